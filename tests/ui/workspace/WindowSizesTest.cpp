@@ -5,10 +5,13 @@
 #include "support/ViewModelTestSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "platform/EnumNames.h"
+#include "platform/L10n.h"
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorShapeContent.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/panels/options-bar/ImageEditorToolOptionsContent.h"
 #include "ui/panels/sidebar/ImageEditorLeftSidebarContent.h"
 #include "ui/panels/sidebar/ImageEditorToolRail.h"
 #include "ui/inspector/sections/ImageEditorStyleRowWidgets.h"
@@ -21,6 +24,10 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -29,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -154,11 +162,60 @@ TEST(WindowSizes, DockControlsKeepTheirHeightAndTheDockScrolls)
     }
 }
 
-// At the default size the Properties panel of a shape shows every value
-// text and segment whole: nothing elided with an ellipsis.
-TEST(WindowSizes, PropertiesTextsShowWholeAtTheDefaultSize)
+// The texts of the English table as written: one ending in an ellipsis
+// ("Open…") is whole.
+std::set<QString> tableTexts()
 {
+    std::set<QString> texts;
+    const QDir dir(QStringLiteral(":/l10n/en"));
+    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject table = QJsonDocument::fromJson(file.readAll()).object();
+        for (auto it = table.begin(); it != table.end(); ++it)
+            texts.insert(it.value().toString());
+    }
+    return texts;
+}
+
+// The texts of `root` cut with an ellipsis.
+std::vector<std::string> elidedTexts(QWidget* root, const std::set<QString>& whole)
+{
+    std::vector<std::string> cut;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(root))
+            continue;
+        QString shown;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            shown = button->text();
+        else if (auto* field = qobject_cast<QLineEdit*>(widget))
+            shown = field->text();
+        else if (auto* label = qobject_cast<QLabel*>(widget))
+            shown = label->text();
+        if (shown.contains(u'…') && !whole.contains(shown))
+            cut.push_back(widget->objectName().toStdString() + ": " + shown.toStdString());
+    }
+    return cut;
+}
+
+// At the default size every label and segment shows its whole text: the
+// options bar of every tool, and the Properties panel of a styled shape.
+TEST(WindowSizes, TextsShowWholeAtTheDefaultSize)
+{
+    const std::set<QString> whole = tableTexts();
+    ASSERT_TRUE(whole.contains(L10n::string(QStringLiteral("nilt.newCanvas.title"))));
     SizedWindow w(QSize(1280, 800));
+    for (ImageEditorTool tool : ImageEditorToolRailGeometry::tools()) {
+        SCOPED_TRACE(toString(tool).toStdString());
+        w.viewModel->tool.selectedTool = tool;
+        settle();
+        EXPECT_EQ(elidedTexts(w.layout().toolOptions(), whole), std::vector<std::string>{});
+        if (qEnvironmentVariableIsSet("NILT_TEST_SHOTS") && tool == ImageEditorTool::cloneStamp)
+            w.layout().toolOptions()->grab().save(qEnvironmentVariable("NILT_TEST_SHOTS") + QStringLiteral("/clone-bar.png"));
+    }
+    w.viewModel->tool.selectedTool = ImageEditorTool::move;
+
     ImageEditorShapeContent content;
     content.kind = ImageEditorShapeKind::rectangle;
     content.strokeWidth = 14;
@@ -176,22 +233,7 @@ TEST(WindowSizes, PropertiesTextsShowWholeAtTheDefaultSize)
     ASSERT_NE(distance, nullptr);
     ASSERT_TRUE(distance->isVisibleTo(dock));
     ASSERT_NE(dock->findChild<QWidget*>(QStringLiteral("image-editor-shape-fill-kind-reflectedGradient")), nullptr);
-
-    std::vector<std::string> cut;
-    for (QWidget* widget : dock->findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(dock))
-            continue;
-        QString shown;
-        if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            shown = button->text();
-        else if (auto* field = qobject_cast<QLineEdit*>(widget))
-            shown = field->text();
-        else if (auto* label = qobject_cast<QLabel*>(widget))
-            shown = label->text();
-        if (shown.contains(u'…'))
-            cut.push_back(widget->objectName().toStdString() + ": " + shown.toStdString());
-    }
-    EXPECT_EQ(cut, std::vector<std::string>{});
+    EXPECT_EQ(elidedTexts(dock, whole), std::vector<std::string>{});
     if (qEnvironmentVariableIsSet("NILT_TEST_SHOTS")) {
         w.layout().rightDock()->ensureWidgetVisible(const_cast<ImageEditorStyleStepperRow*>(distance));
         settle();

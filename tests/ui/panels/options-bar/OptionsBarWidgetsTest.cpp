@@ -127,7 +127,11 @@ TEST(OptionsBarWidgets, EveryToolPickedFromTheRailShowsExactlyItsRows)
         auto* label = w.inBar(QStringLiteral("image-editor-selected-tool"));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->property("accessibilityValue").toString(), toString(tool));
-        EXPECT_EQ(label->width(), ImageEditorOptionsBarLayout::toolLabelWidth(tool));
+        EXPECT_GE(label->width(), ImageEditorOptionsBarLayout::toolLabelWidth(tool));
+        auto* title = w.inBar<QLabel>(QStringLiteral("image-editor-selected-tool-title"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), title->toolTip()) << "the whole title, never cut";
+        EXPECT_LE(title->sizeHint().width(), title->width()) << toString(tool).toStdString();
         const std::vector<E> shown = ImageEditorOptionsBarLayout::elements({tool});
         for (int i = 0; i <= int(E::undoRedoButtons); ++i) {
             const E element = static_cast<E>(i);
