@@ -180,11 +180,15 @@ void NiltExternalDocumentOpenCoordinator::enqueue(const QList<QUrl>& urls)
 {
     if (urls.isEmpty())
         return;
+    QList<QUrl> supported;
     for (const QUrl& url : urls) {
-        if (NiltExternalDocumentOpenPolicy::supports(url)) {
-            open(url);
-            return;
-        }
+        if (NiltExternalDocumentOpenPolicy::supports(url))
+            supported.append(url);
+    }
+    if (!supported.isEmpty()) {
+        laterURLs_.append(supported.mid(1));
+        open(supported.front());
+        return;
     }
     if (urls.size() == 1 && NiltExternalDocumentOpenPolicy::isWebLocationFile(urls.front())) {
         open(urls.front());
@@ -337,6 +341,19 @@ void NiltExternalDocumentOpenCoordinator::finishRequest(const QUuid& requestID)
     loadTask_.reset();
     loadTarget_ = nullptr;
     startLoadingIfPossible();
+    openNextLaterURL();
+}
+
+void NiltExternalDocumentOpenCoordinator::openNextLaterURL()
+{
+    // One file at a time, each into a fresh window, so that none replaces
+    // the document the one before it brought.
+    if (laterURLs_.isEmpty() || activeRequestID_ || pendingURL_ || isOpeningEditorWindow_ || !editorWindowOpener_)
+        return;
+    const QUrl url = laterURLs_.takeFirst();
+    viewModel_.clear();
+    beginLoad(url);
+    openEditorWindowIfNeeded();
 }
 
 void NiltExternalDocumentOpenCoordinator::completeOpen(const QUrl& url, const QUuid& requestID)
@@ -383,6 +400,8 @@ void NiltExternalDocumentOpenCoordinator::installEditorWindowOpener(EditorWindow
     editorWindowOpener_ = std::move(opener);
     if (pendingURL_ || figmaLinkImportRequest.get())
         openEditorWindowIfNeeded();
+    else if (!activeRequestID_)
+        openNextLaterURL();
 }
 
 void NiltExternalDocumentOpenCoordinator::openEditorWindowIfNeeded()

@@ -91,7 +91,8 @@ public:
     void setRecentDocumentRegistrar(RecentDocumentRegistrar registrar) { recentDocumentRegistrar_ = std::move(registrar); }
     void setOpenedDocumentWindowActivator(WindowActivator activator) { activator_ = std::move(activator); }
 
-    // The files of one open request: the first of a supported kind opens.
+    // The files of one open request: the first of a supported kind opens in
+    // the attached window, every further one in a new window of its own.
     void enqueue(const QList<QUrl>& urls);
     void open(const QUrl& url);
     void attach(ImageEditorViewModel& viewModel);
@@ -105,6 +106,7 @@ public:
     [[nodiscard]] ImageEditorViewModel* attachedViewModel() const;
     [[nodiscard]] bool isOpeningEditorWindow() const { return isOpeningEditorWindow_; }
     [[nodiscard]] std::optional<QUrl> pendingURL() const { return pendingURL_; }
+    [[nodiscard]] const QList<QUrl>& laterURLs() const { return laterURLs_; }
     [[nodiscard]] bool isLoading() const { return loadTask_ != nullptr; }
     [[nodiscard]] NiltDocumentLoadingStage activeStage() const { return activeStage_; }
 
@@ -122,6 +124,7 @@ private:
     void showPreview(QImage preview, const QUuid& requestID);
     [[nodiscard]] NiltDocumentLoadingPresentation currentPresentation() const;
     void finishRequest(const QUuid& requestID);
+    void openNextLaterURL();
     void completeOpen(const QUrl& url, const QUuid& requestID);
     void cancelRunningWork();
 
@@ -150,6 +153,8 @@ private:
     QPointer<ImageEditorViewModel> viewModel_;
     bool isOpeningEditorWindow_ = false;
     std::optional<QUrl> pendingURL_;
+    // The further files of a request, waiting for the one before to land.
+    QList<QUrl> laterURLs_;
     // A failure found before any window was attached, told to the first.
     std::optional<QString> pendingFailureStatus_;
     std::optional<QUuid> activeRequestID_;

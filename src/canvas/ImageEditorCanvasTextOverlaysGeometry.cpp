@@ -4,6 +4,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "platform/RectMath.h"
+#include "vector/ImageEditorTextLayerEdits.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <algorithm>
@@ -70,6 +71,16 @@ ImageEditorCanvasTextOverlaysGeometry::editorPlacement(const ImageEditorViewMode
     }
     placement.boxSize = editorBoxSize(placement.displayScale, state.canvasTextEditingFrame, layerFrame,
                                       viewModel.textTool.textBoxWidth.get());
+    // The field holds the text at the size the controls give it now, with
+    // room for the next character, so a larger size neither wraps it nor
+    // hides it behind a scroll bar; a drawn box keeps its width.
+    const ImageEditorTextContent text = textContentFromControls(viewModel, viewModel.textTool.textValue.get());
+    const QSizeF measured = text.measuredSize() * placement.displayScale;
+    if (std::isfinite(measured.width()) && std::isfinite(measured.height())) {
+        if (!state.canvasTextEditingFrame && measured.width() > placement.boxSize.width())
+            placement.boxSize.setWidth(measured.width() + text.fontSize * placement.displayScale);
+        placement.boxSize.setHeight(std::max(placement.boxSize.height(), measured.height()));
+    }
     placement.viewOrigin = ImageEditorCanvasGeometry::viewPoint(origin, canvasRect, document.canvasSize);
     placement.stackCenter =
         placement.viewOrigin + QPointF(placement.boxSize.width() / 2, placement.boxSize.height() / 2);

@@ -655,15 +655,6 @@ std::vector<NiltMenuItem> pathsItems(NiltCommandContext* context, ImageEditorVie
     return items;
 }
 
-// The Info panel in one line: the colour under the pointer, the selection,
-// the selected objects and the canvas.
-QString infoPanelSummary(ImageEditorViewModel& model)
-{
-    return QStringList{pointerColorReadoutText(model), selectionBoundsText(model), transformInfoText(model),
-                       model.canvasSizeText()}
-        .join(QStringLiteral(" | "));
-}
-
 std::vector<NiltMenuItem> slicesItems(ImageEditorViewModel* model)
 {
     std::vector<NiltMenuItem> items = plainPanelItems(model, "imageEditor.action.slicesShowPanel", Panel::slices, [model] {

@@ -493,7 +493,7 @@ void applyGradientDrag(ImageEditorViewModel& viewModel, QPointF from, QPointF to
         setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
         return;
     }
-    if (commitSelectedLayerImage(viewModel, *painted, L10n::string(QStringLiteral("imageEditor.history.gradientDrag")),
+    if (commitSelectedLayerImage(viewModel, *painted, L10n::string(QStringLiteral("imageEditor.history.gradient")),
                                  true, QStringLiteral("imageEditor.status.gradientUnchanged")))
         setPaintStatus(viewModel, QStringLiteral("imageEditor.status.gradientApplied"));
 }

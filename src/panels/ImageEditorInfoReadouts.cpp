@@ -5,8 +5,11 @@
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
+#include "layers/ImageEditorTransformInspector.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
+
+#include <QStringList>
 
 #include <cmath>
 
@@ -108,6 +111,13 @@ QString colorSamplerReadoutText(const ImageEditorViewModel& viewModel, int index
     for (L10n::Argument& argument : readingArguments(sampler.color, used))
         arguments.push_back(std::move(argument));
     return L10n::formatList(samplerKey(used), arguments);
+}
+
+QString infoPanelSummary(ImageEditorViewModel& viewModel)
+{
+    return QStringList{pointerColorReadoutText(viewModel), selectionBoundsText(viewModel), transformInfoText(viewModel),
+                       viewModel.canvasSizeText()}
+        .join(QStringLiteral(" | "));
 }
 
 } // namespace nilt

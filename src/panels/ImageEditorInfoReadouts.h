@@ -17,6 +17,9 @@ struct ImageEditorColorSamplerPoint;
 [[nodiscard]] QString pointerCoordinatesText(const ImageEditorViewModel& viewModel);
 // Reads the sampler source under the pointer (premultiplied, as stored).
 [[nodiscard]] QString pointerColorReadoutText(ImageEditorViewModel& viewModel);
+// The Info panel in one line: the colour under the pointer, the selection,
+// the selected objects and the canvas.
+[[nodiscard]] QString infoPanelSummary(ImageEditorViewModel& viewModel);
 // Sampler `index` (from 0) with its stored colour; the readout mode in
 // force when none is given.
 [[nodiscard]] QString colorSamplerReadoutText(const ImageEditorViewModel& viewModel, int index,

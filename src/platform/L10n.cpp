@@ -51,6 +51,44 @@ const QHash<QString, QString>& l10nTable()
     return loaded;
 }
 
+qsizetype nextFormatMark(const QString& format, qsizetype from)
+{
+    for (qsizetype i = from; i < format.size(); ++i) {
+        if (format[i] == u'%' || format[i] == u'{')
+            return i;
+    }
+    return -1;
+}
+
+bool isTheNumberOne(const Argument& argument)
+{
+    if (const qint64* whole = std::get_if<qint64>(&argument))
+        return *whole == 1;
+    if (const double* fraction = std::get_if<double>(&argument))
+        return *fraction == 1;
+    return std::get<QString>(argument).trimmed() == u"1";
+}
+
+// "{layer|layers}" after a count picks its singular or plural word by the
+// argument filled last, so "1 layer" but "0 layers" and "2 layers". Braces
+// of any other shape, or before any argument, stay as written.
+qsizetype fillCountChoice(const QString& format, qsizetype open, const Argument* lastFilled, QString& out)
+{
+    const qsizetype bar = format.indexOf(u'|', open + 1);
+    const qsizetype close = bar < 0 ? -1 : format.indexOf(u'}', bar + 1);
+    const auto markBetween = [&](qsizetype from, qsizetype to) {
+        const QStringView part = QStringView(format).mid(from, to - from);
+        return part.contains(u'{') || part.contains(u'%') || part.contains(u'|');
+    };
+    if (!lastFilled || close < 0 || markBetween(open + 1, bar) || markBetween(bar + 1, close)) {
+        out += u'{';
+        return open + 1;
+    }
+    out += isTheNumberOne(*lastFilled) ? QStringView(format).mid(open + 1, bar - open - 1)
+                                       : QStringView(format).mid(bar + 1, close - bar - 1);
+    return close + 1;
+}
+
 // Widths and precisions beyond these are typing errors, not layouts; they
 // are clamped so that a stray "%999999999d" cannot allocate gigabytes.
 constexpr int maximumWidth = 1024;
@@ -207,15 +245,20 @@ QString fill(const QString& format, const std::vector<Argument>& arguments)
     QString out;
     out.reserve(format.size());
     size_t nextArgument = 0;
+    const Argument* lastFilled = nullptr;
     const qsizetype n = format.size();
     qsizetype i = 0;
     while (i < n) {
-        const qsizetype percent = format.indexOf(u'%', i);
+        const qsizetype percent = nextFormatMark(format, i);
         if (percent < 0 || percent + 1 >= n) {
             out += QStringView(format).mid(i);
             break;
         }
         out += QStringView(format).mid(i, percent - i);
+        if (format[percent] == u'{') {
+            i = fillCountChoice(format, percent, lastFilled, out);
+            continue;
+        }
         qsizetype j = percent + 1;
         if (format[j] == u'%') {
             out += u'%';
@@ -265,8 +308,10 @@ QString fill(const QString& format, const std::vector<Argument>& arguments)
         }
         spec.conversion = format[j].unicode();
         const size_t index = position.value_or(nextArgument++);
-        if (index < arguments.size())
+        if (index < arguments.size()) {
             out += pad(render(arguments[index], spec, locale), spec);
+            lastFilled = &arguments[index];
+        }
         i = j + 1;
     }
     return out;

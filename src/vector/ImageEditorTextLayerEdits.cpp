@@ -30,8 +30,9 @@ std::optional<QString> trimmedText(ImageEditorViewModel& viewModel)
     return std::nullopt;
 }
 
-// Every field but the text from the controls, held to the stored limits.
-Text contentFromControls(const ImageEditorViewModel& viewModel, const QString& text)
+} // namespace
+
+Text textContentFromControls(const ImageEditorViewModel& viewModel, const QString& text)
 {
     const ImageEditorTextToolState& tool = viewModel.textTool;
     Text content;
@@ -62,6 +63,8 @@ Text contentFromControls(const ImageEditorViewModel& viewModel, const QString& t
     return content;
 }
 
+namespace {
+
 bool updateTargets(ImageEditorViewModel& viewModel, const std::vector<std::size_t>& candidates)
 {
     const std::optional<QString> text = trimmedText(viewModel);
@@ -80,7 +83,7 @@ bool updateTargets(ImageEditorViewModel& viewModel, const std::vector<std::size_
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
         return false;
     }
-    const Text controls = contentFromControls(viewModel, *text);
+    const Text controls = textContentFromControls(viewModel, *text);
     viewModel.recordUndoStep();
     for (std::size_t index : targets) {
         const std::optional<Text> current = viewModel.document.get().layers[index].textContent();
@@ -131,7 +134,7 @@ bool addTextLayer(ImageEditorViewModel& viewModel, std::optional<QPointF> origin
         return false;
     const QSizeF canvas = viewModel.document.get().canvasSize;
     const QPointF at = origin.value_or(QPointF(canvas.width() * 0.12, canvas.height() * 0.16));
-    const Text content = contentFromControls(viewModel, *text);
+    const Text content = textContentFromControls(viewModel, *text);
 
     viewModel.recordUndoStep();
     ImageEditorLayer layer = ImageEditorLayer::text(textLayerName(*text), content, at.x(), at.y());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/ImageEditorTextContent.h"
+
 #include <QPointF>
 #include <QUuid>
 
@@ -13,6 +15,10 @@ class ImageEditorViewModel;
 // foreground colour and every character and paragraph setting, each held to
 // the stored limits. Text that is empty once trimmed is refused with
 // "textEmpty" and changes nothing.
+
+// The text the controls would make of `text`, untrimmed, every field held
+// to the stored limits: what the layers take and the canvas editor measures.
+[[nodiscard]] ImageEditorTextContent textContentFromControls(const ImageEditorViewModel& viewModel, const QString& text);
 
 // A new text layer with its top-left corner at `origin` (document
 // coordinates; without one, 12 % across and 16 % down the canvas), directly

@@ -233,15 +233,17 @@ QString named(const QString& fileName, const QString& reason)
     return L10n::format(QStringLiteral("imageEditor.open.namedReason"), fileName, reason);
 }
 
-TEST(ExternalDocumentOpenCoordinator, OnlyTheFirstSupportedFileOfARequestOpens)
+TEST(ExternalDocumentOpenCoordinator, EverySupportedFileOfARequestOpensInAWindowOfItsOwn)
 {
     OpenFixture f;
     f.coordinator->attach(f.viewModel);
     const QUrl text = f.add(QStringLiteral("notes.txt"), "text");
     const QUrl png = f.add(QStringLiteral("A.PNG"), "3x2");
     const QUrl psd = f.add(QStringLiteral("b.psd"), "report layered");
-    f.coordinator->enqueue({text, png, psd});
-    ASSERT_TRUE(f.waitUntilIdle());
+    const QUrl svg = f.add(QStringLiteral("c.svg"), "<svg ok/>");
+    f.coordinator->enqueue({text, png, psd, svg});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.installed.empty() && !f.coordinator->isLoading(); },
+                                test::eventTimeoutMs));
 
     ASSERT_EQ(f.installed.size(), 1u);
     EXPECT_EQ(f.installed[0].operation, QStringLiteral("image"));
@@ -257,6 +259,31 @@ TEST(ExternalDocumentOpenCoordinator, OnlyTheFirstSupportedFileOfARequestOpens)
     EXPECT_EQ(f.coordinator->editorKeyboardFocusRequestID.get(), focus);
     f.coordinator->consumeEditorKeyboardFocusRequest(*focus);
     EXPECT_FALSE(f.coordinator->editorKeyboardFocusRequestID.get());
+
+    // The next file waits for a window of its own rather than replacing
+    // the first; the one after it waits for that.
+    EXPECT_EQ(f.windowsOpened, 1);
+    EXPECT_EQ(f.coordinator->pendingURL(), psd);
+    EXPECT_EQ(f.coordinator->attachedViewModel(), nullptr);
+    EXPECT_EQ(f.coordinator->laterURLs(), QList<QUrl>{svg});
+    ImageEditorViewModel second{QStringLiteral("second"), documentOpenCoordinatorOpaque(4, 4), f.defaults};
+    f.coordinator->attach(second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.windowsOpened == 2; }, test::eventTimeoutMs));
+    ASSERT_EQ(f.installed.size(), 2u);
+    EXPECT_EQ(f.installed[1].operation, QStringLiteral("psd"));
+    EXPECT_EQ(f.installed[1].viewModel, &second);
+
+    ImageEditorViewModel third{QStringLiteral("third"), documentOpenCoordinatorOpaque(4, 4), f.defaults};
+    f.coordinator->attach(third);
+    ASSERT_TRUE(f.waitUntilIdle());
+    ASSERT_EQ(f.installed.size(), 3u);
+    EXPECT_EQ(f.installed[2].operation, QStringLiteral("svg"));
+    EXPECT_EQ(f.installed[2].viewModel, &third);
+    EXPECT_EQ(f.noted, (std::vector<QUrl>{png, psd, svg}));
+    EXPECT_EQ(f.windowsOpened, 2) << "no window beyond one per file";
+    EXPECT_TRUE(f.coordinator->laterURLs().isEmpty());
+    f.coordinator->detach(third);
+    f.coordinator->detach(second);
 }
 
 TEST(ExternalDocumentOpenCoordinator, EachKindInstallsThroughItsOwnOperation)

@@ -250,5 +250,28 @@ TEST(L10nTable, EveryKeyStemAndPatternInTheSourcesHasAnEnglishText)
     });
 }
 
+// "1 layers" reads wrong: a count before a plural word picks its word with
+// a "{layer|layers}" choice. Words after a count that are not what it counts
+// (a size's unit, a verb) are named here.
+TEST(L10nTable, EveryCountedWordHasItsSingular)
+{
+    using namespace Qt::StringLiterals;
+    static const QRegularExpression countThenPlural(QStringLiteral(
+        R"re(%(?:\d+\$)?[-+ 0#]*\d*(?:l|ll|q|z)?[diu] (?:[a-z-]+ ){0,2}?([A-Za-z]+s)\b)re"));
+    const std::set<QString> notCounted = {u"as"_s, u"is"_s, u"radius"_s, u"canvas"_s, u"selects"_s,
+                                          u"issues"_s, u"cells"_s, u"margins"_s};
+    for (const auto& [name, object] : tableFiles()) {
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const QString text = it.value().toString();
+            for (auto match = countThenPlural.globalMatch(text); match.hasNext();) {
+                const QString word = match.next().captured(1);
+                EXPECT_TRUE(notCounted.contains(word))
+                    << name.toStdString() << ": " << it.key().toStdString() << " counts \"" << word.toStdString()
+                    << "\" without a singular: " << text.toStdString();
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace nilt

@@ -76,6 +76,34 @@ TEST(L10n, FillsSpecifiersInTheCurrentLocale)
     }
 }
 
+TEST(L10n, ACountChoosesItsWordBySingularOrPlural)
+{
+    using A = L10n::Argument;
+    struct Case {
+        QString format;
+        std::vector<A> arguments;
+        QString expected;
+    };
+    const Case cases[] = {
+        {u"%d {layer|layers}"_s, {A(qint64(1))}, u"1 layer"_s},
+        {u"%d {layer|layers}"_s, {A(qint64(0))}, u"0 layers"_s},
+        {u"%d {layer|layers}"_s, {A(qint64(-1))}, u"-1 layers"_s},
+        {u"%lld {box|boxes} {is|are} %@"_s, {A(qint64(2)), A(u"wide"_s)}, u"2 boxes are wide"_s},
+        // The word follows the count filled just before it, wherever it stands.
+        {u"%d {layer|layers}, %d {group|groups}"_s, {A(qint64(1)), A(qint64(3))}, u"1 layer, 3 groups"_s},
+        {u"%2$d {a|b} %1$d {c|d}"_s, {A(qint64(5)), A(qint64(1))}, u"1 a 5 d"_s},
+        {u"Imported %@ {layer|layers}"_s, {A(u"1"_s)}, u"Imported 1 layer"_s},
+        {u"%.0f {pixel|pixels}"_s, {A(1.0)}, u"1 pixel"_s},
+        {u"%.1f {pixel|pixels}"_s, {A(1.5)}, u"1.5 pixels"_s},
+        // Braces of another shape, or before any count, stay as written.
+        {u"{a|b} %d"_s, {A(qint64(1))}, u"{a|b} 1"_s},
+        {u"%d {a} {b|c|d} {e|%d}"_s, {A(qint64(1)), A(qint64(2))}, u"1 {a} {b|c|d} {e|2}"_s},
+        {u"%d {open|"_s, {A(qint64(1))}, u"1 {open|"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(L10n::fill(c.format, c.arguments), c.expected) << c.format.toStdString();
+}
+
 TEST(L10n, FormatTakesPlainCppValues)
 {
     const LocaleScope scope(QLocale(QLocale::German, QLocale::Germany));

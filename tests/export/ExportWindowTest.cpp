@@ -99,16 +99,26 @@ TEST(ExportWindow, TheSheetsControlsWriteTheSettingsAndShowTheirRows)
     auto* model = qobject_cast<QStandardItemModel*>(format->model());
     ASSERT_NE(model, nullptr);
     EXPECT_FALSE(model->item(format->findText(QStringLiteral("SVG")))->isEnabled());
-    format->setCurrentIndex(format->findText(QStringLiteral("JPEG")));
-    emit format->activated(format->currentIndex());
-    test::settle();
+    // Rows come and go with the format; the dialog and its buttons stay put.
+    auto* saveAs = f.find<QPushButton>("image-editor-export-save-as");
+    const auto buttonsAt = [&] {
+        return std::pair{saveAs->mapTo(saveAs->window(), QPoint(0, 0)), saveAs->window()->size()};
+    };
+    const auto placed = buttonsAt();
+    const auto pick = [&](const QString& name) {
+        format->setCurrentIndex(format->findText(name));
+        emit format->activated(format->currentIndex());
+        test::settle();
+        EXPECT_EQ(buttonsAt(), placed) << name.toStdString();
+    };
+    pick(QStringLiteral("JPEG"));
     EXPECT_EQ(f.model().documentLevel.exportSettings.get().format, ImageEditorExportFormat::jpeg);
     EXPECT_TRUE(quality->isVisibleTo(format->window()));
-    format->setCurrentIndex(format->findText(QStringLiteral("PDF")));
-    emit format->activated(format->currentIndex());
-    test::settle();
+    pick(QStringLiteral("PDF"));
     EXPECT_FALSE(quality->isVisibleTo(format->window()));
     EXPECT_FALSE(scale->isVisibleTo(format->window()));
+    pick(QStringLiteral("PSD"));
+    pick(QStringLiteral("PNG"));
     // The slice scope needs slices.
     EXPECT_FALSE(f.find<QPushButton>("image-editor-export-scope-slice")->isEnabled());
     QTest::mouseClick(f.find<QWidget>("image-editor-export-close"), Qt::LeftButton);

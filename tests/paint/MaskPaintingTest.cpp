@@ -240,6 +240,7 @@ TEST(GradientDrag, ADragThatChangesNoPixelRecordsNothing)
         if (c.records) {
             EXPECT_EQ(f.pixel(2, 5), QColor(Qt::red)) << "the start colour before the start";
             EXPECT_EQ(f.pixel(38, 5), QColor(Qt::blue));
+            EXPECT_EQ(f.model.document.get().history.back().title, text("imageEditor.history.gradient"));
         }
     }
 }

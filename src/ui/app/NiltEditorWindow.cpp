@@ -12,6 +12,7 @@
 #include "ui/app/NiltPanelHost.h"
 #include "ui/app/NiltSupportCommands.h"
 #include "ui/commands/NiltMenuBarAdapter.h"
+#include "ui/commands/NiltMenuBelowBar.h"
 #include "ui/commands/NiltWindowCommandContext.h"
 #include "ui/controls/ImageEditorWheelFocusGuard.h"
 
@@ -65,7 +66,8 @@ void NiltEditorWindow::buildMenus()
     commandContext_ = std::make_unique<NiltWindowCommandContext>(this, [this] { return workspace_->editorView(); });
     menuBarAdapter_ = new NiltMenuBarAdapter(this, *commandContext_);
     const auto addTopLevel = [this](const char* titleKey) {
-        QMenu* menu = menuBar()->addMenu(L10n::string(QString::fromLatin1(titleKey)));
+        QMenu* menu = new NiltMenuBelowBar(L10n::string(QString::fromLatin1(titleKey)), *menuBar());
+        menuBar()->addMenu(menu);
         menu->setObjectName(QString::fromLatin1(titleKey));
         return menu;
     };

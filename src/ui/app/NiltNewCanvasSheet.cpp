@@ -1,6 +1,5 @@
 #include "ui/app/NiltNewCanvasSheet.h"
 
-#include "app/NiltDocumentReplacementCoordinator.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "ui/controls/ControlTextStyles.h"
@@ -419,20 +418,11 @@ NiltNewCanvasPresetTile* NiltNewCanvasSheet::tile(NiltCanvasPreset preset) const
 
 void NiltNewCanvasSheet::create()
 {
-    if (!viewModel_)
-        return;
-    const NiltCanvasDraft draft = draft_;
-    QPointer<NiltNewCanvasSheet> self(this);
-    QPointer<ImageEditorViewModel> viewModel = viewModel_;
-    // The new canvas replaces the window's document: unsaved work gets the
-    // same question as opening a file over it. The answer may come later;
-    // by then the sheet may have been cancelled, and then nothing happens.
-    NiltDocumentReplacementCoordinator::shared().requestReplacement(*viewModel_, [self, viewModel, draft] {
-        if (!self || !viewModel || !self->isVisible())
-            return;
-        viewModel->createCanvas(draft);
-        self->accept();
-    });
+    // The command that showed the sheet has already asked about unsaved
+    // changes; asking again on Create would put the question twice.
+    if (viewModel_)
+        viewModel_->createCanvas(draft_);
+    accept();
 }
 
 void NiltNewCanvasSheet::cancel()

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPushButton>
+#include <QWindow>
 
 namespace nilt {
 
@@ -21,7 +24,13 @@ ImageEditorColorPanel::ImageEditorColorPanel()
 {
     dialog_ = new QColorDialog();
     dialog_->setObjectName(QStringLiteral("image-editor-color-panel"));
-    dialog_->setOptions(QColorDialog::NoButtons | QColorDialog::ShowAlphaChannel | QColorDialog::DontUseNativeDialog);
+    dialog_->setOptions(QColorDialog::ShowAlphaChannel | QColorDialog::DontUseNativeDialog);
+    // Every pick applies at once, so there is nothing for Cancel to take
+    // back: OK closes the panel, as Escape does.
+    if (auto* buttons = dialog_->findChild<QDialogButtonBox*>()) {
+        if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel))
+            cancel->hide();
+    }
     dialog_->setModal(false);
     dialog_->setWindowModality(Qt::NonModal);
     dialog_->installEventFilter(this);
@@ -55,8 +64,14 @@ QColor ImageEditorColorPanel::color() const
     return dialog_->currentColor();
 }
 
-void ImageEditorColorPanel::makeKeyAndOrderFront()
+void ImageEditorColorPanel::makeKeyAndOrderFront(QWidget* over)
 {
+    // Shared by every window, the panel belongs to none; it is transient
+    // for the window it serves, which keeps it in front of that window.
+    if (over && over->window()->windowHandle()) {
+        dialog_->winId();
+        dialog_->windowHandle()->setTransientParent(over->window()->windowHandle());
+    }
     dialog_->show();
     dialog_->raise();
     dialog_->activateWindow();

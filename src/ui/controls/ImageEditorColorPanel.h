@@ -16,7 +16,8 @@ namespace nilt {
 // tells about every colour the user picks while it is continuous, and it
 // reports the four moments at which a running colour edit ends: the panel
 // losing focus, the panel closing, any menu opening anywhere in the
-// application, and the application going inactive. Main thread only.
+// application, and the application going inactive. Its OK button (Return)
+// and Escape close it; the colour picked so far stays. Main thread only.
 class ImageEditorColorPanel : public QObject {
     Q_OBJECT
 public:
@@ -32,8 +33,9 @@ public:
     void setColor(const QColor& color);
     [[nodiscard]] QColor color() const;
 
-    // Shows the panel, raises it and gives it focus.
-    void makeKeyAndOrderFront();
+    // Shows the panel, raises it and gives it focus; with a widget, the
+    // panel stays in front of that widget's window.
+    void makeKeyAndOrderFront(QWidget* over = nullptr);
     [[nodiscard]] bool isVisible() const;
     void close();
 

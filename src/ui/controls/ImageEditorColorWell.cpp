@@ -75,7 +75,7 @@ void ImageEditorColorWellControl::activateColorPanel()
     });
     panel.setContinuous(true);
     panel.setColor(color_.toQColor());
-    panel.makeKeyAndOrderFront();
+    panel.makeKeyAndOrderFront(this);
 }
 
 bool ImageEditorColorWellControl::accessibilityPerformPress()

@@ -257,8 +257,13 @@ ImageEditorExportPanel::ImageEditorExportPanel(ImageEditorViewModel& viewModel, 
     saveAs->setDefault(true);
     connect(saveAs, &QPushButton::clicked, this, [this] { presentExportSavePanel(viewModel_); });
     buttons->addWidget(saveAs);
+    column->addStretch(1);
     column->addLayout(buttons);
 
+    // One height whatever the format and scope show, so the buttons stay
+    // where they are: room for every row, which all show until the first
+    // refresh; a row a setting hides leaves its room empty above them.
+    setMinimumHeight(sizeHint().height());
     connect(&viewModel_, &ObservableObject::groupsChanged, this, [this] { refresh(); });
     refresh();
 }

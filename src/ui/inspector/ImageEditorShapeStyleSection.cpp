@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -32,6 +33,11 @@
 
 namespace nilt {
 namespace {
+
+QString shortFillKindTitle(ImageEditorShapeFillKind kind)
+{
+    return L10n::string(QStringLiteral("imageEditor.properties.shapeFillKindShort.") + toString(kind));
+}
 
 // The shape style rows keep their controls at their own width.
 QWidget* labelledRow(const QString& key, QWidget* control, QWidget* parent)
@@ -105,24 +111,29 @@ ImageEditorShapeStyleSection::ImageEditorShapeStyleSection(ImageEditorView& view
         "QToolButton { background: rgba(255, 255, 255, 18); color: rgba(255, 255, 255, 209); border: none;"
         " border-radius: 4px; padding: 2px; }"
         "QToolButton:checked { background: rgba(64, 122, 199, 209); color: white; }"));
-    auto* kindRow = new QHBoxLayout(kinds);
+    // Six segments in two rows of three, by their short names: six full
+    // titles in one row of the dock's width would each lose their end.
+    auto* kindRow = new QGridLayout(kinds);
     kindRow->setContentsMargins(2, 2, 2, 2);
     kindRow->setSpacing(2);
+    int segment = 0;
     for (ImageEditorShapeFillKind kind : allCases<ImageEditorShapeFillKind>()) {
         auto* button = new QToolButton(kinds);
         button->setObjectName(QStringLiteral("image-editor-shape-fill-kind-") + toString(kind));
-        button->setText(title(kind));
+        button->setText(shortFillKindTitle(kind));
         button->setToolTip(title(kind));
+        button->setAccessibleName(title(kind));
         button->setCheckable(true);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setFont(editorSystemFont(10, QFont::DemiBold));
         button->setMinimumHeight(22);
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        // Six titles share the dock's width: each is elided to its button.
+        // Still too narrow a dock: the short name is elided to its button.
         button->installEventFilter(this);
         connect(button, &QToolButton::clicked, this, [vm, kind] { setShapeFillKind(*vm, kind); });
-        kindRow->addWidget(button, 1);
+        kindRow->addWidget(button, segment / 3, segment % 3);
+        ++segment;
         fillKinds_[std::size_t(kind)] = button;
     }
     column->addWidget(kinds);
@@ -250,7 +261,7 @@ bool ImageEditorShapeStyleSection::eventFilter(QObject* watched, QEvent* event)
         for (ImageEditorShapeFillKind kind : allCases<ImageEditorShapeFillKind>()) {
             QToolButton* button = fillKinds_[std::size_t(kind)];
             if (watched == button)
-                button->setText(button->fontMetrics().elidedText(title(kind), Qt::ElideRight,
+                button->setText(button->fontMetrics().elidedText(shortFillKindTitle(kind), Qt::ElideRight,
                                                                  std::max(button->width() - 6, 0)));
         }
     }

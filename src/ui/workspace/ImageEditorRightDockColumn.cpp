@@ -76,10 +76,11 @@ ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorVi
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     for (const SectionSpec& spec : sectionSpecs) {
-        // Empty until the panel of the section fills it.
+        // Empty until the panel of the section fills it. No minimum of its
+        // own: a set minimum would stand in for the panel's, and the column
+        // would squeeze the panel's controls rather than let the dock scroll.
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("image-editor-dock-content-") + QLatin1String(spec.symbol));
-        content->setMinimumHeight(24);
         auto* layout = new QVBoxLayout(content);
         layout->setContentsMargins(10, 8, 10, 8);
         const auto member = spec.isExpanded;

@@ -8,6 +8,7 @@
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "app/NiltRecentDocuments.h"
 #include "editor/import/ImageEditorResizeTargets.h"
+#include "editor/vector/ImageEditorSelectedLayerControlLoading.h"
 #include "figma/ImageEditorSelectedLayerFigmaQueries.h"
 #include "filters/ImageEditorSmartFilterEditDiscarding.h"
 #include "input/ImageEditorHiddenShortcutButtons.h"
@@ -144,6 +145,11 @@ void ImageEditorView::runChangeHandlers()
         updateState([&](ImageEditorViewState& state) { Hooks::handleSelectedLayerIDsChange(state, viewModel, locale()); });
         refreshKeyboardFocusAfterLayerSelection(!lastSelectedLayerIDs_.empty());
         restoreEditorKeyboardFocus(!lastSelectedLayerIDs_.empty());
+        // However a text layer came to be selected (a click, a stack command,
+        // an undo), the text controls show its own settings and words, so
+        // what they apply is what they show.
+        if (!state_.canvasTextEditingOrigin && lastSelectedLayerIDs_.size() == 1)
+            loadTextControlsFromSelectedLayer(viewModel);
     }
     NiltFigmaComponentProperties properties = selectedLayerNiltFigmaComponentProperties(viewModel);
     if (properties != lastFigmaComponentProperties_) {

@@ -34,6 +34,7 @@
 #include "paint/ImageEditorGradientOverlayKeyboardPolicies.h"
 #include "paint/ImageEditorStylusToolOverride.h"
 #include "paint/ImageEditorToolOptionShortcuts.h"
+#include "panels/ImageEditorInfoReadouts.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
 #include "panels/ImageEditorZoomOperations.h"
 #include "platform/EnumNames.h"
@@ -170,9 +171,7 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
             [](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::layers; });
         return;
     case Case::showInfoSummary:
-        // NOTE: the pointer's colour readout joins the front of this line
-        // with the info panel; the separator and size stand alone until then.
-        viewModel.workspace.statusText = QStringLiteral(" | ") + viewModel.canvasSizeText();
+        viewModel.workspace.statusText = infoPanelSummary(viewModel);
         return;
     case Case::newLayer:
         performNewLayerCommand();

@@ -87,6 +87,10 @@ TEST(StylePresetMenuWindow, AFavouriteSetByAClientIsListedAndAppliesFromTheMenu)
     window->workspace().editorView()->updateState(
         [](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
     settle();
+    // The dock is built a moment after the window first shows, however long
+    // the menus above took.
+    ASSERT_TRUE(test::waitUntil([&] { return window->workspace().editorView()->state().isRightDockMounted; }));
+    settle();
     auto* button = window->findChild<QToolButton*>(u"image-editor-layer-style-preset-menu"_s);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), preset.name) << "named after the matching preset";

@@ -222,64 +222,62 @@ protected:
     QPointer<NiltEditorWindow> window;
 };
 
-// Opened the way the menus open it: through the window's flag.
-TEST_F(NewCanvasOverUnsavedWorkTest, CancelKeepsTheDocumentAndTheSheetAndDontSaveCreatesTheCanvas)
+// Ctrl+N asks about unsaved work once, before the sheet; Create then makes
+// the canvas without asking again, whatever the answer was.
+TEST_F(NewCanvasOverUnsavedWorkTest, CtrlNAsksOnceBeforeTheSheetAndCreateDoesNotAskAgain)
 {
     const ImageEditorDocument before = window->viewModel().document.get();
-    window->viewModel().documentLevel.isNewCanvasSheetPresented = true;
-    QPointer<NiltNewCanvasSheet> sheet;
-    ASSERT_TRUE(waitUntil([&] {
-        sheet = window->findChild<NiltNewCanvasSheet*>();
-        return sheet && sheet->isVisible();
-    }));
-    QTest::mouseClick(sheet->tile(NiltCanvasPreset::socialSquare), Qt::LeftButton);
-    QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
-    settle();
-    ASSERT_NE(question(), nullptr) << "asked before anything is replaced";
-    EXPECT_EQ(window->viewModel().document.get(), before);
+    auto* canvas = window->findChild<QWidget*>(QStringLiteral("image-editor-canvas"));
+    ASSERT_NE(canvas, nullptr);
+    const auto sheet = [&] { return window->findChild<NiltNewCanvasSheet*>(); };
+    const auto asking = [&] { return question() && question()->isVisible(); };
 
+    QTest::keyClick(canvas, Qt::Key_N, Qt::ControlModifier);
+    settle();
+    ASSERT_TRUE(asking()) << "asked before the sheet shows";
+    EXPECT_EQ(sheet(), nullptr);
     answer(NiltUnsavedDocumentCloseAlert::cancelButtonName);
+    EXPECT_EQ(sheet(), nullptr) << "Cancel leaves the document and shows no sheet";
     EXPECT_EQ(window->viewModel().document.get(), before);
-    ASSERT_FALSE(sheet.isNull());
-    EXPECT_TRUE(sheet->isVisible()) << "the user can still change the draft or cancel";
 
-    QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
-    settle();
-    answer(NiltUnsavedDocumentCloseAlert::discardButtonName);
-    EXPECT_EQ(canvasSize(window->viewModel()), QSizeF(1080, 1080));
-    EXPECT_TRUE(waitUntil([&] { return sheet.isNull(); }));
-    EXPECT_FALSE(window->viewModel().documentLevel.isNewCanvasSheetPresented.get());
+    struct Case {
+        QString answer;
+        QSizeF created;
+        NiltCanvasPreset preset;
+    };
+    const Case cases[] = {
+        {NiltUnsavedDocumentCloseAlert::discardButtonName, QSizeF(1080, 1080), NiltCanvasPreset::socialSquare},
+        {NiltUnsavedDocumentCloseAlert::saveButtonName, QSizeF(844, 390), NiltCanvasPreset::phoneLandscape},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer.toStdString());
+        documents.dirty.insert(&window->viewModel());
+        QTest::keyClick(canvas, Qt::Key_N, Qt::ControlModifier);
+        settle();
+        answer(c.answer);
+        QPointer<NiltNewCanvasSheet> shown;
+        ASSERT_TRUE(waitUntil([&] { return (shown = sheet()) && shown->isVisible(); }));
+        QTest::mouseClick(shown->tile(c.preset), Qt::LeftButton);
+        QTest::mouseClick(shown->createButton(), Qt::LeftButton);
+        settle();
+        EXPECT_FALSE(asking()) << "Create asks no second time";
+        EXPECT_EQ(canvasSize(window->viewModel()), c.created);
+        EXPECT_TRUE(waitUntil([&] { return shown.isNull(); }));
+        EXPECT_FALSE(window->viewModel().documentLevel.isNewCanvasSheetPresented.get());
+    }
+    EXPECT_EQ(documents.saved.size(), 1u);
 }
 
-TEST_F(NewCanvasOverUnsavedWorkTest, SaveCreatesTheCanvasOnlyOnceTheProjectWasWritten)
+TEST_F(NewCanvasOverUnsavedWorkTest, AFailedSaveShowsNoSheet)
 {
     const ImageEditorDocument before = window->viewModel().document.get();
-    QPointer<NiltNewCanvasSheet> sheet = NiltNewCanvasSheet::present(window, window->viewModel());
-    settle();
     documents.saveSucceeds = false;
-    QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
+    auto* canvas = window->findChild<QWidget*>(QStringLiteral("image-editor-canvas"));
+    ASSERT_NE(canvas, nullptr);
+    QTest::keyClick(canvas, Qt::Key_N, Qt::ControlModifier);
     settle();
     answer(NiltUnsavedDocumentCloseAlert::saveButtonName);
-    EXPECT_EQ(window->viewModel().document.get(), before);
-
-    documents.saveSucceeds = true;
-    QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
-    settle();
-    answer(NiltUnsavedDocumentCloseAlert::saveButtonName);
-    EXPECT_EQ(canvasSize(window->viewModel()), QSizeF(1440, 900));
-    EXPECT_EQ(window->viewModel().document.get().sourceName, L10n::string(QStringLiteral("nilt.newCanvas.untitledName")));
-}
-
-TEST_F(NewCanvasOverUnsavedWorkTest, ASheetCancelledWhileTheQuestionIsUpCreatesNothing)
-{
-    const ImageEditorDocument before = window->viewModel().document.get();
-    QPointer<NiltNewCanvasSheet> sheet = NiltNewCanvasSheet::present(window, window->viewModel());
-    settle();
-    QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
-    settle();
-    ASSERT_NE(question(), nullptr);
-    sheet->cancel();
-    answer(NiltUnsavedDocumentCloseAlert::discardButtonName);
+    EXPECT_EQ(window->findChild<NiltNewCanvasSheet*>(), nullptr);
     EXPECT_EQ(window->viewModel().document.get(), before);
 }
 

@@ -9,6 +9,7 @@
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
+#include "ui/app/NiltApplicationAppearance.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -18,7 +19,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -62,6 +66,46 @@ struct WindowFixture : test::EditorWindowFixture {
         settle();
     }
 };
+
+// A menu taller than the screen opens below the bar, within the screen,
+// and scrolls to its last row.
+TEST(MenusWindow, AMenuTallerThanTheScreenOpensBelowItsBarAndScrolls)
+{
+    // The application's own style, which lets a tall menu scroll.
+    const QPalette savedPalette = QApplication::palette();
+    const QString savedStyle = QApplication::style()->name();
+    NiltApplicationAppearance::apply();
+    const auto restore = qScopeGuard([&] {
+        QApplication::setStyle(savedStyle);
+        QApplication::setPalette(savedPalette);
+    });
+    WindowFixture f;
+    QMenuBar* bar = f.window->menuBar();
+    QMenu* layer = f.openMenu("imageEditor.menu.layer");
+    settle();
+    const QRect screen = layer->screen()->availableGeometry();
+    const int barBottom = bar->mapToGlobal(QPoint(0, bar->height())).y();
+    ASSERT_GT(layer->sizeHint().height(), screen.height() - barBottom) << "the menu is taller than the room below the bar";
+    EXPECT_GE(layer->geometry().top(), barBottom) << "not over the bar";
+    EXPECT_LE(layer->geometry().bottom(), screen.bottom());
+    QAction* last = nullptr;
+    for (QAction* action : layer->actions()) {
+        if (action->isVisible() && !action->isSeparator())
+            last = action;
+    }
+    ASSERT_NE(last, nullptr);
+    const auto lastShows = [&] { return layer->rect().contains(layer->actionGeometry(last)); };
+    EXPECT_FALSE(lastShows());
+    for (int turn = 0; turn < 200 && !lastShows(); ++turn) {
+        const QPointF at = layer->rect().center();
+        QWheelEvent wheel(at, layer->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(layer, &wheel);
+    }
+    EXPECT_TRUE(lastShows()) << "the wheel scrolls down to the last row";
+    layer->close();
+    settle();
+}
 
 TEST(MenusWindow, LayerMenuKeyRunsOnceAndAMouseChoiceRuns)
 {

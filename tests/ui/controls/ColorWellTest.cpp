@@ -3,7 +3,10 @@
 #include "ui/controls/ImageEditorColorWell.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QMenu>
+#include <QPushButton>
+#include <QWindow>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -107,6 +110,43 @@ TEST_F(ColorWellTest, ActivatingASecondWellEndsTheFirstEditEvenWhenTheSecondIsVe
     b.consents = true;
     QTest::mouseClick(wellB.get(), Qt::LeftButton);
     EXPECT_EQ(panel().color(), QColor(0, 0, 255));
+}
+
+// The panel opened from a well stays in front of that well's window, and
+// closes as a panel whose picks apply at once: OK or Escape, no Cancel.
+TEST_F(ColorWellTest, ThePanelStaysInFrontOfItsWellsWindowAndOKClosesIt)
+{
+    LoggedWell a(QStringLiteral("a"), RGBAColor{1, 0, 0, 1});
+    QWidget window;
+    ImageEditorColorWellControl* well = a.description().makeView();
+    well->setParent(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QTest::mouseClick(well, Qt::LeftButton);
+    QColorDialog* dialog = panel().dialog();
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_NE(dialog->windowHandle(), nullptr);
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), window.windowHandle());
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_NE(buttons->button(QDialogButtonBox::Ok), nullptr);
+    EXPECT_TRUE(buttons->button(QDialogButtonBox::Ok)->isVisible());
+    EXPECT_FALSE(buttons->button(QDialogButtonBox::Cancel) && buttons->button(QDialogButtonBox::Cancel)->isVisible());
+
+    panel().userDidPickColor(QColor(0, 255, 0));
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    colorWellSettle();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(a.color, (RGBAColor{0, 1, 0, 1})) << "OK keeps the picked colour";
+    EXPECT_EQ(a.log.back(), QStringLiteral("a:ended"));
+
+    QTest::mouseClick(well, Qt::LeftButton);
+    ASSERT_TRUE(dialog->isVisible());
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    colorWellSettle();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(a.color, (RGBAColor{0, 1, 0, 1}));
 }
 
 TEST_F(ColorWellTest, APanelChangeAfterTheEditEndedStartsANewEditOnTheSameWell)

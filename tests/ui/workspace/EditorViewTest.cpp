@@ -7,6 +7,7 @@
 
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "layers/ImageEditorLayerCompDefaults.h"
+#include "panels/ImageEditorInfoReadouts.h"
 #include "platform/L10n.h"
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
 #include "ui/workspace/EditorDockDisclosure.h"
@@ -212,6 +213,18 @@ TEST(EditorView, ColourKeysRunUnlessATextFieldHasTheFocusOrLayersAreDragged)
     keyClick(*f.view, Qt::Key_D);
     EXPECT_EQ(colors.foregroundColor.get(), RGBAColor::black());
     EXPECT_EQ(colors.backgroundColor.get(), RGBAColor::white());
+}
+
+TEST(EditorView, F8ShowsTheSameFourReadoutsAsTheWindowMenusInfoItem)
+{
+    ViewFixture f;
+    f.view->activateWindow();
+    f.view->setFocus();
+    f.viewModel->document.modify(
+        [](ImageEditorDocument& document) { document.selection = ImageEditorSelection::fromRect(QRectF(5, 5, 20, 10)); });
+    keyClick(*f.view, Qt::Key_F8);
+    EXPECT_EQ(f.viewModel->workspace.statusText.get(), infoPanelSummary(*f.viewModel));
+    EXPECT_EQ(f.viewModel->workspace.statusText.get().split(QStringLiteral(" | ")).size(), 4);
 }
 
 TEST(EditorView, EscapeDropsAPendingCropAndReturnWithTheCropToolAppliesIt)

@@ -6,6 +6,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 
+#include "app/NiltDocumentWindowRegistry.h"
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "app/NiltOpenRequestArguments.h"
 #include "platform/ImageCodecs.h"
@@ -16,6 +17,7 @@
 #include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -23,6 +25,8 @@
 #include <QTest>
 #include <QThreadPool>
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace nilt {
 namespace {
@@ -53,16 +57,16 @@ protected:
 
     // Writes the poster into the test's folder and returns its path
     // relative to that folder, as a shell would pass it.
-    QString writePoster()
+    QString writePoster(const QString& name = QStringLiteral("poster.png"), QSize size = QSize(64, 48))
     {
-        QImage image(64, 48, QImage::Format_RGBA8888);
+        QImage image(size, QImage::Format_RGBA8888);
         image.fill(QColor::fromRgba(posterColor));
         const auto png = ImageCodecs::encode(image, ImageFileFormat::png);
         EXPECT_TRUE(png.has_value());
-        QFile file(dir.filePath(QStringLiteral("poster.png")));
+        QFile file(dir.filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(*png);
-        return QStringLiteral("poster.png");
+        return name;
     }
 
     ImageEditorView* editorView() const { return window ? window->workspace().editorView() : nullptr; }
@@ -123,6 +127,41 @@ TEST_F(OpenFromCommandLineTest, ThePNGShowsOnTheCanvasAndTheZoomKeysScaleIt)
     EXPECT_NEAR(viewModel.tool.zoom.get(), zoom / 1.2, 1e-9);
     ASSERT_TRUE(waitUntil([&] { return canvasView->displayedCanvasRect().width() < shown.width() * 0.9; }));
     EXPECT_NEAR(canvasView->displayedCanvasRect().width(), shown.width() / 1.2, 1.0);
+}
+
+// Three files chosen in a file manager arrive as one request: each opens,
+// in a window of its own, and none replaces another.
+TEST_F(OpenFromCommandLineTest, SeveralFilesEachOpenInAWindowOfTheirOwn)
+{
+    settle(); // the application installs its window opener a turn after it starts
+    const QStringList names{writePoster(QStringLiteral("a.png"), QSize(10, 10)),
+                            writePoster(QStringLiteral("b.png"), QSize(20, 20)),
+                            writePoster(QStringLiteral("c.png"), QSize(30, 30))};
+    app.openURLs(NiltOpenRequestArguments::parse(names, dir.path()));
+    const auto opened = [&] {
+        std::map<QString, QSizeF> documents;
+        for (const NiltDocumentWindowRegistry::LiveEntry& entry : NiltDocumentWindowRegistry::shared().liveEntries()) {
+            if (entry.viewModel)
+                documents[entry.viewModel->document.get().sourceName] = entry.viewModel->document.get().canvasSize;
+        }
+        return documents;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        return opened().size() == 3 && !NiltExternalDocumentOpenCoordinator::shared().isLoading()
+            && !NiltExternalDocumentOpenCoordinator::shared().pendingURL();
+    })) << opened().size() << " windows";
+    const std::map<QString, QSizeF> expected{
+        {QStringLiteral("a.png"), QSizeF(10, 10)}, {QStringLiteral("b.png"), QSizeF(20, 20)}, {QStringLiteral("c.png"), QSizeF(30, 30)}};
+    EXPECT_EQ(opened(), expected);
+    EXPECT_EQ(window->viewModel().document.get().sourceName, QStringLiteral("a.png"));
+    std::vector<QPointer<NiltEditorWindow>> others;
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (auto* editor = qobject_cast<NiltEditorWindow*>(other); editor && editor != window)
+            others.emplace_back(editor);
+    }
+    for (const QPointer<NiltEditorWindow>& other : others)
+        delete other.data();
+    settle();
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <span>
@@ -112,13 +113,11 @@ QVBoxLayout* layerStyleSectionColumn(QWidget* widget)
     return layout;
 }
 
-QHBoxLayout* line(QVBoxLayout* parent)
+QBoxLayout* line(QVBoxLayout* parent)
 {
-    auto* layout = new QHBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    parent->addLayout(layout);
-    return layout;
+    auto* line = new ImageEditorStyleRowLine;
+    parent->addWidget(line);
+    return line->rows();
 }
 
 void addNumber(ImageEditorStyleRowGroup* group, QBoxLayout* layout, const NumberRow& row)
@@ -450,7 +449,7 @@ ImageEditorStyleRowGroup* buildLayerStyleSectionHead(ImageEditorViewModel& viewM
     });
 
     // Effects visibility and effect scale.
-    QHBoxLayout* visibilityLine = line(layout);
+    QBoxLayout* visibilityLine = line(layout);
     auto* visibility = new QPushButton;
     visibility->setObjectName(QStringLiteral("image-editor-layer-style-effects-visibility"));
     visibility->setFlat(true);
@@ -562,10 +561,10 @@ ImageEditorStyleRowGroup* buildDropShadowRows(ImageEditorViewModel& viewModel)
     ImageEditorStyleStepperBinding globalLight = stepperBinding(globalLightRow);
     globalLight.enabled = [](const ViewModel&) { return true; };
     place(group, layout, new ImageEditorStyleStepperRow(viewModel, std::move(globalLight)));
-    QHBoxLayout* distanceLine = line(layout);
+    QBoxLayout* distanceLine = line(layout);
     addNumber(group, distanceLine, shadowDistanceRow);
     addNumber(group, distanceLine, shadowAngleRow);
-    QHBoxLayout* offsetLine = line(layout);
+    QBoxLayout* offsetLine = line(layout);
     for (const NumberRow& row : {shadowOffsetXRow, shadowOffsetYRow}) {
         ImageEditorStyleStepperBinding binding = stepperBinding(row);
         binding.enabled = [](const ViewModel&) { return true; };
@@ -581,10 +580,10 @@ ImageEditorStyleRowGroup* buildInnerShadowRows(ImageEditorViewModel& viewModel)
     group->setObjectName(QStringLiteral("image-editor-layer-style-inner-shadow-rows"));
     QVBoxLayout* layout = layerStyleSectionColumn(group);
     addNumber(group, layout, innerShadowNumberRows[0]);
-    QHBoxLayout* blurLine = line(layout);
+    QBoxLayout* blurLine = line(layout);
     addNumber(group, blurLine, innerShadowNumberRows[1]);
     addNumber(group, blurLine, innerShadowNumberRows[2]);
-    QHBoxLayout* distanceLine = line(layout);
+    QBoxLayout* distanceLine = line(layout);
     addNumber(group, distanceLine, innerShadowNumberRows[3]);
     addNumber(group, distanceLine, innerShadowNumberRows[4]);
     addChoice(group, layout,
@@ -673,7 +672,7 @@ ImageEditorStyleRowGroup* buildOverlayRows(ImageEditorViewModel& viewModel)
                                               layerStyleGradientOverlayBlendModeState,
                                               setLayerStyleGradientOverlayBlendMode},
               layerBlendModes());
-    QHBoxLayout* centerLine = line(layout);
+    QBoxLayout* centerLine = line(layout);
     addNumber(group, centerLine, gradientOverlayNumberRows[3]);
     addNumber(group, centerLine, gradientOverlayNumberRows[4]);
     addFlag(group, layout,

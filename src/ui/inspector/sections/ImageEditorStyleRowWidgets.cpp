@@ -8,6 +8,7 @@
 #include "workspace/ImageEditorTheme.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace nilt {
@@ -113,6 +115,15 @@ void ImageEditorStyleStepperRow::step(int direction)
 
 QString ImageEditorStyleStepperRow::valueText() const { return label_->shownText(); }
 
+QSize ImageEditorStyleStepperRow::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    const QMargins margins = label_->textMargins() + label_->contentsMargins();
+    hint.rwidth() += label_->fontMetrics().horizontalAdvance(label_->shownText()) + margins.left() + margins.right()
+        + ImageEditorTypedValueField::textPadding;
+    return hint;
+}
+
 void ImageEditorStyleStepperRow::refresh()
 {
     QString text;
@@ -127,12 +138,50 @@ void ImageEditorStyleStepperRow::refresh()
     }
     if (binding_.enabled)
         enabled = binding_.enabled(viewModel_);
+    const bool resized = text.size() != label_->shownText().size();
     label_->setShown(text, binding_.start(viewModel_));
+    if (resized)
+        updateGeometry();
     setAccessibleDescription(text);
     const double current = binding_.start(viewModel_);
     up_->setEnabled(enabled && canStep(current, 1, binding_.minimum, binding_.maximum));
     down_->setEnabled(enabled && canStep(current, -1, binding_.minimum, binding_.maximum));
     label_->setEnabled(enabled);
+}
+
+// Line ----------------------------------------------------------------------
+
+ImageEditorStyleRowLine::ImageEditorStyleRowLine(QWidget* parent)
+    : QWidget(parent)
+    , layout_(new QBoxLayout(QBoxLayout::LeftToRight, this))
+{
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(8);
+}
+
+QSize ImageEditorStyleRowLine::minimumSizeHint() const
+{
+    QSize least = QWidget::minimumSizeHint();
+    int widest = 0;
+    for (int i = 0; i < layout_->count(); ++i)
+        widest = std::max(widest, layout_->itemAt(i)->minimumSize().width());
+    least.setWidth(widest);
+    return least;
+}
+
+bool ImageEditorStyleRowLine::event(QEvent* event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) {
+        int wanted = layout_->spacing() * std::max(layout_->count() - 1, 0);
+        for (int i = 0; i < layout_->count(); ++i)
+            wanted += layout_->itemAt(i)->sizeHint().width();
+        const auto direction = wanted <= width() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (layout_->direction() != direction) {
+            layout_->setDirection(direction);
+            updateGeometry();
+        }
+    }
+    return QWidget::event(event);
 }
 
 // Picker --------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -63,6 +64,8 @@ public:
     [[nodiscard]] ImageEditorTypedValueField* valueField() const { return label_; }
     [[nodiscard]] QToolButton* downButton() const { return down_; }
     [[nodiscard]] const ImageEditorStyleStepperBinding& binding() const { return binding_; }
+    // Wide enough for the whole value text beside the arrows.
+    [[nodiscard]] QSize sizeHint() const override;
 
 private:
     ImageEditorViewModel& viewModel_;
@@ -70,6 +73,23 @@ private:
     ImageEditorTypedValueField* label_;
     QToolButton* up_;
     QToolButton* down_;
+};
+
+// Rows side by side while the column has room for their whole texts, one
+// above the other when it has not, so no value text is cut.
+class ImageEditorStyleRowLine : public QWidget {
+public:
+    explicit ImageEditorStyleRowLine(QWidget* parent = nullptr);
+    [[nodiscard]] QBoxLayout* rows() const { return layout_; }
+    // As narrow as its widest row: narrower than the rows side by side, the
+    // line stacks them.
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    QBoxLayout* layout_;
 };
 
 // A closed set of cases in a menu picker, the multiple-values item first

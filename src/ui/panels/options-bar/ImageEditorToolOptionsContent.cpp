@@ -326,7 +326,6 @@ void ImageEditorToolOptionsContent::buildToolLabel(Tool tool)
     auto* label = new QWidget(this);
     label->setObjectName(QStringLiteral("image-editor-selected-tool"));
     label->setProperty("accessibilityValue", toString(tool));
-    label->setFixedWidth(Layout::toolLabelWidth(tool));
     auto* layout = new QHBoxLayout(label);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
@@ -347,10 +346,11 @@ void ImageEditorToolOptionsContent::buildToolLabel(Tool tool)
     auto* text = new QLabel(label);
     text->setObjectName(QStringLiteral("image-editor-selected-tool-title"));
     text->setFont(editorSystemFont(12, QFont::DemiBold));
-    // A title longer than the fixed label ends in an ellipsis rather than
-    // being cut mid-letter; the whole title stays in the tooltip.
-    const int room = Layout::toolLabelWidth(tool) - 16 - layout->spacing();
-    text->setText(QFontMetrics(text->font()).elidedText(title(tool), Qt::ElideRight, room));
+    // The label has its width, or the room its whole title needs beside the
+    // glyph where that is more: a cut title would leave the tool unnamed.
+    text->setText(title(tool));
+    label->setFixedWidth(std::max(Layout::toolLabelWidth(tool),
+                                  16 + layout->spacing() + QFontMetrics(text->font()).horizontalAdvance(title(tool)) + 1));
     text->setToolTip(title(tool));
     text->setAccessibleName(title(tool));
     layout->addWidget(text, 1);

@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -132,12 +133,16 @@ QWidget* ImageEditorLeftSidebarContent::makeToolsTab()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A short window cannot show every tile: a slim bar shows that the rail
+    // scrolls, in the few points the sidebar has beside the tiles.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->verticalScrollBar()->setStyleSheet(QStringLiteral("QScrollBar:vertical { width: 6px; }"));
     scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     scroll->viewport()->setAutoFillBackground(false);
     installToolRailAccessibility();
     rail_ = new ImageEditorToolRail(editorView_);
     scroll->setWidget(rail_);
+    railScroll_ = scroll;
     column->addWidget(scroll, 1);
     column->addWidget(sidebarDivider(page));
     column->addWidget(makeColorWells(page), 0, Qt::AlignHCenter);
@@ -234,6 +239,12 @@ void ImageEditorLeftSidebarContent::refresh()
     }
     pages_->setCurrentIndex(selected == NiltLeftSidebarTab::tools ? 0 : 1);
     rail_->refresh();
+    // A tool picked by its key comes into view.
+    const ImageEditorTool tool = viewModel.tool.selectedTool.get();
+    if (tool != lastShownTool_) {
+        lastShownTool_ = tool;
+        railScroll_->ensureVisible(rail_->tileCenter(tool).x(), rail_->tileCenter(tool).y(), 0, 20);
+    }
     refreshColorWells();
 
     const bool isQuickMask = viewModel.selectionSettings.isQuickMaskMode.get();

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "document/ImageEditorTool.h"
+
 #include <QWidget>
+
+#include <optional>
 
 #include <vector>
 
+class QScrollArea;
 class QStackedWidget;
 
 namespace nilt {
@@ -36,6 +41,8 @@ private:
     std::vector<EditorButtonSurface*> tabButtons_;
     QStackedWidget* pages_ = nullptr;
     ImageEditorToolRail* rail_ = nullptr;
+    QScrollArea* railScroll_ = nullptr;
+    std::optional<ImageEditorTool> lastShownTool_;
     ImageEditorColorWellControl* foregroundWell_ = nullptr;
     ImageEditorColorWellControl* backgroundWell_ = nullptr;
     EditorButtonSurface* quickMaskButton_ = nullptr;

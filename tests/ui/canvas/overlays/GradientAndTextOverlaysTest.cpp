@@ -160,6 +160,34 @@ TEST(CanvasTextEditorPlacement, TheStackCentreIsTheOriginPlusHalfTheBox)
     EXPECT_NEAR(placement->stackCenter.y(), 10 + 74 + 32, 1e-9);
 }
 
+TEST(CanvasTextEditorPlacement, TheFieldGrowsToTheTextTheControlsGive)
+{
+    test::OverlaysFixture fixture;
+    ImageEditorViewState state;
+    state.canvasTextEditingOrigin = QPointF(100, 100);
+    const QRectF shown(0, 0, fixture.model().document.get().canvasSize.width() * 2,
+                       fixture.model().document.get().canvasSize.height() * 2);
+    auto& text = fixture.model().textTool;
+    text.textValue = QStringLiteral("Title");
+    text.textSize = 12;
+    const QSizeF small = ImageEditorCanvasTextOverlaysGeometry::editorPlacement(fixture.model(), state, shown)->boxSize;
+    text.textSize = 110;
+    const QSizeF large = ImageEditorCanvasTextOverlaysGeometry::editorPlacement(fixture.model(), state, shown)->boxSize;
+    ImageEditorTextContent measured;
+    measured.text = text.textValue.get();
+    measured.fontSize = 110;
+    measured.fontFamilyName = text.selectedFontFamilyName.get();
+    EXPECT_GE(large.height(), measured.measuredSize().height() * 2) << "one line, no scrolling";
+    EXPECT_GT(large.width(), measured.measuredSize().width() * 2) << "with room for the next character";
+    EXPECT_GT(large.height(), small.height());
+
+    // A drawn box keeps its width and grows only down.
+    state.canvasTextEditingFrame = QRectF(100, 100, 60, 20);
+    const QSizeF box = ImageEditorCanvasTextOverlaysGeometry::editorPlacement(fixture.model(), state, shown)->boxSize;
+    EXPECT_EQ(box.width(), 120);
+    EXPECT_GT(box.height(), 40);
+}
+
 TEST(CanvasTextEditorPlacement, TextTurnedAQuarterIsEditedUprightOverTheMiddleOfItsLayer)
 {
     test::OverlaysFixture fixture;
@@ -171,6 +199,9 @@ TEST(CanvasTextEditorPlacement, TextTurnedAQuarterIsEditedUprightOverTheMiddleOf
     ImageEditorViewState state;
     state.canvasTextEditingLayerID = fixture.addSelectedLayer(layer);
     state.canvasTextEditingOrigin = layer.frame.topLeft();
+    // Controls whose text fits the upright block, as the layer's own do.
+    fixture.model().textTool.textValue = QStringLiteral("Hi");
+    fixture.model().textTool.textSize = 12;
     // Shown at 2 points a pixel from the view's corner.
     const QSizeF canvas = fixture.model().document.get().canvasSize;
     const QRectF shown(0, 0, canvas.width() * 2, canvas.height() * 2);

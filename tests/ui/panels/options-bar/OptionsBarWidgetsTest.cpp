@@ -5,12 +5,15 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "platform/L10n.h"
+#include "vector/ImageEditorTextLayerEdits.h"
 #include "ui/panels/options-bar/ImageEditorComponentLibraryModeBar.h"
 #include "ui/panels/options-bar/ImageEditorToolOptionsContent.h"
 #include "ui/panels/sidebar/ImageEditorLeftSidebarContent.h"
 #include "ui/panels/sidebar/ImageEditorQuickMaskOptionsPopover.h"
 #include "ui/panels/sidebar/ImageEditorToolRail.h"
+#include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/workspace/ImageEditorMarqueeShapeMenu.h"
 #include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -24,6 +27,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
@@ -122,7 +127,11 @@ TEST(OptionsBarWidgets, EveryToolPickedFromTheRailShowsExactlyItsRows)
         auto* label = w.inBar(QStringLiteral("image-editor-selected-tool"));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->property("accessibilityValue").toString(), toString(tool));
-        EXPECT_EQ(label->width(), ImageEditorOptionsBarLayout::toolLabelWidth(tool));
+        EXPECT_GE(label->width(), ImageEditorOptionsBarLayout::toolLabelWidth(tool));
+        auto* title = w.inBar<QLabel>(QStringLiteral("image-editor-selected-tool-title"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), title->toolTip()) << "the whole title, never cut";
+        EXPECT_LE(title->sizeHint().width(), title->width()) << toString(tool).toStdString();
         const std::vector<E> shown = ImageEditorOptionsBarLayout::elements({tool});
         for (int i = 0; i <= int(E::undoRedoButtons); ++i) {
             const E element = static_cast<E>(i);
@@ -331,6 +340,81 @@ TEST(OptionsBarWidgets, TheTextSizeStepperTakesATypedSize)
     QTest::mouseClick(w.inBar<QAbstractButton>(QStringLiteral("image-editor-text-size-increment")), Qt::LeftButton);
     settle();
     EXPECT_EQ(w.viewModel->textTool.textSize.get(), 49.0);
+}
+
+// What the bar shows for a selected text layer is that layer's: a size
+// stepped or typed there resizes the layer just committed on the canvas,
+// keeping its words; while the text is edited, the field grows with it.
+TEST(OptionsBarWidgets, TheTextSizeReachesTheTextOnTheCanvasEditedOrCommitted)
+{
+    Window w;
+    ImageEditorViewModel& model = *w.viewModel;
+    model.textTool.textSize = 32;
+    w.clickRail(T::text);
+    QWidget* surface = w.layout().canvasView()->surface();
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, surface->rect().center());
+    settle();
+    auto* editor = surface->findChild<QPlainTextEdit*>(QStringLiteral("image-editor-canvas-text-editor"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+    QTest::keyClicks(editor, QStringLiteral("Title"));
+    settle();
+    const int lineHeight = editor->height();
+
+    auto* field = w.inBar<QLineEdit>(QStringLiteral("image-editor-text-size-value"));
+    ASSERT_NE(field, nullptr);
+    const auto typeSize = [&](const QString& size) {
+        field->setFocus(Qt::MouseFocusReason);
+        settle();
+        field->selectAll();
+        QTest::keyClicks(field, size);
+        QTest::keyClick(field, Qt::Key_Return);
+        settle();
+    };
+    typeSize(QStringLiteral("110"));
+    ASSERT_TRUE(editor->isVisible()) << "the edit stays open";
+    EXPECT_GT(editor->height(), lineHeight) << "the field follows the text's size";
+    EXPECT_EQ(editor->verticalScrollBar()->maximum(), 0) << "one line, no scrolling";
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("Title"));
+    typeSize(QStringLiteral("32"));
+
+    const std::size_t layers = model.document.get().layers.size();
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+    settle();
+    ASSERT_EQ(model.document.get().layers.size(), layers + 1);
+    const auto layerText = [&] { return model.document.get().layers.back().textContent().value(); };
+    EXPECT_EQ(layerText().fontSize, 32.0);
+    const double height = model.document.get().layers.back().frame.height();
+
+    w.click(w.inBar<QAbstractButton>(QStringLiteral("image-editor-text-size-increment")));
+    EXPECT_EQ(layerText().fontSize, model.textTool.textSize.get());
+    EXPECT_GT(layerText().fontSize, 32.0);
+    EXPECT_GT(model.document.get().layers.back().frame.height(), height);
+    typeSize(QStringLiteral("60"));
+    EXPECT_EQ(layerText().fontSize, 60.0);
+    EXPECT_EQ(layerText().text, QStringLiteral("Title"));
+    EXPECT_EQ(model.document.get().layers.size(), layers + 1) << "no new layer";
+
+
+    // However a text layer comes to be selected (here as a stack command
+    // selects), the bar shows its settings and applies them to its words.
+    model.textTool.textValue = QStringLiteral("Subtitle");
+    model.textTool.textSize = 20;
+    ASSERT_TRUE(addTextLayer(model, QPointF(10, 120)));
+    settle();
+    const QUuid title = model.document.get().layers[layers].id;
+    model.document.modify([&](ImageEditorDocument& document) {
+        document.selectedLayerID = title;
+        document.selectedLayerIDs = {title};
+    });
+    settle();
+    EXPECT_EQ(model.textTool.textSize.get(), 60.0);
+    w.click(w.inBar<QAbstractButton>(QStringLiteral("image-editor-text-size-increment")));
+    const ImageEditorTextContent stepped = model.document.get().layers[layers].textContent().value();
+    EXPECT_EQ(stepped.text, QStringLiteral("Title")) << "the words are the layer's own";
+    EXPECT_EQ(stepped.fontSize, 61.0);
+    EXPECT_EQ(model.document.get().layers.back().textContent()->fontSize, 20.0);
 }
 
 TEST(OptionsBarWidgets, TheTransformControlsCheckboxFlipsTheFlagOncePerClick)
