@@ -70,8 +70,8 @@ struct FigmaImportRollback {
     {
     }
 
-    // Nothing here allocates: the values go back by moves, the stacks only
-    // shrink.
+    // The values go back by moves and the stacks only shrink, so putting
+    // them back asks for little memory.
     void apply(ImageEditorViewModel& viewModel)
     {
         viewModel.document = std::move(document);

@@ -37,13 +37,13 @@ namespace nilt {
 //
 // The file form of one layer, in project files and in the layer archive on
 // the clipboard: the layer's 54 fields with bitmaps as PNG payloads and the
-// style, kind and vector mask as their file records. A bitmap's point size
-// is kept beside its payload when it is not the payload's pixel size (a
-// shape or text drawn at a fractional size), since the PNG holds only pixels. Optional fields are
-// kept absent as read; what an absent field means for the opened layer is
-// applied when the layer is built from the record, together with the
-// ranges. The three lists of Figma data are written only when not empty and
-// read as empty when absent.
+// style, kind and vector mask as their file records, and a bitmap's point
+// size beside its payload when it is not the payload's pixel size (a shape
+// or text drawn at a fractional size: the PNG holds only pixels). Optional
+// fields are kept absent as read; what an absent field means for the opened
+// layer is applied when the layer is built from the record, together with
+// the ranges. The three lists of Figma data are written only when not empty
+// and read as empty when absent.
 struct ImageEditorProjectLayer {
     QUuid id;
     QString name;

@@ -108,8 +108,9 @@ TEST(ProjectRoundTrip, LayersAtFractionalSizesComeBackExact)
         const ImageEditorLayer& opened = back->layers.front();
         EXPECT_EQ(opened.image.size, layer.image.size);
         EXPECT_EQ(opened.mask.has_value(), layer.mask.has_value());
-        if (opened.mask && layer.mask)
+        if (opened.mask && layer.mask) {
             EXPECT_EQ(opened.mask->size, layer.mask->size);
+        }
         EXPECT_EQ(toJson(recordOf(opened)), toJson(recordOf(layer)));
         EXPECT_EQ(differingPixels(renderedImage(*back), renderedImage(document)), 0);
     }
