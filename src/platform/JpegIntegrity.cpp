@@ -54,7 +54,8 @@ void onMessage(j_common_ptr info, int level)
 
 // A progressive file cut between two scans and closed with an end marker
 // draws no warning: its last coefficients were never sent, or never refined
-// to their last bit. Encoders always send every coefficient whole.
+// to their last bit. Encoders send every coefficient to its last bit, so
+// anything less is a file cut short.
 bool progressionIncomplete(const jpeg_decompress_struct* info)
 {
     if (!info->progressive_mode || !info->coef_bits)

@@ -392,7 +392,6 @@ QColorSpace declaredColorSpace(png_structp png, png_infop info)
             return space;
     }
     return QColorSpace(QColorSpace::Primaries::SRgb, QColorSpace::TransferFunction::Gamma, gamma);
-    return {};
 }
 
 // libpng's transforms for every colour type, depth and transparency form:
