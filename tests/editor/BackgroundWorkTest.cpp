@@ -36,6 +36,8 @@ namespace Work = ImageEditorBackgroundWork;
 
 TEST(BackgroundWork, AWaitForWorkWhoseThreadNeverStartedDoesTheWorkItself)
 {
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(finishWithNoThreadToSpare(), testing::ExitedWithCode(0), "");
 }

@@ -31,6 +31,8 @@ namespace {
 // them busy for ever: the scale would never return.
 TEST(PoolThreads, QtsImageWorkFinishesWhenNoThreadCanBeMadeAnyMore)
 {
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(smoothScaleWithNoThreadToSpare(), testing::ExitedWithCode(0), "");
 }
