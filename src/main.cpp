@@ -2,12 +2,14 @@
 #include "app/NiltCommandLine.h"
 #include "app/NiltSingleInstance.h"
 #include "app/NiltTerminationSignals.h"
+#include "platform/PoolThreads.h"
 #include "ui/app/NiltApplicationAppearance.h"
 #include "ui/app/glentorApp.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <optional>
@@ -63,6 +65,9 @@ int main(int argc, char* argv[])
     if (instance.forwardToRunningInstance(request.files))
         return 0;
     instance.listen();
+    // Before memory may run short: Qt's image helpers wait for their tasks
+    // on the global pool from the thread that draws.
+    nilt::startEveryPoolThreadNow(*QThreadPool::globalInstance());
 
     nilt::glentorApp app;
     const nilt::NiltTerminationSignals quitOnSignals([&app] { app.requestQuit(); });

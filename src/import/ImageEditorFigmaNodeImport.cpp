@@ -10,6 +10,8 @@
 #include "selection/ImageEditorSelectionOperations.h"
 
 #include <algorithm>
+#include <new>
+#include <optional>
 
 namespace nilt {
 
@@ -41,21 +43,56 @@ std::vector<ImageEditorSlice> figmaImportSliceRoom(int freeCount, std::vector<Im
     return slices;
 }
 
-bool importFigmaNodePlan(ImageEditorViewModel& viewModel, const NiltFigmaNodeImportPlan& plan,
-                         std::optional<QPointF> placementPoint)
+namespace {
+
+QString figmaImportOutOfMemoryText()
 {
-    if (!canImportFigmaNodes(viewModel)) {
-        viewModel.workspace.statusText = figmaImportBusyText();
-        return false;
+    return L10n::string(QStringLiteral("imageEditor.status.figmaNodeImportOutOfMemory"));
+}
+
+// What an import may change besides the document, to be put back when it
+// runs out of memory part way.
+struct FigmaImportRollback {
+    ImageEditorDocument document;
+    std::size_t undoDepth;
+    std::size_t undoThemeDepth;
+    ImageEditorExportSettings exportSettings;
+    std::optional<QUuid> selectedHotspotID;
+    bool isSlicesPanelVisible;
+
+    explicit FigmaImportRollback(const ImageEditorViewModel& viewModel)
+        : document(viewModel.document.get())
+        , undoDepth(viewModel.undoStack.size())
+        , undoThemeDepth(viewModel.undoTransactionState.undoThemes.size())
+        , exportSettings(viewModel.documentLevel.exportSettings.get())
+        , selectedHotspotID(viewModel.workspace.selectedHotspotID.get())
+        , isSlicesPanelVisible(viewModel.workspace.isSlicesPanelVisible.get())
+    {
     }
-    if (const auto error = NiltFigmaNodeIdentityValidation::validationError(plan.items)) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.figma.node.error.") + toString(*error));
-        return false;
+
+    // The values go back by moves and the stacks only shrink, so putting
+    // them back asks for little memory.
+    void apply(ImageEditorViewModel& viewModel)
+    {
+        viewModel.document = std::move(document);
+        while (viewModel.undoStack.size() > undoDepth)
+            viewModel.undoStack.pop_back();
+        while (viewModel.undoTransactionState.undoThemes.size() > undoThemeDepth)
+            viewModel.undoTransactionState.undoThemes.pop_back();
+        viewModel.documentLevel.exportSettings = std::move(exportSettings);
+        viewModel.workspace.selectedHotspotID = selectedHotspotID;
+        viewModel.workspace.isSlicesPanelVisible = isSlicesPanelVisible;
+        viewModel.workspace.statusText = figmaImportOutOfMemoryText();
     }
+};
+
+bool placeFigmaNodePlan(ImageEditorViewModel& viewModel, const NiltFigmaNodeImportPlan& plan,
+                        std::optional<QPointF> placementPoint)
+{
     NiltFigmaNodeMaterializationResult result =
         NiltFigmaNodeMaterializer::materialize(plan, placementPoint, viewModel.document.get().canvasSize);
     if (result.outOfMemory) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.figmaNodeImportOutOfMemory"));
+        viewModel.workspace.statusText = figmaImportOutOfMemoryText();
         return false;
     }
     // The imported tree lands at the root, so its own nesting is what the
@@ -114,7 +151,37 @@ bool importFigmaNodePlan(ImageEditorViewModel& viewModel, const NiltFigmaNodeImp
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.figmaNodeImport")));
     viewModel.workspace.statusText =
         L10n::format(QStringLiteral("imageEditor.status.figmaNodeImported"), imported, omitted);
+    // The first composite is made here, last, and kept for the canvas: a
+    // canvas that cannot draw the import is an import that failed.
+    if (!viewModel.currentImage().hasBitmap())
+        throw std::bad_alloc();
     return true;
+}
+
+} // namespace
+
+bool importFigmaNodePlan(ImageEditorViewModel& viewModel, const NiltFigmaNodeImportPlan& plan,
+                         std::optional<QPointF> placementPoint)
+{
+    std::optional<FigmaImportRollback> rollback;
+    try {
+        if (!canImportFigmaNodes(viewModel)) {
+            viewModel.workspace.statusText = figmaImportBusyText();
+            return false;
+        }
+        if (const auto error = NiltFigmaNodeIdentityValidation::validationError(plan.items)) {
+            viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.figma.node.error.") + toString(*error));
+            return false;
+        }
+        rollback.emplace(viewModel);
+        return placeFigmaNodePlan(viewModel, plan, placementPoint);
+    } catch (const std::bad_alloc&) {
+        if (rollback)
+            rollback->apply(viewModel);
+        else
+            viewModel.workspace.statusText = figmaImportOutOfMemoryText();
+        return false;
+    }
 }
 
 } // namespace nilt

@@ -34,8 +34,8 @@ class ImageEditorViewModel;
 // selected; the slices are kept while the document has room for them.
 // Refused, with the reason in the status text and nothing changed, during
 // an interactive edit, for an invalid plan, when memory runs out while the
-// layers are made, or when nothing would be imported. True when layers or
-// slices were added.
+// layers are placed or their first composite is made (kept for the canvas),
+// or when nothing would be imported. True when layers or slices were added.
 bool importFigmaNodePlan(ImageEditorViewModel& viewModel, const NiltFigmaNodeImportPlan& plan,
                          std::optional<QPointF> placementPoint);
 

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -26,17 +27,32 @@ struct BandJob {
     std::mutex mutex;
     std::condition_variable finished;
     int bandsDone = 0;
+    std::exception_ptr failure; // the first band's that threw
+    std::atomic<bool> failed{false};
 
-    // Claims and runs bands until none are left.
+    // Claims and runs bands until none are left. A band that throws (short
+    // of memory, say) is counted done like the rest, so the caller's wait
+    // ends, and the bands still unclaimed are skipped; the caller rethrows.
+    // Off the calling thread an exception would end the program.
     void runBands()
     {
         for (;;) {
             const int band = nextBand.fetch_add(1);
             if (band >= bandCount)
                 return;
-            const int first = band * bandRows;
-            work(first, std::min(rowCount, first + bandRows));
+            std::exception_ptr thrown;
+            if (!failed.load(std::memory_order_relaxed)) {
+                const int first = band * bandRows;
+                try {
+                    work(first, std::min(rowCount, first + bandRows));
+                } catch (...) {
+                    thrown = std::current_exception();
+                    failed = true;
+                }
+            }
             std::lock_guard lock(mutex);
+            if (thrown && !failure)
+                failure = std::move(thrown);
             if (++bandsDone == bandCount)
                 finished.notify_all();
         }
@@ -149,6 +165,8 @@ void RowBandHelpers::run(int threads, int rowCount, int minimumRowsPerBand, cons
     job->runBands();
     std::unique_lock lock(job->mutex);
     job->finished.wait(lock, [&] { return job->bandsDone == job->bandCount; });
+    if (job->failure)
+        std::rethrow_exception(job->failure);
 }
 
 void parallelRows(int rowCount, int minimumRowsPerBand, const std::function<void(int, int)>& work)

@@ -10,6 +10,8 @@ namespace nilt {
 // `minimumRowsPerBand` × 2 rows, or a pool limited to one thread) run inline.
 // Bands are claimed from a shared counter, so a caller that is itself a pool
 // thread never waits on bands nobody runs. `work` must only touch its rows.
+// What `work` throws (short of memory, on any thread) is thrown here once
+// no band runs any more; the bands not yet begun are skipped.
 void parallelRows(int rowCount, int minimumRowsPerBand, const std::function<void(int, int)>& work);
 
 } // namespace nilt

@@ -360,9 +360,10 @@ bool readHeader(png_structp png, png_infop info, Source* source)
     return true;
 }
 
-// The colour space the file declares, as the general reader read it: a
-// usable profile first, then the sRGB chunk, then a gamma on sRGB
-// primaries. Invalid when untagged or when nothing declared is usable.
+// The colour space the file declares, as colour-managed readers take it: a
+// usable profile first, then the sRGB chunk, then the gamma on the cHRM
+// chunk's primaries (sRGB's when there is none, or when they are unusable).
+// Invalid when untagged or when nothing declared is usable.
 QColorSpace declaredColorSpace(png_structp png, png_infop info)
 {
     png_charp name = nullptr;
@@ -380,9 +381,17 @@ QColorSpace declaredColorSpace(png_structp png, png_infop info)
     if (png_get_valid(png, info, PNG_INFO_sRGB))
         return QColorSpace(QColorSpace::SRgb);
     double fileGamma = 0;
-    if (png_get_gAMA(png, info, &fileGamma) && fileGamma > 0)
-        return QColorSpace(QColorSpace::Primaries::SRgb, QColorSpace::TransferFunction::Gamma, float(1 / fileGamma));
-    return {};
+    if (!png_get_gAMA(png, info, &fileGamma) || fileGamma <= 0)
+        return {};
+    const float gamma = float(1 / fileGamma);
+    double white[2], red[2], green[2], blue[2];
+    if (png_get_cHRM(png, info, &white[0], &white[1], &red[0], &red[1], &green[0], &green[1], &blue[0], &blue[1])) {
+        const QColorSpace space({white[0], white[1]}, {red[0], red[1]}, {green[0], green[1]}, {blue[0], blue[1]},
+                                QColorSpace::TransferFunction::Gamma, gamma);
+        if (space.isValid())
+            return space;
+    }
+    return QColorSpace(QColorSpace::Primaries::SRgb, QColorSpace::TransferFunction::Gamma, gamma);
 }
 
 // libpng's transforms for every colour type, depth and transparency form:

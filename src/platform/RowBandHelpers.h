@@ -30,6 +30,8 @@ public:
     // Runs `work` over [0, rowCount) in bands, on up to `threads` threads
     // (this one included, helpers beyond count() not counted on); inline
     // when one thread is asked for or the rows make fewer than two bands.
+    // When a band throws, the bands not yet begun are skipped and the first
+    // exception is thrown here once no band runs any more.
     void run(int threads, int rowCount, int minimumRowsPerBand, const std::function<void(int, int)>& work);
 
 private:

@@ -385,6 +385,40 @@ TEST(ImageCodecs, JpegWithMissingScanDataIsDamaged)
     EXPECT_TRUE(ImageCodecs::decode(jpeg));
 }
 
+QByteArray progressiveJpeg(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.setQuality(90);
+    EXPECT_TRUE(writer.write(image.convertToFormat(QImage::Format_RGB888)));
+    return bytes;
+}
+
+// A progressive file is read whole before its first row comes out, so a
+// cut anywhere in its scans (inside one, or between two) must be found
+// then too, and a cut between scans draws no warning from the decoder.
+TEST(ImageCodecs, ProgressiveJpegCutShortIsDamaged)
+{
+    const QByteArray jpeg = progressiveJpeg(sampleImage(96, 64, false));
+    std::vector<qsizetype> scans;
+    for (qsizetype at = jpeg.indexOf(QByteArray("\xff\xda", 2)); at >= 0; at = jpeg.indexOf(QByteArray("\xff\xda", 2), at + 1))
+        scans.push_back(at);
+    ASSERT_GT(scans.size(), 2u);
+    ASSERT_TRUE(ImageCodecs::decode(jpeg));
+    std::vector<qsizetype> cuts(scans.begin() + 1, scans.end()); // at a scan's start
+    const qsizetype step = std::max<qsizetype>(1, (jpeg.size() - scans.front()) / 40);
+    for (qsizetype at = scans.front() + 16; at < jpeg.size() - 2; at += step)
+        cuts.push_back(at);
+    for (qsizetype at : cuts) {
+        const auto decoded = ImageCodecs::decode(jpeg.left(at) + QByteArray("\xff\xd9", 2));
+        ASSERT_FALSE(decoded) << "cut at " << at << " of " << jpeg.size();
+        EXPECT_EQ(decoded.error().kind, Kind::malformed);
+    }
+}
+
 QByteArray bigEndian(quint32 value, int bytes)
 {
     QByteArray out;

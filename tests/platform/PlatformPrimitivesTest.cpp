@@ -19,6 +19,7 @@
 #include <future>
 #include <limits>
 #include <memory>
+#include <new>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -179,6 +180,50 @@ TEST(RowBandHelpers, AThreadTheSystemCannotMakeIsDoneWithout)
         for (std::size_t row = 0; row < shared->visits.size(); ++row)
             EXPECT_EQ(shared->visits[row].load(), 1) << "row " << row << ", " << madeBeforeFailing << " helpers made";
     }
+}
+
+// A band that throws on a helper thread (an allocation failing there, say)
+// is thrown to the caller once no band runs any more; the bands not begun
+// are skipped, and the helpers serve the next job.
+TEST(RowBandHelpers, ABandThatThrowsOnAHelperIsThrownToTheCallerAfterTheOthersEnd)
+{
+    const std::unique_ptr<RowBandHelpers> helpers =
+        RowBandHelpers::make(3, [](std::function<void()> body) { std::thread(std::move(body)).detach(); });
+    ASSERT_EQ(helpers->count(), 3);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> arrived{0};
+    std::atomic<int> running{0};
+    std::vector<std::atomic<int>> visits(64);
+    bool thrown = false;
+    try {
+        helpers->run(4, 64, 1, [&](int first, int end) {
+            // The first band of each of the four threads waits for the
+            // others, so the helpers surely take part.
+            ++running;
+            if (++arrived <= 4)
+                while (arrived.load() < 4)
+                    std::this_thread::yield();
+            for (int row = first; row < end; ++row)
+                ++visits[std::size_t(row)];
+            --running;
+            if (std::this_thread::get_id() != caller)
+                throw std::bad_alloc();
+        });
+    } catch (const std::bad_alloc&) {
+        thrown = true;
+        EXPECT_EQ(running.load(), 0) << "a band still ran after the caller went on";
+    }
+    EXPECT_TRUE(thrown);
+    for (const std::atomic<int>& count : visits)
+        EXPECT_LE(count.load(), 1);
+
+    std::vector<std::atomic<int>> again(64);
+    helpers->run(4, 64, 1, [&](int first, int end) {
+        for (int row = first; row < end; ++row)
+            ++again[std::size_t(row)];
+    });
+    for (const std::atomic<int>& count : again)
+        EXPECT_EQ(count.load(), 1);
 }
 
 } // namespace

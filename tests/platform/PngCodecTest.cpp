@@ -21,6 +21,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <csetjmp>
 #include <optional>
 #include <random>
@@ -297,6 +299,8 @@ struct RawPng {
     std::vector<png_color> palette;
     std::vector<png_byte> paletteAlpha; // tRNS of a palette
     std::optional<png_color_16> key;    // tRNS of grey or RGB
+    std::optional<double> gamma;        // gAMA
+    std::optional<std::array<double, 8>> chromaticities; // cHRM: white, red, green, blue as x, y
 };
 
 int channelsOf(int colorType)
@@ -346,6 +350,10 @@ QByteArray written(const RawPng& raw)
             png_set_tRNS(png, info, raw.paletteAlpha.data(), int(raw.paletteAlpha.size()), nullptr);
         if (raw.key)
             png_set_tRNS(png, info, nullptr, 0, &*raw.key);
+        if (raw.gamma)
+            png_set_gAMA(png, info, *raw.gamma);
+        if (const auto& c = raw.chromaticities)
+            png_set_cHRM(png, info, (*c)[0], (*c)[1], (*c)[2], (*c)[3], (*c)[4], (*c)[5], (*c)[6], (*c)[7]);
         png_write_info(png, info);
         png_write_image(png, pointers.data());
         png_write_end(png, info);
@@ -461,6 +469,106 @@ TEST(PngCodec, DecodesEveryColourTypeDepthAndTransparency)
                 }
             }
         }
+    }
+}
+
+using Matrix3 = std::array<std::array<double, 3>, 3>;
+
+Matrix3 invert(const Matrix3& m)
+{
+    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0])
+        + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    Matrix3 r{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const int a = (j + 1) % 3, b = (j + 2) % 3, c = (i + 1) % 3, d = (i + 2) % 3;
+            r[i][j] = (m[a][c] * m[b][d] - m[a][d] * m[b][c]) / det;
+        }
+    return r;
+}
+
+// RGB to XYZ for primaries and white point given as x, y (the cHRM order).
+Matrix3 rgbToXyz(const std::array<double, 8>& c)
+{
+    const auto xyz = [&](int i) { return std::array{c[i] / c[i + 1], 1.0, (1 - c[i] - c[i + 1]) / c[i + 1]}; };
+    const auto white = xyz(0);
+    Matrix3 primaries{};
+    for (int p = 0; p < 3; ++p)
+        for (int row = 0; row < 3; ++row)
+            primaries[row][p] = xyz(2 + p * 2)[row];
+    const Matrix3 inverse = invert(primaries);
+    Matrix3 m{};
+    for (int p = 0; p < 3; ++p) {
+        const double scale = inverse[p][0] * white[0] + inverse[p][1] * white[1] + inverse[p][2] * white[2];
+        for (int row = 0; row < 3; ++row)
+            m[row][p] = primaries[row][p] * scale;
+    }
+    return m;
+}
+
+constexpr std::array<double, 8> srgbChromaticities{0.3127, 0.3290, 0.64, 0.33, 0.30, 0.60, 0.15, 0.06};
+
+// What a colour-managed reader shows of 8-bit RGB samples stored with a
+// power-law gamma on given primaries (D65 white, as sRGB's): decoded to
+// light, carried to sRGB's primaries, encoded with sRGB's curve.
+QImage expectedInSrgb(const RawPng& raw, double encodingGamma, const std::array<double, 8>& chromaticities)
+{
+    const Matrix3 from = rgbToXyz(chromaticities);
+    const Matrix3 to = invert(rgbToXyz(srgbChromaticities));
+    QImage image(raw.width, raw.height, QImage::Format_RGBA8888);
+    for (int y = 0; y < raw.height; ++y) {
+        for (int x = 0; x < raw.width; ++x) {
+            const quint16* s = raw.samples.data() + (size_t(y) * raw.width + x) * 3;
+            double light[3], xyz[3] = {0, 0, 0};
+            for (int c = 0; c < 3; ++c)
+                light[c] = std::pow(s[c] / 255.0, 1 / encodingGamma);
+            for (int row = 0; row < 3; ++row)
+                for (int c = 0; c < 3; ++c)
+                    xyz[row] += from[row][c] * light[c];
+            uchar* out = image.scanLine(y) + x * 4;
+            for (int row = 0; row < 3; ++row) {
+                const double v = std::clamp(to[row][0] * xyz[0] + to[row][1] * xyz[1] + to[row][2] * xyz[2], 0.0, 1.0);
+                const double encoded = v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+                out[row] = uchar(std::lround(encoded * 255));
+            }
+            out[3] = 255;
+        }
+    }
+    return image.convertToFormat(workingFormat);
+}
+
+// gAMA stands on the primaries of cHRM when both are there; a file with
+// neither, or with cHRM alone, is taken as sRGB already.
+TEST(PngCodec, GammaIsTakenOnTheFilesPrimaries)
+{
+    constexpr std::array<double, 8> adobeRgb{0.3127, 0.3290, 0.64, 0.33, 0.21, 0.71, 0.15, 0.06};
+    constexpr std::array<double, 8> wideGamut{0.3127, 0.3290, 0.7347, 0.2653, 0.1152, 0.8264, 0.1566, 0.0177};
+    const struct {
+        const char* name;
+        std::optional<double> gamma;
+        std::optional<std::array<double, 8>> chromaticities;
+        std::optional<std::array<double, 8>> meant; // what the samples stand on; none: as stored
+    } cases[] = {
+        {"gamma 1/2.2 on Adobe RGB primaries", 1 / 2.2, adobeRgb, adobeRgb},
+        {"gamma 1/1.8 on wide-gamut primaries", 1 / 1.8, wideGamut, wideGamut},
+        {"gamma 1/2.2 on sRGB primaries", 1 / 2.2, srgbChromaticities, srgbChromaticities},
+        {"gamma 1/2.2 alone", 1 / 2.2, std::nullopt, srgbChromaticities},
+        {"primaries alone", std::nullopt, adobeRgb, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawPng raw = rawPng(PNG_COLOR_TYPE_RGB, 8, false, false);
+        raw.gamma = c.gamma;
+        raw.chromaticities = c.chromaticities;
+        const auto decoded = ImageCodecs::decode(written(raw));
+        ASSERT_TRUE(decoded.has_value()) << qPrintable(decoded.error().description);
+        const QImage expected = c.meant ? expectedInSrgb(raw, *c.gamma, *c.meant) : expectedPixels(raw);
+        ASSERT_EQ(decoded->format(), expected.format());
+        int worst = 0;
+        for (int y = 0; y < raw.height; ++y)
+            for (int i = 0; i < raw.width * 4; ++i)
+                worst = std::max(worst, std::abs(int(decoded->constScanLine(y)[i]) - int(expected.constScanLine(y)[i])));
+        EXPECT_LE(worst, 1);
     }
 }
 

@@ -1,10 +1,12 @@
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
 
 #include "document/import/ImagePNGData.h"
+#include "platform/PoolThreads.h"
 
 #include <QCoreApplication>
 
 #include <atomic>
+#include <new>
 
 namespace nilt {
 namespace {
@@ -21,15 +23,23 @@ ImageEditorProjectEncodedImageCache::ImageEditorProjectEncodedImageCache(Encoder
     : encoder_(std::move(encoder)), byteBudget_(byteBudget), id_(nextCacheID())
 {
     // One thread: the bytes are wanted by the next save, not now, and the
-    // cores are better left to the window and to the writer.
+    // cores are better left to the window and to the writer. Made now, so
+    // that a wait for the warming never waits on one that failed to start.
     warmers_.setMaxThreadCount(1);
+    startEveryPoolThreadNow(warmers_);
 }
 
 void ImageEditorProjectEncodedImageCache::warm(const QImage& bitmap)
 {
     if (bitmap.isNull())
         return;
-    warmers_.start([this, bitmap] { (void)encoded(PlatformImage(bitmap)); });
+    warmers_.start([this, bitmap] {
+        // Short of memory, the bytes are left for the save to make.
+        try {
+            (void)encoded(PlatformImage(bitmap));
+        } catch (const std::bad_alloc&) {
+        }
+    });
 }
 
 void ImageEditorProjectEncodedImageCache::waitForWarming()

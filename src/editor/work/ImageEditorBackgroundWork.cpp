@@ -7,10 +7,14 @@
 #include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QObject>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QPromise>
+#include <QThreadPool>
 
+#include <atomic>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -22,6 +26,29 @@ QString busyText(const QString& status)
 {
     return L10n::format(QStringLiteral("imageEditor.status.workBusy"), status);
 }
+
+// A run's work, done once: by the pool thread that comes to it, or else by
+// whoever waits for it, on the waiting thread. A pool whose new thread
+// fails to start (the process short of memory) never runs the task it gave
+// that thread, so a wait must never count on the pool alone.
+struct ClaimedWork {
+    Work work;
+    QPromise<Finish> promise;
+    std::atomic<bool> claimed{false};
+
+    void runOnce()
+    {
+        if (claimed.exchange(true))
+            return;
+        promise.start();
+        try {
+            promise.addResult(work());
+        } catch (...) {
+            promise.setException(std::current_exception());
+        }
+        promise.finish();
+    }
+};
 
 // Per view model, a child that lives as long as it does. Destroying it with
 // a run under way leaves the worker to finish on its copies; its result is
@@ -41,7 +68,7 @@ public:
     ~Runner() override
     {
         if (running_ && runsInBackground_ && landing_ == Landing::reportsOutcome)
-            watcher_.waitForFinished();
+            waitForWork();
         // Whoever waits for the work (a close, a quit, a completion) still
         // hears that it ended, on a later turn: the view model is going, and
         // nothing landed, so a completion hears of no success.
@@ -82,7 +109,7 @@ public:
         if (!running_)
             return;
         if (runsInBackground_)
-            watcher_.waitForFinished();
+            waitForWork();
         land();
     }
 
@@ -100,13 +127,29 @@ public:
             land();
             return;
         }
-        watcher_.setFuture(QtConcurrent::run(&ImageEditorWorkerPools::documentWork(), std::move(work)));
+        claimed_ = std::make_shared<ClaimedWork>();
+        claimed_->work = std::move(work);
+        watcher_.setFuture(claimed_->promise.future());
+        try {
+            ImageEditorWorkerPools::documentWork().start([claimed = claimed_] { claimed->runOnce(); });
+        } catch (const std::bad_alloc&) {
+            claimed_->runOnce();
+        }
     }
 
 private:
+    // Runs the work here unless a pool thread has begun it, then waits for
+    // it to end.
+    void waitForWork()
+    {
+        claimed_->runOnce();
+        watcher_.waitForFinished();
+    }
+
     void land()
     {
         Finish finish = runsInBackground_ ? watcher_.result() : std::exchange(finished_, {});
+        claimed_.reset();
         const bool stale = writes_ > 0 && landing_ == Landing::editsDocument;
         subscription_.reset();
         running_ = false;
@@ -131,6 +174,7 @@ private:
 
     ImageEditorViewModel& viewModel_;
     QFutureWatcher<Finish> watcher_;
+    std::shared_ptr<ClaimedWork> claimed_;
     PublishedSubscription subscription_;
     Finish finished_;
     std::vector<std::function<void()>> idleWaiters_;

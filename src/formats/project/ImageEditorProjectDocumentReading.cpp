@@ -114,6 +114,14 @@ struct DecodedLayerImages {
     std::optional<PlatformImage> figmaImageFillSource;
 };
 
+// The point size kept beside a payload, when it is one its pixels stand for
+// (anything else is a damaged value, and the pixel size stays).
+void restorePointSize(std::optional<PlatformImage>& image, const std::optional<QSizeF>& stored)
+{
+    if (image && stored && pixelSizeForPoints(*stored) == image->bitmap.size())
+        image->size = *stored;
+}
+
 // Image, then mask, then cutout mask: the first that does not read fails.
 // An unreadable Figma fill source only loses the source, not the layer.
 std::expected<DecodedLayerImages, ImageEditorProjectDocumentError>
@@ -128,17 +136,20 @@ decodeLayerImages(const ImageEditorProjectLayer& projectLayer, const ImageEditor
     std::optional<PlatformImage> layerImage = image(*bytes);
     if (!layerImage)
         return decodingFailed();
+    restorePointSize(layerImage, projectLayer.imageSize);
     DecodedLayerImages decoded;
     decoded.image = std::move(*layerImage);
     if (projectLayer.maskData) {
         decoded.mask = image(*projectLayer.maskData);
         if (!decoded.mask)
             return decodingFailed();
+        restorePointSize(decoded.mask, projectLayer.maskSize);
     }
     if (projectLayer.postFilterCutoutMaskData) {
         decoded.cutoutMask = image(*projectLayer.postFilterCutoutMaskData);
         if (!decoded.cutoutMask)
             return decodingFailed();
+        restorePointSize(decoded.cutoutMask, projectLayer.postFilterCutoutMaskSize);
     }
     if (projectLayer.niltFigmaImageFillSourceImageData)
         decoded.figmaImageFillSource = image(*projectLayer.niltFigmaImageFillSourceImageData);

@@ -83,12 +83,25 @@ LayerJobs addLayerJobs(std::vector<EncodingJob>& jobs, const ImageEditorLayer& l
     return layerJobs;
 }
 
+// A bitmap's point size, when the pixels of its payload do not tell it.
+std::optional<QSizeF> pointSizeBesidePayload(const PlatformImage& image)
+{
+    if (!image.hasBitmap() || image.size == QSizeF(image.bitmap.size()))
+        return std::nullopt;
+    return image.size;
+}
+
 // Every field but the payloads, which come from the encoded jobs.
 ImageEditorProjectLayer projectLayerFields(const ImageEditorLayer& layer)
 {
     ImageEditorProjectLayer record;
     record.id = layer.id;
     record.name = layer.name;
+    record.imageSize = pointSizeBesidePayload(layer.image);
+    if (layer.mask)
+        record.maskSize = pointSizeBesidePayload(*layer.mask);
+    if (layer.postFilterCutoutMask)
+        record.postFilterCutoutMaskSize = pointSizeBesidePayload(*layer.postFilterCutoutMask);
     record.isMaskEnabled = layer.isMaskEnabled;
     record.isMaskLinked = layer.isMaskLinked;
     record.maskDensity = layer.maskDensity;

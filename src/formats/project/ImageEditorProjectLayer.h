@@ -21,6 +21,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
@@ -36,22 +37,27 @@ namespace nilt {
 //
 // The file form of one layer, in project files and in the layer archive on
 // the clipboard: the layer's 54 fields with bitmaps as PNG payloads and the
-// style, kind and vector mask as their file records. Optional fields are
-// kept absent as read; what an absent field means for the opened layer is
-// applied when the layer is built from the record, together with the
-// ranges. The three lists of Figma data are written only when not empty and
-// read as empty when absent.
+// style, kind and vector mask as their file records, and a bitmap's point
+// size beside its payload when it is not the payload's pixel size (a shape
+// or text drawn at a fractional size: the PNG holds only pixels). Optional
+// fields are kept absent as read; what an absent field means for the opened
+// layer is applied when the layer is built from the record, together with
+// the ranges. The three lists of Figma data are written only when not empty
+// and read as empty when absent.
 struct ImageEditorProjectLayer {
     QUuid id;
     QString name;
     std::optional<QByteArray> imageData;
+    std::optional<QSizeF> imageSize;
     std::optional<QByteArray> maskData;
+    std::optional<QSizeF> maskSize;
     bool isMaskEnabled = true;
     bool isMaskLinked = true;
     double maskDensity = 1;
     double maskFeather = 0;
     std::optional<double> maskFeatherSamplingScale;
     std::optional<QByteArray> postFilterCutoutMaskData;
+    std::optional<QSizeF> postFilterCutoutMaskSize;
     std::optional<ImageEditorProjectShapeContent> vectorMask;
     bool isVectorMaskEnabled = true;
     std::optional<bool> isVectorMaskInverted;

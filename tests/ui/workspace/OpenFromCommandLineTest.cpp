@@ -18,6 +18,7 @@
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QApplication>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -25,6 +26,10 @@
 #include <QTest>
 #include <QThreadPool>
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <cstring>
 
 #include <map>
 
@@ -162,6 +167,71 @@ TEST_F(OpenFromCommandLineTest, SeveralFilesEachOpenInAWindowOfTheirOwn)
     for (const QPointer<NiltEditorWindow>& other : others)
         delete other.data();
     settle();
+}
+
+// A PNG whose gamma stands on wider primaries than sRGB's (Adobe RGB here)
+// shows on the canvas in the colour it stands for, not in its raw numbers
+// nor with the gamma alone.
+TEST_F(OpenFromCommandLineTest, APNGWithGammaAndPrimariesShowsInTheColourItStandsFor)
+{
+    const auto bigEndian = [](quint32 value) {
+        QByteArray out(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            out[i] = char(value >> (24 - 8 * i));
+        return out;
+    };
+    const auto chunk = [&](const char* type, const QByteArray& body) {
+        const QByteArray typed = QByteArray(type, 4) + body;
+        return bigEndian(quint32(body.size())) + typed
+            + bigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))));
+    };
+    constexpr int side = 32;
+    const uchar green[3] = {40, 200, 60};
+    QByteArray rows;
+    for (int y = 0; y < side; ++y) {
+        rows += '\0';
+        for (int x = 0; x < side; ++x)
+            rows += QByteArray(reinterpret_cast<const char*>(green), 3);
+    }
+    QByteArray primaries;
+    for (const double v : {0.3127, 0.3290, 0.64, 0.33, 0.21, 0.71, 0.15, 0.06})
+        primaries += bigEndian(quint32(std::lround(v * 100000)));
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8)
+        + chunk("IHDR", bigEndian(side) + bigEndian(side) + QByteArray("\x08\x02\x00\x00\x00", 5))
+        + chunk("gAMA", bigEndian(45455)) + chunk("cHRM", primaries) + chunk("IDAT", qCompress(rows).mid(4))
+        + chunk("IEND", {});
+    QFile file(dir.filePath(QStringLiteral("adobe.png")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png);
+    file.close();
+
+    // The colour a colour-managed viewer shows, worked out by Qt from the
+    // same declaration.
+    QImage declared(1, 1, QImage::Format_RGB888);
+    std::memcpy(declared.scanLine(0), green, 3);
+    declared.setColorSpace(QColorSpace(QPointF(0.3127, 0.3290), QPointF(0.64, 0.33), QPointF(0.21, 0.71),
+                                       QPointF(0.15, 0.06), QColorSpace::TransferFunction::Gamma, 2.2f));
+    const QColor expected = declared.convertedToColorSpace(QColorSpace::SRgb).pixelColor(0, 0);
+
+    app.openURLs({QUrl::fromLocalFile(file.fileName())});
+    ImageEditorViewModel& viewModel = window->viewModel();
+    ASSERT_TRUE(waitUntil([&] {
+        return viewModel.document.get().sourceName == QStringLiteral("adobe.png")
+            && !NiltExternalDocumentOpenCoordinator::shared().isLoading() && editorView() != nullptr;
+    }));
+    ImageEditorCanvasView* canvasView = canvas();
+    ASSERT_NE(canvasView, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !canvasView->displayedCanvasRect().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return editorView()->state().isRightDockMounted; }));
+    settle();
+    const QImage frame = canvasView->surface()->grab().toImage();
+    if (qEnvironmentVariableIsSet("NILT_TEST_SHOTS"))
+        frame.save(qEnvironmentVariable("NILT_TEST_SHOTS") + QStringLiteral("/adobe.png"));
+    const QRectF shown = canvasView->displayedCanvasRect();
+    const QColor seen = frame.pixelColor(((shown.center() + shown.topLeft()) / 2 * frame.devicePixelRatio()).toPoint());
+    EXPECT_NEAR(seen.red(), expected.red(), 2);
+    EXPECT_NEAR(seen.green(), expected.green(), 2);
+    EXPECT_NEAR(seen.blue(), expected.blue(), 2);
 }
 
 } // namespace
