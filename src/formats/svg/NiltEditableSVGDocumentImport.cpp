@@ -143,7 +143,11 @@ std::optional<Viewport> chainViewport(const std::vector<const Element*>& chain)
 }
 
 // The drawing is the part of the shape the viewports show, the layer placed
-// on it; a shape they do not show at all gives nothing.
+// on it; a shape they do not show at all gives nothing. The drawing keeps
+// the file's pixel grid: its sides are rounded outwards to whole pixels, so
+// a shape whose edge lies between pixels (a 1-unit stroke on whole
+// coordinates) covers the two pixels it straddles by halves, as it does in
+// the file, rather than one whole pixel.
 std::optional<NiltEditableSVGImport> shownPart(NiltEditableSVGImport imported, const Viewport& viewport)
 {
     const QRectF frame = imported.layerFrame().translated(viewport.offset);
@@ -151,6 +155,11 @@ std::optional<NiltEditableSVGImport> shownPart(NiltEditableSVGImport imported, c
     if (viewport.shown)
         drawing = frame.intersected(*viewport.shown);
     if (!(drawing.width() > 0) || !(drawing.height() > 0))
+        return std::nullopt;
+    const double left = std::floor(drawing.left());
+    const double top = std::floor(drawing.top());
+    drawing = QRectF(left, top, std::ceil(drawing.right()) - left, std::ceil(drawing.bottom()) - top);
+    if (!drawing.isValid() || !std::isfinite(drawing.width()) || !std::isfinite(drawing.height()))
         return std::nullopt;
     imported.size = drawing.size();
     imported.frame = frame.translated(-drawing.topLeft());
@@ -362,7 +371,7 @@ std::optional<NiltEditableSVGImport> importDocument(QByteArrayView data)
     if (oneSided && oneSided->stroke != drawn) {
         // The fill of the first element, the stroke of the second.
         const std::optional<Presentation> stroke = resolvePresentation(chainOf(oneSided->stroke), *rules, scale);
-        if (!stroke || presentation->isStroked() || stroke->isFilled())
+        if (!stroke || presentation->isStroked() || stroke->isFilled() || stroke->opacity != presentation->opacity)
             return std::nullopt;
         const Paint fill = presentation->fill;
         const double fillOpacity = presentation->fillOpacity;
@@ -377,6 +386,7 @@ std::optional<NiltEditableSVGImport> importDocument(QByteArrayView data)
         return std::nullopt;
     if (oneSided && !(shape = oneSidedShape(std::move(*shape), oneSided->position)))
         return std::nullopt;
+    shape->opacity = presentation->opacity;
     std::optional<NiltEditableSVGImport> imported = shownPart(*shape, *viewport);
     // The shape becomes a layer of its own pixels, or a canvas: a size no
     // bitmap may have would make a layer without pixels that no save takes.
