@@ -271,11 +271,12 @@ std::optional<PlatformImage> shapeImageBetweenPixels(const ImageEditorShapeConte
         || (content.kind == ImageEditorShapeKind::path && content.isPathClosed && hasPathComponents(content)))
         return std::nullopt;
     const ImageEditorShapeContent s = content.sanitized(size);
-    return ImageEditorImageProcessing::renderedImage(
-        QSizeF(size.width() + 1, size.height() + 1), [&](QPainter& painter, const QRectF&) {
-            painter.translate(fraction);
-            drawSanitizedShape(painter, s, QRectF(QPointF(0, 0), size));
-        });
+    // Whole pixels, so the painter draws one unit to a pixel.
+    const QSizeF held(std::ceil(fraction.x() + size.width()), std::ceil(fraction.y() + size.height()));
+    return ImageEditorImageProcessing::renderedImage(held, [&](QPainter& painter, const QRectF&) {
+        painter.translate(fraction);
+        drawSanitizedShape(painter, s, QRectF(QPointF(0, 0), size));
+    });
 }
 
 namespace {

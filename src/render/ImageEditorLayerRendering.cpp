@@ -120,8 +120,7 @@ std::optional<std::pair<PlatformImage, QRectF>> shapeLayerImageBetweenPixels(con
 {
     const auto* shape = layer.kind.get<ImageEditorLayerKind::Shape>();
     const QRectF& frame = layer.frame;
-    if (!shape || frame.size() != layer.image.size || !layer.image.hasBitmap()
-        || QSizeF(layer.image.bitmap.size()) != layer.image.size)
+    if (!shape || frame.size() != layer.image.size)
         return std::nullopt;
     const QPointF origin(std::floor(frame.x()), std::floor(frame.y()));
     const QPointF fraction = frame.topLeft() - origin;

@@ -46,9 +46,9 @@ namespace nilt {
 // when the style has a visible effect.
 [[nodiscard]] PlatformImage renderedImage(const ImageEditorLayer& layer,
                                           std::optional<double> globalLightAngle = std::nullopt);
-// A shape layer at its own pixel size whose frame starts between pixels,
-// with nothing drawn over its shape: its image drawn there, one pixel larger,
-// and the whole-pixel rect it goes to. Nothing for any other layer.
+// A shape layer at its own size whose frame starts between pixels, with
+// nothing drawn over its shape: its image drawn there in whole pixels and
+// the whole-pixel rect it goes to. Nothing for any other layer.
 [[nodiscard]] std::optional<std::pair<PlatformImage, QRectF>> shapeLayerImageBetweenPixels(const ImageEditorLayer& layer);
 [[nodiscard]] QRectF renderedBounds(const ImageEditorLayer& layer,
                                     std::optional<double> globalLightAngle = std::nullopt);

@@ -191,8 +191,8 @@ double pathDrawingCost(const ImageEditorShapeContent& content, QSizeF size)
     const int outlines = (filled ? 1 : 0) + (stroked ? 2 : 0);
     if (outlines == 0 || !(size.width() > 0) || !(size.height() > 0))
         return 0;
-    const double width = std::ceil(std::min(size.width(), 1e9));
-    const int rows = int(std::ceil(std::min(size.height(), 1e9))) + 1;
+    const double width = std::ceil(std::min(size.width(), double(ImageLimits::maximumSide)));
+    const int rows = int(std::ceil(std::min(size.height(), double(ImageLimits::maximumSide)))) + 1;
     // Per row: the edges crossing it and the cells they touch, spread
     // evenly over the rows an edge spans.
     std::vector<double> crossings(std::size_t(rows) + 1, 0);
@@ -227,7 +227,8 @@ double pathDrawingCost(const ImageEditorShapeContent& content, QSizeF size)
         if (period > 0)
             segments += std::min(content.bezierPath().length() / period, 100000.0);
     }
-    double cost = (stroked ? pathDrawingCostPerStrokedSegment * segments : 0) + pathDrawingCostPerSweptCell * outlines * swept;
+    double cost = (stroked ? pathDrawingCostPerStrokedSegment * segments : 0)
+        + pathDrawingCostPerSweptCell * outlines * swept;
     double rowCrossings = 0;
     double rowCells = 0;
     for (int row = 0; row < rows; ++row) {
@@ -249,7 +250,8 @@ bool isDrawnInAMoment(const ImageEditorShapeContent& content, QSizeF size)
     if (content.kind != ImageEditorShapeKind::path)
         return true;
     const double length = content.bezierPath().length();
-    return std::isfinite(length) && length <= maximumPathLength && pathDrawingCost(content, size) <= maximumPathDrawingCost;
+    return std::isfinite(length) && length <= maximumPathLength
+        && pathDrawingCost(content, size) <= maximumPathDrawingCost;
 }
 
 } // namespace
