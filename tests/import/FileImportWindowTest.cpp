@@ -56,6 +56,16 @@ struct EditorWindow : test::EditorWindowFixture {
         }));
         return panel;
     }
+    // Qt's own panel, as a user drives it: names typed, then accept.
+    static void choose(QFileDialog& panel, const QString& directory, const QString& names)
+    {
+        panel.setDirectory(directory);
+        auto* field = panel.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(field, nullptr);
+        field->setText(names);
+        QMetaObject::invokeMethod(&panel, "accept");
+        settle();
+    }
     // Puts the keyboard in a text field of the window, away from the editor.
     void focusATextField() const
     {
@@ -97,13 +107,7 @@ TEST(FileImportWindow, ChosenFilesLandAsOneRowAndTheEditorGetsTheKeyboardBack)
         EXPECT_TRUE(filter.contains(QLatin1String(pattern))) << pattern;
     EXPECT_FALSE(filter.contains(QLatin1String("*.gif")));
 
-    // Qt's own panel, as a user drives it: names typed, then accept.
-    panel->setDirectory(dir.path());
-    auto* names = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(names, nullptr);
-    names->setText(QStringLiteral("\"left.png\" \"right.PNG\""));
-    QMetaObject::invokeMethod(panel.data(), "accept");
-    settle();
+    w.choose(*panel, dir.path(), QStringLiteral("\"left.png\" \"right.PNG\""));
     const ImageEditorDocument& d = w.model().document.get();
     ASSERT_EQ(d.layers.size(), layers + 2) << w.model().workspace.statusText.get().toStdString();
     EXPECT_EQ(w.model().undoStack.size(), undo + 1);
@@ -130,12 +134,7 @@ TEST(FileImportWindow, AnSVGElementsOpacityIsTheLayersOpacity)
 
     QPointer<QFileDialog> panel = w.openImportPanel();
     ASSERT_TRUE(panel);
-    panel->setDirectory(dir.path());
-    auto* names = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(names, nullptr);
-    names->setText(QStringLiteral("badge.svg"));
-    QMetaObject::invokeMethod(panel.data(), "accept");
-    settle();
+    w.choose(*panel, dir.path(), QStringLiteral("badge.svg"));
     const ImageEditorDocument& d = w.model().document.get();
     ASSERT_EQ(d.layers.size(), layers + 1) << w.model().workspace.statusText.get().toStdString();
     const ImageEditorLayer& layer = d.layers.back();
