@@ -732,7 +732,8 @@ QString svgGroupElement(const ImageEditorDocument& document, const QString& cont
         + attribute("data-nilt-layer-id", id) + attribute("data-name", svgAttributeEscaped(layer.name))
         + attribute("data-nilt-layer-kind", kind);
     // A shape's fill, stroke and end marks fade together, as the layer does:
-    // the stroke over the fill is not made fainter than the stroke alone.
+    // where the stroke lies over the fill it shows as the stroke, not as two
+    // faded paints laid over each other.
     if (layer.isShapeLayer() && svgNumber(layer.opacity) != u"1")
         start += attribute("opacity", svgNumber(layer.opacity));
     if (layer.isGroup()) {
