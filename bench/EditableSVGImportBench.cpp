@@ -71,4 +71,55 @@ void BM_EditableSVGImportLargePolygon(benchmark::State& state)
 }
 BENCHMARK(BM_EditableSVGImportLargePolygon)->Unit(benchmark::kMillisecond);
 
+// A scribble of `segments` short strokes heaped in a 1000-pixel square, as
+// a 2 MiB drawing of 220,000 of them is: far under the length bound, yet
+// crowded rows make the rasteriser slow.
+QByteArray crowdedScribbleFile(int segments)
+{
+    QByteArray text = "<svg><path fill='none' stroke='black' stroke-width='2' d='M500 500";
+    unsigned seed = 1;
+    const auto next = [&seed] {
+        seed = seed * 1103515245 + 12345;
+        return int((seed >> 16) % 31) - 15;
+    };
+    for (int i = 0; i < segments; ++i) {
+        const int dx = next();
+        const int dy = next();
+        text += " l" + QByteArray::number(dx) + ' ' + QByteArray::number(dy);
+    }
+    return text + "'/></svg>";
+}
+
+// The 2 MiB scribble is refused by its drawing cost; this is what deciding
+// that takes (parsing included).
+void BM_EditableSVGImportCrowdedScribbleRefused(benchmark::State& state)
+{
+    const QByteArray file = crowdedScribbleFile(220000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NiltEditableSVGImporter::importDocument(file));
+}
+BENCHMARK(BM_EditableSVGImportCrowdedScribbleRefused)->Unit(benchmark::kMillisecond);
+
+// Drawing the most crowded scribble of this kind the import still takes
+// (found once, outside the timing): the longest a redraw of an imported
+// path may hold its layer. The same generator as the refused one.
+void BM_EditableSVGDrawMostCrowdedAcceptedScribble(benchmark::State& state)
+{
+    int accepted = 0;
+    int refused = 220000;
+    while (refused - accepted > 100) {
+        const int middle = (accepted + refused) / 2;
+        (NiltEditableSVGImporter::importDocument(crowdedScribbleFile(middle)) ? accepted : refused) = middle;
+    }
+    const auto imported = NiltEditableSVGImporter::importDocument(crowdedScribbleFile(accepted));
+    if (!imported) {
+        state.SkipWithError("no scribble is accepted");
+        return;
+    }
+    state.counters["segments"] = accepted;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(imported->content.renderedImage(imported->layerFrame().size()));
+}
+BENCHMARK(BM_EditableSVGDrawMostCrowdedAcceptedScribble)->Unit(benchmark::kMillisecond);
+
 } // namespace

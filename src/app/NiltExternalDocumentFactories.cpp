@@ -98,6 +98,7 @@ std::optional<ImageEditorDocument> makeDocument(const QString& fileName, const N
     const PlatformImage clear = makeClearImage(imported.size);
     ImageEditorLayer content =
         ImageEditorLayer::shape(importedLayerName(fileName), imported.content, imported.layerFrame());
+    content.opacity = imported.opacity;
     return documentWithContentLayer(fileName, clear, std::move(content));
 }
 

@@ -2,6 +2,7 @@
 // the vector mask. Shape coordinates are top-left based, as our bitmaps are,
 // so the drawing needs no flip.
 #include "document/ImageEditorShapeContent.h"
+#include "document/ImageEditorShapeContentPlacement.h"
 
 #include "document/adjustments/ImageEditorFillRendering.h"
 #include "document/vector/ImageEditorPathComponentMask.h"
@@ -218,6 +219,10 @@ void drawShape(QPainter& painter, const ImageEditorShapeContent& s, const QRectF
     }
 }
 
+// Fill, stroke and end marks of a sanitised content, its bitmap `rect`
+// where the painter draws it.
+void drawSanitizedShape(QPainter& painter, const ImageEditorShapeContent& s, const QRectF& rect);
+
 } // namespace
 
 QPainterPath ImageEditorShapeContent::bezierPath() const
@@ -252,26 +257,53 @@ PlatformImage ImageEditorShapeContent::renderedImage(QSizeF size) const
 {
     const ImageEditorShapeContent s = sanitized(size);
     auto image = ImageEditorImageProcessing::renderedImage(size, [&](QPainter& painter, const QRectF& rect) {
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        bool filledThroughMask = false;
-        if (s.kind == ImageEditorShapeKind::path && s.isPathClosed && hasPathComponents(s)) {
-            if (const auto mask = pathComponentMaskImage(s, false, size.width(), size.height())) {
-                if (s.fillGradient)
-                    drawGradient(painter, s, rect);
-                else
-                    painter.fillRect(rect, drawingColor(s.fillColor, s.fillOpacity));
-                painter.save();
-                painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-                painter.drawImage(rect, mask->bitmap);
-                painter.restore();
-                filledThroughMask = true;
-            }
-        }
-        ImageEditorImageProcessing::drawVerticallyFlipped(painter, rect.height(),
-                                                          [&] { drawShape(painter, s, rect, filledThroughMask); });
+        drawSanitizedShape(painter, s, rect);
     });
     return image ? *image : clearImage(size);
 }
+
+std::optional<PlatformImage> shapeImageBetweenPixels(const ImageEditorShapeContent& content, QSizeF size,
+                                                     QPointF fraction)
+{
+    // A fill through a component mask is an image, which a painter would
+    // place at whole pixels again.
+    if (!(fraction.x() >= 0 && fraction.x() < 1 && fraction.y() >= 0 && fraction.y() < 1)
+        || (content.kind == ImageEditorShapeKind::path && content.isPathClosed && hasPathComponents(content)))
+        return std::nullopt;
+    const ImageEditorShapeContent s = content.sanitized(size);
+    // Whole pixels, so the painter draws one unit to a pixel.
+    const QSizeF held(std::ceil(fraction.x() + size.width()), std::ceil(fraction.y() + size.height()));
+    return ImageEditorImageProcessing::renderedImage(held, [&](QPainter& painter, const QRectF&) {
+        painter.translate(fraction);
+        drawSanitizedShape(painter, s, QRectF(QPointF(0, 0), size));
+    });
+}
+
+namespace {
+
+void drawSanitizedShape(QPainter& painter, const ImageEditorShapeContent& s, const QRectF& rect)
+{
+    const QSizeF size = rect.size();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    bool filledThroughMask = false;
+    if (s.kind == ImageEditorShapeKind::path && s.isPathClosed && hasPathComponents(s)) {
+        if (const auto mask = pathComponentMaskImage(s, false, size.width(), size.height())) {
+            if (s.fillGradient)
+                drawGradient(painter, s, rect);
+            else
+                painter.fillRect(rect, drawingColor(s.fillColor, s.fillOpacity));
+            painter.save();
+            painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            painter.drawImage(rect, mask->bitmap);
+            painter.restore();
+            filledThroughMask = true;
+        }
+    }
+    ImageEditorImageProcessing::drawVerticallyFlipped(painter, rect.height(),
+                                                      [&] { drawShape(painter, s, rect, filledThroughMask); });
+}
+
+} // namespace
 
 std::optional<PlatformImage> ImageEditorShapeContent::vectorMaskImage(bool inverted, QSizeF size) const
 {

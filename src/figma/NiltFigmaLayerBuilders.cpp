@@ -6,6 +6,7 @@
 #include "document/filters/ImageEditorSmartFilter.h"
 #include "document/layers/LayerContentImages.h"
 #include "document/vector/ImageEditorShapeOutline.h"
+#include "editor/layers/ImageEditorPathLayerFrames.h"
 #include "figma/NiltFigmaNodeImportMapper.h"
 #include "figma/NiltFigmaTextBox.h"
 #include "formats/svg/NiltSVGPathParser.h"
@@ -210,7 +211,9 @@ std::optional<ImageEditorLayer> makeVectorLayer(const NiltFigmaNodeImportItem& i
         mapAnchors(content.pathSubpaths, shift);
         rect = placed.adjusted(-pad, -pad, pad, pad);
     }
-    return ImageEditorLayer::shape(item.sourceName, content, rect);
+    // The node's box is the outline; the layer holds the stroke's joins and
+    // caps beyond it as well.
+    return pathLayerHoldingPaint(ImageEditorLayer::shape(item.sourceName, content, rect));
 }
 
 QSizeF atLeastOne(QSizeF size)

@@ -57,8 +57,10 @@ ImageEditorLayer svgLayer(const NiltEditableSVGImport& imported, const QString& 
     const double sy = frame.height() / std::max(imported.size.height(), 1e-9);
     const QRectF layerFrame(frame.left() + placed.left() * sx, frame.top() + placed.top() * sy, placed.width() * sx,
                             placed.height() * sy);
-    return ImageEditorLayer::shape(ImageEditorLayerFileImportPolicy::displayName(sourceName), imported.content,
-                                   layerFrame);
+    ImageEditorLayer layer = ImageEditorLayer::shape(ImageEditorLayerFileImportPolicy::displayName(sourceName),
+                                                     imported.content, layerFrame);
+    layer.opacity = imported.opacity;
+    return layer;
 }
 
 ImageEditorLayer layerFor(const ImageEditorPreparedLayerFileImport& prepared, const QRectF& frame)

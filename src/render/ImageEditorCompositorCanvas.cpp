@@ -24,6 +24,48 @@ namespace {
 
 bool isWhole(double value) { return std::isfinite(value) && std::floor(value) == value; }
 
+// A premultiplied image moved right and down by fractions of a pixel (each
+// 0 ≤ f < 1), one pixel larger: every pixel spread over the four it
+// straddles by area, as drawing it there at that offset covers them. The
+// painter would round a pure translation to whole pixels instead.
+QImage subpixelShiftedImage(const QImage& source, double fx, double fy)
+{
+    const QImage image = source.format() == workingFormat ? source : source.convertToFormat(workingFormat);
+    QImage shifted(image.width() + 1, image.height() + 1, workingFormat);
+    if (shifted.isNull())
+        return shifted;
+    // Weights in 1/256, the far side's rounded so the pair sums to 256.
+    const int wx1 = int(std::lround(fx * 256));
+    const int wy1 = int(std::lround(fy * 256));
+    const int wx0 = 256 - wx1;
+    const int wy0 = 256 - wy1;
+    const int width = image.width();
+    std::vector<uint32_t> above(std::size_t(4 * (width + 1)), 0);
+    std::vector<uint32_t> here(std::size_t(4 * (width + 1)), 0);
+    // One source row spread across its own columns and the next.
+    const auto spreadRow = [&](int y, std::vector<uint32_t>& out) {
+        std::fill(out.begin(), out.end(), 0);
+        if (y < 0 || y >= image.height())
+            return;
+        const uchar* row = image.constScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < 4; ++c) {
+                const uint32_t v = row[4 * x + c];
+                out[std::size_t(4 * x + c)] += v * uint32_t(wx0);
+                out[std::size_t(4 * (x + 1) + c)] += v * uint32_t(wx1);
+            }
+        }
+    };
+    for (int y = 0; y <= image.height(); ++y) {
+        std::swap(above, here);
+        spreadRow(y, here);
+        uchar* out = shifted.scanLine(y);
+        for (std::size_t i = 0; i < above.size(); ++i)
+            out[i] = uchar((above[i] * uint32_t(wy1) + here[i] * uint32_t(wy0) + 32768) >> 16);
+    }
+    return shifted;
+}
+
 // The canvas columns [first, end) of one row a waiting layer's pixels
 // reach, and the run [opaqueFirst, opaqueEnd) of them it covers opaquely.
 struct Reach {
@@ -236,8 +278,20 @@ std::optional<Canvas> Compositor::placed(const PlatformImage& image, const QRect
     if (canvas.dirty.isEmpty())
         return canvas;
     QPainter painter(&canvas.bitmap);
-    painter.scale(m_scaleX, m_scaleY);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // A layer of its own pixel size placed between pixels keeps its exact
+    // place.
+    if (m_scaleX == 1 && m_scaleY == 1 && target.size() == QSizeF(image.bitmap.size()) && std::abs(target.x()) < 1e9
+        && std::abs(target.y()) < 1e9 && (!isWhole(target.x()) || !isWhole(target.y()))) {
+        const QPointF origin(std::floor(target.x()), std::floor(target.y()));
+        const QImage shifted = subpixelShiftedImage(image.bitmap, target.x() - origin.x(), target.y() - origin.y());
+        if (!shifted.isNull()) {
+            canvas.dirty = pixelBounds(QRectF(origin, QSizeF(shifted.size())));
+            painter.drawImage(origin, shifted);
+            return canvas;
+        }
+    }
+    painter.scale(m_scaleX, m_scaleY);
     if (painter.transform().mapRect(target) != QRectF(canvas.dirty)
         || canvas.dirty.size() != image.bitmap.size())
         painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -171,8 +171,10 @@ void Compositor::compositeLayer(qsizetype index, Canvas& backdrop, const std::op
     }
     if (!content) {
         const double angle = m_document.globalLightAngle;
-        const PlatformImage image = renderedImage(current, angle);
-        const QRectF bounds = renderedBounds(current, angle);
+        // A shape between pixels is drawn there, not moved or resampled.
+        auto between = m_scaleX == 1 && m_scaleY == 1 ? shapeLayerImageBetweenPixels(current) : std::nullopt;
+        const PlatformImage image = between ? std::move(between->first) : renderedImage(current, angle);
+        const QRectF bounds = between ? between->second : renderedBounds(current, angle);
         // The common case: nothing reads the placed layer as a whole, so
         // its pixels go straight from the layer image onto the backdrop.
         if (!groupMask && !hasBackdropBlur(current)

@@ -1,6 +1,7 @@
 #include "render/ImageEditorLayerRendering.h"
 
 #include "document/ImageEditorLayerThumbnails.h"
+#include "document/ImageEditorShapeContentPlacement.h"
 #include "document/layers/LayerContentImages.h"
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "pixels/ImageEditorImageProcessing.h"
@@ -113,6 +114,38 @@ PlatformImage renderedImage(const ImageEditorLayer& layer, std::optional<double>
                                       p0 * upsampled->factor);
     image.size = QSizeF(layer.image.size.width() + 2 * p0, layer.image.size.height() + 2 * p0);
     return image;
+}
+
+std::optional<std::pair<PlatformImage, QRectF>> shapeLayerImageBetweenPixels(const ImageEditorLayer& layer)
+{
+    const auto* shape = layer.kind.get<ImageEditorLayerKind::Shape>();
+    const QRectF& frame = layer.frame;
+    if (!shape || frame.size() != layer.image.size)
+        return std::nullopt;
+    const QPointF origin(std::floor(frame.x()), std::floor(frame.y()));
+    const QPointF fraction = frame.topLeft() - origin;
+    if (fraction.isNull() || !std::isfinite(origin.x()) || !std::isfinite(origin.y()))
+        return std::nullopt;
+    // Anything drawn over the shape in its own pixels (masks, filters,
+    // effects, blend-if) is placed by resampling instead.
+    const bool plain = !(layer.isMaskEnabled && layer.mask) && !(layer.isVectorMaskEnabled && layer.vectorMask)
+        && std::ranges::none_of(layer.smartFilters, [](const ImageEditorSmartFilter& f) { return f.isEnabled; })
+        && !layer.niltFigmaImageFill && !layer.postFilterCutoutMask && !hasVisibleEffect(layer.style)
+        && layer.blendIfSourceBlack == 0 && layer.blendIfSourceWhite == 1;
+    if (!plain)
+        return std::nullopt;
+    std::optional<PlatformImage> image = shapeImageBetweenPixels(shape->content, layer.image.size, fraction);
+    if (!image)
+        return std::nullopt;
+    const double f = std::isnan(layer.fillOpacity) ? 1.0 : std::clamp(layer.fillOpacity, 0.0, 1.0);
+    if (f < 1) {
+        auto faded = withOpacity(f, *image);
+        if (!faded)
+            return std::nullopt;
+        image = std::move(*faded);
+    }
+    const QRectF bounds(origin, image->size);
+    return std::pair(std::move(*image), bounds);
 }
 
 QRectF renderedBounds(const ImageEditorLayer& layer, std::optional<double> globalLightAngle)

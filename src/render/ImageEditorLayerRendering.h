@@ -8,6 +8,7 @@
 #include <QRectF>
 
 #include <optional>
+#include <utility>
 
 namespace nilt {
 
@@ -45,6 +46,10 @@ namespace nilt {
 // when the style has a visible effect.
 [[nodiscard]] PlatformImage renderedImage(const ImageEditorLayer& layer,
                                           std::optional<double> globalLightAngle = std::nullopt);
+// A shape layer at its own size whose frame starts between pixels, with
+// nothing drawn over its shape: its image drawn there in whole pixels and
+// the whole-pixel rect it goes to. Nothing for any other layer.
+[[nodiscard]] std::optional<std::pair<PlatformImage, QRectF>> shapeLayerImageBetweenPixels(const ImageEditorLayer& layer);
 [[nodiscard]] QRectF renderedBounds(const ImageEditorLayer& layer,
                                     std::optional<double> globalLightAngle = std::nullopt);
 

@@ -2,6 +2,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
+#include "editor/layers/ImageEditorPathLayerFrames.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
 #include "platform/L10n.h"
 #include "vector/ImageEditorPathAvailability.h"
@@ -286,11 +287,13 @@ void storeCanvasPathSubpaths(ImageEditorViewModel& viewModel, qsizetype layerInd
         stored.pathPoints.push_back(anchor.point);
     stored.pathSubpaths.assign(local.begin() + 1, local.end());
     ImageEditorLayer& layer = document.layers[std::size_t(layerIndex)];
-    ImageEditorLayer rebuilt = ImageEditorLayer::shape(layer.name, stored, frame);
+    // The frame fits the anchors anew, then grows to hold what the stroke's
+    // joins and caps paint beyond them.
+    ImageEditorLayer rebuilt = pathLayerHoldingPaint(ImageEditorLayer::shape(layer.name, stored, frame));
     layer.frame = rebuilt.frame;
     layer.image = rebuilt.image;
     layer.kind = rebuilt.kind;
-    const QSizeF size = frame.size();
+    const QSizeF size = rebuilt.image.size;
     if (layer.mask && layer.mask->size != size)
         layer.setMask(PlatformImage(size, layer.mask->bitmap.scaled(size.toSize().expandedTo(QSize(1, 1)),
                                                                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));

@@ -6,8 +6,8 @@
 #include "document/layers/LayerContentImages.h"
 #include "document/vector/ImageEditorShapeOutline.h"
 #include "document/vector/ImageEditorShapeStyleComparison.h"
+#include "editor/layers/ImageEditorPathLayerFrames.h"
 #include "editor/layers/ImageEditorRotatedLayerCopy.h"
-#include "editor/layers/ImageEditorShapePointMapping.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -198,34 +198,23 @@ ImageEditorLayer layerHoldingStroke(const ImageEditorLayer& layer, const ImageEd
 {
     ImageEditorLayer result = layer;
     result.kind = ImageEditorLayerKind::Shape{edited};
+    if (edited.kind == ImageEditorShapeKind::path)
+        return pathLayerHoldingPaint(result);
     const QSizeF size = layer.image.size;
     if (layer.mask || layer.vectorMask || !layer.smartFilters.empty() || !(size.width() > 0)
         || !(size.height() > 0))
         return result;
-    double left = 0, top = 0, right = 0, bottom = 0;
-    if (edited.kind == ImageEditorShapeKind::path) {
-        const QRectF painted = paintedBounds(edited, QRectF(QPointF(0, 0), size));
-        if (painted.isValid()) {
-            left = std::max(0.0, std::ceil(-painted.left()));
-            top = std::max(0.0, std::ceil(-painted.top()));
-            right = std::max(0.0, std::ceil(painted.right() - size.width()));
-            bottom = std::max(0.0, std::ceil(painted.bottom() - size.height()));
-        }
-    } else {
-        left = top = right = bottom = strokeOutset(edited) - strokeOutset(before);
-    }
-    if (left == 0 && top == 0 && right == 0 && bottom == 0)
+    const double outset = strokeOutset(edited) - strokeOutset(before);
+    if (outset == 0)
         return result;
-    const QSizeF grown(size.width() + left + right, size.height() + top + bottom);
+    const QSizeF grown(size.width() + 2 * outset, size.height() + 2 * outset);
     if (!(grown.width() >= 1) || !(grown.height() >= 1) || !isValidLayerPixelSize(grown.width(), grown.height()))
         return result;
     const QRectF frame = layer.frame;
     const double sx = frame.width() / size.width();
     const double sy = frame.height() / size.height();
-    if (edited.kind == ImageEditorShapeKind::path)
-        edited = translated(edited, left, top);
     result.image = makeClearImage(grown);
-    result.frame = frame.adjusted(-left * sx, -top * sy, right * sx, bottom * sy);
+    result.frame = frame.adjusted(-outset * sx, -outset * sy, outset * sx, outset * sy);
     result.kind = ImageEditorLayerKind::Shape{edited.sanitized(grown)};
     return result;
 }

@@ -3,6 +3,7 @@
 // is installed) and compared with our own composite.
 #include "support/ViewModelTestSupport.h"
 #include "support/EventLoopSupport.h"
+#include "support/PeerSVGRendering.h"
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
@@ -16,10 +17,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QPainter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QSvgRenderer>
-#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -100,28 +98,7 @@ QImage rendered(const QByteArray& svg, QSize size)
     return image;
 }
 
-// How many pixels differ by more than `tolerance` in some channel.
-int differingPixels(const QImage& a, const QImage& b, int tolerance)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    const QImage y = b.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    if (x.size() != y.size())
-        return -1;
-    int count = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const uchar* p = x.constScanLine(row);
-        const uchar* q = y.constScanLine(row);
-        for (int i = 0; i < x.width(); ++i) {
-            for (int c = 0; c < 4; ++c) {
-                if (std::abs(int(p[i * 4 + c]) - int(q[i * 4 + c])) > tolerance) {
-                    ++count;
-                    break;
-                }
-            }
-        }
-    }
-    return count;
-}
+using test::differingPixels;
 
 TEST(VectorExportSource, WhatSVGCanSay)
 {
@@ -219,16 +196,9 @@ TEST(SVGExport, TheFileParsesShowsEveryLayerAndLooksLikeTheComposite)
     EXPECT_NEAR(qAlpha(svg.pixel(85, 45)), 128, 1);
 
     // What another SVG reader makes of the same file.
-    if (QStandardPaths::findExecutable(QStringLiteral("rsvg-convert")).isEmpty())
+    if (!test::hasPeerSVGRenderer())
         GTEST_SKIP() << "rsvg-convert is not installed";
-    QTemporaryDir dir;
-    QProcess convert;
-    convert.start(QStringLiteral("rsvg-convert"), {QStringLiteral("-o"), dir.filePath(QStringLiteral("peer.png"))});
-    convert.write(*data);
-    convert.closeWriteChannel();
-    ASSERT_TRUE(convert.waitForFinished(test::eventTimeoutMs));
-    ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
-    const QImage peer(dir.filePath(QStringLiteral("peer.png")));
+    const QImage peer = test::peerRenderedSVG(*data);
     ASSERT_EQ(peer.size(), composite.size());
     EXPECT_LT(differingPixels(peer, composite, 3), composite.width() * composite.height() / 50);
 }
@@ -236,9 +206,12 @@ TEST(SVGExport, TheFileParsesShowsEveryLayerAndLooksLikeTheComposite)
 // A table of strokes: each position on rectangles and ellipses, caps and
 // joins on paths, dashes on a rectangle, an ellipse and a rounded rectangle.
 // Strokes are translucent over opaque fills, so where the fill lies under the
-// stroke shows. Each cell is 100 × 80 on a 400 × 320 canvas.
+// stroke shows. The last row: layers at part opacity whose opaque stroke
+// lies over their fill, and layers placed between pixels. Each cell is
+// 100 × 80 on a 400 × 400 canvas.
 struct StrokeTable {
-    test::ViewModelFixture fixture{QStringLiteral("Strokes.svg"), 400, 320, Qt::transparent};
+    static constexpr int rows = 5;
+    test::ViewModelFixture fixture{QStringLiteral("Strokes.svg"), 400, 80 * rows, Qt::transparent};
 
     static ImageEditorShapeContent stroked(ImageEditorShapeKind kind, double width, ImageEditorStrokePosition position)
     {
@@ -313,6 +286,29 @@ struct StrokeTable {
         ImageEditorShapeContent dashedInside = stroked(ImageEditorShapeKind::rectangle, 6, ImageEditorStrokePosition::inside);
         dashedInside.strokeDashPattern = {10, 5};
         layers.push_back(ImageEditorLayer::shape(QStringLiteral("Dashed inside"), dashedInside, cell(2, 3)));
+
+        ImageEditorShapeContent opaqueStar = starContent;
+        opaqueStar.strokeOpacity = 1;
+        layers.push_back(ImageEditorLayer::shape(QStringLiteral("Faded star"), opaqueStar, cell(0, 4)));
+        layers.back().opacity = 0.6;
+        ImageEditorShapeContent fadedRect = stroked(ImageEditorShapeKind::rectangle, 8, ImageEditorStrokePosition::center);
+        fadedRect.strokeOpacity = 1;
+        layers.push_back(ImageEditorLayer::shape(QStringLiteral("Faded rect"), fadedRect, cell(1, 4)));
+        layers.back().opacity = 0.5;
+        const QPointF half(0.5, 0.5);
+        ImageEditorShapeContent roundedHalf = stroked(ImageEditorShapeKind::rectangle, 4, ImageEditorStrokePosition::center);
+        roundedHalf.cornerRadius = 12;
+        layers.push_back(ImageEditorLayer::shape(QStringLiteral("Rounded between pixels"), roundedHalf,
+                                                 cell(2, 4).translated(half)));
+        // A 1-pixel stroke whose outline lies on whole pixels straddles two.
+        ImageEditorShapeContent hairline = stroked(ImageEditorShapeKind::rectangle, 1, ImageEditorStrokePosition::center);
+        hairline.strokeOpacity = 1;
+        hairline.fillOpacity = 0;
+        layers.push_back(ImageEditorLayer::shape(QStringLiteral("Hairline"), hairline,
+                                                 cell(3, 4).adjusted(0, 0, -40, -30).translated(half)));
+        ImageEditorShapeContent ovalHalf = stroked(ImageEditorShapeKind::ellipse, 3, ImageEditorStrokePosition::center);
+        layers.push_back(ImageEditorLayer::shape(QStringLiteral("Oval between pixels"), ovalHalf,
+                                                 cell(3, 4).adjusted(40, 30, 0, 0).translated(-half)));
         fixture.editDocument([&](ImageEditorDocument& d) {
             for (ImageEditorLayer& layer : layers)
                 d.layers.push_back(std::move(layer));
@@ -322,28 +318,21 @@ struct StrokeTable {
 
 TEST(SVGExport, AStrokeTableLooksTheSameOnTheCanvasAndInAnotherRenderer)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("rsvg-convert")).isEmpty())
+    if (!test::hasPeerSVGRenderer())
         GTEST_SKIP() << "rsvg-convert is not installed";
     StrokeTable table;
     ImageEditorExportSettings settings;
     settings.format = Format::svg;
     const auto data = exportData(table.fixture.model(), settings);
     ASSERT_TRUE(data);
-    QTemporaryDir dir;
-    QProcess convert;
-    convert.start(QStringLiteral("rsvg-convert"), {QStringLiteral("-o"), dir.filePath(QStringLiteral("peer.png"))});
-    convert.write(*data);
-    convert.closeWriteChannel();
-    ASSERT_TRUE(convert.waitForFinished(test::eventTimeoutMs));
-    ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
-    const QImage peer(dir.filePath(QStringLiteral("peer.png")));
+    const QImage peer = test::peerRenderedSVG(*data);
     const QImage composite = renderedImage(table.fixture.model().document.get()).bitmap;
     ASSERT_EQ(peer.size(), composite.size());
     // Anti-aliasing tolerance: a channel may differ by up to 40 of 255 on an
     // edge pixel, and at most 1% of each cell's pixels (about one edge
     // pixel in six) may differ by more. A stroke at half its width, on the
     // wrong side or with its dashes elsewhere changes several times that.
-    for (int row = 0; row < 4; ++row) {
+    for (int row = 0; row < StrokeTable::rows; ++row) {
         for (int column = 0; column < 4; ++column) {
             const QRect cell(column * 100, row * 80, 100, 80);
             EXPECT_LE(differingPixels(peer.copy(cell), composite.copy(cell), 40), 80)

@@ -190,32 +190,41 @@ TEST(FigmaLayerBuilders, BuildsVectorPathsIntoTheirFrame)
     item.geometrySize = NiltFigmaPlanSize{20, 10};
     item.solidStroke = NiltFigmaPlanColor{0, 0, 0, 1};
     item.strokeWeight = 4;
+    // Where an anchor lies on the canvas (the frames here are unscaled).
+    const auto onCanvas = [](const ImageEditorLayer& layer, QPointF point) { return layer.frame.topLeft() + point; };
     ImageEditorLayer layer = build(item);
     auto shape = std::get_if<ImageEditorLayerKind::Shape>(&layer.kind.value);
     ASSERT_TRUE(shape);
-    EXPECT_EQ(shape->content.pathAnchors.back().point, QPointF(100, 50));
-    EXPECT_EQ(layer.frame, QRectF(10, 10, 100, 50));
+    EXPECT_EQ(onCanvas(layer, shape->content.pathAnchors.front().point), QPointF(10, 10));
+    EXPECT_EQ(onCanvas(layer, shape->content.pathAnchors.back().point), QPointF(110, 60));
+    // The node box is the outline; the frame holds the 4-pixel stroke's butt
+    // ends too, which reach 2 pixels to either side of the line's ends.
+    const QRectF stroke(QPointF(10 - 0.9, 10 - 1.8), QPointF(110 + 0.9, 60 + 1.8));
+    EXPECT_TRUE(layer.frame.contains(stroke));
+    EXPECT_TRUE(QRectF(0, 0, 120, 70).contains(layer.frame));
 
-    // Arrowheads on an open path get room: ceil(4 / 2 + 3) on every side.
+    // Arrowheads on an open path get room beyond the path's ends.
     item.strokeCap = u"ARROW_LINES"_qs;
     layer = build(item);
     shape = std::get_if<ImageEditorLayerKind::Shape>(&layer.kind.value);
-    EXPECT_EQ(layer.frame, QRectF(5, 5, 110, 60));
-    EXPECT_EQ(shape->content.pathAnchors.front().point, QPointF(5, 5));
+    EXPECT_TRUE(layer.frame.contains(QRectF(5, 5, 110, 60)));
+    EXPECT_EQ(onCanvas(layer, shape->content.pathAnchors.front().point), QPointF(10, 10));
 
     // A quarter turn: the turned outline fills the placed frame.
     item.strokeCap = u"ROUND"_qs;
     item.relativeTransform = NiltFigmaPlanTransform{.m11 = 0, .m12 = -1, .m21 = 1, .m22 = 0};
     layer = build(item);
     shape = std::get_if<ImageEditorLayerKind::Shape>(&layer.kind.value);
-    EXPECT_EQ(shape->content.pathAnchors.front().point, QPointF(100, 0));
-    EXPECT_EQ(shape->content.pathAnchors.back().point, QPointF(0, 50));
+    EXPECT_EQ(onCanvas(layer, shape->content.pathAnchors.front().point), QPointF(110, 10));
+    EXPECT_EQ(onCanvas(layer, shape->content.pathAnchors.back().point), QPointF(10, 60));
 
     // A transform within the tolerance of the identity is not applied.
     item.strokeCap = u"ROUND"_qs;
     item.relativeTransform = NiltFigmaPlanTransform{.m12 = 1e-7};
     layer = build(item);
-    EXPECT_EQ(layer.frame, QRectF(10, 10, 100, 50));
+    EXPECT_TRUE(layer.frame.contains(stroke));
+    EXPECT_EQ(onCanvas(layer, std::get_if<ImageEditorLayerKind::Shape>(&layer.kind.value)->content.pathAnchors.front().point),
+              QPointF(10, 10));
 
     for (const QStringList& paths : {QStringList{u"M0 0 L20 10"_qs, u"not a path"_qs}, QStringList{u"M0 0"_qs}, QStringList{}}) {
         item.vectorPaths = paths;

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -55,6 +56,16 @@ struct EditorWindow : test::EditorWindowFixture {
         }));
         return panel;
     }
+    // Qt's own panel, as a user drives it: names typed, then accept.
+    static void choose(QFileDialog& panel, const QString& directory, const QString& names)
+    {
+        panel.setDirectory(directory);
+        auto* field = panel.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(field, nullptr);
+        field->setText(names);
+        QMetaObject::invokeMethod(&panel, "accept");
+        settle();
+    }
     // Puts the keyboard in a text field of the window, away from the editor.
     void focusATextField() const
     {
@@ -96,13 +107,7 @@ TEST(FileImportWindow, ChosenFilesLandAsOneRowAndTheEditorGetsTheKeyboardBack)
         EXPECT_TRUE(filter.contains(QLatin1String(pattern))) << pattern;
     EXPECT_FALSE(filter.contains(QLatin1String("*.gif")));
 
-    // Qt's own panel, as a user drives it: names typed, then accept.
-    panel->setDirectory(dir.path());
-    auto* names = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(names, nullptr);
-    names->setText(QStringLiteral("\"left.png\" \"right.PNG\""));
-    QMetaObject::invokeMethod(panel.data(), "accept");
-    settle();
+    w.choose(*panel, dir.path(), QStringLiteral("\"left.png\" \"right.PNG\""));
     const ImageEditorDocument& d = w.model().document.get();
     ASSERT_EQ(d.layers.size(), layers + 2) << w.model().workspace.statusText.get().toStdString();
     EXPECT_EQ(w.model().undoStack.size(), undo + 1);
@@ -111,6 +116,32 @@ TEST(FileImportWindow, ChosenFilesLandAsOneRowAndTheEditorGetsTheKeyboardBack)
               d.layers[layers + 1].frame.right() - d.layers[layers].frame.left());
     EXPECT_TRUE(test::waitUntil([&] { return QApplication::focusWidget() == &w.view(); }))
         << "focus: " << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
+}
+
+// An SVG element at part opacity lands as a layer at that opacity, so its
+// stroke over its fill shows as the stroke alone, faded, not as the two
+// faded apart and laid over each other.
+TEST(FileImportWindow, AnSVGElementsOpacityIsTheLayersOpacity)
+{
+    EditorWindow w;
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("badge.svg")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60'><rect x='10' y='10' width='40' height='40' "
+               "fill='#0000ff' stroke='#ff0000' stroke-width='8' opacity='0.5'/></svg>");
+    file.close();
+    const std::size_t layers = w.model().document.get().layers.size();
+
+    QPointer<QFileDialog> panel = w.openImportPanel();
+    ASSERT_TRUE(panel);
+    w.choose(*panel, dir.path(), QStringLiteral("badge.svg"));
+    const ImageEditorDocument& d = w.model().document.get();
+    ASSERT_EQ(d.layers.size(), layers + 1) << w.model().workspace.statusText.get().toStdString();
+    const ImageEditorLayer& layer = d.layers.back();
+    EXPECT_DOUBLE_EQ(layer.opacity, 0.5);
+    ASSERT_TRUE(layer.shapeContent());
+    EXPECT_DOUBLE_EQ(layer.shapeContent()->fillOpacity, 1);
+    EXPECT_DOUBLE_EQ(layer.shapeContent()->strokeOpacity, 1);
 }
 
 TEST(FileImportWindow, CancellingOnlyGivesTheKeyboardBack)

@@ -98,6 +98,19 @@ TEST(DocumentCompositor, StretchedAndOffCanvasFramesArePlacedByDrawing)
     expectPixels(document, {blue, clear, clear, clear, red, red, clear, red, red}, "placement");
 }
 
+TEST(DocumentCompositor, AFrameBetweenPixelsCoversThePixelsItStraddlesByArea)
+{
+    // A 1 x 1 red layer at (1.5, 0): half of it on each of pixels 1 and 2;
+    // at (1.5, 0.25) a quarter of each half falls on the row below.
+    expectPixels(documentOf(QSizeF(4, 1), {pixelLayer(filled(1, 1, red), 1.5, 0)}),
+                 {clear, {128, 0, 0, 128}, {128, 0, 0, 128}, clear}, "half across");
+    expectPixels(documentOf(QSizeF(3, 2), {pixelLayer(filled(1, 1, red), 1.5, 0.25)}),
+                 {clear, {96, 0, 0, 96}, {96, 0, 0, 96}, clear, {32, 0, 0, 32}, {32, 0, 0, 32}}, "half across, quarter down");
+    // Over a backdrop, as any layer: half red over blue.
+    expectPixels(documentOf(QSizeF(2, 1), {pixelLayer(filled(2, 1, blue)), pixelLayer(filled(1, 1, red), 0.5, 0)}),
+                 {{128, 0, 127, 255}, {128, 0, 127, 255}}, "over blue");
+}
+
 // The canvas-size image of a layer image placed at a whole offset.
 PlatformImage placedOnCanvas(const PlatformImage& image, QPoint origin, QSize canvas)
 {

@@ -6,6 +6,7 @@
 #include "document/vector/ImageEditorPathComponentMask.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
+#include "render/ImageEditorDocumentCompositor.h"
 #include "vector/ImageEditorPathAnchorEditing.h"
 #include "vector/ImageEditorPathHandleEdits.h"
 #include "vector/ImageEditorPathStepping.h"
@@ -382,6 +383,28 @@ TEST_F(PathEdits, StoringKeepsCanvasPositionsOnAFractionalFrame)
         replaceCanvasPathSubpath(*viewModel, qsizetype(viewModel->document.get().layers.size()) - 1, content(),
                                  subpaths[0], 0);
     }
+}
+
+// A sharp miter reaches far past its anchor; every store of the anchors
+// (moving one, here) keeps a frame that holds it, so the canvas draws the
+// tip whole as the exports do.
+TEST_F(PathEdits, StoringKeepsTheWholeStrokeInTheFrame)
+{
+    addPath({{corner(50, 100), corner(200, 80), corner(50, 60)}}, true);
+    ImageEditorShapeContent mitered = content();
+    mitered.strokeOpacity = 1;
+    mitered.strokeWidth = 6;
+    mitered.strokePosition = ImageEditorStrokePosition::center;
+    mitered.strokeJoin = ImageEditorStrokeJoin::miter;
+    mitered.strokeMiterLimit = 10;
+    std::vector<ImageEditorSubpath> subpaths = canvas();
+    subpaths[0][1].point = QPointF(210, 80); // the tip moved right
+    storeCanvasPathSubpaths(*viewModel, qsizetype(viewModel->document.get().layers.size()) - 1, mitered, subpaths);
+    // The 15° tip's miter reaches 3 / sin(7.6°) ≈ 23 pixels past it.
+    EXPECT_GE(layer(pathID).frame.right(), 210 + 22);
+    EXPECT_EQ(canvas()[0][1].point, QPointF(210, 80)) << "the anchors stay where they are";
+    const PlatformImage composite = renderedImage(viewModel->document.get());
+    EXPECT_GT(qAlpha(composite.bitmap.pixel(228, 80)), 128) << "the tip is drawn";
 }
 
 TEST_F(PathEdits, DeletingTheThirdAnchorOfAClosedSubpathOpensItAndStopsTheFill)

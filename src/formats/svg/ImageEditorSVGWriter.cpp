@@ -204,13 +204,13 @@ std::vector<ColorEntry> colorEntries(const std::vector<ImageEditorGradientColorS
 }
 
 QString decorationMarker(const QString& id, ImageEditorStrokeDecoration decoration, const ImageEditorShapeContent& s,
-                         const ImageEditorLayer& layer, bool isStart)
+                         bool isStart)
 {
     const double sw = s.strokeWidth;
     const double H = std::max(0.5 * sw + 2.5, 2.5);
     const double L = std::max(4 * sw, 6.0);
     const auto [hex, alpha] = svgColor(s.strokeColor);
-    const QString op = svgNumber(alpha * s.strokeOpacity * layer.opacity);
+    const QString op = svgNumber(alpha * s.strokeOpacity);
     const QString h = svgNumber(H);
     const QString l = svgNumber(L);
     const QString filled = attribute("fill", hex) + attribute("fill-opacity", op) + attribute("stroke", QStringLiteral("none"))
@@ -260,8 +260,8 @@ struct PaintParts {
     double strokeWidth = 0;
 };
 
-QString paintAttributes(const ImageEditorShapeContent& s, const ImageEditorLayer& layer,
-                        const std::optional<QString>& gradientReference, const PaintParts& parts)
+QString paintAttributes(const ImageEditorShapeContent& s, const std::optional<QString>& gradientReference,
+                        const PaintParts& parts)
 {
     const auto [fillHex, fillAlpha] = svgColor(s.fillColor);
     const auto [strokeHex, strokeAlpha] = svgColor(s.strokeColor);
@@ -270,12 +270,12 @@ QString paintAttributes(const ImageEditorShapeContent& s, const ImageEditorLayer
     const QString fill = isOpenPath || !parts.fill ? QStringLiteral("none") : gradientReference.value_or(fillHex);
     QString text = attribute("fill", fill);
     if (parts.fill)
-        text += attribute("fill-opacity", svgNumber(factor * s.fillOpacity * layer.opacity));
+        text += attribute("fill-opacity", svgNumber(factor * s.fillOpacity));
     if (!parts.stroke) {
         text += attribute("stroke", QStringLiteral("none"));
     } else {
         text += attribute("stroke", strokeHex)
-            + attribute("stroke-opacity", svgNumber(strokeAlpha * s.strokeOpacity * layer.opacity))
+            + attribute("stroke-opacity", svgNumber(strokeAlpha * s.strokeOpacity))
             + attribute("stroke-width", svgNumber(parts.strokeWidth))
             + attribute("stroke-linejoin", rawName(s.strokeJoin)) + attribute("stroke-linecap", rawName(s.strokeCap))
             + attribute("stroke-miterlimit", svgNumber(s.strokeMiterLimit));
@@ -385,12 +385,26 @@ QString shapeGeometry(const ImageEditorShapeContent& s, const ImageEditorLayer& 
                 + attribute("width", svgNumber(r.width())) + attribute("height", svgNumber(r.height()));
         }
         const ImageEditorRectangleCornerRadii clamped = radii.clamped(outline.width(), outline.height());
-        const QPainterPath path = roundedRectanglePath(s, outline);
-        return QStringLiteral("<path") + attribute("d", painterPathData(path, layer))
-            + attribute("data-nilt-corner-radii", QStringList{svgNumber(clamped.topLeft), svgNumber(clamped.topRight),
-                                                              svgNumber(clamped.bottomRight), svgNumber(clamped.bottomLeft)}
-                                                      .join(u' '))
+        const QString cornerData =
+            attribute("data-nilt-corner-radii", QStringList{svgNumber(clamped.topLeft), svgNumber(clamped.topRight),
+                                                            svgNumber(clamped.bottomRight), svgNumber(clamped.bottomLeft)}
+                                                    .join(u' '))
             + attribute("data-nilt-corner-smoothing", svgNumber(s.cornerSmoothing));
+        // One circular radius on an unsqueezed layer is what a rect's rx
+        // says, so readers take it back as a rounded rectangle; other
+        // corners need the outline spelled out.
+        const QRectF r = layerRect(layer, outline);
+        const double sx = r.width() / outline.width();
+        const double sy = r.height() / outline.height();
+        if (clamped == ImageEditorRectangleCornerRadii::uniform(clamped.topLeft) && s.cornerSmoothing == 0
+            && std::abs(sx - sy) <= 1e-9 * std::max(sx, sy)) {
+            const QString radius = svgNumber(clamped.topLeft * sx);
+            return QStringLiteral("<rect") + attribute("x", svgNumber(r.x())) + attribute("y", svgNumber(r.y()))
+                + attribute("width", svgNumber(r.width())) + attribute("height", svgNumber(r.height()))
+                + attribute("rx", radius) + attribute("ry", radius) + cornerData;
+        }
+        const QPainterPath path = roundedRectanglePath(s, outline);
+        return QStringLiteral("<path") + attribute("d", painterPathData(path, layer)) + cornerData;
     }
     case ImageEditorShapeKind::ellipse: {
         const QRectF r = layerRect(layer, outlineRect(s, image));
@@ -591,7 +605,7 @@ QString svgShapeElement(const ImageEditorShapeContent& content, const ImageEdito
         s.strokeOpacity > 0 ? drawnStrokePosition(s) : ImageEditorStrokePosition::center;
     const double oneSidedWidth = 2 * s.strokeWidth;
     QString paint = paintAttributes(
-        s, layer, gradientReference,
+        s, gradientReference,
         {.fill = true,
          .stroke = position != ImageEditorStrokePosition::outside,
          .strokeWidth = position == ImageEditorStrokePosition::center ? s.strokeWidth : oneSidedWidth});
@@ -600,12 +614,12 @@ QString svgShapeElement(const ImageEditorShapeContent& content, const ImageEdito
     if (s.kind == ImageEditorShapeKind::path && !s.isPathClosed) {
         if (s.strokeStartDecoration != ImageEditorStrokeDecoration::none) {
             const QString id = QStringLiteral("nilt-marker-start-") + compactID(layer.id);
-            markerDefinitions.append(decorationMarker(id, s.strokeStartDecoration, s, layer, true));
+            markerDefinitions.append(decorationMarker(id, s.strokeStartDecoration, s, true));
             markerAttributes.append(QStringLiteral("marker-start=\"url(#") + id + QStringLiteral(")\""));
         }
         if (s.strokeEndDecoration != ImageEditorStrokeDecoration::none) {
             const QString id = QStringLiteral("nilt-marker-end-") + compactID(layer.id);
-            markerDefinitions.append(decorationMarker(id, s.strokeEndDecoration, s, layer, false));
+            markerDefinitions.append(decorationMarker(id, s.strokeEndDecoration, s, false));
             markerAttributes.append(QStringLiteral("marker-end=\"url(#") + id + QStringLiteral(")\""));
         }
         if (!markerAttributes.isEmpty())
@@ -641,7 +655,7 @@ QString svgShapeElement(const ImageEditorShapeContent& content, const ImageEdito
                            + attribute("fill", QStringLiteral("#000000")) + attribute("fill-rule", cutRule)
                            + QStringLiteral(" /></mask>"));
         element += u'\n' + geometry + u' '
-            + paintAttributes(s, layer, std::nullopt, {.fill = false, .stroke = true, .strokeWidth = oneSidedWidth})
+            + paintAttributes(s, std::nullopt, {.fill = false, .stroke = true, .strokeWidth = oneSidedWidth})
             + attribute("mask", QStringLiteral("url(#") + id + u')')
             + attribute("data-nilt-stroke-position", QStringLiteral("outside")) + QStringLiteral(" />");
     }
@@ -717,6 +731,11 @@ QString svgGroupElement(const ImageEditorDocument& document, const QString& cont
     QString start = QStringLiteral("<g") + attribute("id", QStringLiteral("nilt-layer-") + id)
         + attribute("data-nilt-layer-id", id) + attribute("data-name", svgAttributeEscaped(layer.name))
         + attribute("data-nilt-layer-kind", kind);
+    // A shape's fill, stroke and end marks fade together, as the layer does:
+    // where the stroke lies over the fill it shows as the stroke, not as two
+    // faded paints laid over each other.
+    if (layer.isShapeLayer() && svgNumber(layer.opacity) != u"1")
+        start += attribute("opacity", svgNumber(layer.opacity));
     if (layer.isGroup()) {
         start += attribute("data-nilt-blend-mode", rawName(layer.blendMode))
             + attribute("data-nilt-opacity", svgNumber(layer.opacity));

@@ -55,8 +55,9 @@ namespace ImageEditorSVGWriter {
 // unit, so its opacity is pushed down into what it holds.
 [[nodiscard]] double svgPassThroughOpacity(const ImageEditorDocument& document, const ImageEditorLayer& layer);
 
-// One shape layer's defs (gradient or markers) and element; `layer` carries
-// the opacity already multiplied by its pass-through groups.
+// One shape layer's defs (gradient or markers) and element. The layer's
+// opacity is not in its paint: the layer's group element carries it, so
+// fill and stroke fade as one.
 [[nodiscard]] QString svgShapeElement(const ImageEditorShapeContent& content, const ImageEditorLayer& layer);
 // One text layer's text element, one tspan per line.
 [[nodiscard]] QString svgTextElement(const ImageEditorTextContent& content, const ImageEditorLayer& layer);
@@ -64,7 +65,9 @@ namespace ImageEditorSVGWriter {
 // paths, dithered, angle and diamond gradients (the fill colour stands in).
 [[nodiscard]] std::optional<std::pair<QString, QString>> svgFillGradient(const ImageEditorShapeContent& sanitized,
                                                                          const ImageEditorLayer& layer);
-// The g element of one written layer or group, with its id, name and title.
+// The g element of one written layer or group, with its id, name and title;
+// a shape layer's opacity (`layer` carries it multiplied by its pass-through
+// groups) is the element's.
 [[nodiscard]] QString svgGroupElement(const ImageEditorDocument& document, const QString& content,
                                       const ImageEditorLayer& layer);
 

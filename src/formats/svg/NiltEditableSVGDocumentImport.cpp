@@ -13,7 +13,9 @@
 #include <QStringConverter>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace nilt::NiltEditableSVGImporter {
 
@@ -141,7 +143,11 @@ std::optional<Viewport> chainViewport(const std::vector<const Element*>& chain)
 }
 
 // The drawing is the part of the shape the viewports show, the layer placed
-// on it; a shape they do not show at all gives nothing.
+// on it; a shape they do not show at all gives nothing. The drawing keeps
+// the file's pixel grid: its sides are rounded outwards to whole pixels, so
+// a shape whose edge lies between pixels (a 1-unit stroke on whole
+// coordinates) covers the two pixels it straddles by halves, as it does in
+// the file, rather than one whole pixel.
 std::optional<NiltEditableSVGImport> shownPart(NiltEditableSVGImport imported, const Viewport& viewport)
 {
     const QRectF frame = imported.layerFrame().translated(viewport.offset);
@@ -149,6 +155,11 @@ std::optional<NiltEditableSVGImport> shownPart(NiltEditableSVGImport imported, c
     if (viewport.shown)
         drawing = frame.intersected(*viewport.shown);
     if (!(drawing.width() > 0) || !(drawing.height() > 0))
+        return std::nullopt;
+    const double left = std::floor(drawing.left());
+    const double top = std::floor(drawing.top());
+    drawing = QRectF(left, top, std::ceil(drawing.right()) - left, std::ceil(drawing.bottom()) - top);
+    if (!drawing.isValid() || !std::isfinite(drawing.width()) || !std::isfinite(drawing.height()))
         return std::nullopt;
     imported.size = drawing.size();
     imported.frame = frame.translated(-drawing.topLeft());
@@ -168,16 +179,79 @@ bool holdsPixels(QSizeF size)
     return pixels && ImageLimits::allows(pixels->width(), pixels->height());
 }
 
-// Filling or stroking a path costs about its length: each unit of an edge
-// crosses a row or a column of pixels, and a dashed stroke is made along it.
-// A path far longer than any drawing needs (many long edges across the
-// layer) would hold the window for seconds at every redraw.
-bool isDrawnInAMoment(const ImageEditorShapeContent& content)
+} // namespace
+
+double pathDrawingCost(const ImageEditorShapeContent& content, QSizeF size)
+{
+    if (content.kind != ImageEditorShapeKind::path)
+        return 0;
+    const bool stroked = content.strokeOpacity > 0;
+    const bool filled = content.isPathClosed && content.fillOpacity > 0;
+    // Each outline drawn: the fill's, and the stroke's two sides.
+    const int outlines = (filled ? 1 : 0) + (stroked ? 2 : 0);
+    if (outlines == 0 || !(size.width() > 0) || !(size.height() > 0))
+        return 0;
+    const double width = std::ceil(std::min(size.width(), double(ImageLimits::maximumSide)));
+    const int rows = int(std::ceil(std::min(size.height(), double(ImageLimits::maximumSide)))) + 1;
+    // Per row: the edges crossing it and the cells they touch, spread
+    // evenly over the rows an edge spans.
+    std::vector<double> crossings(std::size_t(rows) + 1, 0);
+    std::vector<double> cells(std::size_t(rows) + 1, 0);
+    double segments = 0;
+    double swept = 0;
+    for (const QPolygonF& polygon : content.bezierPath().toSubpathPolygons()) {
+        for (qsizetype i = 1; i < polygon.size(); ++i) {
+            const QPointF p = polygon[i - 1];
+            const QPointF q = polygon[i];
+            const double low = std::min(p.y(), q.y());
+            const double high = std::max(p.y(), q.y());
+            if (!std::isfinite(low) || !std::isfinite(high) || !std::isfinite(p.x()) || !std::isfinite(q.x()))
+                return std::numeric_limits<double>::infinity();
+            const int first = int(std::clamp(std::floor(low), 0.0, double(rows - 1)));
+            const int last = int(std::clamp(std::floor(high), 0.0, double(rows - 1)));
+            const double spanned = last - first + 1;
+            const double touched = (std::abs(q.x() - p.x()) + spanned) / spanned;
+            // A flat edge spanning rows costs its whole run at each.
+            swept += std::abs(q.x() - p.x()) * spanned;
+            crossings[std::size_t(first)] += 1;
+            crossings[std::size_t(last) + 1] -= 1;
+            cells[std::size_t(first)] += touched;
+            cells[std::size_t(last) + 1] -= touched;
+            segments += 1;
+        }
+    }
+    if (stroked && !content.strokeDashPattern.empty()) {
+        double period = 0;
+        for (const double dash : content.strokeDashPattern)
+            period += dash;
+        if (period > 0)
+            segments += std::min(content.bezierPath().length() / period, 100000.0);
+    }
+    double cost = (stroked ? pathDrawingCostPerStrokedSegment * segments : 0)
+        + pathDrawingCostPerSweptCell * outlines * swept;
+    double rowCrossings = 0;
+    double rowCells = 0;
+    for (int row = 0; row < rows; ++row) {
+        rowCrossings += crossings[std::size_t(row)];
+        rowCells += cells[std::size_t(row)];
+        const double e = outlines * rowCrossings;
+        const double n = outlines * rowCells;
+        cost += e * std::min(n, width) + pathDrawingCostPerCell * n;
+    }
+    return cost;
+}
+
+namespace {
+
+// Every redraw of the layer draws the path again: one the rasteriser
+// needs long for would hold the window at each.
+bool isDrawnInAMoment(const ImageEditorShapeContent& content, QSizeF size)
 {
     if (content.kind != ImageEditorShapeKind::path)
         return true;
     const double length = content.bezierPath().length();
-    return std::isfinite(length) && length <= maximumPathLength;
+    return std::isfinite(length) && length <= maximumPathLength
+        && pathDrawingCost(content, size) <= maximumPathDrawingCost;
 }
 
 } // namespace
@@ -299,7 +373,7 @@ std::optional<NiltEditableSVGImport> importDocument(QByteArrayView data)
     if (oneSided && oneSided->stroke != drawn) {
         // The fill of the first element, the stroke of the second.
         const std::optional<Presentation> stroke = resolvePresentation(chainOf(oneSided->stroke), *rules, scale);
-        if (!stroke || presentation->isStroked() || stroke->isFilled())
+        if (!stroke || presentation->isStroked() || stroke->isFilled() || stroke->opacity != presentation->opacity)
             return std::nullopt;
         const Paint fill = presentation->fill;
         const double fillOpacity = presentation->fillOpacity;
@@ -314,12 +388,13 @@ std::optional<NiltEditableSVGImport> importDocument(QByteArrayView data)
         return std::nullopt;
     if (oneSided && !(shape = oneSidedShape(std::move(*shape), oneSided->position)))
         return std::nullopt;
+    shape->opacity = presentation->opacity;
     std::optional<NiltEditableSVGImport> imported = shownPart(*shape, *viewport);
     // The shape becomes a layer of its own pixels, or a canvas: a size no
     // bitmap may have would make a layer without pixels that no save takes.
     // Its drawing must take a moment, since every redraw repeats it.
     if (!imported || !holdsPixels(imported->size) || !holdsPixels(imported->frame.size())
-        || !isDrawnInAMoment(imported->content))
+        || !isDrawnInAMoment(imported->content, imported->layerFrame().size()))
         return std::nullopt;
     return imported;
 }

@@ -20,4 +20,8 @@ namespace nilt::NiltEditableSVGImporter {
 // that does not scale uniformly. Pure; any thread.
 std::optional<NiltEditableSVGImport> importDocument(QByteArrayView data);
 
+// The estimated cost of drawing a path content on a layer of `size`
+// (pathDrawingCostPerCell's units); 0 for other kinds.
+[[nodiscard]] double pathDrawingCost(const ImageEditorShapeContent& content, QSizeF size);
+
 } // namespace nilt::NiltEditableSVGImporter

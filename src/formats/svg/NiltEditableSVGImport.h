@@ -9,13 +9,16 @@ namespace nilt {
 
 // What the editable SVG importer makes of a file it accepts: one editable
 // shape, the drawing's size in pixels (the canvas size when the file is
-// opened as a new document: the part of the shape its viewports show) and
-// the shape layer's frame on that drawing. The frame may reach past the
-// drawing where a viewport cuts the shape; a null frame is the whole drawing.
+// opened as a new document: the part of the shape its viewports show), the
+// shape layer's frame on that drawing and the layer's opacity (the
+// element's, which applies to fill and stroke drawn together). The frame may
+// reach past the drawing where a viewport cuts the shape; a null frame is
+// the whole drawing.
 struct NiltEditableSVGImport {
     ImageEditorShapeContent content;
     QSizeF size;
     QRectF frame;
+    double opacity = 1;
 
     [[nodiscard]] QRectF layerFrame() const { return frame.isNull() ? QRectF(QPointF(0, 0), size) : frame; }
 

@@ -26,6 +26,18 @@ inline constexpr qint64 maximumInputByteCount = 2'097'152;
 // still fits.
 inline constexpr double maximumPathLength = 16'777'216;
 
+// What drawing a path costs the rasteriser, in units of about 2.5 ns on a
+// desktop core: each edge crossing a pixel row looks among the cells that
+// row holds already (at most the layer's width), each cell is written, a
+// flat edge is walked along its whole run at every row it spans, and each
+// stroked segment makes its joins. Dense scribbles cost far more than their
+// length says.
+inline constexpr double pathDrawingCostPerCell = 6;
+inline constexpr double pathDrawingCostPerSweptCell = 40;
+inline constexpr double pathDrawingCostPerStrokedSegment = 3000;
+// The most a path imported may cost: about a quarter of a second.
+inline constexpr double maximumPathDrawingCost = 1e8;
+
 // Whether data of this many bytes may be imported at all.
 constexpr bool acceptsInputByteCount(qint64 byteCount)
 {

@@ -383,27 +383,58 @@ std::optional<std::pair<double, std::size_t>> scanNumber(const std::vector<char3
     return std::pair(value, position);
 }
 
+namespace {
+
+// An arc flag is one character, so optimisers write "a7 7 0 1014" for the
+// flags 1 and 0 and the point (1, 4). A flag written as a number ("1.0",
+// "1e0") is still taken whole when it is 0 or 1.
+std::optional<std::pair<double, std::size_t>> scanArcFlag(const std::vector<char32_t>& scalars, std::size_t start)
+{
+    const char32_t first = scalars[start];
+    if (first == U'0' || first == U'1') {
+        const std::size_t after = start + 1;
+        const bool continuesAsNumber = after < scalars.size()
+            && (scalars[after] == U'.' || scalars[after] == U'e' || scalars[after] == U'E');
+        if (continuesAsNumber) {
+            const auto whole = scanNumber(scalars, start);
+            if (whole && (whole->first == 0 || whole->first == 1))
+                return whole;
+        }
+        return std::pair(first == U'1' ? 1.0 : 0.0, after);
+    }
+    return scanNumber(scalars, start);
+}
+
+} // namespace
+
 std::optional<std::vector<NiltSVGPathToken>> tokenize(QStringView text)
 {
     const QList<uint> ucs4 = text.toUcs4();
     const std::vector<char32_t> scalars(ucs4.begin(), ucs4.end());
     std::vector<NiltSVGPathToken> tokens;
     std::size_t position = 0;
+    // Where an arc's numbers stand in their set of seven (rx, ry, rotation,
+    // the two flags, the point); none outside an arc command.
+    std::optional<int> arcArgument;
     while (position < scalars.size()) {
         const char32_t scalar = scalars[position];
         if (scalar == U',' || QChar::isSpace(scalar)) {
             ++position;
         } else if (isCommandLetter(scalar)) {
             tokens.push_back({NiltSVGPathToken::Command{char16_t(scalar)}});
+            arcArgument = scalar == U'A' || scalar == U'a' ? std::optional(0) : std::nullopt;
             ++position;
         } else if (QChar::isLetter(scalar)) {
             return std::nullopt;
         } else {
-            const auto number = scanNumber(scalars, position);
+            const bool isFlag = arcArgument && (*arcArgument == 3 || *arcArgument == 4);
+            const auto number = isFlag ? scanArcFlag(scalars, position) : scanNumber(scalars, position);
             if (!number)
                 return std::nullopt;
             tokens.push_back({NiltSVGPathToken::Number{number->first}});
             position = number->second;
+            if (arcArgument)
+                arcArgument = (*arcArgument + 1) % 7;
         }
     }
     return tokens;

@@ -286,8 +286,9 @@ std::optional<Presentation> resolvePresentation(const std::vector<const Element*
     Presentation presentation;
     presentation.fill = *fill;
     presentation.stroke = *stroke;
-    presentation.fillOpacity = *fillOpacity * fill->alpha * groupOpacity;
-    presentation.strokeOpacity = *strokeOpacity * stroke->alpha * groupOpacity;
+    presentation.fillOpacity = *fillOpacity * fill->alpha;
+    presentation.strokeOpacity = *strokeOpacity * stroke->alpha;
+    presentation.opacity = groupOpacity;
     presentation.strokeWidth = *strokeWidth * scale;
     presentation.strokeCap = *cap;
     presentation.strokeJoin = *join;
@@ -297,6 +298,8 @@ std::optional<Presentation> resolvePresentation(const std::vector<const Element*
         dash *= scale;
     presentation.strokeDashOffset = *dashOffset * scale;
     presentation.fillRule = inheritedValue(QStringLiteral("fill-rule"), chain, rules);
+    if (!(groupOpacity > 0))
+        return std::nullopt; // nothing is drawn
     // Values the shape model cannot hold refuse the file; nothing is clamped.
     if (!(presentation.strokeWidth >= 0 && presentation.strokeWidth <= ImageEditorShapeContent::maximumStrokeWidth))
         return std::nullopt;

@@ -20,11 +20,15 @@ struct Paint {
     double alpha = 0;
 };
 
+// The fill and stroke opacities are the paints' own; the element's opacity
+// applies to the element drawn as a whole (fill and stroke together), as a
+// layer's opacity does.
 struct Presentation {
     Paint fill{RGBAColor::black(), 1};
     double fillOpacity = 1;
     Paint stroke;
     double strokeOpacity = 1;
+    double opacity = 1;
     double strokeWidth = 1;
     ImageEditorStrokeCap strokeCap = ImageEditorStrokeCap::butt;
     ImageEditorStrokeJoin strokeJoin = ImageEditorStrokeJoin::miter;
@@ -41,10 +45,10 @@ struct Presentation {
 // hsla() or a name; nothing for text that is no valid colour.
 std::optional<Paint> parseColor(const QString& text);
 
-// The presentation of the drawable element from its own attributes and
-// style attribute. Inherited presentation is not resolved here, so any
-// ancestor that sets presentation refuses the file rather than drawing it
-// wrongly.
+// The presentation of the drawable element from its attributes, style
+// attributes, style rules and inheritance; the opacities of the chain
+// multiplied. Nothing for a value outside its grammar or limits, or an
+// element drawn at opacity 0.
 std::optional<Presentation> resolvePresentation(const std::vector<const Element*>& chain, const StyleRules& rules,
                                                 double scale);
 

@@ -294,6 +294,59 @@ TEST(EditableSVGDocumentImport, TheSVGWriterIsReadBack)
     }
 }
 
+// Each kind of shape the writer writes comes back as that kind: a rounded
+// rectangle as a rounded rectangle with its radius, a rectangle's or
+// ellipse's layer at its own frame, whichever side its stroke lies on; the
+// layer's opacity as the layer's.
+TEST(EditableSVGDocumentImport, EachShapeKindComesBackAsItself)
+{
+    ImageEditorShapeContent rect;
+    rect.fillColor = {0.2, 0.4, 0.8, 1};
+    rect.strokeColor = {0.9, 0.1, 0.1, 1};
+    rect.strokeOpacity = 0.8;
+    rect.strokeWidth = 8;
+    ImageEditorShapeContent rounded = rect;
+    rounded.cornerRadius = 12;
+    ImageEditorShapeContent ellipse = rect;
+    ellipse.kind = ImageEditorShapeKind::ellipse;
+    ImageEditorShapeContent path = rect;
+    path.kind = ImageEditorShapeKind::path;
+    path.isPathClosed = true;
+    path.pathAnchors = {{QPointF(10, 10), {}, {}}, {QPointF(90, 20), {}, {}}, {QPointF(40, 60), {}, {}}};
+    const struct {
+        const char* name;
+        ImageEditorShapeContent content;
+    } shapes[] = {{"rectangle", rect}, {"rounded rectangle", rounded}, {"ellipse", ellipse}, {"path", path}};
+    const QRectF frame(20, 10, 100, 70);
+    for (const auto& shape : shapes) {
+        for (const ImageEditorStrokePosition position : {ImageEditorStrokePosition::inside, ImageEditorStrokePosition::center,
+                                                         ImageEditorStrokePosition::outside}) {
+            ImageEditorShapeContent content = shape.content;
+            content.strokePosition = position;
+            ImageEditorDocument document;
+            document.canvasSize = QSizeF(140, 90);
+            ImageEditorLayer layer = ImageEditorLayer::shape(QStringLiteral("Shape"), content, frame);
+            layer.opacity = 0.6;
+            document.layers.push_back(layer);
+            const QByteArray file =
+                *ImageEditorSVGWriter::svgDocumentData(document, document.layers, {}, QRectF(QPointF(0, 0), document.canvasSize));
+            const auto read = NiltEditableSVGImporter::importDocument(file);
+            const std::string what = std::string(shape.name) + ", " + toString(position).toStdString();
+            ASSERT_TRUE(read) << what << '\n' << file.constData();
+            EXPECT_EQ(read->content.kind, content.kind) << what;
+            EXPECT_EQ(read->content.strokePosition, position) << what;
+            EXPECT_DOUBLE_EQ(read->content.cornerRadius, content.cornerRadius) << what;
+            EXPECT_DOUBLE_EQ(read->opacity, 0.6) << what;
+            EXPECT_DOUBLE_EQ(read->content.fillOpacity, 1) << what;
+            EXPECT_DOUBLE_EQ(read->content.strokeOpacity, 0.8) << what;
+            // A path's frame holds its whole stroke, which the original's
+            // may not; the other kinds' frame is their outline's.
+            if (content.kind != ImageEditorShapeKind::path)
+                EXPECT_EQ(read->layerFrame().size(), frame.size()) << what;
+        }
+    }
+}
+
 TEST(EditableSVGDocumentImport, NumbersAndLengths)
 {
     EXPECT_EQ(NiltEditableSVGImporter::parseNumber(u" -1.5e2 "), -150);

@@ -37,6 +37,13 @@ TEST(EditableSVGPathShapes, AClosedPathKeepsItsAnchorsInItsOwnFrame)
     ASSERT_EQ(two->content.pathSubpaths.size(), 1u);
     EXPECT_EQ(two->content.pathSubpaths[0].front(), at(12, 0));
     EXPECT_FALSE(svgPathShapesImport(QStringLiteral("<path d='M0 0H4V4H0Z M6 0H8V2Z'/>"))) << "non-zero fill over two subpaths";
+
+    // An icon as optimisers write it, the arc flags run together: a ring.
+    const auto ring = svgPathShapesImport(
+        QStringLiteral("<path fill-rule='evenodd' d='M12 2a10 10 0 100 20 10 10 0 000-20zm0 4a6 6 0 110 12A6 6 0 0112 6z'/>"));
+    ASSERT_TRUE(ring);
+    EXPECT_EQ(ring->size, QSizeF(20, 20));
+    EXPECT_EQ(ring->content.pathSubpaths.size(), 1u);
 }
 
 TEST(EditableSVGPathShapes, OpenPathsNeedAStrokeAndGrowByItsReach)

@@ -108,8 +108,13 @@ TEST(EditableSVGStyle, InheritanceOpacityAndCurrentColor)
     const auto faded = svgStyleImport(QStringLiteral("<g opacity='50%'><rect width='1' height='1' opacity='0.5' "
                                              "fill-opacity='0.8' stroke='red' stroke-opacity='.5'/></g>"));
     ASSERT_TRUE(faded);
-    EXPECT_DOUBLE_EQ(faded->content.fillOpacity, 0.2);
-    EXPECT_DOUBLE_EQ(faded->content.strokeOpacity, 0.125);
+    // The chain's opacities fade the element as a whole: the layer's
+    // opacity, not its paints'.
+    EXPECT_DOUBLE_EQ(faded->opacity, 0.25);
+    EXPECT_DOUBLE_EQ(faded->content.fillOpacity, 0.8);
+    EXPECT_DOUBLE_EQ(faded->content.strokeOpacity, 0.5);
+    EXPECT_FALSE(svgStyleImport(QStringLiteral("<rect width='1' height='1' stroke='red' opacity='0'/>")))
+        << "nothing is drawn";
     EXPECT_FALSE(svgStyleImport(QStringLiteral("<rect width='1' height='1' opacity='1.5'/>"))) << "opacities are not clamped";
     EXPECT_FALSE(svgStyleImport(QStringLiteral("<rect width='1' height='1' opacity='inherit'/>")));
 }

@@ -110,7 +110,31 @@ TEST(SVGPathParser, ArcsBecomeQuarterTurnPiecesEndingExactly)
         << "radii that vanish when squared draw a straight segment";
     EXPECT_TRUE(Parser::parse(u"M0 0 A 10 10 0 1.0 1e0 20 0"));
     EXPECT_FALSE(Parser::parse(u"M0 0 A 10 10 0 2 1 20 0"));
-    EXPECT_FALSE(Parser::parse(u"M0 0 A 10 10 0 11 20 0")) << "two flags written together are one number";
+}
+
+TEST(SVGPathParser, ArcFlagsNeedNoSeparator)
+{
+    // A flag is one character: whatever follows it begins the next number.
+    const std::pair<const char16_t*, const char16_t*> same[] = {
+        {u"M0 0 a7 7 0 100 14", u"M0 0 a7 7 0 1 0 0 14"},
+        {u"M0 0 A10 10 0 0120 0", u"M0 0 A10 10 0 0 1 20 0"},
+        {u"M0 0 A10 10 0 01-20 0", u"M0 0 A10 10 0 0 1 -20 0"},
+        {u"M0 0 A10 10 0 0 1.5 0", u"M0 0 A10 10 0 0 1 .5 0"},
+        // Repeated sets keep their places: the second set's flags run on too.
+        {u"M0 0 a5 5 0 0110 0 5 5 0 0110 0", u"M0 0 a5 5 0 0 1 10 0 5 5 0 0 1 10 0"},
+        // Outside an arc digits run on as ever.
+        {u"M0 0 A10 10 0 0 1 20 0 L100 100", u"M0 0 A10 10 0 0 1 20 0 L 100 100"},
+    };
+    for (const auto& [joined, spaced] : same) {
+        const auto parsed = Parser::parse(joined);
+        ASSERT_TRUE(parsed) << QString::fromUtf16(joined).toStdString();
+        EXPECT_EQ(parsed, Parser::parse(spaced)) << QString::fromUtf16(joined).toStdString();
+    }
+    const std::vector<Anchor> arc = onlySubpath("M0 0 a7 7 0 100 14");
+    EXPECT_EQ(arc.back().point, QPointF(0, 14));
+    // Still refused: a flag that is no 0 or 1, or a set cut short.
+    for (const char16_t* refused : {u"M0 0 A10 10 0 2 1 20 0", u"M0 0 A10 10 0 0 +2 20 0", u"M0 0 A10 10 0 01 20"})
+        EXPECT_FALSE(Parser::parse(refused)) << QString::fromUtf16(refused).toStdString();
 }
 
 TEST(SVGPathParser, IncompleteOrMisplacedDataGivesNoResult)

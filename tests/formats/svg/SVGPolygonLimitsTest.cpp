@@ -82,20 +82,49 @@ TEST(SVGSimplePolygon, ALargeNonZeroPolygonImportsAndAnOverlongPathIsRefused)
     EXPECT_EQ(imported->content.pathAnchors.size(), 60000u);
 
     // Edges back and forth across a 16000-pixel layer: plain and dashed,
-    // each redraw would take seconds.
-    const int crossings = int(NiltEditableSVGImporter::maximumPathLength / 16000) + 1;
-    QByteArray zigzag = "<svg><path fill='none' stroke='black' %1 d='M0 0";
-    for (int i = 1; i <= crossings; ++i)
-        zigzag += (i % 2 ? " L16000 " : " L0 ") + QByteArray::number(i % 1000);
-    zigzag += "'/></svg>";
+    // each redraw would take seconds; a few such edges draw in a moment.
+    const auto zigzag = [](int crossings, const char* dash) {
+        QByteArray text = "<svg><path fill='none' stroke='black' " + QByteArray(dash) + " d='M0 0";
+        for (int i = 1; i <= crossings; ++i)
+            text += (i % 2 ? " L16000 " : " L0 ") + QByteArray::number(i % 1000);
+        return text + "'/></svg>";
+    };
+    const int overlong = int(NiltEditableSVGImporter::maximumPathLength / 16000) + 1;
     for (const char* dash : {"", "stroke-dasharray='5'"}) {
-        EXPECT_FALSE(NiltEditableSVGImporter::importDocument(QByteArray(zigzag).replace("%1", dash))) << dash;
-        // The same path a little shorter is drawn.
-        QByteArray shorter = QByteArray(zigzag).replace("%1", dash);
-        shorter.truncate(shorter.lastIndexOf(" L"));
-        shorter.truncate(shorter.lastIndexOf(" L"));
-        EXPECT_TRUE(NiltEditableSVGImporter::importDocument(shorter + "'/></svg>")) << dash;
+        EXPECT_FALSE(NiltEditableSVGImporter::importDocument(zigzag(overlong, dash))) << dash;
+        EXPECT_TRUE(NiltEditableSVGImporter::importDocument(zigzag(4, dash))) << dash;
     }
+}
+
+// A scribble of many short strokes: far under the length bound, yet the
+// rasteriser walks the crowded rows again for every edge.
+QByteArray scribbleFile(int segments, int box)
+{
+    QByteArray text = "<svg><path fill='none' stroke='black' stroke-width='2' d='M" + QByteArray::number(box / 2) + ' '
+        + QByteArray::number(box / 2);
+    unsigned seed = 1;
+    const auto next = [&seed] {
+        seed = seed * 1103515245 + 12345;
+        return int((seed >> 16) % 31) - 15;
+    };
+    for (int i = 0; i < segments; ++i) {
+        const int dx = next();
+        const int dy = next();
+        text += " l" + QByteArray::number(dx) + ' ' + QByteArray::number(dy);
+    }
+    return text + "'/></svg>";
+}
+
+TEST(SVGPathDrawingCost, ACrowdedScribbleIsRefusedAndASparseOneImports)
+{
+    const QByteArray crowded = scribbleFile(220000, 1000);
+    ASSERT_LE(crowded.size(), NiltEditableSVGImporter::maximumInputByteCount);
+    EXPECT_FALSE(NiltEditableSVGImporter::importDocument(crowded));
+    const auto sparse = NiltEditableSVGImporter::importDocument(scribbleFile(2000, 1000));
+    ASSERT_TRUE(sparse);
+    EXPECT_LE(NiltEditableSVGImporter::pathDrawingCost(sparse->content, sparse->layerFrame().size()),
+              NiltEditableSVGImporter::maximumPathDrawingCost);
+
 }
 
 } // namespace

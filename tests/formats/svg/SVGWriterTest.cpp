@@ -167,7 +167,10 @@ TEST(SVGWriterDocument, GroupsPushPassThroughOpacityDownAndEscapeNames)
               QStringLiteral("nilt-layer-") + shape.id.toString(QUuid::WithoutBraces).toUpper());
     EXPECT_EQ(groups[2].value(QLatin1String("data-nilt-layer-kind")), QStringLiteral("shape"));
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Outer <&>"), QStringLiteral("Inner"), shape.name}));
-    EXPECT_EQ(rectOpacity, QStringLiteral("0.250"));
+    // The shape's own group fades it as a whole; its paint keeps the fill's
+    // own opacity.
+    EXPECT_EQ(groups[2].value(QLatin1String("opacity")), QStringLiteral("0.250"));
+    EXPECT_EQ(rectOpacity, QStringLiteral("1"));
     EXPECT_FALSE(svg.contains(QStringLiteral("<script")));
 
     // A normal group below a pass-through group takes the outer opacity too.
