@@ -266,7 +266,8 @@ bool Compositor::ensure(Canvas& canvas) const
     return true;
 }
 
-std::optional<Canvas> Compositor::placed(const PlatformImage& image, const QRectF& bounds) const
+std::optional<Canvas> Compositor::placed(const PlatformImage& image, const QRectF& bounds,
+                                         bool spreadBetweenPixels) const
 {
     Canvas canvas;
     if (!ensure(canvas))
@@ -281,7 +282,7 @@ std::optional<Canvas> Compositor::placed(const PlatformImage& image, const QRect
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     // A layer of its own pixel size placed between pixels keeps its exact
     // place.
-    if (m_scaleX == 1 && m_scaleY == 1 && target.size() == QSizeF(image.bitmap.size()) && std::abs(target.x()) < 1e9
+    if (spreadBetweenPixels && m_scaleX == 1 && m_scaleY == 1 && target.size() == QSizeF(image.bitmap.size()) && std::abs(target.x()) < 1e9
         && std::abs(target.y()) < 1e9 && (!isWhole(target.x()) || !isWhole(target.y()))) {
         const QPointF origin(std::floor(target.x()), std::floor(target.y()));
         const QImage shifted = subpixelShiftedImage(image.bitmap, target.x() - origin.x(), target.y() - origin.y());

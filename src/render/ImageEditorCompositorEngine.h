@@ -81,8 +81,10 @@ public:
     QRect pixelBounds(const QRectF& rect) const;
     bool ensure(Canvas& canvas) const;
     // A rendered layer image drawn into canvas rect `bounds` on a clear
-    // canvas; nothing when the canvas cannot be made.
-    std::optional<Canvas> placed(const PlatformImage& image, const QRectF& bounds) const;
+    // canvas; nothing when the canvas cannot be made. A drawing (text or
+    // shape) between pixels is spread over the pixels it straddles; any other
+    // layer keeps to whole pixels, so a moved photo stays as sharp as it was.
+    std::optional<Canvas> placed(const PlatformImage& image, const QRectF& bounds, bool spreadBetweenPixels) const;
     // The pixel position of a layer image that maps one to one onto canvas
     // pixels at whole offsets, or nothing.
     std::optional<QPoint> exactOffset(const PlatformImage& image, const QRectF& bounds) const;

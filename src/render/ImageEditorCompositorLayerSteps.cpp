@@ -30,6 +30,13 @@ bool hasBackdropBlur(const ImageEditorLayer& layer)
     });
 }
 
+// Text and shapes are drawn where they lie, between pixels too; pixel
+// content keeps to whole pixels rather than being resampled.
+bool isDrawing(const ImageEditorLayer& layer)
+{
+    return layer.kind.get<ImageEditorLayerKind::Text>() || layer.kind.get<ImageEditorLayerKind::Shape>();
+}
+
 } // namespace
 
 const std::optional<Canvas>& Compositor::clippingBase(qsizetype index)
@@ -42,7 +49,9 @@ const std::optional<Canvas>& Compositor::clippingBase(qsizetype index)
     if (found == m_baseImages.end()) {
         const ImageEditorLayer& baseLayer = layer(*base);
         const double angle = m_document.globalLightAngle;
-        found = m_baseImages.emplace(*base, placed(renderedImage(baseLayer, angle), renderedBounds(baseLayer, angle)))
+        found = m_baseImages
+                    .emplace(*base, placed(renderedImage(baseLayer, angle), renderedBounds(baseLayer, angle),
+                                           isDrawing(baseLayer)))
                     .first;
     }
     return found->second;
@@ -57,7 +66,7 @@ std::optional<Canvas> Compositor::clippedLayer(qsizetype index)
         return std::nullopt;
     const ImageEditorLayer& clipped = layer(index);
     const double angle = m_document.globalLightAngle;
-    auto canvas = placed(renderedImage(clipped, angle), renderedBounds(clipped, angle));
+    auto canvas = placed(renderedImage(clipped, angle), renderedBounds(clipped, angle), isDrawing(clipped));
     if (!canvas)
         return std::nullopt;
     Canvas baseCanvas = *base;
@@ -194,7 +203,7 @@ void Compositor::compositeLayer(qsizetype index, Canvas& backdrop, const std::op
                 return;
             }
         }
-        content = placed(image, bounds);
+        content = placed(image, bounds, isDrawing(current));
         if (!content)
             return;
     }

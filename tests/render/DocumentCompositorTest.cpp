@@ -1,6 +1,7 @@
 #include "CompositorFixtures.h"
 
 #include "document/ImageEditorLayerNesting.h"
+#include "document/ImageEditorShapeContent.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorImageBlend.h"
 
@@ -98,17 +99,42 @@ TEST(DocumentCompositor, StretchedAndOffCanvasFramesArePlacedByDrawing)
     expectPixels(document, {blue, clear, clear, clear, red, red, clear, red, red}, "placement");
 }
 
-TEST(DocumentCompositor, AFrameBetweenPixelsCoversThePixelsItStraddlesByArea)
+// A 1 x 1 red shape, drawn from its outline; its white mask keeps it from
+// being drawn again at the fraction, so it is placed as its own pixels are.
+ImageEditorLayer maskedRedSquare(double x, double y)
 {
-    // A 1 x 1 red layer at (1.5, 0): half of it on each of pixels 1 and 2;
-    // at (1.5, 0.25) a quarter of each half falls on the row below.
-    expectPixels(documentOf(QSizeF(4, 1), {pixelLayer(filled(1, 1, red), 1.5, 0)}),
+    ImageEditorShapeContent content;
+    content.kind = ImageEditorShapeKind::rectangle;
+    content.fillColor = {1, 0, 0, 1};
+    content.strokeWidth = 0;
+    ImageEditorLayer layer = ImageEditorLayer::shape(QStringLiteral("square"), content, QRectF(x, y, 1, 1));
+    layer.setMask(filled(1, 1, {255, 255, 255, 255}));
+    return layer;
+}
+
+TEST(DocumentCompositor, ADrawingBetweenPixelsCoversThePixelsItStraddlesByArea)
+{
+    // At (1.5, 0): half of it on each of pixels 1 and 2; at (1.5, 0.25) a
+    // quarter of each half falls on the row below.
+    expectPixels(documentOf(QSizeF(4, 1), {maskedRedSquare(1.5, 0)}),
                  {clear, {128, 0, 0, 128}, {128, 0, 0, 128}, clear}, "half across");
-    expectPixels(documentOf(QSizeF(3, 2), {pixelLayer(filled(1, 1, red), 1.5, 0.25)}),
+    expectPixels(documentOf(QSizeF(3, 2), {maskedRedSquare(1.5, 0.25)}),
                  {clear, {96, 0, 0, 96}, {96, 0, 0, 96}, clear, {32, 0, 0, 32}, {32, 0, 0, 32}}, "half across, quarter down");
     // Over a backdrop, as any layer: half red over blue.
-    expectPixels(documentOf(QSizeF(2, 1), {pixelLayer(filled(2, 1, blue)), pixelLayer(filled(1, 1, red), 0.5, 0)}),
+    expectPixels(documentOf(QSizeF(2, 1), {pixelLayer(filled(2, 1, blue)), maskedRedSquare(0.5, 0)}),
                  {{128, 0, 127, 255}, {128, 0, 127, 255}}, "over blue");
+}
+
+// Pixel content moved between pixels (a move at a zoom that is not 100 %)
+// stays as sharp as it was: it lands on whole pixels, not spread over two.
+TEST(DocumentCompositor, PixelsBetweenPixelsKeepToWholePixels)
+{
+    for (const QPointF at : {QPointF(1.5, 0), QPointF(1.25, 0), QPointF(0.75, 0)}) {
+        const std::vector<Pixel> got =
+            compositePixels(documentOf(QSizeF(4, 1), {pixelLayer(filled(1, 1, red), at.x(), at.y())}));
+        EXPECT_EQ(std::ranges::count(got, red), 1) << at.x();
+        EXPECT_EQ(std::ranges::count(got, clear), 3) << at.x();
+    }
 }
 
 // The canvas-size image of a layer image placed at a whole offset.
