@@ -2,6 +2,7 @@
 #include "app/NiltCommandLine.h"
 #include "app/NiltSingleInstance.h"
 #include "app/NiltTerminationSignals.h"
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/PoolThreads.h"
 #include "ui/app/NiltApplicationAppearance.h"
 #include "ui/app/glentorApp.h"
@@ -66,8 +67,10 @@ int main(int argc, char* argv[])
         return 0;
     instance.listen();
     // Before memory may run short: Qt's image helpers wait for their tasks
-    // on the global pool from the thread that draws.
+    // on the global pool from the thread that draws, and an open whose read
+    // never got a thread would show "loading" for ever.
     nilt::startEveryPoolThreadNow(*QThreadPool::globalInstance());
+    nilt::startEveryPoolThreadNow(nilt::ImageEditorWorkerPools::fileReads());
 
     nilt::glentorApp app;
     const nilt::NiltTerminationSignals quitOnSignals([&app] { app.requestQuit(); });
