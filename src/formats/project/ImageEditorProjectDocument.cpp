@@ -224,8 +224,10 @@ std::expected<ImageEditorProjectDocument, QString> ImageEditorProjectDocument::d
     ImageEditorProjectEncoding::PayloadTable payloads;
     const auto object =
         ImageEditorProjectEncoding::decodeObject(bytes, ImageEditorProjectRasterData::payloadKeys(), payloads);
+    // Where the parser stopped means nothing to the user (after a zeroed
+    // tail it lies past the file's end); what does is that the text broke.
     if (!object)
-        return std::unexpected(object.error());
+        return std::unexpected(L10n::string(QStringLiteral("imageEditor.project.error.damaged")));
     if (std::optional<QString> fault = layerTreeFault(*object))
         return std::unexpected(std::move(*fault));
     return fromJson<ImageEditorProjectDocument>(QJsonValue(*object));
