@@ -468,6 +468,8 @@ TEST_F(AutomationServerTest, BoundsConnectionsUnfinishedBytesAndSilence)
         QTcpSocket older;
         QTcpSocket quiet;
         QTcpSocket started;
+        // The server sees the clients of an earlier test go in its own time.
+        ASSERT_TRUE(test::waitUntil([&] { return server.openConnectionCount() == 0; }, guard));
         ASSERT_TRUE(connected(older, "{") && connected(quiet));
         ASSERT_TRUE(test::waitUntil([&] { return server.pendingByteCount() == 1 && server.openConnectionCount() == 2; },
                                     guard));
