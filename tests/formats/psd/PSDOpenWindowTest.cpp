@@ -3,10 +3,13 @@
 #include "PSDTestFiles.h"
 
 #include "support/EventLoopSupport.h"
+#include "support/SourcePaths.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
 #include "app/NiltExternalDocumentOpenCoordinator.h"
+#include "formats/psd/ImageEditorPSDCodecError.h"
+#include "platform/L10n.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/panels/layers/ImageEditorLayerList.h"
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace nilt {
@@ -97,6 +101,24 @@ TEST(PSDOpenWindow, LayersOfAnOpenedFileShowInTheLayersPanel)
     }));
     EXPECT_EQ(rows, (QStringList{"Top", "Group", "Inner", "Bottom"}));
     EXPECT_EQ(window->viewModel().document.get().canvasSize, QSizeF(8, 8));
+}
+
+// A file nested past the limit opens flattened, and the status says why.
+TEST(PSDOpenWindow, AFileOpenedFlattenedSaysWhyInTheStatus)
+{
+    const QString path = test::sourcePath(QStringLiteral("fuzz/corpus/psd/groups-nested-past-the-limit.psd"));
+    auto window = std::make_unique<NiltEditorWindow>(test::testDefaults());
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->show();
+    auto& opener = NiltExternalDocumentOpenCoordinator::shared();
+    ASSERT_EQ(opener.attachedViewModel(), &window->viewModel());
+    opener.open(QUrl::fromLocalFile(path));
+    const QString expected = L10n::format(QStringLiteral("imageEditor.status.psdOpenedFlattenedBecause"),
+                                          QStringLiteral("groups-nested-past-the-limit.psd"),
+                                          errorDescription(ImageEditorPSDCodecError::nestingTooDeep));
+    EXPECT_TRUE(test::waitUntil([&] { return window->viewModel().workspace.statusText.get() == expected; }))
+        << window->viewModel().workspace.statusText.get().toStdString();
+    EXPECT_FALSE(std::ranges::any_of(window->viewModel().document.get().layers, &ImageEditorLayer::isGroup));
 }
 
 } // namespace
