@@ -172,8 +172,9 @@ TEST(ExportRenderTool, RendersTheRequestedFormatWithoutTouchingTheEditor)
         {{{u"scope"_s, u"slice"_s}, {u"sliceID"_s, u"abc"_s}}, u"Invalid argument: Invalid UUID argument: sliceID"_s},
         {{{u"scope"_s, u"slice"_s}, {u"sliceID"_s, QUuid::createUuid().toString(QUuid::WithBraces)}},
          u"Invalid argument: Invalid UUID argument: sliceID"_s},
-        // A raster document has no SVG form; the export's own failure has no prefix.
-        {{{u"format"_s, u"svg"_s}}, u"Export failed"_s},
+        // A raster document has no SVG form; the export's own failure has no
+        // prefix but says what failed.
+        {{{u"format"_s, u"svg"_s}}, u"Export failed: the layer “Background” is not a text or shape layer"_s},
     };
     for (const Case& c : refusals)
         EXPECT_EQ(errorText(callTool(viewModel, u"nilt.export.render"_s, c.arguments)), c.error);
