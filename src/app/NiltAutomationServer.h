@@ -58,12 +58,12 @@ public:
     // What the connections use: `reply` hears the response once, later for a
     // tool that waits for work to land.
     void answer(const QByteArray& line, std::function<void(NiltAutomationWireResponse)> reply) const;
-    // The bounds on connections; tests make them small.
+    // The bounds on connections; tests make them small. A connection at the
+    // bound makes room by closing one still without its line, so silent
+    // sockets never keep a client out.
     void setLimits(const NiltAutomationRequestFraming::Limits& limits) { limits_ = limits; }
     [[nodiscard]] int openConnectionCount() const { return openConnections_; }
     // The bytes held for connections still without their line.
-    // A connection at the bound makes room by closing one still without its
-    // line, so silent sockets never keep a client out.
     [[nodiscard]] qsizetype pendingByteCount() const { return pendingBytes_; }
 
 private:

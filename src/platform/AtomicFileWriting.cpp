@@ -114,7 +114,7 @@ void removeStaleTemporaries(const QString& path)
     const QFileInfo info(path);
     const QString stem = temporaryStem(info);
     const QDir dir = info.dir();
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
         if (!entry.startsWith(stem) || entry.size() == stem.size())
             continue;
         const QByteArray name = QFile::encodeName(dir.filePath(entry));
@@ -258,8 +258,10 @@ std::expected<void, QString> writeFileAtomically(const QByteArray& data, const Q
     const bool unnamed = file.name.isEmpty();
     if (error == 0) {
         if (mode == FileWriteMode::replace) {
-            if (unnamed)
-                error = nameTemporary(file, QFileInfo(path).dir().filePath(temporaryStem(QFileInfo(path))), {});
+            if (unnamed) {
+                const QFileInfo info(path);
+                error = nameTemporary(file, info.dir().filePath(temporaryStem(info)), {});
+            }
             if (error == 0 && ::rename(file.name.constData(), target.constData()) != 0)
                 error = errno;
             if (error == 0)
