@@ -130,13 +130,13 @@ void removeStaleTemporaries(const QString& path)
 
 // After a rename or link, so that the new name survives a power cut. A file
 // system that cannot sync a folder says so with EINVAL; that is no failure.
-int syncFolderOf(const QByteArray& target)
+int syncFolderOf(const QByteArray& target, const FileWriteCalls& calls)
 {
     const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
     const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
         return 0;
-    const int error = ::fsync(descriptor) == 0 || errno == EINVAL ? 0 : errno;
+    const int error = calls.fsync(descriptor) == 0 || errno == EINVAL ? 0 : errno;
     ::close(descriptor);
     return error;
 }
@@ -277,7 +277,7 @@ std::expected<void, QString> writeFileAtomically(const QByteArray& data, const Q
         }
     }
     if (error == 0)
-        error = syncFolderOf(target);
+        error = syncFolderOf(target, calls);
     discardTemporary(file);
     if (error != 0)
         return failure(error);

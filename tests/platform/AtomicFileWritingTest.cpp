@@ -94,6 +94,32 @@ ssize_t writeLookingAtTheFolder(int descriptor, const void* bytes, std::size_t c
     return ::write(descriptor, bytes, count);
 }
 
+// The folder is synced once the new file has its name, so a power cut after
+// the save reported success cannot take the name back.
+QString fileSyncedInFolder;
+QByteArray contentWhenFolderSynced;
+int syncRecordingFolders(int descriptor)
+{
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode))
+        contentWhenFolderSynced = contents(fileSyncedInFolder);
+    return ::fsync(descriptor);
+}
+
+TEST(AtomicFileWriting, TheFolderIsSyncedAfterTheNewNameIsInPlace)
+{
+    QTemporaryDir dir;
+    fileSyncedInFolder = dir.filePath(QStringLiteral("poster.niltproject"));
+    ASSERT_TRUE(writeFileAtomically("old", fileSyncedInFolder));
+    for (const FileWriteMode mode : {FileWriteMode::replace, FileWriteMode::createNew}) {
+        const QString path = mode == FileWriteMode::replace ? fileSyncedInFolder : dir.filePath(QStringLiteral("new.png"));
+        fileSyncedInFolder = path;
+        contentWhenFolderSynced.clear();
+        ASSERT_TRUE(writeFileAtomically("new", path, mode, {::write, syncRecordingFolders, ::close}));
+        EXPECT_EQ(contentWhenFolderSynced, "new") << int(mode);
+    }
+}
+
 TEST(AtomicFileWriting, AKilledSaveLeavesNothingTheNextSaveCannotClear)
 {
     QTemporaryDir dir;
