@@ -65,7 +65,7 @@ void BM_ExportDocument4096(benchmark::State& state)
     state.SetLabel(toString(settings.format).toStdString());
     qsizetype size = 0;
     for (auto _ : state) {
-        const std::optional<QByteArray> data = exportData(viewModel, settings);
+        const auto data = exportData(viewModel, settings);
         if (!data) {
             state.SkipWithError("export failed");
             break;

@@ -157,13 +157,13 @@ void NiltAutomationServer::accept(QTcpSocket* socket)
         return;
     // The connection outlives a stop of the listener that accepted it.
     socket->setParent(this);
-    if (!isLoopbackAddress(socket->peerAddress()) || openConnections_ >= limits_.connections) {
+    if (!isLoopbackAddress(socket->peerAddress()) || (openConnections_ >= limits_.connections && !makeRoom())) {
         socket->abort();
         socket->deleteLater();
         return;
     }
     ++openConnections_;
-    pending_.emplace(socket, QByteArray());
+    pending_.emplace(socket, Pending{QByteArray(), ++arrivals_});
     // Every way a connection ends passes here, answered or not.
     connect(socket, &QObject::destroyed, this, [this, socket] {
         --openConnections_;
@@ -189,12 +189,28 @@ void NiltAutomationServer::accept(QTcpSocket* socket)
     receive(socket);
 }
 
+bool NiltAutomationServer::makeRoom()
+{
+    const auto quieter = [](const auto& a, const auto& b) {
+        return std::pair(!a.second.bytes.isEmpty(), a.second.arrival) < std::pair(!b.second.bytes.isEmpty(), b.second.arrival);
+    };
+    const auto oldest = std::ranges::min_element(pending_, quieter);
+    if (oldest == pending_.end())
+        return false;
+    // Deleted now, not later, so that its place is free for this one.
+    QTcpSocket* socket = oldest->first;
+    forget(socket);
+    socket->abort();
+    delete socket;
+    return true;
+}
+
 void NiltAutomationServer::receive(QTcpSocket* socket)
 {
     const auto entry = pending_.find(socket);
     if (entry == pending_.end())
         return;
-    QByteArray& buffer = entry->second;
+    QByteArray& buffer = entry->second.bytes;
     while (socket->bytesAvailable() > 0) {
         const qsizetype searched = buffer.size();
         const QByteArray chunk = socket->read(std::min(maximumReadSize, limits_.pendingBytes - pendingBytes_ + 1));
@@ -247,7 +263,7 @@ void NiltAutomationServer::forget(QTcpSocket* socket)
     const auto entry = pending_.find(socket);
     if (entry == pending_.end())
         return;
-    pendingBytes_ -= entry->second.size();
+    pendingBytes_ -= entry->second.bytes.size();
     pending_.erase(entry);
 }
 

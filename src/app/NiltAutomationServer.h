@@ -58,7 +58,9 @@ public:
     // What the connections use: `reply` hears the response once, later for a
     // tool that waits for work to land.
     void answer(const QByteArray& line, std::function<void(NiltAutomationWireResponse)> reply) const;
-    // The bounds on connections; tests make them small.
+    // The bounds on connections; tests make them small. A connection at the
+    // bound makes room by closing one still without its line, so silent
+    // sockets never keep a client out.
     void setLimits(const NiltAutomationRequestFraming::Limits& limits) { limits_ = limits; }
     [[nodiscard]] int openConnectionCount() const { return openConnections_; }
     // The bytes held for connections still without their line.
@@ -71,6 +73,10 @@ private:
     void accept(QTcpSocket* socket);
     void receive(QTcpSocket* socket);
     void drop(QTcpSocket* socket);
+    // Room for one more at the bound: the connection longest without a byte,
+    // else the one longest without its line, is closed at once. False when
+    // every connection has sent its line.
+    bool makeRoom();
     // Takes the connection's buffer out of the bytes held for unanswered
     // clients.
     void forget(QTcpSocket* socket);
@@ -82,9 +88,15 @@ private:
     QPointer<QTcpServer> listener_;
     NiltAutomationRequestFraming::Limits limits_;
     int openConnections_ = 0;
-    // The bytes of every connection still waiting for its line, and their sum.
-    std::unordered_map<const QTcpSocket*, QByteArray> pending_;
+    // Every connection still waiting for its line: its bytes and when it
+    // came (a count of the connections accepted), and the sum of the bytes.
+    struct Pending {
+        QByteArray bytes;
+        std::uint64_t arrival = 0;
+    };
+    std::unordered_map<QTcpSocket*, Pending> pending_;
     qsizetype pendingBytes_ = 0;
+    std::uint64_t arrivals_ = 0;
 };
 
 } // namespace nilt

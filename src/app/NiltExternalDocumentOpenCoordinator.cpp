@@ -113,8 +113,9 @@ NiltExternalDocumentOpenCoordinator::Services NiltExternalDocumentOpenCoordinato
         return openProjectFile(viewModel, data, url);
     };
     services.installPSDDocument = [](ImageEditorViewModel& viewModel, ImageEditorDocument document, bool flattened,
-                                     std::optional<ImageEditorPSDCompatibilityReport> report) {
-        installOpenedPSDDocument(viewModel, std::move(document), flattened, std::move(report));
+                                     std::optional<ImageEditorPSDCompatibilityReport> report,
+                                     const QString& flattenedReason) {
+        installOpenedPSDDocument(viewModel, std::move(document), flattened, std::move(report), flattenedReason);
     };
     services.installImageDocument = [](ImageEditorViewModel& viewModel, ImageEditorDocument document) {
         installOpenedImageDocument(viewModel, std::move(document));
@@ -647,7 +648,8 @@ void NiltExternalDocumentOpenCoordinator::install(const std::shared_ptr<LoadCont
         break;
     case NiltExternalDocumentKind::photoshop:
         if (services_.installPSDDocument)
-            services_.installPSDDocument(viewModel, std::move(*load->document), load->isFlattened, load->report);
+            services_.installPSDDocument(viewModel, std::move(*load->document), load->isFlattened, load->report,
+                                         load->isFlattened ? load->layeredError : QString());
         break;
     }
     // The next file panel of this window starts beside the opened file.

@@ -59,8 +59,9 @@ public:
         // Main thread.
         std::function<std::optional<QString>(const QUrl&)> figmaLink;
         std::function<bool(ImageEditorViewModel&, const QByteArray&, const QUrl&)> openProjectData;
+        // `flattenedReason`: why the layers could not be read, when flattened.
         std::function<void(ImageEditorViewModel&, ImageEditorDocument, bool flattened,
-                           std::optional<ImageEditorPSDCompatibilityReport>)>
+                           std::optional<ImageEditorPSDCompatibilityReport>, const QString& flattenedReason)>
             installPSDDocument;
         std::function<void(ImageEditorViewModel&, ImageEditorDocument)> installImageDocument;
         std::function<void(ImageEditorViewModel&, ImageEditorDocument)> installEditableSVGDocument;

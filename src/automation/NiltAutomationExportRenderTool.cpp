@@ -42,7 +42,7 @@ NiltAutomationResult<NiltJSONValue> exportRenderTool(const NiltJSONObject& argum
     if (!rendered) {
         // The export answers in the words clients read; only its own
         // failure is not the caller's mistake.
-        if (rendered.error() == u"Export failed"_s)
+        if (rendered.error().startsWith(exportFailurePrefix))
             return std::unexpected(NiltAutomationCallError::operationFailed(rendered.error()));
         return std::unexpected(NiltAutomationCallError::invalidArgument(rendered.error()));
     }

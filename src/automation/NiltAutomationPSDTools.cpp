@@ -160,8 +160,10 @@ void psdSaveTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewMode
     auto result = std::make_shared<std::optional<NiltAutomationResult<NiltJSONValue>>>();
     const auto work = [document = viewModel.document.get(), settings, path, result]() -> ImageEditorBackgroundWork::Report {
         const auto outcome = [&]() -> NiltAutomationResult<NiltJSONValue> {
-            const std::optional<QByteArray> bytes = exportData(document, settings);
-            if (!bytes || bytes->isEmpty())
+            const auto bytes = exportData(document, settings);
+            if (!bytes)
+                return std::unexpected(failed(u"PSD export failed: "_s + bytes.error()));
+            if (bytes->isEmpty())
                 return std::unexpected(failed(u"PSD export failed"_s));
             if (qint64(bytes->size()) > automationPSDByteLimit)
                 return std::unexpected(invalid(u"PSD export exceeds the 512 MB automation limit"_s));

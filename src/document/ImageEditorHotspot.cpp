@@ -12,7 +12,7 @@ std::optional<ImageEditorHotspot> ImageEditorHotspot::sanitized(QSizeF canvasSiz
     const auto clip = sanitizedFrame(frame, canvasSize);
     if (!clip)
         return std::nullopt;
-    const QString trimmedName = TextRules::trimmedWhitespaceAndNewlines(name);
+    const QString trimmedName = TextRules::trimmedWhitespaceAndNewlines(TextRules::printableLine(name));
     if (trimmedName.isEmpty())
         return std::nullopt;
     const QString trimmedURL = TextRules::trimmedWhitespaceAndNewlines(url);

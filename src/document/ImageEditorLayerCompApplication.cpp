@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayerComp.h"
+#include "document/ImageEditorLayerNesting.h"
 #include "document/import/ImagePNGData.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/project/ImageEditorProjectRasterData.h"
@@ -173,8 +174,7 @@ void restoreLayer(ImageEditorLayer& layer, const ImageEditorLayerCompLayerState&
 
     layer.linkedLayerIDs = filteredLinks(layer, state, layerIDs);
     // Only membership in a layer that was a group before this application
-    // is kept. A comp may still describe a cycle of groups; the hierarchy
-    // walks stop at a group they have already seen.
+    // is kept; a comp that makes no tree even so is undone by `apply`.
     layer.groupID = validatedGroup(layer, state, groupIDs);
 
     layer.isLocked = state.isLocked;
@@ -262,10 +262,29 @@ void apply(const ImageEditorLayerComp& comp, ImageEditorDocument& document,
             groupIDs.insert(layer.id);
     }
 
+    // The tree before, to fall back to: a comp stored in a file may put
+    // groups inside each other, or turn a group that still holds layers
+    // into another kind.
+    struct Place {
+        std::optional<QUuid> groupID;
+        std::optional<ImageEditorLayerKind> groupKind;
+    };
+    std::vector<Place> places;
+    places.reserve(document.layers.size());
+    for (const ImageEditorLayer& layer : document.layers)
+        places.push_back({layer.groupID, layer.isGroup() ? std::optional(layer.kind) : std::nullopt});
+
     for (ImageEditorLayer& layer : document.layers) {
         const auto it = states.find(layer.id);
         if (it != states.end())
             restoreLayer(layer, *it->second, comp, layerIDs, groupIDs);
+    }
+    if (ImageEditorLayerNesting::treeFault(document.layers)) {
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            document.layers[i].groupID = places[i].groupID;
+            if (places[i].groupKind)
+                document.layers[i].kind = *places[i].groupKind;
+        }
     }
     applyLayerOrder(comp.layerOrder, document);
     restoreSelection(comp, document);

@@ -27,6 +27,9 @@ namespace ImageEditorLayerCompApplication {
 // changes. Never fails: states of deleted layers are skipped, links and
 // groups to layers that are gone are dropped, out-of-range numbers are
 // clamped, and a mask whose stored data does not decode is kept as it is.
+// Where the comp's groups would make no tree (groups inside each other, a
+// group turned into a layer of another kind while it holds layers), every
+// layer keeps its group, and every group its kind.
 void apply(const ImageEditorLayerComp& comp, ImageEditorDocument& document,
            const std::optional<QUuid>& selectedLayerCompID);
 

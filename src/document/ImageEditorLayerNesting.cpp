@@ -1,20 +1,110 @@
 #include "document/ImageEditorLayerNesting.h"
 
 #include "document/ImageEditorLayer.h"
+#include "platform/L10n.h"
 
 #include <QHash>
 
 #include <algorithm>
 
 namespace nilt::ImageEditorLayerNesting {
+namespace {
 
-qsizetype deepest(const std::vector<ImageEditorLayer>& layers)
+std::vector<Link> linksOfLayers(const std::vector<ImageEditorLayer>& layers)
 {
     std::vector<Link> links;
     links.reserve(layers.size());
     for (const ImageEditorLayer& layer : layers)
-        links.push_back({layer.id, layer.groupID, layer.isGroup()});
-    return deepest(links);
+        links.push_back({layer.id, layer.groupID, layer.isGroup(), layer.name});
+    return links;
+}
+
+} // namespace
+
+qsizetype deepest(const std::vector<ImageEditorLayer>& layers)
+{
+    return deepest(linksOfLayers(layers));
+}
+
+std::optional<TreeFault> treeFault(const std::vector<ImageEditorLayer>& layers)
+{
+    return treeFault(linksOfLayers(layers));
+}
+
+std::optional<TreeFault> treeFault(const std::vector<Link>& links)
+{
+    using Kind = TreeFault::Kind;
+    const auto count = qsizetype(links.size());
+    QHash<QUuid, qsizetype> indexByID;
+    indexByID.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        const QUuid& id = links[std::size_t(i)].id;
+        if (id.isNull())
+            continue;
+        if (indexByID.contains(id))
+            return TreeFault{Kind::repeatedID, i};
+        indexByID.insert(id, i);
+    }
+    std::vector<qsizetype> parent(std::size_t(count), -1);
+    for (qsizetype i = 0; i < count; ++i) {
+        const Link& link = links[std::size_t(i)];
+        if (!link.groupID)
+            continue;
+        if (*link.groupID == link.id)
+            return TreeFault{Kind::insideItself, i};
+        const qsizetype found = indexByID.value(*link.groupID, -1);
+        if (found < 0)
+            return TreeFault{Kind::missingGroup, i};
+        if (!links[std::size_t(found)].isGroup)
+            return TreeFault{Kind::notAGroup, i};
+        parent[std::size_t(i)] = found;
+    }
+
+    // enclosing[i]: the groups around layer i. Each layer is walked once: a
+    // walk stops at a layer already known and fills in what it passed.
+    constexpr qsizetype unknown = -1;
+    constexpr qsizetype onThisWalk = -2;
+    std::vector<qsizetype> enclosing(std::size_t(count), unknown);
+    std::vector<qsizetype> chain;
+    for (qsizetype i = 0; i < count; ++i) {
+        chain.clear();
+        qsizetype at = i;
+        while (at >= 0 && enclosing[std::size_t(at)] == unknown) {
+            enclosing[std::size_t(at)] = onThisWalk;
+            chain.push_back(at);
+            at = parent[std::size_t(at)];
+        }
+        if (at >= 0 && enclosing[std::size_t(at)] == onThisWalk)
+            return TreeFault{Kind::loop, at};
+        qsizetype depth = at < 0 ? -1 : enclosing[std::size_t(at)];
+        for (auto k = chain.size(); k > 0; --k) {
+            const qsizetype layer = chain[k - 1];
+            enclosing[std::size_t(layer)] = ++depth;
+            if (depth > maximumDepth)
+                return TreeFault{Kind::tooDeep, layer};
+        }
+    }
+    return std::nullopt;
+}
+
+QString faultDescription(const TreeFault& fault, const QString& layerName)
+{
+    switch (fault.kind) {
+    case TreeFault::Kind::repeatedID:
+        return L10n::format(QStringLiteral("imageEditor.layerTree.error.repeatedID"), layerName);
+    case TreeFault::Kind::insideItself:
+        return L10n::format(QStringLiteral("imageEditor.layerTree.error.insideItself"), layerName);
+    case TreeFault::Kind::missingGroup:
+        return L10n::format(QStringLiteral("imageEditor.layerTree.error.missingGroup"), layerName);
+    case TreeFault::Kind::notAGroup:
+        return L10n::format(QStringLiteral("imageEditor.layerTree.error.notAGroup"), layerName);
+    case TreeFault::Kind::loop:
+        return L10n::format(QStringLiteral("imageEditor.layerTree.error.loop"), layerName);
+    case TreeFault::Kind::tooDeep:
+        return L10n::format(QStringLiteral("imageEditor.layerTree.error.tooDeep"), layerName,
+                            qint64(maximumDepth));
+    }
+    return {};
 }
 
 qsizetype deepest(const std::vector<Link>& layers)

@@ -32,7 +32,7 @@ std::optional<ImageEditorSlice> ImageEditorSlice::sanitized(QSizeF canvasSize) c
     const auto clip = sanitizedFrame(frame, canvasSize);
     if (!clip)
         return std::nullopt;
-    const QString trimmed = TextRules::trimmedWhitespaceAndNewlines(name);
+    const QString trimmed = TextRules::trimmedWhitespaceAndNewlines(TextRules::printableLine(name));
     if (trimmed.isEmpty())
         return std::nullopt;
 

@@ -39,9 +39,9 @@ std::expected<QJsonObject, QString> renderExportForAutomation(const ImageEditorV
     settings.scale = arguments.value(QLatin1String("scale")).toDouble(1);
     settings.quality = arguments.value(QLatin1String("quality")).toDouble(0.9);
 
-    const std::optional<QByteArray> data = exportData(viewModel, settings);
+    const std::expected<QByteArray, QString> data = exportData(viewModel, settings);
     if (!data)
-        return std::unexpected(QStringLiteral("Export failed"));
+        return std::unexpected(exportFailurePrefix + data.error());
     const std::vector<QString> names = exportFilenames(viewModel, settings);
     const QString extension = fileExtension(*format);
     const QMimeType mime = QMimeDatabase().mimeTypeForFile(QStringLiteral("x.") + extension, QMimeDatabase::MatchExtension);

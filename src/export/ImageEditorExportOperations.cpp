@@ -102,50 +102,63 @@ namespace {
 // One export of normalised settings; `composite`, when given, is the
 // document's composite already rendered for a batch of slices. Reads only
 // the document, so a worker can run it on a copy.
-std::optional<QByteArray> encodedExportData(const ImageEditorDocument& document, const ImageEditorExportSettings& copy,
-                                            const std::optional<PlatformImage>& composite)
+std::expected<QByteArray, QString> encodedExportData(const ImageEditorDocument& document,
+                                                     const ImageEditorExportSettings& copy,
+                                                     const std::optional<PlatformImage>& composite)
 {
     switch (copy.format) {
     case ImageEditorExportFormat::svg: {
-        const std::optional<ImageEditorVectorExportSource> vector = vectorExportSource(document);
+        const auto vector = vectorExportSourceOrReason(document);
         if (!vector)
-            return std::nullopt;
-        return ImageEditorSVGWriter::svgDocumentData(document, vector->vectorLayers, vector->groupIDs,
-                                                     QRectF(QPointF(0, 0), document.canvasSize));
+            return std::unexpected(vector.error());
+        if (auto data = ImageEditorSVGWriter::svgDocumentData(document, vector->vectorLayers, vector->groupIDs,
+                                                              QRectF(QPointF(0, 0), document.canvasSize)))
+            return std::move(*data);
+        return std::unexpected(L10n::string(QStringLiteral("imageEditor.export.error.noArea")));
     }
     case ImageEditorExportFormat::psd: {
         auto data = ImageEditorPSDCodec::write(document);
-        return data ? std::optional(*data) : std::nullopt;
+        if (!data)
+            return std::unexpected(errorDescription(data.error()));
+        return std::move(*data);
     }
     default:
         break;
     }
+    const auto encoded = [&copy](std::optional<QByteArray> data) -> std::expected<QByteArray, QString> {
+        if (data)
+            return std::move(*data);
+        return std::unexpected(
+            L10n::format(QStringLiteral("imageEditor.export.error.encoding"), L10n::string(titleKey(copy.format))));
+    };
     const PlatformImage source = composite && copy.scope == ImageEditorExportScope::slice
         ? sliceExportSourceImage(document, copy.sliceID, *composite)
         : exportSourceImage(document, copy.scope, copy.sliceID);
     const PlatformImage working = copy.scale == 1.0 ? source : scaledImage(source, copy.scale);
     switch (copy.format) {
     case ImageEditorExportFormat::png:
-        return pngData(sRGBBitmapCopy(working));
+        return encoded(pngData(sRGBBitmapCopy(working)));
     case ImageEditorExportFormat::jpeg:
-        return encodedRasterData(sRGBBitmapCopy(source), ImageFileFormat::jpeg, true, copy.scale, copy.quality);
+        return encoded(encodedRasterData(sRGBBitmapCopy(source), ImageFileFormat::jpeg, true, copy.scale, copy.quality));
     case ImageEditorExportFormat::webp:
-        return encodedRasterData(sRGBBitmapCopy(working), ImageFileFormat::webp, false, 1.0, copy.quality);
+        return encoded(encodedRasterData(sRGBBitmapCopy(working), ImageFileFormat::webp, false, 1.0, copy.quality));
     case ImageEditorExportFormat::pdf:
-        return multipagePDFData({source});
+        return encoded(multipagePDFData({source}));
     default:
-        return std::nullopt;
+        return encoded(std::nullopt);
     }
 }
 
 } // namespace
 
-std::optional<QByteArray> exportData(const ImageEditorViewModel& viewModel, const ImageEditorExportSettings& settings)
+std::expected<QByteArray, QString> exportData(const ImageEditorViewModel& viewModel,
+                                              const ImageEditorExportSettings& settings)
 {
     return encodedExportData(viewModel.document.get(), normalizedExportSettings(viewModel, settings), std::nullopt);
 }
 
-std::optional<QByteArray> exportData(const ImageEditorDocument& document, const ImageEditorExportSettings& normalizedSettings)
+std::expected<QByteArray, QString> exportData(const ImageEditorDocument& document,
+                                              const ImageEditorExportSettings& normalizedSettings)
 {
     return encodedExportData(document, normalizedSettings, std::nullopt);
 }
@@ -167,7 +180,8 @@ QString quickExportPNGFilename(const ImageEditorViewModel& viewModel)
 
 std::optional<QByteArray> quickExportPNGData(const ImageEditorViewModel& viewModel)
 {
-    return exportData(viewModel, quickExportPNGSettings());
+    auto data = exportData(viewModel, quickExportPNGSettings());
+    return data ? std::optional(std::move(*data)) : std::nullopt;
 }
 
 void presentQuickExportPNGPanel(ImageEditorViewModel& viewModel)
@@ -190,9 +204,9 @@ bool exportQuickPNG(ImageEditorViewModel& viewModel, const QUrl& url, const Imag
                        [document = viewModel.document.get(),
                         settings = normalizedExportSettings(viewModel, quickExportPNGSettings()), target,
                         writer = writer ? writer : ImageEditorExportDataWriter(defaultExportDataWriter)] {
-                           const std::optional<QByteArray> data = encodedExportData(document, settings, std::nullopt);
+                           const auto data = encodedExportData(document, settings, std::nullopt);
                            if (!data)
-                               return failedExport();
+                               return failedExport(data.error());
                            if (const auto written = writer(*data, target); !written)
                                return failedExport(written.error());
                            return succeededExport(
@@ -334,9 +348,9 @@ bool writeExportFromSavePanel(ImageEditorViewModel& viewModel, const ImageEditor
     return startExport(viewModel, lastPathComponent(chosen),
                        [document = viewModel.document.get(), each = std::move(each), targets = std::move(targets), done] {
                            for (std::size_t index = 0; index < each.size(); ++index) {
-                               const std::optional<QByteArray> data = encodedExportData(document, each[index], std::nullopt);
+                               const auto data = encodedExportData(document, each[index], std::nullopt);
                                if (!data)
-                                   return failedExport();
+                                   return failedExport(data.error());
                                if (const auto written = defaultExportDataWriter(*data, targets[index]); !written)
                                    return failedExport(written.error());
                            }
@@ -431,12 +445,12 @@ std::vector<ImageEditorExportSettings> normalizedVariantSettings(const ImageEdit
     return settings;
 }
 
-std::optional<std::vector<ImageEditorSliceExportArtifact>>
+std::expected<std::vector<ImageEditorSliceExportArtifact>, QString>
 sliceExportArtifacts(const ImageEditorDocument& document, const std::vector<ImageEditorSliceExportVariant>& variants,
                      const std::vector<ImageEditorExportSettings>& settings)
 {
     if (variants.empty())
-        return std::nullopt;
+        return std::unexpected(L10n::string(QStringLiteral("imageEditor.export.error.noSlices")));
     // Every slice is cut from the same composite: render it once for the
     // batch, before the workers start.
     const bool needsComposite = std::ranges::any_of(settings, [](const ImageEditorExportSettings& one) {
@@ -445,7 +459,7 @@ sliceExportArtifacts(const ImageEditorDocument& document, const std::vector<Imag
     const std::optional<PlatformImage> composite = needsComposite ? std::optional(renderedImage(document)) : std::nullopt;
     // Cropping and encoding only read the document and the shared composite:
     // the files of a batch are made side by side.
-    std::vector<std::optional<QByteArray>> data(variants.size());
+    std::vector<std::expected<QByteArray, QString>> data(variants.size());
     std::vector<std::size_t> indices(variants.size());
     std::iota(indices.begin(), indices.end(), std::size_t(0));
     QtConcurrent::blockingMap(indices, [&](std::size_t index) {
@@ -454,7 +468,7 @@ sliceExportArtifacts(const ImageEditorDocument& document, const std::vector<Imag
     std::vector<ImageEditorSliceExportArtifact> artifacts;
     for (std::size_t index = 0; index < variants.size(); ++index) {
         if (!data[index])
-            return std::nullopt;
+            return std::unexpected(data[index].error());
         artifacts.push_back({variants[index], std::move(*data[index])});
     }
     return artifacts;
@@ -465,7 +479,8 @@ sliceExportArtifacts(const ImageEditorDocument& document, const std::vector<Imag
 std::optional<std::vector<ImageEditorSliceExportArtifact>>
 sliceExportArtifacts(const ImageEditorViewModel& viewModel, const std::vector<ImageEditorSliceExportVariant>& variants)
 {
-    return sliceExportArtifacts(viewModel.document.get(), variants, normalizedVariantSettings(viewModel, variants));
+    auto artifacts = sliceExportArtifacts(viewModel.document.get(), variants, normalizedVariantSettings(viewModel, variants));
+    return artifacts ? std::optional(std::move(*artifacts)) : std::nullopt;
 }
 
 bool canSaveSelectedSlicePresets(const ImageEditorViewModel& viewModel)
@@ -502,7 +517,8 @@ void presentSliceExportFolderPanel(ImageEditorViewModel& viewModel, const ImageE
                                    bool isSelectedSlicePresets)
 {
     if (variants.empty()) {
-        setStatusKey(viewModel, "imageEditor.status.exportFailed");
+        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportFailedWithReason"),
+                                          L10n::string(QStringLiteral("imageEditor.export.error.noSlices"))));
         return;
     }
     const bool needsWebP = std::ranges::any_of(variants, [](const ImageEditorSliceExportVariant& variant) {
@@ -529,7 +545,8 @@ std::optional<int> writeSliceExport(ImageEditorViewModel& viewModel,
                                     bool isSelectedSlicePresets)
 {
     if (variants.empty()) {
-        setStatusKey(viewModel, "imageEditor.status.exportFailed");
+        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportFailedWithReason"),
+                                          L10n::string(QStringLiteral("imageEditor.export.error.noSlices"))));
         return std::nullopt;
     }
     const ImageEditorSliceExportConflictResolution resolution
@@ -557,7 +574,7 @@ std::optional<int> writeSliceExport(ImageEditorViewModel& viewModel,
         [document = viewModel.document.get(), plan, settings = normalizedVariantSettings(viewModel, plan), folder, done] {
             const auto artifacts = sliceExportArtifacts(document, plan, settings);
             if (!artifacts)
-                return failedExport();
+                return failedExport(artifacts.error());
             for (const ImageEditorSliceExportArtifact& artifact : *artifacts) {
                 if (const auto written
                     = writeExportDataWithoutOverwriting(artifact.data, fileInFolder(folder, artifact.variant.filename));

@@ -52,13 +52,14 @@ void presentExportSheet(ImageEditorViewModel& viewModel);
 void switchExportSheetToPreview(ImageEditorViewModel& viewModel);
 
 // --- one export -------------------------------------------------------------
-[[nodiscard]] std::optional<QByteArray> exportData(const ImageEditorViewModel& viewModel,
-                                                   const ImageEditorExportSettings& settings);
+// The file's bytes, or what failed in words the user reads.
+[[nodiscard]] std::expected<QByteArray, QString> exportData(const ImageEditorViewModel& viewModel,
+                                                            const ImageEditorExportSettings& settings);
 // The same from a copy of the document and settings normalised for it
 // (normalizedExportSettings, on the main thread): reads only its arguments,
 // so a worker may run it.
-[[nodiscard]] std::optional<QByteArray> exportData(const ImageEditorDocument& document,
-                                                   const ImageEditorExportSettings& normalizedSettings);
+[[nodiscard]] std::expected<QByteArray, QString> exportData(const ImageEditorDocument& document,
+                                                            const ImageEditorExportSettings& normalizedSettings);
 
 // --- quick PNG --------------------------------------------------------------
 [[nodiscard]] ImageEditorExportSettings quickExportPNGSettings();

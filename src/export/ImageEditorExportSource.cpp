@@ -10,6 +10,7 @@
 #include "document/adjustments/ImageEditorGradientFillContent.h"
 #include "document/styles/ImageEditorLayerStyle.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
+#include "platform/L10n.h"
 
 #include <QPainter>
 
@@ -270,24 +271,31 @@ bool hasPlainCompositing(const ImageEditorLayer& layer)
         && !layer.isClippingMask && layer.smartFilters.empty() && hasDefaultBlendIf(layer);
 }
 
-bool isVectorExpressible(const ImageEditorLayer& layer)
+// Why SVG cannot say `layer` as it looks, as the key of the reason, or
+// nothing when it can.
+std::optional<QString> vectorRefusal(const ImageEditorLayer& layer)
 {
+    const auto reason = [](const char* key) {
+        return std::optional(QStringLiteral("imageEditor.export.error.svg.") + QLatin1String(key));
+    };
     if (layer.blendMode != ImageEditorBlendMode::normal || !(layer.opacity > 0) || !hasPlainCompositing(layer))
-        return false;
+        return reason("compositing");
     if (layer.isTextLayer())
-        return true;
+        return std::nullopt;
     if (const std::optional<ImageEditorShapeContent> shape = layer.shapeContent()) {
         const bool isOpenPath = shape->kind == ImageEditorShapeKind::path && !shape->isPathClosed;
         if (shape->fillOpacity <= 0 || !shape->fillGradient || isOpenPath)
-            return true;
+            return std::nullopt;
         const ImageEditorGradientFillContent gradient = normalized(*shape->fillGradient);
-        return !gradient.dither && gradient.style != ImageEditorGradientFillStyle::angle
-            && gradient.style != ImageEditorGradientFillStyle::diamond;
+        if (!gradient.dither && gradient.style != ImageEditorGradientFillStyle::angle
+            && gradient.style != ImageEditorGradientFillStyle::diamond)
+            return std::nullopt;
+        return reason("gradient");
     }
     // An empty pixel layer draws nothing, so it does not stand in the way.
-    if (layer.kind.get<ImageEditorLayerKind::Pixel>())
-        return !visiblePixelBounds(layer.image);
-    return false;
+    if (layer.kind.get<ImageEditorLayerKind::Pixel>() && !visiblePixelBounds(layer.image))
+        return std::nullopt;
+    return reason("notVector");
 }
 
 bool isVectorExpressibleGroup(const ImageEditorLayer& group)
@@ -308,32 +316,41 @@ std::optional<ImageEditorVectorExportSource> vectorExportSource(const ImageEdito
 std::optional<ImageEditorVectorExportSource> vectorExportSource(const ImageEditorDocument& document,
                                                                 const std::optional<std::set<QUuid>>& layerIDs)
 {
+    std::expected<ImageEditorVectorExportSource, QString> source = vectorExportSourceOrReason(document, layerIDs);
+    return source ? std::optional(std::move(*source)) : std::nullopt;
+}
+
+std::expected<ImageEditorVectorExportSource, QString>
+vectorExportSourceOrReason(const ImageEditorDocument& document, const std::optional<std::set<QUuid>>& layerIDs)
+{
+    const auto refused = [](const QString& key, const ImageEditorLayer& layer) {
+        return std::unexpected(L10n::format(key, layer.name));
+    };
     ImageEditorVectorExportSource source;
     for (const ImageEditorLayer& layer : document.layers) {
         if (!document.isVisibleContentLayer(layer))
             continue;
         if (layerIDs && !isLayerIncluded(document, layer, *layerIDs))
             continue;
-        if (!isVectorExpressible(layer))
-            return std::nullopt;
+        if (const std::optional<QString> refusal = vectorRefusal(layer))
+            return refused(*refusal, layer);
         if (!layer.isTextLayer() && !layer.isShapeLayer())
             continue;
         const std::vector<ImageEditorLayer> groups = document.enclosingGroups(layer);
         // The chain must reach the top: a broken or cyclic group link would
         // leave the layer out of the written tree.
-        if (layer.groupID ? groups.empty() || groups.front().id != *layer.groupID : !groups.empty())
-            return std::nullopt;
-        if (!groups.empty() && groups.back().groupID)
-            return std::nullopt;
+        if ((layer.groupID ? groups.empty() || groups.front().id != *layer.groupID : !groups.empty())
+            || (!groups.empty() && groups.back().groupID))
+            return refused(QStringLiteral("imageEditor.export.error.svg.brokenGroup"), layer);
         for (const ImageEditorLayer& group : groups) {
             if (!isVectorExpressibleGroup(group))
-                return std::nullopt;
+                return refused(QStringLiteral("imageEditor.export.error.svg.groupCompositing"), group);
             source.groupIDs.insert(group.id);
         }
         source.vectorLayers.push_back(layer);
     }
     if (layerIDs && source.vectorLayers.empty())
-        return std::nullopt;
+        return std::unexpected(L10n::string(QStringLiteral("imageEditor.export.error.svg.noVectorLayers")));
     return source;
 }
 

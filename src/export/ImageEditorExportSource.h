@@ -10,6 +10,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <expected>
 #include <optional>
 #include <set>
 #include <vector>
@@ -71,6 +72,10 @@ struct ImageEditorVectorExportSource {
 vectorExportSource(const ImageEditorViewModel& viewModel, const std::optional<std::set<QUuid>>& layerIDs = std::nullopt);
 [[nodiscard]] std::optional<ImageEditorVectorExportSource>
 vectorExportSource(const ImageEditorDocument& document, const std::optional<std::set<QUuid>>& layerIDs = std::nullopt);
+// The same, or why there is none, naming the first layer SVG cannot say.
+[[nodiscard]] std::expected<ImageEditorVectorExportSource, QString>
+vectorExportSourceOrReason(const ImageEditorDocument& document,
+                           const std::optional<std::set<QUuid>>& layerIDs = std::nullopt);
 [[nodiscard]] bool canExportSVG(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool canCopySelectedLayersAsSVG(const ImageEditorViewModel& viewModel);
 

@@ -38,11 +38,6 @@ ImageEditorBackgroundWork::Report reportedExport(bool succeeded, QString status,
             }};
 }
 
-ImageEditorBackgroundWork::Report failedExport()
-{
-    return reportedExport(false, L10n::string(QStringLiteral("imageEditor.status.exportFailed")), false);
-}
-
 ImageEditorBackgroundWork::Report failedExport(const QString& reason)
 {
     return reportedExport(false, L10n::format(QStringLiteral("imageEditor.status.exportFailedWithReason"), reason),

@@ -28,7 +28,6 @@ void setStatusKey(ImageEditorViewModel& viewModel, const char* key);
 // made on the worker but set when the outcome lands.
 bool startExport(ImageEditorViewModel& viewModel, const QString& name, ImageEditorBackgroundWork::ReportingWork work);
 ImageEditorBackgroundWork::Report reportedExport(bool succeeded, QString status, bool closesSheet);
-ImageEditorBackgroundWork::Report failedExport();
 ImageEditorBackgroundWork::Report failedExport(const QString& reason);
 ImageEditorBackgroundWork::Report succeededExport(QString status, bool closesSheet = false);
 

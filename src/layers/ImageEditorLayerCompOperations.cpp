@@ -223,7 +223,7 @@ void newLayerComp(ImageEditorViewModel& viewModel, const std::optional<QString>&
                   ImageEditorLayerCompCaptureOptions options)
 {
     const qint64 number = qint64(comps(viewModel).size()) + 1;
-    QString trimmed = name ? TextRules::limitedName(name->trimmed()) : QString();
+    QString trimmed = name ? TextRules::limitedName(name->trimmed()).trimmed() : QString();
     if (trimmed.isEmpty())
         trimmed = L10n::format(QStringLiteral("imageEditor.layerComp.defaultName"), number);
 
@@ -404,7 +404,7 @@ void renameLayerComp(ImageEditorViewModel& viewModel, const QUuid& id, const QSt
 {
     if (!indexOf(viewModel, id))
         return;
-    const QString trimmed = TextRules::limitedName(name.trimmed());
+    const QString trimmed = TextRules::limitedName(name.trimmed()).trimmed();
     if (trimmed.isEmpty()) {
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerCompNameInvalid"));
         return;

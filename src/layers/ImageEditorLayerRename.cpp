@@ -14,7 +14,7 @@ bool renameLayer(ImageEditorViewModel& viewModel, const QUuid& layerID, const QS
     const auto layer = std::ranges::find(layers, layerID, &ImageEditorLayer::id);
     if (layer == layers.end())
         return false;
-    const QString trimmed = TextRules::limitedName(name.trimmed());
+    const QString trimmed = TextRules::limitedName(name.trimmed()).trimmed();
     if (trimmed.isEmpty()) {
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerNameInvalid"));
         return false;

@@ -2,6 +2,7 @@
 
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 
+#include "document/ImageEditorLayerNesting.h"
 #include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "formats/project/ImageEditorProjectDocumentWriting.h"
 #include "formats/project/ImageEditorProjectLayer.h"
@@ -302,6 +303,10 @@ std::optional<NiltRestoredLayerClipboardArchive> read(const QByteArray& data, do
                 restored.layers[found->second].linkedLayerIDs.insert(restored.layers[i].id);
         }
     }
+    // A parent that is missing or no group was dropped above; groups inside
+    // each other are no tree to paste.
+    if (ImageEditorLayerNesting::treeFault(restored.layers))
+        return std::nullopt;
     for (const QUuid& root : roots)
         restored.selectedRootIDs.insert(*newID(root));
     if (restored.selectedRootIDs.empty())

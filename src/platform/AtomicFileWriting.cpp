@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,30 +20,125 @@
 namespace nilt {
 namespace {
 
-// A temporary name beside the destination, opened exclusively; its mode
-// is the destination's, or what the umask leaves of 0666 for a new file.
-std::optional<std::pair<int, QByteArray>> openTemporaryBeside(const QString& path, std::optional<mode_t> mode)
+// Our temporaries of a file are ".<name>.nilt-<random>" beside it.
+QString temporaryStem(const QFileInfo& info)
+{
+    return u'.' + info.fileName() + QStringLiteral(".nilt-");
+}
+
+// The file being written. A save holds an exclusive lock on it from the
+// start until it is in place (on a second descriptor, which outlives the
+// checked close), so the next save can tell a temporary left by a killed
+// save, which nobody locks, from one still being written. `name` is empty
+// while the file has none.
+struct TemporaryFile {
+    int descriptor = -1;
+    int lock = -1;
+    QByteArray name;
+};
+
+bool lockTemporary(TemporaryFile& file)
+{
+    file.lock = ::fcntl(file.descriptor, F_DUPFD_CLOEXEC, 0);
+    return file.lock >= 0 && ::flock(file.lock, LOCK_EX) == 0;
+}
+
+void discardTemporary(TemporaryFile& file)
+{
+    const int error = errno;
+    if (file.descriptor >= 0)
+        ::close(file.descriptor);
+    if (!file.name.isEmpty())
+        ::unlink(file.name.constData());
+    if (file.lock >= 0)
+        ::close(file.lock);
+    file = {};
+    errno = error;
+}
+
+// A temporary beside the destination; its mode is the destination's, or
+// what the umask leaves of 0666 for a new file. Where the file system can,
+// it has no name until it is written whole, so a kill leaves nothing.
+std::optional<TemporaryFile> openTemporaryBeside(const QString& path, std::optional<mode_t> mode)
 {
     const QFileInfo info(path);
-    const QString stem = info.dir().filePath(u'.' + info.fileName() + QStringLiteral(".nilt-"));
-    for (int attempt = 0; attempt < 64; ++attempt) {
+    TemporaryFile file;
+    // Naming an unnamed file goes through /proc. Where the folder makes no
+    // unnamed file, whatever the reason, a named one is tried, whose error
+    // is the one to tell.
+    if (::access("/proc/self/fd", X_OK) == 0)
+        file.descriptor =
+            ::open(QFile::encodeName(info.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const QString stem = info.dir().filePath(temporaryStem(info));
+    for (int attempt = 0; file.descriptor < 0 && attempt < 64; ++attempt) {
         const QByteArray name =
             QFile::encodeName(stem + QString::number(QRandomGenerator::global()->generate64(), 36));
-        const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0) {
-            if (mode && ::fchmod(descriptor, *mode & 07777) != 0) {
-                const int error = errno;
-                ::close(descriptor);
-                ::unlink(name.constData());
-                errno = error;
-                return std::nullopt;
-            }
-            return std::pair{descriptor, name};
-        }
-        if (errno != EEXIST)
+        file.descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (file.descriptor >= 0)
+            file.name = name;
+        else if (errno != EEXIST)
             return std::nullopt;
     }
-    return std::nullopt;
+    if (file.descriptor < 0)
+        return std::nullopt;
+    if (!lockTemporary(file) || (mode && ::fchmod(file.descriptor, *mode & 07777) != 0)) {
+        discardTemporary(file);
+        return std::nullopt;
+    }
+    return file;
+}
+
+// Gives an unnamed temporary the name `target` (failing if it is taken), or
+// a fresh temporary name when `target` is empty. Zero or the error number.
+int nameTemporary(TemporaryFile& file, const QString& stem, const QByteArray& target)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.lock);
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        const QByteArray name = !target.isEmpty()
+            ? target
+            : QFile::encodeName(stem + QString::number(QRandomGenerator::global()->generate64(), 36));
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            if (target.isEmpty())
+                file.name = name;
+            return 0;
+        }
+        if (errno != EEXIST || !target.isEmpty())
+            return errno;
+    }
+    return EEXIST;
+}
+
+// Temporaries of `path` no save holds, left by one that was killed.
+void removeStaleTemporaries(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString stem = temporaryStem(info);
+    const QDir dir = info.dir();
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
+        if (!entry.startsWith(stem) || entry.size() == stem.size())
+            continue;
+        const QByteArray name = QFile::encodeName(dir.filePath(entry));
+        const int descriptor = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0)
+            continue;
+        struct stat status {};
+        if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(name.constData());
+        ::close(descriptor);
+    }
+}
+
+// After a rename or link, so that the new name survives a power cut. A file
+// system that cannot sync a folder says so with EINVAL; that is no failure.
+int syncFolderOf(const QByteArray& target, const FileWriteCalls& calls)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
+    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return 0;
+    const int error = calls.fsync(descriptor) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(descriptor);
+    return error;
 }
 
 // Zero, or the error number of the first call that failed.
@@ -106,6 +202,7 @@ QString fileWriteFailureReason(int error)
     case EIO: key = "inputOutput"; break;
     case ENAMETOOLONG: key = "nameTooLong"; break;
     case EINVAL: key = "notRegular"; break;
+    case EOPNOTSUPP: key = "noNewFiles"; break;
     default: break;
     }
     if (!key)
@@ -142,20 +239,36 @@ std::expected<void, QString> writeFileAtomically(const QByteArray& data, const Q
     if (present && !S_ISREG(status.st_mode))
         return failure(EINVAL);
 
-    const auto temporary = openTemporaryBeside(path, present ? std::optional<mode_t>(status.st_mode) : std::nullopt);
-    if (!temporary)
-        return failure(errno);
-    const auto [descriptor, temporaryName] = *temporary;
-    int error = writeAll(data, descriptor, calls);
+    removeStaleTemporaries(path);
+    std::optional<TemporaryFile> temporary =
+        openTemporaryBeside(path, present ? std::optional<mode_t>(status.st_mode) : std::nullopt);
+    if (!temporary) {
+        // A folder that is there but makes nothing new (/proc, say) answers
+        // as if it were missing.
+        const int error = errno;
+        return failure(error == ENOENT && QFileInfo(QFileInfo(path).absolutePath()).isDir() ? EOPNOTSUPP : error);
+    }
+    TemporaryFile& file = *temporary;
+    int error = writeAll(data, file.descriptor, calls);
     // Some file systems only report a full disk when the file is closed.
-    if (calls.close(descriptor) != 0 && error == 0)
+    if (calls.close(file.descriptor) != 0 && error == 0)
         error = errno;
+    file.descriptor = -1;
     const QByteArray target = QFile::encodeName(path);
+    const bool unnamed = file.name.isEmpty();
     if (error == 0) {
         if (mode == FileWriteMode::replace) {
-            if (::rename(temporaryName.constData(), target.constData()) != 0)
+            if (unnamed) {
+                const QFileInfo info(path);
+                error = nameTemporary(file, info.dir().filePath(temporaryStem(info)), {});
+            }
+            if (error == 0 && ::rename(file.name.constData(), target.constData()) != 0)
                 error = errno;
-        } else if (::link(temporaryName.constData(), target.constData()) != 0) {
+            if (error == 0)
+                file.name.clear();
+        } else if (unnamed) {
+            error = nameTemporary(file, {}, target);
+        } else if (::link(file.name.constData(), target.constData()) != 0) {
             // link() refuses an existing target: a file that appeared since
             // the test stays as it is.
             error = errno;
@@ -163,8 +276,9 @@ std::expected<void, QString> writeFileAtomically(const QByteArray& data, const Q
                 error = createExclusively(data, target, calls);
         }
     }
-    if (error != 0 || mode == FileWriteMode::createNew)
-        ::unlink(temporaryName.constData());
+    if (error == 0)
+        error = syncFolderOf(target, calls);
+    discardTemporary(file);
     if (error != 0)
         return failure(error);
     return {};

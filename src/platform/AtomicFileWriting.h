@@ -12,8 +12,8 @@ class QUrl;
 
 namespace nilt {
 
-// The system calls a file write makes once its temporary file is open; the
-// tests put failures in their place.
+// The system calls a file write makes once its temporary file is open (the
+// folder's sync included); the tests put failures in their place.
 struct FileWriteCalls {
     ssize_t (*write)(int descriptor, const void* bytes, std::size_t count);
     int (*fsync)(int descriptor);
@@ -28,10 +28,13 @@ enum class FileWriteMode {
 };
 
 // Writes `data` into a temporary file beside `path`, syncs it and moves it
-// into place, so that `path` holds either its old content or all of `data`
-// and nothing is left behind on a failure. A link at `path` is written
-// through to its target; a replaced file keeps its permissions. The error
-// names the file and says in plain words what went wrong.
+// into place, then syncs the folder, so that `path` holds either its old
+// content or all of `data` and nothing is left behind on a failure. The
+// temporary has no name until it is whole where the file system allows it;
+// a named one that a killed write left is removed by the next write of the
+// same file. A link at `path` is written through to its target; a replaced
+// file keeps its permissions. The error names the file and says in plain
+// words what went wrong.
 std::expected<void, QString> writeFileAtomically(const QByteArray& data, const QString& path,
                                                  FileWriteMode mode = FileWriteMode::replace,
                                                  const FileWriteCalls& calls = FileWriteCalls::system());

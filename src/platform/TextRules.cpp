@@ -96,9 +96,30 @@ QString limitedName(QStringView name)
     // grapheme walk, which then never looks past a bounded prefix. A cluster
     // of more units than that is cut like any other character boundary.
     constexpr qsizetype unitsPerCharacter = 8;
-    if (name.size() <= maximumNameLength)
-        return name.toString();
-    return firstCharacters(name.first(std::min(name.size(), maximumNameLength * unitsPerCharacter)), maximumNameLength);
+    const QString printable = printableLine(name.first(std::min(name.size(), maximumNameLength * unitsPerCharacter)));
+    if (printable.size() <= maximumNameLength)
+        return printable;
+    return firstCharacters(printable, maximumNameLength);
+}
+
+QString printableLine(QStringView text)
+{
+    // Controls are all in the basic plane, so no surrogate is one.
+    const auto breaks = [](QChar unit) {
+        return unit.category() == QChar::Other_Control || unit == QChar::LineSeparator
+            || unit == QChar::ParagraphSeparator;
+    };
+    if (std::ranges::none_of(text, breaks))
+        return text.toString();
+    QString line;
+    line.reserve(text.size());
+    for (const QChar unit : text) {
+        if (!breaks(unit))
+            line += unit;
+        else if (!line.endsWith(u' '))
+            line += u' ';
+    }
+    return line;
 }
 
 } // namespace nilt::TextRules

@@ -28,7 +28,13 @@ qsizetype characterCount(QStringView text);
 // for the 255 bytes a PSD layer name has), short enough that every list
 // lays one out at once.
 inline constexpr qsizetype maximumNameLength = 255;
-// The name cut to maximumNameLength characters.
+// The name as it is kept: printable text on one line (see printableLine),
+// cut to maximumNameLength characters.
 QString limitedName(QStringView name);
+
+// The text with every control character (NUL, tab, CR, LF, DEL, ...) and
+// line or paragraph separator taken out, a run of them becoming one space:
+// what a row, a menu item and a peer's file take as one line.
+QString printableLine(QStringView text);
 
 } // namespace nilt::TextRules

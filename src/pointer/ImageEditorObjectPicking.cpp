@@ -19,14 +19,6 @@ bool isContentLayer(const ImageEditorLayer& layer)
     return !layer.isGroup() && !layer.isAdjustmentLayer() && !layer.isFilterLayer();
 }
 
-std::optional<qsizetype> outermostGroupIndex(const ImageEditorDocument& document, const ImageEditorLayer& layer)
-{
-    const std::vector<qsizetype> groups = document.enclosingGroupIndices(layer);
-    if (groups.empty())
-        return std::nullopt;
-    return groups.back();
-}
-
 } // namespace
 
 std::vector<ImageEditorObjectBoxSelectionTarget> objectBoxSelectionTargets(

@@ -46,7 +46,7 @@ void resetForOpenedDocument(ImageEditorViewModel& viewModel)
 }
 
 void installOpenedPSDDocument(ImageEditorViewModel& viewModel, ImageEditorDocument document, bool flattened,
-                              std::optional<ImageEditorPSDCompatibilityReport> report)
+                              std::optional<ImageEditorPSDCompatibilityReport> report, const QString& flattenedReason)
 {
     viewModel.document = std::move(document);
     const bool presentsReport = report && report->hasIssues();
@@ -58,6 +58,10 @@ void installOpenedPSDDocument(ImageEditorViewModel& viewModel, ImageEditorDocume
                             : QStringLiteral("imageEditor.history.psdOpen"),
                   flattened ? QStringLiteral("imageEditor.status.psdOpenedFlattened")
                             : QStringLiteral("imageEditor.status.psdOpened"));
+    if (flattened && !flattenedReason.isEmpty())
+        viewModel.workspace.statusText =
+            L10n::format(QStringLiteral("imageEditor.status.psdOpenedFlattenedBecause"),
+                         viewModel.document.get().sourceName, flattenedReason);
 }
 
 void installOpenedImageDocument(ImageEditorViewModel& viewModel, ImageEditorDocument document)

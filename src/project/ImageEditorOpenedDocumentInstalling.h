@@ -18,8 +18,10 @@ class ImageEditorViewModel;
 // A decoded PSD, layered or (when `flattened`) as one image, with the
 // compatibility report the codec wrote; the report opens by itself only when
 // it lists issues, but stays available for the report command either way.
+// The status of a flattened open says why, given `flattenedReason`.
 void installOpenedPSDDocument(ImageEditorViewModel& viewModel, ImageEditorDocument document, bool flattened,
-                              std::optional<ImageEditorPSDCompatibilityReport> report);
+                              std::optional<ImageEditorPSDCompatibilityReport> report,
+                              const QString& flattenedReason = {});
 void installOpenedImageDocument(ImageEditorViewModel& viewModel, ImageEditorDocument document);
 void installOpenedEditableSVGDocument(ImageEditorViewModel& viewModel, ImageEditorDocument document);
 

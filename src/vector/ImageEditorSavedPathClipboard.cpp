@@ -2,6 +2,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
+#include "platform/TextRules.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -69,7 +70,7 @@ QString uniqueSavedPathCopyName(const ImageEditorViewModel& viewModel, const QSt
     std::set<QString> used;
     for (const auto& path : viewModel.document.get().savedPaths)
         used.insert(path.name);
-    const QString trimmed = base.trimmed();
+    const QString trimmed = TextRules::printableLine(base).trimmed();
     const QString name = trimmed.isEmpty()
                              ? defaultSavedPathName(viewModel)
                              : truncatedToCharacters(trimmed, ImageEditorSavedPath::maximumNameLength);

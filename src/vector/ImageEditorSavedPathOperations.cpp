@@ -2,6 +2,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
+#include "platform/TextRules.h"
 #include "vector/ImageEditorPenPointGeometry.h"
 #include "vector/ImageEditorSavedPathClipboard.h"
 
@@ -219,7 +220,7 @@ std::optional<QString> normalizedSavedPathName(const std::optional<QString>& nam
 {
     if (!name)
         return std::nullopt;
-    const QString trimmed = name->trimmed();
+    const QString trimmed = TextRules::printableLine(*name).trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
     return truncatedToCharacters(trimmed, ImageEditorSavedPath::maximumNameLength);

@@ -77,6 +77,7 @@ struct Installed {
     ImageEditorViewModel* viewModel = nullptr;
     QString sourceName;
     bool flattened = false;
+    QString flattenedReason;
     std::optional<ImageEditorPSDCompatibilityReport> report;
 };
 
@@ -173,9 +174,11 @@ struct OpenFixture {
             return true;
         };
         services.installPSDDocument = [this](ImageEditorViewModel& vm, ImageEditorDocument document, bool flattened,
-                                             std::optional<ImageEditorPSDCompatibilityReport> report) {
+                                             std::optional<ImageEditorPSDCompatibilityReport> report,
+                                             const QString& flattenedReason) {
             Installed psd = made(QStringLiteral("psd"), vm, document.sourceName);
             psd.flattened = flattened;
+            psd.flattenedReason = flattenedReason;
             psd.report = report;
             installed.push_back(psd);
         };
@@ -306,10 +309,12 @@ TEST(ExternalDocumentOpenCoordinator, EachKindInstallsThroughItsOwnOperation)
 
     EXPECT_EQ(f.installed[2].operation, QStringLiteral("psd"));
     EXPECT_FALSE(f.installed[2].flattened);
+    EXPECT_TRUE(f.installed[2].flattenedReason.isEmpty());
     ASSERT_TRUE(f.installed[2].report);
     EXPECT_TRUE(f.installed[2].report->issues.empty());
 
     EXPECT_TRUE(f.installed[3].flattened);
+    EXPECT_EQ(f.installed[3].flattenedReason, QStringLiteral("layers unreadable")) << "why it was flattened";
     ASSERT_TRUE(f.installed[3].report);
     EXPECT_EQ(f.installed[3].report->width, 9);
     ASSERT_EQ(f.installed[3].report->issues.size(), 1u);

@@ -43,13 +43,14 @@ TEST(ExportAutomation, RendersByRawValuesAndAnswersTheNamedErrors)
         {{{"format", 3}}, "Unsupported export format or scope"},
         {{{"scope", "everything"}}, "Unsupported export format or scope"},
         {{{"scope", "slice"}, {"sliceID", "not-a-uuid"}}, "Invalid UUID argument: sliceID"},
-        {{{"format", "svg"}}, "Export failed"}, // pixel layers have no SVG form
+        // Pixel layers have no SVG form, and the answer says which one.
+        {{{"format", "svg"}}, "Export failed: the layer “Background” is not a text or shape layer"},
     };
     for (const auto& failure : failures) {
         SCOPED_TRACE(QJsonDocument(failure.arguments).toJson().toStdString());
         const auto answer = renderExportForAutomation(vm, failure.arguments);
         ASSERT_FALSE(answer);
-        EXPECT_EQ(answer.error(), QString::fromLatin1(failure.error));
+        EXPECT_EQ(answer.error().toStdString(), failure.error);
     }
     EXPECT_EQ(vm.documentLevel.exportSettings.get(), stored);
 }

@@ -372,7 +372,9 @@ TEST(SliceExport, ConflictsAbortOrSkipAndNothingIsReplaced)
     test::ViewModelFixture empty(QStringLiteral("E"), 4, 4);
     ScriptedPresenter presenter;
     exportAllSlices(empty.model());
-    EXPECT_EQ(empty.model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.exportFailed")));
+    EXPECT_EQ(empty.model().workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.exportFailedWithReason"),
+                           L10n::string(QStringLiteral("imageEditor.export.error.noSlices"))));
 }
 
 TEST(LayerCompExport, FilesPerCompAndOnePDFNeverReplaceAFile)

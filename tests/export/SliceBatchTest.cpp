@@ -37,7 +37,7 @@ TEST(SliceBatch, EveryFileEqualsItsSliceExportedAlone)
         ASSERT_TRUE(artifacts);
         ASSERT_EQ(artifacts->size(), variants.size());
         for (std::size_t i = 0; i < variants.size(); ++i) {
-            const std::optional<QByteArray> alone = exportData(fixture.model(), variants[i].settings);
+            const auto alone = exportData(fixture.model(), variants[i].settings);
             ASSERT_TRUE(alone);
             EXPECT_EQ((*artifacts)[i].data, *alone) << variants[i].filename.toStdString();
         }

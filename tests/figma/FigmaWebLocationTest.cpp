@@ -141,7 +141,8 @@ struct OpenRoad {
             return true;
         };
         services.installPSDDocument = [this](ImageEditorViewModel&, ImageEditorDocument, bool,
-                                             std::optional<ImageEditorPSDCompatibilityReport>) { ++installs; };
+                                             std::optional<ImageEditorPSDCompatibilityReport>,
+                                             const QString&) { ++installs; };
         services.installImageDocument = [this](ImageEditorViewModel&, ImageEditorDocument) { ++installs; };
         services.installEditableSVGDocument = [this](ImageEditorViewModel&, ImageEditorDocument) { ++installs; };
         coordinator = std::make_unique<Coordinator>(

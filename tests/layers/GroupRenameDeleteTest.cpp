@@ -189,6 +189,39 @@ TEST(Rename, NamesFromEveryRoadStopAtTheLengthLimit)
     EXPECT_EQ(TextRules::limitedName(flag.repeated(300)), flag.repeated(TextRules::maximumNameLength));
 }
 
+// NUL, CR, LF and their kin break rows, menus and peers' files: every road
+// a name comes by keeps it on one printable line, a run of them one space.
+TEST(Rename, NamesFromEveryRoadKeepPrintableTextOnly)
+{
+    const QString broken = QStringLiteral("Sky") + QChar(0) + QStringLiteral("line\r\nnext\tcell") + QChar(0x7F)
+        + QChar(0x85) + QChar(0x2028) + QStringLiteral("end");
+    const QString kept = QStringLiteral("Sky line next cell end");
+    StackFixture f;
+    f.stack.add("A");
+    f.install({"A"});
+
+    ASSERT_TRUE(renameLayer(f.vm, f.stack.id("A"), broken));
+    EXPECT_EQ(f.layers()[0].name, kept) << "typed, pasted or from a client";
+    EXPECT_FALSE(renameLayer(f.vm, f.stack.id("A"), QString(QChar(0)) + QChar(0x1B))) << "nothing printable";
+    newLayerComp(f.vm, broken, ImageEditorLayerCompCaptureOptions::all());
+    ASSERT_FALSE(f.vm.document.get().layerComps.empty());
+    EXPECT_EQ(f.vm.document.get().layerComps.back().name, kept);
+
+    ImageEditorProjectLayer stored;
+    stored.name = broken;
+    EXPECT_EQ(fromJson<ImageEditorProjectLayer>(toJson(stored)).value().name, kept) << "a project or the clipboard";
+    ImageEditorAlphaChannel alpha;
+    alpha.id = QUuid::createUuid();
+    alpha.name = broken;
+    EXPECT_EQ(fromJson<ImageEditorAlphaChannel>(toJson(alpha)).value().name, kept);
+    EXPECT_EQ(ImageEditorLayer::make(broken, QSizeF(1, 1)).name, kept) << "the factories every import uses";
+    EXPECT_EQ(ImageEditorLayer::group(broken, QSizeF(1, 1)).name, kept);
+
+    // Joiners and marks are text: an emoji sequence stays whole.
+    const QString family = QString::fromUtf16(u"\U0001F469\u200D\U0001F467 \u0301e");
+    EXPECT_EQ(TextRules::limitedName(family), family);
+}
+
 TEST(Delete, AGroupTakesItsLockedMembersAndLockedLayersOutsideSurvive)
 {
     StackFixture f;

@@ -400,7 +400,7 @@ TEST(HealingBrush, AStrokeFromAFarSourceGivesTheWholeLayersBytes)
          pressedLine({290, 190}, {330, 220})},
         {"from the layer's edge", {12, 100}},
         {"in a partly selected area", {120, 100},
-         [](ImageEditorViewModel& m) { test::selectColumns(m, 306, 316, 260); }},
+         [](ImageEditorViewModel& m) { test::selectColumns(m, 306, 316, 120); }},
         {"on a moved layer", {120, 100}, [](ImageEditorViewModel& m) { test::moveTopLayer(m, QPointF(6, -4)); }},
         {"sampling all layers", {120, 100},
          [](ImageEditorViewModel& m) {

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,6 +84,87 @@ TEST(AtomicFileWriting, AFailureLeavesTheOldFileWholeAndSaysWhatHappened)
     EXPECT_EQ(status.st_mode & 0777, 0640u);
 }
 
+// What the folder shows while a save writes its data: what a kill then
+// would leave behind.
+QString folderBeingWritten;
+QStringList seenWhileWriting;
+ssize_t writeLookingAtTheFolder(int descriptor, const void* bytes, std::size_t count)
+{
+    seenWhileWriting = QDir(folderBeingWritten).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    return ::write(descriptor, bytes, count);
+}
+
+// The folder is synced once the new file has its name, so a power cut after
+// the save reported success cannot take the name back.
+QString fileSyncedInFolder;
+QByteArray contentWhenFolderSynced;
+int syncRecordingFolders(int descriptor)
+{
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode))
+        contentWhenFolderSynced = contents(fileSyncedInFolder);
+    return ::fsync(descriptor);
+}
+
+TEST(AtomicFileWriting, TheFolderIsSyncedAfterTheNewNameIsInPlace)
+{
+    QTemporaryDir dir;
+    fileSyncedInFolder = dir.filePath(QStringLiteral("poster.niltproject"));
+    ASSERT_TRUE(writeFileAtomically("old", fileSyncedInFolder));
+    for (const FileWriteMode mode : {FileWriteMode::replace, FileWriteMode::createNew}) {
+        const QString path = mode == FileWriteMode::replace ? fileSyncedInFolder : dir.filePath(QStringLiteral("new.png"));
+        fileSyncedInFolder = path;
+        contentWhenFolderSynced.clear();
+        ASSERT_TRUE(writeFileAtomically("new", path, mode, {::write, syncRecordingFolders, ::close}));
+        EXPECT_EQ(contentWhenFolderSynced, "new") << int(mode);
+    }
+}
+
+TEST(AtomicFileWriting, AKilledSaveLeavesNothingTheNextSaveCannotClear)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("poster.niltproject"));
+    ASSERT_TRUE(writeFileAtomically("old", path));
+
+    // Where the file system allows it the data goes into a file with no
+    // name until it is whole.
+    const int probe = ::open(QFile::encodeName(dir.path()).constData(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe >= 0) {
+        ::close(probe);
+        folderBeingWritten = dir.path();
+        ASSERT_TRUE(writeFileAtomically("new", path, FileWriteMode::replace,
+                                        {writeLookingAtTheFolder, ::fsync, ::close}));
+        EXPECT_EQ(seenWhileWriting, QStringList{QStringLiteral("poster.niltproject")});
+    }
+
+    // Named temporaries: two a killed save of this file left (one between
+    // naming and renaming), one a running save holds, one of another file
+    // and one that only looks like ours.
+    const auto make = [&](const char* name) {
+        const QByteArray file = QFile::encodeName(dir.filePath(QLatin1String(name)));
+        const int descriptor = ::open(file.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        EXPECT_GE(descriptor, 0) << name;
+        EXPECT_EQ(::write(descriptor, "partial", 7), 7);
+        return descriptor;
+    };
+    ::close(make(".poster.niltproject.nilt-killed1"));
+    ::close(make(".poster.niltproject.nilt-killed2"));
+    const int running = make(".poster.niltproject.nilt-running");
+    ASSERT_EQ(::flock(running, LOCK_EX), 0);
+    ::close(make(".other.niltproject.nilt-killed"));
+    ::close(make(".poster.niltproject.nilt-"));
+
+    ASSERT_TRUE(writeFileAtomically("newer", path));
+    EXPECT_EQ(contents(path), "newer");
+    QStringList left = entries(dir);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral(".other.niltproject.nilt-killed"),
+                                 QStringLiteral(".poster.niltproject.nilt-"),
+                                 QStringLiteral(".poster.niltproject.nilt-running"),
+                                 QStringLiteral("poster.niltproject")}));
+    ::close(running);
+}
+
 TEST(AtomicFileWriting, WhatIsInTheWayIsNeverReplacedByTheWrongKindOfWrite)
 {
     QTemporaryDir dir;
@@ -99,6 +182,12 @@ TEST(AtomicFileWriting, WhatIsInTheWayIsNeverReplacedByTheWrongKindOfWrite)
     const auto noFolder = writeFileAtomically("x", dir.filePath(QStringLiteral("missing/b.png")));
     ASSERT_FALSE(noFolder);
     EXPECT_EQ(noFolder.error(), expectedMessage("b.png", "noFolder"));
+    // A folder that is there but takes no files is not called missing.
+    if (QFileInfo(QStringLiteral("/proc/self")).isDir()) {
+        const auto inProc = writeFileAtomically("x", QStringLiteral("/proc/self/attr.psd"));
+        ASSERT_FALSE(inProc);
+        EXPECT_EQ(inProc.error().toStdString(), expectedMessage("attr.psd", "noNewFiles").toStdString());
+    }
 
     // Through a link to an existing file: the target gets the bytes, the
     // link stays a link.

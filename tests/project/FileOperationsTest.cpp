@@ -270,6 +270,28 @@ TEST(ProjectOpen, AFileThatIsNotAProjectChangesNothing)
     }
 }
 
+// A save cut short or with a zeroed tail is named and called damaged, never
+// told in the parser's words (its offset lies past a zeroed file's end).
+TEST(ProjectOpen, ADamagedFileIsNamedAndCalledDamaged)
+{
+    test::ProjectFixture fixture;
+    const QUrl url = fixture.fileURL(QStringLiteral("own.niltproject"));
+    ASSERT_TRUE(writeProject(fixture.viewModel, url, {}, [](const QUrl&) {}));
+    const QByteArray whole = fileBytes(url);
+    QByteArray zeroedTail = whole;
+    std::fill(zeroedTail.begin() + zeroedTail.size() / 2, zeroedTail.end(), '\0');
+    const QByteArray damaged[] = {whole.first(whole.size() / 2), whole.first(whole.size() - 1), zeroedTail,
+                                  whole + "]"};
+    const QString expected = L10n::format(
+        QStringLiteral("imageEditor.status.projectOpenFailedWithReason"),
+        L10n::format(QStringLiteral("imageEditor.open.namedReason"), QStringLiteral("cut.niltproject"),
+                     L10n::string(QStringLiteral("imageEditor.project.error.damaged"))));
+    for (const QByteArray& data : damaged) {
+        EXPECT_FALSE(openProjectFile(fixture.viewModel, data, fixture.fileURL(QStringLiteral("cut.niltproject"))));
+        EXPECT_EQ(fixture.status().toStdString(), expected.toStdString()) << data.size();
+    }
+}
+
 TEST(ProjectOpen, OpenRecentReadsOtherFilesAsProjectsOffTheMainThread)
 {
     test::ProjectFixture fixture;

@@ -1,6 +1,7 @@
 #include "document/vector/ImageEditorSavedPath.h"
 
 #include "platform/L10n.h"
+#include "platform/TextRules.h"
 
 #include <QJsonArray>
 #include <QTextBoundaryFinder>
@@ -33,7 +34,7 @@ std::optional<ImageEditorSavedPath> ImageEditorSavedPath::sanitized(QSizeF canva
     }
     if (result.subpaths.empty())
         return std::nullopt;
-    const QString trimmed = name.trimmed();
+    const QString trimmed = TextRules::printableLine(name).trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
     result.id = id;

@@ -47,7 +47,7 @@ QString ImageEditorBrushPreset::displayName() const
 
 std::optional<QString> ImageEditorBrushPreset::sanitizedName(QStringView proposed)
 {
-    const QString trimmed = TextRules::trimmedWhitespaceAndNewlines(proposed);
+    const QString trimmed = TextRules::trimmedWhitespaceAndNewlines(TextRules::printableLine(proposed));
     if (trimmed.isEmpty())
         return std::nullopt;
     return TextRules::firstCharacters(trimmed, maximumNameLength);

@@ -25,7 +25,7 @@ bool ImageEditorLayerStylePreset::matches(const ImageEditorLayerStyle& other) co
 
 ImageEditorLayerStylePreset ImageEditorLayerStylePreset::sanitized() const
 {
-    QString cleanName = TextRules::trimmedWhitespaceAndNewlines(name);
+    QString cleanName = TextRules::trimmedWhitespaceAndNewlines(TextRules::printableLine(name));
     if (cleanName.isEmpty())
         cleanName = L10n::string(QStringLiteral("imageEditor.layerStylePreset.untitled"));
     ImageEditorLayerStylePreset result;

@@ -190,22 +190,30 @@ std::expected<QByteArray, QString> ImageEditorProjectDocument::encodedData() con
 namespace {
 
 // Read from the stored tree before any record is built: every walk of a
-// layer tree costs about its depth for each layer, so a deeper project is
-// refused before its layers are read, as a whole.
-bool isNestedTooDeep(const QJsonObject& tree)
+// layer tree costs about its depth for each layer, so a project whose layers
+// are no tree, or one nested too deep, is refused before its layers are read,
+// as a whole. An id that does not parse is left to the record's own reader.
+std::optional<QString> layerTreeFault(const QJsonObject& tree)
 {
     const QJsonArray layers = tree.value(QLatin1String("layers")).toArray();
     std::vector<ImageEditorLayerNesting::Link> links;
     links.reserve(std::size_t(layers.size()));
     for (const QJsonValue& value : layers) {
         const QJsonObject layer = value.toObject();
-        const QJsonValue groupID = layer.value(QLatin1String("groupID"));
-        links.push_back({QUuid(layer.value(QLatin1String("id")).toString()),
-                         groupID.isString() ? std::optional(QUuid(groupID.toString())) : std::nullopt,
+        links.push_back({uuidFromText(layer.value(QLatin1String("id")).toString()).value_or(QUuid()),
+                         uuidFromText(layer.value(QLatin1String("groupID")).toString()),
                          layer.value(QLatin1String("kind")).toObject().value(QLatin1String("type")).toString()
-                             == QLatin1String("group")});
+                             == QLatin1String("group"),
+                         layer.value(QLatin1String("name")).toString()});
     }
-    return ImageEditorLayerNesting::deepest(links) > ImageEditorLayerNesting::maximumDepth;
+    const std::optional<ImageEditorLayerNesting::TreeFault> fault = ImageEditorLayerNesting::treeFault(links);
+    if (!fault)
+        return std::nullopt;
+    if (fault->kind == ImageEditorLayerNesting::TreeFault::Kind::tooDeep)
+        return L10n::format(QStringLiteral("imageEditor.project.error.nestingTooDeep"),
+                            qint64(ImageEditorLayerNesting::maximumDepth));
+    return L10n::format(QStringLiteral("imageEditor.project.error.layerTree"),
+                        ImageEditorLayerNesting::faultDescription(*fault, links[std::size_t(fault->index)].name));
 }
 
 } // namespace
@@ -216,11 +224,12 @@ std::expected<ImageEditorProjectDocument, QString> ImageEditorProjectDocument::d
     ImageEditorProjectEncoding::PayloadTable payloads;
     const auto object =
         ImageEditorProjectEncoding::decodeObject(bytes, ImageEditorProjectRasterData::payloadKeys(), payloads);
+    // Where the parser stopped means nothing to the user (after a zeroed
+    // tail it lies past the file's end); what does is that the text broke.
     if (!object)
-        return std::unexpected(object.error());
-    if (isNestedTooDeep(*object))
-        return std::unexpected(L10n::format(QStringLiteral("imageEditor.project.error.nestingTooDeep"),
-                                            qint64(ImageEditorLayerNesting::maximumDepth)));
+        return std::unexpected(L10n::string(QStringLiteral("imageEditor.project.error.damaged")));
+    if (std::optional<QString> fault = layerTreeFault(*object))
+        return std::unexpected(std::move(*fault));
     return fromJson<ImageEditorProjectDocument>(QJsonValue(*object));
 }
 

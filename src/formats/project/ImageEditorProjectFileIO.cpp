@@ -1,12 +1,12 @@
 #include "formats/project/ImageEditorProjectFileIO.h"
 
+#include "platform/AtomicFileWriting.h"
 #include "platform/L10n.h"
 #include "platform/RegularFileReading.h"
 
 #include <QFileInfo>
 #include <QObject>
 #include <QFutureWatcher>
-#include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace nilt::ImageEditorProjectFileIO {
@@ -45,25 +45,10 @@ std::expected<QByteArray, QString> readFile(const QUrl& url, qint64 maximumSize)
     return std::unexpected(readFailure(path, data.error().reason));
 }
 
+// The one writer of ours, which leaves no temporary a kill could strand.
 std::expected<void, QString> writeFileAtomically(const QByteArray& data, const QUrl& url)
 {
-    if (!url.isLocalFile())
-        return std::unexpected(L10n::string(QStringLiteral("imageEditor.error.fileNotLocal")));
-    const QString path = url.toLocalFile();
-    QSaveFile file(path);
-    const auto failure = [&] {
-        return std::unexpected(
-            L10n::format(QStringLiteral("imageEditor.error.fileWriteFailed"), displayName(path), file.errorString()));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return failure();
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return failure();
-    }
-    if (!file.commit())
-        return failure();
-    return {};
+    return nilt::writeFileAtomically(data, url);
 }
 
 void readFileInBackground(const QUrl& url, QObject* context,

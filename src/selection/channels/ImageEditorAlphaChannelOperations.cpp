@@ -462,7 +462,7 @@ void renameAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id, const 
     const std::optional<qsizetype> index = channelIndex(viewModel, id);
     if (!index)
         return;
-    const QString trimmed = TextRules::limitedName(name.trimmed());
+    const QString trimmed = TextRules::limitedName(name.trimmed()).trimmed();
     if (trimmed.isEmpty()) {
         setStatus(viewModel, "imageEditor.status.alphaChannelNameInvalid");
         return;

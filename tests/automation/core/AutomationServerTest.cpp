@@ -463,17 +463,33 @@ TEST_F(AutomationServerTest, BoundsConnectionsUnfinishedBytesAndSilence)
         return test::waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, guard);
     };
     {
-        QTcpSocket first;
-        QTcpSocket second;
-        ASSERT_TRUE(connected(first) && connected(second));
-        ASSERT_TRUE(test::waitUntil([&] { return server.openConnectionCount() == 2; }, guard));
-        // One more than the bound is closed at once, unanswered.
-        const Exchange third = send(requestLine(token, u"status"_s));
-        EXPECT_TRUE(third.closedByServer);
-        EXPECT_TRUE(third.reply.isEmpty());
+        // At the bound a client is still answered: the connection longest
+        // without a byte makes room, then the one longest without its line.
+        QTcpSocket older;
+        QTcpSocket quiet;
+        QTcpSocket started;
+        // The server sees the clients of an earlier test go in its own time.
+        ASSERT_TRUE(test::waitUntil([&] { return server.openConnectionCount() == 0; }, guard));
+        ASSERT_TRUE(connected(older, "{") && connected(quiet));
+        ASSERT_TRUE(test::waitUntil([&] { return server.pendingByteCount() == 1 && server.openConnectionCount() == 2; },
+                                    guard));
+        for (int client = 0; client < 2; ++client) {
+            const Exchange answered = send(requestLine(token, u"status"_s));
+            EXPECT_EQ(replyObject(answered).at(u"ok"_s), NiltJSONValue(true)) << client;
+            EXPECT_LE(server.openConnectionCount(), 2);
+            if (client == 0) {
+                EXPECT_TRUE(closedByServer(quiet));
+                EXPECT_EQ(older.state(), QAbstractSocket::ConnectedState);
+                ASSERT_TRUE(connected(started, "{"));
+                ASSERT_TRUE(test::waitUntil(
+                    [&] { return server.pendingByteCount() == 2 && server.openConnectionCount() == 2; }, guard));
+            } else {
+                EXPECT_TRUE(closedByServer(older));
+                EXPECT_EQ(started.state(), QAbstractSocket::ConnectedState);
+            }
+        }
     }
     ASSERT_TRUE(test::waitUntil([&] { return server.openConnectionCount() == 0; }, guard));
-    EXPECT_EQ(replyObject(send(requestLine(token, u"status"_s))).at(u"ok"_s), NiltJSONValue(true));
 
     // Silent past the deadline: let go.
     server.setLimits({.connections = 2, .pendingBytes = 1000, .firstLineMilliseconds = 200});

@@ -6,8 +6,10 @@
 #include "document/ImageEditorSelection.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "platform/L10n.h"
+#include "support/SourcePaths.h"
 
 #include <QBuffer>
+#include <QFile>
 
 namespace nilt {
 namespace {
@@ -80,6 +82,13 @@ TEST_F(TransferToolsTest, ABadProjectLeavesTheDocumentAlone)
     const QString notAProject = QString::fromLatin1(QByteArray("hello").toBase64());
     EXPECT_TRUE(errorText(callTool(viewModel, u"nilt.project.import"_s, {{u"base64"_s, notAProject}}))
                     .startsWith(u"Project import failed: "_s));
+    // A client's project is held to the same tree as a file.
+    QFile loop(test::sourcePath(u"fuzz/corpus/project_file/layer-tree-loop.niltproject"_s));
+    ASSERT_TRUE(loop.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(errorText(callTool(viewModel, u"nilt.project.import"_s,
+                                   {{u"base64"_s, QString::fromLatin1(loop.readAll().toBase64())}}))
+                    .startsWith(u"Project import failed: "_s
+                                + L10n::format(u"imageEditor.project.error.layerTree"_s, QString())));
     EXPECT_EQ(viewModel.document.get(), before);
 }
 
@@ -172,8 +181,9 @@ TEST(ExportRenderTool, RendersTheRequestedFormatWithoutTouchingTheEditor)
         {{{u"scope"_s, u"slice"_s}, {u"sliceID"_s, u"abc"_s}}, u"Invalid argument: Invalid UUID argument: sliceID"_s},
         {{{u"scope"_s, u"slice"_s}, {u"sliceID"_s, QUuid::createUuid().toString(QUuid::WithBraces)}},
          u"Invalid argument: Invalid UUID argument: sliceID"_s},
-        // A raster document has no SVG form; the export's own failure has no prefix.
-        {{{u"format"_s, u"svg"_s}}, u"Export failed"_s},
+        // A raster document has no SVG form; the export's own failure has no
+        // prefix but says what failed.
+        {{{u"format"_s, u"svg"_s}}, u"Export failed: the layer “Background” is not a text or shape layer"_s},
     };
     for (const Case& c : refusals)
         EXPECT_EQ(errorText(callTool(viewModel, u"nilt.export.render"_s, c.arguments)), c.error);

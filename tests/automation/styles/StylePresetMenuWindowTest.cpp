@@ -86,13 +86,12 @@ TEST(StylePresetMenuWindow, AFavouriteSetByAClientIsListedAndAppliesFromTheMenu)
     // is in the Properties panel, shown expanded).
     window->workspace().editorView()->updateState(
         [](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
-    settle();
-    // The dock is built a moment after the window first shows, however long
-    // the menus above took.
-    ASSERT_TRUE(test::waitUntil([&] { return window->workspace().editorView()->state().isRightDockMounted; }));
-    settle();
-    auto* button = window->findChild<QToolButton*>(u"image-editor-layer-style-preset-menu"_s);
-    ASSERT_NE(button, nullptr);
+    // The expanded panel builds its sections in turns of its own.
+    QToolButton* button = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        button = window->findChild<QToolButton*>(u"image-editor-layer-style-preset-menu"_s);
+        return button != nullptr;
+    }));
     EXPECT_EQ(button->text(), preset.name) << "named after the matching preset";
     emit button->menu()->aboutToShow();
     QAction* inspectorEntry = button->menu()->findChild<QAction*>(u"imageEditor.layerStylePreset."_s + plain.id);

@@ -1,5 +1,6 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayerComp.h"
+#include "document/ImageEditorLayerNesting.h"
 #include "document/ImageEditorLayerCompApplication.h"
 #include "document/import/ImagePNGData.h"
 
@@ -423,22 +424,44 @@ TEST(LayerCompApplication, SelectionFallsBackToCurrentThenTop)
     EXPECT_EQ(empty.selectedLayerCompID, emptyComp.id);
 }
 
-TEST(LayerCompApplication, ACycleOfGroupsEndsQuietly)
+// A comp stored in a file may describe groups that make no tree now; the
+// layers then keep the tree they had, and the rest of the comp applies.
+TEST(LayerCompApplication, GroupsThatMakeNoTreeLeaveTheTreeAsItWas)
 {
     ImageEditorLayer first = ImageEditorLayer::group(QStringLiteral("G1"), QSizeF(8, 8));
     ImageEditorLayer second = ImageEditorLayer::group(QStringLiteral("G2"), QSizeF(8, 8));
     ImageEditorLayer inner = pixelLayer("Inner");
-    ImageEditorDocument document = documentOf({first, second, inner});
-    ImageEditorLayerComp comp = ImageEditorLayerComp::make(QStringLiteral("Cycle"), document);
-    comp.layerStates[0].groupID = second.id;
-    comp.layerStates[1].groupID = first.id;
-    comp.layerStates[2].groupID = first.id;
-    apply(comp, document, comp.id);
-    EXPECT_EQ(document.layers[0].groupID, second.id);
-    EXPECT_EQ(document.layers[1].groupID, first.id);
-    // The hierarchy walks terminate on the cycle the comp described.
-    EXPECT_LE(document.nestingDepth(document.layers[2]), 2);
-    EXPECT_TRUE(document.isLayerVisibleInHierarchy(document.layers[2]));
+    inner.groupID = second.id;
+    const ImageEditorDocument before = documentOf({first, second, inner});
+    const ImageEditorLayerComp sound = ImageEditorLayerComp::make(QStringLiteral("Cycle"), before);
+    const struct {
+        const char* what;
+        void (*damage)(ImageEditorLayerComp&, const QUuid& first, const QUuid& second);
+    } cases[] = {
+        {"groups inside each other",
+         [](ImageEditorLayerComp& c, const QUuid& g1, const QUuid& g2) {
+             c.layerStates[0].groupID = g2;
+             c.layerStates[1].groupID = g1;
+         }},
+        {"a group that holds a layer turned into a pixel layer",
+         [](ImageEditorLayerComp& c, const QUuid&, const QUuid&) {
+             c.layerStates[1].kind = ImageEditorProjectLayerKind::make(ImageEditorLayerKind::Pixel{});
+         }},
+    };
+    for (const auto& c : cases) {
+        ImageEditorLayerComp comp = sound;
+        c.damage(comp, first.id, second.id);
+        for (ImageEditorLayerCompLayerState& state : comp.layerStates)
+            state.opacity = 0.5;
+        ImageEditorDocument document = before;
+        apply(comp, document, comp.id);
+        EXPECT_FALSE(ImageEditorLayerNesting::treeFault(document.layers)) << c.what;
+        EXPECT_FALSE(document.layers[0].groupID.has_value()) << c.what;
+        EXPECT_FALSE(document.layers[1].groupID.has_value()) << c.what;
+        EXPECT_TRUE(document.layers[1].isGroup()) << c.what;
+        EXPECT_EQ(document.layers[2].groupID, second.id) << c.what;
+        EXPECT_EQ(document.layers[2].opacity, 0.5) << c.what << ": the rest applies";
+    }
 }
 
 } // namespace

@@ -64,5 +64,61 @@ TEST(ProjectNesting, TheCorpusFileOfDeepGroupsIsRefusedForItsNesting)
                                             qint64(ImageEditorLayerNesting::maximumDepth)));
 }
 
+// Layers that are no tree, each refused with the layer it names and why.
+TEST(ProjectNesting, AProjectWhoseLayersAreNoTreeIsRefusedWithWhatIsWrong)
+{
+    const QSizeF size(4, 4);
+    struct Case {
+        const char* reason; // the key of what is wrong
+        QString named;
+        void (*damage)(std::vector<ImageEditorLayer>&); // bottom first: pixel P, groups A and B
+    };
+    const Case cases[] = {
+        {"loop", QStringLiteral("B"),
+         [](std::vector<ImageEditorLayer>& l) { l[1].groupID = l[2].id, l[2].groupID = l[1].id; }},
+        {"insideItself", QStringLiteral("B"), [](std::vector<ImageEditorLayer>& l) { l[2].groupID = l[2].id; }},
+        {"notAGroup", QStringLiteral("A"), [](std::vector<ImageEditorLayer>& l) { l[1].groupID = l[0].id; }},
+        {"missingGroup", QStringLiteral("P"),
+         [](std::vector<ImageEditorLayer>& l) { l[0].groupID = QUuid::createUuid(); }},
+        {"repeatedID", QStringLiteral("B"), [](std::vector<ImageEditorLayer>& l) { l[2].id = l[0].id; }},
+    };
+    for (const Case& c : cases) {
+        ImageEditorDocument document = ImageEditorDocument::make(QStringLiteral("tree"), makeClearImage(size));
+        document.layers = {ImageEditorLayer::make(QStringLiteral("P"), size),
+                           ImageEditorLayer::group(QStringLiteral("A"), size),
+                           ImageEditorLayer::group(QStringLiteral("B"), size)};
+        document.layers[0].groupID = document.layers[2].id; // a sound start: P inside B
+        c.damage(document.layers);
+        const auto project = makeProjectDocument(document, NiltComponentTheme{}, std::nullopt, {},
+                                                 ImageEditorColorSamplerReadoutMode{},
+                                                 ImageEditorColorSamplerSampleSize{}, ImageEditorColorSamplerSource{},
+                                                 false);
+        ASSERT_TRUE(project) << c.reason;
+        const auto decoded = ImageEditorProjectDocument::decoded(*project->encodedData());
+        ASSERT_FALSE(decoded) << c.reason;
+        EXPECT_EQ(decoded.error().toStdString(),
+                  L10n::format(QStringLiteral("imageEditor.project.error.layerTree"),
+                               L10n::format(QStringLiteral("imageEditor.layerTree.error.") + QLatin1String(c.reason),
+                                            c.named))
+                      .toStdString())
+            << c.reason;
+    }
+}
+
+// The same faults as files, as a peer or a damaged save would hand them over.
+TEST(ProjectNesting, TheCorpusFilesOfUnsoundTreesAreRefused)
+{
+    for (const char* name : {"layer-tree-loop", "layer-tree-group-inside-itself", "layer-tree-parent-is-a-pixel-layer",
+                             "layer-tree-missing-group", "layer-tree-repeated-id"}) {
+        QFile file(test::sourcePath(QStringLiteral("fuzz/corpus/project_file/%1.niltproject").arg(QLatin1String(name))));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        const auto decoded = ImageEditorProjectDocument::decoded(file.readAll());
+        ASSERT_FALSE(decoded) << name;
+        EXPECT_TRUE(decoded.error().startsWith(L10n::format(QStringLiteral("imageEditor.project.error.layerTree"),
+                                                            QString())))
+            << name << ": " << decoded.error().toStdString();
+    }
+}
+
 } // namespace
 } // namespace nilt

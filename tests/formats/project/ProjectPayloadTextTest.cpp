@@ -8,6 +8,7 @@
 #include "document/project/ImageEditorProjectRasterData.h"
 #include "document/project/ProjectPayloadBase64.h"
 #include "formats/project/ImageEditorProjectDocument.h"
+#include "platform/L10n.h"
 #include "support/SourcePaths.h"
 
 #include <QFile>
@@ -57,9 +58,23 @@ QByteArray writtenThroughValues(const ImageEditorProjectDocument& document)
     return ImageEditorProjectEncoding::encode(toJson(document)).value();
 }
 
-// Reads `file` both ways and returns whether it read.
+// Reads `file` both ways and returns whether it read. A file the parser
+// refuses is refused with the same parser error on the payload path, though
+// the user is only told it is damaged.
 bool expectReadAsThroughValues(const QByteArray& file, const std::string& label)
 {
+    if (const auto parsed = ImageEditorProjectEncoding::decodeObject(file); !parsed) {
+        ImageEditorProjectEncoding::PayloadTable payloads;
+        const auto direct = ImageEditorProjectEncoding::decodeObject(
+            file, ImageEditorProjectRasterData::payloadKeys(), payloads);
+        EXPECT_EQ(direct.has_value() ? std::string() : direct.error().toStdString(), parsed.error().toStdString())
+            << label;
+        const auto actual = ImageEditorProjectDocument::decoded(file);
+        EXPECT_EQ(actual.has_value() ? QString() : actual.error(),
+                  L10n::string(QStringLiteral("imageEditor.project.error.damaged")))
+            << label;
+        return false;
+    }
     const auto expected = readThroughValues(file);
     const auto actual = ImageEditorProjectDocument::decoded(file);
     EXPECT_EQ(actual.has_value(), expected.has_value())

@@ -5,11 +5,14 @@
 #include "PSDWrittenLayers.h"
 
 #include "support/EventLoopSupport.h"
+#include "support/SourcePaths.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
 #include "app/NiltExternalDocumentOpenCoordinator.h"
+#include "formats/psd/ImageEditorPSDCodecError.h"
 #include "formats/psd/ImageEditorPSDWriter.h"
+#include "platform/L10n.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace nilt {
@@ -139,6 +143,24 @@ TEST(PSDOpenWindow, OurTextReopensDrawnWhereItWas)
         EXPECT_EQ(opened.layers[i].frame, document.layers[i].frame);
     }
     EXPECT_EQ(test::psd::differingPixels(renderedImage(document).bitmap, renderedImage(opened).bitmap, 8), 0);
+}
+
+// A file nested past the limit opens flattened, and the status says why.
+TEST(PSDOpenWindow, AFileOpenedFlattenedSaysWhyInTheStatus)
+{
+    const QString path = test::sourcePath(QStringLiteral("fuzz/corpus/psd/groups-nested-past-the-limit.psd"));
+    auto window = std::make_unique<NiltEditorWindow>(test::testDefaults());
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->show();
+    auto& opener = NiltExternalDocumentOpenCoordinator::shared();
+    ASSERT_EQ(opener.attachedViewModel(), &window->viewModel());
+    opener.open(QUrl::fromLocalFile(path));
+    const QString expected = L10n::format(QStringLiteral("imageEditor.status.psdOpenedFlattenedBecause"),
+                                          QStringLiteral("groups-nested-past-the-limit.psd"),
+                                          errorDescription(ImageEditorPSDCodecError::nestingTooDeep));
+    EXPECT_TRUE(test::waitUntil([&] { return window->viewModel().workspace.statusText.get() == expected; }))
+        << window->viewModel().workspace.statusText.get().toStdString();
+    EXPECT_FALSE(std::ranges::any_of(window->viewModel().document.get().layers, &ImageEditorLayer::isGroup));
 }
 
 } // namespace

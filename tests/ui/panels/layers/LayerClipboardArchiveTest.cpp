@@ -1,6 +1,7 @@
 // The layer archive on the clipboard: copying layers (with or without
 // visible pixels) and pasting them back as editable layers, and the reader
 // refusing damaged or crafted data whole.
+#include "support/SourcePaths.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "document/ImageEditorDocument.h"
@@ -228,6 +229,13 @@ TEST_F(LayerClipboard, TheReaderRefusesDamagedArchivesWhole)
         {"empty", QByteArray()},
     };
     ASSERT_TRUE(Archive::read(valid, 0, 0));
+    // Groups inside each other below the roots, made from a sound archive.
+    const auto corpus = [](const char* name) {
+        QFile file(test::sourcePath(QStringLiteral("fuzz/corpus/clipboard_layer/") + QLatin1String(name)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    ASSERT_TRUE(Archive::read(corpus("archive.json"), 0, 0));
+    EXPECT_FALSE(Archive::read(corpus("groups-inside-each-other.json"), 0, 0));
     for (const auto& c : cases)
         EXPECT_FALSE(Archive::read(c.data, 0, 0)) << c.name;
     EXPECT_FALSE(Archive::read(valid, std::numeric_limits<double>::quiet_NaN(), 0));
