@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
+
+#include <span>
 
 #include <vector>
 
@@ -12,10 +15,21 @@ namespace nilt {
 // the screen. Main thread only.
 class ImageEditorCanvasDisplayImageCache {
 public:
+    // Where a source differs from the one before it, told apart by their
+    // cache keys: the pixels in `rects`.
+    struct SourceChange {
+        qint64 fromKey = 0;
+        qint64 toKey = 0;
+        std::span<const QRect> rects;
+    };
+
     // `source` halved `level` times (level 0 is full size) and converted for
     // the screen; a level past the smallest one gives the smallest. A null
     // image gives a null image. The reference stays valid until the next call.
-    const QImage& image(const QImage& source, int level);
+    // A source that `change` tells from the one held has the levels made so
+    // far made again where it changed alone.
+    const QImage& image(const QImage& source, int level, const SourceChange& change);
+    const QImage& image(const QImage& source, int level) { return image(source, level, SourceChange()); }
 
     void clear();
 
@@ -26,6 +40,8 @@ public:
     [[nodiscard]] static QImage halved(const QImage& image);
 
 private:
+    void update(const QImage& source, std::span<const QRect> rects);
+
     qint64 key_ = 0;
     std::vector<QImage> reduced_; // in the source's format; [0] is the source, not kept
     std::vector<QImage> display_; // screen copies of the levels drawn so far

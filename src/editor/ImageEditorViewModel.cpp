@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -106,10 +108,60 @@ void ImageEditorViewModel::documentDidChange()
     }
     refreshSelectionEdgeGeometry();
     refreshQuickMaskOverlay();
+    const std::optional<LayerPixelsChange> pixelsChange = std::exchange(nextDocumentMutationChangesLayerPixels, std::nullopt);
     if (preservesRenderedImageCachesForNextDocumentMutation)
         preservesRenderedImageCachesForNextDocumentMutation = false;
-    else
+    else if (!pixelsChange || !recompositeChangedLayerPixels(*pixelsChange))
         invalidateRenderedImageCaches();
+}
+
+// NOTE: the composite made again only where one layer's pixels changed, in
+// the same bitmap (it is the cache's alone, so nothing is copied), when
+// every layer composites pixel by pixel: a stroke's release then costs the
+// stroke's tiles, not the canvas. False, with nothing kept, otherwise.
+bool ImageEditorViewModel::recompositeChangedLayerPixels(const LayerPixelsChange& change)
+{
+    if (!cachedCurrentImage || !cachedCurrentImage->hasBitmap())
+        return false;
+    const ImageEditorDocument& current = document.get();
+    const auto layer = std::ranges::find_if(current.layers, [&](const ImageEditorLayer& each) { return each.id == change.layerID; });
+    const QSize canvasPixels = current.canvasSize.toSize();
+    if (layer == current.layers.end() || layer->image.bitmap.cacheKey() != change.bitmapKey
+        || QSizeF(canvasPixels) != current.canvasSize || cachedCurrentImage->size != current.canvasSize
+        || cachedCurrentImage->bitmap.size() != canvasPixels || !compositesPixelByPixel(current, std::nullopt))
+        return false;
+    PlatformImage composite = std::move(*cachedCurrentImage);
+    invalidateRenderedImageCaches();
+    const QPoint origin = layer->frame.topLeft().toPoint();
+    std::vector<QRect> regions;
+    regions.reserve(change.rects.size());
+    for (const QRect& rect : change.rects) {
+        if (const QRect region = rect.translated(origin).intersected(QRect(QPoint(0, 0), canvasPixels)); !region.isEmpty())
+            regions.push_back(region);
+    }
+    const std::vector<PlatformImage> parts = layer->isVisible ? renderedRegions(current, std::nullopt, regions)
+                                                              : std::vector<PlatformImage>{};
+    if (layer->isVisible && std::ranges::any_of(parts, [&](const PlatformImage& part) {
+            return !part.hasBitmap() || part.bitmap.format() != composite.bitmap.format();
+        }))
+        return false;
+    QImage& bitmap = composite.bitmap;
+    const qint64 before = bitmap.cacheKey();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const QRect& region = regions[i];
+        const std::size_t rowBytes = std::size_t(region.width()) * 4;
+        for (int y = 0; y < region.height(); ++y)
+            std::memcpy(bitmap.scanLine(region.top() + y) + qsizetype(region.left()) * 4,
+                        parts[i].bitmap.constScanLine(y), rowBytes);
+    }
+    CompositeChange& changed = cachedCurrentImageChange;
+    if (changed.toKey != before || changed.rects.size() > 4096)
+        changed = CompositeChange{before, 0, {}};
+    if (layer->isVisible)
+        changed.rects.insert(changed.rects.end(), regions.begin(), regions.end());
+    changed.toKey = bitmap.cacheKey();
+    cachedCurrentImage = std::move(composite);
+    return true;
 }
 
 void ImageEditorViewModel::clearLayerMaskPreview()

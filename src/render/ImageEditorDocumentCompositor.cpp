@@ -5,6 +5,7 @@
 #include "render/ImageEditorLayerRendering.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace nilt {
@@ -64,6 +65,48 @@ PlatformImage renderedImageLimitedTo(const ImageEditorDocument& document, const 
             return compositeGroup(document, *group, ids);
     }
     return documentComposite(document, &ids);
+}
+
+bool compositesPixelByPixel(const ImageEditorDocument& document, const std::optional<ImageEditorLayerIDs>& ids)
+{
+    for (const ImageEditorLayer& layer : document.layers) {
+        if ((ids && !isLayerIncluded(document, layer, *ids)) || !layer.isVisible)
+            continue;
+        const QRectF frame = layer.frame;
+        const bool plain = layer.kind.get<ImageEditorLayerKind::Pixel>() && !layer.groupID
+            && !layer.isClippingMask && !layer.mask && !layer.postFilterCutoutMask && !layer.vectorMask
+            && layer.smartFilters.empty() && !hasEnabledEffect(layer.style) && !layer.stackLayout
+            && !layer.niltFigmaImageFill && layer.blendMode != ImageEditorBlendMode::dissolve
+            && std::floor(frame.x()) == frame.x() && std::floor(frame.y()) == frame.y()
+            && frame.size() == QSizeF(layer.image.bitmap.size()) && layer.image.size == frame.size();
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+PlatformImage renderedRegion(const ImageEditorDocument& document, const std::optional<ImageEditorLayerIDs>& ids,
+                             const QRect& region)
+{
+    return std::move(renderedRegions(document, ids, std::span(&region, 1)).front());
+}
+
+std::vector<PlatformImage> renderedRegions(const ImageEditorDocument& document,
+                                           const std::optional<ImageEditorLayerIDs>& ids,
+                                           std::span<const QRect> regions)
+{
+    ImageEditorDocument part;
+    part.globalLightAngle = document.globalLightAngle;
+    part.layers = document.layers;
+    std::vector<PlatformImage> images;
+    images.reserve(regions.size());
+    for (const QRect& region : regions) {
+        part.canvasSize = QSizeF(region.size());
+        for (std::size_t i = 0; i < part.layers.size(); ++i)
+            part.layers[i].frame = document.layers[i].frame.translated(-QPointF(region.topLeft()));
+        images.push_back(documentComposite(part, pointer(ids)));
+    }
+    return images;
 }
 
 PlatformImage compositeLayers(const ImageEditorDocument& document, const std::optional<ImageEditorLayerIDs>& ids)

@@ -170,7 +170,8 @@ void ImageEditorCanvasDocumentImageLayer::paint(QPainter& painter, const ImageEd
     const QImage& full = display.bitmap;
     const double devicePerImagePixel = rect.width() / full.width() * devicePixelRatio(painter);
     const int level = ImageEditorCanvasDisplayGeometry::reductionLevel(devicePerImagePixel);
-    const QImage& image = cache_.image(full, level);
+    const auto& change = context.viewModel.cachedCurrentImageChange;
+    const QImage& image = cache_.image(full, level, {change.fromKey, change.toKey, change.rects});
     const std::optional<ImageEditorCanvasDisplayGeometry::VisiblePart> part =
         ImageEditorCanvasDisplayGeometry::visiblePart(rect, context.viewSize, image.size());
     if (!part)

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace nilt {
 namespace {
 
@@ -100,6 +103,52 @@ TEST(CanvasDisplayImageCache, HalvesByAveragingAndRebuildsOnlyForANewImage)
     EXPECT_EQ(cache.image(source, 30).size(), QSize(1, 1)) << "levels stop at one pixel";
     source.setPixel(0, 0, qRgba(0, 0, 255, 255)); // a new cache key
     EXPECT_NE(cache.image(source, 2).cacheKey(), kept);
+}
+
+// A source written in part and named by the change is made again there
+// alone: every level drawn so far, and its screen copy, end as a fresh
+// cache would make them from the changed source.
+TEST(CanvasDisplayImageCache, ASourceChangedInPartRemakesItsLevelsThereWithTheFreshBytes)
+{
+    struct Case {
+        const char* name;
+        QSize size;
+        std::vector<QRect> rects;
+    };
+    const Case cases[] = {
+        {"one pixel on an odd row and column", {37, 23}, {{13, 7, 1, 1}}},
+        {"the last row and column of an odd image", {37, 23}, {{36, 0, 1, 23}, {0, 22, 37, 1}}},
+        {"blocks apart, one past the edge", {64, 48}, {{0, 0, 16, 16}, {40, 30, 40, 40}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage source(c.size, QImage::Format_RGBA8888_Premultiplied);
+        for (int y = 0; y < c.size.height(); ++y)
+            for (int x = 0; x < c.size.width(); ++x)
+                source.setPixelColor(x, y, QColor(x * 7 % 256, y * 11 % 256, (x + y) % 256, 255));
+        ImageEditorCanvasDisplayImageCache cache;
+        for (int level = 0; level <= 3; ++level)
+            (void)cache.image(source, level);
+        const qint64 fromKey = source.cacheKey();
+        const QImage before = cache.image(source, 2).copy();
+        const uchar* const kept = cache.image(source, 2).constBits();
+        for (const QRect& rect : c.rects)
+            for (int y = rect.top(); y <= std::min(rect.bottom(), c.size.height() - 1); ++y)
+                for (int x = rect.left(); x <= std::min(rect.right(), c.size.width() - 1); ++x)
+                    source.setPixelColor(x, y, QColor(250, 20 + x % 50, 90, 200));
+        const ImageEditorCanvasDisplayImageCache::SourceChange change{fromKey, source.cacheKey(), c.rects};
+        ImageEditorCanvasDisplayImageCache fresh;
+        for (int level : {2, 0, 1, 3, 5}) {
+            const QImage updated = cache.image(source, level, change);
+            EXPECT_EQ(updated, fresh.image(source, level)) << "level " << level;
+        }
+        EXPECT_NE(cache.image(source, 2, change), before);
+        EXPECT_EQ(cache.image(source, 2, change).constBits(), kept) << "made again in place, not anew";
+        // A change from another image is no change to this one.
+        ImageEditorCanvasDisplayImageCache other;
+        (void)other.image(before, 0);
+        EXPECT_EQ(other.image(source, 1, change), fresh.image(source, 1));
+    }
 }
 
 TEST(CropOverlayPlan, ShieldOpacityGuidesAndHandles)
