@@ -139,9 +139,10 @@ bool ImageEditorViewModel::recompositeChangedLayerPixels(const LayerPixelsChange
         if (const QRect region = rect.translated(origin).intersected(QRect(QPoint(0, 0), canvasPixels)); !region.isEmpty())
             regions.push_back(region);
     }
-    const std::vector<PlatformImage> parts = layer->isVisible ? renderedRegions(current, std::nullopt, regions)
-                                                              : std::vector<PlatformImage>{};
-    if (layer->isVisible && std::ranges::any_of(parts, [&](const PlatformImage& part) {
+    if (!layer->isVisible)
+        regions.clear();
+    const std::vector<PlatformImage> parts = renderedRegions(current, std::nullopt, regions);
+    if (std::ranges::any_of(parts, [&](const PlatformImage& part) {
             return !part.hasBitmap() || part.bitmap.format() != composite.bitmap.format();
         }))
         return false;
@@ -154,12 +155,10 @@ bool ImageEditorViewModel::recompositeChangedLayerPixels(const LayerPixelsChange
             std::memcpy(bitmap.scanLine(region.top() + y) + qsizetype(region.left()) * 4,
                         parts[i].bitmap.constScanLine(y), rowBytes);
     }
-    CompositeChange& changed = cachedCurrentImageChange;
-    if (changed.toKey != before || changed.rects.size() > 4096)
-        changed = CompositeChange{before, 0, {}};
-    if (layer->isVisible)
-        changed.rects.insert(changed.rects.end(), regions.begin(), regions.end());
-    changed.toKey = bitmap.cacheKey();
+    std::vector<CompositeChange>& changes = cachedCurrentImageChanges;
+    if (changes.size() >= 8)
+        changes.erase(changes.begin());
+    changes.push_back({before, bitmap.cacheKey(), std::move(regions)});
     cachedCurrentImage = std::move(composite);
     return true;
 }

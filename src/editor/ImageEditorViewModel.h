@@ -146,15 +146,16 @@ public:
     // dropped by every write of `document` unless the one-shot flag spares
     // them --------------------------------------------------------------
     std::optional<PlatformImage> cachedCurrentImage;
-    // The canvas pixels in which the cached composite (now the bitmap with
-    // `toKey`) differs from the one with `fromKey`, when it was made again
-    // in part: what holders of copies of it make again.
+    // Each time the cached composite was made again in part, the canvas
+    // pixels in which the bitmap with `toKey` differs from the one with
+    // `fromKey`, the latest few, oldest first: what holders of copies of it
+    // make again.
     struct CompositeChange {
         qint64 fromKey = 0;
         qint64 toKey = 0;
         std::vector<QRect> rects;
     };
-    CompositeChange cachedCurrentImageChange;
+    std::vector<CompositeChange> cachedCurrentImageChanges;
     std::optional<PlatformImage> cachedPointerSampleImage;
     std::vector<std::uint8_t> cachedPointerSamplePixels;
     int cachedPointerSampleWidth = 0;

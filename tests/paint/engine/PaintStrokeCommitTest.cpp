@@ -168,11 +168,14 @@ TEST(PaintStrokeComposite, AStrokeInPlaceRemakesTheCompositeWhereItReachedWithTh
         const QImage composite = viewModel->currentImage().bitmap;
         EXPECT_EQ(composite, renderedImage(viewModel->document.get()).bitmap);
         if (c.remadeInPart) {
-            const auto& change = viewModel->cachedCurrentImageChange;
-            EXPECT_EQ(change.fromKey, firstKey);
-            EXPECT_EQ(change.toKey, composite.cacheKey());
+            const auto& changes = viewModel->cachedCurrentImageChanges;
+            ASSERT_EQ(changes.size(), 2u);
+            EXPECT_EQ(changes[0].fromKey, firstKey);
+            EXPECT_EQ(changes[1].fromKey, changes[0].toKey);
+            EXPECT_EQ(changes[1].toKey, composite.cacheKey());
             const auto& layers = viewModel->document.get().layers;
-            EXPECT_EQ(change.rects.empty(), !std::ranges::find(layers, QStringLiteral("Paint"), &ImageEditorLayer::name)->isVisible);
+            EXPECT_EQ(changes[0].rects.empty(),
+                      !std::ranges::find(layers, QStringLiteral("Paint"), &ImageEditorLayer::name)->isVisible);
         }
     }
 }

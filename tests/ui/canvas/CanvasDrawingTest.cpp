@@ -136,18 +136,32 @@ TEST(CanvasDisplayImageCache, ASourceChangedInPartRemakesItsLevelsThereWithTheFr
             for (int y = rect.top(); y <= std::min(rect.bottom(), c.size.height() - 1); ++y)
                 for (int x = rect.left(); x <= std::min(rect.right(), c.size.width() - 1); ++x)
                     source.setPixelColor(x, y, QColor(250, 20 + x % 50, 90, 200));
-        const ImageEditorCanvasDisplayImageCache::SourceChange change{fromKey, source.cacheKey(), c.rects};
+        // In two steps, as two strokes between frames change it.
+        const qint64 midKey = source.cacheKey();
+        source.setPixelColor(0, 0, QColor(1, 2, 3, 255));
+        const QRect corner[] = {{0, 0, 1, 1}};
+        const ImageEditorCanvasDisplayImageCache::SourceChange changes[] = {
+            {1, fromKey, c.rects}, {fromKey, midKey, c.rects}, {midKey, source.cacheKey(), corner}};
         ImageEditorCanvasDisplayImageCache fresh;
         for (int level : {2, 0, 1, 3, 5}) {
-            const QImage updated = cache.image(source, level, change);
+            const QImage updated = cache.image(source, level, changes);
             EXPECT_EQ(updated, fresh.image(source, level)) << "level " << level;
         }
-        EXPECT_NE(cache.image(source, 2, change), before);
-        EXPECT_EQ(cache.image(source, 2, change).constBits(), kept) << "made again in place, not anew";
-        // A change from another image is no change to this one.
+        EXPECT_NE(cache.image(source, 2, changes), before);
+        EXPECT_EQ(cache.image(source, 2, changes).constBits(), kept) << "made again in place, not anew";
+        // Changes from another image, or with a step missing, are no change
+        // to this one.
         ImageEditorCanvasDisplayImageCache other;
-        (void)other.image(before, 0);
-        EXPECT_EQ(other.image(source, 1, change), fresh.image(source, 1));
+        (void)other.image(before, 2);
+        EXPECT_EQ(other.image(source, 1, changes), fresh.image(source, 1));
+        ImageEditorCanvasDisplayImageCache gap;
+        (void)gap.image(source, 2);
+        source.setPixelColor(5, 5, QColor(9, 9, 9, 255));
+        const qint64 gapKey = source.cacheKey();
+        source.setPixelColor(6, 6, QColor(9, 9, 9, 255));
+        const QRect dot[] = {{6, 6, 1, 1}};
+        const ImageEditorCanvasDisplayImageCache::SourceChange broken[] = {{gapKey, source.cacheKey(), dot}};
+        EXPECT_EQ(gap.image(source, 2, broken), fresh.image(source, 2));
     }
 }
 
