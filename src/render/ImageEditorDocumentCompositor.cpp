@@ -67,22 +67,22 @@ PlatformImage renderedImageLimitedTo(const ImageEditorDocument& document, const 
     return documentComposite(document, &ids);
 }
 
+bool isPlainPixelLayer(const ImageEditorLayer& layer)
+{
+    const QRectF frame = layer.frame;
+    return layer.kind.get<ImageEditorLayerKind::Pixel>() && !layer.groupID && !layer.isClippingMask && !layer.mask
+        && !layer.postFilterCutoutMask && !layer.vectorMask && layer.smartFilters.empty()
+        && !hasEnabledEffect(layer.style) && !layer.stackLayout && !layer.niltFigmaImageFill
+        && layer.blendMode != ImageEditorBlendMode::dissolve && std::floor(frame.x()) == frame.x()
+        && std::floor(frame.y()) == frame.y() && frame.size() == QSizeF(layer.image.bitmap.size())
+        && layer.image.size == frame.size();
+}
+
 bool compositesPixelByPixel(const ImageEditorDocument& document, const std::optional<ImageEditorLayerIDs>& ids)
 {
-    for (const ImageEditorLayer& layer : document.layers) {
-        if ((ids && !isLayerIncluded(document, layer, *ids)) || !layer.isVisible)
-            continue;
-        const QRectF frame = layer.frame;
-        const bool plain = layer.kind.get<ImageEditorLayerKind::Pixel>() && !layer.groupID
-            && !layer.isClippingMask && !layer.mask && !layer.postFilterCutoutMask && !layer.vectorMask
-            && layer.smartFilters.empty() && !hasEnabledEffect(layer.style) && !layer.stackLayout
-            && !layer.niltFigmaImageFill && layer.blendMode != ImageEditorBlendMode::dissolve
-            && std::floor(frame.x()) == frame.x() && std::floor(frame.y()) == frame.y()
-            && frame.size() == QSizeF(layer.image.bitmap.size()) && layer.image.size == frame.size();
-        if (!plain)
-            return false;
-    }
-    return true;
+    return std::ranges::all_of(document.layers, [&](const ImageEditorLayer& layer) {
+        return (ids && !isLayerIncluded(document, layer, *ids)) || !layer.isVisible || isPlainPixelLayer(layer);
+    });
 }
 
 PlatformImage renderedRegion(const ImageEditorDocument& document, const std::optional<ImageEditorLayerIDs>& ids,

@@ -35,12 +35,15 @@ namespace nilt {
                                                    const ImageEditorLayerIDs& ids,
                                                    const std::optional<QUuid>& groupID);
 
-// Whether every layer the ids take (every layer without ids) is composited
-// pixel by pixel where it lies: a pixel layer at one pixel a point on a
-// whole-pixel frame, without a mask, effects, smart filters, clipping or a
-// group, and not dissolved (whose pattern hangs on the canvas position).
-// Then the composite of a part of the canvas is the whole composite's
-// pixels there, and a pixel changed in one layer changes only that pixel.
+// Whether the layer draws its own pixels where they lie: a pixel layer at
+// one pixel a point on a whole-pixel frame, without a mask, effects, smart
+// filters, clipping or a group, and not dissolved (whose pattern hangs on
+// the canvas position).
+[[nodiscard]] bool isPlainPixelLayer(const ImageEditorLayer& layer);
+// Whether every visible layer the ids take (every one without ids) is
+// plain. Then the composite of a part of the canvas is the whole
+// composite's pixels there, and a pixel changed in one layer changes only
+// that pixel.
 [[nodiscard]] bool compositesPixelByPixel(const ImageEditorDocument& document,
                                           const std::optional<ImageEditorLayerIDs>& ids);
 // The composite of `region` (canvas pixels) alone, as an image of its size:

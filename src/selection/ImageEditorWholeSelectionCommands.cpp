@@ -213,6 +213,28 @@ bool hasPixelAbove(int threshold, const PlatformImage& image)
     return false;
 }
 
+// The same for a plain layer, read where its pixels lie on the canvas
+// rather than drawn onto a canvas of its own first (64 MiB made and drawn
+// for a 4096 × 4096 canvas after every stroke); nothing for another layer.
+std::optional<bool> plainLayerHasPixelAbove(int threshold, const ImageEditorDocument& document,
+                                            const ImageEditorLayer& layer)
+{
+    const QImage& bitmap = layer.image.bitmap;
+    const QSize canvas = document.canvasSize.toSize();
+    if (!isPlainPixelLayer(layer) || bitmap.format() != workingFormat || QSizeF(canvas) != document.canvasSize)
+        return std::nullopt;
+    const QPoint origin = layer.frame.topLeft().toPoint();
+    const QRect part = QRect(origin, bitmap.size()).intersected(QRect(QPoint(0, 0), canvas)).translated(-origin);
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        const uchar* row = bitmap.constScanLine(y);
+        for (int x = part.left(); x <= part.right(); ++x) {
+            if (row[4 * x + 3] > threshold)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<ImageEditorSelection> layerTransparencySelection(ImageEditorViewModel& viewModel, qsizetype index,
@@ -306,6 +328,10 @@ bool isLayerTransparencySelectionAvailable(ImageEditorViewModel& viewModel)
             const ImageEditorLayer& layer = document.layers[std::size_t(index)];
             if (!targets.contains(layer.id) || layer.isAdjustmentLayer() || layer.isFilterLayer())
                 continue;
+            if (const std::optional<bool> plain = plainLayerHasPixelAbove(threshold, document, layer)) {
+                found = *plain;
+                continue;
+            }
             const std::optional<PlatformImage> source = layerTransparencySource(viewModel, index);
             found = source && hasPixelAbove(threshold, *source);
         }
