@@ -1,6 +1,7 @@
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include "pixels/ImageEditorMaskImageHelpers.h"
+#include "platform/ParallelRows.h"
 #include "render/ImageEditorCompositorEngine.h"
 #include "render/ImageEditorLayerRendering.h"
 
@@ -95,17 +96,21 @@ std::vector<PlatformImage> renderedRegions(const ImageEditorDocument& document,
                                            const std::optional<ImageEditorLayerIDs>& ids,
                                            std::span<const QRect> regions)
 {
-    ImageEditorDocument part;
-    part.globalLightAngle = document.globalLightAngle;
-    part.layers = document.layers;
-    std::vector<PlatformImage> images;
-    images.reserve(regions.size());
-    for (const QRect& region : regions) {
-        part.canvasSize = QSizeF(region.size());
-        for (std::size_t i = 0; i < part.layers.size(); ++i)
-            part.layers[i].frame = document.layers[i].frame.translated(-QPointF(region.topLeft()));
-        images.push_back(documentComposite(part, pointer(ids)));
-    }
+    // Regions in bands on helper threads: a stroke's blocks are many small
+    // regions, each too small for the compositor to share out its rows.
+    std::vector<PlatformImage> images(regions.size());
+    parallelRows(int(regions.size()), 1, [&](int first, int end) {
+        ImageEditorDocument part;
+        part.globalLightAngle = document.globalLightAngle;
+        part.layers = document.layers;
+        for (int k = first; k < end; ++k) {
+            const QRect& region = regions[std::size_t(k)];
+            part.canvasSize = QSizeF(region.size());
+            for (std::size_t i = 0; i < part.layers.size(); ++i)
+                part.layers[i].frame = document.layers[i].frame.translated(-QPointF(region.topLeft()));
+            images[std::size_t(k)] = documentComposite(part, pointer(ids));
+        }
+    });
     return images;
 }
 
