@@ -179,8 +179,8 @@ BENCHMARK(BM_WindowStrokeTurns)->ArgName("layers")->Arg(1)->Arg(10)->Iterations(
 void BM_WindowTwentySmallStrokesResidentGrowth(benchmark::State& state)
 {
     StrokeWindow editor(10, 25);
-    // One stroke and hover first: what the window makes once for painting
-    // (its first composite, the readout's first read) is not growth.
+    // Counted from when the document shows, its first composite drawn: what
+    // the first stroke or hover makes (a copy for the readout) is growth.
     const auto smallStroke = [&](int i) {
         const QPointF at(290 + 173 * (i % 5), 290 + 211 * (i / 5 % 4));
         editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
@@ -193,7 +193,6 @@ void BM_WindowTwentySmallStrokesResidentGrowth(benchmark::State& state)
         editor.send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at + QPointF(40, 10));
         StrokeWindow::longestTurnFor(100);
     };
-    smallStroke(19);
     StrokeWindow::longestTurnFor(300);
     long grown = 0;
     for (auto _ : state) {
