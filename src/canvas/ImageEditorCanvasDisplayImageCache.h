@@ -4,7 +4,6 @@
 #include <QRect>
 
 #include <span>
-
 #include <vector>
 
 namespace nilt {

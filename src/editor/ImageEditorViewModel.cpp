@@ -116,7 +116,7 @@ void ImageEditorViewModel::documentDidChange()
 }
 
 // NOTE: the composite made again only where one layer's pixels changed, in
-// the same bitmap (it is the cache's alone, so nothing is copied), when
+// the same bitmap (nothing is copied while the cache alone holds it), when
 // every layer composites pixel by pixel: a stroke's release then costs the
 // stroke's tiles, not the canvas. False, with nothing kept, otherwise.
 bool ImageEditorViewModel::recompositeChangedLayerPixels(const LayerPixelsChange& change)

@@ -52,7 +52,8 @@ namespace nilt {
 // pixel, the whole composite's pixels in the region.
 [[nodiscard]] PlatformImage renderedRegion(const ImageEditorDocument& document,
                                            const std::optional<ImageEditorLayerIDs>& ids, const QRect& region);
-// renderedRegion of each region in turn, the layers copied once for all.
+// renderedRegion of each region, the layers copied once for each band of
+// regions the helper threads take.
 [[nodiscard]] std::vector<PlatformImage> renderedRegions(const ImageEditorDocument& document,
                                                          const std::optional<ImageEditorLayerIDs>& ids,
                                                          std::span<const QRect> regions);

@@ -194,6 +194,20 @@ std::optional<PlatformImage> layerTransparencySource(const ImageEditorViewModel&
     return source;
 }
 
+// Whether a working-format bitmap has, within `part`, one pixel whose alpha
+// passes `threshold`.
+bool hasAlphaAbove(int threshold, const QImage& bitmap, const QRect& part)
+{
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        const uchar* row = bitmap.constScanLine(y);
+        for (int x = part.left(); x <= part.right(); ++x) {
+            if (row[4 * x + 3] > threshold)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Whether `image` has one pixel whose alpha passes `threshold`: what
 // fromImageTransparency finds something in, without tracing it.
 bool hasPixelAbove(int threshold, const PlatformImage& image)
@@ -201,16 +215,7 @@ bool hasPixelAbove(int threshold, const PlatformImage& image)
     if (!image.hasBitmap())
         return false;
     const QImage bitmap = toWorkingFormat(image.bitmap);
-    const int width = bitmap.width();
-    const int height = bitmap.height();
-    for (int y = 0; y < height; ++y) {
-        const uchar* row = bitmap.constScanLine(y);
-        for (int x = 0; x < width; ++x) {
-            if (row[4 * x + 3] > threshold)
-                return true;
-        }
-    }
-    return false;
+    return hasAlphaAbove(threshold, bitmap, bitmap.rect());
 }
 
 // The same for a plain layer, read where its pixels lie on the canvas
@@ -224,15 +229,8 @@ std::optional<bool> plainLayerHasPixelAbove(int threshold, const ImageEditorDocu
     if (!isPlainPixelLayer(layer) || bitmap.format() != workingFormat || QSizeF(canvas) != document.canvasSize)
         return std::nullopt;
     const QPoint origin = layer.frame.topLeft().toPoint();
-    const QRect part = QRect(origin, bitmap.size()).intersected(QRect(QPoint(0, 0), canvas)).translated(-origin);
-    for (int y = part.top(); y <= part.bottom(); ++y) {
-        const uchar* row = bitmap.constScanLine(y);
-        for (int x = part.left(); x <= part.right(); ++x) {
-            if (row[4 * x + 3] > threshold)
-                return true;
-        }
-    }
-    return false;
+    return hasAlphaAbove(threshold, bitmap,
+                         QRect(origin, bitmap.size()).intersected(QRect(QPoint(0, 0), canvas)).translated(-origin));
 }
 
 } // namespace
