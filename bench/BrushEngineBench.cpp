@@ -14,7 +14,10 @@
 // median of the rounds' ratios of its time to ours (2 means we paint the
 // stroke twice as fast); the dab rates are the median rounds'.
 // "StrokeCommit" times the whole renderStroke of a diagonal stroke of that
-// radius: copy, placement, rasterisation and compositing.
+// radius: copy, placement, rasterisation and compositing. "StrokeInPlace"
+// writes the same stroke into the layer's own bitmap, keeping the pixels it
+// replaces, as a commit in place does; "covering" strokes sweep over most of
+// the layer, where that copy of the replaced pixels is the whole layer's.
 
 #include "paint/engine/ImageEditorBrushCoverageGrid.h"
 #include "paint/engine/ImageEditorBrushStampRasterizer.h"
