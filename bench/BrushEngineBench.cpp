@@ -14,7 +14,10 @@
 // median of the rounds' ratios of its time to ours (2 means we paint the
 // stroke twice as fast); the dab rates are the median rounds'.
 // "StrokeCommit" times the whole renderStroke of a diagonal stroke of that
-// radius: copy, placement, rasterisation and compositing.
+// radius: copy, placement, rasterisation and compositing. "StrokeInPlace"
+// writes the same stroke into the layer's own bitmap, keeping the pixels it
+// replaces, as a commit in place does; "covering" strokes sweep over most of
+// the layer, where that copy of the replaced pixels is the whole layer's.
 
 #include "paint/engine/ImageEditorBrushCoverageGrid.h"
 #include "paint/engine/ImageEditorBrushStampRasterizer.h"
@@ -168,6 +171,27 @@ BENCHMARK(BM_BrushEngineDabs)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 
+// The committed stroke: a diagonal across the layer with varying pressure,
+// or (`covering`) one that sweeps to and fro over most of the layer, its
+// lanes a radius apart.
+std::vector<ImageEditorBrushStrokeSample> committedStroke(int side, double radius, bool covering)
+{
+    if (!covering)
+        return {
+            {QPointF(side * 0.1, side * 0.15), 0.6, std::nullopt},
+            {QPointF(side * 0.5, side * 0.4), 1.0, std::nullopt},
+            {QPointF(side * 0.9, side * 0.85), 0.3, std::nullopt},
+        };
+    std::vector<ImageEditorBrushStrokeSample> samples;
+    bool rightwards = true;
+    for (double y = side * 0.05; y < side * 0.95; y += radius) {
+        samples.push_back({QPointF(rightwards ? side * 0.05 : side * 0.95, y), std::nullopt, std::nullopt});
+        samples.push_back({QPointF(rightwards ? side * 0.95 : side * 0.05, y), std::nullopt, std::nullopt});
+        rightwards = !rightwards;
+    }
+    return samples;
+}
+
 void BM_BrushEngineStrokeCommit(benchmark::State& state)
 {
     const int side = int(state.range(0));
@@ -175,11 +199,7 @@ void BM_BrushEngineStrokeCommit(benchmark::State& state)
     QImage bitmap(side, side, QImage::Format_RGBA8888_Premultiplied);
     bitmap.fill(QColor(240, 230, 200, 255));
     const PlatformImage image(bitmap);
-    const std::vector<ImageEditorBrushStrokeSample> stroke{
-        {QPointF(side * 0.1, side * 0.15), 0.6, std::nullopt},
-        {QPointF(side * 0.5, side * 0.4), 1.0, std::nullopt},
-        {QPointF(side * 0.9, side * 0.85), 0.3, std::nullopt},
-    };
+    const std::vector<ImageEditorBrushStrokeSample> stroke = committedStroke(side, radius, state.range(2) == 1);
     const ImageEditorBrushStrokeSettings settings = settingsFor(radius);
     for (auto _ : state) {
         auto result = ImageEditorBrushStrokeKernel::renderStroke(image, stroke, RGBAColor{0.2, 0.4, 0.8, 1}, settings,
@@ -191,8 +211,35 @@ void BM_BrushEngineStrokeCommit(benchmark::State& state)
     state.counters["dabs"] = double(placed.size());
 }
 BENCHMARK(BM_BrushEngineStrokeCommit)
-    ->ArgsProduct({{2048, 8192}, {4, 16, 64}})
-    ->ArgNames({"side", "radius"})
+    ->ArgsProduct({{2048, 8192}, {4, 16, 64}, {0}})
+    ->Args({4096, 64, 1})
+    ->ArgNames({"side", "radius", "covering"})
+    ->Unit(benchmark::kMillisecond);
+
+// The same stroke written into the layer's own bitmap, as a commit in place
+// does: held equal are the layer, the stroke and its settings; the bitmap is
+// the benchmark's alone, so no round copies it.
+void BM_BrushEngineStrokeInPlace(benchmark::State& state)
+{
+    const int side = int(state.range(0));
+    const double radius = double(state.range(1));
+    QImage bitmap(side, side, QImage::Format_RGBA8888_Premultiplied);
+    bitmap.fill(QColor(240, 230, 200, 255));
+    const std::vector<ImageEditorBrushStrokeSample> stroke = committedStroke(side, radius, state.range(2) == 1);
+    const ImageEditorBrushStrokeSettings settings = settingsFor(radius);
+    std::size_t blocks = 0;
+    for (auto _ : state) {
+        auto replaced = ImageEditorBrushStrokeKernel::paintStrokeInPlace(bitmap, stroke, RGBAColor{0.2, 0.4, 0.8, 1},
+                                                                         settings, false, ImageEditorBlendMode::normal);
+        blocks = replaced ? replaced->blocks.size() : 0;
+        benchmark::DoNotOptimize(replaced);
+    }
+    state.counters["blocks"] = double(blocks);
+}
+BENCHMARK(BM_BrushEngineStrokeInPlace)
+    ->ArgsProduct({{2048, 8192}, {4, 16, 64}, {0}})
+    ->Args({4096, 64, 1})
+    ->ArgNames({"side", "radius", "covering"})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

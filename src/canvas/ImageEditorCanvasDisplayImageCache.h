@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 
+#include <span>
 #include <vector>
 
 namespace nilt {
@@ -12,10 +14,21 @@ namespace nilt {
 // the screen. Main thread only.
 class ImageEditorCanvasDisplayImageCache {
 public:
+    // Where a source differs from an earlier one, told apart by their cache
+    // keys: the pixels in `rects`.
+    struct SourceChange {
+        qint64 fromKey = 0;
+        qint64 toKey = 0;
+        std::span<const QRect> rects;
+    };
+
     // `source` halved `level` times (level 0 is full size) and converted for
     // the screen; a level past the smallest one gives the smallest. A null
     // image gives a null image. The reference stays valid until the next call.
-    const QImage& image(const QImage& source, int level);
+    // A source that a run of `changes` (each from where the one before it
+    // ends) leads to from the one held has the levels made so far made again
+    // where it changed alone.
+    const QImage& image(const QImage& source, int level, std::span<const SourceChange> changes = {});
 
     void clear();
 
@@ -26,6 +39,8 @@ public:
     [[nodiscard]] static QImage halved(const QImage& image);
 
 private:
+    void update(const QImage& source, std::span<const SourceChange> changes);
+
     qint64 key_ = 0;
     std::vector<QImage> reduced_; // in the source's format; [0] is the source, not kept
     std::vector<QImage> display_; // screen copies of the levels drawn so far

@@ -260,6 +260,18 @@ public:
                                    (qsizetype(rect.right()) + 1) * bytesPerPixel, rect.bottom() + 1});
         }
         if (!written.empty() && bytesPerPixel > 0) {
+            // The blocks by the rows of tiles they reach, so that a tile
+            // looks at its own alone: a stroke over most of a layer writes
+            // thousands of blocks into thousands of tiles.
+            std::vector<std::vector<const WrittenBlock*>> blocksByRow(
+                std::size_t((bitmap.height() + PixelTiles::tileRows - 1) / PixelTiles::tileRows));
+            for (const WrittenBlock& block : blocks) {
+                const QRect rect = block.rect.intersected(bitmap.rect());
+                if (rect.isEmpty())
+                    continue;
+                for (qsizetype row = rect.top() / PixelTiles::tileRows; row <= rect.bottom() / PixelTiles::tileRows; ++row)
+                    blocksByRow[std::size_t(row)].push_back(&block);
+            }
             const auto fill = [&](std::ptrdiff_t column, std::ptrdiff_t row, std::uint8_t* into, std::ptrdiff_t stride) {
                 const QRect tile(int(column * PixelTiles::tileRowBytes / bytesPerPixel), int(row * PixelTiles::tileRows),
                                  int(stride / bytesPerPixel),
@@ -269,12 +281,12 @@ public:
                     std::memcpy(into + y * stride,
                                 bitmap.constScanLine(tile.top() + y) + qsizetype(tile.left()) * bytesPerPixel,
                                 std::size_t(stride));
-                for (const WrittenBlock& block : blocks) {
-                    const QRect over = block.rect.intersected(tile);
+                for (const WrittenBlock* block : blocksByRow[std::size_t(row)]) {
+                    const QRect over = block->rect.intersected(tile);
                     for (int y = over.top(); y <= over.bottom(); ++y)
                         std::memcpy(into + (y - tile.top()) * stride + qsizetype(over.left() - tile.left()) * bytesPerPixel,
-                                    block.before.constScanLine(y - block.rect.top())
-                                        + qsizetype(over.left() - block.rect.left()) * bytesPerPixel,
+                                    block->before.constScanLine(y - block->rect.top())
+                                        + qsizetype(over.left() - block->rect.left()) * bytesPerPixel,
                                     std::size_t(over.width()) * std::size_t(bytesPerPixel));
                 }
             };

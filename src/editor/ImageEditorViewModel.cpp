@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -106,10 +108,59 @@ void ImageEditorViewModel::documentDidChange()
     }
     refreshSelectionEdgeGeometry();
     refreshQuickMaskOverlay();
+    const std::optional<LayerPixelsChange> pixelsChange = std::exchange(nextDocumentMutationChangesLayerPixels, std::nullopt);
     if (preservesRenderedImageCachesForNextDocumentMutation)
         preservesRenderedImageCachesForNextDocumentMutation = false;
-    else
+    else if (!pixelsChange || !recompositeChangedLayerPixels(*pixelsChange))
         invalidateRenderedImageCaches();
+}
+
+// NOTE: the composite made again only where one layer's pixels changed, in
+// the same bitmap (nothing is copied while the cache alone holds it), when
+// every layer composites pixel by pixel: a stroke's release then costs the
+// stroke's tiles, not the canvas. False, with nothing kept, otherwise.
+bool ImageEditorViewModel::recompositeChangedLayerPixels(const LayerPixelsChange& change)
+{
+    if (!cachedCurrentImage || !cachedCurrentImage->hasBitmap())
+        return false;
+    const ImageEditorDocument& current = document.get();
+    const auto layer = std::ranges::find_if(current.layers, [&](const ImageEditorLayer& each) { return each.id == change.layerID; });
+    const QSize canvasPixels = current.canvasSize.toSize();
+    if (layer == current.layers.end() || layer->image.bitmap.cacheKey() != change.bitmapKey
+        || QSizeF(canvasPixels) != current.canvasSize || cachedCurrentImage->size != current.canvasSize
+        || cachedCurrentImage->bitmap.size() != canvasPixels || !compositesPixelByPixel(current, std::nullopt))
+        return false;
+    PlatformImage composite = std::move(*cachedCurrentImage);
+    invalidateRenderedImageCaches();
+    const QPoint origin = layer->frame.topLeft().toPoint();
+    std::vector<QRect> regions;
+    regions.reserve(change.rects.size());
+    for (const QRect& rect : change.rects) {
+        if (const QRect region = rect.translated(origin).intersected(QRect(QPoint(0, 0), canvasPixels)); !region.isEmpty())
+            regions.push_back(region);
+    }
+    if (!layer->isVisible)
+        regions.clear();
+    const std::vector<PlatformImage> parts = renderedRegions(current, std::nullopt, regions);
+    if (std::ranges::any_of(parts, [&](const PlatformImage& part) {
+            return !part.hasBitmap() || part.bitmap.format() != composite.bitmap.format();
+        }))
+        return false;
+    QImage& bitmap = composite.bitmap;
+    const qint64 before = bitmap.cacheKey();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const QRect& region = regions[i];
+        const std::size_t rowBytes = std::size_t(region.width()) * 4;
+        for (int y = 0; y < region.height(); ++y)
+            std::memcpy(bitmap.scanLine(region.top() + y) + qsizetype(region.left()) * 4,
+                        parts[i].bitmap.constScanLine(y), rowBytes);
+    }
+    std::vector<CompositeChange>& changes = cachedCurrentImageChanges;
+    if (changes.size() >= 8)
+        changes.erase(changes.begin());
+    changes.push_back({before, bitmap.cacheKey(), std::move(regions)});
+    cachedCurrentImage = std::move(composite);
+    return true;
 }
 
 void ImageEditorViewModel::clearLayerMaskPreview()

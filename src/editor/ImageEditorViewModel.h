@@ -32,6 +32,7 @@
 #include "platform/PlatformImage.h"
 
 #include <QPainter>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -114,6 +115,16 @@ public:
     // One shot: the next write of `document` keeps the render caches. Set it
     // immediately before that write, nothing in between.
     bool preservesRenderedImageCachesForNextDocumentMutation = false;
+    // One shot too: the next write of `document` changes nothing but the
+    // bitmap of layer `layerID`, into the one with `bitmapKey`, and that only
+    // in `rects` (its pixels), so a cached composite is made again there
+    // alone where the layers allow it.
+    struct LayerPixelsChange {
+        QUuid layerID;
+        qint64 bitmapKey = 0;
+        std::vector<QRect> rects;
+    };
+    std::optional<LayerPixelsChange> nextDocumentMutationChangesLayerPixels;
     std::optional<ImageEditorPixelSelectionMoveTransaction> pixelSelectionMoveTransaction;
     Published<ImageEditorDocument> document;
 
@@ -135,6 +146,16 @@ public:
     // dropped by every write of `document` unless the one-shot flag spares
     // them --------------------------------------------------------------
     std::optional<PlatformImage> cachedCurrentImage;
+    // Each time the cached composite was made again in part, the canvas
+    // pixels in which the bitmap with `toKey` differs from the one with
+    // `fromKey`, the latest few, oldest first: what holders of copies of it
+    // make again.
+    struct CompositeChange {
+        qint64 fromKey = 0;
+        qint64 toKey = 0;
+        std::vector<QRect> rects;
+    };
+    std::vector<CompositeChange> cachedCurrentImageChanges;
     std::optional<PlatformImage> cachedPointerSampleImage;
     std::vector<std::uint8_t> cachedPointerSamplePixels;
     int cachedPointerSampleWidth = 0;
@@ -189,6 +210,7 @@ public:
     void refreshSelectionEdgeGeometry();
     void refreshQuickMaskOverlay();
     void invalidateRenderedImageCaches();
+    bool recompositeChangedLayerPixels(const LayerPixelsChange& change);
 
     // === undo and redo ===================================================
     void recordUndoStep();

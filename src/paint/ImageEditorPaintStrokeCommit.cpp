@@ -225,6 +225,8 @@ bool commitLayerWriteInPlace(ImageEditorViewModel& viewModel, std::size_t at,
     for (const auto& block : replaced->blocks)
         written.push_back(block.rect);
     noteBitmapChangedOnlyIn(bitmap, basisKey, written);
+    viewModel.nextDocumentMutationChangesLayerPixels =
+        ImageEditorViewModel::LayerPixelsChange{live.layers[at].id, bitmap.cacheKey(), std::move(written)};
     viewModel.document.modify(
         [&](ImageEditorDocument& edited) { edited.layers[at].image.bitmap = std::move(bitmap); });
     viewModel.appendHistoryEntry(historyTitle);

@@ -1,7 +1,6 @@
 #include "paint/ImageEditorSampledBrushInput.h"
 
 #include "document/ImageEditorDocument.h"
-#include "document/styles/ImageEditorLayerStyle.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "editor/ImageEditorViewModel.h"
 #include "render/ImageEditorDocumentCompositor.h"
@@ -14,29 +13,6 @@
 namespace nilt {
 
 namespace {
-
-// Whether every layer the ids take is composited pixel by pixel where it
-// lies: a pixel layer at one pixel a point on a whole-pixel frame, without a
-// mask, effects, smart filters, clipping or a group, and not dissolved
-// (whose pattern hangs on the canvas position). Then the composite of a
-// part of the canvas is the whole composite's pixels there.
-bool compositesPixelByPixel(const ImageEditorDocument& document, const ImageEditorLayerIDs& ids)
-{
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (!isLayerIncluded(document, layer, ids) || !layer.isVisible)
-            continue;
-        const QRectF frame = layer.frame;
-        const bool plain = layer.kind.get<ImageEditorLayerKind::Pixel>() && !layer.groupID
-            && !layer.isClippingMask && !layer.mask && !layer.postFilterCutoutMask && !layer.vectorMask
-            && layer.smartFilters.empty() && !hasEnabledEffect(layer.style) && !layer.stackLayout
-            && !layer.niltFigmaImageFill && layer.blendMode != ImageEditorBlendMode::dissolve
-            && std::floor(frame.x()) == frame.x() && std::floor(frame.y()) == frame.y()
-            && frame.size() == QSizeF(layer.image.bitmap.size()) && layer.image.size == frame.size();
-        if (!plain)
-            return false;
-    }
-    return true;
-}
 
 // The layers a stroke sampling `sampleSource` reads.
 std::optional<ImageEditorLayerIDs> sampledIDs(const ImageEditorViewModel& viewModel,
@@ -63,16 +39,9 @@ PlatformImage sampledComposite(const ImageEditorViewModel& viewModel, ImageEdito
         *origin = QPoint(0, 0);
     if (!region || region->isEmpty() || !compositesPixelByPixel(document, *ids))
         return renderedImageLimitedTo(document, *ids);
-    // The layers moved so the region is the canvas: the compositor visits
-    // only what lies on it.
-    ImageEditorDocument part;
-    part.canvasSize = QSizeF(region->size());
-    part.layers = document.layers;
-    for (ImageEditorLayer& layer : part.layers)
-        layer.frame.translate(-QPointF(region->topLeft()));
     if (origin)
         *origin = region->topLeft();
-    return renderedImageLimitedTo(part, *ids);
+    return renderedRegion(document, *ids, *region);
 }
 
 // Draws the composite, of the canvas from `origin` on, moved by

@@ -1,10 +1,12 @@
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include "pixels/ImageEditorMaskImageHelpers.h"
+#include "platform/ParallelRows.h"
 #include "render/ImageEditorCompositorEngine.h"
 #include "render/ImageEditorLayerRendering.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace nilt {
@@ -64,6 +66,52 @@ PlatformImage renderedImageLimitedTo(const ImageEditorDocument& document, const 
             return compositeGroup(document, *group, ids);
     }
     return documentComposite(document, &ids);
+}
+
+bool isPlainPixelLayer(const ImageEditorLayer& layer)
+{
+    const QRectF frame = layer.frame;
+    return layer.kind.get<ImageEditorLayerKind::Pixel>() && !layer.groupID && !layer.isClippingMask && !layer.mask
+        && !layer.postFilterCutoutMask && !layer.vectorMask && layer.smartFilters.empty()
+        && !hasEnabledEffect(layer.style) && !layer.stackLayout && !layer.niltFigmaImageFill
+        && layer.blendMode != ImageEditorBlendMode::dissolve && std::floor(frame.x()) == frame.x()
+        && std::floor(frame.y()) == frame.y() && frame.size() == QSizeF(layer.image.bitmap.size())
+        && layer.image.size == frame.size();
+}
+
+bool compositesPixelByPixel(const ImageEditorDocument& document, const std::optional<ImageEditorLayerIDs>& ids)
+{
+    return std::ranges::all_of(document.layers, [&](const ImageEditorLayer& layer) {
+        return (ids && !isLayerIncluded(document, layer, *ids)) || !layer.isVisible || isPlainPixelLayer(layer);
+    });
+}
+
+PlatformImage renderedRegion(const ImageEditorDocument& document, const std::optional<ImageEditorLayerIDs>& ids,
+                             const QRect& region)
+{
+    return std::move(renderedRegions(document, ids, std::span(&region, 1)).front());
+}
+
+std::vector<PlatformImage> renderedRegions(const ImageEditorDocument& document,
+                                           const std::optional<ImageEditorLayerIDs>& ids,
+                                           std::span<const QRect> regions)
+{
+    // Regions in bands on helper threads: a stroke's blocks are many small
+    // regions, each too small for the compositor to share out its rows.
+    std::vector<PlatformImage> images(regions.size());
+    parallelRows(int(regions.size()), 1, [&](int first, int end) {
+        ImageEditorDocument part;
+        part.globalLightAngle = document.globalLightAngle;
+        part.layers = document.layers;
+        for (int k = first; k < end; ++k) {
+            const QRect& region = regions[std::size_t(k)];
+            part.canvasSize = QSizeF(region.size());
+            for (std::size_t i = 0; i < part.layers.size(); ++i)
+                part.layers[i].frame = document.layers[i].frame.translated(-QPointF(region.topLeft()));
+            images[std::size_t(k)] = documentComposite(part, pointer(ids));
+        }
+    });
+    return images;
 }
 
 PlatformImage compositeLayers(const ImageEditorDocument& document, const std::optional<ImageEditorLayerIDs>& ids)

@@ -5,9 +5,12 @@
 #include "platform/PlatformImage.h"
 #include "render/ImageEditorLayerIDs.h"
 
+#include <QRect>
 #include <QUuid>
 
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace nilt {
 
@@ -31,6 +34,29 @@ namespace nilt {
 [[nodiscard]] PlatformImage renderedImageLimitedTo(const ImageEditorDocument& document,
                                                    const ImageEditorLayerIDs& ids,
                                                    const std::optional<QUuid>& groupID);
+
+// Whether the layer draws its own pixels where they lie: a pixel layer at
+// one pixel a point on a whole-pixel frame, without a mask, effects, smart
+// filters, clipping or a group, and not dissolved (whose pattern hangs on
+// the canvas position).
+[[nodiscard]] bool isPlainPixelLayer(const ImageEditorLayer& layer);
+// Whether every visible layer the ids take (every one without ids) is
+// plain. Then the composite of a part of the canvas is the whole
+// composite's pixels there, and a pixel changed in one layer changes only
+// that pixel.
+[[nodiscard]] bool compositesPixelByPixel(const ImageEditorDocument& document,
+                                          const std::optional<ImageEditorLayerIDs>& ids);
+// The composite of `region` (canvas pixels) alone, as an image of its size:
+// the layers moved so that the region is the canvas, so the compositor
+// visits only what lies there. For a document that composites pixel by
+// pixel, the whole composite's pixels in the region.
+[[nodiscard]] PlatformImage renderedRegion(const ImageEditorDocument& document,
+                                           const std::optional<ImageEditorLayerIDs>& ids, const QRect& region);
+// renderedRegion of each region, the layers copied once for each band of
+// regions the helper threads take.
+[[nodiscard]] std::vector<PlatformImage> renderedRegions(const ImageEditorDocument& document,
+                                                         const std::optional<ImageEditorLayerIDs>& ids,
+                                                         std::span<const QRect> regions);
 
 [[nodiscard]] PlatformImage compositeLayers(const ImageEditorDocument& document,
                                             const std::optional<ImageEditorLayerIDs>& ids);

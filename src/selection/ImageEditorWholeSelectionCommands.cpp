@@ -194,6 +194,20 @@ std::optional<PlatformImage> layerTransparencySource(const ImageEditorViewModel&
     return source;
 }
 
+// Whether a working-format bitmap has, within `part`, one pixel whose alpha
+// passes `threshold`.
+bool hasAlphaAbove(int threshold, const QImage& bitmap, const QRect& part)
+{
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        const uchar* row = bitmap.constScanLine(y);
+        for (int x = part.left(); x <= part.right(); ++x) {
+            if (row[4 * x + 3] > threshold)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Whether `image` has one pixel whose alpha passes `threshold`: what
 // fromImageTransparency finds something in, without tracing it.
 bool hasPixelAbove(int threshold, const PlatformImage& image)
@@ -201,16 +215,22 @@ bool hasPixelAbove(int threshold, const PlatformImage& image)
     if (!image.hasBitmap())
         return false;
     const QImage bitmap = toWorkingFormat(image.bitmap);
-    const int width = bitmap.width();
-    const int height = bitmap.height();
-    for (int y = 0; y < height; ++y) {
-        const uchar* row = bitmap.constScanLine(y);
-        for (int x = 0; x < width; ++x) {
-            if (row[4 * x + 3] > threshold)
-                return true;
-        }
-    }
-    return false;
+    return hasAlphaAbove(threshold, bitmap, bitmap.rect());
+}
+
+// The same for a plain layer, read where its pixels lie on the canvas
+// rather than drawn onto a canvas of its own first (64 MiB made and drawn
+// for a 4096 × 4096 canvas after every stroke); nothing for another layer.
+std::optional<bool> plainLayerHasPixelAbove(int threshold, const ImageEditorDocument& document,
+                                            const ImageEditorLayer& layer)
+{
+    const QImage& bitmap = layer.image.bitmap;
+    const QSize canvas = document.canvasSize.toSize();
+    if (!isPlainPixelLayer(layer) || bitmap.format() != workingFormat || QSizeF(canvas) != document.canvasSize)
+        return std::nullopt;
+    const QPoint origin = layer.frame.topLeft().toPoint();
+    return hasAlphaAbove(threshold, bitmap,
+                         QRect(origin, bitmap.size()).intersected(QRect(QPoint(0, 0), canvas)).translated(-origin));
 }
 
 } // namespace
@@ -306,6 +326,10 @@ bool isLayerTransparencySelectionAvailable(ImageEditorViewModel& viewModel)
             const ImageEditorLayer& layer = document.layers[std::size_t(index)];
             if (!targets.contains(layer.id) || layer.isAdjustmentLayer() || layer.isFilterLayer())
                 continue;
+            if (const std::optional<bool> plain = plainLayerHasPixelAbove(threshold, document, layer)) {
+                found = *plain;
+                continue;
+            }
             const std::optional<PlatformImage> source = layerTransparencySource(viewModel, index);
             found = source && hasPixelAbove(threshold, *source);
         }

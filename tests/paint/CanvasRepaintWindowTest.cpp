@@ -1,5 +1,7 @@
 #include "LeftoversWindow.h"
 
+#include "render/ImageEditorDocumentCompositor.h"
+
 #include <QPaintEvent>
 #include <QRegion>
 
@@ -56,6 +58,47 @@ TEST(CanvasRepaintWindow, HoveringWithABrushRepaintsOnlyTheRingsOldAndNewPlace)
     f.mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, first);
     test::settle();
     EXPECT_EQ(recorder.painted.boundingRect(), f.surface()->rect());
+}
+
+// Strokes drawn on the canvas make the composite again where they reached
+// and the canvas follows it there: what it shows is each stroke, over the
+// layers as a fresh composite has them, and an undo takes the stroke away.
+TEST(CanvasRepaintWindow, StrokesShowOnTheCanvasFromTheCompositeMadeAgainWhereTheyReached)
+{
+    test::LeftoversWindow f;
+    f.model().document.modify([](ImageEditorDocument& document) {
+        ImageEditorLayer veil = ImageEditorLayer::make(QStringLiteral("Veil"), QSizeF(400, 300));
+        QImage pixels(400, 300, workingFormat);
+        pixels.fill(QColor(0, 0, 255, 60));
+        veil.image = PlatformImage(pixels);
+        veil.blendMode = ImageEditorBlendMode::multiply;
+        document.layers.push_back(std::move(veil));
+    });
+    f.model().tool.selectedTool = ImageEditorTool::brush;
+    f.model().brush.brushSize = 12;
+    f.model().colors.foregroundColor = RGBAColor{1, 0, 0, 1};
+    test::settle();
+    (void)f.surface()->grab();
+    f.drag(f.at(50, 50), f.at(150, 50));
+    test::settle();
+    f.drag(f.at(50, 150), f.at(150, 150));
+    test::settle();
+    const auto& changes = f.model().cachedCurrentImageChanges;
+    ASSERT_EQ(changes.size(), 2u) << "each stroke made the composite again in part";
+    EXPECT_EQ(changes[1].fromKey, changes[0].toKey);
+    EXPECT_EQ(f.model().currentImage().bitmap, renderedImage(f.model().document.get()).bitmap);
+    const auto shown = [&](int x, int y) {
+        const QPoint at = f.at(x, y).toPoint();
+        return f.surface()->grab(QRect(at, QSize(1, 1))).toImage().pixelColor(0, 0);
+    };
+    const auto composite = [&](int x, int y) { return f.model().currentImage().bitmap.pixelColor(x, y); };
+    const QColor ground = composite(100, 100);
+    EXPECT_NE(composite(100, 50), ground);
+    for (const QPoint& point : {QPoint(100, 50), QPoint(100, 150), QPoint(100, 100)})
+        EXPECT_EQ(shown(point.x(), point.y()), composite(point.x(), point.y())) << point.x() << "," << point.y();
+    f.undoKey();
+    EXPECT_EQ(shown(100, 150), ground) << "the undone stroke is gone from the canvas";
+    EXPECT_EQ(shown(100, 50), composite(100, 50));
 }
 
 } // namespace

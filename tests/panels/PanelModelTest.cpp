@@ -172,7 +172,7 @@ TEST_F(PanelViewModelTest, AddingASamplerCountsTheSamplersHeldAndKeepsFour)
     EXPECT_NE(vm().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.colorSamplerAdded")));
 }
 
-TEST_F(PanelViewModelTest, TheSampleSquareReadsBorderPixelsAgainAndThePixelsAreHeldUntilTheDocumentChanges)
+TEST_F(PanelViewModelTest, TheSampleSquareReadsBorderPixelsAgainAndTheCompositeWhereItLies)
 {
     // A 5 × 5 square at the corner reads (0, 0) nine times, (1, 0), (2, 0),
     // (0, 1), (0, 2) three times each and (1..2, 1..2) once: 25 reads.
@@ -188,9 +188,12 @@ TEST_F(PanelViewModelTest, TheSampleSquareReadsBorderPixelsAgainAndThePixelsAreH
     // Off the canvas reads the nearest edge.
     EXPECT_TRUE(sampledColor(vm(), ImageEditorColorSamplerSampleSize::oneByOne, ImageEditorColorSamplerSource::composite,
                              false, {-20, -3}));
-    EXPECT_FALSE(vm().cachedPointerSamplePixels.empty());
+    // Nothing of the composite is copied to be read, and it stays the
+    // cache's alone, so a later change to it copies nothing either.
+    EXPECT_TRUE(vm().cachedPointerSamplePixels.empty());
+    EXPECT_FALSE(vm().cachedPointerSampleImage);
+    EXPECT_TRUE(vm().cachedCurrentImage && vm().cachedCurrentImage->bitmap.isDetached());
     paint([](QImage& image) { image.fill(Qt::white); });
-    EXPECT_TRUE(vm().cachedPointerSamplePixels.empty()) << "a document change drops the held pixels";
     EXPECT_EQ(sampledColor(vm(), ImageEditorColorSamplerSampleSize::oneByOne, ImageEditorColorSamplerSource::composite,
                            false, {0, 0}),
               RGBAColor::white());

@@ -138,12 +138,34 @@ TEST_F(SelectionCommands, LayerTransparencyIsAvailableExactlyWhenASelectedLayerH
         {"just past", QRectF(10, 10, 20, 20), QColor(0, 0, 0, 9), true},
         {"off the canvas", QRectF(200, 10, 20, 20), Qt::red, false},
         {"one pixel on the canvas edge", QRectF(99, 79, 20, 20), Qt::red, true},
+        {"hanging off the top left", QRectF(-15, -15, 20, 20), Qt::red, true},
     };
     for (const auto& c : cases) {
         fixture.editDocument([](ImageEditorDocument& d) { d.layers.clear(); });
         addLayer(c.frame, c.color);
         EXPECT_EQ(isLayerTransparencySelectionAvailable(viewModel), c.available) << c.name;
         EXPECT_EQ(layerTransparencySelections(viewModel).empty(), !c.available) << c.name;
+    }
+    // Opaque only where it lies off the canvas, read where it lies or drawn
+    // (through a mask that hides nothing) alike.
+    for (const bool masked : {false, true}) {
+        fixture.editDocument([](ImageEditorDocument& d) { d.layers.clear(); });
+        const QUuid id = addLayer(QRectF(-10, 70, 20, 20), QColor(0, 0, 0, 8));
+        fixture.editDocument([&](ImageEditorDocument& d) {
+            ImageEditorLayer& edge = d.layers.back();
+            ASSERT_EQ(edge.id, id);
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 20; ++x)
+                    if (x < 10 || y >= 10)
+                        edge.image.bitmap.setPixelColor(x, y, Qt::red);
+            if (masked) {
+                QImage mask(20, 20, workingFormat);
+                mask.fill(Qt::white);
+                edge.setMask(PlatformImage(mask));
+            }
+        });
+        EXPECT_FALSE(isLayerTransparencySelectionAvailable(viewModel)) << (masked ? "masked" : "plain");
+        EXPECT_TRUE(layerTransparencySelections(viewModel).empty());
     }
 }
 

@@ -10,6 +10,9 @@
 namespace nilt {
 namespace {
 
+// A side of the pixels read: the point size rounded, at least 1.
+int pointerSampleSide(double points) { return std::max(1, int(std::round(points))); }
+
 // Makes the held pixels for `image`: its point size rounded (at least 1)
 // a side, drawn without interpolation so the bytes are copies.
 bool holdPixels(ImageEditorViewModel& viewModel, const PlatformImage& image)
@@ -18,8 +21,8 @@ bool holdPixels(ImageEditorViewModel& viewModel, const PlatformImage& image)
         invalidatePointerSampleCaches(viewModel);
         return false;
     }
-    const int width = std::max(1, int(std::round(image.size.width())));
-    const int height = std::max(1, int(std::round(image.size.height())));
+    const int width = pointerSampleSide(image.size.width());
+    const int height = pointerSampleSide(image.size.height());
     QImage bitmap = toWorkingFormat(image.bitmap);
     if (bitmap.width() != width || bitmap.height() != height)
         bitmap = bitmap.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
@@ -145,13 +148,21 @@ std::optional<ImageEditorColorSampleSums> sampledColorSums(ImageEditorViewModel&
         viewModel, source, ignoresAdjustmentLayers.value_or(viewModel.readouts.colorSamplerIgnoresAdjustmentLayers));
     if (!image)
         return std::nullopt;
-    if (!isHeld(viewModel, *image) && !holdPixels(viewModel, *image))
+    // A bitmap of the working format at the point size is read where it
+    // lies: a copy would cost the whole canvas after every change.
+    const QImage& bitmap = image->bitmap;
+    const bool readsInPlace = bitmap.format() == workingFormat && bitmap.width() == pointerSampleSide(image->size.width())
+        && bitmap.height() == pointerSampleSide(image->size.height());
+    if (!readsInPlace && !isHeld(viewModel, *image) && !holdPixels(viewModel, *image))
         return std::nullopt;
-    const int width = viewModel.cachedPointerSampleWidth;
-    const int height = viewModel.cachedPointerSampleHeight;
+    const int width = readsInPlace ? bitmap.width() : viewModel.cachedPointerSampleWidth;
+    const int height = readsInPlace ? bitmap.height() : viewModel.cachedPointerSampleHeight;
     const std::vector<std::uint8_t>& pixels = viewModel.cachedPointerSamplePixels;
-    if (width < 1 || height < 1 || pixels.empty())
+    if (width < 1 || height < 1 || (!readsInPlace && pixels.empty()))
         return std::nullopt;
+    const auto rowAt = [&](int y) {
+        return readsInPlace ? bitmap.constScanLine(y) : pixels.data() + std::size_t(y) * std::size_t(width) * 4;
+    };
     const auto cell = [](double at, int cells, double extent) {
         const double c = cells * (at / std::max(1.0, extent));
         return std::clamp(c < 0 ? 0 : c >= cells ? cells - 1 : int(c), 0, cells - 1);
@@ -161,7 +172,7 @@ std::optional<ImageEditorColorSampleSums> sampledColorSums(ImageEditorViewModel&
     const int r = sideLength(size) / 2;
     ImageEditorColorSampleSums sums;
     for (int dy = -r; dy <= r; ++dy) {
-        const std::uint8_t* row = pixels.data() + std::size_t(std::clamp(py + dy, 0, height - 1)) * width * 4;
+        const std::uint8_t* row = rowAt(std::clamp(py + dy, 0, height - 1));
         for (int dx = -r; dx <= r; ++dx) {
             const std::uint8_t* pixel = row + std::size_t(std::clamp(px + dx, 0, width - 1)) * 4;
             sums.red += pixel[0];

@@ -154,8 +154,9 @@ std::optional<PlatformImage> renderStroke(const PlatformImage& image,
                                           const RGBAColor& color, const ImageEditorBrushStrokeSettings& settings,
                                           bool erases, ImageEditorBlendMode blendMode,
                                           const std::vector<ImageEditorBrushStrokeSample>& extraSamples = {});
-// The pixels a stroke written in place replaced: one block for each
-// coverage tile it reached, in the bitmap's pixels.
+// The pixels a stroke written in place replaced: one block for each run of
+// neighbouring coverage tiles it reached in a row of tiles, in the bitmap's
+// pixels.
 struct ReplacedPixels {
     std::vector<WrittenBlock> blocks;
     QRect bounds; // every block

@@ -398,16 +398,23 @@ std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap, const std::vect
     if (dirty.isEmpty())
         return std::nullopt;
     // Only the grid's tiles are ever written: their pixels are what the
-    // stroke replaces.
+    // stroke replaces, a run of neighbouring tiles in one block (a copy per
+    // tile made a stroke over most of the layer slower than copying it all).
     ReplacedPixels replaced;
+    const int lastColumn = dirty.right() >> Grid::tileShift;
     for (int ty = dirty.top() >> Grid::tileShift; ty <= dirty.bottom() >> Grid::tileShift; ++ty) {
-        for (int tx = dirty.left() >> Grid::tileShift; tx <= dirty.right() >> Grid::tileShift; ++tx) {
+        for (int tx = dirty.left() >> Grid::tileShift; tx <= lastColumn; ++tx) {
             if (!grid.existingTile(tx, ty))
                 continue;
-            const QRect block =
-                QRect(tx << Grid::tileShift, ty << Grid::tileShift, Grid::tileSize, Grid::tileSize).intersected(bitmap.rect());
+            int end = tx + 1;
+            while (end <= lastColumn && grid.existingTile(end, ty))
+                ++end;
+            const QRect block = QRect(tx << Grid::tileShift, ty << Grid::tileShift, (end - tx) << Grid::tileShift,
+                                      Grid::tileSize)
+                                    .intersected(bitmap.rect());
             replaced.blocks.push_back({block, bitmap.copy(block)});
             replaced.bounds |= block;
+            tx = end;
         }
     }
     if (replaced.blocks.empty())

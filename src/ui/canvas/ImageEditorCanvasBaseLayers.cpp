@@ -170,7 +170,10 @@ void ImageEditorCanvasDocumentImageLayer::paint(QPainter& painter, const ImageEd
     const QImage& full = display.bitmap;
     const double devicePerImagePixel = rect.width() / full.width() * devicePixelRatio(painter);
     const int level = ImageEditorCanvasDisplayGeometry::reductionLevel(devicePerImagePixel);
-    const QImage& image = cache_.image(full, level);
+    std::vector<ImageEditorCanvasDisplayImageCache::SourceChange> changes;
+    for (const ImageEditorViewModel::CompositeChange& change : context.viewModel.cachedCurrentImageChanges)
+        changes.push_back({change.fromKey, change.toKey, change.rects});
+    const QImage& image = cache_.image(full, level, changes);
     const std::optional<ImageEditorCanvasDisplayGeometry::VisiblePart> part =
         ImageEditorCanvasDisplayGeometry::visiblePart(rect, context.viewSize, image.size());
     if (!part)

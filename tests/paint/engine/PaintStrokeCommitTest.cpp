@@ -1,9 +1,13 @@
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "platform/L10n.h"
+#include "render/ImageEditorDocumentCompositor.h"
 #include "support/ViewModelTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace nilt {
 namespace {
@@ -102,6 +106,78 @@ TEST_F(PaintStrokeCommitTest, SelectionClipsAndPencilAutoErases)
     viewModel->colors.backgroundColor = RGBAColor{0, 1, 0, 1};
     commitPencilStroke(*viewModel, {{QPointF(20, 20), {}, {}}, {QPointF(20, 30), {}, {}}});
     EXPECT_EQ(pixels().pixelColor(20, 25), QColor(0, 255, 0));
+}
+
+// A stroke written in place leaves the view model's composite made again
+// where the stroke reached alone when every layer composites pixel by pixel
+// (blend modes, opacities and whole-pixel frames included), which must give
+// the bytes a fresh composite has; any other layer drops it.
+TEST(PaintStrokeComposite, AStrokeInPlaceRemakesTheCompositeWhereItReachedWithTheFreshBytes)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ImageEditorDocument&)> arrange;
+        bool remadeInPart;
+    };
+    const auto layerNamed = [](ImageEditorDocument& document, const char* name) -> ImageEditorLayer& {
+        return *std::ranges::find(document.layers, QString::fromLatin1(name), &ImageEditorLayer::name);
+    };
+    const Case cases[] = {
+        {"plain layers in several modes", [](ImageEditorDocument&) {}, true},
+        {"the painted layer hidden", [&](ImageEditorDocument& d) { layerNamed(d, "Paint").isVisible = false; }, true},
+        {"a layer with a mask", [&](ImageEditorDocument& d) {
+             QImage mask(100, 70, workingFormat);
+             mask.fill(Qt::white);
+             layerNamed(d, "Over").setMask(PlatformImage(mask));
+         }, false},
+        {"a layer half a pixel off", [&](ImageEditorDocument& d) { layerNamed(d, "Under").frame.translate(0.5, 0); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto viewModel = test::makeViewModel(QSizeF(100, 70));
+        viewModel->document.modify([&](ImageEditorDocument& document) {
+            const auto add = [&](const char* name, QRectF frame, QColor color, ImageEditorBlendMode mode) {
+                ImageEditorLayer layer = ImageEditorLayer::make(QString::fromLatin1(name), frame.size());
+                layer.frame = frame;
+                QImage pixels(frame.size().toSize(), workingFormat);
+                pixels.fill(color);
+                layer.image = PlatformImage(pixels);
+                layer.blendMode = mode;
+                layer.opacity = 0.8;
+                document.layers.push_back(std::move(layer));
+            };
+            document.layers.front().image.bitmap.fill(Qt::white);
+            add("Under", {0, 0, 100, 70}, QColor(40, 60, 200, 160), ImageEditorBlendMode::multiply);
+            add("Paint", {10, 6, 80, 50}, QColor(0, 0, 0, 0), ImageEditorBlendMode::normal);
+            add("Over", {0, 0, 100, 70}, QColor(20, 200, 40, 100), ImageEditorBlendMode::screen);
+            c.arrange(document);
+            document.selectedLayerID = layerNamed(document, "Paint").id;
+            document.selectedLayerIDs = {*document.selectedLayerID};
+        });
+        viewModel->colors.foregroundColor = RGBAColor{1, 0.5, 0, 1};
+        viewModel->brush.brushSize = 9;
+        const qint64 firstKey = viewModel->currentImage().bitmap.cacheKey();
+        // Two strokes: the second's change follows on from the first's.
+        commitPaintStroke(*viewModel, {{QPointF(12, 10), {}, {}}, {QPointF(60, 30), {}, {}}},
+                          ImageEditorPaintStrokeTool::brush);
+        EXPECT_EQ(viewModel->cachedCurrentImage.has_value(), c.remadeInPart);
+        (void)viewModel->currentImage();
+        commitPaintStroke(*viewModel, {{QPointF(88, 50), {}, {}}, {QPointF(95, 66), {}, {}}},
+                          ImageEditorPaintStrokeTool::brush);
+        ASSERT_EQ(viewModel->cachedCurrentImage.has_value(), c.remadeInPart);
+        const QImage composite = viewModel->currentImage().bitmap;
+        EXPECT_EQ(composite, renderedImage(viewModel->document.get()).bitmap);
+        if (c.remadeInPart) {
+            const auto& changes = viewModel->cachedCurrentImageChanges;
+            ASSERT_EQ(changes.size(), 2u);
+            EXPECT_EQ(changes[0].fromKey, firstKey);
+            EXPECT_EQ(changes[1].fromKey, changes[0].toKey);
+            EXPECT_EQ(changes[1].toKey, composite.cacheKey());
+            const auto& layers = viewModel->document.get().layers;
+            EXPECT_EQ(changes[0].rects.empty(),
+                      !std::ranges::find(layers, QStringLiteral("Paint"), &ImageEditorLayer::name)->isVisible);
+        }
+    }
 }
 
 } // namespace

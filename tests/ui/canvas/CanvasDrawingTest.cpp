@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace nilt {
 namespace {
 
@@ -100,6 +103,66 @@ TEST(CanvasDisplayImageCache, HalvesByAveragingAndRebuildsOnlyForANewImage)
     EXPECT_EQ(cache.image(source, 30).size(), QSize(1, 1)) << "levels stop at one pixel";
     source.setPixel(0, 0, qRgba(0, 0, 255, 255)); // a new cache key
     EXPECT_NE(cache.image(source, 2).cacheKey(), kept);
+}
+
+// A source written in part and named by the change is made again there
+// alone: every level drawn so far, and its screen copy, end as a fresh
+// cache would make them from the changed source.
+TEST(CanvasDisplayImageCache, ASourceChangedInPartRemakesItsLevelsThereWithTheFreshBytes)
+{
+    struct Case {
+        const char* name;
+        QSize size;
+        std::vector<QRect> rects;
+    };
+    const Case cases[] = {
+        {"one pixel on an odd row and column", {37, 23}, {{13, 7, 1, 1}}},
+        {"the last row and column of an odd image", {37, 23}, {{36, 0, 1, 23}, {0, 22, 37, 1}}},
+        {"blocks apart, one past the edge", {64, 48}, {{0, 0, 16, 16}, {40, 30, 40, 40}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage source(c.size, QImage::Format_RGBA8888_Premultiplied);
+        for (int y = 0; y < c.size.height(); ++y)
+            for (int x = 0; x < c.size.width(); ++x)
+                source.setPixelColor(x, y, QColor(x * 7 % 256, y * 11 % 256, (x + y) % 256, 255));
+        ImageEditorCanvasDisplayImageCache cache;
+        for (int level = 0; level <= 3; ++level)
+            (void)cache.image(source, level);
+        const qint64 fromKey = source.cacheKey();
+        const QImage before = cache.image(source, 2).copy();
+        const uchar* const kept = cache.image(source, 2).constBits();
+        for (const QRect& rect : c.rects)
+            for (int y = rect.top(); y <= std::min(rect.bottom(), c.size.height() - 1); ++y)
+                for (int x = rect.left(); x <= std::min(rect.right(), c.size.width() - 1); ++x)
+                    source.setPixelColor(x, y, QColor(250, 20 + x % 50, 90, 200));
+        // In two steps, as two strokes between frames change it.
+        const qint64 midKey = source.cacheKey();
+        source.setPixelColor(0, 0, QColor(1, 2, 3, 255));
+        const QRect corner[] = {{0, 0, 1, 1}};
+        const ImageEditorCanvasDisplayImageCache::SourceChange changes[] = {
+            {1, fromKey, c.rects}, {fromKey, midKey, c.rects}, {midKey, source.cacheKey(), corner}};
+        ImageEditorCanvasDisplayImageCache fresh;
+        for (int level : {2, 0, 1, 3, 5}) {
+            const QImage updated = cache.image(source, level, changes);
+            EXPECT_EQ(updated, fresh.image(source, level)) << "level " << level;
+        }
+        EXPECT_NE(cache.image(source, 2, changes), before);
+        EXPECT_EQ(cache.image(source, 2, changes).constBits(), kept) << "made again in place, not anew";
+        // Changes from another image, or with a step missing, are no change
+        // to this one.
+        ImageEditorCanvasDisplayImageCache other;
+        (void)other.image(before, 2);
+        EXPECT_EQ(other.image(source, 1, changes), fresh.image(source, 1));
+        ImageEditorCanvasDisplayImageCache gap;
+        (void)gap.image(source, 2);
+        source.setPixelColor(5, 5, QColor(9, 9, 9, 255));
+        const qint64 gapKey = source.cacheKey();
+        source.setPixelColor(6, 6, QColor(9, 9, 9, 255));
+        const QRect dot[] = {{6, 6, 1, 1}};
+        const ImageEditorCanvasDisplayImageCache::SourceChange broken[] = {{gapKey, source.cacheKey(), dot}};
+        EXPECT_EQ(gap.image(source, 2, broken), fresh.image(source, 2));
+    }
 }
 
 TEST(CropOverlayPlan, ShieldOpacityGuidesAndHandles)

@@ -1,0 +1,211 @@
+// What a user painting on a large document feels in a real editor window:
+// the longest turn of the event loop during a 300-event brush stroke, after
+// its release until the window is idle again, on the first pointer move over
+// the canvas after it (the colour readout's read of the changed document),
+// and on an undo and a redo. The strokes follow one another, as they do when
+// a user paints, each in a place of its own; the first move of the first
+// stroke after the document appears is reported on its own. One frame at
+// 60 Hz is 16.7 ms: a turn longer than that is a lost frame.
+//
+// The resident growth of a window over twenty small strokes in a row, each
+// followed by a hover over the canvas as the pointer moves on, is the second
+// benchmark: what the history keeps plus whatever the window holds besides.
+
+#include "ResidentBytes.h"
+
+#include "canvas/ImageEditorCanvasMapping.h"
+#include "document/ImageEditorLayer.h"
+#include "editor/ImageEditorViewModel.h"
+#include "platform/UserDefaults.h"
+#include "ui/app/NiltEditorWindow.h"
+#include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/canvas/ImageEditorCanvasView.h"
+#include "ui/workspace/ImageEditorRootLayout.h"
+#include "ui/workspace/ImageEditorView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace nilt {
+namespace {
+
+constexpr int strokeSide = 4096;
+
+// A window over a 4096 × 4096 document of `layers` layers: a white
+// background and half-transparent flat colours above it, the top one
+// selected for painting with the brush.
+struct StrokeWindow {
+    QTemporaryDir dir;
+    UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat)};
+    NiltEditorWindow window{defaults};
+    ImageEditorViewModel& model = window.viewModel();
+    ImageEditorCanvasView* canvas = nullptr;
+    QWidget* surface = nullptr;
+
+    explicit StrokeWindow(int layers, double brushSize)
+    {
+        window.resize(1400, 900);
+        window.show();
+        QApplication::processEvents();
+        ImageEditorDocument document = model.document.get();
+        document.canvasSize = QSizeF(strokeSide, strokeSide);
+        document.layers.clear();
+        for (int i = 0; i < layers; ++i) {
+            ImageEditorLayer layer =
+                ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i), QSizeF(strokeSide, strokeSide));
+            QImage pixels(strokeSide, strokeSide, workingFormat);
+            pixels.fill(i == 0 ? QColor(Qt::white) : QColor::fromHsv((i * 37) % 360, 180, 200, 128));
+            layer.image = PlatformImage(std::move(pixels));
+            document.layers.push_back(std::move(layer));
+        }
+        document.selectedLayerID = document.layers.back().id;
+        document.selectedLayerIDs = {document.layers.back().id};
+        model.document = std::move(document);
+        model.tool.selectedTool = ImageEditorTool::brush;
+        model.brush.brushSize = brushSize;
+        canvas = window.workspace().editorView()->rootLayout()->canvasView();
+        surface = canvas->surface();
+    }
+
+    QPointF viewAt(QPointF canvasPoint) const
+    {
+        return mapPointThroughCanvasRect(model, ImageEditorCanvasGeometry::viewPoint, canvasPoint, canvas->viewSize());
+    }
+
+    // Delivers one pointer event as the system would and gives the time its
+    // turn took.
+    double send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF canvasPoint) const
+    {
+        const QPointF at = viewAt(canvasPoint);
+        QElapsedTimer timer;
+        timer.start();
+        QMouseEvent event(type, at, surface->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(surface, &event);
+        return double(timer.nsecsElapsed()) / 1e6;
+    }
+
+    // Turns the event loop at least once and for `forMs` (work deferred to
+    // timers included), and gives the longest turn.
+    static double longestTurnFor(int forMs)
+    {
+        double longest = 0;
+        QElapsedTimer idle;
+        idle.start();
+        do {
+            QElapsedTimer turn;
+            turn.start();
+            QApplication::processEvents(QEventLoop::AllEvents);
+            longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
+        } while (idle.elapsed() < forMs);
+        return longest;
+    }
+};
+
+// A point of the `round`-th stroke's wave across most of the canvas, at
+// `t` from 0 to 1 along it.
+QPointF wavePoint(int round, double t)
+{
+    const double top = 300 + 150 * (round % 8);
+    return {300 + 3400 * t, top + 1500 * (1 - std::cos(t * 6.283)) / 2};
+}
+
+void BM_WindowStrokeTurns(benchmark::State& state)
+{
+    StrokeWindow editor(int(state.range(0)), 40);
+    StrokeWindow::longestTurnFor(500);
+    double firstHover = 0;
+    double firstMoveOfFirstStroke = 0;
+    double during = 0;
+    double release = 0;
+    double afterRelease = 0;
+    double hover = 0;
+    double undo = 0;
+    double redo = 0;
+    int round = 0;
+    // The first pointer move over the canvas once the document shows.
+    firstHover = editor.send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, wavePoint(0, 0) - QPointF(20, 0))
+        + StrokeWindow::longestTurnFor(300);
+    for (auto _ : state) {
+        editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, wavePoint(round, 0));
+        for (int i = 1; i <= 300; ++i) {
+            // A frame between events paints what changed.
+            const double move = editor.send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton,
+                                            wavePoint(round, i / 300.0));
+            const double paint = StrokeWindow::longestTurnFor(0);
+            during = std::max({during, move, paint});
+            if (round == 0 && i == 1)
+                firstMoveOfFirstStroke = move;
+        }
+        release = std::max(release,
+                           editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, wavePoint(round, 1)));
+        afterRelease = std::max(afterRelease, StrokeWindow::longestTurnFor(600));
+        hover = std::max(hover, editor.send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, wavePoint(round, 1))
+                                    + StrokeWindow::longestTurnFor(0));
+        StrokeWindow::longestTurnFor(300);
+        ++round;
+    }
+    // Undo and redo of the last stroke, as a menu item runs them, each with
+    // the turns that follow it.
+    QElapsedTimer timer;
+    timer.start();
+    editor.model.undo();
+    undo = double(timer.nsecsElapsed()) / 1e6;
+    undo = std::max(undo, StrokeWindow::longestTurnFor(600));
+    timer.start();
+    editor.model.redo();
+    redo = double(timer.nsecsElapsed()) / 1e6;
+    redo = std::max(redo, StrokeWindow::longestTurnFor(600));
+    state.counters["first_hover_ms"] = firstHover;
+    state.counters["first_move_first_stroke_ms"] = firstMoveOfFirstStroke;
+    state.counters["during_ms"] = during;
+    state.counters["release_ms"] = release;
+    state.counters["after_release_ms"] = afterRelease;
+    state.counters["hover_ms"] = hover;
+    state.counters["undo_ms"] = undo;
+    state.counters["redo_ms"] = redo;
+    state.counters["undo_steps"] = double(editor.model.undoStack.size());
+}
+BENCHMARK(BM_WindowStrokeTurns)->ArgName("layers")->Arg(1)->Arg(10)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_WindowTwentySmallStrokesResidentGrowth(benchmark::State& state)
+{
+    StrokeWindow editor(10, 25);
+    // Counted from when the document shows, its first composite drawn: what
+    // the first stroke or hover makes (a copy for the readout) is growth.
+    const auto smallStroke = [&](int i) {
+        const QPointF at(290 + 173 * (i % 5), 290 + 211 * (i / 5 % 4));
+        editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+        for (int step = 1; step <= 5; ++step) {
+            editor.send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at + QPointF(5 * step, 0));
+            StrokeWindow::longestTurnFor(0);
+        }
+        editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at + QPointF(25, 0));
+        StrokeWindow::longestTurnFor(100);
+        editor.send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at + QPointF(40, 10));
+        StrokeWindow::longestTurnFor(100);
+    };
+    StrokeWindow::longestTurnFor(300);
+    long grown = 0;
+    for (auto _ : state) {
+        const long before = bench::residentBytes();
+        for (int i = 0; i < 20; ++i)
+            smallStroke(i);
+        StrokeWindow::longestTurnFor(300);
+        grown = bench::residentBytes() - before;
+    }
+    state.counters["resident_growth_mib"] = double(grown) / (1 << 20);
+    state.counters["undo_steps"] = double(editor.model.undoStack.size());
+}
+BENCHMARK(BM_WindowTwentySmallStrokesResidentGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace nilt
