@@ -145,7 +145,7 @@ std::expected<void, QString> openProject(ImageEditorViewModel& viewModel, const 
     resetForOpenedDocumentKeepingProjectURL(viewModel);
     setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectOpened"),
                                       viewModel.document.get().sourceName));
-    recordSavedBaseline(viewModel);
+    recordSavedBaselineLater(viewModel);
     return {};
 }
 
@@ -162,7 +162,7 @@ bool openProjectFile(ImageEditorViewModel& viewModel, const QByteArray& data, co
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.projectOpen")));
     setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectOpened"), fileURL.fileName()));
     // Again, so that the baseline holds the entry just appended.
-    recordSavedBaseline(viewModel);
+    recordSavedBaselineLater(viewModel);
     return true;
 }
 

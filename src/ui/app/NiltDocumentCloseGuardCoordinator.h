@@ -4,9 +4,11 @@
 #include "app/NiltDocumentWindowMetadata.h"
 #include "editor/Published.h"
 
+#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -59,6 +61,8 @@ protected:
 
 private:
     void startObservingPersistentState();
+    void startUnsavedChangesCheck(std::function<bool()> check);
+    void finishUnsavedChangesCheck();
 
     std::shared_ptr<ImageEditorViewModel> viewModel_;
     QPointer<QWidget> window_;
@@ -68,6 +72,12 @@ private:
     NiltDocumentCloseGate gate_;
     bool isPresentingConfirmation_ = false;
     bool isCloseWaitingForWork_ = false;
+    // The edited mark's check on a worker, and the one asked for meanwhile;
+    // an answer counts only for the binding it was asked in.
+    QFutureWatcher<bool>* unsavedChangesWatcher_ = nullptr;
+    std::function<bool()> queuedUnsavedChangesCheck_;
+    int binding_ = 0;
+    int checkedBinding_ = 0;
 };
 
 } // namespace nilt
