@@ -4,6 +4,11 @@
 // answers again), the longest turn while the document comes up and for a
 // while after it shows, and the peak resident memory over the open, in
 // all and per layer. The files are made here by our own writers.
+//
+// BM_ManyLayersPanelEdits then edits such a document as the layers panel
+// does (select, rename, reorder, group, delete, each followed by undo) and
+// reports the longest event-loop turn an edit and what follows it take; the
+// 100-layer document is the yardstick, the same edits on fewer rows.
 #include "ResidentBytes.h"
 
 #include "app/NiltExternalDocumentOpenCoordinator.h"
@@ -11,7 +16,11 @@
 #include "editor/ImageEditorViewModel.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "formats/project/ImageEditorProjectDocumentWriting.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "formats/psd/ImageEditorPSDWriter.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerRename.h"
+#include "layers/ImageEditorLayerStackingOrder.h"
 #include "platform/UserDefaults.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
@@ -20,6 +29,7 @@
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
@@ -193,6 +203,81 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
     state.counters["peak_KB_per_layer"] = peakBytes / 1e3 / count;
     state.counters["held_KB_per_layer"] = heldBytes / 1e3 / count;
 }
+
+// Opens the PSD of `count` layers into `window` and waits until it shows
+// and its follow-up work is done.
+bool openAndSettle(NiltEditorWindow& window, int count)
+{
+    double ignored = 0;
+    const auto listed = [&] {
+        const auto* panel = window.findChild<ImageEditorLayersPanel*>(QStringLiteral("image-editor-layers-panel"));
+        ImageEditorView* view = window.workspace().editorView();
+        return view && view->state().isRightDockMounted && panel
+            && panel->list()->shownLayerIDs().size() > std::size_t(count);
+    };
+    NiltExternalDocumentOpenCoordinator::shared().open(QUrl::fromLocalFile(manyLayersFile(ManyLayersFile::psd, count)));
+    if (!turnUntil(listed, ignored))
+        return false;
+    // The edited mark's first check encodes the baseline on a worker.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void BM_ManyLayersPanelEdits(benchmark::State& state)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        state.SkipWithError("needs a QApplication");
+        return;
+    }
+    const int count = int(state.range(0));
+    QTemporaryDir dir;
+    UserDefaults defaults(std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat));
+    NiltEditorWindow window(defaults);
+    window.resize(1400, 900);
+    window.show();
+    if (!openAndSettle(window, count)) {
+        state.SkipWithError("the document never showed");
+        return;
+    }
+    ImageEditorViewModel& model = window.viewModel();
+    double longestMs = 0;
+    int round = 0;
+    // Each edit, then the turns it causes until the window is idle again
+    // (the edited mark's check runs on a worker and is not waited for).
+    const auto edit = [&](const auto& change) {
+        QElapsedTimer turn;
+        turn.start();
+        change();
+        QCoreApplication::processEvents();
+        longestMs = std::max(longestMs, double(turn.nsecsElapsed()) / 1e6);
+        for (int i = 0; i < 3; ++i) {
+            turn.restart();
+            QCoreApplication::processEvents();
+            longestMs = std::max(longestMs, double(turn.nsecsElapsed()) / 1e6);
+        }
+    };
+    for (auto _ : state) {
+        const std::vector<ImageEditorLayer>& layers = model.document.get().layers;
+        const QUuid middle = layers[layers.size() / 2].id;
+        const QUuid next = layers[layers.size() / 2 + 1].id;
+        edit([&] { selectLayer(model, middle, false, false); });
+        edit([&] { renameLayer(model, middle, QStringLiteral("Renamed %1").arg(++round)); });
+        edit([&] { model.undo(); });
+        edit([&] {
+            reorderLayers(model, {middle},
+                          ImageEditorLayerDropTarget{.layerID = next, .placement = ImageEditorLayerDropPlacement::above});
+        });
+        edit([&] { model.undo(); });
+        edit([&] { groupSelectedLayers(model); });
+        edit([&] { model.undo(); });
+        edit([&] { deleteSelectedLayers(model); });
+        edit([&] { model.undo(); });
+    }
+    state.counters["longest_turn_ms"] = longestMs;
+    QThreadPool::globalInstance()->waitForDone();
+}
+BENCHMARK(BM_ManyLayersPanelEdits)->Arg(100)->Arg(3000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OpenManyLayersPSD(benchmark::State& state) { openManyLayers(state, ManyLayersFile::psd); }
 BENCHMARK(BM_OpenManyLayersPSD)->Arg(1000)->Arg(3000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

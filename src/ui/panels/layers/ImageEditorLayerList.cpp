@@ -1,7 +1,6 @@
 #include "ui/panels/layers/ImageEditorLayerList.h"
 
 #include "document/layers/ImageEditorLayerLookup.h"
-
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerPanelRows.h"
 #include "platform/L10n.h"
@@ -239,7 +238,6 @@ void ImageEditorLayerList::placeRowsOnce(bool applyAll)
     // where its layer lies, until let go.
     QWidget* held = QWidget::mouseGrabber() ? QWidget::mouseGrabber() : QApplication::focusWidget();
     const std::set<QUuid> inWindow(window.begin(), window.end());
-    std::map<QUuid, std::size_t> listedIndex;
     for (auto it = rows_.begin(); it != rows_.end();) {
         ImageEditorLayerRow* row = it->second;
         if (inWindow.contains(it->first)) {
