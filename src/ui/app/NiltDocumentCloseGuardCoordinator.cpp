@@ -32,7 +32,6 @@ void NiltDocumentCloseGuardCoordinator::setViewModel(std::shared_ptr<ImageEditor
     viewModel_ = std::move(viewModel);
     if (changed) {
         ++binding_;
-        queuedUnsavedChangesCheck_ = {};
     }
     if (!changed || !window_ || !viewModel_)
         return;
@@ -73,7 +72,6 @@ void NiltDocumentCloseGuardCoordinator::detach()
     }
     window_ = nullptr;
     ++binding_;
-    queuedUnsavedChangesCheck_ = {};
     previousWindowMetadata_.reset();
     persistentStateSubscriptions_.clear();
     isMetadataSynchronizationScheduled_ = false;
@@ -200,29 +198,33 @@ void NiltDocumentCloseGuardCoordinator::synchronizeWindowMetadata()
     metadata.title = NiltDocumentWindowMetadata::titleOf(*viewModel_);
     metadata.isDocumentEdited = window_->isWindowModified();
     applyWindowMetadata(metadata, *window_);
-    startUnsavedChangesCheck(actions.unsavedChangesCheck(*viewModel_));
+    startUnsavedChangesCheck();
 }
 
-void NiltDocumentCloseGuardCoordinator::startUnsavedChangesCheck(std::function<bool()> check)
+void NiltDocumentCloseGuardCoordinator::startUnsavedChangesCheck()
 {
     if (!unsavedChangesWatcher_) {
         unsavedChangesWatcher_ = new QFutureWatcher<bool>(this);
         connect(unsavedChangesWatcher_, &QFutureWatcher<bool>::finished, this,
                 &NiltDocumentCloseGuardCoordinator::finishUnsavedChangesCheck);
     }
-    // One check at a time: a burst of edits is answered by its last state.
+    // One check at a time, and the state is copied only when one starts: a
+    // burst of edits is answered by its last state.
     if (unsavedChangesWatcher_->isRunning()) {
-        queuedUnsavedChangesCheck_ = std::move(check);
+        isUnsavedChangesCheckQueued_ = true;
         return;
     }
+    const NiltUnsavedDocumentActions& actions = NiltUnsavedDocumentActions::shared();
+    if (!window_ || !viewModel_ || !actions.unsavedChangesCheck)
+        return;
     checkedBinding_ = binding_;
-    unsavedChangesWatcher_->setFuture(QtConcurrent::run(std::move(check)));
+    unsavedChangesWatcher_->setFuture(QtConcurrent::run(actions.unsavedChangesCheck(*viewModel_)));
 }
 
 void NiltDocumentCloseGuardCoordinator::finishUnsavedChangesCheck()
 {
-    if (queuedUnsavedChangesCheck_) {
-        startUnsavedChangesCheck(std::exchange(queuedUnsavedChangesCheck_, {}));
+    if (std::exchange(isUnsavedChangesCheckQueued_, false)) {
+        startUnsavedChangesCheck();
         return;
     }
     if (window_ && checkedBinding_ == binding_)

@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -61,7 +60,7 @@ protected:
 
 private:
     void startObservingPersistentState();
-    void startUnsavedChangesCheck(std::function<bool()> check);
+    void startUnsavedChangesCheck();
     void finishUnsavedChangesCheck();
 
     std::shared_ptr<ImageEditorViewModel> viewModel_;
@@ -72,10 +71,10 @@ private:
     NiltDocumentCloseGate gate_;
     bool isPresentingConfirmation_ = false;
     bool isCloseWaitingForWork_ = false;
-    // The edited mark's check on a worker, and the one asked for meanwhile;
-    // an answer counts only for the binding it was asked in.
+    // The edited mark's check on a worker, and whether another was asked for
+    // meanwhile; an answer counts only for the binding it was asked in.
     QFutureWatcher<bool>* unsavedChangesWatcher_ = nullptr;
-    std::function<bool()> queuedUnsavedChangesCheck_;
+    bool isUnsavedChangesCheckQueued_ = false;
     int binding_ = 0;
     int checkedBinding_ = 0;
 };
