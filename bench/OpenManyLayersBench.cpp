@@ -14,9 +14,9 @@
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "formats/project/ImageEditorProjectDocumentWriting.h"
-#include "editor/layers/ImageEditorLayerSelection.h"
 #include "formats/psd/ImageEditorPSDWriter.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerRename.h"
@@ -29,11 +29,11 @@
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QApplication>
-#include <QThreadPool>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QUrl>
 #include <benchmark/benchmark.h>
 
@@ -130,6 +130,24 @@ bool turnUntil(Done done, double& longestMs, qint64 limitMs = 600'000)
     return true;
 }
 
+// The window's layers panel, once its dock is up.
+ImageEditorLayersPanel* mountedLayersPanel(const NiltEditorWindow& window)
+{
+    ImageEditorView* view = window.workspace().editorView();
+    if (!view || !view->state().isRightDockMounted)
+        return nullptr;
+    return window.findChild<ImageEditorLayersPanel*>(QStringLiteral("image-editor-layers-panel"));
+}
+
+// Whether the window's panel lists a document of `count` layers above its
+// background.
+bool listsManyLayers(const NiltEditorWindow& window, int count)
+{
+    const ImageEditorLayersPanel* panel = mountedLayersPanel(window);
+    return panel && window.viewModel().document.get().layers.size() > std::size_t(count)
+        && panel->list()->shownLayerIDs().size() > std::size_t(count);
+}
+
 void openManyLayers(benchmark::State& state, ManyLayersFile kind)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -151,13 +169,7 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
         window->resize(1400, 900);
         window->show();
         double ignored = 0;
-        const auto panel = [&]() -> ImageEditorLayersPanel* {
-            ImageEditorView* view = window->workspace().editorView();
-            if (!view || !view->state().isRightDockMounted)
-                return nullptr;
-            return window->findChild<ImageEditorLayersPanel*>(QStringLiteral("image-editor-layers-panel"));
-        };
-        if (!turnUntil([&] { return panel() != nullptr; }, ignored, 10'000)) {
+        if (!turnUntil([&] { return mountedLayersPanel(*window) != nullptr; }, ignored, 10'000)) {
             state.SkipWithError("the layers panel never showed");
             break;
         }
@@ -168,13 +180,7 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
         QElapsedTimer asked;
         asked.start();
         NiltExternalDocumentOpenCoordinator::shared().open(QUrl::fromLocalFile(path));
-        const bool shown = turnUntil(
-            [&] {
-                const ImageEditorLayersPanel* shownPanel = panel();
-                return window->viewModel().document.get().layers.size() > std::size_t(count) && shownPanel
-                    && shownPanel->list()->shownLayerIDs().size() > std::size_t(count);
-            },
-            longestTurnMs);
+        const bool shown = turnUntil([&] { return listsManyLayers(*window, count); }, longestTurnMs);
         // The next turn is the window answering.
         QCoreApplication::processEvents();
         answerSeconds = double(asked.nsecsElapsed()) / 1e9;
@@ -209,14 +215,8 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
 bool openAndSettle(NiltEditorWindow& window, int count)
 {
     double ignored = 0;
-    const auto listed = [&] {
-        const auto* panel = window.findChild<ImageEditorLayersPanel*>(QStringLiteral("image-editor-layers-panel"));
-        ImageEditorView* view = window.workspace().editorView();
-        return view && view->state().isRightDockMounted && panel
-            && panel->list()->shownLayerIDs().size() > std::size_t(count);
-    };
     NiltExternalDocumentOpenCoordinator::shared().open(QUrl::fromLocalFile(manyLayersFile(ManyLayersFile::psd, count)));
-    if (!turnUntil(listed, ignored))
+    if (!turnUntil([&] { return listsManyLayers(window, count); }, ignored))
         return false;
     // The edited mark's first check encodes the baseline on a worker.
     QThreadPool::globalInstance()->waitForDone();

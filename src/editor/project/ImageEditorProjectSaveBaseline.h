@@ -1,6 +1,5 @@
 #pragma once
 
-#include "editor/project/ImageEditorProjectBaselineRecording.h"
 #include "formats/project/ImageEditorProjectDocumentWriting.h"
 
 namespace nilt {

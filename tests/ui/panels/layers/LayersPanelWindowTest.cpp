@@ -566,14 +566,23 @@ TEST(LayersPanelWindow, ManyLayersMakeRowsOnlyAroundTheView)
     ASSERT_NE(rowOf(count - 1), nullptr);
     EXPECT_EQ(niltSymbolShapesLoaded(), shapes) << "rows made while scrolling draw the shapes already made";
 
-    // A click on a row far down selects it; a double click renames it, and
+    // A click on a row far down selects it. A rename begun while the list
+    // shows its top (from a menu or a key) brings the row into view, and
     // the field keeps its row and the keys while the list scrolls away.
     f.clickRow("L0");
     EXPECT_EQ(f.selectedNames(), QStringList({"L0"}));
+    list.verticalScrollBar()->setValue(0);
+    settle();
     const QUuid bottomID = f.layer("L0").id;
+    ASSERT_EQ(list.row(bottomID), nullptr);
     f.view().beginInlineLayerRename(bottomID);
-    auto* field = f.part<QLineEdit>("image-editor-layer-inline-name-", "L0");
-    ASSERT_TRUE(test::waitUntil([&] { return field->isVisible() && field->hasFocus(); }));
+    QLineEdit* field = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        field = f.window->findChild<QLineEdit*>(QStringLiteral("image-editor-layer-inline-name-")
+                                                + ImageEditorLayerRowDropPolicy::layerIDText(bottomID));
+        return field && field->isVisible() && field->hasFocus();
+    }));
+    EXPECT_GT(list.verticalScrollBar()->value(), 0) << "scrolled to the row";
     list.verticalScrollBar()->setValue(0);
     settle();
     ASSERT_NE(list.row(bottomID), nullptr);
