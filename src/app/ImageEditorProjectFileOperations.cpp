@@ -6,6 +6,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/panels/ImageEditorColorSamplerRestore.h"
 #include "editor/project/ImageEditorProjectBaselineBitmaps.h"
+#include "editor/project/ImageEditorProjectBaselineRecording.h"
 #include "editor/project/ImageEditorProjectDocumentFromEditor.h"
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
 #include "editor/project/ImageEditorProjectSaveBaseline.h"
@@ -145,7 +146,7 @@ std::expected<void, QString> openProject(ImageEditorViewModel& viewModel, const 
     resetForOpenedDocumentKeepingProjectURL(viewModel);
     setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectOpened"),
                                       viewModel.document.get().sourceName));
-    recordSavedBaseline(viewModel);
+    recordSavedBaselineLater(viewModel);
     return {};
 }
 
@@ -162,7 +163,7 @@ bool openProjectFile(ImageEditorViewModel& viewModel, const QByteArray& data, co
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.projectOpen")));
     setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectOpened"), fileURL.fileName()));
     // Again, so that the baseline holds the entry just appended.
-    recordSavedBaseline(viewModel);
+    recordSavedBaselineLater(viewModel);
     return true;
 }
 

@@ -12,6 +12,9 @@ NiltUnsavedDocumentActions NiltUnsavedDocumentActions::defaults()
     actions.hasUnsavedChanges = [](const ImageEditorViewModel& viewModel) {
         return nilt::hasUnsavedChanges(viewModel);
     };
+    actions.unsavedChangesCheck = [](const ImageEditorViewModel& viewModel) {
+        return nilt::unsavedChangesCheck(viewModel);
+    };
     actions.saveProject = [](ImageEditorViewModel& viewModel, SaveCompletion completion) {
         nilt::saveProject(viewModel, [completion](bool written) {
             if (completion)

@@ -20,6 +20,10 @@ struct NiltUnsavedDocumentActions {
 
     // Whether the document differs from its saved baseline.
     std::function<bool(const ImageEditorViewModel&)> hasUnsavedChanges;
+    // The same question about the document as it is now, to be answered
+    // later on a worker (the window's edited mark asks it after every burst
+    // of edits). Empty: the window asks hasUnsavedChanges in place.
+    std::function<std::function<bool()>(const ImageEditorViewModel&)> unsavedChangesCheck;
     // Saves the project (showing the save panel when it has no file yet) and
     // tells whether it was written; a cancelled panel counts as not written.
     std::function<void(ImageEditorViewModel&, SaveCompletion)> saveProject;

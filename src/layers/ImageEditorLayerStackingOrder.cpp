@@ -136,7 +136,6 @@ std::optional<std::vector<ImageEditorLayer>> plannedOrder(const std::vector<Imag
     result.reserve(original.size());
     for (const ImageEditorLayer& layer : original)
         result.push_back(planningCopy(layer));
-    const std::vector<ImageEditorLayer> before = result;
     const std::set<QUuid> shown(rowIDs.begin(), rowIDs.end());
     std::set<QUuid> candidates;
     for (const QUuid& id : ImageEditorVisibleLayerMove::listedLayerIDs(result)) {
@@ -163,7 +162,9 @@ std::optional<std::vector<ImageEditorLayer>> plannedOrder(const std::vector<Imag
         if (!moved)
             break;
     }
-    if (!ImageEditorVisibleLayerMove::hasStructuralChange(before, result))
+    // The copies carry what the comparison reads, so the original answers
+    // for them without a copy of its own.
+    if (!ImageEditorVisibleLayerMove::hasStructuralChange(original, result))
         return std::nullopt;
     return result;
 }

@@ -21,7 +21,7 @@ void finishInstall(ImageEditorViewModel& viewModel, const QString& historyKey, c
     resetForOpenedDocument(viewModel);
     viewModel.appendHistoryEntry(L10n::string(historyKey));
     viewModel.workspace.statusText = L10n::format(statusKey, viewModel.document.get().sourceName);
-    recordSavedBaseline(viewModel);
+    recordSavedBaselineLater(viewModel);
 }
 
 } // namespace

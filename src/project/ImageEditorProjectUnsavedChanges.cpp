@@ -183,22 +183,25 @@ private:
     std::unordered_map<const PlatformImage*, BitmapPosition> positions_;
 };
 
-bool decide(const ImageEditorViewModel& viewModel, const std::function<ImageEditorProjectImageEncoder()>& imageEncoder)
+// `source` is the view model or a copy of its state, `state` the resolved
+// baseline.
+template <typename Source>
+bool decide(const Source& source, const ImageEditorProjectSaveState& state,
+            const std::function<ImageEditorProjectImageEncoder()>& imageEncoder)
 {
-    const ImageEditorProjectSaveState& state = viewModel.documentLevel.projectSaveState;
 
     // Bitmaps are left out of the metadata, so empty bytes stand in for them
     // and nothing is encoded here. A failure only skips this pass.
     const ImageEditorProjectImageEncoder noImages = [](const PlatformImage&) {
         return std::optional<QByteArray>(QByteArray());
     };
-    if (const auto light = makeProjectDocument(viewModel, noImages)) {
+    if (const auto light = makeProjectDocument(source, noImages)) {
         const auto metadata = ImageEditorProjectSaveMetadata::make(*light);
         if (metadata && state.metadataDiffers(*metadata))
             return true;
     }
 
-    const auto project = makeProjectDocument(viewModel, imageEncoder());
+    const auto project = makeProjectDocument(source, imageEncoder());
     if (!project)
         return true;
     if (state.contentCheckpoint) {
@@ -215,6 +218,17 @@ bool decide(const ImageEditorViewModel& viewModel, const std::function<ImageEdit
     return !matchesData || !*matchesData;
 }
 
+template <typename Source>
+bool decideThroughCache(const Source& source, const ImageEditorDocument& document,
+                        const ImageEditorProjectSaveState& state, ImageEditorProjectEncodedImageCache& pngCache)
+{
+    // Made only once the metadata pass has not answered, which it mostly does.
+    return decide(source, state, [&]() -> ImageEditorProjectImageEncoder {
+        auto encoder = std::make_shared<const CheckImageEncoder>(document, state, &pngCache, pngCache.encoder());
+        return [encoder](const PlatformImage& image) { return (*encoder)(image); };
+    });
+}
+
 } // namespace
 
 bool hasUnsavedChanges(const ImageEditorViewModel& viewModel)
@@ -224,25 +238,33 @@ bool hasUnsavedChanges(const ImageEditorViewModel& viewModel)
 
 bool hasUnsavedChanges(const ImageEditorViewModel& viewModel, ImageEditorProjectEncodedImageCache& pngCache)
 {
-    // Made only once the metadata pass has not answered, which it mostly does.
-    return decide(viewModel, [&]() -> ImageEditorProjectImageEncoder {
-        auto encoder = std::make_shared<const CheckImageEncoder>(
-            viewModel.document.get(), viewModel.documentLevel.projectSaveState, &pngCache, pngCache.encoder());
-        return [encoder](const PlatformImage& image) { return (*encoder)(image); };
-    });
+    return decideThroughCache(viewModel, viewModel.document.get(), viewModel.documentLevel.projectSaveState.resolved(),
+                              pngCache);
 }
 
 bool hasUnsavedChanges(const ImageEditorViewModel& viewModel, const ImageEditorProjectImageEncoder& imageEncoder)
 {
-    return decide(viewModel, [&]() -> ImageEditorProjectImageEncoder {
+    const ImageEditorProjectSaveState& state = viewModel.documentLevel.projectSaveState.resolved();
+    return decide(viewModel, state, [&]() -> ImageEditorProjectImageEncoder {
         // Without pending payloads in the baseline there is nothing to stand
         // in for, and every bitmap goes straight to the encoder.
-        if (!viewModel.documentLevel.projectSaveState.bitmaps)
+        if (!state.bitmaps)
             return imageEncoder;
-        auto encoder = std::make_shared<const CheckImageEncoder>(
-            viewModel.document.get(), viewModel.documentLevel.projectSaveState, nullptr, imageEncoder);
+        auto encoder =
+            std::make_shared<const CheckImageEncoder>(viewModel.document.get(), state, nullptr, imageEncoder);
         return [encoder](const PlatformImage& image) { return (*encoder)(image); };
     });
+}
+
+std::function<bool()> unsavedChangesCheck(const ImageEditorViewModel& viewModel)
+{
+    // The check reads its copies only: the window may edit on meanwhile.
+    auto source = std::make_shared<const ImageEditorProjectSource>(projectSource(viewModel));
+    auto state = std::make_shared<const ImageEditorProjectSaveState>(viewModel.documentLevel.projectSaveState);
+    return [source, state] {
+        return decideThroughCache(*source, source->document, state->resolved(),
+                                  ImageEditorProjectEncodedImageCache::sharedPNG());
+    };
 }
 
 } // namespace nilt

@@ -2,6 +2,8 @@
 
 #include "formats/project/ImageEditorProjectDocumentWriting.h"
 
+#include <functional>
+
 namespace nilt {
 
 class ImageEditorProjectEncodedImageCache;
@@ -31,5 +33,11 @@ class ImageEditorViewModel;
 // payload wherever encoding would give their bytes.
 [[nodiscard]] bool hasUnsavedChanges(const ImageEditorViewModel& viewModel,
                                      const ImageEditorProjectImageEncoder& imageEncoder);
+
+// The plain form's question about the state as it is now, answered when
+// called, on any thread: it holds copies of the state and of the baseline
+// (cheap, the images are shared), so the window may go on meanwhile. The
+// check of a large document takes far longer than a frame.
+[[nodiscard]] std::function<bool()> unsavedChangesCheck(const ImageEditorViewModel& viewModel);
 
 } // namespace nilt

@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <future>
 #include <limits>
 
 namespace nilt {
@@ -64,6 +65,35 @@ TEST(UnsavedChanges, AreJudgedByContentNotByACounter)
     EXPECT_TRUE(hasUnsavedChanges(fixture.viewModel)) << "a selection alone is a change";
     fixture.viewModel.document.modify([&](ImageEditorDocument& document) { document.selection = before; });
     EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel)) << "back to the baseline";
+}
+
+// An opened document's baseline waits for the first question: the check
+// made on the window's thread answers later from its copies, whatever the
+// window did meanwhile.
+TEST(UnsavedChanges, ABaselineTakenLaterAnswersForTheStateItWasTakenFrom)
+{
+    test::ProjectFixture fixture;
+    paintPixel(fixture.viewModel, Qt::red);
+    recordSavedBaselineLater(fixture.viewModel);
+    const ImageEditorProjectSaveState& state = fixture.viewModel.documentLevel.projectSaveState;
+    ASSERT_TRUE(state.pending);
+    EXPECT_FALSE(state.data.has_value()) << "nothing encoded yet";
+    const std::function<bool()> beforeEdit = unsavedChangesCheck(fixture.viewModel);
+    fixture.renameSelectedLayer(QStringLiteral("renamed"));
+    const std::function<bool()> afterEdit = unsavedChangesCheck(fixture.viewModel);
+
+    // Answered on workers, as the window asks them, both at once.
+    auto early = std::async(std::launch::async, beforeEdit);
+    auto late = std::async(std::launch::async, afterEdit);
+    EXPECT_FALSE(early.get());
+    EXPECT_TRUE(late.get());
+    EXPECT_TRUE(hasUnsavedChanges(fixture.viewModel));
+    EXPECT_TRUE(state.resolved().data && state.resolved().metadata && state.resolved().contentCheckpoint);
+
+    // A later record replaces the pending one.
+    recordSavedBaseline(fixture.viewModel);
+    EXPECT_FALSE(state.pending);
+    EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel));
 }
 
 // The checkpoint tells -0 from 0 in a selection and leaves the answer to

@@ -20,6 +20,8 @@ public:
         actions.hasUnsavedChanges = [this](const ImageEditorViewModel& viewModel) {
             return dirty.contains(&viewModel);
         };
+        // The windows' edited marks ask the answer above too.
+        actions.unsavedChangesCheck = nullptr;
         actions.saveProject = [this](ImageEditorViewModel& viewModel, NiltUnsavedDocumentActions::SaveCompletion done) {
             saved.push_back(&viewModel);
             if (saveSucceeds)

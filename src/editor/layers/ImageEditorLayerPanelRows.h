@@ -38,9 +38,11 @@ filteredLayers(const ImageEditorViewModel& viewModel, const QString& searchText,
 [[nodiscard]] std::vector<QUuid> filteredLayerIDs(const ImageEditorViewModel& viewModel,
                                                   const ImageEditorLayerPanelFilter& filter);
 
-// A filtered row with what its row draws from the tree around it.
+// A filtered row with what its row draws from the tree around it. The layer
+// is the document's own, valid while the document is left unchanged: a
+// panel of many layers copies only those it shows.
 struct ImageEditorLayerPanelRow {
-    ImageEditorLayer layer;
+    const ImageEditorLayer& layer;
     qsizetype depth = 0; // the groups around it
     bool isLockedInHierarchy = false;
     bool hasLinks = false; // links to another layer of the document

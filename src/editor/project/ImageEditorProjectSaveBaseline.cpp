@@ -2,45 +2,29 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "editor/project/ImageEditorProjectBaselineBitmaps.h"
+#include "editor/project/ImageEditorProjectBaselineRecording.h"
 #include "editor/project/ImageEditorProjectDocumentFromEditor.h"
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
+#include "editor/project/ImageEditorProjectSaveState.h"
 
 namespace nilt {
 
-ImageEditorProjectBaselineParts makeBaselineParts(const ImageEditorProjectDocument& project,
-                                                  const QByteArray& encodedData)
-{
-    ImageEditorProjectBaselineParts parts;
-    if (auto metadata = ImageEditorProjectSaveMetadata::make(project))
-        parts.metadata = std::move(*metadata);
-    if (auto checkpoint = ImageEditorProjectContentCheckpoint::make(project, encodedData))
-        parts.contentCheckpoint = std::move(*checkpoint);
-    return parts;
-}
-
 namespace {
 
-// `bitmaps` gives the baseline's bitmaps once the document is built, or
-// nothing when the encoder keeps no record of them.
 void recordBaseline(ImageEditorViewModel& viewModel, const ImageEditorProjectImageEncoder& imageEncoder,
                     const std::function<std::optional<ImageEditorProjectBaselineBitmaps>()>& bitmaps)
 {
-    ImageEditorProjectSaveState& state = viewModel.documentLevel.projectSaveState;
-    const auto project = makeProjectDocument(viewModel, imageEncoder);
-    if (!project) {
-        state = ImageEditorProjectSaveState();
-        return;
-    }
-    auto data = project->encodedData();
-    if (!data) {
-        state = ImageEditorProjectSaveState();
-        return;
-    }
-    ImageEditorProjectBaselineParts parts = makeBaselineParts(*project, *data);
-    state.record(std::move(*data), std::move(parts.metadata), std::move(parts.contentCheckpoint), bitmaps());
+    recordProjectBaseline(viewModel.documentLevel.projectSaveState, projectSource(viewModel), imageEncoder, bitmaps);
 }
 
 } // namespace
+
+void recordSavedBaselineLater(ImageEditorViewModel& viewModel)
+{
+    ImageEditorProjectSaveState& state = viewModel.documentLevel.projectSaveState;
+    state = ImageEditorProjectSaveState();
+    state.pending = pendingProjectBaseline(projectSource(viewModel));
+}
 
 void recordSavedBaseline(ImageEditorViewModel& viewModel)
 {

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "formats/project/ImageEditorProjectContentCheckpoint.h"
 #include "formats/project/ImageEditorProjectDocumentWriting.h"
-#include "formats/project/ImageEditorProjectSaveMetadata.h"
-
-#include <optional>
 
 namespace nilt {
 
@@ -26,15 +22,9 @@ void recordSavedBaseline(ImageEditorViewModel& viewModel);
 void recordSavedBaseline(ImageEditorViewModel& viewModel, ImageEditorProjectEncodedImageCache& pngCache);
 void recordSavedBaseline(ImageEditorViewModel& viewModel, const ImageEditorProjectImageEncoder& imageEncoder);
 
-// The baseline parts of a project record that was built and encoded to
-// `encodedData`: the metadata and the checkpoint, each absent when it cannot
-// be made. The checkpoint keeps a shared copy of the bytes, so that once
-// they are stored beside it a full comparison needs no encoding.
-struct ImageEditorProjectBaselineParts {
-    std::optional<ImageEditorProjectSaveMetadata> metadata;
-    std::optional<ImageEditorProjectContentCheckpoint> contentCheckpoint;
-};
-[[nodiscard]] ImageEditorProjectBaselineParts makeBaselineParts(const ImageEditorProjectDocument& project,
-                                                                const QByteArray& encodedData);
+// The same baseline as the first form, taken now but encoded only when
+// first asked for (by the unsaved-changes check, mostly on a worker): a
+// document just opened shows without waiting for its whole record.
+void recordSavedBaselineLater(ImageEditorViewModel& viewModel);
 
 } // namespace nilt

@@ -4,11 +4,17 @@
 
 namespace nilt {
 
+const ImageEditorProjectSaveState& ImageEditorProjectSaveState::resolved() const
+{
+    return pending ? pending->state() : *this;
+}
+
 void ImageEditorProjectSaveState::record(std::optional<QByteArray> newData,
                                          std::optional<ImageEditorProjectSaveMetadata> newMetadata,
                                          std::optional<ImageEditorProjectContentCheckpoint> newCheckpoint,
                                          std::optional<ImageEditorProjectBaselineBitmaps> newBitmaps)
 {
+    pending.reset();
     data = std::move(newData);
     if (data) {
         metadata = std::move(newMetadata);

@@ -8,11 +8,21 @@
 #include <QString>
 
 #include <expected>
+#include <memory>
 #include <optional>
 
 namespace nilt {
 
 struct ImageEditorProjectDocument;
+struct ImageEditorProjectSaveState;
+
+// A baseline whose encoding waits for the first question asked of it: the
+// first asker encodes it on its own thread, any other meanwhile waits.
+class ImageEditorProjectPendingBaseline {
+public:
+    virtual ~ImageEditorProjectPendingBaseline() = default;
+    [[nodiscard]] virtual const ImageEditorProjectSaveState& state() const = 0;
+};
 
 // What a content checkpoint says of a record: the same content, different
 // content, or no answer without comparing the full encoding.
@@ -28,12 +38,20 @@ enum class ImageEditorProjectCheckpointComparison {
 // `contentCheckpoint` and `bitmaps` are present only with `data`; the empty
 // state (the default) has none of them.
 struct ImageEditorProjectSaveState {
+    // A baseline whose encoding waits for the first question asked of it
+    // (see recordSavedBaselineLater); the fields below are then empty, and
+    // the questions go to resolved().
+    std::shared_ptr<const ImageEditorProjectPendingBaseline> pending;
     std::optional<QByteArray> data;
     std::optional<ImageEditorProjectSaveMetadata> metadata;
     std::optional<ImageEditorProjectContentCheckpoint> contentCheckpoint;
     // The bitmaps the baseline was encoded from, with their payloads, when
     // it was encoded through an encoded-image cache. Memory only.
     std::optional<ImageEditorProjectBaselineBitmaps> bitmaps;
+
+    // This state, or the pending baseline's once encoded (by the first
+    // caller, on its thread; the others wait for it).
+    [[nodiscard]] const ImageEditorProjectSaveState& resolved() const;
 
     // Replaces the whole state; without data the others are dropped, so a
     // half baseline can never answer for a document that was not encoded.

@@ -8,6 +8,9 @@
 
 #include <QCloseEvent>
 #include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <utility>
 
 namespace nilt {
 
@@ -27,6 +30,9 @@ void NiltDocumentCloseGuardCoordinator::setViewModel(std::shared_ptr<ImageEditor
 {
     const bool changed = viewModel != viewModel_;
     viewModel_ = std::move(viewModel);
+    if (changed) {
+        ++binding_;
+    }
     if (!changed || !window_ || !viewModel_)
         return;
     NiltDocumentWindowRegistry::shared().registerWindow(window_, *viewModel_);
@@ -65,6 +71,7 @@ void NiltDocumentCloseGuardCoordinator::detach()
             applyWindowMetadata(*previousWindowMetadata_, *window);
     }
     window_ = nullptr;
+    ++binding_;
     previousWindowMetadata_.reset();
     persistentStateSubscriptions_.clear();
     isMetadataSynchronizationScheduled_ = false;
@@ -179,7 +186,49 @@ void NiltDocumentCloseGuardCoordinator::synchronizeWindowMetadata()
 {
     if (!window_ || !viewModel_)
         return;
-    applyWindowMetadata(NiltDocumentWindowMetadata::fromViewModel(*viewModel_), *window_);
+    const NiltUnsavedDocumentActions& actions = NiltUnsavedDocumentActions::shared();
+    if (!actions.unsavedChangesCheck) {
+        applyWindowMetadata(NiltDocumentWindowMetadata::fromViewModel(*viewModel_), *window_);
+        return;
+    }
+    // The title and file show at once; the edited mark keeps its last
+    // answer until the worker's comes.
+    NiltDocumentWindowMetadata metadata;
+    metadata.representedURL = viewModel_->documentLevel.currentProjectURL.get();
+    metadata.title = NiltDocumentWindowMetadata::titleOf(*viewModel_);
+    metadata.isDocumentEdited = window_->isWindowModified();
+    applyWindowMetadata(metadata, *window_);
+    startUnsavedChangesCheck();
+}
+
+void NiltDocumentCloseGuardCoordinator::startUnsavedChangesCheck()
+{
+    if (!unsavedChangesWatcher_) {
+        unsavedChangesWatcher_ = new QFutureWatcher<bool>(this);
+        connect(unsavedChangesWatcher_, &QFutureWatcher<bool>::finished, this,
+                &NiltDocumentCloseGuardCoordinator::finishUnsavedChangesCheck);
+    }
+    // One check at a time, and the state is copied only when one starts: a
+    // burst of edits is answered by its last state.
+    if (unsavedChangesWatcher_->isRunning()) {
+        isUnsavedChangesCheckQueued_ = true;
+        return;
+    }
+    const NiltUnsavedDocumentActions& actions = NiltUnsavedDocumentActions::shared();
+    if (!window_ || !viewModel_ || !actions.unsavedChangesCheck)
+        return;
+    checkedBinding_ = binding_;
+    unsavedChangesWatcher_->setFuture(QtConcurrent::run(actions.unsavedChangesCheck(*viewModel_)));
+}
+
+void NiltDocumentCloseGuardCoordinator::finishUnsavedChangesCheck()
+{
+    if (std::exchange(isUnsavedChangesCheckQueued_, false)) {
+        startUnsavedChangesCheck();
+        return;
+    }
+    if (window_ && checkedBinding_ == binding_)
+        window_->setWindowModified(unsavedChangesWatcher_->result());
 }
 
 } // namespace nilt

@@ -4,6 +4,7 @@
 #include "app/NiltDocumentWindowMetadata.h"
 #include "editor/Published.h"
 
+#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 
@@ -59,6 +60,8 @@ protected:
 
 private:
     void startObservingPersistentState();
+    void startUnsavedChangesCheck();
+    void finishUnsavedChangesCheck();
 
     std::shared_ptr<ImageEditorViewModel> viewModel_;
     QPointer<QWidget> window_;
@@ -68,6 +71,12 @@ private:
     NiltDocumentCloseGate gate_;
     bool isPresentingConfirmation_ = false;
     bool isCloseWaitingForWork_ = false;
+    // The edited mark's check on a worker, and whether another was asked for
+    // meanwhile; an answer counts only for the binding it was asked in.
+    QFutureWatcher<bool>* unsavedChangesWatcher_ = nullptr;
+    bool isUnsavedChangesCheckQueued_ = false;
+    int binding_ = 0;
+    int checkedBinding_ = 0;
 };
 
 } // namespace nilt

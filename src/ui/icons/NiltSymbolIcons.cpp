@@ -1,5 +1,6 @@
 #include "ui/icons/NiltSymbolIcons.h"
 
+#include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmapCache>
@@ -224,12 +225,41 @@ std::optional<NiltSymbolIconEntry> niltSymbolIconEntry(QStringView symbol)
     return *it;
 }
 
+namespace {
+
+int symbolShapesLoaded = 0;
+
+// Each shape is made once per theme and handed out shared: a fresh QIcon
+// parses its SVG again, and the tinted pixmaps are cached by the shape's
+// key, so a fresh shape would also miss that cache. The GUI thread's alone,
+// as QIcon is; never destroyed, as icons must not outlive the application.
+QIcon sharedSymbolShape(const NiltSymbolIconEntry& entry, bool themed)
+{
+    static auto& shapes = *new QHash<QString, QIcon>;
+    const QString key = (themed ? u"theme:"_s + QIcon::themeName() : u"bundled"_s) + u'/' + entry.symbol.toString();
+    if (const auto found = shapes.constFind(key); found != shapes.cend())
+        return *found;
+    ++symbolShapesLoaded;
+    QIcon bundled(bundledPath(entry));
+    QIcon shape = themed && !entry.themeName.isEmpty() ? QIcon::fromTheme(entry.themeName.toString(), bundled)
+                                                       : bundled;
+    shapes.insert(key, shape);
+    return shape;
+}
+
+} // namespace
+
+int niltSymbolShapesLoaded()
+{
+    return symbolShapesLoaded;
+}
+
 QIcon niltBundledSymbolIcon(QStringView symbol)
 {
     const auto entry = knownEntry(symbol);
     if (!entry)
         return {};
-    return QIcon(bundledPath(*entry));
+    return sharedSymbolShape(*entry, false);
 }
 
 QIcon niltSymbolIcon(QStringView symbol)
@@ -237,10 +267,7 @@ QIcon niltSymbolIcon(QStringView symbol)
     const auto entry = knownEntry(symbol);
     if (!entry)
         return {};
-    QIcon bundled(bundledPath(*entry));
-    if (entry->themeName.isEmpty())
-        return bundled;
-    return QIcon::fromTheme(entry->themeName.toString(), bundled);
+    return sharedSymbolShape(*entry, true);
 }
 
 QIcon niltSymbolIcon(QStringView symbol, const QColor& color)

@@ -46,4 +46,8 @@ QIcon niltSymbolIcon(QStringView symbol, const QColor& color);
 // pixmap for an unknown name.
 QPixmap niltSymbolPixmap(QStringView symbol, QSize logicalSize, const QColor& color, qreal devicePixelRatio = 1.0);
 
+// How many symbol shapes were made so far: each is made once, however many
+// widgets draw it.
+[[nodiscard]] int niltSymbolShapesLoaded();
+
 } // namespace nilt

@@ -309,8 +309,8 @@ TEST_F(ShellFilesTest, SaveEncodesOffTheMainThreadAndWritesWhatASynchronousSaveW
     fillWithNoise(model, QSize(1600, 1000));
     const QString path = dir.filePath(QStringLiteral("large.niltproject"));
     model.documentLevel.setCurrentProjectURL(QUrl::fromLocalFile(path));
-    settle();
-    ASSERT_TRUE(window->isWindowModified());
+    // The edited mark is answered from a worker.
+    ASSERT_TRUE(waitUntil([&] { return window->isWindowModified(); }));
 
     auto* canvas = window->findChild<QWidget*>(QStringLiteral("image-editor-canvas"));
     ASSERT_NE(canvas, nullptr);
@@ -331,8 +331,7 @@ TEST_F(ShellFilesTest, SaveEncodesOffTheMainThreadAndWritesWhatASynchronousSaveW
     ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model); }));
     EXPECT_EQ(model.workspace.statusText.get(),
               L10n::format(QStringLiteral("imageEditor.status.projectSaved"), QStringLiteral("large.niltproject")));
-    settle();
-    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_TRUE(waitUntil([&] { return !window->isWindowModified(); }));
     EXPECT_FALSE(busy->isVisible());
     const QByteArray written = fileBytes(path);
     ASSERT_FALSE(written.isEmpty());

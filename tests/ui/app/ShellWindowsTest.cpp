@@ -387,8 +387,8 @@ TEST(ShellWithProjectFiles, AnEditMarksTheWindowAndClosingItAsks)
 
     // The project file records this setting, so it is unsaved work.
     window->viewModel().readouts.colorSamplerIgnoresAdjustmentLayers = true;
-    settle();
-    EXPECT_TRUE(window->isWindowModified());
+    // The edited mark is answered from a worker.
+    EXPECT_TRUE(test::waitUntil([&] { return window->isWindowModified(); }));
     window->close();
     settle();
     ASSERT_NE(sheetOn(window), nullptr);

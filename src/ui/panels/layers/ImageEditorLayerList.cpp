@@ -1,5 +1,6 @@
 #include "ui/panels/layers/ImageEditorLayerList.h"
 
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerPanelRows.h"
 #include "platform/L10n.h"
@@ -10,12 +11,32 @@
 #include "workspace/ImageEditorLayerRowPresentation.h"
 #include "workspace/ImageEditorTheme.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
+#include <utility>
 
 namespace nilt {
+
+namespace {
+
+// The height a list not laid out yet (never shown, or hidden in its tab)
+// makes rows for, as if it were a tall panel.
+constexpr int layerListUnlaidHeight = 600;
+
+// The height of a smart filter block of `filters` filters, once one such
+// block was made; until then the block counts for nothing.
+std::optional<int> layerListSmartFilterHeight(const std::map<std::size_t, int>& known, std::size_t filters)
+{
+    const auto found = known.find(filters);
+    return found == known.end() ? std::nullopt : std::optional<int>(found->second);
+}
+
+} // namespace
 
 ImageEditorLayerList::ImageEditorLayerList(ImageEditorView& editorView, QWidget* parent)
     : QScrollArea(parent)
@@ -41,6 +62,10 @@ ImageEditorLayerList::ImageEditorLayerList(ImageEditorView& editorView, QWidget*
     rowsLayout_->setContentsMargins(0, 0, 0, 0);
     rowsLayout_->setSpacing(6);
     outer->addLayout(rowsLayout_);
+    spaceAbove_ = new QWidget(column_);
+    spaceAbove_->hide();
+    spaceBelow_ = new QWidget(column_);
+    spaceBelow_->hide();
 
     emptyMessage_ = new QLabel(L10n::string(QStringLiteral("imageEditor.layer.searchEmpty")), column_);
     emptyMessage_->setObjectName(QStringLiteral("image-editor-layer-search-empty"));
@@ -56,6 +81,7 @@ ImageEditorLayerList::ImageEditorLayerList(ImageEditorView& editorView, QWidget*
     smartFilterRows_ = new ImageEditorLayerSmartFilterRowsHost(editorView_, column_);
     // The rows draw their own backgrounds over the panel's.
     column_->setAutoFillBackground(false);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeRows(false); });
 }
 
 ImageEditorLayerRow* ImageEditorLayerList::row(const QUuid& layerID) const
@@ -69,62 +95,237 @@ void ImageEditorLayerList::refresh()
     const ImageEditorViewModel& viewModel = editorView_.viewModel();
     const ImageEditorViewState& state = editorView_.state();
     const ImageEditorDocument& document = viewModel.document.get();
-    std::vector<ImageEditorLayerPanelRow> listed =
+    const std::vector<ImageEditorLayerPanelRow> listed =
         listedLayerRows(viewModel, ImageEditorLayerRowPresentation::panelFilter(state));
-    const bool isEditingMask = viewModel.readouts.isEditingLayerMask.get();
+    listed_.clear();
+    listed_.reserve(listed.size());
+    shownIDs_.clear();
+    shownIDs_.reserve(listed.size());
+    for (const ImageEditorLayerPanelRow& row : listed) {
+        listed_.push_back({.id = row.layer.id,
+                           .documentIndex = std::size_t(&row.layer - document.layers.data()),
+                           .depth = int(row.depth),
+                           .isLockedInHierarchy = row.isLockedInHierarchy,
+                           .hasLinks = row.hasLinks,
+                           .smartFilterCount = row.layer.smartFilters.size()});
+        shownIDs_.push_back(row.layer.id);
+    }
+    placeRows(true);
+    emptyMessage_->setVisible(shownIDs_.empty());
+    // A rename begun from a menu or a key may name a row out of view.
+    if (state.renamingLayerID != scrolledToRename_) {
+        scrolledToRename_ = state.renamingLayerID;
+        if (scrolledToRename_)
+            scrollToLayer(*scrolledToRename_);
+    }
+}
 
-    std::vector<QUuid> ids;
-    ids.reserve(listed.size());
-    for (ImageEditorLayerPanelRow& listedRow : listed) {
-        ImageEditorLayer& layer = listedRow.layer;
-        ImageEditorLayerRow*& row = rows_[layer.id];
-        if (!row)
-            row = new ImageEditorLayerRow(editorView_, layer.id, column_);
-        const QUuid id = layer.id;
-        const double indentation = double(listedRow.depth) * ImageEditorLayerRowPresentation::indentationPerDepth;
-        const bool isLockedInHierarchy = listedRow.isLockedInHierarchy;
-        const bool hasLinks = listedRow.hasLinks;
-        // The listed copy moves into the row: a refresh of many rows is
-        // mostly spent copying layers.
-        ImageEditorLayerRowModel model{
-            .layer = std::move(layer),
-            .indentation = indentation,
-            .isSelected = document.selectedLayerIDs.contains(id),
-            .isActive = document.selectedLayerID == id,
-            .isEditingLayerMask = isEditingMask,
-            .isLockedInHierarchy = isLockedInHierarchy,
-            .hasLinks = hasLinks,
-            .isRenaming = state.renamingLayerID == id,
-            .isRenameFocused = state.focusedInlineLayerNameID == id,
-        };
-        if (state.targetedLayerDropTarget && state.targetedLayerDropTarget->layerID == id)
-            model.dropPlacement = state.targetedLayerDropTarget->placement;
-        row->apply(std::move(model));
-        ids.push_back(id);
+std::optional<ImageEditorLayerRowModel> ImageEditorLayerList::modelOf(const Listed& listed) const
+{
+    const ImageEditorViewModel& viewModel = editorView_.viewModel();
+    const ImageEditorViewState& state = editorView_.state();
+    const ImageEditorDocument& document = viewModel.document.get();
+    // The listing's place holds unless the document changed since it was
+    // made; then the refresh that follows lists it again.
+    const ImageEditorLayer* layer = listed.documentIndex < document.layers.size()
+                                        && document.layers[listed.documentIndex].id == listed.id
+                                    ? &document.layers[listed.documentIndex]
+                                    : findLayer(document.layers, listed.id);
+    if (!layer)
+        return std::nullopt;
+    const QUuid& id = listed.id;
+    ImageEditorLayerRowModel model{
+        .layer = *layer,
+        .indentation = double(listed.depth) * ImageEditorLayerRowPresentation::indentationPerDepth,
+        .isSelected = document.selectedLayerIDs.contains(id),
+        .isActive = document.selectedLayerID == id,
+        .isEditingLayerMask = viewModel.readouts.isEditingLayerMask.get(),
+        .isLockedInHierarchy = listed.isLockedInHierarchy,
+        .hasLinks = listed.hasLinks,
+        .isRenaming = state.renamingLayerID == id,
+        .isRenameFocused = state.focusedInlineLayerNameID == id,
+    };
+    if (state.targetedLayerDropTarget && state.targetedLayerDropTarget->layerID == id)
+        model.dropPlacement = state.targetedLayerDropTarget->placement;
+    return model;
+}
+
+void ImageEditorLayerList::measureOffsets()
+{
+    const int spacing = rowsLayout_->spacing();
+    offsets_.resize(listed_.size() + 1);
+    int y = 0;
+    for (std::size_t i = 0; i < listed_.size(); ++i) {
+        offsets_[i] = y;
+        int height = rowHeight_;
+        if (const std::size_t filters = listed_[i].smartFilterCount) {
+            if (const auto known = layerListSmartFilterHeight(smartFilterHeights_, filters))
+                height += spacing + *known;
+        }
+        y += height + spacing;
+    }
+    offsets_.back() = y;
+}
+
+std::size_t ImageEditorLayerList::rowAt(int y) const
+{
+    if (listed_.empty())
+        return 0;
+    const auto last = offsets_.begin() + qsizetype(listed_.size());
+    const auto after = std::upper_bound(offsets_.begin(), last, y);
+    return after == offsets_.begin() ? 0 : std::size_t(after - offsets_.begin() - 1);
+}
+
+void ImageEditorLayerList::placeRows(bool applyAll)
+{
+    // Placing resizes the column, which may scroll and ask again.
+    if (isPlacing_) {
+        isPlacingAgain_ = true;
+        isApplyingAgain_ = isApplyingAgain_ || applyAll;
+        return;
+    }
+    isPlacing_ = true;
+    placeRowsOnce(applyAll);
+    while (isPlacingAgain_) {
+        const bool again = std::exchange(isApplyingAgain_, false);
+        isPlacingAgain_ = false;
+        placeRowsOnce(again);
+    }
+    isPlacing_ = false;
+}
+
+void ImageEditorLayerList::placeRowsOnce(bool applyAll)
+{
+    const std::size_t count = listed_.size();
+    const auto make = [&](std::size_t index) {
+        ImageEditorLayerRow*& row = rows_[listed_[index].id];
+        const bool isNew = !row;
+        if (isNew)
+            row = new ImageEditorLayerRow(editorView_, listed_[index].id, column_);
+        if (isNew || applyAll) {
+            if (std::optional<ImageEditorLayerRowModel> model = modelOf(listed_[index]))
+                row->apply(std::move(*model));
+        }
+        return row;
+    };
+    if (rowHeight_ == 0 && count > 0)
+        rowHeight_ = make(0)->sizeHint().height();
+    measureOffsets();
+
+    // The rows in view, and as many again around them, so that scrolling a
+    // little makes nothing. A list not laid out yet counts as a tall one.
+    const int top = verticalScrollBar()->value();
+    const int height = std::max(viewport()->height(), layerListUnlaidHeight);
+    const std::size_t first = rowAt(top);
+    const std::size_t end = count == 0 ? 0 : std::min(count, rowAt(top + height - 1) + 1);
+    madeEnd_ = std::min(madeEnd_, count);
+    madeFirst_ = std::min(madeFirst_, madeEnd_);
+    if (first < madeFirst_ || end > madeEnd_ || madeFirst_ == madeEnd_) {
+        const std::size_t margin = std::max<std::size_t>(3, (end - first) / 2);
+        madeFirst_ = first > margin ? first - margin : 0;
+        madeEnd_ = std::min(count, end + margin);
     }
 
-    // Rows of layers no longer listed go; the others keep their widgets.
-    const std::set<QUuid> kept(ids.begin(), ids.end());
+    std::vector<QUuid> window;
+    window.reserve(madeEnd_ - madeFirst_);
+    for (std::size_t i = madeFirst_; i < madeEnd_; ++i) {
+        make(i);
+        window.push_back(listed_[i].id);
+    }
+
+    // Rows out of the window go, apart from one that holds the pointer's
+    // grab or the keys (a handle dragged, a name typed): it stays made,
+    // where its layer lies, until let go.
+    QWidget* held = QWidget::mouseGrabber() ? QWidget::mouseGrabber() : QApplication::focusWidget();
+    const std::set<QUuid> inWindow(window.begin(), window.end());
     for (auto it = rows_.begin(); it != rows_.end();) {
-        if (kept.contains(it->first)) {
+        ImageEditorLayerRow* row = it->second;
+        if (inWindow.contains(it->first)) {
             ++it;
             continue;
         }
-        it->second->hide();
-        it->second->deleteLater();
+        if (held && row->isAncestorOf(held)) {
+            const auto listedAt = std::ranges::find(shownIDs_, it->first);
+            if (listedAt != shownIDs_.end()) {
+                const std::size_t index = std::size_t(listedAt - shownIDs_.begin());
+                if (applyAll) {
+                    if (std::optional<ImageEditorLayerRowModel> model = modelOf(listed_[index]))
+                        row->apply(std::move(*model));
+                }
+                rowsLayout_->removeWidget(row);
+                row->setGeometry(0, offsets_[index], column_->width(), rowHeight_);
+                ++it;
+                continue;
+            }
+        }
+        rowsLayout_->removeWidget(row);
+        row->hide();
+        row->deleteLater();
         it = rows_.erase(it);
     }
-    if (ids != shownIDs_) {
+
+    if (window != laidOut_) {
         while (rowsLayout_->count() > 0)
             delete rowsLayout_->takeAt(0);
-        for (const QUuid& id : ids) {
+        rowsLayout_->addWidget(spaceAbove_);
+        for (const QUuid& id : window) {
             rowsLayout_->addWidget(rows_[id]);
             rows_[id]->show();
         }
-        shownIDs_ = std::move(ids);
+        rowsLayout_->addWidget(spaceBelow_);
+        laidOut_ = window;
+        applyAll = true;
     }
-    smartFilterRows_->place(*rowsLayout_, shownIDs_, [this](const QUuid& id) -> QWidget* { return row(id); });
-    emptyMessage_->setVisible(shownIDs_.empty());
+    if (applyAll) {
+        smartFilterRows_->place(*rowsLayout_, laidOut_, [this](const QUuid& id) -> QWidget* { return row(id); });
+        bool measured = false;
+        for (std::size_t i = madeFirst_; i < madeEnd_; ++i) {
+            if (const std::size_t filters = listed_[i].smartFilterCount) {
+                if (const QWidget* block = smartFilterRows_->rows(listed_[i].id)) {
+                    int& known = smartFilterHeights_[filters];
+                    measured = measured || known != block->sizeHint().height();
+                    known = block->sizeHint().height();
+                }
+            }
+        }
+        if (measured)
+            measureOffsets();
+    }
+
+    // Blank space for the rows not made: the layout puts its spacing
+    // between it and the rows.
+    const int spacing = rowsLayout_->spacing();
+    spaceAbove_->setVisible(madeFirst_ > 0);
+    if (madeFirst_ > 0)
+        spaceAbove_->setFixedHeight(offsets_[madeFirst_] - spacing);
+    spaceBelow_->setVisible(madeEnd_ < count);
+    if (madeEnd_ < count)
+        spaceBelow_->setFixedHeight(offsets_[count] - offsets_[madeEnd_] - spacing);
+}
+
+void ImageEditorLayerList::scrollToLayer(const QUuid& layerID)
+{
+    const auto found = std::ranges::find(shownIDs_, layerID);
+    if (found == shownIDs_.end() || offsets_.size() != listed_.size() + 1)
+        return;
+    // The column takes its new height first, so the range allows the row.
+    QCoreApplication::sendPostedEvents(column_, QEvent::LayoutRequest);
+    if (QLayout* layout = column_->layout())
+        layout->activate();
+    const std::size_t index = std::size_t(found - shownIDs_.begin());
+    const int top = offsets_[index];
+    const int bottom = top + rowHeight_;
+    QScrollBar* bar = verticalScrollBar();
+    if (top < bar->value())
+        bar->setValue(top);
+    else if (bottom > bar->value() + viewport()->height())
+        bar->setValue(bottom - viewport()->height());
+}
+
+void ImageEditorLayerList::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    placeRows(false);
 }
 
 } // namespace nilt

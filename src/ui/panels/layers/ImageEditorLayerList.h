@@ -3,7 +3,9 @@
 #include <QScrollArea>
 #include <QUuid>
 
+#include <cstddef>
 #include <map>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -12,33 +14,78 @@ class QVBoxLayout;
 namespace nilt {
 
 class ImageEditorLayerRow;
+struct ImageEditorLayerRowModel;
 class ImageEditorLayerSmartFilterRowsHost;
 class ImageEditorView;
 
 // The scrolling list of the Layers tab: one row per listed layer, top of
-// the stack first, or the empty-search message. Rows are kept by layer id
-// and reused, so a publish rebuilds only the rows whose layer or state
-// changed.
+// the stack first, or the empty-search message. Widgets exist only for the
+// rows in view and a few around them; blank space stands for the others,
+// so a document of thousands of layers costs the panel what a small one
+// does. Rows are kept by layer id and reused, so a publish rebuilds only
+// the made rows whose layer or state changed.
 class ImageEditorLayerList : public QScrollArea {
 public:
     explicit ImageEditorLayerList(ImageEditorView& editorView, QWidget* parent = nullptr);
 
     void refresh();
 
+    // The row of a listed layer while it is made (in or near the view).
     [[nodiscard]] ImageEditorLayerRow* row(const QUuid& layerID) const;
-    // The rows in the order shown.
+    // Every listed layer in the order shown, made into a row or not.
     [[nodiscard]] const std::vector<QUuid>& shownLayerIDs() const { return shownIDs_; }
+    [[nodiscard]] std::size_t madeRowCount() const { return rows_.size(); }
+    // Scrolls the least that shows the listed layer's row whole.
+    void scrollToLayer(const QUuid& layerID);
     [[nodiscard]] QLabel* emptyMessage() const { return emptyMessage_; }
     // The smart filter rows under the layers that have smart filters.
     [[nodiscard]] ImageEditorLayerSmartFilterRowsHost* smartFilterRows() const { return smartFilterRows_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // What a row is made from besides its layer, kept for every listed row.
+    struct Listed {
+        QUuid id;
+        std::size_t documentIndex = 0;
+        int depth = 0;
+        bool isLockedInHierarchy = false;
+        bool hasLinks = false;
+        std::size_t smartFilterCount = 0;
+    };
+
+    // Nothing when the layer left the document since it was listed.
+    [[nodiscard]] std::optional<ImageEditorLayerRowModel> modelOf(const Listed& listed) const;
+    // Makes the rows in view and drops those far from it; `applyAll` also
+    // brings the rows kept in step with the document.
+    void placeRows(bool applyAll);
+    void placeRowsOnce(bool applyAll);
+    void measureOffsets();
+    [[nodiscard]] std::size_t rowAt(int y) const;
+
     ImageEditorView& editorView_;
     QWidget* column_ = nullptr;
     QVBoxLayout* rowsLayout_ = nullptr;
+    QWidget* spaceAbove_ = nullptr;
+    QWidget* spaceBelow_ = nullptr;
     QLabel* emptyMessage_ = nullptr;
     std::map<QUuid, ImageEditorLayerRow*> rows_;
     std::vector<QUuid> shownIDs_;
+    std::vector<Listed> listed_;
+    // The top of each listed row in the column, and the end of the last.
+    std::vector<int> offsets_;
+    int rowHeight_ = 0;
+    // The height of a smart filter block by its number of filters, as made.
+    std::map<std::size_t, int> smartFilterHeights_;
+    // The made rows in layout order, the window [first, end) of the listing.
+    std::vector<QUuid> laidOut_;
+    std::size_t madeFirst_ = 0;
+    std::size_t madeEnd_ = 0;
+    bool isPlacing_ = false;
+    bool isPlacingAgain_ = false;
+    bool isApplyingAgain_ = false;
+    std::optional<QUuid> scrolledToRename_;
     ImageEditorLayerSmartFilterRowsHost* smartFilterRows_ = nullptr;
 };
 

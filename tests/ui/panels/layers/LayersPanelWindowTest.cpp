@@ -13,6 +13,7 @@
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
+#include "ui/icons/NiltSymbolIcons.h"
 #include "ui/panels/ImageEditorLayerPanelTabNativeLabel.h"
 #include "ui/panels/layers/ImageEditorLayerList.h"
 #include "ui/panels/layers/ImageEditorLayerRow.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -515,6 +517,82 @@ TEST(LayersPanelWindow, APublishRedrawsOnlyTheRowsWhoseLayerChanged)
     f.install({"A"});
     EXPECT_GT(rowB->thumbnailRenderCount(), drawnB);
     EXPECT_EQ(rowA->thumbnailRenderCount(), drawnA);
+}
+
+// A document of many layers: rows exist for the view and a little around it,
+// each where its layer lies in the whole list, and are made again as the
+// list scrolls; the symbols they draw are made once. A name being typed
+// keeps its row while the list scrolls away.
+TEST(LayersPanelWindow, ManyLayersMakeRowsOnlyAroundTheView)
+{
+    LayersPanelWindowPanelFixture f;
+    constexpr int count = 1500;
+    std::vector<QByteArray> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back(QByteArray("L") + QByteArray::number(i));
+    for (const QByteArray& name : names)
+        f.stack.add(name.constData());
+    f.install({"L0"});
+    ImageEditorLayerList& list = f.list();
+    ASSERT_EQ(list.shownLayerIDs().size(), std::size_t(count));
+    const auto rowOf = [&](int index) { return list.row(list.shownLayerIDs()[std::size_t(index)]); };
+    ASSERT_TRUE(rowOf(0) && rowOf(1));
+    const int pitch = rowOf(1)->y() - rowOf(0)->y();
+    ASSERT_GT(pitch, 0);
+    const int shown = list.viewport()->height() / pitch + 2;
+    const auto checkWindow = [&](const char* where) {
+        EXPECT_LE(list.madeRowCount(), std::size_t(3 * shown + 6)) << where;
+        // Every row in view is made, shown, and lies where its place says.
+        const int top = list.verticalScrollBar()->value();
+        for (int i = std::max(0, top / pitch - 1); i < std::min(count, (top + list.viewport()->height()) / pitch + 1); ++i) {
+            ImageEditorLayerRow* row = rowOf(i);
+            ASSERT_NE(row, nullptr) << where << " row " << i;
+            EXPECT_TRUE(row->isVisible()) << where << " row " << i;
+            EXPECT_EQ(row->y(), i * pitch) << where << " row " << i;
+        }
+    };
+    checkWindow("top");
+    // The column is as tall as all the rows would be.
+    EXPECT_GE(list.widget()->height(), count * pitch - pitch);
+
+    const int shapes = niltSymbolShapesLoaded();
+    list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum() / 2);
+    settle();
+    EXPECT_EQ(rowOf(0), nullptr) << "rows far from the view go";
+    checkWindow("middle");
+    list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+    settle();
+    checkWindow("bottom");
+    ASSERT_NE(rowOf(count - 1), nullptr);
+    EXPECT_EQ(niltSymbolShapesLoaded(), shapes) << "rows made while scrolling draw the shapes already made";
+
+    // A click on a row far down selects it. A rename begun while the list
+    // shows its top (from a menu or a key) brings the row into view, and
+    // the field keeps its row and the keys while the list scrolls away.
+    f.clickRow("L0");
+    EXPECT_EQ(f.selectedNames(), QStringList({"L0"}));
+    list.verticalScrollBar()->setValue(0);
+    settle();
+    const QUuid bottomID = f.layer("L0").id;
+    ASSERT_EQ(list.row(bottomID), nullptr);
+    f.view().beginInlineLayerRename(bottomID);
+    QLineEdit* field = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        field = f.window->findChild<QLineEdit*>(QStringLiteral("image-editor-layer-inline-name-")
+                                                + ImageEditorLayerRowDropPolicy::layerIDText(bottomID));
+        return field && field->isVisible() && field->hasFocus();
+    }));
+    EXPECT_GT(list.verticalScrollBar()->value(), 0) << "scrolled to the row";
+    list.verticalScrollBar()->setValue(0);
+    settle();
+    ASSERT_NE(list.row(bottomID), nullptr);
+    EXPECT_TRUE(list.row(bottomID)->isAncestorOf(field));
+    EXPECT_TRUE(field->hasFocus());
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Floor"));
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(f.layers().front().name, QStringLiteral("Floor"));
 }
 
 } // namespace

@@ -1,0 +1,289 @@
+// Opening a PSD or a project of many sibling one-pixel layers into a real
+// editor window, as a user asks for it: from the request to the first turn
+// of the event loop after the layers panel lists the document (the window
+// answers again), the longest turn while the document comes up and for a
+// while after it shows, and the peak resident memory over the open, in
+// all and per layer. The files are made here by our own writers.
+//
+// BM_ManyLayersPanelEdits then edits such a document as the layers panel
+// does (select, rename, reorder, group, delete, each followed by undo) and
+// reports the longest event-loop turn an edit and what follows it take; the
+// 100-layer document is the yardstick, the same edits on fewer rows.
+#include "ResidentBytes.h"
+
+#include "app/NiltExternalDocumentOpenCoordinator.h"
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
+#include "formats/project/ImageEditorProjectDocument.h"
+#include "formats/project/ImageEditorProjectDocumentWriting.h"
+#include "formats/psd/ImageEditorPSDWriter.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerRename.h"
+#include "layers/ImageEditorLayerStackingOrder.h"
+#include "platform/UserDefaults.h"
+#include "ui/app/NiltEditorWindow.h"
+#include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/panels/layers/ImageEditorLayerList.h"
+#include "ui/panels/layers/ImageEditorLayersPanel.h"
+#include "ui/workspace/ImageEditorView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QUrl>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <map>
+
+namespace nilt {
+namespace {
+
+constexpr int manyLayersCanvasSide = 256;
+
+// `count` sibling layers of one pixel each, spread over the canvas.
+ImageEditorDocument manyOnePixelLayers(int count)
+{
+    QImage background(manyLayersCanvasSide, manyLayersCanvasSide, workingFormat);
+    background.fill(Qt::white);
+    ImageEditorDocument document = ImageEditorDocument::make(QStringLiteral("Many"), PlatformImage(background));
+    for (int i = 0; i < count; ++i) {
+        QImage pixel(1, 1, workingFormat);
+        pixel.fill(QColor::fromHsv((i * 37) % 360, 200, 220));
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i), QSizeF(1, 1));
+        layer.image = PlatformImage(pixel);
+        layer.frame = QRectF((i * 7) % manyLayersCanvasSide, (i * 13) % manyLayersCanvasSide, 1, 1);
+        document.layers.push_back(std::move(layer));
+    }
+    return document;
+}
+
+enum class ManyLayersFile { psd, project };
+
+// One file per kind and count for the whole run.
+QString manyLayersFile(ManyLayersFile kind, int count)
+{
+    static QTemporaryDir folder;
+    static std::map<std::pair<ManyLayersFile, int>, QString> made;
+    QString& path = made[{kind, count}];
+    if (!path.isEmpty())
+        return path;
+    const ImageEditorDocument document = manyOnePixelLayers(count);
+    QByteArray bytes;
+    if (kind == ManyLayersFile::psd) {
+        bytes = ImageEditorPSDCodec::write(document).value_or(QByteArray());
+        path = folder.filePath(QStringLiteral("many-%1.psd").arg(count));
+    } else {
+        const auto project = makeProjectDocument(document, NiltComponentTheme{}, std::nullopt, {},
+                                                 ImageEditorColorSamplerReadoutMode{},
+                                                 ImageEditorColorSamplerSampleSize{}, ImageEditorColorSamplerSource{},
+                                                 false);
+        if (project)
+            bytes = project->encodedData().value_or(QByteArray());
+        path = folder.filePath(QStringLiteral("many-%1.niltproject").arg(count));
+    }
+    QFile out(path);
+    if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        path.clear();
+    return path;
+}
+
+long peakResidentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong() * 1024;
+    }
+    return 0;
+}
+
+// Lets the peak be measured from here on.
+void resetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// Turns the event loop until `done()` holds or `limitMs` passes, raising
+// `longestMs` to the longest turn seen.
+template <typename Done>
+bool turnUntil(Done done, double& longestMs, qint64 limitMs = 600'000)
+{
+    QElapsedTimer total;
+    total.start();
+    QElapsedTimer turn;
+    while (!done()) {
+        if (total.elapsed() > limitMs)
+            return false;
+        turn.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        longestMs = std::max(longestMs, double(turn.nsecsElapsed()) / 1e6);
+    }
+    return true;
+}
+
+// The window's layers panel, once its dock is up.
+ImageEditorLayersPanel* mountedLayersPanel(const NiltEditorWindow& window)
+{
+    ImageEditorView* view = window.workspace().editorView();
+    if (!view || !view->state().isRightDockMounted)
+        return nullptr;
+    return window.findChild<ImageEditorLayersPanel*>(QStringLiteral("image-editor-layers-panel"));
+}
+
+// Whether the window's panel lists a document of `count` layers above its
+// background.
+bool listsManyLayers(const NiltEditorWindow& window, int count)
+{
+    const ImageEditorLayersPanel* panel = mountedLayersPanel(window);
+    return panel && window.viewModel().document.get().layers.size() > std::size_t(count)
+        && panel->list()->shownLayerIDs().size() > std::size_t(count);
+}
+
+void openManyLayers(benchmark::State& state, ManyLayersFile kind)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        state.SkipWithError("needs a QApplication");
+        return;
+    }
+    const int count = int(state.range(0));
+    const QString path = manyLayersFile(kind, count);
+    if (path.isEmpty()) {
+        state.SkipWithError("could not write the file");
+        return;
+    }
+    QTemporaryDir dir;
+    UserDefaults defaults(std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat));
+    double answerSeconds = 0, longestTurnMs = 0, settledTurnMs = 0, peakBytes = 0, heldBytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<NiltEditorWindow>(defaults);
+        window->resize(1400, 900);
+        window->show();
+        double ignored = 0;
+        if (!turnUntil([&] { return mountedLayersPanel(*window) != nullptr; }, ignored, 10'000)) {
+            state.SkipWithError("the layers panel never showed");
+            break;
+        }
+        const long before = bench::residentBytes();
+        resetPeakResident();
+        state.ResumeTiming();
+
+        QElapsedTimer asked;
+        asked.start();
+        NiltExternalDocumentOpenCoordinator::shared().open(QUrl::fromLocalFile(path));
+        const bool shown = turnUntil([&] { return listsManyLayers(*window, count); }, longestTurnMs);
+        // The next turn is the window answering.
+        QCoreApplication::processEvents();
+        answerSeconds = double(asked.nsecsElapsed()) / 1e9;
+        state.PauseTiming();
+        if (!shown) {
+            state.SkipWithError("the document never showed");
+            break;
+        }
+        // What follows the first paint (deferred refreshes, the baseline's
+        // encodes): another two seconds of a user's turns.
+        QElapsedTimer settling;
+        settling.start();
+        turnUntil([&] { return settling.elapsed() > 2000; }, settledTurnMs);
+        peakBytes = double(peakResidentBytes());
+        heldBytes = double(bench::residentBytes() - before);
+        peakBytes -= double(before);
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["answer_s"] = answerSeconds;
+    state.counters["longest_turn_ms"] = longestTurnMs;
+    state.counters["settled_turn_ms"] = settledTurnMs;
+    state.counters["peak_MB"] = peakBytes / 1e6;
+    state.counters["peak_KB_per_layer"] = peakBytes / 1e3 / count;
+    state.counters["held_KB_per_layer"] = heldBytes / 1e3 / count;
+}
+
+// Opens the PSD of `count` layers into `window` and waits until it shows
+// and its follow-up work is done.
+bool openAndSettle(NiltEditorWindow& window, int count)
+{
+    double ignored = 0;
+    NiltExternalDocumentOpenCoordinator::shared().open(QUrl::fromLocalFile(manyLayersFile(ManyLayersFile::psd, count)));
+    if (!turnUntil([&] { return listsManyLayers(window, count); }, ignored))
+        return false;
+    // The edited mark's first check encodes the baseline on a worker.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void BM_ManyLayersPanelEdits(benchmark::State& state)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        state.SkipWithError("needs a QApplication");
+        return;
+    }
+    const int count = int(state.range(0));
+    QTemporaryDir dir;
+    UserDefaults defaults(std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat));
+    NiltEditorWindow window(defaults);
+    window.resize(1400, 900);
+    window.show();
+    if (!openAndSettle(window, count)) {
+        state.SkipWithError("the document never showed");
+        return;
+    }
+    ImageEditorViewModel& model = window.viewModel();
+    double longestMs = 0;
+    int round = 0;
+    // Each edit, then the turns it causes until the window is idle again
+    // (the edited mark's check runs on a worker and is not waited for).
+    const auto edit = [&](const auto& change) {
+        QElapsedTimer turn;
+        turn.start();
+        change();
+        QCoreApplication::processEvents();
+        longestMs = std::max(longestMs, double(turn.nsecsElapsed()) / 1e6);
+        for (int i = 0; i < 3; ++i) {
+            turn.restart();
+            QCoreApplication::processEvents();
+            longestMs = std::max(longestMs, double(turn.nsecsElapsed()) / 1e6);
+        }
+    };
+    for (auto _ : state) {
+        const std::vector<ImageEditorLayer>& layers = model.document.get().layers;
+        const QUuid middle = layers[layers.size() / 2].id;
+        const QUuid next = layers[layers.size() / 2 + 1].id;
+        edit([&] { selectLayer(model, middle, false, false); });
+        edit([&] { renameLayer(model, middle, QStringLiteral("Renamed %1").arg(++round)); });
+        edit([&] { model.undo(); });
+        edit([&] {
+            reorderLayers(model, {middle},
+                          ImageEditorLayerDropTarget{.layerID = next, .placement = ImageEditorLayerDropPlacement::above});
+        });
+        edit([&] { model.undo(); });
+        edit([&] { groupSelectedLayers(model); });
+        edit([&] { model.undo(); });
+        edit([&] { deleteSelectedLayers(model); });
+        edit([&] { model.undo(); });
+    }
+    state.counters["longest_turn_ms"] = longestMs;
+    QThreadPool::globalInstance()->waitForDone();
+}
+BENCHMARK(BM_ManyLayersPanelEdits)->Arg(100)->Arg(3000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OpenManyLayersPSD(benchmark::State& state) { openManyLayers(state, ManyLayersFile::psd); }
+BENCHMARK(BM_OpenManyLayersPSD)->Arg(1000)->Arg(3000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_OpenManyLayersProject(benchmark::State& state) { openManyLayers(state, ManyLayersFile::project); }
+BENCHMARK(BM_OpenManyLayersProject)->Arg(1000)->Arg(3000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
+} // namespace nilt

@@ -1,0 +1,70 @@
+#include "editor/project/ImageEditorProjectBaselineRecording.h"
+
+#include "editor/project/ImageEditorProjectEncodedImageCache.h"
+#include "editor/project/ImageEditorProjectSaveState.h"
+
+#include <mutex>
+
+namespace nilt {
+
+ImageEditorProjectBaselineParts makeBaselineParts(const ImageEditorProjectDocument& project,
+                                                  const QByteArray& encodedData)
+{
+    ImageEditorProjectBaselineParts parts;
+    if (auto metadata = ImageEditorProjectSaveMetadata::make(project))
+        parts.metadata = std::move(*metadata);
+    if (auto checkpoint = ImageEditorProjectContentCheckpoint::make(project, encodedData))
+        parts.contentCheckpoint = std::move(*checkpoint);
+    return parts;
+}
+
+void recordProjectBaseline(ImageEditorProjectSaveState& state, const ImageEditorProjectSource& source,
+                           const ImageEditorProjectImageEncoder& imageEncoder,
+                           const std::function<std::optional<ImageEditorProjectBaselineBitmaps>()>& bitmaps)
+{
+    const auto project = makeProjectDocument(source, imageEncoder);
+    if (!project) {
+        state = ImageEditorProjectSaveState();
+        return;
+    }
+    auto data = project->encodedData();
+    if (!data) {
+        state = ImageEditorProjectSaveState();
+        return;
+    }
+    ImageEditorProjectBaselineParts parts = makeBaselineParts(*project, *data);
+    state.record(std::move(*data), std::move(parts.metadata), std::move(parts.contentCheckpoint), bitmaps());
+}
+
+namespace {
+
+class DeferredProjectBaseline final : public ImageEditorProjectPendingBaseline {
+public:
+    explicit DeferredProjectBaseline(ImageEditorProjectSource source) : source_(std::move(source)) {}
+
+    const ImageEditorProjectSaveState& state() const override
+    {
+        std::call_once(encoded_, [this] {
+            ImageEditorProjectBaselineBitmapRecorder recorder(ImageEditorProjectEncodedImageCache::sharedPNG(),
+                                                              source_->document);
+            recordProjectBaseline(state_, *source_, recorder.encoder(),
+                                  [&] { return recorder.bitmaps(source_->document); });
+            source_.reset();
+        });
+        return state_;
+    }
+
+private:
+    mutable std::once_flag encoded_;
+    mutable std::optional<ImageEditorProjectSource> source_;
+    mutable ImageEditorProjectSaveState state_;
+};
+
+} // namespace
+
+std::shared_ptr<const ImageEditorProjectPendingBaseline> pendingProjectBaseline(ImageEditorProjectSource source)
+{
+    return std::make_shared<const DeferredProjectBaseline>(std::move(source));
+}
+
+} // namespace nilt

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "editor/project/ImageEditorProjectBaselineBitmaps.h"
+#include "editor/project/ImageEditorProjectDocumentFromEditor.h"
+#include "formats/project/ImageEditorProjectContentCheckpoint.h"
+#include "formats/project/ImageEditorProjectSaveMetadata.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace nilt {
+
+class ImageEditorProjectPendingBaseline;
+struct ImageEditorProjectSaveState;
+
+// A baseline of `source` encoded through the shared PNG cache when first
+// asked for; the copy goes once encoded.
+[[nodiscard]] std::shared_ptr<const ImageEditorProjectPendingBaseline>
+pendingProjectBaseline(ImageEditorProjectSource source);
+
+// The baseline parts of a project record that was built and encoded to
+// `encodedData`: the metadata and the checkpoint, each absent when it cannot
+// be made. The checkpoint keeps a shared copy of the bytes, so that once
+// they are stored beside it a full comparison needs no encoding.
+struct ImageEditorProjectBaselineParts {
+    std::optional<ImageEditorProjectSaveMetadata> metadata;
+    std::optional<ImageEditorProjectContentCheckpoint> contentCheckpoint;
+};
+[[nodiscard]] ImageEditorProjectBaselineParts makeBaselineParts(const ImageEditorProjectDocument& project,
+                                                                const QByteArray& encodedData);
+
+// Records the baseline of `source` into `state` (see recordSavedBaseline);
+// `bitmaps` gives its bitmaps once the document is built, or nothing when
+// the encoder keeps no record of them. Reads `source` only; any thread.
+void recordProjectBaseline(ImageEditorProjectSaveState& state, const ImageEditorProjectSource& source,
+                           const ImageEditorProjectImageEncoder& imageEncoder,
+                           const std::function<std::optional<ImageEditorProjectBaselineBitmaps>()>& bitmaps);
+
+} // namespace nilt
