@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace nilt::ImageEditorLayerNesting {
 namespace {
@@ -18,6 +19,14 @@ std::vector<Link> linksOfLayers(const std::vector<ImageEditorLayer>& layers)
         links.push_back({layer.id, layer.groupID, layer.isGroup(), layer.name});
     return links;
 }
+
+// Layer ids by index in a standard map: a QHash insert that runs short of
+// memory ends the program (it allocates where nothing may throw), and a file
+// or an import must be able to fail cleanly there.
+struct LayerIDHash {
+    std::size_t operator()(const QUuid& id) const noexcept { return qHash(id); }
+};
+using IndexByLayerID = std::unordered_map<QUuid, qsizetype, LayerIDHash>;
 
 } // namespace
 
@@ -35,15 +44,12 @@ std::optional<TreeFault> treeFault(const std::vector<Link>& links)
 {
     using Kind = TreeFault::Kind;
     const auto count = qsizetype(links.size());
-    QHash<QUuid, qsizetype> indexByID;
-    indexByID.reserve(count);
+    IndexByLayerID indexByID;
+    indexByID.reserve(std::size_t(count));
     for (qsizetype i = 0; i < count; ++i) {
         const QUuid& id = links[std::size_t(i)].id;
-        if (id.isNull())
-            continue;
-        if (indexByID.contains(id))
+        if (!id.isNull() && !indexByID.emplace(id, i).second)
             return TreeFault{Kind::repeatedID, i};
-        indexByID.insert(id, i);
     }
     std::vector<qsizetype> parent(std::size_t(count), -1);
     for (qsizetype i = 0; i < count; ++i) {
@@ -52,9 +58,10 @@ std::optional<TreeFault> treeFault(const std::vector<Link>& links)
             continue;
         if (*link.groupID == link.id)
             return TreeFault{Kind::insideItself, i};
-        const qsizetype found = indexByID.value(*link.groupID, -1);
-        if (found < 0)
+        const auto at = indexByID.find(*link.groupID);
+        if (at == indexByID.end())
             return TreeFault{Kind::missingGroup, i};
+        const qsizetype found = at->second;
         if (!links[std::size_t(found)].isGroup)
             return TreeFault{Kind::notAGroup, i};
         parent[std::size_t(i)] = found;
@@ -112,16 +119,18 @@ qsizetype deepest(const std::vector<Link>& layers)
     const auto count = qsizetype(layers.size());
     // A group id resolves to the first group that has it, as every lookup
     // of the document does.
-    QHash<QUuid, qsizetype> groups;
+    IndexByLayerID groups;
     for (qsizetype i = 0; i < count; ++i) {
         const Link& layer = layers[std::size_t(i)];
-        if (layer.isGroup && !groups.contains(layer.id))
-            groups.insert(layer.id, i);
+        if (layer.isGroup)
+            groups.emplace(layer.id, i);
     }
     std::vector<qsizetype> parent(std::size_t(count), -1);
     for (qsizetype i = 0; i < count; ++i) {
-        if (const auto& groupID = layers[std::size_t(i)].groupID)
-            parent[std::size_t(i)] = groups.value(*groupID, -1);
+        if (const auto& groupID = layers[std::size_t(i)].groupID) {
+            if (const auto at = groups.find(*groupID); at != groups.end())
+                parent[std::size_t(i)] = at->second;
+        }
     }
 
     // reach[i]: the distinct groups a walk up from layer i meets, i included

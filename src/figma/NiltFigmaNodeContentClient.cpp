@@ -11,7 +11,7 @@ namespace {
 
 using Error = NiltFigmaNodeImportError;
 
-bool cancelled(const std::shared_ptr<const NiltFigmaTask>& task)
+bool nodeTaskCancelled(const std::shared_ptr<const NiltFigmaTask>& task)
 {
     return task && task->isCancelled();
 }
@@ -45,7 +45,7 @@ struct PlanStages {
         }
         const auto variables = stages->variables;
         variables->fetchVariables(stages->fileKey, *stages->token, [stages](auto result) {
-            if (cancelled(stages->task)) {
+            if (nodeTaskCancelled(stages->task)) {
                 stages->completion(cancellation());
                 return;
             }
@@ -65,7 +65,7 @@ struct PlanStages {
         }
         const auto images = stages->images;
         images->fetchImageAssets(stages->fileKey, references, *stages->token, stages->task, [stages](auto result) {
-            if (cancelled(stages->task) || (!result && result.error().isCancellation)) {
+            if (nodeTaskCancelled(stages->task) || (!result && result.error().isCancellation)) {
                 stages->completion(cancellation());
                 return;
             }
@@ -160,7 +160,7 @@ void NiltFigmaNodeContentAPIClient::fetchPlan(const NiltFigmaLinkPreview& link, 
                                               std::shared_ptr<const NiltFigmaTask> task,
                                               NiltFigmaNodePlanCompletion completion)
 {
-    if (cancelled(task)) {
+    if (nodeTaskCancelled(task)) {
         completion(cancellation());
         return;
     }
@@ -184,13 +184,13 @@ void NiltFigmaNodeContentAPIClient::fetchPlan(const NiltFigmaLinkPreview& link, 
     const QUrl canonicalURL = link.canonicalURL;
     transport_->perform(*request, maximumResponseBytes, [stages, nodeID, canonicalURL](auto result) {
         if (!result) {
-            if (result.error().isCancellation || cancelled(stages->task))
+            if (result.error().isCancellation || nodeTaskCancelled(stages->task))
                 stages->completion(cancellation());
             else
                 stages->completion(failure(Error::transportFailed));
             return;
         }
-        if (cancelled(stages->task)) {
+        if (nodeTaskCancelled(stages->task)) {
             stages->completion(cancellation());
             return;
         }

@@ -24,7 +24,7 @@ constexpr double minimumScale = 0.25;
 constexpr double maximumScale = 4;
 constexpr double minimumStopGap = 0.01;
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
+void setGradientOverlayStatus(ImageEditorViewModel& viewModel, const char* key)
 {
     viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
 }
@@ -186,7 +186,7 @@ std::optional<ImageEditorLayer> openEdit(ImageEditorViewModel& viewModel, std::v
 {
     const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
     if (isAnyEditOpen(viewModel) || !target || viewModel.document.get().isLayerLockedInHierarchy(*target)) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+        setGradientOverlayStatus(viewModel, "imageEditor.status.layerLocked");
         return std::nullopt;
     }
     viewModel.beginLiveEditUndoTransaction(parked, parkedThemes);
@@ -292,7 +292,7 @@ void updateGradientOverlayCenterEdit(ImageEditorViewModel& viewModel, QPointF po
     storeStyle(viewModel, layer->id, [&](ImageEditorLayerStyle& style) {
         style.gradientOverlayCenter = ImageEditorGradientOverlayCenterGeometry::clampedCenter(unit);
     });
-    setStatus(viewModel, "imageEditor.status.gradientOverlayCenterMoved");
+    setGradientOverlayStatus(viewModel, "imageEditor.status.gradientOverlayCenterMoved");
 }
 
 void finishGradientOverlayCenterEdit(ImageEditorViewModel& viewModel) { commitGradientOverlayCenterEdit(viewModel); }
@@ -331,7 +331,7 @@ void updateGradientOverlayAxisEdit(ImageEditorViewModel& viewModel, bool shift, 
         style.gradientOverlayAngle = angle;
         style.gradientOverlayScale = scale;
     });
-    setStatus(viewModel, "imageEditor.status.gradientOverlayAxisMoved");
+    setGradientOverlayStatus(viewModel, "imageEditor.status.gradientOverlayAxisMoved");
 }
 
 void finishGradientOverlayAxisEdit(ImageEditorViewModel& viewModel) { commitGradientOverlayAxisEdit(viewModel); }
@@ -342,7 +342,7 @@ bool beginGradientOverlayStopEdit(ImageEditorViewModel& viewModel, int index)
 {
     const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
     if (!target || index < 0 || std::size_t(index) >= stopsOf(target->style).size()) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+        setGradientOverlayStatus(viewModel, "imageEditor.status.layerLocked");
         return false;
     }
     if (!openEdit(viewModel, viewModel.activeGradientOverlayStopRedoStack, viewModel.activeGradientOverlayStopRedoThemeStates))
@@ -390,7 +390,7 @@ std::optional<int> updateGradientOverlayStopEdit(ImageEditorViewModel& viewModel
                                                    int(*live.editingGradientOverlayStopIndex), *position);
     if (moved.stops != stopsOf(layer->style)) {
         storeStyle(viewModel, layer->id, [&](ImageEditorLayerStyle& style) { writeStops(style, moved.stops); });
-        setStatus(viewModel, "imageEditor.status.gradientOverlayStopMoved");
+        setGradientOverlayStatus(viewModel, "imageEditor.status.gradientOverlayStopMoved");
     }
     return moved.index;
 }
@@ -419,7 +419,7 @@ bool beginGradientOverlayMidpointEdit(ImageEditorViewModel& viewModel, int lower
 {
     const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
     if (!target || lowerStopIndex < 0 || std::size_t(lowerStopIndex) + 1 >= stopsOf(target->style).size()) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+        setGradientOverlayStatus(viewModel, "imageEditor.status.layerLocked");
         return false;
     }
     if (!openEdit(viewModel, viewModel.activeGradientOverlayMidpointRedoStack,
@@ -450,7 +450,7 @@ void updateGradientOverlayMidpointEdit(ImageEditorViewModel& viewModel, bool shi
         midpoint = std::round(midpoint / 0.05) * 0.05;
     stops[j].midpoint = midpoint;
     storeStyle(viewModel, layer->id, [&](ImageEditorLayerStyle& style) { writeStops(style, stops); });
-    setStatus(viewModel, "imageEditor.status.gradientOverlayMidpointMoved");
+    setGradientOverlayStatus(viewModel, "imageEditor.status.gradientOverlayMidpointMoved");
 }
 
 void finishGradientOverlayMidpointEdit(ImageEditorViewModel& viewModel) { commitGradientOverlayMidpointEdit(viewModel); }
