@@ -298,8 +298,6 @@ std::optional<Presentation> resolvePresentation(const std::vector<const Element*
         dash *= scale;
     presentation.strokeDashOffset = *dashOffset * scale;
     presentation.fillRule = inheritedValue(QStringLiteral("fill-rule"), chain, rules);
-    if (!(groupOpacity > 0))
-        return std::nullopt; // nothing is drawn
     // Values the shape model cannot hold refuse the file; nothing is clamped.
     if (!(presentation.strokeWidth >= 0 && presentation.strokeWidth <= ImageEditorShapeContent::maximumStrokeWidth))
         return std::nullopt;

@@ -113,8 +113,12 @@ TEST(EditableSVGStyle, InheritanceOpacityAndCurrentColor)
     EXPECT_DOUBLE_EQ(faded->opacity, 0.25);
     EXPECT_DOUBLE_EQ(faded->content.fillOpacity, 0.8);
     EXPECT_DOUBLE_EQ(faded->content.strokeOpacity, 0.5);
-    EXPECT_FALSE(svgStyleImport(QStringLiteral("<rect width='1' height='1' stroke='red' opacity='0'/>")))
-        << "nothing is drawn";
+    // A transparent element is still a valid one: it comes in as a layer
+    // at no opacity, its paints as the file gives them.
+    const auto hidden = svgStyleImport(QStringLiteral("<rect width='1' height='1' stroke='red' opacity='0'/>"));
+    ASSERT_TRUE(hidden);
+    EXPECT_DOUBLE_EQ(hidden->opacity, 0);
+    EXPECT_DOUBLE_EQ(hidden->content.strokeOpacity, 1);
     EXPECT_FALSE(svgStyleImport(QStringLiteral("<rect width='1' height='1' opacity='1.5'/>"))) << "opacities are not clamped";
     EXPECT_FALSE(svgStyleImport(QStringLiteral("<rect width='1' height='1' opacity='inherit'/>")));
 }
