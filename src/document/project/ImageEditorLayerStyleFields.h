@@ -1,8 +1,5 @@
 #pragma once
 
-#include "document/project/ImageEditorProjectLayerStyle.h"
-#include "document/styles/ImageEditorLayerStyle.h"
-
 #include <QLatin1String>
 
 #include <optional>
@@ -29,12 +26,12 @@ struct Derived {};
 // form and in the editor's record, and how opening a file fills it, in the
 // order the reader takes them (its first failure is the one reported). The
 // writer, the reader, the comparison and both conversions walk this list.
-// Included only where a list walks: it names every member.
-template <typename Visit>
+// Called with ImageEditorProjectLayerStyle and ImageEditorLayerStyle; taking
+// them as parameters keeps this header free of both, so the stored form's
+// own file can walk it.
+template <typename Stored, typename Edited, typename Visit>
 void forEachLayerStyleField(Visit&& visit)
 {
-    using Stored = ImageEditorProjectLayerStyle;
-    using Edited = ImageEditorLayerStyle;
     using AsStored = ImageEditorLayerStyleFieldRule::AsStored;
     using Clamped = ImageEditorLayerStyleFieldRule::Clamped;
     using Derived = ImageEditorLayerStyleFieldRule::Derived;

@@ -120,6 +120,12 @@ void read(JsonFieldReader& reader, QLatin1String key, std::optional<T>& field)
         reader.optionalWith(key, field, decoderFor(std::type_identity<T>{}));
 }
 
+template <typename Visit>
+void forEachStoredField(Visit&& visit)
+{
+    forEachLayerStyleField<ImageEditorProjectLayerStyle, ImageEditorLayerStyle>(visit);
+}
+
 // Colours change form between the two records; every other value is the
 // same type in both.
 template <typename T>
@@ -195,7 +201,7 @@ void openField(const S&, E&, ImageEditorLayerStyleFieldRule::Derived)
 ImageEditorProjectLayerStyle ImageEditorProjectLayerStyle::make(const ImageEditorLayerStyle& style)
 {
     ImageEditorProjectLayerStyle record;
-    forEachLayerStyleField([&](QLatin1String, auto stored, auto edited, auto) {
+    forEachStoredField([&](QLatin1String, auto stored, auto edited, auto) {
         record.*stored = storedForm(style.*edited);
     });
     record.shadowOffset = shadowOffsetFor(style.shadowDistance, style.shadowAngle);
@@ -205,14 +211,14 @@ ImageEditorProjectLayerStyle ImageEditorProjectLayerStyle::make(const ImageEdito
 bool operator==(const ImageEditorProjectLayerStyle& a, const ImageEditorProjectLayerStyle& b)
 {
     bool equal = true;
-    forEachLayerStyleField([&](QLatin1String, auto member, auto, auto) { equal = equal && same(a.*member, b.*member); });
+    forEachStoredField([&](QLatin1String, auto member, auto, auto) { equal = equal && same(a.*member, b.*member); });
     return equal;
 }
 
 ImageEditorLayerStyle layerStyle(const ImageEditorProjectLayerStyle& record)
 {
     ImageEditorLayerStyle style;
-    forEachLayerStyleField([&](QLatin1String, auto stored, auto edited, auto rule) {
+    forEachStoredField([&](QLatin1String, auto stored, auto edited, auto rule) {
         openField(record.*stored, style.*edited, rule);
     });
 
@@ -238,7 +244,7 @@ ImageEditorLayerStyle layerStyle(const ImageEditorProjectLayerStyle& record)
 QJsonObject toJson(const ImageEditorProjectLayerStyle& style)
 {
     QJsonObject object;
-    forEachLayerStyleField([&](QLatin1String key, auto member, auto, auto) { write(object, key, style.*member); });
+    forEachStoredField([&](QLatin1String key, auto member, auto, auto) { write(object, key, style.*member); });
     return object;
 }
 
@@ -249,7 +255,7 @@ std::expected<ImageEditorProjectLayerStyle, QString> fromJson<ImageEditorProject
         return std::unexpected(QStringLiteral("expected a layer style object"));
     ImageEditorProjectLayerStyle style;
     JsonFieldReader reader(value.toObject());
-    forEachLayerStyleField([&](QLatin1String key, auto member, auto, auto) { read(reader, key, style.*member); });
+    forEachStoredField([&](QLatin1String key, auto member, auto, auto) { read(reader, key, style.*member); });
     if (reader.hasError())
         return std::unexpected(*reader.error());
     return style;
