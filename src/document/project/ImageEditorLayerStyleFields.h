@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/styles/ImageEditorLayerStyleNumbers.h"
+
 #include <QLatin1String>
 
 #include <optional>
@@ -14,8 +16,7 @@ struct AsStored {};
 // Clamped to lower...upper, upper bound first (each component of an
 // offset); an absent optional takes `absent`, else the editor's default.
 struct Clamped {
-    double lower;
-    double upper;
+    NumberRange range;
     std::optional<double> absent = std::nullopt;
 };
 // Worked out by the conversions after the walk, from other fields too.
@@ -35,29 +36,30 @@ void forEachLayerStyleField(Visit&& visit)
     using AsStored = ImageEditorLayerStyleFieldRule::AsStored;
     using Clamped = ImageEditorLayerStyleFieldRule::Clamped;
     using Derived = ImageEditorLayerStyleFieldRule::Derived;
+    namespace Numbers = ImageEditorLayerStyleNumbers;
 #define NILT_STYLE_FIELD(name, rule) visit(QLatin1String(#name), &Stored::name, &Edited::name, rule)
     NILT_STYLE_FIELD(effectsEnabled, AsStored{});
-    NILT_STYLE_FIELD(effectScale, (Clamped{Edited::minimumEffectScale, Edited::maximumEffectScale}));
+    NILT_STYLE_FIELD(effectScale, (Clamped{{Edited::minimumEffectScale, Edited::maximumEffectScale}}));
     NILT_STYLE_FIELD(strokeEnabled, AsStored{});
     NILT_STYLE_FIELD(strokeColor, AsStored{});
     NILT_STYLE_FIELD(strokeWidth, AsStored{});
     NILT_STYLE_FIELD(strokePosition, AsStored{});
-    NILT_STYLE_FIELD(strokeOpacity, (Clamped{0.05, 1}));
+    NILT_STYLE_FIELD(strokeOpacity, (Clamped{Numbers::strokeOpacity.stored}));
     NILT_STYLE_FIELD(strokeFillType, AsStored{});
     NILT_STYLE_FIELD(strokeGradientStartColor, AsStored{});
     NILT_STYLE_FIELD(strokeGradientEndColor, AsStored{});
     NILT_STYLE_FIELD(strokeGradientStyle, AsStored{});
-    NILT_STYLE_FIELD(strokeGradientAngle, (Clamped{-180, 180}));
+    NILT_STYLE_FIELD(strokeGradientAngle, (Clamped{{-180, 180}}));
     NILT_STYLE_FIELD(strokePatternKind, AsStored{});
     NILT_STYLE_FIELD(strokePatternColor, AsStored{});
-    NILT_STYLE_FIELD(strokePatternScale, (Clamped{6, 64}));
-    NILT_STYLE_FIELD(strokePatternOffset, (Clamped{-128, 128}));
+    NILT_STYLE_FIELD(strokePatternScale, (Clamped{Numbers::strokePatternScale.stored}));
+    NILT_STYLE_FIELD(strokePatternOffset, (Clamped{Numbers::strokePatternOffset.stored}));
     NILT_STYLE_FIELD(shadowEnabled, AsStored{});
     NILT_STYLE_FIELD(shadowColor, AsStored{});
     NILT_STYLE_FIELD(shadowOpacity, AsStored{});
     NILT_STYLE_FIELD(shadowBlur, AsStored{});
-    NILT_STYLE_FIELD(shadowSpread, (Clamped{0, 24}));
-    NILT_STYLE_FIELD(shadowNoise, (Clamped{0, 1}));
+    NILT_STYLE_FIELD(shadowSpread, (Clamped{Numbers::shadowSpread.stored}));
+    NILT_STYLE_FIELD(shadowNoise, (Clamped{Numbers::shadowNoise.stored}));
     NILT_STYLE_FIELD(shadowContour, AsStored{});
     // Missing distance and angle come from the stored offset; the offset
     // always follows them.
@@ -69,8 +71,8 @@ void forEachLayerStyleField(Visit&& visit)
     NILT_STYLE_FIELD(innerShadowColor, AsStored{});
     NILT_STYLE_FIELD(innerShadowOpacity, AsStored{});
     NILT_STYLE_FIELD(innerShadowBlur, AsStored{});
-    NILT_STYLE_FIELD(innerShadowChoke, (Clamped{0, 24}));
-    NILT_STYLE_FIELD(innerShadowNoise, (Clamped{0, 1}));
+    NILT_STYLE_FIELD(innerShadowChoke, (Clamped{Numbers::innerShadowChoke.stored}));
+    NILT_STYLE_FIELD(innerShadowNoise, (Clamped{Numbers::innerShadowNoise.stored}));
     NILT_STYLE_FIELD(innerShadowContour, AsStored{});
     NILT_STYLE_FIELD(innerShadowDistance, AsStored{});
     NILT_STYLE_FIELD(innerShadowAngle, AsStored{});
@@ -81,21 +83,21 @@ void forEachLayerStyleField(Visit&& visit)
     NILT_STYLE_FIELD(outerGlowBlur, AsStored{});
     NILT_STYLE_FIELD(outerGlowSpread, AsStored{});
     NILT_STYLE_FIELD(outerGlowTechnique, AsStored{});
-    NILT_STYLE_FIELD(outerGlowNoise, (Clamped{0, 1}));
+    NILT_STYLE_FIELD(outerGlowNoise, (Clamped{Numbers::outerGlowNoise.stored}));
     NILT_STYLE_FIELD(outerGlowContour, AsStored{});
-    NILT_STYLE_FIELD(outerGlowRange, (Clamped{0.01, 1, 1}));
-    NILT_STYLE_FIELD(outerGlowJitter, (Clamped{0, 1}));
+    NILT_STYLE_FIELD(outerGlowRange, (Clamped{Numbers::outerGlowRange.stored, 1}));
+    NILT_STYLE_FIELD(outerGlowJitter, (Clamped{Numbers::outerGlowJitter.stored}));
     NILT_STYLE_FIELD(innerGlowEnabled, AsStored{});
     NILT_STYLE_FIELD(innerGlowColor, AsStored{});
     NILT_STYLE_FIELD(innerGlowOpacity, AsStored{});
     NILT_STYLE_FIELD(innerGlowBlur, AsStored{});
     NILT_STYLE_FIELD(innerGlowChoke, AsStored{});
     NILT_STYLE_FIELD(innerGlowTechnique, AsStored{});
-    NILT_STYLE_FIELD(innerGlowNoise, (Clamped{0, 1}));
+    NILT_STYLE_FIELD(innerGlowNoise, (Clamped{Numbers::innerGlowNoise.stored}));
     NILT_STYLE_FIELD(innerGlowSource, AsStored{});
     NILT_STYLE_FIELD(innerGlowContour, AsStored{});
-    NILT_STYLE_FIELD(innerGlowRange, (Clamped{0.01, 1, 1}));
-    NILT_STYLE_FIELD(innerGlowJitter, (Clamped{0, 1}));
+    NILT_STYLE_FIELD(innerGlowRange, (Clamped{Numbers::innerGlowRange.stored, 1}));
+    NILT_STYLE_FIELD(innerGlowJitter, (Clamped{Numbers::innerGlowJitter.stored}));
     NILT_STYLE_FIELD(colorOverlayEnabled, AsStored{});
     NILT_STYLE_FIELD(colorOverlayColor, AsStored{});
     NILT_STYLE_FIELD(colorOverlayOpacity, AsStored{});
@@ -106,7 +108,7 @@ void forEachLayerStyleField(Visit&& visit)
     // A mode layers cannot take opens as normal.
     NILT_STYLE_FIELD(gradientOverlayBlendMode, Derived{});
     NILT_STYLE_FIELD(gradientOverlayStyle, AsStored{});
-    NILT_STYLE_FIELD(gradientOverlayScale, (Clamped{0.25, 4}));
+    NILT_STYLE_FIELD(gradientOverlayScale, (Clamped{Numbers::gradientOverlayScale.stored}));
     NILT_STYLE_FIELD(gradientOverlayAngle, AsStored{});
     NILT_STYLE_FIELD(gradientOverlayReverse, AsStored{});
     NILT_STYLE_FIELD(gradientOverlayDither, AsStored{});
@@ -118,7 +120,7 @@ void forEachLayerStyleField(Visit&& visit)
     NILT_STYLE_FIELD(patternOverlayColor, AsStored{});
     NILT_STYLE_FIELD(patternOverlayOpacity, AsStored{});
     NILT_STYLE_FIELD(patternOverlayScale, AsStored{});
-    NILT_STYLE_FIELD(patternOverlayOffset, (Clamped{-128, 128}));
+    NILT_STYLE_FIELD(patternOverlayOffset, (Clamped{Numbers::patternOverlayOffset.stored}));
     NILT_STYLE_FIELD(satinEnabled, AsStored{});
     NILT_STYLE_FIELD(satinColor, AsStored{});
     NILT_STYLE_FIELD(satinOpacity, AsStored{});
@@ -132,8 +134,8 @@ void forEachLayerStyleField(Visit&& visit)
     NILT_STYLE_FIELD(bevelShadowColor, AsStored{});
     NILT_STYLE_FIELD(bevelOpacity, AsStored{});
     NILT_STYLE_FIELD(bevelSize, AsStored{});
-    NILT_STYLE_FIELD(bevelSoften, (Clamped{0, 24}));
-    NILT_STYLE_FIELD(bevelAngle, (Clamped{-180, 180}));
+    NILT_STYLE_FIELD(bevelSoften, (Clamped{Numbers::bevelSoften.stored}));
+    NILT_STYLE_FIELD(bevelAngle, (Clamped{{-180, 180}}));
     NILT_STYLE_FIELD(bevelUsesGlobalLight, AsStored{});
     NILT_STYLE_FIELD(bevelDirection, AsStored{});
 #undef NILT_STYLE_FIELD

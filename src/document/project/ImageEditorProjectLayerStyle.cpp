@@ -3,6 +3,7 @@
 #include "document/paint/ImageEditorGradientOverlayCenterGeometry.h"
 #include "document/project/ImageEditorLayerStyleFields.h"
 #include "document/styles/ImageEditorLayerStyle.h"
+#include "document/styles/ImageEditorLayerStyleNumbers.h"
 #include "platform/JsonGeometry.h"
 
 #include <QJsonArray>
@@ -146,12 +147,12 @@ RGBAColor editedForm(const ImageEditorProjectColor& color) { return color.color(
 
 double clampedForm(double value, const ImageEditorLayerStyleFieldRule::Clamped& rule)
 {
-    return clamped(value, rule.lower, rule.upper);
+    return clamped(value, rule.range.lower, rule.range.upper);
 }
 
 QSizeF clampedForm(QSizeF value, const ImageEditorLayerStyleFieldRule::Clamped& rule)
 {
-    return clampedComponents(value, rule.lower, rule.upper);
+    return clampedComponents(value, rule.range.lower, rule.range.upper);
 }
 
 template <typename T>
@@ -226,8 +227,10 @@ ImageEditorLayerStyle layerStyle(const ImageEditorProjectLayerStyle& record)
     // editor's offset always follows the clamped distance and angle.
     const double storedWidth = record.shadowOffset.width();
     const double storedHeight = record.shadowOffset.height();
-    style.shadowDistance = clamped(
-        record.shadowDistance.value_or(ImageEditorLayerStyle::vectorLength(storedWidth, storedHeight)), 0, 80);
+    const NumberRange distanceRange = ImageEditorLayerStyleNumbers::shadowDistance.stored;
+    style.shadowDistance =
+        clamped(record.shadowDistance.value_or(ImageEditorLayerStyle::vectorLength(storedWidth, storedHeight)),
+                distanceRange.lower, distanceRange.upper);
     style.shadowAngle = clamped(
         record.shadowAngle.value_or(ImageEditorLayerStyle::vectorAngleDegrees(storedWidth, storedHeight)), -180, 180);
     style.shadowOffset = shadowOffsetFor(style.shadowDistance, style.shadowAngle);
