@@ -3,9 +3,11 @@
 #include "automation/NiltAutomationLayerAndDocumentToolDefinitions.h"
 #include "automation/NiltAutomationRegistry.h"
 #include "automation/NiltAutomationSchemaFragments.h"
+#include "support/SourcePaths.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSet>
 
 namespace nilt {
@@ -338,6 +340,19 @@ TEST(LayerAndDocumentCatalogue, TheLayerEffectToggleStandsApart)
                   "properties":{"effect":{"type":"string","description":"Layer effect",
                       "enum":["stroke","shadow","innerShadow","outerGlow","innerGlow","colorOverlay",
                               "gradientOverlay","patternOverlay","satin","bevel"]}}})")));
+}
+
+// The style settings tool lists the properties its handler takes; the
+// published definition stays what it was when the list was kept by hand.
+TEST(LayerAndDocumentCatalogue, StyleSettingsDefinitionKeepsItsBytes)
+{
+    const NiltAutomationToolDefinition* definition = tool(u"nilt.layer.style_settings"_s);
+    ASSERT_NE(definition, nullptr);
+    const std::optional<QByteArray> text = encodeJSONText(definition->jsonValue());
+    ASSERT_TRUE(text.has_value());
+    QFile golden(test::fixturePath(u"settings/layer-style-settings-tool.json"_s));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(*text, golden.readAll());
 }
 
 } // namespace
