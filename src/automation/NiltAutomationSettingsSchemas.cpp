@@ -4,7 +4,7 @@
 #include "automation/NiltAutomationSchema.h"
 #include "automation/NiltAutomationSchemaFragments.h"
 #include "document/filters/ImageEditorAddNoiseDistribution.h"
-#include "document/filters/ImageEditorFilterSettingFields.h"
+#include "document/filters/ImageEditorFilterSettings.h"
 #include "document/filters/ImageEditorOffsetUndefinedAreaMode.h"
 
 #include <initializer_list>

@@ -5,7 +5,7 @@
 #include "document/adjustments/ImageEditorGradientFillStops.h"
 #include "document/paint/ImageEditorGradientOverlayCenterGeometry.h"
 #include "document/project/ImageEditorProjectLayerStyle.h"
-#include "document/styles/ImageEditorLayerStyleNumbers.h"
+#include "document/styles/ImageEditorLayerStyle.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/styles/ImageEditorGradientOverlayStopDraftEditing.h"
 #include "platform/L10n.h"

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -253,9 +252,8 @@ TEST(AdjustmentSettings, ReadNormalisedAndWrittenKeepsItsBytes)
         const auto settings = fromJson<S>(stored);
         ASSERT_TRUE(settings.has_value()) << name;
         const QByteArray written = QJsonDocument(toJson(normalized(*settings))).toJson(QJsonDocument::Indented);
-        QFile golden(test::fixturePath(QStringLiteral("settings/adjustment-settings-%1.json").arg(QLatin1String(name))));
-        ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << name;
-        EXPECT_EQ(written, golden.readAll()) << name;
+        EXPECT_EQ(written, test::fixtureBytes(QStringLiteral("settings/adjustment-settings-%1.json").arg(QLatin1String(name))))
+            << name;
     }
 }
 

@@ -4,7 +4,6 @@
 #include "editor/filters/ImageEditorFilterApplication.h"
 #include "support/SourcePaths.h"
 
-#include <QFile>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
@@ -212,9 +211,8 @@ TEST(FilterSettings, ReadNormalisedAndWrittenKeepsItsBytes)
         ASSERT_TRUE(settings.has_value()) << name;
         EXPECT_EQ(toJson(*settings), stored) << name;
         const QByteArray written = QJsonDocument(toJson(normalized(*settings))).toJson(QJsonDocument::Indented);
-        QFile golden(test::fixturePath(QStringLiteral("settings/filter-settings-%1.json").arg(QLatin1String(name))));
-        ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << name;
-        EXPECT_EQ(written, golden.readAll()) << name;
+        EXPECT_EQ(written, test::fixtureBytes(QStringLiteral("settings/filter-settings-%1.json").arg(QLatin1String(name))))
+            << name;
     }
 }
 

@@ -1,5 +1,4 @@
 #include "document/adjustments/ImageEditorAdjustmentSettings.h"
-#include "document/adjustments/ImageEditorAdjustmentSettingFields.h"
 
 #include "document/adjustments/ImageEditorCurveControlPointRules.h"
 

@@ -1,5 +1,4 @@
 #include "document/filters/ImageEditorFilterSettings.h"
-#include "document/filters/ImageEditorFilterSettingFields.h"
 #include "document/filters/ImageEditorFilterSettingsKeys.h"
 
 #include <algorithm>

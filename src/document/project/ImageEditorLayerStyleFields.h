@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/styles/ImageEditorLayerStyleNumbers.h"
+#include "document/styles/ImageEditorLayerStyle.h"
 
 #include <QLatin1String>
 

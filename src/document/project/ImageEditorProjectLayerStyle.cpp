@@ -3,7 +3,6 @@
 #include "document/paint/ImageEditorGradientOverlayCenterGeometry.h"
 #include "document/project/ImageEditorLayerStyleFields.h"
 #include "document/styles/ImageEditorLayerStyle.h"
-#include "document/styles/ImageEditorLayerStyleNumbers.h"
 #include "platform/JsonGeometry.h"
 
 #include <QJsonArray>

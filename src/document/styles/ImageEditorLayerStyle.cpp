@@ -1,5 +1,4 @@
 #include "document/styles/ImageEditorLayerStyle.h"
-#include "document/styles/ImageEditorLayerStyleNumbers.h"
 #include "document/styles/ImageEditorLayerStyleRenderBounds.h"
 
 #include "platform/ImageLimits.h"

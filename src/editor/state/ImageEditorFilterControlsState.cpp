@@ -1,6 +1,6 @@
 #include "editor/state/ImageEditorFilterControlsState.h"
 
-#include "document/filters/ImageEditorFilterSettingFields.h"
+#include "document/filters/ImageEditorFilterSettings.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "workspace/inspector/ImageEditorFilterParameterRows.h"
 
-#include "document/filters/ImageEditorFilterSettingFields.h"
+#include "document/filters/ImageEditorFilterSettings.h"
 #include "platform/L10n.h"
 #include "workspace/inspector/ImageEditorInspectorNumbers.h"
 

@@ -1,6 +1,6 @@
 #include "workspace/panels/ImageEditorQuickFilterRows.h"
 
-#include "document/filters/ImageEditorFilterSettingFields.h"
+#include "document/filters/ImageEditorFilterSettings.h"
 #include "editor/state/ImageEditorFilterControlsState.h"
 #include "platform/L10n.h"
 

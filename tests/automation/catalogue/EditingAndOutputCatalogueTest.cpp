@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QSet>
 
 #include <functional>
@@ -554,9 +553,7 @@ TEST(EditingAndOutputCatalogue, FilterSettingsSchemaKeepsItsBytes)
 {
     const std::optional<QByteArray> text = encodeJSONText(NiltAutomationSchema::filterSettingsObject());
     ASSERT_TRUE(text.has_value());
-    QFile golden(test::fixturePath(u"settings/filter-settings-schema.json"_s));
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-    EXPECT_EQ(*text, golden.readAll());
+    EXPECT_EQ(*text, test::fixtureBytes(u"settings/filter-settings-schema.json"_s));
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QSet>
 
 namespace nilt {
@@ -350,9 +349,7 @@ TEST(LayerAndDocumentCatalogue, StyleSettingsDefinitionKeepsItsBytes)
     ASSERT_NE(definition, nullptr);
     const std::optional<QByteArray> text = encodeJSONText(definition->jsonValue());
     ASSERT_TRUE(text.has_value());
-    QFile golden(test::fixturePath(u"settings/layer-style-settings-tool.json"_s));
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-    EXPECT_EQ(*text, golden.readAll());
+    EXPECT_EQ(*text, test::fixtureBytes(u"settings/layer-style-settings-tool.json"_s));
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "platform/ImageLimits.h"
 #include "support/SourcePaths.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -271,9 +270,9 @@ TEST(ProjectLayerStyle, OpenedAndWrittenAgainKeepsItsBytes)
         const auto record = fromJson<ImageEditorProjectLayerStyle>(stored);
         ASSERT_TRUE(record.has_value()) << name;
         EXPECT_EQ(toJson(*record), stored) << name;
-        QFile golden(test::fixturePath(QStringLiteral("settings/layer-style-%1.json").arg(QLatin1String(name))));
-        ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << name;
-        EXPECT_EQ(writtenAfterOpening(stored), golden.readAll()) << name;
+        EXPECT_EQ(writtenAfterOpening(stored),
+                  test::fixtureBytes(QStringLiteral("settings/layer-style-%1.json").arg(QLatin1String(name))))
+            << name;
     }
 }
 

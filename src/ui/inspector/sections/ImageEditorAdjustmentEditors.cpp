@@ -5,7 +5,7 @@
 #include "document/ImageEditorColorLookupPreset.h"
 #include "document/ImageEditorGradientMapPreset.h"
 #include "document/ImageEditorPhotoFilterPreset.h"
-#include "document/adjustments/ImageEditorAdjustmentSettingFields.h"
+#include "document/adjustments/ImageEditorAdjustmentSettings.h"
 #include "document/adjustments/ImageEditorSelectiveColorMethod.h"
 #include "document/adjustments/ImageEditorSelectiveColorRange.h"
 #include "editor/ImageEditorViewModel.h"
