@@ -13,8 +13,8 @@ namespace nilt {
 namespace ImageEditorLayerStyleFieldRule {
 // Taken as stored; an absent optional takes the editor record's default.
 struct AsStored {};
-// Clamped to lower...upper, upper bound first (each component of an
-// offset); an absent optional takes `absent`, else the editor's default.
+// Clamped to `range`, upper bound first (each component of an offset); an
+// absent optional takes `absent`, else the editor's default.
 struct Clamped {
     NumberRange range;
     std::optional<double> absent = std::nullopt;
@@ -27,12 +27,13 @@ struct Derived {};
 // form and in the editor's record, and how opening a file fills it, in the
 // order the reader takes them (its first failure is the one reported). The
 // writer, the reader, the comparison and both conversions walk this list.
-// Called with ImageEditorProjectLayerStyle and ImageEditorLayerStyle; taking
-// them as parameters keeps this header free of both, so the stored form's
-// own file can walk it.
-template <typename Stored, typename Edited, typename Visit>
+// Called with ImageEditorProjectLayerStyle: taking it as a parameter keeps
+// this header free of the stored form, so the stored form's own file can
+// include it.
+template <typename Stored, typename Visit>
 void forEachLayerStyleField(Visit&& visit)
 {
+    using Edited = ImageEditorLayerStyle;
     using AsStored = ImageEditorLayerStyleFieldRule::AsStored;
     using Clamped = ImageEditorLayerStyleFieldRule::Clamped;
     using Derived = ImageEditorLayerStyleFieldRule::Derived;

@@ -123,39 +123,39 @@ void read(JsonFieldReader& reader, QLatin1String key, std::optional<T>& field)
 template <typename Visit>
 void forEachStoredField(Visit&& visit)
 {
-    forEachLayerStyleField<ImageEditorProjectLayerStyle, ImageEditorLayerStyle>(visit);
+    forEachLayerStyleField<ImageEditorProjectLayerStyle>(visit);
 }
 
 // Colours change form between the two records; every other value is the
 // same type in both.
 template <typename T>
-const T& storedForm(const T& value)
+const T& styleStoredForm(const T& value)
 {
     return value;
 }
 
-ImageEditorProjectColor storedForm(const RGBAColor& color) { return ImageEditorProjectColor::make(color); }
+ImageEditorProjectColor styleStoredForm(const RGBAColor& color) { return ImageEditorProjectColor::make(color); }
 
 template <typename T>
-const T& editedForm(const T& value)
+const T& styleEditedForm(const T& value)
 {
     return value;
 }
 
-RGBAColor editedForm(const ImageEditorProjectColor& color) { return color.color(); }
+RGBAColor styleEditedForm(const ImageEditorProjectColor& color) { return color.color(); }
 
-double clampedForm(double value, const ImageEditorLayerStyleFieldRule::Clamped& rule)
+double styleClampedForm(double value, const ImageEditorLayerStyleFieldRule::Clamped& rule)
 {
     return clamped(value, rule.range.lower, rule.range.upper);
 }
 
-QSizeF clampedForm(QSizeF value, const ImageEditorLayerStyleFieldRule::Clamped& rule)
+QSizeF styleClampedForm(QSizeF value, const ImageEditorLayerStyleFieldRule::Clamped& rule)
 {
     return clampedComponents(value, rule.range.lower, rule.range.upper);
 }
 
 template <typename T>
-T absentValue(const T& editorDefault, const ImageEditorLayerStyleFieldRule::Clamped& rule)
+T styleAbsentValue(const T& editorDefault, const ImageEditorLayerStyleFieldRule::Clamped& rule)
 {
     if constexpr (std::is_same_v<T, double>)
         return rule.absent.value_or(editorDefault);
@@ -164,35 +164,35 @@ T absentValue(const T& editorDefault, const ImageEditorLayerStyleFieldRule::Clam
 }
 
 template <typename S, typename E>
-void openField(const S& stored, E& edited, ImageEditorLayerStyleFieldRule::AsStored)
+void openStyleField(const S& stored, E& edited, ImageEditorLayerStyleFieldRule::AsStored)
 {
-    edited = editedForm(stored);
+    edited = styleEditedForm(stored);
 }
 
 // The editor's field still holds its default when the walk reaches it.
 template <typename S, typename E>
-void openField(const std::optional<S>& stored, E& edited, ImageEditorLayerStyleFieldRule::AsStored)
+void openStyleField(const std::optional<S>& stored, E& edited, ImageEditorLayerStyleFieldRule::AsStored)
 {
     if constexpr (std::is_same_v<E, std::optional<S>>)
         edited = stored;
     else if (stored)
-        edited = editedForm(*stored);
+        edited = styleEditedForm(*stored);
 }
 
 template <typename E>
-void openField(const E& stored, E& edited, const ImageEditorLayerStyleFieldRule::Clamped& rule)
+void openStyleField(const E& stored, E& edited, const ImageEditorLayerStyleFieldRule::Clamped& rule)
 {
-    edited = clampedForm(stored, rule);
+    edited = styleClampedForm(stored, rule);
 }
 
 template <typename E>
-void openField(const std::optional<E>& stored, E& edited, const ImageEditorLayerStyleFieldRule::Clamped& rule)
+void openStyleField(const std::optional<E>& stored, E& edited, const ImageEditorLayerStyleFieldRule::Clamped& rule)
 {
-    edited = clampedForm(stored.value_or(absentValue(edited, rule)), rule);
+    edited = styleClampedForm(stored.value_or(styleAbsentValue(edited, rule)), rule);
 }
 
 template <typename S, typename E>
-void openField(const S&, E&, ImageEditorLayerStyleFieldRule::Derived)
+void openStyleField(const S&, E&, ImageEditorLayerStyleFieldRule::Derived)
 {
 }
 
@@ -202,7 +202,7 @@ ImageEditorProjectLayerStyle ImageEditorProjectLayerStyle::make(const ImageEdito
 {
     ImageEditorProjectLayerStyle record;
     forEachStoredField([&](QLatin1String, auto stored, auto edited, auto) {
-        record.*stored = storedForm(style.*edited);
+        record.*stored = styleStoredForm(style.*edited);
     });
     record.shadowOffset = shadowOffsetFor(style.shadowDistance, style.shadowAngle);
     return record;
@@ -219,7 +219,7 @@ ImageEditorLayerStyle layerStyle(const ImageEditorProjectLayerStyle& record)
 {
     ImageEditorLayerStyle style;
     forEachStoredField([&](QLatin1String, auto stored, auto edited, auto rule) {
-        openField(record.*stored, style.*edited, rule);
+        openStyleField(record.*stored, style.*edited, rule);
     });
 
     // The stored offset only stands in for a missing distance or angle; the
