@@ -19,7 +19,7 @@ namespace {
 
 using Style = ImageEditorLayerStyle;
 using Context = ImageEditorLayerStyleChangeContext;
-namespace N = ImageEditorLayerStyleNumbers;
+namespace StyleNumbers = ImageEditorLayerStyleNumbers;
 
 void setLayerStyleSettersStatus(ImageEditorViewModel& viewModel, const char* key)
 {
@@ -32,15 +32,21 @@ int layerStyleSettersRefuse(ImageEditorViewModel& viewModel)
     return 0;
 }
 
+// What a setter keeps of a number: the setting's edited range.
+double styleSetterValue(double value, const NumberSetting& setting)
+{
+    return clampedStyleValue(value, setting.edited.lower, setting.edited.upper);
+}
+
 // A number limited once per call, written by `write` with the effect on.
-int setNumber(ImageEditorViewModel& viewModel, double value, NumberRange range,
+int setNumber(ImageEditorViewModel& viewModel, double value, const NumberSetting& setting,
               void (*write)(Style&, double, const Context&))
 {
     // A clamp passes NaN through and infinities to an end: neither is a
     // value the user asked for.
     if (!std::isfinite(value))
         return layerStyleSettersRefuse(viewModel);
-    const double v = clampedStyleValue(value, range.lower, range.upper);
+    const double v = styleSetterValue(value, setting);
     return updateLayerStyleTargets(viewModel, [&](Style& s, const Context& c) { write(s, v, c); });
 }
 
@@ -162,7 +168,7 @@ int setLayerStyleStrokeColorFromForeground(ImageEditorViewModel& viewModel)
 
 int setLayerStyleStrokeWidth(ImageEditorViewModel& viewModel, double width)
 {
-    return setNumber(viewModel, width, N::strokeWidth.edited, [](Style& s, double v, const Context&) {
+    return setNumber(viewModel, width, StyleNumbers::strokeWidth, [](Style& s, double v, const Context&) {
         s.strokeEnabled = true;
         s.strokeWidth = v;
     });
@@ -178,7 +184,7 @@ int setLayerStyleStrokePosition(ImageEditorViewModel& viewModel, ImageEditorStro
 
 int setLayerStyleStrokeOpacity(ImageEditorViewModel& viewModel, double opacity)
 {
-    return setNumber(viewModel, opacity, N::strokeOpacity.edited, [](Style& s, double v, const Context&) {
+    return setNumber(viewModel, opacity, StyleNumbers::strokeOpacity, [](Style& s, double v, const Context&) {
         s.strokeEnabled = true;
         s.strokeOpacity = v;
     });
@@ -251,7 +257,7 @@ int setLayerStyleStrokePatternColor(ImageEditorViewModel& viewModel, const RGBAC
 
 int setLayerStyleStrokePatternScale(ImageEditorViewModel& viewModel, double scale)
 {
-    return setNumber(viewModel, scale, N::strokePatternScale.edited, [](Style& s, double v, const Context& c) {
+    return setNumber(viewModel, scale, StyleNumbers::strokePatternScale, [](Style& s, double v, const Context& c) {
         forceStrokeFill(s, ImageEditorStrokeFillType::pattern, c);
         s.strokePatternScale = v;
     });
@@ -259,7 +265,7 @@ int setLayerStyleStrokePatternScale(ImageEditorViewModel& viewModel, double scal
 
 int setLayerStyleStrokePatternOffsetX(ImageEditorViewModel& viewModel, double x)
 {
-    return setNumber(viewModel, x, N::strokePatternOffset.edited, [](Style& s, double v, const Context& c) {
+    return setNumber(viewModel, x, StyleNumbers::strokePatternOffset, [](Style& s, double v, const Context& c) {
         forceStrokeFill(s, ImageEditorStrokeFillType::pattern, c);
         s.strokePatternOffset.setWidth(v);
     });
@@ -267,7 +273,7 @@ int setLayerStyleStrokePatternOffsetX(ImageEditorViewModel& viewModel, double x)
 
 int setLayerStyleStrokePatternOffsetY(ImageEditorViewModel& viewModel, double y)
 {
-    return setNumber(viewModel, y, N::strokePatternOffset.edited, [](Style& s, double v, const Context& c) {
+    return setNumber(viewModel, y, StyleNumbers::strokePatternOffset, [](Style& s, double v, const Context& c) {
         forceStrokeFill(s, ImageEditorStrokeFillType::pattern, c);
         s.strokePatternOffset.setHeight(v);
     });
@@ -288,13 +294,13 @@ int setLayerStyleShadowColorFromForeground(ImageEditorViewModel& viewModel)
     return setLayerStyleShadowColor(viewModel, colorOrFallback(viewModel.colors.foregroundColor.get(), RGBAColor::black()));
 }
 
-#define NILT_STYLE_NUMBER_SETTER(Name, flag, field)                                                  \
-    int setLayerStyle##Name(ImageEditorViewModel& viewModel, double value)                           \
-    {                                                                                                \
-        return setNumber(viewModel, value, N::field.edited, [](Style& s, double v, const Context&) { \
-            s.flag = true;                                                                           \
-            s.field = v;                                                                             \
-        });                                                                                          \
+#define NILT_STYLE_NUMBER_SETTER(Name, flag, field)                                                      \
+    int setLayerStyle##Name(ImageEditorViewModel& viewModel, double value)                               \
+    {                                                                                                    \
+        return setNumber(viewModel, value, StyleNumbers::field, [](Style& s, double v, const Context&) { \
+            s.flag = true;                                                                               \
+            s.field = v;                                                                                 \
+        });                                                                                              \
     }
 
 NILT_STYLE_NUMBER_SETTER(ShadowOpacity, shadowEnabled, shadowOpacity)
@@ -355,7 +361,7 @@ NILT_STYLE_VALUE_SETTER(BevelDirection, ImageEditorBevelDirection, bevelEnabled,
 
 int setLayerStyleShadowDistance(ImageEditorViewModel& viewModel, double distance)
 {
-    return setNumber(viewModel, distance, N::shadowDistance.edited, [](Style& s, double v, const Context& c) {
+    return setNumber(viewModel, distance, StyleNumbers::shadowDistance, [](Style& s, double v, const Context& c) {
         s.shadowEnabled = true;
         s.shadowDistance = v;
         const QPointF offset = Style::polarOffset(v, effectiveShadowAngle(s, c.globalLightAngle));
@@ -426,13 +432,13 @@ int setLayerStyleShadowOffsetY(ImageEditorViewModel& viewModel, double y) { retu
 
 // Inner shadow --------------------------------------------------------------
 
-#define NILT_INNER_SHADOW_SETTER(Name, field)                                                          \
-    int setLayerStyle##Name(ImageEditorViewModel& viewModel, double value)                             \
-    {                                                                                                  \
-        return setNumber(viewModel, value, N::field.edited, [](Style& s, double v, const Context& c) { \
-            enableInnerShadow(s, c);                                                                   \
-            s.field = v;                                                                               \
-        });                                                                                            \
+#define NILT_INNER_SHADOW_SETTER(Name, field)                                                              \
+    int setLayerStyle##Name(ImageEditorViewModel& viewModel, double value)                                 \
+    {                                                                                                      \
+        return setNumber(viewModel, value, StyleNumbers::field, [](Style& s, double v, const Context& c) { \
+            enableInnerShadow(s, c);                                                                       \
+            s.field = v;                                                                                   \
+        });                                                                                                \
     }
 
 NILT_INNER_SHADOW_SETTER(InnerShadowOpacity, innerShadowOpacity)
@@ -540,7 +546,7 @@ int toggleLayerStyleGradientOverlayDither(ImageEditorViewModel& viewModel)
 
 int setLayerStylePatternOverlayOffsetX(ImageEditorViewModel& viewModel, double x)
 {
-    return setNumber(viewModel, x, N::patternOverlayOffset.edited, [](Style& s, double v, const Context&) {
+    return setNumber(viewModel, x, StyleNumbers::patternOverlayOffset, [](Style& s, double v, const Context&) {
         s.patternOverlayEnabled = true;
         s.patternOverlayOffset.setWidth(v);
     });
@@ -548,7 +554,7 @@ int setLayerStylePatternOverlayOffsetX(ImageEditorViewModel& viewModel, double x
 
 int setLayerStylePatternOverlayOffsetY(ImageEditorViewModel& viewModel, double y)
 {
-    return setNumber(viewModel, y, N::patternOverlayOffset.edited, [](Style& s, double v, const Context&) {
+    return setNumber(viewModel, y, StyleNumbers::patternOverlayOffset, [](Style& s, double v, const Context&) {
         s.patternOverlayEnabled = true;
         s.patternOverlayOffset.setHeight(v);
     });
@@ -586,7 +592,7 @@ int setLayerStyleSatinOpacity(ImageEditorViewModel& viewModel, double opacity)
 {
     if (!std::isfinite(opacity))
         return layerStyleSettersRefuse(viewModel);
-    const double v = clampedStyleValue(opacity, N::satinOpacity.edited.lower, N::satinOpacity.edited.upper);
+    const double v = styleSetterValue(opacity, StyleNumbers::satinOpacity);
     return setSatin(viewModel, [v](Style& s) { s.satinOpacity = v; });
 }
 
@@ -594,7 +600,7 @@ int setLayerStyleSatinDistance(ImageEditorViewModel& viewModel, double distance)
 {
     if (!std::isfinite(distance))
         return layerStyleSettersRefuse(viewModel);
-    const double v = clampedStyleValue(distance, N::satinDistance.edited.lower, N::satinDistance.edited.upper);
+    const double v = styleSetterValue(distance, StyleNumbers::satinDistance);
     return setSatin(viewModel, [v](Style& s) { s.satinDistance = v; });
 }
 
@@ -602,7 +608,7 @@ int setLayerStyleSatinSize(ImageEditorViewModel& viewModel, double size)
 {
     if (!std::isfinite(size))
         return layerStyleSettersRefuse(viewModel);
-    const double v = clampedStyleValue(size, N::satinSize.edited.lower, N::satinSize.edited.upper);
+    const double v = styleSetterValue(size, StyleNumbers::satinSize);
     return setSatin(viewModel, [v](Style& s) { s.satinSize = v; });
 }
 
