@@ -1,6 +1,7 @@
 #include "automation/NiltAutomationLayerAndDocumentToolDefinitions.h"
 
 #include "automation/NiltAutomationConversions.h"
+#include "automation/NiltAutomationLayerStyleTools.h"
 #include "automation/NiltAutomationSchema.h"
 #include "automation/NiltAutomationSchemaFragments.h"
 #include "automation/NiltAutomationToolCatalogue.h"
@@ -383,100 +384,6 @@ void appendLayerStructureTools(std::vector<NiltAutomationToolDefinition>& tools)
         {u"action"_s, u"mode"_s}));
 }
 
-const QStringList& layerStyleSettingNames()
-{
-    static const QStringList names{
-        u"effectScale"_s,
-        u"strokeWidth"_s,
-        u"strokePosition"_s,
-        u"strokeFillType"_s,
-        u"strokeGradientStartColor"_s,
-        u"strokeGradientEndColor"_s,
-        u"strokeGradientStyle"_s,
-        u"strokeGradientAngle"_s,
-        u"strokePatternKind"_s,
-        u"strokePatternColor"_s,
-        u"strokePatternScale"_s,
-        u"strokePatternOffsetX"_s,
-        u"strokePatternOffsetY"_s,
-        u"strokeOpacity"_s,
-        u"strokeColor"_s,
-        u"shadowOpacity"_s,
-        u"shadowColor"_s,
-        u"shadowBlur"_s,
-        u"shadowSpread"_s,
-        u"shadowNoise"_s,
-        u"shadowContour"_s,
-        u"shadowDistance"_s,
-        u"shadowAngle"_s,
-        u"shadowUsesGlobalLight"_s,
-        u"globalLightAngle"_s,
-        u"innerShadowOpacity"_s,
-        u"innerShadowBlur"_s,
-        u"innerShadowChoke"_s,
-        u"innerShadowNoise"_s,
-        u"innerShadowContour"_s,
-        u"innerShadowDistance"_s,
-        u"innerShadowAngle"_s,
-        u"innerShadowUsesGlobalLight"_s,
-        u"outerGlowOpacity"_s,
-        u"outerGlowColor"_s,
-        u"outerGlowBlur"_s,
-        u"outerGlowSpread"_s,
-        u"outerGlowTechnique"_s,
-        u"outerGlowNoise"_s,
-        u"outerGlowContour"_s,
-        u"outerGlowRange"_s,
-        u"outerGlowJitter"_s,
-        u"innerGlowOpacity"_s,
-        u"innerGlowColor"_s,
-        u"innerGlowBlur"_s,
-        u"innerGlowChoke"_s,
-        u"innerGlowTechnique"_s,
-        u"innerGlowNoise"_s,
-        u"innerGlowSource"_s,
-        u"innerGlowContour"_s,
-        u"innerGlowRange"_s,
-        u"innerGlowJitter"_s,
-        u"colorOverlayOpacity"_s,
-        u"colorOverlayColor"_s,
-        u"gradientOverlayOpacity"_s,
-        u"gradientOverlayBlendMode"_s,
-        u"gradientOverlayStartColor"_s,
-        u"gradientOverlayEndColor"_s,
-        u"gradientOverlayStops"_s,
-        u"gradientOverlayScale"_s,
-        u"gradientOverlayAngle"_s,
-        u"gradientOverlayCenterX"_s,
-        u"gradientOverlayCenterY"_s,
-        u"gradientOverlayStyle"_s,
-        u"gradientOverlayReverse"_s,
-        u"gradientOverlayDither"_s,
-        u"patternOverlayKind"_s,
-        u"patternOverlayColor"_s,
-        u"patternOverlayOpacity"_s,
-        u"patternOverlayScale"_s,
-        u"patternOverlayOffsetX"_s,
-        u"patternOverlayOffsetY"_s,
-        u"satinOpacity"_s,
-        u"satinColor"_s,
-        u"satinDistance"_s,
-        u"satinSize"_s,
-        u"satinAngle"_s,
-        u"satinInvert"_s,
-        u"satinContour"_s,
-        u"bevelSize"_s,
-        u"bevelOpacity"_s,
-        u"bevelHighlightColor"_s,
-        u"bevelShadowColor"_s,
-        u"bevelSoften"_s,
-        u"bevelAngle"_s,
-        u"bevelUsesGlobalLight"_s,
-        u"bevelDirection"_s,
-    };
-    return names;
-}
-
 void appendLayerStyleAndPropertyTools(std::vector<NiltAutomationToolDefinition>& tools)
 {
     tools.push_back(toolDefinition(
@@ -502,6 +409,9 @@ void appendLayerStyleAndPropertyTools(std::vector<NiltAutomationToolDefinition>&
     const QStringList gradientStyles = caseNames<ImageEditorGradientFillStyle>();
     const QStringList patternKinds = caseNames<ImageEditorPatternOverlayKind>();
     const QStringList glowTechniques = caseNames<ImageEditorGlowTechnique>();
+    // The settings tool's own list, so a property is named once.
+    const std::vector<QString>& styleList = layerStyleSettingProperties();
+    const QStringList styleProperties(styleList.begin(), styleList.end());
     tools.push_back(toolDefinition(
         u"nilt.layer.style_settings"_s,
         u"Set effect scale; complete stroke gradient endpoints, stroke pattern color/offset, and other stroke "
@@ -512,7 +422,7 @@ void appendLayerStyleAndPropertyTools(std::vector<NiltAutomationToolDefinition>&
         u"end colors use the current background color. Shadow, inner-shadow, and bevel angle updates report whether "
         u"global light changed; direct global-light updates report affected layer/effect counts across all linked "
         u"shadows, inner shadows, and bevels."_s,
-        {{u"property"_s, string(u"Layer style property"_s, layerStyleSettingNames())},
+        {{u"property"_s, string(u"Layer style property"_s, styleProperties)},
          {u"value"_s, number(u"Numeric style value"_s)},
          {u"position"_s, string(u"Stroke position"_s, caseNames<ImageEditorStrokePosition>())},
          {u"fillType"_s, string(u"Stroke fill type"_s, caseNames<ImageEditorStrokeFillType>())},

@@ -4,6 +4,7 @@
 #include "automation/NiltAutomationSchema.h"
 #include "automation/NiltAutomationSchemaFragments.h"
 #include "document/filters/ImageEditorAddNoiseDistribution.h"
+#include "document/filters/ImageEditorFilterSettings.h"
 #include "document/filters/ImageEditorOffsetUndefinedAreaMode.h"
 
 #include <initializer_list>
@@ -21,6 +22,14 @@ void addNumbers(NiltJSONObject& properties, std::initializer_list<std::pair<QStr
 {
     for (const auto& [key, description] : entries)
         properties.emplace(key, number(description));
+}
+
+// "0 to 1000" from a declared range, as the descriptions used to spell it.
+QString rangeEnds(NumberRange range) { return QString::number(range.lower) + u" to "_s + QString::number(range.upper); }
+
+QString ranged(const QString& name, NumberRange range, const QString& unit = {})
+{
+    return name + u" from "_s + rangeEnds(range) + unit;
 }
 
 } // namespace
@@ -95,17 +104,23 @@ NiltJSONValue adjustmentSettingsObject()
 
 NiltJSONValue filterSettingsObject()
 {
+    namespace Fields = ImageEditorFilterSettingFields;
     static const NiltJSONValue schema = [] {
         NiltJSONObject properties;
         addNumbers(properties, {
             {u"intensity"_s, u"Filter intensity"_s},
-            {u"gaussianBlurRadius"_s, u"Gaussian Blur radius from 0 to 1000 pixels; the UI uses 0.1 to 1000"_s},
-            {u"sharpenAmountPercent"_s, u"Sharpen amount from 0 to 200 percent"_s},
-            {u"highPassRadius"_s, u"High Pass radius from 1 to 1000 pixels"_s},
-            {u"highPassGainPercent"_s, u"High Pass detail gain from 0 to 400 percent; new UI filters use 100 percent"_s},
+            {u"gaussianBlurRadius"_s,
+             ranged(u"Gaussian Blur radius"_s, Fields::gaussianBlurRadius.stored,
+                    u" pixels; the UI uses "_s + rangeEnds(Fields::gaussianBlurRadius.edited))},
+            {u"sharpenAmountPercent"_s,
+             ranged(u"Sharpen amount"_s, Fields::sharpenAmountPercent.stored, u" percent"_s)},
+            {u"highPassRadius"_s, ranged(u"High Pass radius"_s, Fields::highPassRadius.stored, u" pixels"_s)},
+            {u"highPassGainPercent"_s, ranged(u"High Pass detail gain"_s, Fields::highPassGainPercent.stored,
+                                              u" percent; new UI filters use 100 percent"_s)},
             {u"morphologyRadius"_s, u"Minimum or Maximum radius in pixels"_s},
             {u"pixelateCellSize"_s, u"Pixelate or Mosaic cell size in pixels"_s},
-            {u"addNoiseAmountPercent"_s, u"Add Noise amount from 0.1 to 400 percent"_s},
+            {u"addNoiseAmountPercent"_s,
+             ranged(u"Add Noise amount"_s, Fields::addNoiseAmountPercent.stored, u" percent"_s)},
         });
         properties.emplace(u"addNoiseMonochromatic"_s,
                            boolean(u"Use one shared Add Noise value for RGB channels"_s));
@@ -116,33 +131,42 @@ NiltJSONValue filterSettingsObject()
             {u"motionBlurDistance"_s, u"Motion Blur distance in pixels"_s},
             {u"embossAngleDegrees"_s, u"Emboss light angle in degrees"_s},
             {u"embossHeight"_s, u"Emboss relief height in pixels"_s},
-            {u"vignetteAmountPercent"_s, u"Vignette amount from -100 to 100 percent"_s},
-            {u"vignetteMidpoint"_s, u"Vignette midpoint from 0 to 0.95"_s},
+            {u"vignetteAmountPercent"_s,
+             ranged(u"Vignette amount"_s, Fields::vignetteAmountPercent.stored, u" percent"_s)},
+            {u"vignetteMidpoint"_s, ranged(u"Vignette midpoint"_s, Fields::vignetteMidpoint.stored)},
             {u"oilPaintRadius"_s, u"Oil Paint brush radius in pixels"_s},
             {u"oilPaintTonalLevels"_s, u"Oil Paint tonal aggregation levels"_s},
-            {u"oilPaintStylization"_s, u"Oil Paint stylization from 0 to 10"_s},
-            {u"oilPaintCleanliness"_s, u"Oil Paint cleanliness from 0 to 10"_s},
-            {u"oilPaintBristleDetail"_s, u"Oil Paint bristle detail from 0 to 10"_s},
-            {u"oilPaintShine"_s, u"Oil Paint directional shine from 0 to 10"_s},
+            {u"oilPaintStylization"_s, ranged(u"Oil Paint stylization"_s, Fields::oilPaintStylization.stored)},
+            {u"oilPaintCleanliness"_s, ranged(u"Oil Paint cleanliness"_s, Fields::oilPaintCleanliness.stored)},
+            {u"oilPaintBristleDetail"_s,
+             ranged(u"Oil Paint bristle detail"_s, Fields::oilPaintBristleDetail.stored)},
+            {u"oilPaintShine"_s, ranged(u"Oil Paint directional shine"_s, Fields::oilPaintShine.stored)},
             {u"oilPaintLightingAngleDegrees"_s, u"Oil Paint lighting angle in degrees"_s},
         });
         properties.emplace(u"oilPaintLightingEnabled"_s, boolean(u"Whether Oil Paint lighting is enabled"_s));
         addNumbers(properties, {
-            {u"unsharpAmountPercent"_s, u"Unsharp Mask amount from 1 to 500 percent"_s},
-            {u"unsharpRadiusPixels"_s, u"Precise Unsharp Mask radius from 0.1 to 250 pixels"_s},
-            {u"unsharpThresholdLevels"_s, u"Precise Unsharp Mask threshold from 0 to 255 levels"_s},
+            {u"unsharpAmountPercent"_s,
+             ranged(u"Unsharp Mask amount"_s, Fields::unsharpAmountPercent.stored, u" percent"_s)},
+            {u"unsharpRadiusPixels"_s,
+             ranged(u"Precise Unsharp Mask radius"_s, Fields::unsharpRadiusPixels.stored, u" pixels"_s)},
+            {u"unsharpThresholdLevels"_s, ranged(u"Precise Unsharp Mask threshold"_s,
+                                                 Fields::unsharpThresholdLevels.stored, u" levels"_s)},
             {u"unsharpRadius"_s, u"Unsharp radius"_s},
             {u"unsharpThreshold"_s, u"Unsharp threshold"_s},
-            {u"liquifyPushXPixels"_s, u"Horizontal Liquify Push displacement from -9999 to 9999 pixels"_s},
-            {u"liquifyPushYPixels"_s, u"Vertical Liquify Push displacement from -9999 to 9999 pixels"_s},
+            {u"liquifyPushXPixels"_s, ranged(u"Horizontal Liquify Push displacement"_s,
+                                             Fields::liquifyPushXPixels.stored, u" pixels"_s)},
+            {u"liquifyPushYPixels"_s, ranged(u"Vertical Liquify Push displacement"_s,
+                                             Fields::liquifyPushYPixels.stored, u" pixels"_s)},
             {u"liquifyPushX"_s, u"Liquify horizontal push"_s},
             {u"liquifyPushY"_s, u"Liquify vertical push"_s},
-            {u"liquifyTwirlAngleDegrees"_s, u"Twirl angle from -999 to 999 degrees"_s},
+            {u"liquifyTwirlAngleDegrees"_s,
+             ranged(u"Twirl angle"_s, Fields::liquifyTwirlAngleDegrees.stored, u" degrees"_s)},
             {u"twirlAngle"_s, u"Twirl angle"_s},
-            {u"liquifyBulgeAmountPercent"_s, u"Pucker/Bloat amount from -100 to 100 percent"_s},
+            {u"liquifyBulgeAmountPercent"_s,
+             ranged(u"Pucker/Bloat amount"_s, Fields::liquifyBulgeAmountPercent.stored, u" percent"_s)},
             {u"bulgeAmount"_s, u"Bulge amount"_s},
-            {u"offsetXPixels"_s, u"Horizontal Offset from -9999 to 9999 pixels"_s},
-            {u"offsetYPixels"_s, u"Vertical Offset from -9999 to 9999 pixels"_s},
+            {u"offsetXPixels"_s, ranged(u"Horizontal Offset"_s, Fields::offsetXPixels.stored, u" pixels"_s)},
+            {u"offsetYPixels"_s, ranged(u"Vertical Offset"_s, Fields::offsetYPixels.stored, u" pixels"_s)},
             {u"offsetX"_s, u"Horizontal offset"_s},
             {u"offsetY"_s, u"Vertical offset"_s},
         });
@@ -150,17 +174,21 @@ NiltJSONValue filterSettingsObject()
                            string(u"How Offset fills pixels shifted beyond the canvas"_s,
                                   caseNames<ImageEditorOffsetUndefinedAreaMode>()));
         addNumbers(properties, {
-            {u"waveAmplitudePercent"_s, u"Wave amplitude from -100 to 100 percent"_s},
+            {u"waveAmplitudePercent"_s,
+             ranged(u"Wave amplitude"_s, Fields::waveAmplitudePercent.stored, u" percent"_s)},
             {u"waveAmplitude"_s, u"Wave amplitude"_s},
             {u"waveFrequency"_s, u"Wave frequency"_s},
-            {u"rippleAmountPercent"_s, u"Ripple amount from -100 to 100 percent"_s},
+            {u"rippleAmountPercent"_s,
+             ranged(u"Ripple amount"_s, Fields::rippleAmountPercent.stored, u" percent"_s)},
             {u"rippleAmount"_s, u"Ripple amount"_s},
             {u"rippleFrequency"_s, u"Ripple frequency"_s},
-            {u"pinchAmountPercent"_s, u"Pinch amount from -100 to 100 percent"_s},
+            {u"pinchAmountPercent"_s, ranged(u"Pinch amount"_s, Fields::pinchAmountPercent.stored, u" percent"_s)},
             {u"pinchAmount"_s, u"Pinch amount"_s},
-            {u"spherizeAmountPercent"_s, u"Spherize amount from -100 to 100 percent"_s},
+            {u"spherizeAmountPercent"_s,
+             ranged(u"Spherize amount"_s, Fields::spherizeAmountPercent.stored, u" percent"_s)},
             {u"spherizeAmount"_s, u"Spherize amount"_s},
-            {u"lensDistortionAmountPercent"_s, u"Lens distortion amount from -100 to 100 percent"_s},
+            {u"lensDistortionAmountPercent"_s,
+             ranged(u"Lens distortion amount"_s, Fields::lensDistortionAmountPercent.stored, u" percent"_s)},
             {u"lensDistortion"_s, u"Lens distortion correction"_s},
         });
         return object(std::move(properties));

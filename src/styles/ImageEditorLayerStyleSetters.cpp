@@ -5,6 +5,7 @@
 #include "document/adjustments/ImageEditorGradientFillStops.h"
 #include "document/paint/ImageEditorGradientOverlayCenterGeometry.h"
 #include "document/project/ImageEditorProjectLayerStyle.h"
+#include "document/styles/ImageEditorLayerStyle.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/styles/ImageEditorGradientOverlayStopDraftEditing.h"
 #include "platform/L10n.h"
@@ -18,6 +19,7 @@ namespace {
 
 using Style = ImageEditorLayerStyle;
 using Context = ImageEditorLayerStyleChangeContext;
+namespace StyleNumbers = ImageEditorLayerStyleNumbers;
 
 void setLayerStyleSettersStatus(ImageEditorViewModel& viewModel, const char* key)
 {
@@ -30,15 +32,21 @@ int layerStyleSettersRefuse(ImageEditorViewModel& viewModel)
     return 0;
 }
 
+// What a setter keeps of a number: the setting's edited range.
+double styleSetterValue(double value, const NumberSetting& setting)
+{
+    return clampedStyleValue(value, setting.edited.lower, setting.edited.upper);
+}
+
 // A number limited once per call, written by `write` with the effect on.
-int setNumber(ImageEditorViewModel& viewModel, double value, double lo, double hi,
+int setNumber(ImageEditorViewModel& viewModel, double value, const NumberSetting& setting,
               void (*write)(Style&, double, const Context&))
 {
     // A clamp passes NaN through and infinities to an end: neither is a
     // value the user asked for.
     if (!std::isfinite(value))
         return layerStyleSettersRefuse(viewModel);
-    const double v = clampedStyleValue(value, lo, hi);
+    const double v = styleSetterValue(value, setting);
     return updateLayerStyleTargets(viewModel, [&](Style& s, const Context& c) { write(s, v, c); });
 }
 
@@ -160,7 +168,7 @@ int setLayerStyleStrokeColorFromForeground(ImageEditorViewModel& viewModel)
 
 int setLayerStyleStrokeWidth(ImageEditorViewModel& viewModel, double width)
 {
-    return setNumber(viewModel, width, 1, 24, [](Style& s, double v, const Context&) {
+    return setNumber(viewModel, width, StyleNumbers::strokeWidth, [](Style& s, double v, const Context&) {
         s.strokeEnabled = true;
         s.strokeWidth = v;
     });
@@ -176,7 +184,7 @@ int setLayerStyleStrokePosition(ImageEditorViewModel& viewModel, ImageEditorStro
 
 int setLayerStyleStrokeOpacity(ImageEditorViewModel& viewModel, double opacity)
 {
-    return setNumber(viewModel, opacity, 0.05, 1, [](Style& s, double v, const Context&) {
+    return setNumber(viewModel, opacity, StyleNumbers::strokeOpacity, [](Style& s, double v, const Context&) {
         s.strokeEnabled = true;
         s.strokeOpacity = v;
     });
@@ -249,7 +257,7 @@ int setLayerStyleStrokePatternColor(ImageEditorViewModel& viewModel, const RGBAC
 
 int setLayerStyleStrokePatternScale(ImageEditorViewModel& viewModel, double scale)
 {
-    return setNumber(viewModel, scale, 6, 64, [](Style& s, double v, const Context& c) {
+    return setNumber(viewModel, scale, StyleNumbers::strokePatternScale, [](Style& s, double v, const Context& c) {
         forceStrokeFill(s, ImageEditorStrokeFillType::pattern, c);
         s.strokePatternScale = v;
     });
@@ -257,7 +265,7 @@ int setLayerStyleStrokePatternScale(ImageEditorViewModel& viewModel, double scal
 
 int setLayerStyleStrokePatternOffsetX(ImageEditorViewModel& viewModel, double x)
 {
-    return setNumber(viewModel, x, -128, 128, [](Style& s, double v, const Context& c) {
+    return setNumber(viewModel, x, StyleNumbers::strokePatternOffset, [](Style& s, double v, const Context& c) {
         forceStrokeFill(s, ImageEditorStrokeFillType::pattern, c);
         s.strokePatternOffset.setWidth(v);
     });
@@ -265,7 +273,7 @@ int setLayerStyleStrokePatternOffsetX(ImageEditorViewModel& viewModel, double x)
 
 int setLayerStyleStrokePatternOffsetY(ImageEditorViewModel& viewModel, double y)
 {
-    return setNumber(viewModel, y, -128, 128, [](Style& s, double v, const Context& c) {
+    return setNumber(viewModel, y, StyleNumbers::strokePatternOffset, [](Style& s, double v, const Context& c) {
         forceStrokeFill(s, ImageEditorStrokeFillType::pattern, c);
         s.strokePatternOffset.setHeight(v);
     });
@@ -286,39 +294,39 @@ int setLayerStyleShadowColorFromForeground(ImageEditorViewModel& viewModel)
     return setLayerStyleShadowColor(viewModel, colorOrFallback(viewModel.colors.foregroundColor.get(), RGBAColor::black()));
 }
 
-#define NILT_STYLE_NUMBER_SETTER(Name, flag, field, lo, hi)                                  \
-    int setLayerStyle##Name(ImageEditorViewModel& viewModel, double value)                   \
-    {                                                                                        \
-        return setNumber(viewModel, value, lo, hi, [](Style& s, double v, const Context&) {  \
-            s.flag = true;                                                                   \
-            s.field = v;                                                                     \
-        });                                                                                  \
+#define NILT_STYLE_NUMBER_SETTER(Name, flag, field)                                                      \
+    int setLayerStyle##Name(ImageEditorViewModel& viewModel, double value)                               \
+    {                                                                                                    \
+        return setNumber(viewModel, value, StyleNumbers::field, [](Style& s, double v, const Context&) { \
+            s.flag = true;                                                                               \
+            s.field = v;                                                                                 \
+        });                                                                                              \
     }
 
-NILT_STYLE_NUMBER_SETTER(ShadowOpacity, shadowEnabled, shadowOpacity, 0.05, 1)
-NILT_STYLE_NUMBER_SETTER(ShadowBlur, shadowEnabled, shadowBlur, 0, 30)
-NILT_STYLE_NUMBER_SETTER(ShadowSpread, shadowEnabled, shadowSpread, 0, 24)
-NILT_STYLE_NUMBER_SETTER(ShadowNoise, shadowEnabled, shadowNoise, 0, 1)
-NILT_STYLE_NUMBER_SETTER(OuterGlowOpacity, outerGlowEnabled, outerGlowOpacity, 0.05, 1)
-NILT_STYLE_NUMBER_SETTER(OuterGlowBlur, outerGlowEnabled, outerGlowBlur, 0, 40)
-NILT_STYLE_NUMBER_SETTER(OuterGlowSpread, outerGlowEnabled, outerGlowSpread, 0, 24)
-NILT_STYLE_NUMBER_SETTER(OuterGlowNoise, outerGlowEnabled, outerGlowNoise, 0, 1)
-NILT_STYLE_NUMBER_SETTER(OuterGlowRange, outerGlowEnabled, outerGlowRange, 0.01, 1)
-NILT_STYLE_NUMBER_SETTER(OuterGlowJitter, outerGlowEnabled, outerGlowJitter, 0, 1)
-NILT_STYLE_NUMBER_SETTER(InnerGlowOpacity, innerGlowEnabled, innerGlowOpacity, 0.05, 1)
-NILT_STYLE_NUMBER_SETTER(InnerGlowBlur, innerGlowEnabled, innerGlowBlur, 0, 40)
-NILT_STYLE_NUMBER_SETTER(InnerGlowChoke, innerGlowEnabled, innerGlowChoke, 0, 24)
-NILT_STYLE_NUMBER_SETTER(InnerGlowNoise, innerGlowEnabled, innerGlowNoise, 0, 1)
-NILT_STYLE_NUMBER_SETTER(InnerGlowRange, innerGlowEnabled, innerGlowRange, 0.01, 1)
-NILT_STYLE_NUMBER_SETTER(InnerGlowJitter, innerGlowEnabled, innerGlowJitter, 0, 1)
-NILT_STYLE_NUMBER_SETTER(ColorOverlayOpacity, colorOverlayEnabled, colorOverlayOpacity, 0.05, 1)
-NILT_STYLE_NUMBER_SETTER(GradientOverlayOpacity, gradientOverlayEnabled, gradientOverlayOpacity, 0.05, 1)
-NILT_STYLE_NUMBER_SETTER(GradientOverlayScale, gradientOverlayEnabled, gradientOverlayScale, 0.25, 4)
-NILT_STYLE_NUMBER_SETTER(PatternOverlayOpacity, patternOverlayEnabled, patternOverlayOpacity, 0.05, 1)
-NILT_STYLE_NUMBER_SETTER(PatternOverlayScale, patternOverlayEnabled, patternOverlayScale, 6, 64)
-NILT_STYLE_NUMBER_SETTER(BevelOpacity, bevelEnabled, bevelOpacity, 0.05, 1)
-NILT_STYLE_NUMBER_SETTER(BevelSize, bevelEnabled, bevelSize, 1, 24)
-NILT_STYLE_NUMBER_SETTER(BevelSoften, bevelEnabled, bevelSoften, 0, 24)
+NILT_STYLE_NUMBER_SETTER(ShadowOpacity, shadowEnabled, shadowOpacity)
+NILT_STYLE_NUMBER_SETTER(ShadowBlur, shadowEnabled, shadowBlur)
+NILT_STYLE_NUMBER_SETTER(ShadowSpread, shadowEnabled, shadowSpread)
+NILT_STYLE_NUMBER_SETTER(ShadowNoise, shadowEnabled, shadowNoise)
+NILT_STYLE_NUMBER_SETTER(OuterGlowOpacity, outerGlowEnabled, outerGlowOpacity)
+NILT_STYLE_NUMBER_SETTER(OuterGlowBlur, outerGlowEnabled, outerGlowBlur)
+NILT_STYLE_NUMBER_SETTER(OuterGlowSpread, outerGlowEnabled, outerGlowSpread)
+NILT_STYLE_NUMBER_SETTER(OuterGlowNoise, outerGlowEnabled, outerGlowNoise)
+NILT_STYLE_NUMBER_SETTER(OuterGlowRange, outerGlowEnabled, outerGlowRange)
+NILT_STYLE_NUMBER_SETTER(OuterGlowJitter, outerGlowEnabled, outerGlowJitter)
+NILT_STYLE_NUMBER_SETTER(InnerGlowOpacity, innerGlowEnabled, innerGlowOpacity)
+NILT_STYLE_NUMBER_SETTER(InnerGlowBlur, innerGlowEnabled, innerGlowBlur)
+NILT_STYLE_NUMBER_SETTER(InnerGlowChoke, innerGlowEnabled, innerGlowChoke)
+NILT_STYLE_NUMBER_SETTER(InnerGlowNoise, innerGlowEnabled, innerGlowNoise)
+NILT_STYLE_NUMBER_SETTER(InnerGlowRange, innerGlowEnabled, innerGlowRange)
+NILT_STYLE_NUMBER_SETTER(InnerGlowJitter, innerGlowEnabled, innerGlowJitter)
+NILT_STYLE_NUMBER_SETTER(ColorOverlayOpacity, colorOverlayEnabled, colorOverlayOpacity)
+NILT_STYLE_NUMBER_SETTER(GradientOverlayOpacity, gradientOverlayEnabled, gradientOverlayOpacity)
+NILT_STYLE_NUMBER_SETTER(GradientOverlayScale, gradientOverlayEnabled, gradientOverlayScale)
+NILT_STYLE_NUMBER_SETTER(PatternOverlayOpacity, patternOverlayEnabled, patternOverlayOpacity)
+NILT_STYLE_NUMBER_SETTER(PatternOverlayScale, patternOverlayEnabled, patternOverlayScale)
+NILT_STYLE_NUMBER_SETTER(BevelOpacity, bevelEnabled, bevelOpacity)
+NILT_STYLE_NUMBER_SETTER(BevelSize, bevelEnabled, bevelSize)
+NILT_STYLE_NUMBER_SETTER(BevelSoften, bevelEnabled, bevelSoften)
 
 #undef NILT_STYLE_NUMBER_SETTER
 
@@ -353,7 +361,7 @@ NILT_STYLE_VALUE_SETTER(BevelDirection, ImageEditorBevelDirection, bevelEnabled,
 
 int setLayerStyleShadowDistance(ImageEditorViewModel& viewModel, double distance)
 {
-    return setNumber(viewModel, distance, 0, 80, [](Style& s, double v, const Context& c) {
+    return setNumber(viewModel, distance, StyleNumbers::shadowDistance, [](Style& s, double v, const Context& c) {
         s.shadowEnabled = true;
         s.shadowDistance = v;
         const QPointF offset = Style::polarOffset(v, effectiveShadowAngle(s, c.globalLightAngle));
@@ -424,20 +432,20 @@ int setLayerStyleShadowOffsetY(ImageEditorViewModel& viewModel, double y) { retu
 
 // Inner shadow --------------------------------------------------------------
 
-#define NILT_INNER_SHADOW_SETTER(Name, field, lo, hi)                                        \
-    int setLayerStyle##Name(ImageEditorViewModel& viewModel, double value)                   \
-    {                                                                                        \
-        return setNumber(viewModel, value, lo, hi, [](Style& s, double v, const Context& c) { \
-            enableInnerShadow(s, c);                                                         \
-            s.field = v;                                                                     \
-        });                                                                                  \
+#define NILT_INNER_SHADOW_SETTER(Name, field)                                                              \
+    int setLayerStyle##Name(ImageEditorViewModel& viewModel, double value)                                 \
+    {                                                                                                      \
+        return setNumber(viewModel, value, StyleNumbers::field, [](Style& s, double v, const Context& c) { \
+            enableInnerShadow(s, c);                                                                       \
+            s.field = v;                                                                                   \
+        });                                                                                                \
     }
 
-NILT_INNER_SHADOW_SETTER(InnerShadowOpacity, innerShadowOpacity, 0.05, 1)
-NILT_INNER_SHADOW_SETTER(InnerShadowBlur, innerShadowBlur, 0, 40)
-NILT_INNER_SHADOW_SETTER(InnerShadowChoke, innerShadowChoke, 0, 24)
-NILT_INNER_SHADOW_SETTER(InnerShadowNoise, innerShadowNoise, 0, 1)
-NILT_INNER_SHADOW_SETTER(InnerShadowDistance, innerShadowDistance, 0, 48)
+NILT_INNER_SHADOW_SETTER(InnerShadowOpacity, innerShadowOpacity)
+NILT_INNER_SHADOW_SETTER(InnerShadowBlur, innerShadowBlur)
+NILT_INNER_SHADOW_SETTER(InnerShadowChoke, innerShadowChoke)
+NILT_INNER_SHADOW_SETTER(InnerShadowNoise, innerShadowNoise)
+NILT_INNER_SHADOW_SETTER(InnerShadowDistance, innerShadowDistance)
 
 #undef NILT_INNER_SHADOW_SETTER
 
@@ -538,7 +546,7 @@ int toggleLayerStyleGradientOverlayDither(ImageEditorViewModel& viewModel)
 
 int setLayerStylePatternOverlayOffsetX(ImageEditorViewModel& viewModel, double x)
 {
-    return setNumber(viewModel, x, -128, 128, [](Style& s, double v, const Context&) {
+    return setNumber(viewModel, x, StyleNumbers::patternOverlayOffset, [](Style& s, double v, const Context&) {
         s.patternOverlayEnabled = true;
         s.patternOverlayOffset.setWidth(v);
     });
@@ -546,7 +554,7 @@ int setLayerStylePatternOverlayOffsetX(ImageEditorViewModel& viewModel, double x
 
 int setLayerStylePatternOverlayOffsetY(ImageEditorViewModel& viewModel, double y)
 {
-    return setNumber(viewModel, y, -128, 128, [](Style& s, double v, const Context&) {
+    return setNumber(viewModel, y, StyleNumbers::patternOverlayOffset, [](Style& s, double v, const Context&) {
         s.patternOverlayEnabled = true;
         s.patternOverlayOffset.setHeight(v);
     });
@@ -584,7 +592,7 @@ int setLayerStyleSatinOpacity(ImageEditorViewModel& viewModel, double opacity)
 {
     if (!std::isfinite(opacity))
         return layerStyleSettersRefuse(viewModel);
-    const double v = clampedStyleValue(opacity, 0.05, 1);
+    const double v = styleSetterValue(opacity, StyleNumbers::satinOpacity);
     return setSatin(viewModel, [v](Style& s) { s.satinOpacity = v; });
 }
 
@@ -592,7 +600,7 @@ int setLayerStyleSatinDistance(ImageEditorViewModel& viewModel, double distance)
 {
     if (!std::isfinite(distance))
         return layerStyleSettersRefuse(viewModel);
-    const double v = clampedStyleValue(distance, 1, 48);
+    const double v = styleSetterValue(distance, StyleNumbers::satinDistance);
     return setSatin(viewModel, [v](Style& s) { s.satinDistance = v; });
 }
 
@@ -600,7 +608,7 @@ int setLayerStyleSatinSize(ImageEditorViewModel& viewModel, double size)
 {
     if (!std::isfinite(size))
         return layerStyleSettersRefuse(viewModel);
-    const double v = clampedStyleValue(size, 0, 40);
+    const double v = styleSetterValue(size, StyleNumbers::satinSize);
     return setSatin(viewModel, [v](Style& s) { s.satinSize = v; });
 }
 

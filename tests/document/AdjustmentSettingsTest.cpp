@@ -1,5 +1,6 @@
 #include "document/adjustments/ImageEditorAdjustmentSettings.h"
 #include "document/adjustments/ImageEditorCurveControlPointRules.h"
+#include "support/SourcePaths.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,37 @@ TEST(SelectiveColorSettings, RangesNormaliseAndDecodeStrictly)
     EXPECT_EQ(n.reds, ImageEditorSelectiveColorValues{});
     EXPECT_FALSE(fromJson<ImageEditorSelectiveColorValues>(QJsonObject{{"cyan", 0}, {"magenta", 0}, {"yellow", 0}}));
     EXPECT_EQ(fromJson<ImageEditorSelectiveColorSettings>(toJson(settings)), settings);
+}
+
+// Every top-level number at `number` and every flag at `flag`; the rest as
+// the defaults write it. ±1000 lie past both ends of every range.
+QJsonObject everyAdjustmentKeyAt(double number, bool flag)
+{
+    QJsonObject object = toJson(S{});
+    for (const QString& key : object.keys()) {
+        if (object.value(key).isDouble())
+            object.insert(key, number);
+        else if (object.value(key).isBool())
+            object.insert(key, flag);
+    }
+    return object;
+}
+
+// Read, normalised and written again: the bytes the earlier per-field
+// ranges gave (files under fixtures/settings).
+TEST(AdjustmentSettings, ReadNormalisedAndWrittenKeepsItsBytes)
+{
+    const std::pair<const char*, QJsonObject> cases[] = {
+        {"low", everyAdjustmentKeyAt(-1000, false)}, {"high", everyAdjustmentKeyAt(1000, true)},
+        {"unit", everyAdjustmentKeyAt(0.5, true)},   {"middle", everyAdjustmentKeyAt(1.25, false)},
+    };
+    for (const auto& [name, stored] : cases) {
+        const auto settings = fromJson<S>(stored);
+        ASSERT_TRUE(settings.has_value()) << name;
+        const QByteArray written = QJsonDocument(toJson(normalized(*settings))).toJson(QJsonDocument::Indented);
+        EXPECT_EQ(written, test::fixtureBytes(QStringLiteral("settings/adjustment-settings-%1.json").arg(QLatin1String(name))))
+            << name;
+    }
 }
 
 } // namespace

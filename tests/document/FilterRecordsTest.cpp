@@ -1,6 +1,10 @@
 #include "document/filters/ImageEditorFilterSettings.h"
+#include "document/filters/ImageEditorFilterSettingsKeys.h"
 #include "document/filters/ImageEditorSmartFilter.h"
 #include "editor/filters/ImageEditorFilterApplication.h"
+#include "support/SourcePaths.h"
+
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +178,42 @@ TEST(SmartFilter, StoredForm)
     EXPECT_EQ(fromJson<ImageEditorSmartFilter>(full), filter);
     filter.blendMode = ImageEditorBlendMode::passThrough;
     EXPECT_EQ(toJson(filter)["blendMode"], "normal");
+}
+
+// Every stored key: each number at `number`, the flags at `flag`, the
+// cases as written by default. ±100000 lie past both ends of every range.
+QJsonObject everyFilterKeyAt(double number, bool flag)
+{
+    QJsonObject object = toJson(F{});
+    for (const QString& key : object.keys()) {
+        if (object.value(key).isDouble())
+            object.insert(key, number);
+    }
+    for (const QString& key : optionalFilterSettingsKeys())
+        object.insert(key, number);
+    object.insert(u"addNoiseMonochromatic", flag);
+    object.insert(u"oilPaintLightingEnabled", flag);
+    object.insert(u"addNoiseDistribution", flag ? "gaussian" : "uniform");
+    return object;
+}
+
+// Read, normalised and written again: the bytes the earlier per-field
+// ranges gave (files under fixtures/settings); the reader alone keeps
+// every value as stored.
+TEST(FilterSettings, ReadNormalisedAndWrittenKeepsItsBytes)
+{
+    const std::pair<const char*, QJsonObject> cases[] = {
+        {"low", everyFilterKeyAt(-100000, false)}, {"high", everyFilterKeyAt(100000, true)},
+        {"unit", everyFilterKeyAt(0.5, true)},     {"middle", everyFilterKeyAt(12.25, false)},
+    };
+    for (const auto& [name, stored] : cases) {
+        const auto settings = fromJson<F>(stored);
+        ASSERT_TRUE(settings.has_value()) << name;
+        EXPECT_EQ(toJson(*settings), stored) << name;
+        const QByteArray written = QJsonDocument(toJson(normalized(*settings))).toJson(QJsonDocument::Indented);
+        EXPECT_EQ(written, test::fixtureBytes(QStringLiteral("settings/filter-settings-%1.json").arg(QLatin1String(name))))
+            << name;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace nilt::test {
@@ -9,5 +10,8 @@ namespace nilt::test {
 
 // A file of tests/fixtures, by its path inside that folder.
 [[nodiscard]] QString fixturePath(const QString& relative);
+
+// The bytes of a file of tests/fixtures; empty when it cannot be read.
+[[nodiscard]] QByteArray fixtureBytes(const QString& relative);
 
 } // namespace nilt::test

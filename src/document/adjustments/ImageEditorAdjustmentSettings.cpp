@@ -178,49 +178,50 @@ ImageEditorAdjustmentSettings normalized(const ImageEditorAdjustmentSettings& s)
 
     const ImageEditorAdjustmentSettings defaults;
     // Fields clamped to a plain range; NaN takes the field's default.
-    const auto clamp = [&](double ImageEditorAdjustmentSettings::*field, double lo, double hi) {
-        r.*field = clampedOr(s.*field, lo, hi, defaults.*field);
+    const auto clamp = [&](double ImageEditorAdjustmentSettings::*field, const NumberSetting& setting) {
+        r.*field = clampedOr(s.*field, setting.stored.lower, setting.stored.upper, defaults.*field);
     };
     using S = ImageEditorAdjustmentSettings;
+    namespace Fields = ImageEditorAdjustmentSettingFields;
     for (auto field : {&S::curvesShadows, &S::curvesMidtones, &S::curvesHighlights, &S::curvesRedShadows,
                        &S::curvesRedMidtones, &S::curvesRedHighlights, &S::curvesGreenShadows,
                        &S::curvesGreenMidtones, &S::curvesGreenHighlights, &S::curvesBlueShadows,
                        &S::curvesBlueMidtones, &S::curvesBlueHighlights})
-        clamp(field, -1, 1);
+        clamp(field, Fields::curvesTone);
     for (auto field : {&S::colorBalanceShadowsCyanRed, &S::colorBalanceShadowsMagentaGreen,
                        &S::colorBalanceShadowsYellowBlue, &S::colorBalanceMidtonesCyanRed,
                        &S::colorBalanceMidtonesMagentaGreen, &S::colorBalanceMidtonesYellowBlue,
                        &S::colorBalanceHighlightsCyanRed, &S::colorBalanceHighlightsMagentaGreen,
                        &S::colorBalanceHighlightsYellowBlue})
-        clamp(field, -1, 1);
-    clamp(&S::hueSaturationHue, -180, 180);
-    clamp(&S::hueSaturationSaturation, -1, 1);
-    clamp(&S::hueSaturationLightness, -1, 1);
-    clamp(&S::brightnessContrastBrightness, -1, 1);
-    clamp(&S::brightnessContrastContrast, -1, 1);
-    clamp(&S::exposureEV, -5, 5);
-    clamp(&S::exposureOffset, -0.5, 0.5);
-    clamp(&S::exposureGamma, 0.1, 9.99);
-    clamp(&S::shadowsHighlightsShadows, 0, 1);
-    clamp(&S::shadowsHighlightsHighlights, 0, 1);
-    clamp(&S::vibranceAmount, -1, 1);
-    clamp(&S::vibranceSaturation, -1, 1);
+        clamp(field, Fields::colorBalanceShift);
+    clamp(&S::hueSaturationHue, Fields::hueSaturationHue);
+    clamp(&S::hueSaturationSaturation, Fields::hueSaturationSaturation);
+    clamp(&S::hueSaturationLightness, Fields::hueSaturationLightness);
+    clamp(&S::brightnessContrastBrightness, Fields::brightnessContrastBrightness);
+    clamp(&S::brightnessContrastContrast, Fields::brightnessContrastContrast);
+    clamp(&S::exposureEV, Fields::exposureEV);
+    clamp(&S::exposureOffset, Fields::exposureOffset);
+    clamp(&S::exposureGamma, Fields::exposureGamma);
+    clamp(&S::shadowsHighlightsShadows, Fields::shadowsHighlightsShadows);
+    clamp(&S::shadowsHighlightsHighlights, Fields::shadowsHighlightsHighlights);
+    clamp(&S::vibranceAmount, Fields::vibranceAmount);
+    clamp(&S::vibranceSaturation, Fields::vibranceSaturation);
     for (auto field : {&S::blackWhiteReds, &S::blackWhiteYellows, &S::blackWhiteGreens, &S::blackWhiteCyans,
                        &S::blackWhiteBlues, &S::blackWhiteMagentas})
-        clamp(field, 0, 2);
+        clamp(field, Fields::blackWhiteMix);
     for (auto field : {&S::channelMixerRedRed, &S::channelMixerRedGreen, &S::channelMixerRedBlue,
                        &S::channelMixerGreenRed, &S::channelMixerGreenGreen, &S::channelMixerGreenBlue,
                        &S::channelMixerBlueRed, &S::channelMixerBlueGreen, &S::channelMixerBlueBlue,
                        &S::channelMixerMonoRed, &S::channelMixerMonoGreen, &S::channelMixerMonoBlue})
-        clamp(field, -2, 2);
+        clamp(field, Fields::channelMixerWeight);
     for (auto field : {&S::channelMixerRedConstant, &S::channelMixerGreenConstant, &S::channelMixerBlueConstant,
                        &S::channelMixerMonoConstant})
-        clamp(field, -1, 1);
+        clamp(field, Fields::channelMixerConstant);
     for (auto field : {&S::photoFilterDensity, &S::photoFilterCustomRed, &S::photoFilterCustomGreen,
                        &S::photoFilterCustomBlue, &S::gradientMapShadowRed, &S::gradientMapShadowGreen,
                        &S::gradientMapShadowBlue, &S::gradientMapHighlightRed, &S::gradientMapHighlightGreen,
                        &S::gradientMapHighlightBlue})
-        clamp(field, 0, 1);
+        clamp(field, Fields::fraction);
 
     r.curvesRGBControlPoints = ImageEditorCurveControlPointRules::normalized(s.curvesRGBControlPoints);
     r.curvesRedControlPoints = ImageEditorCurveControlPointRules::normalized(s.curvesRedControlPoints);

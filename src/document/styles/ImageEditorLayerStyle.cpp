@@ -70,26 +70,27 @@ ImageEditorLayerStyle effectScaled(const ImageEditorLayerStyle& style)
 
 ImageEditorLayerStyle boundedForRendering(const ImageEditorLayerStyle& style)
 {
+    namespace N = ImageEditorLayerStyleNumbers;
     ImageEditorLayerStyle r = style;
     const auto bound = [](double& size, double setterMaximum) {
         const double limit = setterMaximum * ImageEditorLayerStyle::maximumEffectScale;
         size = std::isnan(size) ? 0.0 : std::clamp(size, -limit, limit);
     };
-    bound(r.strokeWidth, 24);
-    bound(r.shadowBlur, 30);
-    bound(r.shadowSpread, 24);
-    bound(r.shadowDistance, 80);
-    bound(r.innerShadowBlur, 40);
-    bound(r.innerShadowChoke, 24);
-    bound(r.innerShadowDistance, 48);
-    bound(r.outerGlowBlur, 40);
-    bound(r.outerGlowSpread, 24);
-    bound(r.innerGlowBlur, 40);
-    bound(r.innerGlowChoke, 24);
-    bound(r.satinDistance, 48);
-    bound(r.satinSize, 40);
-    bound(r.bevelSize, 24);
-    bound(r.bevelSoften, 24);
+    bound(r.strokeWidth, N::strokeWidth.edited.upper);
+    bound(r.shadowBlur, N::shadowBlur.edited.upper);
+    bound(r.shadowSpread, N::shadowSpread.edited.upper);
+    bound(r.shadowDistance, N::shadowDistance.edited.upper);
+    bound(r.innerShadowBlur, N::innerShadowBlur.edited.upper);
+    bound(r.innerShadowChoke, N::innerShadowChoke.edited.upper);
+    bound(r.innerShadowDistance, N::innerShadowDistance.edited.upper);
+    bound(r.outerGlowBlur, N::outerGlowBlur.edited.upper);
+    bound(r.outerGlowSpread, N::outerGlowSpread.edited.upper);
+    bound(r.innerGlowBlur, N::innerGlowBlur.edited.upper);
+    bound(r.innerGlowChoke, N::innerGlowChoke.edited.upper);
+    bound(r.satinDistance, N::satinDistance.edited.upper);
+    bound(r.satinSize, N::satinSize.edited.upper);
+    bound(r.bevelSize, N::bevelSize.edited.upper);
+    bound(r.bevelSoften, N::bevelSoften.edited.upper);
     return r;
 }
 

@@ -1,5 +1,7 @@
 #include "editor/state/ImageEditorFilterControlsState.h"
 
+#include "document/filters/ImageEditorFilterSettings.h"
+
 #include <algorithm>
 
 namespace nilt {
@@ -7,13 +9,13 @@ namespace nilt {
 namespace {
 
 // clamp(x, lo...hi): a value above hi, or not a number, becomes hi; then a
-// value below lo becomes lo.
-double clampedUpperFirst(double value, double lower, double upper)
+// value below lo becomes lo. A value in range stays as it is, −0 included.
+double clampedUpperFirst(double value, NumberRange range)
 {
-    if (!(value <= upper))
-        value = upper;
-    if (value < lower)
-        value = lower;
+    if (!(value <= range.upper))
+        value = range.upper;
+    if (value < range.lower)
+        value = range.lower;
     return value;
 }
 
@@ -29,75 +31,106 @@ ImageEditorFilterControlsState::ImageEditorFilterControlsState(ObservableObject*
 std::span<const ImageEditorFilterControlsState::ParameterConversion> ImageEditorFilterControlsState::parameterConversions()
 {
     using S = ImageEditorFilterControlsState;
+    namespace Fields = ImageEditorFilterSettingFields;
     // Products are evaluated left to right as the formulas are written, so
     // the derived values are exactly those of the formulas.
     static constexpr ParameterConversion table[] = {
         {"effectiveFilterGaussianBlurRadius", &S::filterGaussianBlurRadius,
-         [](const S& s) { return clampedUpperFirst(s.filterIntensity.get() * 18, 0, 1000); }, 0.1, 1000},
+         [](const S& s) { return clampedUpperFirst(s.filterIntensity.get() * 18, Fields::gaussianBlurRadius.stored); },
+         Fields::gaussianBlurRadius.edited},
         {"effectiveFilterSharpenAmountPercent", &S::filterSharpenAmountPercent,
-         [](const S& s) { return clampedUpperFirst(s.filterIntensity.get() * 150, 0, 200); }, 0, 200},
+         [](const S& s) {
+             return clampedUpperFirst(s.filterIntensity.get() * 150, Fields::sharpenAmountPercent.stored);
+         },
+         Fields::sharpenAmountPercent.edited},
         {"effectiveFilterAddNoiseAmountPercent", &S::filterAddNoiseAmountPercent,
-         [](const S& s) { return clampedUpperFirst(s.filterIntensity.get() * 100, 0.1, 400); }, 0.1, 400},
+         [](const S& s) {
+             return clampedUpperFirst(s.filterIntensity.get() * 100, Fields::addNoiseAmountPercent.stored);
+         },
+         Fields::addNoiseAmountPercent.edited},
         // Negative for a positive strength: the default vignette darkens.
         {"effectiveFilterVignetteAmountPercent", &S::filterVignetteAmountPercent,
-         [](const S& s) { return clampedUpperFirst(s.filterIntensity.get() * -85, -100, 100); }, -100, 100},
+         [](const S& s) {
+             return clampedUpperFirst(s.filterIntensity.get() * -85, Fields::vignetteAmountPercent.stored);
+         },
+         Fields::vignetteAmountPercent.edited},
         {"effectiveFilterLensDistortionAmountPercent", &S::filterLensDistortionAmountPercent,
          [](const S& s) {
-             return clampedUpperFirst(s.filterLensDistortion.get() * s.filterIntensity.get() * 100, -100, 100);
+             return clampedUpperFirst(s.filterLensDistortion.get() * s.filterIntensity.get() * 100,
+                                      Fields::lensDistortionAmountPercent.stored);
          },
-         -100, 100},
+         Fields::lensDistortionAmountPercent.edited},
         {"effectiveFilterPinchAmountPercent", &S::filterPinchAmountPercent,
-         [](const S& s) { return clampedUpperFirst(s.filterPinchAmount.get() * s.filterIntensity.get() * 100, -100, 100); },
-         -100, 100},
+         [](const S& s) {
+             return clampedUpperFirst(s.filterPinchAmount.get() * s.filterIntensity.get() * 100,
+                                      Fields::pinchAmountPercent.stored);
+         },
+         Fields::pinchAmountPercent.edited},
         {"effectiveFilterSpherizeAmountPercent", &S::filterSpherizeAmountPercent,
          [](const S& s) {
-             return clampedUpperFirst(s.filterSpherizeAmount.get() * s.filterIntensity.get() * 100, -100, 100);
+             return clampedUpperFirst(s.filterSpherizeAmount.get() * s.filterIntensity.get() * 100,
+                                      Fields::spherizeAmountPercent.stored);
          },
-         -100, 100},
+         Fields::spherizeAmountPercent.edited},
         {"effectiveFilterLiquifyBulgeAmountPercent", &S::filterLiquifyBulgeAmountPercent,
          [](const S& s) {
-             return clampedUpperFirst(s.filterLiquifyBulgeAmount.get() * s.filterIntensity.get() * 100, -100, 100);
+             return clampedUpperFirst(s.filterLiquifyBulgeAmount.get() * s.filterIntensity.get() * 100,
+                                      Fields::liquifyBulgeAmountPercent.stored);
          },
-         -100, 100},
+         Fields::liquifyBulgeAmountPercent.edited},
         {"effectiveFilterRippleAmountPercent", &S::filterRippleAmountPercent,
-         [](const S& s) { return clampedUpperFirst(s.filterRippleAmount.get() * s.filterIntensity.get() * 100, -100, 100); },
-         -100, 100},
+         [](const S& s) {
+             return clampedUpperFirst(s.filterRippleAmount.get() * s.filterIntensity.get() * 100,
+                                      Fields::rippleAmountPercent.stored);
+         },
+         Fields::rippleAmountPercent.edited},
         {"effectiveFilterWaveAmplitudePercent", &S::filterWaveAmplitudePercent,
          [](const S& s) {
-             return clampedUpperFirst(s.filterWaveAmplitude.get() * s.filterIntensity.get() * 100, -100, 100);
+             return clampedUpperFirst(s.filterWaveAmplitude.get() * s.filterIntensity.get() * 100,
+                                      Fields::waveAmplitudePercent.stored);
          },
-         -100, 100},
+         Fields::waveAmplitudePercent.edited},
         {"effectiveFilterLiquifyTwirlAngleDegrees", &S::filterLiquifyTwirlAngleDegrees,
          [](const S& s) {
-             return clampedUpperFirst(s.filterLiquifyTwirlAngle.get() * s.filterIntensity.get() * 270, -999, 999);
+             return clampedUpperFirst(s.filterLiquifyTwirlAngle.get() * s.filterIntensity.get() * 270,
+                                      Fields::liquifyTwirlAngleDegrees.stored);
          },
-         -999, 999},
+         Fields::liquifyTwirlAngleDegrees.edited},
         {"effectiveFilterOffsetXPixels", &S::filterOffsetXPixels,
          [](const S& s) {
              return clampedUpperFirst(s.filterOffsetX.get() * s.canvasSize().width() * 0.5 * s.filterIntensity.get(),
-                                      -9999, 9999);
+                                      Fields::offsetXPixels.stored);
          },
-         -9999, 9999},
+         Fields::offsetXPixels.edited},
         {"effectiveFilterOffsetYPixels", &S::filterOffsetYPixels,
          [](const S& s) {
              return clampedUpperFirst(s.filterOffsetY.get() * s.canvasSize().height() * 0.5 * s.filterIntensity.get(),
-                                      -9999, 9999);
+                                      Fields::offsetYPixels.stored);
          },
-         -9999, 9999},
+         Fields::offsetYPixels.edited},
         {"effectiveFilterLiquifyPushXPixels", &S::filterLiquifyPushXPixels,
-         [](const S& s) { return clampedUpperFirst(s.filterLiquifyPushPixelScale() * s.filterLiquifyPushX.get(), -9999, 9999); },
-         -9999, 9999},
+         [](const S& s) {
+             return clampedUpperFirst(s.filterLiquifyPushPixelScale() * s.filterLiquifyPushX.get(),
+                                      Fields::liquifyPushXPixels.stored);
+         },
+         Fields::liquifyPushXPixels.edited},
         {"effectiveFilterLiquifyPushYPixels", &S::filterLiquifyPushYPixels,
-         [](const S& s) { return clampedUpperFirst(s.filterLiquifyPushPixelScale() * s.filterLiquifyPushY.get(), -9999, 9999); },
-         -9999, 9999},
+         [](const S& s) {
+             return clampedUpperFirst(s.filterLiquifyPushPixelScale() * s.filterLiquifyPushY.get(),
+                                      Fields::liquifyPushYPixels.stored);
+         },
+         Fields::liquifyPushYPixels.edited},
         {"effectiveFilterUnsharpAmountPercent", &S::filterUnsharpAmountPercent,
-         [](const S& s) { return clampedUpperFirst(s.filterIntensity.get() * 180 + 60, 1, 500); }, 1, 500},
+         [](const S& s) {
+             return clampedUpperFirst(s.filterIntensity.get() * 180 + 60, Fields::unsharpAmountPercent.stored);
+         },
+         Fields::unsharpAmountPercent.edited},
         // The radius and threshold follow their plain controls, unscaled and
         // unclamped; only a written override is clamped.
         {"effectiveFilterUnsharpRadiusPixels", &S::filterUnsharpRadiusPixels,
-         [](const S& s) { return s.filterUnsharpRadius.get(); }, 0.1, 250},
+         [](const S& s) { return s.filterUnsharpRadius.get(); }, Fields::unsharpRadiusPixels.edited},
         {"effectiveFilterUnsharpThresholdLevels", &S::filterUnsharpThresholdLevels,
-         [](const S& s) { return s.filterUnsharpThreshold.get() * 255; }, 0, 255},
+         [](const S& s) { return s.filterUnsharpThreshold.get() * 255; }, Fields::unsharpThresholdLevels.edited},
     };
     return table;
 }
@@ -125,7 +158,7 @@ ComputedProperty<double> ImageEditorFilterControlsState::effective(Override Imag
             },
             [this, conversion](double value) {
                 (this->*conversion->override)
-                    .set(clampedUpperFirst(value, conversion->writeMinimum, conversion->writeMaximum));
+                    .set(clampedUpperFirst(value, conversion->write));
             }};
 }
 

@@ -8,6 +8,7 @@
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/Published.h"
 #include "editor/filters/ImageEditorFilterApplication.h"
+#include "platform/NumberSetting.h"
 
 #include <QUuid>
 
@@ -42,8 +43,7 @@ struct ImageEditorFilterControlsState {
         std::string_view property; // e.g. "effectiveFilterGaussianBlurRadius"
         Override ImageEditorFilterControlsState::*override;
         double (*derived)(const ImageEditorFilterControlsState&);
-        double writeMinimum;
-        double writeMaximum;
+        NumberRange write;
     };
     // The eighteen parameters with a derived value, in the order of their
     // properties below.

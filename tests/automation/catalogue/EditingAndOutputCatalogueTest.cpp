@@ -2,6 +2,7 @@
 #include "automation/NiltAutomationSchema.h"
 #include "automation/NiltAutomationSettingsSchemas.h"
 #include "automation/NiltAutomationToolCatalogue.h"
+#include "support/SourcePaths.h"
 
 #include <gtest/gtest.h>
 
@@ -544,6 +545,15 @@ TEST(EditingAndOutputCatalogue, SettingsObjectsListEveryKeyOptionalAndUnbounded)
               NiltJSONValue(NiltJSONObject{{u"type"_s, u"number"_s}, {u"description"_s, u"Exposure EV"_s}}));
     EXPECT_EQ(adjustmentKeys.at(u"preserveLuminosity"_s),
               NiltJSONValue(NiltJSONObject{{u"type"_s, u"boolean"_s}, {u"description"_s, u"Preserve luminosity"_s}}));
+}
+
+// The descriptions state the ranges the filter settings declare; the text
+// stays what it was when each was written out by hand.
+TEST(EditingAndOutputCatalogue, FilterSettingsSchemaKeepsItsBytes)
+{
+    const std::optional<QByteArray> text = encodeJSONText(NiltAutomationSchema::filterSettingsObject());
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, test::fixtureBytes(u"settings/filter-settings-schema.json"_s));
 }
 
 } // namespace

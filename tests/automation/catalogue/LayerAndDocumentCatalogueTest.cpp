@@ -3,6 +3,7 @@
 #include "automation/NiltAutomationLayerAndDocumentToolDefinitions.h"
 #include "automation/NiltAutomationRegistry.h"
 #include "automation/NiltAutomationSchemaFragments.h"
+#include "support/SourcePaths.h"
 
 #include <gtest/gtest.h>
 
@@ -338,6 +339,17 @@ TEST(LayerAndDocumentCatalogue, TheLayerEffectToggleStandsApart)
                   "properties":{"effect":{"type":"string","description":"Layer effect",
                       "enum":["stroke","shadow","innerShadow","outerGlow","innerGlow","colorOverlay",
                               "gradientOverlay","patternOverlay","satin","bevel"]}}})")));
+}
+
+// The style settings tool lists the properties its handler takes; the
+// published definition stays what it was when the list was kept by hand.
+TEST(LayerAndDocumentCatalogue, StyleSettingsDefinitionKeepsItsBytes)
+{
+    const NiltAutomationToolDefinition* definition = tool(u"nilt.layer.style_settings"_s);
+    ASSERT_NE(definition, nullptr);
+    const std::optional<QByteArray> text = encodeJSONText(definition->jsonValue());
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, test::fixtureBytes(u"settings/layer-style-settings-tool.json"_s));
 }
 
 } // namespace

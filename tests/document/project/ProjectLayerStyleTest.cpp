@@ -1,7 +1,9 @@
 #include "document/project/ImageEditorProjectLayerStyle.h"
 #include "document/styles/ImageEditorLayerStyle.h"
 #include "platform/ImageLimits.h"
+#include "support/SourcePaths.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -225,6 +227,53 @@ TEST(ProjectLayerStyle, WrittenStyleHasEveryKeyAndItsOffsetFollowsDistanceAndAng
     const ImageEditorLayerStyle defaults;
     EXPECT_EQ(ImageEditorProjectLayerStyle::make(layerStyle(ImageEditorProjectLayerStyle::make(defaults))),
               ImageEditorProjectLayerStyle::make(defaults));
+}
+
+// Every stored key, each number (and each component of an offset or centre)
+// set to `number`, flags to `flag`; colours, cases and stops as a full
+// default style writes them. -1000 and 1000 lie past both ends of every
+// range, so opening one clamps each ranged field to its end.
+QJsonObject everyKeyAt(double number, bool flag)
+{
+    ImageEditorLayerStyle style;
+    style.gradientOverlayColorStops = std::vector<ImageEditorGradientColorStop>{{0, 1, 0, 0, 1, 0.5}, {1, 0, 0, 1, 0.5, 0.5}};
+    QJsonObject object = toJson(ImageEditorProjectLayerStyle::make(style));
+    for (const QString& key : object.keys()) {
+        const QJsonValue value = object.value(key);
+        if (value.isBool())
+            object.insert(key, flag);
+        else if (value.isDouble())
+            object.insert(key, number);
+        else if (value.isArray() && key != u"gradientOverlayColorStops")
+            object.insert(key, QJsonArray{number, -number / 2});
+    }
+    return object;
+}
+
+QByteArray writtenAfterOpening(const QJsonObject& stored)
+{
+    return QJsonDocument(toJson(ImageEditorProjectLayerStyle::make(opened(stored)))).toJson(QJsonDocument::Indented);
+}
+
+// Opening and saving again gives the bytes the earlier hand-written
+// conversions gave (files under fixtures/settings), for numbers past both
+// ends of every range, inside most, and for absent optional keys; the stored
+// record alone writes back what it read.
+TEST(ProjectLayerStyle, OpenedAndWrittenAgainKeepsItsBytes)
+{
+    const std::pair<const char*, QJsonObject> cases[] = {
+        {"low", everyKeyAt(-1000, false)},  {"high", everyKeyAt(1000, true)},
+        {"unit", everyKeyAt(0.5, true)},    {"middle", everyKeyAt(12.25, false)},
+        {"required-only", requiredOnly()},
+    };
+    for (const auto& [name, stored] : cases) {
+        const auto record = fromJson<ImageEditorProjectLayerStyle>(stored);
+        ASSERT_TRUE(record.has_value()) << name;
+        EXPECT_EQ(toJson(*record), stored) << name;
+        EXPECT_EQ(writtenAfterOpening(stored),
+                  test::fixtureBytes(QStringLiteral("settings/layer-style-%1.json").arg(QLatin1String(name))))
+            << name;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "document/ImageEditorColorLookupPreset.h"
 #include "document/ImageEditorGradientMapPreset.h"
 #include "document/ImageEditorPhotoFilterPreset.h"
+#include "document/adjustments/ImageEditorAdjustmentSettings.h"
 #include "document/adjustments/ImageEditorSelectiveColorMethod.h"
 #include "document/adjustments/ImageEditorSelectiveColorRange.h"
 #include "editor/ImageEditorViewModel.h"
@@ -126,6 +127,20 @@ ImageEditorAdjustmentPickerRow* addPicker(Group* group, QBoxLayout* layout, cons
 
 constexpr SliderRange unit{0, 1, 0.05};
 constexpr SliderRange signedUnit{-1, 1, 0.05};
+
+namespace AdjustmentLimits = ImageEditorAdjustmentSettingFields;
+
+// A slider over a stored setting: the range and step it declares.
+constexpr SliderRange adjustmentSliderOf(const NumberSetting& setting)
+{
+    return {setting.edited.lower, setting.edited.upper, setting.step};
+}
+
+ImageEditorAdjustmentSliderRow* addSlider(Group* group, QBoxLayout* layout, const char* titleKey,
+                                          Published<double>& control, const NumberSetting& setting, ValueText kind)
+{
+    return addSlider(group, layout, titleKey, control, adjustmentSliderOf(setting), kind);
+}
 
 // Levels ----------------------------------------------------------------------
 
@@ -265,8 +280,8 @@ QWidget* curvesEditor(ImageEditorViewModel& viewModel)
     for (const auto& [key, anchor] : anchors) {
         ComputedProperty<double>& bound = *anchor;
         auto* row = new ImageEditorAdjustmentSliderRow(
-            viewModel, QString::fromLatin1(key), signedUnit, [&bound] { return bound.get(); },
-            [&bound](double value) { bound.set(value); }, textOf(ValueText::percent));
+            viewModel, QString::fromLatin1(key), adjustmentSliderOf(AdjustmentLimits::curvesTone),
+            [&bound] { return bound.get(); }, [&bound](double value) { bound.set(value); }, textOf(ValueText::percent));
         layout->addWidget(row);
         group->addRefresh([row] { row->refresh(); });
     }
@@ -301,7 +316,8 @@ QWidget* colorBalanceEditor(ImageEditorViewModel& viewModel)
         QVBoxLayout* blockLayout = column(block, 6);
         blockLayout->addWidget(adjustmentCaption(QString::fromLatin1(tone.heading)));
         for (int i = 0; i < 3; ++i)
-            addSlider(group, blockLayout, titles[i], *tone.values[i], signedUnit, ValueText::percent);
+            addSlider(group, blockLayout, titles[i], *tone.values[i], AdjustmentLimits::colorBalanceShift,
+                      ValueText::percent);
         layout->addWidget(block);
     }
     group->refresh();
@@ -319,7 +335,7 @@ QWidget* blackWhiteEditor(ImageEditorViewModel& viewModel)
         {"imageEditor.blackWhite.blues", &c.blackWhiteBlues},   {"imageEditor.blackWhite.magentas", &c.blackWhiteMagentas},
     };
     for (const auto& [key, control] : rows)
-        addSlider(group, layout, key, *control, {0, 2, 0.05}, ValueText::percent);
+        addSlider(group, layout, key, *control, AdjustmentLimits::blackWhiteMix, ValueText::percent);
     group->refresh();
     return group;
 }
@@ -332,11 +348,12 @@ QWidget* hueSaturationEditor(ImageEditorViewModel& viewModel)
     QVBoxLayout* layout = column(group, 6);
     Controls& c = viewModel.adjustmentControls;
     addCheckBox(group, layout, "imageEditor.hueSaturation.colorize", c.hueSaturationColorize);
-    addSlider(group, layout, "imageEditor.hueSaturation.hue", c.hueSaturationHue, {-180, 180, 1}, ValueText::degrees);
-    addSlider(group, layout, "imageEditor.hueSaturation.saturation", c.hueSaturationSaturation, signedUnit,
-              ValueText::percent);
-    addSlider(group, layout, "imageEditor.hueSaturation.lightness", c.hueSaturationLightness, signedUnit,
-              ValueText::percent);
+    addSlider(group, layout, "imageEditor.hueSaturation.hue", c.hueSaturationHue, AdjustmentLimits::hueSaturationHue,
+              ValueText::degrees);
+    addSlider(group, layout, "imageEditor.hueSaturation.saturation", c.hueSaturationSaturation,
+              AdjustmentLimits::hueSaturationSaturation, ValueText::percent);
+    addSlider(group, layout, "imageEditor.hueSaturation.lightness", c.hueSaturationLightness,
+              AdjustmentLimits::hueSaturationLightness, ValueText::percent);
     group->refresh();
     return group;
 }
@@ -381,7 +398,8 @@ QWidget* channelMixerEditor(ImageEditorViewModel& viewModel)
     constexpr const char* titles[4] = {"imageEditor.channelMixer.red", "imageEditor.channelMixer.green",
                                        "imageEditor.channelMixer.blue", "imageEditor.channelMixer.constant"};
     for (int i = 0; i < 4; ++i) {
-        const SliderRange range = i < 3 ? SliderRange{-2, 2, 0.05} : signedUnit;
+        const SliderRange range =
+            adjustmentSliderOf(i < 3 ? AdjustmentLimits::channelMixerWeight : AdjustmentLimits::channelMixerConstant);
         auto* row = new ImageEditorAdjustmentSliderRow(
             viewModel, QString::fromLatin1(titles[i]), range, [weights, i] { return weights()[std::size_t(i)]->get(); },
             [weights, i](double value) { weights()[std::size_t(i)]->set(value); }, textOf(ValueText::percent));
@@ -400,15 +418,17 @@ QWidget* photoFilterEditor(ImageEditorViewModel& viewModel)
     QVBoxLayout* layout = column(group, 6);
     Controls& c = viewModel.adjustmentControls;
     addPicker(group, layout, "imageEditor.photoFilter.preset", c.selectedPhotoFilterPreset);
-    addSlider(group, layout, "imageEditor.photoFilter.density", c.photoFilterDensity, unit, ValueText::percent);
+    addSlider(group, layout, "imageEditor.photoFilter.density", c.photoFilterDensity, AdjustmentLimits::fraction,
+              ValueText::percent);
     addCheckBox(group, layout, "imageEditor.photoFilter.preserveLuminosity", c.photoFilterPreserveLuminosity);
     auto* custom = new QWidget(group);
     QVBoxLayout* customLayout = column(custom, 6);
-    addSlider(group, customLayout, "imageEditor.photoFilter.customRed", c.photoFilterCustomRed, unit, ValueText::percent);
-    addSlider(group, customLayout, "imageEditor.photoFilter.customGreen", c.photoFilterCustomGreen, unit,
-              ValueText::percent);
-    addSlider(group, customLayout, "imageEditor.photoFilter.customBlue", c.photoFilterCustomBlue, unit,
-              ValueText::percent);
+    addSlider(group, customLayout, "imageEditor.photoFilter.customRed", c.photoFilterCustomRed,
+              AdjustmentLimits::fraction, ValueText::percent);
+    addSlider(group, customLayout, "imageEditor.photoFilter.customGreen", c.photoFilterCustomGreen,
+              AdjustmentLimits::fraction, ValueText::percent);
+    addSlider(group, customLayout, "imageEditor.photoFilter.customBlue", c.photoFilterCustomBlue,
+              AdjustmentLimits::fraction, ValueText::percent);
     layout->addWidget(custom);
     group->addRefresh(
         [custom, &c] { custom->setVisible(c.selectedPhotoFilterPreset.get() == ImageEditorPhotoFilterPreset::custom); });
@@ -486,26 +506,30 @@ QWidget* toneEditor(ImageEditorViewModel& viewModel, ImageEditorAdjustment kind)
     Controls& c = viewModel.adjustmentControls;
     switch (kind) {
     case ImageEditorAdjustment::shadowsHighlights:
-        addSlider(group, layout, "imageEditor.shadowsHighlights.shadows", c.shadowsHighlightsShadows, unit,
-                  ValueText::percent);
-        addSlider(group, layout, "imageEditor.shadowsHighlights.highlights", c.shadowsHighlightsHighlights, unit,
-                  ValueText::percent);
+        addSlider(group, layout, "imageEditor.shadowsHighlights.shadows", c.shadowsHighlightsShadows,
+                  AdjustmentLimits::shadowsHighlightsShadows, ValueText::percent);
+        addSlider(group, layout, "imageEditor.shadowsHighlights.highlights", c.shadowsHighlightsHighlights,
+                  AdjustmentLimits::shadowsHighlightsHighlights, ValueText::percent);
         break;
     case ImageEditorAdjustment::vibrance:
-        addSlider(group, layout, "imageEditor.vibrance.vibrance", c.vibranceAmount, signedUnit, ValueText::hundredths);
-        addSlider(group, layout, "imageEditor.vibrance.saturation", c.vibranceSaturation, signedUnit,
+        addSlider(group, layout, "imageEditor.vibrance.vibrance", c.vibranceAmount, AdjustmentLimits::vibranceAmount,
                   ValueText::hundredths);
+        addSlider(group, layout, "imageEditor.vibrance.saturation", c.vibranceSaturation,
+                  AdjustmentLimits::vibranceSaturation, ValueText::hundredths);
         break;
     case ImageEditorAdjustment::exposure:
-        addSlider(group, layout, "imageEditor.exposure.exposure", c.exposureEV, {-5, 5, 0.05}, ValueText::signed2);
-        addSlider(group, layout, "imageEditor.exposure.offset", c.exposureOffset, {-0.5, 0.5, 0.01}, ValueText::signed2);
-        addSlider(group, layout, "imageEditor.exposure.gamma", c.exposureGamma, {0.1, 9.99, 0.01}, ValueText::fixed2);
+        addSlider(group, layout, "imageEditor.exposure.exposure", c.exposureEV, AdjustmentLimits::exposureEV,
+                  ValueText::signed2);
+        addSlider(group, layout, "imageEditor.exposure.offset", c.exposureOffset, AdjustmentLimits::exposureOffset,
+                  ValueText::signed2);
+        addSlider(group, layout, "imageEditor.exposure.gamma", c.exposureGamma, AdjustmentLimits::exposureGamma,
+                  ValueText::fixed2);
         break;
     case ImageEditorAdjustment::brightnessContrast:
         addSlider(group, layout, "imageEditor.brightnessContrast.brightness", c.brightnessContrastBrightness,
-                  signedUnit, ValueText::hundredths);
-        addSlider(group, layout, "imageEditor.brightnessContrast.contrast", c.brightnessContrastContrast, signedUnit,
-                  ValueText::hundredths);
+                  AdjustmentLimits::brightnessContrastBrightness, ValueText::hundredths);
+        addSlider(group, layout, "imageEditor.brightnessContrast.contrast", c.brightnessContrastContrast,
+                  AdjustmentLimits::brightnessContrastContrast, ValueText::hundredths);
         break;
     default: break;
     }
@@ -563,7 +587,8 @@ QWidget* gradientMapEditor(ImageEditorViewModel& viewModel)
     for (const auto& [caption, controls] : ends) {
         customLayout->addWidget(adjustmentCaption(QString::fromLatin1(caption)));
         for (int i = 0; i < 3; ++i)
-            addSlider(group, customLayout, components[i], *controls[std::size_t(i)], unit, ValueText::percent);
+            addSlider(group, customLayout, components[i], *controls[std::size_t(i)], AdjustmentLimits::fraction,
+                      ValueText::percent);
     }
     layout->addWidget(custom);
     group->addRefresh(

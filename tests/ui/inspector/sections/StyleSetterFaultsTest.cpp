@@ -72,6 +72,64 @@ TEST_F(StyleSetterFaults, NumberSettersRefuseNonFiniteValues)
     EXPECT_EQ(model().undoStack.size(), undoBefore);
 }
 
+// Each number setter keeps its value within the range its row offers: both
+// ends from past them, and a value inside as given.
+TEST_F(StyleSetterFaults, NumberSettersClampToTheirRanges)
+{
+    struct Case {
+        int (*set)(ImageEditorViewModel&, double);
+        double ImageEditorLayerStyle::*field;
+        double lower;
+        double upper;
+    };
+    const Case cases[] = {
+        {setLayerStyleStrokeWidth, &ImageEditorLayerStyle::strokeWidth, 1, 24},
+        {setLayerStyleStrokeOpacity, &ImageEditorLayerStyle::strokeOpacity, 0.05, 1},
+        {setLayerStyleStrokePatternScale, &ImageEditorLayerStyle::strokePatternScale, 6, 64},
+        {setLayerStyleShadowOpacity, &ImageEditorLayerStyle::shadowOpacity, 0.05, 1},
+        {setLayerStyleShadowBlur, &ImageEditorLayerStyle::shadowBlur, 0, 30},
+        {setLayerStyleShadowSpread, &ImageEditorLayerStyle::shadowSpread, 0, 24},
+        {setLayerStyleShadowNoise, &ImageEditorLayerStyle::shadowNoise, 0, 1},
+        {setLayerStyleShadowDistance, &ImageEditorLayerStyle::shadowDistance, 0, 80},
+        {setLayerStyleInnerShadowOpacity, &ImageEditorLayerStyle::innerShadowOpacity, 0.05, 1},
+        {setLayerStyleInnerShadowBlur, &ImageEditorLayerStyle::innerShadowBlur, 0, 40},
+        {setLayerStyleInnerShadowChoke, &ImageEditorLayerStyle::innerShadowChoke, 0, 24},
+        {setLayerStyleInnerShadowNoise, &ImageEditorLayerStyle::innerShadowNoise, 0, 1},
+        {setLayerStyleInnerShadowDistance, &ImageEditorLayerStyle::innerShadowDistance, 0, 48},
+        {setLayerStyleOuterGlowOpacity, &ImageEditorLayerStyle::outerGlowOpacity, 0.05, 1},
+        {setLayerStyleOuterGlowBlur, &ImageEditorLayerStyle::outerGlowBlur, 0, 40},
+        {setLayerStyleOuterGlowSpread, &ImageEditorLayerStyle::outerGlowSpread, 0, 24},
+        {setLayerStyleOuterGlowNoise, &ImageEditorLayerStyle::outerGlowNoise, 0, 1},
+        {setLayerStyleOuterGlowRange, &ImageEditorLayerStyle::outerGlowRange, 0.01, 1},
+        {setLayerStyleOuterGlowJitter, &ImageEditorLayerStyle::outerGlowJitter, 0, 1},
+        {setLayerStyleInnerGlowOpacity, &ImageEditorLayerStyle::innerGlowOpacity, 0.05, 1},
+        {setLayerStyleInnerGlowBlur, &ImageEditorLayerStyle::innerGlowBlur, 0, 40},
+        {setLayerStyleInnerGlowChoke, &ImageEditorLayerStyle::innerGlowChoke, 0, 24},
+        {setLayerStyleInnerGlowNoise, &ImageEditorLayerStyle::innerGlowNoise, 0, 1},
+        {setLayerStyleInnerGlowRange, &ImageEditorLayerStyle::innerGlowRange, 0.01, 1},
+        {setLayerStyleInnerGlowJitter, &ImageEditorLayerStyle::innerGlowJitter, 0, 1},
+        {setLayerStyleColorOverlayOpacity, &ImageEditorLayerStyle::colorOverlayOpacity, 0.05, 1},
+        {setLayerStyleGradientOverlayOpacity, &ImageEditorLayerStyle::gradientOverlayOpacity, 0.05, 1},
+        {setLayerStyleGradientOverlayScale, &ImageEditorLayerStyle::gradientOverlayScale, 0.25, 4},
+        {setLayerStylePatternOverlayOpacity, &ImageEditorLayerStyle::patternOverlayOpacity, 0.05, 1},
+        {setLayerStylePatternOverlayScale, &ImageEditorLayerStyle::patternOverlayScale, 6, 64},
+        {setLayerStyleSatinOpacity, &ImageEditorLayerStyle::satinOpacity, 0.05, 1},
+        {setLayerStyleSatinDistance, &ImageEditorLayerStyle::satinDistance, 1, 48},
+        {setLayerStyleSatinSize, &ImageEditorLayerStyle::satinSize, 0, 40},
+        {setLayerStyleBevelOpacity, &ImageEditorLayerStyle::bevelOpacity, 0.05, 1},
+        {setLayerStyleBevelSize, &ImageEditorLayerStyle::bevelSize, 1, 24},
+        {setLayerStyleBevelSoften, &ImageEditorLayerStyle::bevelSoften, 0, 24},
+    };
+    for (const Case& c : cases) {
+        const double middle = (c.lower + c.upper) / 2;
+        for (const auto& [given, kept] : {std::pair{c.lower - 1000, c.lower}, std::pair{c.upper + 1000, c.upper},
+                                          std::pair{middle, middle}}) {
+            c.set(model(), given);
+            EXPECT_EQ(style().*c.field, kept) << c.lower << "..." << c.upper << " given " << given;
+        }
+    }
+}
+
 TEST_F(StyleSetterFaults, ACappedOffsetDistanceCapsTheStoredOffset)
 {
     // Distance 80 straight down: the offset x row keeps y = 80, and the
