@@ -1,7 +1,10 @@
+#include "adjustments/ImageEditorPixelCorrections.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorDocumentCompositor.h"
+#include "selection/ImageEditorSelectionFill.h"
+#include "selection/ImageEditorWholeSelectionCommands.h"
 #include "support/ViewModelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +179,109 @@ TEST(PaintStrokeComposite, AStrokeInPlaceRemakesTheCompositeWhereItReachedWithTh
             const auto& layers = viewModel->document.get().layers;
             EXPECT_EQ(changes[0].rects.empty(),
                       !std::ranges::find(layers, QStringLiteral("Paint"), &ImageEditorLayer::name)->isVisible);
+        }
+    }
+}
+
+// Undo and redo of a pixel edit write the layer back in place and make the
+// view model's composite again where they wrote, with a fresh composite's
+// bytes, while an edit of anything else the composite shows, or a layer
+// that is not composited pixel by pixel, drops it.
+TEST(PaintStrokeComposite, UndoAndRedoOfAPixelEditRemakeTheCompositeWhereTheyWroteWithTheFreshBytes)
+{
+    using Edit = std::function<void(ImageEditorViewModel&)>;
+    const auto select = [](ImageEditorViewModel& viewModel, QRectF rect) {
+        viewModel.document.modify(
+            [&](ImageEditorDocument& document) { document.selection = ImageEditorSelection::fromRect(rect); });
+    };
+    const Edit stroke = [](ImageEditorViewModel& viewModel) {
+        commitPaintStroke(viewModel, {{QPointF(20, 30), {}, {}}, {QPointF(70, 50), {}, {}}},
+                          ImageEditorPaintStrokeTool::brush);
+    };
+    const Edit erase = [](ImageEditorViewModel& viewModel) {
+        commitPaintStroke(viewModel, {{QPointF(150, 100), {}, {}}, {QPointF(180, 120), {}, {}}},
+                          ImageEditorPaintStrokeTool::eraser);
+    };
+    const Edit fill = [&](ImageEditorViewModel& viewModel) {
+        select(viewModel, QRectF(140, 20, 30, 25));
+        fillSelectionWithForegroundColor(viewModel);
+    };
+    const Edit clear = [&](ImageEditorViewModel& viewModel) {
+        select(viewModel, QRectF(30, 90, 40, 30));
+        clearSelectionPixels(viewModel);
+    };
+    const Edit inverted = [&](ImageEditorViewModel& viewModel) {
+        select(viewModel, QRectF(100, 60, 20, 20));
+        ASSERT_TRUE(invert(viewModel));
+    };
+    const Edit opacity = [](ImageEditorViewModel& viewModel) {
+        viewModel.recordUndoStep();
+        viewModel.document.modify([](ImageEditorDocument& document) { document.layers[2].opacity = 0.3; });
+    };
+    const auto masked = [](ImageEditorDocument& document) {
+        QImage mask(256, 160, workingFormat);
+        mask.fill(Qt::white);
+        document.layers[3].setMask(PlatformImage(mask));
+    };
+    const auto halfOff = [](ImageEditorDocument& document) { document.layers[1].frame.translate(0.5, 0); };
+    struct Case {
+        const char* name;
+        Edit edit;
+        std::function<void(ImageEditorDocument&)> arrange;
+        bool remadeInPart;
+    };
+    const Case cases[] = {
+        {"a brush stroke", stroke, {}, true},
+        {"an eraser stroke", erase, {}, true},
+        {"a fill of a selection", fill, {}, true},
+        {"a selection's pixels cleared", clear, {}, true},
+        {"a selection inverted", inverted, {}, true},
+        {"a layer's opacity", opacity, {}, false},
+        {"a stroke under a layer with a mask", stroke, masked, false},
+        {"a stroke over a layer half a pixel off", stroke, halfOff, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Large enough for the history to write a layer back in place.
+        const auto viewModel = test::makeViewModel(QSizeF(256, 160));
+        viewModel->document.modify([&](ImageEditorDocument& document) {
+            const auto add = [&](QRectF frame, QColor color, ImageEditorBlendMode mode) {
+                ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer"), frame.size());
+                layer.frame = frame;
+                QImage pixels(frame.size().toSize(), workingFormat);
+                pixels.fill(color);
+                layer.image = PlatformImage(pixels);
+                layer.blendMode = mode;
+                layer.opacity = 0.8;
+                document.layers.push_back(std::move(layer));
+            };
+            document.layers.front().image.bitmap.fill(Qt::white);
+            add({0, 0, 256, 160}, QColor(40, 60, 200, 160), ImageEditorBlendMode::multiply);
+            add({8, 4, 200, 150}, QColor(250, 120, 0, 90), ImageEditorBlendMode::normal);
+            add({0, 0, 256, 160}, QColor(20, 200, 40, 100), ImageEditorBlendMode::screen);
+            if (c.arrange)
+                c.arrange(document);
+            document.selectedLayerID = document.layers[2].id;
+            document.selectedLayerIDs = {*document.selectedLayerID};
+        });
+        viewModel->colors.foregroundColor = RGBAColor{0.1, 0.7, 0.9, 1};
+        viewModel->brush.brushSize = 11;
+        c.edit(*viewModel);
+        ASSERT_EQ(viewModel->undoStack.size(), 1u);
+        viewModel->document.modify([](ImageEditorDocument& document) { document.selection.reset(); });
+        for (const bool undoing : {true, false}) {
+            SCOPED_TRACE(undoing ? "undo" : "redo");
+            const qint64 shown = viewModel->currentImage().bitmap.cacheKey();
+            undoing ? viewModel->undo() : viewModel->redo();
+            ASSERT_EQ(viewModel->cachedCurrentImage.has_value(), c.remadeInPart);
+            const QImage composite = viewModel->currentImage().bitmap;
+            EXPECT_EQ(composite, renderedImage(viewModel->document.get()).bitmap);
+            if (c.remadeInPart) {
+                const auto& change = viewModel->cachedCurrentImageChanges.back();
+                EXPECT_EQ(change.fromKey, shown);
+                EXPECT_EQ(change.toKey, composite.cacheKey());
+                EXPECT_FALSE(change.rects.empty());
+            }
         }
     }
 }
