@@ -17,6 +17,7 @@
 #include "editor/vector/ImageEditorPathAnchorMove.h"
 #include "editor/vector/ImageEditorSelectedLayerControlLoading.h"
 #include "editor/vector/ImageEditorShapeGradientEdit.h"
+#include "render/ImageEditorDocumentCompositor.h"
 
 #include <algorithm>
 
@@ -297,12 +298,15 @@ void ImageEditorViewModel::restoreOverLiveDocument(const ImageEditorRetainedDocu
     std::optional<LayerPixelsChange> written;
     ImageEditorDocument restored = retained.documentWrittenOver(live, &written);
     // The skeletons hold every field but the pixels: equal layers there
-    // mean that the pixels written are all the composite can show changed.
+    // mean that the pixels written are all the composite can show changed,
+    // once no layer shown has pixels besides its image (a mask, a fill's
+    // source), which the restore makes anew without saying where.
     const ImageEditorDocument& before = replaced.withoutPixels();
     const ImageEditorDocument& after = retained.withoutPixels();
     const bool onlyPixelsWritten = written && before.canvasSize.width() == after.canvasSize.width()
         && before.canvasSize.height() == after.canvasSize.height()
-        && before.globalLightAngle == after.globalLightAngle && before.layers == after.layers;
+        && before.globalLightAngle == after.globalLightAngle && before.layers == after.layers
+        && compositesPixelByPixel(restored, std::nullopt);
     if (onlyPixelsWritten)
         nextDocumentMutationChangesLayerPixels = std::move(written);
     applyHistoryDocumentKeepingViewOptions(std::move(restored));

@@ -223,6 +223,10 @@ TEST(PaintStrokeComposite, UndoAndRedoOfAPixelEditRemakeTheCompositeWhereTheyWro
         mask.fill(Qt::white);
         document.layers[3].setMask(PlatformImage(mask));
     };
+    const Edit maskGreyed = [](ImageEditorViewModel& viewModel) {
+        viewModel.recordUndoStep();
+        viewModel.document.modify([](ImageEditorDocument& document) { document.layers[3].mask->bitmap.fill(Qt::gray); });
+    };
     const auto halfOff = [](ImageEditorDocument& document) { document.layers[1].frame.translate(0.5, 0); };
     struct Case {
         const char* name;
@@ -239,6 +243,7 @@ TEST(PaintStrokeComposite, UndoAndRedoOfAPixelEditRemakeTheCompositeWhereTheyWro
         {"a layer's opacity", opacity, {}, false},
         {"a stroke under a layer with a mask", stroke, masked, false},
         {"a stroke over a layer half a pixel off", stroke, halfOff, false},
+        {"a layer's mask", maskGreyed, masked, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
