@@ -111,6 +111,37 @@ TEST_F(PaintStrokeCommitTest, SelectionClipsAndPencilAutoErases)
     EXPECT_EQ(pixels().pixelColor(20, 25), QColor(0, 255, 0));
 }
 
+// A view model over a white background, a multiplying blue and a screening
+// green layer over the whole canvas and, between them, "Paint" (`paint` on
+// `paintFrame`, selected), all at 80 %, arranged by `arrange` after.
+std::shared_ptr<ImageEditorViewModel> threeLayerViewModel(QSize canvas, QRectF paintFrame, QColor paint,
+                                                          const std::function<void(ImageEditorDocument&)>& arrange)
+{
+    const auto viewModel = test::makeViewModel(QSizeF(canvas));
+    viewModel->document.modify([&](ImageEditorDocument& document) {
+        const auto add = [&](const char* name, QRectF frame, QColor color, ImageEditorBlendMode mode) {
+            ImageEditorLayer layer = ImageEditorLayer::make(QString::fromLatin1(name), frame.size());
+            layer.frame = frame;
+            QImage pixels(frame.size().toSize(), workingFormat);
+            pixels.fill(color);
+            layer.image = PlatformImage(pixels);
+            layer.blendMode = mode;
+            layer.opacity = 0.8;
+            document.layers.push_back(std::move(layer));
+        };
+        const QRectF whole(QPointF(0, 0), QSizeF(canvas));
+        document.layers.front().image.bitmap.fill(Qt::white);
+        add("Under", whole, QColor(40, 60, 200, 160), ImageEditorBlendMode::multiply);
+        add("Paint", paintFrame, paint, ImageEditorBlendMode::normal);
+        add("Over", whole, QColor(20, 200, 40, 100), ImageEditorBlendMode::screen);
+        if (arrange)
+            arrange(document);
+        document.selectedLayerID = std::ranges::find(document.layers, QStringLiteral("Paint"), &ImageEditorLayer::name)->id;
+        document.selectedLayerIDs = {*document.selectedLayerID};
+    });
+    return viewModel;
+}
+
 // A stroke written in place leaves the view model's composite made again
 // where the stroke reached alone when every layer composites pixel by pixel
 // (blend modes, opacities and whole-pixel frames included), which must give
@@ -137,26 +168,7 @@ TEST(PaintStrokeComposite, AStrokeInPlaceRemakesTheCompositeWhereItReachedWithTh
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto viewModel = test::makeViewModel(QSizeF(100, 70));
-        viewModel->document.modify([&](ImageEditorDocument& document) {
-            const auto add = [&](const char* name, QRectF frame, QColor color, ImageEditorBlendMode mode) {
-                ImageEditorLayer layer = ImageEditorLayer::make(QString::fromLatin1(name), frame.size());
-                layer.frame = frame;
-                QImage pixels(frame.size().toSize(), workingFormat);
-                pixels.fill(color);
-                layer.image = PlatformImage(pixels);
-                layer.blendMode = mode;
-                layer.opacity = 0.8;
-                document.layers.push_back(std::move(layer));
-            };
-            document.layers.front().image.bitmap.fill(Qt::white);
-            add("Under", {0, 0, 100, 70}, QColor(40, 60, 200, 160), ImageEditorBlendMode::multiply);
-            add("Paint", {10, 6, 80, 50}, QColor(0, 0, 0, 0), ImageEditorBlendMode::normal);
-            add("Over", {0, 0, 100, 70}, QColor(20, 200, 40, 100), ImageEditorBlendMode::screen);
-            c.arrange(document);
-            document.selectedLayerID = layerNamed(document, "Paint").id;
-            document.selectedLayerIDs = {*document.selectedLayerID};
-        });
+        const auto viewModel = threeLayerViewModel(QSize(100, 70), {10, 6, 80, 50}, QColor(0, 0, 0, 0), c.arrange);
         viewModel->colors.foregroundColor = RGBAColor{1, 0.5, 0, 1};
         viewModel->brush.brushSize = 9;
         const qint64 firstKey = viewModel->currentImage().bitmap.cacheKey();
@@ -248,27 +260,8 @@ TEST(PaintStrokeComposite, UndoAndRedoOfAPixelEditRemakeTheCompositeWhereTheyWro
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Large enough for the history to write a layer back in place.
-        const auto viewModel = test::makeViewModel(QSizeF(256, 160));
-        viewModel->document.modify([&](ImageEditorDocument& document) {
-            const auto add = [&](QRectF frame, QColor color, ImageEditorBlendMode mode) {
-                ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer"), frame.size());
-                layer.frame = frame;
-                QImage pixels(frame.size().toSize(), workingFormat);
-                pixels.fill(color);
-                layer.image = PlatformImage(pixels);
-                layer.blendMode = mode;
-                layer.opacity = 0.8;
-                document.layers.push_back(std::move(layer));
-            };
-            document.layers.front().image.bitmap.fill(Qt::white);
-            add({0, 0, 256, 160}, QColor(40, 60, 200, 160), ImageEditorBlendMode::multiply);
-            add({8, 4, 200, 150}, QColor(250, 120, 0, 90), ImageEditorBlendMode::normal);
-            add({0, 0, 256, 160}, QColor(20, 200, 40, 100), ImageEditorBlendMode::screen);
-            if (c.arrange)
-                c.arrange(document);
-            document.selectedLayerID = document.layers[2].id;
-            document.selectedLayerIDs = {*document.selectedLayerID};
-        });
+        const auto viewModel =
+            threeLayerViewModel(QSize(256, 160), {8, 4, 200, 150}, QColor(250, 120, 0, 90), c.arrange);
         viewModel->colors.foregroundColor = RGBAColor{0.1, 0.7, 0.9, 1};
         viewModel->brush.brushSize = 11;
         c.edit(*viewModel);
