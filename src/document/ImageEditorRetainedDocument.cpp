@@ -198,10 +198,11 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
 namespace {
 
 // `bitmap`, which nothing but the history shares, written in place to be
-// `pixels` where its bytes differ from theirs; false, with nothing written,
-// when the history holds the bitmap with something else or the two do not
-// fit. The history's versions pointing into the bitmap keep the bytes it had.
-bool writeInPlace(QImage& bitmap, const Pixels& pixels)
+// `pixels` where its bytes differ from theirs, the pixels written added to
+// `written`; false, with nothing written, when the history holds the bitmap
+// with something else or the two do not fit. The history's versions
+// pointing into the bitmap keep the bytes it had.
+bool writeInPlace(QImage& bitmap, const Pixels& pixels, std::vector<QRect>& written)
 {
     if (!pixels.isImage || bitmap.format() != pixels.format || bitmap.width() != pixels.width
         || bitmap.height() != pixels.height || bitmap.sizeInBytes() < smallBitmapBytes || bitmap.depth() % 8 != 0
@@ -238,13 +239,28 @@ bool writeInPlace(QImage& bitmap, const Pixels& pixels)
     for (const PixelTiles::Span& span : *spans)
         tiles->copyPartTo(span, bits + span.top * stride + span.left, stride);
     write.finish(blocks);
+    for (const WrittenBlock& block : blocks)
+        written.push_back(block.rect);
     return true;
 }
 
 } // namespace
 
-ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(ImageEditorDocument& live) const
+ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
+    ImageEditorDocument& live, std::optional<std::vector<ImageEditorLayerPixelsWrite>>* layerWrites) const
 {
+    std::vector<ImageEditorLayerPixelsWrite> writes;
+    bool replacedOtherwise = false;
+    std::map<QUuid, qint64> liveLayerKeys;
+    for (const ImageEditorLayer& layer : live.layers)
+        liveLayerKeys.emplace(layer.id, layer.image.bitmap.cacheKey());
+    // Whether a layer's image came back as anything but its own live bitmap.
+    const auto noteReplaced = [&](const Slot& slot, const QImage& bitmap) {
+        if (slot.field != Field::layerImage)
+            return;
+        const auto it = liveLayerKeys.find(slot.owner);
+        replacedOtherwise = replacedOtherwise || it == liveLayerKeys.end() || it->second != bitmap.cacheKey();
+    };
     // The live bitmaps whose bytes some retained pixels hold already, and
     // every live bitmap by its field. Pointers: a handle held here would
     // keep a bitmap from being written in place.
@@ -267,28 +283,37 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(ImageEditor
         restored,
         [&](const Slot& slot, PlatformImage& image) {
             const std::shared_ptr<const Pixels>& pixels = pixels_[next++];
-            if (!pixels)
+            if (!pixels) {
+                noteReplaced(slot, image.bitmap);
                 return;
+            }
             if (const auto it = equal.find(pixels.get()); it != equal.end() && !it->second->isNull()) {
                 image.bitmap = *it->second;
+                noteReplaced(slot, image.bitmap);
                 return;
             }
             image.bitmap = wholeImageOf(*pixels);
-            if (!image.bitmap.isNull())
+            if (!image.bitmap.isNull()) {
+                noteReplaced(slot, image.bitmap);
                 return;
+            }
             if (const auto it = bySlot.find(slot); it != bySlot.end()) {
                 QImage bitmap = std::exchange(*it->second, QImage());
-                if (writeInPlace(bitmap, *pixels)) {
+                std::vector<QRect> written;
+                if (writeInPlace(bitmap, *pixels, written)) {
                     // Its bytes are no longer those it was found equal to.
                     std::erase_if(equal, [&](const auto& entry) { return entry.second == it->second; });
                     image.bitmap = std::move(bitmap);
                     ImageEditorRetainedRegistry::rememberWrittenOver(image.bitmap, pixels);
                     equal.emplace(pixels.get(), &image.bitmap);
+                    if (slot.field == Field::layerImage)
+                        writes.push_back({slot.owner, image.bitmap.cacheKey(), std::move(written)});
                     return;
                 }
                 *it->second = std::move(bitmap);
             }
             image.bitmap = restoredImage(pixels);
+            noteReplaced(slot, image.bitmap);
         },
         [&](const Slot&, ImageEditorSelectionMask& mask) {
             const std::shared_ptr<const Pixels>& pixels = pixels_[next++];
@@ -296,6 +321,8 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(ImageEditor
                 return;
             mask.alpha = restoredMask(pixels);
         });
+    if (layerWrites)
+        *layerWrites = replacedOtherwise ? std::nullopt : std::optional(std::move(writes));
     return restored;
 }
 

@@ -2,6 +2,8 @@
 
 #include "document/ImageEditorDocument.h"
 
+#include <QRect>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,6 +12,14 @@
 namespace nilt {
 
 struct ImageEditorRetainedPixels;
+
+// A layer's image written in place: the bitmap it is now (by cache key) and
+// the rectangles (its pixels) that were written.
+struct ImageEditorLayerPixelsWrite {
+    QUuid layerID;
+    qint64 bitmapKey = 0;
+    std::vector<QRect> rects;
+};
 
 // A document as the history keeps it: every field as it was, and its pixels
 // (layer images and masks, cut-out masks, image-fill sources, smart-filter
@@ -49,7 +59,11 @@ public:
     // in place to this version's pixels, only where they differ, instead of
     // a whole bitmap being made again (and the one replaced left to the
     // history, whole, as the pixels of the other versions).
-    [[nodiscard]] ImageEditorDocument documentWrittenOver(ImageEditorDocument& live) const;
+    // `layerWrites`, when given, is told of every layer image written in
+    // place; nothing at all when some layer's image came back as another
+    // bitmap than the one it had in `live`, unwritten.
+    [[nodiscard]] ImageEditorDocument documentWrittenOver(
+        ImageEditorDocument& live, std::optional<std::vector<ImageEditorLayerPixelsWrite>>* layerWrites = nullptr) const;
     // Every field but the pixels: bitmaps are null (sizes kept), mask bytes
     // empty (their shape kept).
     [[nodiscard]] const ImageEditorDocument& withoutPixels() const { return skeleton_; }

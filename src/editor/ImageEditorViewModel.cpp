@@ -115,32 +115,36 @@ void ImageEditorViewModel::documentDidChange()
         invalidateRenderedImageCaches();
 }
 
-// NOTE: the composite made again only where one layer's pixels changed, in
-// the same bitmap (nothing is copied while the cache alone holds it), when
-// every layer composites pixel by pixel: a stroke's release then costs the
-// stroke's tiles, not the canvas. False, with nothing kept, otherwise.
+// NOTE: the composite made again only where layers' pixels changed, in the
+// same bitmap (nothing is copied while the cache alone holds it), when every
+// layer composites pixel by pixel: a stroke's release or its undo then costs
+// the stroke's tiles, not the canvas. False, with nothing kept, otherwise.
 bool ImageEditorViewModel::recompositeChangedLayerPixels(const LayerPixelsChange& change)
 {
     if (!cachedCurrentImage || !cachedCurrentImage->hasBitmap())
         return false;
     const ImageEditorDocument& current = document.get();
-    const auto layer = std::ranges::find_if(current.layers, [&](const ImageEditorLayer& each) { return each.id == change.layerID; });
     const QSize canvasPixels = current.canvasSize.toSize();
-    if (layer == current.layers.end() || layer->image.bitmap.cacheKey() != change.bitmapKey
-        || QSizeF(canvasPixels) != current.canvasSize || cachedCurrentImage->size != current.canvasSize
-        || cachedCurrentImage->bitmap.size() != canvasPixels || !compositesPixelByPixel(current, std::nullopt))
+    if (QSizeF(canvasPixels) != current.canvasSize || cachedCurrentImage->size != current.canvasSize
+        || cachedCurrentImage->bitmap.size() != canvasPixels
+        || (!change.empty() && !compositesPixelByPixel(current, std::nullopt)))
         return false;
+    std::vector<QRect> regions;
+    for (const ImageEditorLayerPixelsWrite& write : change) {
+        const auto layer = std::ranges::find(current.layers, write.layerID, &ImageEditorLayer::id);
+        if (layer == current.layers.end() || layer->image.bitmap.cacheKey() != write.bitmapKey)
+            return false;
+        if (!layer->isVisible)
+            continue;
+        const QPoint origin = layer->frame.topLeft().toPoint();
+        for (const QRect& rect : write.rects) {
+            if (const QRect region = rect.translated(origin).intersected(QRect(QPoint(0, 0), canvasPixels));
+                !region.isEmpty())
+                regions.push_back(region);
+        }
+    }
     PlatformImage composite = std::move(*cachedCurrentImage);
     invalidateRenderedImageCaches();
-    const QPoint origin = layer->frame.topLeft().toPoint();
-    std::vector<QRect> regions;
-    regions.reserve(change.rects.size());
-    for (const QRect& rect : change.rects) {
-        if (const QRect region = rect.translated(origin).intersected(QRect(QPoint(0, 0), canvasPixels)); !region.isEmpty())
-            regions.push_back(region);
-    }
-    if (!layer->isVisible)
-        regions.clear();
     const std::vector<PlatformImage> parts = renderedRegions(current, std::nullopt, regions);
     if (std::ranges::any_of(parts, [&](const PlatformImage& part) {
             return !part.hasBitmap() || part.bitmap.format() != composite.bitmap.format();
@@ -155,10 +159,12 @@ bool ImageEditorViewModel::recompositeChangedLayerPixels(const LayerPixelsChange
             std::memcpy(bitmap.scanLine(region.top() + y) + qsizetype(region.left()) * 4,
                         parts[i].bitmap.constScanLine(y), rowBytes);
     }
-    std::vector<CompositeChange>& changes = cachedCurrentImageChanges;
-    if (changes.size() >= 8)
-        changes.erase(changes.begin());
-    changes.push_back({before, bitmap.cacheKey(), std::move(regions)});
+    if (!change.empty()) {
+        std::vector<CompositeChange>& changes = cachedCurrentImageChanges;
+        if (changes.size() >= 8)
+            changes.erase(changes.begin());
+        changes.push_back({before, bitmap.cacheKey(), std::move(regions)});
+    }
     cachedCurrentImage = std::move(composite);
     return true;
 }

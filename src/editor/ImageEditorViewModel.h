@@ -115,15 +115,12 @@ public:
     // One shot: the next write of `document` keeps the render caches. Set it
     // immediately before that write, nothing in between.
     bool preservesRenderedImageCachesForNextDocumentMutation = false;
-    // One shot too: the next write of `document` changes nothing but the
-    // bitmap of layer `layerID`, into the one with `bitmapKey`, and that only
-    // in `rects` (its pixels), so a cached composite is made again there
-    // alone where the layers allow it.
-    struct LayerPixelsChange {
-        QUuid layerID;
-        qint64 bitmapKey = 0;
-        std::vector<QRect> rects;
-    };
+    // One shot too: the next write of `document` changes nothing that is
+    // composited but these layers' bitmaps, each into the one with its
+    // `bitmapKey` and only in its `rects` (its pixels), so a cached composite
+    // is made again there alone where the layers allow it. An empty list:
+    // nothing composited changes, and the composite is kept.
+    using LayerPixelsChange = std::vector<ImageEditorLayerPixelsWrite>;
     std::optional<LayerPixelsChange> nextDocumentMutationChangesLayerPixels;
     std::optional<ImageEditorPixelSelectionMoveTransaction> pixelSelectionMoveTransaction;
     Published<ImageEditorDocument> document;
@@ -236,10 +233,13 @@ public:
     [[nodiscard]] bool canRedo() const;
     void undo();
     void redo();
-    void applyHistoryDocumentKeepingViewOptions(const ImageEditorDocument& restored);
-    // `retained` made over the live document, which was just retained and
-    // is to be replaced by the result at once.
-    [[nodiscard]] ImageEditorDocument restoreOverLiveDocument(const ImageEditorRetainedDocument& retained);
+    void applyHistoryDocumentKeepingViewOptions(ImageEditorDocument restored);
+    // `retained` made over the live document, which was just retained as
+    // `replaced`, and applied as applyHistoryDocumentKeepingViewOptions does.
+    // Where the two differ in nothing but layer pixels the restore wrote in
+    // place, the cached composite is made again there alone.
+    void restoreOverLiveDocument(const ImageEditorRetainedDocument& retained,
+                                 const ImageEditorRetainedDocument& replaced);
     void reconcileSelectionAfterHistoryRestore();
     void resetUndoHistory();
     // The theme state recorded beside the current document.

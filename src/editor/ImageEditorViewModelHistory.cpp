@@ -135,7 +135,7 @@ void ImageEditorViewModel::restoreHistoryEntry(const QUuid& id)
     const ImageEditorRetainedDocument target = stored->second;
     recordUndoStep();
     const std::vector<ImageEditorSlice> previousSlices = document.get().slices;
-    applyHistoryDocumentKeepingViewOptions(restoreOverLiveDocument(target));
+    restoreOverLiveDocument(target, undoStack.back());
     syncExportSettingsAfterSlicesChange(*this, previousSlices);
     reloadAfterRestore(*this);
     appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.revert")));
@@ -152,7 +152,7 @@ void ImageEditorViewModel::truncateHistory(const QUuid& id)
     const ImageEditorRetainedDocument target = stored->second;
     const auto entryCount = qsizetype(document.get().history.size());
     recordUndoStep();
-    applyHistoryDocumentKeepingViewOptions(restoreOverLiveDocument(target));
+    restoreOverLiveDocument(target, undoStack.back());
     documentLevel.selectedHistoryEntryID = lastEntryID(document.get());
     reloadAfterRestore(*this);
     revalidateColorSamplerPoints(*this);
@@ -256,7 +256,7 @@ void ImageEditorViewModel::restoreHistorySnapshot(const QUuid& id)
         return;
     const ImageEditorHistorySnapshot snapshot = documentLevel.namedHistorySnapshots.get()[std::size_t(*index)];
     recordUndoStep();
-    applyHistoryDocumentKeepingViewOptions(restoreOverLiveDocument(snapshot.document));
+    restoreOverLiveDocument(snapshot.document, undoStack.back());
     reloadAfterRestore(*this);
     documentLevel.selectedHistorySnapshotID = id;
     appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.snapshotRestore")));

@@ -17,6 +17,7 @@
 #include "editor/vector/ImageEditorPathAnchorMove.h"
 #include "editor/vector/ImageEditorSelectedLayerControlLoading.h"
 #include "editor/vector/ImageEditorShapeGradientEdit.h"
+#include "render/ImageEditorDocumentCompositor.h"
 
 #include <algorithm>
 
@@ -81,9 +82,7 @@ void step(ImageEditorViewModel& viewModel, Direction direction)
     const std::vector<ImageEditorSlice> previousSlices = viewModel.document.get().slices;
     to.push_back(viewModel.document.get());
     toThemes.push_back(viewModel.currentThemeUndoState());
-    ImageEditorDocument restored = viewModel.restoreOverLiveDocument(retained);
-
-    viewModel.applyHistoryDocumentKeepingViewOptions(std::move(restored));
+    viewModel.restoreOverLiveDocument(retained, to.back());
     viewModel.workspace.niltComponentTheme = theme.theme;
     viewModel.workspace.niltLocalThemeTokenSnapshot = theme.tokenSnapshot;
     syncExportSettingsAfterSlicesChange(viewModel, previousSlices);
@@ -286,7 +285,8 @@ void ImageEditorViewModel::undo() { step(*this, Direction::undo); }
 
 void ImageEditorViewModel::redo() { step(*this, Direction::redo); }
 
-ImageEditorDocument ImageEditorViewModel::restoreOverLiveDocument(const ImageEditorRetainedDocument& retained)
+void ImageEditorViewModel::restoreOverLiveDocument(const ImageEditorRetainedDocument& retained,
+                                                   const ImageEditorRetainedDocument& replaced)
 {
     // NOTE: the live document was retained just before, so its bitmaps'
     // bytes are the history's; restoring writes a layer's bitmap in place
@@ -295,10 +295,24 @@ ImageEditorDocument ImageEditorViewModel::restoreOverLiveDocument(const ImageEdi
     // to the history whole. The live document goes without those bitmaps
     // until the restored one replaces it, before anything else runs.
     auto& live = const_cast<ImageEditorDocument&>(document.get());
-    return retained.documentWrittenOver(live);
+    std::optional<LayerPixelsChange> written;
+    ImageEditorDocument restored = retained.documentWrittenOver(live, &written);
+    // The skeletons hold every field but the pixels: equal layers there
+    // mean that the pixels written are all the composite can show changed,
+    // once no layer shown has pixels besides its image (a mask, a fill's
+    // source), which the restore makes anew without saying where.
+    const ImageEditorDocument& before = replaced.withoutPixels();
+    const ImageEditorDocument& after = retained.withoutPixels();
+    const bool onlyPixelsWritten = written && before.canvasSize.width() == after.canvasSize.width()
+        && before.canvasSize.height() == after.canvasSize.height()
+        && before.globalLightAngle == after.globalLightAngle && before.layers == after.layers
+        && compositesPixelByPixel(restored, std::nullopt);
+    if (onlyPixelsWritten)
+        nextDocumentMutationChangesLayerPixels = std::move(written);
+    applyHistoryDocumentKeepingViewOptions(std::move(restored));
 }
 
-void ImageEditorViewModel::applyHistoryDocumentKeepingViewOptions(const ImageEditorDocument& restored)
+void ImageEditorViewModel::applyHistoryDocumentKeepingViewOptions(ImageEditorDocument restored)
 {
     // The view flags belong to the window, not to the document a step saved.
     using Flag = bool ImageEditorDocument::*;
@@ -308,24 +322,27 @@ void ImageEditorViewModel::applyHistoryDocumentKeepingViewOptions(const ImageEdi
         &ImageEditorDocument::isGuideSnappingEnabled,   &ImageEditorDocument::areTransformControlsVisible,
         &ImageEditorDocument::isGridVisible,            &ImageEditorDocument::isGridSnappingEnabled,
     };
-    bool kept[std::size(viewFlags)];
-    for (std::size_t i = 0; i < std::size(viewFlags); ++i)
-        kept[i] = document.get().*viewFlags[i];
-    document = restored;
-    for (std::size_t i = 0; i < std::size(viewFlags); ++i)
-        document.modify([&](ImageEditorDocument& current) { current.*viewFlags[i] = kept[i]; });
+    // One write: each further one would drop the composite made for this.
+    for (const Flag flag : viewFlags)
+        restored.*flag = document.get().*flag;
+    document = std::move(restored);
 }
 
 void ImageEditorViewModel::reconcileSelectionAfterHistoryRestore()
 {
+    // Only the layer selection is written here: the composite stays.
+    const auto selectLayers = [&](auto&& change) {
+        nextDocumentMutationChangesLayerPixels = LayerPixelsChange{};
+        document.modify(change);
+    };
     std::set<QUuid> layerIDs;
     for (const ImageEditorLayer& layer : document.get().layers)
         layerIDs.insert(layer.id);
-    document.modify([&](ImageEditorDocument& current) {
+    selectLayers([&](ImageEditorDocument& current) {
         std::erase_if(current.selectedLayerIDs, [&](const QUuid& id) { return !layerIDs.contains(id); });
     });
     if (const std::optional<QUuid> primary = document.get().selectedLayerID; primary && layerIDs.contains(*primary)) {
-        document.modify([&](ImageEditorDocument& current) { current.selectedLayerIDs.insert(*primary); });
+        selectLayers([&](ImageEditorDocument& current) { current.selectedLayerIDs.insert(*primary); });
         const std::optional<ImageEditorLayer> selected = document.get().selectedLayer();
         if (!selected || !selected->mask)
             readouts.isEditingLayerMask = false;
@@ -334,8 +351,8 @@ void ImageEditorViewModel::reconcileSelectionAfterHistoryRestore()
     std::optional<QUuid> primary = topmostSelectedLayerID(*this);
     if (!primary && !document.get().layers.empty())
         primary = document.get().layers.back().id;
-    document.modify([&](ImageEditorDocument& current) { current.selectedLayerID = primary; });
-    document.modify([&](ImageEditorDocument& current) {
+    selectLayers([&](ImageEditorDocument& current) {
+        current.selectedLayerID = primary;
         current.selectedLayerIDs.clear();
         if (primary)
             current.selectedLayerIDs.insert(*primary);

@@ -226,7 +226,7 @@ bool commitLayerWriteInPlace(ImageEditorViewModel& viewModel, std::size_t at,
         written.push_back(block.rect);
     noteBitmapChangedOnlyIn(bitmap, basisKey, written);
     viewModel.nextDocumentMutationChangesLayerPixels =
-        ImageEditorViewModel::LayerPixelsChange{live.layers[at].id, bitmap.cacheKey(), std::move(written)};
+        ImageEditorViewModel::LayerPixelsChange{{live.layers[at].id, bitmap.cacheKey(), std::move(written)}};
     viewModel.document.modify(
         [&](ImageEditorDocument& edited) { edited.layers[at].image.bitmap = std::move(bitmap); });
     viewModel.appendHistoryEntry(historyTitle);

@@ -96,9 +96,24 @@ TEST(CanvasRepaintWindow, StrokesShowOnTheCanvasFromTheCompositeMadeAgainWhereTh
     EXPECT_NE(composite(100, 50), ground);
     for (const QPoint& point : {QPoint(100, 50), QPoint(100, 150), QPoint(100, 100)})
         EXPECT_EQ(shown(point.x(), point.y()), composite(point.x(), point.y())) << point.x() << "," << point.y();
-    f.undoKey();
-    EXPECT_EQ(shown(100, 150), ground) << "the undone stroke is gone from the canvas";
-    EXPECT_EQ(shown(100, 50), composite(100, 50));
+    const QColor stroke = composite(100, 150);
+    const auto shot = [&](const char* name) {
+        if (qEnvironmentVariableIsSet("NILT_TEST_SHOTS"))
+            f.window->grab().save(qEnvironmentVariable("NILT_TEST_SHOTS") + QLatin1Char('/') + QLatin1String(name));
+    };
+    shot("strokes.png");
+    // Undo and redo write the layer back where the stroke was, and the
+    // composite and the canvas are made again there alone.
+    for (const bool undoing : {true, false}) {
+        SCOPED_TRACE(undoing ? "undo" : "redo");
+        const qint64 before = f.model().currentImage().bitmap.cacheKey();
+        undoing ? f.undoKey() : f.redoKey();
+        shot(undoing ? "undone.png" : "redone.png");
+        EXPECT_EQ(changes.back().fromKey, before) << "the composite was made again in part";
+        EXPECT_EQ(f.model().currentImage().bitmap, renderedImage(f.model().document.get()).bitmap);
+        EXPECT_EQ(shown(100, 150), undoing ? ground : stroke);
+        EXPECT_EQ(shown(100, 50), composite(100, 50));
+    }
 }
 
 } // namespace

@@ -52,10 +52,12 @@ struct LeftoversWindow : EditorWindowFixture {
             mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, from + (to - from) * (i / 4.0));
         mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
     }
-    void undoKey() const
+    void undoKey() const { keyZ(Qt::ControlModifier); }
+    void redoKey() const { keyZ(Qt::ControlModifier | Qt::ShiftModifier); }
+    void keyZ(Qt::KeyboardModifiers modifiers) const
     {
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Z,
-                        Qt::ControlModifier);
+                        modifiers);
         settle();
     }
 };

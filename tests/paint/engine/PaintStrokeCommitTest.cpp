@@ -1,7 +1,10 @@
+#include "adjustments/ImageEditorPixelCorrections.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorDocumentCompositor.h"
+#include "selection/ImageEditorSelectionFill.h"
+#include "selection/ImageEditorWholeSelectionCommands.h"
 #include "support/ViewModelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +111,37 @@ TEST_F(PaintStrokeCommitTest, SelectionClipsAndPencilAutoErases)
     EXPECT_EQ(pixels().pixelColor(20, 25), QColor(0, 255, 0));
 }
 
+// A view model over a white background, a multiplying blue and a screening
+// green layer over the whole canvas and, between them, "Paint" (`paint` on
+// `paintFrame`, selected), all at 80 %, arranged by `arrange` after.
+std::shared_ptr<ImageEditorViewModel> threeLayerViewModel(QSize canvas, QRectF paintFrame, QColor paint,
+                                                          const std::function<void(ImageEditorDocument&)>& arrange)
+{
+    const auto viewModel = test::makeViewModel(QSizeF(canvas));
+    viewModel->document.modify([&](ImageEditorDocument& document) {
+        const auto add = [&](const char* name, QRectF frame, QColor color, ImageEditorBlendMode mode) {
+            ImageEditorLayer layer = ImageEditorLayer::make(QString::fromLatin1(name), frame.size());
+            layer.frame = frame;
+            QImage pixels(frame.size().toSize(), workingFormat);
+            pixels.fill(color);
+            layer.image = PlatformImage(pixels);
+            layer.blendMode = mode;
+            layer.opacity = 0.8;
+            document.layers.push_back(std::move(layer));
+        };
+        const QRectF whole(QPointF(0, 0), QSizeF(canvas));
+        document.layers.front().image.bitmap.fill(Qt::white);
+        add("Under", whole, QColor(40, 60, 200, 160), ImageEditorBlendMode::multiply);
+        add("Paint", paintFrame, paint, ImageEditorBlendMode::normal);
+        add("Over", whole, QColor(20, 200, 40, 100), ImageEditorBlendMode::screen);
+        if (arrange)
+            arrange(document);
+        document.selectedLayerID = std::ranges::find(document.layers, QStringLiteral("Paint"), &ImageEditorLayer::name)->id;
+        document.selectedLayerIDs = {*document.selectedLayerID};
+    });
+    return viewModel;
+}
+
 // A stroke written in place leaves the view model's composite made again
 // where the stroke reached alone when every layer composites pixel by pixel
 // (blend modes, opacities and whole-pixel frames included), which must give
@@ -134,26 +168,7 @@ TEST(PaintStrokeComposite, AStrokeInPlaceRemakesTheCompositeWhereItReachedWithTh
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto viewModel = test::makeViewModel(QSizeF(100, 70));
-        viewModel->document.modify([&](ImageEditorDocument& document) {
-            const auto add = [&](const char* name, QRectF frame, QColor color, ImageEditorBlendMode mode) {
-                ImageEditorLayer layer = ImageEditorLayer::make(QString::fromLatin1(name), frame.size());
-                layer.frame = frame;
-                QImage pixels(frame.size().toSize(), workingFormat);
-                pixels.fill(color);
-                layer.image = PlatformImage(pixels);
-                layer.blendMode = mode;
-                layer.opacity = 0.8;
-                document.layers.push_back(std::move(layer));
-            };
-            document.layers.front().image.bitmap.fill(Qt::white);
-            add("Under", {0, 0, 100, 70}, QColor(40, 60, 200, 160), ImageEditorBlendMode::multiply);
-            add("Paint", {10, 6, 80, 50}, QColor(0, 0, 0, 0), ImageEditorBlendMode::normal);
-            add("Over", {0, 0, 100, 70}, QColor(20, 200, 40, 100), ImageEditorBlendMode::screen);
-            c.arrange(document);
-            document.selectedLayerID = layerNamed(document, "Paint").id;
-            document.selectedLayerIDs = {*document.selectedLayerID};
-        });
+        const auto viewModel = threeLayerViewModel(QSize(100, 70), {10, 6, 80, 50}, QColor(0, 0, 0, 0), c.arrange);
         viewModel->colors.foregroundColor = RGBAColor{1, 0.5, 0, 1};
         viewModel->brush.brushSize = 9;
         const qint64 firstKey = viewModel->currentImage().bitmap.cacheKey();
@@ -176,6 +191,95 @@ TEST(PaintStrokeComposite, AStrokeInPlaceRemakesTheCompositeWhereItReachedWithTh
             const auto& layers = viewModel->document.get().layers;
             EXPECT_EQ(changes[0].rects.empty(),
                       !std::ranges::find(layers, QStringLiteral("Paint"), &ImageEditorLayer::name)->isVisible);
+        }
+    }
+}
+
+// Undo and redo of a pixel edit write the layer back in place and make the
+// view model's composite again where they wrote, with a fresh composite's
+// bytes, while an edit of anything else the composite shows, or a layer
+// that is not composited pixel by pixel, drops it.
+TEST(PaintStrokeComposite, UndoAndRedoOfAPixelEditRemakeTheCompositeWhereTheyWroteWithTheFreshBytes)
+{
+    using Edit = std::function<void(ImageEditorViewModel&)>;
+    const auto select = [](ImageEditorViewModel& viewModel, QRectF rect) {
+        viewModel.document.modify(
+            [&](ImageEditorDocument& document) { document.selection = ImageEditorSelection::fromRect(rect); });
+    };
+    const Edit stroke = [](ImageEditorViewModel& viewModel) {
+        commitPaintStroke(viewModel, {{QPointF(20, 30), {}, {}}, {QPointF(70, 50), {}, {}}},
+                          ImageEditorPaintStrokeTool::brush);
+    };
+    const Edit erase = [](ImageEditorViewModel& viewModel) {
+        commitPaintStroke(viewModel, {{QPointF(150, 100), {}, {}}, {QPointF(180, 120), {}, {}}},
+                          ImageEditorPaintStrokeTool::eraser);
+    };
+    const Edit fill = [&](ImageEditorViewModel& viewModel) {
+        select(viewModel, QRectF(140, 20, 30, 25));
+        fillSelectionWithForegroundColor(viewModel);
+    };
+    const Edit clear = [&](ImageEditorViewModel& viewModel) {
+        select(viewModel, QRectF(30, 90, 40, 30));
+        clearSelectionPixels(viewModel);
+    };
+    const Edit inverted = [&](ImageEditorViewModel& viewModel) {
+        select(viewModel, QRectF(100, 60, 20, 20));
+        ASSERT_TRUE(invert(viewModel));
+    };
+    const Edit opacity = [](ImageEditorViewModel& viewModel) {
+        viewModel.recordUndoStep();
+        viewModel.document.modify([](ImageEditorDocument& document) { document.layers[2].opacity = 0.3; });
+    };
+    const auto masked = [](ImageEditorDocument& document) {
+        QImage mask(256, 160, workingFormat);
+        mask.fill(Qt::white);
+        document.layers[3].setMask(PlatformImage(mask));
+    };
+    const Edit maskGreyed = [](ImageEditorViewModel& viewModel) {
+        viewModel.recordUndoStep();
+        viewModel.document.modify([](ImageEditorDocument& document) { document.layers[3].mask->bitmap.fill(Qt::gray); });
+    };
+    const auto halfOff = [](ImageEditorDocument& document) { document.layers[1].frame.translate(0.5, 0); };
+    struct Case {
+        const char* name;
+        Edit edit;
+        std::function<void(ImageEditorDocument&)> arrange;
+        bool remadeInPart;
+    };
+    const Case cases[] = {
+        {"a brush stroke", stroke, {}, true},
+        {"an eraser stroke", erase, {}, true},
+        {"a fill of a selection", fill, {}, true},
+        {"a selection's pixels cleared", clear, {}, true},
+        {"a selection inverted", inverted, {}, true},
+        {"a layer's opacity", opacity, {}, false},
+        {"a stroke under a layer with a mask", stroke, masked, false},
+        {"a stroke over a layer half a pixel off", stroke, halfOff, false},
+        {"a layer's mask", maskGreyed, masked, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Large enough for the history to write a layer back in place.
+        const auto viewModel =
+            threeLayerViewModel(QSize(256, 160), {8, 4, 200, 150}, QColor(250, 120, 0, 90), c.arrange);
+        viewModel->colors.foregroundColor = RGBAColor{0.1, 0.7, 0.9, 1};
+        viewModel->brush.brushSize = 11;
+        c.edit(*viewModel);
+        ASSERT_EQ(viewModel->undoStack.size(), 1u);
+        viewModel->document.modify([](ImageEditorDocument& document) { document.selection.reset(); });
+        for (const bool undoing : {true, false}) {
+            SCOPED_TRACE(undoing ? "undo" : "redo");
+            const qint64 shown = viewModel->currentImage().bitmap.cacheKey();
+            undoing ? viewModel->undo() : viewModel->redo();
+            ASSERT_EQ(viewModel->cachedCurrentImage.has_value(), c.remadeInPart);
+            const QImage composite = viewModel->currentImage().bitmap;
+            EXPECT_EQ(composite, renderedImage(viewModel->document.get()).bitmap);
+            if (c.remadeInPart) {
+                const auto& change = viewModel->cachedCurrentImageChanges.back();
+                EXPECT_EQ(change.fromKey, shown);
+                EXPECT_EQ(change.toKey, composite.cacheKey());
+                EXPECT_FALSE(change.rects.empty());
+            }
         }
     }
 }

@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <memory>
 #include <vector>
@@ -281,6 +282,44 @@ TEST(WindowSizes, EveryToolOfTheRailCanBeReached)
         settle();
         EXPECT_TRUE(shown(tools.front()));
     }
+}
+
+// The sidebar refreshes after every edit; the rail draws again only when
+// what its tiles show changes with it.
+TEST(ToolRail, PaintsAgainOnlyWhenItsTilesChange)
+{
+    NiltEditorWindow window(test::testDefaults());
+    window.resize(1200, 800);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.workspace().editorView() != nullptr; }));
+    ImageEditorView& view = *window.workspace().editorView();
+    ImageEditorViewModel& model = view.viewModel();
+    ImageEditorToolRail* rail = view.rootLayout()->leftSidebarContent()->toolRail();
+    settle();
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    rail->installEventFilter(&counter);
+    model.recordUndoStep();
+    model.document.modify([](ImageEditorDocument& document) { document.layers.front().opacity = 0.5; });
+    view.rootLayout()->leftSidebarContent()->refresh();
+    settle();
+    EXPECT_EQ(counter.paints, 0) << "an edit the tiles do not show";
+
+    const auto paintsAfter = [&](const std::function<void()>& change) {
+        counter.paints = 0;
+        change();
+        return waitUntil([&] { return counter.paints > 0; });
+    };
+    EXPECT_TRUE(paintsAfter([&] { model.tool.selectedTool = ImageEditorTool::eraser; })) << "another tool";
+    EXPECT_TRUE(paintsAfter([&] {
+        view.updateState([](ImageEditorViewState& state) { state.hoveredTool = ImageEditorTool::brush; });
+    })) << "another hovered tile";
 }
 
 } // namespace

@@ -154,7 +154,17 @@ void ImageEditorToolRail::refresh()
         QAccessibleEvent changed(this, QAccessible::ValueChanged);
         QAccessible::updateAccessibility(&changed);
     }
-    update();
+    // The sidebar refreshes after every change of the editor; the tiles
+    // rarely change with it.
+    if (painted_ != shownNow())
+        update();
+}
+
+ImageEditorToolRail::Shown ImageEditorToolRail::shownNow() const
+{
+    const ImageEditorViewModel& viewModel = editorView_.viewModel();
+    return {viewModel.tool.selectedTool.get(), editorView_.state().hoveredTool,
+            int(viewModel.tool.marqueeShape.get())};
 }
 
 void ImageEditorToolRail::paintEvent(QPaintEvent*)
@@ -165,6 +175,7 @@ void ImageEditorToolRail::paintEvent(QPaintEvent*)
     const ImageEditorTool selected = viewModel.tool.selectedTool.get();
     const std::optional<ImageEditorTool> hovered = editorView_.state().hoveredTool;
     const ImageEditorMarqueeShape shape = viewModel.tool.marqueeShape.get();
+    painted_ = shownNow();
     const std::vector<ImageEditorTool>& tools = Geometry::tools();
     for (std::size_t i = 0; i < tools.size(); ++i) {
         const ImageEditorTool tool = tools[i];

@@ -57,8 +57,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // What the tiles show; a refresh that changes none of it draws nothing.
+    struct Shown {
+        ImageEditorTool selected{};
+        std::optional<ImageEditorTool> hovered;
+        int marqueeShape = -1;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+    [[nodiscard]] Shown shownNow() const;
+
     ImageEditorView& editorView_;
     ImageEditorToolRailClickSurface* surface_;
+    std::optional<Shown> painted_;
 };
 
 } // namespace nilt
