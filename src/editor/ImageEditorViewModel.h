@@ -236,7 +236,7 @@ public:
     [[nodiscard]] bool canRedo() const;
     void undo();
     void redo();
-    void applyHistoryDocumentKeepingViewOptions(const ImageEditorDocument& restored);
+    void applyHistoryDocumentKeepingViewOptions(ImageEditorDocument restored);
     // `retained` made over the live document, which was just retained and
     // is to be replaced by the result at once.
     [[nodiscard]] ImageEditorDocument restoreOverLiveDocument(const ImageEditorRetainedDocument& retained);

@@ -8,6 +8,7 @@
 #include "editor/filters/ImageEditorFilterControlLoading.h"
 #include "editor/import/ImageEditorResizeTargets.h"
 #include "editor/layers/ImageEditorLayerPropertyTransactions.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/layers/ImageEditorLayerRotation.h"
 #include "editor/layers/ImageEditorLayerTransformGestures.h"
 #include "editor/paint/ImageEditorGradientOverlayEdits.h"
@@ -298,7 +299,7 @@ ImageEditorDocument ImageEditorViewModel::restoreOverLiveDocument(const ImageEdi
     return retained.documentWrittenOver(live);
 }
 
-void ImageEditorViewModel::applyHistoryDocumentKeepingViewOptions(const ImageEditorDocument& restored)
+void ImageEditorViewModel::applyHistoryDocumentKeepingViewOptions(ImageEditorDocument restored)
 {
     // The view flags belong to the window, not to the document a step saved.
     using Flag = bool ImageEditorDocument::*;
@@ -308,38 +309,46 @@ void ImageEditorViewModel::applyHistoryDocumentKeepingViewOptions(const ImageEdi
         &ImageEditorDocument::isGuideSnappingEnabled,   &ImageEditorDocument::areTransformControlsVisible,
         &ImageEditorDocument::isGridVisible,            &ImageEditorDocument::isGridSnappingEnabled,
     };
-    bool kept[std::size(viewFlags)];
-    for (std::size_t i = 0; i < std::size(viewFlags); ++i)
-        kept[i] = document.get().*viewFlags[i];
-    document = restored;
-    for (std::size_t i = 0; i < std::size(viewFlags); ++i)
-        document.modify([&](ImageEditorDocument& current) { current.*viewFlags[i] = kept[i]; });
+    for (const Flag flag : viewFlags)
+        restored.*flag = document.get().*flag;
+    document = std::move(restored);
 }
 
 void ImageEditorViewModel::reconcileSelectionAfterHistoryRestore()
 {
-    std::set<QUuid> layerIDs;
-    for (const ImageEditorLayer& layer : document.get().layers)
-        layerIDs.insert(layer.id);
-    document.modify([&](ImageEditorDocument& current) {
-        std::erase_if(current.selectedLayerIDs, [&](const QUuid& id) { return !layerIDs.contains(id); });
-    });
-    if (const std::optional<QUuid> primary = document.get().selectedLayerID; primary && layerIDs.contains(*primary)) {
-        document.modify([&](ImageEditorDocument& current) { current.selectedLayerIDs.insert(*primary); });
+    // Worked out first and written once, if at all: every write of the
+    // document copies it whole.
+    const ImageEditorDocument& current = document.get();
+    std::set<QUuid> kept;
+    bool primaryListed = false;
+    for (const ImageEditorLayer& layer : current.layers) {
+        if (current.selectedLayerIDs.contains(layer.id))
+            kept.insert(layer.id);
+        primaryListed = primaryListed || current.selectedLayerID == layer.id;
+    }
+    std::optional<QUuid> primary = current.selectedLayerID;
+    if (primaryListed) {
+        kept.insert(*primary);
+    } else {
+        primary = topmostSelectedLayerID(current);
+        if (!primary && !current.layers.empty())
+            primary = current.layers.back().id;
+        kept.clear();
+        if (primary)
+            kept.insert(*primary);
+    }
+    if (kept != current.selectedLayerIDs || primary != current.selectedLayerID) {
+        document.modify([&](ImageEditorDocument& changed) {
+            changed.selectedLayerIDs = std::move(kept);
+            changed.selectedLayerID = primary;
+        });
+    }
+    if (primaryListed) {
         const std::optional<ImageEditorLayer> selected = document.get().selectedLayer();
         if (!selected || !selected->mask)
             readouts.isEditingLayerMask = false;
         return;
     }
-    std::optional<QUuid> primary = topmostSelectedLayerID(*this);
-    if (!primary && !document.get().layers.empty())
-        primary = document.get().layers.back().id;
-    document.modify([&](ImageEditorDocument& current) { current.selectedLayerID = primary; });
-    document.modify([&](ImageEditorDocument& current) {
-        current.selectedLayerIDs.clear();
-        if (primary)
-            current.selectedLayerIDs.insert(*primary);
-    });
     readouts.isEditingLayerMask = false;
 }
 
