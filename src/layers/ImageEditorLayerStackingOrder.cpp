@@ -9,6 +9,7 @@
 #include "platform/L10n.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 
 #include <algorithm>
@@ -39,8 +40,10 @@ std::optional<ImageEditorVisibleLayerMove::Entries> plannedOrder(const std::vect
                                                                  const std::set<QUuid>& movingIDs)
 {
     ImageEditorVisibleLayerMove::Entries result = ImageEditorVisibleLayerMove::entries(original);
-    const std::set<QUuid> shown(rowIDs.begin(), rowIDs.end());
-    std::set<QUuid> candidates;
+    // Looked up once a row per pass: hashed, for a stack of thousands.
+    const QSet<QUuid> shown(rowIDs.begin(), rowIDs.end());
+    QSet<QUuid> candidates;
+    candidates.reserve(shown.size());
     for (const QUuid& id : ImageEditorVisibleLayerMove::listedLayerIDs(result)) {
         if (shown.contains(id))
             candidates.insert(id);
