@@ -9,8 +9,8 @@
 #include "platform/L10n.h"
 
 #include <QHash>
-#include <QSet>
 #include <QObject>
+#include <QSet>
 
 #include <algorithm>
 #include <map>

@@ -1,5 +1,7 @@
 #include "layers/ImageEditorVisibleLayerMove.h"
 
+#include "layers/ImageEditorLayerHierarchyGrouping.h"
+
 #include <algorithm>
 
 namespace nilt {
@@ -34,27 +36,12 @@ template <typename L> bool lockedInHierarchy(const L& layer, const std::vector<L
     return false;
 }
 
-template <typename L> std::set<QUuid> nestedIDs(const QUuid& groupID, const std::vector<L>& layers)
-{
-    std::set<QUuid> result;
-    std::vector<QUuid> work{groupID};
-    while (!work.empty()) {
-        const QUuid parent = work.back();
-        work.pop_back();
-        for (const L& layer : layers) {
-            if (layer.groupID == parent && result.insert(layer.id).second && layer.isGroup())
-                work.push_back(layer.id);
-        }
-    }
-    return result;
-}
-
 template <typename L> std::set<QUuid> movableRoots(const std::set<QUuid>& ids, const std::vector<L>& layers)
 {
     std::set<QUuid> nested;
     for (const L& layer : layers) {
         if (ids.contains(layer.id) && layer.isGroup())
-            nested.merge(nestedIDs(layer.id, layers));
+            nested.merge(ImageEditorLayerHierarchyGrouping::descendantLayerIDs(layer.id, layers));
     }
     std::set<QUuid> result;
     for (const QUuid& id : ids) {
@@ -71,7 +58,7 @@ template <typename L> std::set<QUuid> blockOf(const std::set<QUuid>& roots, cons
     for (const QUuid& root : roots) {
         const L* layer = findStacked(layers, root);
         if (layer && layer->isGroup())
-            result.merge(nestedIDs(root, layers));
+            result.merge(ImageEditorLayerHierarchyGrouping::descendantLayerIDs(root, layers));
     }
     return result;
 }
@@ -89,7 +76,8 @@ bool droppable(const std::set<QUuid>& roots, const std::optional<QUuid>& newPare
         const L* layer = findStacked(layers, root);
         if (!layer || root == *newParentID)
             return false;
-        if (layer->isGroup() && nestedIDs(root, layers).contains(*newParentID))
+        if (layer->isGroup() &&
+            ImageEditorLayerHierarchyGrouping::descendantLayerIDs(root, layers).contains(*newParentID))
             return false;
     }
     return true;
@@ -244,7 +232,7 @@ bool ImageEditorVisibleLayerMove::isLockedInHierarchy(const ImageEditorLayer& la
 
 std::set<QUuid> ImageEditorVisibleLayerMove::descendantIDs(const QUuid& groupID, const Layers& layers)
 {
-    return nestedIDs(groupID, layers);
+    return ImageEditorLayerHierarchyGrouping::descendantLayerIDs(groupID, layers);
 }
 
 std::set<QUuid> ImageEditorVisibleLayerMove::movableRootIDs(const std::set<QUuid>& ids, const Layers& layers)
