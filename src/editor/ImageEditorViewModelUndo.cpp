@@ -9,6 +9,7 @@
 #include "editor/import/ImageEditorResizeTargets.h"
 #include "editor/layers/ImageEditorLayerPropertyTransactions.h"
 #include "editor/layers/ImageEditorLayerRotation.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/layers/ImageEditorLayerTransformGestures.h"
 #include "editor/paint/ImageEditorGradientOverlayEdits.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
@@ -330,33 +331,41 @@ void ImageEditorViewModel::applyHistoryDocumentKeepingViewOptions(ImageEditorDoc
 
 void ImageEditorViewModel::reconcileSelectionAfterHistoryRestore()
 {
-    // Only the layer selection is written here: the composite stays.
-    const auto selectLayers = [&](auto&& change) {
+    // Worked out first and written once, if at all: every write of the
+    // document copies it whole.
+    const ImageEditorDocument& current = document.get();
+    std::set<QUuid> kept;
+    bool primaryListed = false;
+    for (const ImageEditorLayer& layer : current.layers) {
+        if (current.selectedLayerIDs.contains(layer.id))
+            kept.insert(layer.id);
+        primaryListed = primaryListed || current.selectedLayerID == layer.id;
+    }
+    std::optional<QUuid> primary = current.selectedLayerID;
+    if (primaryListed) {
+        kept.insert(*primary);
+    } else {
+        primary = topmostSelectedLayerID(current);
+        if (!primary && !current.layers.empty())
+            primary = current.layers.back().id;
+        kept.clear();
+        if (primary)
+            kept.insert(*primary);
+    }
+    if (kept != current.selectedLayerIDs || primary != current.selectedLayerID) {
+        // Only the layer selection changes: the composite stays.
         nextDocumentMutationChangesLayerPixels = LayerPixelsChange{};
-        document.modify(change);
-    };
-    std::set<QUuid> layerIDs;
-    for (const ImageEditorLayer& layer : document.get().layers)
-        layerIDs.insert(layer.id);
-    selectLayers([&](ImageEditorDocument& current) {
-        std::erase_if(current.selectedLayerIDs, [&](const QUuid& id) { return !layerIDs.contains(id); });
-    });
-    if (const std::optional<QUuid> primary = document.get().selectedLayerID; primary && layerIDs.contains(*primary)) {
-        selectLayers([&](ImageEditorDocument& current) { current.selectedLayerIDs.insert(*primary); });
+        document.modify([&](ImageEditorDocument& changed) {
+            changed.selectedLayerIDs = std::move(kept);
+            changed.selectedLayerID = primary;
+        });
+    }
+    if (primaryListed) {
         const std::optional<ImageEditorLayer> selected = document.get().selectedLayer();
         if (!selected || !selected->mask)
             readouts.isEditingLayerMask = false;
         return;
     }
-    std::optional<QUuid> primary = topmostSelectedLayerID(*this);
-    if (!primary && !document.get().layers.empty())
-        primary = document.get().layers.back().id;
-    selectLayers([&](ImageEditorDocument& current) {
-        current.selectedLayerID = primary;
-        current.selectedLayerIDs.clear();
-        if (primary)
-            current.selectedLayerIDs.insert(*primary);
-    });
     readouts.isEditingLayerMask = false;
 }
 

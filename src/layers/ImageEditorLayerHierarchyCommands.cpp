@@ -14,6 +14,7 @@
 #include "platform/L10n.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -23,6 +24,22 @@ namespace {
 ImageEditorLayerPredicate hierarchyLockTest(const ImageEditorDocument& document)
 {
     return [&document](const ImageEditorLayer& layer) { return document.isLayerLockedInHierarchy(layer); };
+}
+
+// The live document with `layers` in place of its own: its layers are set
+// aside while the rest is copied, not copied to be thrown away, and are back
+// before anything else runs.
+ImageEditorDocument liveDocumentWithLayers(ImageEditorViewModel& viewModel, std::vector<ImageEditorLayer> layers)
+{
+    auto& live = const_cast<ImageEditorDocument&>(viewModel.document.get());
+    struct PutBack {
+        ImageEditorDocument& live;
+        std::vector<ImageEditorLayer> own;
+        ~PutBack() { live.layers = std::move(own); }
+    } putBack{live, std::exchange(live.layers, {})};
+    ImageEditorDocument copy = live;
+    copy.layers = std::move(layers);
+    return copy;
 }
 
 struct SelectionAfter {
@@ -46,8 +63,7 @@ bool applyPlannedLayers(ImageEditorViewModel& viewModel, std::vector<ImageEditor
         return false;
     }
     viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
-    document.layers = std::move(layers);
+    ImageEditorDocument document = liveDocumentWithLayers(viewModel, std::move(layers));
     document.releaseOrphanedClippingMasks();
     document.selectedLayerIDs = selection.ids;
     document.selectedLayerID = selection.primaryID;
@@ -127,8 +143,7 @@ bool deleteLayers(ImageEditorViewModel& viewModel, const QString& historyTitle)
         plan->layers = {std::move(fresh)};
     }
     viewModel.recordUndoStep();
-    ImageEditorDocument changed = viewModel.document.get();
-    changed.layers = std::move(plan->layers);
+    ImageEditorDocument changed = liveDocumentWithLayers(viewModel, std::move(plan->layers));
     changed.selectedLayerIDs = plan->selectedLayerIDs;
     changed.selectedLayerID = plan->primarySelectionID;
     viewModel.document = std::move(changed);

@@ -50,21 +50,6 @@ std::optional<std::set<QUuid>> groupableLayerIDs(const Layers& layers, const std
     return candidates;
 }
 
-std::set<QUuid> descendantLayerIDs(const QUuid& groupID, const Layers& layers)
-{
-    std::set<QUuid> result;
-    std::vector<QUuid> work{groupID};
-    while (!work.empty()) {
-        const QUuid parent = work.back();
-        work.pop_back();
-        for (const ImageEditorLayer& layer : layers) {
-            if (layer.groupID == parent && result.insert(layer.id).second && layer.isGroup())
-                work.push_back(layer.id);
-        }
-    }
-    return result;
-}
-
 std::set<QUuid> ungroupableGroupIDs(const Layers& layers, const std::set<QUuid>& selected,
                                     const ImageEditorLayerPredicate& isLocked)
 {

@@ -24,8 +24,22 @@ using Layers = std::vector<ImageEditorLayer>;
 // enclosing group, they all sit under one parent; nothing otherwise.
 [[nodiscard]] std::optional<std::set<QUuid>> groupableLayerIDs(const Layers& layers, const std::set<QUuid>& selected,
                                                                const ImageEditorLayerPredicate& isLocked);
-// Everything nested in the group at any depth, without the group itself.
-[[nodiscard]] std::set<QUuid> descendantLayerIDs(const QUuid& groupID, const Layers& layers);
+// Everything nested in the group at any depth, without the group itself,
+// in a list of layers or of stack entries alike.
+template <typename List> [[nodiscard]] std::set<QUuid> descendantLayerIDs(const QUuid& groupID, const List& layers)
+{
+    std::set<QUuid> result;
+    std::vector<QUuid> work{groupID};
+    while (!work.empty()) {
+        const QUuid parent = work.back();
+        work.pop_back();
+        for (const auto& layer : layers) {
+            if (layer.groupID == parent && result.insert(layer.id).second && layer.isGroup())
+                work.push_back(layer.id);
+        }
+    }
+    return result;
+}
 // The selected, unlocked group layers; empty when nothing can be ungrouped.
 [[nodiscard]] std::set<QUuid> ungroupableGroupIDs(const Layers& layers, const std::set<QUuid>& selected,
                                                   const ImageEditorLayerPredicate& isLocked);

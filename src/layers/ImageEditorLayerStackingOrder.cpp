@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -32,16 +33,84 @@ Extent extentOf(Action action)
     return action == Action::top || action == Action::bottom ? Extent::allTheWay : Extent::oneStep;
 }
 
+// The planned order of stack entries; nothing when nothing would change.
+std::optional<ImageEditorVisibleLayerMove::Entries> plannedOrder(const std::vector<ImageEditorLayer>& original,
+                                                                 Direction direction, Extent extent,
+                                                                 const std::vector<QUuid>& rowIDs,
+                                                                 const std::set<QUuid>& movingIDs)
+{
+    ImageEditorVisibleLayerMove::Entries result = ImageEditorVisibleLayerMove::entries(original);
+    // Looked up once a row per pass: hashed, for a stack of thousands.
+    const QSet<QUuid> shown(rowIDs.begin(), rowIDs.end());
+    QSet<QUuid> candidates;
+    candidates.reserve(shown.size());
+    for (const QUuid& id : ImageEditorVisibleLayerMove::listedLayerIDs(result)) {
+        if (shown.contains(id))
+            candidates.insert(id);
+    }
+    if (candidates.empty())
+        return std::nullopt;
+    const qsizetype passes = extent == Extent::oneStep ? 1 : std::max<qsizetype>(1, qsizetype(candidates.size()));
+    for (qsizetype pass = 0; pass < passes; ++pass) {
+        std::vector<QUuid> rows;
+        for (const QUuid& id : ImageEditorVisibleLayerMove::listedLayerIDs(result)) {
+            if (candidates.contains(id))
+                rows.push_back(id);
+        }
+        bool moved = false;
+        for (const ImageEditorVisibleLayerMove& move :
+             ImageEditorVisibleLayerMove::stepMoves(direction, rows, movingIDs, result)) {
+            if (auto applied = ImageEditorVisibleLayerMove::apply(move.sourceIDs, move.target, result)) {
+                result = std::move(applied->layers);
+                moved = true;
+            }
+        }
+        if (!moved)
+            break;
+    }
+    if (!ImageEditorVisibleLayerMove::hasStructuralChange(original, result))
+        return std::nullopt;
+    return result;
+}
+
+// Puts `layers` in the planned order. Only the span between the first and
+// the last layer that changed place is moved; the rest stays where it is.
+void arrangeAsPlanned(std::vector<ImageEditorLayer>& layers, const ImageEditorVisibleLayerMove::Entries& order)
+{
+    std::size_t first = 0;
+    std::size_t last = layers.size();
+    while (first < last && layers[first].id == order[first].id)
+        ++first;
+    while (last > first && layers[last - 1].id == order[last - 1].id)
+        --last;
+    if (first < last) {
+        QHash<QUuid, std::size_t> indexByID;
+        indexByID.reserve(qsizetype(last - first));
+        for (std::size_t i = first; i < last; ++i)
+            indexByID.insert(layers[i].id, i);
+        std::vector<ImageEditorLayer> span;
+        span.reserve(last - first);
+        for (std::size_t i = first; i < last; ++i)
+            span.push_back(std::move(layers[indexByID.value(order[i].id)]));
+        std::ranges::move(span, layers.begin() + std::ptrdiff_t(first));
+    }
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        layers[i].groupID = order[i].groupID;
+        layers[i].isGroupExpanded = order[i].isGroupExpanded;
+    }
+}
+
 void applyStackingOrder(ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs, Direction direction,
                         Extent extent)
 {
-    std::optional<std::vector<ImageEditorLayer>> layers =
-        stackingOrderPlan(viewModel, direction, extent, rowIDs, viewModel.document.get().selectedLayerIDs);
-    if (!layers)
+    const std::optional<ImageEditorVisibleLayerMove::Entries> order =
+        plannedOrder(viewModel.document.get().layers, direction, extent, rowIDs,
+                     viewModel.document.get().selectedLayerIDs);
+    if (!order)
         return;
     viewModel.recordUndoStep();
     ImageEditorDocument document = viewModel.document.get();
-    document.layers = std::move(*layers);
+    arrangeAsPlanned(document.layers, *order);
     document.releaseOrphanedClippingMasks();
     viewModel.document = std::move(document);
     const char* historyKey = extent == Extent::oneStep        ? "imageEditor.history.layerMove"
@@ -78,13 +147,14 @@ QString systemImageName(ImageEditorLayerStackContextAction action)
 bool reorderLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& sourceIDs,
                    const ImageEditorLayerDropTarget& target)
 {
-    std::optional<ImageEditorVisibleLayerMove::Result> result =
-        ImageEditorVisibleLayerMove::apply(sourceIDs, target, viewModel.document.get().layers);
+    std::optional<ImageEditorVisibleLayerMove::ResultOf<ImageEditorVisibleLayerMove::Entries>> result =
+        ImageEditorVisibleLayerMove::apply(sourceIDs, target,
+                                           ImageEditorVisibleLayerMove::entries(viewModel.document.get().layers));
     if (!result)
         return false;
     viewModel.recordUndoStep();
     ImageEditorDocument document = viewModel.document.get();
-    document.layers = std::move(result->layers);
+    arrangeAsPlanned(document.layers, result->layers);
     document.releaseOrphanedClippingMasks();
     std::set<QUuid> selection;
     std::ranges::set_intersection(result->block, sourceIDs, std::inserter(selection, selection.end()));
@@ -109,66 +179,6 @@ bool reorderLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& sourc
 
 namespace {
 
-// The fields the moves read, copied from a layer: an id, its group, the
-// group's expansion, the lock, and whether it is a group. A plan made over
-// these leaves the pixels, styles and text of a long stack alone.
-ImageEditorLayer planningCopy(const ImageEditorLayer& layer)
-{
-    // Copied from one blank layer: a new one would draw a fresh id.
-    static const ImageEditorLayer blank;
-    ImageEditorLayer copy = blank;
-    copy.id = layer.id;
-    copy.groupID = layer.groupID;
-    copy.isGroupExpanded = layer.isGroupExpanded;
-    copy.isLocked = layer.isLocked;
-    if (layer.isGroup())
-        copy.kind = layer.kind;
-    return copy;
-}
-
-// The planned order over planning copies; nothing when nothing would change.
-std::optional<std::vector<ImageEditorLayer>> plannedOrder(const std::vector<ImageEditorLayer>& original,
-                                                          Direction direction, Extent extent,
-                                                          const std::vector<QUuid>& rowIDs,
-                                                          const std::set<QUuid>& movingIDs)
-{
-    std::vector<ImageEditorLayer> result;
-    result.reserve(original.size());
-    for (const ImageEditorLayer& layer : original)
-        result.push_back(planningCopy(layer));
-    const std::set<QUuid> shown(rowIDs.begin(), rowIDs.end());
-    std::set<QUuid> candidates;
-    for (const QUuid& id : ImageEditorVisibleLayerMove::listedLayerIDs(result)) {
-        if (shown.contains(id))
-            candidates.insert(id);
-    }
-    if (candidates.empty())
-        return std::nullopt;
-    const qsizetype passes = extent == Extent::oneStep ? 1 : std::max<qsizetype>(1, qsizetype(candidates.size()));
-    for (qsizetype pass = 0; pass < passes; ++pass) {
-        std::vector<QUuid> rows;
-        for (const QUuid& id : ImageEditorVisibleLayerMove::listedLayerIDs(result)) {
-            if (candidates.contains(id))
-                rows.push_back(id);
-        }
-        bool moved = false;
-        for (const ImageEditorVisibleLayerMove& move :
-             ImageEditorVisibleLayerMove::stepMoves(direction, rows, movingIDs, result)) {
-            if (auto applied = ImageEditorVisibleLayerMove::apply(move.sourceIDs, move.target, result)) {
-                result = std::move(applied->layers);
-                moved = true;
-            }
-        }
-        if (!moved)
-            break;
-    }
-    // The copies carry what the comparison reads, so the original answers
-    // for them without a copy of its own.
-    if (!ImageEditorVisibleLayerMove::hasStructuralChange(original, result))
-        return std::nullopt;
-    return result;
-}
-
 // The menu and the layers panel's buttons ask the same four questions each
 // time they open; the answers hold until the document or the rows change.
 struct StackingAnswers {
@@ -178,32 +188,6 @@ struct StackingAnswers {
 };
 
 } // namespace
-
-std::optional<std::vector<ImageEditorLayer>> stackingOrderPlan(const ImageEditorViewModel& viewModel,
-                                                               Direction direction, Extent extent,
-                                                               const std::vector<QUuid>& rowIDs,
-                                                               const std::set<QUuid>& movingIDs)
-{
-    const std::vector<ImageEditorLayer>& original = viewModel.document.get().layers;
-    std::optional<std::vector<ImageEditorLayer>> order = plannedOrder(original, direction, extent, rowIDs, movingIDs);
-    if (!order)
-        return std::nullopt;
-    // The moves keep every layer and change only its place, group and the
-    // expansion of the group it lands in.
-    QHash<QUuid, std::size_t> indexByID;
-    indexByID.reserve(qsizetype(original.size()));
-    for (std::size_t i = 0; i < original.size(); ++i)
-        indexByID.insert(original[i].id, i);
-    std::vector<ImageEditorLayer> result;
-    result.reserve(order->size());
-    for (const ImageEditorLayer& planned : *order) {
-        ImageEditorLayer layer = original[indexByID.value(planned.id)];
-        layer.groupID = planned.groupID;
-        layer.isGroupExpanded = planned.isGroupExpanded;
-        result.push_back(std::move(layer));
-    }
-    return result;
-}
 
 bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs,
                            Direction direction, Extent extent)
@@ -251,8 +235,8 @@ void moveSelectedLayersToBottom(ImageEditorViewModel& viewModel, const std::vect
 bool canApplyStackContextAction(const ImageEditorViewModel& viewModel, const QUuid& clickedID, Action action,
                                 const std::vector<QUuid>& rowIDs)
 {
-    return stackingOrderPlan(viewModel, directionOf(action), extentOf(action), rowIDs,
-                             contextActionLayerIDs(viewModel, clickedID))
+    return plannedOrder(viewModel.document.get().layers, directionOf(action), extentOf(action), rowIDs,
+                        contextActionLayerIDs(viewModel, clickedID))
         .has_value();
 }
 

@@ -37,12 +37,9 @@ enum class ImageEditorLayerStackExtent { oneStep, allTheWay };
 bool reorderLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& sourceIDs,
                    const ImageEditorLayerDropTarget& target);
 
-// The layer list after moving `movingIDs` along the rows the panel shows
-// (`rowIDs`, top first); nothing when nothing would change. A step crosses
-// a group's boundary row one level at a time.
-[[nodiscard]] std::optional<std::vector<ImageEditorLayer>>
-stackingOrderPlan(const ImageEditorViewModel& viewModel, ImageEditorVisibleLayerMove::Direction direction,
-                  ImageEditorLayerStackExtent extent, const std::vector<QUuid>& rowIDs, const std::set<QUuid>& movingIDs);
+// Whether moving the selection along the rows the panel shows (`rowIDs`,
+// top first) would change the stack. A step crosses a group's boundary row
+// one level at a time.
 [[nodiscard]] bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs,
                                          ImageEditorVisibleLayerMove::Direction direction,
                                          ImageEditorLayerStackExtent extent);

@@ -1,6 +1,5 @@
 #include "layers/ImageEditorVisibleLayerMove.h"
 
-#include "document/layers/ImageEditorLayerLookup.h"
 #include "layers/ImageEditorLayerHierarchyGrouping.h"
 
 #include <algorithm>
@@ -9,22 +8,25 @@ namespace nilt {
 namespace {
 
 using Layers = ImageEditorVisibleLayerMove::Layers;
+using Entries = ImageEditorVisibleLayerMove::Entries;
+using Direction = ImageEditorVisibleLayerMove::Direction;
 
-qsizetype indexOf(const Layers& layers, const QUuid& id)
+// The moves read the same fields of a layer and of its stack entry, so one
+// body serves plans over either list.
+template <typename L> const L* findStacked(const std::vector<L>& layers, const QUuid& id)
 {
-    return layerIndex(layers, id).value_or(-1);
+    const auto found = std::ranges::find(layers, id, &L::id);
+    return found == layers.end() ? nullptr : &*found;
 }
 
-} // namespace
-
-bool ImageEditorVisibleLayerMove::isLockedInHierarchy(const ImageEditorLayer& layer, const Layers& layers)
+template <typename L> bool lockedInHierarchy(const L& layer, const std::vector<L>& layers)
 {
     if (layer.isLocked)
         return true;
     std::optional<QUuid> g = layer.groupID;
     std::set<QUuid> visited;
     while (g && visited.insert(*g).second) {
-        const ImageEditorLayer* parent = findLayer(layers, *g);
+        const L* parent = findStacked(layers, *g);
         if (!parent)
             return false;
         if (parent->isLocked)
@@ -34,58 +36,54 @@ bool ImageEditorVisibleLayerMove::isLockedInHierarchy(const ImageEditorLayer& la
     return false;
 }
 
-std::set<QUuid> ImageEditorVisibleLayerMove::descendantIDs(const QUuid& groupID, const Layers& layers)
-{
-    return ImageEditorLayerHierarchyGrouping::descendantLayerIDs(groupID, layers);
-}
-
-std::set<QUuid> ImageEditorVisibleLayerMove::movableRootIDs(const std::set<QUuid>& ids, const Layers& layers)
+template <typename L> std::set<QUuid> movableRoots(const std::set<QUuid>& ids, const std::vector<L>& layers)
 {
     std::set<QUuid> nested;
-    for (const ImageEditorLayer& layer : layers) {
+    for (const L& layer : layers) {
         if (ids.contains(layer.id) && layer.isGroup())
-            nested.merge(descendantIDs(layer.id, layers));
+            nested.merge(ImageEditorLayerHierarchyGrouping::descendantLayerIDs(layer.id, layers));
     }
     std::set<QUuid> result;
     for (const QUuid& id : ids) {
-        const ImageEditorLayer* layer = findLayer(layers, id);
-        if (layer && !nested.contains(id) && !isLockedInHierarchy(*layer, layers))
+        const L* layer = findStacked(layers, id);
+        if (layer && !nested.contains(id) && !lockedInHierarchy(*layer, layers))
             result.insert(id);
     }
     return result;
 }
 
-std::set<QUuid> ImageEditorVisibleLayerMove::blockIDs(const std::set<QUuid>& roots, const Layers& layers)
+template <typename L> std::set<QUuid> blockOf(const std::set<QUuid>& roots, const std::vector<L>& layers)
 {
     std::set<QUuid> result = roots;
     for (const QUuid& root : roots) {
-        const ImageEditorLayer* layer = findLayer(layers, root);
+        const L* layer = findStacked(layers, root);
         if (layer && layer->isGroup())
-            result.merge(descendantIDs(root, layers));
+            result.merge(ImageEditorLayerHierarchyGrouping::descendantLayerIDs(root, layers));
     }
     return result;
 }
 
-bool ImageEditorVisibleLayerMove::canDrop(const std::set<QUuid>& roots, const std::optional<QUuid>& newParentID,
-                                          const Layers& layers)
+template <typename L>
+bool droppable(const std::set<QUuid>& roots, const std::optional<QUuid>& newParentID, const std::vector<L>& layers)
 {
     if (!newParentID)
         return true;
-    const auto parent = std::ranges::find_if(
-        layers, [&](const ImageEditorLayer& layer) { return layer.id == *newParentID && layer.isGroup(); });
-    if (parent == layers.end() || isLockedInHierarchy(*parent, layers))
+    const auto parent =
+        std::ranges::find_if(layers, [&](const L& layer) { return layer.id == *newParentID && layer.isGroup(); });
+    if (parent == layers.end() || lockedInHierarchy(*parent, layers))
         return false;
     for (const QUuid& root : roots) {
-        const ImageEditorLayer* layer = findLayer(layers, root);
+        const L* layer = findStacked(layers, root);
         if (!layer || root == *newParentID)
             return false;
-        if (layer->isGroup() && descendantIDs(root, layers).contains(*newParentID))
+        if (layer->isGroup() &&
+            ImageEditorLayerHierarchyGrouping::descendantLayerIDs(root, layers).contains(*newParentID))
             return false;
     }
     return true;
 }
 
-bool ImageEditorVisibleLayerMove::hasStructuralChange(const Layers& before, const Layers& after)
+template <typename A, typename B> bool structurallyDiffer(const std::vector<A>& before, const std::vector<B>& after)
 {
     if (before.size() != after.size())
         return true;
@@ -97,29 +95,30 @@ bool ImageEditorVisibleLayerMove::hasStructuralChange(const Layers& before, cons
     return false;
 }
 
-std::optional<ImageEditorVisibleLayerMove::Result>
-ImageEditorVisibleLayerMove::apply(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDropTarget& target,
-                                   const Layers& layers)
+template <typename L>
+std::optional<ImageEditorVisibleLayerMove::ResultOf<std::vector<L>>>
+applied(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDropTarget& target, const std::vector<L>& layers)
 {
-    const ImageEditorLayer* anchor = findLayer(layers, target.layerID);
+    const L* anchor = findStacked(layers, target.layerID);
     if (!anchor)
         return std::nullopt;
     const bool inside = target.placement == ImageEditorLayerDropPlacement::insideGroup;
     if (inside && !anchor->isGroup())
         return std::nullopt;
-    std::set<QUuid> roots = movableRootIDs(sourceIDs, layers);
+    std::set<QUuid> roots = movableRoots(sourceIDs, layers);
     if (roots.empty())
         return std::nullopt;
-    std::set<QUuid> block = blockIDs(roots, layers);
+    std::set<QUuid> block = blockOf(roots, layers);
     if (block.contains(target.layerID))
         return std::nullopt;
     const std::optional<QUuid> parent = inside ? std::optional<QUuid>(target.layerID) : anchor->groupID;
-    if (!canDrop(roots, parent, layers))
+    if (!droppable(roots, parent, layers))
         return std::nullopt;
 
-    Layers moving;
-    Layers remaining;
-    for (const ImageEditorLayer& layer : layers) {
+    std::vector<L> moving;
+    std::vector<L> remaining;
+    remaining.reserve(layers.size());
+    for (const L& layer : layers) {
         if (!block.contains(layer.id)) {
             remaining.push_back(layer);
             continue;
@@ -128,28 +127,29 @@ ImageEditorVisibleLayerMove::apply(const std::set<QUuid>& sourceIDs, const Image
         if (roots.contains(layer.id))
             moving.back().groupID = parent;
     }
-    const qsizetype i = indexOf(remaining, target.layerID);
-    const qsizetype at = target.placement == ImageEditorLayerDropPlacement::above ? i + 1 : i;
+    const auto i = std::ranges::find(remaining, target.layerID, &L::id) - remaining.begin();
+    const auto at = target.placement == ImageEditorLayerDropPlacement::above ? i + 1 : i;
     remaining.insert(remaining.begin() + at, moving.begin(), moving.end());
     if (parent) {
-        for (ImageEditorLayer& layer : remaining) {
+        for (L& layer : remaining) {
             if (layer.id == *parent && layer.isGroup()) {
                 layer.isGroupExpanded = true;
                 break;
             }
         }
     }
-    if (!hasStructuralChange(layers, remaining))
+    if (!structurallyDiffer(layers, remaining))
         return std::nullopt;
-    return Result{std::move(remaining), std::move(roots), std::move(block)};
+    return ImageEditorVisibleLayerMove::ResultOf<std::vector<L>>{std::move(remaining), std::move(roots),
+                                                                 std::move(block)};
 }
 
-bool ImageEditorVisibleLayerMove::isListed(const ImageEditorLayer& layer, const Layers& layers)
+template <typename L> bool listedIn(const L& layer, const std::vector<L>& layers)
 {
     std::optional<QUuid> g = layer.groupID;
     std::set<QUuid> visited;
     while (g && visited.insert(*g).second) {
-        const ImageEditorLayer* parent = findLayer(layers, *g);
+        const L* parent = findStacked(layers, *g);
         if (!parent || !parent->isGroupExpanded)
             return false;
         g = parent->groupID;
@@ -157,30 +157,29 @@ bool ImageEditorVisibleLayerMove::isListed(const ImageEditorLayer& layer, const 
     return true;
 }
 
-std::vector<QUuid> ImageEditorVisibleLayerMove::listedLayerIDs(const Layers& layers)
+template <typename L> std::vector<QUuid> listedIDs(const std::vector<L>& layers)
 {
     std::vector<QUuid> result;
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-        if (isListed(*it, layers))
+        if (listedIn(*it, layers))
             result.push_back(it->id);
     }
     return result;
 }
 
-std::vector<ImageEditorVisibleLayerMove> ImageEditorVisibleLayerMove::stepMoves(Direction direction,
-                                                                              const std::vector<QUuid>& rows,
-                                                                              const std::set<QUuid>& moving,
-                                                                              const Layers& layers)
+template <typename L>
+std::vector<ImageEditorVisibleLayerMove> stepsPast(Direction direction, const std::vector<QUuid>& rows,
+                                                   const std::set<QUuid>& moving, const std::vector<L>& layers)
 {
     std::set<QUuid> movingRows;
     for (const QUuid& id : rows) {
         if (moving.contains(id))
             movingRows.insert(id);
     }
-    const std::set<QUuid> roots = movableRootIDs(movingRows, layers);
+    const std::set<QUuid> roots = movableRoots(movingRows, layers);
     if (roots.empty())
         return {};
-    const std::set<QUuid> block = blockIDs(roots, layers);
+    const std::set<QUuid> block = blockOf(roots, layers);
 
     struct Run {
         qsizetype start = 0;
@@ -212,7 +211,7 @@ std::vector<ImageEditorVisibleLayerMove> ImageEditorVisibleLayerMove::stepMoves(
             if (roots.contains(rows[size_t(i)]))
                 sources.insert(rows[size_t(i)]);
         }
-        const ImageEditorLayer* next = findLayer(layers, rows[size_t(neighbour)]);
+        const L* next = findStacked(layers, rows[size_t(neighbour)]);
         if (sources.empty() || !next)
             continue;
         ImageEditorLayerDropPlacement placement = ImageEditorLayerDropPlacement::above;
@@ -222,6 +221,92 @@ std::vector<ImageEditorVisibleLayerMove> ImageEditorVisibleLayerMove::stepMoves(
         moves.push_back({std::move(sources), {next->id, placement}});
     }
     return moves;
+}
+
+} // namespace
+
+bool ImageEditorVisibleLayerMove::isLockedInHierarchy(const ImageEditorLayer& layer, const Layers& layers)
+{
+    return lockedInHierarchy(layer, layers);
+}
+
+std::set<QUuid> ImageEditorVisibleLayerMove::descendantIDs(const QUuid& groupID, const Layers& layers)
+{
+    return ImageEditorLayerHierarchyGrouping::descendantLayerIDs(groupID, layers);
+}
+
+std::set<QUuid> ImageEditorVisibleLayerMove::movableRootIDs(const std::set<QUuid>& ids, const Layers& layers)
+{
+    return movableRoots(ids, layers);
+}
+
+std::set<QUuid> ImageEditorVisibleLayerMove::blockIDs(const std::set<QUuid>& roots, const Layers& layers)
+{
+    return blockOf(roots, layers);
+}
+
+bool ImageEditorVisibleLayerMove::canDrop(const std::set<QUuid>& roots, const std::optional<QUuid>& newParentID,
+                                          const Layers& layers)
+{
+    return droppable(roots, newParentID, layers);
+}
+
+bool ImageEditorVisibleLayerMove::hasStructuralChange(const Layers& before, const Layers& after)
+{
+    return structurallyDiffer(before, after);
+}
+
+bool ImageEditorVisibleLayerMove::hasStructuralChange(const Layers& before, const Entries& after)
+{
+    return structurallyDiffer(before, after);
+}
+
+std::optional<ImageEditorVisibleLayerMove::Result>
+ImageEditorVisibleLayerMove::apply(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDropTarget& target,
+                                   const Layers& layers)
+{
+    return applied(sourceIDs, target, layers);
+}
+
+std::optional<ImageEditorVisibleLayerMove::ResultOf<Entries>>
+ImageEditorVisibleLayerMove::apply(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDropTarget& target,
+                                   const Entries& entries)
+{
+    return applied(sourceIDs, target, entries);
+}
+
+ImageEditorVisibleLayerMove::Entries ImageEditorVisibleLayerMove::entries(const Layers& layers)
+{
+    Entries result;
+    result.reserve(layers.size());
+    for (const ImageEditorLayer& layer : layers)
+        result.push_back(ImageEditorLayerStackEntry::of(layer));
+    return result;
+}
+
+bool ImageEditorVisibleLayerMove::isListed(const ImageEditorLayer& layer, const Layers& layers)
+{
+    return listedIn(layer, layers);
+}
+
+std::vector<QUuid> ImageEditorVisibleLayerMove::listedLayerIDs(const Layers& layers) { return listedIDs(layers); }
+
+std::vector<QUuid> ImageEditorVisibleLayerMove::listedLayerIDs(const Entries& entries) { return listedIDs(entries); }
+
+std::vector<ImageEditorVisibleLayerMove> ImageEditorVisibleLayerMove::stepMoves(Direction direction,
+                                                                              const std::vector<QUuid>& rows,
+                                                                              const std::set<QUuid>& moving,
+                                                                              const Layers& layers)
+{
+    return stepsPast(direction, rows, moving, layers);
+}
+
+std::vector<ImageEditorVisibleLayerMove> ImageEditorVisibleLayerMove::stepMoves(Direction direction,
+                                                                              const std::vector<QUuid>& rows,
+                                                                              const std::set<QUuid>& moving,
+                                                                              const Entries& entries)
+{
+    return stepsPast(direction, rows, moving, entries);
 }
 
 } // namespace nilt

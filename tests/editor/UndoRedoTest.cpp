@@ -98,6 +98,22 @@ TEST(UndoRedo, ViewFlagsStayWithTheWindowButGuideLockAndGridSpacingComeFromTheSt
     EXPECT_EQ(f.doc().gridSpacing, 32);
 }
 
+TEST(UndoRedo, AStepComesBackInOneWriteOfTheDocument)
+{
+    // Every write copies the document whole, which a long stack pays for:
+    // the window's view flags and the reconciled selection go in with it.
+    EditorFixture f;
+    f.rename(QStringLiteral("renamed"));
+    int writes = 0;
+    const PublishedSubscription subscription =
+        f.viewModel.document.subscribe([&](const ImageEditorDocument&) { ++writes; });
+    for (const bool undoing : {true, false}) {
+        writes = 0;
+        undoing ? f.viewModel.undo() : f.viewModel.redo();
+        EXPECT_EQ(writes, 1) << (undoing ? "undo" : "redo");
+    }
+}
+
 TEST(UndoRedo, ThemeStateTravelsWithTheStepAndAMissingOneKeepsTheCurrentTheme)
 {
     EditorFixture f;
