@@ -142,6 +142,8 @@ public:
     {
         const std::uint64_t id = ++lastSubscriberId_;
         subscriber(value_);
+        if (!subscribers_)
+            subscribers_ = std::make_shared<Subscribers>();
         subscribers_->push_back({id, std::move(subscriber)});
         std::weak_ptr<Subscribers> weak = subscribers_;
         return PublishedSubscription([weak, id] {
@@ -163,7 +165,7 @@ private:
 
     void publish(const T& value)
     {
-        if (subscribers_->empty())
+        if (!subscribers_ || subscribers_->empty())
             return;
         // A subscriber may unsubscribe (or subscribe) while being told.
         const Subscribers snapshot = *subscribers_;
@@ -176,7 +178,10 @@ private:
     T value_;
     Handler handler_;
     HandlerWithOld handlerWithOld_;
-    std::shared_ptr<Subscribers> subscribers_ = std::make_shared<Subscribers>();
+    // Made on the first subscription: most values never get one, and a value
+    // built with its list would instantiate the list's machinery in every
+    // file that includes a state group.
+    std::shared_ptr<Subscribers> subscribers_;
     std::uint64_t lastSubscriberId_ = 0;
 };
 

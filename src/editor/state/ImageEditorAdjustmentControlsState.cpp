@@ -6,6 +6,10 @@
 
 namespace nilt {
 
+// Out of line: built inline, every file that includes the view model would
+// instantiate each published member's machinery again.
+ImageEditorAdjustmentControlsState::ImageEditorAdjustmentControlsState(ObservableObject* owner) : owner_(owner) {}
+
 namespace {
 
 // max(lo, min(hi, v)) where min(hi, NaN) is hi: a value that is not a number

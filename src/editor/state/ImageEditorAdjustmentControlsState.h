@@ -31,7 +31,7 @@ namespace nilt {
 // channel properties at the end and by whoever builds a record from the
 // controls. Nothing here has a change handler.
 struct ImageEditorAdjustmentControlsState {
-    explicit ImageEditorAdjustmentControlsState(ObservableObject* owner) : owner_(owner) {}
+    explicit ImageEditorAdjustmentControlsState(ObservableObject* owner);
     ImageEditorAdjustmentControlsState(const ImageEditorAdjustmentControlsState&) = delete;
     ImageEditorAdjustmentControlsState& operator=(const ImageEditorAdjustmentControlsState&) = delete;
 

@@ -20,7 +20,7 @@ namespace nilt {
 // presets with their favourites and recents. The settings enforce no range;
 // the operations that use them do. Percent settings hold 0...100 numbers.
 struct ImageEditorBrushSettingsState {
-    explicit ImageEditorBrushSettingsState(ObservableObject* owner) : owner_(owner) {}
+    explicit ImageEditorBrushSettingsState(ObservableObject* owner);
     ImageEditorBrushSettingsState(const ImageEditorBrushSettingsState&) = delete;
     ImageEditorBrushSettingsState& operator=(const ImageEditorBrushSettingsState&) = delete;
 

@@ -4,6 +4,10 @@
 
 namespace nilt {
 
+// Out of line: built inline, every file that includes the view model would
+// instantiate each published member's machinery again.
+ImageEditorDocumentLevelState::ImageEditorDocumentLevelState(ObservableObject* owner) : owner_(owner) {}
+
 QUrl standardizedFileURL(const QUrl& url)
 {
     if (!url.isLocalFile())

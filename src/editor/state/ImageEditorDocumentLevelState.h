@@ -33,7 +33,7 @@ class UserDefaults;
 // file and its saved baseline, history-panel choices, and what the window
 // was created with.
 struct ImageEditorDocumentLevelState {
-    explicit ImageEditorDocumentLevelState(ObservableObject* owner) : owner_(owner) {}
+    explicit ImageEditorDocumentLevelState(ObservableObject* owner);
     ImageEditorDocumentLevelState(const ImageEditorDocumentLevelState&) = delete;
     ImageEditorDocumentLevelState& operator=(const ImageEditorDocumentLevelState&) = delete;
 

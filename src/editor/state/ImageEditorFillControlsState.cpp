@@ -5,6 +5,10 @@
 
 namespace nilt {
 
+// Out of line: built inline, every file that includes the view model would
+// instantiate each published member's machinery again.
+ImageEditorFillControlsState::ImageEditorFillControlsState(ObservableObject* owner) : owner_(owner) {}
+
 std::vector<ImageEditorGradientColorStop> ImageEditorFillControlsState::initialGradientFillColorStops()
 {
     ImageEditorGradientFillContent content;

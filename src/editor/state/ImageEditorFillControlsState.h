@@ -16,7 +16,7 @@ namespace nilt {
 // which the selected fill layer's content is loaded. The controls accept any
 // value; the content built from them is normalised. No change handlers.
 struct ImageEditorFillControlsState {
-    explicit ImageEditorFillControlsState(ObservableObject* owner) : owner_(owner) {}
+    explicit ImageEditorFillControlsState(ObservableObject* owner);
     ImageEditorFillControlsState(const ImageEditorFillControlsState&) = delete;
     ImageEditorFillControlsState& operator=(const ImageEditorFillControlsState&) = delete;
 

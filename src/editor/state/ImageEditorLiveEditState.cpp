@@ -2,6 +2,10 @@
 
 namespace nilt {
 
+// Out of line: built inline, every file that includes the view model would
+// instantiate each published member's machinery again.
+ImageEditorLiveEditState::ImageEditorLiveEditState(ObservableObject* owner) : owner_(owner) {}
+
 namespace {
 
 template <typename T>

@@ -28,7 +28,7 @@ namespace nilt {
 // and end the gestures belong to their own subsystems; this holds the state
 // and the clearing steps they share.
 struct ImageEditorLiveEditState {
-    explicit ImageEditorLiveEditState(ObservableObject* owner) : owner_(owner) {}
+    explicit ImageEditorLiveEditState(ObservableObject* owner);
     ImageEditorLiveEditState(const ImageEditorLiveEditState&) = delete;
     ImageEditorLiveEditState& operator=(const ImageEditorLiveEditState&) = delete;
 

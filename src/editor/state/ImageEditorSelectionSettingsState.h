@@ -34,7 +34,7 @@ inline ImageEditorPatternFillContent patchPatternContent()
 // No write is checked or clamped: the operations that use a value interpret
 // it.
 struct ImageEditorSelectionSettingsState {
-    explicit ImageEditorSelectionSettingsState(ObservableObject* owner) : owner_(owner) {}
+    explicit ImageEditorSelectionSettingsState(ObservableObject* owner);
     ImageEditorSelectionSettingsState(const ImageEditorSelectionSettingsState&) = delete;
     ImageEditorSelectionSettingsState& operator=(const ImageEditorSelectionSettingsState&) = delete;
 

@@ -9,6 +9,10 @@
 
 namespace nilt {
 
+// Out of line: built inline, every file that includes the view model would
+// instantiate each published member's machinery again.
+ImageEditorTextToolState::ImageEditorTextToolState(ObservableObject* owner) : owner_(owner) {}
+
 std::vector<QString> ImageEditorTextToolState::availableFontFamilyNames()
 {
     const QStringList families = QFontDatabase::families();

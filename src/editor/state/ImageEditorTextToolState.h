@@ -17,7 +17,7 @@ namespace nilt {
 // text layer's content field by field. Stored as given: the text operations
 // clamp when they build a layer.
 struct ImageEditorTextToolState {
-    explicit ImageEditorTextToolState(ObservableObject* owner) : owner_(owner) {}
+    explicit ImageEditorTextToolState(ObservableObject* owner);
     ImageEditorTextToolState(const ImageEditorTextToolState&) = delete;
     ImageEditorTextToolState& operator=(const ImageEditorTextToolState&) = delete;
 

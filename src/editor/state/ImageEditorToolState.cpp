@@ -5,6 +5,10 @@
 
 namespace nilt {
 
+// Out of line: built inline, every file that includes the view model would
+// instantiate each published member's machinery again.
+ImageEditorToolState::ImageEditorToolState(ObservableObject* owner) : owner_(owner) {}
+
 double ImageEditorToolState::zoomSliderPosition(double zoom)
 {
     if (std::isnan(zoom))

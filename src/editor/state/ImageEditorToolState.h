@@ -17,7 +17,7 @@ namespace nilt {
 // Tool, move tool and viewport state. Nothing here has a change handler,
 // nothing is persisted, and undo leaves it alone.
 struct ImageEditorToolState {
-    explicit ImageEditorToolState(ObservableObject* owner) : owner_(owner) {}
+    explicit ImageEditorToolState(ObservableObject* owner);
     ImageEditorToolState(const ImageEditorToolState&) = delete;
     ImageEditorToolState& operator=(const ImageEditorToolState&) = delete;
 

@@ -18,7 +18,7 @@ namespace nilt {
 // tab, the component theme and its local tokens, and a few window-level
 // choices. No change handlers; no write is checked.
 struct ImageEditorWorkspaceState {
-    explicit ImageEditorWorkspaceState(ObservableObject* owner) : owner_(owner) {}
+    explicit ImageEditorWorkspaceState(ObservableObject* owner);
     ImageEditorWorkspaceState(const ImageEditorWorkspaceState&) = delete;
     ImageEditorWorkspaceState& operator=(const ImageEditorWorkspaceState&) = delete;
 
