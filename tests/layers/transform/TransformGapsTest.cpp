@@ -16,7 +16,7 @@
 #include "editor/layers/ImageEditorTransformContentFrames.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "layers/ImageEditorLayerMove.h"
-#include "selection/ImageEditorCanvasDisplayImage.h"
+#include "canvas/ImageEditorCanvasDisplayImage.h"
 
 #include <gtest/gtest.h>
 

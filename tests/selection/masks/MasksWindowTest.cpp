@@ -7,7 +7,7 @@
 
 #include "input/ImageEditorLayerRowDropPolicy.h"
 #include "platform/L10n.h"
-#include "selection/ImageEditorCanvasDisplayImage.h"
+#include "canvas/ImageEditorCanvasDisplayImage.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/workspace/EditorButtonSurface.h"

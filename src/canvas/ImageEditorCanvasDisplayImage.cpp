@@ -1,4 +1,4 @@
-#include "selection/ImageEditorCanvasDisplayImage.h"
+#include "canvas/ImageEditorCanvasDisplayImage.h"
 
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorQuickMaskOverlay.h"
