@@ -11,7 +11,7 @@
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
-#include "import/ImageEditorCropGeometry.h"
+#include "canvas/crop/ImageEditorCropGeometry.h"
 #include "input/ImageEditorCanvasGestureState.h"
 #include "input/ImageEditorPenCursorStates.h"
 #include "selection/ImageEditorHistoryBrush.h"

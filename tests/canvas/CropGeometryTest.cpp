@@ -1,8 +1,8 @@
-#include "import/ImageEditorCropAspectPreset.h"
-#include "import/ImageEditorCropDoubleClickCommitPolicy.h"
-#include "import/ImageEditorCropGeometry.h"
-#include "import/ImageEditorCropGuideVisibility.h"
-#include "import/ImageEditorCropShieldOpacity.h"
+#include "canvas/crop/ImageEditorCropAspectPreset.h"
+#include "canvas/crop/ImageEditorCropDoubleClickCommitPolicy.h"
+#include "canvas/crop/ImageEditorCropGeometry.h"
+#include "canvas/crop/ImageEditorCropGuideVisibility.h"
+#include "canvas/crop/ImageEditorCropShieldOpacity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The crop options bar's menus as a user picks their entries.
 #include "CanvasHandlesTestSupport.h"
 
-#include "import/ImageEditorCropGuideVisibility.h"
-#include "import/ImageEditorCropShieldOpacity.h"
+#include "canvas/crop/ImageEditorCropGuideVisibility.h"
+#include "canvas/crop/ImageEditorCropShieldOpacity.h"
 #include "ui/canvas/ImageEditorCropOptionsBar.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorTextContent.h"
 #include "editor/ImageEditorViewModel.h"
-#include "import/ImageEditorCanvasRotation.h"
+#include "canvas/rotation/ImageEditorCanvasRotation.h"
 #include "platform/L10n.h"
 #include "vector/ImageEditorTextLayerEdits.h"
 #include "render/ImageEditorLayerContent.h"

@@ -4,7 +4,7 @@
 #include "document/ImageEditorSelectionMode.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
-#include "import/ImageEditorCropGeometry.h"
+#include "canvas/crop/ImageEditorCropGeometry.h"
 #include "layers/ImageEditorLayerMove.h"
 #include "paint/ImageEditorStylusToolOverride.h"
 #include "panels/ImageEditorZoomOperations.h"

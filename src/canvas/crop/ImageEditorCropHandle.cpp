@@ -1,4 +1,4 @@
-#include "import/ImageEditorCropHandle.h"
+#include "canvas/crop/ImageEditorCropHandle.h"
 
 #include "platform/RectMath.h"
 

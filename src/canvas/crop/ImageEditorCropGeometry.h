@@ -1,9 +1,9 @@
 #pragma once
 
-#include "import/ImageEditorCropGuideKind.h"
-#include "import/ImageEditorCropGuideSegment.h"
-#include "import/ImageEditorCropHandle.h"
-#include "import/ImageEditorCropSizeDimension.h"
+#include "canvas/crop/ImageEditorCropGuideKind.h"
+#include "canvas/crop/ImageEditorCropGuideSegment.h"
+#include "canvas/crop/ImageEditorCropHandle.h"
+#include "canvas/crop/ImageEditorCropSizeDimension.h"
 
 #include <QPointF>
 #include <QRectF>

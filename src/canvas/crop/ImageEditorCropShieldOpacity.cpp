@@ -1,4 +1,4 @@
-#include "import/ImageEditorCropShieldOpacity.h"
+#include "canvas/crop/ImageEditorCropShieldOpacity.h"
 
 #include <algorithm>
 

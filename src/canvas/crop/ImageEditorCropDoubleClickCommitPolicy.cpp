@@ -1,4 +1,4 @@
-#include "import/ImageEditorCropDoubleClickCommitPolicy.h"
+#include "canvas/crop/ImageEditorCropDoubleClickCommitPolicy.h"
 
 #include <cmath>
 

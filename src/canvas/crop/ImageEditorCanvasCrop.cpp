@@ -1,4 +1,4 @@
-#include "import/ImageEditorCanvasCrop.h"
+#include "canvas/crop/ImageEditorCanvasCrop.h"
 
 #include "document/ImageEditorAlphaChannel.h"
 #include "document/ImageEditorSliceTransforms.h"
@@ -6,7 +6,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/export/ImageEditorSliceExportSync.h"
 #include "editor/import/ImageEditorResizeTargets.h"
-#include "import/ImageEditorCropGeometry.h"
+#include "canvas/crop/ImageEditorCropGeometry.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "platform/L10n.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/ImageEditorCropHandle.h"
+#include "canvas/crop/ImageEditorCropHandle.h"
 
 #include <QSizeF>
 #include <Qt>

@@ -1,7 +1,7 @@
-#include "import/ImageEditorCanvasCropCommands.h"
+#include "canvas/crop/ImageEditorCanvasCropCommands.h"
 
 #include "editor/ImageEditorViewModel.h"
-#include "import/ImageEditorCanvasCrop.h"
+#include "canvas/crop/ImageEditorCanvasCrop.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorLayerRendering.h"
 

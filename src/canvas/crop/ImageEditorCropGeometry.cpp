@@ -1,4 +1,4 @@
-#include "import/ImageEditorCropGeometry.h"
+#include "canvas/crop/ImageEditorCropGeometry.h"
 
 #include "platform/RectMath.h"
 

@@ -1,4 +1,4 @@
-#include "import/ImageEditorCanvasRotation.h"
+#include "canvas/rotation/ImageEditorCanvasRotation.h"
 
 #include "document/ImageEditorSliceTransforms.h"
 #include "document/ImageEditorTextContent.h"

@@ -1,4 +1,4 @@
-#include "import/ImageEditorCropGuideKind.h"
+#include "canvas/crop/ImageEditorCropGuideKind.h"
 
 namespace nilt {
 namespace {

@@ -1,4 +1,4 @@
-#include "import/ImageEditorCropAspectPreset.h"
+#include "canvas/crop/ImageEditorCropAspectPreset.h"
 
 #include "platform/Numeric.h"
 
