@@ -33,7 +33,7 @@
 #include "panels/ImageEditorScreenColorSampling.h"
 #include "panels/ImageEditorWindowMenuCommands.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
-#include "panels/ImageEditorZoomOperations.h"
+#include "canvas/ImageEditorZoomOperations.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "selection/ImageEditorLayerPanelTab.h"

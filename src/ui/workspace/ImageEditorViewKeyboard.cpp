@@ -36,7 +36,7 @@
 #include "paint/ImageEditorToolOptionShortcuts.h"
 #include "panels/ImageEditorInfoReadouts.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
-#include "panels/ImageEditorZoomOperations.h"
+#include "canvas/ImageEditorZoomOperations.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "pointer/ImageEditorCanvasAidToggles.h"

@@ -13,7 +13,7 @@
 #include "paint/ImageEditorRedEyeTool.h"
 #include "paint/ImageEditorRetouchStrokeCommits.h"
 #include "panels/ImageEditorColorSampling.h"
-#include "panels/ImageEditorZoomOperations.h"
+#include "canvas/ImageEditorZoomOperations.h"
 #include "selection/ImageEditorMagicWandSelection.h"
 #include "selection/ImageEditorPatchTool.h"
 #include "selection/ImageEditorMarqueeSelection.h"

@@ -7,7 +7,7 @@
 #include "canvas/crop/ImageEditorCropGeometry.h"
 #include "layers/ImageEditorLayerMove.h"
 #include "paint/ImageEditorStylusToolOverride.h"
-#include "panels/ImageEditorZoomOperations.h"
+#include "canvas/ImageEditorZoomOperations.h"
 #include "selection/ImageEditorMarqueeDragIntent.h"
 #include "selection/ImageEditorMarqueeSelection.h"
 #include "ui/input/canvas/ImageEditorCanvasDragTools.h"

@@ -12,7 +12,7 @@
 #include "pointer/ImageEditorMoveToolPicking.h"
 #include "pointer/ImageEditorMoveToolPress.h"
 #include "pointer/ImageEditorPrimaryToolPointerCapture.h"
-#include "panels/ImageEditorZoomOperations.h"
+#include "canvas/ImageEditorZoomOperations.h"
 #include "panels/NiltComponentLibraryCursorPolicy.h"
 #include "ui/input/ImageEditorCanvasTextEditor.h"
 #include "ui/workspace/ImageEditorView.h"

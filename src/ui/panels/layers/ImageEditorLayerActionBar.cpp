@@ -9,7 +9,7 @@
 #include "layers/ImageEditorLayerStackCommands.h"
 #include "layers/ImageEditorLayerStackingOrder.h"
 #include "layers/ImageEditorLayerTargetQueries.h"
-#include "panels/ImageEditorZoomOperations.h"
+#include "canvas/ImageEditorZoomOperations.h"
 #include "platform/L10n.h"
 #include "ui/import/ImageEditorFileImportPanel.h"
 #include "ui/panels/layers/ImageEditorLayerMoreMenu.h"

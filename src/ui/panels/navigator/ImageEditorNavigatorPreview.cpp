@@ -1,7 +1,7 @@
 #include "ui/panels/navigator/ImageEditorNavigatorPreview.h"
 
 #include "editor/ImageEditorViewModel.h"
-#include "panels/ImageEditorZoomOperations.h"
+#include "canvas/ImageEditorZoomOperations.h"
 #include "platform/L10n.h"
 #include "canvas/ImageEditorCanvasDisplayImage.h"
 #include "ui/workspace/ImageEditorView.h"

@@ -1,4 +1,4 @@
-#include "panels/ImageEditorZoomOperations.h"
+#include "canvas/ImageEditorZoomOperations.h"
 
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
