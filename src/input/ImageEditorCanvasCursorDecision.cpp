@@ -14,7 +14,7 @@
 #include "canvas/crop/ImageEditorCropGeometry.h"
 #include "input/ImageEditorCanvasGestureState.h"
 #include "input/ImageEditorPenCursorStates.h"
-#include "selection/ImageEditorHistoryBrush.h"
+#include "paint/history/ImageEditorHistoryBrush.h"
 #include "paint/ImageEditorPaintBucket.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "paint/ImageEditorStylusToolOverride.h"

@@ -1,7 +1,7 @@
 #include "paint/PaintCommitsSupport.h"
 
 #include "document/ImageEditorSelection.h"
-#include "selection/ImageEditorHistoryBrush.h"
+#include "paint/history/ImageEditorHistoryBrush.h"
 #include "selection/ImageEditorHistoryFill.h"
 #include "selection/ImageEditorSelectionFill.h"
 

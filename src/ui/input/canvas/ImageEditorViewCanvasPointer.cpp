@@ -7,7 +7,7 @@
 #include "input/ImageEditorCanvasGestureResets.h"
 #include "layers/ImageEditorLayerMove.h"
 #include "layers/ImageEditorMoveToolSelection.h"
-#include "selection/ImageEditorHistoryBrush.h"
+#include "paint/history/ImageEditorHistoryBrush.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "pointer/ImageEditorMoveToolPicking.h"
 #include "pointer/ImageEditorMoveToolPress.h"

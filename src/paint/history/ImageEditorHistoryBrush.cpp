@@ -1,4 +1,4 @@
-#include "selection/ImageEditorHistoryBrush.h"
+#include "paint/history/ImageEditorHistoryBrush.h"
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorRetainedDocument.h"
