@@ -3,8 +3,8 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorQuickMaskOverlay.h"
 #include "layers/ImageEditorLayerMove.h"
-#include "selection/masks/ImageEditorMaskPreviews.h"
-#include "selection/masks/ImageEditorSmartFilterMaskSoloPreview.h"
+#include "canvas/ImageEditorMaskPreviews.h"
+#include "layers/masks/ImageEditorSmartFilterMaskSoloPreview.h"
 
 #include <optional>
 

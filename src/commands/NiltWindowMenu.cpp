@@ -20,7 +20,7 @@
 #include "layers/ImageEditorLayerAvailability.h"
 #include "layers/ImageEditorLayerCompDefaults.h"
 #include "layers/ImageEditorLayerCompOperations.h"
-#include "layers/ImageEditorPathMasks.h"
+#include "layers/masks/ImageEditorPathMasks.h"
 #include "layers/ImageEditorTransformInspector.h"
 #include "paint/ImageEditorBrushPresetManager.h"
 #include "paint/ImageEditorBrushPresetRenaming.h"
@@ -41,7 +41,7 @@
 #include "selection/ImageEditorSavedPathUses.h"
 #include "selection/channels/ImageEditorAlphaChannelOperations.h"
 #include "selection/channels/ImageEditorChannelQueries.h"
-#include "selection/masks/ImageEditorMaskPreviews.h"
+#include "canvas/ImageEditorMaskPreviews.h"
 
 #include "vector/ImageEditorPathAvailability.h"
 #include "vector/ImageEditorPathPainting.h"

@@ -19,7 +19,7 @@
 #include "panels/ImageEditorColorCommands.h"
 #include "canvas/ImageEditorZoomOperations.h"
 #include "platform/UserDefaults.h"
-#include "selection/ImageEditorLayerMaskRubylithAvailability.h"
+#include "layers/masks/ImageEditorLayerMaskRubylithAvailability.h"
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
 #include "workspace/ImageEditorWorkspaceHooks.h"
 

@@ -48,7 +48,7 @@
 #include "selection/ImageEditorSelectionModifyCommands.h"
 #include "selection/ImageEditorSelectionOperations.h"
 #include "selection/ImageEditorWholeSelectionCommands.h"
-#include "selection/masks/ImageEditorMaskPreviews.h"
+#include "canvas/ImageEditorMaskPreviews.h"
 #include "ui/commands/NiltClipboardCache.h"
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
 #include "vector/ImageEditorPathAnchorEditing.h"

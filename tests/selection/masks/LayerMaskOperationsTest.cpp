@@ -3,10 +3,10 @@
 #include "MasksFixture.h"
 
 #include "platform/L10n.h"
-#include "selection/masks/ImageEditorLayerMaskOperations.h"
-#include "selection/masks/ImageEditorMaskAvailability.h"
-#include "selection/masks/ImageEditorMaskContextActions.h"
-#include "selection/masks/ImageEditorMaskPreviews.h"
+#include "layers/masks/ImageEditorLayerMaskOperations.h"
+#include "layers/masks/ImageEditorMaskAvailability.h"
+#include "layers/masks/ImageEditorMaskContextActions.h"
+#include "canvas/ImageEditorMaskPreviews.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "MasksFixture.h"
 
 #include "document/project/ImageEditorProjectShapeContent.h"
-#include "selection/masks/ImageEditorMaskEditPlans.h"
-#include "selection/masks/ImageEditorMaskImages.h"
-#include "selection/masks/ImageEditorMaskTargets.h"
+#include "layers/masks/ImageEditorMaskEditPlans.h"
+#include "layers/masks/ImageEditorMaskImages.h"
+#include "layers/masks/ImageEditorMaskTargets.h"
 
 #include <gtest/gtest.h>
 

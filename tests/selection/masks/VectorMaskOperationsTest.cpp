@@ -3,7 +3,7 @@
 #include "MasksFixture.h"
 
 #include "platform/L10n.h"
-#include "selection/masks/ImageEditorVectorMaskOperations.h"
+#include "layers/masks/ImageEditorVectorMaskOperations.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
-#include "selection/masks/ImageEditorMaskEditPlans.h"
+#include "layers/masks/ImageEditorMaskEditPlans.h"
 
 namespace nilt::ImageEditorMaskCopy {
 

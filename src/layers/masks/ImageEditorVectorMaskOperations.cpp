@@ -1,4 +1,4 @@
-#include "selection/masks/ImageEditorVectorMaskOperations.h"
+#include "layers/masks/ImageEditorVectorMaskOperations.h"
 
 #include "document/ImageEditorDocument.h"
 #include "document/layers/BitmapBackedCopy.h"
@@ -6,17 +6,17 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
-#include "layers/ImageEditorLayerMaskCommands.h"
+#include "layers/masks/ImageEditorLayerMaskCommands.h"
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
-#include "selection/masks/ImageEditorMaskCopy.h"
+#include "layers/masks/ImageEditorMaskCopy.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorLayerContent.h"
 #include "render/selection/ImageEditorLayerUpsampling.h"
 #include "selection/ImageEditorSelectionOperations.h"
-#include "selection/masks/ImageEditorMaskEditPlans.h"
-#include "selection/masks/ImageEditorMaskImages.h"
-#include "selection/masks/ImageEditorMaskTargets.h"
+#include "layers/masks/ImageEditorMaskEditPlans.h"
+#include "layers/masks/ImageEditorMaskImages.h"
+#include "layers/masks/ImageEditorMaskTargets.h"
 
 #include <algorithm>
 #include <vector>

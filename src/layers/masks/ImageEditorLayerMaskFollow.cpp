@@ -1,4 +1,4 @@
-#include "layers/ImageEditorLayerMaskFollow.h"
+#include "layers/masks/ImageEditorLayerMaskFollow.h"
 
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorShapeContent.h"

@@ -1,4 +1,4 @@
-#include "selection/ImageEditorLayerMaskRubylithAvailability.h"
+#include "layers/masks/ImageEditorLayerMaskRubylithAvailability.h"
 
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"

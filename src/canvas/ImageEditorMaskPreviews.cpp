@@ -1,4 +1,4 @@
-#include "selection/masks/ImageEditorMaskPreviews.h"
+#include "canvas/ImageEditorMaskPreviews.h"
 
 #include "document/ImageEditorAlphaChannel.h"
 #include "document/ImageEditorDocument.h"
@@ -8,8 +8,8 @@
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
 #include "platform/L10n.h"
-#include "selection/ImageEditorLayerMaskRubylithAvailability.h"
-#include "selection/ImageEditorMaskOverlayImages.h"
+#include "layers/masks/ImageEditorLayerMaskRubylithAvailability.h"
+#include "layers/masks/ImageEditorMaskOverlayImages.h"
 #include "selection/channels/ImageEditorChannelQueries.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "selection/masks/ImageEditorMaskTargets.h"
+#include "layers/masks/ImageEditorMaskTargets.h"
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"

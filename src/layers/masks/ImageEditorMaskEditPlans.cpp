@@ -1,4 +1,4 @@
-#include "selection/masks/ImageEditorMaskEditPlans.h"
+#include "layers/masks/ImageEditorMaskEditPlans.h"
 
 #include "document/ImageEditorAlphaChannelMasks.h"
 #include "document/ImageEditorDocument.h"
@@ -6,13 +6,13 @@
 #include "document/project/ImageEditorProjectShapeContent.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "editor/ImageEditorViewModel.h"
-#include "layers/ImageEditorLayerMaskCommands.h"
+#include "layers/masks/ImageEditorLayerMaskCommands.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
 #include "pixels/ImageEditorMaskSampling.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
-#include "selection/ImageEditorMaskOverlayImages.h"
-#include "selection/masks/ImageEditorMaskImages.h"
-#include "selection/masks/ImageEditorMaskTargets.h"
+#include "layers/masks/ImageEditorMaskOverlayImages.h"
+#include "layers/masks/ImageEditorMaskImages.h"
+#include "layers/masks/ImageEditorMaskTargets.h"
 
 #include <algorithm>
 

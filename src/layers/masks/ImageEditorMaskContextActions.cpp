@@ -1,4 +1,4 @@
-#include "selection/masks/ImageEditorMaskContextActions.h"
+#include "layers/masks/ImageEditorMaskContextActions.h"
 
 #include "document/ImageEditorAlphaChannelMasks.h"
 #include "document/ImageEditorDocument.h"
@@ -6,10 +6,10 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
-#include "layers/ImageEditorLayerMaskCommands.h"
-#include "selection/masks/ImageEditorLayerMaskOperations.h"
-#include "selection/masks/ImageEditorMaskEditPlans.h"
-#include "selection/masks/ImageEditorMaskTargets.h"
+#include "layers/masks/ImageEditorLayerMaskCommands.h"
+#include "layers/masks/ImageEditorLayerMaskOperations.h"
+#include "layers/masks/ImageEditorMaskEditPlans.h"
+#include "layers/masks/ImageEditorMaskTargets.h"
 
 #include <algorithm>
 

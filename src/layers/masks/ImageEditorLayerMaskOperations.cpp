@@ -1,16 +1,16 @@
-#include "selection/masks/ImageEditorLayerMaskOperations.h"
+#include "layers/masks/ImageEditorLayerMaskOperations.h"
 
 #include "document/ImageEditorAlphaChannelMasks.h"
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
-#include "layers/ImageEditorLayerMaskCommands.h"
+#include "layers/masks/ImageEditorLayerMaskCommands.h"
 #include "layers/ImageEditorLayerTargetQueries.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
 #include "pixels/ImageEditorMaskSampling.h"
 #include "platform/L10n.h"
 #include "selection/ImageEditorSelectionOperations.h"
-#include "selection/masks/ImageEditorMaskCopy.h"
-#include "selection/masks/ImageEditorMaskTargets.h"
+#include "layers/masks/ImageEditorMaskCopy.h"
+#include "layers/masks/ImageEditorMaskTargets.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "layers/ImageEditorLayerMaskCommands.h"
+#include "layers/masks/ImageEditorLayerMaskCommands.h"
 
 #include "document/ImageEditorDocument.h"
 #include "document/layers/BitmapBackedCopy.h"

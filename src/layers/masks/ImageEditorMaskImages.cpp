@@ -1,4 +1,4 @@
-#include "selection/masks/ImageEditorMaskImages.h"
+#include "layers/masks/ImageEditorMaskImages.h"
 
 #include "document/ImageEditorAlphaChannelMasks.h"
 #include "document/ImageEditorDocument.h"
@@ -6,7 +6,7 @@
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
 #include "editor/ImageEditorViewModel.h"
-#include "layers/ImageEditorLayerMaskCommands.h"
+#include "layers/masks/ImageEditorLayerMaskCommands.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorMaskSampling.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"

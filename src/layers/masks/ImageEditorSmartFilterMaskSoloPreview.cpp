@@ -1,11 +1,11 @@
-#include "selection/masks/ImageEditorSmartFilterMaskSoloPreview.h"
+#include "layers/masks/ImageEditorSmartFilterMaskSoloPreview.h"
 
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "filters/ImageEditorSmartFilterMaskOverlay.h"
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
-#include "selection/ImageEditorMaskOverlayImages.h"
+#include "layers/masks/ImageEditorMaskOverlayImages.h"
 
 namespace nilt {
 

@@ -1,4 +1,4 @@
-#include "selection/ImageEditorMaskOverlayImages.h"
+#include "layers/masks/ImageEditorMaskOverlayImages.h"
 
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"

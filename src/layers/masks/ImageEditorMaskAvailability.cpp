@@ -1,16 +1,16 @@
-#include "selection/masks/ImageEditorMaskAvailability.h"
+#include "layers/masks/ImageEditorMaskAvailability.h"
 
 #include "document/ImageEditorDocument.h"
 #include "document/selection/ImageEditorSelectionCombining.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "editor/ImageEditorViewModel.h"
-#include "layers/ImageEditorLayerMaskCommands.h"
+#include "layers/masks/ImageEditorLayerMaskCommands.h"
 #include "platform/L10n.h"
-#include "selection/ImageEditorMaskOverlayImages.h"
+#include "layers/masks/ImageEditorMaskOverlayImages.h"
 #include "selection/ImageEditorSelectionOperations.h"
-#include "selection/masks/ImageEditorMaskEditPlans.h"
-#include "selection/masks/ImageEditorMaskImages.h"
-#include "selection/masks/ImageEditorMaskTargets.h"
+#include "layers/masks/ImageEditorMaskEditPlans.h"
+#include "layers/masks/ImageEditorMaskImages.h"
+#include "layers/masks/ImageEditorMaskTargets.h"
 
 #include <algorithm>
 

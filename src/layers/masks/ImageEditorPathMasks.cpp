@@ -1,7 +1,7 @@
-#include "layers/ImageEditorPathMasks.h"
+#include "layers/masks/ImageEditorPathMasks.h"
 
 #include "editor/ImageEditorViewModel.h"
-#include "layers/ImageEditorLayerMaskCommands.h"
+#include "layers/masks/ImageEditorLayerMaskCommands.h"
 #include "platform/L10n.h"
 #include "vector/ImageEditorPathAvailability.h"
 #include "vector/ImageEditorPenPointGeometry.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/ImageEditorSelectionMode.h"
-#include "selection/masks/ImageEditorMaskEditPlans.h"
+#include "layers/masks/ImageEditorMaskEditPlans.h"
 
 #include <QUuid>
 
