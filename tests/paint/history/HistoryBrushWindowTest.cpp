@@ -1,4 +1,4 @@
-#include "LeftoversWindow.h"
+#include "support/PictureLayerWindow.h"
 
 #include "selection/ImageEditorHistoryFill.h"
 
@@ -9,7 +9,7 @@ namespace {
 
 TEST(HistoryBrushWindow, ADragPaintsTheEarlierPixelsBackUnderTheStrokeAsOneStep)
 {
-    test::LeftoversWindow f;
+    test::PictureLayerWindow f;
     f.model().appendHistoryEntry(QStringLiteral("White"));
     const QUuid white = f.model().document.get().history.back().id;
     f.model().recordUndoStep();

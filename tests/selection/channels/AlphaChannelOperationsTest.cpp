@@ -1,6 +1,6 @@
 // Saved alpha channels: made from the selection and layers, loaded back,
 // turned into masks and layers, edited and listed.
-#include "MasksFixture.h"
+#include "layers/masks/MasksFixture.h"
 
 #include "editor/selection/ImageEditorChannelPreviewImages.h"
 #include "platform/L10n.h"

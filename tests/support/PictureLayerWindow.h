@@ -25,8 +25,8 @@
 
 namespace nilt::test {
 
-struct LeftoversWindow : EditorWindowFixture {
-    explicit LeftoversWindow(QColor ground = Qt::white)
+struct PictureLayerWindow : EditorWindowFixture {
+    explicit PictureLayerWindow(QColor ground = Qt::white)
         : EditorWindowFixture(docked())
     {
         QImage bitmap(400, 300, workingFormat);

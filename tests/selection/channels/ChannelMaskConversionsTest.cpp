@@ -1,6 +1,6 @@
 // The conversions between 8-bit masks and images that every channel and
 // mask operation rests on.
-#include "MasksFixture.h"
+#include "layers/masks/MasksFixture.h"
 
 #include "document/ImageEditorAlphaChannelMasks.h"
 #include "editor/selection/ImageEditorChannelPreviewImages.h"
