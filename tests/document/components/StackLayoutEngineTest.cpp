@@ -1,6 +1,6 @@
 // The layout pass: single rows and columns, fill and stretch, constraints,
 // baselines and wrapped tracks.
-#include "StackLayoutSupport.h"
+#include "components/StackLayoutSupport.h"
 
 #include "document/components/ImageEditorStackLayoutEngine.h"
 

@@ -1,4 +1,4 @@
-#include "ProjectFilesTestSupport.h"
+#include "project/ProjectFilesTestSupport.h"
 
 #include "editor/panels/ImageEditorColorSamplerRestore.h"
 #include "editor/panels/ImageEditorSampleCaches.h"

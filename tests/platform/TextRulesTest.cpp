@@ -1,4 +1,4 @@
-#include "DocumentTestSupport.h"
+#include "document/DocumentTestSupport.h"
 #include "document/ImageEditorHotspot.h"
 #include "document/ImageEditorSlice.h"
 #include "document/vector/ImageEditorSavedPath.h"

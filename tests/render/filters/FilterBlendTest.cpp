@@ -1,4 +1,4 @@
-#include "TestImages.h"
+#include "render/TestImages.h"
 
 #include "render/ImageEditorBlendModeMath.h"
 #include "render/filters/ImageEditorFilterBlend.h"

@@ -1,4 +1,4 @@
-#include "KernelTestSupport.h"
+#include "render/adjustments/KernelTestSupport.h"
 
 #include "render/ImageEditorAdjustmentKernels.h"
 

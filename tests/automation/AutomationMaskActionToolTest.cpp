@@ -1,4 +1,4 @@
-#include "AutomationVectorToolTestSupport.h"
+#include "automation/vector/AutomationVectorToolTestSupport.h"
 
 #include "selection/ImageEditorWholeSelectionCommands.h"
 

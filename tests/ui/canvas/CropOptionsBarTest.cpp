@@ -1,5 +1,5 @@
 // The crop options bar's menus as a user picks their entries.
-#include "CanvasHandlesTestSupport.h"
+#include "canvas/CanvasHandlesTestSupport.h"
 
 #include "canvas/crop/ImageEditorCropGuideVisibility.h"
 #include "canvas/crop/ImageEditorCropShieldOpacity.h"

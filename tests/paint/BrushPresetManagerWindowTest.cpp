@@ -1,7 +1,7 @@
 // The brush preset manager sheet through the real window: opened from the
 // options bar's preset menu, searched, clicked with modifiers, acted on and
 // closed.
-#include "paint/LeftoversWindow.h"
+#include "support/PictureLayerWindow.h"
 
 #include "editor/paint/ImageEditorBrushPresetPanelSettings.h"
 #include "editor/paint/ImageEditorBrushPresetPreferences.h"
@@ -43,7 +43,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using test::settle;
 
-struct ManagerWindow : test::LeftoversWindow {
+struct ManagerWindow : test::PictureLayerWindow {
     ImageEditorBrushPresetManagerView* manager = nullptr;
 
     void open()

@@ -1,6 +1,6 @@
 // The drawing steps of the stroke rings, of masking one image by another and
 // of drawing at an opacity, each run on a fresh canvas as renderedImage does.
-#include "TestImages.h"
+#include "render/TestImages.h"
 
 #include "pixels/ImageEditorDrawingSteps.h"
 #include "pixels/ImageEditorImageProcessing.h"

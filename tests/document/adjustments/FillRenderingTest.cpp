@@ -1,4 +1,4 @@
-#include "KernelTestSupport.h"
+#include "render/adjustments/KernelTestSupport.h"
 
 #include "document/adjustments/ImageEditorFillRendering.h"
 #include "document/styles/ImageEditorPatternTile.h"
@@ -13,7 +13,7 @@ namespace {
 
 using test::Pixel;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
 ImageEditorGradientFillContent blackWhite()
@@ -28,7 +28,7 @@ TEST(FillRendering, SizesThatCannotHaveABitmapAreRefusedWithoutAllocating)
     const struct {
         double width;
         double height;
-    } refused[] = {{nan, 10}, {10, infinity}, {1e7, 1e7}, {40000, 1}};
+    } refused[] = {{notANumber, 10}, {10, infinity}, {1e7, 1e7}, {40000, 1}};
     for (const auto& size : refused) {
         const PlatformImage solid = renderImage(ImageEditorSolidColorFillContent(1, 0, 0), size.width, size.height);
         const PlatformImage pattern = renderImage(ImageEditorPatternFillContent{}, false, size.width, size.height);
@@ -235,7 +235,7 @@ TEST(FillRendering, APatternPartIsTheWholeRenderCutToItsBox)
     }
     for (const QRect& box : {QRect(), QRect(80, 60, 11, 10), QRect(-1, 0, 5, 5)})
         EXPECT_TRUE(renderPatternPart({}, false, 90, 70, box).isNull()) << box.x() << ", " << box.width();
-    EXPECT_TRUE(renderPatternPart({}, false, nan, 70, QRect(0, 0, 4, 4)).isNull());
+    EXPECT_TRUE(renderPatternPart({}, false, notANumber, 70, QRect(0, 0, 4, 4)).isNull());
 }
 
 TEST(PatternTile, SizeAndMotif)
@@ -243,7 +243,7 @@ TEST(PatternTile, SizeAndMotif)
     const struct {
         double size;
         int pixels;
-    } sizes[] = {{3, 6}, {16, 16}, {100, 64}, {nan, 64}, {10.4, 10}};
+    } sizes[] = {{3, 6}, {16, 16}, {100, 64}, {notANumber, 64}, {10.4, 10}};
     for (const auto& s : sizes) {
         const PlatformImage tile = tileImage(ImageEditorPatternOverlayKind::dots, RGBAColor::black(), 1, s.size, false);
         EXPECT_EQ(tile.bitmap.size(), QSize(s.pixels, s.pixels)) << s.size;

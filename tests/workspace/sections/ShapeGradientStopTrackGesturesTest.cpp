@@ -1,6 +1,6 @@
 // The shape gradient stop track's clicks, drags and double clicks, without
 // a window: what reaches the view model and the window's selected stop.
-#include "ShapeEditorsSupport.h"
+#include "vector/ShapeEditorsSupport.h"
 
 #include "platform/L10n.h"
 #include "vector/ImageEditorShapeStyleEditing.h"

@@ -1,6 +1,6 @@
 #include "document/vector/ImageEditorPathComponentMask.h"
 
-#include "VectorTestSupport.h"
+#include "vector/VectorTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "document/ImageEditorTextContent.h"
 
-#include "VectorTestSupport.h"
+#include "vector/VectorTestSupport.h"
 #include "platform/L10n.h"
 #include "platform/PlatformImage.h"
 

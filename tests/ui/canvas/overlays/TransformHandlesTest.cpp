@@ -1,6 +1,6 @@
 // The transform box's resize handles and reference point, dragged through
 // the real canvas.
-#include "CanvasHandlesTestSupport.h"
+#include "canvas/CanvasHandlesTestSupport.h"
 
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "platform/L10n.h"

@@ -12,7 +12,7 @@ namespace nilt {
 namespace {
 
 namespace Overlay = ImageEditorDragOverlayState;
-using Target = ImageEditorColorSampleTarget;
+using SampleTarget = ImageEditorColorSampleTarget;
 
 // A 4 x 2 canvas: red on the left half, blue on the right.
 class DragOverlayState : public ::testing::Test {
@@ -38,28 +38,28 @@ TEST_F(DragOverlayState, TheRingKeepsTheColourTheTargetHadBeforeTheDrag)
 {
     const RGBAColor red{1, 0, 0, 1};
     const RGBAColor blue{0, 0, 1, 1};
-    Overlay::updateEyedropperSample(*viewModel, state, Target::foreground, QPointF(0.5, 0.5));
-    Overlay::updateEyedropperSample(*viewModel, state, Target::foreground, QPointF(3.5, 0.5));
+    Overlay::updateEyedropperSample(*viewModel, state, SampleTarget::foreground, QPointF(0.5, 0.5));
+    Overlay::updateEyedropperSample(*viewModel, state, SampleTarget::foreground, QPointF(3.5, 0.5));
     ASSERT_TRUE(state.eyedropperSamplingRing);
     EXPECT_EQ(state.eyedropperSamplingRing->originalColor, RGBAColor::black());
     EXPECT_EQ(state.eyedropperSamplingRing->sampledColor, blue);
     EXPECT_EQ(viewModel->colors.foregroundColor.get(), blue);
 
     // Switching to the background: its colour before this sample.
-    Overlay::updateEyedropperSample(*viewModel, state, Target::background, QPointF(0.5, 1.5));
+    Overlay::updateEyedropperSample(*viewModel, state, SampleTarget::background, QPointF(0.5, 1.5));
     EXPECT_EQ(state.eyedropperSamplingRing->originalColor, RGBAColor::white());
     EXPECT_EQ(state.eyedropperSamplingRing->sampledColor, red);
 
     // Past the document's edge the nearest border pixel is read; the ring
     // still remembers the colour from before the drag.
-    Overlay::updateEyedropperSample(*viewModel, state, Target::background, QPointF(9, 9));
+    Overlay::updateEyedropperSample(*viewModel, state, SampleTarget::background, QPointF(9, 9));
     ASSERT_TRUE(state.eyedropperSamplingRing);
     EXPECT_EQ(state.eyedropperSamplingRing->originalColor, RGBAColor::white());
     EXPECT_EQ(viewModel->colors.backgroundColor.get(), blue);
 
     // With the ring turned off the colour is still taken.
     viewModel->colors.eyedropperShowsSamplingRing = false;
-    Overlay::updateEyedropperSample(*viewModel, state, Target::foreground, QPointF(0.5, 0.5));
+    Overlay::updateEyedropperSample(*viewModel, state, SampleTarget::foreground, QPointF(0.5, 0.5));
     EXPECT_FALSE(state.eyedropperSamplingRing);
     EXPECT_EQ(viewModel->colors.foregroundColor.get(), red);
 }
@@ -106,11 +106,11 @@ TEST(DragOverlayDecisions, RetouchSourceTemporaryEyedropperAndSampleTarget)
     EXPECT_TRUE(Overlay::isTemporaryEyedropperModifier(ImageEditorTool::pencil, Qt::MetaModifier));
     EXPECT_FALSE(Overlay::isTemporaryEyedropperModifier(ImageEditorTool::eraser, alt));
     EXPECT_EQ(Overlay::eyedropperGestureTargetDecision(ImageEditorTool::eyedropper, alt, std::nullopt),
-              Target::background);
-    EXPECT_EQ(Overlay::eyedropperGestureTargetDecision(ImageEditorTool::eyedropper, alt, Target::foreground),
-              Target::foreground);
+              SampleTarget::background);
+    EXPECT_EQ(Overlay::eyedropperGestureTargetDecision(ImageEditorTool::eyedropper, alt, SampleTarget::foreground),
+              SampleTarget::foreground);
     EXPECT_EQ(Overlay::eyedropperGestureTargetDecision(ImageEditorTool::brush, alt, std::nullopt),
-              Target::foreground);
+              SampleTarget::foreground);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "TestImages.h"
+#include "render/TestImages.h"
 
 #include "document/ImageEditorSelection.h"
 #include "document/selection/ImageEditorSelectionMaskImage.h"
