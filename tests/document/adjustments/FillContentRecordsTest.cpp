@@ -11,8 +11,8 @@
 namespace nilt {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double fillNotANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr double fillInfinity = std::numeric_limits<double>::infinity();
 
 using Stop = ImageEditorGradientColorStop;
 using Gradient = ImageEditorGradientFillContent;
@@ -20,7 +20,7 @@ using Pattern = ImageEditorPatternFillContent;
 
 TEST(SolidColorFillContent, InitialiserClampsButDecodingDoesNot)
 {
-    const ImageEditorSolidColorFillContent made(1.5, -0.2, nan);
+    const ImageEditorSolidColorFillContent made(1.5, -0.2, fillNotANumber);
     EXPECT_EQ(made.red, 1);
     EXPECT_EQ(made.green, 0);
     EXPECT_EQ(made.blue, 1);
@@ -37,17 +37,17 @@ TEST(PatternFillContent, NormalisationClampsEveryNumber)
     const Case cases[] = {
         {"scale 3", &Pattern::scale, 3, 6},
         {"scale 100", &Pattern::scale, 100, 64},
-        {"scale NaN", &Pattern::scale, nan, 64},
+        {"scale NaN", &Pattern::scale, fillNotANumber, 64},
         {"scaleX 0.1", &Pattern::scaleX, 0.1, 0.25},
         {"scaleX 10", &Pattern::scaleX, 10, 4},
-        {"scaleY inf", &Pattern::scaleY, inf, 1},
+        {"scaleY inf", &Pattern::scaleY, fillInfinity, 1},
         {"angle 270", &Pattern::angle, 270, 180},
-        {"angle NaN", &Pattern::angle, nan, 0},
+        {"angle NaN", &Pattern::angle, fillNotANumber, 0},
         {"opacity 0", &Pattern::opacity, 0, 0.05},
-        {"opacity NaN", &Pattern::opacity, nan, 1},
+        {"opacity NaN", &Pattern::opacity, fillNotANumber, 1},
         {"offsetY -500", &Pattern::offsetY, -500, -128},
-        {"offsetX NaN", &Pattern::offsetX, nan, 0},
-        {"red NaN", &Pattern::red, nan, 1},
+        {"offsetX NaN", &Pattern::offsetX, fillNotANumber, 0},
+        {"red NaN", &Pattern::red, fillNotANumber, 1},
         {"blue 2", &Pattern::blue, 2, 1},
     };
     for (const Case& c : cases) {
@@ -82,7 +82,7 @@ TEST(PatternFillContent, StoredFormWritesNormalisedAndRequiresCoreKeys)
 
 TEST(GradientColorStop, ClampingAndMidpointInterpolation)
 {
-    const Stop wild{nan, 2, -1, inf, nan, nan};
+    const Stop wild{fillNotANumber, 2, -1, fillInfinity, fillNotANumber, fillNotANumber};
     EXPECT_EQ(wild.clamped(), (Stop{0, 1, 0, 0, 1, 0.5}));
 
     struct Case { double leftMidpoint; double t; double fraction; };
@@ -106,7 +106,7 @@ TEST(GradientFillContent, NormalisationOfStopsAndEndpoints)
     Gradient one;
     one.colorStops = std::vector<Stop>{{0.5, 0.2, 0.2, 0.2}};
     one.startRed = 4;
-    one.endBlue = nan;
+    one.endBlue = fillNotANumber;
     const Gradient n1 = normalized(one);
     EXPECT_FALSE(n1.colorStops);
     EXPECT_EQ(n1.startRed, 1);
@@ -124,15 +124,15 @@ TEST(GradientFillContent, NormalisationOfStopsAndEndpoints)
     EXPECT_EQ(n20.endRed, n20.colorStops->back().red);
 
     Gradient ties;
-    ties.colorStops = std::vector<Stop>{{0.5, 1, 0, 0}, {nan, 0, 0, 1, nan, nan}, {0.5, 0, 1, 0}};
+    ties.colorStops = std::vector<Stop>{{0.5, 1, 0, 0}, {fillNotANumber, 0, 0, 1, fillNotANumber, fillNotANumber}, {0.5, 0, 1, 0}};
     const auto stops = *normalized(ties).colorStops;
     EXPECT_EQ(stops[0], (Stop{0, 0, 0, 1, 1, 0.5}));
     EXPECT_EQ(stops[1].red, 1);
     EXPECT_EQ(stops[2].green, 1);
 
     Gradient bounds;
-    bounds.angle = nan;
-    bounds.scale = nan;
+    bounds.angle = fillNotANumber;
+    bounds.scale = fillNotANumber;
     EXPECT_EQ(normalized(bounds).angle, 180);
     EXPECT_EQ(normalized(bounds).scale, 4);
     bounds.angle = -400;
@@ -143,7 +143,7 @@ TEST(GradientFillContent, NormalisationOfStopsAndEndpoints)
 
 TEST(GradientFillContent, EndpointColorsByPresetOrStops)
 {
-    const RGBAColor fg{0.2, nan, 3, 0.5};
+    const RGBAColor fg{0.2, fillNotANumber, 3, 0.5};
     const RGBAColor bg = RGBAColor::clear();
     struct Case { ImageEditorGradientFillPreset preset; ImageEditorGradientEndpointColors colors; };
     const Case cases[] = {
@@ -172,7 +172,7 @@ TEST(GradientFillContent, DitherOffsetsFollowTheOrderedMatrix)
     EXPECT_DOUBLE_EQ(Gradient::ditheredPosition(0, 3, 0.5), 0.5 + (15.5 * 0.0625 - 0.5) / 96);
     EXPECT_EQ(Gradient::ditheredPosition(0, 0, 0), 0);
     EXPECT_EQ(Gradient::ditheredPosition(0, 3, 1), 1);
-    EXPECT_EQ(Gradient::ditheredPosition(2, 2, nan), 1);
+    EXPECT_EQ(Gradient::ditheredPosition(2, 2, fillNotANumber), 1);
 }
 
 TEST(GradientFillContent, StoredForm)

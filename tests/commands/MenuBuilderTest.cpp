@@ -25,7 +25,7 @@ namespace nilt {
 namespace {
 
 // A window's context without the window: the gated commands are recorded.
-class RecordingContext : public NiltCommandContext {
+class BuilderRecordingContext : public NiltCommandContext {
 public:
     std::shared_ptr<ImageEditorViewModel> model = test::makeViewModel(QSizeF(200, 200));
     std::vector<QString> calls;
@@ -56,7 +56,7 @@ TEST(MenuModels, EveryCommandOfAWindowHasItsOwnIdentity)
 {
     // One QAction per identity and window: two commands sharing one would
     // share a title, a shortcut and an action.
-    RecordingContext context;
+    BuilderRecordingContext context;
     std::multiset<QString> ids;
     for (int menu = 0; menu < niltTopLevelMenuCount; ++menu)
         collectIDs(buildTopLevelMenu(NiltTopLevelMenu(menu), &context).items, ids);
@@ -90,7 +90,7 @@ TEST(MenuModels, WithoutAnEditorEachMenuShowsOneDisabledItem)
 
 TEST(LayerMenuModel, BackgroundOnlyDocumentOffersConversionAndNewItemsOnly)
 {
-    RecordingContext context;
+    BuilderRecordingContext context;
     ImageEditorDocument document = context.model->document.get();
     // The starter document's bottom layer is its background.
     document.layers.resize(1);
@@ -107,7 +107,7 @@ TEST(LayerMenuModel, BackgroundOnlyDocumentOffersConversionAndNewItemsOnly)
 
 TEST(LayerMenuModel, TitlesFollowTheActiveLayerAndTheSidebarTab)
 {
-    RecordingContext context;
+    BuilderRecordingContext context;
     NiltMenu menu = buildLayerMenu(&context);
     EXPECT_EQ(menuModelItem(menu, "imageEditor.action.layerMergeDown").titleKey, QLatin1String("imageEditor.action.layerMergeDown"));
     EXPECT_EQ(menuModelItem(menu, "imageEditor.action.layerSelectAll").titleKey, QLatin1String("imageEditor.action.layerSelectAll"));
@@ -129,7 +129,7 @@ TEST(LayerMenuModel, TitlesFollowTheActiveLayerAndTheSidebarTab)
 
 TEST(LayerMenuModel, StyleItemsActOnUnlockedTargetsAndEffectVisibilityIgnoresLocks)
 {
-    RecordingContext context;
+    BuilderRecordingContext context;
     const auto topLayer = [&context] { return context.model->document.get().layers.back(); };
     const auto select = [&context](const ImageEditorLayer& layer) {
         ImageEditorDocument document = context.model->document.get();
@@ -167,7 +167,7 @@ TEST(LayerMenuModel, StyleItemsActOnUnlockedTargetsAndEffectVisibilityIgnoresLoc
 
 TEST(FilterMenuModel, TheCorrectionsNeedPixelsToChange)
 {
-    RecordingContext context;
+    BuilderRecordingContext context;
     const auto available = [&context] {
         const NiltMenu menu = buildFilterMenu(&context);
         std::vector<bool> states;
@@ -195,7 +195,7 @@ TEST(FilterMenuModel, TheCorrectionsNeedPixelsToChange)
 TEST(LayerMenuModel, ArrangeItemsFollowTheStack)
 {
     // Two layers over the background, the top one selected: it can go down, not up.
-    RecordingContext context;
+    BuilderRecordingContext context;
     newLayer(*context.model);
     const NiltMenu menu = buildLayerMenu(&context);
     EXPECT_FALSE(menuModelItem(menu, "imageEditor.action.layerTop").available());
@@ -219,7 +219,7 @@ void selectBand(ImageEditorViewModel& model)
 
 TEST(SelectMenuModel, MoveUpMovesTheOutlineUpTheCanvasAndDownDown)
 {
-    RecordingContext context;
+    BuilderRecordingContext context;
     selectBand(*context.model);
     context.model->selectionSettings.selectionModifyAmount = 10;
     struct Case {
@@ -237,7 +237,7 @@ TEST(SelectMenuModel, MoveUpMovesTheOutlineUpTheCanvasAndDownDown)
 
 TEST(SelectMenuModel, WithoutASelectionOnlyTheSelectionFreeItemsAreAvailable)
 {
-    RecordingContext context;
+    BuilderRecordingContext context;
     const NiltMenu menu = buildSelectMenu(&context);
     for (const char* id : {"imageEditor.action.selectAll", "imageEditor.action.quickMask",
                            "imageEditor.action.selectColorRange", "imageEditor.menu.select.alphaChannels"})
@@ -252,7 +252,7 @@ TEST(SelectMenuModel, WithoutASelectionOnlyTheSelectionFreeItemsAreAvailable)
 
 TEST(SelectMenuModel, ModifyItemsRunWithTheOptionsBarAmountAndAskNothing)
 {
-    RecordingContext context;
+    BuilderRecordingContext context;
     selectBand(*context.model);
     context.model->selectionSettings.selectionModifyAmount = 5;
     EXPECT_TRUE(menuModelItem(buildSelectMenu(&context), "imageEditor.action.expandSelection").trigger());
@@ -262,7 +262,7 @@ TEST(SelectMenuModel, ModifyItemsRunWithTheOptionsBarAmountAndAskNothing)
 TEST(SelectMenuModel, AlphaChannelMoveUpMovesTheChannelUpTheCanvas)
 {
     // A 3 × 3 channel whose one white pixel is the centre.
-    RecordingContext context;
+    BuilderRecordingContext context;
     context.model = test::makeViewModel(QSizeF(3, 3));
     std::vector<uint8_t> bytes(9, 0);
     bytes[1 * 3 + 1] = 255;
@@ -285,7 +285,7 @@ TEST(SelectMenuModel, AlphaChannelMoveUpMovesTheChannelUpTheCanvas)
 
 TEST(WindowMenuModel, TitlesAlternateWithThePanelsAndResetShowsTheLayersTab)
 {
-    RecordingContext context;
+    BuilderRecordingContext context;
     NiltMenu menu = buildWindowMenu(&context);
     EXPECT_EQ(menuModelItem(menu, "imageEditor.action.workspaceHidePanels").titleKey,
               QLatin1String("imageEditor.action.workspaceHidePanels"));
@@ -308,7 +308,7 @@ TEST(WindowMenuModel, TitlesAlternateWithThePanelsAndResetShowsTheLayersTab)
 
 TEST(WindowMenuModel, InfoJoinsFourReadoutsAndSlicesAndHotspotsOfferTheirCommands)
 {
-    RecordingContext context;
+    BuilderRecordingContext context;
     ASSERT_TRUE(menuModelItem(buildWindowMenu(&context), "imageEditor.action.infoShowPanel").trigger());
     EXPECT_EQ(context.model->workspace.statusText.get().split(QStringLiteral(" | ")).size(), 4);
     EXPECT_TRUE(context.model->workspace.statusText.get().endsWith(context.model->canvasSizeText()));
@@ -340,7 +340,7 @@ TEST(WindowMenuModel, InfoJoinsFourReadoutsAndSlicesAndHotspotsOfferTheirCommand
 
 TEST(WindowMenuModel, TheLayerCompsSubmenuCreatesStepsAndMovesComps)
 {
-    RecordingContext context;
+    BuilderRecordingContext context;
     const auto comp = [&context](const char* name) {
         return menuModelItem(buildWindowMenu(&context), (std::string("imageEditor.menu.window.layerComps.") + name).c_str());
     };
@@ -368,7 +368,7 @@ TEST(WindowMenuModel, TheLayerCompsSubmenuCreatesStepsAndMovesComps)
 
 TEST(WindowMenuModel, ThePathsSubmenuWorksOnTheSelectedSavedPath)
 {
-    RecordingContext context;
+    BuilderRecordingContext context;
     const auto path = [&context](const char* name) {
         return menuModelItem(buildWindowMenu(&context), (std::string("imageEditor.menu.window.paths.") + name).c_str());
     };
@@ -400,7 +400,7 @@ TEST(WindowMenuModel, ThePathsSubmenuWorksOnTheSelectedSavedPath)
 
 TEST(WindowMenuModel, TheBrushPresetSubmenuFollowsTheLibraryAndTheSelection)
 {
-    RecordingContext context;
+    BuilderRecordingContext context;
     const auto presets = [&context] {
         const NiltMenu menu = buildWindowMenu(&context);
         const NiltMenuItem& submenu = menuModelItem(menu, "imageEditor.menu.window.brushes.presets");
@@ -439,7 +439,7 @@ TEST(WindowMenuModel, TheBrushPresetSubmenuFollowsTheLibraryAndTheSelection)
 
 TEST(ViewMenuModel, ClearGuidesNeedsAGuideAndCentreGuidesRoundHalvesAway)
 {
-    RecordingContext context;
+    BuilderRecordingContext context;
     context.model = test::makeViewModel(QSizeF(5, 8));
     NiltMenu menu = buildViewMenu(&context);
     EXPECT_FALSE(menuModelItem(menu, "imageEditor.action.guidesClear").available());

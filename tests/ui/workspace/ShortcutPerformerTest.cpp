@@ -19,11 +19,11 @@ namespace {
 
 using Case = ImageEditorKeyboardShortcutActionCase;
 
-struct ViewFixture {
+struct ShortcutViewFixture {
     std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(40, 30));
     std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
 
-    ViewFixture()
+    ShortcutViewFixture()
     {
         test::fillSelectedLayers(*viewModel, QColor(200, 40, 40));
         view->resize(1000, 700);
@@ -37,11 +37,11 @@ struct ViewFixture {
 TEST(RemainingShortcuts, PixelCorrectionsChangeTheSelectedLayer)
 {
     {
-        ViewFixture f;
+        ShortcutViewFixture f;
         f.perform(Case::invertPixels);
         EXPECT_EQ(f.pixel() & 0xFFFFFF, qRgb(55, 215, 215) & 0xFFFFFF);
     }
-    ViewFixture f;
+    ShortcutViewFixture f;
     f.perform(Case::desaturate);
     EXPECT_EQ(qRed(f.pixel()), qGreen(f.pixel()));
     EXPECT_EQ(qGreen(f.pixel()), qBlue(f.pixel()));
@@ -49,7 +49,7 @@ TEST(RemainingShortcuts, PixelCorrectionsChangeTheSelectedLayer)
 
 TEST(RemainingShortcuts, ClearSelectAllAndSummaries)
 {
-    ViewFixture f;
+    ShortcutViewFixture f;
     ImageEditorDocument document = f.viewModel->document.get();
     document.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 10, 10));
     f.viewModel->document = document;

@@ -7,7 +7,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-ImageEditorBrushPreset preset(const QString& id, const QString& name, double size, double hardness = 0.8,
+ImageEditorBrushPreset searchPreset(const QString& id, const QString& name, double size, double hardness = 0.8,
                               bool builtIn = false)
 {
     ImageEditorBrushPreset p;
@@ -28,8 +28,8 @@ std::vector<QString> idsFor(const ImageEditorBrushPresetQuery& query, const std:
 }
 
 const std::vector<ImageEditorBrushPreset> presets{
-    preset(u"a"_s, u"Edge Soft"_s, 10, 0.4, true),  preset(u"b"_s, u"Softer Edges"_s, 10.5, 0.5, true),
-    preset(u"c"_s, u"Soft"_s, 24, 0.9),             preset(u"d"_s, u"Crème soft edge"_s, 12.4, 0.2),
+    searchPreset(u"a"_s, u"Edge Soft"_s, 10, 0.4, true),  searchPreset(u"b"_s, u"Softer Edges"_s, 10.5, 0.5, true),
+    searchPreset(u"c"_s, u"Soft"_s, 24, 0.9),             searchPreset(u"d"_s, u"Crème soft edge"_s, 12.4, 0.2),
 };
 
 TEST(BrushPresetSearch, NameWordsAndConstraintsFilterTogether)
@@ -83,8 +83,8 @@ TEST(BrushPresetSearch, ScopeCollectionAndSortOrder)
     EXPECT_EQ(idsFor(query, presets), (std::vector<QString>{u"a"_s, u"c"_s}));
 
     // Names equal but for case and accents keep their order either way.
-    const std::vector<ImageEditorBrushPreset> twins{preset(u"1"_s, u"creme"_s, 1), preset(u"2"_s, u"Crème"_s, 1),
-                                                    preset(u"3"_s, u"Zeta"_s, 1)};
+    const std::vector<ImageEditorBrushPreset> twins{searchPreset(u"1"_s, u"creme"_s, 1), searchPreset(u"2"_s, u"Crème"_s, 1),
+                                                    searchPreset(u"3"_s, u"Zeta"_s, 1)};
     query = {};
     query.sortOrder = ImageEditorBrushPresetSortOrder::nameDescending;
     EXPECT_EQ(idsFor(query, twins), (std::vector<QString>{u"3"_s, u"1"_s, u"2"_s}));
