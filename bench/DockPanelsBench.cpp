@@ -21,7 +21,7 @@
 #include "editor/panels/ImageEditorHistogramComputation.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
 #include "editor/vector/ImageEditorShapeGradientEdit.h"
-#include "panels/ImageEditorZoomOperations.h"
+#include "canvas/ImageEditorZoomOperations.h"
 #include "platform/UserDefaults.h"
 #include "ui/panels/navigator/ImageEditorNavigatorPreview.h"
 #include "ui/workspace/ImageEditorView.h"

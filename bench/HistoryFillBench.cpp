@@ -13,7 +13,7 @@
 #include "LargeDocumentEditor.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
-#include "selection/ImageEditorHistoryBrush.h"
+#include "paint/history/ImageEditorHistoryBrush.h"
 #include "selection/ImageEditorHistoryFill.h"
 #include "selection/ImageEditorSelectionFill.h"
 

@@ -11,8 +11,8 @@
 #include "render/ImageEditorAutoTone.h"
 #include "selection/ImageEditorSelectionOperations.h"
 #include "selection/channels/ImageEditorAlphaChannelOperations.h"
-#include "selection/masks/ImageEditorLayerMaskOperations.h"
-#include "selection/masks/ImageEditorMaskAvailability.h"
+#include "layers/masks/ImageEditorLayerMaskOperations.h"
+#include "layers/masks/ImageEditorMaskAvailability.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "automation/NiltAutomationArguments.h"
 #include "editor/ImageEditorViewModel.h"
-#include "panels/ImageEditorZoomOperations.h"
+#include "canvas/ImageEditorZoomOperations.h"
 #include "platform/EnumNames.h"
 #include "pointer/ImageEditorCanvasAidToggles.h"
 #include "pointer/ImageEditorRulerGuides.h"

@@ -7,8 +7,8 @@
 #include "document/components/NiltComponentKind.h"
 #include "document/components/NiltComponentTheme.h"
 #include "editor/ImageEditorViewModel.h"
-#include "import/ImageEditorCanvasCropCommands.h"
-#include "import/ImageEditorCanvasRotation.h"
+#include "canvas/crop/ImageEditorCanvasCropCommands.h"
+#include "canvas/rotation/ImageEditorCanvasRotation.h"
 #include "platform/EnumNames.h"
 
 #include <functional>

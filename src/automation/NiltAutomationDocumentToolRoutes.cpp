@@ -11,7 +11,7 @@
 #include "document/NiltCanvasDraft.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorCanvasAnchor.h"
-#include "import/ImageEditorCanvasCropCommands.h"
+#include "canvas/crop/ImageEditorCanvasCropCommands.h"
 #include "import/ImageEditorImageResize.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
 #include "platform/EnumNames.h"

@@ -2,10 +2,10 @@
 
 #include "automation/NiltAutomationArguments.h"
 #include "editor/ImageEditorViewModel.h"
-#include "layers/ImageEditorLayerMaskCommands.h"
-#include "selection/masks/ImageEditorLayerMaskOperations.h"
-#include "selection/masks/ImageEditorMaskAvailability.h"
-#include "selection/masks/ImageEditorVectorMaskOperations.h"
+#include "layers/masks/ImageEditorLayerMaskCommands.h"
+#include "layers/masks/ImageEditorLayerMaskOperations.h"
+#include "layers/masks/ImageEditorMaskAvailability.h"
+#include "layers/masks/ImageEditorVectorMaskOperations.h"
 
 #include <array>
 #include <utility>

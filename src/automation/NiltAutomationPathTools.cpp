@@ -5,7 +5,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
-#include "layers/ImageEditorPathMasks.h"
+#include "layers/masks/ImageEditorPathMasks.h"
 #include "selection/ImageEditorPathSelectionBridge.h"
 #include "vector/ImageEditorPathAnchorEditing.h"
 #include "vector/ImageEditorPathHandleEdits.h"

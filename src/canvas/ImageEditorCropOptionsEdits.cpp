@@ -1,8 +1,8 @@
 #include "canvas/ImageEditorCropOptionsEdits.h"
 
 #include "editor/ImageEditorViewModel.h"
-#include "import/ImageEditorCanvasCrop.h"
-#include "import/ImageEditorCropGeometry.h"
+#include "canvas/crop/ImageEditorCanvasCrop.h"
+#include "canvas/crop/ImageEditorCropGeometry.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 namespace nilt::ImageEditorCropOptionsEdits {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/ImageEditorCropAspectPreset.h"
+#include "canvas/crop/ImageEditorCropAspectPreset.h"
 
 #include <QRectF>
 #include <QSizeF>

@@ -1,8 +1,8 @@
 #include "canvas/ImageEditorCropOverlayPlan.h"
 
-#include "import/ImageEditorCropGeometry.h"
-#include "import/ImageEditorCropGuideVisibility.h"
-#include "import/ImageEditorCropShieldOpacity.h"
+#include "canvas/crop/ImageEditorCropGeometry.h"
+#include "canvas/crop/ImageEditorCropGuideVisibility.h"
+#include "canvas/crop/ImageEditorCropShieldOpacity.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 namespace nilt {

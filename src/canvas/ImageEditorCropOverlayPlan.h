@@ -1,7 +1,7 @@
 #pragma once
 
-#include "import/ImageEditorCropGuideSegment.h"
-#include "import/ImageEditorCropHandle.h"
+#include "canvas/crop/ImageEditorCropGuideSegment.h"
+#include "canvas/crop/ImageEditorCropHandle.h"
 #include "platform/RGBAColor.h"
 
 #include <QRectF>

@@ -3,7 +3,7 @@
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "editor/ImageEditorViewModel.h"
 #include "filters/ImageEditorSmartFilterMaskOverlay.h"
-#include "selection/ImageEditorMaskOverlayImages.h"
+#include "layers/masks/ImageEditorMaskOverlayImages.h"
 
 namespace nilt {
 

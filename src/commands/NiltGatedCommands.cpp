@@ -2,7 +2,7 @@
 
 #include "adjustments/ImageEditorPixelCorrections.h"
 #include "editor/ImageEditorViewModel.h"
-#include "import/ImageEditorCanvasCropCommands.h"
+#include "canvas/crop/ImageEditorCanvasCropCommands.h"
 #include "import/ImageEditorImageResize.h"
 #include "input/ImageEditorKeyboardShortcutEventSignature.h"
 #include "selection/ImageEditorHistoryFill.h"

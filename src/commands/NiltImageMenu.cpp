@@ -5,8 +5,8 @@
 #include "commands/NiltMenuBuilder.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorPixelEditTargets.h"
-#include "import/ImageEditorCanvasCropCommands.h"
-#include "import/ImageEditorCanvasRotation.h"
+#include "canvas/crop/ImageEditorCanvasCropCommands.h"
+#include "canvas/rotation/ImageEditorCanvasRotation.h"
 
 #include <QKeySequence>
 #include <QRectF>

@@ -5,7 +5,7 @@
 #include "document/ImageEditorTextContent.h"
 #include "document/components/ImageEditorStackLayoutEngine.h"
 #include "editor/ImageEditorViewModel.h"
-#include "layers/ImageEditorLayerMaskFollow.h"
+#include "layers/masks/ImageEditorLayerMaskFollow.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
 

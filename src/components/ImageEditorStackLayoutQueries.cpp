@@ -14,7 +14,7 @@ const ImageEditorLayer* layerWithID(const ImageEditorDocument& document, const Q
     return found == document.layers.end() ? nullptr : &*found;
 }
 
-const ImageEditorLayer* selectedLayer(const ImageEditorDocument& document)
+const ImageEditorLayer* selectedStackLayer(const ImageEditorDocument& document)
 {
     return document.selectedLayerID ? layerWithID(document, *document.selectedLayerID) : nullptr;
 }
@@ -80,7 +80,7 @@ bool canRelayoutStack(const ImageEditorDocument& document, const QUuid& groupID)
 
 std::optional<ImageEditorStackLayout> selectedStackLayout(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorLayer* layer = selectedLayer(viewModel.document.get());
+    const ImageEditorLayer* layer = selectedStackLayer(viewModel.document.get());
     if (!layer || !layer->isGroup())
         return std::nullopt;
     return layer->stackLayout;
@@ -89,7 +89,7 @@ std::optional<ImageEditorStackLayout> selectedStackLayout(const ImageEditorViewM
 std::optional<ImageEditorStackChildLayout> selectedStackChildLayout(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    const ImageEditorLayer* layer = selectedLayer(document);
+    const ImageEditorLayer* layer = selectedStackLayer(document);
     if (!layer || layer->isStackLayoutExcluded || layer->isStackLayoutBackground || !layer->groupID)
         return std::nullopt;
     // Any layer with the parent's id and a stack layout counts, whatever its kind.
@@ -104,7 +104,7 @@ std::optional<ImageEditorStackChildLayout> selectedStackChildLayout(const ImageE
 bool canReflowSelectedStackLayout(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    const ImageEditorLayer* layer = selectedLayer(document);
+    const ImageEditorLayer* layer = selectedStackLayer(document);
     return layer && !stackChildIndices(document, *layer).empty() && canRelayoutStack(document, layer->id);
 }
 

@@ -3,7 +3,7 @@
 #include "document/ImageEditorSliceTransforms.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorResizeTargets.h"
-#include "import/ImageEditorCanvasCropCommands.h"
+#include "canvas/crop/ImageEditorCanvasCropCommands.h"
 #include "layers/ImageEditorLayerScaling.h"
 #include "platform/L10n.h"
 #include "pointer/ImageEditorRulerGuides.h"

@@ -5,7 +5,7 @@
 #include "document/ImageEditorTool.h"
 #include "editor/ImageEditorColorSampleTarget.h"
 #include "editor/paint/ImageEditorSpongeMode.h"
-#include "import/ImageEditorCropHandle.h"
+#include "canvas/crop/ImageEditorCropHandle.h"
 #include "input/ImageEditorCanvasCursorChoice.h"
 #include "input/ImageEditorCanvasCursorFamily.h"
 #include "paint/ImageEditorBrushCursorFootprint.h"

@@ -8,7 +8,7 @@
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "editor/paint/ImageEditorGradientOverlayEdits.h"
 #include "figma/ImageEditorSelectedLayerFigmaQueries.h"
-#include "import/ImageEditorCanvasCrop.h"
+#include "canvas/crop/ImageEditorCanvasCrop.h"
 #include "input/ImageEditorCanvasGestureState.h"
 #include "layers/ImageEditorLayerEditingState.h"
 #include "paint/ImageEditorStylusToolOverride.h"

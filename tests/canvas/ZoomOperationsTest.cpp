@@ -1,5 +1,5 @@
 #include "editor/ImageEditorViewModel.h"
-#include "panels/ImageEditorZoomOperations.h"
+#include "canvas/ImageEditorZoomOperations.h"
 #include "platform/L10n.h"
 #include "platform/UserDefaults.h"
 

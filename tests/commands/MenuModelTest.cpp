@@ -6,7 +6,7 @@
 #include "commands/NiltCommandContext.h"
 #include "commands/NiltMenuBuilder.h"
 #include "editor/ImageEditorViewModel.h"
-#include "import/ImageEditorCanvasCropCommands.h"
+#include "canvas/crop/ImageEditorCanvasCropCommands.h"
 #include "platform/L10n.h"
 #include "import/ImageEditorClipboardSmartObject.h"
 

@@ -3,7 +3,7 @@
 #include "document/ImageEditorSelection.h"
 #include "filters/ImageEditorSmartFilterMasks.h"
 #include "filters/ImageEditorSmartFilterMaskOverlay.h"
-#include "selection/ImageEditorCanvasDisplayImage.h"
+#include "canvas/ImageEditorCanvasDisplayImage.h"
 
 #include <cmath>
 

@@ -38,8 +38,8 @@ using test::settle;
 
 // One editor window on its starter document, shown and active, its right
 // dock mounted so the canvas has its final size.
-struct WindowFixture : test::EditorWindowFixture {
-    WindowFixture()
+struct PipelineWindowFixture : test::EditorWindowFixture {
+    PipelineWindowFixture()
         : EditorWindowFixture(docked())
     {
     }
@@ -66,7 +66,7 @@ struct WindowFixture : test::EditorWindowFixture {
 
 TEST(PipelineWindow, HoldingTheSpaceBarPansAndReleasingItReturnsToTheTool)
 {
-    WindowFixture f;
+    PipelineWindowFixture f;
     f.model().tool.selectedTool = ImageEditorTool::brush;
     settle();
     const QSizeF offset = f.model().tool.canvasOffset.get();
@@ -99,8 +99,8 @@ TEST(PipelineWindow, HoldingTheSpaceBarPansAndReleasingItReturnsToTheTool)
 
 TEST(PipelineWindow, APressInAnotherWindowCancelsAStrokeStillRunningThere)
 {
-    WindowFixture a;
-    WindowFixture b;
+    PipelineWindowFixture a;
+    PipelineWindowFixture b;
     a.window->activateWindow();
     ASSERT_TRUE(test::waitUntil([&a] { return QApplication::activeWindow() == a.window.get(); }));
     a.model().tool.selectedTool = ImageEditorTool::brush;
@@ -122,7 +122,7 @@ TEST(PipelineWindow, APressInAnotherWindowCancelsAStrokeStillRunningThere)
 
 TEST(PipelineWindow, LeavingTheWindowCancelsAStrokeAndRecordsNothing)
 {
-    WindowFixture f;
+    PipelineWindowFixture f;
     f.window->activateWindow();
     ASSERT_TRUE(test::waitUntil([&f] { return QApplication::activeWindow() == f.window.get(); }));
     f.model().tool.selectedTool = ImageEditorTool::brush;
@@ -133,7 +133,7 @@ TEST(PipelineWindow, LeavingTheWindowCancelsAStrokeAndRecordsNothing)
     ASSERT_EQ(f.canvas().pressRoute(), ImageEditorCanvasPressRoute::primaryToolCapture);
 
     // Another window becomes the active one.
-    WindowFixture other;
+    PipelineWindowFixture other;
     other.window->activateWindow();
     ASSERT_TRUE(test::waitUntil([&other] { return QApplication::activeWindow() == other.window.get(); }));
     EXPECT_EQ(f.canvas().pressRoute(), ImageEditorCanvasPressRoute::none);
@@ -144,7 +144,7 @@ TEST(PipelineWindow, LeavingTheWindowCancelsAStrokeAndRecordsNothing)
 
 TEST(PipelineWindow, ControlWheelZoomsAboutThePointer)
 {
-    WindowFixture f;
+    PipelineWindowFixture f;
     const QPointF pointer = f.at(500, 300);
     const QPointF under = f.imageAt(pointer);
     const double zoom = f.model().tool.zoom.get();
@@ -166,7 +166,7 @@ TEST(PipelineWindow, ControlWheelZoomsAboutThePointer)
 
 TEST(PipelineWindow, AGuidePulledOutOfTheRulerLandsWhereReleased)
 {
-    WindowFixture f;
+    PipelineWindowFixture f;
     f.model().document.modify([](ImageEditorDocument& d) { d.areRulersVisible = true; });
     settle();
     const QPointF start = ImageEditorRulerGeometry::topHitArea(f.canvas().viewSize()).center();
@@ -185,7 +185,7 @@ TEST(PipelineWindow, AGuidePulledOutOfTheRulerLandsWhereReleased)
 
 TEST(PipelineWindow, ARightClickOpensTheLayerChooserAndItsPickComesBack)
 {
-    WindowFixture f;
+    PipelineWindowFixture f;
     const QUuid first = QUuid::createUuid();
     const QUuid second = QUuid::createUuid();
     std::optional<QPointF> asked;
@@ -228,7 +228,7 @@ TEST(PipelineWindow, ARightClickOpensTheLayerChooserAndItsPickComesBack)
 
 TEST(PipelineWindow, KeysAndTheViewMenuToggleTheCanvasAids)
 {
-    WindowFixture f;
+    PipelineWindowFixture f;
     const bool grid = f.model().document.get().isGridVisible;
     // The key monitor's table; the menu's own shortcut reaches the same
     // command, and the gate lets one press run it once.

@@ -1,4 +1,4 @@
-#include "LeftoversWindow.h"
+#include "support/PictureLayerWindow.h"
 
 #include "render/ImageEditorDocumentCompositor.h"
 
@@ -25,7 +25,7 @@ protected:
 
 TEST(CanvasRepaintWindow, HoveringWithABrushRepaintsOnlyTheRingsOldAndNewPlace)
 {
-    test::LeftoversWindow f;
+    test::PictureLayerWindow f;
     f.model().tool.selectedTool = ImageEditorTool::brush;
     f.model().brush.brushSize = 10;
     test::settle();
@@ -65,7 +65,7 @@ TEST(CanvasRepaintWindow, HoveringWithABrushRepaintsOnlyTheRingsOldAndNewPlace)
 // layers as a fresh composite has them, and an undo takes the stroke away.
 TEST(CanvasRepaintWindow, StrokesShowOnTheCanvasFromTheCompositeMadeAgainWhereTheyReached)
 {
-    test::LeftoversWindow f;
+    test::PictureLayerWindow f;
     f.model().document.modify([](ImageEditorDocument& document) {
         ImageEditorLayer veil = ImageEditorLayer::make(QStringLiteral("Veil"), QSizeF(400, 300));
         QImage pixels(400, 300, workingFormat);

@@ -1,7 +1,7 @@
 // The options bar rows of this area through the real window: the gradient
 // overlay stop and midpoint fields, the brush preset menu and the patch
 // pattern's Use Pattern button.
-#include "LeftoversWindow.h"
+#include "support/PictureLayerWindow.h"
 
 #include "document/ImageEditorSelection.h"
 #include "paint/ImageEditorGradientOverlayCanvasEdits.h"
@@ -56,7 +56,7 @@ void typeInto(QLineEdit& field, const QString& text)
     settle();
 }
 
-struct OverlayWindow : test::LeftoversWindow {
+struct OverlayWindow : test::PictureLayerWindow {
     OverlayWindow()
     {
         model().document.modify([](ImageEditorDocument& document) {
@@ -132,7 +132,7 @@ TEST(OptionsBarRowsWindow, TheMidpointFieldSetsTheMidpoint)
 
 TEST(OptionsBarRowsWindow, TheBrushPresetMenuAppliesAPresetAndItsTitleFollowsTheSettings)
 {
-    test::LeftoversWindow f;
+    test::PictureLayerWindow f;
     f.model().tool.selectedTool = ImageEditorTool::brush;
     settle();
     auto* button = f.view().rootLayout()->toolOptions()->findChild<QToolButton*>(
@@ -170,7 +170,7 @@ TEST(OptionsBarRowsWindow, TheBrushPresetMenuAppliesAPresetAndItsTitleFollowsThe
 
 TEST(OptionsBarRowsWindow, ThePatternColourRowSetsThePatternColourWithoutAlpha)
 {
-    test::LeftoversWindow f;
+    test::PictureLayerWindow f;
     f.model().tool.selectedTool = ImageEditorTool::patchTool;
     f.model().selectionSettings.patchPatternContent.modify([](ImageEditorPatternFillContent& content) {
         content.red = 0.2;
@@ -198,7 +198,7 @@ TEST(OptionsBarRowsWindow, ThePatternColourRowSetsThePatternColourWithoutAlpha)
 
 TEST(OptionsBarRowsWindow, UsePatternPatchesTheSelectionAsOneStep)
 {
-    test::LeftoversWindow f;
+    test::PictureLayerWindow f;
     f.model().tool.selectedTool = ImageEditorTool::patchTool;
     settle();
     auto* use = f.view().rootLayout()->toolOptions()->findChild<QAbstractButton*>(

@@ -5,7 +5,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
-#include "panels/ImageEditorZoomOperations.h"
+#include "canvas/ImageEditorZoomOperations.h"
 #include "platform/L10n.h"
 #include "ui/panels/navigator/ImageEditorHistogramSection.h"
 #include "ui/panels/navigator/ImageEditorNavigatorPanel.h"

@@ -12,7 +12,7 @@
 #include "panels/ImageEditorHistogramReadouts.h"
 #include "panels/ImageEditorInfoReadouts.h"
 #include "panels/ImageEditorScreenColorSampling.h"
-#include "panels/ImageEditorZoomOperations.h"
+#include "canvas/ImageEditorZoomOperations.h"
 #include "platform/L10n.h"
 #include "workspace/panels/ImageEditorHistogramChartGesture.h"
 #include "workspace/panels/ImageEditorNavigatorGeometry.h"

@@ -13,7 +13,7 @@
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 #include "render/selection/ImageEditorMaskedCompositing.h"
-#include "selection/ImageEditorHistoryBrush.h"
+#include "paint/history/ImageEditorHistoryBrush.h"
 #include "selection/ImageEditorHistoryFill.h"
 #include "selection/ImageEditorHistorySourceBox.h"
 #include "selection/ImageEditorSelectedPixels.h"

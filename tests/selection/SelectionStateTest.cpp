@@ -8,7 +8,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorQuickMaskPreferences.h"
 #include "platform/L10n.h"
-#include "selection/ImageEditorCanvasDisplayImage.h"
+#include "canvas/ImageEditorCanvasDisplayImage.h"
 #include "selection/ImageEditorQuickMask.h"
 #include "selection/ImageEditorSelectionOperations.h"
 

@@ -16,7 +16,7 @@
 #include "render/ImageEditorLayerRendering.h"
 #include "selection/ImageEditorSelectionOperations.h"
 #include "selection/channels/ImageEditorChannelQueries.h"
-#include "selection/masks/ImageEditorMaskImages.h"
+#include "layers/masks/ImageEditorMaskImages.h"
 
 #include <QPainter>
 

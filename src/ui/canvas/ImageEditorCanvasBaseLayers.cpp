@@ -15,7 +15,7 @@
 #include "pixels/GaussianBlur.h"
 #include "pointer/ImageEditorObjectDistanceMeasurement.h"
 #include "pointer/ImageEditorRulerGuides.h"
-#include "selection/ImageEditorCanvasDisplayImage.h"
+#include "canvas/ImageEditorCanvasDisplayImage.h"
 #include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"

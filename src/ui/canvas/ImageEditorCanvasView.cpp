@@ -13,7 +13,7 @@
 #include "input/ImageEditorCanvasGestureState.h"
 #include "paint/ImageEditorStylusToolOverride.h"
 #include "paint/engine/ImageEditorStylusInput.h"
-#include "panels/ImageEditorZoomOperations.h"
+#include "canvas/ImageEditorZoomOperations.h"
 #include "platform/L10n.h"
 #include "platform/MonotonicClock.h"
 #include "pointer/ImageEditorObjectDragEventPolicy.h"

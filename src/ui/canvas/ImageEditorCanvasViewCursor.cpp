@@ -1,7 +1,7 @@
 #include "ui/canvas/ImageEditorCanvasView.h"
 
 #include "input/ImageEditorCanvasCursorDecision.h"
-#include "panels/ImageEditorZoomOperations.h"
+#include "canvas/ImageEditorZoomOperations.h"
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "ui/input/ImageEditorCanvasCursor.h"
 #include "ui/workspace/ImageEditorView.h"

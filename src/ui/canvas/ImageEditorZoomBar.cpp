@@ -2,7 +2,7 @@
 
 #include "app/NiltDocumentWindowMetadata.h"
 #include "editor/ImageEditorViewModel.h"
-#include "panels/ImageEditorZoomOperations.h"
+#include "canvas/ImageEditorZoomOperations.h"
 #include "platform/L10n.h"
 #include "ui/canvas/ImageEditorCropOptionsBar.h"
 #include "ui/icons/NiltSymbolIcons.h"

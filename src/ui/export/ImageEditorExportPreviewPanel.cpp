@@ -3,7 +3,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
-#include "selection/ImageEditorCanvasDisplayImage.h"
+#include "canvas/ImageEditorCanvasDisplayImage.h"
 #include "ui/controls/LayoutClearing.h"
 #include "workspace/ImageEditorTheme.h"
 

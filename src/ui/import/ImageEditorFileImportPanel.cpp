@@ -4,7 +4,7 @@
 #include "editor/import/ImageEditorLayerFileImportPolicy.h"
 #include "figma/NiltFigmaWebLocationPolicy.h"
 #include "import/ImageEditorFileLayerImport.h"
-#include "panels/ImageEditorZoomOperations.h"
+#include "canvas/ImageEditorZoomOperations.h"
 #include "platform/L10n.h"
 #include "ui/app/NiltFilePanelStart.h"
 #include "ui/import/ImageEditorFilePanelChoice.h"

@@ -2,7 +2,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorCanvasAnchor.h"
-#include "import/ImageEditorCanvasCropCommands.h"
+#include "canvas/crop/ImageEditorCanvasCropCommands.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "pointer/ImageEditorRulerGuides.h"

@@ -1,7 +1,7 @@
 #include "ui/inspector/ImageEditorInspectorPathSection.h"
 
 #include "editor/ImageEditorViewModel.h"
-#include "layers/ImageEditorPathMasks.h"
+#include "layers/masks/ImageEditorPathMasks.h"
 #include "platform/L10n.h"
 #include "selection/ImageEditorPathSelectionBridge.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"

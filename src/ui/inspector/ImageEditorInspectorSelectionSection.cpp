@@ -3,7 +3,7 @@
 #include "adjustments/ImageEditorAdjustmentLayerOperations.h"
 #include "adjustments/ImageEditorDestructiveAdjustments.h"
 #include "editor/ImageEditorViewModel.h"
-#include "import/ImageEditorCanvasCropCommands.h"
+#include "canvas/crop/ImageEditorCanvasCropCommands.h"
 #include "layers/ImageEditorLayerAvailability.h"
 #include "platform/L10n.h"
 #include "selection/ImageEditorContentAwareFillOperation.h"

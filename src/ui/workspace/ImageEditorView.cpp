@@ -17,9 +17,9 @@
 #include "paint/ImageEditorBrushPresetRenaming.h"
 #include "paint/ImageEditorStylusToolOverride.h"
 #include "panels/ImageEditorColorCommands.h"
-#include "panels/ImageEditorZoomOperations.h"
+#include "canvas/ImageEditorZoomOperations.h"
 #include "platform/UserDefaults.h"
-#include "selection/ImageEditorLayerMaskRubylithAvailability.h"
+#include "layers/masks/ImageEditorLayerMaskRubylithAvailability.h"
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
 #include "workspace/ImageEditorWorkspaceHooks.h"
 

@@ -6,7 +6,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "input/ImageEditorCommandDispatchGates.h"
 #include "input/ImageEditorKeyboardShortcutEventSignature.h"
-#include "panels/ImageEditorZoomOperations.h"
+#include "canvas/ImageEditorZoomOperations.h"
 #include "selection/ImageEditorContentAwareFillOperation.h"
 #include "selection/ImageEditorPasteIntoSelection.h"
 #include "selection/ImageEditorSelectedPixelLayers.h"

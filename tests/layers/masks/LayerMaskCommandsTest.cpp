@@ -1,7 +1,7 @@
 #include "MaskEditor.h"
 
 #include "layers/ImageEditorLayerTargetQueries.h"
-#include "layers/ImageEditorLayerMaskCommands.h"
+#include "layers/masks/ImageEditorLayerMaskCommands.h"
 #include "platform/L10n.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "canvas/ImageEditorCropOptionsEdits.h"
 #include "document/ImageEditorAlphaChannel.h"
-#include "import/ImageEditorCanvasCrop.h"
-#include "import/ImageEditorCanvasCropCommands.h"
+#include "canvas/crop/ImageEditorCanvasCrop.h"
+#include "canvas/crop/ImageEditorCanvasCropCommands.h"
 #include "platform/L10n.h"
 #include "workspace/state/ImageEditorViewState.h"
 

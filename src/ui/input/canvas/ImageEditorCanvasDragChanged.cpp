@@ -5,7 +5,7 @@
 #include "input/ImageEditorCanvasGestureState.h"
 #include "input/ImageEditorShiftConstrainedDrag.h"
 #include "panels/ImageEditorColorSampling.h"
-#include "panels/ImageEditorZoomOperations.h"
+#include "canvas/ImageEditorZoomOperations.h"
 #include "selection/ImageEditorPatchTool.h"
 #include "ui/input/canvas/ImageEditorCanvasDragTools.h"
 #include "ui/workspace/ImageEditorView.h"

@@ -13,7 +13,7 @@
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "pointer/ImageEditorMoveToolPicking.h"
 #include "pointer/ImageEditorMoveToolPress.h"
-#include "panels/ImageEditorZoomOperations.h"
+#include "canvas/ImageEditorZoomOperations.h"
 #include "panels/NiltComponentLibraryCursorPolicy.h"
 #include "ui/import/ImageEditorFilePanelKeyboardFocusRestorer.h"
 #include "ui/workspace/ImageEditorView.h"

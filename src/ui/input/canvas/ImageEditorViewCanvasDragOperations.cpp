@@ -7,7 +7,7 @@
 #include "input/ImageEditorCanvasGestureResets.h"
 #include "input/ImageEditorShiftConstrainedDrag.h"
 #include "layers/ImageEditorLayerMove.h"
-#include "panels/ImageEditorZoomOperations.h"
+#include "canvas/ImageEditorZoomOperations.h"
 #include "platform/MonotonicClock.h"
 #include "selection/ImageEditorPatchTool.h"
 #include "selection/ImageEditorMarqueeSelection.h"

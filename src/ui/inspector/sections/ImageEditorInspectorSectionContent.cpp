@@ -5,8 +5,8 @@
 
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
-#include "import/ImageEditorCanvasCropCommands.h"
-#include "import/ImageEditorCanvasRotation.h"
+#include "canvas/crop/ImageEditorCanvasCropCommands.h"
+#include "canvas/rotation/ImageEditorCanvasRotation.h"
 #include "import/ImageEditorImageResize.h"
 #include "pointer/ImageEditorCanvasAidToggles.h"
 #include "ui/icons/NiltSymbolIcons.h"

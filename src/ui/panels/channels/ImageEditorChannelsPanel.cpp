@@ -9,7 +9,7 @@
 #include "selection/ImageEditorWholeSelectionCommands.h"
 #include "selection/channels/ImageEditorAlphaChannelOperations.h"
 #include "selection/channels/ImageEditorChannelQueries.h"
-#include "selection/masks/ImageEditorMaskPreviews.h"
+#include "canvas/ImageEditorMaskPreviews.h"
 #include "ui/controls/LayoutClearing.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"

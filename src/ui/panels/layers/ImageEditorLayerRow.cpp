@@ -10,7 +10,7 @@
 #include "layers/ImageEditorLayerGroupExpansion.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
-#include "selection/masks/ImageEditorLayerMaskOperations.h"
+#include "layers/masks/ImageEditorLayerMaskOperations.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/panels/layers/ImageEditorLayerRowWidgets.h"
 #include "ui/workspace/EditorFonts.h"

@@ -12,9 +12,9 @@
 #include "layers/ImageEditorLayerRename.h"
 #include "layers/ImageEditorLayerStackingOrder.h"
 #include "selection/ImageEditorWholeSelectionCommands.h"
-#include "selection/masks/ImageEditorLayerMaskOperations.h"
-#include "selection/masks/ImageEditorMaskPreviews.h"
-#include "selection/masks/ImageEditorVectorMaskOperations.h"
+#include "layers/masks/ImageEditorLayerMaskOperations.h"
+#include "canvas/ImageEditorMaskPreviews.h"
+#include "layers/masks/ImageEditorVectorMaskOperations.h"
 #include "ui/panels/layers/ImageEditorLayerPanelListing.h"
 #include "workspace/ImageEditorLayerRowPresentation.h"
 

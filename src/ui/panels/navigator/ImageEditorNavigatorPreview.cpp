@@ -1,9 +1,9 @@
 #include "ui/panels/navigator/ImageEditorNavigatorPreview.h"
 
 #include "editor/ImageEditorViewModel.h"
-#include "panels/ImageEditorZoomOperations.h"
+#include "canvas/ImageEditorZoomOperations.h"
 #include "platform/L10n.h"
-#include "selection/ImageEditorCanvasDisplayImage.h"
+#include "canvas/ImageEditorCanvasDisplayImage.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/panels/ImageEditorNavigatorGeometry.h"

@@ -4,7 +4,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorBrushSettingsOperations.h"
 #include "platform/L10n.h"
-#include "selection/ImageEditorHistoryBrush.h"
+#include "paint/history/ImageEditorHistoryBrush.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
 #include "ui/inspector/ImageEditorInspectorFlowLayout.h"
 #include "ui/inspector/ImageEditorTextControlEdits.h"

@@ -4,7 +4,7 @@
 #include "layers/StackFixture.h"
 
 #include "layers/ImageEditorLayerContextCommands.h"
-#include "selection/masks/ImageEditorMaskContextActions.h"
+#include "layers/masks/ImageEditorMaskContextActions.h"
 
 #include <gtest/gtest.h>
 

@@ -41,11 +41,11 @@ PlatformImage solid(int w, int h, QColor color)
 
 // A 40 × 40 canvas: "Other" below and "Masked" above it; Masked is opaque
 // over (10, 10, 20, 20) with a raster mask and a vector mask over its left half.
-struct Window : test::EditorWindowFixture {
+struct ThumbnailWindow : test::EditorWindowFixture {
     QUuid other;
     QUuid masked;
 
-    Window()
+    ThumbnailWindow()
         : EditorWindowFixture({.size = QSize(1400, 1000), .waitForRightDock = true, .focus = Focus::nothing})
     {
         EXPECT_TRUE(test::waitUntil([this] { return panel(); }));
@@ -101,7 +101,7 @@ struct Window : test::EditorWindowFixture {
 
 TEST(ThumbnailClicks, TheLayerThumbnailLoadsItsPixelsByModeOrActsAsARowClick)
 {
-    Window w;
+    ThumbnailWindow w;
     const char* thumbnail = "image-editor-layer-thumbnail-";
     w.click(thumbnail, w.masked, command);
     EXPECT_TRUE(w.selects({15, 15}));
@@ -138,7 +138,7 @@ TEST(ThumbnailClicks, TheLayerThumbnailLoadsItsPixelsByModeOrActsAsARowClick)
 
 TEST(ThumbnailClicks, MaskThumbnailsSwitchPreviewAndLoadTheirMasks)
 {
-    Window w;
+    ThumbnailWindow w;
     const char* raster = "image-editor-layer-mask-thumbnail-";
     const char* vector = "image-editor-layer-vector-mask-thumbnail-";
 

@@ -1,6 +1,6 @@
 // The brush preset menu's library rows through the real options bar: export
 // all custom presets to a file, import it again through the open panel.
-#include "paint/LeftoversWindow.h"
+#include "support/PictureLayerWindow.h"
 
 #include "formats/project/ImageEditorProjectFilePresenter.h"
 #include "paint/ImageEditorBrushPresetManager.h"
@@ -71,7 +71,7 @@ QAction* command(QMenu& menu, const char* name)
 
 TEST(BrushPresetMenuWindow, ExportsAllPresetsAndImportsThemBackThroughThePanels)
 {
-    test::LeftoversWindow f;
+    test::PictureLayerWindow f;
     AnsweringPresenter panels;
     QTemporaryDir dir;
     f.model().tool.selectedTool = ImageEditorTool::brush;

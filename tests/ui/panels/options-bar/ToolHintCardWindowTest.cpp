@@ -1,7 +1,7 @@
 // The hint card in a real window: it follows the tool and the sidebar tab,
 // keeps its width between its bounds, and sits 4 or 8 points above the
 // window's bottom edge as the status bar shows or hides.
-#include "paint/LeftoversWindow.h"
+#include "support/PictureLayerWindow.h"
 
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "platform/L10n.h"
@@ -14,14 +14,14 @@ namespace {
 
 using test::settle;
 
-ImageEditorToolHintOverlay* hintCard(const test::LeftoversWindow& f)
+ImageEditorToolHintOverlay* hintCard(const test::PictureLayerWindow& f)
 {
     return f.view().findChild<ImageEditorToolHintOverlay*>();
 }
 
 TEST(ToolHintCardWindow, FollowsTheToolAndTheTabAndKeepsItsPlace)
 {
-    test::LeftoversWindow f;
+    test::PictureLayerWindow f;
     ImageEditorToolHintOverlay* card = hintCard(f);
     ASSERT_TRUE(card);
 

@@ -1,6 +1,6 @@
 // The options bar's tool title fits its fixed label: a long title ends in an
 // ellipsis with the whole title in its tooltip.
-#include "paint/LeftoversWindow.h"
+#include "support/PictureLayerWindow.h"
 
 #include "document/ImageEditorTool.h"
 #include "platform/L10n.h"
@@ -14,7 +14,7 @@ namespace {
 
 TEST(ToolTitleWindow, LongTitlesEndInAnEllipsisInsideTheLabel)
 {
-    test::LeftoversWindow f;
+    test::PictureLayerWindow f;
     for (const ImageEditorTool tool : {ImageEditorTool::cloneStamp, ImageEditorTool::move, ImageEditorTool::healingBrush}) {
         f.model().tool.selectedTool = tool;
         test::settle();

@@ -1,0 +1,248 @@
+#include "layers/masks/ImageEditorLayerMaskCommands.h"
+
+#include "document/ImageEditorDocument.h"
+#include "document/layers/BitmapBackedCopy.h"
+#include "document/layers/LayerContentImages.h"
+#include "editor/ImageEditorViewModel.h"
+#include "layers/ImageEditorLayerTargetQueries.h"
+#include "pixels/ImageEditorBitmapMaskHelpers.h"
+#include "pixels/ImageEditorMaskImageHelpers.h"
+#include "platform/L10n.h"
+#include "render/ImageEditorLayerContent.h"
+#include "render/selection/ImageEditorLayerUpsampling.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace nilt {
+namespace {
+
+void setMaskStatus(ImageEditorViewModel& viewModel, const QString& key)
+{
+    viewModel.workspace.statusText = L10n::string(key);
+}
+
+// The history title and status of a command on one layer or on several:
+// the single form leaves the status alone when it has no key.
+void finish(ImageEditorViewModel& viewModel, bool single, qsizetype count, const char* singleHistory,
+            const char* singleStatus, const char* multiHistory, const char* multiStatus)
+{
+    if (single) {
+        viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(singleHistory)));
+        if (singleStatus)
+            setMaskStatus(viewModel, QString::fromLatin1(singleStatus));
+        return;
+    }
+    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(multiHistory)));
+    viewModel.workspace.statusText = L10n::format(QString::fromLatin1(multiStatus), count);
+}
+
+bool includesActiveLayer(const ImageEditorDocument& document, const std::vector<qsizetype>& indices)
+{
+    return document.selectedLayerID && std::ranges::any_of(indices, [&](qsizetype i) {
+               return document.layers[size_t(i)].id == *document.selectedLayerID;
+           });
+}
+
+void removeRasterMask(ImageEditorLayer& layer)
+{
+    layer.setMask(std::nullopt);
+    layer.isMaskEnabled = true;
+    layer.maskDensity = 1;
+    layer.maskFeather = 0;
+}
+
+std::vector<qsizetype> maskEnableTargetIndices(const ImageEditorViewModel& viewModel)
+{
+    // The same layers a delete would take: unlocked targets with a mask.
+    return layerMaskDeletionIndices(viewModel);
+}
+
+std::vector<qsizetype> maskApplyTargetIndices(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::vector<qsizetype> result;
+    for (const qsizetype index : layerMaskDeletionIndices(viewModel)) {
+        const ImageEditorLayer& layer = document.layers[size_t(index)];
+        if (!layer.isGroup() && !layer.isAdjustmentLayer() && !layer.isFilterLayer() && !layer.isSmartObjectLayer()
+            && !document.arePixelsLockedInHierarchy(layer))
+            result.push_back(index);
+    }
+    return result;
+}
+
+} // namespace
+
+QSizeF layerContentSize(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer)
+{
+    return layer.isGroup() ? viewModel.document.get().canvasSize : layer.image.size;
+}
+
+void addLayerMasks(ImageEditorViewModel& viewModel)
+{
+    const std::vector<qsizetype> targets = layerMaskAdditionIndices(viewModel);
+    if (targets.empty()) {
+        setMaskStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        return;
+    }
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    for (const qsizetype index : targets) {
+        ImageEditorLayer& layer = document.layers[size_t(index)];
+        layer.setMask(makeWhiteImage(layerContentSize(viewModel, layer)));
+        layer.isMaskEnabled = true;
+        layer.isMaskLinked = true;
+        layer.isVectorMaskEnabled = true;
+        layer.maskDensity = 1;
+        layer.maskFeather = 0;
+    }
+    const bool editsActiveLayer = includesActiveLayer(document, targets);
+    viewModel.document = std::move(document);
+    viewModel.readouts.isEditingLayerMask = editsActiveLayer;
+    finish(viewModel, targets.size() == 1, qsizetype(targets.size()), "imageEditor.history.layerMaskAdd", nullptr,
+           "imageEditor.history.layerMaskAddSelected", "imageEditor.status.layerMaskAddedSelected");
+}
+
+void deleteLayerMasks(ImageEditorViewModel& viewModel)
+{
+    const std::vector<qsizetype> targets = layerMaskDeletionIndices(viewModel);
+    if (targets.empty())
+        return;
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    for (const qsizetype index : targets) {
+        ImageEditorLayer& layer = document.layers[size_t(index)];
+        removeRasterMask(layer);
+        layer.isMaskLinked = true;
+    }
+    viewModel.document = std::move(document);
+    viewModel.readouts.isEditingLayerMask = false;
+    finish(viewModel, targets.size() == 1, qsizetype(targets.size()), "imageEditor.history.layerMaskDelete",
+           "imageEditor.status.layerMaskDeleted", "imageEditor.history.layerMaskDeleteSelected",
+           "imageEditor.status.layerMaskDeletedSelected");
+}
+
+void editLayerMask(ImageEditorViewModel& viewModel)
+{
+    viewModel.readouts.previewedSmartFilterMaskID = std::nullopt;
+    viewModel.readouts.editingSmartFilterMaskID = std::nullopt;
+    if (!selectedLayersHaveMask(viewModel)) {
+        setMaskStatus(viewModel, QStringLiteral("imageEditor.status.noLayerMask"));
+        return;
+    }
+    viewModel.readouts.isEditingLayerMask = true;
+    setMaskStatus(viewModel, QStringLiteral("imageEditor.status.editingMask"));
+}
+
+bool canToggleLayerMasksEnabled(const ImageEditorViewModel& viewModel)
+{
+    return !maskEnableTargetIndices(viewModel).empty();
+}
+
+void toggleLayerMasksEnabled(ImageEditorViewModel& viewModel)
+{
+    const std::vector<qsizetype> targets = maskEnableTargetIndices(viewModel);
+    if (targets.empty()) {
+        setMaskStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    const ImageEditorDocument& current = viewModel.document.get();
+    // A mixed set is first switched off as a whole.
+    const bool enabled = std::ranges::none_of(targets, [&](qsizetype i) { return current.layers[size_t(i)].isMaskEnabled; });
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    qsizetype changed = 0;
+    for (const qsizetype index : targets) {
+        ImageEditorLayer& layer = document.layers[size_t(index)];
+        if (layer.isMaskEnabled != enabled) {
+            layer.isMaskEnabled = enabled;
+            ++changed;
+        }
+    }
+    viewModel.document = std::move(document);
+    // The multi-layer status counts the layers that changed, not the targets.
+    const bool single = targets.size() == 1;
+    if (enabled)
+        finish(viewModel, single, changed, "imageEditor.history.layerMaskEnable",
+               "imageEditor.status.layerMaskEnabled", "imageEditor.history.layerMaskEnableSelected",
+               "imageEditor.status.layerMaskEnabledSelected");
+    else
+        finish(viewModel, single, changed, "imageEditor.history.layerMaskDisable",
+               "imageEditor.status.layerMaskDisabled", "imageEditor.history.layerMaskDisableSelected",
+               "imageEditor.status.layerMaskDisabledSelected");
+}
+
+std::optional<ImageEditorLayer> layerWithMaskApplied(const ImageEditorLayer& layer)
+{
+    ImageEditorLayer working = layer;
+    if (!layer.mask)
+        return std::nullopt;
+    if (!layer.isMaskEnabled) {
+        removeRasterMask(working);
+        return working;
+    }
+    if (std::optional<ImageEditorMaskSampling::UpsampledLayer> finer = ImageEditorMaskSampling::upsampledLayer(layer))
+        working = std::move(finer->layer);
+    std::optional<PlatformImage> mask = working.effectiveMaskImage();
+    if (!mask)
+        return std::nullopt;
+    if (working.postFilterCutoutMask) {
+        mask = imageMaskedByImage(*mask, *working.postFilterCutoutMask);
+        if (!mask)
+            return std::nullopt;
+    }
+    const std::optional<PlatformImage> pixels = imageApplyingMask(contentImage(working), *mask);
+    if (!pixels)
+        return std::nullopt;
+    working.image = bitmapBackedCopy(*pixels);
+    working.kind = ImageEditorLayerKind();
+    working.smartFilters.clear();
+    working.postFilterCutoutMask.reset();
+    working.niltFigmaImageFill.reset();
+    working.niltFigmaImageFillSourceImage.reset();
+    removeRasterMask(working);
+    return working;
+}
+
+bool canApplyLayerMasks(const ImageEditorViewModel& viewModel) { return !maskApplyTargetIndices(viewModel).empty(); }
+
+void applyLayerMasks(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& current = viewModel.document.get();
+    std::vector<std::pair<qsizetype, ImageEditorLayer>> applied;
+    for (const qsizetype index : maskApplyTargetIndices(viewModel)) {
+        if (std::optional<ImageEditorLayer> layer = layerWithMaskApplied(current.layers[size_t(index)]))
+            applied.emplace_back(index, std::move(*layer));
+    }
+    if (applied.empty()) {
+        setMaskStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        return;
+    }
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    for (auto& [index, layer] : applied)
+        document.layers[size_t(index)] = std::move(layer);
+    viewModel.document = std::move(document);
+    viewModel.readouts.isEditingLayerMask = false;
+    finish(viewModel, applied.size() == 1, qsizetype(applied.size()), "imageEditor.history.layerMaskApply",
+           "imageEditor.status.layerMaskApplied", "imageEditor.history.layerMaskApplySelected",
+           "imageEditor.status.layerMaskAppliedSelected");
+}
+
+ImageEditorShapeContent vectorMaskPathContent()
+{
+    ImageEditorShapeContent content;
+    content.kind = ImageEditorShapeKind::path;
+    content.fillColor = RGBAColor::white();
+    content.fillOpacity = 1;
+    content.strokeColor = RGBAColor::white();
+    content.strokeWidth = 1;
+    content.strokeOpacity = 0;
+    content.strokePosition = ImageEditorStrokePosition::inside;
+    content.strokeCap = ImageEditorStrokeCap::round;
+    content.strokeJoin = ImageEditorStrokeJoin::round;
+    content.isPathClosed = true;
+    return content;
+}
+
+} // namespace nilt

@@ -1,0 +1,356 @@
+#include "layers/masks/ImageEditorLayerMaskOperations.h"
+
+#include "document/ImageEditorAlphaChannelMasks.h"
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
+#include "layers/masks/ImageEditorLayerMaskCommands.h"
+#include "layers/ImageEditorLayerTargetQueries.h"
+#include "pixels/ImageEditorMaskImageHelpers.h"
+#include "pixels/ImageEditorMaskSampling.h"
+#include "platform/L10n.h"
+#include "selection/ImageEditorSelectionOperations.h"
+#include "layers/masks/ImageEditorMaskCopy.h"
+#include "layers/masks/ImageEditorMaskTargets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace nilt::ImageEditorLayerMaskOperations {
+namespace {
+
+using namespace ImageEditorMaskEditPlans;
+
+void setStatus(ImageEditorViewModel& viewModel, const char* key)
+{
+    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
+}
+
+struct Keys {
+    const char* history;
+    const char* status;
+};
+
+// History and status for one layer or for several; the several form
+// carries the count.
+void finish(ImageEditorViewModel& viewModel, bool single, qsizetype count, Keys one, Keys several)
+{
+    if (single) {
+        viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(one.history)));
+        setStatus(viewModel, one.status);
+        return;
+    }
+    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(several.history)));
+    viewModel.workspace.statusText = L10n::format(QString::fromLatin1(several.status), count);
+}
+
+void giveFreshMask(ImageEditorLayer& layer, PlatformImage mask)
+{
+    layer.setMask(std::move(mask));
+    layer.isMaskEnabled = true;
+    layer.isMaskLinked = true;
+    layer.maskDensity = 1;
+    layer.maskFeather = 0;
+    layer.maskFeatherSamplingScale.reset();
+}
+
+// Writes a plan of new masks with fresh settings as one undo step; mask
+// editing follows whether the active layer got one.
+void commitNewMasks(ImageEditorViewModel& viewModel, const RasterMaskPlan& plan, Keys one, Keys several)
+{
+    std::vector<qsizetype> indices;
+    for (const auto& entry : plan)
+        indices.push_back(entry.first);
+    const bool editsActiveLayer = ImageEditorMaskTargets::includesActiveLayer(viewModel, indices);
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    for (const auto& [index, image] : plan)
+        giveFreshMask(document.layers[std::size_t(index)], image);
+    viewModel.document = std::move(document);
+    viewModel.readouts.isEditingLayerMask = editsActiveLayer;
+    finish(viewModel, plan.size() == 1, qsizetype(plan.size()), one, several);
+}
+
+void addFromSelection(ImageEditorViewModel& viewModel, bool hide)
+{
+    const std::optional<ImageEditorSelection>& selection = viewModel.document.get().selection;
+    if (!selection) {
+        setStatus(viewModel, "imageEditor.status.noSelection");
+        return;
+    }
+    const RasterMaskPlan plan = layerMasksFromSelection(viewModel, *selection, hide);
+    if (plan.empty()) {
+        setStatus(viewModel, "imageEditor.status.operationFailed");
+        return;
+    }
+    if (hide)
+        commitNewMasks(viewModel, plan,
+                       {"imageEditor.history.layerMaskHideSelection", "imageEditor.status.layerMaskHideSelection"},
+                       {"imageEditor.history.layerMaskHideSelectionSelected",
+                        "imageEditor.status.layerMaskHideSelectionSelected"});
+    else
+        commitNewMasks(viewModel, plan,
+                       {"imageEditor.history.layerMaskFromSelection", "imageEditor.status.layerMaskFromSelection"},
+                       {"imageEditor.history.layerMaskFromSelectionSelected",
+                        "imageEditor.status.layerMaskFromSelectionSelected"});
+}
+
+const ImageEditorLayer* findLayer(const ImageEditorDocument& document, const QUuid& id)
+{
+    const auto found = std::ranges::find(document.layers, id, &ImageEditorLayer::id);
+    return found == document.layers.end() ? nullptr : &*found;
+}
+
+// Flips one flag of one unlocked layer that `has` accepts.
+template <typename Has>
+bool toggleFlag(ImageEditorViewModel& viewModel, const QUuid& layerID, bool ImageEditorLayer::*flag, Has has,
+                Keys on, Keys off)
+{
+    const ImageEditorDocument& current = viewModel.document.get();
+    const ImageEditorLayer* layer = findLayer(current, layerID);
+    if (!layer || current.isLayerLockedInHierarchy(*layer) || !has(*layer)) {
+        setStatus(viewModel, "imageEditor.status.operationFailed");
+        return false;
+    }
+    const bool value = !((*layer).*flag);
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    for (ImageEditorLayer& candidate : document.layers) {
+        if (candidate.id == layerID) {
+            candidate.*flag = value;
+            break;
+        }
+    }
+    viewModel.document = std::move(document);
+    const Keys keys = value ? on : off;
+    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(keys.history)));
+    setStatus(viewModel, keys.status);
+    return true;
+}
+
+} // namespace
+
+void addHideAllLayerMasks(ImageEditorViewModel& viewModel)
+{
+    const std::vector<qsizetype> targets = layerMaskAdditionIndices(viewModel);
+    if (targets.empty()) {
+        setStatus(viewModel, "imageEditor.status.layerLocked");
+        return;
+    }
+    RasterMaskPlan plan;
+    for (const qsizetype index : targets) {
+        const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(index)];
+        plan.emplace_back(index, ImageEditorViewModel::makeClearImage(layerContentSize(viewModel, layer)));
+    }
+    commitNewMasks(viewModel, plan, {"imageEditor.history.layerMaskHideAll", "imageEditor.status.layerMaskHideAll"},
+                   {"imageEditor.history.layerMaskHideAllSelected", "imageEditor.status.layerMaskHideAllSelected"});
+}
+
+void addLayerMasksFromSelection(ImageEditorViewModel& viewModel) { addFromSelection(viewModel, false); }
+void addLayerMasksHidingSelection(ImageEditorViewModel& viewModel) { addFromSelection(viewModel, true); }
+
+bool loadLayerMaskAsSelection(ImageEditorViewModel& viewModel, const QUuid& layerID, ImageEditorSelectionMode mode)
+{
+    const ImageEditorLayer* layer = findLayer(viewModel.document.get(), layerID);
+    std::optional<ImageEditorSelection> selection;
+    if (layer && layer->mask)
+        selection = selectionFromLayerMask(viewModel, *layer->mask, *layer);
+    if (!selection) {
+        setStatus(viewModel, "imageEditor.status.layerMaskSelectionFailed");
+        return false;
+    }
+    if (!applySelection(viewModel, *selection, QStringLiteral("imageEditor.history.selectionFromLayerMask"), mode))
+        return false;
+    if (viewModel.document.get().selection)
+        setStatus(viewModel, "imageEditor.status.layerMaskSelection");
+    return true;
+}
+
+void toggleLayerMasksLinked(ImageEditorViewModel& viewModel)
+{
+    const std::vector<qsizetype> targets = ImageEditorMaskTargets::maskLinkTargetIndices(viewModel);
+    if (targets.empty()) {
+        setStatus(viewModel, "imageEditor.status.operationFailed");
+        return;
+    }
+    const ImageEditorDocument& current = viewModel.document.get();
+    // A mixed set is first unlinked as a whole.
+    const bool linked =
+        std::ranges::none_of(targets, [&](qsizetype i) { return current.layers[std::size_t(i)].isMaskLinked; });
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    qsizetype changed = 0;
+    for (const qsizetype index : targets) {
+        ImageEditorLayer& layer = document.layers[std::size_t(index)];
+        if (layer.isMaskLinked != linked) {
+            layer.isMaskLinked = linked;
+            ++changed;
+        }
+    }
+    viewModel.document = std::move(document);
+    const bool single = targets.size() == 1;
+    if (linked)
+        finish(viewModel, single, changed, {"imageEditor.history.layerMaskLink", "imageEditor.status.layerMaskLinked"},
+               {"imageEditor.history.layerMaskLinkSelected", "imageEditor.status.layerMaskLinkedSelected"});
+    else
+        finish(viewModel, single, changed,
+               {"imageEditor.history.layerMaskUnlink", "imageEditor.status.layerMaskUnlinked"},
+               {"imageEditor.history.layerMaskUnlinkSelected", "imageEditor.status.layerMaskUnlinkedSelected"});
+}
+
+void invertLayerMasks(ImageEditorViewModel& viewModel)
+{
+    RasterMaskPlan inverted;
+    for (const qsizetype index : ImageEditorMaskTargets::layerMaskInvertTargetIndices(viewModel)) {
+        const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(index)];
+        if (std::optional<PlatformImage> image = invertedMaskImage(*layer.mask))
+            inverted.emplace_back(index, std::move(*image));
+    }
+    if (inverted.empty()) {
+        setStatus(viewModel, "imageEditor.status.operationFailed");
+        return;
+    }
+    std::vector<qsizetype> indices;
+    for (const auto& entry : inverted)
+        indices.push_back(entry.first);
+    const bool editsActiveLayer = ImageEditorMaskTargets::includesActiveLayer(viewModel, indices);
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    for (auto& [index, image] : inverted)
+        document.layers[std::size_t(index)].setMask(std::move(image));
+    viewModel.document = std::move(document);
+    viewModel.readouts.isEditingLayerMask = editsActiveLayer;
+    finish(viewModel, inverted.size() == 1, qsizetype(inverted.size()),
+           {"imageEditor.history.layerMaskInvert", "imageEditor.status.layerMaskInverted"},
+           {"imageEditor.history.layerMaskInvertSelected", "imageEditor.status.layerMaskInvertedSelected"});
+}
+
+bool canCopyLayerMaskToSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!document.selectedLayerID)
+        return false;
+    const ImageEditorLayer* source = findLayer(document, *document.selectedLayerID);
+    return source && source->mask
+        && !ImageEditorMaskTargets::maskCopyTargetIndices(viewModel, source->id).empty();
+}
+
+void copyLayerMaskToSelectedLayers(ImageEditorViewModel& viewModel)
+{
+    if (!canCopyLayerMaskToSelectedLayers(viewModel)) {
+        setStatus(viewModel, "imageEditor.status.operationFailed");
+        return;
+    }
+    const QUuid sourceID = *viewModel.document.get().selectedLayerID;
+    ImageEditorMaskCopy::carryOut(
+        viewModel, layerMaskCopyPlan(viewModel, sourceID),
+        {"imageEditor.status.layerMaskCopyUnchanged", "imageEditor.history.layerMaskCopy",
+         "imageEditor.status.layerMaskCopied"},
+        [](ImageEditorLayer& target, const PlatformImage& image, const ImageEditorLayer& source) {
+            target.setMask(image);
+            target.isMaskEnabled = source.isMaskEnabled;
+            target.isMaskLinked = source.isMaskLinked;
+            target.maskDensity = source.maskDensity;
+            target.maskFeather = source.maskFeather;
+            target.maskFeatherSamplingScale = source.maskFeatherSamplingScale;
+        });
+}
+
+void changeLayerMasksBySelection(ImageEditorViewModel& viewModel, SelectionCombination combination)
+{
+    const std::optional<ImageEditorSelection>& selection = viewModel.document.get().selection;
+    if (!selection) {
+        setStatus(viewModel, "imageEditor.status.operationFailed");
+        return;
+    }
+    const RasterMaskPlan plan = layerMasksCombinedWithSelection(viewModel, *selection, combination);
+    if (plan.empty()) {
+        setStatus(viewModel, "imageEditor.status.operationFailed");
+        return;
+    }
+    std::vector<qsizetype> planned;
+    RasterMaskPlan changed;
+    const ImageEditorDocument& current = viewModel.document.get();
+    for (const auto& [index, image] : plan) {
+        planned.push_back(index);
+        const ImageEditorLayer& layer = current.layers[std::size_t(index)];
+        if (!layer.mask || !maskImagesMatch(image, *layer.mask))
+            changed.emplace_back(index, image);
+    }
+    const bool editsActiveLayer = ImageEditorMaskTargets::includesActiveLayer(viewModel, planned);
+    if (changed.empty()) {
+        viewModel.readouts.isEditingLayerMask = editsActiveLayer;
+        setStatus(viewModel, "imageEditor.status.layerMaskSelectionUnchanged");
+        return;
+    }
+    viewModel.recordUndoStep();
+    ImageEditorDocument document = viewModel.document.get();
+    for (auto& [index, image] : changed) {
+        ImageEditorLayer& layer = document.layers[std::size_t(index)];
+        // A finer grid keeps the feather's size in canvas units.
+        if (layer.mask && layer.mask->size.width() > 0) {
+            const double ratio = image.size.width() / layer.mask->size.width();
+            if (std::abs(ratio - 1) > 1e-9)
+                layer.maskFeatherSamplingScale =
+                    ImageEditorMaskSampling::samplingScale(layer.maskFeatherSamplingScale) * ratio;
+        }
+        const std::optional<double> scale = layer.maskFeatherSamplingScale;
+        layer.setMask(std::move(image));
+        layer.maskFeatherSamplingScale = scale;
+    }
+    viewModel.document = std::move(document);
+    viewModel.readouts.isEditingLayerMask = editsActiveLayer;
+    const bool single = changed.size() == 1;
+    const qsizetype count = qsizetype(changed.size());
+    switch (combination) {
+    case SelectionCombination::reveal:
+        finish(viewModel, single, count,
+               {"imageEditor.history.layerMaskRevealSelection", "imageEditor.status.layerMaskRevealSelection"},
+               {"imageEditor.history.layerMaskRevealSelectionSelected",
+                "imageEditor.status.layerMaskRevealSelectionSelected"});
+        break;
+    case SelectionCombination::hide:
+        finish(viewModel, single, count,
+               {"imageEditor.history.layerMaskHideSelectionFromMask",
+                "imageEditor.status.layerMaskHideSelectionFromMask"},
+               {"imageEditor.history.layerMaskHideSelectionFromMaskSelected",
+                "imageEditor.status.layerMaskHideSelectionFromMaskSelected"});
+        break;
+    case SelectionCombination::intersect:
+        finish(viewModel, single, count,
+               {"imageEditor.history.layerMaskIntersectSelection", "imageEditor.status.layerMaskIntersectSelection"},
+               {"imageEditor.history.layerMaskIntersectSelectionSelected",
+                "imageEditor.status.layerMaskIntersectSelectionSelected"});
+        break;
+    }
+}
+
+bool toggleLayerMaskEnabled(ImageEditorViewModel& viewModel, const QUuid& layerID)
+{
+    return toggleFlag(
+        viewModel, layerID, &ImageEditorLayer::isMaskEnabled,
+        [](const ImageEditorLayer& layer) { return layer.mask.has_value(); },
+        {"imageEditor.history.layerMaskEnable", "imageEditor.status.layerMaskEnabled"},
+        {"imageEditor.history.layerMaskDisable", "imageEditor.status.layerMaskDisabled"});
+}
+
+bool toggleLayerMaskLinked(ImageEditorViewModel& viewModel, const QUuid& layerID)
+{
+    return toggleFlag(
+        viewModel, layerID, &ImageEditorLayer::isMaskLinked,
+        [](const ImageEditorLayer& layer) { return layer.mask.has_value() || layer.vectorMask.has_value(); },
+        {"imageEditor.history.layerMaskLink", "imageEditor.status.layerMaskLinked"},
+        {"imageEditor.history.layerMaskUnlink", "imageEditor.status.layerMaskUnlinked"});
+}
+
+bool toggleVectorMaskEnabled(ImageEditorViewModel& viewModel, const QUuid& layerID)
+{
+    return toggleFlag(
+        viewModel, layerID, &ImageEditorLayer::isVectorMaskEnabled,
+        [](const ImageEditorLayer& layer) { return layer.vectorMask.has_value(); },
+        {"imageEditor.history.vectorMaskEnable", "imageEditor.status.vectorMaskEnabled"},
+        {"imageEditor.history.vectorMaskDisable", "imageEditor.status.vectorMaskDisabled"});
+}
+
+} // namespace nilt::ImageEditorLayerMaskOperations
