@@ -76,7 +76,6 @@ template <typename T>
 class Published {
 public:
     using Handler = std::function<void()>;
-    using HandlerWithOld = std::function<void(const T& oldValue)>;
 
     Published(ObservableObject* owner, int group, T initial = T())
         : owner_(owner), group_(group), value_(std::move(initial)) {}
@@ -90,7 +89,11 @@ public:
     // A handler runs after every write, however it came.
     void setChangeHandler(Handler handler) { handler_ = std::move(handler); }
     // A handler that is given the value held before the write.
-    void setChangeHandlerWithOld(HandlerWithOld handler) { handlerWithOld_ = std::move(handler); }
+    template <typename Fn>
+    void setChangeHandlerWithOld(Fn handler)
+    {
+        handlerWithOld_ = [handler = std::move(handler)](const void* old) mutable { handler(*static_cast<const T*>(old)); };
+    }
 
     void set(T newValue)
     {
@@ -98,7 +101,7 @@ public:
         publish(newValue);
         if (handlerWithOld_) {
             T old = std::exchange(value_, std::move(newValue));
-            handlerWithOld_(old);
+            handlerWithOld_(&old);
         } else {
             value_ = std::move(newValue);
         }
@@ -138,13 +141,15 @@ public:
 
     // The subscriber gets the current value at once and then every written
     // value, before it is stored.
-    [[nodiscard]] PublishedSubscription subscribe(std::function<void(const T&)> subscriber)
+    template <typename Fn>
+    [[nodiscard]] PublishedSubscription subscribe(Fn subscriber)
     {
         const std::uint64_t id = ++lastSubscriberId_;
         subscriber(value_);
         if (!subscribers_)
             subscribers_ = std::make_shared<Subscribers>();
-        subscribers_->push_back({id, std::move(subscriber)});
+        subscribers_->push_back(
+            {id, [subscriber = std::move(subscriber)](const void* value) mutable { subscriber(*static_cast<const T*>(value)); }});
         std::weak_ptr<Subscribers> weak = subscribers_;
         return PublishedSubscription([weak, id] {
             if (auto list = weak.lock())
@@ -155,7 +160,10 @@ public:
     int group() const { return group_; }
 
 private:
-    using Subscribers = std::vector<std::pair<std::uint64_t, std::function<void(const T&)>>>;
+    // The value's type is erased from what is stored, so that a value that is
+    // only read instantiates no callable machinery of its own type.
+    using Erased = std::function<void(const void*)>;
+    using Subscribers = std::vector<std::pair<std::uint64_t, Erased>>;
 
     void announce()
     {
@@ -170,14 +178,14 @@ private:
         // A subscriber may unsubscribe (or subscribe) while being told.
         const Subscribers snapshot = *subscribers_;
         for (const auto& entry : snapshot)
-            entry.second(value);
+            entry.second(&value);
     }
 
     ObservableObject* owner_;
     int group_;
     T value_;
     Handler handler_;
-    HandlerWithOld handlerWithOld_;
+    Erased handlerWithOld_;
     // Made on the first subscription: most values never get one, and a value
     // built with its list would instantiate the list's machinery in every
     // file that includes a state group.
