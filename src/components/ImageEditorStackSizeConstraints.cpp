@@ -3,6 +3,7 @@
 #include "components/ImageEditorStackLayoutOperations.h"
 #include "components/ImageEditorStackLayoutQueries.h"
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -39,7 +40,7 @@ void changeSelectedConstraints(ImageEditorViewModel& viewModel, bool recordsDefa
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.stackLayoutLocked"));
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorLayer& layer = document.layers[std::size_t(*index)];
     if (recordsDefaults && !layer.niltFigmaSizeConstraintDefaults)
         layer.niltFigmaSizeConstraintDefaults =
@@ -48,8 +49,7 @@ void changeSelectedConstraints(ImageEditorViewModel& viewModel, bool recordsDefa
     if (target)
         relayoutStackLayouts(document, target->first, target->second);
     viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(history);
-    viewModel.workspace.statusText = status;
+    edit.commit(history, status);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "components/NiltComponentTheming.h"
 #include "document/components/NiltComponentKindTitle.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -188,7 +189,7 @@ void makeSelectedComponentMaster(ImageEditorViewModel& viewModel)
         viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.instance.status.noApplicableComponent"));
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     ImageEditorLayer& group = document.layers[std::size_t(*index)];
     const std::optional<NiltComponentInstance> old = group.niltComponentInstance;
@@ -198,8 +199,8 @@ void makeSelectedComponentMaster(ImageEditorViewModel& viewModel)
     const QUuid id = group.id;
     viewModel.document = std::move(document);
     viewModel.workspace.niltActiveMasterID = id;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("nilt.instance.history.makeMaster")));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("nilt.instance.status.masterSet"), localizedTitle(*kind));
+    edit.commit(L10n::string(QStringLiteral("nilt.instance.history.makeMaster")),
+                L10n::format(QStringLiteral("nilt.instance.status.masterSet"), localizedTitle(*kind)));
 }
 
 void linkSelectedComponentsToMaster(ImageEditorViewModel& viewModel)
@@ -217,10 +218,10 @@ void linkSelectedComponentsToMaster(ImageEditorViewModel& viewModel)
         viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.instance.status.noLinkTarget"));
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     linkToMaster(viewModel, targets, look);
     viewModel.workspace.niltActiveMasterID = look.id;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("nilt.instance.history.link")));
+    edit.commit(L10n::string(QStringLiteral("nilt.instance.history.link")));
     viewModel.workspace.statusText =
         L10n::format(QStringLiteral("nilt.instance.status.linked"), int(targets.size()), localizedTitle(*kind));
 }
@@ -244,10 +245,10 @@ void syncComponentInstances(ImageEditorViewModel& viewModel)
         viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.instance.status.noLinkedInstances"));
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     linkToMaster(viewModel, instances, look);
     viewModel.workspace.niltActiveMasterID = look.id;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("nilt.instance.history.sync")));
+    edit.commit(L10n::string(QStringLiteral("nilt.instance.history.sync")));
     viewModel.workspace.statusText =
         L10n::format(QStringLiteral("nilt.instance.status.synced"), int(instances.size()), localizedTitle(*kind));
 }
@@ -261,12 +262,11 @@ void detachSelectedComponentInstances(ImageEditorViewModel& viewModel)
         viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.instance.status.noDetachTarget"));
         return;
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     for (qsizetype index : targets)
         document.layers[std::size_t(index)].niltComponentInstance->masterID = std::nullopt;
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("nilt.instance.history.detach")));
+    edit.commit(L10n::string(QStringLiteral("nilt.instance.history.detach")));
     viewModel.workspace.statusText =
         L10n::format(QStringLiteral("nilt.instance.status.detached"), int(targets.size()));
 }

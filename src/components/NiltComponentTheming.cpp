@@ -3,6 +3,7 @@
 #include "components/NiltComponentThemeBuiltInTokens.h"
 #include "components/NiltThemeTokenOperations.h"
 #include "document/components/NiltComponentKindTitle.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
@@ -186,15 +187,14 @@ void applyThemeToSelectedComponent(ImageEditorViewModel& viewModel)
     const NiltComponentTheme theme = viewModel.workspace.niltComponentTheme.get();
     const std::optional<NiltComponentThemeTokenSnapshot> snapshot = viewModel.workspace.niltLocalThemeTokenSnapshot.get();
     const NiltComponentThemeTokens tokens = currentNiltThemeTokens(viewModel);
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     ImageEditorLayer& group = document.layers[std::size_t(*index)];
     restyleChildren(document, group.id, tokens, *kind);
     const std::optional<QUuid> masterID =
         group.niltComponentInstance ? group.niltComponentInstance->masterID : std::nullopt;
     group.niltComponentInstance = NiltComponentInstance{*kind, theme, masterID, snapshot};
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("nilt.theme.history.apply")));
+    edit.commit(L10n::string(QStringLiteral("nilt.theme.history.apply")));
     viewModel.workspace.statusText =
         L10n::format(QStringLiteral("nilt.theme.status.applied"), localizedTitle(*kind), title(theme));
 }
@@ -214,7 +214,7 @@ void refreshComponentTokens(ImageEditorViewModel& viewModel)
         viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.theme.status.noMappedComponents"));
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (qsizetype index : indices) {
         ImageEditorLayer& group = document.layers[std::size_t(index)];
@@ -228,8 +228,8 @@ void refreshComponentTokens(ImageEditorViewModel& viewModel)
     }
     viewModel.document = std::move(document);
     const int count = int(indices.size());
-    viewModel.appendHistoryEntry(L10n::format(QStringLiteral("nilt.theme.history.tokensRefreshed"), count));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("nilt.theme.status.tokensRefreshed"), count);
+    edit.commit(L10n::format(QStringLiteral("nilt.theme.history.tokensRefreshed"), count),
+                L10n::format(QStringLiteral("nilt.theme.status.tokensRefreshed"), count));
 }
 
 void toggleThemeOverrideOfSelectedLayers(ImageEditorViewModel& viewModel)
@@ -247,17 +247,17 @@ void toggleThemeOverrideOfSelectedLayers(ImageEditorViewModel& viewModel)
     for (qsizetype index : indices)
         allKept = allKept && current.layers[std::size_t(index)].isNiltThemeOverride;
     const bool keep = !allKept;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (qsizetype index : indices)
         document.layers[std::size_t(index)].isNiltThemeOverride = keep;
     viewModel.document = std::move(document);
     const int count = int(indices.size());
-    viewModel.appendHistoryEntry(L10n::string(keep ? QStringLiteral("nilt.theme.history.overrideKeep")
-                                                   : QStringLiteral("nilt.theme.history.overrideClear")));
-    viewModel.workspace.statusText = L10n::format(
-        keep ? QStringLiteral("nilt.theme.status.overrideKept") : QStringLiteral("nilt.theme.status.overrideCleared"),
-        count);
+    edit.commit(L10n::string(keep ? QStringLiteral("nilt.theme.history.overrideKeep")
+                                  : QStringLiteral("nilt.theme.history.overrideClear")),
+                L10n::format(keep ? QStringLiteral("nilt.theme.status.overrideKept")
+                                  : QStringLiteral("nilt.theme.status.overrideCleared"),
+                             count));
 }
 
 } // namespace nilt

@@ -1,6 +1,7 @@
 #include "export/ImageEditorSliceExportPresetOperations.h"
 
 #include "document/export/ImageEditorExportSettings.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "export/ImageEditorDeliveryObjects.h"
 #include "platform/L10n.h"
@@ -71,14 +72,14 @@ bool commit(ImageEditorViewModel& viewModel, const Found& found, Presets presets
         slice.exportPresets.reset();
     else
         slice.exportPresets = std::move(presets);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& document) { document.slices[found.index] = slice; });
     const bool targeted = viewModel.documentLevel.exportSettings.get().sliceID == slice.id;
     if (targeted && (resync == Resync::whenTarget || (resync == Resync::whenTargetAndFirst && index == 0)))
         applyFirstSliceExportPreset(viewModel, slice);
     const QString name = key;
-    viewModel.appendHistoryEntry(L10n::format(QStringLiteral("imageEditor.history.") + name, slice.name));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.") + name, slice.name);
+    edit.commit(L10n::format(QStringLiteral("imageEditor.history.") + name, slice.name),
+                L10n::format(QStringLiteral("imageEditor.status.") + name, slice.name));
     return true;
 }
 

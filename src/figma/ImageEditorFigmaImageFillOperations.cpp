@@ -1,6 +1,7 @@
 #include "figma/ImageEditorFigmaImageFillOperations.h"
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -74,11 +75,11 @@ void changeFill(ImageEditorViewModel& viewModel, const std::function<bool(ImageE
     ImageEditorLayer edited = document.layers[std::size_t(*index)];
     if (!edited.niltFigmaImageFill || !edited.niltFigmaImageFillSourceImage || !change(edited))
         return;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     document.layers[std::size_t(*index)] = std::move(edited);
     viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.figmaImageFill") + suffix));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.figmaImageFill") + suffix);
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.figmaImageFill") + suffix),
+                L10n::string(QStringLiteral("imageEditor.status.figmaImageFill") + suffix));
 }
 
 void replaceClipboardText(QClipboard* clipboard, const QString& text)

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorRetainedDocument.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/filters/ImageEditorFilterControlLoading.h"
 #include "editor/layers/ImageEditorPixelEditTargets.h"
@@ -21,10 +22,6 @@
 namespace nilt {
 namespace {
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QLatin1String(key));
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "filters/ImageEditorFilterLayers.h"
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/filters/ImageEditorFilterControlLoading.h"
 #include "platform/EnumNames.h"
@@ -57,7 +58,7 @@ void newFilterLayer(ImageEditorViewModel& viewModel)
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     const ImageEditorFilter filter = controls.selectedFilter.get();
     ImageEditorDocument document = viewModel.document.get();
     ImageEditorLayer layer = ImageEditorLayer::filterLayer(filterLayerName(filter), filter,
@@ -75,7 +76,7 @@ void newFilterLayer(ImageEditorViewModel& viewModel)
     document.selectedLayerIDs = {id};
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerFilterNew")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerFilterNew")));
 }
 
 void updateFilterLayer(ImageEditorViewModel& viewModel)

@@ -3,6 +3,7 @@
 #include "document/ImageEditorAlphaChannel.h"
 #include "document/ImageEditorSliceTransforms.h"
 #include "document/selection/ImageEditorSelectionMaskOperations.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/export/ImageEditorSliceExportSync.h"
 #include "editor/import/ImageEditorResizeTargets.h"
@@ -98,7 +99,7 @@ void placeCanvas(ImageEditorViewModel& viewModel, const QRectF& area, CanvasSele
             kept.rasterMask = ImageEditorSelectionMaskOperations::placedOnCanvas(*kept.rasterMask, oldSize, newSize, dx, dy);
         return kept;
     };
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     cropped.canvasSize = newSize;
     cropped.guides = std::move(guides);
     cropped.slices = std::move(slices);
@@ -116,7 +117,7 @@ void placeCanvas(ImageEditorViewModel& viewModel, const QRectF& area, CanvasSele
     viewModel.workspace.selectedHotspotID = selectedHotspotID;
     viewModel.tool.canvasOffset = QSizeF(0, 0);
     syncResizeTargetsToCanvas(viewModel);
-    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
+    edit.commit(L10n::string(QString::fromLatin1(historyKey)));
 }
 
 void cropCanvas(ImageEditorViewModel& viewModel, const QRectF& rect)

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorSliceTransforms.h"
 #include "document/ImageEditorTextContent.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/export/ImageEditorSliceExportSync.h"
 #include "editor/import/ImageEditorResizeTargets.h"
@@ -207,12 +208,12 @@ bool applyCanvasOrthogonalTransform(ImageEditorViewModel& viewModel, Transform t
     next.slices = std::move(slices);
     next.hotspots = std::move(hotspots);
     next.selection.reset();
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document = std::move(next);
     syncExportSettingsWithSelectedSlice(viewModel);
     viewModel.workspace.selectedHotspotID = selectedHotspot;
     syncResizeTargetsToCanvas(viewModel);
-    viewModel.appendHistoryEntry(historyTitle);
+    edit.commit(historyTitle);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "import/ImageEditorFigmaNodeImport.h"
 
 #include "document/ImageEditorLayerNesting.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "export/ImageEditorDeliveryObjects.h"
@@ -114,7 +115,7 @@ bool placeFigmaNodePlan(ImageEditorViewModel& viewModel, const NiltFigmaNodeImpo
         return false;
     }
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     if (!result.layers.empty()) {
         clearSelectionWithoutHistory(viewModel);
         viewModel.workspace.selectedHotspotID = std::nullopt;
@@ -151,7 +152,7 @@ bool placeFigmaNodePlan(ImageEditorViewModel& viewModel, const NiltFigmaNodeImpo
         }
         viewModel.workspace.isSlicesPanelVisible = true;
     }
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.figmaNodeImport")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.figmaNodeImport")));
     viewModel.workspace.statusText =
         L10n::format(QStringLiteral("imageEditor.status.figmaNodeImported"), imported, omitted);
     // The first composite is made here, last, and kept for the canvas: a

@@ -1,5 +1,6 @@
 #include "import/ImageEditorFileLayerImport.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorInsertedLayerSelection.h"
 #include "editor/import/ImageEditorLayerFileImportPolicy.h"
@@ -12,10 +13,6 @@
 namespace nilt {
 namespace {
 
-void setStatus(ImageEditorViewModel& viewModel, const QString& key)
-{
-    viewModel.workspace.statusText = L10n::string(key);
-}
 
 QPointF canvasCenter(const ImageEditorViewModel& viewModel)
 {
@@ -96,7 +93,7 @@ bool importFilesAsLayers(ImageEditorViewModel& viewModel, const QList<QUrl>& url
 {
     const std::optional<QList<QUrl>> accepted = ImageEditorLayerFileImportPolicy::importableFileURLs(urls);
     if (!accepted) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.layerImportFailed"));
+        setStatus(viewModel, "imageEditor.status.layerImportFailed");
         return false;
     }
     if (accepted->size() == 1)
@@ -116,7 +113,7 @@ bool importFilesAsLayers(ImageEditorViewModel& viewModel, const QList<QUrl>& url
     const std::vector<QRectF> frames =
         ImageEditorLayerFileImportPolicy::batchFrames(sizes, center.value_or(canvasCenter(viewModel)));
     if (frames.size() != prepared.size()) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.layerImportFailed"));
+        setStatus(viewModel, "imageEditor.status.layerImportFailed");
         return false;
     }
     std::vector<ImageEditorLayer> layers;

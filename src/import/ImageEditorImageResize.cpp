@@ -1,6 +1,7 @@
 #include "import/ImageEditorImageResize.h"
 
 #include "document/ImageEditorSliceTransforms.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorResizeTargets.h"
 #include "import/ImageEditorCanvasCropCommands.h"
@@ -64,9 +65,9 @@ void resizeImage(ImageEditorViewModel& viewModel, double width, double height)
     next.canvasSize = newCanvas.size();
     next.selection.reset();
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document = std::move(next);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.imageResize")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.imageResize")));
     syncResizeTargetsToCanvas(viewModel);
 }
 

@@ -1,5 +1,6 @@
 #include "import/ImageEditorSmartObjectConversion.h"
 
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerHierarchyDuplication.h"
@@ -154,7 +155,7 @@ bool convertToSmartObject(ImageEditorViewModel& viewModel)
         failOperation(viewModel);
         return false;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument changed = viewModel.document.get();
     std::erase_if(changed.layers, [&](const ImageEditorLayer& layer) { return plan->removedLayerIDs.contains(layer.id); });
     const QUuid id = plan->replacementLayer.id;
@@ -168,8 +169,8 @@ bool convertToSmartObject(ImageEditorViewModel& viewModel)
         document.selectedLayerIDs = {id};
     });
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerSmartObject")));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerSmartObject"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerSmartObject")),
+                L10n::string(QStringLiteral("imageEditor.status.layerSmartObject")));
     return true;
 }
 
@@ -222,7 +223,7 @@ bool newSmartObjectViaCopy(ImageEditorViewModel& viewModel)
     }
     // A duplicate in every way but its source, which is its own from now on.
     copy->kind = ImageEditorLayerKind::SmartObject{withNewSource(*content)};
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& changed) { changed.layers = std::move(plan->layers); });
     normalizeLayerLinks(viewModel);
     releaseOrphanedClippingMasks(viewModel);
@@ -232,8 +233,8 @@ bool newSmartObjectViaCopy(ImageEditorViewModel& viewModel)
     });
     viewModel.documentLevel.layerSelectionAnchorID = copyID;
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerSmartObjectViaCopy")));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerSmartObjectCreatedViaCopy"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerSmartObjectViaCopy")),
+                L10n::string(QStringLiteral("imageEditor.status.layerSmartObjectCreatedViaCopy")));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayerCompApplication.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerCompSearch.h"
 #include "platform/L10n.h"
@@ -519,12 +520,11 @@ bool clearAllLayerCompWarnings(ImageEditorViewModel& viewModel)
     }
     if (noted.empty())
         return false;
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     for (const auto& [index, missing] : noted)
         document.layerComps[index].acknowledgedMissingLayerIDs.insert(missing.begin(), missing.end());
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerCompClearAllWarnings")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerCompClearAllWarnings")));
     viewModel.workspace.statusText =
         L10n::format(QStringLiteral("imageEditor.status.layerCompAllWarningsCleared"), qint64(noted.size()));
     return true;
@@ -558,15 +558,14 @@ bool reorderLayerComps(ImageEditorViewModel& viewModel, const QUuid& id, int tar
     if (!index || targetIndex < 0 || std::size_t(targetIndex) == *index
         || std::size_t(targetIndex) >= comps(viewModel).size())
         return false;
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     ImageEditorLayerComp comp = std::move(document.layerComps[*index]);
     document.layerComps.erase(document.layerComps.begin() + std::ptrdiff_t(*index));
     document.layerComps.insert(document.layerComps.begin() + targetIndex, comp);
     document.selectedLayerCompID = comp.id;
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerCompReorder")));
-    viewModel.workspace.statusText = L10n::format(statusKey, comp.name);
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerCompReorder")),
+                L10n::format(statusKey, comp.name));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "layers/ImageEditorLayerFlipFit.h"
 
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerFrameMapping.h"
 #include "editor/layers/ImageEditorLayerRotation.h"
@@ -120,10 +121,9 @@ bool flipSelectedLayers(ImageEditorViewModel& viewModel, bool horizontal, const 
         setFlipFitStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     replaceLayers(viewModel, *flipped);
-    viewModel.appendHistoryEntry(historyTitle);
-    viewModel.workspace.statusText = statusText;
+    edit.commit(historyTitle, statusText);
     return true;
 }
 
@@ -175,10 +175,9 @@ bool fitSelectedLayers(ImageEditorViewModel& viewModel, bool fill, const QString
         layersWithFrames(viewModel, frames, viewModel.document.get().layers, bounds, placed);
     if (!layers || layers->empty())
         return false;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     replaceLayers(viewModel, *layers);
-    viewModel.appendHistoryEntry(historyTitle);
-    viewModel.workspace.statusText = statusText;
+    edit.commit(historyTitle, statusText);
     return true;
 }
 

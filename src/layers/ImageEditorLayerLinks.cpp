@@ -1,6 +1,7 @@
 #include "layers/ImageEditorLayerLinks.h"
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
@@ -137,8 +138,8 @@ bool linkLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
         setLayerLinksStatus(viewModel, "imageEditor.status.layerAlreadyLinked");
         return false;
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     for (ImageEditorLayer& layer : document.layers) {
         if (!links.contains(layer.id))
             continue;
@@ -148,8 +149,7 @@ bool linkLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
         }
     }
     ImageEditorLayerCompositeHierarchy::normalizeLinks(document.layers);
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerLink")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerLink")));
     return true;
 }
 
@@ -172,8 +172,8 @@ bool unlinkLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
         setLayerLinksStatus(viewModel, "imageEditor.status.layerNoLinks");
         return false;
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     for (ImageEditorLayer& layer : document.layers) {
         if (unlinked.contains(layer.id))
             layer.linkedLayerIDs.clear();
@@ -181,8 +181,7 @@ bool unlinkLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
             std::erase_if(layer.linkedLayerIDs, [&](const QUuid& id) { return unlinked.contains(id); });
     }
     ImageEditorLayerCompositeHierarchy::normalizeLinks(document.layers);
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerUnlink")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerUnlink")));
     return true;
 }
 
@@ -202,12 +201,11 @@ void unlinkAllLayers(ImageEditorViewModel& viewModel)
         setLayerLinksStatus(viewModel, "imageEditor.status.layerNoLinks");
         return;
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     for (ImageEditorLayer& layer : document.layers)
         layer.linkedLayerIDs.clear();
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerUnlinkAll")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerUnlinkAll")));
 }
 
 bool selectLayersLinkedTo(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)

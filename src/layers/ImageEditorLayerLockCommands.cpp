@@ -1,6 +1,7 @@
 #include "layers/ImageEditorLayerLockCommands.h"
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerVisibilityCommands.h"
@@ -114,7 +115,7 @@ void setLockOfSelectedLayers(ImageEditorViewModel& viewModel, ImageEditorLayerLo
 {
     if (!canSetLockOfSelectedLayers(viewModel, kind, locked))
         return;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     bool locksActiveLayer = false;
     for (ImageEditorLayer& layer : document.layers) {
@@ -128,8 +129,8 @@ void setLockOfSelectedLayers(ImageEditorViewModel& viewModel, ImageEditorLayerLo
     if (kind == LockKind::full && locked && locksActiveLayer)
         viewModel.readouts.isEditingLayerMask = false;
     const QString name = QStringLiteral("layer") + keyWord(kind) + (locked ? QStringLiteral("LockSelected") : QStringLiteral("UnlockSelected"));
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.") + name));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.") + name);
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.") + name),
+                L10n::string(QStringLiteral("imageEditor.status.") + name));
 }
 
 void toggleLayerLockKind(ImageEditorViewModel& viewModel, const QUuid& layerID, ImageEditorLayerLockKind kind,

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/layers/BitmapBackedCopy.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyMerge.h"
@@ -112,10 +113,10 @@ void applyLayerMerge(ImageEditorViewModel& viewModel, const ImageEditorLayerMerg
 {
     ImageEditorLayerMergeResultPlan result =
         ImageEditorLayerHierarchyMerge::resultPlan(plan, merged, viewModel.document.get().layers);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     storeMergedLayers(viewModel, std::move(result.layers), std::move(result.selectedLayerIDs),
                       result.primarySelectionID);
-    viewModel.appendHistoryEntry(L10n::string(historyKey));
+    edit.commit(L10n::string(historyKey));
     if (statusKey)
         setMergeStatus(viewModel, *statusKey);
 }
@@ -150,9 +151,9 @@ void mergeVisibleLayers(ImageEditorViewModel& viewModel)
         setMergeStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     storeMergedLayers(viewModel, std::move(plan->layers), {plan->primarySelectionID}, plan->primarySelectionID);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerMergeVisible")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerMergeVisible")));
     setMergeStatus(viewModel, QStringLiteral("imageEditor.status.layerMergeVisible"));
 }
 
@@ -162,7 +163,7 @@ void flattenImage(ImageEditorViewModel& viewModel)
         setMergeStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     const PlatformImage composite = viewModel.currentImage();
     const QSizeF canvas = viewModel.document.get().canvasSize;
     const std::optional<PlatformImage> onWhite =
@@ -172,7 +173,7 @@ void flattenImage(ImageEditorViewModel& viewModel)
         });
     const ImageEditorLayer background = ImageEditorLayer::background(bitmapBackedCopy(onWhite.value_or(composite)));
     storeMergedLayers(viewModel, {background}, {background.id}, background.id);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerFlatten")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerFlatten")));
     setMergeStatus(viewModel, QStringLiteral("imageEditor.status.layerFlattened"));
 }
 

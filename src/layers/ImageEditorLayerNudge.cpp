@@ -1,6 +1,7 @@
 #include "layers/ImageEditorLayerNudge.h"
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "platform/Numeric.h"
@@ -44,14 +45,14 @@ bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy)
         return false;
     }
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = current;
     for (ImageEditorLayer& layer : document.layers) {
         if (moving.contains(layer.id))
             layer.frame.translate(dx, dy);
     }
     viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerNudge")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerNudge")));
     viewModel.workspace.statusText =
         L10n::format(QStringLiteral("imageEditor.status.layerNudged"), clampedIntegral<qint64>(std::round(dx)),
                      clampedIntegral<qint64>(std::round(dy)));

@@ -1,5 +1,6 @@
 #include "layers/ImageEditorLayerRename.h"
 
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "platform/TextRules.h"
@@ -21,13 +22,12 @@ bool renameLayer(ImageEditorViewModel& viewModel, const QUuid& layerID, const QS
     }
     if (trimmed == layer->name)
         return false;
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     // The first layer with the id, as every lookup by id finds it.
     std::ranges::find(document.layers, layerID, &ImageEditorLayer::id)->name = trimmed;
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerRename")));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerRenamed"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerRename")),
+                L10n::string(QStringLiteral("imageEditor.status.layerRenamed")));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "layers/ImageEditorLayerScaling.h"
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerFrameMapping.h"
 #include "editor/layers/ImageEditorShapePointMapping.h"
@@ -172,9 +173,9 @@ bool scaleSelectedLayers(ImageEditorViewModel& viewModel, double factor)
         layersWithFrames(viewModel, frames, viewModel.document.get().layers, *from, to);
     if (!layers)
         return false;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     replaceLayers(viewModel, *layers);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerScale")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerScale")));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "layers/ImageEditorLayerTrim.h"
 
 #include "document/layers/BitmapBackedCopy.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorTransformContentFrames.h"
 #include "editor/layers/ImageEditorShapePointMapping.h"
@@ -136,14 +137,13 @@ bool trimTransparentPixelsOfSelectedLayers(ImageEditorViewModel& viewModel)
         }
         trimmed.emplace(id, std::move(*copy));
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     for (ImageEditorLayer& layer : document.layers) {
         if (const auto it = trimmed.find(layer.id); it != trimmed.end())
             layer = it->second;
     }
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerTrimTransparentPixels")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerTrimTransparentPixels")));
     setLayerTrimStatus(viewModel, "imageEditor.status.layerTrimTransparentPixels");
     return true;
 }
@@ -177,11 +177,10 @@ void trimActiveLayerTransparentPixels(ImageEditorViewModel& viewModel)
         setLayerTrimStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument changed = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& changed = edit.document();
     changed.layers[std::size_t(index)] = std::move(*trimmed);
-    viewModel.document = std::move(changed);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerTrimTransparentPixels")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerTrimTransparentPixels")));
     setLayerTrimStatus(viewModel, "imageEditor.status.layerTrimTransparentPixels");
 }
 

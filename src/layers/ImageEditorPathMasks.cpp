@@ -1,5 +1,6 @@
 #include "layers/ImageEditorPathMasks.h"
 
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerMaskCommands.h"
 #include "platform/L10n.h"
@@ -79,7 +80,7 @@ void makeVectorMaskFromPath(ImageEditorViewModel& viewModel)
     const ImageEditorShapeContent mask = content->sanitized(layerContentSize(viewModel, target));
     const bool inverted = pathLayer.isVectorMaskInverted;
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     ImageEditorLayer& masked = document.layers[std::size_t(*targetIndex)];
     masked.vectorMask = mask;
@@ -91,7 +92,7 @@ void makeVectorMaskFromPath(ImageEditorViewModel& viewModel)
     document.selectedLayerIDs = {targetID};
     viewModel.document = std::move(document);
     clearPathSelection(viewModel, std::nullopt);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.pathVectorMask")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathVectorMask")));
     setPathMaskStatus(viewModel, "imageEditor.status.pathVectorMask");
 }
 
@@ -112,7 +113,7 @@ void makeLayerMaskFromPath(ImageEditorViewModel& viewModel)
     if (!image)
         return setPathMaskStatus(viewModel, failure);
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     ImageEditorLayer& masked = document.layers[std::size_t(*targetIndex)];
     masked.setMask(*image);
@@ -122,7 +123,7 @@ void makeLayerMaskFromPath(ImageEditorViewModel& viewModel)
     masked.maskFeather = 0;
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.pathLayerMask")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathLayerMask")));
     setPathMaskStatus(viewModel, "imageEditor.status.pathLayerMask");
 }
 
@@ -178,7 +179,7 @@ void editVectorMaskPath(ImageEditorViewModel& viewModel)
         return setPathMaskStatus(viewModel, failure);
     const QUuid id = pathLayer->id;
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     ImageEditorLayer& layer = document.layers[std::size_t(maskedIndex)];
     layer.vectorMask.reset();
@@ -191,7 +192,7 @@ void editVectorMaskPath(ImageEditorViewModel& viewModel)
     viewModel.document = std::move(document);
     clearPathSelection(viewModel, qint64(0));
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.vectorMaskEditPath")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.vectorMaskEditPath")));
     setPathMaskStatus(viewModel, "imageEditor.status.vectorMaskEditPath");
 }
 

@@ -1,5 +1,6 @@
 #include "layers/ImageEditorTransformInspector.h"
 
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "layers/ImageEditorLayerMove.h"
@@ -133,14 +134,14 @@ void applyTransformInspector(ImageEditorViewModel& viewModel, std::optional<doub
     if (!layers || layers->empty())
         return;
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& document) {
         for (ImageEditorLayer& layer : document.layers) {
             if (const auto it = layers->find(layer.id); it != layers->end())
                 layer = it->second;
         }
     });
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerTransformInspector")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerTransformInspector")));
 }
 
 void applyTransformInspectorPosition(ImageEditorViewModel& viewModel, std::optional<double> x,
@@ -155,12 +156,10 @@ void applyTransformInspectorPosition(ImageEditorViewModel& viewModel, std::optio
         return;
     // The step goes first so the document it keeps is the one before the
     // move; a move that fails takes it back.
-    viewModel.recordUndoStep();
-    if (!translateLayers(viewModel, ids, dx, dy)) {
-        viewModel.popUndoState();
+    ImageEditorEdit edit(viewModel);
+    if (!translateLayers(viewModel, ids, dx, dy))
         return;
-    }
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerTransformInspector")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerTransformInspector")));
 }
 
 QString transformInfoText(const ImageEditorViewModel& viewModel)

@@ -1,6 +1,7 @@
 #include "paint/ImageEditorGradientOverlayCanvasEdits.h"
 
 #include "document/paint/ImageEditorGradientOverlayCenterGeometry.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/paint/ImageEditorGradientOverlayEdits.h"
 #include "editor/styles/ImageEditorGradientOverlayStopDraftEditing.h"
@@ -467,9 +468,9 @@ std::optional<int> addGradientOverlayStop(ImageEditorViewModel& viewModel, QPoin
     const std::optional<int> index = position ? insertStop(stops, *position) : std::nullopt;
     if (!index)
         return std::nullopt;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     storeStyle(viewModel, target.id, [&](ImageEditorLayerStyle& style) { writeStops(style, stops); });
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.gradientOverlayStopAdded")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.gradientOverlayStopAdded")));
     return index;
 }
 
@@ -483,9 +484,9 @@ std::optional<ImageEditorGradientOverlayStopRemovalResult> removeGradientOverlay
     if (stops.size() < 3 || index <= 0 || std::size_t(index) + 1 >= stops.size())
         return std::nullopt;
     stops.erase(stops.begin() + index);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     storeStyle(viewModel, target.id, [&](ImageEditorLayerStyle& style) { writeStops(style, stops); });
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.gradientOverlayStopRemoved")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.gradientOverlayStopRemoved")));
     return ImageEditorGradientOverlayStopRemovalResult{index, selectionAfterRemoval(index, stops.size())};
 }
 
@@ -499,9 +500,9 @@ void resetGradientOverlayMidpoint(ImageEditorViewModel& viewModel, int lowerStop
         || stops[std::size_t(lowerStopIndex)].midpoint == ImageEditorGradientColorStop::neutralMidpoint)
         return;
     stops[std::size_t(lowerStopIndex)].midpoint = ImageEditorGradientColorStop::neutralMidpoint;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     storeStyle(viewModel, target.id, [&](ImageEditorLayerStyle& style) { writeStops(style, stops); });
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.gradientOverlayMidpointReset")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.gradientOverlayMidpointReset")));
 }
 
 // --- the options bar's fields --------------------------------------------------
@@ -536,9 +537,9 @@ bool changesStops(const Stops& before, const Stops& after)
 
 void storeSingleEdit(ImageEditorViewModel& viewModel, const ImageEditorLayer& target, Stops stops, const char* historyKey)
 {
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     storeStyle(viewModel, target.id, [&](ImageEditorLayerStyle& style) { writeStops(style, std::move(stops)); });
-    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
+    edit.commit(L10n::string(QString::fromLatin1(historyKey)));
 }
 
 } // namespace

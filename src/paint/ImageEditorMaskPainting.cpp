@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorAlphaChannelMasks.h"
 #include "document/ImageEditorRetainedDocument.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorPixelEditTargets.h"
 #include "paint/ImageEditorPaintStrokeSettings.h"
@@ -105,14 +106,14 @@ std::optional<bool> paintMaskInPlace(ImageEditorViewModel& viewModel, std::size_
         setPaintStatus(viewModel, QStringLiteral("imageEditor.status.selectionUnchanged"));
         return true;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     QImage written = writeLayerRectInPlace(viewModel, at, rect, pixels.constBits(), pixels.bytesPerLine(),
                                            ImageEditorLayerBitmap::mask);
     // Written plain grey, as it was.
     lastPlainGreyMask = written.cacheKey();
     viewModel.document.modify(
         [&](ImageEditorDocument& current) { current.layers[at].mask->bitmap = std::move(written); });
-    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
+    edit.commit(L10n::string(QString::fromLatin1(historyKey)));
     return true;
 }
 
@@ -177,9 +178,9 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
         setPaintStatus(viewModel, QStringLiteral("imageEditor.status.selectionUnchanged"));
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& current) { current.layers[std::size_t(*index)].mask = result; });
-    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
+    edit.commit(L10n::string(QString::fromLatin1(historyKey)));
 }
 
 void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
@@ -244,14 +245,14 @@ void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
         setPaintStatus(viewModel, unchanged);
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     if (changed)
         noteMaskChangedOnlyIn(*clipped, *filter.mask, *changed);
     viewModel.document.modify([&](ImageEditorDocument& current) {
         current.layers[std::size_t(location->layerIndex)].smartFilters[std::size_t(location->smartFilterIndex)].mask =
             *clipped;
     });
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.smartFilterMaskPaint")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.smartFilterMaskPaint")));
 }
 
 } // namespace nilt

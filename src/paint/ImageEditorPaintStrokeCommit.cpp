@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedDocument.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/paint/ImageEditorPencilAutoErasePolicy.h"
@@ -448,9 +449,9 @@ void applyGradientToLayerMask(ImageEditorViewModel& viewModel, QPointF from, QPo
         setPaintStatus(viewModel, QStringLiteral("imageEditor.status.gradientUnchanged"));
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& current) { current.layers[std::size_t(*index)].mask = result; });
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerMaskGradient")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerMaskGradient")));
     setPaintStatus(viewModel, QStringLiteral("imageEditor.status.gradientApplied"));
 }
 

@@ -3,6 +3,7 @@
 #include "document/adjustments/ImageEditorPatternFillContent.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorPaintStrokeSettings.h"
 #include "paint/ImageEditorRetouchCommit.h"
@@ -70,13 +71,13 @@ void commitQuickMask(ImageEditorViewModel& viewModel, const ImageEditorSelection
     }
     const QSizeF canvas = viewModel.document.get().canvasSize;
     const QRectF bounds = canvasBounds(edited, canvas).value_or(QRectF(QPointF(0, 0), canvas));
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     if (changed)
         noteMaskChangedOnlyIn(edited, previous, *changed);
     viewModel.document.modify([&](ImageEditorDocument& document) {
         document.selection = ImageEditorSelection::fromRasterMask(std::move(edited), bounds);
     });
-    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
+    edit.commit(L10n::string(QString::fromLatin1(historyKey)));
     setPaintStatus(viewModel, QString::fromLatin1(statusKey));
 }
 

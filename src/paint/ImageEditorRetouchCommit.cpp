@@ -5,6 +5,7 @@
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedDocument.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorPixelEquality.h"
@@ -351,11 +352,11 @@ bool commitSelectedLayerImage(ImageEditorViewModel& viewModel, const PlatformIma
     }
     if (changed && !changed->isEmpty())
         noteBitmapChangedOnlyIn(result.bitmap, layer.image.bitmap, *changed);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& current) {
         current.layers[std::size_t(*index)].image = std::move(result);
     });
-    viewModel.appendHistoryEntry(historyTitle);
+    edit.commit(historyTitle);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "pixels/ImageEditorPixelEquality.h"
 #include "pixels/ImageEditorRGBAImage.h"
@@ -203,7 +204,7 @@ void commitContentAwareFill(ImageEditorViewModel& viewModel, std::vector<Content
                                 contentAwareStatusMany);
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     std::vector<std::pair<qsizetype, QImage>> written;
     for (const ContentAwareFillBlock& block : blocks)
         written.emplace_back(block.layerIndex,
@@ -217,10 +218,9 @@ void commitContentAwareFill(ImageEditorViewModel& viewModel, std::vector<Content
             edited.layers[std::size_t(index)].image = std::move(image);
     });
     const bool one = count == 1;
-    viewModel.appendHistoryEntry(
-        L10n::string(QString::fromLatin1(one ? contentAwareHistoryOne : contentAwareHistoryMany)));
-    viewModel.workspace.statusText = one ? L10n::string(QString::fromLatin1(contentAwareStatusOne))
-                                         : L10n::format(QString::fromLatin1(contentAwareStatusMany), qint64(count));
+    edit.commit(L10n::string(QString::fromLatin1(one ? contentAwareHistoryOne : contentAwareHistoryMany)),
+                one ? L10n::string(QString::fromLatin1(contentAwareStatusOne))
+                    : L10n::format(QString::fromLatin1(contentAwareStatusMany), qint64(count)));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/selection/ImageEditorSelectionReshaping.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorSampledBrushInput.h"
 #include "pixels/ImageEditorImageProcessing.h"
@@ -240,12 +241,11 @@ void commitPatch(ImageEditorViewModel& viewModel, std::optional<QPointF> start, 
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectionPatchNoChange"));
         return;
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument changed = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& changed = edit.document();
     changed.layers[std::size_t(result->layerIndex)].image = std::move(result->image);
     changed.selection = std::move(result->resultingSelection);
-    viewModel.document = std::move(changed);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionPatch")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionPatch")));
     viewModel.workspace.statusText =
         L10n::string(viewModel.selectionSettings.patchMode.get() == ImageEditorPatchMode::source
                          ? QStringLiteral("imageEditor.status.selectionPatchedSource")

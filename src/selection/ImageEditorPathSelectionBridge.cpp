@@ -1,6 +1,7 @@
 #include "selection/ImageEditorPathSelectionBridge.h"
 
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "selection/ImageEditorSelectionOperations.h"
@@ -343,7 +344,7 @@ void makePathFromSelection(ImageEditorViewModel& viewModel)
     const std::size_t subpathCount = layer->shapeContent()->allSubpaths().size();
     const QUuid id = layer->id;
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     const qsizetype count = qsizetype(document.layers.size());
     const qsizetype above = document.selectedLayerIndex().value_or(count - 1);
@@ -355,7 +356,7 @@ void makePathFromSelection(ImageEditorViewModel& viewModel)
     viewModel.readouts.selectedPathAnchorIndex = qint64(0);
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.pathFromSelection")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathFromSelection")));
     viewModel.workspace.statusText =
         subpathCount == 1 ? L10n::string(QStringLiteral("imageEditor.status.pathFromSelection"))
                           : L10n::format(QStringLiteral("imageEditor.status.pathContoursFromSelection"),

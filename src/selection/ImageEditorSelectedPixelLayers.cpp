@@ -3,6 +3,7 @@
 #include "document/ImageEditorAlphaChannelMasks.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
@@ -180,12 +181,12 @@ void copySelectionToLayer(ImageEditorViewModel& viewModel)
     const std::optional<ImageEditorExtractedPixels> pixels = extractFromLayer(viewModel, source);
     if (!pixels)
         return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionEmpty");
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     insertAndSelect(viewModel,
                     layerFromSource(L10n::format(key("imageEditor.layer.selectionCopyName"), source.name), *pixels,
                                     source),
                     std::size_t(*index) + 1);
-    viewModel.appendHistoryEntry(L10n::string(key("imageEditor.history.selectionCopyLayer")));
+    edit.commit(L10n::string(key("imageEditor.history.selectionCopyLayer")));
     setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionCopiedToLayer");
 }
 
@@ -212,7 +213,7 @@ void cutSelectionToLayer(ImageEditorViewModel& viewModel)
         viewModel.workspace.statusText = L10n::string(cut.error());
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument changed = viewModel.document.get();
     changed.layers[std::size_t(cut->index)] = cut->layer;
     viewModel.document = std::move(changed);
@@ -220,7 +221,7 @@ void cutSelectionToLayer(ImageEditorViewModel& viewModel)
                     layerFromSource(L10n::format(key("imageEditor.layer.selectionCutName"), source.name), *pixels,
                                     cut->layer),
                     std::size_t(cut->index) + 1);
-    viewModel.appendHistoryEntry(L10n::string(key("imageEditor.history.selectionCutLayer")));
+    edit.commit(L10n::string(key("imageEditor.history.selectionCutLayer")));
     setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionCutToLayer");
 }
 
@@ -246,12 +247,12 @@ void copyMergedToLayer(ImageEditorViewModel& viewModel)
         pixels = ImageEditorExtractedPixels{bitmapBackedCopy(composite), whole};
         name = L10n::string(key("imageEditor.layer.mergedCopyName"));
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorLayer layer = ImageEditorLayer::make(name, pixels->image.size);
     layer.image = pixels->image;
     layer.frame = pixels->rect;
     insertAndSelect(viewModel, std::move(layer), viewModel.document.get().layers.size());
-    viewModel.appendHistoryEntry(L10n::string(key("imageEditor.history.selectionCopyMergedLayer")));
+    edit.commit(L10n::string(key("imageEditor.history.selectionCopyMergedLayer")));
     setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionCopiedMergedToLayer");
 }
 

@@ -4,6 +4,7 @@
 #include "document/selection/ImageEditorSelectionCoverage.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "document/selection/ImageEditorSelectionReshaping.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "pixels/ImageEditorRGBAImage.h"
 #include "platform/L10n.h"
@@ -155,10 +156,9 @@ void transformSelectedPixels(ImageEditorViewModel& viewModel,
     changed.layers = std::move(layers);
     if (!selectionUnchanged)
         changed.selection = *moved;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document = std::move(changed);
-    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(statusKey));
+    edit.commit(L10n::string(QString::fromLatin1(historyKey)), L10n::string(QString::fromLatin1(statusKey)));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "document/ImageEditorLayerNesting.h"
 #include "document/import/ImagePNGData.h"
 #include "document/layers/BitmapBackedCopy.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorInsertedLayerSelection.h"
 #include "editor/import/ImageEditorLayerFileImportPolicy.h"
@@ -71,7 +72,7 @@ void insertPastedImageLayer(ImageEditorViewModel& viewModel, const PlatformImage
     layer.groupID = context.parentGroupID;
     layer.isClippingMask = false;
     const QUuid id = layer.id;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     clearSelectionWithoutHistory(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& document) {
         const qsizetype at = std::clamp<qsizetype>(context.index, 0, qsizetype(document.layers.size()));
@@ -79,8 +80,8 @@ void insertPastedImageLayer(ImageEditorViewModel& viewModel, const PlatformImage
     });
     expandInsertionParentGroup(viewModel, context);
     selectInsertedLayers(viewModel, {id}, id);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.clipboardPasteLayer")));
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(statusKey));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.clipboardPasteLayer")),
+                L10n::string(QString::fromLatin1(statusKey)));
 }
 
 } // namespace
@@ -133,12 +134,11 @@ bool cutSelectionToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipbo
     }
     if (!writeImage(clipboard, pixels->image, source.name + QStringLiteral("-selection.png"), *frame))
         return selectionClipboardFail(viewModel, "imageEditor.status.selectionCopyToClipboardFailed");
-    viewModel.recordUndoStep();
-    ImageEditorDocument changed = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& changed = edit.document();
     changed.layers[std::size_t(cut->index)] = std::move(cut->layer);
-    viewModel.document = std::move(changed);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionCutClipboard")));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectionCutToClipboard"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionCutClipboard")),
+                L10n::string(QStringLiteral("imageEditor.status.selectionCutToClipboard")));
     return true;
 }
 
@@ -230,7 +230,7 @@ bool pasteClipboardObjects(ImageEditorViewModel& viewModel, NiltRestoredLayerCli
             return false;
         }
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     clearSelectionWithoutHistory(viewModel);
     ImageEditorDocument changed = viewModel.document.get();
     const qsizetype at = std::clamp<qsizetype>(context.index, 0, qsizetype(changed.layers.size()));
@@ -243,8 +243,7 @@ bool pasteClipboardObjects(ImageEditorViewModel& viewModel, NiltRestoredLayerCli
     expandInsertionParentGroup(viewModel, context);
     normalizeLayerLinks(viewModel);
     releaseOrphanedClippingMasks(viewModel);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.clipboardPasteObjects")));
-    viewModel.workspace.statusText = statusText;
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.clipboardPasteObjects")), statusText);
     return true;
 }
 
@@ -304,7 +303,7 @@ void insertPastedLayer(ImageEditorViewModel& viewModel, ImageEditorLayer layer, 
                        const QString& statusKey)
 {
     viewModel.finishLiveTransactions();
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument changed = viewModel.document.get();
     const QUuid id = layer.id;
     const std::optional<qsizetype> index = changed.selectedLayerIndex();
@@ -316,8 +315,7 @@ void insertPastedLayer(ImageEditorViewModel& viewModel, ImageEditorLayer layer, 
     changed.selectedLayerIDs = {id};
     viewModel.document = std::move(changed);
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(historyKey));
-    viewModel.workspace.statusText = L10n::string(statusKey);
+    edit.commit(L10n::string(historyKey), L10n::string(statusKey));
 }
 
 } // namespace nilt

@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "document/selection/ImageEditorSelectionReshaping.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
 #include "platform/L10n.h"
@@ -41,9 +42,9 @@ qint64 statusInteger(double value)
 void commit(ImageEditorViewModel& viewModel, const std::optional<ImageEditorSelection>& result,
             const QString& historyKey)
 {
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&result](ImageEditorDocument& changed) { changed.selection = result; });
-    viewModel.appendHistoryEntry(L10n::string(historyKey));
+    edit.commit(L10n::string(historyKey));
 }
 
 bool matchesCurrent(ImageEditorViewModel& viewModel, const ImageEditorSelection& source,

@@ -2,6 +2,7 @@
 
 #include "document/selection/ImageEditorSelectionCombining.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
@@ -47,7 +48,7 @@ bool applySelection(ImageEditorViewModel& viewModel, const ImageEditorSelection&
         return false;
     }
     const bool isEmpty = !result.has_value();
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument changed = viewModel.document.get();
     changed.selection = std::move(result);
     // The composite does not depend on the selection.
@@ -55,7 +56,7 @@ bool applySelection(ImageEditorViewModel& viewModel, const ImageEditorSelection&
     viewModel.document = std::move(changed);
     const QString key =
         effective == ImageEditorSelectionMode::replace ? historyTitleKey : nilt::historyTitleKey(effective);
-    viewModel.appendHistoryEntry(L10n::string(key));
+    edit.commit(L10n::string(key));
     setSelectionOperationsStatus(viewModel, isEmpty ? L10n::string(QStringLiteral("imageEditor.status.selectionEmpty"))
                                  : L10n::string(QStringLiteral("imageEditor.status.selectionCreated")));
     return true;
@@ -74,11 +75,11 @@ void clearSelection(ImageEditorViewModel& viewModel)
         setSelectionOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.selectionCleared")));
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.colors.reselectableSelection = reselectable(*document.selection, canvasSize);
     viewModel.document.modify([](ImageEditorDocument& changed) { changed.selection.reset(); });
     viewModel.exitQuickMaskMode();
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionCleared")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionCleared")));
     setSelectionOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.selectionCleared")));
 }
 
@@ -96,11 +97,11 @@ void invertSelection(ImageEditorViewModel& viewModel)
 {
     if (!viewModel.document.get().selection)
         return;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([](ImageEditorDocument& changed) {
         changed.selection->isInverted = !changed.selection->isInverted;
     });
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionInverted")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionInverted")));
     setSelectionOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.selectionInverted")));
 }
 

@@ -5,6 +5,7 @@
 #include "document/selection/ImageEditorSelectionCombining.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
 #include "paint/ImageEditorRetouchCommit.h"
@@ -43,9 +44,9 @@ void replaceSelection(ImageEditorViewModel& viewModel, const ImageEditorSelectio
         setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.selectionUnchanged");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&candidate](ImageEditorDocument& changed) { changed.selection = candidate; });
-    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
+    edit.commit(L10n::string(QString::fromLatin1(historyKey)));
     setWholeSelectionCommandsStatus(viewModel, statusKey);
 }
 
@@ -77,9 +78,9 @@ void saveSelection(ImageEditorViewModel& viewModel)
         setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.selectionUnchanged");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([](ImageEditorDocument& changed) { changed.savedSelection = changed.selection; });
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionSaved")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionSaved")));
     setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.selectionSaved");
 }
 

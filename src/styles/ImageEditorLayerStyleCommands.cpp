@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/layers/ImageEditorLayerLookup.h"
 #include "document/project/ImageEditorProjectLayerStyle.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorPreferenceRecords.h"
 #include "editor/ImageEditorPropertiesReveal.h"
 #include "editor/ImageEditorViewModel.h"
@@ -34,12 +35,11 @@ int refuse(ImageEditorViewModel& viewModel)
 void writeStyles(ImageEditorViewModel& viewModel, const std::vector<std::pair<qsizetype, Style>>& changes,
                  const QString& historyKey)
 {
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     for (const auto& [index, style] : changes)
         document.layers[size_t(index)].style = style;
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(historyKey));
+    edit.commit(L10n::string(historyKey));
 }
 
 void seedColors(Style& s, ImageEditorLayerStyleEffect effect, const RGBAColor& fg, const RGBAColor& bg)
@@ -405,14 +405,13 @@ int setLayerStyleLightAngle(ImageEditorViewModel& viewModel, double degrees, Ima
     if (!globalMoves && changes.empty())
         return refuse(viewModel);
 
-    viewModel.recordUndoStep();
-    ImageEditorDocument updated = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& updated = edit.document();
     if (globalMoves)
         updated.globalLightAngle = a;
     for (auto& [index, style] : changes)
         updated.layers[size_t(index)].style = std::move(style);
-    viewModel.document = std::move(updated);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerStyle")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerStyle")));
     setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.layerStyleUpdated"));
     return int(changes.size());
 }
@@ -446,11 +445,10 @@ ImageEditorGlobalLightUpdateResult setGlobalLightAngle(ImageEditorViewModel& vie
     result.affectedLayerCount = qint64(affected.size());
     result.affectedEffectCount = result.shadowLayerCount + result.innerShadowLayerCount + result.bevelLayerCount;
 
-    viewModel.recordUndoStep();
-    ImageEditorDocument updated = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& updated = edit.document();
     updated.globalLightAngle = a;
-    viewModel.document = std::move(updated);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.globalLight")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.globalLight")));
     viewModel.workspace.statusText =
         L10n::format(QStringLiteral("imageEditor.status.globalLight"), qsizetype(std::round(a)));
     return result;

@@ -6,6 +6,7 @@
 #include "document/paint/ImageEditorGradientOverlayCenterGeometry.h"
 #include "document/project/ImageEditorProjectLayerStyle.h"
 #include "document/styles/ImageEditorLayerStyle.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/styles/ImageEditorGradientOverlayStopDraftEditing.h"
 #include "platform/L10n.h"
@@ -141,12 +142,11 @@ int updateLayerStyleTargets(ImageEditorViewModel& viewModel, const ImageEditorLa
     if (changes.empty())
         return layerStyleSettersRefuse(viewModel);
 
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     for (auto& [index, style] : changes)
         document.layers[size_t(index)].style = std::move(style);
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerStyle")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerStyle")));
     return int(changes.size());
 }
 

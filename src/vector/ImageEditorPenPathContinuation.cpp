@@ -1,5 +1,6 @@
 #include "vector/ImageEditorPenPathContinuation.h"
 
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "platform/L10n.h"
@@ -179,13 +180,13 @@ bool continuePenPath(ImageEditorViewModel& viewModel, const std::vector<ImageEdi
     ImageEditorShapeContent content = *stored;
     content.isPathClosed = closed;
     const qint64 subpath = *subpathIndex;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     replaceCanvasPathSubpath(viewModel, *index, content, anchors, qsizetype(subpath));
     ImageEditorDocument document = viewModel.document.get();
     selectOnly(document, *layerID);
     viewModel.document = std::move(document);
     selectJoinedAnchor(viewModel, subpath, closed ? 0 : qint64(anchors.size()) - 1);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.pathAnchorInsert")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathAnchorInsert")));
     setPathStatus(viewModel, closed ? QStringLiteral("imageEditor.status.penClosed")
                                     : QStringLiteral("imageEditor.status.penOpen"));
     return true;

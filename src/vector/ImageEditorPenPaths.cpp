@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorShapeContent.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
@@ -85,7 +86,7 @@ void makePenPathShapeLayer(ImageEditorViewModel& viewModel, const std::vector<Im
     content.strokeJoin = ImageEditorStrokeJoin::round;
     content.isPathClosed = closed;
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     ImageEditorLayer layer = ImageEditorLayer::shape(
         L10n::format(QStringLiteral("imageEditor.layer.shapeName"), title(ImageEditorShapeKind::path)), content, frame);
@@ -101,7 +102,7 @@ void makePenPathShapeLayer(ImageEditorViewModel& viewModel, const std::vector<Im
     viewModel.readouts.selectedPathSubpathIndex = 0;
     viewModel.readouts.selectedPathAnchorIndex = closed ? std::optional<qint64>(0) : std::nullopt;
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerShapeNew")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerShapeNew")));
     viewModel.workspace.statusText =
         L10n::string(closed ? QStringLiteral("imageEditor.status.penClosed") : QStringLiteral("imageEditor.status.penOpen"));
 }

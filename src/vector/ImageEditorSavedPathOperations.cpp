@@ -1,5 +1,6 @@
 #include "vector/ImageEditorSavedPathOperations.h"
 
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "platform/TextRules.h"
@@ -53,12 +54,11 @@ void renameSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, const QSt
     const std::size_t index = std::size_t(*indexOf(viewModel, id));
     if (viewModel.document.get().savedPaths[index].name == *normalized)
         return;
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     document.savedPaths[index].name = *normalized;
     document.selectedSavedPathID = id;
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathRename")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathRename")));
     setSavedPathOperationsStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathRenamed"), *normalized));
 }
 
@@ -70,14 +70,13 @@ bool reorderSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, int dest
     const int count = int(viewModel.document.get().savedPaths.size());
     if (destination < 0 || destination == from || destination >= count)
         return false;
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     ImageEditorSavedPath moved = document.savedPaths[std::size_t(from)];
     document.savedPaths.erase(document.savedPaths.begin() + from);
     document.savedPaths.insert(document.savedPaths.begin() + destination, moved);
     document.selectedSavedPathID = id;
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathReorder")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathReorder")));
     setSavedPathOperationsStatus(viewModel, L10n::format(statusKey, moved.name));
     return true;
 }
@@ -108,8 +107,8 @@ void deleteSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
     if (reportMissing(viewModel, id))
         return;
     const int index = *indexOf(viewModel, id);
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     const QString name = document.savedPaths[std::size_t(index)].name;
     document.savedPaths.erase(document.savedPaths.begin() + index);
     // The selection passes to the path that took the deleted one's place.
@@ -120,8 +119,7 @@ void deleteSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
             document.selectedSavedPathID =
                 document.savedPaths[std::size_t(std::min(index, int(document.savedPaths.size()) - 1))].id;
     }
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathDelete")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathDelete")));
     setSavedPathOperationsStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathDeleted"), name));
 }
 
@@ -171,12 +169,11 @@ std::optional<ImageEditorSavedPath> duplicateSavedPath(ImageEditorViewModel& vie
         setSavedPathOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathMissing")));
         return std::nullopt;
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     document.savedPaths.insert(document.savedPaths.begin() + index + 1, *fitted);
     document.selectedSavedPathID = fitted->id;
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathDuplicate")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathDuplicate")));
     setSavedPathOperationsStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathDuplicated"), fitted->name));
     return fitted;
 }
@@ -250,12 +247,11 @@ std::optional<ImageEditorSavedPath> createSavedPath(ImageEditorViewModel& viewMo
         setSavedPathOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathRequiresPath")));
         return std::nullopt;
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     document.savedPaths.push_back(*path);
     document.selectedSavedPathID = path->id;
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathCreate")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathCreate")));
     setSavedPathOperationsStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathCreated"), path->name));
     return path;
 }
@@ -274,12 +270,11 @@ bool updateSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
     }
     if (*captured == stored)
         return true;
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     document.savedPaths[index] = *captured;
     document.selectedSavedPathID = id;
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathUpdate")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathUpdate")));
     setSavedPathOperationsStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathUpdated"), stored.name));
     return true;
 }

@@ -3,6 +3,7 @@
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorShapeContent.h"
 #include "document/vector/ImageEditorShapeOutline.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/ImageLimits.h"
@@ -105,7 +106,7 @@ bool addShapeLayer(ImageEditorViewModel& viewModel, ImageEditorShapeKind kind, Q
     const QRectF frame = rect.adjusted(-outset, -outset, outset, outset);
     content = content.sanitized(frame.size());
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     ImageEditorLayer layer = ImageEditorLayer::shape(shapeName(kind), content, frame);
     layer.opacity = 1;
@@ -123,7 +124,7 @@ bool addShapeLayer(ImageEditorViewModel& viewModel, ImageEditorShapeKind kind, Q
     viewModel.readouts.selectedPathSubpathIndex = 0;
     viewModel.readouts.selectedPathAnchorIndex = std::nullopt;
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerShapeNew")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerShapeNew")));
     return true;
 }
 
@@ -151,7 +152,7 @@ void updateShapeLayers(ImageEditorViewModel& viewModel, std::optional<double> co
                           ImageEditorShapeContent::maximumStrokeWidth),
                  1.0);
     const double strokeOpacity = toolStrokeOpacity(viewModel);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     const std::optional<double> radius =
         finite(cornerRadius) ? std::optional<double>(std::max(*cornerRadius, 0.0)) : std::nullopt;
     const std::optional<double> smoothing =
@@ -185,8 +186,8 @@ void updateShapeLayers(ImageEditorViewModel& viewModel, std::optional<double> co
         viewModel.document = std::move(document);
     }
     const bool several = targets.size() > 1;
-    viewModel.appendHistoryEntry(L10n::string(several ? QStringLiteral("imageEditor.history.layerShapeUpdateSelected")
-                                                      : QStringLiteral("imageEditor.history.layerShapeUpdate")));
+    edit.commit(L10n::string(several ? QStringLiteral("imageEditor.history.layerShapeUpdateSelected")
+                                     : QStringLiteral("imageEditor.history.layerShapeUpdate")));
     if (several)
         viewModel.workspace.statusText =
             L10n::format(QStringLiteral("imageEditor.status.layerShapeUpdatedSelected"), qint64(targets.size()));

@@ -1,5 +1,6 @@
 #include "vector/ImageEditorTextLayerEdits.h"
 
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorTextLayerNames.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
@@ -84,7 +85,7 @@ bool updateTargets(ImageEditorViewModel& viewModel, const std::vector<std::size_
         return false;
     }
     const Text controls = textContentFromControls(viewModel, *text);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     for (std::size_t index : targets) {
         const std::optional<Text> current = viewModel.document.get().layers[index].textContent();
         if (!current)
@@ -117,8 +118,8 @@ bool updateTargets(ImageEditorViewModel& viewModel, const std::vector<std::size_
         viewModel.document = std::move(document);
     }
     const bool several = targets.size() > 1;
-    viewModel.appendHistoryEntry(L10n::string(several ? QStringLiteral("imageEditor.history.layerTextUpdateSelected")
-                                                      : QStringLiteral("imageEditor.history.layerTextUpdate")));
+    edit.commit(L10n::string(several ? QStringLiteral("imageEditor.history.layerTextUpdateSelected")
+                                     : QStringLiteral("imageEditor.history.layerTextUpdate")));
     if (several)
         viewModel.workspace.statusText =
             L10n::format(QStringLiteral("imageEditor.status.layerTextUpdatedSelected"), qint64(targets.size()));
@@ -136,7 +137,7 @@ bool addTextLayer(ImageEditorViewModel& viewModel, std::optional<QPointF> origin
     const QPointF at = origin.value_or(QPointF(canvas.width() * 0.12, canvas.height() * 0.16));
     const Text content = textContentFromControls(viewModel, *text);
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorLayer layer = ImageEditorLayer::text(textLayerName(*text), content, at.x(), at.y());
     layer.opacity = viewModel.brush.opacity.get();
     const QUuid id = layer.id;
@@ -152,7 +153,7 @@ bool addTextLayer(ImageEditorViewModel& viewModel, std::optional<QPointF> origin
     document.selectedLayerIDs = {id};
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerTextNew")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerTextNew")));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "editor/layers/ImageEditorLayerRotation.h"
 
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorTransformCommitPolicy.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorGroupRotation.h"
@@ -120,12 +121,12 @@ bool rotateSelectedLayers(ImageEditorViewModel& viewModel, double degrees)
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
         return false;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     replaceLayers(viewModel, *rotated);
     if (wasCustom)
         setTransformReferencePoint(viewModel, pivot);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerRotate")));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerRotated"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerRotate")),
+                L10n::string(QStringLiteral("imageEditor.status.layerRotated")));
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "document/ImageEditorAlphaChannelMasks.h"
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerMaskCommands.h"
 #include "layers/ImageEditorLayerTargetQueries.h"
@@ -22,10 +24,6 @@ namespace {
 
 using namespace ImageEditorMaskEditPlans;
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
-}
 
 struct Keys {
     const char* history;
@@ -114,7 +112,7 @@ bool toggleFlag(ImageEditorViewModel& viewModel, const QUuid& layerID, bool Imag
         return false;
     }
     const bool value = !((*layer).*flag);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (ImageEditorLayer& candidate : document.layers) {
         if (candidate.id == layerID) {
@@ -124,7 +122,7 @@ bool toggleFlag(ImageEditorViewModel& viewModel, const QUuid& layerID, bool Imag
     }
     viewModel.document = std::move(document);
     const Keys keys = value ? on : off;
-    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(keys.history)));
+    edit.commit(L10n::string(QString::fromLatin1(keys.history)));
     setStatus(viewModel, keys.status);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "selection/masks/ImageEditorMaskEditPlans.h"
@@ -31,13 +32,13 @@ void carryOut(ImageEditorViewModel& viewModel, const std::optional<ImageEditorMa
         return;
     }
     const ImageEditorLayer source = viewModel.document.get().layers[std::size_t(plan->sourceIndex)];
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (const auto& [index, entry] : *plan->entries)
         copyOnto(document.layers[std::size_t(index)], entry, source);
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(texts.history)));
+    edit.commit(L10n::string(QString::fromLatin1(texts.history)));
     viewModel.workspace.statusText =
         L10n::format(QString::fromLatin1(texts.copied), qsizetype(plan->entries->size()));
 }

@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/selection/ImageEditorSelectionCombining.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
@@ -32,10 +33,6 @@ struct Keys {
     const char* status;
 };
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
-}
 
 void finish(ImageEditorViewModel& viewModel, bool single, qsizetype count, Keys one, Keys several)
 {
