@@ -3,6 +3,7 @@
 #include "adjustments/ImageEditorDestructiveAdjustments.h"
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
@@ -19,10 +20,7 @@ QString adjustmentLayerName(ImageEditorAdjustment kind)
     return L10n::format(QStringLiteral("imageEditor.layer.adjustmentName"), title(kind));
 }
 
-void setOperationFailed(ImageEditorViewModel& viewModel)
-{
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
-}
+void setOperationFailed(ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.operationFailed"); }
 
 } // namespace
 

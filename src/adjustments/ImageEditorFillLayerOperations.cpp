@@ -3,6 +3,7 @@
 #include "adjustments/ImageEditorFillContents.h"
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -75,7 +76,7 @@ void updateFillLayers(ImageEditorViewModel& viewModel, const FillKeys& keys, con
                       const ImageEditorLayerKind& kind)
 {
     if (targets.empty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     ImageEditorEdit edit(viewModel);

@@ -5,6 +5,7 @@
 #include "document/ImageEditorTextContent.h"
 #include "document/components/ImageEditorStackLayoutEngine.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerMaskFollow.h"
 #include "platform/L10n.h"
@@ -22,10 +23,7 @@ namespace {
 
 constexpr double moveTolerance = 0.001;
 
-void setLockedStatus(ImageEditorViewModel& viewModel)
-{
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.stackLayoutLocked"));
-}
+void setLockedStatus(ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.stackLayoutLocked"); }
 
 // `alwaysRecords` is the reflow's: a step even when the layout stays.
 void changeSelectedStackLayout(ImageEditorViewModel& viewModel,

@@ -4,6 +4,7 @@
 #include "components/ImageEditorStackLayoutQueries.h"
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -37,7 +38,7 @@ void changeSelectedConstraints(ImageEditorViewModel& viewModel, bool recordsDefa
         return;
     const auto target = sizeConstraintStackTarget(document, document.layers[std::size_t(*index)]);
     if (target && !canRelayoutStack(document, target->first)) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.stackLayoutLocked"));
+        setStatus(viewModel, "imageEditor.status.stackLayoutLocked");
         return;
     }
     ImageEditorEdit edit(viewModel);

@@ -4,6 +4,7 @@
 #include "components/NiltThemeTokenOperations.h"
 #include "document/components/NiltComponentKindTitle.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
@@ -181,7 +182,7 @@ void applyThemeToSelectedComponent(ImageEditorViewModel& viewModel)
     const std::optional<NiltComponentKind> kind =
         index ? componentKind(viewModel.document.get().layers[std::size_t(*index)]) : std::nullopt;
     if (!kind) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.theme.status.noApplicableComponent"));
+        setStatus(viewModel, "nilt.theme.status.noApplicableComponent");
         return;
     }
     const NiltComponentTheme theme = viewModel.workspace.niltComponentTheme.get();
@@ -194,16 +195,15 @@ void applyThemeToSelectedComponent(ImageEditorViewModel& viewModel)
     const std::optional<QUuid> masterID =
         group.niltComponentInstance ? group.niltComponentInstance->masterID : std::nullopt;
     group.niltComponentInstance = NiltComponentInstance{*kind, theme, masterID, snapshot};
-    edit.commit(L10n::string(QStringLiteral("nilt.theme.history.apply")));
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("nilt.theme.status.applied"), localizedTitle(*kind), title(theme));
+    edit.commit(L10n::string(QStringLiteral("nilt.theme.history.apply")),
+                L10n::format(QStringLiteral("nilt.theme.status.applied"), localizedTitle(*kind), title(theme)));
 }
 
 void refreshComponentTokens(ImageEditorViewModel& viewModel)
 {
     const std::optional<NiltComponentThemeTokenSnapshot> snapshot = viewModel.workspace.niltLocalThemeTokenSnapshot.get();
     if (!snapshot) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.theme.status.noLocalTokens"));
+        setStatus(viewModel, "nilt.theme.status.noLocalTokens");
         return;
     }
     std::vector<qsizetype> indices;
@@ -211,7 +211,7 @@ void refreshComponentTokens(ImageEditorViewModel& viewModel)
         if (isLocalTokenComponent(viewModel, i))
             indices.push_back(i);
     if (indices.empty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.theme.status.noMappedComponents"));
+        setStatus(viewModel, "nilt.theme.status.noMappedComponents");
         return;
     }
     ImageEditorEdit edit(viewModel);
@@ -240,7 +240,7 @@ void toggleThemeOverrideOfSelectedLayers(ImageEditorViewModel& viewModel)
         if (current.selectedLayerIDs.contains(current.layers[std::size_t(i)].id) && isComponentChildLayer(viewModel, i))
             indices.push_back(i);
     if (indices.empty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.theme.status.noOverrideLayer"));
+        setStatus(viewModel, "nilt.theme.status.noOverrideLayer");
         return;
     }
     bool allKept = true;

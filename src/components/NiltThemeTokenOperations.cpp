@@ -2,6 +2,7 @@
 
 #include "components/NiltComponentThemeSnapshots.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/AtomicFileWriting.h"
 #include "platform/EnumNames.h"
@@ -56,7 +57,7 @@ void copyNiltThemeTokens(ImageEditorViewModel& viewModel)
     const std::expected<QString, QString> text = tokenSnapshotJsonString(currentNiltThemeTokenSnapshot(viewModel));
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!text || !clipboard) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.theme.status.tokensCopyFailed"));
+        setStatus(viewModel, "nilt.theme.status.tokensCopyFailed");
         return;
     }
     auto* data = new QMimeData;

@@ -1,6 +1,7 @@
 #include "export/ImageEditorDeliveryObjectCreation.h"
 
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "export/ImageEditorDeliveryObjects.h"
 #include "export/ImageEditorExportSource.h"
@@ -19,7 +20,7 @@ std::optional<QRectF> creationRect(ImageEditorViewModel& viewModel, std::size_t 
     if (!rect || rect->width() <= 0 || rect->height() <= 0)
         return std::nullopt;
     if (count >= std::size_t(limit)) {
-        viewModel.workspace.statusText = L10n::string(QString::fromLatin1(limitKey));
+        setStatus(viewModel, limitKey);
         return std::nullopt;
     }
     return rect;

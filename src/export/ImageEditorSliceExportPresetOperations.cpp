@@ -2,6 +2,7 @@
 
 #include "document/export/ImageEditorExportSettings.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "export/ImageEditorDeliveryObjects.h"
 #include "platform/L10n.h"
@@ -41,7 +42,7 @@ std::optional<Found> findPreset(const ImageEditorViewModel& viewModel, const QUu
 
 bool refuse(ImageEditorViewModel& viewModel, const char* statusKey)
 {
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(statusKey));
+    setStatus(viewModel, statusKey);
     return false;
 }
 

@@ -199,9 +199,8 @@ PasteResult pasteNiltFigmaComponentPropertyOverrides(ImageEditorViewModel& viewM
     applyNiltFigmaComponentPropertyOverrides(document, changes, *index, textChanges);
     viewModel.preservesRenderedImageCachesForNextDocumentMutation = true;
     viewModel.document = std::move(document);
-    edit.commit(L10n::format(QStringLiteral("imageEditor.history.figmaComponentPropertyOverridesPasted"), count));
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.figmaComponentPropertyOverridesPasted"), count);
+    edit.commit(L10n::format(QStringLiteral("imageEditor.history.figmaComponentPropertyOverridesPasted"), count),
+                L10n::format(QStringLiteral("imageEditor.status.figmaComponentPropertyOverridesPasted"), count));
     return count;
 }
 

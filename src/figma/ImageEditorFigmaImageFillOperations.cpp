@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -234,11 +235,11 @@ void copyNiltFigmaImageFill(ImageEditorViewModel& viewModel, QClipboard* clipboa
     // QJsonObject keeps its keys sorted, so the text is stable.
     const QByteArray json = QJsonDocument(toJson(*fill)).toJson(QJsonDocument::Indented);
     if (json.isEmpty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.figmaImageFillCopyFailed"));
+        setStatus(viewModel, "imageEditor.status.figmaImageFillCopyFailed");
         return;
     }
     replaceClipboardText(clipboard, QString::fromUtf8(json));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.figmaImageFillCopied"));
+    setStatus(viewModel, "imageEditor.status.figmaImageFillCopied");
 }
 
 void copyNiltFigmaSource(ImageEditorViewModel& viewModel, QClipboard* clipboard)
@@ -249,7 +250,7 @@ void copyNiltFigmaSource(ImageEditorViewModel& viewModel, QClipboard* clipboard)
     const QString& id = *layer->niltFigmaSourceID;
     const bool typed = layer->niltFigmaNodeType && !layer->niltFigmaNodeType->isEmpty();
     replaceClipboardText(clipboard, typed ? *layer->niltFigmaNodeType + QLatin1Char(':') + id : id);
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.figmaSourceCopied"));
+    setStatus(viewModel, "imageEditor.status.figmaSourceCopied");
 }
 
 } // namespace nilt

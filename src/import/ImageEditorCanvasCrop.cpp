@@ -4,6 +4,7 @@
 #include "document/ImageEditorSliceTransforms.h"
 #include "document/selection/ImageEditorSelectionMaskOperations.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/export/ImageEditorSliceExportSync.h"
 #include "editor/import/ImageEditorResizeTargets.h"
@@ -16,10 +17,7 @@
 namespace nilt {
 namespace {
 
-void reportInvalid(ImageEditorViewModel& viewModel)
-{
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.cropInvalid"));
-}
+void reportInvalid(ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.cropInvalid"); }
 
 bool isCanvasSized(QSizeF size, QSizeF canvas)
 {
@@ -36,9 +34,7 @@ void placeCanvas(ImageEditorViewModel& viewModel, const QRectF& area, CanvasSele
     const QSizeF newSize = area.size();
     const double dx = -area.x();
     const double dy = -area.y();
-    const auto reportInvalid = [&viewModel, invalidStatusKey] {
-        viewModel.workspace.statusText = L10n::string(QString::fromLatin1(invalidStatusKey));
-    };
+    const auto reportInvalid = [&viewModel, invalidStatusKey] { setStatus(viewModel, invalidStatusKey); };
 
     // The selected id names a slice or a hotspot; it goes when its item does.
     std::optional<QUuid> selectedHotspotID = viewModel.workspace.selectedHotspotID.get();

@@ -3,6 +3,7 @@
 #include "document/ImageEditorSliceTransforms.h"
 #include "document/ImageEditorTextContent.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/export/ImageEditorSliceExportSync.h"
 #include "editor/import/ImageEditorResizeTargets.h"
@@ -148,7 +149,7 @@ bool applyCanvasOrthogonalTransform(ImageEditorViewModel& viewModel, Transform t
 {
     const ImageEditorDocument& current = viewModel.document.get();
     const auto fail = [&] {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     };
     const QSizeF oldCanvas = current.canvasSize;

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorLayerNesting.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "export/ImageEditorDeliveryObjects.h"
@@ -111,7 +112,7 @@ bool placeFigmaNodePlan(ImageEditorViewModel& viewModel, const NiltFigmaNodeImpo
     const int imported = int(result.layers.size() + kept.size());
     const int omitted = int(result.slices.size() - kept.size()) + result.omittedCount;
     if (imported == 0) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.figmaNodeImportEmpty"));
+        setStatus(viewModel, "imageEditor.status.figmaNodeImportEmpty");
         return false;
     }
 
@@ -152,9 +153,8 @@ bool placeFigmaNodePlan(ImageEditorViewModel& viewModel, const NiltFigmaNodeImpo
         }
         viewModel.workspace.isSlicesPanelVisible = true;
     }
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.figmaNodeImport")));
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.figmaNodeImported"), imported, omitted);
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.figmaNodeImport")),
+                L10n::format(QStringLiteral("imageEditor.status.figmaNodeImported"), imported, omitted));
     // The first composite is made here, last, and kept for the canvas: a
     // canvas that cannot draw the import is an import that failed.
     if (!viewModel.currentImage().hasBitmap())

@@ -1,5 +1,6 @@
 #include "import/ImageEditorFileLayerImport.h"
 
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorInsertedLayerSelection.h"
@@ -78,7 +79,6 @@ std::vector<QUuid> appendAtRoot(ImageEditorViewModel& viewModel, std::vector<Ima
         layer.isClippingMask = false;
         ids.push_back(layer.id);
     }
-    viewModel.recordUndoStep();
     clearSelectionWithoutHistory(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& document) {
         std::ranges::move(layers, std::back_inserter(document.layers));
@@ -120,10 +120,10 @@ bool importFilesAsLayers(ImageEditorViewModel& viewModel, const QList<QUrl>& url
     for (std::size_t i = 0; i < prepared.size(); ++i)
         layers.push_back(layerFor(prepared[i], frames[i]));
     const std::size_t count = layers.size();
+    ImageEditorEdit edit(viewModel);
     appendAtRoot(viewModel, std::move(layers));
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerBatchImport")));
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.layersImported"), QString::number(count));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerBatchImport")),
+                L10n::format(QStringLiteral("imageEditor.status.layersImported"), QString::number(count)));
     return true;
 }
 
@@ -139,10 +139,11 @@ bool importImageAsLayer(ImageEditorViewModel& viewModel, const QUrl& url, std::o
     const auto& raster = std::get<ImageEditorPreparedRasterImport>(*prepared);
     std::vector<ImageEditorLayer> layers;
     layers.push_back(rasterLayer(raster, singleFrame(viewModel, raster.image.size, center)));
+    ImageEditorEdit edit(viewModel);
     appendAtRoot(viewModel, std::move(layers));
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerImport")));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerImported"),
-                                                  ImageEditorLayerFileImportPolicy::displayName(raster.sourceName));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerImport")),
+                L10n::format(QStringLiteral("imageEditor.status.layerImported"),
+                             ImageEditorLayerFileImportPolicy::displayName(raster.sourceName)));
     return true;
 }
 
@@ -151,10 +152,11 @@ void importEditableSVG(ImageEditorViewModel& viewModel, const NiltEditableSVGImp
 {
     std::vector<ImageEditorLayer> layers;
     layers.push_back(svgLayer(imported, sourceName, singleFrame(viewModel, imported.size, center)));
+    ImageEditorEdit edit(viewModel);
     appendAtRoot(viewModel, std::move(layers));
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.editableSVGImport")));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.editableSVGImported"),
-                                                  ImageEditorLayerFileImportPolicy::displayName(sourceName));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.editableSVGImport")),
+                L10n::format(QStringLiteral("imageEditor.status.editableSVGImported"),
+                             ImageEditorLayerFileImportPolicy::displayName(sourceName)));
 }
 
 } // namespace nilt

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorSliceTransforms.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorResizeTargets.h"
 #include "import/ImageEditorCanvasCropCommands.h"
@@ -22,9 +23,7 @@ void resizeImage(ImageEditorViewModel& viewModel, double width, double height)
     const QSizeF oldSize = current.canvasSize;
     const double newWidth = std::round(width);
     const double newHeight = std::round(height);
-    const auto refuse = [&] {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.resizeInvalid"));
-    };
+    const auto refuse = [&] { setStatus(viewModel, "imageEditor.status.resizeInvalid"); };
     const auto inRange = [](double side) { return side >= minimumCanvasSide && side <= maximumCanvasSide; };
     if (!inRange(newWidth) || !inRange(newHeight) || !(oldSize.width() > 0) || !(oldSize.height() > 0)
         || (newWidth == std::round(oldSize.width()) && newHeight == std::round(oldSize.height())))

@@ -142,11 +142,10 @@ ImageEditorSmartObjectReplacementResult replaceSmartObjectContents(ImageEditorVi
         }
     });
     viewModel.readouts.isEditingLayerMask = false;
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerSmartObjectReplace")));
-    viewModel.workspace.statusText =
-        count < 2 ? L10n::format(QStringLiteral("imageEditor.status.layerSmartObjectReplaced"), displayName)
-                  : L10n::format(QStringLiteral("imageEditor.status.layerSmartObjectInstancesReplaced"), count,
-                                 displayName);
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerSmartObjectReplace")),
+                count < 2 ? L10n::format(QStringLiteral("imageEditor.status.layerSmartObjectReplaced"), displayName)
+                          : L10n::format(QStringLiteral("imageEditor.status.layerSmartObjectInstancesReplaced"), count,
+                                         displayName));
     return Result::changed;
 }
 

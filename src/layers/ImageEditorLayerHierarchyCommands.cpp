@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayerNesting.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerPanelRows.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
@@ -244,7 +245,7 @@ bool moveSelectedLayersIntoGroup(ImageEditorViewModel& viewModel)
     std::optional<ImageEditorLayerGroupMovementPlan> plan = ImageEditorLayerHierarchyMovement::moveIntoGroupPlan(
         document.layers, document.selectedLayerIDs, document.selectedLayerID, hierarchyLockTest(document));
     if (!plan) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerGroupTargetMissing"));
+        setStatus(viewModel, "imageEditor.status.layerGroupTargetMissing");
         return false;
     }
     return applyPlannedLayers(viewModel, std::move(plan->layers), {plan->selectedLayerIDs, plan->primarySelectionID},
@@ -257,7 +258,7 @@ bool moveSelectedLayersOutOfGroup(ImageEditorViewModel& viewModel)
     std::optional<ImageEditorLayerGroupMovementPlan> plan = ImageEditorLayerHierarchyMovement::moveOutOfGroupPlan(
         document.layers, document.selectedLayerIDs, document.selectedLayerID, hierarchyLockTest(document));
     if (!plan) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerNotInGroup"));
+        setStatus(viewModel, "imageEditor.status.layerNotInGroup");
         return false;
     }
     return applyPlannedLayers(viewModel, std::move(plan->layers), {plan->selectedLayerIDs, plan->primarySelectionID},

@@ -47,10 +47,9 @@ bool setSelectedLayersLabelColor(ImageEditorViewModel& viewModel, std::optional<
         if (document.selectedLayerIDs.contains(layer.id))
             layer.labelColor = color;
     }
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerLabelColor")));
-    viewModel.workspace.statusText =
-        color ? L10n::format(QStringLiteral("imageEditor.status.layerLabelColor"), title(*color))
-              : L10n::string(QStringLiteral("imageEditor.status.layerLabelColorCleared"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerLabelColor")),
+                color ? L10n::format(QStringLiteral("imageEditor.status.layerLabelColor"), title(*color))
+                      : L10n::string(QStringLiteral("imageEditor.status.layerLabelColorCleared")));
     return true;
 }
 
@@ -90,9 +89,9 @@ void createClippingMasksForSelectedLayers(ImageEditorViewModel& viewModel)
     ImageEditorEdit edit(viewModel);
     storeClipping(viewModel, indices, true, true);
     viewModel.readouts.isEditingLayerMask = false;
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerClippingMaskCreateSelected")));
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.layerClippingMaskCreatedSelected"), qsizetype(indices.size()));
+    edit.commit(
+        L10n::string(QStringLiteral("imageEditor.history.layerClippingMaskCreateSelected")),
+        L10n::format(QStringLiteral("imageEditor.status.layerClippingMaskCreatedSelected"), qsizetype(indices.size())));
 }
 
 void releaseClippingMasksOfSelectedLayers(ImageEditorViewModel& viewModel)
@@ -108,9 +107,9 @@ void releaseClippingMasksOfSelectedLayers(ImageEditorViewModel& viewModel)
     // the nearest base below them, which may be the layer just released.
     storeClipping(viewModel, indices, false, false);
     viewModel.readouts.isEditingLayerMask = false;
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerClippingMaskReleaseSelected")));
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.layerClippingMaskReleasedSelected"), qsizetype(indices.size()));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerClippingMaskReleaseSelected")),
+                L10n::format(QStringLiteral("imageEditor.status.layerClippingMaskReleasedSelected"),
+                             qsizetype(indices.size())));
 }
 
 bool applyContextClippingMask(ImageEditorViewModel& viewModel, const QUuid& layerID)

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
@@ -23,17 +24,12 @@ std::set<QUuid> existingIDs(const ImageEditorDocument& document, const std::set<
     return result;
 }
 
-void setLayerLinksStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
-}
-
 bool performContextActionLinkOperation(ImageEditorViewModel& viewModel, const QUuid& clickedID,
                                        const std::function<bool(ImageEditorViewModel&, const std::set<QUuid>&)>& command)
 {
     const std::set<QUuid> ids = contextActionLayerIDs(viewModel, clickedID);
     if (ids.empty()) {
-        setLayerLinksStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     selectLayerIfNeeded(viewModel, clickedID);
@@ -131,11 +127,11 @@ bool linkLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
 {
     const std::set<QUuid> links = existingIDs(viewModel.document.get(), ids);
     if (links.size() < 2) {
-        setLayerLinksStatus(viewModel, "imageEditor.status.layerLinkNeedsSelection");
+        setStatus(viewModel, "imageEditor.status.layerLinkNeedsSelection");
         return false;
     }
     if (!canLinkLayers(viewModel, links)) {
-        setLayerLinksStatus(viewModel, "imageEditor.status.layerAlreadyLinked");
+        setStatus(viewModel, "imageEditor.status.layerAlreadyLinked");
         return false;
     }
     ImageEditorEdit edit(viewModel);
@@ -169,7 +165,7 @@ bool unlinkLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
     if (unlinked.empty())
         return false;
     if (std::ranges::none_of(unlinked, [&](const QUuid& id) { return layerHasLinks(viewModel, id); })) {
-        setLayerLinksStatus(viewModel, "imageEditor.status.layerNoLinks");
+        setStatus(viewModel, "imageEditor.status.layerNoLinks");
         return false;
     }
     ImageEditorEdit edit(viewModel);
@@ -198,7 +194,7 @@ bool unlinkContextActionLayers(ImageEditorViewModel& viewModel, const QUuid& cli
 void unlinkAllLayers(ImageEditorViewModel& viewModel)
 {
     if (!documentHasLinks(viewModel)) {
-        setLayerLinksStatus(viewModel, "imageEditor.status.layerNoLinks");
+        setStatus(viewModel, "imageEditor.status.layerNoLinks");
         return;
     }
     ImageEditorEdit edit(viewModel);
@@ -212,7 +208,7 @@ bool selectLayersLinkedTo(ImageEditorViewModel& viewModel, const std::set<QUuid>
 {
     const std::set<QUuid> closure = linkedLayerClosure(viewModel, ids);
     if (closure.size() <= ids.size()) {
-        setLayerLinksStatus(viewModel, "imageEditor.status.layerNoLinks");
+        setStatus(viewModel, "imageEditor.status.layerNoLinks");
         return false;
     }
     ImageEditorDocument document = viewModel.document.get();
@@ -240,7 +236,7 @@ void selectLinkedLayers(ImageEditorViewModel& viewModel)
 bool selectLinkedLayersOfContextLayer(ImageEditorViewModel& viewModel, const QUuid& clickedID)
 {
     if (!layerWithID(viewModel, clickedID)) {
-        setLayerLinksStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     return selectLayersLinkedTo(viewModel, {clickedID});

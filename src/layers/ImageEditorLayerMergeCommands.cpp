@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyMerge.h"
@@ -16,11 +17,6 @@
 
 namespace nilt {
 namespace {
-
-void setMergeStatus(ImageEditorViewModel& viewModel, const QString& key)
-{
-    viewModel.workspace.statusText = L10n::string(key);
-}
 
 // Stores a merged list with the merged layer as the only active layer; the
 // document is written once.
@@ -118,14 +114,14 @@ void applyLayerMerge(ImageEditorViewModel& viewModel, const ImageEditorLayerMerg
                       result.primarySelectionID);
     edit.commit(L10n::string(historyKey));
     if (statusKey)
-        setMergeStatus(viewModel, *statusKey);
+        setStatusText(viewModel, L10n::string(*statusKey));
 }
 
 void mergeSelectedLayers(ImageEditorViewModel& viewModel)
 {
     const std::optional<ImageEditorLayerMergeSourcePlan> plan = mergeSelectedPlan(viewModel);
     if (!plan) {
-        setMergeStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const PlatformImage composite = renderedImageLimitedTo(viewModel.document.get(), plan->sourceLayerIDs);
@@ -139,7 +135,7 @@ void mergeVisibleLayers(ImageEditorViewModel& viewModel)
 {
     const std::vector<QUuid> visible = visibleContentLayerIDs(viewModel);
     if (visible.size() < 2) {
-        setMergeStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const ImageEditorLayer merged = makeMergedLayer(
@@ -148,19 +144,19 @@ void mergeVisibleLayers(ImageEditorViewModel& viewModel)
     std::optional<ImageEditorLayerCompositeResultPlan> plan = ImageEditorLayerCompositeHierarchy::makeCompositeResultPlan(
         document.layers, std::set<QUuid>(visible.begin(), visible.end()), merged, mergeVisibilityTest(document));
     if (!plan) {
-        setMergeStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     ImageEditorEdit edit(viewModel);
     storeMergedLayers(viewModel, std::move(plan->layers), {plan->primarySelectionID}, plan->primarySelectionID);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerMergeVisible")));
-    setMergeStatus(viewModel, QStringLiteral("imageEditor.status.layerMergeVisible"));
+    setStatus(viewModel, "imageEditor.status.layerMergeVisible");
 }
 
 void flattenImage(ImageEditorViewModel& viewModel)
 {
     if (!hasVisibleContentLayers(viewModel)) {
-        setMergeStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     ImageEditorEdit edit(viewModel);
@@ -174,7 +170,7 @@ void flattenImage(ImageEditorViewModel& viewModel)
     const ImageEditorLayer background = ImageEditorLayer::background(bitmapBackedCopy(onWhite.value_or(composite)));
     storeMergedLayers(viewModel, {background}, {background.id}, background.id);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerFlatten")));
-    setMergeStatus(viewModel, QStringLiteral("imageEditor.status.layerFlattened"));
+    setStatus(viewModel, "imageEditor.status.layerFlattened");
 }
 
 std::vector<QUuid> visibleContentLayerIDs(const ImageEditorViewModel& viewModel)

@@ -1,6 +1,7 @@
 #include "layers/ImageEditorLayerRename.h"
 
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "platform/TextRules.h"
@@ -17,7 +18,7 @@ bool renameLayer(ImageEditorViewModel& viewModel, const QUuid& layerID, const QS
         return false;
     const QString trimmed = TextRules::limitedName(name.trimmed()).trimmed();
     if (trimmed.isEmpty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerNameInvalid"));
+        setStatus(viewModel, "imageEditor.status.layerNameInvalid");
         return false;
     }
     if (trimmed == layer->name)

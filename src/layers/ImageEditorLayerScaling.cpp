@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerFrameMapping.h"
 #include "editor/layers/ImageEditorShapePointMapping.h"
@@ -140,7 +141,7 @@ std::optional<std::map<QUuid, ImageEditorLayer>> layersWithFrames(const ImageEdi
 bool scaleSelectedLayers(ImageEditorViewModel& viewModel, double factor)
 {
     const auto fail = [&] {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     };
     // Automation passes factors straight through, so a meaningless one is
@@ -152,7 +153,7 @@ bool scaleSelectedLayers(ImageEditorViewModel& viewModel, double factor)
         movableTransformTargetIndices(viewModel, viewModel.document.get().selectedLayerIDs);
     const std::optional<QRectF> from = targets.empty() ? std::nullopt : transformBounds(viewModel, targets);
     if (!canTransformSelectedLayers(viewModel) || !from) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerLocked"));
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return false;
     }
     const QSizeF size(std::max(1.0, from->width() * factor), std::max(1.0, from->height() * factor));

@@ -1,6 +1,7 @@
 #include "layers/ImageEditorPathMasks.h"
 
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerMaskCommands.h"
 #include "platform/L10n.h"
@@ -12,11 +13,6 @@
 
 namespace nilt {
 namespace {
-
-void setPathMaskStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
-}
 
 void setSubpaths(ImageEditorShapeContent& content, const std::vector<ImageEditorSubpath>& subpaths)
 {
@@ -66,17 +62,17 @@ void makeVectorMaskFromPath(ImageEditorViewModel& viewModel)
 {
     const char* failure = "imageEditor.status.pathVectorMaskFailed";
     if (!canMakeVectorMaskFromPath(viewModel))
-        return setPathMaskStatus(viewModel, failure);
+        return setStatus(viewModel, failure);
     const qsizetype pathIndex = *singlePathLayerIndex(viewModel);
     const ImageEditorDocument& current = viewModel.document.get();
     const auto targetIndex = vectorMaskFromPathTargetIndex(current, pathIndex);
     if (!targetIndex)
-        return setPathMaskStatus(viewModel, failure);
+        return setStatus(viewModel, failure);
     const ImageEditorLayer& pathLayer = current.layers[std::size_t(pathIndex)];
     const ImageEditorLayer& target = current.layers[std::size_t(*targetIndex)];
     auto content = maskPathContent(*pathLayer.shapeContent(), pathLayer, target);
     if (!content)
-        return setPathMaskStatus(viewModel, failure);
+        return setStatus(viewModel, failure);
     const ImageEditorShapeContent mask = content->sanitized(layerContentSize(viewModel, target));
     const bool inverted = pathLayer.isVectorMaskInverted;
 
@@ -93,25 +89,25 @@ void makeVectorMaskFromPath(ImageEditorViewModel& viewModel)
     viewModel.document = std::move(document);
     clearPathSelection(viewModel, std::nullopt);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathVectorMask")));
-    setPathMaskStatus(viewModel, "imageEditor.status.pathVectorMask");
+    setStatus(viewModel, "imageEditor.status.pathVectorMask");
 }
 
 void makeLayerMaskFromPath(ImageEditorViewModel& viewModel)
 {
     const char* failure = "imageEditor.status.pathLayerMaskFailed";
     if (!canMakeLayerMaskFromPath(viewModel))
-        return setPathMaskStatus(viewModel, failure);
+        return setStatus(viewModel, failure);
     const qsizetype pathIndex = *singlePathLayerIndex(viewModel);
     const ImageEditorDocument& current = viewModel.document.get();
     const auto targetIndex = layerMaskFromPathTargetIndex(current, pathIndex);
     if (!targetIndex)
-        return setPathMaskStatus(viewModel, failure);
+        return setStatus(viewModel, failure);
     const ImageEditorLayer& pathLayer = current.layers[std::size_t(pathIndex)];
     const ImageEditorLayer& target = current.layers[std::size_t(*targetIndex)];
     const auto content = maskPathContent(*pathLayer.shapeContent(), pathLayer, target);
     const auto image = content ? content->vectorMaskImage(false, layerContentSize(viewModel, target)) : std::nullopt;
     if (!image)
-        return setPathMaskStatus(viewModel, failure);
+        return setStatus(viewModel, failure);
 
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
@@ -124,7 +120,7 @@ void makeLayerMaskFromPath(ImageEditorViewModel& viewModel)
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathLayerMask")));
-    setPathMaskStatus(viewModel, "imageEditor.status.pathLayerMask");
+    setStatus(viewModel, "imageEditor.status.pathLayerMask");
 }
 
 std::optional<ImageEditorLayer> vectorMaskPathLayer(const ImageEditorViewModel& viewModel,
@@ -170,13 +166,13 @@ void editVectorMaskPath(ImageEditorViewModel& viewModel)
 {
     const char* failure = "imageEditor.status.vectorMaskEditFailed";
     if (!canEditVectorMaskPath(viewModel))
-        return setPathMaskStatus(viewModel, failure);
+        return setStatus(viewModel, failure);
     const ImageEditorDocument& current = viewModel.document.get();
     const qsizetype maskedIndex = *current.selectedLayerIndex();
     const ImageEditorLayer& masked = current.layers[std::size_t(maskedIndex)];
     auto pathLayer = vectorMaskPathLayer(viewModel, *masked.vectorMask, masked);
     if (!pathLayer)
-        return setPathMaskStatus(viewModel, failure);
+        return setStatus(viewModel, failure);
     const QUuid id = pathLayer->id;
 
     ImageEditorEdit edit(viewModel);
@@ -193,7 +189,7 @@ void editVectorMaskPath(ImageEditorViewModel& viewModel)
     clearPathSelection(viewModel, qint64(0));
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.vectorMaskEditPath")));
-    setPathMaskStatus(viewModel, "imageEditor.status.vectorMaskEditPath");
+    setStatus(viewModel, "imageEditor.status.vectorMaskEditPath");
 }
 
 } // namespace nilt

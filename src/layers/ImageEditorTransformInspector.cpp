@@ -1,6 +1,7 @@
 #include "layers/ImageEditorTransformInspector.h"
 
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "layers/ImageEditorLayerMove.h"
@@ -35,10 +36,7 @@ bool isGestureRunning(const ImageEditorViewModel& viewModel)
     return !live.movingLayerIDs.empty() || !live.resizingLayerIDs.empty() || !live.rotatingLayerIDs.empty();
 }
 
-void setOperationFailed(ImageEditorViewModel& viewModel)
-{
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
-}
+void setOperationFailed(ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.operationFailed"); }
 
 // Two frames differ when any side moved by more than this.
 constexpr double frameTolerance = 0.01;

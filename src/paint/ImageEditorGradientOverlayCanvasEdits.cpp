@@ -2,6 +2,7 @@
 
 #include "document/paint/ImageEditorGradientOverlayCenterGeometry.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/paint/ImageEditorGradientOverlayEdits.h"
 #include "editor/styles/ImageEditorGradientOverlayStopDraftEditing.h"
@@ -24,11 +25,6 @@ namespace Draft = ImageEditorGradientOverlayStopDraftEditing;
 constexpr double minimumScale = 0.25;
 constexpr double maximumScale = 4;
 constexpr double minimumStopGap = 0.01;
-
-void setGradientOverlayStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
-}
 
 bool isAnyEditOpen(const ImageEditorViewModel& viewModel)
 {
@@ -187,7 +183,7 @@ std::optional<ImageEditorLayer> openEdit(ImageEditorViewModel& viewModel, std::v
 {
     const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
     if (isAnyEditOpen(viewModel) || !target || viewModel.document.get().isLayerLockedInHierarchy(*target)) {
-        setGradientOverlayStatus(viewModel, "imageEditor.status.layerLocked");
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return std::nullopt;
     }
     viewModel.beginLiveEditUndoTransaction(parked, parkedThemes);
@@ -293,7 +289,7 @@ void updateGradientOverlayCenterEdit(ImageEditorViewModel& viewModel, QPointF po
     storeStyle(viewModel, layer->id, [&](ImageEditorLayerStyle& style) {
         style.gradientOverlayCenter = ImageEditorGradientOverlayCenterGeometry::clampedCenter(unit);
     });
-    setGradientOverlayStatus(viewModel, "imageEditor.status.gradientOverlayCenterMoved");
+    setStatus(viewModel, "imageEditor.status.gradientOverlayCenterMoved");
 }
 
 void finishGradientOverlayCenterEdit(ImageEditorViewModel& viewModel) { commitGradientOverlayCenterEdit(viewModel); }
@@ -332,7 +328,7 @@ void updateGradientOverlayAxisEdit(ImageEditorViewModel& viewModel, bool shift, 
         style.gradientOverlayAngle = angle;
         style.gradientOverlayScale = scale;
     });
-    setGradientOverlayStatus(viewModel, "imageEditor.status.gradientOverlayAxisMoved");
+    setStatus(viewModel, "imageEditor.status.gradientOverlayAxisMoved");
 }
 
 void finishGradientOverlayAxisEdit(ImageEditorViewModel& viewModel) { commitGradientOverlayAxisEdit(viewModel); }
@@ -343,7 +339,7 @@ bool beginGradientOverlayStopEdit(ImageEditorViewModel& viewModel, int index)
 {
     const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
     if (!target || index < 0 || std::size_t(index) >= stopsOf(target->style).size()) {
-        setGradientOverlayStatus(viewModel, "imageEditor.status.layerLocked");
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return false;
     }
     if (!openEdit(viewModel, viewModel.activeGradientOverlayStopRedoStack, viewModel.activeGradientOverlayStopRedoThemeStates))
@@ -391,7 +387,7 @@ std::optional<int> updateGradientOverlayStopEdit(ImageEditorViewModel& viewModel
                                                    int(*live.editingGradientOverlayStopIndex), *position);
     if (moved.stops != stopsOf(layer->style)) {
         storeStyle(viewModel, layer->id, [&](ImageEditorLayerStyle& style) { writeStops(style, moved.stops); });
-        setGradientOverlayStatus(viewModel, "imageEditor.status.gradientOverlayStopMoved");
+        setStatus(viewModel, "imageEditor.status.gradientOverlayStopMoved");
     }
     return moved.index;
 }
@@ -420,7 +416,7 @@ bool beginGradientOverlayMidpointEdit(ImageEditorViewModel& viewModel, int lower
 {
     const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
     if (!target || lowerStopIndex < 0 || std::size_t(lowerStopIndex) + 1 >= stopsOf(target->style).size()) {
-        setGradientOverlayStatus(viewModel, "imageEditor.status.layerLocked");
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return false;
     }
     if (!openEdit(viewModel, viewModel.activeGradientOverlayMidpointRedoStack,
@@ -451,7 +447,7 @@ void updateGradientOverlayMidpointEdit(ImageEditorViewModel& viewModel, bool shi
         midpoint = std::round(midpoint / 0.05) * 0.05;
     stops[j].midpoint = midpoint;
     storeStyle(viewModel, layer->id, [&](ImageEditorLayerStyle& style) { writeStops(style, stops); });
-    setGradientOverlayStatus(viewModel, "imageEditor.status.gradientOverlayMidpointMoved");
+    setStatus(viewModel, "imageEditor.status.gradientOverlayMidpointMoved");
 }
 
 void finishGradientOverlayMidpointEdit(ImageEditorViewModel& viewModel) { commitGradientOverlayMidpointEdit(viewModel); }

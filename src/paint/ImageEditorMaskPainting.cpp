@@ -3,6 +3,7 @@
 #include "document/ImageEditorAlphaChannelMasks.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorPixelEditTargets.h"
 #include "paint/ImageEditorPaintStrokeSettings.h"
@@ -23,11 +24,11 @@ namespace nilt {
 bool prepareLayerMaskPaint(ImageEditorViewModel& viewModel, const ImageEditorLayer& layer)
 {
     if (viewModel.document.get().isLayerLockedInHierarchy(layer)) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return false;
     }
     if (!layer.mask) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.noLayerMask"));
+        setStatus(viewModel, "imageEditor.status.noLayerMask");
         viewModel.readouts.isEditingLayerMask = false;
         return false;
     }
@@ -103,7 +104,7 @@ std::optional<bool> paintMaskInPlace(ImageEditorViewModel& viewModel, std::size_
         }
     }
     if (!changed) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.selectionUnchanged"));
+        setStatus(viewModel, "imageEditor.status.selectionUnchanged");
         return true;
     }
     ImageEditorEdit edit(viewModel);
@@ -145,7 +146,7 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
                 paintMaskInPlace(viewModel, std::size_t(*index), samples, extraSamples,
                                  settingsFor(live, live.frame), tone, mode, historyKey)) {
             if (!*painted)
-                setPaintStatus(viewModel, failed);
+                setStatusText(viewModel, L10n::string(failed));
             return;
         }
     }
@@ -156,7 +157,7 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
     const std::optional<ImageEditorSelectionMask> bytes =
         pixels ? maskFromImageAlpha(pixels->width(), pixels->height(), maskImage) : std::nullopt;
     if (!bytes) {
-        setPaintStatus(viewModel, failed);
+        setStatusText(viewModel, L10n::string(failed));
         return;
     }
     const ImageEditorBrushStrokeSettings settings = settingsFor(layer, frame);
@@ -164,18 +165,18 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
         *bytes, layerSpaceStrokeSamples(maskImage.size, frame, samples),
         layerSpaceStrokeSamples(maskImage.size, frame, extraSamples), settings, maskImage.size, tone, mode);
     if (!painted) {
-        setPaintStatus(viewModel, failed);
+        setStatusText(viewModel, L10n::string(failed));
         return;
     }
     std::optional<PlatformImage> grey = grayscaleImage(painted->width, painted->height, painted->alpha.span());
     if (!grey) {
-        setPaintStatus(viewModel, failed);
+        setStatusText(viewModel, L10n::string(failed));
         return;
     }
     grey->size = maskImage.size;
     const PlatformImage result = clipEditToSelection(viewModel, maskImage, *grey, frame);
     if (!differsNotingWhere(result, maskImage)) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.selectionUnchanged"));
+        setStatus(viewModel, "imageEditor.status.selectionUnchanged");
         return;
     }
     ImageEditorEdit edit(viewModel);
@@ -192,7 +193,7 @@ void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
     const QString failed = QStringLiteral("imageEditor.status.operationFailed");
     const auto giveUp = [&] {
         viewModel.readouts.editingSmartFilterMaskID = std::nullopt;
-        setPaintStatus(viewModel, failed);
+        setStatusText(viewModel, L10n::string(failed));
     };
     const std::optional<QUuid> id = viewModel.readouts.editingSmartFilterMaskID.get();
     const std::optional<ImageEditorSmartFilterLocation> location =
@@ -222,18 +223,18 @@ void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
         *filter.mask, layerSpaceStrokeSamples(layer, samples), layerSpaceStrokeSamples(layer, extraSamples), settings,
         imageSize, paintsWithBackground ? 255 : 0, mode);
     if (!painted) {
-        setPaintStatus(viewModel, failed);
+        setStatusText(viewModel, L10n::string(failed));
         return;
     }
     const QString unchanged = QStringLiteral("imageEditor.status.smartFilterMaskUnchanged");
     if (*painted == *filter.mask) {
-        setPaintStatus(viewModel, unchanged);
+        setStatusText(viewModel, L10n::string(unchanged));
         return;
     }
     const std::optional<ImageEditorSelectionMask> clipped =
         viewModel.clipMaskEditToSelection(*painted, *filter.mask, layer);
     if (!clipped) {
-        setPaintStatus(viewModel, failed);
+        setStatusText(viewModel, L10n::string(failed));
         return;
     }
     // Where the stroke wrote, found in the pass that looks for a change, so
@@ -242,7 +243,7 @@ void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
         ? differingByteBounds(clipped->alpha.span(), filter.mask->alpha.span(), clipped->width, clipped->height)
         : std::nullopt;
     if (changed ? changed->isEmpty() : *clipped == *filter.mask) {
-        setPaintStatus(viewModel, unchanged);
+        setStatusText(viewModel, L10n::string(unchanged));
         return;
     }
     ImageEditorEdit edit(viewModel);

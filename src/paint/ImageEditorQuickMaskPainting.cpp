@@ -4,6 +4,7 @@
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorPaintStrokeSettings.h"
 #include "paint/ImageEditorRetouchCommit.h"
@@ -66,7 +67,7 @@ void commitQuickMask(ImageEditorViewModel& viewModel, const ImageEditorSelection
         ? differingByteBounds(edited.alpha.span(), previous.alpha.span(), edited.width, edited.height)
         : std::nullopt;
     if (changed ? changed->isEmpty() : edited == previous) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.selectionUnchanged"));
+        setStatus(viewModel, "imageEditor.status.selectionUnchanged");
         return;
     }
     const QSizeF canvas = viewModel.document.get().canvasSize;
@@ -78,7 +79,7 @@ void commitQuickMask(ImageEditorViewModel& viewModel, const ImageEditorSelection
         document.selection = ImageEditorSelection::fromRasterMask(std::move(edited), bounds);
     });
     edit.commit(L10n::string(QString::fromLatin1(historyKey)));
-    setPaintStatus(viewModel, QString::fromLatin1(statusKey));
+    setStatus(viewModel, statusKey);
 }
 
 } // namespace
@@ -162,7 +163,7 @@ void applyQuickMaskPaintStroke(ImageEditorViewModel& viewModel,
 {
     const std::optional<ImageEditorSelectionMask> mask = currentQuickMask(viewModel);
     if (!mask) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     // The tip is in canvas units here: no layer scale applies.
@@ -170,7 +171,7 @@ void applyQuickMaskPaintStroke(ImageEditorViewModel& viewModel,
     const std::optional<ImageEditorSelectionMask> painted = maskApplyingBrushStroke(
         *mask, samples, extraSamples, settings, viewModel.document.get().canvasSize, tone, mode);
     if (!painted) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const ToneKeys keys = keysForTone(tone);
@@ -208,7 +209,7 @@ void fillQuickMaskWithColor(ImageEditorViewModel& viewModel, const RGBAColor& co
     const std::optional<ImageEditorSelectionMask> mask =
         viewModel.selectionSettings.isQuickMaskMode.get() ? currentQuickMask(viewModel) : std::nullopt;
     if (!mask) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const std::uint8_t tone = quickMaskTone(color);
@@ -225,14 +226,14 @@ void fillQuickMaskWithPattern(ImageEditorViewModel& viewModel, const ImageEditor
     const std::optional<ImageEditorSelectionMask> mask =
         viewModel.selectionSettings.isQuickMaskMode.get() ? currentQuickMask(viewModel) : std::nullopt;
     if (!mask) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const std::uint8_t tone = quickMaskTone(RGBAColor{pattern.red, pattern.green, pattern.blue, 1});
     auto bytes = ImageEditorQuickMaskFillCompositor::compositePattern(mask->alpha.span(), mask->width,
                                                                             mask->height, tone, pattern, mode, opacity);
     if (!bytes) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     ImageEditorSelectionMask filled = *mask;

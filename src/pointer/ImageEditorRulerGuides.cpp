@@ -1,6 +1,7 @@
 #include "pointer/ImageEditorRulerGuides.h"
 
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -33,7 +34,7 @@ void beginGuideMove(ImageEditorViewModel& viewModel, const QUuid& id)
         return;
     const ImageEditorDocument& document = viewModel.document.get();
     if (document.areGuidesLocked) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.guidesLocked"));
+        setStatus(viewModel, "imageEditor.status.guidesLocked");
         return;
     }
     if (std::ranges::find(document.guides, id, &ImageEditorGuide::id) == document.guides.end())
@@ -59,7 +60,7 @@ void moveGuide(ImageEditorViewModel& viewModel, const QUuid& id, double position
     viewModel.document.modify([&](ImageEditorDocument& d) { d.guides[index].position = placed; });
     viewModel.document.modify([](ImageEditorDocument& d) { d.areGuidesVisible = true; });
     live.movingGuideDidChange = true;
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.guideMoved"));
+    setStatus(viewModel, "imageEditor.status.guideMoved");
 }
 
 void finishGuideMove(ImageEditorViewModel& viewModel)
@@ -101,7 +102,7 @@ void deleteGuide(ImageEditorViewModel& viewModel, const QUuid& id)
 void clearGuides(ImageEditorViewModel& viewModel)
 {
     if (viewModel.document.get().guides.empty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.noGuides"));
+        setStatus(viewModel, "imageEditor.status.noGuides");
         return;
     }
     ImageEditorEdit edit(viewModel);

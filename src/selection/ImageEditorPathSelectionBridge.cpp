@@ -2,6 +2,7 @@
 
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "selection/ImageEditorSelectionOperations.h"
@@ -244,9 +245,7 @@ bool applyPathSelection(ImageEditorViewModel& viewModel, const ImageEditorSelect
 
 void makeSelectionFromPath(ImageEditorViewModel& viewModel)
 {
-    const auto fail = [&] {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.pathSelectionFailed"));
-    };
+    const auto fail = [&] { setStatus(viewModel, "imageEditor.status.pathSelectionFailed"); };
     if (!canMakeSelectionFromPath(viewModel))
         return fail();
     const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(*singlePathLayerIndex(viewModel))];
@@ -332,9 +331,7 @@ std::optional<ImageEditorLayer> selectionPathLayer(const ImageEditorViewModel& v
 
 void makePathFromSelection(ImageEditorViewModel& viewModel)
 {
-    const auto fail = [&] {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.pathFromSelectionFailed"));
-    };
+    const auto fail = [&] { setStatus(viewModel, "imageEditor.status.pathFromSelectionFailed"); };
     const auto& selection = viewModel.document.get().selection;
     if (!canMakePathFromSelection(viewModel) || !selection)
         return fail();
@@ -356,11 +353,10 @@ void makePathFromSelection(ImageEditorViewModel& viewModel)
     viewModel.readouts.selectedPathAnchorIndex = qint64(0);
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
     viewModel.readouts.isEditingLayerMask = false;
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathFromSelection")));
-    viewModel.workspace.statusText =
-        subpathCount == 1 ? L10n::string(QStringLiteral("imageEditor.status.pathFromSelection"))
-                          : L10n::format(QStringLiteral("imageEditor.status.pathContoursFromSelection"),
-                                         qint64(subpathCount));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathFromSelection")),
+                subpathCount == 1 ? L10n::string(QStringLiteral("imageEditor.status.pathFromSelection"))
+                                  : L10n::format(QStringLiteral("imageEditor.status.pathContoursFromSelection"),
+                                                 qint64(subpathCount)));
 }
 
 } // namespace nilt

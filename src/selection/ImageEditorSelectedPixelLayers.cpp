@@ -4,6 +4,7 @@
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
@@ -27,11 +28,6 @@ namespace {
 QString key(const char* text)
 {
     return QString::fromLatin1(text);
-}
-
-void setSelectedPixelLayersStatus(ImageEditorViewModel& viewModel, const char* text)
-{
-    viewModel.workspace.statusText = L10n::string(key(text));
 }
 
 bool hasActiveSmartFilter(const ImageEditorLayer& layer)
@@ -171,43 +167,43 @@ void copySelectionToLayer(ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection)
-        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.noSelection");
+        return setStatus(viewModel, "imageEditor.status.noSelection");
     if (!canCopySelection(viewModel))
-        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.operationFailed");
+        return setStatus(viewModel, "imageEditor.status.operationFailed");
     const std::optional<qsizetype> index = document.selectedLayerIndex();
     if (!index)
-        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionEmpty");
+        return setStatus(viewModel, "imageEditor.status.selectionEmpty");
     const ImageEditorLayer source = document.layers[std::size_t(*index)];
     const std::optional<ImageEditorExtractedPixels> pixels = extractFromLayer(viewModel, source);
     if (!pixels)
-        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionEmpty");
+        return setStatus(viewModel, "imageEditor.status.selectionEmpty");
     ImageEditorEdit edit(viewModel);
     insertAndSelect(viewModel,
                     layerFromSource(L10n::format(key("imageEditor.layer.selectionCopyName"), source.name), *pixels,
                                     source),
                     std::size_t(*index) + 1);
     edit.commit(L10n::string(key("imageEditor.history.selectionCopyLayer")));
-    setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionCopiedToLayer");
+    setStatus(viewModel, "imageEditor.status.selectionCopiedToLayer");
 }
 
 void cutSelectionToLayer(ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection)
-        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.noSelection");
+        return setStatus(viewModel, "imageEditor.status.noSelection");
     if (!canCopySelection(viewModel) || !canClearSelectionPixels(viewModel))
-        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.operationFailed");
+        return setStatus(viewModel, "imageEditor.status.operationFailed");
     const std::optional<qsizetype> index = document.selectedLayerIndex();
     if (!index)
-        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionEmpty");
+        return setStatus(viewModel, "imageEditor.status.selectionEmpty");
     const ImageEditorLayer source = document.layers[std::size_t(*index)];
     // The prepared layer is checked before the extraction, as a failure to
     // align it must win over an empty extraction.
     if (!pixelAlignedForEditing(source))
-        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionEmpty");
+        return setStatus(viewModel, "imageEditor.status.selectionEmpty");
     const std::optional<ImageEditorExtractedPixels> pixels = extractFromLayer(viewModel, source);
     if (!pixels)
-        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionEmpty");
+        return setStatus(viewModel, "imageEditor.status.selectionEmpty");
     std::expected<ImageEditorSelectionCut, QString> cut = selectionCutRemoval(viewModel);
     if (!cut) {
         viewModel.workspace.statusText = L10n::string(cut.error());
@@ -222,7 +218,7 @@ void cutSelectionToLayer(ImageEditorViewModel& viewModel)
                                     cut->layer),
                     std::size_t(cut->index) + 1);
     edit.commit(L10n::string(key("imageEditor.history.selectionCutLayer")));
-    setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionCutToLayer");
+    setStatus(viewModel, "imageEditor.status.selectionCutToLayer");
 }
 
 void copyMergedToLayer(ImageEditorViewModel& viewModel)
@@ -230,7 +226,7 @@ void copyMergedToLayer(ImageEditorViewModel& viewModel)
     const ImageEditorDocument& document = viewModel.document.get();
     const QSizeF canvas = document.canvasSize;
     if (!(canvas.width() > 0) || !(canvas.height() > 0))
-        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.operationFailed");
+        return setStatus(viewModel, "imageEditor.status.operationFailed");
     const PlatformImage composite = renderedImage(document);
     const QRectF whole(QPointF(0, 0), canvas);
     std::optional<ImageEditorExtractedPixels> pixels;
@@ -239,11 +235,11 @@ void copyMergedToLayer(ImageEditorViewModel& viewModel)
         pixels = extractSelectedPixels(composite, whole, *document.selection,
                                        viewModel.selectionSettings.feather.get(), canvas);
         if (!pixels)
-            return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionEmpty");
+            return setStatus(viewModel, "imageEditor.status.selectionEmpty");
         name = L10n::string(key("imageEditor.layer.mergedSelectionCopyName"));
     } else {
         if (!composite.hasBitmap())
-            return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.operationFailed");
+            return setStatus(viewModel, "imageEditor.status.operationFailed");
         pixels = ImageEditorExtractedPixels{bitmapBackedCopy(composite), whole};
         name = L10n::string(key("imageEditor.layer.mergedCopyName"));
     }
@@ -253,7 +249,7 @@ void copyMergedToLayer(ImageEditorViewModel& viewModel)
     layer.frame = pixels->rect;
     insertAndSelect(viewModel, std::move(layer), viewModel.document.get().layers.size());
     edit.commit(L10n::string(key("imageEditor.history.selectionCopyMergedLayer")));
-    setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionCopiedMergedToLayer");
+    setStatus(viewModel, "imageEditor.status.selectionCopiedMergedToLayer");
 }
 
 void copyToNewLayer(ImageEditorViewModel& viewModel)

@@ -5,6 +5,7 @@
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "document/selection/ImageEditorSelectionReshaping.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "pixels/ImageEditorRGBAImage.h"
 #include "platform/L10n.h"
@@ -124,9 +125,7 @@ void transformSelectedPixels(ImageEditorViewModel& viewModel,
 {
     viewModel.finishLiveTransactions();
     const ImageEditorDocument& document = viewModel.document.get();
-    const auto fail = [&viewModel] {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
-    };
+    const auto fail = [&viewModel] { setStatus(viewModel, "imageEditor.status.operationFailed"); };
     if (!document.selection)
         return fail();
     const ImageEditorSelection old = *document.selection;
@@ -149,7 +148,7 @@ void transformSelectedPixels(ImageEditorViewModel& viewModel,
         }
     }
     if (!anyChanged && selectionUnchanged) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectionUnchanged"));
+        setStatus(viewModel, "imageEditor.status.selectionUnchanged");
         return;
     }
     ImageEditorDocument changed = document;

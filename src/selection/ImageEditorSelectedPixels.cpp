@@ -4,6 +4,7 @@
 #include "document/selection/ImageEditorSelectionCoverage.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "pixels/ImageEditorMaskSampling.h"
@@ -95,7 +96,7 @@ bool commitLayerImageChanges(ImageEditorViewModel& viewModel, ImageEditorLayerIm
                              const char* statusOne, const char* statusMany, ImageEditorLayerRectWrites writes)
 {
     if (changes.empty() && writes.empty()) {
-        viewModel.workspace.statusText = L10n::string(QString::fromLatin1(unchangedStatus));
+        setStatus(viewModel, unchangedStatus);
         return false;
     }
     ImageEditorEdit edit(viewModel);

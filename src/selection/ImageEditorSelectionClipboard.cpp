@@ -4,6 +4,7 @@
 #include "document/import/ImagePNGData.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorInsertedLayerSelection.h"
 #include "editor/import/ImageEditorLayerFileImportPolicy.h"
@@ -36,7 +37,7 @@ namespace Writer = ClipboardImageWriter;
 
 bool selectionClipboardFail(ImageEditorViewModel& viewModel, const char* key)
 {
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
+    setStatus(viewModel, key);
     return false;
 }
 
@@ -104,7 +105,7 @@ bool copySelectionToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipb
     const std::optional<QByteArray> frame = Writer::frameJsonData(pixels->rect);
     if (!frame || !writeImage(clipboard, pixels->image, layer->name + QStringLiteral("-selection.png"), *frame))
         return selectionClipboardFail(viewModel, "imageEditor.status.selectionCopyToClipboardFailed");
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectionCopiedToClipboard"));
+    setStatus(viewModel, "imageEditor.status.selectionCopiedToClipboard");
     return true;
 }
 
@@ -168,7 +169,7 @@ bool copySelectedLayersToClipboard(ImageEditorViewModel& viewModel, QClipboard* 
     if (!Writer::write(clipboard, png, cropped, documentBaseName(document) + QStringLiteral("-selected-layers.png"),
                        payloads))
         return selectionClipboardFail(viewModel, "imageEditor.status.selectedLayersCopyToClipboardFailed");
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectedLayersCopiedToClipboard"));
+    setStatus(viewModel, "imageEditor.status.selectedLayersCopiedToClipboard");
     return true;
 }
 
@@ -182,7 +183,7 @@ bool cutSelectedLayersToClipboard(ImageEditorViewModel& viewModel, QClipboard* c
         return false;
     if (!deleteLayers(viewModel, L10n::string(QStringLiteral("imageEditor.history.selectedLayerCutToClipboard"))))
         return selectionClipboardFail(viewModel, "imageEditor.status.selectedLayerCutToClipboardFailed");
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectedLayerCutToClipboard"));
+    setStatus(viewModel, "imageEditor.status.selectedLayerCutToClipboard");
     return true;
 }
 
@@ -205,7 +206,7 @@ bool copyMergedToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipboar
     const std::optional<QByteArray> frame = Writer::frameJsonData(pixels.rect);
     if (!frame || !writeImage(clipboard, pixels.image, document.sourceName + QStringLiteral("-merged.png"), *frame))
         return selectionClipboardFail(viewModel, "imageEditor.status.copyMergedToClipboardFailed");
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.copyMergedToClipboard"));
+    setStatus(viewModel, "imageEditor.status.copyMergedToClipboard");
     return true;
 }
 

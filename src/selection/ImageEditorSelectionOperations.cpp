@@ -3,6 +3,7 @@
 #include "document/selection/ImageEditorSelectionCombining.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
@@ -13,11 +14,6 @@
 
 namespace nilt {
 namespace {
-
-void setSelectionOperationsStatus(ImageEditorViewModel& viewModel, const QString& text)
-{
-    viewModel.workspace.statusText = text;
-}
 
 // What a clear leaves for Reselect: the selection when it selects any of
 // the canvas, otherwise nothing (an empty selection is not worth bringing
@@ -38,13 +34,13 @@ bool applySelection(ImageEditorViewModel& viewModel, const ImageEditorSelection&
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection
         && (effective == ImageEditorSelectionMode::subtract || effective == ImageEditorSelectionMode::intersect)) {
-        setSelectionOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.noSelection")));
+        setStatus(viewModel, "imageEditor.status.noSelection");
         return false;
     }
     std::optional<ImageEditorSelection> result =
         combined(document.selection, selection, effective, document.canvasSize);
     if (selectionsMatch(result, document.selection, document.canvasSize)) {
-        setSelectionOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.selectionUnchanged")));
+        setStatus(viewModel, "imageEditor.status.selectionUnchanged");
         return false;
     }
     const bool isEmpty = !result.has_value();
@@ -57,8 +53,9 @@ bool applySelection(ImageEditorViewModel& viewModel, const ImageEditorSelection&
     const QString key =
         effective == ImageEditorSelectionMode::replace ? historyTitleKey : nilt::historyTitleKey(effective);
     edit.commit(L10n::string(key));
-    setSelectionOperationsStatus(viewModel, isEmpty ? L10n::string(QStringLiteral("imageEditor.status.selectionEmpty"))
-                                 : L10n::string(QStringLiteral("imageEditor.status.selectionCreated")));
+    setStatusText(viewModel,
+                  isEmpty ? L10n::string(QStringLiteral("imageEditor.status.selectionEmpty"))
+                          : L10n::string(QStringLiteral("imageEditor.status.selectionCreated")));
     return true;
 }
 
@@ -72,7 +69,7 @@ void clearSelection(ImageEditorViewModel& viewModel)
     if (settings.isQuickMaskMode.get() && settings.quickMaskSelectionOriginUndoIndex
         && selectionsMatch(document.selection, fullCanvasSelection(canvasSize), canvasSize)) {
         viewModel.exitQuickMaskMode();
-        setSelectionOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.selectionCleared")));
+        setStatus(viewModel, "imageEditor.status.selectionCleared");
         return;
     }
     ImageEditorEdit edit(viewModel);
@@ -80,7 +77,7 @@ void clearSelection(ImageEditorViewModel& viewModel)
     viewModel.document.modify([](ImageEditorDocument& changed) { changed.selection.reset(); });
     viewModel.exitQuickMaskMode();
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionCleared")));
-    setSelectionOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.selectionCleared")));
+    setStatus(viewModel, "imageEditor.status.selectionCleared");
 }
 
 void clearSelectionWithoutHistory(ImageEditorViewModel& viewModel)
@@ -102,7 +99,7 @@ void invertSelection(ImageEditorViewModel& viewModel)
         changed.selection->isInverted = !changed.selection->isInverted;
     });
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionInverted")));
-    setSelectionOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.selectionInverted")));
+    setStatus(viewModel, "imageEditor.status.selectionInverted");
 }
 
 void selectMarqueeShape(ImageEditorViewModel& viewModel, ImageEditorMarqueeShape shape)

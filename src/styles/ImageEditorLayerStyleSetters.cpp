@@ -7,6 +7,7 @@
 #include "document/project/ImageEditorProjectLayerStyle.h"
 #include "document/styles/ImageEditorLayerStyle.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/styles/ImageEditorGradientOverlayStopDraftEditing.h"
 #include "platform/L10n.h"
@@ -22,14 +23,9 @@ using Style = ImageEditorLayerStyle;
 using Context = ImageEditorLayerStyleChangeContext;
 namespace StyleNumbers = ImageEditorLayerStyleNumbers;
 
-void setLayerStyleSettersStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
-}
-
 int layerStyleSettersRefuse(ImageEditorViewModel& viewModel)
 {
-    setLayerStyleSettersStatus(viewModel, "imageEditor.status.operationFailed");
+    setStatus(viewModel, "imageEditor.status.operationFailed");
     return 0;
 }
 
@@ -126,7 +122,7 @@ int updateLayerStyleTargets(ImageEditorViewModel& viewModel, const ImageEditorLa
 {
     const std::vector<qsizetype> targets = layerStyleTargetIndices(viewModel);
     if (targets.empty()) {
-        setLayerStyleSettersStatus(viewModel, "imageEditor.status.layerLocked");
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return 0;
     }
     const ImageEditorDocument& current = viewModel.document.get();

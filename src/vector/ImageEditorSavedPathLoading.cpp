@@ -1,6 +1,7 @@
 #include "vector/ImageEditorSavedPathLoading.h"
 
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -85,7 +86,7 @@ std::optional<ImageEditorLayer> loadSavedPath(ImageEditorViewModel& viewModel, c
     std::optional<ImageEditorLayer> layer =
         found == paths.end() ? std::nullopt : pathLayerFromSavedPath(viewModel, *found);
     if (!layer) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.savedPathMissing"));
+        setStatus(viewModel, "imageEditor.status.savedPathMissing");
         return std::nullopt;
     }
     const QString name = found->name;

@@ -1,6 +1,7 @@
 #include "vector/ImageEditorSavedPathOperations.h"
 
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "platform/TextRules.h"
@@ -19,13 +20,11 @@ std::optional<int> indexOf(const ImageEditorViewModel& viewModel, const QUuid& i
     return found == paths.end() ? std::nullopt : std::optional<int>(int(found - paths.begin()));
 }
 
-void setSavedPathOperationsStatus(ImageEditorViewModel& viewModel, const QString& text) { viewModel.workspace.statusText = text; }
-
 bool reportMissing(ImageEditorViewModel& viewModel, const QUuid& id)
 {
     if (indexOf(viewModel, id))
         return false;
-    setSavedPathOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathMissing")));
+    setStatus(viewModel, "imageEditor.status.savedPathMissing");
     return true;
 }
 
@@ -39,7 +38,7 @@ void selectSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
     document.selectedSavedPathID = id;
     const QString name = document.savedPaths[std::size_t(*indexOf(viewModel, id))].name;
     viewModel.document = std::move(document);
-    setSavedPathOperationsStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathSelected"), name));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathSelected"), name));
 }
 
 void renameSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, const QString& name)
@@ -48,7 +47,7 @@ void renameSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, const QSt
         return;
     const std::optional<QString> normalized = normalizedSavedPathName(name);
     if (!normalized) {
-        setSavedPathOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathNameRequired")));
+        setStatus(viewModel, "imageEditor.status.savedPathNameRequired");
         return;
     }
     const std::size_t index = std::size_t(*indexOf(viewModel, id));
@@ -59,7 +58,7 @@ void renameSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, const QSt
     document.savedPaths[index].name = *normalized;
     document.selectedSavedPathID = id;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathRename")));
-    setSavedPathOperationsStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathRenamed"), *normalized));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathRenamed"), *normalized));
 }
 
 bool reorderSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, int destination, const QString& statusKey)
@@ -77,7 +76,7 @@ bool reorderSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, int dest
     document.savedPaths.insert(document.savedPaths.begin() + destination, moved);
     document.selectedSavedPathID = id;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathReorder")));
-    setSavedPathOperationsStatus(viewModel, L10n::format(statusKey, moved.name));
+    setStatusText(viewModel, L10n::format(statusKey, moved.name));
     return true;
 }
 
@@ -120,7 +119,7 @@ void deleteSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
                 document.savedPaths[std::size_t(std::min(index, int(document.savedPaths.size()) - 1))].id;
     }
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathDelete")));
-    setSavedPathOperationsStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathDeleted"), name));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathDeleted"), name));
 }
 
 bool moveSavedPathToTop(ImageEditorViewModel& viewModel, const QUuid& id)
@@ -146,16 +145,17 @@ bool setSavedPathVisibility(ImageEditorViewModel& viewModel, const QUuid& id, bo
         return true;
     const QString name = path.name;
     viewModel.document.modify([&](ImageEditorDocument& document) { document.savedPaths[std::size_t(index)].isVisible = visible; });
-    setSavedPathOperationsStatus(viewModel, L10n::format(visible ? QStringLiteral("imageEditor.status.savedPathVisible")
-                                              : QStringLiteral("imageEditor.status.savedPathHidden"),
-                                      name));
+    setStatusText(viewModel,
+                  L10n::format(visible ? QStringLiteral("imageEditor.status.savedPathVisible")
+                                       : QStringLiteral("imageEditor.status.savedPathHidden"),
+                               name));
     return true;
 }
 
 std::optional<ImageEditorSavedPath> duplicateSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
 {
     if (qsizetype(viewModel.document.get().savedPaths.size()) >= ImageEditorSavedPath::maximumCount) {
-        setSavedPathOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathLimitReached")));
+        setStatus(viewModel, "imageEditor.status.savedPathLimitReached");
         return std::nullopt;
     }
     if (reportMissing(viewModel, id))
@@ -166,7 +166,7 @@ std::optional<ImageEditorSavedPath> duplicateSavedPath(ImageEditorViewModel& vie
                                     source.isClosed, false};
     const std::optional<ImageEditorSavedPath> fitted = copy.sanitized(viewModel.document.get().canvasSize);
     if (!fitted) {
-        setSavedPathOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathMissing")));
+        setStatus(viewModel, "imageEditor.status.savedPathMissing");
         return std::nullopt;
     }
     ImageEditorEdit edit(viewModel);
@@ -174,7 +174,7 @@ std::optional<ImageEditorSavedPath> duplicateSavedPath(ImageEditorViewModel& vie
     document.savedPaths.insert(document.savedPaths.begin() + index + 1, *fitted);
     document.selectedSavedPathID = fitted->id;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathDuplicate")));
-    setSavedPathOperationsStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathDuplicated"), fitted->name));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathDuplicated"), fitted->name));
     return fitted;
 }
 
@@ -238,13 +238,13 @@ std::optional<qsizetype> selectedSavedPathIndex(const ImageEditorViewModel& view
 std::optional<ImageEditorSavedPath> createSavedPath(ImageEditorViewModel& viewModel, const std::optional<QString>& name)
 {
     if (qsizetype(viewModel.document.get().savedPaths.size()) >= ImageEditorSavedPath::maximumCount) {
-        setSavedPathOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathLimitReached")));
+        setStatus(viewModel, "imageEditor.status.savedPathLimitReached");
         return std::nullopt;
     }
     const QString chosen = normalizedSavedPathName(name).value_or(defaultSavedPathName(viewModel));
     const std::optional<ImageEditorSavedPath> path = workingPathAsSavedPath(viewModel, QUuid::createUuid(), chosen, false);
     if (!path) {
-        setSavedPathOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathRequiresPath")));
+        setStatus(viewModel, "imageEditor.status.savedPathRequiresPath");
         return std::nullopt;
     }
     ImageEditorEdit edit(viewModel);
@@ -252,7 +252,7 @@ std::optional<ImageEditorSavedPath> createSavedPath(ImageEditorViewModel& viewMo
     document.savedPaths.push_back(*path);
     document.selectedSavedPathID = path->id;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathCreate")));
-    setSavedPathOperationsStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathCreated"), path->name));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathCreated"), path->name));
     return path;
 }
 
@@ -265,7 +265,7 @@ bool updateSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
     const std::optional<ImageEditorSavedPath> captured =
         workingPathAsSavedPath(viewModel, stored.id, stored.name, stored.isVisible);
     if (!captured) {
-        setSavedPathOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathRequiresPath")));
+        setStatus(viewModel, "imageEditor.status.savedPathRequiresPath");
         return false;
     }
     if (*captured == stored)
@@ -275,7 +275,7 @@ bool updateSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
     document.savedPaths[index] = *captured;
     document.selectedSavedPathID = id;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathUpdate")));
-    setSavedPathOperationsStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathUpdated"), stored.name));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathUpdated"), stored.name));
     return true;
 }
 

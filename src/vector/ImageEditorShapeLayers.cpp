@@ -4,6 +4,7 @@
 #include "document/ImageEditorShapeContent.h"
 #include "document/vector/ImageEditorShapeOutline.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/ImageLimits.h"
@@ -141,7 +142,7 @@ void updateShapeLayers(ImageEditorViewModel& viewModel, std::optional<double> co
         }
     }
     if (targets.empty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const RGBAColor color = viewModel.colors.foregroundColor.get();

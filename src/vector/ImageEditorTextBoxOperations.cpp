@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
@@ -171,7 +172,7 @@ void convertTextLayers(ImageEditorViewModel& viewModel, ImageEditorTextLayoutMod
 {
     const auto targets = textLayoutConversionTargetIndices(viewModel, mode);
     if (targets.empty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const bool toParagraph = mode == ImageEditorTextLayoutMode::paragraph;
@@ -191,7 +192,7 @@ void fitTextBoxes(ImageEditorViewModel& viewModel, ImageEditorTextBoxFitMode mod
 {
     const auto targets = textBoxFitTargetIndices(viewModel, mode);
     if (targets.empty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     commit(

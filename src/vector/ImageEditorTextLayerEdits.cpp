@@ -1,6 +1,7 @@
 #include "vector/ImageEditorTextLayerEdits.h"
 
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorTextLayerNames.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
@@ -27,7 +28,7 @@ std::optional<QString> trimmedText(ImageEditorViewModel& viewModel)
     const QString text = viewModel.textTool.textValue.get().trimmed();
     if (!text.isEmpty())
         return text;
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.textEmpty"));
+    setStatus(viewModel, "imageEditor.status.textEmpty");
     return std::nullopt;
 }
 
@@ -81,7 +82,7 @@ bool updateTargets(ImageEditorViewModel& viewModel, const std::vector<std::size_
         }
     }
     if (targets.empty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     const Text controls = textContentFromControls(viewModel, *text);
