@@ -149,8 +149,8 @@ void mergeVisibleLayers(ImageEditorViewModel& viewModel)
     }
     ImageEditorEdit edit(viewModel);
     storeMergedLayers(viewModel, std::move(plan->layers), {plan->primarySelectionID}, plan->primarySelectionID);
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerMergeVisible")));
-    setStatus(viewModel, "imageEditor.status.layerMergeVisible");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerMergeVisible")),
+                L10n::string(QStringLiteral("imageEditor.status.layerMergeVisible")));
 }
 
 void flattenImage(ImageEditorViewModel& viewModel)
@@ -169,8 +169,8 @@ void flattenImage(ImageEditorViewModel& viewModel)
         });
     const ImageEditorLayer background = ImageEditorLayer::background(bitmapBackedCopy(onWhite.value_or(composite)));
     storeMergedLayers(viewModel, {background}, {background.id}, background.id);
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerFlatten")));
-    setStatus(viewModel, "imageEditor.status.layerFlattened");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerFlatten")),
+                L10n::string(QStringLiteral("imageEditor.status.layerFlattened")));
 }
 
 std::vector<QUuid> visibleContentLayerIDs(const ImageEditorViewModel& viewModel)

@@ -159,8 +159,8 @@ void layerFromBackground(ImageEditorViewModel& viewModel)
     document.selectedLayerIDs = {layer.id};
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerFromBackground")));
-    setStatus(viewModel, "imageEditor.status.layerFromBackground");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerFromBackground")),
+                L10n::string(QStringLiteral("imageEditor.status.layerFromBackground")));
 }
 
 void backgroundFromLayer(ImageEditorViewModel& viewModel)
@@ -195,8 +195,8 @@ void backgroundFromLayer(ImageEditorViewModel& viewModel)
     document.selectedLayerIDs = {source.id};
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.backgroundFromLayer")));
-    setStatus(viewModel, "imageEditor.status.backgroundFromLayer");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.backgroundFromLayer")),
+                L10n::string(QStringLiteral("imageEditor.status.backgroundFromLayer")));
 }
 
 std::optional<PlatformImage> flattenedBackgroundImage(const ImageEditorViewModel& viewModel,

@@ -139,8 +139,8 @@ bool trimTransparentPixelsOfSelectedLayers(ImageEditorViewModel& viewModel)
         if (const auto it = trimmed.find(layer.id); it != trimmed.end())
             layer = it->second;
     }
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerTrimTransparentPixels")));
-    setStatus(viewModel, "imageEditor.status.layerTrimTransparentPixels");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerTrimTransparentPixels")),
+                L10n::string(QStringLiteral("imageEditor.status.layerTrimTransparentPixels")));
     return true;
 }
 
@@ -176,8 +176,8 @@ void trimActiveLayerTransparentPixels(ImageEditorViewModel& viewModel)
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& changed = edit.document();
     changed.layers[std::size_t(index)] = std::move(*trimmed);
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerTrimTransparentPixels")));
-    setStatus(viewModel, "imageEditor.status.layerTrimTransparentPixels");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerTrimTransparentPixels")),
+                L10n::string(QStringLiteral("imageEditor.status.layerTrimTransparentPixels")));
 }
 
 } // namespace nilt

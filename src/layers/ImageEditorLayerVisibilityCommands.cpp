@@ -129,8 +129,8 @@ void showAllLayers(ImageEditorViewModel& viewModel)
         changes.emplace(i, true);
     ImageEditorEdit edit(viewModel);
     writeVisibility(viewModel, changes);
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerShowAll")));
-    setStatus(viewModel, "imageEditor.status.layerShowAll");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerShowAll")),
+                L10n::string(QStringLiteral("imageEditor.status.layerShowAll")));
 }
 
 std::set<QUuid> isolationRequiredLayerIDs(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
@@ -308,8 +308,8 @@ bool restoreLayerVisibility(ImageEditorViewModel& viewModel)
     ImageEditorEdit edit(viewModel);
     writeVisibility(viewModel, changes);
     clearLayerIsolation(viewModel);
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerVisibilityRestore")));
-    setStatus(viewModel, "imageEditor.status.layerVisibilityRestored");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerVisibilityRestore")),
+                L10n::string(QStringLiteral("imageEditor.status.layerVisibilityRestored")));
     return true;
 }
 

@@ -88,8 +88,8 @@ void makeVectorMaskFromPath(ImageEditorViewModel& viewModel)
     document.selectedLayerIDs = {targetID};
     viewModel.document = std::move(document);
     clearPathSelection(viewModel, std::nullopt);
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathVectorMask")));
-    setStatus(viewModel, "imageEditor.status.pathVectorMask");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathVectorMask")),
+                L10n::string(QStringLiteral("imageEditor.status.pathVectorMask")));
 }
 
 void makeLayerMaskFromPath(ImageEditorViewModel& viewModel)
@@ -119,8 +119,8 @@ void makeLayerMaskFromPath(ImageEditorViewModel& viewModel)
     masked.maskFeather = 0;
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathLayerMask")));
-    setStatus(viewModel, "imageEditor.status.pathLayerMask");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathLayerMask")),
+                L10n::string(QStringLiteral("imageEditor.status.pathLayerMask")));
 }
 
 std::optional<ImageEditorLayer> vectorMaskPathLayer(const ImageEditorViewModel& viewModel,
@@ -188,8 +188,8 @@ void editVectorMaskPath(ImageEditorViewModel& viewModel)
     viewModel.document = std::move(document);
     clearPathSelection(viewModel, qint64(0));
     viewModel.readouts.isEditingLayerMask = false;
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.vectorMaskEditPath")));
-    setStatus(viewModel, "imageEditor.status.vectorMaskEditPath");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.vectorMaskEditPath")),
+                L10n::string(QStringLiteral("imageEditor.status.vectorMaskEditPath")));
 }
 
 } // namespace nilt

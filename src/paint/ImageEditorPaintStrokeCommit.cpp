@@ -452,8 +452,8 @@ void applyGradientToLayerMask(ImageEditorViewModel& viewModel, QPointF from, QPo
     }
     ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& current) { current.layers[std::size_t(*index)].mask = result; });
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerMaskGradient")));
-    setStatus(viewModel, "imageEditor.status.gradientApplied");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerMaskGradient")),
+                L10n::string(QStringLiteral("imageEditor.status.gradientApplied")));
 }
 
 } // namespace

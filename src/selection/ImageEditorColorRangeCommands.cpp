@@ -195,8 +195,8 @@ void growSelection(ImageEditorViewModel& viewModel, std::optional<double> tolera
     }
     ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&result](ImageEditorDocument& changed) { changed.selection = result; });
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionGrow")));
-    setStatus(viewModel, "imageEditor.status.selectionGrown");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionGrow")),
+                L10n::string(QStringLiteral("imageEditor.status.selectionGrown")));
 }
 
 std::optional<QPointF> colorRangeSourcePoint(QPointF location, QSizeF boxSize, QSizeF imageSize)

@@ -182,8 +182,8 @@ void copySelectionToLayer(ImageEditorViewModel& viewModel)
                     layerFromSource(L10n::format(key("imageEditor.layer.selectionCopyName"), source.name), *pixels,
                                     source),
                     std::size_t(*index) + 1);
-    edit.commit(L10n::string(key("imageEditor.history.selectionCopyLayer")));
-    setStatus(viewModel, "imageEditor.status.selectionCopiedToLayer");
+    edit.commit(L10n::string(key("imageEditor.history.selectionCopyLayer")),
+                L10n::string(QStringLiteral("imageEditor.status.selectionCopiedToLayer")));
 }
 
 void cutSelectionToLayer(ImageEditorViewModel& viewModel)
@@ -217,8 +217,8 @@ void cutSelectionToLayer(ImageEditorViewModel& viewModel)
                     layerFromSource(L10n::format(key("imageEditor.layer.selectionCutName"), source.name), *pixels,
                                     cut->layer),
                     std::size_t(cut->index) + 1);
-    edit.commit(L10n::string(key("imageEditor.history.selectionCutLayer")));
-    setStatus(viewModel, "imageEditor.status.selectionCutToLayer");
+    edit.commit(L10n::string(key("imageEditor.history.selectionCutLayer")),
+                L10n::string(QStringLiteral("imageEditor.status.selectionCutToLayer")));
 }
 
 void copyMergedToLayer(ImageEditorViewModel& viewModel)
@@ -248,8 +248,8 @@ void copyMergedToLayer(ImageEditorViewModel& viewModel)
     layer.image = pixels->image;
     layer.frame = pixels->rect;
     insertAndSelect(viewModel, std::move(layer), viewModel.document.get().layers.size());
-    edit.commit(L10n::string(key("imageEditor.history.selectionCopyMergedLayer")));
-    setStatus(viewModel, "imageEditor.status.selectionCopiedMergedToLayer");
+    edit.commit(L10n::string(key("imageEditor.history.selectionCopyMergedLayer")),
+                L10n::string(QStringLiteral("imageEditor.status.selectionCopiedMergedToLayer")));
 }
 
 void copyToNewLayer(ImageEditorViewModel& viewModel)

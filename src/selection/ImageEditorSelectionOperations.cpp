@@ -52,10 +52,9 @@ bool applySelection(ImageEditorViewModel& viewModel, const ImageEditorSelection&
     viewModel.document = std::move(changed);
     const QString key =
         effective == ImageEditorSelectionMode::replace ? historyTitleKey : nilt::historyTitleKey(effective);
-    edit.commit(L10n::string(key));
-    setStatusText(viewModel,
-                  isEmpty ? L10n::string(QStringLiteral("imageEditor.status.selectionEmpty"))
-                          : L10n::string(QStringLiteral("imageEditor.status.selectionCreated")));
+    edit.commit(L10n::string(key),
+                isEmpty ? L10n::string(QStringLiteral("imageEditor.status.selectionEmpty"))
+                        : L10n::string(QStringLiteral("imageEditor.status.selectionCreated")));
     return true;
 }
 
@@ -76,8 +75,8 @@ void clearSelection(ImageEditorViewModel& viewModel)
     viewModel.colors.reselectableSelection = reselectable(*document.selection, canvasSize);
     viewModel.document.modify([](ImageEditorDocument& changed) { changed.selection.reset(); });
     viewModel.exitQuickMaskMode();
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionCleared")));
-    setStatus(viewModel, "imageEditor.status.selectionCleared");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionCleared")),
+                L10n::string(QStringLiteral("imageEditor.status.selectionCleared")));
 }
 
 void clearSelectionWithoutHistory(ImageEditorViewModel& viewModel)
@@ -98,8 +97,8 @@ void invertSelection(ImageEditorViewModel& viewModel)
     viewModel.document.modify([](ImageEditorDocument& changed) {
         changed.selection->isInverted = !changed.selection->isInverted;
     });
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionInverted")));
-    setStatus(viewModel, "imageEditor.status.selectionInverted");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionInverted")),
+                L10n::string(QStringLiteral("imageEditor.status.selectionInverted")));
 }
 
 void selectMarqueeShape(ImageEditorViewModel& viewModel, ImageEditorMarqueeShape shape)

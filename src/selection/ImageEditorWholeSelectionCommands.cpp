@@ -76,8 +76,8 @@ void saveSelection(ImageEditorViewModel& viewModel)
     }
     ImageEditorEdit edit(viewModel);
     viewModel.document.modify([](ImageEditorDocument& changed) { changed.savedSelection = changed.selection; });
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionSaved")));
-    setStatus(viewModel, "imageEditor.status.selectionSaved");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionSaved")),
+                L10n::string(QStringLiteral("imageEditor.status.selectionSaved")));
 }
 
 void reselect(ImageEditorViewModel& viewModel)

@@ -410,8 +410,8 @@ int setLayerStyleLightAngle(ImageEditorViewModel& viewModel, double degrees, Ima
         updated.globalLightAngle = a;
     for (auto& [index, style] : changes)
         updated.layers[size_t(index)].style = std::move(style);
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerStyle")));
-    setStatus(viewModel, "imageEditor.status.layerStyleUpdated");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerStyle")),
+                L10n::string(QStringLiteral("imageEditor.status.layerStyleUpdated")));
     return int(changes.size());
 }
 

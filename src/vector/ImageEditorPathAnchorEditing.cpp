@@ -463,8 +463,8 @@ bool deleteAnchor(ImageEditorViewModel& viewModel, qsizetype layerIndex, std::si
     replaceCanvasPathSubpath(viewModel, layerIndex, kept, subpath, qsizetype(subpathIndex));
     viewModel.readouts.selectedPathAnchorIndex = qint64(std::min(anchorIndex, subpath.size() - 1));
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathAnchorDelete")));
-    setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.pathAnchorDeleted")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathAnchorDelete")),
+                L10n::string(QStringLiteral("imageEditor.status.pathAnchorDeleted")));
     return true;
 }
 
@@ -547,9 +547,9 @@ void convertPenAnchor(ImageEditorViewModel& viewModel, const ImageEditorPenAncho
     }
     ImageEditorEdit edit(viewModel);
     replaceCanvasPathSubpath(viewModel, layerIndex, kept, subpath, target.subpathIndex);
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathHandlesUpdate")));
-    setStatusText(viewModel, L10n::string(handles ? QStringLiteral("imageEditor.status.pathHandlesSmoothed")
-                                              : QStringLiteral("imageEditor.status.pathHandlesCleared")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathHandlesUpdate")),
+                L10n::string(handles ? QStringLiteral("imageEditor.status.pathHandlesSmoothed")
+                                     : QStringLiteral("imageEditor.status.pathHandlesCleared")));
 }
 
 bool insertPathAnchorOnSegment(ImageEditorViewModel& viewModel, QPointF point)
@@ -589,8 +589,8 @@ bool insertPathAnchorOnSegment(ImageEditorViewModel& viewModel, QPointF point)
     viewModel.readouts.selectedPathSubpathIndex = hit->subpathIndex;
     viewModel.readouts.selectedPathAnchorIndex = qint64(at);
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathAnchorInsert")));
-    setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.pathAnchorInserted")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathAnchorInsert")),
+                L10n::string(QStringLiteral("imageEditor.status.pathAnchorInserted")));
     return true;
 }
 
@@ -664,8 +664,8 @@ void insertPathAnchorAfterSelectedAnchor(ImageEditorViewModel& viewModel)
     replaceCanvasPathSubpath(viewModel, selected->layerIndex, selected->content, subpath, qsizetype(selected->subpath));
     viewModel.readouts.selectedPathAnchorIndex = qint64(start + 1);
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathAnchorInsert")));
-    setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.pathAnchorInserted")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathAnchorInsert")),
+                L10n::string(QStringLiteral("imageEditor.status.pathAnchorInserted")));
 }
 
 void setSelectedPathAnchorPosition(ImageEditorViewModel& viewModel, double x, double y)
@@ -686,8 +686,8 @@ void setSelectedPathAnchorPosition(ImageEditorViewModel& viewModel, double x, do
     ImageEditorEdit edit(viewModel);
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
     updatePathAnchorMove(viewModel, target, false, false);
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathAnchorMove")));
-    setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.pathAnchorMoved")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathAnchorMove")),
+                L10n::string(QStringLiteral("imageEditor.status.pathAnchorMoved")));
 }
 
 void setSelectedPathAnchorX(ImageEditorViewModel& viewModel, double x)

@@ -187,10 +187,9 @@ bool continuePenPath(ImageEditorViewModel& viewModel, const std::vector<ImageEdi
     selectOnly(document, *layerID);
     viewModel.document = std::move(document);
     selectJoinedAnchor(viewModel, subpath, closed ? 0 : qint64(anchors.size()) - 1);
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathAnchorInsert")));
-    setStatusText(viewModel,
-                  L10n::string(closed ? QStringLiteral("imageEditor.status.penClosed")
-                                      : QStringLiteral("imageEditor.status.penOpen")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathAnchorInsert")),
+                L10n::string(closed ? QStringLiteral("imageEditor.status.penClosed")
+                                    : QStringLiteral("imageEditor.status.penOpen")));
     return true;
 }
 

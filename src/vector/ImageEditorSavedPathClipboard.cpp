@@ -131,8 +131,8 @@ std::optional<ImageEditorSavedPath> pasteSavedPath(ImageEditorViewModel& viewMod
     ImageEditorDocument& document = edit.document();
     document.savedPaths.push_back(*fitted);
     document.selectedSavedPathID = fitted->id;
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathPaste")));
-    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathPasted"), fitted->name));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathPaste")),
+                L10n::format(QStringLiteral("imageEditor.status.savedPathPasted"), fitted->name));
     return fitted;
 }
 

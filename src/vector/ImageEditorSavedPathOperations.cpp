@@ -57,8 +57,8 @@ void renameSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, const QSt
     ImageEditorDocument& document = edit.document();
     document.savedPaths[index].name = *normalized;
     document.selectedSavedPathID = id;
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathRename")));
-    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathRenamed"), *normalized));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathRename")),
+                L10n::format(QStringLiteral("imageEditor.status.savedPathRenamed"), *normalized));
 }
 
 bool reorderSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, int destination, const QString& statusKey)
@@ -75,8 +75,8 @@ bool reorderSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, int dest
     document.savedPaths.erase(document.savedPaths.begin() + from);
     document.savedPaths.insert(document.savedPaths.begin() + destination, moved);
     document.selectedSavedPathID = id;
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathReorder")));
-    setStatusText(viewModel, L10n::format(statusKey, moved.name));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathReorder")),
+                L10n::format(statusKey, moved.name));
     return true;
 }
 
@@ -118,8 +118,8 @@ void deleteSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
             document.selectedSavedPathID =
                 document.savedPaths[std::size_t(std::min(index, int(document.savedPaths.size()) - 1))].id;
     }
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathDelete")));
-    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathDeleted"), name));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathDelete")),
+                L10n::format(QStringLiteral("imageEditor.status.savedPathDeleted"), name));
 }
 
 bool moveSavedPathToTop(ImageEditorViewModel& viewModel, const QUuid& id)
@@ -173,8 +173,8 @@ std::optional<ImageEditorSavedPath> duplicateSavedPath(ImageEditorViewModel& vie
     ImageEditorDocument& document = edit.document();
     document.savedPaths.insert(document.savedPaths.begin() + index + 1, *fitted);
     document.selectedSavedPathID = fitted->id;
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathDuplicate")));
-    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathDuplicated"), fitted->name));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathDuplicate")),
+                L10n::format(QStringLiteral("imageEditor.status.savedPathDuplicated"), fitted->name));
     return fitted;
 }
 
@@ -251,8 +251,8 @@ std::optional<ImageEditorSavedPath> createSavedPath(ImageEditorViewModel& viewMo
     ImageEditorDocument& document = edit.document();
     document.savedPaths.push_back(*path);
     document.selectedSavedPathID = path->id;
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathCreate")));
-    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathCreated"), path->name));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathCreate")),
+                L10n::format(QStringLiteral("imageEditor.status.savedPathCreated"), path->name));
     return path;
 }
 
@@ -274,8 +274,8 @@ bool updateSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
     ImageEditorDocument& document = edit.document();
     document.savedPaths[index] = *captured;
     document.selectedSavedPathID = id;
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathUpdate")));
-    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathUpdated"), stored.name));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathUpdate")),
+                L10n::format(QStringLiteral("imageEditor.status.savedPathUpdated"), stored.name));
     return true;
 }
 

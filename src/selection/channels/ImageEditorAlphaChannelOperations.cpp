@@ -455,8 +455,8 @@ void deleteAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id)
     }
     if (readouts.previewedAlphaChannelID.get() == id)
         readouts.previewedAlphaChannelID = readouts.selectedAlphaChannelID.get();
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.alphaChannelDelete")));
-    setStatus(viewModel, "imageEditor.status.alphaChannelDeleted");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.alphaChannelDelete")),
+                L10n::string(QStringLiteral("imageEditor.status.alphaChannelDeleted")));
 }
 
 void renameAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id, const QString& name)
@@ -480,8 +480,8 @@ void renameAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id, const 
     document.alphaChannels[std::size_t(*index)].name = trimmed;
     viewModel.document = std::move(document);
     viewModel.readouts.selectedAlphaChannelID = id;
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.alphaChannelRename")));
-    setStatus(viewModel, "imageEditor.status.alphaChannelRenamed");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.alphaChannelRename")),
+                L10n::string(QStringLiteral("imageEditor.status.alphaChannelRenamed")));
 }
 
 void selectPreviousAlphaChannel(ImageEditorViewModel& viewModel)
