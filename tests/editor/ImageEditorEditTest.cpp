@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 
 namespace nilt {
@@ -40,6 +41,11 @@ struct Stacks {
     std::size_t undoThemes = 0;
     std::size_t redoThemes = 0;
     friend bool operator==(const Stacks&, const Stacks&) = default;
+    friend void PrintTo(const Stacks& s, std::ostream* out)
+    {
+        *out << "undo " << s.undo << " (themes " << s.undoThemes << "), redo " << s.redo << " (themes "
+             << s.redoThemes << ")";
+    }
 };
 
 Stacks stacksOf(const ImageEditorViewModel& viewModel)
