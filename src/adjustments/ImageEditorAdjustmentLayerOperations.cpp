@@ -2,6 +2,8 @@
 
 #include "adjustments/ImageEditorDestructiveAdjustments.h"
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
@@ -18,10 +20,7 @@ QString adjustmentLayerName(ImageEditorAdjustment kind)
     return L10n::format(QStringLiteral("imageEditor.layer.adjustmentName"), title(kind));
 }
 
-void setOperationFailed(ImageEditorViewModel& viewModel)
-{
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
-}
+void setOperationFailed(ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.operationFailed"); }
 
 } // namespace
 
@@ -32,7 +31,7 @@ void newAdjustmentLayer(ImageEditorViewModel& viewModel)
     if (!std::isfinite(amount))
         return setOperationFailed(viewModel);
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     const ImageEditorDocument& current = viewModel.document.get();
     ImageEditorLayer layer = ImageEditorLayer::adjustmentLayer(adjustmentLayerName(kind), kind,
                                                                currentAdjustmentSettings(viewModel), current.canvasSize,
@@ -47,7 +46,7 @@ void newAdjustmentLayer(ImageEditorViewModel& viewModel)
     viewModel.document.modify([&](ImageEditorDocument& document) { document.selectedLayerID = id; });
     viewModel.document.modify([&](ImageEditorDocument& document) { document.selectedLayerIDs = {id}; });
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerAdjustmentNew")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerAdjustmentNew")));
 }
 
 void updateAdjustmentLayer(ImageEditorViewModel& viewModel)
@@ -66,7 +65,7 @@ void updateAdjustmentLayer(ImageEditorViewModel& viewModel)
 
     const ImageEditorAdjustmentSettings settings = currentAdjustmentSettings(viewModel);
     const QString name = adjustmentLayerName(kind);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     for (const qsizetype index : targets) {
         const std::size_t i = std::size_t(index);
         viewModel.document.modify([&](ImageEditorDocument& document) {
@@ -76,8 +75,8 @@ void updateAdjustmentLayer(ImageEditorViewModel& viewModel)
         viewModel.document.modify([&](ImageEditorDocument& document) { document.layers[i].name = name; });
     }
     const bool several = targets.size() > 1;
-    viewModel.appendHistoryEntry(L10n::string(several ? QStringLiteral("imageEditor.history.layerAdjustmentUpdateSelected")
-                                                      : QStringLiteral("imageEditor.history.layerAdjustmentUpdate")));
+    edit.commit(L10n::string(several ? QStringLiteral("imageEditor.history.layerAdjustmentUpdateSelected")
+                                     : QStringLiteral("imageEditor.history.layerAdjustmentUpdate")));
     if (several)
         viewModel.workspace.statusText =
             L10n::format(QStringLiteral("imageEditor.status.layerAdjustmentUpdatedSelected"), int(targets.size()));

@@ -1,6 +1,7 @@
 #include "adjustments/ImageEditorAdjustmentLayerUpdate.h"
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/adjustments/ImageEditorAdjustmentControlLoading.h"
 #include "platform/L10n.h"
@@ -56,7 +57,7 @@ int updateSelectedAdjustmentLayers(ImageEditorViewModel& viewModel, std::optiona
     if (changes.empty())
         return 0;
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     for (const Change& change : changes) {
         ImageEditorDocument document = viewModel.document.get();
         document.layers[change.index].kind = change.kind;
@@ -66,8 +67,8 @@ int updateSelectedAdjustmentLayers(ImageEditorViewModel& viewModel, std::optiona
     }
     loadAdjustmentControlsFromSelectedLayer(viewModel);
     const int count = int(changes.size());
-    viewModel.appendHistoryEntry(L10n::string(count == 1 ? QStringLiteral("imageEditor.history.layerAdjustmentUpdate")
-                                                         : QStringLiteral("imageEditor.history.layerAdjustmentUpdateSelected")));
+    edit.commit(L10n::string(count == 1 ? QStringLiteral("imageEditor.history.layerAdjustmentUpdate")
+                                        : QStringLiteral("imageEditor.history.layerAdjustmentUpdateSelected")));
     if (count > 1)
         viewModel.workspace.statusText =
             L10n::format(QStringLiteral("imageEditor.status.layerAdjustmentUpdatedSelected"), count);

@@ -1,6 +1,7 @@
 #include "adjustments/ImageEditorCurvesGraphEdits.h"
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/adjustments/ImageEditorAdjustmentControlLoading.h"
 #include "platform/L10n.h"
@@ -123,12 +124,12 @@ bool commitCurvesChannelToSelectedLayer(ImageEditorViewModel& viewModel, ImageEd
         return false;
     const auto index = std::size_t(layer - current.layers.begin());
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     document.layers[index].adjustmentSettings = std::move(edited);
     viewModel.document = std::move(document);
     loadAdjustmentControlsFromSelectedLayer(viewModel);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerAdjustmentUpdate")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerAdjustmentUpdate")));
     return true;
 }
 

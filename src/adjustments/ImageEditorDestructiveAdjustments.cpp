@@ -2,6 +2,8 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorRetainedDocument.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorPixelEditTargets.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
@@ -124,7 +126,7 @@ ImageEditorAdjustmentSettings currentAdjustmentSettings(const ImageEditorViewMod
 bool setAdjustmentValue(ImageEditorViewModel& viewModel, double value)
 {
     if (!std::isfinite(value)) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     viewModel.adjustmentControls.adjustmentValue = value;
@@ -323,7 +325,6 @@ adjustedPixelEditResults(const std::vector<ImageEditorPixelEditTarget>& targets,
 
 void commitPixelEditResults(ImageEditorViewModel& viewModel, const std::vector<ImageEditorPixelEditResult>& changes)
 {
-    viewModel.recordUndoStep();
     for (const ImageEditorPixelEditResult& change : changes) {
         if (change.written)
             noteBitmapChangedOnlyIn(change.image.bitmap, change.basis, *change.written);
@@ -335,11 +336,6 @@ void commitPixelEditResults(ImageEditorViewModel& viewModel, const std::vector<I
 
 namespace {
 
-void setAdjustmentStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QLatin1String(key));
-}
-
 // The adjusted layers as one undo step; nothing when the adjustment could
 // not be made or changed nothing.
 void landAdjustmentChanges(ImageEditorViewModel& viewModel,
@@ -347,17 +343,17 @@ void landAdjustmentChanges(ImageEditorViewModel& viewModel,
                            ImageEditorAdjustment kind)
 {
     if (!changes)
-        return setAdjustmentStatus(viewModel, "imageEditor.status.adjustmentFailed");
+        return setStatus(viewModel, "imageEditor.status.adjustmentFailed");
     if (changes->empty())
-        return setAdjustmentStatus(viewModel, "imageEditor.status.adjustmentUnchanged");
+        return setStatus(viewModel, "imageEditor.status.adjustmentUnchanged");
     const QString adjustmentTitle = title(kind);
+    ImageEditorEdit edit(viewModel);
     commitPixelEditResults(viewModel, *changes);
     if (count == 1) {
-        viewModel.appendHistoryEntry(adjustmentTitle);
+        edit.commit(adjustmentTitle);
     } else {
-        viewModel.appendHistoryEntry(L10n::format(QStringLiteral("imageEditor.history.adjustmentSelected"), adjustmentTitle));
-        viewModel.workspace.statusText =
-            L10n::format(QStringLiteral("imageEditor.status.adjustmentSelected"), adjustmentTitle, count);
+        edit.commit(L10n::format(QStringLiteral("imageEditor.history.adjustmentSelected"), adjustmentTitle),
+                    L10n::format(QStringLiteral("imageEditor.status.adjustmentSelected"), adjustmentTitle, count));
     }
     resetAdjustmentControls(viewModel);
 }
@@ -375,7 +371,7 @@ void applySelectedAdjustment(ImageEditorViewModel& viewModel)
     // A non-finite amount reaches the kernels as NaN arithmetic: refuse it
     // like any other failure, before any pixel is touched.
     if (indices.empty() || !std::isfinite(amount))
-        return setAdjustmentStatus(viewModel, "imageEditor.status.adjustmentFailed");
+        return setStatus(viewModel, "imageEditor.status.adjustmentFailed");
 
     const QString status = L10n::format(QStringLiteral("imageEditor.status.adjustmentRunning"), title(kind));
     ImageEditorBackgroundWork::start(

@@ -63,8 +63,8 @@ changedPixelEditResults(const ImageEditorViewModel& viewModel, const std::vector
 adjustedPixelEditResults(const std::vector<ImageEditorPixelEditTarget>& targets, ImageEditorAdjustment kind,
                          const ImageEditorAdjustmentSettings& settings, double amount);
 
-// One undo step, then each changed layer's image replaced (one document
-// write per layer). The caller appends the history entry.
+// Each changed layer's image replaced (one document write per layer),
+// inside the caller's edit.
 void commitPixelEditResults(ImageEditorViewModel& viewModel, const std::vector<ImageEditorPixelEditResult>& changes);
 
 } // namespace nilt

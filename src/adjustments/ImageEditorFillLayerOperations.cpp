@@ -2,6 +2,8 @@
 
 #include "adjustments/ImageEditorFillContents.h"
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -54,7 +56,7 @@ const FillKeys& gradientKeys()
 void insertFillLayer(ImageEditorViewModel& viewModel, const FillKeys& keys,
                      const std::function<ImageEditorLayer(const QString& name, QSizeF canvasSize)>& make)
 {
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     const ImageEditorDocument& current = viewModel.document.get();
     ImageEditorLayer layer = make(L10n::string(keys.name), current.canvasSize);
     const QUuid id = layer.id;
@@ -67,17 +69,17 @@ void insertFillLayer(ImageEditorViewModel& viewModel, const FillKeys& keys,
     viewModel.document.modify([&](ImageEditorDocument& document) { document.selectedLayerID = id; });
     viewModel.document.modify([&](ImageEditorDocument& document) { document.selectedLayerIDs = {id}; });
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(keys.historyNew));
+    edit.commit(L10n::string(keys.historyNew));
 }
 
 void updateFillLayers(ImageEditorViewModel& viewModel, const FillKeys& keys, const std::vector<qsizetype>& targets,
                       const ImageEditorLayerKind& kind)
 {
     if (targets.empty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     const QString name = L10n::string(keys.name);
     for (const qsizetype index : targets) {
         const std::size_t i = std::size_t(index);
@@ -85,7 +87,7 @@ void updateFillLayers(ImageEditorViewModel& viewModel, const FillKeys& keys, con
         viewModel.document.modify([&](ImageEditorDocument& document) { document.layers[i].name = name; });
     }
     const bool several = targets.size() > 1;
-    viewModel.appendHistoryEntry(L10n::string(several ? keys.historyUpdateSelected : keys.historyUpdate));
+    edit.commit(L10n::string(several ? keys.historyUpdateSelected : keys.historyUpdate));
     if (several)
         viewModel.workspace.statusText = L10n::format(keys.statusUpdatedSelected, int(targets.size()));
 }

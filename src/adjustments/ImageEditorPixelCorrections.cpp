@@ -2,6 +2,8 @@
 
 #include "adjustments/ImageEditorDestructiveAdjustments.h"
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "editor/layers/ImageEditorPixelEditTargets.h"
@@ -28,7 +30,7 @@ ImageEditorPixelCorrectionKeys keysFor(const QString& name)
 
 void setAdjustmentFailed(ImageEditorViewModel& viewModel)
 {
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.adjustmentFailed"));
+    setStatus(viewModel, "imageEditor.status.adjustmentFailed");
 }
 
 } // namespace
@@ -39,18 +41,17 @@ void landPixelCorrection(ImageEditorViewModel& viewModel, const ImageEditorPixel
                          const std::vector<ImageEditorPixelEditResult>& changes)
 {
     if (changes.empty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.adjustmentUnchanged"));
+        setStatus(viewModel, "imageEditor.status.adjustmentUnchanged");
         return;
     }
+    ImageEditorEdit edit(viewModel);
     commitPixelEditResults(viewModel, changes);
     // Counted by the layers that changed, not by the targets.
     const int count = int(changes.size());
     if (count == 1) {
-        viewModel.appendHistoryEntry(L10n::string(keys.history));
-        viewModel.workspace.statusText = L10n::string(keys.status);
+        edit.commit(L10n::string(keys.history), L10n::string(keys.status));
     } else {
-        viewModel.appendHistoryEntry(L10n::string(keys.historySelected));
-        viewModel.workspace.statusText = L10n::format(keys.statusSelected, count);
+        edit.commit(L10n::string(keys.historySelected), L10n::format(keys.statusSelected, count));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/NiltExternalDocumentOpen.h"
 #include "app/NiltFilePanelFolder.h"
 #include "app/NiltRecentDocuments.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/panels/ImageEditorColorSamplerRestore.h"
 #include "editor/project/ImageEditorProjectBaselineBitmaps.h"
@@ -98,10 +99,6 @@ ImageEditorProjectOpenPanelOptions openPanelOptions(const ImageEditorViewModel& 
     return options;
 }
 
-void setStatus(ImageEditorViewModel& viewModel, const QString& text)
-{
-    viewModel.workspace.statusText = text;
-}
 
 // An open the user asked for that failed is told over the window as well,
 // in the words of the status line.
@@ -144,7 +141,7 @@ std::expected<void, QString> openProject(ImageEditorViewModel& viewModel, const 
                          project->colorSamplerSource.value_or(ImageEditorColorSamplerSource::composite),
                          project->colorSamplerIgnoresAdjustmentLayers.value_or(false));
     resetForOpenedDocumentKeepingProjectURL(viewModel);
-    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectOpened"),
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectOpened"),
                                       viewModel.document.get().sourceName));
     recordSavedBaselineLater(viewModel);
     return {};
@@ -154,14 +151,14 @@ bool openProjectFile(ImageEditorViewModel& viewModel, const QByteArray& data, co
 {
     if (const auto opened = openProject(viewModel, data); !opened) {
         // The decoder knows no file name; the status says which file it was.
-        setStatus(viewModel,
+        setStatusText(viewModel,
                   L10n::format(QStringLiteral("imageEditor.status.projectOpenFailedWithReason"),
                                NiltExternalDocumentOpenPolicy::namedFailureReason(fileURL.fileName(), opened.error())));
         return false;
     }
     viewModel.documentLevel.setCurrentProjectURL(fileURL);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.projectOpen")));
-    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectOpened"), fileURL.fileName()));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectOpened"), fileURL.fileName()));
     // Again, so that the baseline holds the entry just appended.
     recordSavedBaselineLater(viewModel);
     return true;
@@ -209,7 +206,7 @@ void openRecentDocument(ImageEditorViewModel& viewModel, const QUrl& url, std::f
     const auto finish = [url, registrar = registrarOrDefault(std::move(registrar))](
                             ImageEditorViewModel& target, const std::expected<QByteArray, QString>& data) {
         if (!data) {
-            setStatus(target,
+            setStatusText(target,
                       L10n::format(QStringLiteral("imageEditor.status.projectOpenFailedWithReason"), data.error()));
             presentOpenFailure(target);
             return;
@@ -276,7 +273,7 @@ void presentSavePanelWriting(ImageEditorViewModel& viewModel, const QString& def
 ImageEditorBackgroundWork::Report failedSave(const char* key, const QString& reason)
 {
     return {false, [key, reason](ImageEditorViewModel& target) {
-                setStatus(target, L10n::format(QString::fromLatin1(key), reason));
+                setStatusText(target, L10n::format(QString::fromLatin1(key), reason));
             }};
 }
 
@@ -323,7 +320,7 @@ bool writeProject(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorP
                                                                  std::move(parts->contentCheckpoint),
                                                                  std::move(*bitmaps));
                     registrar(destination);
-                    setStatus(target,
+                    setStatusText(target,
                               L10n::format(QStringLiteral("imageEditor.status.projectSaved"), destination.fileName()));
                 }};
     };
@@ -351,7 +348,7 @@ bool writeProjectCopy(ImageEditorViewModel& viewModel, const QUrl& url, ImageEdi
 {
     const QUrl destination = standardizedFileURL(url);
     if (viewModel.documentLevel.currentProjectURL.get() == destination) {
-        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.projectCopySameDestination")));
+        setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.projectCopySameDestination")));
         if (completion)
             completion(false);
         return false;
@@ -368,7 +365,7 @@ bool writeProjectCopy(ImageEditorViewModel& viewModel, const QUrl& url, ImageEdi
         if (const auto written = writer(*data, destination); !written)
             return failedSave(failure, written.error());
         return {true, [destination](ImageEditorViewModel& target) {
-                    setStatus(target,
+                    setStatusText(target,
                               L10n::format(QStringLiteral("imageEditor.status.projectCopySaved"), destination.fileName()));
                 }};
     };
@@ -381,7 +378,7 @@ bool writeProjectCopy(ImageEditorViewModel& viewModel, const QUrl& url, ImageEdi
 void revertProject(ImageEditorViewModel& viewModel)
 {
     if (!viewModel.documentLevel.currentProjectURL.get()) {
-        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.projectRevertUnavailable")));
+        setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.projectRevertUnavailable")));
         return;
     }
     ImageEditorProjectFilePresenter* presenter = ImageEditorProjectFilePresenter::shared();
@@ -417,11 +414,11 @@ bool reloadProjectFromFile(ImageEditorViewModel& viewModel, ImageEditorProjectDa
 {
     const std::optional<QUrl> url = viewModel.documentLevel.currentProjectURL.get();
     if (!url) {
-        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.projectRevertUnavailable")));
+        setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.projectRevertUnavailable")));
         return false;
     }
     const auto fail = [&viewModel](const QString& reason) {
-        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectRevertFailedWithReason"), reason));
+        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectRevertFailedWithReason"), reason));
         return false;
     };
     const auto data = readerOrDefault(std::move(reader))(*url);
@@ -430,7 +427,7 @@ bool reloadProjectFromFile(ImageEditorViewModel& viewModel, ImageEditorProjectDa
     if (const auto opened = openProject(viewModel, *data); !opened)
         return fail(opened.error());
     viewModel.documentLevel.setCurrentProjectURL(*url);
-    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectReverted"), url->fileName()));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectReverted"), url->fileName()));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/adjustments/ImageEditorPatternFillContent.h"
 #include "document/adjustments/ImageEditorSolidColorFillContent.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/adjustments/ImageEditorFillControlLoading.h"
 #include "platform/L10n.h"
@@ -209,7 +210,7 @@ NiltAutomationResult<NiltJSONValue> setGradientFill(const NiltJSONObject& argume
         return std::unexpected(NiltAutomationCallError::operationFailed(
             u"Gradient fill settings require a changed editable selected gradient-fill layer"_s));
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     const QString name = L10n::string(u"imageEditor.layer.gradientFillName"_s);
     viewModel.document.modify([&](ImageEditorDocument& document) {
         for (const qsizetype index : targets) {
@@ -220,8 +221,8 @@ NiltAutomationResult<NiltJSONValue> setGradientFill(const NiltJSONObject& argume
     });
     loadGradientFillControls(viewModel, content);
     const int count = int(targets.size());
-    viewModel.appendHistoryEntry(L10n::string(count == 1 ? u"imageEditor.history.layerGradientFillUpdate"_s
-                                                         : u"imageEditor.history.layerGradientFillUpdateSelected"_s));
+    edit.commit(L10n::string(count == 1 ? u"imageEditor.history.layerGradientFillUpdate"_s
+                                        : u"imageEditor.history.layerGradientFillUpdateSelected"_s));
     return settingsResult(count, gradientFillLayerList(viewModel));
 }
 

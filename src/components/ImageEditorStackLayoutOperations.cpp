@@ -4,6 +4,8 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorTextContent.h"
 #include "document/components/ImageEditorStackLayoutEngine.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/masks/ImageEditorLayerMaskFollow.h"
 #include "platform/L10n.h"
@@ -21,10 +23,7 @@ namespace {
 
 constexpr double moveTolerance = 0.001;
 
-void setLockedStatus(ImageEditorViewModel& viewModel)
-{
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.stackLayoutLocked"));
-}
+void setLockedStatus(ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.stackLayoutLocked"); }
 
 // `alwaysRecords` is the reflow's: a step even when the layout stays.
 void changeSelectedStackLayout(ImageEditorViewModel& viewModel,
@@ -48,12 +47,12 @@ void changeSelectedStackLayout(ImageEditorViewModel& viewModel,
     layout = layout.normalized();
     if (!alwaysRecords && layout == *group->stackLayout)
         return;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     group->stackLayout = layout;
     relayoutStackLayouts(document, id, layout);
     viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.stackLayout")));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.stackLayoutApplied"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.stackLayout")),
+                L10n::string(QStringLiteral("imageEditor.status.stackLayoutApplied")));
 }
 
 double clampedGrow(double grow)
@@ -91,15 +90,15 @@ void changeSelectedStackChild(
         change(layer.stackChildLayout.value_or(ImageEditorStackChildLayout{}));
     if (!next)
         return;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     if (next->grow == 0 && !next->stretchesCrossAxis)
         layer.stackChildLayout.reset();
     else
         layer.stackChildLayout = *next;
     relayoutStackLayouts(document, parentID, parentLayout);
     viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.stackChildLayout")));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.stackChildLayoutApplied"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.stackChildLayout")),
+                L10n::string(QStringLiteral("imageEditor.status.stackChildLayoutApplied")));
 }
 
 // `visiting` holds the groups being laid out further up this call, so

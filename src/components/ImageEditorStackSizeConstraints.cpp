@@ -3,6 +3,8 @@
 #include "components/ImageEditorStackLayoutOperations.h"
 #include "components/ImageEditorStackLayoutQueries.h"
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -36,10 +38,10 @@ void changeSelectedConstraints(ImageEditorViewModel& viewModel, bool recordsDefa
         return;
     const auto target = sizeConstraintStackTarget(document, document.layers[std::size_t(*index)]);
     if (target && !canRelayoutStack(document, target->first)) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.stackLayoutLocked"));
+        setStatus(viewModel, "imageEditor.status.stackLayoutLocked");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorLayer& layer = document.layers[std::size_t(*index)];
     if (recordsDefaults && !layer.niltFigmaSizeConstraintDefaults)
         layer.niltFigmaSizeConstraintDefaults =
@@ -48,8 +50,7 @@ void changeSelectedConstraints(ImageEditorViewModel& viewModel, bool recordsDefa
     if (target)
         relayoutStackLayouts(document, target->first, target->second);
     viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(history);
-    viewModel.workspace.statusText = status;
+    edit.commit(history, status);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "components/NiltThemeTokenOperations.h"
 #include "document/ImageEditorTextContent.h"
 #include "document/components/NiltComponentKindTitle.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "platform/L10n.h"
@@ -101,9 +102,8 @@ QSizeF componentDisplaySize(const ImageEditorViewModel& viewModel, NiltComponent
     return {std::max(size.width() * scale, 1.0), std::max(size.height() * scale, 1.0)};
 }
 
-ImageEditorLayer makeComponentGroup(ImageEditorViewModel& viewModel, NiltComponentKind kind)
+ImageEditorLayer makeComponentGroup(const ImageEditorViewModel& viewModel, NiltComponentKind kind)
 {
-    viewModel.recordUndoStep();
     ImageEditorLayer group = ImageEditorLayer::group(localizedTitle(kind), viewModel.document.get().canvasSize);
     group.blendMode = ImageEditorBlendMode::passThrough;
     group.niltComponentInstance = NiltComponentInstance{kind, viewModel.workspace.niltComponentTheme.get(), std::nullopt,
@@ -118,7 +118,6 @@ void insertComponentLayers(ImageEditorViewModel& viewModel, ImageEditorLayer gro
     const qsizetype below = document.selectedLayerIndex().value_or(count - 1);
     const qsizetype at = std::min(below + 1, count);
     const QUuid id = group.id;
-    const QString name = group.name;
     children.push_back(std::move(group));
     document.layers.insert(document.layers.begin() + at, std::make_move_iterator(children.begin()),
                            std::make_move_iterator(children.end()));
@@ -126,8 +125,6 @@ void insertComponentLayers(ImageEditorViewModel& viewModel, ImageEditorLayer gro
     document.selectedLayerIDs = {id};
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("nilt.component.history.insert")));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("nilt.component.status.inserted"), name);
 }
 
 void insertComponent(ImageEditorViewModel& viewModel, NiltComponentKind kind, std::optional<QPointF> origin)
@@ -138,9 +135,13 @@ void insertComponent(ImageEditorViewModel& viewModel, NiltComponentKind kind, st
         QPointF((canvas.width() - size.width()) * 0.5, (canvas.height() - size.height()) * 0.5));
     const QRectF rect(clampedComponentOrigin(viewModel, wanted, size), size);
     const NiltComponentThemeTokens tokens = currentNiltThemeTokens(viewModel);
+    ImageEditorEdit edit(viewModel);
     ImageEditorLayer group = makeComponentGroup(viewModel, kind);
+    const QString name = group.name;
     std::vector<ImageEditorLayer> children = componentTemplateLayers(kind, rect, tokens, group.id);
     insertComponentLayers(viewModel, std::move(group), std::move(children));
+    edit.commit(L10n::string(QStringLiteral("nilt.component.history.insert")),
+                L10n::format(QStringLiteral("nilt.component.status.inserted"), name));
 }
 
 void insertThemeSample(ImageEditorViewModel& viewModel)

@@ -44,11 +44,11 @@ void insertComponent(ImageEditorViewModel& viewModel, NiltComponentKind kind,
 // step and history entry, every one above the one before.
 void insertThemeSample(ImageEditorViewModel& viewModel);
 
-// The building blocks of every template. makeComponentGroup records the
-// insertion's undo step; insertComponentLayers puts the children and then
-// the group directly above the selected layer (on top when none), selects
-// the group and appends the history entry.
-[[nodiscard]] ImageEditorLayer makeComponentGroup(ImageEditorViewModel& viewModel, NiltComponentKind kind);
+// The building blocks of every template, run inside the insertion's edit:
+// makeComponentGroup makes the group; insertComponentLayers puts the
+// children and then the group directly above the selected layer (on top
+// when none) and selects the group.
+[[nodiscard]] ImageEditorLayer makeComponentGroup(const ImageEditorViewModel& viewModel, NiltComponentKind kind);
 void insertComponentLayers(ImageEditorViewModel& viewModel, ImageEditorLayer group,
                            std::vector<ImageEditorLayer> children);
 

@@ -2,6 +2,8 @@
 
 #include "components/NiltComponentTheming.h"
 #include "document/components/NiltComponentKindTitle.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -185,10 +187,10 @@ void makeSelectedComponentMaster(ImageEditorViewModel& viewModel)
     const std::optional<NiltComponentKind> kind =
         index ? componentKind(layersOf(viewModel)[std::size_t(*index)]) : std::nullopt;
     if (!kind) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.instance.status.noApplicableComponent"));
+        setStatus(viewModel, "nilt.instance.status.noApplicableComponent");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     ImageEditorLayer& group = document.layers[std::size_t(*index)];
     const std::optional<NiltComponentInstance> old = group.niltComponentInstance;
@@ -198,8 +200,8 @@ void makeSelectedComponentMaster(ImageEditorViewModel& viewModel)
     const QUuid id = group.id;
     viewModel.document = std::move(document);
     viewModel.workspace.niltActiveMasterID = id;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("nilt.instance.history.makeMaster")));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("nilt.instance.status.masterSet"), localizedTitle(*kind));
+    edit.commit(L10n::string(QStringLiteral("nilt.instance.history.makeMaster")),
+                L10n::format(QStringLiteral("nilt.instance.status.masterSet"), localizedTitle(*kind)));
 }
 
 void linkSelectedComponentsToMaster(ImageEditorViewModel& viewModel)
@@ -207,22 +209,22 @@ void linkSelectedComponentsToMaster(ImageEditorViewModel& viewModel)
     const std::optional<NiltComponentKind> kind = selectedComponentTargetKind(viewModel);
     const std::optional<qsizetype> master = kind ? componentMasterIndex(viewModel, *kind) : std::nullopt;
     if (!master) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.instance.status.noMaster"));
+        setStatus(viewModel, "nilt.instance.status.noMaster");
         return;
     }
     const MasterLook look = masterLook(viewModel, *master, *kind);
     std::vector<qsizetype> targets = selectedComponentTargetIndices(viewModel);
     std::erase(targets, *master);
     if (targets.empty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.instance.status.noLinkTarget"));
+        setStatus(viewModel, "nilt.instance.status.noLinkTarget");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     linkToMaster(viewModel, targets, look);
     viewModel.workspace.niltActiveMasterID = look.id;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("nilt.instance.history.link")));
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("nilt.instance.status.linked"), int(targets.size()), localizedTitle(*kind));
+    edit.commit(
+        L10n::string(QStringLiteral("nilt.instance.history.link")),
+        L10n::format(QStringLiteral("nilt.instance.status.linked"), int(targets.size()), localizedTitle(*kind)));
 }
 
 void syncComponentInstances(ImageEditorViewModel& viewModel)
@@ -232,7 +234,7 @@ void syncComponentInstances(ImageEditorViewModel& viewModel)
     const std::optional<NiltComponentKind> kind =
         master ? componentKind(layersOf(viewModel)[std::size_t(*master)]) : std::nullopt;
     if (!kind) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.instance.status.noMaster"));
+        setStatus(viewModel, "nilt.instance.status.noMaster");
         return;
     }
     const MasterLook look = masterLook(viewModel, *master, *kind);
@@ -241,15 +243,15 @@ void syncComponentInstances(ImageEditorViewModel& viewModel)
         if (isLinkedComponentInstance(viewModel, i, look.id))
             instances.push_back(i);
     if (instances.empty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.instance.status.noLinkedInstances"));
+        setStatus(viewModel, "nilt.instance.status.noLinkedInstances");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     linkToMaster(viewModel, instances, look);
     viewModel.workspace.niltActiveMasterID = look.id;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("nilt.instance.history.sync")));
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("nilt.instance.status.synced"), int(instances.size()), localizedTitle(*kind));
+    edit.commit(
+        L10n::string(QStringLiteral("nilt.instance.history.sync")),
+        L10n::format(QStringLiteral("nilt.instance.status.synced"), int(instances.size()), localizedTitle(*kind)));
 }
 
 void detachSelectedComponentInstances(ImageEditorViewModel& viewModel)
@@ -258,17 +260,15 @@ void detachSelectedComponentInstances(ImageEditorViewModel& viewModel)
     const auto& layers = layersOf(viewModel);
     std::erase_if(targets, [&](qsizetype index) { return !isLinkedInstance(layers[std::size_t(index)]); });
     if (targets.empty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.instance.status.noDetachTarget"));
+        setStatus(viewModel, "nilt.instance.status.noDetachTarget");
         return;
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     for (qsizetype index : targets)
         document.layers[std::size_t(index)].niltComponentInstance->masterID = std::nullopt;
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("nilt.instance.history.detach")));
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("nilt.instance.status.detached"), int(targets.size()));
+    edit.commit(L10n::string(QStringLiteral("nilt.instance.history.detach")),
+                L10n::format(QStringLiteral("nilt.instance.status.detached"), int(targets.size())));
 }
 
 } // namespace nilt

@@ -3,6 +3,8 @@
 #include "components/NiltComponentThemeBuiltInTokens.h"
 #include "components/NiltThemeTokenOperations.h"
 #include "document/components/NiltComponentKindTitle.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
@@ -180,30 +182,28 @@ void applyThemeToSelectedComponent(ImageEditorViewModel& viewModel)
     const std::optional<NiltComponentKind> kind =
         index ? componentKind(viewModel.document.get().layers[std::size_t(*index)]) : std::nullopt;
     if (!kind) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.theme.status.noApplicableComponent"));
+        setStatus(viewModel, "nilt.theme.status.noApplicableComponent");
         return;
     }
     const NiltComponentTheme theme = viewModel.workspace.niltComponentTheme.get();
     const std::optional<NiltComponentThemeTokenSnapshot> snapshot = viewModel.workspace.niltLocalThemeTokenSnapshot.get();
     const NiltComponentThemeTokens tokens = currentNiltThemeTokens(viewModel);
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     ImageEditorLayer& group = document.layers[std::size_t(*index)];
     restyleChildren(document, group.id, tokens, *kind);
     const std::optional<QUuid> masterID =
         group.niltComponentInstance ? group.niltComponentInstance->masterID : std::nullopt;
     group.niltComponentInstance = NiltComponentInstance{*kind, theme, masterID, snapshot};
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("nilt.theme.history.apply")));
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("nilt.theme.status.applied"), localizedTitle(*kind), title(theme));
+    edit.commit(L10n::string(QStringLiteral("nilt.theme.history.apply")),
+                L10n::format(QStringLiteral("nilt.theme.status.applied"), localizedTitle(*kind), title(theme)));
 }
 
 void refreshComponentTokens(ImageEditorViewModel& viewModel)
 {
     const std::optional<NiltComponentThemeTokenSnapshot> snapshot = viewModel.workspace.niltLocalThemeTokenSnapshot.get();
     if (!snapshot) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.theme.status.noLocalTokens"));
+        setStatus(viewModel, "nilt.theme.status.noLocalTokens");
         return;
     }
     std::vector<qsizetype> indices;
@@ -211,10 +211,10 @@ void refreshComponentTokens(ImageEditorViewModel& viewModel)
         if (isLocalTokenComponent(viewModel, i))
             indices.push_back(i);
     if (indices.empty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.theme.status.noMappedComponents"));
+        setStatus(viewModel, "nilt.theme.status.noMappedComponents");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (qsizetype index : indices) {
         ImageEditorLayer& group = document.layers[std::size_t(index)];
@@ -228,8 +228,8 @@ void refreshComponentTokens(ImageEditorViewModel& viewModel)
     }
     viewModel.document = std::move(document);
     const int count = int(indices.size());
-    viewModel.appendHistoryEntry(L10n::format(QStringLiteral("nilt.theme.history.tokensRefreshed"), count));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("nilt.theme.status.tokensRefreshed"), count);
+    edit.commit(L10n::format(QStringLiteral("nilt.theme.history.tokensRefreshed"), count),
+                L10n::format(QStringLiteral("nilt.theme.status.tokensRefreshed"), count));
 }
 
 void toggleThemeOverrideOfSelectedLayers(ImageEditorViewModel& viewModel)
@@ -240,24 +240,24 @@ void toggleThemeOverrideOfSelectedLayers(ImageEditorViewModel& viewModel)
         if (current.selectedLayerIDs.contains(current.layers[std::size_t(i)].id) && isComponentChildLayer(viewModel, i))
             indices.push_back(i);
     if (indices.empty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.theme.status.noOverrideLayer"));
+        setStatus(viewModel, "nilt.theme.status.noOverrideLayer");
         return;
     }
     bool allKept = true;
     for (qsizetype index : indices)
         allKept = allKept && current.layers[std::size_t(index)].isNiltThemeOverride;
     const bool keep = !allKept;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (qsizetype index : indices)
         document.layers[std::size_t(index)].isNiltThemeOverride = keep;
     viewModel.document = std::move(document);
     const int count = int(indices.size());
-    viewModel.appendHistoryEntry(L10n::string(keep ? QStringLiteral("nilt.theme.history.overrideKeep")
-                                                   : QStringLiteral("nilt.theme.history.overrideClear")));
-    viewModel.workspace.statusText = L10n::format(
-        keep ? QStringLiteral("nilt.theme.status.overrideKept") : QStringLiteral("nilt.theme.status.overrideCleared"),
-        count);
+    edit.commit(L10n::string(keep ? QStringLiteral("nilt.theme.history.overrideKeep")
+                                  : QStringLiteral("nilt.theme.history.overrideClear")),
+                L10n::format(keep ? QStringLiteral("nilt.theme.status.overrideKept")
+                                  : QStringLiteral("nilt.theme.status.overrideCleared"),
+                             count));
 }
 
 } // namespace nilt

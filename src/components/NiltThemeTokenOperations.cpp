@@ -1,6 +1,8 @@
 #include "components/NiltThemeTokenOperations.h"
 
 #include "components/NiltComponentThemeSnapshots.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/AtomicFileWriting.h"
 #include "platform/EnumNames.h"
@@ -45,9 +47,9 @@ void selectNiltComponentTheme(ImageEditorViewModel& viewModel, NiltComponentThem
 {
     if (theme == viewModel.workspace.niltComponentTheme.get() && !hasLocalNiltThemeTokens(viewModel))
         return;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     setNiltThemeState(viewModel, theme, std::nullopt);
-    viewModel.appendHistoryEntry(L10n::format(QStringLiteral("nilt.theme.history.selected"), title(theme)));
+    edit.commit(L10n::format(QStringLiteral("nilt.theme.history.selected"), title(theme)));
 }
 
 void copyNiltThemeTokens(ImageEditorViewModel& viewModel)
@@ -55,7 +57,7 @@ void copyNiltThemeTokens(ImageEditorViewModel& viewModel)
     const std::expected<QString, QString> text = tokenSnapshotJsonString(currentNiltThemeTokenSnapshot(viewModel));
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!text || !clipboard) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.theme.status.tokensCopyFailed"));
+        setStatus(viewModel, "nilt.theme.status.tokensCopyFailed");
         return;
     }
     auto* data = new QMimeData;
@@ -92,10 +94,10 @@ std::expected<void, NiltThemeTokenFileError> importNiltThemeTokens(ImageEditorVi
         return std::unexpected(snapshot.error());
     if (viewModel.workspace.niltLocalThemeTokenSnapshot.get() == *snapshot)
         return {};
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.workspace.niltLocalThemeTokenSnapshot = *snapshot;
-    viewModel.appendHistoryEntry(L10n::format(QStringLiteral("nilt.theme.history.tokensImported"), snapshot->theme));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("nilt.theme.status.tokensImported"), snapshot->theme);
+    edit.commit(L10n::format(QStringLiteral("nilt.theme.history.tokensImported"), snapshot->theme),
+                L10n::format(QStringLiteral("nilt.theme.status.tokensImported"), snapshot->theme));
     return {};
 }
 
@@ -103,10 +105,10 @@ void clearLocalNiltThemeTokens(ImageEditorViewModel& viewModel)
 {
     if (!hasLocalNiltThemeTokens(viewModel))
         return;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.workspace.niltLocalThemeTokenSnapshot = std::nullopt;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("nilt.theme.history.tokensCleared")));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.theme.status.tokensCleared"));
+    edit.commit(L10n::string(QStringLiteral("nilt.theme.history.tokensCleared")),
+                L10n::string(QStringLiteral("nilt.theme.status.tokensCleared")));
 }
 
 } // namespace nilt

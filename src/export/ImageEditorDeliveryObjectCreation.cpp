@@ -1,5 +1,7 @@
 #include "export/ImageEditorDeliveryObjectCreation.h"
 
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "export/ImageEditorDeliveryObjects.h"
 #include "export/ImageEditorExportSource.h"
@@ -18,7 +20,7 @@ std::optional<QRectF> creationRect(ImageEditorViewModel& viewModel, std::size_t 
     if (!rect || rect->width() <= 0 || rect->height() <= 0)
         return std::nullopt;
     if (count >= std::size_t(limit)) {
-        viewModel.workspace.statusText = L10n::string(QString::fromLatin1(limitKey));
+        setStatus(viewModel, limitKey);
         return std::nullopt;
     }
     return rect;
@@ -59,15 +61,15 @@ std::optional<ImageEditorSlice> createSliceFromSelection(ImageEditorViewModel& v
     if (!slice)
         return std::nullopt;
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& document) { document.slices.push_back(*slice); });
     ImageEditorExportSettings settings = viewModel.documentLevel.exportSettings;
     settings.scope = ImageEditorExportScope::slice;
     settings.sliceID = slice->id;
     viewModel.documentLevel.exportSettings = std::move(settings);
     viewModel.workspace.isSlicesPanelVisible = true;
-    viewModel.appendHistoryEntry(L10n::format(QStringLiteral("imageEditor.history.sliceCreated"), slice->name));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.sliceCreated"), slice->name);
+    edit.commit(L10n::format(QStringLiteral("imageEditor.history.sliceCreated"), slice->name),
+                L10n::format(QStringLiteral("imageEditor.status.sliceCreated"), slice->name));
     return slice;
 }
 
@@ -90,12 +92,12 @@ std::optional<ImageEditorHotspot> createHotspotFromSelection(ImageEditorViewMode
     if (!hotspot)
         return std::nullopt;
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& document) { document.hotspots.push_back(*hotspot); });
     viewModel.workspace.selectedHotspotID = hotspot->id;
     viewModel.workspace.isHotspotsPanelVisible = true;
-    viewModel.appendHistoryEntry(L10n::format(QStringLiteral("imageEditor.history.hotspotCreated"), hotspot->name));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.hotspotCreated"), hotspot->name);
+    edit.commit(L10n::format(QStringLiteral("imageEditor.history.hotspotCreated"), hotspot->name),
+                L10n::format(QStringLiteral("imageEditor.status.hotspotCreated"), hotspot->name));
     return hotspot;
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/export/ImageEditorExportScope.h"
 #include "document/import/ImagePNGData.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "export/ImageEditorExportPanelPresenter.h"
@@ -78,7 +79,7 @@ std::optional<ImageEditorSlice> deleteSlice(ImageEditorViewModel& viewModel, con
         return std::nullopt;
     const ImageEditorSlice removed = *found;
     const auto index = found - all.begin();
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& document) { document.slices.erase(document.slices.begin() + index); });
     if (viewModel.documentLevel.exportSettings.get().sliceID == id) {
         ImageEditorExportSettings settings = viewModel.documentLevel.exportSettings;
@@ -88,8 +89,8 @@ std::optional<ImageEditorSlice> deleteSlice(ImageEditorViewModel& viewModel, con
             settings.scope = ImageEditorExportScope::composited;
         viewModel.documentLevel.exportSettings = std::move(settings);
     }
-    viewModel.appendHistoryEntry(L10n::format(QStringLiteral("imageEditor.history.sliceDeleted"), removed.name));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.sliceDeleted"), removed.name);
+    edit.commit(L10n::format(QStringLiteral("imageEditor.history.sliceDeleted"), removed.name),
+                L10n::format(QStringLiteral("imageEditor.status.sliceDeleted"), removed.name));
     return removed;
 }
 
@@ -101,15 +102,15 @@ std::optional<ImageEditorHotspot> deleteHotspot(ImageEditorViewModel& viewModel,
         return std::nullopt;
     const ImageEditorHotspot removed = *found;
     const auto index = found - all.begin();
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify(
         [&](ImageEditorDocument& document) { document.hotspots.erase(document.hotspots.begin() + index); });
     if (viewModel.workspace.selectedHotspotID.get() == id) {
         const auto& left = hotspots(viewModel);
         viewModel.workspace.selectedHotspotID = left.empty() ? std::nullopt : std::optional(left.front().id);
     }
-    viewModel.appendHistoryEntry(L10n::format(QStringLiteral("imageEditor.history.hotspotDeleted"), removed.name));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.hotspotDeleted"), removed.name);
+    edit.commit(L10n::format(QStringLiteral("imageEditor.history.hotspotDeleted"), removed.name),
+                L10n::format(QStringLiteral("imageEditor.status.hotspotDeleted"), removed.name));
     return removed;
 }
 
@@ -192,11 +193,11 @@ std::optional<ImageEditorHotspot> updateHotspot(ImageEditorViewModel& viewModel,
         return std::nullopt;
     if (*sane == *found)
         return *found;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& document) { document.hotspots[index] = *sane; });
     viewModel.workspace.selectedHotspotID = id;
-    viewModel.appendHistoryEntry(L10n::format(QStringLiteral("imageEditor.history.hotspotUpdated"), sane->name));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.hotspotUpdated"), sane->name);
+    edit.commit(L10n::format(QStringLiteral("imageEditor.history.hotspotUpdated"), sane->name),
+                L10n::format(QStringLiteral("imageEditor.status.hotspotUpdated"), sane->name));
     return sane;
 }
 
@@ -218,15 +219,15 @@ std::optional<ImageEditorSlice> updateSlice(ImageEditorViewModel& viewModel, con
         return std::nullopt;
     if (*sane == *found)
         return *found;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& document) { document.slices[index] = *sane; });
     if (viewModel.documentLevel.exportSettings.get().sliceID == id) {
         ImageEditorExportSettings settings = viewModel.documentLevel.exportSettings;
         settings.scope = ImageEditorExportScope::slice;
         viewModel.documentLevel.exportSettings = std::move(settings);
     }
-    viewModel.appendHistoryEntry(L10n::format(QStringLiteral("imageEditor.history.sliceUpdated"), sane->name));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.sliceUpdated"), sane->name);
+    edit.commit(L10n::format(QStringLiteral("imageEditor.history.sliceUpdated"), sane->name),
+                L10n::format(QStringLiteral("imageEditor.status.sliceUpdated"), sane->name));
     return sane;
 }
 

@@ -1,5 +1,6 @@
 #include "export/ImageEditorExportOperations.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "export/ImageEditorExportSteps.h"
 
 #include "document/import/ImagePNGData.h"
@@ -222,7 +223,7 @@ bool copyQuickExportPNG(ImageEditorViewModel& viewModel, QClipboard* clipboard)
         if (const auto decoded = ImageCodecs::decode(*data))
             placed = ClipboardImageWriter::write(clipboard, data, *decoded, quickExportPNGFilename(viewModel), {});
     }
-    setStatusKey(viewModel, placed ? "imageEditor.status.copyQuickExportPNG" : "imageEditor.status.copyQuickExportPNGFailed");
+    setStatus(viewModel, placed ? "imageEditor.status.copyQuickExportPNG" : "imageEditor.status.copyQuickExportPNGFailed");
     return placed;
 }
 
@@ -264,7 +265,7 @@ bool copySelectedLayersAsSVG(ImageEditorViewModel& viewModel, QClipboard* clipbo
 {
     const std::optional<QByteArray> data = selectedLayersSVGData(viewModel);
     const bool placed = data && ClipboardImageWriter::writeSVG(clipboard, *data, selectedLayersSVGFilename(viewModel));
-    setStatusKey(viewModel, placed ? "imageEditor.status.copySelectedLayersAsSVG"
+    setStatus(viewModel, placed ? "imageEditor.status.copySelectedLayersAsSVG"
                                    : "imageEditor.status.copySelectedLayersAsSVGFailed");
     return placed;
 }
@@ -277,11 +278,11 @@ void presentExportSavePanel(ImageEditorViewModel& viewModel)
         = normalizedExportSettings(viewModel, viewModel.documentLevel.exportSettings.get());
     viewModel.documentLevel.exportSettings = settings;
     if (settings.format == ImageEditorExportFormat::svg && !canExportSVG(viewModel)) {
-        setStatusKey(viewModel, "imageEditor.status.exportSVGRequiresVector");
+        setStatus(viewModel, "imageEditor.status.exportSVGRequiresVector");
         return;
     }
     if (settings.format == ImageEditorExportFormat::webp && !canWriteWebP()) {
-        setStatusKey(viewModel, "imageEditor.status.exportWebPUnsupported");
+        setStatus(viewModel, "imageEditor.status.exportWebPUnsupported");
         return;
     }
     // Asked before a file is chosen, so a cancel leaves nothing half done.
@@ -330,7 +331,7 @@ bool writeExportFromSavePanel(ImageEditorViewModel& viewModel, const ImageEditor
             existing.append(lastPathComponent(target));
     }
     if (!existing.isEmpty() && !(confirmReplacing && confirmReplacing(existing))) {
-        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportKeptExistingFiles"),
+        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportKeptExistingFiles"),
                                           qint64(existing.size())));
         return false;
     }
@@ -517,7 +518,7 @@ void presentSliceExportFolderPanel(ImageEditorViewModel& viewModel, const ImageE
                                    bool isSelectedSlicePresets)
 {
     if (variants.empty()) {
-        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportFailedWithReason"),
+        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportFailedWithReason"),
                                           L10n::string(QStringLiteral("imageEditor.export.error.noSlices"))));
         return;
     }
@@ -525,7 +526,7 @@ void presentSliceExportFolderPanel(ImageEditorViewModel& viewModel, const ImageE
         return variant.settings.format == ImageEditorExportFormat::webp;
     });
     if (needsWebP && !canWriteWebP()) {
-        setStatusKey(viewModel, "imageEditor.status.exportWebPUnsupported");
+        setStatus(viewModel, "imageEditor.status.exportWebPUnsupported");
         return;
     }
     ImageEditorExportPanelPresenter* presenter = ImageEditorExportPanelPresenter::shared();
@@ -545,7 +546,7 @@ std::optional<int> writeSliceExport(ImageEditorViewModel& viewModel,
                                     bool isSelectedSlicePresets)
 {
     if (variants.empty()) {
-        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportFailedWithReason"),
+        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportFailedWithReason"),
                                           L10n::string(QStringLiteral("imageEditor.export.error.noSlices"))));
         return std::nullopt;
     }
@@ -554,11 +555,11 @@ std::optional<int> writeSliceExport(ImageEditorViewModel& viewModel,
                   [&folder](const QString& name) { return exportFileExists(fileInFolder(folder, name)); });
     const qint64 conflicts = resolution.conflictingFilenames.size();
     if (settings.sliceConflictPolicy == ImageEditorSliceExportConflictPolicy::abort && conflicts > 0) {
-        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportSliceConflicts"), conflicts));
+        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportSliceConflicts"), conflicts));
         return std::nullopt;
     }
     if (resolution.deliverablePlan.empty()) {
-        setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportSlicesAllSkipped"), conflicts));
+        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportSlicesAllSkipped"), conflicts));
         return std::nullopt;
     }
     const std::vector<ImageEditorSliceExportVariant>& plan = resolution.deliverablePlan;

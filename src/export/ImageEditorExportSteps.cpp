@@ -13,16 +13,6 @@
 
 namespace nilt::ImageEditorExportSteps {
 
-void setStatus(ImageEditorViewModel& viewModel, const QString& text)
-{
-    viewModel.workspace.statusText = text;
-}
-
-void setStatusKey(ImageEditorViewModel& viewModel, const char* key)
-{
-    setStatus(viewModel, L10n::string(QString::fromLatin1(key)));
-}
-
 bool startExport(ImageEditorViewModel& viewModel, const QString& name, ImageEditorBackgroundWork::ReportingWork work)
 {
     return ImageEditorBackgroundWork::startReporting(

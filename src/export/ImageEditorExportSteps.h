@@ -13,15 +13,12 @@ namespace nilt {
 class ImageEditorViewModel;
 struct PlatformImage;
 
-// The steps every export operation shares: status lines, running the export
+// The steps every export operation shares: running the export
 // as reported background work, and the file names it writes. Only the
 // export operations' own files include this.
 namespace ImageEditorExportSteps {
 
 using ViewModelPointer = QPointer<ImageEditorViewModel>;
-
-void setStatus(ImageEditorViewModel& viewModel, const QString& text);
-void setStatusKey(ImageEditorViewModel& viewModel, const char* key);
 
 // An export runs as background work that reports its outcome: on a worker
 // from a copy of the document in the window, at once elsewhere. Statuses are

@@ -1,5 +1,6 @@
 #include "export/ImageEditorExportOperations.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "export/ImageEditorExportSteps.h"
 
 #include "document/import/ImagePNGData.h"
@@ -136,7 +137,7 @@ std::optional<int> exportLayerComps(ImageEditorViewModel& viewModel, ImageEditor
     std::vector<ImageEditorLayerCompExportVariant> variants = layerCompExportVariants(viewModel, format, scope);
     std::optional<std::vector<ImageEditorDocument>> documents = layerCompExportDocuments(viewModel, scope);
     if (variants.empty() || !documents || documents->size() != variants.size()) {
-        setStatusKey(viewModel, "imageEditor.status.exportLayerCompsFailed");
+        setStatus(viewModel, "imageEditor.status.exportLayerCompsFailed");
         return std::nullopt;
     }
     const qint64 count = qint64(variants.size());
@@ -184,7 +185,7 @@ bool exportLayerCompsPDF(ImageEditorViewModel& viewModel, const QUrl& url, Image
     const qint64 count = qint64(layerCompsForExport(viewModel, scope).size());
     std::optional<std::vector<ImageEditorDocument>> documents = layerCompExportDocuments(viewModel, scope);
     if (!documents) {
-        setStatusKey(viewModel, "imageEditor.status.exportLayerCompsFailed");
+        setStatus(viewModel, "imageEditor.status.exportLayerCompsFailed");
         return false;
     }
     const QUrl target = standardized(url);

@@ -1,9 +1,9 @@
 #include "export/ImageEditorPrinting.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/export/ImageEditorPrintConfiguration.h"
 #include "export/ImageEditorExportPanelPresenter.h"
-#include "platform/L10n.h"
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include <QPainter>
@@ -12,11 +12,6 @@
 
 namespace nilt {
 namespace {
-
-void setPrintStatusKey(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
-}
 
 QPageLayout::Orientation canvasOrientation(QSizeF canvas)
 {
@@ -96,14 +91,14 @@ void runPageSetup(ImageEditorViewModel& viewModel, const ImageEditorPageLayoutRu
     const QSizeF canvas = viewModel.document.get().canvasSize;
     QPageLayout printInfo = preparedPrintInfo(*viewModel.printConfiguration, canvas);
     if (!hasUsableCanvas(canvas) || !printInfo.isValid() || !runner) {
-        setPrintStatusKey(viewModel, "imageEditor.status.pageSetupFailed");
+        setStatus(viewModel, "imageEditor.status.pageSetupFailed");
         return;
     }
     if (runner(printInfo)) {
         updatePrintInfo(*viewModel.printConfiguration, printInfo);
-        setPrintStatusKey(viewModel, "imageEditor.status.pageSetupCompleted");
+        setStatus(viewModel, "imageEditor.status.pageSetupCompleted");
     } else {
-        setPrintStatusKey(viewModel, "imageEditor.status.pageSetupCancelled");
+        setStatus(viewModel, "imageEditor.status.pageSetupCancelled");
     }
 }
 
@@ -111,7 +106,7 @@ bool printDocument(ImageEditorViewModel& viewModel, const std::optional<QPageLay
                    const ImageEditorPrintOperationRunner& runner)
 {
     const auto fail = [&viewModel] {
-        setPrintStatusKey(viewModel, "imageEditor.status.printFailed");
+        setStatus(viewModel, "imageEditor.status.printFailed");
         return false;
     };
     const QSizeF canvas = viewModel.document.get().canvasSize;
@@ -128,7 +123,7 @@ bool printDocument(ImageEditorViewModel& viewModel, const std::optional<QPageLay
     if (!page)
         return fail();
     const bool printed = runner(*page, layout);
-    setPrintStatusKey(viewModel, printed ? "imageEditor.status.printCompleted" : "imageEditor.status.printCancelled");
+    setStatus(viewModel, printed ? "imageEditor.status.printCompleted" : "imageEditor.status.printCancelled");
     return printed;
 }
 

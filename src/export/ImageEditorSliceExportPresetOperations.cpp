@@ -1,6 +1,8 @@
 #include "export/ImageEditorSliceExportPresetOperations.h"
 
 #include "document/export/ImageEditorExportSettings.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "export/ImageEditorDeliveryObjects.h"
 #include "platform/L10n.h"
@@ -40,7 +42,7 @@ std::optional<Found> findPreset(const ImageEditorViewModel& viewModel, const QUu
 
 bool refuse(ImageEditorViewModel& viewModel, const char* statusKey)
 {
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(statusKey));
+    setStatus(viewModel, statusKey);
     return false;
 }
 
@@ -71,14 +73,14 @@ bool commit(ImageEditorViewModel& viewModel, const Found& found, Presets presets
         slice.exportPresets.reset();
     else
         slice.exportPresets = std::move(presets);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& document) { document.slices[found.index] = slice; });
     const bool targeted = viewModel.documentLevel.exportSettings.get().sliceID == slice.id;
     if (targeted && (resync == Resync::whenTarget || (resync == Resync::whenTargetAndFirst && index == 0)))
         applyFirstSliceExportPreset(viewModel, slice);
     const QString name = key;
-    viewModel.appendHistoryEntry(L10n::format(QStringLiteral("imageEditor.history.") + name, slice.name));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.") + name, slice.name);
+    edit.commit(L10n::format(QStringLiteral("imageEditor.history.") + name, slice.name),
+                L10n::format(QStringLiteral("imageEditor.status.") + name, slice.name));
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/figma/NiltFigmaComponentPropertyDiagnosis.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/NiltFigmaComponentPropertyApplication.h"
 #include "editor/figma/ImageEditorLayerDescendants.h"
@@ -25,10 +27,7 @@ std::set<QUuid> textMembers(const ImageEditorDocument& document, const ImageEdit
     return layer.isGroup() ? layerAndDescendantIDs(document, layer.id) : std::set<QUuid>{};
 }
 
-void reportLocked(ImageEditorViewModel& viewModel)
-{
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerLocked"));
-}
+void reportLocked(ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.layerLocked"); }
 
 // Stores the pairs in the selected layer (re-texting its text layers) as one
 // change that keeps the rendered caches of the layers it does not touch.
@@ -36,12 +35,12 @@ void writeProperties(ImageEditorViewModel& viewModel, ImageEditorDocument docume
                      const std::vector<std::pair<QString, NiltFigmaComponentProperty>>& pairs, const QString& history,
                      const QString& status)
 {
+    ImageEditorEdit edit(viewModel);
     const std::set<QUuid> members = textMembers(document, document.layers[std::size_t(index)]);
     applyNiltFigmaComponentPropertyValues(document, pairs, index, members);
     viewModel.preservesRenderedImageCachesForNextDocumentMutation = true;
     viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(history);
-    viewModel.workspace.statusText = status;
+    edit.commit(history, status);
 }
 
 } // namespace
@@ -152,12 +151,11 @@ NiltFigmaComponentPropertyUpdateResult setNiltFigmaComponentPropertyValue(ImageE
     }
     const std::optional<NiltFigmaComponentPropertyAcceptedWrite> accepted = writeResolution(old, value);
     if (!accepted) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.figmaComponentPropertyInvalidValue"));
+        setStatus(viewModel, "imageEditor.status.figmaComponentPropertyInvalidValue");
         return R::invalid;
     }
     if (accepted->semanticallyUnchanged)
         return R::unchanged;
-    viewModel.recordUndoStep();
     layer.niltFigmaComponentPropertyDefaults.try_emplace(name, old);
     writeProperties(viewModel, std::move(document), *index,
                     {{name, NiltFigmaComponentProperty{old.type, accepted->value, old.preferredValues}}},
@@ -190,7 +188,6 @@ void resetNiltFigmaComponentProperty(ImageEditorViewModel& viewModel, const QStr
         return;
     }
     const NiltFigmaComponentProperty restored = imported->second;
-    viewModel.recordUndoStep();
     writeProperties(viewModel, std::move(document), *index, {{name, restored}},
                     L10n::format(QStringLiteral("imageEditor.history.figmaComponentPropertyChanged"), name),
                     L10n::format(QStringLiteral("imageEditor.status.figmaComponentPropertyUpdated"), name));
@@ -213,7 +210,6 @@ void resetAllNiltFigmaComponentPropertyOverrides(ImageEditorViewModel& viewModel
     std::vector<std::pair<QString, NiltFigmaComponentProperty>> pairs;
     for (const QString& key : keys)
         pairs.emplace_back(key, layer.niltFigmaComponentPropertyDefaults.at(key));
-    viewModel.recordUndoStep();
     const qsizetype count = qsizetype(pairs.size());
     writeProperties(viewModel, std::move(document), *index, pairs,
                     L10n::string(QStringLiteral("imageEditor.history.figmaComponentPropertyOverridesResetAll")),

@@ -1,6 +1,8 @@
 #include "figma/ImageEditorFigmaComponentPropertyPasteboard.h"
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/NiltFigmaComponentPropertyApplication.h"
 #include "editor/figma/ImageEditorLayerDescendants.h"
@@ -25,10 +27,6 @@ using PasteResult = std::expected<int, PasteError>;
 
 QClipboard* target(QClipboard* clipboard) { return clipboard ? clipboard : QGuiApplication::clipboard(); }
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
-}
 
 PasteResult refuse(ImageEditorViewModel& viewModel, PasteError error)
 {
@@ -197,14 +195,12 @@ PasteResult pasteNiltFigmaComponentPropertyOverrides(ImageEditorViewModel& viewM
     }
 
     const int count = int(changes.size());
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     applyNiltFigmaComponentPropertyOverrides(document, changes, *index, textChanges);
     viewModel.preservesRenderedImageCachesForNextDocumentMutation = true;
     viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(
-        L10n::format(QStringLiteral("imageEditor.history.figmaComponentPropertyOverridesPasted"), count));
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.figmaComponentPropertyOverridesPasted"), count);
+    edit.commit(L10n::format(QStringLiteral("imageEditor.history.figmaComponentPropertyOverridesPasted"), count),
+                L10n::format(QStringLiteral("imageEditor.status.figmaComponentPropertyOverridesPasted"), count));
     return count;
 }
 

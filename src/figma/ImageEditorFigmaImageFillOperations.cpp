@@ -1,6 +1,8 @@
 #include "figma/ImageEditorFigmaImageFillOperations.h"
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -74,11 +76,11 @@ void changeFill(ImageEditorViewModel& viewModel, const std::function<bool(ImageE
     ImageEditorLayer edited = document.layers[std::size_t(*index)];
     if (!edited.niltFigmaImageFill || !edited.niltFigmaImageFillSourceImage || !change(edited))
         return;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     document.layers[std::size_t(*index)] = std::move(edited);
     viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.figmaImageFill") + suffix));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.figmaImageFill") + suffix);
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.figmaImageFill") + suffix),
+                L10n::string(QStringLiteral("imageEditor.status.figmaImageFill") + suffix));
 }
 
 void replaceClipboardText(QClipboard* clipboard, const QString& text)
@@ -233,11 +235,11 @@ void copyNiltFigmaImageFill(ImageEditorViewModel& viewModel, QClipboard* clipboa
     // QJsonObject keeps its keys sorted, so the text is stable.
     const QByteArray json = QJsonDocument(toJson(*fill)).toJson(QJsonDocument::Indented);
     if (json.isEmpty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.figmaImageFillCopyFailed"));
+        setStatus(viewModel, "imageEditor.status.figmaImageFillCopyFailed");
         return;
     }
     replaceClipboardText(clipboard, QString::fromUtf8(json));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.figmaImageFillCopied"));
+    setStatus(viewModel, "imageEditor.status.figmaImageFillCopied");
 }
 
 void copyNiltFigmaSource(ImageEditorViewModel& viewModel, QClipboard* clipboard)
@@ -248,7 +250,7 @@ void copyNiltFigmaSource(ImageEditorViewModel& viewModel, QClipboard* clipboard)
     const QString& id = *layer->niltFigmaSourceID;
     const bool typed = layer->niltFigmaNodeType && !layer->niltFigmaNodeType->isEmpty();
     replaceClipboardText(clipboard, typed ? *layer->niltFigmaNodeType + QLatin1Char(':') + id : id);
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.figmaSourceCopied"));
+    setStatus(viewModel, "imageEditor.status.figmaSourceCopied");
 }
 
 } // namespace nilt

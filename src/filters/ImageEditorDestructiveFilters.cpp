@@ -2,6 +2,8 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorRetainedDocument.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/filters/ImageEditorFilterControlLoading.h"
 #include "editor/layers/ImageEditorPixelEditTargets.h"
@@ -19,14 +21,6 @@
 #include <vector>
 
 namespace nilt {
-namespace {
-
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QLatin1String(key));
-}
-
-} // namespace
 
 void applySelectedFilter(ImageEditorViewModel& viewModel)
 {
@@ -104,7 +98,7 @@ void landFilterChanges(ImageEditorViewModel& viewModel, std::vector<FilterChange
         setStatus(viewModel, "imageEditor.status.filterUnchanged");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     for (FilterChange& change : changes) {
         if (change.written)
             noteBitmapChangedOnlyIn(change.image.bitmap, change.basis, *change.written);
@@ -114,12 +108,12 @@ void landFilterChanges(ImageEditorViewModel& viewModel, std::vector<FilterChange
     }
     // Counted by the layers targeted, not the layers that changed.
     if (targetCount == 1) {
-        viewModel.appendHistoryEntry(L10n::format(QStringLiteral("imageEditor.history.filter"), filterTitle));
-        viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.filter"), filterTitle);
+        edit.commit(L10n::format(QStringLiteral("imageEditor.history.filter"), filterTitle),
+                    L10n::format(QStringLiteral("imageEditor.status.filter"), filterTitle));
     } else {
-        viewModel.appendHistoryEntry(L10n::format(QStringLiteral("imageEditor.history.filterSelected"), filterTitle));
-        viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.filterSelected"), filterTitle,
-                                                      qint64(targetCount));
+        edit.commit(
+            L10n::format(QStringLiteral("imageEditor.history.filterSelected"), filterTitle),
+            L10n::format(QStringLiteral("imageEditor.status.filterSelected"), filterTitle, qint64(targetCount)));
     }
     if (recordsLastFilter)
         viewModel.filterControls.lastAppliedFilter = application;

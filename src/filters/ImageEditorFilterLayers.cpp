@@ -1,6 +1,8 @@
 #include "filters/ImageEditorFilterLayers.h"
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/filters/ImageEditorFilterControlLoading.h"
 #include "platform/EnumNames.h"
@@ -18,13 +20,15 @@ QString filterLayerName(ImageEditorFilter filter)
     return L10n::format(QStringLiteral("imageEditor.layer.filterName"), title(filter));
 }
 
-void finishFilterLayerUpdate(ImageEditorViewModel& viewModel, std::size_t count)
+void finishFilterLayerUpdate(ImageEditorEdit& edit, std::size_t count)
 {
-    viewModel.appendHistoryEntry(L10n::string(count == 1 ? QStringLiteral("imageEditor.history.layerFilterUpdate")
-                                                         : QStringLiteral("imageEditor.history.layerFilterUpdateSelected")));
+    const QString title = L10n::string(count == 1 ? QStringLiteral("imageEditor.history.layerFilterUpdate")
+                                                  : QStringLiteral("imageEditor.history.layerFilterUpdateSelected"));
     if (count >= 2)
-        viewModel.workspace.statusText =
-            L10n::format(QStringLiteral("imageEditor.status.layerFilterUpdatedSelected"), qint64(count));
+        edit.commit(title,
+                    L10n::format(QStringLiteral("imageEditor.status.layerFilterUpdatedSelected"), qint64(count)));
+    else
+        edit.commit(title);
 }
 
 struct FilterLayerChange {
@@ -54,10 +58,10 @@ void newFilterLayer(ImageEditorViewModel& viewModel)
 {
     const auto& controls = viewModel.filterControls;
     if (!std::isfinite(controls.filterIntensity.get())) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     const ImageEditorFilter filter = controls.selectedFilter.get();
     ImageEditorDocument document = viewModel.document.get();
     ImageEditorLayer layer = ImageEditorLayer::filterLayer(filterLayerName(filter), filter,
@@ -75,7 +79,7 @@ void newFilterLayer(ImageEditorViewModel& viewModel)
     document.selectedLayerIDs = {id};
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerFilterNew")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerFilterNew")));
 }
 
 void updateFilterLayer(ImageEditorViewModel& viewModel)
@@ -83,13 +87,13 @@ void updateFilterLayer(ImageEditorViewModel& viewModel)
     const std::vector<qsizetype> targets = updatableFilterLayerIndices(viewModel);
     const auto& controls = viewModel.filterControls;
     if (targets.empty() || !std::isfinite(controls.filterIntensity.get())) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const ImageEditorFilterSettings settings = currentFilterSettings(viewModel);
     const ImageEditorFilter filter = controls.selectedFilter.get();
     const double intensity = controls.filterIntensity.get();
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     for (qsizetype index : targets) {
         ImageEditorDocument document = viewModel.document.get();
         ImageEditorLayer& layer = document.layers[std::size_t(index)];
@@ -100,7 +104,7 @@ void updateFilterLayer(ImageEditorViewModel& viewModel)
         document.layers[std::size_t(index)].name = filterLayerName(filter);
         viewModel.document = std::move(document);
     }
-    finishFilterLayerUpdate(viewModel, targets.size());
+    finishFilterLayerUpdate(edit, targets.size());
 }
 
 int setFilterLayerSettings(ImageEditorViewModel& viewModel, std::optional<double> intensity,
@@ -132,7 +136,7 @@ int setFilterLayerSettings(ImageEditorViewModel& viewModel, std::optional<double
     if (changes.empty())
         return 0;
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     for (const FilterLayerChange& change : changes) {
         ImageEditorDocument document = viewModel.document.get();
         document.layers[std::size_t(change.index)].kind = ImageEditorLayerKind::Filter{change.kind, change.intensity};
@@ -141,7 +145,7 @@ int setFilterLayerSettings(ImageEditorViewModel& viewModel, std::optional<double
         viewModel.document = std::move(document);
     }
     loadFilterControlsFromSelectedLayer(viewModel);
-    finishFilterLayerUpdate(viewModel, changes.size());
+    finishFilterLayerUpdate(edit, changes.size());
     return int(changes.size());
 }
 

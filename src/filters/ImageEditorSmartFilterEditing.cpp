@@ -1,6 +1,8 @@
 #include "filters/ImageEditorSmartFilterEditing.h"
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/filters/ImageEditorFilterControlLoading.h"
 #include "filters/ImageEditorSmartFilterTargets.h"
@@ -47,12 +49,12 @@ std::vector<qsizetype> layersDifferingAt(const ImageEditorViewModel& viewModel, 
 
 void reportUnchanged(ImageEditorViewModel& viewModel)
 {
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.smartFilterUnchanged"));
+    setStatus(viewModel, "imageEditor.status.smartFilterUnchanged");
 }
 
-int finishSmartFilterUpdate(ImageEditorViewModel& viewModel, std::size_t count)
+int finishSmartFilterUpdate(ImageEditorEdit& edit, std::size_t count)
 {
-    recordSmartFilterEdit(viewModel, count, "imageEditor.history.layerSmartFilterUpdate",
+    recordSmartFilterEdit(edit, count, "imageEditor.history.layerSmartFilterUpdate",
                           "imageEditor.history.layerSmartFilterUpdateSelected",
                           "imageEditor.status.layerSmartFilterUpdatedSelected", {qint64(count)});
     return int(count);
@@ -80,6 +82,7 @@ int addSmartFilter(ImageEditorViewModel& viewModel, ImageEditorBlendMode blendMo
     }
     const auto& controls = viewModel.filterControls;
     const ImageEditorFilterSettings settings = currentFilterSettings(viewModel);
+    ImageEditorEdit edit(viewModel);
     commitSmartFilterLists(viewModel, targets, [&](qsizetype, std::vector<ImageEditorSmartFilter>& list) {
         list.push_back(ImageEditorSmartFilter::make(QUuid::createUuid(), controls.selectedFilter.get(),
                                                     controls.filterIntensity.get(), settings, true, opacity, blendMode));
@@ -89,7 +92,7 @@ int addSmartFilter(ImageEditorViewModel& viewModel, ImageEditorBlendMode blendMo
         viewModel.filterControls.loadedSmartFilterID =
             viewModel.document.get().layers[std::size_t(*active)].smartFilters.back().id;
     const std::size_t count = targets.size();
-    recordSmartFilterEdit(viewModel, count, "imageEditor.history.layerSmartFilterAdd",
+    recordSmartFilterEdit(edit, count, "imageEditor.history.layerSmartFilterAdd",
                           "imageEditor.history.layerSmartFilterAddSelected",
                           "imageEditor.status.layerSmartFilterAddedSelected", {qint64(count)});
     return int(count);
@@ -155,9 +158,10 @@ int updateSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id)
         reportUnchanged(viewModel);
         return 0;
     }
+    ImageEditorEdit edit(viewModel);
     writeControlsInto(viewModel, changed, position, settings);
     viewModel.filterControls.loadedSmartFilterID = id;
-    return finishSmartFilterUpdate(viewModel, changed.size());
+    return finishSmartFilterUpdate(edit, changed.size());
 }
 
 int updateLoadedSmartFilter(ImageEditorViewModel& viewModel)
@@ -178,9 +182,10 @@ int updateLoadedSmartFilter(ImageEditorViewModel& viewModel)
         reportUnchanged(viewModel);
         return 0;
     }
+    ImageEditorEdit edit(viewModel);
     writeControlsInto(viewModel, changed, position, settings);
     viewModel.filterControls.loadedSmartFilterID = activeSmartFilter(viewModel, *targets).id;
-    return finishSmartFilterUpdate(viewModel, changed.size());
+    return finishSmartFilterUpdate(edit, changed.size());
 }
 
 int updateLastSmartFilters(ImageEditorViewModel& viewModel)
@@ -196,19 +201,20 @@ int updateLastSmartFilters(ImageEditorViewModel& viewModel)
         failSmartFilterOperation(viewModel);
         return 0;
     }
+    ImageEditorEdit edit(viewModel);
     writeControlsInto(viewModel, changed, -1, settings);
     const std::optional<qsizetype> active = viewModel.document.get().selectedLayerIndex();
     if (active && std::ranges::find(changed, *active) != changed.end())
         viewModel.filterControls.loadedSmartFilterID =
             viewModel.document.get().layers[std::size_t(*active)].smartFilters.back().id;
-    return finishSmartFilterUpdate(viewModel, changed.size());
+    return finishSmartFilterUpdate(edit, changed.size());
 }
 
 bool discardSmartFilterChanges(ImageEditorViewModel& viewModel, const QUuid& id)
 {
     if (!smartFilterHasPendingChanges(viewModel, id) || !loadSmartFilterSettings(viewModel, id))
         return false;
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.smartFilterChangesDiscarded"));
+    setStatus(viewModel, "imageEditor.status.smartFilterChangesDiscarded");
     return true;
 }
 
@@ -237,11 +243,12 @@ int toggleSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id)
         failSmartFilterOperation(viewModel);
         return 0;
     }
+    ImageEditorEdit edit(viewModel);
     commitSmartFilterEntries(viewModel, changed, position, [&](qsizetype, ImageEditorSmartFilter& filter) {
         filter.isEnabled = newValue;
     });
     const std::size_t count = changed.size();
-    recordSmartFilterEdit(viewModel, count, "imageEditor.history.layerSmartFilterToggle",
+    recordSmartFilterEdit(edit, count, "imageEditor.history.layerSmartFilterToggle",
                           newValue ? "imageEditor.history.layerSmartFilterEnableSelected"
                                    : "imageEditor.history.layerSmartFilterDisableSelected",
                           newValue ? "imageEditor.status.layerSmartFilterEnabledSelected"

@@ -3,6 +3,8 @@
 #include "document/ImageEditorDocument.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorChannelPreviewImages.h"
 #include "filters/ImageEditorSmartFilterTargets.h"
@@ -17,7 +19,7 @@ namespace {
 
 void reportMaskUnchanged(ImageEditorViewModel& viewModel)
 {
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.smartFilterMaskUnchanged"));
+    setStatus(viewModel, "imageEditor.status.smartFilterMaskUnchanged");
 }
 
 // Targets of a mask setting: the active entry must not be a backdrop blur.
@@ -64,11 +66,12 @@ int setMaskValue(ImageEditorViewModel& viewModel, const QUuid& id, double value,
         reportMaskUnchanged(viewModel);
         return 0;
     }
+    ImageEditorEdit edit(viewModel);
     commitSmartFilterEntries(viewModel, changed, position, [&](qsizetype, ImageEditorSmartFilter& filter) {
         filter.*field = v;
     });
     // The several key follows the masked layers, counted before the change test.
-    recordSmartFilterEdit(viewModel, masked.size(), singleKey, severalKey);
+    recordSmartFilterEdit(edit, masked.size(), singleKey, severalKey);
     return int(changed.size());
 }
 
@@ -110,9 +113,10 @@ int invertSmartFilterMask(ImageEditorViewModel& viewModel, const QUuid& id)
         reportMaskUnchanged(viewModel);
         return 0;
     }
+    ImageEditorEdit edit(viewModel);
     commitSmartFilterEntries(viewModel, changed, targets->location.smartFilterIndex,
                              [](qsizetype, ImageEditorSmartFilter& filter) { filter.isMaskInverted = !filter.isMaskInverted; });
-    recordSmartFilterEdit(viewModel, changed.size(), "imageEditor.history.smartFilterMaskInvert",
+    recordSmartFilterEdit(edit, changed.size(), "imageEditor.history.smartFilterMaskInvert",
                           "imageEditor.history.smartFilterMasksInvert");
     return int(changed.size());
 }
@@ -135,13 +139,14 @@ int toggleSmartFilterMaskEnabled(ImageEditorViewModel& viewModel, const QUuid& i
         failSmartFilterOperation(viewModel);
         return 0;
     }
+    ImageEditorEdit edit(viewModel);
     commitSmartFilterEntries(viewModel, changed, position, [&](qsizetype, ImageEditorSmartFilter& filter) {
         filter.isMaskEnabled = newValue;
     });
     // One key whatever the number of layers.
     const char* historyKey =
         newValue ? "imageEditor.history.smartFilterMaskEnable" : "imageEditor.history.smartFilterMaskDisable";
-    recordSmartFilterEdit(viewModel, changed.size(), historyKey, historyKey);
+    recordSmartFilterEdit(edit, changed.size(), historyKey, historyKey);
     viewModel.workspace.statusText = L10n::string(newValue ? QStringLiteral("imageEditor.status.smartFilterMaskEnabled")
                                                            : QStringLiteral("imageEditor.status.smartFilterMaskDisabled"));
     return int(changed.size());
@@ -199,10 +204,11 @@ int setSmartFilterMaskFromSelection(ImageEditorViewModel& viewModel, const QUuid
         changed.push_back(change.first);
     std::size_t next = 0;
     // The layers come in the order of `changes`.
+    ImageEditorEdit edit(viewModel);
     commitSmartFilterEntries(viewModel, changed, position, [&](qsizetype, ImageEditorSmartFilter& filter) {
         filter.mask = std::move(changes[next++].second);
     });
-    recordSmartFilterEdit(viewModel, changes.size(), "imageEditor.history.smartFilterMaskFromSelection",
+    recordSmartFilterEdit(edit, changes.size(), "imageEditor.history.smartFilterMaskFromSelection",
                           "imageEditor.history.smartFilterMasksFromSelection");
     return int(changes.size());
 }
@@ -224,6 +230,7 @@ int clearSmartFilterMask(ImageEditorViewModel& viewModel, const QUuid& id)
         reportMaskUnchanged(viewModel);
         return 0;
     }
+    ImageEditorEdit edit(viewModel);
     commitSmartFilterEntries(viewModel, changed, position, [](qsizetype, ImageEditorSmartFilter& f) {
             f.mask = std::nullopt;
             f.isMaskEnabled = true;
@@ -233,7 +240,7 @@ int clearSmartFilterMask(ImageEditorViewModel& viewModel, const QUuid& id)
     });
     if (viewModel.readouts.editingSmartFilterMaskID.get() == id)
         viewModel.readouts.editingSmartFilterMaskID = std::nullopt;
-    recordSmartFilterEdit(viewModel, changed.size(), "imageEditor.history.smartFilterMaskClear",
+    recordSmartFilterEdit(edit, changed.size(), "imageEditor.history.smartFilterMaskClear",
                           "imageEditor.history.smartFilterMasksClear");
     return int(changed.size());
 }
@@ -285,7 +292,7 @@ void toggleSmartFilterMaskEditing(ImageEditorViewModel& viewModel, const QUuid& 
     auto& readouts = viewModel.readouts;
     if (readouts.editingSmartFilterMaskID.get() == id) {
         readouts.editingSmartFilterMaskID = std::nullopt;
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.editingLayer"));
+        setStatus(viewModel, "imageEditor.status.editingLayer");
         return;
     }
     const std::optional<ImageEditorSmartFilterLocation> location = activeLayerSmartFilterLocation(viewModel, id);
@@ -309,7 +316,7 @@ void toggleSmartFilterMaskEditing(ImageEditorViewModel& viewModel, const QUuid& 
     const ImageEditorTool tool = viewModel.tool.selectedTool.get();
     if (tool != ImageEditorTool::brush && tool != ImageEditorTool::pencil && tool != ImageEditorTool::eraser)
         selectTool(viewModel, ImageEditorTool::brush);
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.editingSmartFilterMask"));
+    setStatus(viewModel, "imageEditor.status.editingSmartFilterMask");
 }
 
 bool isEditingSmartFilterMask(const ImageEditorViewModel& viewModel, const QUuid& id)

@@ -1,6 +1,7 @@
 #include "filters/ImageEditorSmartFilterStack.h"
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/filters/ImageEditorFilterControlLoading.h"
 #include "filters/ImageEditorSmartFilterTargets.h"
@@ -45,10 +46,11 @@ int setSmartFilterOpacity(ImageEditorViewModel& viewModel, const QUuid& id, doub
         failSmartFilterOperation(viewModel);
         return 0;
     }
+    ImageEditorEdit edit(viewModel);
     commitSmartFilterEntries(viewModel, changed, position, [&](qsizetype, ImageEditorSmartFilter& filter) {
         filter.opacity = v;
     });
-    recordSmartFilterEdit(viewModel, targets->layerIndices.size(), "imageEditor.history.layerSmartFilterOpacity",
+    recordSmartFilterEdit(edit, targets->layerIndices.size(), "imageEditor.history.layerSmartFilterOpacity",
                           "imageEditor.history.layerSmartFilterOpacitySelected",
                           "imageEditor.status.layerSmartFilterOpacitySelected",
                           {qint64(std::round(v * 100)), qint64(changed.size())});
@@ -73,12 +75,14 @@ int setSmartFilterBlendMode(ImageEditorViewModel& viewModel, const QUuid& id, Im
         failSmartFilterOperation(viewModel);
         return 0;
     }
+    ImageEditorEdit edit(viewModel);
     commitSmartFilterEntries(viewModel, changed, position, [&](qsizetype, ImageEditorSmartFilter& filter) {
         filter.blendMode = mode;
     });
-    recordSmartFilterEdit(viewModel, targets->layerIndices.size(), "imageEditor.history.layerSmartFilterBlendMode",
+    recordSmartFilterEdit(edit, targets->layerIndices.size(), "imageEditor.history.layerSmartFilterBlendMode",
                           "imageEditor.history.layerSmartFilterBlendModeSelected",
-                          "imageEditor.status.layerSmartFilterBlendModeSelected", {title(mode), qint64(changed.size())});
+                          "imageEditor.status.layerSmartFilterBlendModeSelected",
+                          {title(mode), qint64(changed.size())});
     return int(changed.size());
 }
 
@@ -91,6 +95,7 @@ int removeSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id)
     }
     const qsizetype position = targets->location.smartFilterIndex;
     const bool reload = viewModel.filterControls.loadedSmartFilterID.get() == id && targets->includesActiveLayer();
+    ImageEditorEdit edit(viewModel);
     commitSmartFilterLists(viewModel, targets->layerIndices, [&](qsizetype, std::vector<ImageEditorSmartFilter>& list) {
         list.erase(list.begin() + position);
     });
@@ -105,7 +110,7 @@ int removeSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id)
         }
     }
     const std::size_t count = targets->layerIndices.size();
-    recordSmartFilterEdit(viewModel, count, "imageEditor.history.layerSmartFilterRemove",
+    recordSmartFilterEdit(edit, count, "imageEditor.history.layerSmartFilterRemove",
                           "imageEditor.history.layerSmartFilterRemoveSelected",
                           "imageEditor.status.layerSmartFilterRemovedSelected", {qint64(count)});
     return int(count);
@@ -120,6 +125,7 @@ std::optional<ImageEditorSmartFilterDuplication> duplicateSmartFilter(ImageEdito
     }
     const qsizetype position = targets->location.smartFilterIndex;
     ImageEditorSmartFilterDuplication result;
+    ImageEditorEdit edit(viewModel);
     commitSmartFilterLists(viewModel, targets->layerIndices, [&](qsizetype index, std::vector<ImageEditorSmartFilter>& list) {
         ImageEditorSmartFilter copy = list[std::size_t(position)];
         copy.id = QUuid::createUuid();
@@ -131,7 +137,7 @@ std::optional<ImageEditorSmartFilterDuplication> duplicateSmartFilter(ImageEdito
         viewModel.filterControls.loadedSmartFilterID = result.activeLayerCopyID;
     const std::size_t count = targets->layerIndices.size();
     result.layerCount = int(count);
-    recordSmartFilterEdit(viewModel, count, "imageEditor.history.layerSmartFilterDuplicate",
+    recordSmartFilterEdit(edit, count, "imageEditor.history.layerSmartFilterDuplicate",
                           "imageEditor.history.layerSmartFilterDuplicateSelected",
                           "imageEditor.status.layerSmartFilterDuplicatedSelected", {qint64(count)});
     return result;
@@ -174,13 +180,14 @@ int moveSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id, qint64 off
     const qsizetype position = location->smartFilterIndex;
     // Checked in smartFilterMoveLayerIndices: in range on every layer moved.
     const qsizetype destination = *movedPosition(position, offset);
+    ImageEditorEdit edit(viewModel);
     commitSmartFilterLists(viewModel, layers, [&](qsizetype, std::vector<ImageEditorSmartFilter>& list) {
         ImageEditorSmartFilter moving = std::move(list[std::size_t(position)]);
         list.erase(list.begin() + position);
         list.insert(list.begin() + destination, std::move(moving));
     });
     const std::size_t count = layers.size();
-    recordSmartFilterEdit(viewModel, count, "imageEditor.history.layerSmartFilterMove",
+    recordSmartFilterEdit(edit, count, "imageEditor.history.layerSmartFilterMove",
                           "imageEditor.history.layerSmartFilterMoveSelected",
                           "imageEditor.status.layerSmartFilterMovedSelected", {qint64(count)});
     return int(count);
@@ -199,11 +206,12 @@ int clearSmartFilters(ImageEditorViewModel& viewModel)
         return std::ranges::find(layers[std::size_t(index)].smartFilters, *loaded, &ImageEditorSmartFilter::id)
             != layers[std::size_t(index)].smartFilters.end();
     });
+    ImageEditorEdit edit(viewModel);
     commitSmartFilterLists(viewModel, targets, [](qsizetype, std::vector<ImageEditorSmartFilter>& list) { list.clear(); });
     if (forget)
         viewModel.filterControls.loadedSmartFilterID = std::nullopt;
     const std::size_t count = targets.size();
-    recordSmartFilterEdit(viewModel, count, "imageEditor.history.layerSmartFilterClear",
+    recordSmartFilterEdit(edit, count, "imageEditor.history.layerSmartFilterClear",
                           "imageEditor.history.layerSmartFilterClearSelected",
                           "imageEditor.status.layerSmartFilterClearedSelected", {qint64(count)});
     return int(count);

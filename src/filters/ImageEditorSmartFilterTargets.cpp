@@ -1,6 +1,8 @@
 #include "filters/ImageEditorSmartFilterTargets.h"
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -58,7 +60,6 @@ void commitSmartFilterEntries(ImageEditorViewModel& viewModel, const std::vector
 void commitSmartFilterLists(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& layers,
                             const std::function<void(qsizetype layerIndex, std::vector<ImageEditorSmartFilter>&)>& change)
 {
-    viewModel.recordUndoStep();
     ImageEditorDocument document = viewModel.document.get();
     for (qsizetype index : layers)
         change(index, document.layers[std::size_t(index)].smartFilters);
@@ -67,16 +68,17 @@ void commitSmartFilterLists(ImageEditorViewModel& viewModel, const std::vector<q
 
 void failSmartFilterOperation(ImageEditorViewModel& viewModel)
 {
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+    setStatus(viewModel, "imageEditor.status.operationFailed");
 }
 
-void recordSmartFilterEdit(ImageEditorViewModel& viewModel, std::size_t count, const char* singleKey,
-                           const char* severalKey, const char* severalStatusKey,
-                           const std::vector<L10n::Argument>& statusArguments)
+void recordSmartFilterEdit(ImageEditorEdit& edit, std::size_t count, const char* singleKey, const char* severalKey,
+                           const char* severalStatusKey, const std::vector<L10n::Argument>& statusArguments)
 {
-    viewModel.appendHistoryEntry(L10n::string(QLatin1String(count < 2 ? singleKey : severalKey)));
+    const QString title = L10n::string(QLatin1String(count < 2 ? singleKey : severalKey));
     if (count >= 2 && severalStatusKey)
-        viewModel.workspace.statusText = L10n::formatList(QLatin1String(severalStatusKey), statusArguments);
+        edit.commit(title, L10n::formatList(QLatin1String(severalStatusKey), statusArguments));
+    else
+        edit.commit(title);
 }
 
 } // namespace nilt

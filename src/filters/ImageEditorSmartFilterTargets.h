@@ -13,6 +13,7 @@
 
 namespace nilt {
 
+class ImageEditorEdit;
 class ImageEditorViewModel;
 struct ImageEditorDocument;
 
@@ -41,10 +42,10 @@ struct ImageEditorSmartFilterTargets {
 [[nodiscard]] const ImageEditorSmartFilter& smartFilterAt(const ImageEditorViewModel& viewModel, qsizetype layerIndex,
                                                           qsizetype position);
 
-// The shared course of a smart filter edit once its layers are known: one
-// undo step, `change` on a copy of the document for each of `layers` (the
-// entry at `position`, or the whole list), and that copy published once, so
-// observers see one publication however many layers changed.
+// The shared course of a smart filter edit once its layers are known, inside
+// the caller's edit: `change` on a copy of the document for each of `layers`
+// (the entry at `position`, or the whole list), and that copy published
+// once, so observers see one publication however many layers changed.
 void commitSmartFilterEntries(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& layers,
                               qsizetype position,
                               const std::function<void(qsizetype layerIndex, ImageEditorSmartFilter&)>& change);
@@ -52,12 +53,11 @@ void commitSmartFilterLists(ImageEditorViewModel& viewModel, const std::vector<q
                             const std::function<void(qsizetype layerIndex, std::vector<ImageEditorSmartFilter>&)>& change);
 // The shared failure of the smart filter operations: only the status.
 void failSmartFilterOperation(ImageEditorViewModel& viewModel);
-// What a committed edit leaves in the history and the status: the single
-// key below two layers, else the several key and, when given, the status
-// key filled with its arguments (the history entry resets the status to
-// the ready text first).
-void recordSmartFilterEdit(ImageEditorViewModel& viewModel, std::size_t count, const char* singleKey,
-                           const char* severalKey, const char* severalStatusKey = nullptr,
+// Commits the edit with what it leaves in the history and the status: the
+// single key below two layers, else the several key and, when given, the
+// status key filled with its arguments (else the ready text).
+void recordSmartFilterEdit(ImageEditorEdit& edit, std::size_t count, const char* singleKey, const char* severalKey,
+                           const char* severalStatusKey = nullptr,
                            const std::vector<L10n::Argument>& statusArguments = {});
 
 } // namespace nilt

@@ -1,6 +1,8 @@
 #include "import/ImageEditorFigmaNodeImport.h"
 
 #include "document/ImageEditorLayerNesting.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "export/ImageEditorDeliveryObjects.h"
@@ -110,11 +112,11 @@ bool placeFigmaNodePlan(ImageEditorViewModel& viewModel, const NiltFigmaNodeImpo
     const int imported = int(result.layers.size() + kept.size());
     const int omitted = int(result.slices.size() - kept.size()) + result.omittedCount;
     if (imported == 0) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.figmaNodeImportEmpty"));
+        setStatus(viewModel, "imageEditor.status.figmaNodeImportEmpty");
         return false;
     }
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     if (!result.layers.empty()) {
         clearSelectionWithoutHistory(viewModel);
         viewModel.workspace.selectedHotspotID = std::nullopt;
@@ -151,9 +153,8 @@ bool placeFigmaNodePlan(ImageEditorViewModel& viewModel, const NiltFigmaNodeImpo
         }
         viewModel.workspace.isSlicesPanelVisible = true;
     }
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.figmaNodeImport")));
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.figmaNodeImported"), imported, omitted);
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.figmaNodeImport")),
+                L10n::format(QStringLiteral("imageEditor.status.figmaNodeImported"), imported, omitted));
     // The first composite is made here, last, and kept for the canvas: a
     // canvas that cannot draw the import is an import that failed.
     if (!viewModel.currentImage().hasBitmap())

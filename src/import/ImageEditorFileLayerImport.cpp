@@ -1,5 +1,7 @@
 #include "import/ImageEditorFileLayerImport.h"
 
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorInsertedLayerSelection.h"
 #include "editor/import/ImageEditorLayerFileImportPolicy.h"
@@ -12,10 +14,6 @@
 namespace nilt {
 namespace {
 
-void setStatus(ImageEditorViewModel& viewModel, const QString& key)
-{
-    viewModel.workspace.statusText = L10n::string(key);
-}
 
 QPointF canvasCenter(const ImageEditorViewModel& viewModel)
 {
@@ -81,7 +79,6 @@ std::vector<QUuid> appendAtRoot(ImageEditorViewModel& viewModel, std::vector<Ima
         layer.isClippingMask = false;
         ids.push_back(layer.id);
     }
-    viewModel.recordUndoStep();
     clearSelectionWithoutHistory(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& document) {
         std::ranges::move(layers, std::back_inserter(document.layers));
@@ -96,7 +93,7 @@ bool importFilesAsLayers(ImageEditorViewModel& viewModel, const QList<QUrl>& url
 {
     const std::optional<QList<QUrl>> accepted = ImageEditorLayerFileImportPolicy::importableFileURLs(urls);
     if (!accepted) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.layerImportFailed"));
+        setStatus(viewModel, "imageEditor.status.layerImportFailed");
         return false;
     }
     if (accepted->size() == 1)
@@ -116,17 +113,17 @@ bool importFilesAsLayers(ImageEditorViewModel& viewModel, const QList<QUrl>& url
     const std::vector<QRectF> frames =
         ImageEditorLayerFileImportPolicy::batchFrames(sizes, center.value_or(canvasCenter(viewModel)));
     if (frames.size() != prepared.size()) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.layerImportFailed"));
+        setStatus(viewModel, "imageEditor.status.layerImportFailed");
         return false;
     }
     std::vector<ImageEditorLayer> layers;
     for (std::size_t i = 0; i < prepared.size(); ++i)
         layers.push_back(layerFor(prepared[i], frames[i]));
     const std::size_t count = layers.size();
+    ImageEditorEdit edit(viewModel);
     appendAtRoot(viewModel, std::move(layers));
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerBatchImport")));
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.layersImported"), QString::number(count));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerBatchImport")),
+                L10n::format(QStringLiteral("imageEditor.status.layersImported"), QString::number(count)));
     return true;
 }
 
@@ -142,10 +139,11 @@ bool importImageAsLayer(ImageEditorViewModel& viewModel, const QUrl& url, std::o
     const auto& raster = std::get<ImageEditorPreparedRasterImport>(*prepared);
     std::vector<ImageEditorLayer> layers;
     layers.push_back(rasterLayer(raster, singleFrame(viewModel, raster.image.size, center)));
+    ImageEditorEdit edit(viewModel);
     appendAtRoot(viewModel, std::move(layers));
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerImport")));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerImported"),
-                                                  ImageEditorLayerFileImportPolicy::displayName(raster.sourceName));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerImport")),
+                L10n::format(QStringLiteral("imageEditor.status.layerImported"),
+                             ImageEditorLayerFileImportPolicy::displayName(raster.sourceName)));
     return true;
 }
 
@@ -154,10 +152,11 @@ void importEditableSVG(ImageEditorViewModel& viewModel, const NiltEditableSVGImp
 {
     std::vector<ImageEditorLayer> layers;
     layers.push_back(svgLayer(imported, sourceName, singleFrame(viewModel, imported.size, center)));
+    ImageEditorEdit edit(viewModel);
     appendAtRoot(viewModel, std::move(layers));
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.editableSVGImport")));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.editableSVGImported"),
-                                                  ImageEditorLayerFileImportPolicy::displayName(sourceName));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.editableSVGImport")),
+                L10n::format(QStringLiteral("imageEditor.status.editableSVGImported"),
+                             ImageEditorLayerFileImportPolicy::displayName(sourceName)));
 }
 
 } // namespace nilt

@@ -1,6 +1,8 @@
 #include "import/ImageEditorImageResize.h"
 
 #include "document/ImageEditorSliceTransforms.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorResizeTargets.h"
 #include "canvas/crop/ImageEditorCanvasCropCommands.h"
@@ -21,9 +23,7 @@ void resizeImage(ImageEditorViewModel& viewModel, double width, double height)
     const QSizeF oldSize = current.canvasSize;
     const double newWidth = std::round(width);
     const double newHeight = std::round(height);
-    const auto refuse = [&] {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.resizeInvalid"));
-    };
+    const auto refuse = [&] { setStatus(viewModel, "imageEditor.status.resizeInvalid"); };
     const auto inRange = [](double side) { return side >= minimumCanvasSide && side <= maximumCanvasSide; };
     if (!inRange(newWidth) || !inRange(newHeight) || !(oldSize.width() > 0) || !(oldSize.height() > 0)
         || (newWidth == std::round(oldSize.width()) && newHeight == std::round(oldSize.height())))
@@ -64,9 +64,9 @@ void resizeImage(ImageEditorViewModel& viewModel, double width, double height)
     next.canvasSize = newCanvas.size();
     next.selection.reset();
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document = std::move(next);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.imageResize")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.imageResize")));
     syncResizeTargetsToCanvas(viewModel);
 }
 

@@ -1,6 +1,7 @@
 #include "import/ImageEditorSmartObjectContextActions.h"
 
 #include "document/import/ImagePNGData.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "import/ImageEditorSmartObjectConversion.h"
@@ -18,11 +19,6 @@ namespace nilt {
 namespace {
 
 using Action = ImageEditorSmartObjectContextAction;
-
-void setObjectContextActionsStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
-}
 
 // The last "." of the last path component and what follows; a leading dot
 // starts a name, not an extension.
@@ -162,7 +158,7 @@ std::optional<ImageEditorSmartObjectSourcePNG> smartObjectSourcePNGForExport(Ima
 {
     const std::optional<ImageEditorLayer> layer = smartObjectSourcePNGExportLayer(viewModel);
     if (!layer || !layer->image.hasBitmap()) {
-        setObjectContextActionsStatus(viewModel, "imageEditor.status.smartObjectSourcePNGExportFailed");
+        setStatus(viewModel, "imageEditor.status.smartObjectSourcePNGExportFailed");
         return std::nullopt;
     }
     return ImageEditorSmartObjectSourcePNG{
@@ -194,7 +190,7 @@ bool writeSmartObjectSourcePNG(ImageEditorViewModel& viewModel, const PlatformIm
                                ImageEditorSmartObjectSourcePNGCompletion completion)
 {
     if (!ImageEditorSmartObjectSourcePNGExportPolicy::acceptsDestination(url) || !writer) {
-        setObjectContextActionsStatus(viewModel, "imageEditor.status.smartObjectSourcePNGExportFailed");
+        setStatus(viewModel, "imageEditor.status.smartObjectSourcePNGExportFailed");
         if (completion)
             completion(false);
         return false;

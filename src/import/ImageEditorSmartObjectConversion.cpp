@@ -1,5 +1,7 @@
 #include "import/ImageEditorSmartObjectConversion.h"
 
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerHierarchyDuplication.h"
@@ -17,10 +19,7 @@
 namespace nilt {
 namespace {
 
-void failOperation(ImageEditorViewModel& viewModel)
-{
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
-}
+void failOperation(ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.operationFailed"); }
 
 // Layers whose own pixels are what they show: a smart object made of one of
 // these alone would only wrap it.
@@ -154,7 +153,7 @@ bool convertToSmartObject(ImageEditorViewModel& viewModel)
         failOperation(viewModel);
         return false;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument changed = viewModel.document.get();
     std::erase_if(changed.layers, [&](const ImageEditorLayer& layer) { return plan->removedLayerIDs.contains(layer.id); });
     const QUuid id = plan->replacementLayer.id;
@@ -168,8 +167,8 @@ bool convertToSmartObject(ImageEditorViewModel& viewModel)
         document.selectedLayerIDs = {id};
     });
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerSmartObject")));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerSmartObject"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerSmartObject")),
+                L10n::string(QStringLiteral("imageEditor.status.layerSmartObject")));
     return true;
 }
 
@@ -222,7 +221,7 @@ bool newSmartObjectViaCopy(ImageEditorViewModel& viewModel)
     }
     // A duplicate in every way but its source, which is its own from now on.
     copy->kind = ImageEditorLayerKind::SmartObject{withNewSource(*content)};
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& changed) { changed.layers = std::move(plan->layers); });
     normalizeLayerLinks(viewModel);
     releaseOrphanedClippingMasks(viewModel);
@@ -232,8 +231,8 @@ bool newSmartObjectViaCopy(ImageEditorViewModel& viewModel)
     });
     viewModel.documentLevel.layerSelectionAnchorID = copyID;
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerSmartObjectViaCopy")));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerSmartObjectCreatedViaCopy"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerSmartObjectViaCopy")),
+                L10n::string(QStringLiteral("imageEditor.status.layerSmartObjectCreatedViaCopy")));
     return true;
 }
 
@@ -249,7 +248,7 @@ void makeSmartObjectUnique(ImageEditorViewModel& viewModel)
         failOperation(viewModel);
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& document) {
         for (const qsizetype index : targets) {
             ImageEditorLayer& layer = document.layers[std::size_t(index)];
@@ -257,13 +256,12 @@ void makeSmartObjectUnique(ImageEditorViewModel& viewModel)
         }
     });
     if (targets.size() == 1) {
-        viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerSmartObjectMakeUnique")));
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerSmartObjectMadeUnique"));
+        edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerSmartObjectMakeUnique")),
+                    L10n::string(QStringLiteral("imageEditor.status.layerSmartObjectMadeUnique")));
     } else {
-        viewModel.appendHistoryEntry(
-            L10n::string(QStringLiteral("imageEditor.history.layerSmartObjectMakeUniqueSelected")));
-        viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerSmartObjectMadeUniqueSelected"),
-                                                      qint64(targets.size()));
+        edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerSmartObjectMakeUniqueSelected")),
+                    L10n::format(QStringLiteral("imageEditor.status.layerSmartObjectMadeUniqueSelected"),
+                                 qint64(targets.size())));
     }
 }
 
@@ -280,19 +278,18 @@ void resetSmartObjectTransform(ImageEditorViewModel& viewModel)
         failOperation(viewModel);
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& document) {
         for (const ImageEditorViewModel::SmartObjectTransformReset& target : targets)
             document.layers[std::size_t(target.index)].frame = target.frame;
     });
     if (targets.size() == 1) {
-        viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerSmartObjectResetTransform")));
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerSmartObjectTransformReset"));
+        edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerSmartObjectResetTransform")),
+                    L10n::string(QStringLiteral("imageEditor.status.layerSmartObjectTransformReset")));
     } else {
-        viewModel.appendHistoryEntry(
-            L10n::string(QStringLiteral("imageEditor.history.layerSmartObjectResetTransformSelected")));
-        viewModel.workspace.statusText = L10n::format(
-            QStringLiteral("imageEditor.status.layerSmartObjectTransformResetSelected"), qint64(targets.size()));
+        edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerSmartObjectResetTransformSelected")),
+                    L10n::format(QStringLiteral("imageEditor.status.layerSmartObjectTransformResetSelected"),
+                                 qint64(targets.size())));
     }
 }
 

@@ -1,6 +1,8 @@
 #include "import/ImageEditorSmartObjectPlacement.h"
 
 #include "document/import/ImagePNGData.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorPasteboardImage.h"
 #include "formats/project/ImageEditorProjectFileIO.h"
@@ -21,10 +23,6 @@ namespace {
 
 using Result = ImageEditorSmartObjectReplacementResult;
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
-}
 
 bool hasPositiveSize(const PlatformImage& image)
 {
@@ -71,11 +69,11 @@ std::optional<QString> insertEmbeddedSmartObjectLayer(ImageEditorViewModel& view
     layer.groupID.reset();
     layer.isClippingMask = false;
     const QUuid id = layer.id;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     clearSelectionWithoutHistory(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& document) { document.layers.push_back(std::move(layer)); });
     selectInsertedLayers(viewModel, {id}, id);
-    viewModel.appendHistoryEntry(historyTitle);
+    edit.commit(historyTitle);
     return displayName;
 }
 
@@ -129,7 +127,7 @@ ImageEditorSmartObjectReplacementResult replaceSmartObjectContents(ImageEditorVi
         setStatus(viewModel, "imageEditor.status.layerSmartObjectContentsUnchanged");
         return Result::unchanged;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     qint64 count = 0;
     viewModel.document.modify([&](ImageEditorDocument& document) {
         for (ImageEditorLayer& layer : document.layers) {
@@ -144,11 +142,10 @@ ImageEditorSmartObjectReplacementResult replaceSmartObjectContents(ImageEditorVi
         }
     });
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerSmartObjectReplace")));
-    viewModel.workspace.statusText =
-        count < 2 ? L10n::format(QStringLiteral("imageEditor.status.layerSmartObjectReplaced"), displayName)
-                  : L10n::format(QStringLiteral("imageEditor.status.layerSmartObjectInstancesReplaced"), count,
-                                 displayName);
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerSmartObjectReplace")),
+                count < 2 ? L10n::format(QStringLiteral("imageEditor.status.layerSmartObjectReplaced"), displayName)
+                          : L10n::format(QStringLiteral("imageEditor.status.layerSmartObjectInstancesReplaced"), count,
+                                         displayName));
     return Result::changed;
 }
 

@@ -2,6 +2,8 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
@@ -38,10 +40,6 @@ QString hyphenated(const QString& name)
     return result;
 }
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
-}
 
 // The movable targets of a set of ids, and whether a position lock is what
 // emptied them (rather than there being nothing to move).
@@ -110,14 +108,13 @@ bool applyFramePlan(ImageEditorViewModel& viewModel, const ImageEditorLayerFrame
     }
     if (!plannedFramesWouldChange(viewModel, plan))
         return false;
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     for (ImageEditorLayer& layer : document.layers) {
         if (const auto it = plan.find(layer.id); it != plan.end())
             layer.frame = it->second;
     }
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(historyTitle);
+    edit.commit(historyTitle);
     return true;
 }
 

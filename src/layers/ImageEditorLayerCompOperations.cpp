@@ -2,6 +2,8 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayerCompApplication.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerCompSearch.h"
 #include "platform/L10n.h"
@@ -37,11 +39,9 @@ std::optional<QUuid> selectedID(const ImageEditorViewModel& viewModel)
     return comp ? std::optional(comp->id) : std::nullopt;
 }
 
-void finish(ImageEditorViewModel& viewModel, const char* historyKey, const QString& status)
+void finish(ImageEditorEdit& edit, const char* historyKey, const QString& status)
 {
-    // The history entry resets the status line, so the status comes after.
-    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
-    viewModel.workspace.statusText = status;
+    edit.commit(L10n::string(QString::fromLatin1(historyKey)), status);
 }
 
 QString status(const char* key, const QString& name)
@@ -65,12 +65,12 @@ bool editComp(ImageEditorViewModel& viewModel, const QUuid& id,
     ImageEditorLayerComp comp = comps(viewModel)[*index];
     if (!change(comp))
         return false;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     document.layerComps[*index] = comp;
     document.selectedLayerCompID = comp.id;
     viewModel.document = std::move(document);
-    finish(viewModel, historyKey, statusText(comp));
+    finish(edit, historyKey, statusText(comp));
     return true;
 }
 
@@ -227,7 +227,7 @@ void newLayerComp(ImageEditorViewModel& viewModel, const std::optional<QString>&
     if (trimmed.isEmpty())
         trimmed = L10n::format(QStringLiteral("imageEditor.layerComp.defaultName"), number);
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     ImageEditorLayerComp comp = ImageEditorLayerComp::make(trimmed, document);
     comp.capturesVisibility = options.capturesVisibility;
@@ -236,7 +236,7 @@ void newLayerComp(ImageEditorViewModel& viewModel, const std::optional<QString>&
     document.selectedLayerCompID = comp.id;
     document.layerComps.push_back(comp);
     viewModel.document = std::move(document);
-    finish(viewModel, "imageEditor.history.layerCompNew", status("imageEditor.status.layerCompSaved", comp.name));
+    finish(edit, "imageEditor.history.layerCompNew", status("imageEditor.status.layerCompSaved", comp.name));
 }
 
 bool applyLayerComp(ImageEditorViewModel& viewModel, const QUuid& id)
@@ -246,7 +246,7 @@ bool applyLayerComp(ImageEditorViewModel& viewModel, const QUuid& id)
         return false;
     const ImageEditorLayerComp comp = comps(viewModel)[*index];
     if (!ImageEditorLayerCompApplication::hasMatchingLayers(comp, viewModel.document.get())) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerCompNoMatchingLayers"));
+        setStatus(viewModel, "imageEditor.status.layerCompNoMatchingLayers");
         return false;
     }
     if (ImageEditorLayerCompApplication::isApplied(comp, viewModel.document.get())) {
@@ -257,12 +257,12 @@ bool applyLayerComp(ImageEditorViewModel& viewModel, const QUuid& id)
         viewModel.documentLevel.lastDocumentLayerCompState = ImageEditorLayerComp::make(
             L10n::string(QStringLiteral("imageEditor.layerComp.lastDocumentState")), viewModel.document.get());
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     ImageEditorLayerCompApplication::apply(comp, document, comp.id);
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
-    finish(viewModel, "imageEditor.history.layerCompApply", status("imageEditor.status.layerCompApplied", comp.name));
+    finish(edit, "imageEditor.history.layerCompApply", status("imageEditor.status.layerCompApplied", comp.name));
     return true;
 }
 
@@ -272,15 +272,15 @@ bool restoreLastDocumentLayerCompState(ImageEditorViewModel& viewModel)
     if (!stored)
         return false;
     if (!ImageEditorLayerCompApplication::hasMatchingLayers(*stored, viewModel.document.get())) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerCompNoMatchingLayers"));
+        setStatus(viewModel, "imageEditor.status.layerCompNoMatchingLayers");
         return false;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     ImageEditorLayerCompApplication::apply(*stored, document, std::nullopt);
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
-    finish(viewModel, "imageEditor.history.layerCompRestoreLastDocumentState",
+    finish(edit, "imageEditor.history.layerCompRestoreLastDocumentState",
            L10n::string(QStringLiteral("imageEditor.status.layerCompRestoredLastDocumentState")));
     viewModel.documentLevel.lastDocumentLayerCompState = std::nullopt;
     return true;
@@ -305,12 +305,12 @@ void updateLayerComp(ImageEditorViewModel& viewModel, const QUuid& id)
         viewModel.workspace.statusText = status("imageEditor.status.layerCompUnchanged", old.name);
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     document.layerComps[*index] = fresh;
     document.selectedLayerCompID = fresh.id;
     viewModel.document = std::move(document);
-    finish(viewModel, "imageEditor.history.layerCompUpdate", status("imageEditor.status.layerCompUpdated", fresh.name));
+    finish(edit, "imageEditor.history.layerCompUpdate", status("imageEditor.status.layerCompUpdated", fresh.name));
 }
 
 bool applySelectedLayerComp(ImageEditorViewModel& viewModel)
@@ -377,13 +377,12 @@ std::optional<ImageEditorLayerComp> duplicateLayerComp(ImageEditorViewModel& vie
     copy.name = layerCompCopyName(viewModel, copy.name);
     copy.createdAt = QDateTime::currentDateTimeUtc();
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     document.layerComps.insert(document.layerComps.begin() + insertionIndex, copy);
     document.selectedLayerCompID = copy.id;
     viewModel.document = std::move(document);
-    finish(viewModel, "imageEditor.history.layerCompDuplicate",
-           status("imageEditor.status.layerCompDuplicated", copy.name));
+    finish(edit, "imageEditor.history.layerCompDuplicate", status("imageEditor.status.layerCompDuplicated", copy.name));
     return copy;
 }
 
@@ -406,7 +405,7 @@ void renameLayerComp(ImageEditorViewModel& viewModel, const QUuid& id, const QSt
         return;
     const QString trimmed = TextRules::limitedName(name.trimmed()).trimmed();
     if (trimmed.isEmpty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerCompNameInvalid"));
+        setStatus(viewModel, "imageEditor.status.layerCompNameInvalid");
         return;
     }
     editComp(
@@ -519,14 +518,12 @@ bool clearAllLayerCompWarnings(ImageEditorViewModel& viewModel)
     }
     if (noted.empty())
         return false;
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     for (const auto& [index, missing] : noted)
         document.layerComps[index].acknowledgedMissingLayerIDs.insert(missing.begin(), missing.end());
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerCompClearAllWarnings")));
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.layerCompAllWarningsCleared"), qint64(noted.size()));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerCompClearAllWarnings")),
+                L10n::format(QStringLiteral("imageEditor.status.layerCompAllWarningsCleared"), qint64(noted.size())));
     return true;
 }
 
@@ -536,7 +533,7 @@ void deleteLayerComp(ImageEditorViewModel& viewModel, const QUuid& id)
     if (!index)
         return;
     const QString name = comps(viewModel)[*index].name;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     document.layerComps.erase(document.layerComps.begin() + std::ptrdiff_t(*index));
     if (document.selectedLayerCompID == id) {
@@ -544,7 +541,7 @@ void deleteLayerComp(ImageEditorViewModel& viewModel, const QUuid& id)
             document.layerComps.empty() ? std::nullopt : std::optional(document.layerComps.back().id);
     }
     viewModel.document = std::move(document);
-    finish(viewModel, "imageEditor.history.layerCompDelete", status("imageEditor.status.layerCompDeleted", name));
+    finish(edit, "imageEditor.history.layerCompDelete", status("imageEditor.status.layerCompDeleted", name));
 }
 
 void deleteSelectedLayerComp(ImageEditorViewModel& viewModel)
@@ -558,15 +555,14 @@ bool reorderLayerComps(ImageEditorViewModel& viewModel, const QUuid& id, int tar
     if (!index || targetIndex < 0 || std::size_t(targetIndex) == *index
         || std::size_t(targetIndex) >= comps(viewModel).size())
         return false;
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     ImageEditorLayerComp comp = std::move(document.layerComps[*index]);
     document.layerComps.erase(document.layerComps.begin() + std::ptrdiff_t(*index));
     document.layerComps.insert(document.layerComps.begin() + targetIndex, comp);
     document.selectedLayerCompID = comp.id;
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerCompReorder")));
-    viewModel.workspace.statusText = L10n::format(statusKey, comp.name);
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerCompReorder")),
+                L10n::format(statusKey, comp.name));
     return true;
 }
 

@@ -90,7 +90,7 @@ inline constexpr std::array<Action, 7> maskActions{Action::edit,   Action::toggl
 [[nodiscard]] QString titleKey(ImageEditorLayerMaskContextAction action);
 [[nodiscard]] QString symbolName(ImageEditorLayerMaskContextAction action);
 // Their availability and perform entries live with the mask operations
-// (selection/masks/ImageEditorMaskContextActions.h).
+// (layers/masks/ImageEditorMaskContextActions.h).
 
 // --- export and the Figma source ---------------------------------------------------
 // Which export scope the layer selection gives is the export source's

@@ -1,6 +1,8 @@
 #include "layers/ImageEditorLayerFlipFit.h"
 
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerFrameMapping.h"
 #include "editor/layers/ImageEditorLayerRotation.h"
@@ -18,11 +20,6 @@ namespace nilt {
 namespace {
 
 using ImageEditorImageProcessing::FlipDirection;
-
-void setFlipFitStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
-}
 
 // The movable targets and their bounds when the selection may be
 // transformed at all.
@@ -50,7 +47,7 @@ bool fitOrFill(ImageEditorViewModel& viewModel, bool fill, const char* historyKe
                std::optional<QRectF> target)
 {
     if (!target) {
-        setFlipFitStatus(viewModel, "imageEditor.status.noSelection");
+        setStatus(viewModel, "imageEditor.status.noSelection");
         return false;
     }
     return fitSelectedLayers(viewModel, fill, L10n::string(QString::fromLatin1(historyKey)),
@@ -102,7 +99,7 @@ bool flipSelectedLayers(ImageEditorViewModel& viewModel, bool horizontal, const 
     viewModel.finishLiveTransactions();
     const auto targets = transformableTargets(viewModel);
     if (!targets) {
-        setFlipFitStatus(viewModel, "imageEditor.status.layerLocked");
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return false;
     }
     // Only the targets mirror: a group keeps its own frame while its
@@ -117,13 +114,12 @@ bool flipSelectedLayers(ImageEditorViewModel& viewModel, bool horizontal, const 
     // histories exactly as they were.
     const std::optional<std::map<QUuid, ImageEditorLayer>> flipped = flipLayers(horizontal, layers, targets->second);
     if (!flipped) {
-        setFlipFitStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     replaceLayers(viewModel, *flipped);
-    viewModel.appendHistoryEntry(historyTitle);
-    viewModel.workspace.statusText = statusText;
+    edit.commit(historyTitle, statusText);
     return true;
 }
 
@@ -145,12 +141,12 @@ bool fitSelectedLayers(ImageEditorViewModel& viewModel, bool fill, const QString
     viewModel.finishLiveTransactions();
     const auto targets = transformableTargets(viewModel);
     if (!targets) {
-        setFlipFitStatus(viewModel, "imageEditor.status.layerLocked");
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return false;
     }
     const QRectF t = RectMath::standardized(target);
     if (!(t.width() > 0.1) || !(t.height() > 0.1)) {
-        setFlipFitStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     const QRectF& bounds = targets->second;
@@ -162,12 +158,12 @@ bool fitSelectedLayers(ImageEditorViewModel& viewModel, bool fill, const QString
     // A tiny layer filling a large target asks for sizes no bitmap may have:
     // refused here, before any mask or cutout is redrawn at that size.
     if (!isValidLayerPixelSize(placed.width(), placed.height())) {
-        setFlipFitStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     for (const auto& [id, frame] : frames) {
         if (!isValidLayerPixelSize(frame.width(), frame.height())) {
-            setFlipFitStatus(viewModel, "imageEditor.status.operationFailed");
+            setStatus(viewModel, "imageEditor.status.operationFailed");
             return false;
         }
     }
@@ -175,10 +171,9 @@ bool fitSelectedLayers(ImageEditorViewModel& viewModel, bool fill, const QString
         layersWithFrames(viewModel, frames, viewModel.document.get().layers, bounds, placed);
     if (!layers || layers->empty())
         return false;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     replaceLayers(viewModel, *layers);
-    viewModel.appendHistoryEntry(historyTitle);
-    viewModel.workspace.statusText = statusText;
+    edit.commit(historyTitle, statusText);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "layers/ImageEditorLayerGroupCommands.h"
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/figma/ImageEditorLayerDescendants.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
@@ -15,10 +17,6 @@
 namespace nilt {
 namespace {
 
-void setStatus(ImageEditorViewModel& viewModel, const QString& key)
-{
-    viewModel.workspace.statusText = L10n::string(key);
-}
 
 // Selection changes keep the rendered caches: no pixel changed.
 void selectLayers(ImageEditorViewModel& viewModel, std::set<QUuid> ids, const QUuid& activeID)
@@ -38,19 +36,19 @@ void newGroup(ImageEditorViewModel& viewModel)
 {
     const QSizeF canvasSize = viewModel.document.get().canvasSize;
     if (!canvasFitsImageLimits(canvasSize)) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     if (!newLayerFitsNestingLimit(viewModel))
         return;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     // Numbered by counting the groups at every depth, not by searching for a
     // free number.
     const auto& layers = viewModel.document.get().layers;
     const qsizetype groups = std::ranges::count_if(layers, [](const ImageEditorLayer& layer) { return layer.isGroup(); });
     insertNewLayer(viewModel, ImageEditorLayer::group(
                                   L10n::format(QStringLiteral("imageEditor.layer.groupName"), groups + 1), canvasSize));
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerGroupNew")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerGroupNew")));
 }
 
 std::vector<qsizetype> groupMemberIndices(const ImageEditorViewModel& viewModel, const QUuid& groupID)
@@ -77,7 +75,7 @@ bool canSelectGroupMembers(const ImageEditorViewModel& viewModel)
 void selectGroupMembers(ImageEditorViewModel& viewModel)
 {
     if (!canSelectGroupMembers(viewModel)) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.layerGroupEmpty"));
+        setStatus(viewModel, "imageEditor.status.layerGroupEmpty");
         return;
     }
     const ImageEditorDocument& document = viewModel.document.get();
@@ -97,7 +95,7 @@ void selectParentGroup(ImageEditorViewModel& viewModel)
     const std::optional<ImageEditorLayer> active = document.selectedLayer();
     const std::optional<ImageEditorLayer> parent = active ? document.parentGroup(*active) : std::nullopt;
     if (!parent) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.layerNotInGroup"));
+        setStatus(viewModel, "imageEditor.status.layerNotInGroup");
         return;
     }
     selectLayers(viewModel, {parent->id}, parent->id);
@@ -134,7 +132,7 @@ void selectFrontmostChild(ImageEditorViewModel& viewModel)
 {
     const ImageEditorLayer* found = frontmostVisibleChild(viewModel);
     if (!found) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     // Copied out first: selecting writes the document the pointer lives in.

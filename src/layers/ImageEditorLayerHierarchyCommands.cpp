@@ -2,6 +2,8 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayerNesting.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerPanelRows.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
@@ -62,7 +64,7 @@ bool applyPlannedLayers(ImageEditorViewModel& viewModel, std::vector<ImageEditor
                                                       qint64(ImageEditorLayerNesting::maximumDepth));
         return false;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = liveDocumentWithLayers(viewModel, std::move(layers));
     document.releaseOrphanedClippingMasks();
     document.selectedLayerIDs = selection.ids;
@@ -70,7 +72,7 @@ bool applyPlannedLayers(ImageEditorViewModel& viewModel, std::vector<ImageEditor
     viewModel.document = std::move(document);
     viewModel.documentLevel.layerSelectionAnchorID = selection.primaryID;
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(historyKey));
+    edit.commit(L10n::string(historyKey));
     return true;
 }
 
@@ -142,7 +144,7 @@ bool deleteLayers(ImageEditorViewModel& viewModel, const QString& historyTitle)
         plan->primarySelectionID = fresh.id;
         plan->layers = {std::move(fresh)};
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument changed = liveDocumentWithLayers(viewModel, std::move(plan->layers));
     changed.selectedLayerIDs = plan->selectedLayerIDs;
     changed.selectedLayerID = plan->primarySelectionID;
@@ -150,7 +152,7 @@ bool deleteLayers(ImageEditorViewModel& viewModel, const QString& historyTitle)
     viewModel.documentLevel.layerSelectionAnchorID = plan->primarySelectionID;
     viewModel.readouts.isEditingLayerMask = false;
     reloadControlsFromActiveLayer(viewModel);
-    viewModel.appendHistoryEntry(historyTitle);
+    edit.commit(historyTitle);
     return true;
 }
 
@@ -243,7 +245,7 @@ bool moveSelectedLayersIntoGroup(ImageEditorViewModel& viewModel)
     std::optional<ImageEditorLayerGroupMovementPlan> plan = ImageEditorLayerHierarchyMovement::moveIntoGroupPlan(
         document.layers, document.selectedLayerIDs, document.selectedLayerID, hierarchyLockTest(document));
     if (!plan) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerGroupTargetMissing"));
+        setStatus(viewModel, "imageEditor.status.layerGroupTargetMissing");
         return false;
     }
     return applyPlannedLayers(viewModel, std::move(plan->layers), {plan->selectedLayerIDs, plan->primarySelectionID},
@@ -256,7 +258,7 @@ bool moveSelectedLayersOutOfGroup(ImageEditorViewModel& viewModel)
     std::optional<ImageEditorLayerGroupMovementPlan> plan = ImageEditorLayerHierarchyMovement::moveOutOfGroupPlan(
         document.layers, document.selectedLayerIDs, document.selectedLayerID, hierarchyLockTest(document));
     if (!plan) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerNotInGroup"));
+        setStatus(viewModel, "imageEditor.status.layerNotInGroup");
         return false;
     }
     return applyPlannedLayers(viewModel, std::move(plan->layers), {plan->selectedLayerIDs, plan->primarySelectionID},

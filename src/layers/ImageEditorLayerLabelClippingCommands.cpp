@@ -1,6 +1,8 @@
 #include "layers/ImageEditorLayerLabelClippingCommands.h"
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerTargetQueries.h"
@@ -13,10 +15,6 @@
 namespace nilt {
 namespace {
 
-void setStatus(ImageEditorViewModel& viewModel, const QString& key)
-{
-    viewModel.workspace.statusText = L10n::string(key);
-}
 
 // Sets or clears the clipping flag of the layers at `indices` in one write.
 void storeClipping(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& indices, bool clipping,
@@ -43,17 +41,15 @@ bool setSelectedLayersLabelColor(ImageEditorViewModel& viewModel, std::optional<
         }))
         return false;
 
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     for (ImageEditorLayer& layer : document.layers) {
         if (document.selectedLayerIDs.contains(layer.id))
             layer.labelColor = color;
     }
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerLabelColor")));
-    viewModel.workspace.statusText =
-        color ? L10n::format(QStringLiteral("imageEditor.status.layerLabelColor"), title(*color))
-              : L10n::string(QStringLiteral("imageEditor.status.layerLabelColorCleared"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerLabelColor")),
+                color ? L10n::format(QStringLiteral("imageEditor.status.layerLabelColor"), title(*color))
+                      : L10n::string(QStringLiteral("imageEditor.status.layerLabelColorCleared")));
     return true;
 }
 
@@ -73,13 +69,13 @@ void toggleClippingMask(ImageEditorViewModel& viewModel)
     if (!index)
         return;
     if (!canToggleClippingMask(viewModel)) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     const bool clipping = !viewModel.document.get().layers[size_t(*index)].isClippingMask;
     storeClipping(viewModel, {*index}, clipping, false);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerClippingMask")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerClippingMask")));
 }
 
 void createClippingMasksForSelectedLayers(ImageEditorViewModel& viewModel)
@@ -87,15 +83,15 @@ void createClippingMasksForSelectedLayers(ImageEditorViewModel& viewModel)
     const std::vector<qsizetype> indices =
         clippingMaskCreationIndices(viewModel, viewModel.document.get().selectedLayerIDs);
     if (indices.empty()) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     storeClipping(viewModel, indices, true, true);
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerClippingMaskCreateSelected")));
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.layerClippingMaskCreatedSelected"), qsizetype(indices.size()));
+    edit.commit(
+        L10n::string(QStringLiteral("imageEditor.history.layerClippingMaskCreateSelected")),
+        L10n::format(QStringLiteral("imageEditor.status.layerClippingMaskCreatedSelected"), qsizetype(indices.size())));
 }
 
 void releaseClippingMasksOfSelectedLayers(ImageEditorViewModel& viewModel)
@@ -103,17 +99,17 @@ void releaseClippingMasksOfSelectedLayers(ImageEditorViewModel& viewModel)
     const std::vector<qsizetype> indices =
         clippingMaskReleaseIndices(viewModel, viewModel.document.get().selectedLayerIDs);
     if (indices.empty()) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     // Clipping layers above a released one are left alone: they now clip to
     // the nearest base below them, which may be the layer just released.
     storeClipping(viewModel, indices, false, false);
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerClippingMaskReleaseSelected")));
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.layerClippingMaskReleasedSelected"), qsizetype(indices.size()));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerClippingMaskReleaseSelected")),
+                L10n::format(QStringLiteral("imageEditor.status.layerClippingMaskReleasedSelected"),
+                             qsizetype(indices.size())));
 }
 
 bool applyContextClippingMask(ImageEditorViewModel& viewModel, const QUuid& layerID)

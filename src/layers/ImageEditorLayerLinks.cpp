@@ -1,6 +1,8 @@
 #include "layers/ImageEditorLayerLinks.h"
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
@@ -22,17 +24,12 @@ std::set<QUuid> existingIDs(const ImageEditorDocument& document, const std::set<
     return result;
 }
 
-void setLayerLinksStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
-}
-
 bool performContextActionLinkOperation(ImageEditorViewModel& viewModel, const QUuid& clickedID,
                                        const std::function<bool(ImageEditorViewModel&, const std::set<QUuid>&)>& command)
 {
     const std::set<QUuid> ids = contextActionLayerIDs(viewModel, clickedID);
     if (ids.empty()) {
-        setLayerLinksStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     selectLayerIfNeeded(viewModel, clickedID);
@@ -130,15 +127,15 @@ bool linkLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
 {
     const std::set<QUuid> links = existingIDs(viewModel.document.get(), ids);
     if (links.size() < 2) {
-        setLayerLinksStatus(viewModel, "imageEditor.status.layerLinkNeedsSelection");
+        setStatus(viewModel, "imageEditor.status.layerLinkNeedsSelection");
         return false;
     }
     if (!canLinkLayers(viewModel, links)) {
-        setLayerLinksStatus(viewModel, "imageEditor.status.layerAlreadyLinked");
+        setStatus(viewModel, "imageEditor.status.layerAlreadyLinked");
         return false;
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     for (ImageEditorLayer& layer : document.layers) {
         if (!links.contains(layer.id))
             continue;
@@ -148,8 +145,7 @@ bool linkLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
         }
     }
     ImageEditorLayerCompositeHierarchy::normalizeLinks(document.layers);
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerLink")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerLink")));
     return true;
 }
 
@@ -169,11 +165,11 @@ bool unlinkLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
     if (unlinked.empty())
         return false;
     if (std::ranges::none_of(unlinked, [&](const QUuid& id) { return layerHasLinks(viewModel, id); })) {
-        setLayerLinksStatus(viewModel, "imageEditor.status.layerNoLinks");
+        setStatus(viewModel, "imageEditor.status.layerNoLinks");
         return false;
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     for (ImageEditorLayer& layer : document.layers) {
         if (unlinked.contains(layer.id))
             layer.linkedLayerIDs.clear();
@@ -181,8 +177,7 @@ bool unlinkLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
             std::erase_if(layer.linkedLayerIDs, [&](const QUuid& id) { return unlinked.contains(id); });
     }
     ImageEditorLayerCompositeHierarchy::normalizeLinks(document.layers);
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerUnlink")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerUnlink")));
     return true;
 }
 
@@ -199,22 +194,21 @@ bool unlinkContextActionLayers(ImageEditorViewModel& viewModel, const QUuid& cli
 void unlinkAllLayers(ImageEditorViewModel& viewModel)
 {
     if (!documentHasLinks(viewModel)) {
-        setLayerLinksStatus(viewModel, "imageEditor.status.layerNoLinks");
+        setStatus(viewModel, "imageEditor.status.layerNoLinks");
         return;
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     for (ImageEditorLayer& layer : document.layers)
         layer.linkedLayerIDs.clear();
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerUnlinkAll")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerUnlinkAll")));
 }
 
 bool selectLayersLinkedTo(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
 {
     const std::set<QUuid> closure = linkedLayerClosure(viewModel, ids);
     if (closure.size() <= ids.size()) {
-        setLayerLinksStatus(viewModel, "imageEditor.status.layerNoLinks");
+        setStatus(viewModel, "imageEditor.status.layerNoLinks");
         return false;
     }
     ImageEditorDocument document = viewModel.document.get();
@@ -242,7 +236,7 @@ void selectLinkedLayers(ImageEditorViewModel& viewModel)
 bool selectLinkedLayersOfContextLayer(ImageEditorViewModel& viewModel, const QUuid& clickedID)
 {
     if (!layerWithID(viewModel, clickedID)) {
-        setLayerLinksStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     return selectLayersLinkedTo(viewModel, {clickedID});

@@ -1,6 +1,8 @@
 #include "layers/ImageEditorLayerLockCommands.h"
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerVisibilityCommands.h"
@@ -114,7 +116,7 @@ void setLockOfSelectedLayers(ImageEditorViewModel& viewModel, ImageEditorLayerLo
 {
     if (!canSetLockOfSelectedLayers(viewModel, kind, locked))
         return;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     bool locksActiveLayer = false;
     for (ImageEditorLayer& layer : document.layers) {
@@ -128,8 +130,8 @@ void setLockOfSelectedLayers(ImageEditorViewModel& viewModel, ImageEditorLayerLo
     if (kind == LockKind::full && locked && locksActiveLayer)
         viewModel.readouts.isEditingLayerMask = false;
     const QString name = QStringLiteral("layer") + keyWord(kind) + (locked ? QStringLiteral("LockSelected") : QStringLiteral("UnlockSelected"));
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.") + name));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.") + name);
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.") + name),
+                L10n::string(QStringLiteral("imageEditor.status.") + name));
 }
 
 void toggleLayerLockKind(ImageEditorViewModel& viewModel, const QUuid& layerID, ImageEditorLayerLockKind kind,
@@ -140,7 +142,7 @@ void toggleLayerLockKind(ImageEditorViewModel& viewModel, const QUuid& layerID, 
     if (clicked == current.layers.end())
         return;
     if (!supportsLock(*clicked, kind)) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const bool wasSet = flag(*clicked, kind);
@@ -153,7 +155,7 @@ void toggleLayerLockKind(ImageEditorViewModel& viewModel, const QUuid& layerID, 
     }
     if (changing.empty())
         return;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     // A row button sets or clears one flag only: unlike the menu's Unlock,
     // clearing the full lock keeps the partial ones.
@@ -171,12 +173,12 @@ void toggleLayerLockKind(ImageEditorViewModel& viewModel, const QUuid& layerID, 
         viewModel.readouts.isEditingLayerMask = false;
     const QString word = QStringLiteral("layer") + keyWord(kind);
     if (targets.size() < 2) {
-        viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.") + word + QStringLiteral("Lock")));
+        edit.commit(L10n::string(QStringLiteral("imageEditor.history.") + word + QStringLiteral("Lock")));
         return;
     }
     const QString event = word + (wasSet ? QStringLiteral("UnlockSelected") : QStringLiteral("LockSelected"));
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.") + event));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.") + event);
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.") + event),
+                L10n::string(QStringLiteral("imageEditor.status.") + event));
 }
 
 bool canApplyContextLayerLock(const ImageEditorViewModel& viewModel, const QUuid& layerID,

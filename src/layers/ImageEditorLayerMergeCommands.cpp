@@ -2,6 +2,8 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/layers/BitmapBackedCopy.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyMerge.h"
@@ -15,11 +17,6 @@
 
 namespace nilt {
 namespace {
-
-void setMergeStatus(ImageEditorViewModel& viewModel, const QString& key)
-{
-    viewModel.workspace.statusText = L10n::string(key);
-}
 
 // Stores a merged list with the merged layer as the only active layer; the
 // document is written once.
@@ -112,19 +109,19 @@ void applyLayerMerge(ImageEditorViewModel& viewModel, const ImageEditorLayerMerg
 {
     ImageEditorLayerMergeResultPlan result =
         ImageEditorLayerHierarchyMerge::resultPlan(plan, merged, viewModel.document.get().layers);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     storeMergedLayers(viewModel, std::move(result.layers), std::move(result.selectedLayerIDs),
                       result.primarySelectionID);
-    viewModel.appendHistoryEntry(L10n::string(historyKey));
+    edit.commit(L10n::string(historyKey));
     if (statusKey)
-        setMergeStatus(viewModel, *statusKey);
+        setStatusText(viewModel, L10n::string(*statusKey));
 }
 
 void mergeSelectedLayers(ImageEditorViewModel& viewModel)
 {
     const std::optional<ImageEditorLayerMergeSourcePlan> plan = mergeSelectedPlan(viewModel);
     if (!plan) {
-        setMergeStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const PlatformImage composite = renderedImageLimitedTo(viewModel.document.get(), plan->sourceLayerIDs);
@@ -138,7 +135,7 @@ void mergeVisibleLayers(ImageEditorViewModel& viewModel)
 {
     const std::vector<QUuid> visible = visibleContentLayerIDs(viewModel);
     if (visible.size() < 2) {
-        setMergeStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const ImageEditorLayer merged = makeMergedLayer(
@@ -147,22 +144,22 @@ void mergeVisibleLayers(ImageEditorViewModel& viewModel)
     std::optional<ImageEditorLayerCompositeResultPlan> plan = ImageEditorLayerCompositeHierarchy::makeCompositeResultPlan(
         document.layers, std::set<QUuid>(visible.begin(), visible.end()), merged, mergeVisibilityTest(document));
     if (!plan) {
-        setMergeStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     storeMergedLayers(viewModel, std::move(plan->layers), {plan->primarySelectionID}, plan->primarySelectionID);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerMergeVisible")));
-    setMergeStatus(viewModel, QStringLiteral("imageEditor.status.layerMergeVisible"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerMergeVisible")),
+                L10n::string(QStringLiteral("imageEditor.status.layerMergeVisible")));
 }
 
 void flattenImage(ImageEditorViewModel& viewModel)
 {
     if (!hasVisibleContentLayers(viewModel)) {
-        setMergeStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     const PlatformImage composite = viewModel.currentImage();
     const QSizeF canvas = viewModel.document.get().canvasSize;
     const std::optional<PlatformImage> onWhite =
@@ -172,8 +169,8 @@ void flattenImage(ImageEditorViewModel& viewModel)
         });
     const ImageEditorLayer background = ImageEditorLayer::background(bitmapBackedCopy(onWhite.value_or(composite)));
     storeMergedLayers(viewModel, {background}, {background.id}, background.id);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerFlatten")));
-    setMergeStatus(viewModel, QStringLiteral("imageEditor.status.layerFlattened"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerFlatten")),
+                L10n::string(QStringLiteral("imageEditor.status.layerFlattened")));
 }
 
 std::vector<QUuid> visibleContentLayerIDs(const ImageEditorViewModel& viewModel)

@@ -3,6 +3,8 @@
 #include "document/ImageEditorDocument.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/layers/ImageEditorLayerLookup.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
@@ -86,10 +88,9 @@ ImageEditorLayerPredicate mergeDownVisibilityTest(const ImageEditorDocument& doc
     return [&document](const ImageEditorLayer& layer) { return document.isLayerVisibleInHierarchy(layer); };
 }
 
-// Inserts a stamp layer as one undo step and makes it the only selection.
+// Inserts a stamp layer and makes it the only selection.
 void storeStamp(ImageEditorViewModel& viewModel, const ImageEditorLayer& stamp, const ImageEditorLayerStampPlan& plan)
 {
-    viewModel.recordUndoStep();
     ImageEditorDocument document = viewModel.document.get();
     const qsizetype index = std::clamp<qsizetype>(plan.insertionIndex, 0, qsizetype(document.layers.size()));
     document.layers.insert(document.layers.begin() + index, stamp);
@@ -186,24 +187,26 @@ void stampVisibleLayers(ImageEditorViewModel& viewModel)
         return;
     const ImageEditorLayer stamp = makeStampLayer(viewModel, QStringLiteral("imageEditor.layer.visibleStampName"),
                                                   viewModel.currentImage(), std::nullopt);
+    ImageEditorEdit edit(viewModel);
     storeStamp(viewModel, stamp, *plan);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerStampVisible")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerStampVisible")));
 }
 
 void stampSelectedLayers(ImageEditorViewModel& viewModel)
 {
     const std::optional<ImageEditorLayerStampPlan> plan = selectedStampPlan(viewModel);
     if (!plan) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const PlatformImage composite =
         renderedImageLimitedTo(viewModel.document.get(), plan->sourceLayerIDs, plan->parentGroupID);
     const ImageEditorLayer stamp = makeStampLayer(viewModel, QStringLiteral("imageEditor.layer.selectedStampName"),
                                                   bitmapBackedCopy(composite), plan->parentGroupID);
+    ImageEditorEdit edit(viewModel);
     storeStamp(viewModel, stamp, *plan);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerStampSelected")));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerStampSelected"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerStampSelected")),
+                L10n::string(QStringLiteral("imageEditor.status.layerStampSelected")));
 }
 
 std::optional<ImageEditorLayerContextMergeAction> contextMergeAction(const ImageEditorViewModel& viewModel,

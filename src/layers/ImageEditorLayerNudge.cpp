@@ -1,6 +1,8 @@
 #include "layers/ImageEditorLayerNudge.h"
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "platform/Numeric.h"
@@ -28,7 +30,7 @@ bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy)
             moving.insert(layer.id);
     }
     if (moving.empty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerLocked"));
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return false;
     }
     // However many nudges add up, no layer is taken where its position stops
@@ -40,21 +42,20 @@ bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy)
         return !moving.contains(layer.id) || withinReach(layer.frame.translated(dx, dy));
     });
     if (!reachable) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = current;
     for (ImageEditorLayer& layer : document.layers) {
         if (moving.contains(layer.id))
             layer.frame.translate(dx, dy);
     }
     viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerNudge")));
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.layerNudged"), clampedIntegral<qint64>(std::round(dx)),
-                     clampedIntegral<qint64>(std::round(dy)));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerNudge")),
+                L10n::format(QStringLiteral("imageEditor.status.layerNudged"), clampedIntegral<qint64>(std::round(dx)),
+                             clampedIntegral<qint64>(std::round(dy))));
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "document/ImageEditorDocument.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/layers/LayerContentImages.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorShapePointMapping.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
@@ -63,19 +65,18 @@ PlatformImage cutoutContent(const ImageEditorLayer& layer)
     return imageApplyingMask(content, cutout).value_or(content);
 }
 
-void setStatusAndHistory(ImageEditorViewModel& viewModel, Target target, qsizetype count)
+void commitRasterize(ImageEditorEdit& edit, Target target, qsizetype count)
 {
     const bool style = target == Target::layerStyle;
     const QString stem = style ? QStringLiteral("layerStyleRasterize") : QStringLiteral("layerRasterize");
     const QString statusStem = style ? QStringLiteral("layerStyleRasterized") : QStringLiteral("layerRasterized");
-    if (count == 1) {
-        viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.") + stem));
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.") + statusStem);
-    } else {
-        viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.") + stem + QStringLiteral("Selected")));
-        viewModel.workspace.statusText =
-            L10n::format(QStringLiteral("imageEditor.status.") + statusStem + QStringLiteral("Selected"), count);
-    }
+    if (count == 1)
+        edit.commit(L10n::string(QStringLiteral("imageEditor.history.") + stem),
+                    L10n::string(QStringLiteral("imageEditor.status.") + statusStem));
+    else
+        edit.commit(
+            L10n::string(QStringLiteral("imageEditor.history.") + stem + QStringLiteral("Selected")),
+            L10n::format(QStringLiteral("imageEditor.status.") + statusStem + QStringLiteral("Selected"), count));
 }
 
 } // namespace
@@ -127,16 +128,16 @@ void rasterizeLayers(ImageEditorViewModel& viewModel, Target target)
 {
     const std::vector<qsizetype> candidates = rasterizeCandidateIndices(viewModel, target, targetedLayerIDs(viewModel));
     if (candidates.empty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     ImageEditorDocument document = viewModel.document.get();
     for (const qsizetype index : candidates)
         document.layers[size_t(index)] = rasterizedLayer(viewModel, document.layers[size_t(index)], target);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
-    setStatusAndHistory(viewModel, target, qsizetype(candidates.size()));
+    commitRasterize(edit, target, qsizetype(candidates.size()));
 }
 
 void rasterizeLayer(ImageEditorViewModel& viewModel) { rasterizeLayers(viewModel, Target::layer); }

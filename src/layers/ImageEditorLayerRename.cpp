@@ -1,5 +1,7 @@
 #include "layers/ImageEditorLayerRename.h"
 
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "platform/TextRules.h"
@@ -16,18 +18,17 @@ bool renameLayer(ImageEditorViewModel& viewModel, const QUuid& layerID, const QS
         return false;
     const QString trimmed = TextRules::limitedName(name.trimmed()).trimmed();
     if (trimmed.isEmpty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerNameInvalid"));
+        setStatus(viewModel, "imageEditor.status.layerNameInvalid");
         return false;
     }
     if (trimmed == layer->name)
         return false;
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     // The first layer with the id, as every lookup by id finds it.
     std::ranges::find(document.layers, layerID, &ImageEditorLayer::id)->name = trimmed;
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerRename")));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerRenamed"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerRename")),
+                L10n::string(QStringLiteral("imageEditor.status.layerRenamed")));
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "layers/ImageEditorLayerScaling.h"
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerFrameMapping.h"
 #include "editor/layers/ImageEditorShapePointMapping.h"
@@ -139,7 +141,7 @@ std::optional<std::map<QUuid, ImageEditorLayer>> layersWithFrames(const ImageEdi
 bool scaleSelectedLayers(ImageEditorViewModel& viewModel, double factor)
 {
     const auto fail = [&] {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     };
     // Automation passes factors straight through, so a meaningless one is
@@ -151,7 +153,7 @@ bool scaleSelectedLayers(ImageEditorViewModel& viewModel, double factor)
         movableTransformTargetIndices(viewModel, viewModel.document.get().selectedLayerIDs);
     const std::optional<QRectF> from = targets.empty() ? std::nullopt : transformBounds(viewModel, targets);
     if (!canTransformSelectedLayers(viewModel) || !from) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerLocked"));
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return false;
     }
     const QSizeF size(std::max(1.0, from->width() * factor), std::max(1.0, from->height() * factor));
@@ -172,9 +174,9 @@ bool scaleSelectedLayers(ImageEditorViewModel& viewModel, double factor)
         layersWithFrames(viewModel, frames, viewModel.document.get().layers, *from, to);
     if (!layers)
         return false;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     replaceLayers(viewModel, *layers);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerScale")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerScale")));
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include "document/ImageEditorLayerNesting.h"
 #include "document/layers/ImageEditorLayerLookup.h"
 #include "document/styles/ImageEditorBlendMode.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerMergeCommands.h"
 #include "pixels/ImageEditorImageProcessing.h"
@@ -21,10 +23,6 @@
 namespace nilt {
 namespace {
 
-void setStatus(ImageEditorViewModel& viewModel, const QString& key)
-{
-    viewModel.workspace.statusText = L10n::string(key);
-}
 
 std::optional<qsizetype> activeIndex(const ImageEditorDocument& document)
 {
@@ -107,18 +105,18 @@ void newLayer(ImageEditorViewModel& viewModel)
 {
     const QSizeF canvasSize = viewModel.document.get().canvasSize;
     if (!canvasFitsImageLimits(canvasSize)) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     if (!newLayerFitsNestingLimit(viewModel))
         return;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     // Numbered by counting every layer, groups and the background included;
     // no free number is searched for.
     const qsizetype count = qsizetype(viewModel.document.get().layers.size());
     insertNewLayer(viewModel,
                    ImageEditorLayer::make(L10n::format(QStringLiteral("imageEditor.layer.newName"), count), canvasSize));
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerNew")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerNew")));
 }
 
 bool hasBackgroundLayer(const ImageEditorViewModel& viewModel)
@@ -149,10 +147,10 @@ void layerFromBackground(ImageEditorViewModel& viewModel)
 {
     const std::optional<qsizetype> active = activeIndex(viewModel.document.get());
     if (!active || !isBackgroundLayer(viewModel, *active)) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     ImageEditorLayer& layer = document.layers[size_t(*active)];
     layer.name = L10n::string(QStringLiteral("imageEditor.layer.unlockedBackground"));
@@ -161,25 +159,25 @@ void layerFromBackground(ImageEditorViewModel& viewModel)
     document.selectedLayerIDs = {layer.id};
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerFromBackground")));
-    setStatus(viewModel, QStringLiteral("imageEditor.status.layerFromBackground"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerFromBackground")),
+                L10n::string(QStringLiteral("imageEditor.status.layerFromBackground")));
 }
 
 void backgroundFromLayer(ImageEditorViewModel& viewModel)
 {
     const std::optional<qsizetype> active = activeIndex(viewModel.document.get());
     if (!canMakeBackgroundFromLayer(viewModel) || !active) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const ImageEditorLayer source = viewModel.document.get().layers[size_t(*active)];
     // The image comes first, so a failure leaves no undo step behind.
     const std::optional<PlatformImage> image = flattenedBackgroundImage(viewModel, source);
     if (!image) {
-        setStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorLayer background = ImageEditorLayer::background(*image);
     background.id = source.id;
     background.isVisible = source.isVisible;
@@ -197,8 +195,8 @@ void backgroundFromLayer(ImageEditorViewModel& viewModel)
     document.selectedLayerIDs = {source.id};
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.backgroundFromLayer")));
-    setStatus(viewModel, QStringLiteral("imageEditor.status.backgroundFromLayer"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.backgroundFromLayer")),
+                L10n::string(QStringLiteral("imageEditor.status.backgroundFromLayer")));
 }
 
 std::optional<PlatformImage> flattenedBackgroundImage(const ImageEditorViewModel& viewModel,

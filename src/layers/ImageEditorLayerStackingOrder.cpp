@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorDocumentRevision.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "layers/ImageEditorLayerEditingState.h"
@@ -108,7 +109,7 @@ void applyStackingOrder(ImageEditorViewModel& viewModel, const std::vector<QUuid
                      viewModel.document.get().selectedLayerIDs);
     if (!order)
         return;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     arrangeAsPlanned(document.layers, *order);
     document.releaseOrphanedClippingMasks();
@@ -116,8 +117,8 @@ void applyStackingOrder(ImageEditorViewModel& viewModel, const std::vector<QUuid
     const char* historyKey = extent == Extent::oneStep        ? "imageEditor.history.layerMove"
                              : direction == Direction::up     ? "imageEditor.history.layerMoveToTop"
                                                               : "imageEditor.history.layerMoveToBottom";
-    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerReordered"));
+    edit.commit(L10n::string(QString::fromLatin1(historyKey)),
+                L10n::string(QStringLiteral("imageEditor.status.layerReordered")));
 }
 
 } // namespace
@@ -152,7 +153,7 @@ bool reorderLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& sourc
                                            ImageEditorVisibleLayerMove::entries(viewModel.document.get().layers));
     if (!result)
         return false;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     arrangeAsPlanned(document.layers, result->layers);
     document.releaseOrphanedClippingMasks();
@@ -172,8 +173,8 @@ bool reorderLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& sourc
     document.selectedLayerIDs = std::move(selection);
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerReorder")));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerReordered"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerReorder")),
+                L10n::string(QStringLiteral("imageEditor.status.layerReordered")));
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "layers/ImageEditorLayerTrim.h"
 
 #include "document/layers/BitmapBackedCopy.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorTransformContentFrames.h"
 #include "editor/layers/ImageEditorShapePointMapping.h"
@@ -12,11 +14,6 @@
 
 namespace nilt {
 namespace {
-
-void setLayerTrimStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
-}
 
 // Whether the visible box is the whole image, within 0.01 on every edge.
 bool coversWholeImage(const QRectF& visible, QSizeF imageSize)
@@ -131,20 +128,19 @@ bool trimTransparentPixelsOfSelectedLayers(ImageEditorViewModel& viewModel)
         std::optional<ImageEditorLayer> copy =
             layer == layers.end() ? std::nullopt : trimmedLayer(*layer, rect);
         if (!copy) {
-            setLayerTrimStatus(viewModel, "imageEditor.status.operationFailed");
+            setStatus(viewModel, "imageEditor.status.operationFailed");
             return false;
         }
         trimmed.emplace(id, std::move(*copy));
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     for (ImageEditorLayer& layer : document.layers) {
         if (const auto it = trimmed.find(layer.id); it != trimmed.end())
             layer = it->second;
     }
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerTrimTransparentPixels")));
-    setLayerTrimStatus(viewModel, "imageEditor.status.layerTrimTransparentPixels");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerTrimTransparentPixels")),
+                L10n::string(QStringLiteral("imageEditor.status.layerTrimTransparentPixels")));
     return true;
 }
 
@@ -153,36 +149,35 @@ void trimActiveLayerTransparentPixels(ImageEditorViewModel& viewModel)
     viewModel.finishLiveTransactions();
     const ImageEditorDocument& document = viewModel.document.get();
     if (!canTrimSelectedLayer(viewModel) || !document.selectedLayerID) {
-        setLayerTrimStatus(viewModel, "imageEditor.status.layerLocked");
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return;
     }
     const auto it = std::ranges::find_if(document.layers,
                                          [&](const ImageEditorLayer& l) { return l.id == *document.selectedLayerID; });
     if (it == document.layers.end()) {
-        setLayerTrimStatus(viewModel, "imageEditor.status.layerLocked");
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return;
     }
     const qsizetype index = it - document.layers.begin();
     const std::optional<QRectF> visible = visiblePixelBounds(it->image);
     if (!visible) {
-        setLayerTrimStatus(viewModel, "imageEditor.status.layerTrimEmpty");
+        setStatus(viewModel, "imageEditor.status.layerTrimEmpty");
         return;
     }
     if (coversWholeImage(*visible, it->image.size)) {
-        setLayerTrimStatus(viewModel, "imageEditor.status.layerTrimNoTransparentPixels");
+        setStatus(viewModel, "imageEditor.status.layerTrimNoTransparentPixels");
         return;
     }
     std::optional<ImageEditorLayer> trimmed = trimmedLayer(*it, *visible);
     if (!trimmed) {
-        setLayerTrimStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument changed = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& changed = edit.document();
     changed.layers[std::size_t(index)] = std::move(*trimmed);
-    viewModel.document = std::move(changed);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerTrimTransparentPixels")));
-    setLayerTrimStatus(viewModel, "imageEditor.status.layerTrimTransparentPixels");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerTrimTransparentPixels")),
+                L10n::string(QStringLiteral("imageEditor.status.layerTrimTransparentPixels")));
 }
 
 } // namespace nilt

@@ -2,6 +2,8 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/layers/ImageEditorLayerLookup.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/figma/ImageEditorLayerDescendants.h"
 #include "layers/ImageEditorLayerAvailability.h"
@@ -12,15 +14,9 @@
 namespace nilt {
 namespace {
 
-void setVisibilityStatus(ImageEditorViewModel& viewModel, const QString& key)
-{
-    viewModel.workspace.statusText = L10n::string(key);
-}
-
-// One undo step, then the new visibility of the given layers in one write.
+// The new visibility of the given layers in one write.
 void writeVisibility(ImageEditorViewModel& viewModel, const std::map<qsizetype, bool>& targets)
 {
-    viewModel.recordUndoStep();
     ImageEditorDocument document = viewModel.document.get();
     for (const auto& [index, visible] : targets)
         document.layers[size_t(index)].isVisible = visible;
@@ -80,16 +76,17 @@ void toggleLayerVisibility(ImageEditorViewModel& viewModel, const QUuid& layerID
     if (changes.empty())
         return;
     clearLayerIsolation(viewModel);
+    ImageEditorEdit edit(viewModel);
     writeVisibility(viewModel, changes);
     if (targets.size() < 2) {
-        viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerVisibility")));
+        edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerVisibility")));
         return;
     }
     // The count is of the row targets, those already showing the new state
     // included.
     const QString event = wasVisible ? QStringLiteral("layerHideSelected") : QStringLiteral("layerShowSelected");
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.") + event));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.") + event, qsizetype(targets.size()));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.") + event),
+                L10n::format(QStringLiteral("imageEditor.status.") + event, qsizetype(targets.size())));
 }
 
 bool canShowSelectedLayers(const ImageEditorViewModel& viewModel)
@@ -106,32 +103,34 @@ void setSelectedLayersVisible(ImageEditorViewModel& viewModel, bool visible)
 {
     const std::vector<qsizetype> changing = selectedIndicesWhere(viewModel, !visible);
     if (changing.empty()) {
-        setVisibilityStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     clearLayerIsolation(viewModel);
     std::map<qsizetype, bool> changes;
     for (qsizetype index : changing)
         changes.emplace(index, visible);
+    ImageEditorEdit edit(viewModel);
     writeVisibility(viewModel, changes);
     const QString event = visible ? QStringLiteral("layerShowSelected") : QStringLiteral("layerHideSelected");
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.") + event));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.") + event, qsizetype(changing.size()));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.") + event),
+                L10n::format(QStringLiteral("imageEditor.status.") + event, qsizetype(changing.size())));
 }
 
 void showAllLayers(ImageEditorViewModel& viewModel)
 {
     if (!hasHiddenLayers(viewModel)) {
-        setVisibilityStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     clearLayerIsolation(viewModel);
     std::map<qsizetype, bool> changes;
     for (qsizetype i = 0; i < qsizetype(viewModel.document.get().layers.size()); ++i)
         changes.emplace(i, true);
+    ImageEditorEdit edit(viewModel);
     writeVisibility(viewModel, changes);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerShowAll")));
-    setVisibilityStatus(viewModel, QStringLiteral("imageEditor.status.layerShowAll"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerShowAll")),
+                L10n::string(QStringLiteral("imageEditor.status.layerShowAll")));
 }
 
 std::set<QUuid> isolationRequiredLayerIDs(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
@@ -204,7 +203,7 @@ void isolateSelectedLayers(ImageEditorViewModel& viewModel)
 {
     clearLayerIsolation(viewModel);
     if (!canIsolateSelectedLayers(viewModel)) {
-        setVisibilityStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const ImageEditorDocument& document = viewModel.document.get();
@@ -216,9 +215,10 @@ void isolateSelectedLayers(ImageEditorViewModel& viewModel)
         const ImageEditorLayer& layer = document.layers[size_t(i)];
         targets.emplace(i, required.contains(layer.id) || (kept.contains(layer.id) && layer.isVisible));
     }
+    ImageEditorEdit edit(viewModel);
     writeVisibility(viewModel, targets);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerIsolateSelected")));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerIsolateSelected"), selectedCount);
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerIsolateSelected")),
+                L10n::format(QStringLiteral("imageEditor.status.layerIsolateSelected"), selectedCount));
 }
 
 LayerVisibilitySnapshot captureLayerVisibilitySnapshot(const ImageEditorViewModel& viewModel)
@@ -279,11 +279,12 @@ bool isolateLayer(ImageEditorViewModel& viewModel, const QUuid& layerID, const L
     }
     if (changes.empty())
         return false;
+    ImageEditorEdit edit(viewModel);
     writeVisibility(viewModel, changes);
     viewModel.optionClickLayerIsolationSnapshot = snapshot;
     viewModel.optionClickLayerIsolationTargetID = layerID;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerIsolateSelected")));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerIsolateSelected"), 1);
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerIsolateSelected")),
+                L10n::format(QStringLiteral("imageEditor.status.layerIsolateSelected"), 1));
     return true;
 }
 
@@ -304,10 +305,11 @@ bool restoreLayerVisibility(ImageEditorViewModel& viewModel)
         clearLayerIsolation(viewModel);
         return false;
     }
+    ImageEditorEdit edit(viewModel);
     writeVisibility(viewModel, changes);
     clearLayerIsolation(viewModel);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerVisibilityRestore")));
-    setVisibilityStatus(viewModel, QStringLiteral("imageEditor.status.layerVisibilityRestored"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerVisibilityRestore")),
+                L10n::string(QStringLiteral("imageEditor.status.layerVisibilityRestored")));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "layers/ImageEditorTransformInspector.h"
 
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "layers/ImageEditorLayerMove.h"
@@ -34,10 +36,7 @@ bool isGestureRunning(const ImageEditorViewModel& viewModel)
     return !live.movingLayerIDs.empty() || !live.resizingLayerIDs.empty() || !live.rotatingLayerIDs.empty();
 }
 
-void setOperationFailed(ImageEditorViewModel& viewModel)
-{
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
-}
+void setOperationFailed(ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.operationFailed"); }
 
 // Two frames differ when any side moved by more than this.
 constexpr double frameTolerance = 0.01;
@@ -133,14 +132,14 @@ void applyTransformInspector(ImageEditorViewModel& viewModel, std::optional<doub
     if (!layers || layers->empty())
         return;
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& document) {
         for (ImageEditorLayer& layer : document.layers) {
             if (const auto it = layers->find(layer.id); it != layers->end())
                 layer = it->second;
         }
     });
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerTransformInspector")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerTransformInspector")));
 }
 
 void applyTransformInspectorPosition(ImageEditorViewModel& viewModel, std::optional<double> x,
@@ -155,12 +154,10 @@ void applyTransformInspectorPosition(ImageEditorViewModel& viewModel, std::optio
         return;
     // The step goes first so the document it keeps is the one before the
     // move; a move that fails takes it back.
-    viewModel.recordUndoStep();
-    if (!translateLayers(viewModel, ids, dx, dy)) {
-        viewModel.popUndoState();
+    ImageEditorEdit edit(viewModel);
+    if (!translateLayers(viewModel, ids, dx, dy))
         return;
-    }
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerTransformInspector")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerTransformInspector")));
 }
 
 QString transformInfoText(const ImageEditorViewModel& viewModel)

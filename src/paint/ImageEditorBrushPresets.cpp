@@ -1,6 +1,7 @@
 #include "paint/ImageEditorBrushPresets.h"
 
 #include "editor/ImageEditorPreferenceRecords.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/paint/ImageEditorBrushPresetPreferences.h"
 #include "editor/paint/ImageEditorPresetUsagePolicy.h"
@@ -17,10 +18,6 @@ namespace {
 
 using Preset = ImageEditorBrushPreset;
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
-}
 
 UserDefaults* defaultsOf(ImageEditorViewModel& viewModel)
 {

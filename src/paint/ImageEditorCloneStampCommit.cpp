@@ -1,5 +1,6 @@
 #include "paint/ImageEditorCloneStampCommit.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorCloneSourceSlots.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
@@ -156,7 +157,7 @@ std::optional<bool> cloneStampInside(ImageEditorViewModel& viewModel, const Imag
     if (commitLayerRectInPlace(viewModel, *index, box, pixels, QPoint(0, 0),
                                L10n::string(QStringLiteral("imageEditor.history.cloneStamp")),
                                QStringLiteral("imageEditor.status.retouchUnchanged")))
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.cloneStamped"));
+        setStatus(viewModel, "imageEditor.status.cloneStamped");
     return true;
 }
 
@@ -167,13 +168,13 @@ void applyCloneStampStroke(ImageEditorViewModel& viewModel, const std::vector<Im
     if (samples.empty())
         return;
     if (viewModel.readouts.isEditingLayerMask.get()) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const std::optional<std::size_t> slotIndex = activeCloneSourceSlotIndex(viewModel);
     const std::vector<ImageEditorCloneSourceSlotState>& slotList = viewModel.colors.cloneSourceSlots.get();
     if (!slotIndex || !slotList[*slotIndex].sourcePoint) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.cloneSourceMissing"));
+        setStatus(viewModel, "imageEditor.status.cloneSourceMissing");
         return;
     }
     const ImageEditorCloneSourceSlotState slot = slotList[*slotIndex];
@@ -182,7 +183,7 @@ void applyCloneStampStroke(ImageEditorViewModel& viewModel, const std::vector<Im
                                                          samples.front().point);
     if (const std::optional<bool> done = cloneStampInside(viewModel, slot, offset, samples)) {
         if (!*done)
-            setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+            setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const std::optional<ImageEditorRetouchTarget> target = prepareRetouchTarget(viewModel);
@@ -195,7 +196,7 @@ void applyCloneStampStroke(ImageEditorViewModel& viewModel, const std::vector<Im
     const std::vector<ImageEditorBrushStrokeSample> mapped = layerSpaceStrokeSamples(target->layer, samples);
     const std::optional<QSize> size = pixelSizeForPoints(target->workingCopy.size);
     if (!source || mapped.empty() || !size) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     std::optional<QImage> painted = transformedSource(*source, *size, mapped.front().point, slot);
@@ -205,7 +206,7 @@ void applyCloneStampStroke(ImageEditorViewModel& viewModel, const std::vector<Im
     const QImage base = toWorkingFormat(target->workingCopy.bitmap);
     if (!painted || coverage.size() != std::size_t(size->width()) * std::size_t(size->height())
         || base.size() != *size) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     QImage result = base.copy();
@@ -218,7 +219,7 @@ void applyCloneStampStroke(ImageEditorViewModel& viewModel, const std::vector<Im
     if (commitSelectedLayerImage(viewModel, PlatformImage(target->workingCopy.size, std::move(result)),
                                  L10n::string(QStringLiteral("imageEditor.history.cloneStamp")), true,
                                  QStringLiteral("imageEditor.status.retouchUnchanged")))
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.cloneStamped"));
+        setStatus(viewModel, "imageEditor.status.cloneStamped");
 }
 
 std::optional<QPointF> retouchSourceMarkerPoint(const ImageEditorViewModel& viewModel, ImageEditorTool tool,

@@ -1,6 +1,8 @@
 #include "paint/ImageEditorGradientOverlayCanvasEdits.h"
 
 #include "document/paint/ImageEditorGradientOverlayCenterGeometry.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/paint/ImageEditorGradientOverlayEdits.h"
 #include "editor/styles/ImageEditorGradientOverlayStopDraftEditing.h"
@@ -23,11 +25,6 @@ namespace Draft = ImageEditorGradientOverlayStopDraftEditing;
 constexpr double minimumScale = 0.25;
 constexpr double maximumScale = 4;
 constexpr double minimumStopGap = 0.01;
-
-void setGradientOverlayStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
-}
 
 bool isAnyEditOpen(const ImageEditorViewModel& viewModel)
 {
@@ -186,7 +183,7 @@ std::optional<ImageEditorLayer> openEdit(ImageEditorViewModel& viewModel, std::v
 {
     const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
     if (isAnyEditOpen(viewModel) || !target || viewModel.document.get().isLayerLockedInHierarchy(*target)) {
-        setGradientOverlayStatus(viewModel, "imageEditor.status.layerLocked");
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return std::nullopt;
     }
     viewModel.beginLiveEditUndoTransaction(parked, parkedThemes);
@@ -292,7 +289,7 @@ void updateGradientOverlayCenterEdit(ImageEditorViewModel& viewModel, QPointF po
     storeStyle(viewModel, layer->id, [&](ImageEditorLayerStyle& style) {
         style.gradientOverlayCenter = ImageEditorGradientOverlayCenterGeometry::clampedCenter(unit);
     });
-    setGradientOverlayStatus(viewModel, "imageEditor.status.gradientOverlayCenterMoved");
+    setStatus(viewModel, "imageEditor.status.gradientOverlayCenterMoved");
 }
 
 void finishGradientOverlayCenterEdit(ImageEditorViewModel& viewModel) { commitGradientOverlayCenterEdit(viewModel); }
@@ -331,7 +328,7 @@ void updateGradientOverlayAxisEdit(ImageEditorViewModel& viewModel, bool shift, 
         style.gradientOverlayAngle = angle;
         style.gradientOverlayScale = scale;
     });
-    setGradientOverlayStatus(viewModel, "imageEditor.status.gradientOverlayAxisMoved");
+    setStatus(viewModel, "imageEditor.status.gradientOverlayAxisMoved");
 }
 
 void finishGradientOverlayAxisEdit(ImageEditorViewModel& viewModel) { commitGradientOverlayAxisEdit(viewModel); }
@@ -342,7 +339,7 @@ bool beginGradientOverlayStopEdit(ImageEditorViewModel& viewModel, int index)
 {
     const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
     if (!target || index < 0 || std::size_t(index) >= stopsOf(target->style).size()) {
-        setGradientOverlayStatus(viewModel, "imageEditor.status.layerLocked");
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return false;
     }
     if (!openEdit(viewModel, viewModel.activeGradientOverlayStopRedoStack, viewModel.activeGradientOverlayStopRedoThemeStates))
@@ -390,7 +387,7 @@ std::optional<int> updateGradientOverlayStopEdit(ImageEditorViewModel& viewModel
                                                    int(*live.editingGradientOverlayStopIndex), *position);
     if (moved.stops != stopsOf(layer->style)) {
         storeStyle(viewModel, layer->id, [&](ImageEditorLayerStyle& style) { writeStops(style, moved.stops); });
-        setGradientOverlayStatus(viewModel, "imageEditor.status.gradientOverlayStopMoved");
+        setStatus(viewModel, "imageEditor.status.gradientOverlayStopMoved");
     }
     return moved.index;
 }
@@ -419,7 +416,7 @@ bool beginGradientOverlayMidpointEdit(ImageEditorViewModel& viewModel, int lower
 {
     const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
     if (!target || lowerStopIndex < 0 || std::size_t(lowerStopIndex) + 1 >= stopsOf(target->style).size()) {
-        setGradientOverlayStatus(viewModel, "imageEditor.status.layerLocked");
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return false;
     }
     if (!openEdit(viewModel, viewModel.activeGradientOverlayMidpointRedoStack,
@@ -450,7 +447,7 @@ void updateGradientOverlayMidpointEdit(ImageEditorViewModel& viewModel, bool shi
         midpoint = std::round(midpoint / 0.05) * 0.05;
     stops[j].midpoint = midpoint;
     storeStyle(viewModel, layer->id, [&](ImageEditorLayerStyle& style) { writeStops(style, stops); });
-    setGradientOverlayStatus(viewModel, "imageEditor.status.gradientOverlayMidpointMoved");
+    setStatus(viewModel, "imageEditor.status.gradientOverlayMidpointMoved");
 }
 
 void finishGradientOverlayMidpointEdit(ImageEditorViewModel& viewModel) { commitGradientOverlayMidpointEdit(viewModel); }
@@ -467,9 +464,9 @@ std::optional<int> addGradientOverlayStop(ImageEditorViewModel& viewModel, QPoin
     const std::optional<int> index = position ? insertStop(stops, *position) : std::nullopt;
     if (!index)
         return std::nullopt;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     storeStyle(viewModel, target.id, [&](ImageEditorLayerStyle& style) { writeStops(style, stops); });
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.gradientOverlayStopAdded")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.gradientOverlayStopAdded")));
     return index;
 }
 
@@ -483,9 +480,9 @@ std::optional<ImageEditorGradientOverlayStopRemovalResult> removeGradientOverlay
     if (stops.size() < 3 || index <= 0 || std::size_t(index) + 1 >= stops.size())
         return std::nullopt;
     stops.erase(stops.begin() + index);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     storeStyle(viewModel, target.id, [&](ImageEditorLayerStyle& style) { writeStops(style, stops); });
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.gradientOverlayStopRemoved")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.gradientOverlayStopRemoved")));
     return ImageEditorGradientOverlayStopRemovalResult{index, selectionAfterRemoval(index, stops.size())};
 }
 
@@ -499,9 +496,9 @@ void resetGradientOverlayMidpoint(ImageEditorViewModel& viewModel, int lowerStop
         || stops[std::size_t(lowerStopIndex)].midpoint == ImageEditorGradientColorStop::neutralMidpoint)
         return;
     stops[std::size_t(lowerStopIndex)].midpoint = ImageEditorGradientColorStop::neutralMidpoint;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     storeStyle(viewModel, target.id, [&](ImageEditorLayerStyle& style) { writeStops(style, stops); });
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.gradientOverlayMidpointReset")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.gradientOverlayMidpointReset")));
 }
 
 // --- the options bar's fields --------------------------------------------------
@@ -536,9 +533,9 @@ bool changesStops(const Stops& before, const Stops& after)
 
 void storeSingleEdit(ImageEditorViewModel& viewModel, const ImageEditorLayer& target, Stops stops, const char* historyKey)
 {
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     storeStyle(viewModel, target.id, [&](ImageEditorLayerStyle& style) { writeStops(style, std::move(stops)); });
-    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
+    edit.commit(L10n::string(QString::fromLatin1(historyKey)));
 }
 
 } // namespace

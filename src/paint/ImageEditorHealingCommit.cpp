@@ -1,5 +1,6 @@
 #include "paint/ImageEditorHealingCommit.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "paint/ImageEditorRetouchCommit.h"
@@ -24,8 +25,9 @@ void setHealingSource(ImageEditorViewModel& viewModel, std::optional<QPointF> po
     viewModel.colors.healingSourcePoint = point;
     viewModel.documentLevel.healingBrushAlignedCanvasOffset = std::nullopt;
     viewModel.colors.isSettingHealingSource = false;
-    setPaintStatus(viewModel, point ? QStringLiteral("imageEditor.status.healingSourceSet")
-                                    : QStringLiteral("imageEditor.status.healingSourceMissing"));
+    setStatusText(viewModel,
+                  L10n::string(point ? QStringLiteral("imageEditor.status.healingSourceSet")
+                                     : QStringLiteral("imageEditor.status.healingSourceMissing")));
 }
 
 void beginSettingHealingSource(ImageEditorViewModel& viewModel)
@@ -33,7 +35,7 @@ void beginSettingHealingSource(ImageEditorViewModel& viewModel)
     if (viewModel.colors.healingBrushMode.get() != ImageEditorHealingBrushMode::source)
         return;
     viewModel.colors.isSettingHealingSource = true;
-    setPaintStatus(viewModel, QStringLiteral("imageEditor.status.healingSourcePending"));
+    setStatus(viewModel, "imageEditor.status.healingSourcePending");
 }
 
 namespace {
@@ -175,7 +177,7 @@ std::optional<bool> healPartInPlace(ImageEditorViewModel& viewModel, InPlaceStro
         beforeCommit();
     if (commitLayerRectInPlace(viewModel, stroke.index, box, pixels, box.topLeft() - origin,
                                L10n::string(historyKey), QStringLiteral("imageEditor.status.retouchUnchanged")))
-        setPaintStatus(viewModel, appliedStatusKey);
+        setStatusText(viewModel, L10n::string(appliedStatusKey));
     return true;
 }
 
@@ -243,7 +245,7 @@ void applyHealingStroke(ImageEditorViewModel& viewModel, const std::vector<Image
         const int diffusion = int(std::clamp<qint64>(viewModel.colors.healingBrushDiffusion.get(), 0, 1'000));
         if (const std::optional<bool> done = spotHealInside(viewModel, samples, diffusion)) {
             if (!*done)
-                setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+                setStatus(viewModel, "imageEditor.status.operationFailed");
             return;
         }
     } else if (viewModel.colors.healingBrushMode.get() == ImageEditorHealingBrushMode::source
@@ -254,7 +256,7 @@ void applyHealingStroke(ImageEditorViewModel& viewModel, const std::vector<Image
         const int diffusion = int(std::clamp<qint64>(viewModel.colors.healingBrushDiffusion.get(), 0, 1'000));
         if (const std::optional<bool> done = healInside(viewModel, samples, offset, diffusion)) {
             if (!*done)
-                setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+                setStatus(viewModel, "imageEditor.status.operationFailed");
             return;
         }
     }
@@ -273,7 +275,7 @@ void applyHealingStroke(ImageEditorViewModel& viewModel, const std::vector<Image
     if (colors.healingBrushMode.get() == ImageEditorHealingBrushMode::spot) {
         const auto sample = sampledBrushInput(viewModel, target->layer, QSizeF(0, 0), sampleSource, ignoresAdjustments);
         if (!sample) {
-            setPaintStatus(viewModel, failed);
+            setStatusText(viewModel, L10n::string(failed));
             return;
         }
         const std::optional<PlatformImage> healed = ImageEditorHealingBrushKernel::spotHealedImage(
@@ -281,19 +283,19 @@ void applyHealingStroke(ImageEditorViewModel& viewModel, const std::vector<Image
             brush.opacity.get(), brush.hardness.get(), brush.retouchPressureSensitivity.get() / 100,
             target->workingCopy);
         if (!healed) {
-            setPaintStatus(viewModel, failed);
+            setStatusText(viewModel, L10n::string(failed));
             return;
         }
         if (commitSelectedLayerImage(viewModel, *healed,
                                      L10n::string(QStringLiteral("imageEditor.history.spotHealingBrush")), true,
                                      unchanged))
-            setPaintStatus(viewModel, QStringLiteral("imageEditor.status.spotHealingApplied"));
+            setStatus(viewModel, "imageEditor.status.spotHealingApplied");
         return;
     }
 
     const std::optional<QPointF> source = colors.healingSourcePoint.get();
     if (!source) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.healingSourceMissing"));
+        setStatus(viewModel, "imageEditor.status.healingSourceMissing");
         return;
     }
     const ImageEditorSampledBrushOffsetResolution offset(colors.isHealingBrushAligned.get(),
@@ -302,7 +304,7 @@ void applyHealingStroke(ImageEditorViewModel& viewModel, const std::vector<Image
     const auto inputs = sampledBrushInputs(viewModel, target->layer, {offset.canvasOffset, QSizeF(0, 0)},
                                            sampleSource, ignoresAdjustments);
     if (!inputs || inputs->size() != 2) {
-        setPaintStatus(viewModel, failed);
+        setStatusText(viewModel, L10n::string(failed));
         return;
     }
     const ImageEditorSampledBrushInput& from = (*inputs)[0];
@@ -311,14 +313,14 @@ void applyHealingStroke(ImageEditorViewModel& viewModel, const std::vector<Image
         QPointF(from.localOffset.width(), from.localOffset.height()), target->diameter, brush.opacity.get(),
         brush.hardness.get(), brush.retouchPressureSensitivity.get() / 100, target->workingCopy);
     if (!healed) {
-        setPaintStatus(viewModel, failed);
+        setStatusText(viewModel, L10n::string(failed));
         return;
     }
     // Kept before the commit: a refused stroke still fixes the alignment.
     viewModel.documentLevel.healingBrushAlignedCanvasOffset = offset.nextAlignedOffset;
     if (commitSelectedLayerImage(viewModel, *healed, L10n::string(QStringLiteral("imageEditor.history.healingBrush")),
                                  true, unchanged))
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.healingApplied"));
+        setStatus(viewModel, "imageEditor.status.healingApplied");
 }
 
 } // namespace nilt

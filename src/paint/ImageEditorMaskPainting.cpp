@@ -2,6 +2,8 @@
 
 #include "document/ImageEditorAlphaChannelMasks.h"
 #include "document/ImageEditorRetainedDocument.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorPixelEditTargets.h"
 #include "paint/ImageEditorPaintStrokeSettings.h"
@@ -22,11 +24,11 @@ namespace nilt {
 bool prepareLayerMaskPaint(ImageEditorViewModel& viewModel, const ImageEditorLayer& layer)
 {
     if (viewModel.document.get().isLayerLockedInHierarchy(layer)) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return false;
     }
     if (!layer.mask) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.noLayerMask"));
+        setStatus(viewModel, "imageEditor.status.noLayerMask");
         viewModel.readouts.isEditingLayerMask = false;
         return false;
     }
@@ -102,17 +104,17 @@ std::optional<bool> paintMaskInPlace(ImageEditorViewModel& viewModel, std::size_
         }
     }
     if (!changed) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.selectionUnchanged"));
+        setStatus(viewModel, "imageEditor.status.selectionUnchanged");
         return true;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     QImage written = writeLayerRectInPlace(viewModel, at, rect, pixels.constBits(), pixels.bytesPerLine(),
                                            ImageEditorLayerBitmap::mask);
     // Written plain grey, as it was.
     lastPlainGreyMask = written.cacheKey();
     viewModel.document.modify(
         [&](ImageEditorDocument& current) { current.layers[at].mask->bitmap = std::move(written); });
-    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
+    edit.commit(L10n::string(QString::fromLatin1(historyKey)));
     return true;
 }
 
@@ -144,7 +146,7 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
                 paintMaskInPlace(viewModel, std::size_t(*index), samples, extraSamples,
                                  settingsFor(live, live.frame), tone, mode, historyKey)) {
             if (!*painted)
-                setPaintStatus(viewModel, failed);
+                setStatusText(viewModel, L10n::string(failed));
             return;
         }
     }
@@ -155,7 +157,7 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
     const std::optional<ImageEditorSelectionMask> bytes =
         pixels ? maskFromImageAlpha(pixels->width(), pixels->height(), maskImage) : std::nullopt;
     if (!bytes) {
-        setPaintStatus(viewModel, failed);
+        setStatusText(viewModel, L10n::string(failed));
         return;
     }
     const ImageEditorBrushStrokeSettings settings = settingsFor(layer, frame);
@@ -163,23 +165,23 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
         *bytes, layerSpaceStrokeSamples(maskImage.size, frame, samples),
         layerSpaceStrokeSamples(maskImage.size, frame, extraSamples), settings, maskImage.size, tone, mode);
     if (!painted) {
-        setPaintStatus(viewModel, failed);
+        setStatusText(viewModel, L10n::string(failed));
         return;
     }
     std::optional<PlatformImage> grey = grayscaleImage(painted->width, painted->height, painted->alpha.span());
     if (!grey) {
-        setPaintStatus(viewModel, failed);
+        setStatusText(viewModel, L10n::string(failed));
         return;
     }
     grey->size = maskImage.size;
     const PlatformImage result = clipEditToSelection(viewModel, maskImage, *grey, frame);
     if (!differsNotingWhere(result, maskImage)) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.selectionUnchanged"));
+        setStatus(viewModel, "imageEditor.status.selectionUnchanged");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& current) { current.layers[std::size_t(*index)].mask = result; });
-    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
+    edit.commit(L10n::string(QString::fromLatin1(historyKey)));
 }
 
 void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
@@ -191,7 +193,7 @@ void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
     const QString failed = QStringLiteral("imageEditor.status.operationFailed");
     const auto giveUp = [&] {
         viewModel.readouts.editingSmartFilterMaskID = std::nullopt;
-        setPaintStatus(viewModel, failed);
+        setStatusText(viewModel, L10n::string(failed));
     };
     const std::optional<QUuid> id = viewModel.readouts.editingSmartFilterMaskID.get();
     const std::optional<ImageEditorSmartFilterLocation> location =
@@ -221,18 +223,18 @@ void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
         *filter.mask, layerSpaceStrokeSamples(layer, samples), layerSpaceStrokeSamples(layer, extraSamples), settings,
         imageSize, paintsWithBackground ? 255 : 0, mode);
     if (!painted) {
-        setPaintStatus(viewModel, failed);
+        setStatusText(viewModel, L10n::string(failed));
         return;
     }
     const QString unchanged = QStringLiteral("imageEditor.status.smartFilterMaskUnchanged");
     if (*painted == *filter.mask) {
-        setPaintStatus(viewModel, unchanged);
+        setStatusText(viewModel, L10n::string(unchanged));
         return;
     }
     const std::optional<ImageEditorSelectionMask> clipped =
         viewModel.clipMaskEditToSelection(*painted, *filter.mask, layer);
     if (!clipped) {
-        setPaintStatus(viewModel, failed);
+        setStatusText(viewModel, L10n::string(failed));
         return;
     }
     // Where the stroke wrote, found in the pass that looks for a change, so
@@ -241,17 +243,17 @@ void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
         ? differingByteBounds(clipped->alpha.span(), filter.mask->alpha.span(), clipped->width, clipped->height)
         : std::nullopt;
     if (changed ? changed->isEmpty() : *clipped == *filter.mask) {
-        setPaintStatus(viewModel, unchanged);
+        setStatusText(viewModel, L10n::string(unchanged));
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     if (changed)
         noteMaskChangedOnlyIn(*clipped, *filter.mask, *changed);
     viewModel.document.modify([&](ImageEditorDocument& current) {
         current.layers[std::size_t(location->layerIndex)].smartFilters[std::size_t(location->smartFilterIndex)].mask =
             *clipped;
     });
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.smartFilterMaskPaint")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.smartFilterMaskPaint")));
 }
 
 } // namespace nilt

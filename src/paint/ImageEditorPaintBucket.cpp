@@ -1,6 +1,7 @@
 #include "paint/ImageEditorPaintBucket.h"
 
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "pixels/ImageEditorImageProcessing.h"
@@ -58,20 +59,20 @@ void applyPaintBucket(ImageEditorViewModel& viewModel, std::optional<QPointF> po
     if (!point)
         return;
     if (viewModel.readouts.isEditingLayerMask.get()) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const std::optional<ImageEditorLayer> target = paintTargetLayer(viewModel);
     if (!target) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return;
     }
     if (!liesInFrame(target->frame, *point)) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.paintBucketOutsideLayer"));
+        setStatus(viewModel, "imageEditor.status.paintBucketOutsideLayer");
         return;
     }
     if (!isCanvasPointSelected(viewModel, *point)) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.paintBucketOutsideSelection"));
+        setStatus(viewModel, "imageEditor.status.paintBucketOutsideSelection");
         return;
     }
     // A bitmap already in the working format at its point size fills as it
@@ -88,12 +89,12 @@ void applyPaintBucket(ImageEditorViewModel& viewModel, std::optional<QPointF> po
         paintBucketFillInPlace(bitmap, working.size, viewModel.colors.foregroundColor.get(), contiguous, local,
                                viewModel.brush.opacity.get(), viewModel.selectionSettings.tolerance.get());
     if (!changed) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const QString unchanged = QStringLiteral("imageEditor.status.paintBucketUnchanged");
     if (!*changed) {
-        setPaintStatus(viewModel, unchanged);
+        setStatusText(viewModel, L10n::string(unchanged));
         return;
     }
     const PlatformImage filled(working.size, std::move(bitmap));
@@ -106,8 +107,9 @@ void applyPaintBucket(ImageEditorViewModel& viewModel, std::optional<QPointF> po
         || document.isTransparencyLockedInHierarchy(*target);
     if (commitSelectedLayerImage(viewModel, filled, L10n::string(QStringLiteral("imageEditor.history.paintBucket")),
                                  mayComeOutUnchanged, unchanged))
-        setPaintStatus(viewModel, contiguous ? QStringLiteral("imageEditor.status.paintBucketFilled")
-                                             : QStringLiteral("imageEditor.status.paintBucketMatched"));
+        setStatusText(viewModel,
+                      L10n::string(contiguous ? QStringLiteral("imageEditor.status.paintBucketFilled")
+                                              : QStringLiteral("imageEditor.status.paintBucketMatched")));
 }
 
 } // namespace nilt

@@ -2,6 +2,8 @@
 
 #include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedDocument.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/paint/ImageEditorPencilAutoErasePolicy.h"
@@ -216,7 +218,7 @@ bool commitLayerWriteInPlace(ImageEditorViewModel& viewModel, std::size_t at,
         (void)viewModel.popUndoState();
         viewModel.redoStack = std::move(parkedRedo);
         viewModel.undoTransactionState.redoThemes = std::move(parkedRedoThemes);
-        setPaintStatus(viewModel, unchangedStatusKey);
+        setStatusText(viewModel, L10n::string(unchangedStatusKey));
         return false;
     }
     // The history then compares only the blocks written.
@@ -319,7 +321,7 @@ void commitStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditor
     }
     std::optional<ImageEditorLayer> layer = paintTargetLayer(viewModel);
     if (!layer || !layer->image.hasBitmap()) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return;
     }
 
@@ -341,14 +343,14 @@ void commitStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditor
         return;
     layer = paintTargetLayer(viewModel);
     if (!layer || !layer->image.hasBitmap()) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return;
     }
     std::optional<PlatformImage> rendered = ImageEditorBrushStrokeKernel::renderStroke(
         layer->image, layerSpaceStrokeSamples(*layer, samples), color, settings, style.erases, mode,
         layerSpaceStrokeSamples(*layer, extraDabs));
     if (!rendered) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     // Brush, pencil and eraser strokes leave the ready text the history
@@ -412,7 +414,7 @@ std::optional<qsizetype> singleSelectedLayerIndex(ImageEditorViewModel& viewMode
 {
     const std::optional<qsizetype> index = viewModel.document.get().selectedLayerIndex();
     if (selectedLayerCount(viewModel) != 1 || !index) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return std::nullopt;
     }
     return index;
@@ -429,7 +431,7 @@ void applyGradientToLayerMask(ImageEditorViewModel& viewModel, QPointF from, QPo
         return;
     const QRectF frame = layer.isGroup() ? QRectF(QPointF(0, 0), document.canvasSize) : layer.frame;
     if (selectionMisses(viewModel, frame)) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.selectionEmpty"));
+        setStatus(viewModel, "imageEditor.status.selectionEmpty");
         return;
     }
     // White reveals and clear hides, whatever the paint colours are.
@@ -440,18 +442,18 @@ void applyGradientToLayerMask(ImageEditorViewModel& viewModel, QPointF from, QPo
     const PlatformImage& mask = *layer.mask;
     const std::optional<PlatformImage> painted = gradientOver(mask, frame, from, to, start, end, true);
     if (!painted) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const PlatformImage result = clipEditToSelection(viewModel, mask, *painted, frame);
     if (!differsNotingWhere(result, mask)) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.gradientUnchanged"));
+        setStatus(viewModel, "imageEditor.status.gradientUnchanged");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& current) { current.layers[std::size_t(*index)].mask = result; });
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerMaskGradient")));
-    setPaintStatus(viewModel, QStringLiteral("imageEditor.status.gradientApplied"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerMaskGradient")),
+                L10n::string(QStringLiteral("imageEditor.status.gradientApplied")));
 }
 
 } // namespace
@@ -459,11 +461,11 @@ void applyGradientToLayerMask(ImageEditorViewModel& viewModel, QPointF from, QPo
 void applyGradientDrag(ImageEditorViewModel& viewModel, QPointF from, QPointF to)
 {
     if (!std::isfinite(from.x()) || !std::isfinite(from.y()) || !std::isfinite(to.x()) || !std::isfinite(to.y())) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     if (std::hypot(to.x() - from.x(), to.y() - from.y()) < 1) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.gradientUnchanged"));
+        setStatus(viewModel, "imageEditor.status.gradientUnchanged");
         return;
     }
     const double toolOpacity = viewModel.brush.opacity.get();
@@ -479,11 +481,11 @@ void applyGradientDrag(ImageEditorViewModel& viewModel, QPointF from, QPointF to
     const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
     if (layer.isGroup() || layer.isAdjustmentLayer() || layer.isFilterLayer() || layer.isTextLayer()
         || document.arePixelsLockedInHierarchy(layer)) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return;
     }
     if (selectionMisses(viewModel, layer.frame)) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.selectionEmpty"));
+        setStatus(viewModel, "imageEditor.status.selectionEmpty");
         return;
     }
     QColor start = withOpacity(viewModel.colors.foregroundColor.get(), opacity);
@@ -492,12 +494,12 @@ void applyGradientDrag(ImageEditorViewModel& viewModel, QPointF from, QPointF to
         std::swap(start, end);
     const std::optional<PlatformImage> painted = gradientOver(layer.image, layer.frame, from, to, start, end, false);
     if (!painted) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     if (commitSelectedLayerImage(viewModel, *painted, L10n::string(QStringLiteral("imageEditor.history.gradient")),
                                  true, QStringLiteral("imageEditor.status.gradientUnchanged")))
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.gradientApplied"));
+        setStatus(viewModel, "imageEditor.status.gradientApplied");
 }
 
 void commitPaintStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,

@@ -3,6 +3,8 @@
 #include "document/adjustments/ImageEditorPatternFillContent.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorPaintStrokeSettings.h"
 #include "paint/ImageEditorRetouchCommit.h"
@@ -65,19 +67,19 @@ void commitQuickMask(ImageEditorViewModel& viewModel, const ImageEditorSelection
         ? differingByteBounds(edited.alpha.span(), previous.alpha.span(), edited.width, edited.height)
         : std::nullopt;
     if (changed ? changed->isEmpty() : edited == previous) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.selectionUnchanged"));
+        setStatus(viewModel, "imageEditor.status.selectionUnchanged");
         return;
     }
     const QSizeF canvas = viewModel.document.get().canvasSize;
     const QRectF bounds = canvasBounds(edited, canvas).value_or(QRectF(QPointF(0, 0), canvas));
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     if (changed)
         noteMaskChangedOnlyIn(edited, previous, *changed);
     viewModel.document.modify([&](ImageEditorDocument& document) {
         document.selection = ImageEditorSelection::fromRasterMask(std::move(edited), bounds);
     });
-    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
-    setPaintStatus(viewModel, QString::fromLatin1(statusKey));
+    edit.commit(L10n::string(QString::fromLatin1(historyKey)));
+    setStatus(viewModel, statusKey);
 }
 
 } // namespace
@@ -161,7 +163,7 @@ void applyQuickMaskPaintStroke(ImageEditorViewModel& viewModel,
 {
     const std::optional<ImageEditorSelectionMask> mask = currentQuickMask(viewModel);
     if (!mask) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     // The tip is in canvas units here: no layer scale applies.
@@ -169,7 +171,7 @@ void applyQuickMaskPaintStroke(ImageEditorViewModel& viewModel,
     const std::optional<ImageEditorSelectionMask> painted = maskApplyingBrushStroke(
         *mask, samples, extraSamples, settings, viewModel.document.get().canvasSize, tone, mode);
     if (!painted) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const ToneKeys keys = keysForTone(tone);
@@ -207,7 +209,7 @@ void fillQuickMaskWithColor(ImageEditorViewModel& viewModel, const RGBAColor& co
     const std::optional<ImageEditorSelectionMask> mask =
         viewModel.selectionSettings.isQuickMaskMode.get() ? currentQuickMask(viewModel) : std::nullopt;
     if (!mask) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const std::uint8_t tone = quickMaskTone(color);
@@ -224,14 +226,14 @@ void fillQuickMaskWithPattern(ImageEditorViewModel& viewModel, const ImageEditor
     const std::optional<ImageEditorSelectionMask> mask =
         viewModel.selectionSettings.isQuickMaskMode.get() ? currentQuickMask(viewModel) : std::nullopt;
     if (!mask) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const std::uint8_t tone = quickMaskTone(RGBAColor{pattern.red, pattern.green, pattern.blue, 1});
     auto bytes = ImageEditorQuickMaskFillCompositor::compositePattern(mask->alpha.span(), mask->width,
                                                                             mask->height, tone, pattern, mode, opacity);
     if (!bytes) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     ImageEditorSelectionMask filled = *mask;

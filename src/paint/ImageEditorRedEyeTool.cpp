@@ -1,5 +1,6 @@
 #include "paint/ImageEditorRedEyeTool.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "paint/retouch/ImageEditorRedEyeCorrection.h"
@@ -19,14 +20,14 @@ void applyRedEye(ImageEditorViewModel& viewModel, std::optional<QPointF> point)
     // larger than its image reaches fewer of its image's points.
     const auto corrected = redEyeCorrected(target->workingCopy, center, target->diameter, viewModel.brush.opacity.get());
     if (!corrected) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     // The commit compares after the selection clip, so a disc that lies
     // outside the selection records no empty undo step.
     if (commitSelectedLayerImage(viewModel, *corrected, L10n::string(QStringLiteral("imageEditor.history.redEye")), true,
                                  QStringLiteral("imageEditor.status.retouchUnchanged")))
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.redEyeApplied"));
+        setStatus(viewModel, "imageEditor.status.redEyeApplied");
 }
 
 } // namespace nilt

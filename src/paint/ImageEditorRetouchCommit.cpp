@@ -5,6 +5,8 @@
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedDocument.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorPixelEquality.h"
@@ -320,11 +322,6 @@ PlatformImage clipEditToSelection(const ImageEditorViewModel& viewModel, const P
     return clipEditToCoverage(oldImage, edited, selectionCoverage(viewModel, edited, frame));
 }
 
-void setPaintStatus(ImageEditorViewModel& viewModel, const QString& key)
-{
-    viewModel.workspace.statusText = L10n::string(key);
-}
-
 bool commitSelectedLayerImage(ImageEditorViewModel& viewModel, const PlatformImage& image, const QString& historyTitle,
                               bool checksUnchanged, const QString& unchangedStatusKey)
 {
@@ -334,7 +331,7 @@ bool commitSelectedLayerImage(ImageEditorViewModel& viewModel, const PlatformIma
         return false;
     const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
     if (document.arePixelsLockedInHierarchy(layer)) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return false;
     }
     PlatformImage result = clipEditToSelection(viewModel, layer.image, image, layer.frame);
@@ -346,28 +343,28 @@ bool commitSelectedLayerImage(ImageEditorViewModel& viewModel, const PlatformIma
     // the history compares only there.
     const std::optional<QRect> changed = differingPixelBounds(result.bitmap, layer.image.bitmap);
     if (checksUnchanged && (changed ? changed->isEmpty() : haveSamePixels(result, layer.image))) {
-        setPaintStatus(viewModel, unchangedStatusKey);
+        setStatusText(viewModel, L10n::string(unchangedStatusKey));
         return false;
     }
     if (changed && !changed->isEmpty())
         noteBitmapChangedOnlyIn(result.bitmap, layer.image.bitmap, *changed);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& current) {
         current.layers[std::size_t(*index)].image = std::move(result);
     });
-    viewModel.appendHistoryEntry(historyTitle);
+    edit.commit(historyTitle);
     return true;
 }
 
 std::optional<ImageEditorRetouchTarget> prepareRetouchTarget(ImageEditorViewModel& viewModel)
 {
     if (viewModel.readouts.isEditingLayerMask.get()) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return std::nullopt;
     }
     std::optional<ImageEditorLayer> layer = paintTargetLayer(viewModel);
     if (!layer) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return std::nullopt;
     }
     ImageEditorRetouchTarget target;

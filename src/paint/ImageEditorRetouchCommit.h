@@ -144,8 +144,6 @@ struct ImageEditorRetouchTarget {
 };
 [[nodiscard]] std::optional<ImageEditorRetouchTarget> prepareRetouchTarget(ImageEditorViewModel& viewModel);
 
-void setPaintStatus(ImageEditorViewModel& viewModel, const QString& key);
-
 // Which bitmap of a layer an edit writes.
 enum class ImageEditorLayerBitmap : std::uint8_t { image, mask };
 

@@ -1,5 +1,6 @@
 #include "paint/ImageEditorRetouchStrokeCommits.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "paint/ImageEditorRetouchCommit.h"
@@ -103,9 +104,9 @@ void runRetouchStroke(ImageEditorViewModel& viewModel, const Samples& samples, s
     if (const std::optional<Outcome> done =
             runRetouchStrokeInside(viewModel, samples, extras, historyTitle, kernel, reach)) {
         if (*done == Outcome::failed)
-            setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+            setStatus(viewModel, "imageEditor.status.operationFailed");
         else if (*done == Outcome::committed)
-            setPaintStatus(viewModel, QString::fromLatin1(appliedKey));
+            setStatus(viewModel, appliedKey);
         return;
     }
     const std::optional<ImageEditorRetouchTarget> target = prepareRetouchTarget(viewModel);
@@ -114,12 +115,12 @@ void runRetouchStroke(ImageEditorViewModel& viewModel, const Samples& samples, s
     const std::optional<PlatformImage> result = kernel(*target, layerSpaceStrokeSamples(target->layer, samples),
                                                        layerSpaceStrokeSamples(target->layer, extras));
     if (!result) {
-        setPaintStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     if (commitSelectedLayerImage(viewModel, *result, historyTitle, true,
                                  QStringLiteral("imageEditor.status.retouchUnchanged")))
-        setPaintStatus(viewModel, QString::fromLatin1(appliedKey));
+        setStatus(viewModel, appliedKey);
 }
 
 std::optional<int> readsThePixelAlone(const Samples&, double, QSize)

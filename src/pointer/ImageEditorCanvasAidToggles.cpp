@@ -1,5 +1,6 @@
 #include "pointer/ImageEditorCanvasAidToggles.h"
 
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -43,14 +44,14 @@ void toggleGuideSnapping(ImageEditorViewModel& viewModel)
 
 void toggleGuidesLocked(ImageEditorViewModel& viewModel)
 {
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([](ImageEditorDocument& document) {
         document.areGuidesLocked = !document.areGuidesLocked;
     });
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.guidesLocking")));
-    viewModel.workspace.statusText = L10n::string(viewModel.document.get().areGuidesLocked
-                                                      ? QStringLiteral("imageEditor.status.guidesLocked")
-                                                      : QStringLiteral("imageEditor.status.guidesUnlocked"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.guidesLocking")),
+                L10n::string(viewModel.document.get().areGuidesLocked
+                                 ? QStringLiteral("imageEditor.status.guidesLocked")
+                                 : QStringLiteral("imageEditor.status.guidesUnlocked")));
 }
 
 void toggleSelectionEdges(ImageEditorViewModel& viewModel)

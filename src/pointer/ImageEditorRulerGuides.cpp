@@ -1,5 +1,7 @@
 #include "pointer/ImageEditorRulerGuides.h"
 
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -12,7 +14,7 @@ void addGuide(ImageEditorViewModel& viewModel, ImageEditorGuideOrientation orien
 {
     if (!std::isfinite(position))
         return;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     const QSizeF canvasSize = viewModel.document.get().canvasSize;
     viewModel.document.modify([&](ImageEditorDocument& document) {
         document.guides.push_back(
@@ -21,8 +23,8 @@ void addGuide(ImageEditorViewModel& viewModel, ImageEditorGuideOrientation orien
     viewModel.document.modify([](ImageEditorDocument& document) { document.areExtrasVisible = true; });
     viewModel.document.modify([](ImageEditorDocument& document) { document.areGuidesVisible = true; });
     viewModel.document.modify([](ImageEditorDocument& document) { document.areRulersVisible = true; });
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.guideAdd")));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.guideAdded"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.guideAdd")),
+                L10n::string(QStringLiteral("imageEditor.status.guideAdded")));
 }
 
 void beginGuideMove(ImageEditorViewModel& viewModel, const QUuid& id)
@@ -32,7 +34,7 @@ void beginGuideMove(ImageEditorViewModel& viewModel, const QUuid& id)
         return;
     const ImageEditorDocument& document = viewModel.document.get();
     if (document.areGuidesLocked) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.guidesLocked"));
+        setStatus(viewModel, "imageEditor.status.guidesLocked");
         return;
     }
     if (std::ranges::find(document.guides, id, &ImageEditorGuide::id) == document.guides.end())
@@ -58,7 +60,7 @@ void moveGuide(ImageEditorViewModel& viewModel, const QUuid& id, double position
     viewModel.document.modify([&](ImageEditorDocument& d) { d.guides[index].position = placed; });
     viewModel.document.modify([](ImageEditorDocument& d) { d.areGuidesVisible = true; });
     live.movingGuideDidChange = true;
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.guideMoved"));
+    setStatus(viewModel, "imageEditor.status.guideMoved");
 }
 
 void finishGuideMove(ImageEditorViewModel& viewModel)
@@ -90,23 +92,23 @@ void deleteGuide(ImageEditorViewModel& viewModel, const QUuid& id)
     const std::vector<ImageEditorGuide>& guides = viewModel.document.get().guides;
     if (std::ranges::find(guides, id, &ImageEditorGuide::id) == guides.end())
         return;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify(
         [&id](ImageEditorDocument& document) { std::erase_if(document.guides, [&id](const auto& g) { return g.id == id; }); });
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.guideDelete")));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.guideDeleted"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.guideDelete")),
+                L10n::string(QStringLiteral("imageEditor.status.guideDeleted")));
 }
 
 void clearGuides(ImageEditorViewModel& viewModel)
 {
     if (viewModel.document.get().guides.empty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.noGuides"));
+        setStatus(viewModel, "imageEditor.status.noGuides");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([](ImageEditorDocument& document) { document.guides.clear(); });
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.guidesClear")));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.guidesCleared"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.guidesClear")),
+                L10n::string(QStringLiteral("imageEditor.status.guidesCleared")));
 }
 
 QString guidesSummary(const ImageEditorViewModel& viewModel)

@@ -2,6 +2,8 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/selection/ImageEditorSelectionColorRange.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
@@ -14,10 +16,6 @@
 namespace nilt {
 namespace {
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
-}
 
 double clamped(double tolerance)
 {
@@ -195,10 +193,10 @@ void growSelection(ImageEditorViewModel& viewModel, std::optional<double> tolera
         setStatus(viewModel, "imageEditor.status.selectionUnchanged");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&result](ImageEditorDocument& changed) { changed.selection = result; });
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionGrow")));
-    setStatus(viewModel, "imageEditor.status.selectionGrown");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionGrow")),
+                L10n::string(QStringLiteral("imageEditor.status.selectionGrown")));
 }
 
 std::optional<QPointF> colorRangeSourcePoint(QPointF location, QSizeF boxSize, QSizeF imageSize)

@@ -3,6 +3,8 @@
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "pixels/ImageEditorPixelEquality.h"
 #include "pixels/ImageEditorRGBAImage.h"
@@ -30,11 +32,6 @@ constexpr const char* contentAwareHistoryOne = "imageEditor.history.selectionCon
 constexpr const char* contentAwareHistoryMany = "imageEditor.history.selectionContentAwareFillSelected";
 constexpr const char* contentAwareStatusOne = "imageEditor.status.selectionContentAwareFilled";
 constexpr const char* contentAwareStatusMany = "imageEditor.status.selectionContentAwareFilledSelected";
-
-void contentAwareFillStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
-}
 
 // Whether a layer can take the fill at all: a selection that meets it, a
 // bitmap, and a frame and image with area.
@@ -203,7 +200,7 @@ void commitContentAwareFill(ImageEditorViewModel& viewModel, std::vector<Content
                                 contentAwareStatusMany);
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     std::vector<std::pair<qsizetype, QImage>> written;
     for (const ContentAwareFillBlock& block : blocks)
         written.emplace_back(block.layerIndex,
@@ -217,10 +214,9 @@ void commitContentAwareFill(ImageEditorViewModel& viewModel, std::vector<Content
             edited.layers[std::size_t(index)].image = std::move(image);
     });
     const bool one = count == 1;
-    viewModel.appendHistoryEntry(
-        L10n::string(QString::fromLatin1(one ? contentAwareHistoryOne : contentAwareHistoryMany)));
-    viewModel.workspace.statusText = one ? L10n::string(QString::fromLatin1(contentAwareStatusOne))
-                                         : L10n::format(QString::fromLatin1(contentAwareStatusMany), qint64(count));
+    edit.commit(L10n::string(QString::fromLatin1(one ? contentAwareHistoryOne : contentAwareHistoryMany)),
+                one ? L10n::string(QString::fromLatin1(contentAwareStatusOne))
+                    : L10n::format(QString::fromLatin1(contentAwareStatusMany), qint64(count)));
 }
 
 } // namespace
@@ -233,12 +229,12 @@ void contentAwareFillSelection(ImageEditorViewModel& viewModel, ImageEditorBlend
     viewModel.finishLiveTransactions();
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection) {
-        contentAwareFillStatus(viewModel, "imageEditor.status.noSelection");
+        setStatus(viewModel, "imageEditor.status.noSelection");
         return;
     }
     const std::vector<qsizetype> targets = selectionEditTargetLayerIndices(viewModel);
     if (targets.empty()) {
-        contentAwareFillStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const double feather = viewModel.selectionSettings.feather.get();
@@ -246,7 +242,7 @@ void contentAwareFillSelection(ImageEditorViewModel& viewModel, ImageEditorBlend
         return document.selection->intersectsRect(document.layers[std::size_t(i)].frame, document.canvasSize, feather);
     });
     if (!meetsAny) {
-        contentAwareFillStatus(viewModel, "imageEditor.status.selectionEmpty");
+        setStatus(viewModel, "imageEditor.status.selectionEmpty");
         return;
     }
     std::vector<ContentAwareFillBlock> blocks;

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorAdjustmentLayers.h"
@@ -18,11 +19,6 @@ namespace nilt {
 namespace {
 
 using Source = ImageEditorHistoryFillSource;
-
-void setHistoryFillStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
-}
 
 const ImageEditorLayer* sourceLayer(const ImageEditorDocument& source, const QUuid& id)
 {
@@ -75,20 +71,20 @@ void fillSelectionFromHistorySource(ImageEditorViewModel& viewModel, ImageEditor
                                     bool preservesTransparency, double opacity)
 {
     if (viewModel.selectionSettings.isQuickMaskMode.get())
-        return setHistoryFillStatus(viewModel, "imageEditor.status.operationFailed");
+        return setStatus(viewModel, "imageEditor.status.operationFailed");
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection)
-        return setHistoryFillStatus(viewModel, "imageEditor.status.noSelection");
+        return setStatus(viewModel, "imageEditor.status.noSelection");
     const std::optional<Source> source = resolvedHistoryFillSource(viewModel);
     const ImageEditorRetainedDocument* retained = source ? historyFillDocument(viewModel, *source) : nullptr;
     if (!retained)
-        return setHistoryFillStatus(viewModel, "imageEditor.status.historyFillSourceUnavailable");
+        return setStatus(viewModel, "imageEditor.status.historyFillSourceUnavailable");
     // Only the layers filled are made again from the history, and those
     // only where the selection reaches when that gives the same bytes.
     const ImageEditorDocument& past = retained->withoutPixels();
     const std::vector<qsizetype> targets = selectionEditTargetLayerIndices(viewModel);
     if (targets.empty())
-        return setHistoryFillStatus(viewModel, "imageEditor.status.operationFailed");
+        return setStatus(viewModel, "imageEditor.status.operationFailed");
     const ImageEditorSelection& selection = *document.selection;
     const QSizeF canvas = document.canvasSize;
     const double feather = viewModel.selectionSettings.feather.get();
@@ -96,7 +92,7 @@ void fillSelectionFromHistorySource(ImageEditorViewModel& viewModel, ImageEditor
         return sourceLayer(past, layer.id) && selection.intersectsRect(layer.frame, canvas, feather);
     };
     if (std::ranges::none_of(targets, [&](qsizetype i) { return fillable(document.layers[std::size_t(i)]); }))
-        return setHistoryFillStatus(viewModel, "imageEditor.status.historyFillSourceUnavailable");
+        return setStatus(viewModel, "imageEditor.status.historyFillSourceUnavailable");
 
     ImageEditorLayerImageChanges changes;
     ImageEditorLayerRectWrites writes;

@@ -3,6 +3,8 @@
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/selection/ImageEditorSelectionReshaping.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorSampledBrushInput.h"
 #include "pixels/ImageEditorImageProcessing.h"
@@ -150,7 +152,7 @@ void setPatchSelection(ImageEditorViewModel& viewModel, const std::vector<QPoint
     selectPolygon(viewModel, points);
     const std::optional<ImageEditorSelection>& after = viewModel.document.get().selection;
     if (after && after != before)
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.patchSelectionReady"));
+        setStatus(viewModel, "imageEditor.status.patchSelectionReady");
 }
 
 bool isPointInPatchSelection(const ImageEditorViewModel& viewModel, std::optional<QPointF> point)
@@ -226,30 +228,28 @@ std::optional<PlatformImage> patchPreviewImage(const ImageEditorViewModel& viewM
 void commitPatch(ImageEditorViewModel& viewModel, std::optional<QPointF> start, std::optional<QPointF> end)
 {
     if (!viewModel.document.get().selection) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.noSelection"));
+        setStatus(viewModel, "imageEditor.status.noSelection");
         return;
     }
     if (!start || !end || std::hypot(end->x() - start->x(), end->y() - start->y()) < 1)
         return;
     std::optional<ImageEditorPatchEditResult> result = patchEditResult(viewModel, start, end);
     if (!result) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     if (!result->hasSampleOverlap || !result->didChangePixels) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectionPatchNoChange"));
+        setStatus(viewModel, "imageEditor.status.selectionPatchNoChange");
         return;
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument changed = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& changed = edit.document();
     changed.layers[std::size_t(result->layerIndex)].image = std::move(result->image);
     changed.selection = std::move(result->resultingSelection);
-    viewModel.document = std::move(changed);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionPatch")));
-    viewModel.workspace.statusText =
-        L10n::string(viewModel.selectionSettings.patchMode.get() == ImageEditorPatchMode::source
-                         ? QStringLiteral("imageEditor.status.selectionPatchedSource")
-                         : QStringLiteral("imageEditor.status.selectionPatchedDestination"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionPatch")),
+                L10n::string(viewModel.selectionSettings.patchMode.get() == ImageEditorPatchMode::source
+                                 ? QStringLiteral("imageEditor.status.selectionPatchedSource")
+                                 : QStringLiteral("imageEditor.status.selectionPatchedDestination")));
 }
 
 } // namespace nilt

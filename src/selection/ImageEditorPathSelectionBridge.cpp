@@ -1,6 +1,8 @@
 #include "selection/ImageEditorPathSelectionBridge.h"
 
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "selection/ImageEditorSelectionOperations.h"
@@ -243,9 +245,7 @@ bool applyPathSelection(ImageEditorViewModel& viewModel, const ImageEditorSelect
 
 void makeSelectionFromPath(ImageEditorViewModel& viewModel)
 {
-    const auto fail = [&] {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.pathSelectionFailed"));
-    };
+    const auto fail = [&] { setStatus(viewModel, "imageEditor.status.pathSelectionFailed"); };
     if (!canMakeSelectionFromPath(viewModel))
         return fail();
     const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(*singlePathLayerIndex(viewModel))];
@@ -331,9 +331,7 @@ std::optional<ImageEditorLayer> selectionPathLayer(const ImageEditorViewModel& v
 
 void makePathFromSelection(ImageEditorViewModel& viewModel)
 {
-    const auto fail = [&] {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.pathFromSelectionFailed"));
-    };
+    const auto fail = [&] { setStatus(viewModel, "imageEditor.status.pathFromSelectionFailed"); };
     const auto& selection = viewModel.document.get().selection;
     if (!canMakePathFromSelection(viewModel) || !selection)
         return fail();
@@ -343,7 +341,7 @@ void makePathFromSelection(ImageEditorViewModel& viewModel)
     const std::size_t subpathCount = layer->shapeContent()->allSubpaths().size();
     const QUuid id = layer->id;
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     const qsizetype count = qsizetype(document.layers.size());
     const qsizetype above = document.selectedLayerIndex().value_or(count - 1);
@@ -355,11 +353,10 @@ void makePathFromSelection(ImageEditorViewModel& viewModel)
     viewModel.readouts.selectedPathAnchorIndex = qint64(0);
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.pathFromSelection")));
-    viewModel.workspace.statusText =
-        subpathCount == 1 ? L10n::string(QStringLiteral("imageEditor.status.pathFromSelection"))
-                          : L10n::format(QStringLiteral("imageEditor.status.pathContoursFromSelection"),
-                                         qint64(subpathCount));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathFromSelection")),
+                subpathCount == 1 ? L10n::string(QStringLiteral("imageEditor.status.pathFromSelection"))
+                                  : L10n::format(QStringLiteral("imageEditor.status.pathContoursFromSelection"),
+                                                 qint64(subpathCount)));
 }
 
 } // namespace nilt

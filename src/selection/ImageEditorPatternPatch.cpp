@@ -4,6 +4,8 @@
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "pixels/ImageEditorRGBAImage.h"
 #include "platform/EnumNames.h"
@@ -18,20 +20,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace nilt {
 namespace {
 
 bool patternPatchFail(ImageEditorViewModel& viewModel, const char* key)
 {
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
+    setStatus(viewModel, key);
     return false;
 }
 
-bool patternPatchDone(ImageEditorViewModel& viewModel)
+bool patternPatchDone(ImageEditorEdit& edit)
 {
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionPatchPattern")));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectionPatchedPattern"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionPatchPattern")),
+                L10n::string(QStringLiteral("imageEditor.status.selectionPatchedPattern")));
     return true;
 }
 
@@ -53,11 +56,12 @@ void editPattern(ImageEditorViewModel& viewModel, Edit edit)
     viewModel.selectionSettings.patchPatternContent = content;
 }
 
-// The boxed patch written into the layer's own bitmap under one undo step.
-// The history lets go of the bitmap first, so when nothing else holds it
-// only the box is written and kept as it was; the undo step is the
-// document as it was retained before the write.
-bool commitPatternPatchBox(ImageEditorViewModel& viewModel, std::size_t at, const ImageEditorPatternBox& patch)
+// The boxed patch written into the layer's own bitmap under one undo step,
+// the edit it opens. The history lets go of the bitmap first, so when
+// nothing else holds it only the box is written and kept as it was; the
+// undo step is the document as it was retained before the write.
+bool commitPatternPatchBox(ImageEditorViewModel& viewModel, std::optional<ImageEditorEdit>& edit, std::size_t at,
+                           const ImageEditorPatternBox& patch)
 {
     if (patch.box.isEmpty() || patch.after == patch.before)
         return patternPatchFail(viewModel, "imageEditor.status.selectionEmpty");
@@ -76,14 +80,14 @@ bool commitPatternPatchBox(ImageEditorViewModel& viewModel, std::size_t at, cons
             return patternPatchFail(viewModel, "imageEditor.status.operationFailed");
         writePatternBoxRows(bitmap, patch);
         noteBitmapChangedOnlyIn(bitmap, basis.bitmap, patch.box);
-        viewModel.recordUndoStep();
+        edit.emplace(viewModel);
         ImageEditorDocument changed = viewModel.document.get();
         changed.layers[at].image = PlatformImage(basis.size, std::move(bitmap));
         viewModel.document = std::move(changed);
         return true;
     }
     basis = PlatformImage();
-    viewModel.recordUndoStep();
+    edit.emplace(viewModel);
     QImage bitmap =
         writeLayerRectInPlace(viewModel, at, patch.box, patch.after.constBits(), patch.after.bytesPerLine());
     viewModel.document.modify([&](ImageEditorDocument& edited) { edited.layers[at].image.bitmap = std::move(bitmap); });
@@ -121,9 +125,10 @@ bool patchSelectionWithPattern(ImageEditorViewModel& viewModel)
                                                   settings.patchPatternBlendMode.get(), viewModel.brush.opacity.get(),
                                                   feather, keepsTransparency};
     if (const std::optional<ImageEditorPatternBox> boxed = boxedPatternComposite(document, layer, pattern, boxOptions)) {
-        if (!commitPatternPatchBox(viewModel, std::size_t(*index), *boxed))
+        std::optional<ImageEditorEdit> edit;
+        if (!commitPatternPatchBox(viewModel, edit, std::size_t(*index), *boxed))
             return false;
-        return patternPatchDone(viewModel);
+        return patternPatchDone(*edit);
     }
     const std::optional<PlatformImage> coverage =
         maskRegionImage(*document.selection, false, layer.frame, size, document.canvasSize, feather);
@@ -144,11 +149,9 @@ bool patchSelectionWithPattern(ImageEditorViewModel& viewModel)
     PlatformImage patched = bitmapBackedCopy(*result);
     if (!differsNotingWhere(patched, layer.image))
         return patternPatchFail(viewModel, "imageEditor.status.selectionEmpty");
-    viewModel.recordUndoStep();
-    ImageEditorDocument changed = viewModel.document.get();
-    changed.layers[std::size_t(*index)].image = std::move(patched);
-    viewModel.document = std::move(changed);
-    return patternPatchDone(viewModel);
+    ImageEditorEdit edit(viewModel);
+    edit.document().layers[std::size_t(*index)].image = std::move(patched);
+    return patternPatchDone(edit);
 }
 
 bool resetPatchPatternOffset(ImageEditorViewModel& viewModel)

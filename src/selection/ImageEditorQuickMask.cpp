@@ -1,6 +1,7 @@
 #include "selection/ImageEditorQuickMask.h"
 
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorQuickMaskPreferences.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
@@ -12,16 +13,12 @@
 namespace nilt {
 namespace {
 
-void setStatus(ImageEditorViewModel& viewModel, const QString& text)
-{
-    viewModel.workspace.statusText = text;
-}
 
 void optionsChanged(ImageEditorViewModel& viewModel)
 {
     storeQuickMaskPreferences(viewModel);
     viewModel.refreshQuickMaskOverlay();
-    setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.quickMaskOptionsUpdated")));
+    setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.quickMaskOptionsUpdated")));
 }
 
 void enterQuickMaskMode(ImageEditorViewModel& viewModel)
@@ -47,7 +44,7 @@ void enterQuickMaskMode(ImageEditorViewModel& viewModel)
     viewModel.readouts.selectedChannelPreview = ImageEditorChannelPreview::composite;
     viewModel.readouts.previewedAlphaChannelID = std::nullopt;
     viewModel.refreshQuickMaskOverlay();
-    setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.quickMaskEnabled")));
+    setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.quickMaskEnabled")));
 }
 
 } // namespace
@@ -68,7 +65,7 @@ void toggleQuickMask(ImageEditorViewModel& viewModel)
         return;
     }
     viewModel.exitQuickMaskMode();
-    setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.quickMaskDisabled")));
+    setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.quickMaskDisabled")));
 }
 
 void performQuickMaskControl(ImageEditorViewModel& viewModel, Qt::KeyboardModifiers modifierFlags)
@@ -131,7 +128,7 @@ void setQuickMaskPreviewMode(ImageEditorViewModel& viewModel, ImageEditorQuickMa
     if (!settings.isQuickMaskMode.get() || settings.quickMaskPreviewMode.get() == mode)
         return;
     settings.quickMaskPreviewMode = mode;
-    setStatus(viewModel, mode == ImageEditorQuickMaskPreviewMode::grayscale
+    setStatusText(viewModel, mode == ImageEditorQuickMaskPreviewMode::grayscale
                              ? L10n::string(QStringLiteral("imageEditor.status.quickMaskGrayscaleEnabled"))
                              : L10n::string(QStringLiteral("imageEditor.status.quickMaskOverlayRestored")));
 }

@@ -3,6 +3,8 @@
 #include "document/ImageEditorAlphaChannelMasks.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
@@ -26,11 +28,6 @@ namespace {
 QString key(const char* text)
 {
     return QString::fromLatin1(text);
-}
-
-void setSelectedPixelLayersStatus(ImageEditorViewModel& viewModel, const char* text)
-{
-    viewModel.workspace.statusText = L10n::string(key(text));
 }
 
 bool hasActiveSmartFilter(const ImageEditorLayer& layer)
@@ -170,49 +167,49 @@ void copySelectionToLayer(ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection)
-        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.noSelection");
+        return setStatus(viewModel, "imageEditor.status.noSelection");
     if (!canCopySelection(viewModel))
-        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.operationFailed");
+        return setStatus(viewModel, "imageEditor.status.operationFailed");
     const std::optional<qsizetype> index = document.selectedLayerIndex();
     if (!index)
-        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionEmpty");
+        return setStatus(viewModel, "imageEditor.status.selectionEmpty");
     const ImageEditorLayer source = document.layers[std::size_t(*index)];
     const std::optional<ImageEditorExtractedPixels> pixels = extractFromLayer(viewModel, source);
     if (!pixels)
-        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionEmpty");
-    viewModel.recordUndoStep();
+        return setStatus(viewModel, "imageEditor.status.selectionEmpty");
+    ImageEditorEdit edit(viewModel);
     insertAndSelect(viewModel,
                     layerFromSource(L10n::format(key("imageEditor.layer.selectionCopyName"), source.name), *pixels,
                                     source),
                     std::size_t(*index) + 1);
-    viewModel.appendHistoryEntry(L10n::string(key("imageEditor.history.selectionCopyLayer")));
-    setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionCopiedToLayer");
+    edit.commit(L10n::string(key("imageEditor.history.selectionCopyLayer")),
+                L10n::string(QStringLiteral("imageEditor.status.selectionCopiedToLayer")));
 }
 
 void cutSelectionToLayer(ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection)
-        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.noSelection");
+        return setStatus(viewModel, "imageEditor.status.noSelection");
     if (!canCopySelection(viewModel) || !canClearSelectionPixels(viewModel))
-        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.operationFailed");
+        return setStatus(viewModel, "imageEditor.status.operationFailed");
     const std::optional<qsizetype> index = document.selectedLayerIndex();
     if (!index)
-        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionEmpty");
+        return setStatus(viewModel, "imageEditor.status.selectionEmpty");
     const ImageEditorLayer source = document.layers[std::size_t(*index)];
     // The prepared layer is checked before the extraction, as a failure to
     // align it must win over an empty extraction.
     if (!pixelAlignedForEditing(source))
-        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionEmpty");
+        return setStatus(viewModel, "imageEditor.status.selectionEmpty");
     const std::optional<ImageEditorExtractedPixels> pixels = extractFromLayer(viewModel, source);
     if (!pixels)
-        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionEmpty");
+        return setStatus(viewModel, "imageEditor.status.selectionEmpty");
     std::expected<ImageEditorSelectionCut, QString> cut = selectionCutRemoval(viewModel);
     if (!cut) {
         viewModel.workspace.statusText = L10n::string(cut.error());
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument changed = viewModel.document.get();
     changed.layers[std::size_t(cut->index)] = cut->layer;
     viewModel.document = std::move(changed);
@@ -220,8 +217,8 @@ void cutSelectionToLayer(ImageEditorViewModel& viewModel)
                     layerFromSource(L10n::format(key("imageEditor.layer.selectionCutName"), source.name), *pixels,
                                     cut->layer),
                     std::size_t(cut->index) + 1);
-    viewModel.appendHistoryEntry(L10n::string(key("imageEditor.history.selectionCutLayer")));
-    setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionCutToLayer");
+    edit.commit(L10n::string(key("imageEditor.history.selectionCutLayer")),
+                L10n::string(QStringLiteral("imageEditor.status.selectionCutToLayer")));
 }
 
 void copyMergedToLayer(ImageEditorViewModel& viewModel)
@@ -229,7 +226,7 @@ void copyMergedToLayer(ImageEditorViewModel& viewModel)
     const ImageEditorDocument& document = viewModel.document.get();
     const QSizeF canvas = document.canvasSize;
     if (!(canvas.width() > 0) || !(canvas.height() > 0))
-        return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.operationFailed");
+        return setStatus(viewModel, "imageEditor.status.operationFailed");
     const PlatformImage composite = renderedImage(document);
     const QRectF whole(QPointF(0, 0), canvas);
     std::optional<ImageEditorExtractedPixels> pixels;
@@ -238,21 +235,21 @@ void copyMergedToLayer(ImageEditorViewModel& viewModel)
         pixels = extractSelectedPixels(composite, whole, *document.selection,
                                        viewModel.selectionSettings.feather.get(), canvas);
         if (!pixels)
-            return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionEmpty");
+            return setStatus(viewModel, "imageEditor.status.selectionEmpty");
         name = L10n::string(key("imageEditor.layer.mergedSelectionCopyName"));
     } else {
         if (!composite.hasBitmap())
-            return setSelectedPixelLayersStatus(viewModel, "imageEditor.status.operationFailed");
+            return setStatus(viewModel, "imageEditor.status.operationFailed");
         pixels = ImageEditorExtractedPixels{bitmapBackedCopy(composite), whole};
         name = L10n::string(key("imageEditor.layer.mergedCopyName"));
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorLayer layer = ImageEditorLayer::make(name, pixels->image.size);
     layer.image = pixels->image;
     layer.frame = pixels->rect;
     insertAndSelect(viewModel, std::move(layer), viewModel.document.get().layers.size());
-    viewModel.appendHistoryEntry(L10n::string(key("imageEditor.history.selectionCopyMergedLayer")));
-    setSelectedPixelLayersStatus(viewModel, "imageEditor.status.selectionCopiedMergedToLayer");
+    edit.commit(L10n::string(key("imageEditor.history.selectionCopyMergedLayer")),
+                L10n::string(QStringLiteral("imageEditor.status.selectionCopiedMergedToLayer")));
 }
 
 void copyToNewLayer(ImageEditorViewModel& viewModel)

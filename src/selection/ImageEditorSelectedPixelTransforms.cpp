@@ -4,6 +4,8 @@
 #include "document/selection/ImageEditorSelectionCoverage.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "document/selection/ImageEditorSelectionReshaping.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "pixels/ImageEditorRGBAImage.h"
 #include "platform/L10n.h"
@@ -123,9 +125,7 @@ void transformSelectedPixels(ImageEditorViewModel& viewModel,
 {
     viewModel.finishLiveTransactions();
     const ImageEditorDocument& document = viewModel.document.get();
-    const auto fail = [&viewModel] {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
-    };
+    const auto fail = [&viewModel] { setStatus(viewModel, "imageEditor.status.operationFailed"); };
     if (!document.selection)
         return fail();
     const ImageEditorSelection old = *document.selection;
@@ -148,17 +148,16 @@ void transformSelectedPixels(ImageEditorViewModel& viewModel,
         }
     }
     if (!anyChanged && selectionUnchanged) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectionUnchanged"));
+        setStatus(viewModel, "imageEditor.status.selectionUnchanged");
         return;
     }
     ImageEditorDocument changed = document;
     changed.layers = std::move(layers);
     if (!selectionUnchanged)
         changed.selection = *moved;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document = std::move(changed);
-    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(statusKey));
+    edit.commit(L10n::string(QString::fromLatin1(historyKey)), L10n::string(QString::fromLatin1(statusKey)));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "document/ImageEditorAlphaChannelMasks.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "pixels/ImageEditorMaskSampling.h"
@@ -94,10 +96,10 @@ bool commitLayerImageChanges(ImageEditorViewModel& viewModel, ImageEditorLayerIm
                              const char* statusOne, const char* statusMany, ImageEditorLayerRectWrites writes)
 {
     if (changes.empty() && writes.empty()) {
-        viewModel.workspace.statusText = L10n::string(QString::fromLatin1(unchangedStatus));
+        setStatus(viewModel, unchangedStatus);
         return false;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     for (const ImageEditorLayerRectWrite& write : writes) {
         const QImage written = writeLayerRectInPlace(viewModel, std::size_t(write.index), write.rect,
                                                      write.pixels.constBits(), write.pixels.bytesPerLine());
@@ -109,9 +111,9 @@ bool commitLayerImageChanges(ImageEditorViewModel& viewModel, ImageEditorLayerIm
         changed.layers[std::size_t(index)].image = std::move(image);
     viewModel.document = std::move(changed);
     const bool one = changes.size() == 1;
-    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(one ? historyOne : historyMany)));
-    viewModel.workspace.statusText = one ? L10n::string(QString::fromLatin1(statusOne))
-                                         : L10n::format(QString::fromLatin1(statusMany), qint64(changes.size()));
+    edit.commit(L10n::string(QString::fromLatin1(one ? historyOne : historyMany)),
+                one ? L10n::string(QString::fromLatin1(statusOne))
+                    : L10n::format(QString::fromLatin1(statusMany), qint64(changes.size())));
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "document/ImageEditorLayerNesting.h"
 #include "document/import/ImagePNGData.h"
 #include "document/layers/BitmapBackedCopy.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorInsertedLayerSelection.h"
 #include "editor/import/ImageEditorLayerFileImportPolicy.h"
@@ -35,7 +37,7 @@ namespace Writer = ClipboardImageWriter;
 
 bool selectionClipboardFail(ImageEditorViewModel& viewModel, const char* key)
 {
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
+    setStatus(viewModel, key);
     return false;
 }
 
@@ -71,7 +73,7 @@ void insertPastedImageLayer(ImageEditorViewModel& viewModel, const PlatformImage
     layer.groupID = context.parentGroupID;
     layer.isClippingMask = false;
     const QUuid id = layer.id;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     clearSelectionWithoutHistory(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& document) {
         const qsizetype at = std::clamp<qsizetype>(context.index, 0, qsizetype(document.layers.size()));
@@ -79,8 +81,8 @@ void insertPastedImageLayer(ImageEditorViewModel& viewModel, const PlatformImage
     });
     expandInsertionParentGroup(viewModel, context);
     selectInsertedLayers(viewModel, {id}, id);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.clipboardPasteLayer")));
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(statusKey));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.clipboardPasteLayer")),
+                L10n::string(QString::fromLatin1(statusKey)));
 }
 
 } // namespace
@@ -103,7 +105,7 @@ bool copySelectionToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipb
     const std::optional<QByteArray> frame = Writer::frameJsonData(pixels->rect);
     if (!frame || !writeImage(clipboard, pixels->image, layer->name + QStringLiteral("-selection.png"), *frame))
         return selectionClipboardFail(viewModel, "imageEditor.status.selectionCopyToClipboardFailed");
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectionCopiedToClipboard"));
+    setStatus(viewModel, "imageEditor.status.selectionCopiedToClipboard");
     return true;
 }
 
@@ -133,12 +135,11 @@ bool cutSelectionToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipbo
     }
     if (!writeImage(clipboard, pixels->image, source.name + QStringLiteral("-selection.png"), *frame))
         return selectionClipboardFail(viewModel, "imageEditor.status.selectionCopyToClipboardFailed");
-    viewModel.recordUndoStep();
-    ImageEditorDocument changed = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& changed = edit.document();
     changed.layers[std::size_t(cut->index)] = std::move(cut->layer);
-    viewModel.document = std::move(changed);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionCutClipboard")));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectionCutToClipboard"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionCutClipboard")),
+                L10n::string(QStringLiteral("imageEditor.status.selectionCutToClipboard")));
     return true;
 }
 
@@ -168,7 +169,7 @@ bool copySelectedLayersToClipboard(ImageEditorViewModel& viewModel, QClipboard* 
     if (!Writer::write(clipboard, png, cropped, documentBaseName(document) + QStringLiteral("-selected-layers.png"),
                        payloads))
         return selectionClipboardFail(viewModel, "imageEditor.status.selectedLayersCopyToClipboardFailed");
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectedLayersCopiedToClipboard"));
+    setStatus(viewModel, "imageEditor.status.selectedLayersCopiedToClipboard");
     return true;
 }
 
@@ -182,7 +183,7 @@ bool cutSelectedLayersToClipboard(ImageEditorViewModel& viewModel, QClipboard* c
         return false;
     if (!deleteLayers(viewModel, L10n::string(QStringLiteral("imageEditor.history.selectedLayerCutToClipboard"))))
         return selectionClipboardFail(viewModel, "imageEditor.status.selectedLayerCutToClipboardFailed");
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectedLayerCutToClipboard"));
+    setStatus(viewModel, "imageEditor.status.selectedLayerCutToClipboard");
     return true;
 }
 
@@ -205,7 +206,7 @@ bool copyMergedToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipboar
     const std::optional<QByteArray> frame = Writer::frameJsonData(pixels.rect);
     if (!frame || !writeImage(clipboard, pixels.image, document.sourceName + QStringLiteral("-merged.png"), *frame))
         return selectionClipboardFail(viewModel, "imageEditor.status.copyMergedToClipboardFailed");
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.copyMergedToClipboard"));
+    setStatus(viewModel, "imageEditor.status.copyMergedToClipboard");
     return true;
 }
 
@@ -230,7 +231,7 @@ bool pasteClipboardObjects(ImageEditorViewModel& viewModel, NiltRestoredLayerCli
             return false;
         }
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     clearSelectionWithoutHistory(viewModel);
     ImageEditorDocument changed = viewModel.document.get();
     const qsizetype at = std::clamp<qsizetype>(context.index, 0, qsizetype(changed.layers.size()));
@@ -243,8 +244,7 @@ bool pasteClipboardObjects(ImageEditorViewModel& viewModel, NiltRestoredLayerCli
     expandInsertionParentGroup(viewModel, context);
     normalizeLayerLinks(viewModel);
     releaseOrphanedClippingMasks(viewModel);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.clipboardPasteObjects")));
-    viewModel.workspace.statusText = statusText;
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.clipboardPasteObjects")), statusText);
     return true;
 }
 
@@ -304,7 +304,7 @@ void insertPastedLayer(ImageEditorViewModel& viewModel, ImageEditorLayer layer, 
                        const QString& statusKey)
 {
     viewModel.finishLiveTransactions();
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument changed = viewModel.document.get();
     const QUuid id = layer.id;
     const std::optional<qsizetype> index = changed.selectedLayerIndex();
@@ -316,8 +316,7 @@ void insertPastedLayer(ImageEditorViewModel& viewModel, ImageEditorLayer layer, 
     changed.selectedLayerIDs = {id};
     viewModel.document = std::move(changed);
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(historyKey));
-    viewModel.workspace.statusText = L10n::string(statusKey);
+    edit.commit(L10n::string(historyKey), L10n::string(statusKey));
 }
 
 } // namespace nilt

@@ -6,13 +6,13 @@
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
 #include "document/ImageEditorRetainedDocument.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorQuickMaskPainting.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "pixels/GaussianBlur.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorRGBAImage.h"
-#include "platform/L10n.h"
 #include "platform/LargeImageBuffer.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 #include "render/ImageEditorBlendModeMath.h"
@@ -37,11 +37,6 @@
 
 namespace nilt {
 namespace {
-
-void setSelectionFillStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
-}
 
 // 255 at 1 or more, else max(v, 0) x 255 rounded half away from zero.
 std::uint8_t toByte(double value)
@@ -116,12 +111,12 @@ std::optional<std::vector<qsizetype>> fillTargets(ImageEditorViewModel& viewMode
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection) {
-        setSelectionFillStatus(viewModel, "imageEditor.status.noSelection");
+        setStatus(viewModel, "imageEditor.status.noSelection");
         return std::nullopt;
     }
     std::vector<qsizetype> targets = selectionEditTargetLayerIndices(viewModel);
     if (targets.empty()) {
-        setSelectionFillStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return std::nullopt;
     }
     const bool meetsAny = std::ranges::any_of(targets, [&](qsizetype index) {
@@ -129,7 +124,7 @@ std::optional<std::vector<qsizetype>> fillTargets(ImageEditorViewModel& viewMode
                                                   margin);
     });
     if (!meetsAny) {
-        setSelectionFillStatus(viewModel, "imageEditor.status.selectionEmpty");
+        setStatus(viewModel, "imageEditor.status.selectionEmpty");
         return std::nullopt;
     }
     return targets;
@@ -359,7 +354,7 @@ bool compositeColorPixels(std::span<std::uint8_t> pixels, std::span<const std::u
 void presentSelectionFillSheet(ImageEditorViewModel& viewModel)
 {
     if (!canOpenSelectionFill(viewModel)) {
-        setSelectionFillStatus(viewModel, "imageEditor.status.noSelection");
+        setStatus(viewModel, "imageEditor.status.noSelection");
         return;
     }
     auto& settings = viewModel.selectionSettings;
@@ -418,7 +413,7 @@ void fillSelectionWithOptions(ImageEditorViewModel& viewModel, const ImageEditor
     case ImageEditorSelectionFillContents::contentAware:
     case ImageEditorSelectionFillContents::history:
         if (viewModel.selectionSettings.isQuickMaskMode.get()) {
-            setSelectionFillStatus(viewModel, "imageEditor.status.operationFailed");
+            setStatus(viewModel, "imageEditor.status.operationFailed");
             return;
         }
         if (options.contents == ImageEditorSelectionFillContents::contentAware)
@@ -435,7 +430,7 @@ void fillSelectionWithOptions(ImageEditorViewModel& viewModel, const ImageEditor
         fillColor(options.contents, viewModel.colors.foregroundColor.get(), viewModel.colors.backgroundColor.get(),
                   options.customColor);
     if (!color) {
-        setSelectionFillStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     fillSelectionWithColor(viewModel, *color, options.blendMode, options.preservesTransparency, options.opacity);

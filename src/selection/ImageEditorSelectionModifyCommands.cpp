@@ -3,6 +3,8 @@
 #include "document/ImageEditorDocument.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "document/selection/ImageEditorSelectionReshaping.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
 #include "platform/L10n.h"
@@ -13,11 +15,6 @@
 
 namespace nilt {
 namespace {
-
-void setSelectionModifyCommandsStatus(ImageEditorViewModel& viewModel, const QString& key)
-{
-    viewModel.workspace.statusText = L10n::string(key);
-}
 
 // A double brought into 1...maximum without ever converting a non-finite or
 // out-of-range value to an integer: NaN and anything below 1 give 1.
@@ -41,9 +38,9 @@ qint64 statusInteger(double value)
 void commit(ImageEditorViewModel& viewModel, const std::optional<ImageEditorSelection>& result,
             const QString& historyKey)
 {
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&result](ImageEditorDocument& changed) { changed.selection = result; });
-    viewModel.appendHistoryEntry(L10n::string(historyKey));
+    edit.commit(L10n::string(historyKey));
 }
 
 bool matchesCurrent(ImageEditorViewModel& viewModel, const ImageEditorSelection& source,
@@ -51,7 +48,7 @@ bool matchesCurrent(ImageEditorViewModel& viewModel, const ImageEditorSelection&
 {
     if (!selectionsMatch(source, result, viewModel.document.get().canvasSize))
         return false;
-    setSelectionModifyCommandsStatus(viewModel, QStringLiteral("imageEditor.status.selectionUnchanged"));
+    setStatus(viewModel, "imageEditor.status.selectionUnchanged");
     return true;
 }
 
@@ -86,13 +83,13 @@ void transformWith(ImageEditorViewModel& viewModel, const std::function<std::opt
         return;
     const std::optional<ImageEditorSelection> result = operation(*source, viewModel.document.get().canvasSize);
     if (!result) {
-        setSelectionModifyCommandsStatus(viewModel, QStringLiteral("imageEditor.status.selectionEmpty"));
+        setStatus(viewModel, "imageEditor.status.selectionEmpty");
         return;
     }
     if (matchesCurrent(viewModel, *source, result))
         return;
     commit(viewModel, result, historyKey);
-    setSelectionModifyCommandsStatus(viewModel, statusKey);
+    setStatusText(viewModel, L10n::string(statusKey));
 }
 
 } // namespace
@@ -101,11 +98,11 @@ std::optional<ImageEditorSelection> selectionForModification(ImageEditorViewMode
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection) {
-        setSelectionModifyCommandsStatus(viewModel, QStringLiteral("imageEditor.status.noSelection"));
+        setStatus(viewModel, "imageEditor.status.noSelection");
         return std::nullopt;
     }
     if (!boundsInCanvas(*document.selection, document.canvasSize)) {
-        setSelectionModifyCommandsStatus(viewModel, QStringLiteral("imageEditor.status.selectionEmpty"));
+        setStatus(viewModel, "imageEditor.status.selectionEmpty");
         return std::nullopt;
     }
     return document.selection;

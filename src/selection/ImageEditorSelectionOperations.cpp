@@ -2,6 +2,8 @@
 
 #include "document/selection/ImageEditorSelectionCombining.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
@@ -12,11 +14,6 @@
 
 namespace nilt {
 namespace {
-
-void setSelectionOperationsStatus(ImageEditorViewModel& viewModel, const QString& text)
-{
-    viewModel.workspace.statusText = text;
-}
 
 // What a clear leaves for Reselect: the selection when it selects any of
 // the canvas, otherwise nothing (an empty selection is not worth bringing
@@ -37,17 +34,17 @@ bool applySelection(ImageEditorViewModel& viewModel, const ImageEditorSelection&
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection
         && (effective == ImageEditorSelectionMode::subtract || effective == ImageEditorSelectionMode::intersect)) {
-        setSelectionOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.noSelection")));
+        setStatus(viewModel, "imageEditor.status.noSelection");
         return false;
     }
     std::optional<ImageEditorSelection> result =
         combined(document.selection, selection, effective, document.canvasSize);
     if (selectionsMatch(result, document.selection, document.canvasSize)) {
-        setSelectionOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.selectionUnchanged")));
+        setStatus(viewModel, "imageEditor.status.selectionUnchanged");
         return false;
     }
     const bool isEmpty = !result.has_value();
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument changed = viewModel.document.get();
     changed.selection = std::move(result);
     // The composite does not depend on the selection.
@@ -55,9 +52,9 @@ bool applySelection(ImageEditorViewModel& viewModel, const ImageEditorSelection&
     viewModel.document = std::move(changed);
     const QString key =
         effective == ImageEditorSelectionMode::replace ? historyTitleKey : nilt::historyTitleKey(effective);
-    viewModel.appendHistoryEntry(L10n::string(key));
-    setSelectionOperationsStatus(viewModel, isEmpty ? L10n::string(QStringLiteral("imageEditor.status.selectionEmpty"))
-                                 : L10n::string(QStringLiteral("imageEditor.status.selectionCreated")));
+    edit.commit(L10n::string(key),
+                isEmpty ? L10n::string(QStringLiteral("imageEditor.status.selectionEmpty"))
+                        : L10n::string(QStringLiteral("imageEditor.status.selectionCreated")));
     return true;
 }
 
@@ -71,15 +68,15 @@ void clearSelection(ImageEditorViewModel& viewModel)
     if (settings.isQuickMaskMode.get() && settings.quickMaskSelectionOriginUndoIndex
         && selectionsMatch(document.selection, fullCanvasSelection(canvasSize), canvasSize)) {
         viewModel.exitQuickMaskMode();
-        setSelectionOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.selectionCleared")));
+        setStatus(viewModel, "imageEditor.status.selectionCleared");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.colors.reselectableSelection = reselectable(*document.selection, canvasSize);
     viewModel.document.modify([](ImageEditorDocument& changed) { changed.selection.reset(); });
     viewModel.exitQuickMaskMode();
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionCleared")));
-    setSelectionOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.selectionCleared")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionCleared")),
+                L10n::string(QStringLiteral("imageEditor.status.selectionCleared")));
 }
 
 void clearSelectionWithoutHistory(ImageEditorViewModel& viewModel)
@@ -96,12 +93,12 @@ void invertSelection(ImageEditorViewModel& viewModel)
 {
     if (!viewModel.document.get().selection)
         return;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([](ImageEditorDocument& changed) {
         changed.selection->isInverted = !changed.selection->isInverted;
     });
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionInverted")));
-    setSelectionOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.selectionInverted")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionInverted")),
+                L10n::string(QStringLiteral("imageEditor.status.selectionInverted")));
 }
 
 void selectMarqueeShape(ImageEditorViewModel& viewModel, ImageEditorMarqueeShape shape)

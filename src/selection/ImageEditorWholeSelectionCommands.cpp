@@ -5,6 +5,8 @@
 #include "document/selection/ImageEditorSelectionCombining.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
 #include "paint/ImageEditorRetouchCommit.h"
@@ -24,11 +26,6 @@
 namespace nilt {
 namespace {
 
-void setWholeSelectionCommandsStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
-}
-
 bool coversCanvas(const std::optional<ImageEditorSelection>& selection, QSizeF canvasSize)
 {
     return selection && boundsInCanvas(*selection, canvasSize).has_value();
@@ -40,13 +37,13 @@ void replaceSelection(ImageEditorViewModel& viewModel, const ImageEditorSelectio
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (selectionsMatch(candidate, document.selection, document.canvasSize)) {
-        setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.selectionUnchanged");
+        setStatus(viewModel, "imageEditor.status.selectionUnchanged");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&candidate](ImageEditorDocument& changed) { changed.selection = candidate; });
-    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
-    setWholeSelectionCommandsStatus(viewModel, statusKey);
+    edit.commit(L10n::string(QString::fromLatin1(historyKey)));
+    setStatus(viewModel, statusKey);
 }
 
 std::set<QUuid> transparencyTargetIDs(const ImageEditorDocument& document)
@@ -70,24 +67,24 @@ void saveSelection(ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (!coversCanvas(document.selection, document.canvasSize)) {
-        setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.noSelection");
+        setStatus(viewModel, "imageEditor.status.noSelection");
         return;
     }
     if (selectionsMatch(document.selection, document.savedSelection, document.canvasSize)) {
-        setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.selectionUnchanged");
+        setStatus(viewModel, "imageEditor.status.selectionUnchanged");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([](ImageEditorDocument& changed) { changed.savedSelection = changed.selection; });
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionSaved")));
-    setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.selectionSaved");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionSaved")),
+                L10n::string(QStringLiteral("imageEditor.status.selectionSaved")));
 }
 
 void reselect(ImageEditorViewModel& viewModel)
 {
     const std::optional<ImageEditorSelection> remembered = viewModel.colors.reselectableSelection.get();
     if (!coversCanvas(remembered, viewModel.document.get().canvasSize)) {
-        setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.noReselectSelection");
+        setStatus(viewModel, "imageEditor.status.noReselectSelection");
         return;
     }
     replaceSelection(viewModel, *remembered, "imageEditor.history.selectionReselected",
@@ -98,7 +95,7 @@ void restoreSavedSelection(ImageEditorViewModel& viewModel)
 {
     const std::optional<ImageEditorSelection> saved = viewModel.document.get().savedSelection;
     if (!coversCanvas(saved, viewModel.document.get().canvasSize)) {
-        setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.noSavedSelection");
+        setStatus(viewModel, "imageEditor.status.noSavedSelection");
         return;
     }
     replaceSelection(viewModel, *saved, "imageEditor.history.selectionRestored",
@@ -285,7 +282,7 @@ void selectionFromSelectedLayers(ImageEditorViewModel& viewModel, std::optional<
     for (const ImageEditorSelection& selection : selections)
         united = combined(united, selection, ImageEditorSelectionMode::add, canvas);
     if (!united) {
-        setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.selectionFromLayerFailed");
+        setStatus(viewModel, "imageEditor.status.selectionFromLayerFailed");
         return;
     }
     const std::size_t count = selections.size();
@@ -307,7 +304,7 @@ bool selectionFromLayer(ImageEditorViewModel& viewModel, const QUuid& layerID,
     if (found != layers.end())
         selection = layerTransparencySelection(viewModel, found - layers.begin(), threshold);
     if (!selection) {
-        setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.selectionFromLayerFailed");
+        setStatus(viewModel, "imageEditor.status.selectionFromLayerFailed");
         return false;
     }
     return applySelection(viewModel, *selection, QStringLiteral("imageEditor.history.selectionFromLayer"), mode);
@@ -345,13 +342,13 @@ void applySelectionPixelEdit(ImageEditorViewModel& viewModel, const std::vector<
     const std::vector<ImageEditorLayer>& layers = viewModel.document.get().layers;
     for (const qsizetype index : indices) {
         if (index < 0 || index >= qsizetype(layers.size())) {
-            setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.operationFailed");
+            setStatus(viewModel, "imageEditor.status.operationFailed");
             return;
         }
         std::optional<ImageEditorLayer> aligned = pixelAlignedForEditing(layers[std::size_t(index)]);
         std::optional<PlatformImage> edited = aligned ? edit(*aligned) : std::nullopt;
         if (!edited) {
-            setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.operationFailed");
+            setStatus(viewModel, "imageEditor.status.operationFailed");
             return;
         }
         PlatformImage copy = bitmapBackedCopy(*edited);
@@ -361,32 +358,31 @@ void applySelectionPixelEdit(ImageEditorViewModel& viewModel, const std::vector<
         changes.emplace_back(index, std::move(*aligned));
     }
     if (changes.empty()) {
-        setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.selectionEmpty");
+        setStatus(viewModel, "imageEditor.status.selectionEmpty");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit clearing(viewModel);
     for (auto& [index, layer] : changes)
         viewModel.document.modify([&](ImageEditorDocument& changed) { changed.layers[std::size_t(index)] = layer; });
-    if (changes.size() == 1) {
-        viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionClearPixels")));
-        setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.selectionPixelsCleared");
-    } else {
-        viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionClearPixelsSelected")));
-        viewModel.workspace.statusText =
-            L10n::format(QStringLiteral("imageEditor.status.selectionPixelsClearedSelected"), qint64(changes.size()));
-    }
+    if (changes.size() == 1)
+        clearing.commit(L10n::string(QStringLiteral("imageEditor.history.selectionClearPixels")),
+                        L10n::string(QStringLiteral("imageEditor.status.selectionPixelsCleared")));
+    else
+        clearing.commit(
+            L10n::string(QStringLiteral("imageEditor.history.selectionClearPixelsSelected")),
+            L10n::format(QStringLiteral("imageEditor.status.selectionPixelsClearedSelected"), qint64(changes.size())));
 }
 
 void clearSelectionPixels(ImageEditorViewModel& viewModel)
 {
     const std::optional<ImageEditorSelection> selection = viewModel.document.get().selection;
     if (!selection) {
-        setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.noSelection");
+        setStatus(viewModel, "imageEditor.status.noSelection");
         return;
     }
     const std::vector<qsizetype> targets = selectionClearTargetLayerIndices(viewModel);
     if (targets.empty()) {
-        setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const ImageEditorDocument& document = viewModel.document.get();
@@ -396,7 +392,7 @@ void clearSelectionPixels(ImageEditorViewModel& viewModel)
         if (selection->intersectsRect(document.layers[std::size_t(index)].frame, document.canvasSize, feather))
             kept.push_back(index);
     if (kept.empty()) {
-        setWholeSelectionCommandsStatus(viewModel, "imageEditor.status.selectionEmpty");
+        setStatus(viewModel, "imageEditor.status.selectionEmpty");
         return;
     }
     applySelectionPixelEdit(viewModel, kept, [&viewModel, &selection](const ImageEditorLayer& layer) {

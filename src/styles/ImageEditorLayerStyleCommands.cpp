@@ -3,8 +3,10 @@
 #include "document/ImageEditorDocument.h"
 #include "document/layers/ImageEditorLayerLookup.h"
 #include "document/project/ImageEditorProjectLayerStyle.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorPreferenceRecords.h"
 #include "editor/ImageEditorPropertiesReveal.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/styles/ImageEditorLayerStylePresetPreferences.h"
 #include "platform/L10n.h"
@@ -22,11 +24,9 @@ namespace {
 
 using Style = ImageEditorLayerStyle;
 
-void setLayerStyleCommandsStatus(ImageEditorViewModel& viewModel, const QString& key) { viewModel.workspace.statusText = L10n::string(key); }
-
 int refuse(ImageEditorViewModel& viewModel)
 {
-    setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+    setStatus(viewModel, "imageEditor.status.operationFailed");
     return 0;
 }
 
@@ -34,12 +34,11 @@ int refuse(ImageEditorViewModel& viewModel)
 void writeStyles(ImageEditorViewModel& viewModel, const std::vector<std::pair<qsizetype, Style>>& changes,
                  const QString& historyKey)
 {
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     for (const auto& [index, style] : changes)
         document.layers[size_t(index)].style = style;
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(historyKey));
+    edit.commit(L10n::string(historyKey));
 }
 
 void seedColors(Style& s, ImageEditorLayerStyleEffect effect, const RGBAColor& fg, const RGBAColor& bg)
@@ -124,7 +123,7 @@ void storeCopiedLayerStyle(ImageEditorViewModel& viewModel, const ImageEditorLay
 {
     viewModel.documentLevel.copiedLayerStyle = layer.style;
     viewModel.documentLevel.copiedLayerStyleSourceID = layer.id;
-    setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.layerStyleCopied"));
+    setStatus(viewModel, "imageEditor.status.layerStyleCopied");
 }
 
 int pasteCopiedLayerStyle(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& targets)
@@ -163,7 +162,7 @@ void toggleLayerStyleEffect(ImageEditorViewModel& viewModel, ImageEditorLayerSty
 {
     const std::vector<qsizetype> targets = layerStyleTargetIndices(viewModel);
     if (targets.empty()) {
-        setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return;
     }
     const ImageEditorDocument& document = viewModel.document.get();
@@ -185,11 +184,11 @@ void toggleLayerStyleEffect(ImageEditorViewModel& viewModel, ImageEditorLayerSty
 void showLayerStyleControls(ImageEditorViewModel& viewModel)
 {
     if (!hasLayerStyleTargets(viewModel)) {
-        setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return;
     }
     requestPropertiesReveal(viewModel, ImageEditorPropertiesTopic::layerStyle);
-    setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.layerStyleReady"));
+    setStatus(viewModel, "imageEditor.status.layerStyleReady");
 }
 
 bool copyLayerStyle(ImageEditorViewModel& viewModel)
@@ -206,7 +205,7 @@ bool copyLayerStyle(ImageEditorViewModel& viewModel)
 int pasteLayerStyle(ImageEditorViewModel& viewModel)
 {
     if (!viewModel.documentLevel.copiedLayerStyle) {
-        setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.layerStyleClipboardEmpty"));
+        setStatus(viewModel, "imageEditor.status.layerStyleClipboardEmpty");
         return 0;
     }
     const std::vector<qsizetype> targets = layerStylePasteTargetIndices(
@@ -235,7 +234,7 @@ std::optional<ImageEditorLayerStylePreset> createLayerStylePreset(ImageEditorVie
     }
     const std::optional<ImageEditorLayer> active = viewModel.document.get().selectedLayer();
     if (!active || !canCarryLayerStyle(*active) || !hasEnabledEffect(active->style)) {
-        setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.layerStylePresetRequiresStyle"));
+        setStatus(viewModel, "imageEditor.status.layerStylePresetRequiresStyle");
         return std::nullopt;
     }
     QString chosen = name ? name->trimmed() : QString();
@@ -280,7 +279,7 @@ void applyLayerStylePreset(ImageEditorViewModel& viewModel, const ImageEditorLay
     }
     if (changes.empty()) {
         if (targets.empty())
-            setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+            setStatus(viewModel, "imageEditor.status.layerLocked");
         else
             viewModel.workspace.statusText =
                 L10n::format(QStringLiteral("imageEditor.status.layerStylePresetAlreadyApplied"), preset.name);
@@ -364,7 +363,7 @@ int setLayerStyleLightAngle(ImageEditorViewModel& viewModel, double degrees, Ima
 {
     const std::vector<qsizetype> targets = layerStyleTargetIndices(viewModel);
     if (targets.empty()) {
-        setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return 0;
     }
     if (!std::isfinite(degrees))
@@ -405,15 +404,14 @@ int setLayerStyleLightAngle(ImageEditorViewModel& viewModel, double degrees, Ima
     if (!globalMoves && changes.empty())
         return refuse(viewModel);
 
-    viewModel.recordUndoStep();
-    ImageEditorDocument updated = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& updated = edit.document();
     if (globalMoves)
         updated.globalLightAngle = a;
     for (auto& [index, style] : changes)
         updated.layers[size_t(index)].style = std::move(style);
-    viewModel.document = std::move(updated);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerStyle")));
-    setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.layerStyleUpdated"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerStyle")),
+                L10n::string(QStringLiteral("imageEditor.status.layerStyleUpdated")));
     return int(changes.size());
 }
 
@@ -446,13 +444,11 @@ ImageEditorGlobalLightUpdateResult setGlobalLightAngle(ImageEditorViewModel& vie
     result.affectedLayerCount = qint64(affected.size());
     result.affectedEffectCount = result.shadowLayerCount + result.innerShadowLayerCount + result.bevelLayerCount;
 
-    viewModel.recordUndoStep();
-    ImageEditorDocument updated = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& updated = edit.document();
     updated.globalLightAngle = a;
-    viewModel.document = std::move(updated);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.globalLight")));
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.globalLight"), qsizetype(std::round(a)));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.globalLight")),
+                L10n::format(QStringLiteral("imageEditor.status.globalLight"), qsizetype(std::round(a))));
     return result;
 }
 
@@ -466,7 +462,7 @@ int setLayerStyleGradientOverlayAngle(ImageEditorViewModel& viewModel, double de
 {
     if (!std::isfinite(degrees)) {
         if (!hasLayerStyleTargets(viewModel)) {
-            setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+            setStatus(viewModel, "imageEditor.status.layerLocked");
             return 0;
         }
         return refuse(viewModel);
@@ -485,7 +481,7 @@ void beginLayerEffectsScale(ImageEditorViewModel& viewModel)
         return;
     }
     requestPropertiesReveal(viewModel, ImageEditorPropertiesTopic::layerStyle);
-    setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.layerEffectsScaleReady"));
+    setStatus(viewModel, "imageEditor.status.layerEffectsScaleReady");
 }
 
 int scaleLayerEffects(ImageEditorViewModel& viewModel, double percent)
@@ -494,7 +490,7 @@ int scaleLayerEffects(ImageEditorViewModel& viewModel, double percent)
         return refuse(viewModel);
     const std::vector<qsizetype> styled = styledLayerStyleTargetIndices(viewModel);
     if (styled.empty()) {
-        setLayerStyleCommandsStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return 0;
     }
     const double p = percent < 1 ? 1 : (percent >= 1000 ? 1000 : percent);

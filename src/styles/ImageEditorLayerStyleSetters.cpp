@@ -6,6 +6,8 @@
 #include "document/paint/ImageEditorGradientOverlayCenterGeometry.h"
 #include "document/project/ImageEditorProjectLayerStyle.h"
 #include "document/styles/ImageEditorLayerStyle.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/styles/ImageEditorGradientOverlayStopDraftEditing.h"
 #include "platform/L10n.h"
@@ -21,14 +23,9 @@ using Style = ImageEditorLayerStyle;
 using Context = ImageEditorLayerStyleChangeContext;
 namespace StyleNumbers = ImageEditorLayerStyleNumbers;
 
-void setLayerStyleSettersStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
-}
-
 int layerStyleSettersRefuse(ImageEditorViewModel& viewModel)
 {
-    setLayerStyleSettersStatus(viewModel, "imageEditor.status.operationFailed");
+    setStatus(viewModel, "imageEditor.status.operationFailed");
     return 0;
 }
 
@@ -125,7 +122,7 @@ int updateLayerStyleTargets(ImageEditorViewModel& viewModel, const ImageEditorLa
 {
     const std::vector<qsizetype> targets = layerStyleTargetIndices(viewModel);
     if (targets.empty()) {
-        setLayerStyleSettersStatus(viewModel, "imageEditor.status.layerLocked");
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return 0;
     }
     const ImageEditorDocument& current = viewModel.document.get();
@@ -141,12 +138,11 @@ int updateLayerStyleTargets(ImageEditorViewModel& viewModel, const ImageEditorLa
     if (changes.empty())
         return layerStyleSettersRefuse(viewModel);
 
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     for (auto& [index, style] : changes)
         document.layers[size_t(index)].style = std::move(style);
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerStyle")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerStyle")));
     return int(changes.size());
 }
 

@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorShapeContent.h"
 #include "document/vector/ImageEditorRoundedRectanglePath.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "platform/EnumNames.h"
@@ -61,13 +62,11 @@ void editRectangle(ImageEditorViewModel& viewModel, const char* historyKey,
         return;
     const QUuid id = layer->id;
     const QSizeF size = layer->image.pixelSize();
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     const auto edited = std::ranges::find(document.layers, id, &ImageEditorLayer::id);
     edited->kind = ImageEditorLayerKind::Shape{shape.sanitized(size)};
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
-    viewModel.workspace.statusText = *status;
+    edit.commit(L10n::string(QString::fromLatin1(historyKey)), *status);
 }
 
 int rounded(double value) { return int(std::round(value)); }

@@ -1,5 +1,7 @@
 #include "vector/ImageEditorPathAnchorEditing.h"
 
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/layers/ImageEditorPathLayerFrames.h"
@@ -76,7 +78,6 @@ std::optional<std::pair<double, double>> nearestOnSegment(const ImageEditorPathA
     return std::pair{t, at(t)};
 }
 
-void setStatus(ImageEditorViewModel& viewModel, const QString& text) { viewModel.workspace.statusText = text; }
 
 QPointF clampedToCanvas(QPointF p, QSizeF canvas)
 {
@@ -350,7 +351,7 @@ bool selectPathControlAtPoint(ImageEditorViewModel& viewModel, QPointF point)
     viewModel.readouts.selectedPathSubpathIndex = s;
     viewModel.readouts.selectedPathAnchorIndex = qint64(a);
     viewModel.readouts.selectedPathControlRole = role;
-    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.pathAnchorSelected"), qint64(a + 1)));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.pathAnchorSelected"), qint64(a + 1)));
     return true;
 }
 
@@ -458,12 +459,12 @@ bool deleteAnchor(ImageEditorViewModel& viewModel, qsizetype layerIndex, std::si
         kept.isPathClosed = false;
         kept.fillOpacity = 0;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     replaceCanvasPathSubpath(viewModel, layerIndex, kept, subpath, qsizetype(subpathIndex));
     viewModel.readouts.selectedPathAnchorIndex = qint64(std::min(anchorIndex, subpath.size() - 1));
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.pathAnchorDelete")));
-    setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.pathAnchorDeleted")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathAnchorDelete")),
+                L10n::string(QStringLiteral("imageEditor.status.pathAnchorDeleted")));
     return true;
 }
 
@@ -510,7 +511,7 @@ void selectOccludedSubpath(ImageEditorViewModel& viewModel, QPointF point)
     viewModel.readouts.selectedPathSubpathIndex = hit->subpathIndex;
     viewModel.readouts.selectedPathAnchorIndex = qint64(hit->anchorIndex);
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
-    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.pathSubpathSelected"),
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.pathSubpathSelected"),
                                       qint64(hit->subpathIndex + 1),
                                       qint64(canvasSubpaths(viewModel.document.get().layers[std::size_t(hit->layerIndex)]).size())));
 }
@@ -518,7 +519,7 @@ void selectOccludedSubpath(ImageEditorViewModel& viewModel, QPointF point)
 void convertPenAnchor(ImageEditorViewModel& viewModel, const ImageEditorPenAnchorConversionTarget& target,
                       std::optional<QSizeF> symmetricDrag)
 {
-    const auto failed = [&] { setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.operationFailed"))); };
+    const auto failed = [&] { setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.operationFailed"))); };
     const ImageEditorDocument& document = viewModel.document.get();
     const auto found = std::ranges::find(document.layers, target.layerID, &ImageEditorLayer::id);
     if (found == document.layers.end() || target.isBlocked)
@@ -544,11 +545,11 @@ void convertPenAnchor(ImageEditorViewModel& viewModel, const ImageEditorPenAncho
         anchor.inControl.reset();
         anchor.outControl.reset();
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     replaceCanvasPathSubpath(viewModel, layerIndex, kept, subpath, target.subpathIndex);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.pathHandlesUpdate")));
-    setStatus(viewModel, L10n::string(handles ? QStringLiteral("imageEditor.status.pathHandlesSmoothed")
-                                              : QStringLiteral("imageEditor.status.pathHandlesCleared")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathHandlesUpdate")),
+                L10n::string(handles ? QStringLiteral("imageEditor.status.pathHandlesSmoothed")
+                                     : QStringLiteral("imageEditor.status.pathHandlesCleared")));
 }
 
 bool insertPathAnchorOnSegment(ImageEditorViewModel& viewModel, QPointF point)
@@ -579,7 +580,7 @@ bool insertPathAnchorOnSegment(ImageEditorViewModel& viewModel, QPointF point)
     }
     const std::size_t at = std::size_t(hit->anchorIndex) + 1;
     subpath.insert(subpath.begin() + qsizetype(at), inserted);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     document.selectedLayerID = hit->layerID;
     document.selectedLayerIDs = {hit->layerID};
@@ -588,8 +589,8 @@ bool insertPathAnchorOnSegment(ImageEditorViewModel& viewModel, QPointF point)
     viewModel.readouts.selectedPathSubpathIndex = hit->subpathIndex;
     viewModel.readouts.selectedPathAnchorIndex = qint64(at);
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.pathAnchorInsert")));
-    setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.pathAnchorInserted")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathAnchorInsert")),
+                L10n::string(QStringLiteral("imageEditor.status.pathAnchorInserted")));
     return true;
 }
 
@@ -609,12 +610,12 @@ void deleteSelectedPathAnchor(ImageEditorViewModel& viewModel)
 {
     cancelPathAnchorMove(viewModel);
     if (!canDeleteSelectedPathAnchor(viewModel)) {
-        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
+        setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
         return;
     }
     const auto selected = selectedAnchor(viewModel);
     if (!deleteAnchor(viewModel, selected->layerIndex, selected->subpath, selected->anchor))
-        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
+        setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
 }
 
 } // namespace nilt
@@ -638,7 +639,7 @@ void insertPathAnchorAfterSelectedAnchor(ImageEditorViewModel& viewModel)
         return;
     const auto selected = canInsertPathAnchor(viewModel) ? selectedAnchor(viewModel) : std::nullopt;
     if (!selected) {
-        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
+        setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
         return;
     }
     ImageEditorSubpath subpath = selected->subpaths[selected->subpath];
@@ -659,12 +660,12 @@ void insertPathAnchorAfterSelectedAnchor(ImageEditorViewModel& viewModel)
         b.inControl = q2;
     }
     subpath.insert(subpath.begin() + qsizetype(start) + 1, inserted);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     replaceCanvasPathSubpath(viewModel, selected->layerIndex, selected->content, subpath, qsizetype(selected->subpath));
     viewModel.readouts.selectedPathAnchorIndex = qint64(start + 1);
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.pathAnchorInsert")));
-    setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.pathAnchorInserted")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathAnchorInsert")),
+                L10n::string(QStringLiteral("imageEditor.status.pathAnchorInserted")));
 }
 
 void setSelectedPathAnchorPosition(ImageEditorViewModel& viewModel, double x, double y)
@@ -682,11 +683,11 @@ void setSelectedPathAnchorPosition(ImageEditorViewModel& viewModel, double x, do
     const ImageEditorDocument& document = viewModel.document.get();
     if (document.arePixelsLockedInHierarchy(document.layers[std::size_t(selected->layerIndex)]))
         return;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
     updatePathAnchorMove(viewModel, target, false, false);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.pathAnchorMove")));
-    setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.pathAnchorMoved")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathAnchorMove")),
+                L10n::string(QStringLiteral("imageEditor.status.pathAnchorMoved")));
 }
 
 void setSelectedPathAnchorX(ImageEditorViewModel& viewModel, double x)

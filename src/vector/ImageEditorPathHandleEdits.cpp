@@ -1,5 +1,7 @@
 #include "vector/ImageEditorPathHandleEdits.h"
 
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
@@ -67,11 +69,11 @@ std::optional<QPointF> nextNeighbour(const ImageEditorSubpath& subpath, std::siz
 void writeHandles(ImageEditorViewModel& viewModel, const HandleTarget& target, const ImageEditorSubpath& subpath,
                   ImageEditorPathControlRole role, const char* historyKey, const char* statusKey)
 {
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     replaceCanvasPathSubpath(viewModel, target.path.layerIndex, target.path.content, subpath,
                              qsizetype(target.subpath));
     viewModel.readouts.selectedPathControlRole = role;
-    finishPathCommand(viewModel, QLatin1String(historyKey), QLatin1String(statusKey));
+    finishPathCommand(edit, QLatin1String(historyKey), QLatin1String(statusKey));
 }
 
 } // namespace
@@ -174,7 +176,7 @@ void makeSelectedPathHandlesSymmetric(ImageEditorViewModel& viewModel)
         return;
     const auto target = handleTarget(viewModel);
     if (!canMakeSelectedPathHandlesSymmetric(viewModel) || !target) {
-        setPathStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     ImageEditorSubpath subpath = target->path.subpaths[target->subpath];

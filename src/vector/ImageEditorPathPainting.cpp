@@ -1,5 +1,6 @@
 #include "vector/ImageEditorPathPainting.h"
 
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorAdjustmentLayers.h"
@@ -188,8 +189,8 @@ bool commitPathPaint(ImageEditorViewModel& viewModel, const PlatformImage& paint
 {
     if (targetIndex < 0 || targetIndex >= qsizetype(viewModel.document.get().layers.size()))
         return false;
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     ImageEditorLayer& target = document.layers[std::size_t(targetIndex)];
     PlatformImage result = painted;
     if (document.isTransparencyLockedInHierarchy(target)) {
@@ -197,9 +198,7 @@ bool commitPathPaint(ImageEditorViewModel& viewModel, const PlatformImage& paint
             result = std::move(*kept);
     }
     target.image = std::move(result);
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(historyKey);
-    viewModel.workspace.statusText = statusText;
+    edit.commit(historyKey, statusText);
     return true;
 }
 

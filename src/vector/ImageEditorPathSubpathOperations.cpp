@@ -1,6 +1,8 @@
 #include "vector/ImageEditorPathSubpathOperations.h"
 
 #include "document/vector/ImageEditorPathComponentMask.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
 #include "vector/ImageEditorPathAnchorEditing.h"
@@ -126,13 +128,13 @@ void setSelectedSubpathComponentOperation(ImageEditorViewModel& viewModel, Image
     std::vector<Operation> operations = normalizedPathComponentOperations(content);
     operations[*subpath] = operation;
     content.pathComponentOperations = std::move(operations);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     ImageEditorLayer& layer = document.layers[std::size_t(path->layerIndex)];
     // Only the operation changes: the geometry and so the frame stay.
     layer.kind = ImageEditorLayerKind::Shape{std::move(content)};
     viewModel.document = std::move(document);
-    finishPathCommand(viewModel, QStringLiteral("imageEditor.history.pathComponentOperation"),
+    finishPathCommand(edit, QStringLiteral("imageEditor.history.pathComponentOperation"),
                       QStringLiteral("imageEditor.status.pathComponentOperation"));
 }
 
@@ -148,11 +150,11 @@ void moveSelectedSubpath(ImageEditorViewModel& viewModel, double dx, double dy)
     d = QPointF(std::min(d.x(), canvas.width() - b.maxX), std::min(d.y(), canvas.height() - b.maxY));
     if (d.x() == 0 && d.y() == 0)
         return;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     replaceCanvasPathSubpath(viewModel, target->path.layerIndex, target->path.content, offsetSubpath(subpath, d),
                              qsizetype(target->subpath));
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
-    finishPathCommand(viewModel, QStringLiteral("imageEditor.history.pathSubpathMove"),
+    finishPathCommand(edit, QStringLiteral("imageEditor.history.pathSubpathMove"),
                       QStringLiteral("imageEditor.status.pathSubpathMoved"));
 }
 
@@ -195,10 +197,10 @@ void reorderSelectedSubpath(ImageEditorViewModel& viewModel, int offset)
     }
     std::vector<ImageEditorSubpath> subpaths = target->path.subpaths;
     std::swap(subpaths[from], subpaths[to]);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     storeCanvasPathSubpaths(viewModel, target->path.layerIndex, content, subpaths);
     viewModel.readouts.selectedPathSubpathIndex = qint64(to);
-    finishPathCommand(viewModel, QStringLiteral("imageEditor.history.pathSubpathReorder"),
+    finishPathCommand(edit, QStringLiteral("imageEditor.history.pathSubpathReorder"),
                       QStringLiteral("imageEditor.status.pathSubpathReordered"));
 }
 
@@ -219,7 +221,7 @@ void duplicateSelectedSubpath(ImageEditorViewModel& viewModel)
         return;
     const auto target = canEditSelectedSubpath(viewModel) ? unlockedSubpathTarget(viewModel) : std::nullopt;
     if (!target) {
-        setPathStatus(viewModel, operationFailed);
+        setStatusText(viewModel, L10n::string(operationFailed));
         return;
     }
     const std::size_t s = target->subpath;
@@ -230,10 +232,10 @@ void duplicateSelectedSubpath(ImageEditorViewModel& viewModel)
     operations.insert(operations.begin() + qsizetype(s) + 1, operations[s]);
     content.pathComponentOperations = std::move(operations);
     subpaths.insert(subpaths.begin() + qsizetype(s) + 1, copy);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     storeCanvasPathSubpaths(viewModel, target->path.layerIndex, content, subpaths);
     selectAnchorZeroOf(viewModel, s + 1, copy);
-    finishPathCommand(viewModel, QStringLiteral("imageEditor.history.pathSubpathDuplicate"),
+    finishPathCommand(edit, QStringLiteral("imageEditor.history.pathSubpathDuplicate"),
                       QStringLiteral("imageEditor.status.pathSubpathDuplicated"));
 }
 
@@ -264,7 +266,7 @@ void togglePathClosed(ImageEditorViewModel& viewModel)
         return;
     const auto target = canToggleSelectedPathClosed(viewModel) ? unlockedSubpathTarget(viewModel) : std::nullopt;
     if (!target) {
-        setPathStatus(viewModel, operationFailed);
+        setStatusText(viewModel, L10n::string(operationFailed));
         return;
     }
     ImageEditorShapeContent content = target->path.content;
@@ -274,7 +276,7 @@ void togglePathClosed(ImageEditorViewModel& viewModel)
         content.fillOpacity = 0;
     else if (content.fillOpacity <= 0)
         content.fillOpacity = std::min(std::max(viewModel.brush.opacity.get(), 0.15), 1.0);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     // The geometry stays; the write-back stores the flag and the fill.
     replaceCanvasPathSubpath(viewModel, target->path.layerIndex, content, target->path.subpaths.front(), 0);
     if (!viewModel.readouts.selectedPathAnchorIndex.get() && !target->path.subpaths.front().empty()) {
@@ -282,9 +284,10 @@ void togglePathClosed(ImageEditorViewModel& viewModel)
         viewModel.readouts.selectedPathAnchorIndex = qint64(0);
     }
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
-    finishPathCommand(viewModel,
-                      wasClosed ? QStringLiteral("imageEditor.history.pathOpen") : QStringLiteral("imageEditor.history.pathClose"),
-                      wasClosed ? QStringLiteral("imageEditor.status.pathOpened") : QStringLiteral("imageEditor.status.pathClosed"));
+    finishPathCommand(
+        edit,
+        wasClosed ? QStringLiteral("imageEditor.history.pathOpen") : QStringLiteral("imageEditor.history.pathClose"),
+        wasClosed ? QStringLiteral("imageEditor.status.pathOpened") : QStringLiteral("imageEditor.status.pathClosed"));
 }
 
 void reverseSelectedPathSubpath(ImageEditorViewModel& viewModel)
@@ -293,20 +296,20 @@ void reverseSelectedPathSubpath(ImageEditorViewModel& viewModel)
         return;
     const auto target = canReverseSelectedSubpath(viewModel) ? unlockedSubpathTarget(viewModel) : std::nullopt;
     if (!target) {
-        setPathStatus(viewModel, operationFailed);
+        setStatusText(viewModel, L10n::string(operationFailed));
         return;
     }
     const ImageEditorSubpath& subpath = target->path.subpaths[target->subpath];
     const ImageEditorSubpath reversed = reversedSubpath(subpath);
     const auto anchor = viewModel.readouts.selectedPathAnchorIndex.get();
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     replaceCanvasPathSubpath(viewModel, target->path.layerIndex, target->path.content, reversed,
                              qsizetype(target->subpath));
     const qint64 n = qint64(subpath.size());
     if (anchor && *anchor >= 0 && *anchor < n)
         viewModel.readouts.selectedPathAnchorIndex = n - 1 - *anchor;
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
-    finishPathCommand(viewModel, QStringLiteral("imageEditor.history.pathReverse"),
+    finishPathCommand(edit, QStringLiteral("imageEditor.history.pathReverse"),
                       QStringLiteral("imageEditor.status.pathReversed"));
 }
 
@@ -316,7 +319,7 @@ void deleteSelectedPathSubpath(ImageEditorViewModel& viewModel)
         return;
     const auto target = canDeleteSelectedSubpath(viewModel) ? unlockedSubpathTarget(viewModel) : std::nullopt;
     if (!target || target->path.subpaths.size() < 2) {
-        setPathStatus(viewModel, operationFailed);
+        setStatusText(viewModel, L10n::string(operationFailed));
         return;
     }
     const std::size_t s = target->subpath;
@@ -326,11 +329,11 @@ void deleteSelectedPathSubpath(ImageEditorViewModel& viewModel)
     std::vector<Operation> operations = normalizedPathComponentOperations(content);
     operations.erase(operations.begin() + qsizetype(s));
     content.pathComponentOperations = std::move(operations);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     storeCanvasPathSubpaths(viewModel, target->path.layerIndex, content, subpaths);
     const std::size_t selected = std::min(s, subpaths.size() - 1);
     selectAnchorZeroOf(viewModel, selected, subpaths[selected]);
-    finishPathCommand(viewModel, QStringLiteral("imageEditor.history.pathSubpathDelete"),
+    finishPathCommand(edit, QStringLiteral("imageEditor.history.pathSubpathDelete"),
                       QStringLiteral("imageEditor.status.pathSubpathDeleted"));
 }
 

@@ -1,5 +1,7 @@
 #include "vector/ImageEditorPenPathContinuation.h"
 
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "platform/L10n.h"
@@ -179,15 +181,15 @@ bool continuePenPath(ImageEditorViewModel& viewModel, const std::vector<ImageEdi
     ImageEditorShapeContent content = *stored;
     content.isPathClosed = closed;
     const qint64 subpath = *subpathIndex;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     replaceCanvasPathSubpath(viewModel, *index, content, anchors, qsizetype(subpath));
     ImageEditorDocument document = viewModel.document.get();
     selectOnly(document, *layerID);
     viewModel.document = std::move(document);
     selectJoinedAnchor(viewModel, subpath, closed ? 0 : qint64(anchors.size()) - 1);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.pathAnchorInsert")));
-    setPathStatus(viewModel, closed ? QStringLiteral("imageEditor.status.penClosed")
-                                    : QStringLiteral("imageEditor.status.penOpen"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathAnchorInsert")),
+                L10n::string(closed ? QStringLiteral("imageEditor.status.penClosed")
+                                    : QStringLiteral("imageEditor.status.penOpen")));
     return true;
 }
 
@@ -197,7 +199,7 @@ bool joinPenPathAtEndpoint(ImageEditorViewModel& viewModel, QPointF point, std::
     if (!target)
         return false;
     if (target->isBlocked) {
-        setPathStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return true;
     }
     const ImageEditorDocument& document = viewModel.document.get();
@@ -242,9 +244,10 @@ bool joinPenPathAtEndpoint(ImageEditorViewModel& viewModel, QPointF point, std::
     }
 
     const std::optional<QUuid> continuedID = viewModel.readouts.pendingPenContinuationLayerID;
+    std::optional<ImageEditorEdit> join;
     if (!continuedID) {
         const ImageEditorShapeContent content = *targetContent;
-        viewModel.recordUndoStep();
+        join.emplace(viewModel);
         replaceCanvasPathSubpath(viewModel, *index, content, joined, 0);
         ImageEditorDocument selected = viewModel.document.get();
         selectOnly(selected, target->layerID);
@@ -263,7 +266,7 @@ bool joinPenPathAtEndpoint(ImageEditorViewModel& viewModel, QPointF point, std::
         const std::set<QUuid> targetLinks = document.layers[std::size_t(*index)].linkedLayerIDs;
         const QUuid removed = target->layerID;
         const qint64 subpath = viewModel.readouts.pendingPenContinuationSubpathIndex.value_or(0);
-        viewModel.recordUndoStep();
+        join.emplace(viewModel);
         ImageEditorDocument edited = viewModel.document.get();
         std::erase_if(edited.layers, [&](const ImageEditorLayer& layer) { return layer.id == removed; });
         // Whatever was linked to the removed path is linked to the one it
@@ -288,8 +291,8 @@ bool joinPenPathAtEndpoint(ImageEditorViewModel& viewModel, QPointF point, std::
         viewModel.document = std::move(selected);
         selectJoinedAnchor(viewModel, subpath, joinedIndex);
     }
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.pathJoin")));
-    setPathStatus(viewModel, QStringLiteral("imageEditor.status.pathJoined"));
+    join->commit(L10n::string(QStringLiteral("imageEditor.history.pathJoin")),
+                 L10n::string(QStringLiteral("imageEditor.status.pathJoined")));
     clearPendingPenPath(viewModel);
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorShapeContent.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
@@ -85,7 +87,7 @@ void makePenPathShapeLayer(ImageEditorViewModel& viewModel, const std::vector<Im
     content.strokeJoin = ImageEditorStrokeJoin::round;
     content.isPathClosed = closed;
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     ImageEditorLayer layer = ImageEditorLayer::shape(
         L10n::format(QStringLiteral("imageEditor.layer.shapeName"), title(ImageEditorShapeKind::path)), content, frame);
@@ -101,9 +103,9 @@ void makePenPathShapeLayer(ImageEditorViewModel& viewModel, const std::vector<Im
     viewModel.readouts.selectedPathSubpathIndex = 0;
     viewModel.readouts.selectedPathAnchorIndex = closed ? std::optional<qint64>(0) : std::nullopt;
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerShapeNew")));
-    viewModel.workspace.statusText =
-        L10n::string(closed ? QStringLiteral("imageEditor.status.penClosed") : QStringLiteral("imageEditor.status.penOpen"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerShapeNew")),
+                L10n::string(closed ? QStringLiteral("imageEditor.status.penClosed")
+                                    : QStringLiteral("imageEditor.status.penOpen")));
 }
 
 } // namespace
@@ -176,7 +178,7 @@ bool finishPenPath(ImageEditorViewModel& viewModel, bool close)
     if (!viewModel.hasPendingPenPathHistory())
         return false;
     if (!canFinishPendingPenPath(viewModel)) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.penNeedsPoints"));
+        setStatus(viewModel, "imageEditor.status.penNeedsPoints");
         return true;
     }
     const std::vector<ImageEditorPathAnchor> anchors = viewModel.readouts.pendingPenPathAnchors.get();
@@ -187,7 +189,7 @@ bool finishPenPath(ImageEditorViewModel& viewModel, bool close)
         clearPendingPenPath(viewModel);
     } else {
         // The continued path went away: the anchors stay for another try.
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
     }
     return true;
 }

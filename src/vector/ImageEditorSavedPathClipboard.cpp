@@ -1,5 +1,7 @@
 #include "vector/ImageEditorSavedPathClipboard.h"
 
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "platform/TextRules.h"
@@ -24,7 +26,6 @@ QClipboard* clipboardOr(QClipboard* clipboard)
     return clipboard ? clipboard : QGuiApplication::clipboard();
 }
 
-void setStatus(ImageEditorViewModel& viewModel, const QString& text) { viewModel.workspace.statusText = text; }
 
 int characterCount(const QString& text)
 {
@@ -91,32 +92,32 @@ bool copySavedPath(ImageEditorViewModel& viewModel, const QUuid& id, QClipboard*
     const auto& paths = viewModel.document.get().savedPaths;
     const auto found = std::ranges::find(paths, id, &ImageEditorSavedPath::id);
     if (found == paths.end()) {
-        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathMissing")));
+        setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathMissing")));
         return false;
     }
     QClipboard* board = clipboardOr(clipboard);
     const QByteArray bytes = savedPathClipboardBytes(*found);
     if (!board || bytes.isEmpty()) {
-        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathCopyFailed")));
+        setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathCopyFailed")));
         return false;
     }
     auto* data = new QMimeData;
     data->setData(QString::fromLatin1(savedPathClipboardType), bytes);
     board->setMimeData(data);
-    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathCopied"), found->name));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathCopied"), found->name));
     return true;
 }
 
 std::optional<ImageEditorSavedPath> pasteSavedPath(ImageEditorViewModel& viewModel, QClipboard* clipboard)
 {
     if (qsizetype(viewModel.document.get().savedPaths.size()) >= ImageEditorSavedPath::maximumCount) {
-        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathLimitReached")));
+        setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathLimitReached")));
         return std::nullopt;
     }
     const QClipboard* board = clipboardOr(clipboard);
     const auto payload = readSavedPathPasteboard(viewModel, board ? board->mimeData() : nullptr);
     const auto invalid = [&] {
-        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathClipboardInvalid")));
+        setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathClipboardInvalid")));
         return std::nullopt;
     };
     if (!payload)
@@ -126,13 +127,12 @@ std::optional<ImageEditorSavedPath> pasteSavedPath(ImageEditorViewModel& viewMod
     auto fitted = pasted.sanitized(viewModel.document.get().canvasSize);
     if (!fitted)
         return invalid();
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     document.savedPaths.push_back(*fitted);
     document.selectedSavedPathID = fitted->id;
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathPaste")));
-    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathPasted"), fitted->name));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathPaste")),
+                L10n::format(QStringLiteral("imageEditor.status.savedPathPasted"), fitted->name));
     return fitted;
 }
 

@@ -1,5 +1,7 @@
 #include "vector/ImageEditorSavedPathLoading.h"
 
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -84,12 +86,12 @@ std::optional<ImageEditorLayer> loadSavedPath(ImageEditorViewModel& viewModel, c
     std::optional<ImageEditorLayer> layer =
         found == paths.end() ? std::nullopt : pathLayerFromSavedPath(viewModel, *found);
     if (!layer) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.savedPathMissing"));
+        setStatus(viewModel, "imageEditor.status.savedPathMissing");
         return std::nullopt;
     }
     const QString name = found->name;
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     const qsizetype count = qsizetype(document.layers.size());
     const qsizetype below = document.selectedLayerIndex().value_or(count - 1);
@@ -103,8 +105,8 @@ std::optional<ImageEditorLayer> loadSavedPath(ImageEditorViewModel& viewModel, c
     viewModel.readouts.selectedPathAnchorIndex = qint64(0);
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathLoad")));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.savedPathLoaded"), name);
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathLoad")),
+                L10n::format(QStringLiteral("imageEditor.status.savedPathLoaded"), name));
     return layer;
 }
 

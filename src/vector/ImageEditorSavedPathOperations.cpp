@@ -1,5 +1,7 @@
 #include "vector/ImageEditorSavedPathOperations.h"
 
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "platform/TextRules.h"
@@ -18,13 +20,11 @@ std::optional<int> indexOf(const ImageEditorViewModel& viewModel, const QUuid& i
     return found == paths.end() ? std::nullopt : std::optional<int>(int(found - paths.begin()));
 }
 
-void setSavedPathOperationsStatus(ImageEditorViewModel& viewModel, const QString& text) { viewModel.workspace.statusText = text; }
-
 bool reportMissing(ImageEditorViewModel& viewModel, const QUuid& id)
 {
     if (indexOf(viewModel, id))
         return false;
-    setSavedPathOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathMissing")));
+    setStatus(viewModel, "imageEditor.status.savedPathMissing");
     return true;
 }
 
@@ -38,7 +38,7 @@ void selectSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
     document.selectedSavedPathID = id;
     const QString name = document.savedPaths[std::size_t(*indexOf(viewModel, id))].name;
     viewModel.document = std::move(document);
-    setSavedPathOperationsStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathSelected"), name));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathSelected"), name));
 }
 
 void renameSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, const QString& name)
@@ -47,19 +47,18 @@ void renameSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, const QSt
         return;
     const std::optional<QString> normalized = normalizedSavedPathName(name);
     if (!normalized) {
-        setSavedPathOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathNameRequired")));
+        setStatus(viewModel, "imageEditor.status.savedPathNameRequired");
         return;
     }
     const std::size_t index = std::size_t(*indexOf(viewModel, id));
     if (viewModel.document.get().savedPaths[index].name == *normalized)
         return;
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     document.savedPaths[index].name = *normalized;
     document.selectedSavedPathID = id;
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathRename")));
-    setSavedPathOperationsStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathRenamed"), *normalized));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathRename")),
+                L10n::format(QStringLiteral("imageEditor.status.savedPathRenamed"), *normalized));
 }
 
 bool reorderSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, int destination, const QString& statusKey)
@@ -70,15 +69,14 @@ bool reorderSavedPath(ImageEditorViewModel& viewModel, const QUuid& id, int dest
     const int count = int(viewModel.document.get().savedPaths.size());
     if (destination < 0 || destination == from || destination >= count)
         return false;
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     ImageEditorSavedPath moved = document.savedPaths[std::size_t(from)];
     document.savedPaths.erase(document.savedPaths.begin() + from);
     document.savedPaths.insert(document.savedPaths.begin() + destination, moved);
     document.selectedSavedPathID = id;
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathReorder")));
-    setSavedPathOperationsStatus(viewModel, L10n::format(statusKey, moved.name));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathReorder")),
+                L10n::format(statusKey, moved.name));
     return true;
 }
 
@@ -108,8 +106,8 @@ void deleteSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
     if (reportMissing(viewModel, id))
         return;
     const int index = *indexOf(viewModel, id);
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     const QString name = document.savedPaths[std::size_t(index)].name;
     document.savedPaths.erase(document.savedPaths.begin() + index);
     // The selection passes to the path that took the deleted one's place.
@@ -120,9 +118,8 @@ void deleteSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
             document.selectedSavedPathID =
                 document.savedPaths[std::size_t(std::min(index, int(document.savedPaths.size()) - 1))].id;
     }
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathDelete")));
-    setSavedPathOperationsStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathDeleted"), name));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathDelete")),
+                L10n::format(QStringLiteral("imageEditor.status.savedPathDeleted"), name));
 }
 
 bool moveSavedPathToTop(ImageEditorViewModel& viewModel, const QUuid& id)
@@ -148,16 +145,17 @@ bool setSavedPathVisibility(ImageEditorViewModel& viewModel, const QUuid& id, bo
         return true;
     const QString name = path.name;
     viewModel.document.modify([&](ImageEditorDocument& document) { document.savedPaths[std::size_t(index)].isVisible = visible; });
-    setSavedPathOperationsStatus(viewModel, L10n::format(visible ? QStringLiteral("imageEditor.status.savedPathVisible")
-                                              : QStringLiteral("imageEditor.status.savedPathHidden"),
-                                      name));
+    setStatusText(viewModel,
+                  L10n::format(visible ? QStringLiteral("imageEditor.status.savedPathVisible")
+                                       : QStringLiteral("imageEditor.status.savedPathHidden"),
+                               name));
     return true;
 }
 
 std::optional<ImageEditorSavedPath> duplicateSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
 {
     if (qsizetype(viewModel.document.get().savedPaths.size()) >= ImageEditorSavedPath::maximumCount) {
-        setSavedPathOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathLimitReached")));
+        setStatus(viewModel, "imageEditor.status.savedPathLimitReached");
         return std::nullopt;
     }
     if (reportMissing(viewModel, id))
@@ -168,16 +166,15 @@ std::optional<ImageEditorSavedPath> duplicateSavedPath(ImageEditorViewModel& vie
                                     source.isClosed, false};
     const std::optional<ImageEditorSavedPath> fitted = copy.sanitized(viewModel.document.get().canvasSize);
     if (!fitted) {
-        setSavedPathOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathMissing")));
+        setStatus(viewModel, "imageEditor.status.savedPathMissing");
         return std::nullopt;
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     document.savedPaths.insert(document.savedPaths.begin() + index + 1, *fitted);
     document.selectedSavedPathID = fitted->id;
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathDuplicate")));
-    setSavedPathOperationsStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathDuplicated"), fitted->name));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathDuplicate")),
+                L10n::format(QStringLiteral("imageEditor.status.savedPathDuplicated"), fitted->name));
     return fitted;
 }
 
@@ -241,22 +238,21 @@ std::optional<qsizetype> selectedSavedPathIndex(const ImageEditorViewModel& view
 std::optional<ImageEditorSavedPath> createSavedPath(ImageEditorViewModel& viewModel, const std::optional<QString>& name)
 {
     if (qsizetype(viewModel.document.get().savedPaths.size()) >= ImageEditorSavedPath::maximumCount) {
-        setSavedPathOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathLimitReached")));
+        setStatus(viewModel, "imageEditor.status.savedPathLimitReached");
         return std::nullopt;
     }
     const QString chosen = normalizedSavedPathName(name).value_or(defaultSavedPathName(viewModel));
     const std::optional<ImageEditorSavedPath> path = workingPathAsSavedPath(viewModel, QUuid::createUuid(), chosen, false);
     if (!path) {
-        setSavedPathOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathRequiresPath")));
+        setStatus(viewModel, "imageEditor.status.savedPathRequiresPath");
         return std::nullopt;
     }
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     document.savedPaths.push_back(*path);
     document.selectedSavedPathID = path->id;
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathCreate")));
-    setSavedPathOperationsStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathCreated"), path->name));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathCreate")),
+                L10n::format(QStringLiteral("imageEditor.status.savedPathCreated"), path->name));
     return path;
 }
 
@@ -269,18 +265,17 @@ bool updateSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
     const std::optional<ImageEditorSavedPath> captured =
         workingPathAsSavedPath(viewModel, stored.id, stored.name, stored.isVisible);
     if (!captured) {
-        setSavedPathOperationsStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.savedPathRequiresPath")));
+        setStatus(viewModel, "imageEditor.status.savedPathRequiresPath");
         return false;
     }
     if (*captured == stored)
         return true;
-    viewModel.recordUndoStep();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     document.savedPaths[index] = *captured;
     document.selectedSavedPathID = id;
-    viewModel.document = std::move(document);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.savedPathUpdate")));
-    setSavedPathOperationsStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathUpdated"), stored.name));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathUpdate")),
+                L10n::format(QStringLiteral("imageEditor.status.savedPathUpdated"), stored.name));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "vector/ImageEditorSelectedPath.h"
 
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "platform/L10n.h"
@@ -52,15 +53,9 @@ std::optional<std::size_t> selectedSubpathIndexIn(const ImageEditorViewModel& vi
     return std::size_t(index);
 }
 
-void setPathStatus(ImageEditorViewModel& viewModel, const QString& key)
+void finishPathCommand(ImageEditorEdit& edit, const QString& historyKey, const QString& statusKey)
 {
-    viewModel.workspace.statusText = L10n::string(key);
-}
-
-void finishPathCommand(ImageEditorViewModel& viewModel, const QString& historyKey, const QString& statusKey)
-{
-    viewModel.appendHistoryEntry(L10n::string(historyKey));
-    setPathStatus(viewModel, statusKey);
+    edit.commit(L10n::string(historyKey), L10n::string(statusKey));
 }
 
 } // namespace nilt

@@ -10,6 +10,7 @@
 
 namespace nilt {
 
+class ImageEditorEdit;
 class ImageEditorViewModel;
 
 // The path edits of the inspector and automation act on the document's
@@ -37,10 +38,8 @@ struct ImageEditorSelectedPath {
 [[nodiscard]] std::optional<std::size_t> selectedSubpathIndexIn(const ImageEditorViewModel& viewModel,
                                                                 const ImageEditorSelectedPath& path);
 
-// Sets a status text looked up by key.
-void setPathStatus(ImageEditorViewModel& viewModel, const QString& key);
-// The undo step, write and history entry every path command ends with are
-// the caller's; this records the history entry and then the status.
-void finishPathCommand(ImageEditorViewModel& viewModel, const QString& historyKey, const QString& statusKey);
+// Commits the edit every path command ends with: its history entry, then
+// the status, both by key.
+void finishPathCommand(ImageEditorEdit& edit, const QString& historyKey, const QString& statusKey);
 
 } // namespace nilt

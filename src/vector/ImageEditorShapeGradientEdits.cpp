@@ -1,7 +1,7 @@
 #include "vector/ImageEditorShapeGradientEdits.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
-#include "platform/L10n.h"
 #include "platform/RectMath.h"
 #include "vector/ImageEditorShapeGradientGeometry.h"
 #include "vector/ImageEditorShapeStyleEditing.h"
@@ -26,11 +26,6 @@ const ImageEditorLayer* layerWithID(const ImageEditorViewModel& viewModel, const
     const auto& layers = viewModel.document.get().layers;
     const auto layer = std::ranges::find(layers, *id, &ImageEditorLayer::id);
     return layer == layers.end() ? nullptr : &*layer;
-}
-
-void setShapeGradientEditsStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
 }
 
 // The stops as drawn: the fill's own, or its two end colours.
@@ -112,7 +107,7 @@ void storeShape(ImageEditorViewModel& viewModel, QUuid layerID, const ImageEdito
     }
     viewModel.document = std::move(document);
     viewModel.liveEdit.editingShapeGradientDidChange = true;
-    setShapeGradientEditsStatus(viewModel, statusKey);
+    setStatus(viewModel, statusKey);
 }
 
 // The open edit's layer and its content at the begin.
@@ -136,7 +131,7 @@ std::optional<OpenEdit> openEdit(const ImageEditorViewModel& viewModel)
 
 bool refuse(ImageEditorViewModel& viewModel)
 {
-    setShapeGradientEditsStatus(viewModel, "imageEditor.status.layerLocked");
+    setStatus(viewModel, "imageEditor.status.layerLocked");
     return false;
 }
 
@@ -209,7 +204,6 @@ bool canEditShapeGradient(const ImageEditorViewModel& viewModel)
     const ImageEditorLayer* layer = singleSelectedShapeLayer(viewModel);
     return layer && !viewModel.document.get().isLayerLockedInHierarchy(*layer) && layer->shapeContent()->fillGradient;
 }
-
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorShapeContent.h"
 #include "document/vector/ImageEditorShapeOutline.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/ImageLimits.h"
@@ -105,7 +107,7 @@ bool addShapeLayer(ImageEditorViewModel& viewModel, ImageEditorShapeKind kind, Q
     const QRectF frame = rect.adjusted(-outset, -outset, outset, outset);
     content = content.sanitized(frame.size());
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     ImageEditorLayer layer = ImageEditorLayer::shape(shapeName(kind), content, frame);
     layer.opacity = 1;
@@ -123,7 +125,7 @@ bool addShapeLayer(ImageEditorViewModel& viewModel, ImageEditorShapeKind kind, Q
     viewModel.readouts.selectedPathSubpathIndex = 0;
     viewModel.readouts.selectedPathAnchorIndex = std::nullopt;
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerShapeNew")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerShapeNew")));
     return true;
 }
 
@@ -140,7 +142,7 @@ void updateShapeLayers(ImageEditorViewModel& viewModel, std::optional<double> co
         }
     }
     if (targets.empty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const RGBAColor color = viewModel.colors.foregroundColor.get();
@@ -151,7 +153,7 @@ void updateShapeLayers(ImageEditorViewModel& viewModel, std::optional<double> co
                           ImageEditorShapeContent::maximumStrokeWidth),
                  1.0);
     const double strokeOpacity = toolStrokeOpacity(viewModel);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     const std::optional<double> radius =
         finite(cornerRadius) ? std::optional<double>(std::max(*cornerRadius, 0.0)) : std::nullopt;
     const std::optional<double> smoothing =
@@ -185,8 +187,8 @@ void updateShapeLayers(ImageEditorViewModel& viewModel, std::optional<double> co
         viewModel.document = std::move(document);
     }
     const bool several = targets.size() > 1;
-    viewModel.appendHistoryEntry(L10n::string(several ? QStringLiteral("imageEditor.history.layerShapeUpdateSelected")
-                                                      : QStringLiteral("imageEditor.history.layerShapeUpdate")));
+    edit.commit(L10n::string(several ? QStringLiteral("imageEditor.history.layerShapeUpdateSelected")
+                                     : QStringLiteral("imageEditor.history.layerShapeUpdate")));
     if (several)
         viewModel.workspace.statusText =
             L10n::format(QStringLiteral("imageEditor.status.layerShapeUpdatedSelected"), qint64(targets.size()));

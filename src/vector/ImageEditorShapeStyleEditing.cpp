@@ -6,6 +6,7 @@
 #include "document/layers/LayerContentImages.h"
 #include "document/vector/ImageEditorShapeOutline.h"
 #include "document/vector/ImageEditorShapeStyleComparison.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/layers/ImageEditorPathLayerFrames.h"
 #include "editor/layers/ImageEditorRotatedLayerCopy.h"
 #include "editor/ImageEditorViewModel.h"
@@ -241,14 +242,14 @@ int editSelectedShapeStyles(ImageEditorViewModel& viewModel, const std::function
     if (changes.empty())
         return 0;
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit styleEdit(viewModel);
     for (auto& [index, layer] : changes) {
         ImageEditorDocument next = viewModel.document.get();
         next.layers[index] = std::move(layer);
         viewModel.document = std::move(next);
     }
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.shapeStyle")));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.shapeStyle"), int(changes.size()));
+    styleEdit.commit(L10n::string(QStringLiteral("imageEditor.history.shapeStyle")),
+                     L10n::format(QStringLiteral("imageEditor.status.shapeStyle"), int(changes.size())));
     return int(changes.size());
 }
 

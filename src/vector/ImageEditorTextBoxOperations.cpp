@@ -1,6 +1,8 @@
 #include "vector/ImageEditorTextBoxOperations.h"
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
@@ -70,7 +72,7 @@ void commit(ImageEditorViewModel& viewModel, const std::vector<std::size_t>& tar
         change(content);
         replaceTextContent(layer, content);
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document = std::move(next);
     if (const std::optional<ImageEditorLayer> selected = viewModel.document.get().selectedLayer()) {
         if (const auto content = selected->textContent()) {
@@ -80,7 +82,7 @@ void commit(ImageEditorViewModel& viewModel, const std::vector<std::size_t>& tar
                 viewModel.textTool.textBoxHeight = content->boxHeight;
         }
     }
-    viewModel.appendHistoryEntry(L10n::string(QLatin1String(report.historyKey)));
+    edit.commit(L10n::string(QLatin1String(report.historyKey)));
     const auto count = std::int64_t(targets.size());
     viewModel.workspace.statusText = statusExtra.isNull()
         ? L10n::format(QLatin1String(report.statusKey), count)
@@ -170,7 +172,7 @@ void convertTextLayers(ImageEditorViewModel& viewModel, ImageEditorTextLayoutMod
 {
     const auto targets = textLayoutConversionTargetIndices(viewModel, mode);
     if (targets.empty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const bool toParagraph = mode == ImageEditorTextLayoutMode::paragraph;
@@ -190,7 +192,7 @@ void fitTextBoxes(ImageEditorViewModel& viewModel, ImageEditorTextBoxFitMode mod
 {
     const auto targets = textBoxFitTargetIndices(viewModel, mode);
     if (targets.empty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     commit(

@@ -1,5 +1,7 @@
 #include "vector/ImageEditorTextLayerEdits.h"
 
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorTextLayerNames.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
@@ -26,7 +28,7 @@ std::optional<QString> trimmedText(ImageEditorViewModel& viewModel)
     const QString text = viewModel.textTool.textValue.get().trimmed();
     if (!text.isEmpty())
         return text;
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.textEmpty"));
+    setStatus(viewModel, "imageEditor.status.textEmpty");
     return std::nullopt;
 }
 
@@ -80,11 +82,11 @@ bool updateTargets(ImageEditorViewModel& viewModel, const std::vector<std::size_
         }
     }
     if (targets.empty()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     const Text controls = textContentFromControls(viewModel, *text);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     for (std::size_t index : targets) {
         const std::optional<Text> current = viewModel.document.get().layers[index].textContent();
         if (!current)
@@ -117,8 +119,8 @@ bool updateTargets(ImageEditorViewModel& viewModel, const std::vector<std::size_
         viewModel.document = std::move(document);
     }
     const bool several = targets.size() > 1;
-    viewModel.appendHistoryEntry(L10n::string(several ? QStringLiteral("imageEditor.history.layerTextUpdateSelected")
-                                                      : QStringLiteral("imageEditor.history.layerTextUpdate")));
+    edit.commit(L10n::string(several ? QStringLiteral("imageEditor.history.layerTextUpdateSelected")
+                                     : QStringLiteral("imageEditor.history.layerTextUpdate")));
     if (several)
         viewModel.workspace.statusText =
             L10n::format(QStringLiteral("imageEditor.status.layerTextUpdatedSelected"), qint64(targets.size()));
@@ -136,7 +138,7 @@ bool addTextLayer(ImageEditorViewModel& viewModel, std::optional<QPointF> origin
     const QPointF at = origin.value_or(QPointF(canvas.width() * 0.12, canvas.height() * 0.16));
     const Text content = textContentFromControls(viewModel, *text);
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorLayer layer = ImageEditorLayer::text(textLayerName(*text), content, at.x(), at.y());
     layer.opacity = viewModel.brush.opacity.get();
     const QUuid id = layer.id;
@@ -152,7 +154,7 @@ bool addTextLayer(ImageEditorViewModel& viewModel, std::optional<QPointF> origin
     document.selectedLayerIDs = {id};
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerTextNew")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerTextNew")));
     return true;
 }
 

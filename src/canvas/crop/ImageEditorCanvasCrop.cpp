@@ -3,6 +3,8 @@
 #include "document/ImageEditorAlphaChannel.h"
 #include "document/ImageEditorSliceTransforms.h"
 #include "document/selection/ImageEditorSelectionMaskOperations.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/export/ImageEditorSliceExportSync.h"
 #include "editor/import/ImageEditorResizeTargets.h"
@@ -15,10 +17,7 @@
 namespace nilt {
 namespace {
 
-void reportInvalid(ImageEditorViewModel& viewModel)
-{
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.cropInvalid"));
-}
+void reportInvalid(ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.cropInvalid"); }
 
 bool isCanvasSized(QSizeF size, QSizeF canvas)
 {
@@ -35,9 +34,7 @@ void placeCanvas(ImageEditorViewModel& viewModel, const QRectF& area, CanvasSele
     const QSizeF newSize = area.size();
     const double dx = -area.x();
     const double dy = -area.y();
-    const auto reportInvalid = [&viewModel, invalidStatusKey] {
-        viewModel.workspace.statusText = L10n::string(QString::fromLatin1(invalidStatusKey));
-    };
+    const auto reportInvalid = [&viewModel, invalidStatusKey] { setStatus(viewModel, invalidStatusKey); };
 
     // The selected id names a slice or a hotspot; it goes when its item does.
     std::optional<QUuid> selectedHotspotID = viewModel.workspace.selectedHotspotID.get();
@@ -98,7 +95,7 @@ void placeCanvas(ImageEditorViewModel& viewModel, const QRectF& area, CanvasSele
             kept.rasterMask = ImageEditorSelectionMaskOperations::placedOnCanvas(*kept.rasterMask, oldSize, newSize, dx, dy);
         return kept;
     };
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     cropped.canvasSize = newSize;
     cropped.guides = std::move(guides);
     cropped.slices = std::move(slices);
@@ -116,7 +113,7 @@ void placeCanvas(ImageEditorViewModel& viewModel, const QRectF& area, CanvasSele
     viewModel.workspace.selectedHotspotID = selectedHotspotID;
     viewModel.tool.canvasOffset = QSizeF(0, 0);
     syncResizeTargetsToCanvas(viewModel);
-    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
+    edit.commit(L10n::string(QString::fromLatin1(historyKey)));
 }
 
 void cropCanvas(ImageEditorViewModel& viewModel, const QRectF& rect)

@@ -2,6 +2,8 @@
 
 #include "document/ImageEditorSliceTransforms.h"
 #include "document/ImageEditorTextContent.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/export/ImageEditorSliceExportSync.h"
 #include "editor/import/ImageEditorResizeTargets.h"
@@ -147,7 +149,7 @@ bool applyCanvasOrthogonalTransform(ImageEditorViewModel& viewModel, Transform t
 {
     const ImageEditorDocument& current = viewModel.document.get();
     const auto fail = [&] {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     };
     const QSizeF oldCanvas = current.canvasSize;
@@ -207,12 +209,12 @@ bool applyCanvasOrthogonalTransform(ImageEditorViewModel& viewModel, Transform t
     next.slices = std::move(slices);
     next.hotspots = std::move(hotspots);
     next.selection.reset();
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document = std::move(next);
     syncExportSettingsWithSelectedSlice(viewModel);
     viewModel.workspace.selectedHotspotID = selectedHotspot;
     syncResizeTargetsToCanvas(viewModel);
-    viewModel.appendHistoryEntry(historyTitle);
+    edit.commit(historyTitle);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "editor/layers/ImageEditorLayerPropertyTransactions.h"
 
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -453,12 +454,12 @@ void setLayerBlendMode(ImageEditorViewModel& viewModel, ImageEditorBlendMode mod
     }
     if (changing.empty())
         return;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& document) {
         for (const std::size_t index : changing)
             document.layers[index].blendMode = mode;
     });
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerBlendMode")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerBlendMode")));
 }
 
 } // namespace nilt

@@ -1,5 +1,7 @@
 #include "editor/layers/ImageEditorLayerRotation.h"
 
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorTransformCommitPolicy.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorGroupRotation.h"
@@ -77,7 +79,7 @@ bool applyLayerRotation(ImageEditorViewModel& viewModel, const std::map<QUuid, I
         return false;
     std::optional<std::map<QUuid, ImageEditorLayer>> rotated = rotatedLayers(layers, degrees, pivot);
     if (!rotated) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     replaceLayers(viewModel, *rotated);
@@ -107,7 +109,7 @@ bool rotateSelectedLayers(ImageEditorViewModel& viewModel, double degrees)
         movableTransformTargetIndices(viewModel, viewModel.document.get().selectedLayerIDs);
     const std::optional<QRectF> bounds = targets.empty() ? std::nullopt : transformBounds(viewModel, targets);
     if (!canTransformSelectedLayers(viewModel) || !bounds) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerLocked"));
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return false;
     }
     const bool wasCustom = hasCustomTransformReferencePoint(viewModel);
@@ -117,15 +119,15 @@ bool rotateSelectedLayers(ImageEditorViewModel& viewModel, double degrees)
     const std::optional<std::map<QUuid, ImageEditorLayer>> rotated =
         rotatedLayers(targetLayersByID(viewModel, targets), degrees, pivot);
     if (!rotated) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     replaceLayers(viewModel, *rotated);
     if (wasCustom)
         setTransformReferencePoint(viewModel, pivot);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerRotate")));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerRotated"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerRotate")),
+                L10n::string(QStringLiteral("imageEditor.status.layerRotated")));
     return true;
 }
 
@@ -136,7 +138,7 @@ void beginLayerRotation(ImageEditorViewModel& viewModel, QPointF point)
     const std::vector<qsizetype> targets = movableTransformTargetIndices(viewModel, document.selectedLayerIDs);
     const std::optional<QRectF> bounds = targets.empty() ? std::nullopt : transformBounds(viewModel, targets);
     if (!live.rotatingLayerIDs.empty() || !canTransformSelectedLayers(viewModel) || !bounds) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerLocked"));
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return;
     }
     // Read before the transaction: opening it may finish other live edits.
@@ -178,7 +180,7 @@ void updateLayerRotation(ImageEditorViewModel& viewModel, QPointF point, bool sn
         return;
     ImageEditorTurnedTransformBoxes::updateRotation(viewModel, delta, pivot);
     live.rotatingPreviewDegrees = delta;
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerRotated"));
+    setStatus(viewModel, "imageEditor.status.layerRotated");
 }
 
 void finishLayerRotation(ImageEditorViewModel& viewModel)

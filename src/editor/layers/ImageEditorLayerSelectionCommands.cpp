@@ -6,6 +6,7 @@
 #include "document/ImageEditorLayerLabelColor.h"
 #include "document/styles/ImageEditorBlendMode.h"
 #include "editor/ImageEditorLayerHelpers.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "platform/EnumNames.h"
@@ -42,7 +43,6 @@ void storeSelection(ImageEditorViewModel& viewModel, std::set<QUuid> ids)
     reloadControlsFromActiveLayer(viewModel);
 }
 
-void setStatus(ImageEditorViewModel& viewModel, const QString& text) { viewModel.workspace.statusText = text; }
 
 bool selectMatching(ImageEditorViewModel& viewModel, const LayerTest& test, const std::function<QString(qsizetype)>& status)
 {
@@ -51,7 +51,7 @@ bool selectMatching(ImageEditorViewModel& viewModel, const LayerTest& test, cons
         return false;
     const qsizetype count = qsizetype(ids.size());
     storeSelection(viewModel, std::move(ids));
-    setStatus(viewModel, status(count));
+    setStatusText(viewModel, status(count));
     return true;
 }
 
@@ -68,7 +68,7 @@ bool performWithLayerID(ImageEditorViewModel& viewModel, const QUuid& id,
     const auto& layers = viewModel.document.get().layers;
     const auto it = std::ranges::find(layers, id, &ImageEditorLayer::id);
     if (it == layers.end()) {
-        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
+        setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
         return false;
     }
     const ImageEditorLayer reference = *it;
@@ -84,7 +84,7 @@ void applyLayerSelection(ImageEditorViewModel& viewModel, const std::set<QUuid>&
     if (ids.empty())
         return;
     storeSelection(viewModel, ids);
-    setStatus(viewModel, L10n::format(statusKey, qlonglong(ids.size())));
+    setStatusText(viewModel, L10n::format(statusKey, qlonglong(ids.size())));
 }
 
 void selectLayerRange(ImageEditorViewModel& viewModel, const QUuid& targetID, const std::vector<QUuid>& orderedIDs,
@@ -130,7 +130,7 @@ void selectLayerRange(ImageEditorViewModel& viewModel, const QUuid& targetID, co
     viewModel.documentLevel.layerSelectionAnchorID = anchorID;
     viewModel.readouts.isEditingLayerMask = false;
     reloadControlsFromActiveLayer(viewModel);
-    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerRangeSelected"), count));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerRangeSelected"), count));
 }
 
 void selectAllLayers(ImageEditorViewModel& viewModel)
@@ -140,7 +140,7 @@ void selectAllLayers(ImageEditorViewModel& viewModel)
         return;
     const qlonglong count = qlonglong(viewModel.document.get().layers.size());
     storeSelection(viewModel, std::move(ids));
-    setStatus(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerSelectAll"), count));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerSelectAll"), count));
 }
 
 void clearLayerSelection(ImageEditorViewModel& viewModel)
@@ -155,7 +155,7 @@ void clearLayerSelection(ImageEditorViewModel& viewModel)
     viewModel.documentLevel.layerSelectionAnchorID = std::nullopt;
     viewModel.readouts.isEditingLayerMask = false;
     reloadControlsFromActiveLayer(viewModel);
-    setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.layerSelectionCleared")));
+    setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.layerSelectionCleared")));
 }
 
 void invertLayerSelection(ImageEditorViewModel& viewModel)
@@ -167,7 +167,7 @@ void invertLayerSelection(ImageEditorViewModel& viewModel)
         idsWhere(current, [&](const ImageEditorLayer& layer) { return !current.selectedLayerIDs.contains(layer.id); });
     const qlonglong count = qlonglong(ids.size());
     storeSelection(viewModel, std::move(ids));
-    setStatus(viewModel, count > 0
+    setStatusText(viewModel, count > 0
                              ? L10n::format(QStringLiteral("imageEditor.status.layerSelectionInverted"), count)
                              : L10n::string(QStringLiteral("imageEditor.status.layerSelectionCleared")));
 }
@@ -276,7 +276,7 @@ bool selectLayersWithSameBlendMode(ImageEditorViewModel& viewModel, const ImageE
 bool selectLayersWithSameLabelColor(ImageEditorViewModel& viewModel, const ImageEditorLayer& reference)
 {
     if (!reference.labelColor) {
-        setStatus(viewModel, L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
+        setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
         return false;
     }
     const ImageEditorLayerLabelColor label = *reference.labelColor;

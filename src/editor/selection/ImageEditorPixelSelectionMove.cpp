@@ -1,5 +1,6 @@
 #include "editor/selection/ImageEditorPixelSelectionMove.h"
 
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "pixels/ImageEditorPixelEquality.h"
 #include "platform/L10n.h"
@@ -40,10 +41,10 @@ void commitPixelSelectionMove(ImageEditorViewModel& viewModel)
         return;
     }
     viewModel.document = move.originalDocument;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     viewModel.document = std::move(moved);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.selectionPixelsMove")));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.selectionPixelsMoved"));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionPixelsMove")),
+                L10n::string(QStringLiteral("imageEditor.status.selectionPixelsMoved")));
 }
 
 bool cancelPixelSelectionMove(ImageEditorViewModel& viewModel)

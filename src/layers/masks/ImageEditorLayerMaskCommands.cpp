@@ -3,6 +3,8 @@
 #include "document/ImageEditorDocument.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/layers/LayerContentImages.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerTargetQueries.h"
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
@@ -17,24 +19,18 @@
 namespace nilt {
 namespace {
 
-void setMaskStatus(ImageEditorViewModel& viewModel, const QString& key)
-{
-    viewModel.workspace.statusText = L10n::string(key);
-}
-
 // The history title and status of a command on one layer or on several:
-// the single form leaves the status alone when it has no key.
-void finish(ImageEditorViewModel& viewModel, bool single, qsizetype count, const char* singleHistory,
-            const char* singleStatus, const char* multiHistory, const char* multiStatus)
+// the single form leaves the ready status when it has no key.
+void finish(ImageEditorEdit& edit, bool single, qsizetype count, const char* singleHistory, const char* singleStatus,
+            const char* multiHistory, const char* multiStatus)
 {
-    if (single) {
-        viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(singleHistory)));
-        if (singleStatus)
-            setMaskStatus(viewModel, QString::fromLatin1(singleStatus));
-        return;
-    }
-    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(multiHistory)));
-    viewModel.workspace.statusText = L10n::format(QString::fromLatin1(multiStatus), count);
+    if (!single)
+        edit.commit(L10n::string(QString::fromLatin1(multiHistory)),
+                    L10n::format(QString::fromLatin1(multiStatus), count));
+    else if (singleStatus)
+        edit.commit(L10n::string(QString::fromLatin1(singleHistory)), L10n::string(QString::fromLatin1(singleStatus)));
+    else
+        edit.commit(L10n::string(QString::fromLatin1(singleHistory)));
 }
 
 bool includesActiveLayer(const ImageEditorDocument& document, const std::vector<qsizetype>& indices)
@@ -82,10 +78,10 @@ void addLayerMasks(ImageEditorViewModel& viewModel)
 {
     const std::vector<qsizetype> targets = layerMaskAdditionIndices(viewModel);
     if (targets.empty()) {
-        setMaskStatus(viewModel, QStringLiteral("imageEditor.status.layerLocked"));
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (const qsizetype index : targets) {
         ImageEditorLayer& layer = document.layers[size_t(index)];
@@ -99,7 +95,7 @@ void addLayerMasks(ImageEditorViewModel& viewModel)
     const bool editsActiveLayer = includesActiveLayer(document, targets);
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = editsActiveLayer;
-    finish(viewModel, targets.size() == 1, qsizetype(targets.size()), "imageEditor.history.layerMaskAdd", nullptr,
+    finish(edit, targets.size() == 1, qsizetype(targets.size()), "imageEditor.history.layerMaskAdd", nullptr,
            "imageEditor.history.layerMaskAddSelected", "imageEditor.status.layerMaskAddedSelected");
 }
 
@@ -108,7 +104,7 @@ void deleteLayerMasks(ImageEditorViewModel& viewModel)
     const std::vector<qsizetype> targets = layerMaskDeletionIndices(viewModel);
     if (targets.empty())
         return;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (const qsizetype index : targets) {
         ImageEditorLayer& layer = document.layers[size_t(index)];
@@ -117,7 +113,7 @@ void deleteLayerMasks(ImageEditorViewModel& viewModel)
     }
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
-    finish(viewModel, targets.size() == 1, qsizetype(targets.size()), "imageEditor.history.layerMaskDelete",
+    finish(edit, targets.size() == 1, qsizetype(targets.size()), "imageEditor.history.layerMaskDelete",
            "imageEditor.status.layerMaskDeleted", "imageEditor.history.layerMaskDeleteSelected",
            "imageEditor.status.layerMaskDeletedSelected");
 }
@@ -127,11 +123,11 @@ void editLayerMask(ImageEditorViewModel& viewModel)
     viewModel.readouts.previewedSmartFilterMaskID = std::nullopt;
     viewModel.readouts.editingSmartFilterMaskID = std::nullopt;
     if (!selectedLayersHaveMask(viewModel)) {
-        setMaskStatus(viewModel, QStringLiteral("imageEditor.status.noLayerMask"));
+        setStatus(viewModel, "imageEditor.status.noLayerMask");
         return;
     }
     viewModel.readouts.isEditingLayerMask = true;
-    setMaskStatus(viewModel, QStringLiteral("imageEditor.status.editingMask"));
+    setStatus(viewModel, "imageEditor.status.editingMask");
 }
 
 bool canToggleLayerMasksEnabled(const ImageEditorViewModel& viewModel)
@@ -143,13 +139,13 @@ void toggleLayerMasksEnabled(ImageEditorViewModel& viewModel)
 {
     const std::vector<qsizetype> targets = maskEnableTargetIndices(viewModel);
     if (targets.empty()) {
-        setMaskStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const ImageEditorDocument& current = viewModel.document.get();
     // A mixed set is first switched off as a whole.
     const bool enabled = std::ranges::none_of(targets, [&](qsizetype i) { return current.layers[size_t(i)].isMaskEnabled; });
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     qsizetype changed = 0;
     for (const qsizetype index : targets) {
@@ -163,13 +159,11 @@ void toggleLayerMasksEnabled(ImageEditorViewModel& viewModel)
     // The multi-layer status counts the layers that changed, not the targets.
     const bool single = targets.size() == 1;
     if (enabled)
-        finish(viewModel, single, changed, "imageEditor.history.layerMaskEnable",
-               "imageEditor.status.layerMaskEnabled", "imageEditor.history.layerMaskEnableSelected",
-               "imageEditor.status.layerMaskEnabledSelected");
+        finish(edit, single, changed, "imageEditor.history.layerMaskEnable", "imageEditor.status.layerMaskEnabled",
+               "imageEditor.history.layerMaskEnableSelected", "imageEditor.status.layerMaskEnabledSelected");
     else
-        finish(viewModel, single, changed, "imageEditor.history.layerMaskDisable",
-               "imageEditor.status.layerMaskDisabled", "imageEditor.history.layerMaskDisableSelected",
-               "imageEditor.status.layerMaskDisabledSelected");
+        finish(edit, single, changed, "imageEditor.history.layerMaskDisable", "imageEditor.status.layerMaskDisabled",
+               "imageEditor.history.layerMaskDisableSelected", "imageEditor.status.layerMaskDisabledSelected");
 }
 
 std::optional<ImageEditorLayer> layerWithMaskApplied(const ImageEditorLayer& layer)
@@ -215,16 +209,16 @@ void applyLayerMasks(ImageEditorViewModel& viewModel)
             applied.emplace_back(index, std::move(*layer));
     }
     if (applied.empty()) {
-        setMaskStatus(viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (auto& [index, layer] : applied)
         document.layers[size_t(index)] = std::move(layer);
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
-    finish(viewModel, applied.size() == 1, qsizetype(applied.size()), "imageEditor.history.layerMaskApply",
+    finish(edit, applied.size() == 1, qsizetype(applied.size()), "imageEditor.history.layerMaskApply",
            "imageEditor.status.layerMaskApplied", "imageEditor.history.layerMaskApplySelected",
            "imageEditor.status.layerMaskAppliedSelected");
 }

@@ -2,6 +2,8 @@
 
 #include "document/ImageEditorAlphaChannelMasks.h"
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/masks/ImageEditorLayerMaskCommands.h"
 #include "layers/ImageEditorLayerTargetQueries.h"
@@ -21,29 +23,8 @@ namespace nilt::ImageEditorLayerMaskOperations {
 namespace {
 
 using namespace ImageEditorMaskEditPlans;
-
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
-}
-
-struct Keys {
-    const char* history;
-    const char* status;
-};
-
-// History and status for one layer or for several; the several form
-// carries the count.
-void finish(ImageEditorViewModel& viewModel, bool single, qsizetype count, Keys one, Keys several)
-{
-    if (single) {
-        viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(one.history)));
-        setStatus(viewModel, one.status);
-        return;
-    }
-    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(several.history)));
-    viewModel.workspace.statusText = L10n::format(QString::fromLatin1(several.status), count);
-}
+using ImageEditorMaskCopy::commitMaskEdit;
+using ImageEditorMaskCopy::Keys;
 
 void giveFreshMask(ImageEditorLayer& layer, PlatformImage mask)
 {
@@ -63,13 +44,13 @@ void commitNewMasks(ImageEditorViewModel& viewModel, const RasterMaskPlan& plan,
     for (const auto& entry : plan)
         indices.push_back(entry.first);
     const bool editsActiveLayer = ImageEditorMaskTargets::includesActiveLayer(viewModel, indices);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (const auto& [index, image] : plan)
         giveFreshMask(document.layers[std::size_t(index)], image);
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = editsActiveLayer;
-    finish(viewModel, plan.size() == 1, qsizetype(plan.size()), one, several);
+    commitMaskEdit(edit, plan.size() == 1, qsizetype(plan.size()), one, several);
 }
 
 void addFromSelection(ImageEditorViewModel& viewModel, bool hide)
@@ -114,7 +95,7 @@ bool toggleFlag(ImageEditorViewModel& viewModel, const QUuid& layerID, bool Imag
         return false;
     }
     const bool value = !((*layer).*flag);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (ImageEditorLayer& candidate : document.layers) {
         if (candidate.id == layerID) {
@@ -124,7 +105,7 @@ bool toggleFlag(ImageEditorViewModel& viewModel, const QUuid& layerID, bool Imag
     }
     viewModel.document = std::move(document);
     const Keys keys = value ? on : off;
-    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(keys.history)));
+    edit.commit(L10n::string(QString::fromLatin1(keys.history)));
     setStatus(viewModel, keys.status);
     return true;
 }
@@ -178,7 +159,7 @@ void toggleLayerMasksLinked(ImageEditorViewModel& viewModel)
     // A mixed set is first unlinked as a whole.
     const bool linked =
         std::ranges::none_of(targets, [&](qsizetype i) { return current.layers[std::size_t(i)].isMaskLinked; });
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     qsizetype changed = 0;
     for (const qsizetype index : targets) {
@@ -191,12 +172,13 @@ void toggleLayerMasksLinked(ImageEditorViewModel& viewModel)
     viewModel.document = std::move(document);
     const bool single = targets.size() == 1;
     if (linked)
-        finish(viewModel, single, changed, {"imageEditor.history.layerMaskLink", "imageEditor.status.layerMaskLinked"},
-               {"imageEditor.history.layerMaskLinkSelected", "imageEditor.status.layerMaskLinkedSelected"});
+        commitMaskEdit(edit, single, changed,
+                       {"imageEditor.history.layerMaskLink", "imageEditor.status.layerMaskLinked"},
+                       {"imageEditor.history.layerMaskLinkSelected", "imageEditor.status.layerMaskLinkedSelected"});
     else
-        finish(viewModel, single, changed,
-               {"imageEditor.history.layerMaskUnlink", "imageEditor.status.layerMaskUnlinked"},
-               {"imageEditor.history.layerMaskUnlinkSelected", "imageEditor.status.layerMaskUnlinkedSelected"});
+        commitMaskEdit(edit, single, changed,
+                       {"imageEditor.history.layerMaskUnlink", "imageEditor.status.layerMaskUnlinked"},
+                       {"imageEditor.history.layerMaskUnlinkSelected", "imageEditor.status.layerMaskUnlinkedSelected"});
 }
 
 void invertLayerMasks(ImageEditorViewModel& viewModel)
@@ -215,15 +197,15 @@ void invertLayerMasks(ImageEditorViewModel& viewModel)
     for (const auto& entry : inverted)
         indices.push_back(entry.first);
     const bool editsActiveLayer = ImageEditorMaskTargets::includesActiveLayer(viewModel, indices);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (auto& [index, image] : inverted)
         document.layers[std::size_t(index)].setMask(std::move(image));
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = editsActiveLayer;
-    finish(viewModel, inverted.size() == 1, qsizetype(inverted.size()),
-           {"imageEditor.history.layerMaskInvert", "imageEditor.status.layerMaskInverted"},
-           {"imageEditor.history.layerMaskInvertSelected", "imageEditor.status.layerMaskInvertedSelected"});
+    commitMaskEdit(edit, inverted.size() == 1, qsizetype(inverted.size()),
+                   {"imageEditor.history.layerMaskInvert", "imageEditor.status.layerMaskInverted"},
+                   {"imageEditor.history.layerMaskInvertSelected", "imageEditor.status.layerMaskInvertedSelected"});
 }
 
 bool canCopyLayerMaskToSelectedLayers(const ImageEditorViewModel& viewModel)
@@ -284,7 +266,7 @@ void changeLayerMasksBySelection(ImageEditorViewModel& viewModel, SelectionCombi
         setStatus(viewModel, "imageEditor.status.layerMaskSelectionUnchanged");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (auto& [index, image] : changed) {
         ImageEditorLayer& layer = document.layers[std::size_t(index)];
@@ -305,23 +287,24 @@ void changeLayerMasksBySelection(ImageEditorViewModel& viewModel, SelectionCombi
     const qsizetype count = qsizetype(changed.size());
     switch (combination) {
     case SelectionCombination::reveal:
-        finish(viewModel, single, count,
-               {"imageEditor.history.layerMaskRevealSelection", "imageEditor.status.layerMaskRevealSelection"},
-               {"imageEditor.history.layerMaskRevealSelectionSelected",
-                "imageEditor.status.layerMaskRevealSelectionSelected"});
+        commitMaskEdit(edit, single, count,
+                       {"imageEditor.history.layerMaskRevealSelection", "imageEditor.status.layerMaskRevealSelection"},
+                       {"imageEditor.history.layerMaskRevealSelectionSelected",
+                        "imageEditor.status.layerMaskRevealSelectionSelected"});
         break;
     case SelectionCombination::hide:
-        finish(viewModel, single, count,
-               {"imageEditor.history.layerMaskHideSelectionFromMask",
-                "imageEditor.status.layerMaskHideSelectionFromMask"},
-               {"imageEditor.history.layerMaskHideSelectionFromMaskSelected",
-                "imageEditor.status.layerMaskHideSelectionFromMaskSelected"});
+        commitMaskEdit(
+            edit, single, count,
+            {"imageEditor.history.layerMaskHideSelectionFromMask", "imageEditor.status.layerMaskHideSelectionFromMask"},
+            {"imageEditor.history.layerMaskHideSelectionFromMaskSelected",
+             "imageEditor.status.layerMaskHideSelectionFromMaskSelected"});
         break;
     case SelectionCombination::intersect:
-        finish(viewModel, single, count,
-               {"imageEditor.history.layerMaskIntersectSelection", "imageEditor.status.layerMaskIntersectSelection"},
-               {"imageEditor.history.layerMaskIntersectSelectionSelected",
-                "imageEditor.status.layerMaskIntersectSelectionSelected"});
+        commitMaskEdit(
+            edit, single, count,
+            {"imageEditor.history.layerMaskIntersectSelection", "imageEditor.status.layerMaskIntersectSelection"},
+            {"imageEditor.history.layerMaskIntersectSelectionSelected",
+             "imageEditor.status.layerMaskIntersectSelectionSelected"});
         break;
     }
 }

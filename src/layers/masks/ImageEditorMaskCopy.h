@@ -1,6 +1,8 @@
 #pragma once
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "layers/masks/ImageEditorMaskEditPlans.h"
@@ -14,6 +16,22 @@ struct Texts {
     const char* copied; // status, formatted with the number of targets
 };
 
+// The history and status keys of a mask edit of one layer, or of several
+// (whose status is formatted with the count).
+struct Keys {
+    const char* history;
+    const char* status;
+};
+
+inline void commitMaskEdit(ImageEditorEdit& edit, bool single, qsizetype count, Keys one, Keys several)
+{
+    if (single)
+        edit.commit(L10n::string(QString::fromLatin1(one.history)), L10n::string(QString::fromLatin1(one.status)));
+    else
+        edit.commit(L10n::string(QString::fromLatin1(several.history)),
+                    L10n::format(QString::fromLatin1(several.status), count));
+}
+
 // Carries out a copy plan from the selected layer as one undo step:
 // `copyOnto(target, entry, source)` gives each target its planned mask and
 // the source's mask settings. A failed plan and one with nothing to change
@@ -23,23 +41,22 @@ void carryOut(ImageEditorViewModel& viewModel, const std::optional<ImageEditorMa
               const Texts& texts, CopyOnto&& copyOnto)
 {
     if (!plan || !plan->entries) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     if (plan->entries->empty()) {
-        viewModel.workspace.statusText = L10n::string(QString::fromLatin1(texts.unchanged));
+        setStatus(viewModel, texts.unchanged);
         return;
     }
     const ImageEditorLayer source = viewModel.document.get().layers[std::size_t(plan->sourceIndex)];
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (const auto& [index, entry] : *plan->entries)
         copyOnto(document.layers[std::size_t(index)], entry, source);
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(texts.history)));
-    viewModel.workspace.statusText =
-        L10n::format(QString::fromLatin1(texts.copied), qsizetype(plan->entries->size()));
+    edit.commit(L10n::string(QString::fromLatin1(texts.history)),
+                L10n::format(QString::fromLatin1(texts.copied), qsizetype(plan->entries->size())));
 }
 
 } // namespace nilt::ImageEditorMaskCopy

@@ -1,5 +1,7 @@
 #include "layers/masks/ImageEditorPathMasks.h"
 
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/masks/ImageEditorLayerMaskCommands.h"
 #include "platform/L10n.h"
@@ -11,11 +13,6 @@
 
 namespace nilt {
 namespace {
-
-void setPathMaskStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
-}
 
 void setSubpaths(ImageEditorShapeContent& content, const std::vector<ImageEditorSubpath>& subpaths)
 {
@@ -65,21 +62,21 @@ void makeVectorMaskFromPath(ImageEditorViewModel& viewModel)
 {
     const char* failure = "imageEditor.status.pathVectorMaskFailed";
     if (!canMakeVectorMaskFromPath(viewModel))
-        return setPathMaskStatus(viewModel, failure);
+        return setStatus(viewModel, failure);
     const qsizetype pathIndex = *singlePathLayerIndex(viewModel);
     const ImageEditorDocument& current = viewModel.document.get();
     const auto targetIndex = vectorMaskFromPathTargetIndex(current, pathIndex);
     if (!targetIndex)
-        return setPathMaskStatus(viewModel, failure);
+        return setStatus(viewModel, failure);
     const ImageEditorLayer& pathLayer = current.layers[std::size_t(pathIndex)];
     const ImageEditorLayer& target = current.layers[std::size_t(*targetIndex)];
     auto content = maskPathContent(*pathLayer.shapeContent(), pathLayer, target);
     if (!content)
-        return setPathMaskStatus(viewModel, failure);
+        return setStatus(viewModel, failure);
     const ImageEditorShapeContent mask = content->sanitized(layerContentSize(viewModel, target));
     const bool inverted = pathLayer.isVectorMaskInverted;
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     ImageEditorLayer& masked = document.layers[std::size_t(*targetIndex)];
     masked.vectorMask = mask;
@@ -91,28 +88,28 @@ void makeVectorMaskFromPath(ImageEditorViewModel& viewModel)
     document.selectedLayerIDs = {targetID};
     viewModel.document = std::move(document);
     clearPathSelection(viewModel, std::nullopt);
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.pathVectorMask")));
-    setPathMaskStatus(viewModel, "imageEditor.status.pathVectorMask");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathVectorMask")),
+                L10n::string(QStringLiteral("imageEditor.status.pathVectorMask")));
 }
 
 void makeLayerMaskFromPath(ImageEditorViewModel& viewModel)
 {
     const char* failure = "imageEditor.status.pathLayerMaskFailed";
     if (!canMakeLayerMaskFromPath(viewModel))
-        return setPathMaskStatus(viewModel, failure);
+        return setStatus(viewModel, failure);
     const qsizetype pathIndex = *singlePathLayerIndex(viewModel);
     const ImageEditorDocument& current = viewModel.document.get();
     const auto targetIndex = layerMaskFromPathTargetIndex(current, pathIndex);
     if (!targetIndex)
-        return setPathMaskStatus(viewModel, failure);
+        return setStatus(viewModel, failure);
     const ImageEditorLayer& pathLayer = current.layers[std::size_t(pathIndex)];
     const ImageEditorLayer& target = current.layers[std::size_t(*targetIndex)];
     const auto content = maskPathContent(*pathLayer.shapeContent(), pathLayer, target);
     const auto image = content ? content->vectorMaskImage(false, layerContentSize(viewModel, target)) : std::nullopt;
     if (!image)
-        return setPathMaskStatus(viewModel, failure);
+        return setStatus(viewModel, failure);
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     ImageEditorLayer& masked = document.layers[std::size_t(*targetIndex)];
     masked.setMask(*image);
@@ -122,8 +119,8 @@ void makeLayerMaskFromPath(ImageEditorViewModel& viewModel)
     masked.maskFeather = 0;
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.pathLayerMask")));
-    setPathMaskStatus(viewModel, "imageEditor.status.pathLayerMask");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathLayerMask")),
+                L10n::string(QStringLiteral("imageEditor.status.pathLayerMask")));
 }
 
 std::optional<ImageEditorLayer> vectorMaskPathLayer(const ImageEditorViewModel& viewModel,
@@ -169,16 +166,16 @@ void editVectorMaskPath(ImageEditorViewModel& viewModel)
 {
     const char* failure = "imageEditor.status.vectorMaskEditFailed";
     if (!canEditVectorMaskPath(viewModel))
-        return setPathMaskStatus(viewModel, failure);
+        return setStatus(viewModel, failure);
     const ImageEditorDocument& current = viewModel.document.get();
     const qsizetype maskedIndex = *current.selectedLayerIndex();
     const ImageEditorLayer& masked = current.layers[std::size_t(maskedIndex)];
     auto pathLayer = vectorMaskPathLayer(viewModel, *masked.vectorMask, masked);
     if (!pathLayer)
-        return setPathMaskStatus(viewModel, failure);
+        return setStatus(viewModel, failure);
     const QUuid id = pathLayer->id;
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     ImageEditorLayer& layer = document.layers[std::size_t(maskedIndex)];
     layer.vectorMask.reset();
@@ -191,8 +188,8 @@ void editVectorMaskPath(ImageEditorViewModel& viewModel)
     viewModel.document = std::move(document);
     clearPathSelection(viewModel, qint64(0));
     viewModel.readouts.isEditingLayerMask = false;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.vectorMaskEditPath")));
-    setPathMaskStatus(viewModel, "imageEditor.status.vectorMaskEditPath");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.vectorMaskEditPath")),
+                L10n::string(QStringLiteral("imageEditor.status.vectorMaskEditPath")));
 }
 
 } // namespace nilt

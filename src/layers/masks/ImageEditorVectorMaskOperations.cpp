@@ -3,6 +3,8 @@
 #include "document/ImageEditorDocument.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/selection/ImageEditorSelectionCombining.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
@@ -10,7 +12,6 @@
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
 #include "layers/masks/ImageEditorMaskCopy.h"
-#include "platform/L10n.h"
 #include "render/ImageEditorLayerContent.h"
 #include "render/selection/ImageEditorLayerUpsampling.h"
 #include "selection/ImageEditorSelectionOperations.h"
@@ -26,27 +27,8 @@ namespace ImageEditorVectorMaskOperations {
 namespace {
 
 using namespace ImageEditorMaskEditPlans;
-
-struct Keys {
-    const char* history;
-    const char* status;
-};
-
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
-}
-
-void finish(ImageEditorViewModel& viewModel, bool single, qsizetype count, Keys one, Keys several)
-{
-    if (single) {
-        viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(one.history)));
-        setStatus(viewModel, one.status);
-        return;
-    }
-    viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(several.history)));
-    viewModel.workspace.statusText = L10n::format(QString::fromLatin1(several.status), count);
-}
+using ImageEditorMaskCopy::commitMaskEdit;
+using ImageEditorMaskCopy::Keys;
 
 void removeVectorMask(ImageEditorLayer& layer)
 {
@@ -92,7 +74,7 @@ void toggleFlag(ImageEditorViewModel& viewModel, bool ImageEditorLayer::*flag, K
     }
     const ImageEditorDocument& current = viewModel.document.get();
     const bool value = std::ranges::none_of(targets, [&](qsizetype i) { return current.layers[std::size_t(i)].*flag; });
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     qsizetype changed = 0;
     for (const qsizetype index : targets) {
@@ -104,9 +86,9 @@ void toggleFlag(ImageEditorViewModel& viewModel, bool ImageEditorLayer::*flag, K
     }
     viewModel.document = std::move(document);
     if (value)
-        finish(viewModel, targets.size() == 1, changed, on, onSeveral);
+        commitMaskEdit(edit, targets.size() == 1, changed, on, onSeveral);
     else
-        finish(viewModel, targets.size() == 1, changed, off, offSeveral);
+        commitMaskEdit(edit, targets.size() == 1, changed, off, offSeveral);
 }
 
 } // namespace
@@ -133,7 +115,7 @@ void addVectorMasksFromSelection(ImageEditorViewModel& viewModel)
         setStatus(viewModel, "imageEditor.status.vectorMaskFromSelectionFailed");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (const auto& [index, content] : plan) {
         ImageEditorLayer& layer = document.layers[std::size_t(index)];
@@ -143,9 +125,10 @@ void addVectorMasksFromSelection(ImageEditorViewModel& viewModel)
     }
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
-    finish(viewModel, plan.size() == 1, qsizetype(plan.size()),
-           {"imageEditor.history.vectorMaskFromSelection", "imageEditor.status.vectorMaskFromSelection"},
-           {"imageEditor.history.vectorMaskFromSelectionSelected", "imageEditor.status.vectorMaskFromSelectionSelected"});
+    commitMaskEdit(
+        edit, plan.size() == 1, qsizetype(plan.size()),
+        {"imageEditor.history.vectorMaskFromSelection", "imageEditor.status.vectorMaskFromSelection"},
+        {"imageEditor.history.vectorMaskFromSelectionSelected", "imageEditor.status.vectorMaskFromSelectionSelected"});
 }
 
 void toggleVectorMasksEnabled(ImageEditorViewModel& viewModel)
@@ -173,16 +156,16 @@ void invertVectorMasks(ImageEditorViewModel& viewModel)
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (const qsizetype index : targets) {
         ImageEditorLayer& layer = document.layers[std::size_t(index)];
         layer.isVectorMaskInverted = !layer.isVectorMaskInverted;
     }
     viewModel.document = std::move(document);
-    finish(viewModel, targets.size() == 1, qsizetype(targets.size()),
-           {"imageEditor.history.vectorMaskInvert", "imageEditor.status.vectorMaskInverted"},
-           {"imageEditor.history.vectorMaskInvertSelected", "imageEditor.status.vectorMaskInvertedSelected"});
+    commitMaskEdit(edit, targets.size() == 1, qsizetype(targets.size()),
+                   {"imageEditor.history.vectorMaskInvert", "imageEditor.status.vectorMaskInverted"},
+                   {"imageEditor.history.vectorMaskInvertSelected", "imageEditor.status.vectorMaskInvertedSelected"});
 }
 
 void deleteVectorMasks(ImageEditorViewModel& viewModel)
@@ -192,14 +175,14 @@ void deleteVectorMasks(ImageEditorViewModel& viewModel)
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (const qsizetype index : targets)
         removeVectorMask(document.layers[std::size_t(index)]);
     viewModel.document = std::move(document);
-    finish(viewModel, targets.size() == 1, qsizetype(targets.size()),
-           {"imageEditor.history.vectorMaskDelete", "imageEditor.status.vectorMaskDeleted"},
-           {"imageEditor.history.vectorMaskDeleteSelected", "imageEditor.status.vectorMaskDeletedSelected"});
+    commitMaskEdit(edit, targets.size() == 1, qsizetype(targets.size()),
+                   {"imageEditor.history.vectorMaskDelete", "imageEditor.status.vectorMaskDeleted"},
+                   {"imageEditor.history.vectorMaskDeleteSelected", "imageEditor.status.vectorMaskDeletedSelected"});
 }
 
 bool canLoadVectorMaskAsSelection(const ImageEditorViewModel& viewModel, const QUuid& layerID,
@@ -292,7 +275,7 @@ void applyVectorMasks(ImageEditorViewModel& viewModel)
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (auto& [index, layer] : applied)
         document.layers[std::size_t(index)] = std::move(layer);
@@ -301,9 +284,9 @@ void applyVectorMasks(ImageEditorViewModel& viewModel)
     const std::optional<ImageEditorLayer> active = viewModel.document.get().selectedLayer();
     if (!active || !active->mask)
         viewModel.readouts.isEditingLayerMask = false;
-    finish(viewModel, applied.size() == 1, qsizetype(applied.size()),
-           {"imageEditor.history.vectorMaskApply", "imageEditor.status.vectorMaskApplied"},
-           {"imageEditor.history.vectorMaskApplySelected", "imageEditor.status.vectorMaskAppliedSelected"});
+    commitMaskEdit(edit, applied.size() == 1, qsizetype(applied.size()),
+                   {"imageEditor.history.vectorMaskApply", "imageEditor.status.vectorMaskApplied"},
+                   {"imageEditor.history.vectorMaskApplySelected", "imageEditor.status.vectorMaskAppliedSelected"});
 }
 
 void rasterizeVectorMasks(ImageEditorViewModel& viewModel)
@@ -317,7 +300,7 @@ void rasterizeVectorMasks(ImageEditorViewModel& viewModel)
     for (const auto& entry : plan)
         indices.push_back(entry.first);
     const bool editsActiveLayer = ImageEditorMaskTargets::includesActiveLayer(viewModel, indices);
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (const auto& [index, image] : plan) {
         ImageEditorLayer& layer = document.layers[std::size_t(index)];
@@ -330,9 +313,10 @@ void rasterizeVectorMasks(ImageEditorViewModel& viewModel)
     }
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = editsActiveLayer;
-    finish(viewModel, plan.size() == 1, qsizetype(plan.size()),
-           {"imageEditor.history.vectorMaskRasterize", "imageEditor.status.vectorMaskRasterized"},
-           {"imageEditor.history.vectorMaskRasterizeSelected", "imageEditor.status.vectorMaskRasterizedSelected"});
+    commitMaskEdit(
+        edit, plan.size() == 1, qsizetype(plan.size()),
+        {"imageEditor.history.vectorMaskRasterize", "imageEditor.status.vectorMaskRasterized"},
+        {"imageEditor.history.vectorMaskRasterizeSelected", "imageEditor.status.vectorMaskRasterizedSelected"});
 }
 
 } // namespace ImageEditorVectorMaskOperations

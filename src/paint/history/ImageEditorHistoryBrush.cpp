@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorRetainedDocument.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/paint/ImageEditorBrushStrokeSettings.h"
 #include "editor/state/ImageEditorBrushSettingsState.h"
@@ -80,11 +81,6 @@ std::optional<PlatformImage> historyBrushPainted(const ImageEditorDocument& curr
     return compositeHistorySourceLayer(*sourceImage, coverage, blend, from.frame, layer.frame, 1, layer.image);
 }
 
-void setHistoryBrushStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    setPaintStatus(viewModel, QString::fromLatin1(key));
-}
-
 // NOTE: the stroke's box was composited into a copy of the whole layer,
 // which was then settled and compared over the whole layer: about 25 ms a
 // stroke on 4096 x 4096. On a layer that is its own working bitmap the box
@@ -110,7 +106,7 @@ std::optional<bool> historyBrushInside(ImageEditorViewModel& viewModel, std::siz
                                 L10n::string(QStringLiteral("imageEditor.history.historyBrush")),
                                 QStringLiteral("imageEditor.status.historyBrushUnchanged")))
         return false;
-    setHistoryBrushStatus(viewModel, "imageEditor.status.historyBrushApplied");
+    setStatus(viewModel, "imageEditor.status.historyBrushApplied");
     return true;
 }
 
@@ -161,14 +157,14 @@ bool applyHistoryBrushStroke(ImageEditorViewModel& viewModel, const std::vector<
     const std::optional<std::size_t> inPlace = selectedWorkingBitmapLayer(viewModel);
     const auto resolved = historyBrushSource(viewModel);
     if (const char* const* failure = std::get_if<const char*>(&resolved)) {
-        setHistoryBrushStatus(viewModel, *failure);
+        setStatus(viewModel, *failure);
         return false;
     }
     const HistoryBrushSource& source = std::get<HistoryBrushSource>(resolved);
     const ImageEditorLayer& layer = *source.layer;
     const QRectF frame = layer.frame;
     if (!(frame.width() > 0) || !(frame.height() > 0)) {
-        setHistoryBrushStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     const double sx = layer.image.size.width() / std::max(1.0, frame.width());
@@ -180,7 +176,7 @@ bool applyHistoryBrushStroke(ImageEditorViewModel& viewModel, const std::vector<
                           sample.pressure, sample.tilt});
     const std::optional<QSize> pixels = pixelSizeForPoints(layer.image.size);
     if (!pixels) {
-        setHistoryBrushStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     const int width = std::max(1, pixels->width());
@@ -202,13 +198,13 @@ bool applyHistoryBrushStroke(ImageEditorViewModel& viewModel, const std::vector<
         ? std::nullopt
         : historyBrushPainted(viewModel.document.get(), source, width, height, stamps, settings, blend);
     if (!painted) {
-        setHistoryBrushStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     if (!commitSelectedLayerImage(viewModel, *painted, L10n::string(QStringLiteral("imageEditor.history.historyBrush")),
                                   true, QStringLiteral("imageEditor.status.historyBrushUnchanged")))
         return false;
-    setHistoryBrushStatus(viewModel, "imageEditor.status.historyBrushApplied");
+    setStatus(viewModel, "imageEditor.status.historyBrushApplied");
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
 #include "platform/L10n.h"
@@ -10,10 +12,6 @@
 
 namespace nilt::ImageEditorAlphaChannelEditCommit {
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key)
-{
-    viewModel.workspace.statusText = L10n::string(text(key));
-}
 
 std::optional<qsizetype> channelIndex(const ImageEditorViewModel& viewModel, const QUuid& id)
 {
@@ -58,13 +56,12 @@ void commitChannelMask(ImageEditorViewModel& viewModel, qsizetype index,
     }
     const QUuid id = channel.id;
     const QString name = channel.name;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     document.alphaChannels[std::size_t(index)].mask = *result;
     viewModel.document = std::move(document);
     viewModel.readouts.selectedAlphaChannelID = id;
-    viewModel.appendHistoryEntry(L10n::string(text(keys.history)));
-    viewModel.workspace.statusText = status ? status(name) : L10n::format(text(keys.status), name);
+    edit.commit(L10n::string(text(keys.history)), status ? status(name) : L10n::format(text(keys.status), name));
 }
 
 void editChannel(ImageEditorViewModel& viewModel, const QUuid& id, const MaskTransform& transform, PixelEditKeys keys,

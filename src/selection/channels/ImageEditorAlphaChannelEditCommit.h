@@ -19,8 +19,6 @@ namespace ImageEditorAlphaChannelEditCommit {
 
 inline QString text(const char* key) { return QString::fromLatin1(key); }
 
-void setStatus(ImageEditorViewModel& viewModel, const char* key);
-
 [[nodiscard]] std::optional<qsizetype> channelIndex(const ImageEditorViewModel& viewModel, const QUuid& id);
 
 [[nodiscard]] bool hasContent(const ImageEditorSelectionMask& mask, QSizeF canvasSize);

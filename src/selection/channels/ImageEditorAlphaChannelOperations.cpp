@@ -1,5 +1,7 @@
 #include "selection/channels/ImageEditorAlphaChannelOperations.h"
 
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "selection/channels/ImageEditorAlphaChannelEditCommit.h"
 
 #include "document/ImageEditorAlphaChannelMasks.h"
@@ -46,14 +48,14 @@ ImageEditorAlphaChannel appendChannel(ImageEditorViewModel& viewModel, const QSt
                                       ImageEditorSelectionMask mask, Creation creation)
 {
     ImageEditorAlphaChannel channel{.id = QUuid::createUuid(), .name = name, .mask = std::move(mask)};
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     document.alphaChannels.push_back(channel);
     viewModel.document = std::move(document);
     viewModel.readouts.selectedAlphaChannelID = channel.id;
     if (creation.previews)
         viewModel.readouts.previewedAlphaChannelID = channel.id;
-    viewModel.appendHistoryEntry(L10n::string(text(creation.history)));
+    edit.commit(L10n::string(text(creation.history)));
     return channel;
 }
 
@@ -326,7 +328,7 @@ void applyAlphaChannelToLayerMask(ImageEditorViewModel& viewModel, const QUuid& 
         viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.alphaChannelUnchanged"), name);
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     ImageEditorLayer& target = document.layers[std::size_t(*layerIndex)];
     target.setMask(std::move(*image));
@@ -338,8 +340,8 @@ void applyAlphaChannelToLayerMask(ImageEditorViewModel& viewModel, const QUuid& 
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = true;
     viewModel.readouts.selectedAlphaChannelID = id;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.alphaChannelApplyToMask")));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.alphaChannelApplyToMask"), name);
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.alphaChannelApplyToMask")),
+                L10n::format(QStringLiteral("imageEditor.status.alphaChannelApplyToMask"), name));
 }
 
 void applySelectedAlphaChannelToLayerMask(ImageEditorViewModel& viewModel)
@@ -389,7 +391,7 @@ void createLayerFromAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& i
         return;
     }
 
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     document.layers.insert(document.layers.begin() + index, layer);
     if (parentGroupID) {
@@ -403,8 +405,8 @@ void createLayerFromAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& i
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
     viewModel.readouts.selectedAlphaChannelID = id;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.alphaChannelLayer")));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.alphaChannelLayer"), channelName);
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.alphaChannelLayer")),
+                L10n::format(QStringLiteral("imageEditor.status.alphaChannelLayer"), channelName));
 }
 
 void createLayerFromSelectedAlphaChannel(ImageEditorViewModel& viewModel)
@@ -423,14 +425,14 @@ void duplicateAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id)
     copy.id = QUuid::createUuid();
     copy.name = uniqueAlphaChannelName(
         viewModel, L10n::format(QStringLiteral("imageEditor.channel.alphaChannelCopyName"), copy.name));
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     document.alphaChannels.insert(document.alphaChannels.begin() + *index + 1, copy);
     viewModel.document = std::move(document);
     viewModel.readouts.selectedAlphaChannelID = copy.id;
     viewModel.readouts.previewedAlphaChannelID = copy.id;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.alphaChannelDuplicate")));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.alphaChannelDuplicated"), copy.name);
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.alphaChannelDuplicate")),
+                L10n::format(QStringLiteral("imageEditor.status.alphaChannelDuplicated"), copy.name));
 }
 
 void deleteAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id)
@@ -438,7 +440,7 @@ void deleteAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id)
     const std::optional<qsizetype> index = channelIndex(viewModel, id);
     if (!index)
         return;
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     document.alphaChannels.erase(document.alphaChannels.begin() + *index);
     const std::vector<ImageEditorAlphaChannel> remaining = document.alphaChannels;
@@ -453,8 +455,8 @@ void deleteAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id)
     }
     if (readouts.previewedAlphaChannelID.get() == id)
         readouts.previewedAlphaChannelID = readouts.selectedAlphaChannelID.get();
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.alphaChannelDelete")));
-    setStatus(viewModel, "imageEditor.status.alphaChannelDeleted");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.alphaChannelDelete")),
+                L10n::string(QStringLiteral("imageEditor.status.alphaChannelDeleted")));
 }
 
 void renameAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id, const QString& name)
@@ -473,13 +475,13 @@ void renameAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id, const 
         viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.alphaChannelUnchanged"), current);
         return;
     }
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     document.alphaChannels[std::size_t(*index)].name = trimmed;
     viewModel.document = std::move(document);
     viewModel.readouts.selectedAlphaChannelID = id;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.alphaChannelRename")));
-    setStatus(viewModel, "imageEditor.status.alphaChannelRenamed");
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.alphaChannelRename")),
+                L10n::string(QStringLiteral("imageEditor.status.alphaChannelRenamed")));
 }
 
 void selectPreviousAlphaChannel(ImageEditorViewModel& viewModel)

@@ -1,5 +1,6 @@
 #include "selection/channels/ImageEditorAlphaChannelOperations.h"
 
+#include "editor/ImageEditorEdit.h"
 #include "selection/channels/ImageEditorAlphaChannelEditCommit.h"
 
 #include "document/ImageEditorDocument.h"
@@ -59,7 +60,7 @@ void invertAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id)
     if (!index)
         return;
     ImageEditorAlphaChannel channel = viewModel.document.get().alphaChannels[std::size_t(*index)];
-    viewModel.recordUndoStep();
+    ImageEditorEdit edit(viewModel);
     uint8_t* bytes = channel.mask.alpha.mutableData();
     for (std::size_t i = 0; i < channel.mask.alpha.size(); ++i)
         bytes[i] = uint8_t(255 - bytes[i]);
@@ -67,8 +68,8 @@ void invertAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id)
     document.alphaChannels[std::size_t(*index)].mask = channel.mask;
     viewModel.document = std::move(document);
     viewModel.readouts.selectedAlphaChannelID = id;
-    viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.alphaChannelInvert")));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.alphaChannelInverted"), channel.name);
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.alphaChannelInvert")),
+                L10n::format(QStringLiteral("imageEditor.status.alphaChannelInverted"), channel.name));
 }
 
 void fillAlphaChannelWhite(ImageEditorViewModel& viewModel, const QUuid& id)

@@ -169,6 +169,43 @@ TEST_F(InspectorWindow, TransformSteppersMakeOneUndoStepPerClick)
     EXPECT_EQ(x->shownValue(), 50);
 }
 
+// A move the layer cannot take (its unlinked mask is past the image limits)
+// leaves the undo and redo histories as they were.
+TEST_F(InspectorWindow, ATransformStepperMoveThatFailsKeepsTheRedoHistory)
+{
+    test::fillSelectedLayers(*viewModel);
+    viewModel->document.modify([&](ImageEditorDocument& document) {
+        for (ImageEditorLayer& candidate : document.layers) {
+            if (candidate.id != layerID)
+                continue;
+            QImage mask(1, 1, QImage::Format_Grayscale8);
+            mask.fill(Qt::white);
+            candidate.mask = PlatformImage(QSizeF(40000, 1), mask);
+            candidate.isMaskLinked = false;
+        }
+    });
+    auto* field = find<QLineEdit>("image-editor-layer-name-field");
+    auto* x = find<ImageEditorInspectorValueStepper>("image-editor-transform-x");
+    ASSERT_TRUE(field && x);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Sky"));
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    viewModel->undo();
+    settle();
+    const std::size_t steps = viewModel->undoStack.size();
+    const std::size_t entries = historySize();
+    ASSERT_TRUE(viewModel->canRedo());
+
+    QTest::mouseClick(x->incrementButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(layer().frame, QRectF(50, 40, 200, 100));
+    EXPECT_EQ(viewModel->undoStack.size(), steps);
+    EXPECT_EQ(historySize(), entries);
+    EXPECT_TRUE(viewModel->canRedo());
+}
+
 TEST_F(InspectorWindow, LockedPixelsDisableEveryTransformStepper)
 {
     test::fillSelectedLayers(*viewModel);

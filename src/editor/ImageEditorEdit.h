@@ -1,0 +1,59 @@
+#pragma once
+
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorRetainedDocument.h"
+#include "editor/ImageEditorNiltThemeUndoState.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// One edit of the document as a whole: opening it finishes the live edits
+// and records the undo step; commit writes the edited document, appends the
+// history entry and sets the status. An edit left without commit (a failure,
+// an early return, a throw) takes its undo step back, gives the redo history
+// back and restores the document it began from, so no step is ever half
+// recorded:
+//
+//     ImageEditorEdit edit(viewModel);
+//     edit.document().layers[i].name = name;
+//     edit.commit(historyTitle, statusText);
+//
+// The view model's own document may be written during the edit too (where
+// the rest of the edit reads it back); the restore covers those writes.
+class ImageEditorEdit {
+public:
+    explicit ImageEditorEdit(ImageEditorViewModel& viewModel);
+    ~ImageEditorEdit();
+    ImageEditorEdit(const ImageEditorEdit&) = delete;
+    ImageEditorEdit& operator=(const ImageEditorEdit&) = delete;
+
+    // The document as this edit leaves it: the view model's, copied on first
+    // use, written back by commit.
+    [[nodiscard]] ImageEditorDocument& document();
+    // Lands the edit; the status stays the ready text the history entry
+    // leaves when none is given.
+    void commit(const QString& historyTitle);
+    void commit(const QString& historyTitle, const QString& statusText);
+
+private:
+    void writeDocument();
+    void rollBack();
+
+    ImageEditorViewModel& viewModel_;
+    std::optional<ImageEditorDocument> edited_;
+    std::vector<ImageEditorRetainedDocument> parkedRedo_;
+    std::vector<ImageEditorNiltThemeUndoState> parkedRedoThemes_;
+    std::size_t undoDepth_ = 0;
+    std::uint64_t documentWrites_ = 0;
+    bool committed_ = false;
+};
+
+} // namespace nilt

@@ -1,0 +1,20 @@
+#include "editor/ImageEditorStatus.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
+
+#include <QString>
+
+namespace nilt {
+
+void setStatus(ImageEditorViewModel& viewModel, const char* key)
+{
+    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
+}
+
+void setStatusText(ImageEditorViewModel& viewModel, const QString& text)
+{
+    viewModel.workspace.statusText = text;
+}
+
+} // namespace nilt

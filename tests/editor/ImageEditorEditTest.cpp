@@ -1,0 +1,198 @@
+// One edit as a whole: an undo step, the document change, a history entry
+// and the status land together, or none of them does.
+
+#include "EditorTestSupport.h"
+
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
+#include "layers/ImageEditorLayerAlignment.h"
+#include "layers/ImageEditorLayerStackCommands.h"
+#include "layers/ImageEditorTransformInspector.h"
+#include "layers/masks/ImageEditorLayerMaskOperations.h"
+#include "platform/L10n.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+
+namespace nilt {
+namespace {
+
+using test::EditorFixture;
+using test::selectedName;
+
+// A fixture whose selected layer is a plain, unlocked pixel layer, with one
+// undone edit, so that a redo history is there to be kept.
+struct UndoneEditFixture : EditorFixture {
+    UndoneEditFixture()
+    {
+        newLayer(viewModel);
+        test::fillSelectedLayers(viewModel, Qt::red);
+        rename(QStringLiteral("undone"));
+        viewModel.undo();
+    }
+};
+
+struct Stacks {
+    std::size_t undo = 0;
+    std::size_t redo = 0;
+    std::size_t undoThemes = 0;
+    std::size_t redoThemes = 0;
+    friend bool operator==(const Stacks&, const Stacks&) = default;
+    friend void PrintTo(const Stacks& s, std::ostream* out)
+    {
+        *out << "undo " << s.undo << " (themes " << s.undoThemes << "), redo " << s.redo << " (themes "
+             << s.redoThemes << ")";
+    }
+};
+
+Stacks stacksOf(const ImageEditorViewModel& viewModel)
+{
+    return {viewModel.undoStack.size(), viewModel.redoStack.size(), viewModel.undoTransactionState.undoThemes.size(),
+            viewModel.undoTransactionState.redoThemes.size()};
+}
+
+TEST(ImageEditorEdit, ACommitLandsOneStepOneEntryAndTheStatus)
+{
+    UndoneEditFixture f;
+    const ImageEditorDocument before = f.doc();
+    const Stacks stacks = stacksOf(f.viewModel);
+    {
+        ImageEditorEdit edit(f.viewModel);
+        for (ImageEditorLayer& layer : edit.document().layers)
+            layer.name = QStringLiteral("renamed");
+        // The edited copy is not the live document until the commit.
+        EXPECT_EQ(selectedName(f.doc()), selectedName(before));
+        edit.commit(QStringLiteral("Rename"), QStringLiteral("Renamed"));
+    }
+    EXPECT_EQ(f.viewModel.undoStack.size(), stacks.undo + 1);
+    EXPECT_EQ(f.viewModel.undoTransactionState.undoThemes.size(), stacks.undoThemes + 1);
+    EXPECT_TRUE(f.viewModel.redoStack.empty());
+    ASSERT_EQ(f.doc().history.size(), before.history.size() + 1);
+    EXPECT_EQ(f.doc().history.back().title, QStringLiteral("Rename"));
+    EXPECT_EQ(f.viewModel.documentLevel.selectedHistoryEntryID.get(), f.doc().history.back().id);
+    EXPECT_EQ(selectedName(f.doc()), QStringLiteral("renamed"));
+    EXPECT_EQ(f.viewModel.workspace.statusText.get(), QStringLiteral("Renamed"));
+
+    f.viewModel.undo();
+    EXPECT_EQ(f.doc(), before);
+}
+
+TEST(ImageEditorEdit, ACommitWithoutAStatusLeavesTheReadyText)
+{
+    EditorFixture f;
+    f.viewModel.workspace.statusText = QStringLiteral("before");
+    ImageEditorEdit edit(f.viewModel);
+    edit.commit(QStringLiteral("Nothing"));
+    const QString after = f.viewModel.workspace.statusText.get();
+    f.viewModel.resetStatusToReady();
+    EXPECT_NE(after, QStringLiteral("before"));
+    EXPECT_EQ(after, f.viewModel.workspace.statusText.get());
+}
+
+// However an edit is left without its commit, it leaves the undo and redo
+// histories, the history list and the document as they were, including the
+// live writes made on the way and a whole edit run inside it.
+TEST(ImageEditorEdit, AnEditLeftUncommittedLeavesNothingBehind)
+{
+    struct Case {
+        const char* name;
+        std::function<void(EditorFixture&, ImageEditorEdit&)> leave;
+    };
+    const Case cases[] = {
+        {"returns before any change", [](EditorFixture&, ImageEditorEdit&) {}},
+        {"changes only its copy",
+         [](EditorFixture&, ImageEditorEdit& edit) { edit.document().layers.back().name = QStringLiteral("x"); }},
+        {"writes the live document",
+         [](EditorFixture& f, ImageEditorEdit&) {
+             f.viewModel.document.modify([](ImageEditorDocument& d) { d.layers.back().name = QStringLiteral("x"); });
+         }},
+        {"runs a whole edit first",
+         [](EditorFixture& f, ImageEditorEdit&) {
+             ImageEditorEdit inner(f.viewModel);
+             inner.document().layers.back().opacity = 0.25;
+             inner.commit(QStringLiteral("Inner"));
+         }},
+        {"throws",
+         [](EditorFixture& f, ImageEditorEdit&) {
+             f.viewModel.document.modify([](ImageEditorDocument& d) { d.layers.back().opacity = 0.5; });
+             throw std::runtime_error("failed");
+         }},
+    };
+    for (const Case& c : cases) {
+        UndoneEditFixture f;
+        const ImageEditorDocument before = f.doc();
+        const Stacks stacks = stacksOf(f.viewModel);
+        try {
+            ImageEditorEdit edit(f.viewModel);
+            c.leave(f, edit);
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(stacksOf(f.viewModel), stacks) << c.name;
+        EXPECT_EQ(f.doc(), before) << c.name;
+        EXPECT_TRUE(f.viewModel.canRedo()) << c.name;
+        f.viewModel.redo();
+        EXPECT_EQ(selectedName(f.doc()), QStringLiteral("undone")) << c.name;
+    }
+}
+
+// A selected layer with an unlinked mask that cannot be drawn again at a
+// new place (its point size is past the image limits), so a move fails once
+// the edit has begun.
+void makeSelectedLayerUnmovable(ImageEditorViewModel& viewModel)
+{
+    ImageEditorDocument document = viewModel.document.get();
+    for (ImageEditorLayer& layer : document.layers) {
+        if (layer.id != document.selectedLayerID)
+            continue;
+        QImage mask(1, 1, QImage::Format_Grayscale8);
+        mask.fill(Qt::white);
+        layer.mask = PlatformImage(QSizeF(40000, 1), mask);
+        layer.isMaskLinked = false;
+    }
+    viewModel.document = std::move(document);
+}
+
+// Operations of several families that can fail: each leaves the undo and
+// redo histories, the history list and the document as they were.
+TEST(ImageEditorEdit, FailingOperationsLeaveHistoryAndDocumentAsTheyWere)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ImageEditorViewModel&)> fail;
+        std::function<void(ImageEditorViewModel&)> prepare = [](ImageEditorViewModel&) {};
+    };
+    const Case cases[] = {
+        {"transform inspector position",
+         [](ImageEditorViewModel& vm) { applyTransformInspectorPosition(vm, 0.5, 0.5, QRectF(0, 0, 10, 10)); },
+         makeSelectedLayerUnmovable},
+        {"alignment of one layer", [](ImageEditorViewModel& vm) { alignSelectedLayers(vm, ImageEditorLayerAlignment::left); }},
+        {"layer from background off a plain layer", [](ImageEditorViewModel& vm) { layerFromBackground(vm); }},
+        {"layer masks without a selection",
+         [](ImageEditorViewModel& vm) { ImageEditorLayerMaskOperations::addLayerMasksFromSelection(vm); }},
+    };
+    for (const Case& c : cases) {
+        UndoneEditFixture f;
+        c.prepare(f.viewModel);
+        const ImageEditorDocument before = f.doc();
+        const Stacks stacks = stacksOf(f.viewModel);
+        c.fail(f.viewModel);
+        EXPECT_EQ(stacksOf(f.viewModel), stacks) << c.name;
+        EXPECT_EQ(f.doc(), before) << c.name;
+    }
+}
+
+TEST(ImageEditorStatus, AKeyIsLookedUpAndATextShownAsItIs)
+{
+    EditorFixture f;
+    setStatus(f.viewModel, "imageEditor.status.operationFailed");
+    EXPECT_EQ(f.viewModel.workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
+    setStatusText(f.viewModel, QStringLiteral("imageEditor.status.operationFailed"));
+    EXPECT_EQ(f.viewModel.workspace.statusText.get(), QStringLiteral("imageEditor.status.operationFailed"));
+}
+
+} // namespace
+} // namespace nilt
