@@ -530,7 +530,7 @@ void NiltExternalDocumentOpenCoordinator::afterRead(const std::shared_ptr<LoadCo
 
 void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<LoadContext>& load)
 {
-    updateStage(NiltDocumentLoadingStage::decoding, load->requestID);
+    updateStage(NiltDocumentLoadingStage::decodingProject, load->requestID);
     // The bytes are not needed past the decode: the worker holds the only
     // copy, so the encoded and decoded project are not held at once.
     runInBackground(

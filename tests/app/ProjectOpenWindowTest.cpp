@@ -10,6 +10,7 @@
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "formats/project/ImageEditorProjectDocumentWriting.h"
+#include "platform/L10n.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/panels/layers/ImageEditorLayerList.h"
@@ -96,7 +97,7 @@ TEST(ProjectOpenWindow, TheWindowAnswersWhileAProjectDecodesAndShowsItsLayersAft
         services);
     coordinator.attach(viewModel);
     coordinator.open(QUrl::fromLocalFile(path));
-    ASSERT_TRUE(test::waitUntil([&] { return coordinator.activeStage() == NiltDocumentLoadingStage::decoding; }));
+    ASSERT_TRUE(test::waitUntil([&] { return coordinator.activeStage() == NiltDocumentLoadingStage::decodingProject; }));
 
     // The decode cannot end: whatever the window does now, it does while
     // the project decodes.
@@ -110,7 +111,10 @@ TEST(ProjectOpenWindow, TheWindowAnswersWhileAProjectDecodesAndShowsItsLayersAft
     window.update();
     EXPECT_TRUE(test::waitUntil([&] { return counter.paints > 0; }));
     window.removeEventFilter(&counter);
-    EXPECT_TRUE(coordinator.isLoading());
+    // A slow open shows the loading view, in the words of a project.
+    ASSERT_TRUE(test::waitUntil([&] { return coordinator.presentation.get().has_value(); }));
+    EXPECT_EQ(coordinator.presentation.get()->message(),
+              L10n::format(QStringLiteral("startup.loading.decodingProject"), QStringLiteral("Held.niltproject")));
     EXPECT_EQ(viewModel.document.get().sourceName, before) << "nothing is installed before the decode ends";
 
     decodeGate->release();
