@@ -78,6 +78,13 @@ qint64 maximumFileSize(NiltExternalDocumentKind kind)
     return 0;
 }
 
+// A decoder's failure in words: its own, or that the file is corrupt when
+// it gave none.
+QString decodeFailureReason(const QString& error)
+{
+    return error.isEmpty() ? L10n::string(QStringLiteral("imageEditor.open.fileReadCorruptFile")) : error;
+}
+
 } // namespace
 
 NiltExternalDocumentOpenCoordinator::Services NiltExternalDocumentOpenCoordinator::Services::defaults()
@@ -494,10 +501,7 @@ void NiltExternalDocumentOpenCoordinator::afterRead(const std::shared_ptr<LoadCo
                     return fail(load, std::nullopt);
                 if (!image)
                     return fail(load, NiltExternalDocumentOpenPolicy::namedFailureReason(
-                                          load->fileName,
-                                          image.error().isEmpty()
-                                              ? L10n::string(QStringLiteral("imageEditor.open.fileReadCorruptFile"))
-                                              : image.error()));
+                                          load->fileName, decodeFailureReason(image.error())));
                 load->image = std::move(*image);
                 finishDecoding(load);
             });
@@ -545,10 +549,7 @@ void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<Lo
                 return fail(load, std::nullopt);
             if (!project)
                 return fail(load, NiltExternalDocumentOpenPolicy::namedFailureReason(
-                                      load->fileName,
-                                      project.error().isEmpty()
-                                          ? L10n::string(QStringLiteral("imageEditor.open.fileReadCorruptFile"))
-                                          : project.error()));
+                                      load->fileName, decodeFailureReason(project.error())));
             load->project = std::move(*project);
             finishDecoding(load);
         });
@@ -614,9 +615,7 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
             }
             // The layers could not be read: open the flattened composite
             // instead, or fail with the layered reader's error.
-            load->layeredError = parsed.layered.error().isEmpty()
-                ? L10n::string(QStringLiteral("imageEditor.open.fileReadCorruptFile"))
-                : parsed.layered.error();
+            load->layeredError = decodeFailureReason(parsed.layered.error());
             if (load->composite)
                 openFlattened(load);
             else
