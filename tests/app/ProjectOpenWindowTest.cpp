@@ -33,7 +33,7 @@ namespace {
 
 // A project of `count` one-pixel layers above the two layers a new
 // document starts with.
-QByteArray projectOfLayers(int count)
+QByteArray projectOpenWindowProject(int count)
 {
     QImage background(32, 32, workingFormat);
     background.fill(Qt::white);
@@ -53,7 +53,7 @@ QByteArray projectOfLayers(int count)
 }
 
 // Counts the paint events the widgets of one window receive.
-class PaintCounter : public QObject {
+class ProjectOpenPaintCounter : public QObject {
 public:
     int paints = 0;
 
@@ -73,7 +73,7 @@ TEST(ProjectOpenWindow, TheWindowAnswersWhileAProjectDecodesAndShowsItsLayersAft
     {
         QFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        const QByteArray bytes = projectOfLayers(12);
+        const QByteArray bytes = projectOpenWindowProject(12);
         ASSERT_FALSE(bytes.isEmpty());
         out.write(bytes);
     }
@@ -87,8 +87,9 @@ TEST(ProjectOpenWindow, TheWindowAnswersWhileAProjectDecodesAndShowsItsLayersAft
     // The real services, with the decode held until the test lets it go.
     const auto decodeGate = std::make_shared<QSemaphore>(0);
     NiltExternalDocumentOpenCoordinator::Services services = NiltExternalDocumentOpenCoordinator::Services::defaults();
+    // Bounded, so that a decode on the main thread fails the test, not hangs it.
     services.decodeProject = [decodeGate, decode = services.decodeProject](const QByteArray& bytes) {
-        decodeGate->acquire();
+        decodeGate->tryAcquire(1, test::eventTimeoutMs);
         return decode(bytes);
     };
     services.reportOpenFailure = {};
@@ -106,7 +107,7 @@ TEST(ProjectOpenWindow, TheWindowAnswersWhileAProjectDecodesAndShowsItsLayersAft
     file->popup(window.mapToGlobal(QPoint(20, 20)));
     EXPECT_TRUE(test::waitUntil([&] { return file->isVisible(); }));
     file->hide();
-    PaintCounter counter;
+    ProjectOpenPaintCounter counter;
     window.installEventFilter(&counter);
     window.update();
     EXPECT_TRUE(test::waitUntil([&] { return counter.paints > 0; }));
