@@ -3,7 +3,8 @@
 // of the event loop after the layers panel lists the document (the window
 // answers again), the longest turn while the document comes up and for a
 // while after it shows, and the peak resident memory over the open, in
-// all and per layer. The files are made here by our own writers.
+// all and per layer, with what stays held two seconds after it shows and
+// once the background work it started is done. The files are made here by our own writers.
 //
 // BM_ManyLayersPanelEdits then edits such a document as the layers panel
 // does (select, rename, reorder, group, delete, each followed by undo) and
@@ -162,7 +163,7 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
     }
     QTemporaryDir dir;
     UserDefaults defaults(std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat));
-    double answerSeconds = 0, longestTurnMs = 0, settledTurnMs = 0, peakBytes = 0, heldBytes = 0;
+    double answerSeconds = 0, longestTurnMs = 0, settledTurnMs = 0, peakBytes = 0, heldBytes = 0, settledBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto window = std::make_unique<NiltEditorWindow>(defaults);
@@ -197,6 +198,11 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
         peakBytes = double(peakResidentBytes());
         heldBytes = double(bench::residentBytes() - before);
         peakBytes -= double(before);
+        // The edited mark's first check may still be encoding the document
+        // on a worker: what stays once it is done is what the window holds.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        settledBytes = double(bench::residentBytes() - before);
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
@@ -208,6 +214,7 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
     state.counters["peak_MB"] = peakBytes / 1e6;
     state.counters["peak_KB_per_layer"] = peakBytes / 1e3 / count;
     state.counters["held_KB_per_layer"] = heldBytes / 1e3 / count;
+    state.counters["idle_held_KB_per_layer"] = settledBytes / 1e3 / count;
 }
 
 // Opens the PSD of `count` layers into `window` and waits until it shows

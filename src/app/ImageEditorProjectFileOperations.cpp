@@ -13,7 +13,6 @@
 #include "editor/project/ImageEditorProjectSaveBaseline.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "formats/project/ImageEditorProjectDocument.h"
-#include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "formats/project/ImageEditorProjectDocumentTypes.h"
 #include "formats/project/ImageEditorProjectFileIO.h"
 #include "formats/project/ImageEditorProjectFilePresenter.h"
@@ -112,35 +111,39 @@ void presentOpenFailure(ImageEditorViewModel& viewModel)
 
 // --- opening ------------------------------------------------------------------
 
-std::expected<void, QString> openProject(ImageEditorViewModel& viewModel, const QByteArray& data)
-{
-    std::expected<ImageEditorProjectDocument, QString> project = ImageEditorProjectDocument::decoded(data);
-    if (!project)
-        return std::unexpected(project.error());
-    // Only the settings below are read from the record afterwards.
-    std::expected<ImageEditorDocument, ImageEditorProjectDocumentError> document =
-        documentFromProjectReleasingPayloads(*project);
-    if (!document)
-        return std::unexpected(document.error().errorDescription());
+namespace {
 
+// The window's document and settings become the project's, with no file and
+// a fresh editing state; the caller records the baseline once it has noted
+// all it adds.
+void installDecodedProject(ImageEditorViewModel& viewModel, ImageEditorDecodedProject project)
+{
     viewModel.documentLevel.setCurrentProjectURL(std::nullopt);
-    viewModel.document = std::move(*document);
+    viewModel.document = std::move(project.document);
     viewModel.documentLevel.psdCompatibilityReport = std::nullopt;
     viewModel.documentLevel.psdCompatibilityFileName = QString();
     viewModel.documentLevel.isPSDCompatibilityReportPresented = false;
-    viewModel.workspace.niltComponentTheme = project->niltComponentTheme.value_or(NiltComponentTheme::native);
-    viewModel.workspace.niltLocalThemeTokenSnapshot = project->niltLocalThemeTokenSnapshot;
+    viewModel.workspace.niltComponentTheme = project.componentTheme;
+    viewModel.workspace.niltLocalThemeTokenSnapshot = std::move(project.localThemeTokenSnapshot);
     if (const std::optional<NiltDesignCanvasMetadata>& metadata = viewModel.document.get().designCanvasMetadata) {
         const double scale = double(metadata->exportScale);
         viewModel.documentLevel.exportSettings.modify(
             [scale](ImageEditorExportSettings& settings) { settings.scale = scale; });
     }
-    restoreColorSamplers(viewModel, project->colorSamplerPoints.value_or(std::vector<ImageEditorProjectColorSamplerPoint>()),
-                         project->colorSamplerReadoutMode.value_or(ImageEditorColorSamplerReadoutMode::rgb),
-                         project->colorSamplerSampleSize.value_or(ImageEditorColorSamplerSampleSize::threeByThree),
-                         project->colorSamplerSource.value_or(ImageEditorColorSamplerSource::composite),
-                         project->colorSamplerIgnoresAdjustmentLayers.value_or(false));
+    restoreColorSamplers(viewModel, project.colorSamplerPoints, project.colorSamplerReadoutMode,
+                         project.colorSamplerSampleSize, project.colorSamplerSource,
+                         project.colorSamplerIgnoresAdjustmentLayers);
     resetForOpenedDocumentKeepingProjectURL(viewModel);
+}
+
+} // namespace
+
+std::expected<void, QString> openProject(ImageEditorViewModel& viewModel, const QByteArray& data)
+{
+    std::expected<ImageEditorDecodedProject, QString> project = decodeProject(data);
+    if (!project)
+        return std::unexpected(project.error());
+    installDecodedProject(viewModel, std::move(*project));
     setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectOpened"),
                                       viewModel.document.get().sourceName));
     recordSavedBaselineLater(viewModel);
@@ -149,19 +152,26 @@ std::expected<void, QString> openProject(ImageEditorViewModel& viewModel, const 
 
 bool openProjectFile(ImageEditorViewModel& viewModel, const QByteArray& data, const QUrl& fileURL)
 {
-    if (const auto opened = openProject(viewModel, data); !opened) {
+    std::expected<ImageEditorDecodedProject, QString> project = decodeProject(data);
+    if (!project) {
         // The decoder knows no file name; the status says which file it was.
         setStatusText(viewModel,
                   L10n::format(QStringLiteral("imageEditor.status.projectOpenFailedWithReason"),
-                               NiltExternalDocumentOpenPolicy::namedFailureReason(fileURL.fileName(), opened.error())));
+                               NiltExternalDocumentOpenPolicy::namedFailureReason(fileURL.fileName(), project.error())));
         return false;
     }
+    installProjectFile(viewModel, std::move(*project), fileURL);
+    return true;
+}
+
+void installProjectFile(ImageEditorViewModel& viewModel, ImageEditorDecodedProject project, const QUrl& fileURL)
+{
+    installDecodedProject(viewModel, std::move(project));
     viewModel.documentLevel.setCurrentProjectURL(fileURL);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.projectOpen")));
     setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectOpened"), fileURL.fileName()));
-    // Again, so that the baseline holds the entry just appended.
+    // Last, so that the baseline holds the entry just appended.
     recordSavedBaselineLater(viewModel);
-    return true;
 }
 
 bool routesToExternalDocumentOpen(const QUrl& url)

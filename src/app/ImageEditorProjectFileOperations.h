@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/project/ImageEditorDecodedProject.h"
 #include "formats/project/ImageEditorProjectDocumentWriting.h"
 
 #include <QByteArray>
@@ -43,6 +44,8 @@ std::expected<void, QString> openProject(ImageEditorViewModel& viewModel, const 
 // openProject for a file: the window then has that file, and one history
 // entry notes the open. Reports failure in the status line.
 bool openProjectFile(ImageEditorViewModel& viewModel, const QByteArray& data, const QUrl& fileURL);
+// openProjectFile for a project decoded already (decodeProject, on a worker).
+void installProjectFile(ImageEditorViewModel& viewModel, ImageEditorDecodedProject project, const QUrl& fileURL);
 void presentOpenProjectPanel(ImageEditorViewModel& viewModel, ImageEditorReplacementRequester requester = {});
 // A kind the external-open coordinator knows goes to it (or to `handler`,
 // when given); any other file is read (off the main thread, unless a

@@ -17,6 +17,8 @@ QString NiltDocumentLoadingPresentation::message() const
         return L10n::string(QStringLiteral("startup.loading.decodingImage"));
     case NiltDocumentLoadingStage::decodingVector:
         return L10n::string(QStringLiteral("startup.loading.decodingSVG"));
+    case NiltDocumentLoadingStage::decodingProject:
+        return L10n::format(QStringLiteral("startup.loading.decodingProject"), fileName);
     case NiltDocumentLoadingStage::rendering:
         return L10n::string(QStringLiteral("startup.loading.rendering"));
     case NiltDocumentLoadingStage::finishing:

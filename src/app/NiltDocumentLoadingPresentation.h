@@ -8,12 +8,22 @@
 namespace nilt {
 
 // The stage of an open, in the order an open passes them.
-enum class NiltDocumentLoadingStage { preparing, reading, decoding, decodingImage, decodingVector, rendering, finishing };
+enum class NiltDocumentLoadingStage {
+    preparing,
+    reading,
+    decoding,
+    decodingImage,
+    decodingVector,
+    decodingProject,
+    rendering,
+    finishing
+};
 
 template <>
 struct EnumNames<NiltDocumentLoadingStage> {
-    static constexpr std::array<std::string_view, 7> names{"preparing",      "reading",   "decoding", "decodingImage",
-                                                           "decodingVector", "rendering", "finishing"};
+    static constexpr std::array<std::string_view, 8> names{"preparing",      "reading",         "decoding",
+                                                           "decodingImage",  "decodingVector",  "decodingProject",
+                                                           "rendering",      "finishing"};
 };
 
 // What the loading view shows for an open in progress.

@@ -44,6 +44,7 @@ struct NiltExternalDocumentOpenCoordinator::LoadContext {
     QByteArray bytes;
     std::optional<PlatformImage> image;
     std::optional<ImageEditorDocument> document;
+    std::optional<ImageEditorDecodedProject> project;
     std::optional<ImageEditorPSDCompatibilityReport> report;
     bool isFlattened = false;
     // A PSD's merged image, decoded beside its layers; nothing until its
@@ -77,6 +78,13 @@ qint64 maximumFileSize(NiltExternalDocumentKind kind)
     return 0;
 }
 
+// A decoder's failure in words: its own, or that the file is corrupt when
+// it gave none.
+QString decodeFailureReason(const QString& error)
+{
+    return error.isEmpty() ? L10n::string(QStringLiteral("imageEditor.open.fileReadCorruptFile")) : error;
+}
+
 } // namespace
 
 NiltExternalDocumentOpenCoordinator::Services NiltExternalDocumentOpenCoordinator::Services::defaults()
@@ -108,9 +116,10 @@ NiltExternalDocumentOpenCoordinator::Services NiltExternalDocumentOpenCoordinato
         return std::move(*document);
     };
     services.decodeFlattenedPSD = [](const QByteArray& bytes) { return ImageEditorPSDCodec::compositeImage(bytes); };
+    services.decodeProject = [](const QByteArray& bytes) { return nilt::decodeProject(bytes); };
     services.figmaLink = [](const QUrl& url) { return NiltFigmaWebLocationPolicy::figmaLinkFromFile(url); };
-    services.openProjectData = [](ImageEditorViewModel& viewModel, const QByteArray& data, const QUrl& url) {
-        return openProjectFile(viewModel, data, url);
+    services.installProject = [](ImageEditorViewModel& viewModel, ImageEditorDecodedProject project, const QUrl& url) {
+        installProjectFile(viewModel, std::move(project), url);
     };
     services.installPSDDocument = [](ImageEditorViewModel& viewModel, ImageEditorDocument document, bool flattened,
                                      std::optional<ImageEditorPSDCompatibilityReport> report,
@@ -434,8 +443,9 @@ void NiltExternalDocumentOpenCoordinator::runInBackground(Work work, Done done)
     using Result = std::invoke_result_t<Work>;
     QFuture<Result> future = QtConcurrent::run(&ImageEditorWorkerPools::fileReads(), std::move(work));
     // The continuation runs on this object's thread, and not at all once
-    // the coordinator is gone.
-    future.then(this, std::move(done));
+    // the coordinator is gone. It takes the result rather than have Qt
+    // copy it: a decoded document of thousands of layers is costly to copy.
+    future.then(this, [done = std::move(done)](QFuture<Result> finished) mutable { done(finished.takeResult()); });
 }
 
 bool NiltExternalDocumentOpenCoordinator::isCurrent(const LoadContext& load) const
@@ -476,7 +486,7 @@ void NiltExternalDocumentOpenCoordinator::afterRead(const std::shared_ptr<LoadCo
 
     switch (load->kind) {
     case NiltExternalDocumentKind::nativeProject:
-        finishDecoding(load);
+        decodeProject(load);
         return;
     case NiltExternalDocumentKind::image:
         updateStage(NiltDocumentLoadingStage::decodingImage, load->requestID);
@@ -491,10 +501,7 @@ void NiltExternalDocumentOpenCoordinator::afterRead(const std::shared_ptr<LoadCo
                     return fail(load, std::nullopt);
                 if (!image)
                     return fail(load, NiltExternalDocumentOpenPolicy::namedFailureReason(
-                                          load->fileName,
-                                          image.error().isEmpty()
-                                              ? L10n::string(QStringLiteral("imageEditor.open.fileReadCorruptFile"))
-                                              : image.error()));
+                                          load->fileName, decodeFailureReason(image.error())));
                 load->image = std::move(*image);
                 finishDecoding(load);
             });
@@ -523,6 +530,29 @@ void NiltExternalDocumentOpenCoordinator::afterRead(const std::shared_ptr<LoadCo
         decodePhotoshop(load);
         return;
     }
+}
+
+void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<LoadContext>& load)
+{
+    updateStage(NiltDocumentLoadingStage::decodingProject, load->requestID);
+    // The bytes are not needed past the decode: the worker holds the only
+    // copy, so the encoded and decoded project are not held at once.
+    runInBackground(
+        [decode = services_.decodeProject,
+         bytes = std::exchange(load->bytes, QByteArray())]() -> std::expected<ImageEditorDecodedProject, OpenFailure> {
+            if (!decode)
+                return std::unexpected(OpenFailure());
+            return decode(bytes);
+        },
+        [this, load](std::expected<ImageEditorDecodedProject, OpenFailure> project) {
+            if (!isCurrent(*load))
+                return fail(load, std::nullopt);
+            if (!project)
+                return fail(load, NiltExternalDocumentOpenPolicy::namedFailureReason(
+                                      load->fileName, decodeFailureReason(project.error())));
+            load->project = std::move(*project);
+            finishDecoding(load);
+        });
 }
 
 void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<LoadContext>& load)
@@ -585,9 +615,7 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
             }
             // The layers could not be read: open the flattened composite
             // instead, or fail with the layered reader's error.
-            load->layeredError = parsed.layered.error().isEmpty()
-                ? L10n::string(QStringLiteral("imageEditor.open.fileReadCorruptFile"))
-                : parsed.layered.error();
+            load->layeredError = decodeFailureReason(parsed.layered.error());
             if (load->composite)
                 openFlattened(load);
             else
@@ -624,19 +652,11 @@ void NiltExternalDocumentOpenCoordinator::install(const std::shared_ptr<LoadCont
     }
     ImageEditorViewModel& viewModel = *load->viewModel;
     switch (load->kind) {
-    case NiltExternalDocumentKind::nativeProject: {
-        const bool opened = services_.openProjectData && services_.openProjectData(viewModel, load->bytes, load->url);
-        if (opened) {
-            completeOpen(load->url, load->requestID);
-            return;
-        }
-        // The view model has written its own failure status; the alert
-        // repeats it over the window.
-        if (services_.reportOpenFailure)
-            services_.reportOpenFailure(viewModel, viewModel.workspace.statusText.get());
-        finishRequest(load->requestID);
+    case NiltExternalDocumentKind::nativeProject:
+        if (services_.installProject)
+            services_.installProject(viewModel, std::move(*load->project), load->url);
+        completeOpen(load->url, load->requestID);
         return;
-    }
     case NiltExternalDocumentKind::image:
         if (services_.installImageDocument)
             services_.installImageDocument(

@@ -4,6 +4,7 @@
 #include "app/NiltExternalDocumentOpen.h"
 #include "document/ImageEditorDocument.h"
 #include "editor/Published.h"
+#include "formats/project/ImageEditorDecodedProject.h"
 #include "formats/psd/ImageEditorPSDCompatibilityReport.h"
 #include "platform/PlatformImage.h"
 
@@ -56,9 +57,10 @@ public:
             openPSDDocument;
         // The flattened composite, when the layers cannot be read.
         std::function<std::expected<PlatformImage, OpenFailure>(const QByteArray&)> decodeFlattenedPSD;
+        std::function<std::expected<ImageEditorDecodedProject, OpenFailure>(const QByteArray&)> decodeProject;
         // Main thread.
         std::function<std::optional<QString>(const QUrl&)> figmaLink;
-        std::function<bool(ImageEditorViewModel&, const QByteArray&, const QUrl&)> openProjectData;
+        std::function<void(ImageEditorViewModel&, ImageEditorDecodedProject, const QUrl&)> installProject;
         // `flattenedReason`: why the layers could not be read, when flattened.
         std::function<void(ImageEditorViewModel&, ImageEditorDocument, bool flattened,
                            std::optional<ImageEditorPSDCompatibilityReport>, const QString& flattenedReason)>
@@ -131,6 +133,7 @@ private:
 
     // Steps of one load; each first checks that the load is still wanted.
     void afterRead(const std::shared_ptr<LoadContext>& load, std::expected<QByteArray, OpenFailure> bytes);
+    void decodeProject(const std::shared_ptr<LoadContext>& load);
     void decodePhotoshop(const std::shared_ptr<LoadContext>& load);
     void openFlattened(const std::shared_ptr<LoadContext>& load);
     void finishDecoding(const std::shared_ptr<LoadContext>& load);

@@ -17,8 +17,10 @@ namespace Center = ImageEditorGradientOverlayCenterGeometry;
 template <typename T>
 T activeValue(const ImageEditorViewModel& viewModel, T (*read)(const Style&))
 {
-    const std::optional<ImageEditorLayer> active = viewModel.document.get().selectedLayer();
-    return read(active ? active->style : Style());
+    // Read in place: a panel refresh asks this once per row.
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<qsizetype> active = document.selectedLayerIndex();
+    return read(active ? document.layers[std::size_t(*active)].style : Style());
 }
 
 // The gradient overlay's drawn stops: its own (fewer than two standing for

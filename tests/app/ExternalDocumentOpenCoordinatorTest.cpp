@@ -165,13 +165,16 @@ struct OpenFixture {
             return std::unexpected(QStringLiteral("no composite"));
         };
         services.figmaLink = [this](const QUrl&) { return figmaLink; };
-        services.openProjectData = [this](ImageEditorViewModel& vm, const QByteArray& bytes, const QUrl& url) {
-            if (bytes != "project") {
-                vm.workspace.statusText = QStringLiteral("project failed");
-                return false;
-            }
+        // "project" decodes; anything else is not a project.
+        services.decodeProject = [gate = gate](const QByteArray& bytes) -> std::expected<ImageEditorDecodedProject, QString> {
+            gate->waitIfHeld(QStringLiteral("decode of ") + QString::fromUtf8(bytes));
+            if (bytes != "project")
+                return std::unexpected(QStringLiteral("not a project"));
+            return ImageEditorDecodedProject{.document = ImageEditorDocument::make(QStringLiteral("decoded"),
+                                                                                     documentOpenCoordinatorOpaque(9, 7))};
+        };
+        services.installProject = [this](ImageEditorViewModel& vm, ImageEditorDecodedProject, const QUrl& url) {
             installed.push_back(made(QStringLiteral("project"), vm, url.fileName()));
-            return true;
         };
         services.installPSDDocument = [this](ImageEditorViewModel& vm, ImageEditorDocument document, bool flattened,
                                              std::optional<ImageEditorPSDCompatibilityReport> report,
@@ -350,8 +353,9 @@ TEST(ExternalDocumentOpenCoordinator, FailuresSayWhichFileAndWhyInTheWordsOfItsK
         {QStringLiteral("broken.psd"), "nothing",
          failureStatus(QStringLiteral("imageEditor.status.psdOpenFailedWithReason"),
                        named(QStringLiteral("broken.psd"), QStringLiteral("layers unreadable")))},
-        // A project's own open writes its status; the alert repeats it.
-        {QStringLiteral("notaproject.json"), "{}", QStringLiteral("project failed")},
+        {QStringLiteral("notaproject.json"), "{}",
+         failureStatus(QStringLiteral("imageEditor.status.projectOpenFailedWithReason"),
+                       named(QStringLiteral("notaproject.json"), QStringLiteral("not a project")))},
     };
     for (const auto& c : cases) {
         f.viewModel.workspace.statusText = QString();

@@ -136,10 +136,7 @@ struct OpenRoad {
     OpenRoad()
     {
         Coordinator::Services services = Coordinator::Services::defaults();
-        services.openProjectData = [this](ImageEditorViewModel&, const QByteArray&, const QUrl&) {
-            ++installs;
-            return true;
-        };
+        services.installProject = [this](ImageEditorViewModel&, ImageEditorDecodedProject, const QUrl&) { ++installs; };
         services.installPSDDocument = [this](ImageEditorViewModel&, ImageEditorDocument, bool,
                                              std::optional<ImageEditorPSDCompatibilityReport>,
                                              const QString&) { ++installs; };

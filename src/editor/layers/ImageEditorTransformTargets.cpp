@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -16,41 +17,57 @@ namespace {
 // Which layers are in the ids' closure: the ids, the members of the groups
 // among them and everything linked to them, followed until nothing new
 // comes. One walk over both relations, by layer index, so large documents
-// stay cheap (ordering QUuids is slow).
+// stay cheap (ordering QUuids is slow). The indices by id and members by
+// group are made only once a group or a link asks for them: a few selected
+// layers of neither kind, what most refreshes ask about, are found by
+// comparing ids alone.
 std::vector<bool> selectionClosure(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
 {
+    constexpr std::size_t fewIDs = 8;
     const std::vector<ImageEditorLayer>& layers = viewModel.document.get().layers;
     QMultiHash<QUuid, std::size_t> indicesOf;
     QHash<QUuid, std::vector<std::size_t>> childrenOf;
-    indicesOf.reserve(qsizetype(layers.size()));
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-        indicesOf.insert(layers[i].id, i);
-        if (layers[i].groupID)
-            childrenOf[*layers[i].groupID].push_back(i);
-    }
-    std::vector<bool> inClosure(layers.size(), false);
-    std::vector<std::size_t> pending;
-    const auto reach = [&](const QUuid& id) {
-        for (auto it = indicesOf.constFind(id); it != indicesOf.constEnd() && it.key() == id; ++it) {
-            if (!inClosure[*it]) {
-                inClosure[*it] = true;
-                pending.push_back(*it);
-            }
+    bool indexed = false;
+    const auto index = [&] {
+        if (std::exchange(indexed, true))
+            return;
+        indicesOf.reserve(qsizetype(layers.size()));
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+            indicesOf.insert(layers[i].id, i);
+            if (layers[i].groupID)
+                childrenOf[*layers[i].groupID].push_back(i);
         }
     };
-    for (const QUuid& id : ids)
-        reach(id);
+    std::vector<bool> inClosure(layers.size(), false);
+    std::vector<std::size_t> pending;
+    const auto mark = [&](std::size_t i) {
+        if (!inClosure[i]) {
+            inClosure[i] = true;
+            pending.push_back(i);
+        }
+    };
+    const auto reach = [&](const QUuid& id) {
+        index();
+        for (auto it = indicesOf.constFind(id); it != indicesOf.constEnd() && it.key() == id; ++it)
+            mark(*it);
+    };
+    if (ids.size() <= fewIDs) {
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+            if (std::ranges::find(ids, layers[i].id) != ids.end())
+                mark(i);
+        }
+    } else {
+        for (const QUuid& id : ids)
+            reach(id);
+    }
     while (!pending.empty()) {
         const ImageEditorLayer& layer = layers[pending.back()];
         pending.pop_back();
         if (layer.isGroup()) {
+            index();
             if (const auto children = childrenOf.constFind(layer.id); children != childrenOf.constEnd()) {
-                for (const std::size_t child : *children) {
-                    if (!inClosure[child]) {
-                        inClosure[child] = true;
-                        pending.push_back(child);
-                    }
-                }
+                for (const std::size_t child : *children)
+                    mark(child);
             }
         }
         for (const QUuid& linked : layer.linkedLayerIDs)

@@ -1,5 +1,7 @@
 #include "formats/project/ImageEditorProjectDocumentReading.h"
 
+#include "formats/project/ImageEditorDecodedProject.h"
+
 #include "document/adjustments/ImageEditorAdjustmentSettings.h"
 #include "document/filters/ImageEditorFilterSettings.h"
 #include "document/project/ImageEditorProjectLayerKind.h"
@@ -374,6 +376,28 @@ std::expected<ImageEditorDocument, ImageEditorProjectDocumentError>
 documentFromProjectReleasingPayloads(ImageEditorProjectDocument& project)
 {
     return documentFrom(project, &project);
+}
+
+std::expected<ImageEditorDecodedProject, QString> decodeProject(const QByteArray& data)
+{
+    std::expected<ImageEditorProjectDocument, QString> project = ImageEditorProjectDocument::decoded(data);
+    if (!project)
+        return std::unexpected(project.error());
+    std::expected<ImageEditorDocument, ImageEditorProjectDocumentError> document =
+        documentFromProjectReleasingPayloads(*project);
+    if (!document)
+        return std::unexpected(document.error().errorDescription());
+    return ImageEditorDecodedProject{
+        .document = std::move(*document),
+        .componentTheme = project->niltComponentTheme.value_or(NiltComponentTheme::native),
+        .localThemeTokenSnapshot = std::move(project->niltLocalThemeTokenSnapshot),
+        .colorSamplerPoints = std::move(project->colorSamplerPoints).value_or(std::vector<ImageEditorProjectColorSamplerPoint>()),
+        .colorSamplerReadoutMode = project->colorSamplerReadoutMode.value_or(ImageEditorColorSamplerReadoutMode::rgb),
+        .colorSamplerSampleSize =
+            project->colorSamplerSampleSize.value_or(ImageEditorColorSamplerSampleSize::threeByThree),
+        .colorSamplerSource = project->colorSamplerSource.value_or(ImageEditorColorSamplerSource::composite),
+        .colorSamplerIgnoresAdjustmentLayers = project->colorSamplerIgnoresAdjustmentLayers.value_or(false),
+    };
 }
 
 ImageEditorLayerComp sanitized(const ImageEditorLayerComp& comp, const std::set<QUuid>& validLayerIDs)

@@ -83,6 +83,38 @@ TEST_F(Transforms, AGroupBringsItsContentAndIsTranslatedWithIt)
     EXPECT_TRUE(selectedMovableTargetIndices(viewModel).empty()) << "one locked target blocks them all";
 }
 
+// A few selected layers are found by their ids, many through an index: both
+// reach the same layers, links of plain layers included.
+TEST_F(Transforms, LinksOfSelectedLayersAreTargetsHoweverManyAreSelected)
+{
+    std::vector<ImageEditorLayer> added;
+    for (int i = 0; i < 12; ++i)
+        added.push_back(makeLayer({double(i * 10), 0, 5, 5}));
+    added[0].linkedLayerIDs = {added[11].id};
+    added[11].linkedLayerIDs = {added[0].id};
+    fixture.editDocument([&](ImageEditorDocument& d) { d.layers.insert(d.layers.end(), added.begin(), added.end()); });
+    const auto targetIDs = [&] {
+        std::set<QUuid> ids;
+        for (const qsizetype index : selectedTransformTargetIndices(viewModel))
+            ids.insert(viewModel.document.get().layers[std::size_t(index)].id);
+        return ids;
+    };
+    const struct {
+        int selected;
+    } cases[] = {{1}, {2}, {10}};
+    for (const auto& c : cases) {
+        std::set<QUuid> chosen;
+        for (int i = 0; i < c.selected; ++i)
+            chosen.insert(added[std::size_t(i)].id);
+        select(chosen);
+        std::set<QUuid> expected = chosen;
+        expected.insert(added[11].id);
+        EXPECT_EQ(targetIDs(), expected) << c.selected << " selected";
+    }
+    select({added[5].id});
+    EXPECT_EQ(targetIDs(), std::set<QUuid>{added[5].id}) << "an unlinked layer alone";
+}
+
 TEST_F(Transforms, ACustomPivotResetsOnlyForItsOwnTargets)
 {
     const QUuid a = addLayer({0, 0, 100, 50});

@@ -21,6 +21,8 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include <vector>
+
 namespace nilt {
 namespace {
 
@@ -75,6 +77,7 @@ void ImageEditorToolOptionsContent::buildMoveRow()
     auto* alignRow = new QHBoxLayout(alignGroup);
     alignRow->setContentsMargins(0, 0, 0, 0);
     alignRow->setSpacing(2);
+    std::vector<std::pair<EditorButtonSurface*, ImageEditorLayerAlignment>> alignButtons;
     for (ImageEditorLayerAlignment edge : allCases<ImageEditorLayerAlignment>()) {
         auto* button = new EditorButtonSurface(EditorIconButtonStyle{}, alignGroup);
         button->setObjectName(accessibilityIdentifier(edge));
@@ -83,14 +86,19 @@ void ImageEditorToolOptionsContent::buildMoveRow()
         button->setFixedSize(22, 22);
         connect(button, &QAbstractButton::clicked, button,
                 [&viewModel, edge] { alignSelectedLayersToCurrentTarget(viewModel, edge); });
-        updates_.add([button, edge, &viewModel] {
+        alignButtons.emplace_back(button, edge);
+        alignRow->addWidget(button);
+    }
+    // One answer for every edge: asking walks the whole layer stack.
+    updates_.add([alignButtons, &viewModel] {
+        const bool canAlign = canAlignSelectedLayersToCurrentTarget(viewModel);
+        for (const auto& [button, edge] : alignButtons) {
             const QString help = L10n::string(titleKey(edge, viewModel.tool.moveToolAlignmentTarget.get()));
             button->setToolTip(help);
             button->setAccessibleName(help);
-            button->setEnabled(canAlignSelectedLayersToCurrentTarget(viewModel));
-        });
-        alignRow->addWidget(button);
-    }
+            button->setEnabled(canAlign);
+        }
+    });
     add(alignGroup);
 
     QToolButton* distribute = menuButton(this, QStringLiteral("image-editor-move-distribute-menu"),
