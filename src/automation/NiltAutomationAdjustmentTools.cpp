@@ -11,7 +11,6 @@
 
 #include <QUuid>
 
-#include <algorithm>
 #include <functional>
 #include <optional>
 #include <type_traits>

@@ -13,15 +13,27 @@
 namespace nilt {
 namespace {
 
+// A real view model of a transparent canvas, with defaults of its own.
+struct ControlsViewModel {
+    ControlsViewModel(int width, int height) : viewModel(QStringLiteral("controls"), canvas(width, height), defaults) {}
+    static PlatformImage canvas(int width, int height)
+    {
+        QImage bitmap(width, height, workingFormat);
+        bitmap.fill(Qt::transparent);
+        return PlatformImage(bitmap);
+    }
+
+    QTemporaryDir folder;
+    UserDefaults defaults{std::make_unique<QSettings>(folder.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat)};
+    ImageEditorViewModel viewModel;
+};
+
 // The filter controls of a real view model read its document's canvas, and
 // creation runs no observer of the controls.
 TEST(ControlsInViewModel, FilterParametersFollowTheViewModelsDocument)
 {
-    QTemporaryDir folder;
-    UserDefaults defaults(std::make_unique<QSettings>(folder.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat));
-    QImage bitmap(1440, 900, workingFormat);
-    bitmap.fill(Qt::transparent);
-    ImageEditorViewModel viewModel(QStringLiteral("controls"), PlatformImage(bitmap), defaults);
+    ControlsViewModel controls(1440, 900);
+    ImageEditorViewModel& viewModel = controls.viewModel;
 
     const ImageEditorFilterControlsState& filters = viewModel.filterControls;
     EXPECT_EQ(filters.selectedFilter(), ImageEditorFilter::gaussianBlur);
@@ -60,11 +72,8 @@ ImageEditorFilterSettings everyFilterFieldFrom(double number, double step)
 // follow the strength): the bytes the field-by-field loader gave.
 TEST(ControlsInViewModel, FilterSettingsLoadIntoTheControlsAndReadBackForEveryFilter)
 {
-    QTemporaryDir folder;
-    UserDefaults defaults(std::make_unique<QSettings>(folder.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat));
-    QImage bitmap(40, 30, workingFormat);
-    bitmap.fill(Qt::transparent);
-    ImageEditorViewModel viewModel(QStringLiteral("controls"), PlatformImage(bitmap), defaults);
+    ControlsViewModel controls(40, 30);
+    ImageEditorViewModel& viewModel = controls.viewModel;
     ImageEditorFilterControlsState& filters = viewModel.filterControls;
 
     const ImageEditorFilterSettings records[] = {everyFilterFieldFrom(0.101, 0.001), everyFilterFieldFrom(6.01, 0.06), {}};
