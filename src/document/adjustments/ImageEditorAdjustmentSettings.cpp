@@ -12,12 +12,12 @@ namespace nilt {
 
 namespace {
 
-// Calls `visit(key, field)` for the 100 stored fields in declaration order,
-// which is also the order of the stored keys. `Settings` is const or not.
-template <typename Settings, typename Visit>
-void forEachField(Settings& s, Visit&& visit)
+// Calls `visit(key, member)` for the 100 stored fields in declaration order,
+// which is also the order of the stored keys.
+template <typename Visit>
+void forEachStoredAdjustmentField(Visit&& visit)
 {
-#define NILT_FIELD(name) visit(QLatin1String(#name), s.name)
+#define NILT_FIELD(name) visit(QLatin1String(#name), &ImageEditorAdjustmentSettings::name)
     NILT_FIELD(levelsBlackPoint);
     NILT_FIELD(levelsGamma);
     NILT_FIELD(levelsWhitePoint);
@@ -235,7 +235,8 @@ ImageEditorAdjustmentSettings normalized(const ImageEditorAdjustmentSettings& s)
 QJsonObject toJson(const ImageEditorAdjustmentSettings& settings)
 {
     QJsonObject object;
-    forEachField(settings, [&](QLatin1String key, const auto& field) {
+    forEachStoredAdjustmentField([&](QLatin1String key, auto member) {
+        const auto& field = settings.*member;
         using T = std::remove_cvref_t<decltype(field)>;
         if constexpr (std::is_same_v<T, double> || std::is_same_v<T, bool>) {
             object.insert(key, field);
@@ -260,7 +261,8 @@ std::expected<ImageEditorAdjustmentSettings, QString> fromJson<ImageEditorAdjust
         return std::unexpected(QStringLiteral("expected an object"));
     JsonFieldReader reader(value.toObject());
     ImageEditorAdjustmentSettings settings;
-    forEachField(settings, [&](QLatin1String key, auto& field) {
+    forEachStoredAdjustmentField([&](QLatin1String key, auto member) {
+        auto& field = settings.*member;
         using T = std::remove_cvref_t<decltype(field)>;
         if constexpr (std::is_same_v<T, double> || std::is_same_v<T, bool> || std::is_enum_v<T>) {
             reader.optional(key, field);
