@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <type_traits>
 
 namespace nilt {
 
@@ -54,15 +55,9 @@ NiltAutomationResult<ImageEditorFilter> filterArgument(const NiltJSONObject& arg
 
 // Works for plain values and for the optional overrides alike: a value
 // written here is never none.
-NiltAutomationResult<void> writeFilterSetting(Published<double>& control, const NiltJSONValue& value, const QString& key)
-{
-    NILT_TRY(number, numericSettingValue(value, key));
-    control.set(number);
-    return {};
-}
-
-NiltAutomationResult<void> writeFilterSetting(FilterControls::Override& control, const NiltJSONValue& value,
-                                              const QString& key)
+template <typename Number>
+    requires std::is_same_v<Number, double> || std::is_same_v<Number, std::optional<double>>
+NiltAutomationResult<void> writeFilterSetting(Published<Number>& control, const NiltJSONValue& value, const QString& key)
 {
     NILT_TRY(number, numericSettingValue(value, key));
     control.set(number);
