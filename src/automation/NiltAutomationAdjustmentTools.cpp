@@ -11,9 +11,9 @@
 
 #include <QUuid>
 
-#include <algorithm>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 namespace nilt {
 
@@ -25,110 +25,55 @@ using AdjustmentControls = ImageEditorAdjustmentControlsState;
 // An assignment checked and waiting: nothing is written until every setting
 // of the call has been read.
 using PendingAssignment = std::function<void(AdjustmentControls&)>;
-using SettingReader = NiltAutomationResult<PendingAssignment> (*)(const NiltJSONValue&, const QString&);
 
-template <auto member>
-NiltAutomationResult<PendingAssignment> readNumber(const NiltJSONValue& value, const QString& key)
+// The checked value of a setting, by the type of the control it goes to.
+NiltAutomationResult<double> checkedAdjustmentSetting(std::type_identity<double>, const NiltJSONValue& value,
+                                                      const QString& key)
 {
-    NILT_TRY(number, numericSettingValue(value, key));
-    return PendingAssignment([number](AdjustmentControls& controls) { (controls.*member).set(number); });
+    return numericSettingValue(value, key);
 }
 
-template <auto member>
-NiltAutomationResult<PendingAssignment> readBoolean(const NiltJSONValue& value, const QString& key)
+NiltAutomationResult<bool> checkedAdjustmentSetting(std::type_identity<bool>, const NiltJSONValue& value,
+                                                    const QString& key)
 {
-    NILT_TRY(flag, booleanSettingValue(value, key));
-    return PendingAssignment([flag](AdjustmentControls& controls) { (controls.*member).set(flag); });
+    return booleanSettingValue(value, key);
 }
 
-template <auto member>
-NiltAutomationResult<PendingAssignment> readCurvePoints(const NiltJSONValue& value, const QString& key)
+NiltAutomationResult<std::vector<ImageEditorCurveControlPoint>>
+checkedAdjustmentSetting(std::type_identity<std::vector<ImageEditorCurveControlPoint>>, const NiltJSONValue& value,
+                         const QString& key)
 {
-    NILT_TRY(points, curvePointsSetting(value, key));
-    return PendingAssignment([points = std::move(points)](AdjustmentControls& controls) { (controls.*member).set(points); });
+    return curvePointsSetting(value, key);
 }
 
-struct AdjustmentSetting {
-    QLatin1StringView key;
-    SettingReader read;
-};
-
-#define NILT_NUMBER(key, member) AdjustmentSetting{QLatin1StringView(key), &readNumber<&AdjustmentControls::member>}
-#define NILT_BOOLEAN(key, member) AdjustmentSetting{QLatin1StringView(key), &readBoolean<&AdjustmentControls::member>}
-#define NILT_CURVE(key, member) AdjustmentSetting{QLatin1StringView(key), &readCurvePoints<&AdjustmentControls::member>}
-#define NILT_SAME(member) NILT_NUMBER(#member, member)
-
-// The keys in the order they are matched; the other controls of the panel
-// have no key and keep their values.
-constexpr AdjustmentSetting adjustmentSettings[] = {
-    NILT_NUMBER("amount", adjustmentValue),
-    NILT_SAME(levelsBlackPoint),
-    NILT_SAME(levelsGamma),
-    NILT_SAME(levelsWhitePoint),
-    NILT_SAME(levelsOutputBlackPoint),
-    NILT_SAME(levelsOutputWhitePoint),
-    NILT_SAME(levelsRedBlackPoint),
-    NILT_SAME(levelsRedGamma),
-    NILT_SAME(levelsRedWhitePoint),
-    NILT_SAME(levelsRedOutputBlackPoint),
-    NILT_SAME(levelsRedOutputWhitePoint),
-    NILT_SAME(levelsGreenBlackPoint),
-    NILT_SAME(levelsGreenGamma),
-    NILT_SAME(levelsGreenWhitePoint),
-    NILT_SAME(levelsGreenOutputBlackPoint),
-    NILT_SAME(levelsGreenOutputWhitePoint),
-    NILT_SAME(levelsBlueBlackPoint),
-    NILT_SAME(levelsBlueGamma),
-    NILT_SAME(levelsBlueWhitePoint),
-    NILT_SAME(levelsBlueOutputBlackPoint),
-    NILT_SAME(levelsBlueOutputWhitePoint),
-    NILT_SAME(curvesShadows),
-    NILT_SAME(curvesMidtones),
-    NILT_SAME(curvesHighlights),
-    NILT_SAME(curvesRedShadows),
-    NILT_SAME(curvesRedMidtones),
-    NILT_SAME(curvesRedHighlights),
-    NILT_SAME(curvesGreenShadows),
-    NILT_SAME(curvesGreenMidtones),
-    NILT_SAME(curvesGreenHighlights),
-    NILT_SAME(curvesBlueShadows),
-    NILT_SAME(curvesBlueMidtones),
-    NILT_SAME(curvesBlueHighlights),
-    NILT_CURVE("curvesRGBControlPoints", curvesRGBControlPoints),
-    NILT_CURVE("curvesRedControlPoints", curvesRedControlPoints),
-    NILT_CURVE("curvesGreenControlPoints", curvesGreenControlPoints),
-    NILT_CURVE("curvesBlueControlPoints", curvesBlueControlPoints),
-    NILT_NUMBER("hue", hueSaturationHue),
-    NILT_NUMBER("saturation", hueSaturationSaturation),
-    NILT_NUMBER("lightness", hueSaturationLightness),
-    NILT_BOOLEAN("colorize", hueSaturationColorize),
-    NILT_NUMBER("brightness", brightnessContrastBrightness),
-    NILT_NUMBER("contrast", brightnessContrastContrast),
-    NILT_SAME(exposureEV),
-    NILT_SAME(exposureOffset),
-    NILT_SAME(exposureGamma),
-    NILT_NUMBER("shadows", shadowsHighlightsShadows),
-    NILT_NUMBER("highlights", shadowsHighlightsHighlights),
-    NILT_NUMBER("vibrance", vibranceAmount),
-    NILT_SAME(vibranceSaturation),
-    NILT_BOOLEAN("gradientReverse", gradientMapReverse),
-    NILT_BOOLEAN("gradientDither", gradientMapDither),
-    NILT_SAME(photoFilterDensity),
-    NILT_BOOLEAN("preserveLuminosity", photoFilterPreserveLuminosity),
-};
-
-#undef NILT_SAME
-#undef NILT_CURVE
-#undef NILT_BOOLEAN
-#undef NILT_NUMBER
-
-static_assert(std::size(adjustmentSettings) == 54);
-
-const AdjustmentSetting* findAdjustmentSetting(const QString& key)
+template <typename T>
+    requires requires(const NiltJSONValue& value, const QString& key) {
+        checkedAdjustmentSetting(std::type_identity<T>(), value, key);
+    }
+NiltAutomationResult<PendingAssignment> pendingAdjustmentSetting(Published<T> AdjustmentControls::*control,
+                                                                 const NiltJSONValue& value, const QString& key)
 {
-    const auto it =
-        std::ranges::find_if(adjustmentSettings, [&key](const AdjustmentSetting& entry) { return entry.key == key; });
-    return it == std::end(adjustmentSettings) ? nullptr : it;
+    NILT_TRY(checked, checkedAdjustmentSetting(std::type_identity<T>(), value, key));
+    return PendingAssignment([control, checked = std::move(checked)](AdjustmentControls& controls) {
+        (controls.*control).set(checked);
+    });
+}
+
+// The amount, then every settings control a script sets by a key; the other
+// controls of the panel keep their values. None when the key names nothing.
+std::optional<NiltAutomationResult<PendingAssignment>> readAdjustmentSetting(const QString& key,
+                                                                             const NiltJSONValue& value)
+{
+    if (key == "amount"_L1)
+        return pendingAdjustmentSetting(&AdjustmentControls::adjustmentValue, value, key);
+    std::optional<NiltAutomationResult<PendingAssignment>> read;
+    forEachAdjustmentSettingControl([&](auto, auto control, QLatin1StringView settingKey) {
+        if constexpr (requires { pendingAdjustmentSetting(control, value, key); }) {
+            if (!read && !settingKey.isEmpty() && key == settingKey)
+                read = pendingAdjustmentSetting(control, value, key);
+        }
+    });
+    return read;
 }
 
 NiltAutomationResult<ImageEditorAdjustment> adjustmentArgument(const NiltJSONObject& arguments, bool naming)
@@ -215,10 +160,10 @@ NiltAutomationToolOutcome configureAdjustment(const NiltJSONObject& arguments, I
     const std::optional<NiltJSONValue> settings = optionalArgument(u"settings"_s, arguments);
     if (const NiltJSONObject* members = settings ? settings->objectValue() : nullptr) {
         for (const auto& [key, value] : *members) {
-            const AdjustmentSetting* setting = findAdjustmentSetting(key);
-            if (!setting)
+            std::optional<NiltAutomationResult<PendingAssignment>> read = readAdjustmentSetting(key, value);
+            if (!read)
                 return std::unexpected(NiltAutomationCallError::invalidArgument(u"Unknown adjustment setting: "_s + key));
-            NILT_TRY(assignment, setting->read(value, key));
+            NILT_TRY(assignment, std::move(*read));
             pending.push_back(std::move(assignment));
         }
     }

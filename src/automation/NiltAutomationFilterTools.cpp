@@ -2,9 +2,7 @@
 
 #include "automation/NiltAutomationArguments.h"
 #include "automation/NiltAutomationConversions.h"
-#include "document/filters/ImageEditorAddNoiseDistribution.h"
 #include "document/filters/ImageEditorFilter.h"
-#include "document/filters/ImageEditorOffsetUndefinedAreaMode.h"
 #include "document/filters/ImageEditorSmartFilter.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
@@ -19,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <type_traits>
 
 namespace nilt {
 
@@ -52,120 +51,50 @@ NiltAutomationResult<ImageEditorFilter> filterArgument(const NiltJSONObject& arg
         NiltAutomationCallError::invalidArgument(naming ? u"Unknown filter: "_s + text : u"Unknown filter"_s));
 }
 
-// --- the filter panel's settings, one writer per key ----------------------
-
-using SettingWriter = NiltAutomationResult<void> (*)(FilterControls&, const NiltJSONValue&, const QString&);
+// --- the filter panel's settings ---------------------------------------------
 
 // Works for plain values and for the optional overrides alike: a value
 // written here is never none.
-template <auto member>
-NiltAutomationResult<void> writeNumber(FilterControls& controls, const NiltJSONValue& value, const QString& key)
+template <typename Number>
+    requires std::is_same_v<Number, double> || std::is_same_v<Number, std::optional<double>>
+NiltAutomationResult<void> writeFilterSetting(Published<Number>& control, const NiltJSONValue& value, const QString& key)
 {
     NILT_TRY(number, numericSettingValue(value, key));
-    (controls.*member).set(number);
+    control.set(number);
     return {};
 }
 
-template <auto member>
-NiltAutomationResult<void> writeBoolean(FilterControls& controls, const NiltJSONValue& value, const QString& key)
+NiltAutomationResult<void> writeFilterSetting(Published<bool>& control, const NiltJSONValue& value, const QString& key)
 {
     NILT_TRY(flag, booleanSettingValue(value, key));
-    (controls.*member).set(flag);
+    control.set(flag);
     return {};
 }
 
-NiltAutomationResult<void> writeNoiseDistribution(FilterControls& controls, const NiltJSONValue& value, const QString&)
+template <NamedEnum E>
+NiltAutomationResult<void> writeFilterSetting(Published<E>& control, const NiltJSONValue& value, const QString& key)
 {
     const std::optional<QString> text = value.stringValue();
-    const auto distribution = text ? fromString<ImageEditorAddNoiseDistribution>(*text) : std::nullopt;
-    if (!distribution)
-        return std::unexpected(NiltAutomationCallError::invalidArgument(u"addNoiseDistribution must be a supported string"_s));
-    controls.filterAddNoiseDistribution = *distribution;
+    const std::optional<E> choice = text ? fromString<E>(*text) : std::nullopt;
+    if (!choice)
+        return std::unexpected(NiltAutomationCallError::invalidArgument(key + u" must be a supported string"_s));
+    control.set(*choice);
     return {};
 }
 
-NiltAutomationResult<void> writeUndefinedAreaMode(FilterControls& controls, const NiltJSONValue& value, const QString&)
+// The strength, then every settings control under its key; none when the
+// key names nothing.
+std::optional<NiltAutomationResult<void>> writeFilterSetting(FilterControls& controls, const QString& key,
+                                                             const NiltJSONValue& value)
 {
-    const std::optional<QString> text = value.stringValue();
-    const auto mode = text ? fromString<ImageEditorOffsetUndefinedAreaMode>(*text) : std::nullopt;
-    if (!mode)
-        return std::unexpected(NiltAutomationCallError::invalidArgument(u"offsetUndefinedAreaMode must be a supported string"_s));
-    controls.filterOffsetUndefinedAreaMode = *mode;
-    return {};
-}
-
-struct FilterSetting {
-    QLatin1StringView key;
-    SettingWriter write;
-};
-
-#define NILT_NUMBER(key, member) FilterSetting{QLatin1StringView(key), &writeNumber<&FilterControls::member>}
-#define NILT_BOOLEAN(key, member) FilterSetting{QLatin1StringView(key), &writeBoolean<&FilterControls::member>}
-
-constexpr FilterSetting filterSettings[] = {
-    NILT_NUMBER("intensity", filterIntensity),
-    NILT_NUMBER("gaussianBlurRadius", filterGaussianBlurRadius),
-    NILT_NUMBER("sharpenAmountPercent", filterSharpenAmountPercent),
-    NILT_NUMBER("highPassRadius", filterHighPassRadius),
-    NILT_NUMBER("highPassGainPercent", filterHighPassGainPercent),
-    NILT_NUMBER("morphologyRadius", filterMorphologyRadius),
-    NILT_NUMBER("pixelateCellSize", filterPixelateCellSize),
-    NILT_NUMBER("addNoiseAmountPercent", filterAddNoiseAmountPercent),
-    NILT_BOOLEAN("addNoiseMonochromatic", filterAddNoiseMonochromatic),
-    FilterSetting{QLatin1StringView("addNoiseDistribution"), &writeNoiseDistribution},
-    NILT_NUMBER("motionBlurAngleDegrees", filterMotionBlurAngleDegrees),
-    NILT_NUMBER("motionBlurDistance", filterMotionBlurDistance),
-    NILT_NUMBER("embossAngleDegrees", filterEmbossAngleDegrees),
-    NILT_NUMBER("embossHeight", filterEmbossHeight),
-    NILT_NUMBER("vignetteAmountPercent", filterVignetteAmountPercent),
-    NILT_NUMBER("vignetteMidpoint", filterVignetteMidpoint),
-    NILT_NUMBER("oilPaintRadius", filterOilPaintRadius),
-    NILT_NUMBER("oilPaintTonalLevels", filterOilPaintTonalLevels),
-    NILT_NUMBER("oilPaintStylization", filterOilPaintStylization),
-    NILT_NUMBER("oilPaintCleanliness", filterOilPaintCleanliness),
-    NILT_NUMBER("oilPaintBristleDetail", filterOilPaintBristleDetail),
-    NILT_NUMBER("oilPaintShine", filterOilPaintShine),
-    NILT_NUMBER("oilPaintLightingAngleDegrees", filterOilPaintLightingAngleDegrees),
-    NILT_BOOLEAN("oilPaintLightingEnabled", filterOilPaintLightingEnabled),
-    NILT_NUMBER("unsharpAmountPercent", filterUnsharpAmountPercent),
-    NILT_NUMBER("unsharpRadiusPixels", filterUnsharpRadiusPixels),
-    NILT_NUMBER("unsharpThresholdLevels", filterUnsharpThresholdLevels),
-    NILT_NUMBER("unsharpRadius", filterUnsharpRadius),
-    NILT_NUMBER("unsharpThreshold", filterUnsharpThreshold),
-    NILT_NUMBER("liquifyPushXPixels", filterLiquifyPushXPixels),
-    NILT_NUMBER("liquifyPushYPixels", filterLiquifyPushYPixels),
-    NILT_NUMBER("liquifyPushX", filterLiquifyPushX),
-    NILT_NUMBER("liquifyPushY", filterLiquifyPushY),
-    NILT_NUMBER("liquifyTwirlAngleDegrees", filterLiquifyTwirlAngleDegrees),
-    NILT_NUMBER("twirlAngle", filterLiquifyTwirlAngle),
-    NILT_NUMBER("liquifyBulgeAmountPercent", filterLiquifyBulgeAmountPercent),
-    NILT_NUMBER("bulgeAmount", filterLiquifyBulgeAmount),
-    NILT_NUMBER("offsetXPixels", filterOffsetXPixels),
-    NILT_NUMBER("offsetYPixels", filterOffsetYPixels),
-    NILT_NUMBER("offsetX", filterOffsetX),
-    NILT_NUMBER("offsetY", filterOffsetY),
-    FilterSetting{QLatin1StringView("offsetUndefinedAreaMode"), &writeUndefinedAreaMode},
-    NILT_NUMBER("waveAmplitudePercent", filterWaveAmplitudePercent),
-    NILT_NUMBER("waveAmplitude", filterWaveAmplitude),
-    NILT_NUMBER("waveFrequency", filterWaveFrequency),
-    NILT_NUMBER("rippleAmountPercent", filterRippleAmountPercent),
-    NILT_NUMBER("rippleAmount", filterRippleAmount),
-    NILT_NUMBER("rippleFrequency", filterRippleFrequency),
-    NILT_NUMBER("pinchAmountPercent", filterPinchAmountPercent),
-    NILT_NUMBER("pinchAmount", filterPinchAmount),
-    NILT_NUMBER("spherizeAmountPercent", filterSpherizeAmountPercent),
-    NILT_NUMBER("spherizeAmount", filterSpherizeAmount),
-    NILT_NUMBER("lensDistortionAmountPercent", filterLensDistortionAmountPercent),
-    NILT_NUMBER("lensDistortion", filterLensDistortion),
-};
-
-#undef NILT_NUMBER
-#undef NILT_BOOLEAN
-
-const FilterSetting* findFilterSetting(const QString& key)
-{
-    const auto it = std::ranges::find_if(filterSettings, [&key](const FilterSetting& entry) { return entry.key == key; });
-    return it == std::end(filterSettings) ? nullptr : it;
+    if (key == "intensity"_L1)
+        return writeFilterSetting(controls.filterIntensity, value, key);
+    std::optional<NiltAutomationResult<void>> written;
+    forEachFilterSettingControl([&](auto, auto control, const ImageEditorFilterSettingControl& entry, auto) {
+        if (!written && key == entry.key)
+            written = writeFilterSetting(controls.*control, value, key);
+    });
+    return written;
 }
 
 // --- smart filter management --------------------------------------------------
@@ -265,10 +194,10 @@ NiltAutomationToolOutcome filterConfigureTool(const NiltJSONObject& arguments, I
     const std::optional<NiltJSONValue> settings = optionalArgument(u"settings"_s, arguments);
     if (const NiltJSONObject* members = settings ? settings->objectValue() : nullptr) {
         for (const auto& [key, value] : *members) {
-            const FilterSetting* setting = findFilterSetting(key);
-            if (!setting)
+            std::optional<NiltAutomationResult<void>> written = writeFilterSetting(controls, key, value);
+            if (!written)
                 return std::unexpected(NiltAutomationCallError::invalidArgument(u"Unknown filter setting: "_s + key));
-            NILT_TRY_CHECK(setting->write(controls, value, key));
+            NILT_TRY_CHECK(std::move(*written));
         }
     }
     const std::optional<NiltJSONValue> actionValue = optionalArgument(u"action"_s, arguments);

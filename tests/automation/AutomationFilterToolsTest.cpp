@@ -1,7 +1,16 @@
+#include "adjustments/ImageEditorDestructiveAdjustments.h"
+#include "automation/NiltAutomationConversions.h"
 #include "automation/NiltAutomationRegistry.h"
+#include "automation/NiltAutomationSettingsSchemas.h"
 #include "document/ImageEditorAdjustment.h"
 #include "document/filters/ImageEditorFilter.h"
+#include "editor/filters/ImageEditorFilterControlLoading.h"
+#include "platform/EnumNames.h"
+#include "support/SourcePaths.h"
 #include "support/ViewModelTestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -397,6 +406,67 @@ TEST_F(FilterToolsTest, AdjustmentConfigureStoresSettingsAndRunsTheAction)
     EXPECT_TRUE(isStateSummary(object(u"nilt.adjustment.configure"_s,
                                       {{u"adjustment"_s, u"invert"_s}, {u"action"_s, 0}, {u"settings"_s, A{1}}})));
     EXPECT_NE(layerPixels(), before);
+}
+
+
+// Every key of a settings schema with a value of its own: each number the
+// next of `number`, each flag `flag`, each curve one point, each choice its
+// schema's last case.
+O everySchemaKey(const NiltJSONValue& schema, double number, double step, bool flag)
+{
+    O settings;
+    for (const auto& [key, entry] : *schema.objectValue()->at(u"properties"_s).objectValue()) {
+        const O& members = *entry.objectValue();
+        const QString type = *members.at(u"type"_s).stringValue();
+        if (type == u"number")
+            settings.emplace(key, number += step);
+        else if (type == u"boolean")
+            settings.emplace(key, flag);
+        else if (type == u"array")
+            settings.emplace(key, A{O{{u"input"_s, 0.6}, {u"output"_s, number += step}}});
+        else
+            settings.emplace(key, members.at(u"enum"_s).arrayValue()->back());
+    }
+    return settings;
+}
+
+QByteArray indented(const QJsonArray& array) { return QJsonDocument(array).toJson(QJsonDocument::Indented); }
+
+// Which control each key of a call sets, read back as the settings the panel
+// applies: the bytes the hand-written key tables gave.
+TEST_F(FilterToolsTest, AdjustmentConfigureKeysReachTheirFieldsAsBefore)
+{
+    QJsonArray applied;
+    for (const bool flag : {true, false}) {
+        const O settings = everySchemaKey(NiltAutomationSchema::adjustmentSettingsObject(), 0.101, 0.01, flag);
+        object(u"nilt.adjustment.configure"_s,
+               {{u"adjustment"_s, u"curves"_s}, {u"action"_s, u"updateLayer"_s}, {u"settings"_s, settings}});
+        QJsonObject written = toJson(currentAdjustmentSettings(viewModel()));
+        written.insert(u"amount"_s, viewModel().adjustmentControls.adjustmentValue.get());
+        for (const QString& pointsKey : written.keys())
+            if (written.value(pointsKey).isArray())
+                written.insert(pointsKey, written.value(pointsKey).toArray().size());
+        applied.append(written);
+    }
+    EXPECT_EQ(indented(applied), test::fixtureBytes(u"settings/adjustment-configure-applied.json"_s));
+}
+
+// The same for the filter keys, for every filter: small numbers for the
+// fractions, large ones for the pixels and levels.
+TEST_F(FilterToolsTest, FilterConfigureKeysReachTheirFieldsAsBefore)
+{
+    QJsonArray applied;
+    for (const auto& [start, flag] : {std::pair{0.101, true}, std::pair{6.01, false}}) {
+        const O settings = everySchemaKey(NiltAutomationSchema::filterSettingsObject(), start, start / 100, flag);
+        for (const NiltJSONValue& kind : caseNameValues<ImageEditorFilter>()) {
+            object(u"nilt.filter.configure"_s,
+                   {{u"filter"_s, kind}, {u"action"_s, u"updateLayer"_s}, {u"settings"_s, settings}});
+            QJsonObject written = toJson(currentFilterSettings(viewModel()));
+            written.insert(u"filter"_s, *kind.stringValue());
+            applied.append(written);
+        }
+    }
+    EXPECT_EQ(indented(applied), test::fixtureBytes(u"settings/filter-configure-applied.json"_s));
 }
 
 } // namespace

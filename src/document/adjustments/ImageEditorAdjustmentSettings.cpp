@@ -12,12 +12,17 @@ namespace nilt {
 
 namespace {
 
-// Calls `visit(key, field)` for the 100 stored fields in declaration order,
-// which is also the order of the stored keys. `Settings` is const or not.
-template <typename Settings, typename Visit>
-void forEachField(Settings& s, Visit&& visit)
+// Calls `visit(key, member, setting)` for the 100 stored fields in
+// declaration order, which is also the order of the stored keys. `setting`
+// is the plain range a number is clamped to, or null where `normalized`
+// brings the field into range by a rule of its own (or it has none).
+template <typename Visit>
+void forEachStoredAdjustmentField(Visit&& visit)
 {
-#define NILT_FIELD(name) visit(QLatin1String(#name), s.name)
+    namespace Fields = ImageEditorAdjustmentSettingFields;
+    const NumberSetting* const ruled = nullptr;
+#define NILT_FIELD(name) visit(QLatin1String(#name), &ImageEditorAdjustmentSettings::name, ruled)
+#define NILT_RANGED(name, setting) visit(QLatin1String(#name), &ImageEditorAdjustmentSettings::name, &Fields::setting)
     NILT_FIELD(levelsBlackPoint);
     NILT_FIELD(levelsGamma);
     NILT_FIELD(levelsWhitePoint);
@@ -38,73 +43,73 @@ void forEachField(Settings& s, Visit&& visit)
     NILT_FIELD(levelsBlueWhitePoint);
     NILT_FIELD(levelsBlueOutputBlackPoint);
     NILT_FIELD(levelsBlueOutputWhitePoint);
-    NILT_FIELD(curvesShadows);
-    NILT_FIELD(curvesMidtones);
-    NILT_FIELD(curvesHighlights);
-    NILT_FIELD(curvesRedShadows);
-    NILT_FIELD(curvesRedMidtones);
-    NILT_FIELD(curvesRedHighlights);
-    NILT_FIELD(curvesGreenShadows);
-    NILT_FIELD(curvesGreenMidtones);
-    NILT_FIELD(curvesGreenHighlights);
-    NILT_FIELD(curvesBlueShadows);
-    NILT_FIELD(curvesBlueMidtones);
-    NILT_FIELD(curvesBlueHighlights);
+    NILT_RANGED(curvesShadows, curvesTone);
+    NILT_RANGED(curvesMidtones, curvesTone);
+    NILT_RANGED(curvesHighlights, curvesTone);
+    NILT_RANGED(curvesRedShadows, curvesTone);
+    NILT_RANGED(curvesRedMidtones, curvesTone);
+    NILT_RANGED(curvesRedHighlights, curvesTone);
+    NILT_RANGED(curvesGreenShadows, curvesTone);
+    NILT_RANGED(curvesGreenMidtones, curvesTone);
+    NILT_RANGED(curvesGreenHighlights, curvesTone);
+    NILT_RANGED(curvesBlueShadows, curvesTone);
+    NILT_RANGED(curvesBlueMidtones, curvesTone);
+    NILT_RANGED(curvesBlueHighlights, curvesTone);
     NILT_FIELD(curvesRGBControlPoints);
     NILT_FIELD(curvesRedControlPoints);
     NILT_FIELD(curvesGreenControlPoints);
     NILT_FIELD(curvesBlueControlPoints);
-    NILT_FIELD(colorBalanceShadowsCyanRed);
-    NILT_FIELD(colorBalanceShadowsMagentaGreen);
-    NILT_FIELD(colorBalanceShadowsYellowBlue);
-    NILT_FIELD(colorBalanceMidtonesCyanRed);
-    NILT_FIELD(colorBalanceMidtonesMagentaGreen);
-    NILT_FIELD(colorBalanceMidtonesYellowBlue);
-    NILT_FIELD(colorBalanceHighlightsCyanRed);
-    NILT_FIELD(colorBalanceHighlightsMagentaGreen);
-    NILT_FIELD(colorBalanceHighlightsYellowBlue);
-    NILT_FIELD(hueSaturationHue);
-    NILT_FIELD(hueSaturationSaturation);
-    NILT_FIELD(hueSaturationLightness);
+    NILT_RANGED(colorBalanceShadowsCyanRed, colorBalanceShift);
+    NILT_RANGED(colorBalanceShadowsMagentaGreen, colorBalanceShift);
+    NILT_RANGED(colorBalanceShadowsYellowBlue, colorBalanceShift);
+    NILT_RANGED(colorBalanceMidtonesCyanRed, colorBalanceShift);
+    NILT_RANGED(colorBalanceMidtonesMagentaGreen, colorBalanceShift);
+    NILT_RANGED(colorBalanceMidtonesYellowBlue, colorBalanceShift);
+    NILT_RANGED(colorBalanceHighlightsCyanRed, colorBalanceShift);
+    NILT_RANGED(colorBalanceHighlightsMagentaGreen, colorBalanceShift);
+    NILT_RANGED(colorBalanceHighlightsYellowBlue, colorBalanceShift);
+    NILT_RANGED(hueSaturationHue, hueSaturationHue);
+    NILT_RANGED(hueSaturationSaturation, hueSaturationSaturation);
+    NILT_RANGED(hueSaturationLightness, hueSaturationLightness);
     NILT_FIELD(hueSaturationColorize);
-    NILT_FIELD(brightnessContrastBrightness);
-    NILT_FIELD(brightnessContrastContrast);
-    NILT_FIELD(exposureEV);
-    NILT_FIELD(exposureOffset);
-    NILT_FIELD(exposureGamma);
-    NILT_FIELD(shadowsHighlightsShadows);
-    NILT_FIELD(shadowsHighlightsHighlights);
-    NILT_FIELD(vibranceAmount);
-    NILT_FIELD(vibranceSaturation);
-    NILT_FIELD(blackWhiteReds);
-    NILT_FIELD(blackWhiteYellows);
-    NILT_FIELD(blackWhiteGreens);
-    NILT_FIELD(blackWhiteCyans);
-    NILT_FIELD(blackWhiteBlues);
-    NILT_FIELD(blackWhiteMagentas);
-    NILT_FIELD(channelMixerRedRed);
-    NILT_FIELD(channelMixerRedGreen);
-    NILT_FIELD(channelMixerRedBlue);
-    NILT_FIELD(channelMixerRedConstant);
-    NILT_FIELD(channelMixerGreenRed);
-    NILT_FIELD(channelMixerGreenGreen);
-    NILT_FIELD(channelMixerGreenBlue);
-    NILT_FIELD(channelMixerGreenConstant);
-    NILT_FIELD(channelMixerBlueRed);
-    NILT_FIELD(channelMixerBlueGreen);
-    NILT_FIELD(channelMixerBlueBlue);
-    NILT_FIELD(channelMixerBlueConstant);
+    NILT_RANGED(brightnessContrastBrightness, brightnessContrastBrightness);
+    NILT_RANGED(brightnessContrastContrast, brightnessContrastContrast);
+    NILT_RANGED(exposureEV, exposureEV);
+    NILT_RANGED(exposureOffset, exposureOffset);
+    NILT_RANGED(exposureGamma, exposureGamma);
+    NILT_RANGED(shadowsHighlightsShadows, shadowsHighlightsShadows);
+    NILT_RANGED(shadowsHighlightsHighlights, shadowsHighlightsHighlights);
+    NILT_RANGED(vibranceAmount, vibranceAmount);
+    NILT_RANGED(vibranceSaturation, vibranceSaturation);
+    NILT_RANGED(blackWhiteReds, blackWhiteMix);
+    NILT_RANGED(blackWhiteYellows, blackWhiteMix);
+    NILT_RANGED(blackWhiteGreens, blackWhiteMix);
+    NILT_RANGED(blackWhiteCyans, blackWhiteMix);
+    NILT_RANGED(blackWhiteBlues, blackWhiteMix);
+    NILT_RANGED(blackWhiteMagentas, blackWhiteMix);
+    NILT_RANGED(channelMixerRedRed, channelMixerWeight);
+    NILT_RANGED(channelMixerRedGreen, channelMixerWeight);
+    NILT_RANGED(channelMixerRedBlue, channelMixerWeight);
+    NILT_RANGED(channelMixerRedConstant, channelMixerConstant);
+    NILT_RANGED(channelMixerGreenRed, channelMixerWeight);
+    NILT_RANGED(channelMixerGreenGreen, channelMixerWeight);
+    NILT_RANGED(channelMixerGreenBlue, channelMixerWeight);
+    NILT_RANGED(channelMixerGreenConstant, channelMixerConstant);
+    NILT_RANGED(channelMixerBlueRed, channelMixerWeight);
+    NILT_RANGED(channelMixerBlueGreen, channelMixerWeight);
+    NILT_RANGED(channelMixerBlueBlue, channelMixerWeight);
+    NILT_RANGED(channelMixerBlueConstant, channelMixerConstant);
     NILT_FIELD(channelMixerMonochrome);
-    NILT_FIELD(channelMixerMonoRed);
-    NILT_FIELD(channelMixerMonoGreen);
-    NILT_FIELD(channelMixerMonoBlue);
-    NILT_FIELD(channelMixerMonoConstant);
+    NILT_RANGED(channelMixerMonoRed, channelMixerWeight);
+    NILT_RANGED(channelMixerMonoGreen, channelMixerWeight);
+    NILT_RANGED(channelMixerMonoBlue, channelMixerWeight);
+    NILT_RANGED(channelMixerMonoConstant, channelMixerConstant);
     NILT_FIELD(photoFilterPreset);
-    NILT_FIELD(photoFilterDensity);
+    NILT_RANGED(photoFilterDensity, fraction);
     NILT_FIELD(photoFilterPreserveLuminosity);
-    NILT_FIELD(photoFilterCustomRed);
-    NILT_FIELD(photoFilterCustomGreen);
-    NILT_FIELD(photoFilterCustomBlue);
+    NILT_RANGED(photoFilterCustomRed, fraction);
+    NILT_RANGED(photoFilterCustomGreen, fraction);
+    NILT_RANGED(photoFilterCustomBlue, fraction);
     NILT_FIELD(colorLookupPreset);
     NILT_FIELD(colorLookupCube);
     NILT_FIELD(selectiveColorSettings);
@@ -112,13 +117,14 @@ void forEachField(Settings& s, Visit&& visit)
     NILT_FIELD(gradientMapPreset);
     NILT_FIELD(gradientMapReverse);
     NILT_FIELD(gradientMapDither);
-    NILT_FIELD(gradientMapShadowRed);
-    NILT_FIELD(gradientMapShadowGreen);
-    NILT_FIELD(gradientMapShadowBlue);
-    NILT_FIELD(gradientMapHighlightRed);
-    NILT_FIELD(gradientMapHighlightGreen);
-    NILT_FIELD(gradientMapHighlightBlue);
+    NILT_RANGED(gradientMapShadowRed, fraction);
+    NILT_RANGED(gradientMapShadowGreen, fraction);
+    NILT_RANGED(gradientMapShadowBlue, fraction);
+    NILT_RANGED(gradientMapHighlightRed, fraction);
+    NILT_RANGED(gradientMapHighlightGreen, fraction);
+    NILT_RANGED(gradientMapHighlightBlue, fraction);
 #undef NILT_FIELD
+#undef NILT_RANGED
 }
 
 using PointList = std::vector<ImageEditorCurveControlPoint>;
@@ -176,52 +182,14 @@ ImageEditorAdjustmentSettings normalized(const ImageEditorAdjustmentSettings& s)
     levels(r.levelsBlueBlackPoint, r.levelsBlueGamma, r.levelsBlueWhitePoint, r.levelsBlueOutputBlackPoint,
            r.levelsBlueOutputWhitePoint);
 
-    const ImageEditorAdjustmentSettings defaults;
     // Fields clamped to a plain range; NaN takes the field's default.
-    const auto clamp = [&](double ImageEditorAdjustmentSettings::*field, const NumberSetting& setting) {
-        r.*field = clampedOr(s.*field, setting.stored.lower, setting.stored.upper, defaults.*field);
-    };
-    using S = ImageEditorAdjustmentSettings;
-    namespace Fields = ImageEditorAdjustmentSettingFields;
-    for (auto field : {&S::curvesShadows, &S::curvesMidtones, &S::curvesHighlights, &S::curvesRedShadows,
-                       &S::curvesRedMidtones, &S::curvesRedHighlights, &S::curvesGreenShadows,
-                       &S::curvesGreenMidtones, &S::curvesGreenHighlights, &S::curvesBlueShadows,
-                       &S::curvesBlueMidtones, &S::curvesBlueHighlights})
-        clamp(field, Fields::curvesTone);
-    for (auto field : {&S::colorBalanceShadowsCyanRed, &S::colorBalanceShadowsMagentaGreen,
-                       &S::colorBalanceShadowsYellowBlue, &S::colorBalanceMidtonesCyanRed,
-                       &S::colorBalanceMidtonesMagentaGreen, &S::colorBalanceMidtonesYellowBlue,
-                       &S::colorBalanceHighlightsCyanRed, &S::colorBalanceHighlightsMagentaGreen,
-                       &S::colorBalanceHighlightsYellowBlue})
-        clamp(field, Fields::colorBalanceShift);
-    clamp(&S::hueSaturationHue, Fields::hueSaturationHue);
-    clamp(&S::hueSaturationSaturation, Fields::hueSaturationSaturation);
-    clamp(&S::hueSaturationLightness, Fields::hueSaturationLightness);
-    clamp(&S::brightnessContrastBrightness, Fields::brightnessContrastBrightness);
-    clamp(&S::brightnessContrastContrast, Fields::brightnessContrastContrast);
-    clamp(&S::exposureEV, Fields::exposureEV);
-    clamp(&S::exposureOffset, Fields::exposureOffset);
-    clamp(&S::exposureGamma, Fields::exposureGamma);
-    clamp(&S::shadowsHighlightsShadows, Fields::shadowsHighlightsShadows);
-    clamp(&S::shadowsHighlightsHighlights, Fields::shadowsHighlightsHighlights);
-    clamp(&S::vibranceAmount, Fields::vibranceAmount);
-    clamp(&S::vibranceSaturation, Fields::vibranceSaturation);
-    for (auto field : {&S::blackWhiteReds, &S::blackWhiteYellows, &S::blackWhiteGreens, &S::blackWhiteCyans,
-                       &S::blackWhiteBlues, &S::blackWhiteMagentas})
-        clamp(field, Fields::blackWhiteMix);
-    for (auto field : {&S::channelMixerRedRed, &S::channelMixerRedGreen, &S::channelMixerRedBlue,
-                       &S::channelMixerGreenRed, &S::channelMixerGreenGreen, &S::channelMixerGreenBlue,
-                       &S::channelMixerBlueRed, &S::channelMixerBlueGreen, &S::channelMixerBlueBlue,
-                       &S::channelMixerMonoRed, &S::channelMixerMonoGreen, &S::channelMixerMonoBlue})
-        clamp(field, Fields::channelMixerWeight);
-    for (auto field : {&S::channelMixerRedConstant, &S::channelMixerGreenConstant, &S::channelMixerBlueConstant,
-                       &S::channelMixerMonoConstant})
-        clamp(field, Fields::channelMixerConstant);
-    for (auto field : {&S::photoFilterDensity, &S::photoFilterCustomRed, &S::photoFilterCustomGreen,
-                       &S::photoFilterCustomBlue, &S::gradientMapShadowRed, &S::gradientMapShadowGreen,
-                       &S::gradientMapShadowBlue, &S::gradientMapHighlightRed, &S::gradientMapHighlightGreen,
-                       &S::gradientMapHighlightBlue})
-        clamp(field, Fields::fraction);
+    const ImageEditorAdjustmentSettings defaults;
+    forEachStoredAdjustmentField([&](QLatin1String, auto member, const NumberSetting* setting) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(r.*member)>, double>) {
+            if (setting)
+                r.*member = clampedOr(s.*member, setting->stored.lower, setting->stored.upper, defaults.*member);
+        }
+    });
 
     r.curvesRGBControlPoints = ImageEditorCurveControlPointRules::normalized(s.curvesRGBControlPoints);
     r.curvesRedControlPoints = ImageEditorCurveControlPointRules::normalized(s.curvesRedControlPoints);
@@ -235,7 +203,8 @@ ImageEditorAdjustmentSettings normalized(const ImageEditorAdjustmentSettings& s)
 QJsonObject toJson(const ImageEditorAdjustmentSettings& settings)
 {
     QJsonObject object;
-    forEachField(settings, [&](QLatin1String key, const auto& field) {
+    forEachStoredAdjustmentField([&](QLatin1String key, auto member, const NumberSetting*) {
+        const auto& field = settings.*member;
         using T = std::remove_cvref_t<decltype(field)>;
         if constexpr (std::is_same_v<T, double> || std::is_same_v<T, bool>) {
             object.insert(key, field);
@@ -260,7 +229,8 @@ std::expected<ImageEditorAdjustmentSettings, QString> fromJson<ImageEditorAdjust
         return std::unexpected(QStringLiteral("expected an object"));
     JsonFieldReader reader(value.toObject());
     ImageEditorAdjustmentSettings settings;
-    forEachField(settings, [&](QLatin1String key, auto& field) {
+    forEachStoredAdjustmentField([&](QLatin1String key, auto member, const NumberSetting*) {
+        auto& field = settings.*member;
         using T = std::remove_cvref_t<decltype(field)>;
         if constexpr (std::is_same_v<T, double> || std::is_same_v<T, bool> || std::is_enum_v<T>) {
             reader.optional(key, field);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <utility>
 
 namespace nilt {
 
@@ -11,11 +12,12 @@ namespace {
 
 // The stored fields (all but renderingScale) in writing order, each number
 // with the range `normalized` enforces. Booleans and enumerations carry none.
-template <typename Settings, typename Visit>
-void forEachStoredField(Settings& s, Visit&& visit)
+template <typename Visit>
+void forEachStoredFilterField(Visit&& visit)
 {
-#define NILT_FIELD(name) visit(QLatin1String(#name), s.name, ImageEditorFilterSettingFields::name.stored)
-#define NILT_PLAIN_FIELD(name) visit(QLatin1String(#name), s.name, NumberRange{})
+    using S = ImageEditorFilterSettings;
+#define NILT_FIELD(name) visit(QLatin1String(#name), &S::name, ImageEditorFilterSettingFields::name.stored)
+#define NILT_PLAIN_FIELD(name) visit(QLatin1String(#name), &S::name, NumberRange{})
     NILT_FIELD(gaussianBlurRadius);
     NILT_FIELD(sharpenAmountPercent);
     NILT_FIELD(highPassRadius);
@@ -80,7 +82,8 @@ ImageEditorFilterSettings normalized(const ImageEditorFilterSettings& settings)
     ImageEditorFilterSettings result = settings;
     const double scale = settings.renderingScale;
     result.renderingScale = std::isfinite(scale) && scale > 0 && scale <= 67'108'864 ? scale : 1;
-    forEachStoredField(result, [](QLatin1String, auto& field, NumberRange range) {
+    forEachStoredFilterField([&](QLatin1String, auto member, NumberRange range) {
+        auto& field = result.*member;
         using T = std::remove_cvref_t<decltype(field)>;
         if constexpr (std::is_same_v<T, double>)
             field = range.clamped(field);
@@ -95,7 +98,8 @@ ImageEditorFilterSettings normalized(const ImageEditorFilterSettings& settings)
 QJsonObject toJson(const ImageEditorFilterSettings& settings)
 {
     QJsonObject object;
-    forEachStoredField(settings, [&](QLatin1String key, const auto& field, NumberRange) {
+    forEachStoredFilterField([&](QLatin1String key, auto member, NumberRange) {
+        const auto& field = settings.*member;
         using T = std::remove_cvref_t<decltype(field)>;
         if constexpr (std::is_same_v<T, double>) {
             object.insert(key, field);
@@ -121,7 +125,7 @@ std::expected<ImageEditorFilterSettings, QString> fromJson<ImageEditorFilterSett
         return std::unexpected(QStringLiteral("expected an object"));
     JsonFieldReader reader(value.toObject());
     ImageEditorFilterSettings settings;
-    forEachStoredField(settings, [&](QLatin1String key, auto& field, NumberRange) { reader.optional(key, field); });
+    forEachStoredFilterField([&](QLatin1String key, auto member, NumberRange) { reader.optional(key, settings.*member); });
     if (reader.hasError())
         return std::unexpected(*reader.error());
     return settings;
@@ -131,9 +135,8 @@ const QStringList& optionalFilterSettingsKeys()
 {
     static const QStringList keys = [] {
         QStringList found;
-        ImageEditorFilterSettings settings;
-        forEachStoredField(settings, [&](QLatin1String key, const auto& field, NumberRange) {
-            using T = std::remove_cvref_t<decltype(field)>;
+        forEachStoredFilterField([&](QLatin1String key, auto member, NumberRange) {
+            using T = std::remove_cvref_t<decltype(std::declval<const ImageEditorFilterSettings&>().*member)>;
             if constexpr (!std::is_same_v<T, double> && !std::is_enum_v<T>)
                 found.append(QString(key));
         });

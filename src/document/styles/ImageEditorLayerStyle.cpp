@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 namespace nilt {
 
@@ -57,40 +58,22 @@ ImageEditorLayerStyle effectScaled(const ImageEditorLayerStyle& style)
         return style;
 
     ImageEditorLayerStyle r = style;
-    for (double* size : {&r.strokeWidth, &r.strokePatternScale, &r.shadowBlur, &r.shadowSpread, &r.shadowDistance,
-                         &r.innerShadowBlur, &r.innerShadowChoke, &r.innerShadowDistance, &r.outerGlowBlur,
-                         &r.outerGlowSpread, &r.innerGlowBlur, &r.innerGlowChoke, &r.gradientOverlayScale,
-                         &r.patternOverlayScale, &r.satinDistance, &r.satinSize, &r.bevelSize, &r.bevelSoften})
-        *size *= s;
-    for (QSizeF* offset : {&r.strokePatternOffset, &r.shadowOffset, &r.patternOverlayOffset})
-        *offset = QSizeF(offset->width() * s, offset->height() * s);
+    forEachLayerStyleSize([&](auto member, const ImageEditorLayerStyleSize&) { scaleLayerStyleSize(r.*member, s); });
     r.effectScale = 1;
     return r;
 }
 
 ImageEditorLayerStyle boundedForRendering(const ImageEditorLayerStyle& style)
 {
-    namespace N = ImageEditorLayerStyleNumbers;
     ImageEditorLayerStyle r = style;
-    const auto bound = [](double& size, double setterMaximum) {
-        const double limit = setterMaximum * ImageEditorLayerStyle::maximumEffectScale;
-        size = std::isnan(size) ? 0.0 : std::clamp(size, -limit, limit);
-    };
-    bound(r.strokeWidth, N::strokeWidth.edited.upper);
-    bound(r.shadowBlur, N::shadowBlur.edited.upper);
-    bound(r.shadowSpread, N::shadowSpread.edited.upper);
-    bound(r.shadowDistance, N::shadowDistance.edited.upper);
-    bound(r.innerShadowBlur, N::innerShadowBlur.edited.upper);
-    bound(r.innerShadowChoke, N::innerShadowChoke.edited.upper);
-    bound(r.innerShadowDistance, N::innerShadowDistance.edited.upper);
-    bound(r.outerGlowBlur, N::outerGlowBlur.edited.upper);
-    bound(r.outerGlowSpread, N::outerGlowSpread.edited.upper);
-    bound(r.innerGlowBlur, N::innerGlowBlur.edited.upper);
-    bound(r.innerGlowChoke, N::innerGlowChoke.edited.upper);
-    bound(r.satinDistance, N::satinDistance.edited.upper);
-    bound(r.satinSize, N::satinSize.edited.upper);
-    bound(r.bevelSize, N::bevelSize.edited.upper);
-    bound(r.bevelSoften, N::bevelSoften.edited.upper);
+    forEachLayerStyleSize([&](auto member, const ImageEditorLayerStyleSize& size) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(r.*member)>, double>) {
+            if (!size.bound)
+                return;
+            const double limit = size.bound->edited.upper * ImageEditorLayerStyle::maximumEffectScale;
+            r.*member = std::isnan(r.*member) ? 0.0 : std::clamp(r.*member, -limit, limit);
+        }
+    });
     return r;
 }
 

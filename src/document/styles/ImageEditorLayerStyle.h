@@ -245,3 +245,59 @@ inline constexpr NumberSetting bevelSize = editedOnly(1, 24, 1);
 inline constexpr NumberSetting bevelSoften = numberSetting(0, 24, 1);
 
 } // namespace nilt::ImageEditorLayerStyleNumbers
+
+namespace nilt {
+
+// How one size of a layer style follows a scale.
+struct ImageEditorLayerStyleSize {
+    // What is rendered is bounded by this setting's edited upper end times
+    // the largest effect scale; none where the renderer clamps it itself.
+    const NumberSetting* bound = nullptr;
+    // Resizing the layer multiplies it too; a factor of the layer's own size
+    // (the gradient overlay's scale) follows only the effect scale.
+    bool followsLayerSize = true;
+};
+
+// Every size of a layer style once: `visit(member, size)`, the member a
+// number or an offset (both components scale). The effect scale, resizing a
+// layer and the render bounds walk this list.
+template <typename Visit>
+void forEachLayerStyleSize(Visit&& visit)
+{
+    using S = ImageEditorLayerStyle;
+    namespace N = ImageEditorLayerStyleNumbers;
+#define NILT_BOUNDED(name) visit(&S::name, ImageEditorLayerStyleSize{&N::name})
+#define NILT_UNBOUNDED(name) visit(&S::name, ImageEditorLayerStyleSize{})
+    NILT_BOUNDED(strokeWidth);
+    NILT_UNBOUNDED(strokePatternScale);
+    NILT_UNBOUNDED(strokePatternOffset);
+    NILT_BOUNDED(shadowBlur);
+    NILT_BOUNDED(shadowSpread);
+    NILT_BOUNDED(shadowDistance);
+    NILT_UNBOUNDED(shadowOffset);
+    NILT_BOUNDED(innerShadowBlur);
+    NILT_BOUNDED(innerShadowChoke);
+    NILT_BOUNDED(innerShadowDistance);
+    NILT_BOUNDED(outerGlowBlur);
+    NILT_BOUNDED(outerGlowSpread);
+    NILT_BOUNDED(innerGlowBlur);
+    NILT_BOUNDED(innerGlowChoke);
+    visit(&S::gradientOverlayScale, ImageEditorLayerStyleSize{.followsLayerSize = false});
+    NILT_UNBOUNDED(patternOverlayScale);
+    NILT_UNBOUNDED(patternOverlayOffset);
+    NILT_BOUNDED(satinDistance);
+    NILT_BOUNDED(satinSize);
+    NILT_BOUNDED(bevelSize);
+    NILT_BOUNDED(bevelSoften);
+#undef NILT_BOUNDED
+#undef NILT_UNBOUNDED
+}
+
+// The size multiplied by `factor`, each component of an offset.
+inline void scaleLayerStyleSize(double& size, double factor) { size *= factor; }
+inline void scaleLayerStyleSize(QSizeF& offset, double factor)
+{
+    offset = QSizeF(offset.width() * factor, offset.height() * factor);
+}
+
+} // namespace nilt

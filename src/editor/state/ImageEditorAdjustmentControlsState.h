@@ -6,6 +6,7 @@
 #include "document/ImageEditorColorLookupPreset.h"
 #include "document/ImageEditorGradientMapPreset.h"
 #include "document/ImageEditorPhotoFilterPreset.h"
+#include "document/adjustments/ImageEditorAdjustmentSettings.h"
 #include "document/adjustments/ImageEditorCurveControlPoint.h"
 #include "document/adjustments/ImageEditorSelectiveColorMethod.h"
 #include "document/adjustments/ImageEditorSelectiveColorRange.h"
@@ -16,6 +17,8 @@
 #include "editor/adjustments/ImageEditorLevelsChannel.h"
 #include "editor/adjustments/ImageEditorSelectiveColorComponent.h"
 #include "render/adjustments/ImageEditorCurvesAnchor.h"
+
+#include <QLatin1StringView>
 
 #include <vector>
 
@@ -221,5 +224,124 @@ private:
     ComputedProperty<double> routedCurvesAnchor(ImageEditorCurvesAnchor anchor);
     ComputedProperty<CurvePoints> routedCurvesControlPoints();
 };
+
+// Every control that holds a field of the adjustment settings, with that
+// field, in the record's order, and the key a script sets it by (empty for
+// none). Loading a layer, reading the panel back, the reset and the
+// automation reader walk this list.
+template <typename Visit>
+void forEachAdjustmentSettingControl(Visit&& visit)
+{
+    using S = ImageEditorAdjustmentSettings;
+    using C = ImageEditorAdjustmentControlsState;
+#define NILT_CONTROL(name) visit(&S::name, &C::name, QLatin1StringView())
+#define NILT_KEYED(name) visit(&S::name, &C::name, QLatin1StringView(#name))
+#define NILT_KEYED_AS(name, key) visit(&S::name, &C::name, QLatin1StringView(key))
+#define NILT_SELECTED(name, control) visit(&S::name, &C::control, QLatin1StringView())
+    NILT_KEYED(levelsBlackPoint);
+    NILT_KEYED(levelsGamma);
+    NILT_KEYED(levelsWhitePoint);
+    NILT_KEYED(levelsOutputBlackPoint);
+    NILT_KEYED(levelsOutputWhitePoint);
+    NILT_KEYED(levelsRedBlackPoint);
+    NILT_KEYED(levelsRedGamma);
+    NILT_KEYED(levelsRedWhitePoint);
+    NILT_KEYED(levelsRedOutputBlackPoint);
+    NILT_KEYED(levelsRedOutputWhitePoint);
+    NILT_KEYED(levelsGreenBlackPoint);
+    NILT_KEYED(levelsGreenGamma);
+    NILT_KEYED(levelsGreenWhitePoint);
+    NILT_KEYED(levelsGreenOutputBlackPoint);
+    NILT_KEYED(levelsGreenOutputWhitePoint);
+    NILT_KEYED(levelsBlueBlackPoint);
+    NILT_KEYED(levelsBlueGamma);
+    NILT_KEYED(levelsBlueWhitePoint);
+    NILT_KEYED(levelsBlueOutputBlackPoint);
+    NILT_KEYED(levelsBlueOutputWhitePoint);
+    NILT_KEYED(curvesShadows);
+    NILT_KEYED(curvesMidtones);
+    NILT_KEYED(curvesHighlights);
+    NILT_KEYED(curvesRedShadows);
+    NILT_KEYED(curvesRedMidtones);
+    NILT_KEYED(curvesRedHighlights);
+    NILT_KEYED(curvesGreenShadows);
+    NILT_KEYED(curvesGreenMidtones);
+    NILT_KEYED(curvesGreenHighlights);
+    NILT_KEYED(curvesBlueShadows);
+    NILT_KEYED(curvesBlueMidtones);
+    NILT_KEYED(curvesBlueHighlights);
+    NILT_KEYED(curvesRGBControlPoints);
+    NILT_KEYED(curvesRedControlPoints);
+    NILT_KEYED(curvesGreenControlPoints);
+    NILT_KEYED(curvesBlueControlPoints);
+    NILT_CONTROL(colorBalanceShadowsCyanRed);
+    NILT_CONTROL(colorBalanceShadowsMagentaGreen);
+    NILT_CONTROL(colorBalanceShadowsYellowBlue);
+    NILT_CONTROL(colorBalanceMidtonesCyanRed);
+    NILT_CONTROL(colorBalanceMidtonesMagentaGreen);
+    NILT_CONTROL(colorBalanceMidtonesYellowBlue);
+    NILT_CONTROL(colorBalanceHighlightsCyanRed);
+    NILT_CONTROL(colorBalanceHighlightsMagentaGreen);
+    NILT_CONTROL(colorBalanceHighlightsYellowBlue);
+    NILT_KEYED_AS(hueSaturationHue, "hue");
+    NILT_KEYED_AS(hueSaturationSaturation, "saturation");
+    NILT_KEYED_AS(hueSaturationLightness, "lightness");
+    NILT_KEYED_AS(hueSaturationColorize, "colorize");
+    NILT_KEYED_AS(brightnessContrastBrightness, "brightness");
+    NILT_KEYED_AS(brightnessContrastContrast, "contrast");
+    NILT_KEYED(exposureEV);
+    NILT_KEYED(exposureOffset);
+    NILT_KEYED(exposureGamma);
+    NILT_KEYED_AS(shadowsHighlightsShadows, "shadows");
+    NILT_KEYED_AS(shadowsHighlightsHighlights, "highlights");
+    NILT_KEYED_AS(vibranceAmount, "vibrance");
+    NILT_KEYED(vibranceSaturation);
+    NILT_CONTROL(blackWhiteReds);
+    NILT_CONTROL(blackWhiteYellows);
+    NILT_CONTROL(blackWhiteGreens);
+    NILT_CONTROL(blackWhiteCyans);
+    NILT_CONTROL(blackWhiteBlues);
+    NILT_CONTROL(blackWhiteMagentas);
+    NILT_CONTROL(channelMixerRedRed);
+    NILT_CONTROL(channelMixerRedGreen);
+    NILT_CONTROL(channelMixerRedBlue);
+    NILT_CONTROL(channelMixerRedConstant);
+    NILT_CONTROL(channelMixerGreenRed);
+    NILT_CONTROL(channelMixerGreenGreen);
+    NILT_CONTROL(channelMixerGreenBlue);
+    NILT_CONTROL(channelMixerGreenConstant);
+    NILT_CONTROL(channelMixerBlueRed);
+    NILT_CONTROL(channelMixerBlueGreen);
+    NILT_CONTROL(channelMixerBlueBlue);
+    NILT_CONTROL(channelMixerBlueConstant);
+    NILT_CONTROL(channelMixerMonochrome);
+    NILT_CONTROL(channelMixerMonoRed);
+    NILT_CONTROL(channelMixerMonoGreen);
+    NILT_CONTROL(channelMixerMonoBlue);
+    NILT_CONTROL(channelMixerMonoConstant);
+    NILT_SELECTED(photoFilterPreset, selectedPhotoFilterPreset);
+    NILT_KEYED(photoFilterDensity);
+    NILT_KEYED_AS(photoFilterPreserveLuminosity, "preserveLuminosity");
+    NILT_CONTROL(photoFilterCustomRed);
+    NILT_CONTROL(photoFilterCustomGreen);
+    NILT_CONTROL(photoFilterCustomBlue);
+    NILT_SELECTED(colorLookupPreset, selectedColorLookupPreset);
+    NILT_SELECTED(colorLookupCube, selectedColorLookupCube);
+    NILT_CONTROL(selectiveColorSettings);
+    NILT_CONTROL(selectiveColorMethod);
+    NILT_SELECTED(gradientMapPreset, selectedGradientMapPreset);
+    NILT_KEYED_AS(gradientMapReverse, "gradientReverse");
+    NILT_KEYED_AS(gradientMapDither, "gradientDither");
+    NILT_CONTROL(gradientMapShadowRed);
+    NILT_CONTROL(gradientMapShadowGreen);
+    NILT_CONTROL(gradientMapShadowBlue);
+    NILT_CONTROL(gradientMapHighlightRed);
+    NILT_CONTROL(gradientMapHighlightGreen);
+    NILT_CONTROL(gradientMapHighlightBlue);
+#undef NILT_CONTROL
+#undef NILT_KEYED
+#undef NILT_KEYED_AS
+#undef NILT_SELECTED
+}
 
 } // namespace nilt

@@ -3,9 +3,12 @@
 #include "support/ViewModelTestSupport.h"
 
 #include "adjustments/ImageEditorAdjustmentLayerUpdate.h"
+#include "adjustments/ImageEditorDestructiveAdjustments.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/adjustments/ImageEditorAdjustmentControlLoading.h"
 #include "platform/L10n.h"
+
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +159,49 @@ TEST_F(AdjustmentLayerUpdate, ControlsFollowTheSelectedAdjustmentLayerOnly)
     loadAdjustmentControlsFromSelectedLayer(model);
     EXPECT_EQ(model.adjustmentControls.selectedChannelMixerOutput.get(), ImageEditorChannelMixerOutput::monochrome);
     (void)curvesLayer;
+}
+
+
+// Every field of the record off its default: each number a value of its own
+// inside every range, each flag flipped, each choice another.
+ImageEditorAdjustmentSettings everyAdjustmentFieldChanged()
+{
+    QJsonObject object = toJson(ImageEditorAdjustmentSettings{});
+    double next = 0.101;
+    for (const QString& key : object.keys()) {
+        if (object.value(key).isDouble())
+            object.insert(key, next += 0.01);
+        else if (object.value(key).isBool())
+            object.insert(key, !object.value(key).toBool());
+    }
+    ImageEditorAdjustmentSettings s = fromJson<ImageEditorAdjustmentSettings>(object).value();
+    for (auto* points : {&s.curvesRGBControlPoints, &s.curvesRedControlPoints, &s.curvesGreenControlPoints,
+                         &s.curvesBlueControlPoints})
+        points->push_back({.input = 0.6, .output = next += 0.01});
+    s.photoFilterPreset = ImageEditorPhotoFilterPreset::sepia;
+    s.colorLookupPreset = ImageEditorColorLookupPreset::customCube;
+    s.colorLookupCube = ImageEditorColorLookupCube::make(QStringLiteral("Cube"), 2, QList<double>(24, 0.5));
+    s.selectiveColorSettings.setValuesForRange(ImageEditorSelectiveColorRange::greens, 0.1, 0.2, 0.3, 0.4);
+    s.selectiveColorMethod = ImageEditorSelectiveColorMethod::absolute;
+    s.gradientMapPreset = ImageEditorGradientMapPreset::purpleTeal;
+    return normalized(s);
+}
+
+TEST_F(AdjustmentLayerUpdate, EveryFieldLoadsIntoTheControlsAndReadsBackAndTheResetRestoresEveryDefault)
+{
+    const ImageEditorAdjustmentSettings changed = everyAdjustmentFieldChanged();
+    const QJsonObject written = toJson(changed);
+    const QJsonObject defaults = toJson(ImageEditorAdjustmentSettings{});
+    for (const QString& key : defaults.keys())
+        EXPECT_NE(written.value(key), defaults.value(key)) << key.toStdString();
+
+    add(Kind::curves, 0.5, changed);
+    loadAdjustmentControlsFromSelectedLayer(model);
+    EXPECT_EQ(toJson(currentAdjustmentSettings(model)), written);
+    EXPECT_TRUE(currentAdjustmentSettings(model) == changed);
+
+    resetAdjustmentControls(model);
+    EXPECT_TRUE(currentAdjustmentSettings(model) == normalized(ImageEditorAdjustmentSettings{}));
 }
 
 } // namespace

@@ -1,7 +1,14 @@
+#include "document/project/ImageEditorProjectLayerStyle.h"
 #include "document/styles/ImageEditorLayerStyle.h"
+#include "document/styles/ImageEditorLayerStyleRenderBounds.h"
 #include "document/styles/ImageEditorStrokePosition.h"
 #include "pixels/ImageEditorLayerEffectContour.h"
+#include "render/import/ImageEditorLayerStyleScaling.h"
 #include "styles/ImageEditorLayerResizeHandle.h"
+#include "support/SourcePaths.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +144,44 @@ TEST(LayerStyleEnums, ContourStrokeWidthsAndHandles)
     EXPECT_FALSE(changesWidth(ImageEditorLayerResizeHandle::top));
     EXPECT_TRUE(changesHeight(ImageEditorLayerResizeHandle::topLeft));
     EXPECT_FALSE(changesHeight(ImageEditorLayerResizeHandle::right));
+}
+
+
+// Every number of a style (each component of an offset or centre too) a
+// value of its own, from `number` on by `step`.
+ImageEditorLayerStyle everyStyleNumberFrom(double number, double step)
+{
+    QJsonObject object = toJson(ImageEditorProjectLayerStyle::make(ImageEditorLayerStyle{}));
+    for (const QString& key : object.keys()) {
+        if (object.value(key).isDouble())
+            object.insert(key, number += step);
+        else if (object.value(key).isArray())
+            object.insert(key, QJsonArray{number += step, -(number += step)});
+    }
+    ImageEditorLayerStyle style = layerStyle(fromJson<ImageEditorProjectLayerStyle>(object).value());
+    // Opening clamps these two to their ranges; the sizes stay as stored.
+    style.effectScale = 2.5;
+    style.gradientOverlayCenter = QPointF(0.3, 0.7);
+    return style;
+}
+
+// Which numbers the effect scale, the import scale and the render bounds
+// reach: the bytes the hand-written lists of sizes gave.
+TEST(LayerStyleSizes, ScaledAndBoundedKeepTheirBytes)
+{
+    // The stored form writes the shadow's offset from its distance and angle.
+    const auto written = [](const ImageEditorLayerStyle& style) {
+        QJsonObject object = toJson(ImageEditorProjectLayerStyle::make(style));
+        object.insert(QStringLiteral("shadowOffsetAsHeld"),
+                      QJsonArray{style.shadowOffset.width(), style.shadowOffset.height()});
+        return object;
+    };
+    const ImageEditorLayerStyle small = everyStyleNumberFrom(0.5, 0.25);
+    const ImageEditorLayerStyle large = everyStyleNumberFrom(1000, 1);
+    QJsonArray results{written(effectScaled(small)), written(scaled(small, 3)),
+                       written(boundedForRendering(large)), written(boundedForRendering(everyStyleNumberFrom(-1000, -1)))};
+    EXPECT_EQ(QJsonDocument(results).toJson(QJsonDocument::Indented),
+              test::fixtureBytes(QStringLiteral("settings/layer-style-sizes.json")));
 }
 
 } // namespace
