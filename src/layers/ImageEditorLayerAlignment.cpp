@@ -112,7 +112,7 @@ bool applyFramePlan(ImageEditorViewModel& viewModel, const ImageEditorLayerFrame
         return false;
     viewModel.recordUndoStep();
     ImageEditorDocument document = viewModel.document.get();
-    for (ImageEditorLayer& layer : document.layers) {
+    for (ImageEditorLayer& layer : document.layers.editAll()) {
         if (const auto it = plan.find(layer.id); it != plan.end())
             layer.frame = it->second;
     }

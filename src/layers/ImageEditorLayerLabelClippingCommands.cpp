@@ -45,7 +45,7 @@ bool setSelectedLayersLabelColor(ImageEditorViewModel& viewModel, std::optional<
 
     viewModel.recordUndoStep();
     ImageEditorDocument document = viewModel.document.get();
-    for (ImageEditorLayer& layer : document.layers) {
+    for (ImageEditorLayer& layer : document.layers.editAll()) {
         if (document.selectedLayerIDs.contains(layer.id))
             layer.labelColor = color;
     }

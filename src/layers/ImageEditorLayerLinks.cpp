@@ -139,7 +139,7 @@ bool linkLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
     }
     viewModel.recordUndoStep();
     ImageEditorDocument document = viewModel.document.get();
-    for (ImageEditorLayer& layer : document.layers) {
+    for (ImageEditorLayer& layer : document.layers.editAll()) {
         if (!links.contains(layer.id))
             continue;
         for (const QUuid& other : links) {
@@ -174,7 +174,7 @@ bool unlinkLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
     }
     viewModel.recordUndoStep();
     ImageEditorDocument document = viewModel.document.get();
-    for (ImageEditorLayer& layer : document.layers) {
+    for (ImageEditorLayer& layer : document.layers.editAll()) {
         if (unlinked.contains(layer.id))
             layer.linkedLayerIDs.clear();
         else
@@ -204,7 +204,7 @@ void unlinkAllLayers(ImageEditorViewModel& viewModel)
     }
     viewModel.recordUndoStep();
     ImageEditorDocument document = viewModel.document.get();
-    for (ImageEditorLayer& layer : document.layers)
+    for (ImageEditorLayer& layer : document.layers.editAll())
         layer.linkedLayerIDs.clear();
     viewModel.document = std::move(document);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerUnlinkAll")));

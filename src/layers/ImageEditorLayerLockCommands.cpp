@@ -117,7 +117,7 @@ void setLockOfSelectedLayers(ImageEditorViewModel& viewModel, ImageEditorLayerLo
     viewModel.recordUndoStep();
     ImageEditorDocument document = viewModel.document.get();
     bool locksActiveLayer = false;
-    for (ImageEditorLayer& layer : document.layers) {
+    for (ImageEditorLayer& layer : document.layers.editAll()) {
         if (!document.selectedLayerIDs.contains(layer.id))
             continue;
         locksActiveLayer = locksActiveLayer || layer.id == document.selectedLayerID;

@@ -46,7 +46,7 @@ bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy)
 
     viewModel.recordUndoStep();
     ImageEditorDocument document = current;
-    for (ImageEditorLayer& layer : document.layers) {
+    for (ImageEditorLayer& layer : document.layers.editAll()) {
         if (moving.contains(layer.id))
             layer.frame.translate(dx, dy);
     }

@@ -24,7 +24,7 @@ bool renameLayer(ImageEditorViewModel& viewModel, const QUuid& layerID, const QS
     viewModel.recordUndoStep();
     ImageEditorDocument document = viewModel.document.get();
     // The first layer with the id, as every lookup by id finds it.
-    std::ranges::find(document.layers, layerID, &ImageEditorLayer::id)->name = trimmed;
+    document.layers.edit(std::ranges::find(document.layers, layerID, &ImageEditorLayer::id)).name = trimmed;
     viewModel.document = std::move(document);
     viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerRename")));
     viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerRenamed"));

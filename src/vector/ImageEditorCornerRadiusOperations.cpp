@@ -64,7 +64,7 @@ void editRectangle(ImageEditorViewModel& viewModel, const char* historyKey,
     viewModel.recordUndoStep();
     ImageEditorDocument document = viewModel.document.get();
     const auto edited = std::ranges::find(document.layers, id, &ImageEditorLayer::id);
-    edited->kind = ImageEditorLayerKind::Shape{shape.sanitized(size)};
+    document.layers.edit(edited).kind = ImageEditorLayerKind::Shape{shape.sanitized(size)};
     viewModel.document = std::move(document);
     viewModel.appendHistoryEntry(L10n::string(QString::fromLatin1(historyKey)));
     viewModel.workspace.statusText = *status;
