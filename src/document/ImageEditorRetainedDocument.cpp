@@ -238,6 +238,28 @@ SharedBytes restoredMask(const std::shared_ptr<const Pixels>& pixels)
     return bytes;
 }
 
+// Puts the pixels back into a copy of a skeleton, field by field, with
+// `restoreImage` for the images (it reads pixels[next++]) and the masks
+// made again; a layer in `unchanged` becomes that live record itself.
+template <typename RestoreImage>
+void restorePixelFields(ImageEditorDocument& restored, const std::vector<Record>& unchanged,
+                        const RetainedPixelsList& pixels, std::size_t& next, RestoreImage& restoreImage)
+{
+    const auto restoreMask = [&](const Slot&, ImageEditorSelectionMask& mask) {
+        if (const std::shared_ptr<const Pixels>& retained = pixels[next++])
+            mask.alpha = restoredMask(retained);
+    };
+    for (std::size_t i = 0; i < restored.layers.size(); ++i) {
+        if (unchanged[i]) {
+            next += pixelFieldCount(unchanged[i]->layer);
+            restored.layers.replace(i, unchanged[i]);
+            continue;
+        }
+        forEachLayerPixelField(restored.layers[i], restoreImage, restoreMask);
+    }
+    forEachDocumentPixelField(restored, restoreMask);
+}
+
 } // namespace
 
 ImageEditorRetainedDocument::ImageEditorRetainedDocument() = default;
@@ -321,21 +343,7 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
         image.bitmap = restoredImage(pixels);
         live.emplace(pixels.get(), image.bitmap);
     };
-    const auto restoreMask = [&](const Slot&, ImageEditorSelectionMask& mask) {
-        const std::shared_ptr<const Pixels>& pixels = pixels_[next++];
-        if (!pixels)
-            return;
-        mask.alpha = restoredMask(pixels);
-    };
-    for (std::size_t i = 0; i < restored.layers.size(); ++i) {
-        if (unchanged[i]) {
-            next += pixelFieldCount(unchanged[i]->layer);
-            restored.layers.replace(i, unchanged[i]);
-            continue;
-        }
-        forEachLayerPixelField(restored.layers[i], restoreImage, restoreMask);
-    }
-    forEachDocumentPixelField(restored, restoreMask);
+    restorePixelFields(restored, unchanged, pixels_, next, restoreImage);
     return restored;
 }
 
@@ -479,21 +487,7 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
         image.bitmap = restoredImage(pixels);
         noteReplaced(slot, image.bitmap);
     };
-    const auto restoreMask = [&](const Slot&, ImageEditorSelectionMask& mask) {
-        const std::shared_ptr<const Pixels>& pixels = pixels_[next++];
-        if (!pixels)
-            return;
-        mask.alpha = restoredMask(pixels);
-    };
-    for (std::size_t i = 0; i < restored.layers.size(); ++i) {
-        if (unchanged[i]) {
-            next += pixelFieldCount(unchanged[i]->layer);
-            restored.layers.replace(i, unchanged[i]);
-            continue;
-        }
-        forEachLayerPixelField(restored.layers[i], restoreImage, restoreMask);
-    }
-    forEachDocumentPixelField(restored, restoreMask);
+    restorePixelFields(restored, unchanged, pixels_, next, restoreImage);
     if (layerWrites)
         *layerWrites = replacedOtherwise ? std::nullopt : std::optional(std::move(writes));
     return restored;
