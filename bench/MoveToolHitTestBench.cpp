@@ -30,7 +30,7 @@ void BM_MoveToolHitTestPerPointerMove(benchmark::State& state)
 
     const int count = int(state.range(0));
     ImageEditorDocument document = viewModel->document.get();
-    for (ImageEditorLayer& layer : document.layers)
+    for (ImageEditorLayer& layer : document.layers.editAll())
         layer.isVisible = false;
     QImage tile(64, 64, workingFormat);
     tile.fill(Qt::transparent);

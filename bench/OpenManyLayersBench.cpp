@@ -265,7 +265,7 @@ void BM_ManyLayersPanelEdits(benchmark::State& state)
         }
     };
     for (auto _ : state) {
-        const std::vector<ImageEditorLayer>& layers = model.document.get().layers;
+        const ImageEditorDocumentLayers& layers = model.document.get().layers;
         const QUuid middle = layers[layers.size() / 2].id;
         const QUuid next = layers[layers.size() / 2 + 1].id;
         edit([&] { selectLayer(model, middle, false, false); });

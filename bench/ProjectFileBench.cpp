@@ -146,7 +146,7 @@ void BM_ProjectOpen(benchmark::State& state)
             state.SkipWithError("the document could not be built");
             return;
         }
-        benchmark::DoNotOptimize(document->layers.data());
+        benchmark::DoNotOptimize(document->layers.storage());
     }
     state.SetBytesProcessed(state.iterations() * layerBytes * projectFileLayerCount);
 }

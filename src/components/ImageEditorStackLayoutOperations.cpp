@@ -48,7 +48,7 @@ void changeSelectedStackLayout(ImageEditorViewModel& viewModel,
     if (!alwaysRecords && layout == *group->stackLayout)
         return;
     ImageEditorEdit edit(viewModel);
-    group->stackLayout = layout;
+    document.layers.edit(group).stackLayout = layout;
     relayoutStackLayouts(document, id, layout);
     viewModel.document = std::move(document);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.stackLayout")),
@@ -140,7 +140,7 @@ void relayout(ImageEditorDocument& document, const QUuid& groupID, const ImageEd
         const double dy = target.top() - current.top();
         if (std::abs(dx) >= moveTolerance || std::abs(dy) >= moveTolerance) {
             const std::set<QUuid> subtree = subtreeLayerIDs(document, document.layers[childIndex]);
-            for (ImageEditorLayer& layer : document.layers) {
+            for (ImageEditorLayer& layer : document.layers.editAll()) {
                 if (!subtree.contains(layer.id))
                     continue;
                 const QRectF before = RectMath::standardized(layer.frame);

@@ -13,12 +13,12 @@
 namespace nilt {
 namespace {
 
-const std::vector<ImageEditorLayer>& layersOf(const ImageEditorViewModel& viewModel)
+const ImageEditorDocumentLayers& layersOf(const ImageEditorViewModel& viewModel)
 {
     return viewModel.document.get().layers;
 }
 
-std::optional<qsizetype> firstIndex(const std::vector<ImageEditorLayer>& layers, const QUuid& id)
+std::optional<qsizetype> firstIndex(const ImageEditorDocumentLayers& layers, const QUuid& id)
 {
     for (std::size_t i = 0; i < layers.size(); ++i)
         if (layers[i].id == id)

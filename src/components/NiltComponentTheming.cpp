@@ -50,7 +50,7 @@ bool resolves(const ImageEditorLayer& layer) { return componentKind(layer).has_v
 void restyleChildren(ImageEditorDocument& document, const QUuid& groupID, const NiltComponentThemeTokens& tokens,
                      NiltComponentKind kind)
 {
-    for (ImageEditorLayer& layer : document.layers)
+    for (ImageEditorLayer& layer : document.layers.editAll())
         if (layer.groupID == groupID && !layer.isNiltThemeOverride)
             applyComponentThemeTokens(layer, tokens, kind);
 }

@@ -59,13 +59,20 @@ std::optional<ImageEditorLayer> ImageEditorDocument::selectedLayer() const
     return std::nullopt;
 }
 
-const ImageEditorLayer* ImageEditorDocument::groupLayer(const std::optional<QUuid>& id) const
+namespace {
+
+ImageEditorDocumentLayers::const_iterator groupLayerIn(const ImageEditorDocumentLayers& layers, const std::optional<QUuid>& id)
 {
     if (!id)
-        return nullptr;
-    const auto found = std::ranges::find_if(layers, [&](const ImageEditorLayer& layer) {
-        return layer.id == *id && layer.isGroup();
-    });
+        return layers.end();
+    return std::ranges::find_if(layers, [&](const ImageEditorLayer& layer) { return layer.id == *id && layer.isGroup(); });
+}
+
+} // namespace
+
+const ImageEditorLayer* ImageEditorDocument::groupLayer(const std::optional<QUuid>& id) const
+{
+    const auto found = groupLayerIn(layers, id);
     return found == layers.end() ? nullptr : &*found;
 }
 
@@ -87,11 +94,11 @@ std::vector<qsizetype> ImageEditorDocument::enclosingGroupIndices(const ImageEdi
     while (cursor) {
         if (std::ranges::find(visited, *cursor) != visited.end())
             break;
-        const ImageEditorLayer* group = groupLayer(cursor);
-        if (!group || (stopGroupID && group->id == *stopGroupID))
+        const auto group = groupLayerIn(layers, cursor);
+        if (group == layers.end() || (stopGroupID && group->id == *stopGroupID))
             break;
         visited.push_back(*cursor);
-        result.push_back(group - layers.data());
+        result.push_back(group - layers.begin());
         cursor = group->groupID;
     }
     return result;
@@ -175,9 +182,8 @@ bool ImageEditorDocument::releaseOrphanedClippingMasks()
 {
     bool changed = false;
     for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
-        ImageEditorLayer& layer = layers[std::size_t(i)];
-        if (layer.isClippingMask && !clippingBaseIndex(i)) {
-            layer.isClippingMask = false;
+        if (std::as_const(layers)[std::size_t(i)].isClippingMask && !clippingBaseIndex(i)) {
+            layers[std::size_t(i)].isClippingMask = false;
             changed = true;
         }
     }

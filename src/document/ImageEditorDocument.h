@@ -6,6 +6,7 @@
 #include "document/ImageEditorHotspot.h"
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorLayerComp.h"
+#include "document/ImageEditorDocumentLayers.h"
 #include "document/ImageEditorSelection.h"
 #include "document/ImageEditorSlice.h"
 #include "document/NiltDesignCanvasMetadata.h"
@@ -23,8 +24,9 @@
 namespace nilt {
 
 // The whole edited document as one value. Every edit builds a changed copy
-// and undo keeps whole copies; images and mask bytes (selections, channels,
-// smart-filter masks) are shared between copies, never duplicated by a copy.
+// and undo keeps whole copies; layer records, images and mask bytes
+// (selections, channels, smart-filter masks) are shared between copies,
+// never duplicated by a copy.
 //
 // Groups are not containers: `layers` holds every layer of every depth,
 // bottom first, and a layer belongs to a group only through its `groupID`.
@@ -37,7 +39,7 @@ namespace nilt {
 struct ImageEditorDocument {
     QString sourceName;
     QSizeF canvasSize; // layer frames, selections, guides, slices and hotspots are in these units, top-left origin
-    std::vector<ImageEditorLayer> layers; // bottom first
+    ImageEditorDocumentLayers layers; // bottom first
     std::optional<QUuid> selectedLayerID; // the active layer; may name nothing
     std::set<QUuid> selectedLayerIDs;
     std::optional<ImageEditorSelection> selection;

@@ -274,7 +274,7 @@ void apply(const ImageEditorLayerComp& comp, ImageEditorDocument& document,
     for (const ImageEditorLayer& layer : document.layers)
         places.push_back({layer.groupID, layer.isGroup() ? std::optional(layer.kind) : std::nullopt});
 
-    for (ImageEditorLayer& layer : document.layers) {
+    for (ImageEditorLayer& layer : document.layers.editAll()) {
         const auto it = states.find(layer.id);
         if (it != states.end())
             restoreLayer(layer, *it->second, comp, layerIDs, groupIDs);

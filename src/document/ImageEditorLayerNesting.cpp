@@ -1,6 +1,6 @@
 #include "document/ImageEditorLayerNesting.h"
 
-#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorDocumentLayers.h"
 #include "platform/L10n.h"
 
 #include <QHash>
@@ -11,7 +11,7 @@
 namespace nilt::ImageEditorLayerNesting {
 namespace {
 
-std::vector<Link> linksOfLayers(const std::vector<ImageEditorLayer>& layers)
+std::vector<Link> linksOfLayers(const ImageEditorDocumentLayers& layers)
 {
     std::vector<Link> links;
     links.reserve(layers.size());
@@ -30,12 +30,12 @@ using IndexByLayerID = std::unordered_map<QUuid, qsizetype, LayerIDHash>;
 
 } // namespace
 
-qsizetype deepest(const std::vector<ImageEditorLayer>& layers)
+qsizetype deepest(const ImageEditorDocumentLayers& layers)
 {
     return deepest(linksOfLayers(layers));
 }
 
-std::optional<TreeFault> treeFault(const std::vector<ImageEditorLayer>& layers)
+std::optional<TreeFault> treeFault(const ImageEditorDocumentLayers& layers)
 {
     return treeFault(linksOfLayers(layers));
 }

@@ -8,7 +8,7 @@
 
 namespace nilt {
 
-struct ImageEditorLayer;
+class ImageEditorDocumentLayers;
 
 namespace ImageEditorLayerNesting {
 
@@ -48,7 +48,7 @@ struct TreeFault {
 
 // One pass over the layers, however they nest.
 [[nodiscard]] std::optional<TreeFault> treeFault(const std::vector<Link>& links);
-[[nodiscard]] std::optional<TreeFault> treeFault(const std::vector<ImageEditorLayer>& layers);
+[[nodiscard]] std::optional<TreeFault> treeFault(const ImageEditorDocumentLayers& layers);
 
 // The localised reason, naming the layer at fault.
 [[nodiscard]] QString faultDescription(const TreeFault& fault, const QString& layerName);
@@ -57,9 +57,9 @@ struct TreeFault {
 // one pass over the layers whatever the nesting. A chain that loops back on
 // itself ends where it would repeat a group, as the document's walks do.
 [[nodiscard]] qsizetype deepest(const std::vector<Link>& links);
-[[nodiscard]] qsizetype deepest(const std::vector<ImageEditorLayer>& layers);
+[[nodiscard]] qsizetype deepest(const ImageEditorDocumentLayers& layers);
 
-[[nodiscard]] inline bool isWithinLimit(const std::vector<ImageEditorLayer>& layers)
+[[nodiscard]] inline bool isWithinLimit(const ImageEditorDocumentLayers& layers)
 {
     return deepest(layers) <= maximumDepth;
 }

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
+#include <type_traits>
+#include <unordered_map>
 
 namespace nilt {
 namespace {
@@ -18,30 +21,149 @@ using ImageEditorRetainedRegistry::Pixels;
 using ImageEditorRetainedRegistry::Slot;
 using ImageEditorRetainedRegistry::smallBitmapBytes;
 
-// Every pixel field of a document, in one fixed order. Retaining and
-// restoring both walk it, so the n-th retained pixels are the n-th field.
-template <typename Document, typename OnImage, typename OnMask>
-void forEachPixelField(Document& document, OnImage&& onImage, OnMask&& onMask)
+using Record = ImageEditorDocumentLayers::Record;
+using RetainedPixelsList = std::vector<std::shared_ptr<const Pixels>>;
+
+// Every pixel field of one layer, in one fixed order.
+template <typename Layer, typename OnImage, typename OnMask>
+void forEachLayerPixelField(Layer& layer, OnImage&& onImage, OnMask&& onMask)
 {
-    for (auto& layer : document.layers) {
-        onImage(Slot{layer.id, {}, Field::layerImage}, layer.image);
-        if (layer.mask)
-            onImage(Slot{layer.id, {}, Field::layerMask}, *layer.mask);
-        if (layer.postFilterCutoutMask)
-            onImage(Slot{layer.id, {}, Field::cutoutMask}, *layer.postFilterCutoutMask);
-        if (layer.niltFigmaImageFillSourceImage)
-            onImage(Slot{layer.id, {}, Field::imageFillSource}, *layer.niltFigmaImageFillSourceImage);
-        for (auto& filter : layer.smartFilters) {
-            if (filter.mask)
-                onMask(Slot{layer.id, filter.id, Field::smartFilterMask}, *filter.mask);
-        }
+    onImage(Slot{layer.id, {}, Field::layerImage}, layer.image);
+    if (layer.mask)
+        onImage(Slot{layer.id, {}, Field::layerMask}, *layer.mask);
+    if (layer.postFilterCutoutMask)
+        onImage(Slot{layer.id, {}, Field::cutoutMask}, *layer.postFilterCutoutMask);
+    if (layer.niltFigmaImageFillSourceImage)
+        onImage(Slot{layer.id, {}, Field::imageFillSource}, *layer.niltFigmaImageFillSourceImage);
+    for (auto& filter : layer.smartFilters) {
+        if (filter.mask)
+            onMask(Slot{layer.id, filter.id, Field::smartFilterMask}, *filter.mask);
     }
+}
+
+std::size_t pixelFieldCount(const ImageEditorLayer& layer)
+{
+    std::size_t count = 0;
+    forEachLayerPixelField(
+        layer, [&](const Slot&, const PlatformImage&) { ++count; },
+        [&](const Slot&, const ImageEditorSelectionMask&) { ++count; });
+    return count;
+}
+
+// Every pixel field of a document but its layers' (masks all), in one
+// fixed order.
+template <typename Document, typename OnMask>
+void forEachDocumentPixelField(Document& document, OnMask&& onMask)
+{
     for (auto& channel : document.alphaChannels)
         onMask(Slot{channel.id, {}, Field::channel}, channel.mask);
     if (document.selection && document.selection->rasterMask)
         onMask(Slot{{}, {}, Field::selection}, *document.selection->rasterMask);
     if (document.savedSelection && document.savedSelection->rasterMask)
         onMask(Slot{{}, {}, Field::savedSelection}, *document.savedSelection->rasterMask);
+}
+
+// Every pixel field of a document, in one fixed order: the layers', bottom
+// first, then the rest. Retaining and restoring both walk it, so the n-th
+// retained pixels are the n-th field. Walking a non-const document writes
+// every layer.
+template <typename Document, typename OnImage, typename OnMask>
+void forEachPixelField(Document& document, OnImage&& onImage, OnMask&& onMask)
+{
+    const auto layers = [&]() -> decltype(auto) {
+        if constexpr (std::is_const_v<Document>)
+            return (document.layers);
+        else
+            return document.layers.editAll();
+    };
+    for (auto& layer : layers())
+        forEachLayerPixelField(layer, onImage, onMask);
+    forEachDocumentPixelField(document, onMask);
+}
+
+// The skeleton of each live layer (its pixels taken out), made once per
+// layer record: a step of a large document costs the layers its edit
+// changed, and the rest are shared with the steps before. A record is
+// frozen before its skeleton is kept, so it never changes while the entry
+// stands; the entry goes once the record is gone.
+class SkeletonLayers {
+public:
+    struct Made {
+        Record skeleton;
+        // The layer's pixels as last retained with it, not kept alive here:
+        // the history decides how long they live.
+        std::vector<std::weak_ptr<const Pixels>> pixels;
+        [[nodiscard]] bool isRetainedAs(RetainedPixelsList::const_iterator first,
+                                        RetainedPixelsList::const_iterator last) const
+        {
+            return std::equal(first, last, pixels.begin(), pixels.end(), [](const auto& retained, const auto& kept) {
+                return !retained.owner_before(kept) && !kept.owner_before(retained);
+            });
+        }
+    };
+
+    static SkeletonLayers& shared()
+    {
+        // Never destroyed: documents may be retained during static destruction.
+        static auto& layers = *new SkeletonLayers;
+        return layers;
+    }
+
+    std::shared_ptr<const Made> find(const Record& live)
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = entries_.find(live.get());
+        if (found == entries_.end() || found->second.live.lock() != live)
+            return nullptr;
+        return found->second.made;
+    }
+
+    void keep(const Record& live, std::shared_ptr<const Made> made)
+    {
+        const std::lock_guard lock(mutex_);
+        entries_.insert_or_assign(live.get(), Entry{live, std::move(made)});
+        if (entries_.size() >= pruneAt_) {
+            std::erase_if(entries_, [](const auto& entry) { return entry.second.live.expired(); });
+            pruneAt_ = std::max<std::size_t>(1024, entries_.size() * 2);
+        }
+    }
+
+private:
+    struct Entry {
+        std::weak_ptr<const ImageEditorDocumentLayers::Node> live;
+        std::shared_ptr<const Made> made;
+    };
+    std::mutex mutex_;
+    std::unordered_map<const ImageEditorDocumentLayers::Node*, Entry> entries_;
+    std::size_t pruneAt_ = 1024;
+};
+
+// For each layer of a retained skeleton, the live layer of `current` that
+// it was made from with the same pixels, or nothing: restoring that layer
+// gives back the live one itself.
+std::vector<Record> unchangedLiveLayers(const ImageEditorDocument& skeleton, const RetainedPixelsList& pixels,
+                                        const ImageEditorDocument& current)
+{
+    using Made = std::shared_ptr<const SkeletonLayers::Made>;
+    std::unordered_map<const ImageEditorDocumentLayers::Node*, std::pair<Record, Made>> bySkeleton;
+    for (std::size_t i = 0; i < current.layers.size(); ++i) {
+        const Record& live = current.layers.record(i);
+        if (Made made = SkeletonLayers::shared().find(live)) {
+            const auto* skeletonNode = made->skeleton.get();
+            bySkeleton.emplace(skeletonNode, std::pair{live, std::move(made)});
+        }
+    }
+    std::vector<Record> unchanged(skeleton.layers.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < skeleton.layers.size(); ++i) {
+        const std::size_t count = pixelFieldCount(skeleton.layers[i]);
+        const auto found = bySkeleton.find(skeleton.layers.record(i).get());
+        const auto first = pixels.begin() + std::ptrdiff_t(next);
+        if (found != bySkeleton.end() && found->second.second->isRetainedAs(first, first + std::ptrdiff_t(count)))
+            unchanged[i] = found->second.first;
+        next += count;
+    }
+    return unchanged;
 }
 
 // Whether `bitmap` carries the settings `pixels` were retained with.
@@ -116,6 +238,28 @@ SharedBytes restoredMask(const std::shared_ptr<const Pixels>& pixels)
     return bytes;
 }
 
+// Puts the pixels back into a copy of a skeleton, field by field, with
+// `restoreImage` for the images (it reads pixels[next++]) and the masks
+// made again; a layer in `unchanged` becomes that live record itself.
+template <typename RestoreImage>
+void restorePixelFields(ImageEditorDocument& restored, const std::vector<Record>& unchanged,
+                        const RetainedPixelsList& pixels, std::size_t& next, RestoreImage& restoreImage)
+{
+    const auto restoreMask = [&](const Slot&, ImageEditorSelectionMask& mask) {
+        if (const std::shared_ptr<const Pixels>& retained = pixels[next++])
+            mask.alpha = restoredMask(retained);
+    };
+    for (std::size_t i = 0; i < restored.layers.size(); ++i) {
+        if (unchanged[i]) {
+            next += pixelFieldCount(unchanged[i]->layer);
+            restored.layers.replace(i, unchanged[i]);
+            continue;
+        }
+        forEachLayerPixelField(restored.layers[i], restoreImage, restoreMask);
+    }
+    forEachDocumentPixelField(restored, restoreMask);
+}
+
 } // namespace
 
 ImageEditorRetainedDocument::ImageEditorRetainedDocument() = default;
@@ -128,24 +272,41 @@ ImageEditorRetainedDocument& ImageEditorRetainedDocument::operator=(ImageEditorR
 ImageEditorRetainedDocument::ImageEditorRetainedDocument(const ImageEditorDocument& document)
     : skeleton_(document)
 {
-    forEachPixelField(
-        skeleton_,
-        [&](const Slot& slot, PlatformImage& image) {
-            if (!image.hasBitmap()) {
-                pixels_.push_back(nullptr);
-                return;
+    const auto retainImage = [&](const Slot& slot, const PlatformImage& image) {
+        pixels_.push_back(image.hasBitmap() ? ImageEditorRetainedRegistry::retainImage(slot, image.bitmap) : nullptr);
+    };
+    const auto retainMask = [&](const Slot& slot, const ImageEditorSelectionMask& mask) {
+        pixels_.push_back(mask.alpha.empty() ? nullptr : ImageEditorRetainedRegistry::retainMask(slot, mask));
+    };
+    for (std::size_t i = 0; i < document.layers.size(); ++i) {
+        const Record& live = document.layers.record(i);
+        live->freeze();
+        // The pixels are retained every time, as the registry expects of
+        // every step; only the rest of the layer is made once.
+        const std::size_t first = pixels_.size();
+        forEachLayerPixelField(live->layer, retainImage, retainMask);
+        const auto layerPixels = pixels_.cbegin() + std::ptrdiff_t(first);
+        std::shared_ptr<const SkeletonLayers::Made> made = SkeletonLayers::shared().find(live);
+        if (!made || !made->isRetainedAs(layerPixels, pixels_.cend())) {
+            Record skeleton = made ? made->skeleton : nullptr;
+            if (!skeleton) {
+                ImageEditorLayer stripped = live->layer;
+                forEachLayerPixelField(
+                    stripped, [](const Slot&, PlatformImage& image) { image.bitmap = QImage(); },
+                    [](const Slot&, ImageEditorSelectionMask& mask) { mask.alpha.clear(); });
+                skeleton = std::make_shared<ImageEditorDocumentLayers::Node>(std::move(stripped));
+                skeleton->freeze();
             }
-            pixels_.push_back(ImageEditorRetainedRegistry::retainImage(slot, image.bitmap));
-            image.bitmap = QImage();
-        },
-        [&](const Slot& slot, ImageEditorSelectionMask& mask) {
-            if (mask.alpha.empty()) {
-                pixels_.push_back(nullptr);
-                return;
-            }
-            pixels_.push_back(ImageEditorRetainedRegistry::retainMask(slot, mask));
-            mask.alpha.clear();
-        });
+            made = std::make_shared<const SkeletonLayers::Made>(
+                SkeletonLayers::Made{std::move(skeleton), {layerPixels, pixels_.cend()}});
+            SkeletonLayers::shared().keep(live, made);
+        }
+        skeleton_.layers.replace(i, made->skeleton);
+    }
+    forEachDocumentPixelField(skeleton_, [&](const Slot& slot, ImageEditorSelectionMask& mask) {
+        retainMask(slot, mask);
+        mask.alpha.clear();
+    });
 }
 
 ImageEditorDocument ImageEditorRetainedDocument::document() const
@@ -158,40 +319,31 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
 {
     // The live bitmaps whose bytes some retained pixels hold already.
     std::map<const Pixels*, QImage> live;
-    {
-        ImageEditorDocument scan = current;
-        forEachPixelField(
-            scan,
-            [&](const Slot&, PlatformImage& image) {
-                if (!image.hasBitmap())
-                    return;
-                if (const std::shared_ptr<const Pixels> pixels = ImageEditorRetainedRegistry::retainedAs(image.bitmap))
-                    live.emplace(pixels.get(), image.bitmap);
-            },
-            [](const Slot&, ImageEditorSelectionMask&) {});
-    }
+    forEachPixelField(
+        current,
+        [&](const Slot&, const PlatformImage& image) {
+            if (!image.hasBitmap())
+                return;
+            if (const std::shared_ptr<const Pixels> pixels = ImageEditorRetainedRegistry::retainedAs(image.bitmap))
+                live.emplace(pixels.get(), image.bitmap);
+        },
+        [](const Slot&, const ImageEditorSelectionMask&) {});
     ImageEditorRetainedRegistry::settleAfterRestore();
     ImageEditorDocument restored = skeleton_;
+    const std::vector<Record> unchanged = unchangedLiveLayers(skeleton_, pixels_, current);
     std::size_t next = 0;
-    forEachPixelField(
-        restored,
-        [&](const Slot&, PlatformImage& image) {
-            const std::shared_ptr<const Pixels>& pixels = pixels_[next++];
-            if (!pixels)
-                return;
-            if (const auto it = live.find(pixels.get()); it != live.end()) {
-                image.bitmap = it->second;
-                return;
-            }
-            image.bitmap = restoredImage(pixels);
-            live.emplace(pixels.get(), image.bitmap);
-        },
-        [&](const Slot&, ImageEditorSelectionMask& mask) {
-            const std::shared_ptr<const Pixels>& pixels = pixels_[next++];
-            if (!pixels)
-                return;
-            mask.alpha = restoredMask(pixels);
-        });
+    const auto restoreImage = [&](const Slot&, PlatformImage& image) {
+        const std::shared_ptr<const Pixels>& pixels = pixels_[next++];
+        if (!pixels)
+            return;
+        if (const auto it = live.find(pixels.get()); it != live.end()) {
+            image.bitmap = it->second;
+            return;
+        }
+        image.bitmap = restoredImage(pixels);
+        live.emplace(pixels.get(), image.bitmap);
+    };
+    restorePixelFields(restored, unchanged, pixels_, next, restoreImage);
     return restored;
 }
 
@@ -261,66 +413,81 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
         const auto it = liveLayerKeys.find(slot.owner);
         replacedOtherwise = replacedOtherwise || it == liveLayerKeys.end() || it->second != bitmap.cacheKey();
     };
+    // The live layers given back as they are, which nothing here writes.
+    const std::vector<Record> unchanged = unchangedLiveLayers(skeleton_, pixels_, live);
+    std::unordered_map<const ImageEditorDocumentLayers::Node*, bool> kept;
+    for (const Record& record : unchanged) {
+        if (record)
+            kept.emplace(record.get(), true);
+    }
     // The live bitmaps whose bytes some retained pixels hold already, and
-    // every live bitmap by its field. Pointers: a handle held here would
-    // keep a bitmap from being written in place.
-    std::map<const Pixels*, QImage*> equal;
+    // every other live bitmap by its field. Pointers: a handle held here
+    // would keep a bitmap from being written in place.
+    std::map<const Pixels*, const QImage*> equal;
     std::map<Slot, QImage*> bySlot;
-    forEachPixelField(
-        live,
-        [&](const Slot& slot, PlatformImage& image) {
-            if (!image.hasBitmap())
-                return;
-            if (const std::shared_ptr<const Pixels> pixels = ImageEditorRetainedRegistry::retainedAs(image.bitmap))
-                equal.emplace(pixels.get(), &image.bitmap);
-            bySlot.emplace(slot, &image.bitmap);
-        },
-        [](const Slot&, ImageEditorSelectionMask&) {});
+    const auto noteEqual = [&](const PlatformImage& image) {
+        if (const std::shared_ptr<const Pixels> pixels = ImageEditorRetainedRegistry::retainedAs(image.bitmap))
+            equal.emplace(pixels.get(), &image.bitmap);
+    };
+    for (std::size_t i = 0; i < live.layers.size(); ++i) {
+        if (kept.contains(live.layers.record(i).get())) {
+            forEachLayerPixelField(
+                std::as_const(live.layers)[i],
+                [&](const Slot&, const PlatformImage& image) {
+                    if (image.hasBitmap())
+                        noteEqual(image);
+                },
+                [](const Slot&, const ImageEditorSelectionMask&) {});
+            continue;
+        }
+        forEachLayerPixelField(
+            live.layers[i],
+            [&](const Slot& slot, PlatformImage& image) {
+                if (!image.hasBitmap())
+                    return;
+                noteEqual(image);
+                bySlot.emplace(slot, &image.bitmap);
+            },
+            [](const Slot&, ImageEditorSelectionMask&) {});
+    }
     ImageEditorRetainedRegistry::settleAfterRestore();
     ImageEditorDocument restored = skeleton_;
     std::size_t next = 0;
-    forEachPixelField(
-        restored,
-        [&](const Slot& slot, PlatformImage& image) {
-            const std::shared_ptr<const Pixels>& pixels = pixels_[next++];
-            if (!pixels) {
-                noteReplaced(slot, image.bitmap);
-                return;
-            }
-            if (const auto it = equal.find(pixels.get()); it != equal.end() && !it->second->isNull()) {
-                image.bitmap = *it->second;
-                noteReplaced(slot, image.bitmap);
-                return;
-            }
-            image.bitmap = wholeImageOf(*pixels);
-            if (!image.bitmap.isNull()) {
-                noteReplaced(slot, image.bitmap);
-                return;
-            }
-            if (const auto it = bySlot.find(slot); it != bySlot.end()) {
-                QImage bitmap = std::exchange(*it->second, QImage());
-                std::vector<QRect> written;
-                if (writeInPlace(bitmap, *pixels, written)) {
-                    // Its bytes are no longer those it was found equal to.
-                    std::erase_if(equal, [&](const auto& entry) { return entry.second == it->second; });
-                    image.bitmap = std::move(bitmap);
-                    ImageEditorRetainedRegistry::rememberWrittenOver(image.bitmap, pixels);
-                    equal.emplace(pixels.get(), &image.bitmap);
-                    if (slot.field == Field::layerImage)
-                        writes.push_back({slot.owner, image.bitmap.cacheKey(), std::move(written)});
-                    return;
-                }
-                *it->second = std::move(bitmap);
-            }
-            image.bitmap = restoredImage(pixels);
+    const auto restoreImage = [&](const Slot& slot, PlatformImage& image) {
+        const std::shared_ptr<const Pixels>& pixels = pixels_[next++];
+        if (!pixels) {
             noteReplaced(slot, image.bitmap);
-        },
-        [&](const Slot&, ImageEditorSelectionMask& mask) {
-            const std::shared_ptr<const Pixels>& pixels = pixels_[next++];
-            if (!pixels)
+            return;
+        }
+        if (const auto it = equal.find(pixels.get()); it != equal.end() && !it->second->isNull()) {
+            image.bitmap = *it->second;
+            noteReplaced(slot, image.bitmap);
+            return;
+        }
+        image.bitmap = wholeImageOf(*pixels);
+        if (!image.bitmap.isNull()) {
+            noteReplaced(slot, image.bitmap);
+            return;
+        }
+        if (const auto it = bySlot.find(slot); it != bySlot.end()) {
+            QImage bitmap = std::exchange(*it->second, QImage());
+            std::vector<QRect> written;
+            if (writeInPlace(bitmap, *pixels, written)) {
+                // Its bytes are no longer those it was found equal to.
+                std::erase_if(equal, [&](const auto& entry) { return entry.second == it->second; });
+                image.bitmap = std::move(bitmap);
+                ImageEditorRetainedRegistry::rememberWrittenOver(image.bitmap, pixels);
+                equal.emplace(pixels.get(), &image.bitmap);
+                if (slot.field == Field::layerImage)
+                    writes.push_back({slot.owner, image.bitmap.cacheKey(), std::move(written)});
                 return;
-            mask.alpha = restoredMask(pixels);
-        });
+            }
+            *it->second = std::move(bitmap);
+        }
+        image.bitmap = restoredImage(pixels);
+        noteReplaced(slot, image.bitmap);
+    };
+    restorePixelFields(restored, unchanged, pixels_, next, restoreImage);
     if (layerWrites)
         *layerWrites = replacedOtherwise ? std::nullopt : std::optional(std::move(writes));
     return restored;

@@ -24,7 +24,7 @@ ImageEditorDocumentStamp documentStamp(const ImageEditorViewModel& viewModel)
         QObject::connect(&viewModel, &QObject::destroyed, [key] { writes.erase(key); });
     }
     const auto& layers = viewModel.document.get().layers;
-    return {found->second, layers.data(), layers.size()};
+    return {found->second, layers.storage(), layers.size()};
 }
 
 } // namespace nilt

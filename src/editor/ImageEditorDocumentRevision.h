@@ -16,7 +16,7 @@ struct ImageEditorLayer;
 // stored (the new buffer is allocated while the old one lives).
 struct ImageEditorDocumentStamp {
     std::uint64_t writes = 0;
-    const ImageEditorLayer* layers = nullptr;
+    const void* layers = nullptr;
     std::size_t layerCount = 0;
 
     friend bool operator==(const ImageEditorDocumentStamp&, const ImageEditorDocumentStamp&) = default;

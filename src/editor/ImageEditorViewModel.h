@@ -322,7 +322,7 @@ public:
 
     // === layer set queries ================================================
     [[nodiscard]] std::vector<qsizetype> outermostLayerIndices(const std::set<QUuid>& ids) const;
-    [[nodiscard]] std::set<QUuid> layerIDsIncludingDescendants(const std::vector<ImageEditorLayer>& layers) const;
+    [[nodiscard]] std::set<QUuid> layerIDsIncludingDescendants(const ImageEditorDocumentLayers& layers) const;
     [[nodiscard]] std::set<QUuid> layerIDsExpandingGroups(const std::set<QUuid>& ids) const;
     [[nodiscard]] std::set<QUuid> groupIDsWithNestedGroups(const std::set<QUuid>& ids) const;
     [[nodiscard]] QRectF contentBounds(const std::set<QUuid>& ids) const;

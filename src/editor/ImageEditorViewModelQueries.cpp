@@ -169,7 +169,7 @@ std::vector<qsizetype> ImageEditorViewModel::outermostLayerIndices(const std::se
     return inSet;
 }
 
-std::set<QUuid> ImageEditorViewModel::layerIDsIncludingDescendants(const std::vector<ImageEditorLayer>& layers) const
+std::set<QUuid> ImageEditorViewModel::layerIDsIncludingDescendants(const ImageEditorDocumentLayers& layers) const
 {
     std::set<QUuid> ids;
     for (const ImageEditorLayer& layer : layers) {

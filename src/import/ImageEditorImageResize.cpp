@@ -44,7 +44,7 @@ void resizeImage(ImageEditorViewModel& viewModel, double width, double height)
     if (!layers)
         return refuse();
     ImageEditorDocument next = current;
-    for (ImageEditorLayer& layer : next.layers) {
+    for (ImageEditorLayer& layer : next.layers.editAll()) {
         if (const auto found = layers->find(layer.id); found != layers->end())
             layer = found->second;
     }

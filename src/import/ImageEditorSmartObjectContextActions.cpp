@@ -124,7 +124,7 @@ std::optional<ImageEditorLayer> smartObjectSourcePNGExportLayer(const ImageEdito
 {
     if (layerIDs.size() != 1)
         return std::nullopt;
-    const std::vector<ImageEditorLayer>& layers = viewModel.document.get().layers;
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
     const auto layer = std::ranges::find(layers, *layerIDs.begin(), &ImageEditorLayer::id);
     if (layer == layers.end() || !layer->isSmartObjectLayer())
         return std::nullopt;

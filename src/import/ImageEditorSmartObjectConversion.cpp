@@ -101,7 +101,7 @@ std::optional<ImageEditorSmartObjectConversionPlan> smartObjectConversionPlan(co
     if (!candidate)
         return std::nullopt;
     ImageEditorDocument content = document;
-    std::erase_if(content.layers, [&](const ImageEditorLayer& layer) { return !candidate->removedLayerIDs.contains(layer.id); });
+    content.layers.eraseIf([&](const ImageEditorLayer& layer) { return !candidate->removedLayerIDs.contains(layer.id); });
     content.selectedLayerID.reset();
     content.selectedLayerIDs.clear();
     const PlatformImage composite = renderedImage(content);
@@ -155,7 +155,7 @@ bool convertToSmartObject(ImageEditorViewModel& viewModel)
     }
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument changed = viewModel.document.get();
-    std::erase_if(changed.layers, [&](const ImageEditorLayer& layer) { return plan->removedLayerIDs.contains(layer.id); });
+    changed.layers.eraseIf([&](const ImageEditorLayer& layer) { return plan->removedLayerIDs.contains(layer.id); });
     const QUuid id = plan->replacementLayer.id;
     const qsizetype at = std::min(plan->insertionIndex, qsizetype(changed.layers.size()));
     changed.layers.insert(changed.layers.begin() + at, std::move(plan->replacementLayer));
@@ -184,7 +184,7 @@ bool canNewSmartObjectViaCopy(const ImageEditorViewModel& viewModel, const std::
 {
     if (layerIDs.size() != 1)
         return false;
-    const std::vector<ImageEditorLayer>& layers = viewModel.document.get().layers;
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
     const auto layer = std::ranges::find(layers, *layerIDs.begin(), &ImageEditorLayer::id);
     return layer != layers.end() && layer->isSmartObjectLayer();
 }
@@ -220,7 +220,7 @@ bool newSmartObjectViaCopy(ImageEditorViewModel& viewModel)
         return false;
     }
     // A duplicate in every way but its source, which is its own from now on.
-    copy->kind = ImageEditorLayerKind::SmartObject{withNewSource(*content)};
+    plan->layers.edit(copy).kind = ImageEditorLayerKind::SmartObject{withNewSource(*content)};
     ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& changed) { changed.layers = std::move(plan->layers); });
     normalizeLayerLinks(viewModel);

@@ -130,7 +130,7 @@ ImageEditorSmartObjectReplacementResult replaceSmartObjectContents(ImageEditorVi
     ImageEditorEdit edit(viewModel);
     qint64 count = 0;
     viewModel.document.modify([&](ImageEditorDocument& document) {
-        for (ImageEditorLayer& layer : document.layers) {
+        for (ImageEditorLayer& layer : document.layers.editAll()) {
             const std::optional<ImageEditorSmartObjectContent> content = layer.smartObjectContent();
             if (!content || !changing.contains(content->sourceID))
                 continue;

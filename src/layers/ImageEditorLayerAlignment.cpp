@@ -110,7 +110,7 @@ bool applyFramePlan(ImageEditorViewModel& viewModel, const ImageEditorLayerFrame
         return false;
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
-    for (ImageEditorLayer& layer : document.layers) {
+    for (ImageEditorLayer& layer : document.layers.editAll()) {
         if (const auto it = plan.find(layer.id); it != plan.end())
             layer.frame = it->second;
     }

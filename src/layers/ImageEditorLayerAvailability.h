@@ -18,6 +18,7 @@ namespace nilt {
 class ImageEditorViewModel;
 struct ImageEditorDocument;
 struct ImageEditorLayer;
+class ImageEditorDocumentLayers;
 
 // Whether a layer command can run, for the menus, the layers panel and the
 // keys: pure reads of the editor. The commands check again and report.
@@ -86,7 +87,7 @@ using ImageEditorDocumentLayerTest = std::function<bool(const ImageEditorLayer&,
 [[nodiscard]] bool canStampSelectedLayers(const ImageEditorViewModel& viewModel);
 
 using ImageEditorLayerGroupMovementPlanner = std::function<std::optional<ImageEditorLayerGroupMovementPlan>(
-    const std::vector<ImageEditorLayer>&, const std::set<QUuid>&, const std::optional<QUuid>&,
+    const ImageEditorDocumentLayers&, const std::set<QUuid>&, const std::optional<QUuid>&,
     const ImageEditorLayerPredicate&)>;
 [[nodiscard]] bool hasGroupMovementPlan(const ImageEditorViewModel& viewModel,
                                         const ImageEditorLayerPredicate& isLocked,

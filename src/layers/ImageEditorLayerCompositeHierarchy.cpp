@@ -250,12 +250,14 @@ std::set<QUuid> inheritedLinkedLayerIDs(const std::set<QUuid>& removed, const La
 
 void relinkToComposite(Layers& layers, const std::set<QUuid>& removed, const QUuid& compositeID)
 {
-    for (ImageEditorLayer& layer : layers) {
-        if (layer.id == compositeID)
+    const auto isRemoved = [&](const QUuid& id) { return removed.contains(id); };
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const ImageEditorLayer& layer = std::as_const(layers)[i];
+        if (layer.id == compositeID || !std::ranges::any_of(layer.linkedLayerIDs, isRemoved))
             continue;
-        const auto erased = std::erase_if(layer.linkedLayerIDs, [&](const QUuid& id) { return removed.contains(id); });
-        if (erased > 0)
-            layer.linkedLayerIDs.insert(compositeID);
+        std::set<QUuid>& links = layers[i].linkedLayerIDs;
+        std::erase_if(links, isRemoved);
+        links.insert(compositeID);
     }
 }
 
@@ -263,7 +265,7 @@ void releaseStaleClippingMasks(Layers& layers, const std::set<QUuid>& removed, c
                                const QUuid& compositeID)
 {
     for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
-        ImageEditorLayer& layer = layers[size_t(i)];
+        const ImageEditorLayer& layer = std::as_const(layers)[size_t(i)];
         if (!layer.isClippingMask)
             continue;
         std::optional<QUuid> expected;
@@ -271,23 +273,31 @@ void releaseStaleClippingMasks(Layers& layers, const std::set<QUuid>& removed, c
             expected = removed.contains(it->second) ? compositeID : it->second;
         std::optional<QUuid> current;
         if (const std::optional<qsizetype> base = clippingBaseIndex(i, layers))
-            current = layers[size_t(*base)].id;
+            current = std::as_const(layers)[size_t(*base)].id;
         if (!expected || current != expected)
-            layer.isClippingMask = false;
+            layers[size_t(i)].isClippingMask = false;
     }
 }
 
 void normalizeLinks(Layers& layers)
 {
+    // Read in place and written only where a link changes: a large stack
+    // mostly links nothing.
     const auto index = indexByID(layers);
-    for (ImageEditorLayer& layer : layers) {
-        std::erase_if(layer.linkedLayerIDs,
-                      [&](const QUuid& id) { return id == layer.id || !index.contains(id); });
+    const Layers& read = layers;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const QUuid self = read[i].id;
+        const auto dropped = [&](const QUuid& id) { return id == self || !index.contains(id); };
+        if (std::ranges::any_of(read[i].linkedLayerIDs, dropped))
+            std::erase_if(layers[i].linkedLayerIDs, dropped);
     }
-    for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
-        const std::set<QUuid> links = layers[size_t(i)].linkedLayerIDs;
-        for (const QUuid& id : links)
-            layers[size_t(index.value(id))].linkedLayerIDs.insert(layers[size_t(i)].id);
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const std::set<QUuid> links = read[i].linkedLayerIDs;
+        for (const QUuid& id : links) {
+            const auto other = size_t(index.value(id));
+            if (!read[other].linkedLayerIDs.contains(read[i].id))
+                layers[other].linkedLayerIDs.insert(read[i].id);
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorDocumentLayers.h"
 #include "document/layers/ImageEditorLayerCompositeResultPlan.h"
 #include "document/layers/ImageEditorLayerPredicate.h"
 #include "document/layers/ImageEditorLayerStampPlan.h"
@@ -21,7 +21,7 @@ namespace nilt {
 // visited, so a crafted cycle of group ids ends.
 namespace ImageEditorLayerCompositeHierarchy {
 
-using Layers = std::vector<ImageEditorLayer>;
+using Layers = ImageEditorDocumentLayers;
 
 [[nodiscard]] std::set<QUuid> stampSourceLayerIDs(const Layers& layers, const ImageEditorLayerPredicate& predicate);
 [[nodiscard]] std::optional<ImageEditorLayerStampPlan> makeVisibleStampPlan(const Layers& layers,

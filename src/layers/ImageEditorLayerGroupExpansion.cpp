@@ -15,7 +15,7 @@ qsizetype setGroupsExpanded(ImageEditorViewModel& viewModel, const std::set<QUui
 {
     ImageEditorDocument document = viewModel.document.get();
     qsizetype changed = 0;
-    for (ImageEditorLayer& layer : document.layers) {
+    for (ImageEditorLayer& layer : document.layers.editAll()) {
         if (layer.isGroup() && ids.contains(layer.id) && layer.isGroupExpanded != expanded) {
             layer.isGroupExpanded = expanded;
             ++changed;

@@ -28,18 +28,10 @@ ImageEditorLayerPredicate hierarchyLockTest(const ImageEditorDocument& document)
     return [&document](const ImageEditorLayer& layer) { return document.isLayerLockedInHierarchy(layer); };
 }
 
-// The live document with `layers` in place of its own: its layers are set
-// aside while the rest is copied, not copied to be thrown away, and are back
-// before anything else runs.
-ImageEditorDocument liveDocumentWithLayers(ImageEditorViewModel& viewModel, std::vector<ImageEditorLayer> layers)
+// The live document with `layers` in place of its own.
+ImageEditorDocument liveDocumentWithLayers(ImageEditorViewModel& viewModel, ImageEditorDocumentLayers layers)
 {
-    auto& live = const_cast<ImageEditorDocument&>(viewModel.document.get());
-    struct PutBack {
-        ImageEditorDocument& live;
-        std::vector<ImageEditorLayer> own;
-        ~PutBack() { live.layers = std::move(own); }
-    } putBack{live, std::exchange(live.layers, {})};
-    ImageEditorDocument copy = live;
+    ImageEditorDocument copy = viewModel.document.get();
     copy.layers = std::move(layers);
     return copy;
 }
@@ -54,7 +46,7 @@ struct SelectionAfter {
 // the status, for a plan that nests a layer deeper than a document may be
 // (and deeper than it is now, so a plan that brings a layer up still
 // goes); nothing changes then.
-bool applyPlannedLayers(ImageEditorViewModel& viewModel, std::vector<ImageEditorLayer> layers,
+bool applyPlannedLayers(ImageEditorViewModel& viewModel, ImageEditorDocumentLayers layers,
                         const SelectionAfter& selection, const QString& historyKey)
 {
     const qsizetype depth = ImageEditorLayerNesting::deepest(layers);
@@ -112,13 +104,13 @@ void selectLayerIfNeeded(ImageEditorViewModel& viewModel, const QUuid& clickedID
     selectLayer(viewModel, clickedID);
 }
 
-void expandInsertionParentGroup(std::vector<ImageEditorLayer>& layers, const std::optional<QUuid>& parentGroupID)
+void expandInsertionParentGroup(ImageEditorDocumentLayers& layers, const std::optional<QUuid>& parentGroupID)
 {
     if (!parentGroupID)
         return;
     const auto group = std::ranges::find_if(layers, [&](const auto& layer) { return layer.id == *parentGroupID; });
     if (group != layers.end() && group->isGroup())
-        group->isGroupExpanded = true;
+        layers.edit(group).isGroupExpanded = true;
 }
 
 bool canDeleteSelectedLayers(const ImageEditorViewModel& viewModel)

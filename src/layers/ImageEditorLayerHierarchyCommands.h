@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorDocumentLayers.h"
 
 #include <QString>
 #include <QUuid>
@@ -26,7 +26,7 @@ class ImageEditorViewModel;
 // Makes a clicked row outside the selection the only selected layer.
 void selectLayerIfNeeded(ImageEditorViewModel& viewModel, const QUuid& clickedID);
 // A layer inserted into a group shows in the panel: the group expands.
-void expandInsertionParentGroup(std::vector<ImageEditorLayer>& layers, const std::optional<QUuid>& parentGroupID);
+void expandInsertionParentGroup(ImageEditorDocumentLayers& layers, const std::optional<QUuid>& parentGroupID);
 
 [[nodiscard]] bool canDeleteSelectedLayers(const ImageEditorViewModel& viewModel);
 // Deletes with the given history title; false (and no change) without a plan.

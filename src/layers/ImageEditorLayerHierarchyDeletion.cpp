@@ -97,10 +97,11 @@ std::optional<ImageEditorLayerDeletionPlan> makePlan(const Layers& layers, const
     const std::map<QUuid, QUuid> baseMap = clippingBaseIDs(layers);
     ImageEditorLayerDeletionPlan plan;
     std::set<QUuid> remaining;
-    for (const ImageEditorLayer& layer : layers) {
+    for (auto it = layers.begin(); it != layers.end(); ++it) {
+        const ImageEditorLayer& layer = *it;
         if (deleted.contains(layer.id))
             continue;
-        plan.layers.push_back(layer);
+        plan.layers.push_back(it.record());
         remaining.insert(layer.id);
         if (layer.isClippingMask) {
             const auto base = baseMap.find(layer.id);

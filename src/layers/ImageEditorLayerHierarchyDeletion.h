@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorDocumentLayers.h"
 #include "document/layers/ImageEditorLayerDeletionPlan.h"
 #include "document/layers/ImageEditorLayerPredicate.h"
 
@@ -18,7 +18,7 @@ namespace nilt {
 // row is selected afterwards.
 namespace ImageEditorLayerHierarchyDeletion {
 
-using Layers = std::vector<ImageEditorLayer>;
+using Layers = ImageEditorDocumentLayers;
 
 // The unlocked selected layers outside a deletable selected group, with
 // everything nested in the deletable groups, locked or not.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorDocumentLayers.h"
 #include "document/layers/ImageEditorLayerDuplicationPlan.h"
 
 #include <QString>
@@ -19,7 +19,7 @@ namespace nilt {
 // Locked layers are duplicated like any other.
 namespace ImageEditorLayerHierarchyDuplication {
 
-using Layers = std::vector<ImageEditorLayer>;
+using Layers = ImageEditorDocumentLayers;
 using CopyName = std::function<QString(const QString&)>;
 
 // The selected layers none of whose enclosing groups is selected.

@@ -109,17 +109,17 @@ std::optional<ImageEditorLayerGroupingPlan> makeGroupPlan(const Layers& layers, 
     for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
         const ImageEditorLayer& layer = layers[size_t(i)];
         if (!members.contains(layer.id)) {
-            rest.push_back(layer);
+            rest.push_back(layers.record(size_t(i)));
             if (i < top)
                 ++insertion;
             continue;
         }
-        block.push_back(layer);
+        block.push_back(layers.record(size_t(i)));
         if (grouped->contains(layer.id))
             block.back().groupID = group.id;
     }
     block.push_back(group);
-    rest.insert(rest.begin() + insertion, std::make_move_iterator(block.begin()), std::make_move_iterator(block.end()));
+    rest.insert(rest.begin() + insertion, block.begin(), block.end());
 
     ImageEditorLayerGroupingPlan plan;
     for (const ImageEditorLayer& layer : rest) {

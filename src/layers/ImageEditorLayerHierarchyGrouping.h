@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorDocumentLayers.h"
 #include "document/layers/ImageEditorLayerGroupingPlan.h"
 #include "document/layers/ImageEditorLayerPredicate.h"
 
@@ -18,7 +18,7 @@ namespace nilt {
 // ignored; walks over group ids end at the first repetition.
 namespace ImageEditorLayerHierarchyGrouping {
 
-using Layers = std::vector<ImageEditorLayer>;
+using Layers = ImageEditorDocumentLayers;
 
 // The unlocked selected layers when, lifted to their outermost selected
 // enclosing group, they all sit under one parent; nothing otherwise.

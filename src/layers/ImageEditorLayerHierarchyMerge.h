@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorDocumentLayers.h"
 #include "document/layers/ImageEditorLayerMergePlan.h"
 #include "document/layers/ImageEditorLayerPredicate.h"
 
@@ -18,7 +18,7 @@ namespace nilt {
 // repaired. They never render and never touch the editor.
 namespace ImageEditorLayerHierarchyMerge {
 
-using Layers = std::vector<ImageEditorLayer>;
+using Layers = ImageEditorDocumentLayers;
 
 // Merge down (the active layer into the pixel layer below it at its level),
 // or merge group when the active layer is a group.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorDocumentLayers.h"
 #include "document/layers/ImageEditorLayerGroupMovementPlan.h"
 #include "document/layers/ImageEditorLayerPredicate.h"
 
@@ -18,7 +18,7 @@ namespace nilt {
 // Nothing means the move is refused (or would change nothing).
 namespace ImageEditorLayerHierarchyMovement {
 
-using Layers = std::vector<ImageEditorLayer>;
+using Layers = ImageEditorDocumentLayers;
 
 [[nodiscard]] std::optional<ImageEditorLayerGroupMovementPlan>
 moveIntoGroupPlan(const Layers& layers, const std::set<QUuid>& selected, const std::optional<QUuid>& activeID,

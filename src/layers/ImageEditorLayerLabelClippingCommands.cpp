@@ -43,7 +43,7 @@ bool setSelectedLayersLabelColor(ImageEditorViewModel& viewModel, std::optional<
 
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
-    for (ImageEditorLayer& layer : document.layers) {
+    for (ImageEditorLayer& layer : document.layers.editAll()) {
         if (document.selectedLayerIDs.contains(layer.id))
             layer.labelColor = color;
     }

@@ -136,7 +136,7 @@ bool linkLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
     }
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
-    for (ImageEditorLayer& layer : document.layers) {
+    for (ImageEditorLayer& layer : document.layers.editAll()) {
         if (!links.contains(layer.id))
             continue;
         for (const QUuid& other : links) {
@@ -170,7 +170,7 @@ bool unlinkLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
     }
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
-    for (ImageEditorLayer& layer : document.layers) {
+    for (ImageEditorLayer& layer : document.layers.editAll()) {
         if (unlinked.contains(layer.id))
             layer.linkedLayerIDs.clear();
         else
@@ -199,7 +199,7 @@ void unlinkAllLayers(ImageEditorViewModel& viewModel)
     }
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
-    for (ImageEditorLayer& layer : document.layers)
+    for (ImageEditorLayer& layer : document.layers.editAll())
         layer.linkedLayerIDs.clear();
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerUnlinkAll")));
 }

@@ -119,7 +119,7 @@ void setLockOfSelectedLayers(ImageEditorViewModel& viewModel, ImageEditorLayerLo
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     bool locksActiveLayer = false;
-    for (ImageEditorLayer& layer : document.layers) {
+    for (ImageEditorLayer& layer : document.layers.editAll()) {
         if (!document.selectedLayerIDs.contains(layer.id))
             continue;
         locksActiveLayer = locksActiveLayer || layer.id == document.selectedLayerID;

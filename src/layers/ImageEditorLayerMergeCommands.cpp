@@ -20,7 +20,7 @@ namespace {
 
 // Stores a merged list with the merged layer as the only active layer; the
 // document is written once.
-void storeMergedLayers(ImageEditorViewModel& viewModel, std::vector<ImageEditorLayer> layers,
+void storeMergedLayers(ImageEditorViewModel& viewModel, ImageEditorDocumentLayers layers,
                        std::set<QUuid> selection, const QUuid& primaryID)
 {
     ImageEditorDocument document = viewModel.document.get();

@@ -107,8 +107,8 @@ std::optional<QPointF> travelled(const ImageEditorLiveEditState& live)
 
 // The layers in `ids` with their frames moved by (dx, dy) and their masks
 // kept where the move asks. Nothing when a mask cannot be redrawn.
-std::optional<std::vector<ImageEditorLayer>> layerMoveTranslated(const ImageEditorViewModel& viewModel,
-                                                        std::vector<ImageEditorLayer> layers,
+std::optional<ImageEditorDocumentLayers> layerMoveTranslated(const ImageEditorViewModel& viewModel,
+                                                        ImageEditorDocumentLayers layers,
                                                         const std::set<QUuid>& ids, double dx, double dy)
 {
     std::map<QUuid, QRectF> frames;
@@ -117,9 +117,9 @@ std::optional<std::vector<ImageEditorLayer>> layerMoveTranslated(const ImageEdit
             frames.emplace(layer.id, layer.frame.translated(dx, dy));
     }
     if (dx == 0 && dy == 0) {
-        for (ImageEditorLayer& layer : layers) {
-            if (const auto it = frames.find(layer.id); it != frames.end())
-                layer.frame = it->second;
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+            if (const auto it = frames.find(std::as_const(layers)[i].id); it != frames.end())
+                layers[i].frame = it->second;
         }
         return layers;
     }
@@ -128,9 +128,9 @@ std::optional<std::vector<ImageEditorLayer>> layerMoveTranslated(const ImageEdit
         layersWithFrames(viewModel, frames, layers, QRectF(0, 0, 1, 1), QRectF(dx, dy, 1, 1));
     if (!moved)
         return std::nullopt;
-    for (ImageEditorLayer& layer : layers) {
-        if (const auto it = moved->find(layer.id); it != moved->end())
-            layer = it->second;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        if (const auto it = moved->find(std::as_const(layers)[i].id); it != moved->end())
+            layers[i] = it->second;
     }
     return layers;
 }
@@ -252,7 +252,7 @@ std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewMod
     // Frames alone: masks ride along with their layers until the finish
     // puts unlinked ones back, which a drag step has no time for.
     ImageEditorDocument preview = viewModel.document.get();
-    for (ImageEditorLayer& layer : preview.layers) {
+    for (ImageEditorLayer& layer : preview.layers.editAll()) {
         if (live.movingLayerIDs.contains(layer.id))
             layer.frame.translate(*offset);
     }
@@ -274,8 +274,8 @@ bool translateLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids
 {
     if (!std::isfinite(dx) || !std::isfinite(dy))
         return false;
-    const std::vector<ImageEditorLayer>& layers = viewModel.document.get().layers;
-    std::optional<std::vector<ImageEditorLayer>> moved = layerMoveTranslated(viewModel, layers, ids, dx, dy);
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    std::optional<ImageEditorDocumentLayers> moved = layerMoveTranslated(viewModel, layers, ids, dx, dy);
     if (!moved)
         return false;
     viewModel.document.modify([&](ImageEditorDocument& document) { document.layers = std::move(*moved); });

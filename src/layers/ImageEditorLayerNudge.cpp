@@ -48,7 +48,7 @@ bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy)
 
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = current;
-    for (ImageEditorLayer& layer : document.layers) {
+    for (ImageEditorLayer& layer : document.layers.editAll()) {
         if (moving.contains(layer.id))
             layer.frame.translate(dx, dy);
     }

@@ -26,7 +26,7 @@ bool renameLayer(ImageEditorViewModel& viewModel, const QUuid& layerID, const QS
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
     // The first layer with the id, as every lookup by id finds it.
-    std::ranges::find(document.layers, layerID, &ImageEditorLayer::id)->name = trimmed;
+    document.layers.edit(std::ranges::find(document.layers, layerID, &ImageEditorLayer::id)).name = trimmed;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerRename")),
                 L10n::string(QStringLiteral("imageEditor.status.layerRenamed")));
     return true;

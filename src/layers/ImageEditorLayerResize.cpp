@@ -173,7 +173,7 @@ void updateLayerResize(ImageEditorViewModel& viewModel, ImageEditorLayerResizeHa
 namespace {
 
 // The layers of the undo step the drag opened, as it found them.
-std::vector<ImageEditorLayer> resizeStartLayers(const ImageEditorViewModel& viewModel)
+ImageEditorDocumentLayers resizeStartLayers(const ImageEditorViewModel& viewModel)
 {
     if (!viewModel.liveEdit.resizingStartLayers.empty() || viewModel.undoStack.empty())
         return viewModel.liveEdit.resizingStartLayers;
@@ -188,7 +188,7 @@ bool applyLayerResize(ImageEditorViewModel& viewModel, const QRectF& rect, const
         scaledLayerFrames(viewModel, viewModel.liveEdit.resizingOriginalFrames, start, rect);
     // Masks are carried from the layers as the drag found them (the undo
     // step it opened), never from the previous step.
-    const std::vector<ImageEditorLayer> sourceLayers = resizeStartLayers(viewModel);
+    const ImageEditorDocumentLayers sourceLayers = resizeStartLayers(viewModel);
     const std::optional<std::map<QUuid, ImageEditorLayer>> resized =
         layersWithFrames(viewModel, frames, sourceLayers, start, rect);
     if (!resized)
@@ -223,7 +223,7 @@ bool applyTextBoxResize(ImageEditorViewModel& viewModel, const QRectF& rect)
     // previous step's mask would blur it a little more at each move.
     if (layer->mask && layer->mask->size != rect.size()) {
         // Held here, not in the lookup's scope: the mask below is read from it.
-        const std::vector<ImageEditorLayer> startLayers = resizeStartLayers(viewModel);
+        const ImageEditorDocumentLayers startLayers = resizeStartLayers(viewModel);
         const ImageEditorLayer* startLayer = nullptr;
         const auto found = std::ranges::find_if(startLayers, [&](const ImageEditorLayer& l) { return l.id == id; });
         if (found != startLayers.end() && found->mask)
@@ -239,7 +239,7 @@ bool applyTextBoxResize(ImageEditorViewModel& viewModel, const QRectF& rect)
     copy.frame = rect;
     copy.kind = ImageEditorLayerKind(ImageEditorLayerKind::Text{content});
     ImageEditorDocument changed = document;
-    for (ImageEditorLayer& l : changed.layers) {
+    for (ImageEditorLayer& l : changed.layers.editAll()) {
         if (l.id == id) {
             l = copy;
             break;

@@ -107,7 +107,7 @@ bool resizeCutout(ImageEditorLayer& copy, const ImageEditorLayer& source)
 
 std::optional<std::map<QUuid, ImageEditorLayer>> layersWithFrames(const ImageEditorViewModel& viewModel,
                                                                   const std::map<QUuid, QRectF>& targetFrames,
-                                                                  const std::vector<ImageEditorLayer>& sourceLayers,
+                                                                  const ImageEditorDocumentLayers& sourceLayers,
                                                                   const QRectF& fromBounds, const QRectF& toBounds)
 {
     std::map<QUuid, const ImageEditorLayer*> sources;

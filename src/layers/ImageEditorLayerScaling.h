@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorDocumentLayers.h"
 
 #include <QRectF>
 #include <QUuid>
@@ -22,7 +22,7 @@ class ImageEditorViewModel;
 // nothing: nothing when any layer fails.
 [[nodiscard]] std::optional<std::map<QUuid, ImageEditorLayer>>
 layersWithFrames(const ImageEditorViewModel& viewModel, const std::map<QUuid, QRectF>& targetFrames,
-                 const std::vector<ImageEditorLayer>& sourceLayers, const QRectF& fromBounds, const QRectF& toBounds);
+                 const ImageEditorDocumentLayers& sourceLayers, const QRectF& fromBounds, const QRectF& toBounds);
 
 // Scales the selected layers by `factor` about the centre of their bounds as
 // one undo step ("layerScale"); each side stays at least 1 point. Nothing

@@ -185,7 +185,7 @@ void backgroundFromLayer(ImageEditorViewModel& viewModel)
     background.linkedLayerIDs.clear();
     ImageEditorDocument document = viewModel.document.get();
     document.layers.erase(document.layers.begin() + *active);
-    for (ImageEditorLayer& layer : document.layers)
+    for (ImageEditorLayer& layer : document.layers.editAll())
         layer.linkedLayerIDs.erase(source.id);
     document.layers.insert(document.layers.begin(), std::move(background));
     viewModel.document = std::move(document);

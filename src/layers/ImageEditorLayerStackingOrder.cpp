@@ -35,7 +35,7 @@ Extent extentOf(Action action)
 }
 
 // The planned order of stack entries; nothing when nothing would change.
-std::optional<ImageEditorVisibleLayerMove::Entries> plannedOrder(const std::vector<ImageEditorLayer>& original,
+std::optional<ImageEditorVisibleLayerMove::Entries> plannedOrder(const ImageEditorDocumentLayers& original,
                                                                  Direction direction, Extent extent,
                                                                  const std::vector<QUuid>& rowIDs,
                                                                  const std::set<QUuid>& movingIDs)
@@ -75,29 +75,32 @@ std::optional<ImageEditorVisibleLayerMove::Entries> plannedOrder(const std::vect
 }
 
 // Puts `layers` in the planned order. Only the span between the first and
-// the last layer that changed place is moved; the rest stays where it is.
-void arrangeAsPlanned(std::vector<ImageEditorLayer>& layers, const ImageEditorVisibleLayerMove::Entries& order)
+// the last layer that changed place is looked at; records move, and only a
+// layer whose group or disclosure changes is written.
+void arrangeAsPlanned(ImageEditorDocumentLayers& layers, const ImageEditorVisibleLayerMove::Entries& order)
 {
+    const ImageEditorDocumentLayers& before = layers;
     std::size_t first = 0;
     std::size_t last = layers.size();
-    while (first < last && layers[first].id == order[first].id)
+    while (first < last && before[first].id == order[first].id)
         ++first;
-    while (last > first && layers[last - 1].id == order[last - 1].id)
+    while (last > first && before[last - 1].id == order[last - 1].id)
         --last;
     if (first < last) {
         QHash<QUuid, std::size_t> indexByID;
         indexByID.reserve(qsizetype(last - first));
         for (std::size_t i = first; i < last; ++i)
-            indexByID.insert(layers[i].id, i);
-        std::vector<ImageEditorLayer> span;
-        span.reserve(last - first);
-        for (std::size_t i = first; i < last; ++i)
-            span.push_back(std::move(layers[indexByID.value(order[i].id)]));
-        std::ranges::move(span, layers.begin() + std::ptrdiff_t(first));
+            indexByID.insert(before[i].id, i);
+        std::vector<std::size_t> arranged(layers.size());
+        for (std::size_t i = 0; i < layers.size(); ++i)
+            arranged[i] = i < first || i >= last ? i : indexByID.value(order[i].id);
+        layers.reorder(arranged);
     }
     for (std::size_t i = 0; i < layers.size(); ++i) {
-        layers[i].groupID = order[i].groupID;
-        layers[i].isGroupExpanded = order[i].isGroupExpanded;
+        if (before[i].groupID != order[i].groupID)
+            layers[i].groupID = order[i].groupID;
+        if (before[i].isGroupExpanded != order[i].isGroupExpanded)
+            layers[i].isGroupExpanded = order[i].isGroupExpanded;
     }
 }
 

@@ -97,7 +97,7 @@ std::optional<std::map<QUuid, QRectF>> trimTransparentPixelsPlan(const ImageEdit
 {
     if (ids.empty())
         return std::nullopt;
-    const std::vector<ImageEditorLayer>& layers = viewModel.document.get().layers;
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
     std::map<QUuid, QRectF> plan;
     for (const QUuid& id : ids) {
         const auto layer = std::ranges::find_if(layers, [&](const ImageEditorLayer& l) { return l.id == id; });
@@ -121,7 +121,7 @@ bool trimTransparentPixelsOfSelectedLayers(ImageEditorViewModel& viewModel)
         trimTransparentPixelsPlan(viewModel, trimIDs(viewModel.document.get()));
     if (!plan)
         return false;
-    const std::vector<ImageEditorLayer>& layers = viewModel.document.get().layers;
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
     std::map<QUuid, ImageEditorLayer> trimmed;
     for (const auto& [id, rect] : *plan) {
         const auto layer = std::ranges::find_if(layers, [&](const ImageEditorLayer& l) { return l.id == id; });
@@ -135,7 +135,7 @@ bool trimTransparentPixelsOfSelectedLayers(ImageEditorViewModel& viewModel)
     }
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
-    for (ImageEditorLayer& layer : document.layers) {
+    for (ImageEditorLayer& layer : document.layers.editAll()) {
         if (const auto it = trimmed.find(layer.id); it != trimmed.end())
             layer = it->second;
     }

@@ -134,7 +134,7 @@ void applyTransformInspector(ImageEditorViewModel& viewModel, std::optional<doub
 
     ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& document) {
-        for (ImageEditorLayer& layer : document.layers) {
+        for (ImageEditorLayer& layer : document.layers.editAll()) {
             if (const auto it = layers->find(layer.id); it != layers->end())
                 layer = it->second;
         }

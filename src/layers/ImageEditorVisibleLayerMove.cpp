@@ -13,13 +13,13 @@ using Direction = ImageEditorVisibleLayerMove::Direction;
 
 // The moves read the same fields of a layer and of its stack entry, so one
 // body serves plans over either list.
-template <typename L> const L* findStacked(const std::vector<L>& layers, const QUuid& id)
+template <typename Ls, typename L = typename Ls::value_type> const L* findStacked(const Ls& layers, const QUuid& id)
 {
     const auto found = std::ranges::find(layers, id, &L::id);
     return found == layers.end() ? nullptr : &*found;
 }
 
-template <typename L> bool lockedInHierarchy(const L& layer, const std::vector<L>& layers)
+template <typename Ls, typename L = typename Ls::value_type> bool lockedInHierarchy(const L& layer, const Ls& layers)
 {
     if (layer.isLocked)
         return true;
@@ -36,7 +36,7 @@ template <typename L> bool lockedInHierarchy(const L& layer, const std::vector<L
     return false;
 }
 
-template <typename L> std::set<QUuid> movableRoots(const std::set<QUuid>& ids, const std::vector<L>& layers)
+template <typename Ls, typename L = typename Ls::value_type> std::set<QUuid> movableRoots(const std::set<QUuid>& ids, const Ls& layers)
 {
     std::set<QUuid> nested;
     for (const L& layer : layers) {
@@ -52,7 +52,7 @@ template <typename L> std::set<QUuid> movableRoots(const std::set<QUuid>& ids, c
     return result;
 }
 
-template <typename L> std::set<QUuid> blockOf(const std::set<QUuid>& roots, const std::vector<L>& layers)
+template <typename Ls, typename L = typename Ls::value_type> std::set<QUuid> blockOf(const std::set<QUuid>& roots, const Ls& layers)
 {
     std::set<QUuid> result = roots;
     for (const QUuid& root : roots) {
@@ -63,8 +63,8 @@ template <typename L> std::set<QUuid> blockOf(const std::set<QUuid>& roots, cons
     return result;
 }
 
-template <typename L>
-bool droppable(const std::set<QUuid>& roots, const std::optional<QUuid>& newParentID, const std::vector<L>& layers)
+template <typename Ls, typename L = typename Ls::value_type>
+bool droppable(const std::set<QUuid>& roots, const std::optional<QUuid>& newParentID, const Ls& layers)
 {
     if (!newParentID)
         return true;
@@ -83,7 +83,7 @@ bool droppable(const std::set<QUuid>& roots, const std::optional<QUuid>& newPare
     return true;
 }
 
-template <typename A, typename B> bool structurallyDiffer(const std::vector<A>& before, const std::vector<B>& after)
+template <typename As, typename Bs> bool structurallyDiffer(const As& before, const Bs& after)
 {
     if (before.size() != after.size())
         return true;
@@ -95,9 +95,9 @@ template <typename A, typename B> bool structurallyDiffer(const std::vector<A>& 
     return false;
 }
 
-template <typename L>
-std::optional<ImageEditorVisibleLayerMove::ResultOf<std::vector<L>>>
-applied(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDropTarget& target, const std::vector<L>& layers)
+template <typename Ls, typename L = typename Ls::value_type>
+std::optional<ImageEditorVisibleLayerMove::ResultOf<Ls>>
+applied(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDropTarget& target, const Ls& layers)
 {
     const L* anchor = findStacked(layers, target.layerID);
     if (!anchor)
@@ -115,8 +115,8 @@ applied(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDropTarget& targ
     if (!droppable(roots, parent, layers))
         return std::nullopt;
 
-    std::vector<L> moving;
-    std::vector<L> remaining;
+    Ls moving;
+    Ls remaining;
     remaining.reserve(layers.size());
     for (const L& layer : layers) {
         if (!block.contains(layer.id)) {
@@ -131,20 +131,18 @@ applied(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDropTarget& targ
     const auto at = target.placement == ImageEditorLayerDropPlacement::above ? i + 1 : i;
     remaining.insert(remaining.begin() + at, moving.begin(), moving.end());
     if (parent) {
-        for (L& layer : remaining) {
-            if (layer.id == *parent && layer.isGroup()) {
-                layer.isGroupExpanded = true;
-                break;
-            }
-        }
+        const auto group = std::ranges::find_if(
+            std::as_const(remaining), [&](const L& layer) { return layer.id == *parent && layer.isGroup(); });
+        if (group != remaining.end())
+            remaining[std::size_t(group - remaining.begin())].isGroupExpanded = true;
     }
     if (!structurallyDiffer(layers, remaining))
         return std::nullopt;
-    return ImageEditorVisibleLayerMove::ResultOf<std::vector<L>>{std::move(remaining), std::move(roots),
+    return ImageEditorVisibleLayerMove::ResultOf<Ls>{std::move(remaining), std::move(roots),
                                                                  std::move(block)};
 }
 
-template <typename L> bool listedIn(const L& layer, const std::vector<L>& layers)
+template <typename Ls, typename L = typename Ls::value_type> bool listedIn(const L& layer, const Ls& layers)
 {
     std::optional<QUuid> g = layer.groupID;
     std::set<QUuid> visited;
@@ -157,7 +155,7 @@ template <typename L> bool listedIn(const L& layer, const std::vector<L>& layers
     return true;
 }
 
-template <typename L> std::vector<QUuid> listedIDs(const std::vector<L>& layers)
+template <typename Ls, typename L = typename Ls::value_type> std::vector<QUuid> listedIDs(const Ls& layers)
 {
     std::vector<QUuid> result;
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
@@ -167,9 +165,9 @@ template <typename L> std::vector<QUuid> listedIDs(const std::vector<L>& layers)
     return result;
 }
 
-template <typename L>
+template <typename Ls, typename L = typename Ls::value_type>
 std::vector<ImageEditorVisibleLayerMove> stepsPast(Direction direction, const std::vector<QUuid>& rows,
-                                                   const std::set<QUuid>& moving, const std::vector<L>& layers)
+                                                   const std::set<QUuid>& moving, const Ls& layers)
 {
     std::set<QUuid> movingRows;
     for (const QUuid& id : rows) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorDocumentLayers.h"
 #include "document/ImageEditorLayerDropTarget.h"
 
 #include <QUuid>
@@ -32,7 +32,7 @@ struct ImageEditorLayerStackEntry {
 // their content; fully locked layers (own or inherited) stay put. Drag
 // reorder and the stacking-order commands both go through it.
 struct ImageEditorVisibleLayerMove {
-    using Layers = std::vector<ImageEditorLayer>;
+    using Layers = ImageEditorDocumentLayers;
     using Entries = std::vector<ImageEditorLayerStackEntry>;
     enum class Direction { up, down };
 

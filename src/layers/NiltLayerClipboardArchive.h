@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorDocumentLayers.h"
 
 #include <QByteArray>
 #include <QUuid>
@@ -36,7 +36,7 @@ inline constexpr double pasteOffset = 10; // both axes, so a paste lands beside 
 inline constexpr std::size_t maxLayers = 4096;
 inline constexpr qsizetype maxBytes = 134'217'728;
 
-using Layers = std::vector<ImageEditorLayer>;
+using Layers = ImageEditorDocumentLayers;
 
 // The roots and every layer below them; each id is visited once, so a
 // damaged hierarchy cannot loop.

@@ -67,7 +67,7 @@ void storeStyle(ImageEditorViewModel& viewModel, QUuid id, const std::function<v
     change(style);
     if (style == layer->style)
         return;
-    layer->style = std::move(style);
+    document.layers.edit(layer).style = std::move(style);
     viewModel.document = std::move(document);
 }
 

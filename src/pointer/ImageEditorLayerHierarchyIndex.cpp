@@ -11,7 +11,7 @@ namespace nilt {
 
 ImageEditorLayerHierarchyIndex::ImageEditorLayerHierarchyIndex(const ImageEditorDocument& document)
 {
-    const std::vector<ImageEditorLayer>& layers = document.layers;
+    const ImageEditorDocumentLayers& layers = document.layers;
     const std::size_t count = layers.size();
     indexByID_.reserve(qsizetype(count));
     QHash<QUuid, qsizetype> groupByID;
@@ -68,7 +68,7 @@ std::shared_ptr<const ImageEditorLayerHierarchyIndex> ImageEditorLayerHierarchyI
     // an address.
     struct Entry {
         std::shared_ptr<const ImageEditorLayerHierarchyIndex> index;
-        const ImageEditorLayer* layers = nullptr;
+        const void* layers = nullptr;
         std::size_t count = 0;
     };
     // Never destroyed: a view model may outlive static destruction.
@@ -87,10 +87,10 @@ std::shared_ptr<const ImageEditorLayerHierarchyIndex> ImageEditorLayerHierarchyI
         QObject::connect(&viewModel, &QObject::destroyed, [key] { entries.erase(key); });
     }
     Entry& entry = found->second;
-    const std::vector<ImageEditorLayer>& layers = viewModel.document.get().layers;
-    if (!entry.index || entry.layers != layers.data() || entry.count != layers.size()) {
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    if (!entry.index || entry.layers != layers.storage() || entry.count != layers.size()) {
         entry.index = std::make_shared<const ImageEditorLayerHierarchyIndex>(viewModel.document.get());
-        entry.layers = layers.data();
+        entry.layers = layers.storage();
         entry.count = layers.size();
     }
     return entry.index;

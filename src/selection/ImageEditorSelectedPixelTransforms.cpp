@@ -135,7 +135,7 @@ void transformSelectedPixels(ImageEditorViewModel& viewModel,
         return fail();
     const bool selectionUnchanged = sameSelection(old, *moved, canvas);
     const double feather = viewModel.selectionSettings.feather.get();
-    std::vector<ImageEditorLayer> layers = document.layers;
+    ImageEditorDocumentLayers layers = document.layers;
     bool anyChanged = false;
     for (const qsizetype i : targetIndices(document)) {
         const std::optional<StepResult> step =

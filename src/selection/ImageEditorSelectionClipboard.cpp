@@ -223,7 +223,7 @@ bool pasteClipboardObjects(ImageEditorViewModel& viewModel, NiltRestoredLayerCli
     }
     // Pasted groups nest inside the group they land in: never past the limit.
     {
-        std::vector<ImageEditorLayer> layers = viewModel.document.get().layers;
+        ImageEditorDocumentLayers layers = viewModel.document.get().layers;
         layers.insert(layers.end(), archive.layers.begin(), archive.layers.end());
         if (!ImageEditorLayerNesting::isWithinLimit(layers)) {
             viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerNestingTooDeep"),

@@ -298,7 +298,7 @@ void selectionFromSelectedLayers(ImageEditorViewModel& viewModel, std::optional<
 bool selectionFromLayer(ImageEditorViewModel& viewModel, const QUuid& layerID,
                         std::optional<ImageEditorSelectionMode> mode, std::optional<int> threshold)
 {
-    const std::vector<ImageEditorLayer>& layers = viewModel.document.get().layers;
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
     const auto found = std::ranges::find(layers, layerID, &ImageEditorLayer::id);
     std::optional<ImageEditorSelection> selection;
     if (found != layers.end())
@@ -339,7 +339,7 @@ void applySelectionPixelEdit(ImageEditorViewModel& viewModel, const std::vector<
                              const ImageEditorSelectionPixelEdit& edit)
 {
     std::vector<std::pair<qsizetype, ImageEditorLayer>> changes;
-    const std::vector<ImageEditorLayer>& layers = viewModel.document.get().layers;
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
     for (const qsizetype index : indices) {
         if (index < 0 || index >= qsizetype(layers.size())) {
             setStatus(viewModel, "imageEditor.status.operationFailed");

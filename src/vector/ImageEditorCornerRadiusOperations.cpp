@@ -65,7 +65,7 @@ void editRectangle(ImageEditorViewModel& viewModel, const char* historyKey,
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
     const auto edited = std::ranges::find(document.layers, id, &ImageEditorLayer::id);
-    edited->kind = ImageEditorLayerKind::Shape{shape.sanitized(size)};
+    document.layers.edit(edited).kind = ImageEditorLayerKind::Shape{shape.sanitized(size)};
     edit.commit(L10n::string(QString::fromLatin1(historyKey)), *status);
 }
 

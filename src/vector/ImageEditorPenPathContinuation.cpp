@@ -268,14 +268,14 @@ bool joinPenPathAtEndpoint(ImageEditorViewModel& viewModel, QPointF point, std::
         const qint64 subpath = viewModel.readouts.pendingPenContinuationSubpathIndex.value_or(0);
         join.emplace(viewModel);
         ImageEditorDocument edited = viewModel.document.get();
-        std::erase_if(edited.layers, [&](const ImageEditorLayer& layer) { return layer.id == removed; });
+        edited.layers.eraseIf([&](const ImageEditorLayer& layer) { return layer.id == removed; });
         // Whatever was linked to the removed path is linked to the one it
         // became part of.
-        for (ImageEditorLayer& layer : edited.layers) {
+        for (ImageEditorLayer& layer : edited.layers.editAll()) {
             if (layer.linkedLayerIDs.erase(removed) > 0 && layer.id != continued)
                 layer.linkedLayerIDs.insert(continued);
         }
-        for (ImageEditorLayer& layer : edited.layers) {
+        for (ImageEditorLayer& layer : edited.layers.editAll()) {
             if (layer.id != continued)
                 continue;
             for (const QUuid& link : targetLinks)

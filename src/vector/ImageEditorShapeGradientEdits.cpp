@@ -101,7 +101,7 @@ void storeShape(ImageEditorViewModel& viewModel, QUuid layerID, const ImageEdito
     if (!current || current->shapeContent() == shape)
         return;
     ImageEditorDocument document = viewModel.document.get();
-    for (ImageEditorLayer& layer : document.layers) {
+    for (ImageEditorLayer& layer : document.layers.editAll()) {
         if (layer.id == layerID)
             layer.kind = ImageEditorLayerKind::Shape{shape};
     }

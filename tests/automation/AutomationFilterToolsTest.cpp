@@ -39,7 +39,7 @@ struct FilterToolsTest : ::testing::Test {
     ImageEditorViewModel& viewModel() { return fixture.model(); }
     ImageEditorLayer& pixelLayer(ImageEditorDocument& document)
     {
-        return *std::ranges::find(document.layers, pixelLayerID, &ImageEditorLayer::id);
+        return document.layers.edit(std::ranges::find(document.layers, pixelLayerID, &ImageEditorLayer::id));
     }
     const ImageEditorDocument& document() { return viewModel().document.get(); }
 

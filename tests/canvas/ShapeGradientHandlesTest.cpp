@@ -92,7 +92,7 @@ TEST_F(ShapeGradientHandlesTest, ListsInnerStopsAndEveryMidpointOnTheAxis)
 
     // A reversed fill mirrors them along the axis.
     f.fixture.editDocument([&](ImageEditorDocument& d) {
-        for (ImageEditorLayer& layer : d.layers)
+        for (ImageEditorLayer& layer : d.layers.editAll())
             if (layer.id == shapeID) {
                 ImageEditorShapeContent reversed = *layer.shapeContent();
                 reversed.fillGradient->reverse = true;
@@ -148,7 +148,7 @@ TEST_F(ShapeGradientHandlesTest, UndoDuringADragRollsItBackAndKeepsTheEarlierSte
     const ImageEditorDocument beforeRename = vm().document.get();
     vm().recordUndoStep();
     f.fixture.editDocument([&](ImageEditorDocument& d) {
-        for (ImageEditorLayer& layer : d.layers)
+        for (ImageEditorLayer& layer : d.layers.editAll())
             if (layer.id == shapeID)
                 layer.name = QStringLiteral("Renamed");
     });
@@ -201,7 +201,7 @@ TEST_F(ShapeGradientHandlesTest, StopsAndMidpointsFollowTheAxisAndALockedShapeOn
     EXPECT_EQ(f.state().selectedShapeGradientStopIndex, 0) << "a midpoint selects the stop below it";
 
     f.fixture.editDocument([&](ImageEditorDocument& d) {
-        for (ImageEditorLayer& layer : d.layers)
+        for (ImageEditorLayer& layer : d.layers.editAll())
             if (layer.id == shapeID)
                 layer.isLocked = true;
     });

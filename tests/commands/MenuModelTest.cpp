@@ -350,7 +350,7 @@ TEST(MenuModel, TrimAndRevealAllFitTheCanvasToThePixels)
     const auto placeBlock = [&model](const QRectF& frame) {
         // Every other layer clear and on the canvas, one red block at `frame`.
         ImageEditorDocument document = model.document.get();
-        for (ImageEditorLayer& layer : document.layers) {
+        for (ImageEditorLayer& layer : document.layers.editAll()) {
             QImage clear(document.canvasSize.toSize(), QImage::Format_ARGB32_Premultiplied);
             clear.fill(Qt::transparent);
             layer.image = PlatformImage(clear);

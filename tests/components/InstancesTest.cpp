@@ -18,7 +18,7 @@ using Kind = NiltComponentKind;
 void setRecord(ComponentDocument& d, const QUuid& group, NiltComponentInstance record)
 {
     d.vm.document.modify([&](ImageEditorDocument& doc) {
-        for (ImageEditorLayer& l : doc.layers)
+        for (ImageEditorLayer& l : doc.layers.editAll())
             if (l.id == group)
                 l.niltComponentInstance = record;
     });
@@ -118,7 +118,7 @@ TEST(ComponentInstances, SyncReachesEveryInstanceOfTheMasterAndKeepsKeptChildren
     setRecord(d, a.group, {Kind::button, NiltComponentTheme::native, master.group, {}});
     setRecord(d, b.group, {Kind::button, NiltComponentTheme::native, master.group, {}});
     d.vm.document.modify([&](ImageEditorDocument& doc) {
-        for (ImageEditorLayer& l : doc.layers)
+        for (ImageEditorLayer& l : doc.layers.editAll())
             if (l.id == b.shape)
                 l.isNiltThemeOverride = true;
     });
@@ -153,7 +153,7 @@ TEST(ComponentInstances, AnInstanceOfADeletedMasterCannotSyncButDetaches)
     d.vm.undo();
 
     d.vm.document.modify([&](ImageEditorDocument& doc) {
-        std::erase_if(doc.layers, [&](const ImageEditorLayer& l) { return l.id == master.group || l.groupID == master.group; });
+        doc.layers.eraseIf([&](const ImageEditorLayer& l) { return l.id == master.group || l.groupID == master.group; });
     });
     d.select(instance.group);
     EXPECT_FALSE(canSyncComponentInstances(d.vm));

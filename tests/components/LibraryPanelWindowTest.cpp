@@ -197,7 +197,7 @@ TEST(LibraryPanelWindow, SyncFromTheMasterKeepsAnInstancesKeptChildAndItsOwnCont
     ASSERT_TRUE(layer(kept).isNiltThemeOverride);
     const ImageEditorShapeContent keptShape = *layer(kept).shapeContent();
     w.vm.document.modify([&](ImageEditorDocument& d) {
-        for (ImageEditorLayer& each : d.layers)
+        for (ImageEditorLayer& each : d.layers.editAll())
             if (each.id == edited) {
                 ImageEditorTextContent text = *each.textContent();
                 text.text = QStringLiteral("Own words");

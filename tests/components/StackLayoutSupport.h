@@ -39,7 +39,7 @@ struct StackDocument {
     }
     ImageEditorLayer& draftLayer(const QUuid& id)
     {
-        return *std::ranges::find(draft.layers, id, &ImageEditorLayer::id);
+        return draft.layers.edit(std::ranges::find(draft.layers, id, &ImageEditorLayer::id));
     }
     // Writes the draft into the view model with `selected` selected.
     void commit(std::optional<QUuid> selected)

@@ -67,7 +67,7 @@ TEST(ComponentTheming, ApplyRecolorsDirectChildrenByKindAndKeepsKeptAndNestedLay
     const QUuid sub = d.add(ImageEditorLayer::group("Sub", QSizeF(1000, 800)), card.group);
     const QUuid deep = d.add(ComponentDocument::redShape(), sub);
     d.vm.document.modify([&](ImageEditorDocument& doc) {
-        for (ImageEditorLayer& l : doc.layers)
+        for (ImageEditorLayer& l : doc.layers.editAll())
             if (l.id == card.text)
                 l.isNiltThemeOverride = true;
             else if (l.id == card.shape)
@@ -119,7 +119,7 @@ TEST(ComponentTheming, RefreshRestylesOnlyComponentsCarryingTokensEachInItsOwnTh
     const auto dense = d.addComponent(Kind::tag);
     NiltComponentThemeTokenSnapshot stored = builtInTokenSnapshot(NiltComponentTheme::native);
     d.vm.document.modify([&](ImageEditorDocument& doc) {
-        for (ImageEditorLayer& l : doc.layers) {
+        for (ImageEditorLayer& l : doc.layers.editAll()) {
             if (l.id == carrying.group)
                 l.niltComponentInstance->tokenSnapshot = stored;
             if (l.id == dense.group)
@@ -158,7 +158,7 @@ TEST(ComponentTheming, KeepLocalMarksSelectedChildrenUntilAllCarryIt)
     EXPECT_EQ(d.status(), L10n::string(QStringLiteral("nilt.theme.status.noOverrideLayer")));
 
     d.vm.document.modify([&](ImageEditorDocument& doc) {
-        for (ImageEditorLayer& l : doc.layers)
+        for (ImageEditorLayer& l : doc.layers.editAll())
             if (l.id == c.text)
                 l.isNiltThemeOverride = true;
     });

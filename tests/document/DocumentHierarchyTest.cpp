@@ -27,13 +27,13 @@ struct Stack {
     }
     ImageEditorLayer& operator[](const char* name)
     {
-        for (ImageEditorLayer& layer : document.layers) {
+        for (ImageEditorLayer& layer : document.layers.editAll()) {
             if (layer.name == QLatin1String(name))
                 return layer;
         }
         throw std::out_of_range(name);
     }
-    QStringList names(const std::vector<ImageEditorLayer>& layers) const
+    QStringList names(const ImageEditorDocumentLayers& layers) const
     {
         QStringList result;
         for (const ImageEditorLayer& layer : layers)

@@ -28,7 +28,7 @@ ImageEditorLayer group(const char* name, std::optional<QUuid> groupID, bool visi
 ImageEditorDocument awkwardTree()
 {
     ImageEditorDocument document;
-    std::vector<ImageEditorLayer>& layers = document.layers;
+    ImageEditorDocumentLayers& layers = document.layers;
     layers.push_back(group("outer", std::nullopt));
     layers.push_back(group("hidden", layers[0].id, false));
     layers.push_back(group("inner", layers[1].id));

@@ -120,7 +120,7 @@ TEST(LayerPanelFilter, SearchAndLabelComeBeforeTheOtherFilters)
 
     auto listed = [&](const ImageEditorLayerPanelFilter& filter) {
         QStringList names;
-        for (const ImageEditorLayer& layer : filter.filtered(document.layers, document))
+        for (const ImageEditorLayer& layer : filter.filtered(document.layers.toVector(), document))
             names << layer.name;
         return names;
     };

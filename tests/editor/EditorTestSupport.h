@@ -50,7 +50,7 @@ struct EditorFixture {
     void rename(const QString& name)
     {
         edit(name, [&](ImageEditorDocument& d) {
-            for (ImageEditorLayer& layer : d.layers) {
+            for (ImageEditorLayer& layer : d.layers.editAll()) {
                 if (layer.id == d.selectedLayerID)
                     layer.name = name;
             }

@@ -326,7 +326,7 @@ TEST(UndoRedo, SelectionIsReconciledWithTheRestoredLayers)
             }
         });
         ImageEditorDocument restored = f.doc();
-        std::erase_if(restored.layers, [&](const ImageEditorLayer& l) { return l.id == ids[1]; });
+        restored.layers.eraseIf([&](const ImageEditorLayer& l) { return l.id == ids[1]; });
         restored.selectedLayerID = c.primary < 0 ? std::nullopt : std::optional<QUuid>(ids[std::size_t(c.primary)]);
         restored.selectedLayerIDs.clear();
         for (int i : c.selected)
@@ -580,7 +580,7 @@ TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
         vm.colors.foregroundColor = RGBAColor{0.1, 0.7, 0.3, 1};
         ImageEditorDocument original = f.doc();
         if (c.documentAlone) {
-            for (ImageEditorLayer& layer : original.layers)
+            for (ImageEditorLayer& layer : original.layers.editAll())
                 layer.image.bitmap = layer.image.bitmap.copy();
         }
         const std::int64_t before = retainedTileBytes();

@@ -132,7 +132,7 @@ TEST(ExportSource, ScopesRenderWhatTheyNameAndFallBackToTheComposite)
     ImageEditorViewModel& m = doc.model();
     // The blue layer alone at its 60 % opacity, whatever its blend mode.
     m.document.modify([&](ImageEditorDocument& d) {
-        for (auto& layer : d.layers)
+        for (auto& layer : d.layers.editAll())
             if (layer.id == doc.blueID)
                 layer.blendMode = ImageEditorBlendMode::multiply;
     });
@@ -383,7 +383,7 @@ TEST(LayerCompExport, FilesPerCompAndOnePDFNeverReplaceAFile)
     ImageEditorViewModel& m = doc.model();
     m.document.modify([&](ImageEditorDocument& d) {
         d.layerComps.push_back(ImageEditorLayerComp::make(QStringLiteral("Light"), d));
-        for (auto& layer : d.layers)
+        for (auto& layer : d.layers.editAll())
             if (layer.id == doc.blueID)
                 layer.isVisible = false;
         d.layerComps.push_back(ImageEditorLayerComp::make(QStringLiteral("Dark"), d));

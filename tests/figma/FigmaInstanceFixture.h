@@ -54,7 +54,7 @@ struct FigmaInstanceFixture {
     void editGroup(const std::function<void(ImageEditorLayer&)>& change)
     {
         ImageEditorDocument document = model->document.get();
-        for (ImageEditorLayer& l : document.layers) {
+        for (ImageEditorLayer& l : document.layers.editAll()) {
             if (l.id == groupID)
                 change(l);
         }

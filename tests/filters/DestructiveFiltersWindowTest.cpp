@@ -64,7 +64,7 @@ struct Window : test::EditorWindowFixture {
         ImageEditorDocument d = doc();
         if (!size.isEmpty())
             d.canvasSize = QSizeF(size);
-        for (ImageEditorLayer& layer : d.layers) {
+        for (ImageEditorLayer& layer : d.layers.editAll()) {
             if (!d.selectedLayerIDs.contains(layer.id))
                 continue;
             if (!size.isEmpty()) {

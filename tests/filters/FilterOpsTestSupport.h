@@ -73,7 +73,7 @@ protected:
 
     ImageEditorLayer& layerIn(ImageEditorDocument& d, const QUuid& id)
     {
-        return *std::ranges::find(d.layers, id, &ImageEditorLayer::id);
+        return d.layers.edit(std::ranges::find(d.layers, id, &ImageEditorLayer::id));
     }
     const ImageEditorLayer& layer(const QUuid& id) { return *std::ranges::find(doc().layers, id, &ImageEditorLayer::id); }
     const std::vector<ImageEditorSmartFilter>& filters(const QUuid& id) { return layer(id).smartFilters; }

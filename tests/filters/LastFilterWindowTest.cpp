@@ -28,7 +28,7 @@ TEST(LastFilterWindow, IsOfferedOnceAFilterRanAndRunsItAgain)
     ImageEditorViewModel& model = window->viewModel();
     // Stripes, so a blur changes them.
     model.document.modify([](ImageEditorDocument& document) {
-        for (ImageEditorLayer& layer : document.layers) {
+        for (ImageEditorLayer& layer : document.layers.editAll()) {
             QImage bitmap(layer.image.pixelSize(), QImage::Format_RGBA8888_Premultiplied);
             for (int y = 0; y < bitmap.height(); ++y)
                 for (int x = 0; x < bitmap.width(); ++x)

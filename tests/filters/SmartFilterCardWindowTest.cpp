@@ -208,7 +208,7 @@ TEST_F(SmartFilterCardWindow, TitleLoadsTheFilterAndTheBadgeFollowsPendingEdits)
 TEST_F(SmartFilterCardWindow, MixedOpacityShowsMultipleValuesAndOneClickWritesBoth)
 {
     ImageEditorDocument document = viewModel->document.get();
-    for (ImageEditorLayer& l : document.layers) {
+    for (ImageEditorLayer& l : document.layers.editAll()) {
         if (l.id == otherID)
             l.smartFilters[0].opacity = 0.8;
         if (l.id == layerID)

@@ -135,7 +135,7 @@ TEST(SmartFilterRowsWindow, ListTheFiltersUnderTheirLayerOnly)
     EXPECT_GT(f.rows()->mapTo(f.window.get(), QPoint()).y(), photoTop);
 
     ImageEditorDocument document = f.model().document.get();
-    std::ranges::find(document.layers, f.photoID, &ImageEditorLayer::id)->smartFilters.clear();
+    document.layers.edit(std::ranges::find(document.layers, f.photoID, &ImageEditorLayer::id)).smartFilters.clear();
     f.model().document = std::move(document);
     settle();
     EXPECT_EQ(f.rows(), nullptr);

@@ -96,7 +96,7 @@ TEST(FigmaNodeImport, KeepsOnlyTheSlicesTheDocumentHasRoomFor)
     NiltFigmaNodeImportPlan slices;
     slices.rootSourceID = u"1"_qs;
     slices.items = {figmaNodeImportPlanned(u"1"_qs, NiltFigmaNodeTargetKind::slice), figmaNodeImportPlanned(u"2"_qs, NiltFigmaNodeTargetKind::slice)};
-    const std::vector<ImageEditorLayer> before = viewModel->document.get().layers;
+    const ImageEditorDocumentLayers before = viewModel->document.get().layers;
 
     ASSERT_TRUE(importFigmaNodePlan(*viewModel, slices, std::nullopt));
     const ImageEditorDocument& document = viewModel->document.get();

@@ -16,7 +16,7 @@ namespace Duplication = ImageEditorLayerHierarchyDuplication;
 namespace Composite = ImageEditorLayerCompositeHierarchy;
 
 // The rows of a fully expanded panel: top first.
-std::vector<QUuid> rows(const std::vector<ImageEditorLayer>& layers)
+std::vector<QUuid> rows(const ImageEditorDocumentLayers& layers)
 {
     std::vector<QUuid> result;
     for (auto it = layers.rbegin(); it != layers.rend(); ++it)

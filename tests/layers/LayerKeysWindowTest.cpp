@@ -52,7 +52,7 @@ struct Window {
 TEST(LayerKeys, DeleteRemovesTheSelectedLayersAsOneUndoStep)
 {
     Window w;
-    const std::vector<ImageEditorLayer> before = w.vm.document.get().layers;
+    const ImageEditorDocumentLayers before = w.vm.document.get().layers;
     const size_t undoDepth = w.vm.undoStack.size();
     QWidget* target = w.view->window()->focusWidget() ? w.view->window()->focusWidget() : w.view.get();
     QTest::keyClick(target, Qt::Key_Delete);

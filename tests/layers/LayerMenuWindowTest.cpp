@@ -25,7 +25,7 @@ using test::settle;
 // One editor window on its starter document (a locked background and the
 // selected edit layer), shown and active.
 struct WindowFixture : test::EditorWindowFixture {
-    const std::vector<ImageEditorLayer>& layers() const { return model().document.get().layers; }
+    const ImageEditorDocumentLayers& layers() const { return model().document.get().layers; }
     QStringList names() const
     {
         QStringList result;
@@ -72,7 +72,7 @@ struct WindowFixture : test::EditorWindowFixture {
 TEST(LayerMenuWindow, NewDuplicateGroupAndDeleteKeysAreOneUndoStepEach)
 {
     WindowFixture f;
-    const std::vector<ImageEditorLayer> start = f.layers();
+    const ImageEditorDocumentLayers start = f.layers();
     const size_t undoDepth = f.model().undoStack.size();
 
     f.type(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
+#include "document/ImageEditorDocumentLayers.h"
 #include "document/layers/ImageEditorLayerPredicate.h"
 
 #include <QStringList>
@@ -18,7 +19,7 @@ namespace nilt::test {
 // A flat layer list built by name, bottom first; names double as handles and
 // a list reads back as names, so an expected stack is one line.
 struct LayerStack {
-    std::vector<ImageEditorLayer> layers;
+    ImageEditorDocumentLayers layers;
     std::map<QString, QUuid> idsByName;
 
     ImageEditorLayer& add(const char* name, const char* parent = nullptr)
@@ -47,19 +48,19 @@ struct LayerStack {
         return result;
     }
 
-    static ImageEditorLayer& find(std::vector<ImageEditorLayer>& in, const QString& name)
+    static ImageEditorLayer& find(ImageEditorDocumentLayers& in, const QString& name)
     {
-        for (ImageEditorLayer& layer : in) {
-            if (layer.name == name)
-                return layer;
-        }
-        throw std::out_of_range(name.toStdString());
+        static_cast<void>(find(std::as_const(in), name)); // throws when missing
+        return in.edit(std::ranges::find(in, name, &ImageEditorLayer::name));
     }
-    static const ImageEditorLayer& find(const std::vector<ImageEditorLayer>& in, const QString& name)
+    static const ImageEditorLayer& find(const ImageEditorDocumentLayers& in, const QString& name)
     {
-        return find(const_cast<std::vector<ImageEditorLayer>&>(in), name);
+        const auto found = std::ranges::find(in, name, &ImageEditorLayer::name);
+        if (found == in.end())
+            throw std::out_of_range(name.toStdString());
+        return *found;
     }
-    static QStringList names(const std::vector<ImageEditorLayer>& in)
+    static QStringList names(const ImageEditorDocumentLayers& in)
     {
         QStringList result;
         for (const ImageEditorLayer& layer : in)
@@ -67,7 +68,7 @@ struct LayerStack {
         return result;
     }
     // The names of the layers whose ids are in `ids`, in list order.
-    static QStringList names(const std::vector<ImageEditorLayer>& in, const std::set<QUuid>& ids)
+    static QStringList names(const ImageEditorDocumentLayers& in, const std::set<QUuid>& ids)
     {
         QStringList result;
         for (const ImageEditorLayer& layer : in) {
@@ -77,7 +78,7 @@ struct LayerStack {
         return result;
     }
     // The name of the parent group, or "" at top level.
-    static QString parentName(const std::vector<ImageEditorLayer>& in, const QString& name)
+    static QString parentName(const ImageEditorDocumentLayers& in, const QString& name)
     {
         const ImageEditorLayer& layer = find(in, name);
         for (const ImageEditorLayer& candidate : in) {
@@ -99,7 +100,7 @@ private:
 };
 
 // The document's own lock test over a copy of the list, as the editor passes it.
-inline ImageEditorLayerPredicate lockTest(const std::vector<ImageEditorLayer>& layers)
+inline ImageEditorLayerPredicate lockTest(const ImageEditorDocumentLayers& layers)
 {
     auto document = std::make_shared<ImageEditorDocument>();
     document->layers = layers;

@@ -86,7 +86,7 @@ TEST(BackgroundLayer, IsRecognisedByPlaceLockAndLocalisedName)
     const QString name = StackFixture::text("imageEditor.layer.background");
     struct Case {
         const char* what;
-        std::function<void(std::vector<ImageEditorLayer>&)> change;
+        std::function<void(ImageEditorDocumentLayers&)> change;
         bool isBackground;
     };
     const Case cases[] = {

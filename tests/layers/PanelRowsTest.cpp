@@ -8,7 +8,7 @@ namespace {
 
 using test::SelectEditor;
 
-QStringList panelRowsNames(const std::vector<ImageEditorLayer>& layers)
+QStringList panelRowsNames(const ImageEditorDocumentLayers& layers)
 {
     QStringList result;
     for (const ImageEditorLayer& layer : layers)

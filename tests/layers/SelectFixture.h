@@ -99,7 +99,7 @@ private:
 
     static ImageEditorLayer& find(ImageEditorDocument& document, const QString& name)
     {
-        for (ImageEditorLayer& layer : document.layers) {
+        for (ImageEditorLayer& layer : document.layers.editAll()) {
             if (layer.name == name)
                 return layer;
         }

@@ -29,7 +29,7 @@ struct StackFixture {
         vm.document = std::move(document);
         vm.workspace.statusText = QStringLiteral("before");
     }
-    const std::vector<ImageEditorLayer>& layers() const { return vm.document.get().layers; }
+    const ImageEditorDocumentLayers& layers() const { return vm.document.get().layers; }
     const ImageEditorLayer& layer(const QString& name) const { return LayerStack::find(layers(), name); }
     QStringList names() const { return LayerStack::names(layers()); }
     QStringList selectedNames() const { return LayerStack::names(layers(), vm.document.get().selectedLayerIDs); }

@@ -87,7 +87,7 @@ TEST_F(PaintStrokeCommitTest, UnchangedStrokesAndRefusedLayersRecordNothing)
     EXPECT_EQ(historyCount(), 0u) << "erasing clear pixels changes nothing";
 
     viewModel->document.modify([&](ImageEditorDocument& document) {
-        std::ranges::find(document.layers, paintID, &ImageEditorLayer::id)->locksPixels = true;
+        document.layers.edit(std::ranges::find(document.layers, paintID, &ImageEditorLayer::id)).locksPixels = true;
     });
     commitPaintStroke(*viewModel, line, ImageEditorPaintStrokeTool::brush);
     EXPECT_EQ(historyCount(), 0u);
@@ -154,7 +154,7 @@ TEST(PaintStrokeComposite, AStrokeInPlaceRemakesTheCompositeWhereItReachedWithTh
         bool remadeInPart;
     };
     const auto layerNamed = [](ImageEditorDocument& document, const char* name) -> ImageEditorLayer& {
-        return *std::ranges::find(document.layers, QString::fromLatin1(name), &ImageEditorLayer::name);
+        return document.layers.edit(std::ranges::find(document.layers, QString::fromLatin1(name), &ImageEditorLayer::name));
     };
     const Case cases[] = {
         {"plain layers in several modes", [](ImageEditorDocument&) {}, true},

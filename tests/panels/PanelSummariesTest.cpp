@@ -86,7 +86,7 @@ TEST(PanelSummaries, StylesListEnabledEffectsInTheirOrderAndSwatchesTheirNames)
     EXPECT_EQ(stylesPanelSummary(vm), L10n::format(QStringLiteral("imageEditor.status.stylesPanelSummary"), layer->name,
                                                    L10n::string(QStringLiteral("imageEditor.stylesPanel.noEffects"))));
     vm.document.modify([](ImageEditorDocument& document) {
-        for (ImageEditorLayer& l : document.layers) {
+        for (ImageEditorLayer& l : document.layers.editAll()) {
             l.style.satinEnabled = true;
             l.style.strokeEnabled = true;
             l.style.effectsEnabled = false; // the master switch is not consulted

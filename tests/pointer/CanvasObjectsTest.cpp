@@ -164,7 +164,7 @@ TEST_F(BoxSelection, DegenerateOrNonFiniteBoxesSelectNothing)
     EXPECT_TRUE(ids(Scope::configured, Inclusion::touching, QRectF(0, 50, 1000, 0)).empty());
     EXPECT_TRUE(ids(Scope::configured, Inclusion::touching, QRectF(0, 0, qInf(), 10)).empty());
     doc.edit([&](ImageEditorDocument& d) {
-        for (ImageEditorLayer& l : d.layers)
+        for (ImageEditorLayer& l : d.layers.editAll())
             if (l.id == a)
                 l.isVisible = false;
     });

@@ -44,7 +44,7 @@ protected:
         frontID = front.id;
         viewModel->document.modify([&](ImageEditorDocument& document) {
             document.areRulersVisible = false;
-            for (ImageEditorLayer& layer : document.layers)
+            for (ImageEditorLayer& layer : document.layers.editAll())
                 layer.isVisible = false;
             document.layers.insert(document.layers.end(), {back, front, group});
             document.selectedLayerID.reset();

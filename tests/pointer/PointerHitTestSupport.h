@@ -20,7 +20,7 @@ public:
     HitFixture()
     {
         edit([](ImageEditorDocument& d) {
-            for (ImageEditorLayer& layer : d.layers)
+            for (ImageEditorLayer& layer : d.layers.editAll())
                 layer.isVisible = false;
             d.selectedLayerIDs.clear();
             d.selectedLayerID.reset();
@@ -62,7 +62,7 @@ public:
     void change(const QUuid& id, const std::function<void(ImageEditorLayer&)>& f)
     {
         edit([&](ImageEditorDocument& d) {
-            for (ImageEditorLayer& layer : d.layers)
+            for (ImageEditorLayer& layer : d.layers.editAll())
                 if (layer.id == id)
                     f(layer);
         });

@@ -45,7 +45,7 @@ struct ProjectFixture {
     {
         viewModel.recordUndoStep();
         viewModel.document.modify([&](ImageEditorDocument& d) {
-            for (ImageEditorLayer& layer : d.layers) {
+            for (ImageEditorLayer& layer : d.layers.editAll()) {
                 if (layer.id == d.selectedLayerID)
                     layer.name = name;
             }

@@ -199,7 +199,7 @@ TEST_F(SelectionCommands, ClearingMakesOnlyTheSelectedPixelsOfTheTargetsTranspar
     fixture.editDocument([&](ImageEditorDocument& d) {
         d.selectedLayerIDs = {a};
         d.selectedLayerID = a;
-        for (ImageEditorLayer& l : d.layers)
+        for (ImageEditorLayer& l : d.layers.editAll())
             if (l.id == a)
                 l.locksTransparentPixels = true;
     });
@@ -355,7 +355,7 @@ TEST_F(SelectionCommands, CopyAndCutFollowTheSelectionOrTheSelectedLayers)
     const QUuid id = addLayer(QRectF(0, 0, 40, 40));
     EXPECT_TRUE(canCopy(viewModel) && canCut(viewModel)) << "no selection: the layer itself";
     fixture.editDocument([&](ImageEditorDocument& d) {
-        for (ImageEditorLayer& l : d.layers)
+        for (ImageEditorLayer& l : d.layers.editAll())
             if (l.id == id)
                 l.isLocked = true;
     });
@@ -364,7 +364,7 @@ TEST_F(SelectionCommands, CopyAndCutFollowTheSelectionOrTheSelectedLayers)
     EXPECT_FALSE(canCut(viewModel));
 
     fixture.editDocument([&](ImageEditorDocument& d) {
-        for (ImageEditorLayer& l : d.layers)
+        for (ImageEditorLayer& l : d.layers.editAll())
             l.isLocked = l.id != id ? l.isLocked : false;
     });
     select(QRectF(60, 60, 10, 10));

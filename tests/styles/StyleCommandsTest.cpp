@@ -48,7 +48,7 @@ protected:
     // Layer A, B or C (0, 1, 2) wherever it sits in the stack.
     ImageEditorLayer& layerIn(ImageEditorDocument& d, int i)
     {
-        return *std::ranges::find(d.layers, ids[size_t(i)], &ImageEditorLayer::id);
+        return d.layers.edit(std::ranges::find(d.layers, ids[size_t(i)], &ImageEditorLayer::id));
     }
     const ImageEditorLayerStyle& style(int i)
     {

@@ -56,7 +56,7 @@ inline std::shared_ptr<ImageEditorViewModel> makeViewModel(const QString& name =
 inline void fillSelectedLayers(ImageEditorViewModel& viewModel, QColor color = Qt::gray)
 {
     ImageEditorDocument document = viewModel.document.get();
-    for (ImageEditorLayer& layer : document.layers) {
+    for (ImageEditorLayer& layer : document.layers.editAll()) {
         if (!document.selectedLayerIDs.contains(layer.id))
             continue;
         QImage bitmap(layer.image.pixelSize(), workingFormat);

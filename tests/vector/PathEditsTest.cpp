@@ -81,13 +81,13 @@ protected:
     void setContent(const ImageEditorShapeContent& content)
     {
         ImageEditorDocument document = viewModel->document.get();
-        std::ranges::find(document.layers, pathID, &ImageEditorLayer::id)->kind = ImageEditorLayerKind::Shape{content};
+        document.layers.edit(std::ranges::find(document.layers, pathID, &ImageEditorLayer::id)).kind = ImageEditorLayerKind::Shape{content};
         viewModel->document = std::move(document);
     }
     void lockPixels()
     {
         ImageEditorDocument document = viewModel->document.get();
-        std::ranges::find(document.layers, pathID, &ImageEditorLayer::id)->locksPixels = true;
+        document.layers.edit(std::ranges::find(document.layers, pathID, &ImageEditorLayer::id)).locksPixels = true;
         viewModel->document = std::move(document);
     }
 };
@@ -566,7 +566,7 @@ TEST_F(PathEdits, AContinuationWhosePathWentAwayKeepsItsAnchors)
     ASSERT_TRUE(beginPenPathContinuation(*viewModel, QPointF(80, 20)));
     addPenPoint(*viewModel, QPointF(150, 150), std::nullopt, false);
     ImageEditorDocument document = viewModel->document.get();
-    std::erase_if(document.layers, [&](const ImageEditorLayer& l) { return l.id == pathID; });
+    document.layers.eraseIf([&](const ImageEditorLayer& l) { return l.id == pathID; });
     viewModel->document = std::move(document);
     const std::size_t entries = history();
     finishPenPath(*viewModel, true);
@@ -650,7 +650,7 @@ TEST_F(PathEdits, AContinuationJoiningAnotherPathTakesItOverWithItsLinks)
     const QUuid thirdID = third.id;
     ImageEditorDocument document = viewModel->document.get();
     const QUuid fourthID = document.layers.front().id;
-    std::ranges::find(document.layers, other, &ImageEditorLayer::id)->linkedLayerIDs = {thirdID, fourthID};
+    document.layers.edit(std::ranges::find(document.layers, other, &ImageEditorLayer::id)).linkedLayerIDs = {thirdID, fourthID};
     document.layers.push_back(third);
     viewModel->document = std::move(document);
 

@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <set>
 
 namespace nilt {
@@ -74,7 +75,10 @@ TEST(PathServices, AvailabilityFollowsClosingAnchorsAndTargets)
 
     // At the bottom of the stack there is no paint target.
     ImageEditorDocument bottom = closed->document.get();
-    std::rotate(bottom.layers.rbegin(), bottom.layers.rbegin() + 1, bottom.layers.rend());
+    std::vector<std::size_t> order(bottom.layers.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::rotate(order.rbegin(), order.rbegin() + 1, order.rend());
+    bottom.layers.reorder(order);
     bottom.selectedLayerIDs = {bottom.layers.front().id};
     bottom.selectedLayerID = bottom.layers.front().id;
     closed->document = bottom;

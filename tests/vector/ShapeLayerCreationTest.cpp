@@ -20,7 +20,7 @@ protected:
     test::ShapeDocument doc;
     ImageEditorViewModel& vm = *doc.viewModel;
 
-    const std::vector<ImageEditorLayer>& layers() const { return vm.document.get().layers; }
+    const ImageEditorDocumentLayers& layers() const { return vm.document.get().layers; }
     ImageEditorShapeContent newest() const { return *layers()[std::size_t(*vm.document.get().selectedLayerIndex())].shapeContent(); }
     QString text(const char* key) const { return L10n::string(QString::fromLatin1(key)); }
     QString shapeName(Kind kind) const
@@ -163,7 +163,7 @@ TEST_F(ShapeLayers, UpdatingRestylesTheUnlockedSelectedShapes)
     const QUuid a = doc.shape(rectangle);
     const QUuid b = doc.shape(path);
     const QUuid locked = doc.shape(ellipse, /*locked=*/true);
-    std::ranges::find(doc.draft.layers, b, &ImageEditorLayer::id)->name = QStringLiteral("Renamed");
+    doc.draft.layers.edit(std::ranges::find(doc.draft.layers, b, &ImageEditorLayer::id)).name = QStringLiteral("Renamed");
     doc.commit(a);
     doc.draft = vm.document.get();
     doc.draft.selectedLayerIDs = {a, b, locked};

@@ -108,7 +108,7 @@ TEST_F(ShapeStyleTest, OneStepChangesEveryEditableSelectedShapeAndSkipsTheRest)
     const QUuid locked = add(content());
     const QUuid text = f.addSelectedLayer(ImageEditorLayer::make(QStringLiteral("Pixels"), {20, 20}));
     f.editDocument([&](ImageEditorDocument& d) {
-        for (ImageEditorLayer& layer : d.layers)
+        for (ImageEditorLayer& layer : d.layers.editAll())
             if (layer.id == locked)
                 layer.locksPixels = true;
     });

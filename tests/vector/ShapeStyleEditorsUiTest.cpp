@@ -260,7 +260,7 @@ TEST_F(ShapeStyleEditors, UnreadableDashTextIsMarkedAndCommitsNothing)
     // A change from outside while the field has no focus clears the error.
     doc.viewModel->document.set([&] {
         ImageEditorDocument document = doc.viewModel->document.get();
-        for (ImageEditorLayer& layer : document.layers) {
+        for (ImageEditorLayer& layer : document.layers.editAll()) {
             if (layer.id == id) {
                 ImageEditorShapeContent shape = *layer.shapeContent();
                 shape.strokeDashPattern = {12, 4};

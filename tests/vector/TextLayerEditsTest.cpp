@@ -15,7 +15,7 @@ protected:
     std::shared_ptr<ImageEditorViewModel> model = test::makeViewModel(QSizeF(1000, 500));
     ImageEditorViewModel& vm = *model;
 
-    const std::vector<ImageEditorLayer>& layers() const { return vm.document.get().layers; }
+    const ImageEditorDocumentLayers& layers() const { return vm.document.get().layers; }
     ImageEditorLayer active() const { return *vm.document.get().selectedLayer(); }
     QString lastHistory() const { return vm.document.get().history.back().title; }
     QString text(const char* key) const { return L10n::string(QString::fromLatin1(key)); }
@@ -132,7 +132,7 @@ TEST_F(TextLayers, UpdatingOneLayerTakesTheTextKeepsItsOriginAndResizesItsMask)
     const QUuid id = addText(QStringLiteral("Short"), QPointF(30, 40));
     {
         ImageEditorDocument document = vm.document.get();
-        ImageEditorLayer& layer = *std::ranges::find(document.layers, id, &ImageEditorLayer::id);
+        ImageEditorLayer& layer = document.layers.edit(std::ranges::find(document.layers, id, &ImageEditorLayer::id));
         ImageEditorTextContent moved = *layer.textContent();
         moved.point = QPointF(20, 30);
         layer.kind = ImageEditorLayerKind::Text{moved};
@@ -153,7 +153,7 @@ TEST_F(TextLayers, UpdatingOneLayerTakesTheTextKeepsItsOriginAndResizesItsMask)
     EXPECT_EQ(lastHistory(), text("imageEditor.history.layerTextUpdate"));
 
     ImageEditorDocument document = vm.document.get();
-    std::ranges::find(document.layers, id, &ImageEditorLayer::id)->isLocked = true;
+    document.layers.edit(std::ranges::find(document.layers, id, &ImageEditorLayer::id)).isLocked = true;
     vm.document = std::move(document);
     EXPECT_FALSE(updateTextLayers(vm));
     EXPECT_EQ(vm.workspace.statusText.get(), text("imageEditor.status.operationFailed"));

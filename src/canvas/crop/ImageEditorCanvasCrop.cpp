@@ -64,7 +64,7 @@ void placeCanvas(ImageEditorViewModel& viewModel, const QRectF& area, CanvasSele
     }
 
     ImageEditorDocument cropped = current;
-    for (ImageEditorLayer& layer : cropped.layers) {
+    for (ImageEditorLayer& layer : cropped.layers.editAll()) {
         layer.frame.translate(dx, dy);
         // Canvas-sized masks move with their layer; the rect is in the new
         // bitmap's bottom-left coordinates.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorDocumentLayers.h"
 
 #include <QUuid>
 
@@ -10,7 +10,7 @@ namespace nilt {
 
 // The list after several layers became one composite layer.
 struct ImageEditorLayerCompositeResultPlan {
-    std::vector<ImageEditorLayer> layers; // bottom first
+    ImageEditorDocumentLayers layers; // bottom first
     QUuid primarySelectionID;             // the composite layer
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorDocumentLayers.h"
 
 #include <QUuid>
 
@@ -13,7 +13,7 @@ namespace nilt {
 // The layers left after a delete, repaired, with the selection that follows.
 // The list may be empty; the command then puts a fresh layer in its place.
 struct ImageEditorLayerDeletionPlan {
-    std::vector<ImageEditorLayer> layers; // bottom first
+    ImageEditorDocumentLayers layers; // bottom first
     std::set<QUuid> selectedLayerIDs;
     std::optional<QUuid> primarySelectionID;
 

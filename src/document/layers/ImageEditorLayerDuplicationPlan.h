@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorDocumentLayers.h"
 
 #include <QUuid>
 
@@ -13,7 +13,7 @@ namespace nilt {
 
 // Every existing layer unchanged plus the copies, which are selected.
 struct ImageEditorLayerDuplicationPlan {
-    std::vector<ImageEditorLayer> layers; // bottom first
+    ImageEditorDocumentLayers layers; // bottom first
     std::set<QUuid> selectedLayerIDs;
     std::optional<QUuid> primarySelectionID;
     std::map<QUuid, QUuid> duplicatedIDBySourceID;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorDocumentLayers.h"
 
 #include <QUuid>
 
@@ -13,7 +13,7 @@ namespace nilt {
 // The outcome of moving layers into or out of a group. A move never changes
 // which layers are selected.
 struct ImageEditorLayerGroupMovementPlan {
-    std::vector<ImageEditorLayer> layers; // bottom first
+    ImageEditorDocumentLayers layers; // bottom first
     std::set<QUuid> selectedLayerIDs;
     std::optional<QUuid> primarySelectionID;
     std::optional<QUuid> targetGroupID; // the receiving group of a move into a group

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorDocumentLayers.h"
 
 #include <QUuid>
 
@@ -13,7 +13,7 @@ namespace nilt {
 // The outcome of Group or Ungroup: the whole new list and the selection to
 // show with it.
 struct ImageEditorLayerGroupingPlan {
-    std::vector<ImageEditorLayer> layers; // bottom first
+    ImageEditorDocumentLayers layers; // bottom first
     std::set<QUuid> selectedLayerIDs;
     std::optional<QUuid> primarySelectionID;
 

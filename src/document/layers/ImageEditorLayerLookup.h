@@ -11,8 +11,9 @@ namespace nilt {
 
 // Lookups by id in a layer list that may not be a document's yet (the
 // planners work on the list they are building). The first match wins, as a
-// scan from the bottom finds it.
-[[nodiscard]] inline const ImageEditorLayer* findLayer(const std::vector<ImageEditorLayer>& layers, const QUuid& id)
+// scan from the bottom finds it. `Layers` is a document's list or a vector.
+template <typename Layers>
+[[nodiscard]] const ImageEditorLayer* findLayer(const Layers& layers, const QUuid& id)
 {
     for (const ImageEditorLayer& layer : layers) {
         if (layer.id == id)
@@ -22,7 +23,8 @@ namespace nilt {
 }
 
 // The position of the layer with `id` in the list, bottom first.
-[[nodiscard]] inline std::optional<qsizetype> layerIndex(const std::vector<ImageEditorLayer>& layers, const QUuid& id)
+template <typename Layers>
+[[nodiscard]] std::optional<qsizetype> layerIndex(const Layers& layers, const QUuid& id)
 {
     for (std::size_t index = 0; index < layers.size(); ++index) {
         if (layers[index].id == id)
@@ -31,7 +33,8 @@ namespace nilt {
     return std::nullopt;
 }
 
-[[nodiscard]] inline const ImageEditorLayer* findGroup(const std::vector<ImageEditorLayer>& layers, const QUuid& id)
+template <typename Layers>
+[[nodiscard]] const ImageEditorLayer* findGroup(const Layers& layers, const QUuid& id)
 {
     const ImageEditorLayer* layer = findLayer(layers, id);
     return layer && layer->isGroup() ? layer : nullptr;

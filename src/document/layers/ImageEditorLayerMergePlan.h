@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorDocumentLayers.h"
 
 #include <QUuid>
 
@@ -29,7 +29,7 @@ struct ImageEditorLayerMergeSourcePlan {
 
 // The list and selection after a merge; the merged layer is always active.
 struct ImageEditorLayerMergeResultPlan {
-    std::vector<ImageEditorLayer> layers; // bottom first
+    ImageEditorDocumentLayers layers; // bottom first
     std::set<QUuid> selectedLayerIDs;
     QUuid primarySelectionID;
 };

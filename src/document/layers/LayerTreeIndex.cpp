@@ -12,10 +12,12 @@ void LayerTreeIndex::build() const
     if (m_built)
         return;
     m_built = true;
-    const std::vector<ImageEditorLayer>& layers = m_document.layers;
+    const ImageEditorDocumentLayers& layers = m_document.layers;
     // An id resolves to the first group that has it, as the document's own
     // look-up does.
+    m_indexByAddress.reserve(layers.size());
     for (std::size_t i = 0; i < layers.size(); ++i) {
+        m_indexByAddress.emplace(&layers[i], qsizetype(i));
         if (layers[i].isGroup() && !m_groupIndex.contains(layers[i].id))
             m_groupIndex.insert(layers[i].id, qsizetype(i));
     }
@@ -30,11 +32,9 @@ void LayerTreeIndex::build() const
 
 qsizetype LayerTreeIndex::indexOf(const ImageEditorLayer& layer) const
 {
-    const ImageEditorLayer* first = m_document.layers.data();
-    const ImageEditorLayer* end = first + m_document.layers.size();
-    if (std::less<>{}(&layer, first) || !std::less<>{}(&layer, end))
-        return -1;
-    return &layer - first;
+    build();
+    const auto found = m_indexByAddress.find(&layer);
+    return found == m_indexByAddress.end() ? -1 : found->second;
 }
 
 qsizetype LayerTreeIndex::parentOf(const ImageEditorLayer& layer) const

@@ -4,6 +4,7 @@
 #include <QUuid>
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace nilt {
@@ -33,18 +34,22 @@ public:
     [[nodiscard]] bool areEnclosingGroupsExpanded(const ImageEditorLayer& layer) const;
 
     [[nodiscard]] const ImageEditorDocument& document() const { return m_document; }
+    // The index of a layer of the document itself; -1 for another one (a
+    // copy handed in by a caller).
+    [[nodiscard]] qsizetype indexOf(const ImageEditorLayer& layer) const;
 
 private:
     void build() const;
-    // The index of a layer of the document itself; -1 for another one (a
-    // copy handed in by a caller).
-    qsizetype indexOf(const ImageEditorLayer& layer) const;
     qsizetype parentOf(const ImageEditorLayer& layer) const;
     bool isVisibleAlongChain(const ImageEditorLayer& layer) const;
 
     const ImageEditorDocument& m_document;
     mutable bool m_built = false;
     mutable QHash<QUuid, qsizetype> m_groupIndex;
+    // Layers sit apart in memory: which of them a reference is, by address.
+    // A standard map: a QHash that runs short of memory ends the program,
+    // and an import must be able to fail cleanly here.
+    mutable std::unordered_map<const ImageEditorLayer*, qsizetype> m_indexByAddress;
     mutable std::vector<qsizetype> m_parent;
     // Which walk last met each group (walks are numbered), so a loop of
     // group ids ends where the document's walk ends it.

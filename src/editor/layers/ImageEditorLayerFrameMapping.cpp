@@ -55,7 +55,7 @@ void replaceLayers(ImageEditorViewModel& viewModel, const std::map<QUuid, ImageE
     if (layers.empty())
         return;
     ImageEditorDocument document = viewModel.document.get();
-    for (ImageEditorLayer& layer : document.layers) {
+    for (ImageEditorLayer& layer : document.layers.editAll()) {
         if (const auto it = layers.find(layer.id); it != layers.end())
             layer = it->second;
     }

@@ -18,7 +18,7 @@ namespace {
 template <typename Take>
 void forEachListedLayer(const LayerTreeIndex& tree, const ImageEditorLayerPanelFilter& filter, Take take)
 {
-    const std::vector<ImageEditorLayer>& layers = tree.document().layers;
+    const ImageEditorDocumentLayers& layers = tree.document().layers;
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
         if (tree.areEnclosingGroupsExpanded(*it) && filter.matches(*it, tree))
             take(*it);
@@ -109,7 +109,8 @@ std::vector<ImageEditorLayerPanelRow> listedLayerRows(const ImageEditorViewModel
     std::vector<ImageEditorLayerPanelRow> rows;
     rows.reserve(document.layers.size());
     forEachListedLayer(tree, filter, [&](const ImageEditorLayer& layer) {
-        rows.push_back({layer, tree.nestingDepth(layer), tree.isLockedInHierarchy(layer), hasLinks(layer)});
+        rows.push_back({layer, std::size_t(tree.indexOf(layer)), tree.nestingDepth(layer),
+                        tree.isLockedInHierarchy(layer), hasLinks(layer)});
     });
     return rows;
 }

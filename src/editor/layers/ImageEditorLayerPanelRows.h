@@ -43,6 +43,7 @@ filteredLayers(const ImageEditorViewModel& viewModel, const QString& searchText,
 // panel of many layers copies only those it shows.
 struct ImageEditorLayerPanelRow {
     const ImageEditorLayer& layer;
+    std::size_t documentIndex = 0; // where `layer` is in the document's layers
     qsizetype depth = 0; // the groups around it
     bool isLockedInHierarchy = false;
     bool hasLinks = false; // links to another layer of the document

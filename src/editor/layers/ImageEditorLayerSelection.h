@@ -14,6 +14,7 @@ namespace nilt {
 class ImageEditorViewModel;
 struct ImageEditorDocument;
 struct ImageEditorLayer;
+class ImageEditorDocumentLayers;
 
 // The two layer selections the editor keeps at once: the active layer
 // (single-layer commands, the inspector) and the selection set (multi-layer
@@ -55,7 +56,7 @@ void reloadControlsFromActiveLayer(ImageEditorViewModel& viewModel);
 
 // A planner over the layers, the selection set and the lock predicate.
 using ImageEditorLayerIDSetPlanner = std::function<std::set<QUuid>(
-    const std::vector<ImageEditorLayer>&, const std::set<QUuid>&, const ImageEditorLayerPredicate&)>;
+    const ImageEditorDocumentLayers&, const std::set<QUuid>&, const ImageEditorLayerPredicate&)>;
 // Whether the planner finds anything to act on in the selection set.
 [[nodiscard]] bool hasPlannedLayers(const ImageEditorViewModel& viewModel, const ImageEditorLayerPredicate& isLocked,
                                     const ImageEditorLayerIDSetPlanner& planner);

@@ -45,7 +45,7 @@ std::optional<QRectF> ImageEditorTransformContentFrameCache::visibleImageRect(co
     return visible;
 }
 
-void ImageEditorTransformContentFrameCache::retainOnly(const std::vector<ImageEditorLayer>& layers)
+void ImageEditorTransformContentFrameCache::retainOnly(const ImageEditorDocumentLayers& layers)
 {
     if (entries_.empty())
         return;

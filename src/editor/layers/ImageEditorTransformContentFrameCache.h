@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorDocumentLayers.h"
 #include "editor/Published.h"
 
 #include <QObject>
@@ -34,7 +34,7 @@ public:
     [[nodiscard]] std::optional<QRectF> visibleImageRect(const ImageEditorLayer& layer);
     // Forgets every entry that is not of one of these layers with its
     // current image.
-    void retainOnly(const std::vector<ImageEditorLayer>& layers);
+    void retainOnly(const ImageEditorDocumentLayers& layers);
     [[nodiscard]] std::size_t size() const { return entries_.size(); }
 
 private:

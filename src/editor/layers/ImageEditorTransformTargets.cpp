@@ -24,7 +24,7 @@ namespace {
 std::vector<bool> selectionClosure(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
 {
     constexpr std::size_t fewIDs = 8;
-    const std::vector<ImageEditorLayer>& layers = viewModel.document.get().layers;
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
     QMultiHash<QUuid, std::size_t> indicesOf;
     QHash<QUuid, std::vector<std::size_t>> childrenOf;
     bool indexed = false;
@@ -108,7 +108,7 @@ std::set<QUuid> currentTargetIDs(const ImageEditorViewModel& viewModel)
 std::vector<qsizetype> transformTargetLayerIndices(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
 {
     const std::vector<bool> closure = selectionClosure(viewModel, ids);
-    const std::vector<ImageEditorLayer>& layers = viewModel.document.get().layers;
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
     std::vector<qsizetype> indices;
     for (std::size_t i = 0; i < layers.size(); ++i) {
         if (closure[i] && isTarget(layers[i]))

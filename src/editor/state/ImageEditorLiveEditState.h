@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorDocumentLayers.h"
 #include "document/ImageEditorPathAnchor.h"
 #include "document/ImageEditorShapeContent.h"
 #include "document/ImageEditorTextContent.h"
@@ -65,7 +65,7 @@ public:
     std::map<QUuid, QRectF> resizingOriginalFrames;
     // The layers as the drag found them (their bitmaps shared, not copied):
     // every step redraws masks from these.
-    std::vector<ImageEditorLayer> resizingStartLayers;
+    ImageEditorDocumentLayers resizingStartLayers;
     // Only for a single paragraph text layer, whose box is resized instead.
     std::map<QUuid, ImageEditorTextContent> resizingOriginalParagraphTextContents;
     std::optional<QRectF> resizingOriginalTransformFrame;

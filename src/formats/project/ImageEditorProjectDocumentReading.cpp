@@ -284,7 +284,7 @@ documentFrom(const ImageEditorProjectDocument& project, ImageEditorProjectDocume
         document.layers.push_back(assembleLayer(projectLayers[index], std::move(*images)));
     }
     if (project.formatVersion < firstVersionWithPassThroughGroups) {
-        for (ImageEditorLayer& layer : document.layers) {
+        for (ImageEditorLayer& layer : document.layers.editAll()) {
             if (layer.isGroup() && layer.blendMode == ImageEditorBlendMode::normal)
                 layer.blendMode = ImageEditorBlendMode::passThrough;
         }

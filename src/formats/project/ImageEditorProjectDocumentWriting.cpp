@@ -36,7 +36,7 @@ struct SourcePlan {
     std::size_t layerIndex = 0;
 };
 
-std::vector<SourcePlan> planSources(const std::vector<ImageEditorLayer>& layers)
+std::vector<SourcePlan> planSources(const ImageEditorDocumentLayers& layers)
 {
     std::vector<SourcePlan> plan;
     std::set<QUuid> seen;
@@ -180,7 +180,7 @@ projectDocumentWritingAssembleLayer(const ImageEditorLayer& layer, const LayerJo
 
 // The sources of `plan` from the encoded jobs starting at `firstJob`.
 std::expected<std::optional<std::vector<ImageEditorProjectSmartObjectSource>>, ImageEditorProjectDocumentError>
-assembleSources(const std::vector<ImageEditorLayer>& layers, const std::vector<SourcePlan>& plan,
+assembleSources(const ImageEditorDocumentLayers& layers, const std::vector<SourcePlan>& plan,
                 std::vector<EncodingJob>& jobs, std::size_t firstJob)
 {
     if (plan.empty())
@@ -212,7 +212,7 @@ makeProjectDocument(const ImageEditorDocument& document, NiltComponentTheme comp
                     ImageEditorColorSamplerSource samplerSource, bool samplersIgnoreAdjustmentLayers,
                     const ImageEditorProjectImageEncoder& imageEncoder)
 {
-    const std::vector<ImageEditorLayer>& layers = document.layers;
+    const ImageEditorDocumentLayers& layers = document.layers;
 
     // One batch: the source images first, then every layer's bitmaps.
     const std::vector<SourcePlan> sourcePlan = planSources(layers);
@@ -292,7 +292,7 @@ makeProjectDocument(const ImageEditorDocument& document, NiltComponentTheme comp
 }
 
 std::expected<std::optional<std::vector<ImageEditorProjectSmartObjectSource>>, ImageEditorProjectDocumentError>
-collectSmartObjectSources(const std::vector<ImageEditorLayer>& layers,
+collectSmartObjectSources(const ImageEditorDocumentLayers& layers,
                           const ImageEditorProjectImageEncoder& imageEncoder)
 {
     const std::vector<SourcePlan> plan = planSources(layers);

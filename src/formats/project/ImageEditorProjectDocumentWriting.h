@@ -3,7 +3,7 @@
 #include "document/ImageEditorColorSamplerOptions.h"
 #include "document/ImageEditorColorSamplerPoint.h"
 #include "document/ImageEditorDocument.h"
-#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorDocumentLayers.h"
 #include "document/components/NiltComponentTheme.h"
 #include "document/components/NiltComponentThemeTokenSnapshot.h"
 #include "formats/project/ImageEditorProjectColorSamplerPoint.h"
@@ -48,7 +48,7 @@ makeProjectDocument(const ImageEditorDocument& document, NiltComponentTheme comp
 // One source per smart-object source id, holding the image of the lowest
 // layer that shows it; nothing when no layer is a smart object.
 std::expected<std::optional<std::vector<ImageEditorProjectSmartObjectSource>>, ImageEditorProjectDocumentError>
-collectSmartObjectSources(const std::vector<ImageEditorLayer>& layers,
+collectSmartObjectSources(const ImageEditorDocumentLayers& layers,
                           const ImageEditorProjectImageEncoder& imageEncoder = defaultProjectImageEncoder());
 
 // The file form of one layer. A smart object whose source id is among

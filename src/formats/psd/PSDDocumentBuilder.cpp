@@ -458,7 +458,8 @@ makeDocument(const PSDParsedDocument& parsed, std::vector<ImageEditorLayer> laye
         // cleared for nothing, one after the other, on the opening thread.
         document = ImageEditorDocument::make(sourceName, makeClearImage(QSizeF(1, 1)));
         document.canvasSize = canvasSize;
-        document.layers.assign(std::make_move_iterator(layers.rbegin()), std::make_move_iterator(layers.rend()));
+        document.layers =
+            ImageEditorDocumentLayers(std::make_move_iterator(layers.rbegin()), std::make_move_iterator(layers.rend()));
         document.selectedLayerID = document.layers.back().id;
         document.selectedLayerIDs = {document.layers.back().id};
         // The history stays as the initializer made it: the install step
@@ -471,7 +472,7 @@ makeDocument(const PSDParsedDocument& parsed, std::vector<ImageEditorLayer> laye
         if (!image)
             return std::unexpected(ImageEditorPSDCodecError::invalidFile);
         document = ImageEditorDocument::make(sourceName, *image);
-        document.layers.resize(1);
+        document.layers.erase(document.layers.begin() + 1, document.layers.end());
         document.selectedLayerID = document.layers.front().id;
         document.selectedLayerIDs = {document.layers.front().id};
     }

@@ -201,7 +201,7 @@ exportLayer(const ImageEditorLayer& layer, const ImageEditorDocument& document, 
 std::expected<std::vector<PSDExportLayer>, ImageEditorPSDCodecError>
 exportLayers(const ImageEditorDocument& document, QSize canvas)
 {
-    const std::vector<ImageEditorLayer>& layers = document.layers;
+    const ImageEditorDocumentLayers& layers = document.layers;
     std::set<QUuid> ids;
     for (const ImageEditorLayer& layer : layers)
         ids.insert(layer.id);

@@ -747,7 +747,7 @@ QString svgGroupElement(const ImageEditorDocument& document, const QString& cont
         + QStringLiteral("\n</g>");
 }
 
-std::optional<QByteArray> svgDocumentData(const ImageEditorDocument& document, const std::vector<ImageEditorLayer>& layers,
+std::optional<QByteArray> svgDocumentData(const ImageEditorDocument& document, const ImageEditorDocumentLayers& layers,
                                           const std::set<QUuid>& groupIDs, const QRectF& rect)
 {
     const QRectF r = rect.normalized();

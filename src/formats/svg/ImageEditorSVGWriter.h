@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/ImageEditorDocument.h"
-#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorDocumentLayers.h"
 #include "document/ImageEditorShapeContent.h"
 #include "document/ImageEditorTextContent.h"
 #include "platform/RGBAColor.h"
@@ -34,7 +34,7 @@ namespace ImageEditorSVGWriter {
 // from `document`) inside the groups of `groupIDs`, bottom first. Nothing
 // when `rect` is empty or not finite.
 [[nodiscard]] std::optional<QByteArray> svgDocumentData(const ImageEditorDocument& document,
-                                                        const std::vector<ImageEditorLayer>& layers,
+                                                        const ImageEditorDocumentLayers& layers,
                                                         const std::set<QUuid>& groupIDs, const QRectF& rect);
 
 // --- the pieces, for the layer walk and for tests -----------------------------

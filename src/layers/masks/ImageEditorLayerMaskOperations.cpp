@@ -97,7 +97,7 @@ bool toggleFlag(ImageEditorViewModel& viewModel, const QUuid& layerID, bool Imag
     const bool value = !((*layer).*flag);
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
-    for (ImageEditorLayer& candidate : document.layers) {
+    for (ImageEditorLayer& candidate : document.layers.editAll()) {
         if (candidate.id == layerID) {
             candidate.*flag = value;
             break;

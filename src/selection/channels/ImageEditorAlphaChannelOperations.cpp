@@ -395,7 +395,7 @@ void createLayerFromAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& i
     ImageEditorDocument document = viewModel.document.get();
     document.layers.insert(document.layers.begin() + index, layer);
     if (parentGroupID) {
-        for (ImageEditorLayer& candidate : document.layers) {
+        for (ImageEditorLayer& candidate : document.layers.editAll()) {
             if (candidate.id == *parentGroupID && candidate.isGroup())
                 candidate.isGroupExpanded = true;
         }

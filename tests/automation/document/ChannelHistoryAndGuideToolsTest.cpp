@@ -252,7 +252,7 @@ TEST(LayerEffectTool, TurnsTheEffectOnForAllThenOffAndReportsLockedLayers)
     EXPECT_EQ(strokes(), (std::vector<bool>{false, false}));
 
     fixture.editDocument([&](ImageEditorDocument& document) {
-        for (ImageEditorLayer& layer : document.layers)
+        for (ImageEditorLayer& layer : document.layers.editAll())
             layer.isLocked = true;
     });
     const std::size_t history = viewModel.document.get().history.size();

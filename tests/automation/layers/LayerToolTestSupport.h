@@ -59,7 +59,7 @@ struct LayerToolTest : ::testing::Test {
     void edit(const QUuid& id, const std::function<void(ImageEditorLayer&)>& change)
     {
         fixture.editDocument([&](ImageEditorDocument& d) {
-            for (ImageEditorLayer& layer : d.layers)
+            for (ImageEditorLayer& layer : d.layers.editAll())
                 if (layer.id == id)
                     change(layer);
         });

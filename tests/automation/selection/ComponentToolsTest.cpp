@@ -260,7 +260,7 @@ TEST(ComponentInstanceTool, ListsEveryComponentGroupWithItsMaster)
     // A component nested in a plain group is listed as well.
     f.edit([&](ImageEditorDocument& document) {
         ImageEditorLayer outer = ImageEditorLayer::group(u"Outer"_s, document.canvasSize);
-        for (ImageEditorLayer& layer : document.layers)
+        for (ImageEditorLayer& layer : document.layers.editAll())
             if (layer.id == plain)
                 layer.groupID = outer.id;
         document.layers.push_back(std::move(outer));

@@ -29,7 +29,7 @@ struct StyleSettingsTest : ::testing::Test {
 
     ImageEditorLayer& selected(ImageEditorDocument& document)
     {
-        return *std::ranges::find(document.layers, document.selectedLayerID, &ImageEditorLayer::id);
+        return document.layers.edit(std::ranges::find(document.layers, document.selectedLayerID, &ImageEditorLayer::id));
     }
     ImageEditorLayerStyle style()
     {

@@ -33,7 +33,7 @@ struct LayerStyleToolTest : ::testing::Test {
     void editSelectedStyle(const std::function<void(ImageEditorLayerStyle&)>& change)
     {
         fixture.editDocument([&](ImageEditorDocument& document) {
-            for (ImageEditorLayer& layer : document.layers) {
+            for (ImageEditorLayer& layer : document.layers.editAll()) {
                 if (layer.id == document.selectedLayerID)
                     change(layer.style);
             }

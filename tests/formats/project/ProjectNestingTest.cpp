@@ -71,16 +71,16 @@ TEST(ProjectNesting, AProjectWhoseLayersAreNoTreeIsRefusedWithWhatIsWrong)
     struct Case {
         const char* reason; // the key of what is wrong
         QString named;
-        void (*damage)(std::vector<ImageEditorLayer>&); // bottom first: pixel P, groups A and B
+        void (*damage)(ImageEditorDocumentLayers&); // bottom first: pixel P, groups A and B
     };
     const Case cases[] = {
         {"loop", QStringLiteral("B"),
-         [](std::vector<ImageEditorLayer>& l) { l[1].groupID = l[2].id, l[2].groupID = l[1].id; }},
-        {"insideItself", QStringLiteral("B"), [](std::vector<ImageEditorLayer>& l) { l[2].groupID = l[2].id; }},
-        {"notAGroup", QStringLiteral("A"), [](std::vector<ImageEditorLayer>& l) { l[1].groupID = l[0].id; }},
+         [](ImageEditorDocumentLayers& l) { l[1].groupID = l[2].id, l[2].groupID = l[1].id; }},
+        {"insideItself", QStringLiteral("B"), [](ImageEditorDocumentLayers& l) { l[2].groupID = l[2].id; }},
+        {"notAGroup", QStringLiteral("A"), [](ImageEditorDocumentLayers& l) { l[1].groupID = l[0].id; }},
         {"missingGroup", QStringLiteral("P"),
-         [](std::vector<ImageEditorLayer>& l) { l[0].groupID = QUuid::createUuid(); }},
-        {"repeatedID", QStringLiteral("B"), [](std::vector<ImageEditorLayer>& l) { l[2].id = l[0].id; }},
+         [](ImageEditorDocumentLayers& l) { l[0].groupID = QUuid::createUuid(); }},
+        {"repeatedID", QStringLiteral("B"), [](ImageEditorDocumentLayers& l) { l[2].id = l[0].id; }},
     };
     for (const Case& c : cases) {
         ImageEditorDocument document = ImageEditorDocument::make(QStringLiteral("tree"), makeClearImage(size));

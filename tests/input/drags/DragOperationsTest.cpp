@@ -72,7 +72,7 @@ TEST_F(DragOperations, AMoveThatWentNowhereLeavesNoStepAndALockedLayerRefuses)
     EXPECT_EQ(viewModel.redoStack.size(), 1u) << "a click that moved nothing keeps what redo can bring back";
 
     fixture.editDocument([&](ImageEditorDocument& d) {
-        for (ImageEditorLayer& layer : d.layers)
+        for (ImageEditorLayer& layer : d.layers.editAll())
             layer.isLocked = layer.id == id;
     });
     EXPECT_FALSE(beginLayerMove(viewModel));

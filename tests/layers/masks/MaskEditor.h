@@ -103,7 +103,7 @@ struct MaskEditor {
 
     static ImageEditorLayer& layer(ImageEditorDocument& document, const QString& name)
     {
-        for (ImageEditorLayer& layer : document.layers) {
+        for (ImageEditorLayer& layer : document.layers.editAll()) {
             if (layer.name == name)
                 return layer;
         }

@@ -67,7 +67,7 @@ struct MasksFixture {
         ImageEditorLayer group = ImageEditorLayer::group(name, vm.document.get().canvasSize);
         group.id = id(name);
         edit([&](ImageEditorDocument& d) {
-            for (ImageEditorLayer& layer : d.layers) {
+            for (ImageEditorLayer& layer : d.layers.editAll()) {
                 for (const QString& member : members) {
                     if (layer.id == id(member))
                         layer.groupID = group.id;
@@ -78,7 +78,7 @@ struct MasksFixture {
     }
     ImageEditorLayer& layer(ImageEditorDocument& d, const QString& name)
     {
-        for (ImageEditorLayer& layer : d.layers) {
+        for (ImageEditorLayer& layer : d.layers.editAll()) {
             if (layer.id == id(name))
                 return layer;
         }

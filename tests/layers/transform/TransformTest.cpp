@@ -77,7 +77,7 @@ TEST_F(Transforms, AGroupBringsItsContentAndIsTranslatedWithIt)
     EXPECT_EQ(frames.at(inside.id), QRectF(10, 10, 20, 20));
 
     fixture.editDocument([&](ImageEditorDocument& d) {
-        for (ImageEditorLayer& l : d.layers)
+        for (ImageEditorLayer& l : d.layers.editAll())
             l.locksPosition = l.id == linked.id;
     });
     EXPECT_TRUE(selectedMovableTargetIndices(viewModel).empty()) << "one locked target blocks them all";

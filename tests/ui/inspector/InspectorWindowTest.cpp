@@ -426,7 +426,7 @@ TEST_F(InspectorWindow, EachKindOfSelectedLayerShowsItsSections)
     };
     EXPECT_TRUE(hasButton("imageEditor.action.pathClose"));
     ImageEditorDocument closing = viewModel->document.get();
-    for (ImageEditorLayer& l : closing.layers) {
+    for (ImageEditorLayer& l : closing.layers.editAll()) {
         if (l.id == pathLayer.id)
             std::get<ImageEditorLayerKind::Shape>(l.kind.value).content.isPathClosed = true;
     }

@@ -337,7 +337,7 @@ TEST(PanelsRestUi, TheQuickFilterPanelPicksAFilterSetsItsParameterAndApplies)
     ImageEditorViewModel& vm = f.vm();
     // Stripes: a blur or pixelate of one flat colour changes nothing.
     vm.document.modify([](ImageEditorDocument& document) {
-        for (ImageEditorLayer& layer : document.layers) {
+        for (ImageEditorLayer& layer : document.layers.editAll()) {
             QImage bitmap(layer.image.pixelSize(), workingFormat);
             for (int y = 0; y < bitmap.height(); ++y)
                 for (int x = 0; x < bitmap.width(); ++x)

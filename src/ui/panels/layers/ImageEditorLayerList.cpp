@@ -94,7 +94,6 @@ void ImageEditorLayerList::refresh()
 {
     const ImageEditorViewModel& viewModel = editorView_.viewModel();
     const ImageEditorViewState& state = editorView_.state();
-    const ImageEditorDocument& document = viewModel.document.get();
     const std::vector<ImageEditorLayerPanelRow> listed =
         listedLayerRows(viewModel, ImageEditorLayerRowPresentation::panelFilter(state));
     listed_.clear();
@@ -103,7 +102,7 @@ void ImageEditorLayerList::refresh()
     shownIDs_.reserve(listed.size());
     for (const ImageEditorLayerPanelRow& row : listed) {
         listed_.push_back({.id = row.layer.id,
-                           .documentIndex = std::size_t(&row.layer - document.layers.data()),
+                           .documentIndex = row.documentIndex,
                            .depth = int(row.depth),
                            .isLockedInHierarchy = row.isLockedInHierarchy,
                            .hasLinks = row.hasLinks,

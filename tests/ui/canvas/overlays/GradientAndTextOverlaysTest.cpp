@@ -97,7 +97,7 @@ TEST(GradientHandleOverlays, TheOverlayEditorNeedsTheToolsTab)
     ImageEditorViewModel& vm = fixture.model();
     namespace G = ImageEditorGradientHandleOverlaysGeometry;
     fixture.editDocument([](ImageEditorDocument& d) {
-        for (ImageEditorLayer& layer : d.layers) {
+        for (ImageEditorLayer& layer : d.layers.editAll()) {
             if (d.selectedLayerIDs.contains(layer.id)) {
                 layer.frame = QRectF(0, 0, 200, 100);
                 layer.style.gradientOverlayEnabled = true;
@@ -110,7 +110,7 @@ TEST(GradientHandleOverlays, TheOverlayEditorNeedsTheToolsTab)
     EXPECT_FALSE(G::gradientOverlayHandles(vm, ImageEditorTool::move, identityCanvas));
     vm.workspace.selectedLeftSidebarTab = NiltLeftSidebarTab::tools;
     fixture.editDocument([](ImageEditorDocument& d) {
-        for (ImageEditorLayer& layer : d.layers)
+        for (ImageEditorLayer& layer : d.layers.editAll())
             layer.style.effectsEnabled = false;
     });
     EXPECT_FALSE(G::gradientOverlayHandles(vm, ImageEditorTool::move, identityCanvas));

@@ -71,7 +71,7 @@ TEST_F(LayerTransformTest, LocksDecideWhatMayMoveAndTransform)
     };
     for (const Case& c : cases) {
         fixture.editDocument([&](ImageEditorDocument& d) {
-            for (ImageEditorLayer& layer : d.layers) {
+            for (ImageEditorLayer& layer : d.layers.editAll()) {
                 if (d.selectedLayerIDs.contains(layer.id)) {
                     layer.locksPosition = c.locksPosition;
                     layer.locksPixels = c.locksPixels;
@@ -179,7 +179,7 @@ TEST_F(LayerTransformTest, AQuarterTurnIsOneStepAboutThePivotAndKeepsACustomPivo
 TEST_F(LayerTransformTest, LockedLayersRefuseRotationAndResize)
 {
     fixture.editDocument([](ImageEditorDocument& d) {
-        for (ImageEditorLayer& layer : d.layers)
+        for (ImageEditorLayer& layer : d.layers.editAll())
             layer.locksPixels = true;
     });
     const std::size_t undoDepth = vm.undoStack.size();

@@ -92,7 +92,7 @@ TEST_F(MoveToolOverlaysTest, AnEditedLayerIsNeverAnsweredFromStalePixels)
 {
     ASSERT_TRUE(moveToolHoverTarget(vm, Qt::NoModifier, {150, 150}));
     fixture.editDocument([&](ImageEditorDocument& d) {
-        for (ImageEditorLayer& layer : d.layers)
+        for (ImageEditorLayer& layer : d.layers.editAll())
             if (layer.id == a)
                 layer.image = test::OverlayFixture::image(100, 100, Qt::transparent);
     });
@@ -144,7 +144,7 @@ TEST_F(MoveToolOverlaysTest, SelectedObjectsAreOutlinedOnlyWhenAShiftClickWouldR
 TEST_F(MoveToolOverlaysTest, BlockedObjectsAreRedAndDashed)
 {
     fixture.editDocument([&](ImageEditorDocument& d) {
-        for (ImageEditorLayer& layer : d.layers)
+        for (ImageEditorLayer& layer : d.layers.editAll())
             if (layer.id == c)
                 layer.locksPosition = true; // one locked member blocks its whole group
     });
@@ -178,7 +178,7 @@ TEST_F(MoveToolOverlaysTest, OutlineAndTagGeometry)
 {
     // A zero-height object still gets a 1-point outline.
     fixture.editDocument([&](ImageEditorDocument& d) {
-        for (ImageEditorLayer& layer : d.layers)
+        for (ImageEditorLayer& layer : d.layers.editAll())
             if (layer.id == a)
                 layer.frame = QRectF(100, 100, 100, 0.15);
     });

@@ -18,7 +18,7 @@ public:
         // Opaque, so the transform box (around the visible pixels) is the
         // layer's frame wherever a test moves it.
         editDocument([&](ImageEditorDocument& d) {
-            for (ImageEditorLayer& layer : d.layers)
+            for (ImageEditorLayer& layer : d.layers.editAll())
                 if (d.selectedLayerIDs.contains(layer.id))
                     layer.image = image(width, height, Qt::gray);
         });
@@ -28,7 +28,7 @@ public:
     void setSelectedFrame(const QRectF& frame)
     {
         editDocument([&](ImageEditorDocument& d) {
-            for (ImageEditorLayer& layer : d.layers)
+            for (ImageEditorLayer& layer : d.layers.editAll())
                 if (d.selectedLayerIDs.contains(layer.id))
                     layer.frame = frame;
         });

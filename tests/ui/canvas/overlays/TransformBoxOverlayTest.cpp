@@ -171,7 +171,7 @@ TEST(TransformBoxOverlay, ATurnedLayerIsFramedByItsTurnedFrame)
 
     // A move carries the turned frame along.
     fixture.editDocument([](ImageEditorDocument& d) {
-        for (ImageEditorLayer& layer : d.layers)
+        for (ImageEditorLayer& layer : d.layers.editAll())
             if (d.selectedLayerIDs.contains(layer.id))
                 layer.frame.translate(30, -20);
     });

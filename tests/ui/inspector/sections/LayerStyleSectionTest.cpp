@@ -52,7 +52,7 @@ protected:
     }
     ImageEditorLayer& layerIn(ImageEditorDocument& d, const QUuid& id)
     {
-        return *std::ranges::find(d.layers, id, &ImageEditorLayer::id);
+        return d.layers.edit(std::ranges::find(d.layers, id, &ImageEditorLayer::id));
     }
     const ImageEditorLayerStyle& style(const QUuid& id)
     {

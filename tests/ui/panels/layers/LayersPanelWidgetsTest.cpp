@@ -68,7 +68,7 @@ struct PanelFixture : test::EditorWindowFixture {
         model().document = std::move(document);
         settle();
     }
-    const std::vector<ImageEditorLayer>& layers() const { return model().document.get().layers; }
+    const ImageEditorDocumentLayers& layers() const { return model().document.get().layers; }
     QStringList names() const { return test::LayerStack::names(layers()); }
     QStringList selectedNames() const { return test::LayerStack::names(layers(), model().document.get().selectedLayerIDs); }
     const ImageEditorLayer& layer(const char* name) const { return test::LayerStack::find(layers(), QString::fromLatin1(name)); }

@@ -56,7 +56,7 @@ struct LayersPanelWindowPanelFixture : test::EditorWindowFixture {
         return window->findChild<ImageEditorLayersPanel*>(QStringLiteral("image-editor-layers-panel"));
     }
     ImageEditorLayerList& list() const { return *panel()->list(); }
-    const std::vector<ImageEditorLayer>& layers() const { return model().document.get().layers; }
+    const ImageEditorDocumentLayers& layers() const { return model().document.get().layers; }
     const ImageEditorLayer& layer(const char* name) const { return LayerStack::find(layers(), QString::fromLatin1(name)); }
     QStringList names() const { return LayerStack::names(layers()); }
     QStringList selectedNames() const { return LayerStack::names(layers(), model().document.get().selectedLayerIDs); }

@@ -1,0 +1,229 @@
+#pragma once
+
+#include "document/ImageEditorLayer.h"
+
+#include <atomic>
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace nilt {
+
+// A document's layers, bottom first: a list of values that shares each
+// layer's record between copies until one of them writes it. Copying the
+// list copies pointers; undo, history and workers hold whole documents, so a
+// copy that cost every layer's fields made an edit of a large document cost
+// its whole stack several times over.
+//
+// Reading is what the list does by default: iteration is read-only whatever
+// the list's constness, so `for (const auto& layer : document.layers)` never
+// copies a record. Writing goes through operator[], front(), back(), edit()
+// or editAll() on a non-const list, which first copy the record they reach
+// when another list shares it; read a non-const document's layers through
+// `std::as_const` (or a const reference) in a loop over many of them.
+//
+// A record is never written while another list can see it: a write copies a
+// record whose count shows another owner, and a count of one means that no
+// other list (on any thread) holds it. A frozen record is never written in
+// place at all, so what was worked out from it holds while it lives.
+class ImageEditorDocumentLayers {
+public:
+    struct Node {
+        explicit Node(ImageEditorLayer value) : layer(std::move(value)) {}
+        ImageEditorLayer layer;
+        mutable std::atomic<bool> isFrozen = false;
+        void freeze() const { isFrozen.store(true, std::memory_order_relaxed); }
+    };
+    using Record = std::shared_ptr<const Node>;
+    using value_type = ImageEditorLayer;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = const ImageEditorLayer&;
+    using const_reference = const ImageEditorLayer&;
+
+    class const_iterator {
+    public:
+        using iterator_concept = std::random_access_iterator_tag;
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = ImageEditorLayer;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const ImageEditorLayer*;
+        using reference = const ImageEditorLayer&;
+
+        const_iterator() = default;
+        reference operator*() const { return (*slot_)->layer; }
+        pointer operator->() const { return &(*slot_)->layer; }
+        reference operator[](difference_type n) const { return slot_[n]->layer; }
+        // The record itself, to share it into another list.
+        [[nodiscard]] const Record& record() const { return *slot_; }
+
+        const_iterator& operator++() { ++slot_; return *this; }
+        const_iterator operator++(int) { const_iterator was = *this; ++slot_; return was; }
+        const_iterator& operator--() { --slot_; return *this; }
+        const_iterator operator--(int) { const_iterator was = *this; --slot_; return was; }
+        const_iterator& operator+=(difference_type n) { slot_ += n; return *this; }
+        const_iterator& operator-=(difference_type n) { slot_ -= n; return *this; }
+        friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
+        friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
+        friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const_iterator a, const_iterator b) { return a.slot_ - b.slot_; }
+        friend bool operator==(const_iterator a, const_iterator b) { return a.slot_ == b.slot_; }
+        friend auto operator<=>(const_iterator a, const_iterator b) { return a.slot_ <=> b.slot_; }
+
+    private:
+        friend class ImageEditorDocumentLayers;
+        explicit const_iterator(const Record* slot) : slot_(slot) {}
+        const Record* slot_ = nullptr;
+    };
+    using iterator = const_iterator;
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+    using reverse_iterator = const_reverse_iterator;
+
+    // Every layer for writing, each copied first if shared: for an edit that
+    // may change any of them.
+    class EditRange;
+
+    ImageEditorDocumentLayers() = default;
+    ImageEditorDocumentLayers(std::initializer_list<ImageEditorLayer> layers);
+    // NOLINTNEXTLINE(google-explicit-constructor): layers planned as values become a document's
+    ImageEditorDocumentLayers(std::vector<ImageEditorLayer> layers);
+    template <std::input_iterator It>
+    ImageEditorDocumentLayers(It first, It last)
+    {
+        insert(end(), first, last);
+    }
+
+    [[nodiscard]] std::size_t size() const { return records_.size(); }
+    [[nodiscard]] bool empty() const { return records_.empty(); }
+    void reserve(std::size_t count) { records_.reserve(count); }
+    void clear() { records_.clear(); }
+    // Drops the layers past `count`, or adds default layers up to it.
+    void resize(std::size_t count);
+
+    const ImageEditorLayer& operator[](std::size_t index) const { return records_[index]->layer; }
+    const ImageEditorLayer& at(std::size_t index) const { return records_.at(index)->layer; }
+    ImageEditorLayer& operator[](std::size_t index) { return writable(records_[index]); }
+    const ImageEditorLayer& front() const { return records_.front()->layer; }
+    ImageEditorLayer& front() { return writable(records_.front()); }
+    const ImageEditorLayer& back() const { return records_.back()->layer; }
+    ImageEditorLayer& back() { return writable(records_.back()); }
+    ImageEditorLayer& edit(const_iterator at) { return writable(slotAt(at)); }
+    [[nodiscard]] EditRange editAll();
+
+    [[nodiscard]] const_iterator begin() const { return const_iterator(records_.data()); }
+    [[nodiscard]] const_iterator end() const { return const_iterator(records_.data() + records_.size()); }
+    [[nodiscard]] const_iterator cbegin() const { return begin(); }
+    [[nodiscard]] const_iterator cend() const { return end(); }
+    [[nodiscard]] const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+    [[nodiscard]] const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+
+    // Where this list keeps its records: two lists alive at once never share
+    // it, whatever they hold.
+    [[nodiscard]] const void* storage() const { return records_.data(); }
+
+    // The record at `index`, to share into another list.
+    [[nodiscard]] const Record& record(std::size_t index) const { return records_[index]; }
+
+    void push_back(const ImageEditorLayer& layer) { records_.push_back(std::make_shared<Node>(layer)); }
+    void push_back(ImageEditorLayer&& layer) { records_.push_back(std::make_shared<Node>(std::move(layer))); }
+    void push_back(Record record) { records_.push_back(std::move(record)); }
+    template <typename... Args>
+    ImageEditorLayer& emplace_back(Args&&... args)
+    {
+        push_back(ImageEditorLayer(std::forward<Args>(args)...));
+        return back();
+    }
+    // The record at `index` becomes `record`.
+    void replace(std::size_t index, Record record) { records_[index] = std::move(record); }
+    void pop_back() { records_.pop_back(); }
+
+    const_iterator insert(const_iterator at, const ImageEditorLayer& layer)
+    {
+        return insert(at, std::make_shared<Node>(layer));
+    }
+    const_iterator insert(const_iterator at, ImageEditorLayer&& layer)
+    {
+        return insert(at, std::make_shared<Node>(std::move(layer)));
+    }
+    const_iterator insert(const_iterator at, Record record);
+    const_iterator insert(const_iterator at, std::initializer_list<ImageEditorLayer> layers)
+    {
+        return insert(at, layers.begin(), layers.end());
+    }
+    // Layers of another list come with their records shared; values (a
+    // vector's, moved or not) become records of their own.
+    template <std::input_iterator It>
+    const_iterator insert(const_iterator at, It first, It last)
+    {
+        const std::ptrdiff_t offset = at - begin();
+        std::vector<Record> made;
+        for (; first != last; ++first) {
+            if constexpr (std::is_same_v<It, const_iterator>)
+                made.push_back(first.record());
+            else
+                made.push_back(std::make_shared<Node>(ImageEditorLayer(*first)));
+        }
+        records_.insert(records_.begin() + offset, std::make_move_iterator(made.begin()),
+                        std::make_move_iterator(made.end()));
+        return begin() + offset;
+    }
+    const_iterator erase(const_iterator at);
+    const_iterator erase(const_iterator first, const_iterator last);
+    // std::erase_if's promise: every layer `remove` holds for goes, the
+    // others keep their order; answers how many went.
+    template <typename Predicate>
+    std::size_t eraseIf(Predicate remove)
+    {
+        return std::erase_if(records_, [&](const Record& record) { return remove(std::as_const(record->layer)); });
+    }
+
+    // Puts the layers in a new order: the layer at `i` afterwards is the one
+    // at `order[i]` before. Records move, layers are not copied.
+    void reorder(const std::vector<std::size_t>& order);
+
+    [[nodiscard]] std::vector<ImageEditorLayer> toVector() const { return {begin(), end()}; }
+
+    // Layers sharing a record are equal without a look at their fields.
+    friend bool operator==(const ImageEditorDocumentLayers& a, const ImageEditorDocumentLayers& b);
+
+private:
+    Record& slotAt(const_iterator at) { return records_[std::size_t(at.slot_ - records_.data())]; }
+    static ImageEditorLayer& writable(Record& record);
+
+    std::vector<Record> records_;
+};
+
+class ImageEditorDocumentLayers::EditRange {
+public:
+    class iterator {
+    public:
+        using iterator_concept = std::random_access_iterator_tag;
+        using value_type = ImageEditorLayer;
+        using difference_type = std::ptrdiff_t;
+        iterator() = default;
+        ImageEditorLayer& operator*() const { return const_cast<ImageEditorLayer&>((*slot_)->layer); }
+        ImageEditorLayer* operator->() const { return &**this; }
+        iterator& operator++() { ++slot_; return *this; }
+        iterator operator++(int) { iterator was = *this; ++slot_; return was; }
+        friend bool operator==(iterator a, iterator b) { return a.slot_ == b.slot_; }
+
+    private:
+        friend class EditRange;
+        explicit iterator(const Record* slot) : slot_(slot) {}
+        const Record* slot_ = nullptr;
+    };
+    [[nodiscard]] iterator begin() const { return iterator(first_); }
+    [[nodiscard]] iterator end() const { return iterator(last_); }
+
+private:
+    friend class ImageEditorDocumentLayers;
+    EditRange(const Record* first, const Record* last) : first_(first), last_(last) {}
+    const Record* first_;
+    const Record* last_;
+};
+
+} // namespace nilt

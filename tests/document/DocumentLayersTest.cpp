@@ -1,0 +1,128 @@
+#include "document/ImageEditorDocumentLayers.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+#include <utility>
+
+namespace nilt {
+namespace {
+
+ImageEditorDocumentLayers namedLayers(int count)
+{
+    ImageEditorDocumentLayers layers;
+    for (int i = 0; i < count; ++i)
+        layers.push_back(ImageEditorLayer::make(QStringLiteral("L%1").arg(i), QSizeF(1, 1)));
+    return layers;
+}
+
+// How many layers of `after` are the very records of `before` at the same place.
+int sharedInPlace(const ImageEditorDocumentLayers& before, const ImageEditorDocumentLayers& after)
+{
+    int shared = 0;
+    for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i)
+        shared += &before[i] == &after[i] ? 1 : 0;
+    return shared;
+}
+
+TEST(DocumentLayers, CopiesShareRecordsUntilOneIsWritten)
+{
+    const ImageEditorDocumentLayers before = namedLayers(5);
+    ImageEditorDocumentLayers after = before;
+    EXPECT_EQ(sharedInPlace(before, after), 5);
+
+    // Reading a non-const list copies nothing, however it is walked.
+    int visible = 0;
+    for (const ImageEditorLayer& layer : after)
+        visible += layer.isVisible ? 1 : 0;
+    visible += std::as_const(after)[2].isVisible ? 1 : 0;
+    EXPECT_EQ(visible, 6);
+    EXPECT_EQ(sharedInPlace(before, after), 5);
+
+    after[2].name = QStringLiteral("Renamed");
+    EXPECT_EQ(sharedInPlace(before, after), 4);
+    EXPECT_NE(&before[2], &after[2]);
+    EXPECT_EQ(before[2].name, QStringLiteral("L2"));
+    EXPECT_NE(before, after);
+
+    // A record the list alone holds is written where it is.
+    const ImageEditorLayer* renamed = &after[2];
+    after[2].isVisible = false;
+    after.edit(after.begin() + 2).opacity = 0.5;
+    EXPECT_EQ(&after[2], renamed);
+
+    after[2] = before[2];
+    EXPECT_EQ(before, after) << "equal fields are equal layers, shared or not";
+}
+
+TEST(DocumentLayers, StructuralEditsMoveRecordsAndCopyNoLayer)
+{
+    const ImageEditorDocumentLayers before = namedLayers(6);
+    const auto at = [&](std::size_t i) { return &before[i]; };
+    struct Case {
+        const char* edit;
+        std::function<void(ImageEditorDocumentLayers&)> apply;
+        std::vector<const ImageEditorLayer*> expected;
+    };
+    const Case cases[] = {
+        {"erase", [](auto& l) { l.erase(l.begin() + 1, l.begin() + 3); }, {at(0), at(3), at(4), at(5)}},
+        {"eraseIf", [](auto& l) { l.eraseIf([](const ImageEditorLayer& x) { return x.name.endsWith('4'); }); },
+         {at(0), at(1), at(2), at(3), at(5)}},
+        {"reorder", [](auto& l) { l.reorder({5, 0, 1, 2, 3, 4}); }, {at(5), at(0), at(1), at(2), at(3), at(4)}},
+        {"insert from a list", [&](auto& l) { l.insert(l.begin(), before.begin() + 4, before.end()); },
+         {at(4), at(5), at(0), at(1), at(2), at(3), at(4), at(5)}},
+        {"record", [&](auto& l) { l.push_back(before.record(0)); },
+         {at(0), at(1), at(2), at(3), at(4), at(5), at(0)}},
+    };
+    for (const Case& c : cases) {
+        ImageEditorDocumentLayers layers = before;
+        c.apply(layers);
+        std::vector<const ImageEditorLayer*> got;
+        for (const ImageEditorLayer& layer : layers)
+            got.push_back(&layer);
+        EXPECT_EQ(got, c.expected) << c.edit;
+    }
+}
+
+TEST(DocumentLayers, AFrozenRecordIsNeverWrittenInPlace)
+{
+    ImageEditorDocumentLayers layers = namedLayers(2);
+    const ImageEditorLayer* first = &layers[0];
+    layers.record(0)->freeze();
+    layers[0].name = QStringLiteral("Changed");
+    EXPECT_NE(&layers[0], first);
+    EXPECT_EQ(&layers[1], &std::as_const(layers)[1]);
+
+    // Every layer for writing: each shared one copied first, the others not.
+    ImageEditorDocumentLayers copy = layers;
+    const ImageEditorLayer* second = &layers[1];
+    for (ImageEditorLayer& layer : copy.editAll())
+        layer.isVisible = false;
+    EXPECT_EQ(&layers[1], second);
+    EXPECT_TRUE(layers[1].isVisible);
+    EXPECT_FALSE(copy[1].isVisible);
+}
+
+// A worker reads its copy while the owner writes its own: the shared
+// records are never written (run under the thread sanitizer to see it).
+TEST(DocumentLayers, AWorkersCopyNeverSeesTheOwnersWrites)
+{
+    ImageEditorDocumentLayers owner = namedLayers(64);
+    const ImageEditorDocumentLayers worker = owner;
+    int hidden = 0;
+    std::thread reader([&] {
+        for (int round = 0; round < 50; ++round) {
+            for (const ImageEditorLayer& layer : worker)
+                hidden += layer.isVisible ? 0 : 1;
+        }
+    });
+    for (std::size_t i = 0; i < owner.size(); ++i)
+        owner[i].isVisible = false;
+    reader.join();
+    EXPECT_EQ(hidden, 0);
+    EXPECT_EQ(sharedInPlace(worker, owner), 0);
+}
+
+} // namespace
+} // namespace nilt

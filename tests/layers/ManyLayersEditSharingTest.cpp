@@ -1,0 +1,103 @@
+#include "document/ImageEditorDocument.h"
+#include "document/layers/ImageEditorLayerLookup.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerRename.h"
+#include "layers/ImageEditorLayerStackingOrder.h"
+#include "layers/ImageEditorLayerVisibilityCommands.h"
+#include "support/ViewModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+
+namespace nilt {
+namespace {
+
+constexpr int manyLayerCount = 1000;
+
+// A view model of 1,000 one-pixel sibling layers above the starter's two.
+std::shared_ptr<ImageEditorViewModel> manyLayersViewModel()
+{
+    auto viewModel = test::makeViewModel(QSizeF(16, 16));
+    ImageEditorDocument document = viewModel->document.get();
+    for (int i = 0; i < manyLayerCount; ++i) {
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i), QSizeF(1, 1));
+        layer.image.bitmap.fill(QColor::fromHsv((i * 37) % 360, 200, 220));
+        document.layers.push_back(std::move(layer));
+    }
+    viewModel->document = std::move(document);
+    return viewModel;
+}
+
+// The layers of `after` that are not the very records of `before` (by id):
+// the ones an edit made or copied.
+std::set<QUuid> copiedLayers(const ImageEditorDocument& before, const ImageEditorDocument& after)
+{
+    std::map<QUuid, const ImageEditorLayer*> was;
+    for (const ImageEditorLayer& layer : before.layers)
+        was.emplace(layer.id, &layer);
+    std::set<QUuid> copied;
+    for (const ImageEditorLayer& layer : after.layers) {
+        if (const auto it = was.find(layer.id); it == was.end() || it->second != &layer)
+            copied.insert(layer.id);
+    }
+    return copied;
+}
+
+// Each edit as the layers panel makes it on the middle layer copies only the
+// layers it writes; its undo and redo give every other layer back as the
+// very record it was.
+TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
+{
+    const auto viewModel = manyLayersViewModel();
+    ImageEditorViewModel& model = *viewModel;
+    const auto& layers = model.document.get().layers;
+    const QUuid middle = layers[layers.size() / 2].id;
+    const QUuid next = layers[layers.size() / 2 + 1].id;
+    selectLayer(model, middle, false, false);
+
+    struct Case {
+        const char* edit;
+        std::function<bool()> apply;
+        std::set<QUuid> copied; // of the layers there before
+        std::size_t touched;    // layers changed, added or removed
+    };
+    const Case cases[] = {
+        {"rename", [&] { return renameLayer(model, middle, QStringLiteral("Renamed")); }, {middle}, 1},
+        {"visibility", [&] { toggleLayerVisibility(model, middle, false); return true; }, {middle}, 1},
+        {"reorder",
+         [&] {
+             return reorderLayers(model, {middle},
+                                  ImageEditorLayerDropTarget{.layerID = next,
+                                                             .placement = ImageEditorLayerDropPlacement::above});
+         },
+         {}, 0},
+        {"group", [&] { return groupSelectedLayers(model); }, {middle}, 2},
+        {"delete", [&] { return deleteSelectedLayers(model); }, {}, 1},
+    };
+    for (const Case& c : cases) {
+        selectLayer(model, middle, false, false);
+        const ImageEditorDocument before = model.document.get();
+        ASSERT_TRUE(c.apply()) << c.edit;
+        const ImageEditorDocument after = model.document.get();
+        std::set<QUuid> copied = copiedLayers(before, after);
+        std::erase_if(copied, [&](const QUuid& id) { return !findLayer(before.layers, id); });
+        EXPECT_EQ(copied, c.copied) << c.edit << ": " << copied.size() << " copied";
+
+        model.undo();
+        EXPECT_EQ(model.document.get().layers, before.layers) << c.edit;
+        // A layer the edit touched comes back as a record of its own.
+        EXPECT_LE(copiedLayers(before, model.document.get()).size(), c.touched) << c.edit << " undone";
+        model.redo();
+        EXPECT_EQ(model.document.get().layers, after.layers) << c.edit << " redone";
+        EXPECT_LE(copiedLayers(after, model.document.get()).size(), c.touched) << c.edit << " redone";
+        model.undo();
+    }
+}
+
+} // namespace
+} // namespace nilt
