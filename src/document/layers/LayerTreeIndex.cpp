@@ -3,7 +3,6 @@
 #include "document/ImageEditorDocument.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace nilt {
 
