@@ -61,7 +61,7 @@ TEST(ImageEditorEdit, ACommitLandsOneStepOneEntryAndTheStatus)
     const Stacks stacks = stacksOf(f.viewModel);
     {
         ImageEditorEdit edit(f.viewModel);
-        for (ImageEditorLayer& layer : edit.document().layers)
+        for (ImageEditorLayer& layer : edit.document().layers.editAll())
             layer.name = QStringLiteral("renamed");
         // The edited copy is not the live document until the commit.
         EXPECT_EQ(selectedName(f.doc()), selectedName(before));
@@ -144,7 +144,7 @@ TEST(ImageEditorEdit, AnEditLeftUncommittedLeavesNothingBehind)
 void makeSelectedLayerUnmovable(ImageEditorViewModel& viewModel)
 {
     ImageEditorDocument document = viewModel.document.get();
-    for (ImageEditorLayer& layer : document.layers) {
+    for (ImageEditorLayer& layer : document.layers.editAll()) {
         if (layer.id != document.selectedLayerID)
             continue;
         QImage mask(1, 1, QImage::Format_Grayscale8);

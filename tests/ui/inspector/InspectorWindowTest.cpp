@@ -175,7 +175,7 @@ TEST_F(InspectorWindow, ATransformStepperMoveThatFailsKeepsTheRedoHistory)
 {
     test::fillSelectedLayers(*viewModel);
     viewModel->document.modify([&](ImageEditorDocument& document) {
-        for (ImageEditorLayer& candidate : document.layers) {
+        for (ImageEditorLayer& candidate : document.layers.editAll()) {
             if (candidate.id != layerID)
                 continue;
             QImage mask(1, 1, QImage::Format_Grayscale8);
