@@ -66,8 +66,8 @@ private:
 
 void reportPixels(benchmark::State& state)
 {
-    state.counters["Mpixel/s"] = benchmark::Counter(double(state.iterations()) * side * side / 1e6,
-        benchmark::Counter::kIsRate);
+    state.counters["Mpixel/s"] =
+        benchmark::Counter(double(state.iterations()) * side * side / 1e6, benchmark::Counter::kIsRate);
 }
 
 void BM_NewBitmapFirstTouch(benchmark::State& state)
@@ -127,9 +127,13 @@ void threads(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(BM_NewBitmapFirstTouch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GaussianBlurRadius10)->Apply(threads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Adjustment, curves, ImageEditorAdjustment::curves, curves())
-    ->Apply(threads)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Apply(threads)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Adjustment, hueSaturation, ImageEditorAdjustment::hueSaturation, hueSaturation())
-    ->Apply(threads)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Apply(threads)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 } // namespace nilt

@@ -194,9 +194,8 @@ int threadsFor(const benchmark::State& state)
 template <typename Work>
 void bands(const QRect& rect, Work&& work)
 {
-    parallelRows(rect.height(), 64, [&](int first, int end) {
-        work(QRect(rect.left(), rect.top() + first, rect.width(), end - first));
-    });
+    parallelRows(rect.height(), 64,
+                 [&](int first, int end) { work(QRect(rect.left(), rect.top() + first, rect.width(), end - first)); });
 }
 
 #ifdef NILT_HAVE_PIXMAN
@@ -222,14 +221,22 @@ void pixmanComposite(pixman_op_t op, const QImage& source, QImage& target, const
 std::optional<pixman_op_t> pixmanOperation(M mode)
 {
     static const std::map<M, pixman_op_t> table{
-        {M::normal, PIXMAN_OP_OVER},          {M::multiply, PIXMAN_OP_MULTIPLY},
-        {M::screen, PIXMAN_OP_SCREEN},        {M::overlay, PIXMAN_OP_OVERLAY},
-        {M::darken, PIXMAN_OP_DARKEN},        {M::lighten, PIXMAN_OP_LIGHTEN},
-        {M::colorDodge, PIXMAN_OP_COLOR_DODGE}, {M::colorBurn, PIXMAN_OP_COLOR_BURN},
-        {M::hardLight, PIXMAN_OP_HARD_LIGHT}, {M::softLight, PIXMAN_OP_SOFT_LIGHT},
-        {M::difference, PIXMAN_OP_DIFFERENCE}, {M::exclusion, PIXMAN_OP_EXCLUSION},
-        {M::hue, PIXMAN_OP_HSL_HUE},          {M::saturation, PIXMAN_OP_HSL_SATURATION},
-        {M::color, PIXMAN_OP_HSL_COLOR},      {M::luminosity, PIXMAN_OP_HSL_LUMINOSITY},
+        {M::normal, PIXMAN_OP_OVER},
+        {M::multiply, PIXMAN_OP_MULTIPLY},
+        {M::screen, PIXMAN_OP_SCREEN},
+        {M::overlay, PIXMAN_OP_OVERLAY},
+        {M::darken, PIXMAN_OP_DARKEN},
+        {M::lighten, PIXMAN_OP_LIGHTEN},
+        {M::colorDodge, PIXMAN_OP_COLOR_DODGE},
+        {M::colorBurn, PIXMAN_OP_COLOR_BURN},
+        {M::hardLight, PIXMAN_OP_HARD_LIGHT},
+        {M::softLight, PIXMAN_OP_SOFT_LIGHT},
+        {M::difference, PIXMAN_OP_DIFFERENCE},
+        {M::exclusion, PIXMAN_OP_EXCLUSION},
+        {M::hue, PIXMAN_OP_HSL_HUE},
+        {M::saturation, PIXMAN_OP_HSL_SATURATION},
+        {M::color, PIXMAN_OP_HSL_COLOR},
+        {M::luminosity, PIXMAN_OP_HSL_LUMINOSITY},
     };
     const auto it = table.find(mode);
     return it == table.end() ? std::nullopt : std::optional(it->second);
@@ -240,11 +247,11 @@ std::optional<QPainter::CompositionMode> painterOperation(M mode)
 {
     using C = QPainter::CompositionMode;
     static const std::map<M, C> table{
-        {M::normal, C::CompositionMode_SourceOver}, {M::multiply, C::CompositionMode_Multiply},
-        {M::screen, C::CompositionMode_Screen},     {M::overlay, C::CompositionMode_Overlay},
-        {M::darken, C::CompositionMode_Darken},     {M::lighten, C::CompositionMode_Lighten},
+        {M::normal, C::CompositionMode_SourceOver},     {M::multiply, C::CompositionMode_Multiply},
+        {M::screen, C::CompositionMode_Screen},         {M::overlay, C::CompositionMode_Overlay},
+        {M::darken, C::CompositionMode_Darken},         {M::lighten, C::CompositionMode_Lighten},
         {M::colorDodge, C::CompositionMode_ColorDodge}, {M::colorBurn, C::CompositionMode_ColorBurn},
-        {M::hardLight, C::CompositionMode_HardLight}, {M::softLight, C::CompositionMode_SoftLight},
+        {M::hardLight, C::CompositionMode_HardLight},   {M::softLight, C::CompositionMode_SoftLight},
         {M::difference, C::CompositionMode_Difference}, {M::exclusion, C::CompositionMode_Exclusion},
         {M::linearDodge, C::CompositionMode_Plus},
     };
@@ -348,7 +355,9 @@ void blendMode(benchmark::State& state, const std::pair<QImage, QImage>& images)
     const QRect whole(0, 0, blendSide, blendSide);
     QImage target = backdropImage.copy();
     // Each round blends into a fresh copy of the backdrop, for all three.
-    const auto reset = [&] { std::memcpy(target.bits(), backdropImage.constBits(), size_t(backdropImage.sizeInBytes())); };
+    const auto reset = [&] {
+        std::memcpy(target.bits(), backdropImage.constBits(), size_t(backdropImage.sizeInBytes()));
+    };
     const auto ours = [&] {
         reset();
         PlatformImage backdrop(QSizeF(blendSide, blendSide), target);

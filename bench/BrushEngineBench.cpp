@@ -206,8 +206,8 @@ void BM_BrushEngineStrokeCommit(benchmark::State& state)
                                                                  false, ImageEditorBlendMode::normal);
         benchmark::DoNotOptimize(result);
     }
-    const auto placed = ImageEditorBrushStrokeKernel::placeStamps(stroke, QSizeF(side, side), settings.diameter,
-                                                                  settings.spacing, 0);
+    const auto placed =
+        ImageEditorBrushStrokeKernel::placeStamps(stroke, QSizeF(side, side), settings.diameter, settings.spacing, 0);
     state.counters["dabs"] = double(placed.size());
 }
 BENCHMARK(BM_BrushEngineStrokeCommit)

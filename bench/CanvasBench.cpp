@@ -91,16 +91,10 @@ void runRedraw(benchmark::State& state, double zoom)
     state.counters["zoom"] = zoom;
 }
 
-void BM_CanvasRedraw8192AtFit(benchmark::State& state)
-{
-    runRedraw(state, 1);
-}
+void BM_CanvasRedraw8192AtFit(benchmark::State& state) { runRedraw(state, 1); }
 BENCHMARK(BM_CanvasRedraw8192AtFit)->Unit(benchmark::kMillisecond);
 
-void BM_CanvasRedraw8192AtMaximumZoom(benchmark::State& state)
-{
-    runRedraw(state, ImageEditorToolState::maximumZoom);
-}
+void BM_CanvasRedraw8192AtMaximumZoom(benchmark::State& state) { runRedraw(state, ImageEditorToolState::maximumZoom); }
 BENCHMARK(BM_CanvasRedraw8192AtMaximumZoom)->Unit(benchmark::kMillisecond);
 
 // Panning at the maximum zoom: every frame shows another part of the image.
@@ -125,7 +119,8 @@ BENCHMARK(BM_CanvasPanFrame8192AtMaximumZoom)->Unit(benchmark::kMillisecond);
 void BM_OpenToFirstFrame4096PNG(benchmark::State& state)
 {
     CanvasRig rig(QImage(64, 64, workingFormat));
-    const std::expected<QByteArray, ImageCodecError> png = ImageCodecs::encode(documentImage(4096), ImageFileFormat::png);
+    const std::expected<QByteArray, ImageCodecError> png =
+        ImageCodecs::encode(documentImage(4096), ImageFileFormat::png);
     if (!png) {
         state.SkipWithError("could not encode the PNG");
         return;
@@ -137,8 +132,8 @@ void BM_OpenToFirstFrame4096PNG(benchmark::State& state)
         return;
     }
     file.close();
-    NiltExternalDocumentOpenCoordinator coordinator([](ImageEditorViewModel&, std::function<void()> proceed) { proceed(); },
-                                                    [](const QUrl&) {}, [] {});
+    NiltExternalDocumentOpenCoordinator coordinator(
+        [](ImageEditorViewModel&, std::function<void()> proceed) { proceed(); }, [](const QUrl&) {}, [] {});
     coordinator.attach(*rig.viewModel);
     const QUrl url = QUrl::fromLocalFile(path);
     double installMs = 0;

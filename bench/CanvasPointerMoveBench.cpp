@@ -58,8 +58,8 @@ void pointerMoves(benchmark::State& state, ImageEditorTool tool)
         ++step;
         view.hoverViewPoint = point;
         benchmark::DoNotOptimize(isCanvasInteractionInProgress(*viewModel, view));
-        const std::optional<QPointF> imagePoint = ImageEditorCanvasGeometry::imagePointInside(point, rect,
-                                                                                              QSizeF(2048, 2048));
+        const std::optional<QPointF> imagePoint =
+            ImageEditorCanvasGeometry::imagePointInside(point, rect, QSizeF(2048, 2048));
         if (tool == ImageEditorTool::move && imagePoint)
             benchmark::DoNotOptimize(moveToolHoverTarget(*viewModel, Qt::NoModifier, *imagePoint));
         const ImageEditorCanvasCursorChoice choice =
@@ -68,14 +68,8 @@ void pointerMoves(benchmark::State& state, ImageEditorTool tool)
     }
 }
 
-void BM_CanvasPointerMoveWithMoveTool(benchmark::State& state)
-{
-    pointerMoves(state, ImageEditorTool::move);
-}
-void BM_CanvasPointerMoveWithBrush(benchmark::State& state)
-{
-    pointerMoves(state, ImageEditorTool::brush);
-}
+void BM_CanvasPointerMoveWithMoveTool(benchmark::State& state) { pointerMoves(state, ImageEditorTool::move); }
+void BM_CanvasPointerMoveWithBrush(benchmark::State& state) { pointerMoves(state, ImageEditorTool::brush); }
 BENCHMARK(BM_CanvasPointerMoveWithMoveTool)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CanvasPointerMoveWithBrush)->Arg(500)->Unit(benchmark::kMicrosecond);
 

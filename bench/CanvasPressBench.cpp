@@ -22,8 +22,7 @@ namespace {
 constexpr QSizeF canvasPressViewSize(1600, 1000);
 
 struct LayeredEditor {
-    LayeredEditor()
-        : defaults(std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat))
+    LayeredEditor() : defaults(std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat))
     {
         QImage bitmap(2000, 1500, workingFormat);
         bitmap.fill(Qt::white);
@@ -70,7 +69,8 @@ void BM_MoveToolPressRoute(benchmark::State& state)
     for (auto _ : state) {
         ImageEditorCanvasPressFacts facts;
         facts.isOverCanvas = view.imagePointInsideCanvas(QPointF(30, 30), canvasPressViewSize).has_value();
-        facts.capturesObjectMovePress = view.shouldCaptureObjectMovePress(Qt::NoModifier, 1, QPointF(30, 30), canvasPressViewSize);
+        facts.capturesObjectMovePress =
+            view.shouldCaptureObjectMovePress(Qt::NoModifier, 1, QPointF(30, 30), canvasPressViewSize);
         benchmark::DoNotOptimize(ImageEditorCanvasPressRouting::route(facts));
     }
 }

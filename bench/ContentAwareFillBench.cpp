@@ -58,8 +58,9 @@ void BM_ContentAwareFillHole(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        auto filled = K::filledBytes(samples, coverage, contentAwareFillSide, contentAwareFillSide, ImageEditorBlendMode::normal, adapts, 1, *mean,
-                                     K::searchRadius(contentAwareFillSide, contentAwareFillSide));
+        auto filled =
+            K::filledBytes(samples, coverage, contentAwareFillSide, contentAwareFillSide, ImageEditorBlendMode::normal,
+                           adapts, 1, *mean, K::searchRadius(contentAwareFillSide, contentAwareFillSide));
         benchmark::DoNotOptimize(filled);
     }
 }

@@ -26,11 +26,7 @@ namespace nilt {
 namespace {
 
 struct ContentAwareLargeEditor : bench::LargeDocumentEditor {
-    ContentAwareLargeEditor()
-        : LargeDocumentEditor(10, 4)
-    {
-        selectBrush();
-    }
+    ContentAwareLargeEditor() : LargeDocumentEditor(10, 4) { selectBrush(); }
 };
 
 void BM_ContentAwareFillSmallSelectionOnLargeLayer(benchmark::State& state)

@@ -32,7 +32,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 #include <algorithm>
 
 #include <memory>
@@ -132,8 +131,8 @@ void BM_ShapeGradientHandleDrag(benchmark::State& state)
     for (int i = 0; i < 20; ++i) {
         ImageEditorShapeContent shape;
         shape.fillGradient = twoColorGradient(RGBAColor{1, 0, 0, 1}, RGBAColor{0, 0, 1, 1}, 0);
-        document.layers.push_back(ImageEditorLayer::shape(QStringLiteral("Shape"), shape,
-                                                          QRectF(40 + i * 60, 60 + i * 40, 600, 400)));
+        document.layers.push_back(
+            ImageEditorLayer::shape(QStringLiteral("Shape"), shape, QRectF(40 + i * 60, 60 + i * 40, 600, 400)));
     }
     document.selectedLayerID = document.layers.back().id;
     document.selectedLayerIDs = {document.layers.back().id};
@@ -150,8 +149,8 @@ void BM_ShapeGradientHandleDrag(benchmark::State& state)
         vm.undo();
     }
     // Seconds per update, against the 0.016 of a frame.
-    state.counters["per_update"] = benchmark::Counter(
-        updates, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_update"] =
+        benchmark::Counter(updates, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ShapeGradientHandleDrag)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -251,9 +251,9 @@ void clearUncopiedRows(const ImageEditorDocument& document, QImage& canvas, bool
 // every other layer blended over it with OVER, band after band.
 void pixmanComposite(const ImageEditorDocument& document, QImage& canvas)
 {
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8b8g8r8, canvas.width(), canvas.height(),
-                                                   reinterpret_cast<uint32_t*>(canvas.bits()),
-                                                   int(canvas.bytesPerLine()));
+    pixman_image_t* dst =
+        pixman_image_create_bits(PIXMAN_a8b8g8r8, canvas.width(), canvas.height(),
+                                 reinterpret_cast<uint32_t*>(canvas.bits()), int(canvas.bytesPerLine()));
     std::vector<pixman_image_t*> sources;
     for (const ImageEditorLayer& layer : document.layers) {
         const QImage& image = layer.image.bitmap;
@@ -289,8 +289,8 @@ void painterComposite(const ImageEditorDocument& document, QImage& canvas)
     uchar* bits = canvas.bits();
     const bool copies = copiesBottom(document, canvas);
     inBands(canvas.height(), canvas.width(), [&](int top, int bottom) {
-        QImage view(bits + qsizetype(top) * canvas.bytesPerLine(), canvas.width(), bottom - top,
-                    canvas.bytesPerLine(), canvas.format());
+        QImage view(bits + qsizetype(top) * canvas.bytesPerLine(), canvas.width(), bottom - top, canvas.bytesPerLine(),
+                    canvas.format());
         clearUncopiedRows(document, canvas, copies, top, bottom);
         QPainter painter(&view);
         for (std::size_t i = 0; i < document.layers.size(); ++i) {

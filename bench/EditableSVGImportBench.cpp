@@ -37,7 +37,7 @@ void BM_EditableSVGImportManyRules(benchmark::State& state)
     for (int i = 0; i < 100000; ++i)
         file += "#x" + QByteArray::number(i) + "{fill:red}";
     file += "</style>" + QByteArray("<g>").repeated(250) + "<rect width='1' height='1'/>"
-        + QByteArray("</g>").repeated(250) + "</svg>";
+            + QByteArray("</g>").repeated(250) + "</svg>";
     for (auto _ : state)
         benchmark::DoNotOptimize(NiltEditableSVGImporter::importDocument(file));
 }
@@ -48,7 +48,8 @@ void BM_EditableSVGImportPath(benchmark::State& state)
 {
     const QByteArray file = "<svg viewBox='0 0 100 100' width='400' height='400'><style>.s{stroke:#333;"
                             "stroke-width:2;stroke-linejoin:round}</style><path class='s' fill='gold' "
-                            "fill-rule='evenodd' d='" + detailedPathData().toUtf8() + "'/></svg>";
+                            "fill-rule='evenodd' d='"
+                            + detailedPathData().toUtf8() + "'/></svg>";
     for (auto _ : state)
         benchmark::DoNotOptimize(NiltEditableSVGImporter::importDocument(file));
 }
@@ -63,7 +64,7 @@ void BM_EditableSVGImportLargePolygon(benchmark::State& state)
     for (int i = 0; i < corners; ++i) {
         const double angle = 6.283185307179586 * i / corners;
         file += QByteArray::number(4000 + 4000 * std::cos(angle), 'f', 3) + ','
-            + QByteArray::number(4000 + 4000 * std::sin(angle), 'f', 3) + ' ';
+                + QByteArray::number(4000 + 4000 * std::sin(angle), 'f', 3) + ' ';
     }
     file += "'/></svg>";
     for (auto _ : state)

@@ -47,7 +47,8 @@ struct ExportDocument {
         ImageEditorDocument document = viewModel->document.get();
         for (int i = 0; i < 16; ++i)
             document.slices.push_back(ImageEditorSlice(QUuid::createUuid(), QStringLiteral("S%1").arg(i),
-                                                       QRectF((i % 4) * 1024, (i / 4) * 1024, 1024, 1024), std::nullopt));
+                                                       QRectF((i % 4) * 1024, (i / 4) * 1024, 1024, 1024),
+                                                       std::nullopt));
         viewModel->document = std::move(document);
     }
     static ExportDocument& shared()

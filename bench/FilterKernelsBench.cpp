@@ -89,8 +89,8 @@ std::function<void()> vipsContender(int threads, VipsOperation operation)
         vips_cache_set_max(0);
         vips_concurrency_set(threads > 0 ? threads : QThread::idealThreadCount());
         const QImage& bitmap = photo().bitmap;
-        VipsImage* in = vips_image_new_from_memory(bitmap.constBits(), size_t(bitmap.sizeInBytes()), filterKernelsSide, filterKernelsSide, 4,
-                                                   VIPS_FORMAT_UCHAR);
+        VipsImage* in = vips_image_new_from_memory(bitmap.constBits(), size_t(bitmap.sizeInBytes()), filterKernelsSide,
+                                                   filterKernelsSide, 4, VIPS_FORMAT_UCHAR);
         VipsImage* out = nullptr;
         if (operation(in, &out) == 0) {
             size_t size = 0;
@@ -147,11 +147,11 @@ void BM_FilterGaussianBlurRadius10(benchmark::State& state)
 #ifdef NILT_HAVE_VIPS
     const int threads = int(state.range(0));
     yardsticks.emplace_back("xVipsFloat", vipsContender(threads, [](VipsImage* in, VipsImage** out) {
-        return vips_gaussblur(in, out, 10.0, "precision", VIPS_PRECISION_FLOAT, nullptr);
-    }));
+                                return vips_gaussblur(in, out, 10.0, "precision", VIPS_PRECISION_FLOAT, nullptr);
+                            }));
     yardsticks.emplace_back("xVipsInteger", vipsContender(threads, [](VipsImage* in, VipsImage** out) {
-        return vips_gaussblur(in, out, 10.0, nullptr);
-    }));
+                                return vips_gaussblur(in, out, 10.0, nullptr);
+                            }));
 #endif
     runFilter(state, ImageEditorFilter::gaussianBlur, s, yardsticks);
 }
@@ -161,8 +161,8 @@ void BM_FilterMedian5x5(benchmark::State& state)
     std::vector<std::pair<std::string, std::function<void()>>> yardsticks;
 #ifdef NILT_HAVE_VIPS
     yardsticks.emplace_back("xVips", vipsContender(int(state.range(0)), [](VipsImage* in, VipsImage** out) {
-        return vips_median(in, out, 5, nullptr);
-    }));
+                                return vips_median(in, out, 5, nullptr);
+                            }));
 #endif
     runFilter(state, ImageEditorFilter::median, {}, yardsticks);
 }

@@ -75,7 +75,8 @@ void BM_SpotSearchAndComposite(benchmark::State& state)
             state.SkipWithError("no source");
             return;
         }
-        K::compositeHealing(layer, sample, sample, std::nullopt, *mask, *offset, center, diameter, 1, healingSide, healingSide);
+        K::compositeHealing(layer, sample, sample, std::nullopt, *mask, *offset, center, diameter, 1, healingSide,
+                            healingSide);
         benchmark::DoNotOptimize(layer.data());
     }
 }
@@ -84,7 +85,8 @@ BENCHMARK(BM_SpotSearchAndComposite)->Arg(32)->Arg(128)->Unit(benchmark::kMicros
 void BM_SpotHealedImage(benchmark::State& state)
 {
     const double diameter = double(state.range(0));
-    const auto image = ImageEditorRGBAImage::image(healingSide, healingSide, healingPhoto(), QSizeF(healingSide, healingSide));
+    const auto image =
+        ImageEditorRGBAImage::image(healingSide, healingSide, healingPhoto(), QSizeF(healingSide, healingSide));
     if (!image) {
         state.SkipWithError("no image");
         return;

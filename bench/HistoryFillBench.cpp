@@ -32,8 +32,7 @@ constexpr int historyFillTarget = 4;
 const QPointF historyFillAt(1500, 1700);
 
 struct HistoryFillEditor : bench::LargeDocumentEditor {
-    HistoryFillEditor()
-        : LargeDocumentEditor(historyFillLayers, historyFillTarget)
+    HistoryFillEditor() : LargeDocumentEditor(historyFillLayers, historyFillTarget)
     {
         ImageEditorViewModel& model = *viewModel;
         model.appendHistoryEntry(QStringLiteral("Made"));

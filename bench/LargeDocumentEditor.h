@@ -29,7 +29,8 @@ struct LargeDocumentEditor {
     {
         QImage background(side, side, workingFormat);
         background.fill(Qt::white);
-        viewModel = std::make_unique<ImageEditorViewModel>(QStringLiteral("bench"), PlatformImage(background), defaults);
+        viewModel =
+            std::make_unique<ImageEditorViewModel>(QStringLiteral("bench"), PlatformImage(background), defaults);
         viewModel->document.modify([&](ImageEditorDocument& document) {
             for (int i = int(document.layers.size()); i < layers; ++i) {
                 ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("layer"), QSizeF(side, side));

@@ -32,10 +32,12 @@ struct MergeEditor {
     {
         QImage background(layerMergeSide, layerMergeSide, workingFormat);
         background.fill(Qt::white);
-        viewModel = std::make_unique<ImageEditorViewModel>(QStringLiteral("bench"), PlatformImage(background), defaults);
+        viewModel =
+            std::make_unique<ImageEditorViewModel>(QStringLiteral("bench"), PlatformImage(background), defaults);
         viewModel->document.modify([](ImageEditorDocument& document) {
             for (int i = int(document.layers.size()); i < layerCount; ++i) {
-                ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("layer"), QSizeF(layerMergeSide, layerMergeSide));
+                ImageEditorLayer layer =
+                    ImageEditorLayer::make(QStringLiteral("layer"), QSizeF(layerMergeSide, layerMergeSide));
                 QImage pixels(layerMergeSide, layerMergeSide, workingFormat);
                 // Opaque, half-transparent and clear layers, so the
                 // compositor takes each of its paths.

@@ -40,7 +40,8 @@ void BM_LayerMoveDrag(benchmark::State& state)
             pixels.fill(Qt::transparent);
             for (int y = layerMoveDragSide / 4; y < layerMoveDragSide * 3 / 4; ++y)
                 pixels.setPixelColor(layerMoveDragSide / 4 + i, y, QColor(200, 80, 40));
-            ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("moved"), QSizeF(layerMoveDragSide, layerMoveDragSide));
+            ImageEditorLayer layer =
+                ImageEditorLayer::make(QStringLiteral("moved"), QSizeF(layerMoveDragSide, layerMoveDragSide));
             layer.image = PlatformImage(pixels);
             layer.frame = QRectF(i * 10, i * 10, layerMoveDragSide, layerMoveDragSide);
             ids.insert(layer.id);

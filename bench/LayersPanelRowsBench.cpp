@@ -37,7 +37,8 @@ std::shared_ptr<ImageEditorViewModel> nestedDocument(UserDefaults& defaults, int
     const int perLevel = (count - depth) / depth;
     for (int level = depth - 1; level >= 0; --level) {
         for (int i = 0; i < perLevel; ++i) {
-            ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1.%2").arg(level).arg(i), QSizeF(8, 8));
+            ImageEditorLayer layer =
+                ImageEditorLayer::make(QStringLiteral("Layer %1.%2").arg(level).arg(i), QSizeF(8, 8));
             layer.groupID = groups[std::size_t(level)].id;
             document.layers.push_back(std::move(layer));
         }
@@ -63,7 +64,13 @@ void BM_LayersPanelRowsNested(benchmark::State& state)
         benchmark::DoNotOptimize(listedLayerRows(*rig.viewModel, filter));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LayersPanelRowsNested)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_LayersPanelRowsNested)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 // Yardstick: the document's walks for the same rows and facts.
 void BM_LayersPanelRowsNestedDocumentWalks(benchmark::State& state)

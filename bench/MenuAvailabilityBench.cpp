@@ -120,9 +120,10 @@ BENCHMARK(BM_MenuFirstOpenAfterChange)->DenseRange(0, niltTopLevelMenuCount - 1)
 void BM_MenuShortcutCheck(benchmark::State& state)
 {
     Editor editor;
-    const auto [which, id] = state.range(0) == 0
-        ? std::pair(NiltTopLevelMenu::edit, QStringLiteral("imageEditor.action.copySelectionClipboard"))
-        : std::pair(NiltTopLevelMenu::select, QStringLiteral("imageEditor.action.featherSelection"));
+    const auto [which, id] =
+        state.range(0) == 0
+            ? std::pair(NiltTopLevelMenu::edit, QStringLiteral("imageEditor.action.copySelectionClipboard"))
+            : std::pair(NiltTopLevelMenu::select, QStringLiteral("imageEditor.action.featherSelection"));
     for (auto _ : state) {
         const NiltMenu menu = buildTopLevelMenu(which, &editor.context);
         benchmark::DoNotOptimize(findMenuItem(menu.items, id)->available());

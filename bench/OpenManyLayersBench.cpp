@@ -79,10 +79,9 @@ QString manyLayersFile(ManyLayersFile kind, int count)
         bytes = ImageEditorPSDCodec::write(document).value_or(QByteArray());
         path = folder.filePath(QStringLiteral("many-%1.psd").arg(count));
     } else {
-        const auto project = makeProjectDocument(document, NiltComponentTheme{}, std::nullopt, {},
-                                                 ImageEditorColorSamplerReadoutMode{},
-                                                 ImageEditorColorSamplerSampleSize{}, ImageEditorColorSamplerSource{},
-                                                 false);
+        const auto project =
+            makeProjectDocument(document, NiltComponentTheme{}, std::nullopt, {}, ImageEditorColorSamplerReadoutMode{},
+                                ImageEditorColorSamplerSampleSize{}, ImageEditorColorSamplerSource{}, false);
         if (project)
             bytes = project->encodedData().value_or(QByteArray());
         path = folder.filePath(QStringLiteral("many-%1.niltproject").arg(count));
@@ -146,7 +145,7 @@ bool listsManyLayers(const NiltEditorWindow& window, int count)
 {
     const ImageEditorLayersPanel* panel = mountedLayersPanel(window);
     return panel && window.viewModel().document.get().layers.size() > std::size_t(count)
-        && panel->list()->shownLayerIDs().size() > std::size_t(count);
+           && panel->list()->shownLayerIDs().size() > std::size_t(count);
 }
 
 void openManyLayers(benchmark::State& state, ManyLayersFile kind)
@@ -272,8 +271,9 @@ void BM_ManyLayersPanelEdits(benchmark::State& state)
         edit([&] { renameLayer(model, middle, QStringLiteral("Renamed %1").arg(++round)); });
         edit([&] { model.undo(); });
         edit([&] {
-            reorderLayers(model, {middle},
-                          ImageEditorLayerDropTarget{.layerID = next, .placement = ImageEditorLayerDropPlacement::above});
+            reorderLayers(
+                model, {middle},
+                ImageEditorLayerDropTarget{.layerID = next, .placement = ImageEditorLayerDropPlacement::above});
         });
         edit([&] { model.undo(); });
         edit([&] { groupSelectedLayers(model); });
@@ -284,13 +284,31 @@ void BM_ManyLayersPanelEdits(benchmark::State& state)
     state.counters["longest_turn_ms"] = longestMs;
     QThreadPool::globalInstance()->waitForDone();
 }
-BENCHMARK(BM_ManyLayersPanelEdits)->Arg(100)->Arg(3000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ManyLayersPanelEdits)
+    ->Arg(100)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_OpenManyLayersPSD(benchmark::State& state) { openManyLayers(state, ManyLayersFile::psd); }
-BENCHMARK(BM_OpenManyLayersPSD)->Arg(1000)->Arg(3000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_OpenManyLayersPSD)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 void BM_OpenManyLayersProject(benchmark::State& state) { openManyLayers(state, ManyLayersFile::project); }
-BENCHMARK(BM_OpenManyLayersProject)->Arg(1000)->Arg(3000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_OpenManyLayersProject)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 } // namespace
 } // namespace nilt

@@ -127,10 +127,10 @@ struct ProcessUsage {
 void reportUsage(benchmark::State& state, const ProcessUsage& start)
 {
     const ProcessUsage end = ProcessUsage::now();
-    state.counters["cpu_ms"] = benchmark::Counter(end.cpuMilliseconds - start.cpuMilliseconds,
-                                                  benchmark::Counter::kAvgIterations);
-    state.counters["faults"] = benchmark::Counter(end.minorFaults - start.minorFaults,
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["cpu_ms"] =
+        benchmark::Counter(end.cpuMilliseconds - start.cpuMilliseconds, benchmark::Counter::kAvgIterations);
+    state.counters["faults"] =
+        benchmark::Counter(end.minorFaults - start.minorFaults, benchmark::Counter::kAvgIterations);
 }
 
 // Decoding every layer's channels (and the composite beside them).

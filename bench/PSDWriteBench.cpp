@@ -53,7 +53,8 @@ const ImageEditorDocument& benchDocument()
         ImageEditorDocument made;
         made.canvasSize = QSizeF(writeSide, writeSide);
         for (int i = 0; i < writeLayerCount; ++i) {
-            ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i + 1), QSizeF(writeSide, writeSide));
+            ImageEditorLayer layer =
+                ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i + 1), QSizeF(writeSide, writeSide));
             layer.image = PlatformImage(layerBitmap(i));
             made.layers.push_back(layer);
         }
@@ -62,7 +63,8 @@ const ImageEditorDocument& benchDocument()
         // same pixels.
         if (const char* folder = std::getenv("NILT_PSD_BENCH_LAYERS")) {
             for (int i = 0; i < writeLayerCount; ++i)
-                made.layers[size_t(i)].image.bitmap.save(QStringLiteral("%1/layer%2.png").arg(QString::fromLocal8Bit(folder)).arg(i));
+                made.layers[size_t(i)].image.bitmap.save(
+                    QStringLiteral("%1/layer%2.png").arg(QString::fromLocal8Bit(folder)).arg(i));
         }
         return made;
     }();

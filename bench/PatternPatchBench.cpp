@@ -23,8 +23,7 @@ namespace nilt {
 namespace {
 
 struct PatternPatchEditor : bench::LargeDocumentEditor {
-    PatternPatchEditor()
-        : LargeDocumentEditor(10, 4)
+    PatternPatchEditor() : LargeDocumentEditor(10, 4)
     {
         selectBrush();
         commitPaintStroke(*viewModel, shortStroke(QPointF(300, 300)), ImageEditorPaintStrokeTool::brush);

@@ -19,7 +19,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 namespace nilt {
 namespace {
 
@@ -53,7 +52,8 @@ void BM_PngDecodeBesideLibpng(benchmark::State& state)
     };
     const auto peer = [&] {
         bench::PngPeerImage image;
-        if (!bench::libpngDecode(reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()), image))
+        if (!bench::libpngDecode(reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()),
+                                 image))
             state.SkipWithError("libpng failed");
         benchmark::DoNotOptimize(image.rgba.data());
     };
@@ -95,7 +95,13 @@ void BM_PngEncodeBesideLibpng(benchmark::State& state)
         ours();
     report(state, bench::bestOfAlternating(3, ours, peer), "xLibpng");
 }
-BENCHMARK(BM_PngEncodeBesideLibpng)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_PngEncodeBesideLibpng)
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(6)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 } // namespace
 } // namespace nilt

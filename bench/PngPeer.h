@@ -48,7 +48,7 @@ inline void appendMemory(png_structp png, png_bytep data, size_t length)
     out->insert(out->end(), data, data + length);
 }
 
-inline void flushNothing(png_structp) { }
+inline void flushNothing(png_structp) {}
 
 inline bool decodeInto(png_structp png, png_infop info, MemorySource* source, PngPeerImage* image)
 {

@@ -71,7 +71,8 @@ ImageEditorDocument makeTwentyLayerDocument()
     ImageEditorDocument result = ImageEditorDocument::make(QStringLiteral("Bench"), images.front());
     result.layers.clear();
     for (int i = 0; i < projectFileLayerCount; ++i) {
-        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i + 1), QSizeF(projectFileSide, projectFileSide));
+        ImageEditorLayer layer =
+            ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i + 1), QSizeF(projectFileSide, projectFileSide));
         layer.image = images[std::size_t(i) % images.size()];
         result.layers.push_back(std::move(layer));
     }
@@ -86,7 +87,8 @@ const ImageEditorDocument& twentyLayerDocument()
     return document;
 }
 
-std::expected<ImageEditorProjectDocument, ImageEditorProjectDocumentError> projectOf(const ImageEditorDocument& document)
+std::expected<ImageEditorProjectDocument, ImageEditorProjectDocumentError>
+projectOf(const ImageEditorDocument& document)
 {
     return makeProjectDocument(document, NiltComponentTheme::native, std::nullopt, {},
                                ImageEditorColorSamplerReadoutMode::rgb, ImageEditorColorSamplerSampleSize::threeByThree,

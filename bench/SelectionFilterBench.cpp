@@ -32,8 +32,7 @@ namespace nilt {
 namespace {
 
 struct FilterEditor : bench::LargeDocumentEditor {
-    FilterEditor()
-        : LargeDocumentEditor(10, 4)
+    FilterEditor() : LargeDocumentEditor(10, 4)
     {
         selectBrush();
         commitPaintStroke(*viewModel, shortStroke(QPointF(1000, 1000), QPointF(40, 10)),

@@ -42,7 +42,8 @@ void BM_SelectionEdgeTrace(benchmark::State& state)
     const int side = int(state.range(0));
     const ImageEditorSelection selection = discSelection(side);
     for (auto _ : state) {
-        ImageEditorSelectionEdgeGeometry geometry = ImageEditorSelectionEdgeGeometry::make(selection, QSizeF(side, side));
+        ImageEditorSelectionEdgeGeometry geometry =
+            ImageEditorSelectionEdgeGeometry::make(selection, QSizeF(side, side));
         benchmark::DoNotOptimize(geometry);
     }
     state.SetItemsProcessed(state.iterations() * side * side);

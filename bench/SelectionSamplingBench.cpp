@@ -60,8 +60,8 @@ void BM_ColorRange(benchmark::State& state)
     const PlatformImage image(mazeImage(side));
     const QSizeF size(side, side);
     for (auto _ : state)
-        benchmark::DoNotOptimize(colorRange({RGBAColor{0.5, 0.5, 0.5, 1}}, {RGBAColor{0, 0, 0, 1}}, false, 0.2, size,
-                                            image));
+        benchmark::DoNotOptimize(
+            colorRange({RGBAColor{0.5, 0.5, 0.5, 1}}, {RGBAColor{0, 0, 0, 1}}, false, 0.2, size, image));
     state.SetItemsProcessed(state.iterations() * side * side);
 }
 BENCHMARK(BM_ColorRange)->Arg(4096)->Unit(benchmark::kMillisecond);

@@ -25,9 +25,8 @@ struct StyledEditor {
     ImageEditorViewModel::Pointer viewModel;
 
     explicit StyledEditor(int side)
-        : viewModel(ImageEditorViewModel::makeShared(QStringLiteral("Bench"),
-                                                     ImageEditorViewModel::makeClearImage(QSizeF(side, side)),
-                                                     defaults))
+        : viewModel(ImageEditorViewModel::makeShared(
+            QStringLiteral("Bench"), ImageEditorViewModel::makeClearImage(QSizeF(side, side)), defaults))
     {
         ImageEditorDocument document = viewModel->document.get();
         QImage pixels(side, side, QImage::Format_RGBA8888_Premultiplied);

@@ -23,7 +23,8 @@ void BM_TransformBoxOverlayContent(benchmark::State& state)
     UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat)};
     QImage bitmap(2048, 2048, workingFormat);
     bitmap.fill(Qt::white);
-    const auto viewModel = ImageEditorViewModel::makeShared(QStringLiteral("bench.png"), PlatformImage(bitmap), defaults);
+    const auto viewModel =
+        ImageEditorViewModel::makeShared(QStringLiteral("bench.png"), PlatformImage(bitmap), defaults);
 
     const int count = int(state.range(0));
     ImageEditorDocument document = viewModel->document.get();

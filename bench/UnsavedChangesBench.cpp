@@ -54,11 +54,10 @@ struct Window {
     UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("bench.ini")), QSettings::IniFormat)};
     std::unique_ptr<ImageEditorViewModel> viewModel;
 
-    explicit Window(int sideLength = 2048, int layerCount = 8)
-        : side(sideLength)
+    explicit Window(int sideLength = 2048, int layerCount = 8) : side(sideLength)
     {
-        viewModel = std::make_unique<ImageEditorViewModel>(QStringLiteral("bench"),
-                                                           PlatformImage(noiseImage(side, 0)), defaults);
+        viewModel = std::make_unique<ImageEditorViewModel>(QStringLiteral("bench"), PlatformImage(noiseImage(side, 0)),
+                                                           defaults);
         viewModel->document.modify([this, layerCount](ImageEditorDocument& document) {
             for (int i = 1; i < layerCount; ++i) {
                 ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i), QSizeF(side, side));

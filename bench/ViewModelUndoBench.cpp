@@ -39,10 +39,7 @@ constexpr int side = bench::LargeDocumentEditor::side;
 constexpr int layerCount = 20;
 
 struct Editor : bench::LargeDocumentEditor {
-    explicit Editor(int layers = layerCount)
-        : LargeDocumentEditor(layers)
-    {
-    }
+    explicit Editor(int layers = layerCount) : LargeDocumentEditor(layers) {}
 
     // The layer at `index` selected for small edits, with a 25 px brush.
     void selectLayerForSmallEdits(std::size_t index = 4) const
@@ -338,8 +335,7 @@ void BM_DocumentChangeHandler(benchmark::State& state)
     double opacity = 0;
     for (auto _ : state) {
         opacity = opacity > 0.9 ? 0 : opacity + 0.01;
-        editor.viewModel->document.modify(
-            [&](ImageEditorDocument& document) { document.layers[5].opacity = opacity; });
+        editor.viewModel->document.modify([&](ImageEditorDocument& document) { document.layers[5].opacity = opacity; });
     }
 }
 BENCHMARK(BM_DocumentChangeHandler)->Unit(benchmark::kMicrosecond);

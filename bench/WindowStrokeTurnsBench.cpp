@@ -133,13 +133,13 @@ void BM_WindowStrokeTurns(benchmark::State& state)
     int round = 0;
     // The first pointer move over the canvas once the document shows.
     firstHover = editor.send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, wavePoint(0, 0) - QPointF(20, 0))
-        + StrokeWindow::longestTurnFor(300);
+                 + StrokeWindow::longestTurnFor(300);
     for (auto _ : state) {
         editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, wavePoint(round, 0));
         for (int i = 1; i <= 300; ++i) {
             // A frame between events paints what changed.
-            const double move = editor.send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton,
-                                            wavePoint(round, i / 300.0));
+            const double move =
+                editor.send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, wavePoint(round, i / 300.0));
             const double paint = StrokeWindow::longestTurnFor(0);
             during = std::max({during, move, paint});
             if (round == 0 && i == 1)

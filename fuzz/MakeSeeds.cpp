@@ -63,8 +63,8 @@ T checked(std::expected<T, QString> value, const char* what)
 QImage sampleBitmap(bool opaque)
 {
     QImage image(3, 2, QImage::Format_RGBA8888);
-    const uchar pixels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
-                            255, 255, 255, 128, 20, 40, 60, 64, 0, 0, 0, 0};
+    const uchar pixels[] = {255, 0,   0,   255, 0,  255, 0,  255, 0, 0, 255, 255,
+                            255, 255, 255, 128, 20, 40,  60, 64,  0, 0, 0,   0};
     for (int y = 0; y < 2; ++y)
         std::copy_n(pixels + y * 12, 12, image.scanLine(y));
     if (opaque) {
@@ -114,8 +114,9 @@ void writeImages()
             QByteArray chunk(4, '\0');
             qToBigEndian<quint32>(quint32(body.size() - 4), chunk.data());
             chunk += body + QByteArray(4, '\0');
-            qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))),
-                                  chunk.data() + chunk.size() - 4);
+            qToBigEndian<quint32>(
+                quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))),
+                chunk.data() + chunk.size() - 4);
             write("image_codecs", "chunk-after-data.png", bytes->left(bytes->size() - 12) + chunk + bytes->right(12));
         }
     }
@@ -125,10 +126,9 @@ void writeImages()
 
 QByteArray projectBytes(const ImageEditorDocument& document)
 {
-    auto project = makeProjectDocument(document, NiltComponentTheme::native, std::nullopt, {},
-                                       ImageEditorColorSamplerReadoutMode::rgb,
-                                       ImageEditorColorSamplerSampleSize::threeByThree,
-                                       ImageEditorColorSamplerSource::composite, false);
+    auto project = makeProjectDocument(
+        document, NiltComponentTheme::native, std::nullopt, {}, ImageEditorColorSamplerReadoutMode::rgb,
+        ImageEditorColorSamplerSampleSize::threeByThree, ImageEditorColorSamplerSource::composite, false);
     if (!project) {
         std::fprintf(stderr, "project: %s\n", qPrintable(project.error().errorDescription()));
         std::exit(1);
@@ -196,15 +196,16 @@ void writeProjects()
 
     // A group holding a masked layer, an adjustment layer and a smart object
     // whose image is stored once as a shared source.
-    ImageEditorDocument grouped = ImageEditorDocument::make(QStringLiteral("grouped"), PlatformImage(sampleBitmap(true)));
+    ImageEditorDocument grouped =
+        ImageEditorDocument::make(QStringLiteral("grouped"), PlatformImage(sampleBitmap(true)));
     ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), size);
     ImageEditorLayer masked = maskedPixelLayer(size);
     masked.groupID = group.id;
     ImageEditorLayer adjustment = ImageEditorLayer::adjustmentLayer(
         QStringLiteral("Levels"), ImageEditorAdjustment::brightness, ImageEditorAdjustmentSettings(), size, 0.25);
     adjustment.groupID = group.id;
-    ImageEditorLayer smart = ImageEditorLayer::smartObjectLayer(QStringLiteral("Smart"), PlatformImage(sampleBitmap(false)),
-                                                                QStringLiteral("placed.png"));
+    ImageEditorLayer smart = ImageEditorLayer::smartObjectLayer(
+        QStringLiteral("Smart"), PlatformImage(sampleBitmap(false)), QStringLiteral("placed.png"));
     ImageEditorLayer smartCopy = smart;
     smartCopy.id = QUuid::createUuid();
     grouped.layers = {group, masked, adjustment, smart, smartCopy};
@@ -231,10 +232,18 @@ void writeProjects()
 
 class BigEndian {
 public:
-    BigEndian& u8(quint8 value) { bytes.append(char(value)); return *this; }
+    BigEndian& u8(quint8 value)
+    {
+        bytes.append(char(value));
+        return *this;
+    }
     BigEndian& u16(quint16 value) { return u8(quint8(value >> 8)).u8(quint8(value)); }
     BigEndian& u32(quint32 value) { return u16(quint16(value >> 16)).u16(quint16(value)); }
-    BigEndian& raw(QByteArrayView data) { bytes.append(data); return *this; }
+    BigEndian& raw(QByteArrayView data)
+    {
+        bytes.append(data);
+        return *this;
+    }
     BigEndian& raw(std::initializer_list<quint8> data)
     {
         for (quint8 value : data)
@@ -262,7 +271,8 @@ QByteArray zlibCompressed(const QByteArray& data)
     uLongf length = compressBound(uLong(data.size()));
     QByteArray out(qsizetype(length), Qt::Uninitialized);
     if (compress(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(data.data()),
-                 uLong(data.size())) != Z_OK)
+                 uLong(data.size()))
+        != Z_OK)
         std::exit(1);
     out.resize(qsizetype(length));
     return out;
@@ -456,7 +466,8 @@ void writePropertyLists()
     write("figma_web_location", "design.xml.webloc", xmlWebLocation(figmaLink));
     write("figma_web_location", "design.binary.webloc", binaryWebLocation(figmaLink));
     write("figma_web_location", "embed.binary.webloc",
-          binaryWebLocation(QStringLiteral("https://embed.figma.com/proto/AbCdEf123456/Flow?node-id=1-2&starting-point-node-id=3%3A4")));
+          binaryWebLocation(QStringLiteral(
+              "https://embed.figma.com/proto/AbCdEf123456/Flow?node-id=1-2&starting-point-node-id=3%3A4")));
 }
 
 // --- texts --------------------------------------------------------------------
@@ -466,9 +477,11 @@ void writeTexts()
     write("figma_link", "design", "https://www.figma.com/design/AbCdEf123456/Landing-Page?node-id=12-34&t=abc");
     write("figma_link", "branch", "https://figma.com/design/AbCdEf123456/branch/XyZ987/Name?version-id=55");
     write("figma_link", "embed",
-          "https://www.figma.com/embed?embed_host=share&url=https%3A%2F%2Fwww.figma.com%2Fproto%2FAbCdEf123456%2FFlow%3Fnode-id%3D1-2");
+          "https://www.figma.com/"
+          "embed?embed_host=share&url=https%3A%2F%2Fwww.figma.com%2Fproto%2FAbCdEf123456%2FFlow%3Fnode-id%3D1-2");
     write("figma_link", "sentence", "Have a look at (https://www.figma.com/board/AbCdEf123456/Ideas), thanks!");
-    write("figma_link", "select_node", "7:8\nhttps://www.figma.com/proto/AbCdEf123456/Flow?starting-point-node-id=1%3A2");
+    write("figma_link", "select_node",
+          "7:8\nhttps://www.figma.com/proto/AbCdEf123456/Flow?starting-point-node-id=1%3A2");
 
     write("color_lookup_cube", "identity2.cube", R"(# identity
 TITLE "Identity"
@@ -489,13 +502,14 @@ DOMAIN_MAX 1 1 1
         for (int g = 0; g < 3; ++g) {
             for (int r = 0; r < 3; ++r)
                 warm += QByteArray::number(r * 0.55, 'f', 6) + ' ' + QByteArray::number(g * 0.5, 'f', 6) + '\t'
-                    + QByteArray::number(b * 0.45, 'e', 3) + "\r\n";
+                        + QByteArray::number(b * 0.45, 'e', 3) + "\r\n";
         }
     }
     write("color_lookup_cube", "warm3.cube", warm);
 
-    write("editable_svg", "rect.svg",
-          R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="80"><rect x="5" y="5" width="110" height="70" rx="8" ry="8" fill="#f80" stroke="blue" stroke-width="3px" fill-opacity="0.5"/></svg>)svg");
+    write(
+        "editable_svg", "rect.svg",
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="80"><rect x="5" y="5" width="110" height="70" rx="8" ry="8" fill="#f80" stroke="blue" stroke-width="3px" fill-opacity="0.5"/></svg>)svg");
     write("editable_svg", "circle.svg",
           R"(<?xml version="1.0" encoding="UTF-8"?>
 <svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 50" width="200px" height="100">
@@ -538,12 +552,13 @@ DOMAIN_MAX 1 1 1
                                              QUrl::fromLocalFile(QStringLiteral("/home/u/Ü/design.niltproject"))}));
     write("single_instance_message", "no_files", NiltSingleInstance::encodeMessage({}));
     write("single_instance_message", "not_a_file",
-          NiltSingleInstance::encodeMessage({QUrl(QStringLiteral("https://example.com/x.png")),
-                                             QUrl::fromLocalFile(QStringLiteral("/tmp/b.psd"))}));
+          NiltSingleInstance::encodeMessage(
+              {QUrl(QStringLiteral("https://example.com/x.png")), QUrl::fromLocalFile(QStringLiteral("/tmp/b.psd"))}));
 
     // Flags byte, HTML, NUL, RTF (see RichLinkDropFuzz.cpp).
     const QByteArray html = R"(<meta charset="utf-8"><a href="https://www.figma.com/design/AbCdEf123456/X">X</a>)";
-    const QByteArray rtf = R"({\rtf1\ansi{\field{\*\fldinst{HYPERLINK "https://www.figma.com/design/AbCdEf123456/X"}}{\fldrslt X}}})";
+    const QByteArray rtf =
+        R"({\rtf1\ansi{\field{\*\fldinst{HYPERLINK "https://www.figma.com/design/AbCdEf123456/X"}}{\fldrslt X}}})";
     write("rich_link_drop", "html_and_rtf", QByteArray(1, char(0x01 | 0x02)) + html + '\0' + rtf);
     write("rich_link_drop", "rtf_aliases", QByteArray(1, char(0x04 | 0x08)) + '\0' + rtf);
     write("rich_link_drop", "two_items", QByteArray(1, char(0x01 | 0x10)) + html);

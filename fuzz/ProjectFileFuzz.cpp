@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace nilt;
-    std::expected<ImageEditorProjectDocument, QString> project = ImageEditorProjectDocument::decoded(fuzz::bytesOf(data, size));
+    std::expected<ImageEditorProjectDocument, QString> project =
+        ImageEditorProjectDocument::decoded(fuzz::bytesOf(data, size));
     if (!project)
         return 0;
     // Whatever was read must write back without harm.

@@ -33,9 +33,8 @@ void newAdjustmentLayer(ImageEditorViewModel& viewModel)
 
     ImageEditorEdit edit(viewModel);
     const ImageEditorDocument& current = viewModel.document.get();
-    ImageEditorLayer layer = ImageEditorLayer::adjustmentLayer(adjustmentLayerName(kind), kind,
-                                                               currentAdjustmentSettings(viewModel), current.canvasSize,
-                                                               amount);
+    ImageEditorLayer layer = ImageEditorLayer::adjustmentLayer(
+        adjustmentLayerName(kind), kind, currentAdjustmentSettings(viewModel), current.canvasSize, amount);
     const QUuid id = layer.id;
     const qsizetype count = qsizetype(current.layers.size());
     const qsizetype below = current.selectedLayerIndex().value_or(count - 1);
@@ -71,7 +70,8 @@ void updateAdjustmentLayer(ImageEditorViewModel& viewModel)
         viewModel.document.modify([&](ImageEditorDocument& document) {
             document.layers[i].kind = ImageEditorLayerKind::Adjustment{kind, amount};
         });
-        viewModel.document.modify([&](ImageEditorDocument& document) { document.layers[i].adjustmentSettings = settings; });
+        viewModel.document.modify(
+            [&](ImageEditorDocument& document) { document.layers[i].adjustmentSettings = settings; });
         viewModel.document.modify([&](ImageEditorDocument& document) { document.layers[i].name = name; });
     }
     const bool several = targets.size() > 1;

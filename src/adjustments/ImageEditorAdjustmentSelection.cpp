@@ -7,16 +7,14 @@
 
 namespace nilt {
 
-QString adjustmentTitleKey(ImageEditorAdjustment adjustment)
-{
-    return titleKey(adjustment);
-}
+QString adjustmentTitleKey(ImageEditorAdjustment adjustment) { return titleKey(adjustment); }
 
 void selectAdjustment(ImageEditorViewModel& viewModel, ImageEditorAdjustment adjustment)
 {
     viewModel.adjustmentControls.selectedAdjustment = adjustment;
     requestPropertiesReveal(viewModel, ImageEditorPropertiesTopic::adjustment);
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.adjustmentReady"), title(adjustment));
+    viewModel.workspace.statusText =
+        L10n::format(QStringLiteral("imageEditor.status.adjustmentReady"), title(adjustment));
 }
 
 } // namespace nilt

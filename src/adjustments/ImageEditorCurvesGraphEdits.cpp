@@ -32,7 +32,8 @@ struct ControlFields {
 SettingsFields settingsFields(ImageEditorLevelsChannel channel)
 {
     switch (channel) {
-    case ImageEditorLevelsChannel::rgb: break;
+    case ImageEditorLevelsChannel::rgb:
+        break;
     case ImageEditorLevelsChannel::red:
         return {&Settings::curvesRedShadows, &Settings::curvesRedMidtones, &Settings::curvesRedHighlights,
                 &Settings::curvesRedControlPoints};
@@ -50,7 +51,8 @@ SettingsFields settingsFields(ImageEditorLevelsChannel channel)
 ControlFields controlFields(ImageEditorLevelsChannel channel)
 {
     switch (channel) {
-    case ImageEditorLevelsChannel::rgb: break;
+    case ImageEditorLevelsChannel::rgb:
+        break;
     case ImageEditorLevelsChannel::red:
         return {&Controls::curvesRedShadows, &Controls::curvesRedMidtones, &Controls::curvesRedHighlights,
                 &Controls::curvesRedControlPoints};
@@ -73,7 +75,8 @@ ImageEditorCurvesGraphCurve curvesChannelCurve(const Settings& settings, ImageEd
     return {settings.*f.shadows, settings.*f.midtones, settings.*f.highlights, settings.*f.points};
 }
 
-void setCurvesChannelCurve(Settings& settings, ImageEditorLevelsChannel channel, const ImageEditorCurvesGraphCurve& curve)
+void setCurvesChannelCurve(Settings& settings, ImageEditorLevelsChannel channel,
+                           const ImageEditorCurvesGraphCurve& curve)
 {
     const SettingsFields f = settingsFields(channel);
     settings.*f.shadows = curve.shadows;

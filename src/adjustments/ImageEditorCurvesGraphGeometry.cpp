@@ -38,8 +38,8 @@ QPointF anchorPosition(const QRectF& plot, ImageEditorCurvesAnchor anchor, const
 
 std::vector<QPointF> curvePolyline(const QRectF& plot, const ImageEditorCurvesGraphCurve& curve)
 {
-    const auto points = ImageEditorCurvesMapping::curvePoints(curve.points, curve.shadows, curve.midtones,
-                                                              curve.highlights);
+    const auto points =
+        ImageEditorCurvesMapping::curvePoints(curve.points, curve.shadows, curve.midtones, curve.highlights);
     std::vector<QPointF> vertices;
     vertices.reserve(curveSegments + 1);
     for (int i = 0; i <= curveSegments; ++i) {
@@ -52,11 +52,16 @@ std::vector<QPointF> curvePolyline(const QRectF& plot, const ImageEditorCurvesGr
 double histogramValue(const ImageEditorHistogramBin& bin, ImageEditorHistogramChannel channel)
 {
     switch (channel) {
-    case ImageEditorHistogramChannel::rgb: return std::max({bin.red, bin.green, bin.blue});
-    case ImageEditorHistogramChannel::luminance: return bin.luminance;
-    case ImageEditorHistogramChannel::red: return bin.red;
-    case ImageEditorHistogramChannel::green: return bin.green;
-    case ImageEditorHistogramChannel::blue: return bin.blue;
+    case ImageEditorHistogramChannel::rgb:
+        return std::max({bin.red, bin.green, bin.blue});
+    case ImageEditorHistogramChannel::luminance:
+        return bin.luminance;
+    case ImageEditorHistogramChannel::red:
+        return bin.red;
+    case ImageEditorHistogramChannel::green:
+        return bin.green;
+    case ImageEditorHistogramChannel::blue:
+        return bin.blue;
     }
     return 0;
 }
@@ -94,9 +99,8 @@ ImageEditorCurvesGraphTarget targetAt(const QRectF& plot, const ImageEditorCurve
     return std::monostate{};
 }
 
-std::optional<std::vector<ImageEditorCurveControlPoint>> clickedPoints(const QRectF& plot,
-                                                                       const ImageEditorCurvesGraphCurve& curve,
-                                                                       QPointF start, QPointF translation)
+std::optional<std::vector<ImageEditorCurveControlPoint>>
+clickedPoints(const QRectF& plot, const ImageEditorCurvesGraphCurve& curve, QPointF start, QPointF translation)
 {
     if (std::abs(translation.x()) + std::abs(translation.y()) >= clickSlop)
         return std::nullopt;
@@ -112,8 +116,8 @@ std::optional<std::vector<ImageEditorCurveControlPoint>> clickedPoints(const QRe
     if (start.x() < plot.left() || start.x() > plot.right() || start.y() < plot.top() || start.y() > plot.bottom())
         return std::nullopt;
     const double input = (start.x() - plot.left()) / plot.width();
-    const auto points = ImageEditorCurvesMapping::curvePoints(curve.points, curve.shadows, curve.midtones,
-                                                              curve.highlights);
+    const auto points =
+        ImageEditorCurvesMapping::curvePoints(curve.points, curve.shadows, curve.midtones, curve.highlights);
     const double output = ImageEditorCurvesMapping::output(points, input);
     if (std::abs(start.y() - position(plot, input, output).y()) > clickReach)
         return std::nullopt;

@@ -70,8 +70,8 @@ inline constexpr int curveSegments = 96;
 // `translation`; nothing when it adds no point (a drag, near a handle,
 // outside the plot, off the curve, or refused by the mapping). The new point
 // takes the curve's own output at the click's input.
-[[nodiscard]] std::optional<std::vector<ImageEditorCurveControlPoint>> clickedPoints(
-    const QRectF& plot, const ImageEditorCurvesGraphCurve& curve, QPointF start, QPointF translation);
+[[nodiscard]] std::optional<std::vector<ImageEditorCurveControlPoint>>
+clickedPoints(const QRectF& plot, const ImageEditorCurvesGraphCurve& curve, QPointF start, QPointF translation);
 
 // The anchor's tone value after a vertical drag from the tone value it had
 // when the drag began; horizontal motion is ignored.
@@ -79,16 +79,16 @@ inline constexpr int curveSegments = 96;
                                         double translationY);
 // The points after dragging one of them from `origin` (its input and output
 // when the drag began) by a translation in graph points.
-[[nodiscard]] std::vector<ImageEditorCurveControlPoint> draggedPoints(
-    const QRectF& plot, const std::vector<ImageEditorCurveControlPoint>& points, const QUuid& id,
-    QPointF origin, QPointF translation);
+[[nodiscard]] std::vector<ImageEditorCurveControlPoint>
+draggedPoints(const QRectF& plot, const std::vector<ImageEditorCurveControlPoint>& points, const QUuid& id,
+              QPointF origin, QPointF translation);
 
 // Accessibility: an anchor's output in whole percent, a step of 0.05 of its
 // tone value (clamped), and a step of 0.05 of a point's output.
 [[nodiscard]] qint64 anchorPercent(ImageEditorCurvesAnchor anchor, const ImageEditorCurvesGraphCurve& curve);
 [[nodiscard]] double steppedAnchorValue(double value, int direction);
-[[nodiscard]] std::vector<ImageEditorCurveControlPoint> steppedPointOutput(
-    const std::vector<ImageEditorCurveControlPoint>& points, const QUuid& id, int direction);
+[[nodiscard]] std::vector<ImageEditorCurveControlPoint>
+steppedPointOutput(const std::vector<ImageEditorCurveControlPoint>& points, const QUuid& id, int direction);
 
 } // namespace ImageEditorCurvesGraphGeometry
 

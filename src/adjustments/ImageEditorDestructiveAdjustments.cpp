@@ -20,7 +20,8 @@ ImageEditorAdjustmentSettings currentAdjustmentSettings(const ImageEditorViewMod
 {
     const ImageEditorAdjustmentControlsState& c = viewModel.adjustmentControls;
     ImageEditorAdjustmentSettings s;
-    forEachAdjustmentSettingControl([&](auto field, auto control, QLatin1StringView) { s.*field = (c.*control).get(); });
+    forEachAdjustmentSettingControl(
+        [&](auto field, auto control, QLatin1StringView) { s.*field = (c.*control).get(); });
     return normalized(s);
 }
 
@@ -130,9 +131,8 @@ void commitPixelEditResults(ImageEditorViewModel& viewModel, const std::vector<I
     for (const ImageEditorPixelEditResult& change : changes) {
         if (change.written)
             noteBitmapChangedOnlyIn(change.image.bitmap, change.basis, *change.written);
-        viewModel.document.modify([&](ImageEditorDocument& document) {
-            document.layers[std::size_t(change.index)].image = change.image;
-        });
+        viewModel.document.modify(
+            [&](ImageEditorDocument& document) { document.layers[std::size_t(change.index)].image = change.image; });
     }
 }
 

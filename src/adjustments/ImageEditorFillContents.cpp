@@ -68,10 +68,11 @@ ImageEditorGradientFillContent gradientFillContentFromControls(const ImageEditor
         // The layer keeps the colours it was made with as its own stops:
         // otherwise merges, rasterising and thumbnails would paint whatever
         // colours some window holds at that moment.
-        const ImageEditorGradientEndpointColors ends = endpointColors(
-            content, viewModel.colors.foregroundColor.get(), viewModel.colors.backgroundColor.get());
-        content.colorStops = std::vector<ImageEditorGradientColorStop>{
-            ImageEditorGradientColorStop::fromColor(0, ends.start), ImageEditorGradientColorStop::fromColor(1, ends.end)};
+        const ImageEditorGradientEndpointColors ends =
+            endpointColors(content, viewModel.colors.foregroundColor.get(), viewModel.colors.backgroundColor.get());
+        content.colorStops =
+            std::vector<ImageEditorGradientColorStop>{ImageEditorGradientColorStop::fromColor(0, ends.start),
+                                                      ImageEditorGradientColorStop::fromColor(1, ends.end)};
     }
     return normalized(content);
 }

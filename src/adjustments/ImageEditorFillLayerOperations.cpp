@@ -141,16 +141,16 @@ void newGradientFillLayerFromControls(ImageEditorViewModel& viewModel)
 
 void updateSolidColorFillLayers(ImageEditorViewModel& viewModel)
 {
-    const std::vector<qsizetype> targets =
-        selectedUnlockedLayers(viewModel, [](const ImageEditorLayer& layer) { return layer.solidColorFill().has_value(); });
+    const std::vector<qsizetype> targets = selectedUnlockedLayers(
+        viewModel, [](const ImageEditorLayer& layer) { return layer.solidColorFill().has_value(); });
     updateFillLayers(viewModel, solidKeys(), targets,
                      ImageEditorLayerKind::SolidColorFill{solidColorFillContentFromControls(viewModel)});
 }
 
 void updatePatternFillLayers(ImageEditorViewModel& viewModel)
 {
-    const std::vector<qsizetype> targets =
-        selectedUnlockedLayers(viewModel, [](const ImageEditorLayer& layer) { return layer.patternFill().has_value(); });
+    const std::vector<qsizetype> targets = selectedUnlockedLayers(
+        viewModel, [](const ImageEditorLayer& layer) { return layer.patternFill().has_value(); });
     updateFillLayers(viewModel, patternKeys(), targets,
                      ImageEditorLayerKind::PatternFill{patternFillContentFromControls(viewModel)});
 }

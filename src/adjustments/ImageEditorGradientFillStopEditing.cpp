@@ -29,15 +29,9 @@ void storeStops(ImageEditorViewModel& viewModel, const Stops& stops)
     viewModel.fillControls.gradientFillColorStops = StopRules::normalized(stops);
 }
 
-bool isInnerStop(const Stops& stops, int index)
-{
-    return index >= 1 && index <= int(stops.size()) - 2;
-}
+bool isInnerStop(const Stops& stops, int index) { return index >= 1 && index <= int(stops.size()) - 2; }
 
-double clamped(double value, double lower, double upper)
-{
-    return std::max(std::min(value, upper), lower);
-}
+double clamped(double value, double lower, double upper) { return std::max(std::min(value, upper), lower); }
 
 } // namespace
 

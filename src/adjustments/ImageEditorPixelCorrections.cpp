@@ -24,8 +24,9 @@ namespace {
 
 ImageEditorPixelCorrectionKeys keysFor(const QString& name)
 {
-    return {QStringLiteral("imageEditor.history.%1").arg(name), QStringLiteral("imageEditor.history.%1Selected").arg(name),
-            QStringLiteral("imageEditor.status.%1").arg(name), QStringLiteral("imageEditor.status.%1Selected").arg(name)};
+    return {
+        QStringLiteral("imageEditor.history.%1").arg(name), QStringLiteral("imageEditor.history.%1Selected").arg(name),
+        QStringLiteral("imageEditor.status.%1").arg(name), QStringLiteral("imageEditor.status.%1Selected").arg(name)};
 }
 
 void setAdjustmentFailed(ImageEditorViewModel& viewModel)
@@ -95,7 +96,8 @@ void autoLevels(ImageEditorViewModel& viewModel)
 
 void autoContrast(ImageEditorViewModel& viewModel)
 {
-    applyPixelCorrection(viewModel, keysFor(QStringLiteral("autoContrast")), ImageEditorAutoTone::autoContrastCorrected);
+    applyPixelCorrection(viewModel, keysFor(QStringLiteral("autoContrast")),
+                         ImageEditorAutoTone::autoContrastCorrected);
 }
 
 void autoColor(ImageEditorViewModel& viewModel)
@@ -110,7 +112,8 @@ void equalize(ImageEditorViewModel& viewModel)
 
 void desaturate(ImageEditorViewModel& viewModel)
 {
-    applyPixelCorrectionAdjustment(viewModel, keysFor(QStringLiteral("desaturate")), ImageEditorAdjustment::saturation, -1);
+    applyPixelCorrectionAdjustment(viewModel, keysFor(QStringLiteral("desaturate")), ImageEditorAdjustment::saturation,
+                                   -1);
 }
 
 bool canInvert(const ImageEditorViewModel& viewModel)

@@ -9,8 +9,7 @@
 
 namespace nilt {
 
-BraskUpdateController::BraskUpdateController(std::function<QString()> feedHost)
-    : feedHost_(std::move(feedHost))
+BraskUpdateController::BraskUpdateController(std::function<QString()> feedHost) : feedHost_(std::move(feedHost))
 {
     if (!feedHost_) {
         feedHost_ = [] {
@@ -65,10 +64,7 @@ std::optional<QString> BraskUpdateController::feedURLStringForUpdater(const Bras
     return url->toString(QUrl::FullyEncoded);
 }
 
-std::optional<QUrl> BraskUpdateController::feedURL() const
-{
-    return feedURL(feedHost_());
-}
+std::optional<QUrl> BraskUpdateController::feedURL() const { return feedURL(feedHost_()); }
 
 std::optional<QUrl> BraskUpdateController::feedURL(const QString& host)
 {
@@ -99,9 +95,6 @@ std::optional<QUrl> BraskUpdateController::feedURL(const QString& host)
     return url;
 }
 
-bool BraskUpdateController::isRunningUnitTests()
-{
-    return qEnvironmentVariableIsSet("XCTestConfigurationFilePath");
-}
+bool BraskUpdateController::isRunningUnitTests() { return qEnvironmentVariableIsSet("XCTestConfigurationFilePath"); }
 
 } // namespace nilt

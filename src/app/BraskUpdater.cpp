@@ -27,9 +27,9 @@ BraskUpdateCheckResult failure(QString reason, bool userInitiated)
 
 BraskUpdater::BraskUpdater(std::function<std::optional<QString>()> feedURLString, QString currentVersion,
                            QObject* parent)
-    : QObject(parent)
-    , feedURLString_(std::move(feedURLString))
-    , currentVersion_(std::move(currentVersion))
+    : QObject(parent),
+      feedURLString_(std::move(feedURLString)),
+      currentVersion_(std::move(currentVersion))
 {
     schedule_.setInterval(scheduledCheckIntervalMs);
     connect(&schedule_, &QTimer::timeout, this, [this] { check(false); });
@@ -50,10 +50,7 @@ void BraskUpdater::startUpdater()
     schedule_.start();
 }
 
-void BraskUpdater::checkForUpdates()
-{
-    check(true);
-}
+void BraskUpdater::checkForUpdates() { check(true); }
 
 void BraskUpdater::check(bool userInitiated)
 {
@@ -93,9 +90,8 @@ void BraskUpdater::check(bool userInitiated)
         if (received > BraskUpdateFeed::maximumFeedByteCount)
             reply->abort();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        finish(reply, reply->property("userInitiated").toBool());
-    });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply] { finish(reply, reply->property("userInitiated").toBool()); });
 }
 
 void BraskUpdater::finish(QNetworkReply* reply, bool userInitiated)
@@ -110,8 +106,7 @@ void BraskUpdater::finish(QNetworkReply* reply, bool userInitiated)
     emit checkFinished(evaluate(feed, currentVersion_, userInitiated));
 }
 
-BraskUpdateCheckResult BraskUpdater::evaluate(const QByteArray& feed, const QString& currentVersion,
-                                              bool userInitiated)
+BraskUpdateCheckResult BraskUpdater::evaluate(const QByteArray& feed, const QString& currentVersion, bool userInitiated)
 {
     const auto newest = BraskUpdateFeed::newestOffer(feed, BraskUpdateConfiguration::platform);
     if (!newest)

@@ -98,7 +98,6 @@ ImageEditorProjectOpenPanelOptions openPanelOptions(const ImageEditorViewModel& 
     return options;
 }
 
-
 // An open the user asked for that failed is told over the window as well,
 // in the words of the status line.
 void presentOpenFailure(ImageEditorViewModel& viewModel)
@@ -145,7 +144,7 @@ std::expected<void, QString> openProject(ImageEditorViewModel& viewModel, const 
         return std::unexpected(project.error());
     installDecodedProject(viewModel, std::move(*project));
     setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectOpened"),
-                                      viewModel.document.get().sourceName));
+                                          viewModel.document.get().sourceName));
     recordSavedBaselineLater(viewModel);
     return {};
 }
@@ -155,9 +154,9 @@ bool openProjectFile(ImageEditorViewModel& viewModel, const QByteArray& data, co
     std::expected<ImageEditorDecodedProject, QString> project = decodeProject(data);
     if (!project) {
         // The decoder knows no file name; the status says which file it was.
-        setStatusText(viewModel,
-                  L10n::format(QStringLiteral("imageEditor.status.projectOpenFailedWithReason"),
-                               NiltExternalDocumentOpenPolicy::namedFailureReason(fileURL.fileName(), project.error())));
+        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectOpenFailedWithReason"),
+                                              NiltExternalDocumentOpenPolicy::namedFailureReason(fileURL.fileName(),
+                                                                                                 project.error())));
         return false;
     }
     installProjectFile(viewModel, std::move(*project), fileURL);
@@ -174,10 +173,7 @@ void installProjectFile(ImageEditorViewModel& viewModel, ImageEditorDecodedProje
     recordSavedBaselineLater(viewModel);
 }
 
-bool routesToExternalDocumentOpen(const QUrl& url)
-{
-    return NiltExternalDocumentOpenPolicy::supports(url);
-}
+bool routesToExternalDocumentOpen(const QUrl& url) { return NiltExternalDocumentOpenPolicy::supports(url); }
 
 void presentOpenProjectPanel(ImageEditorViewModel& viewModel, ImageEditorReplacementRequester requester)
 {
@@ -185,22 +181,23 @@ void presentOpenProjectPanel(ImageEditorViewModel& viewModel, ImageEditorReplace
     if (!presenter)
         return;
     const ViewModelPointer weak(&viewModel);
-    presenter->presentOpenPanel(openPanelOptions(viewModel), [weak, requester = std::move(requester)](std::optional<QUrl> url) {
-        if (!weak || !url)
-            return;
-        if (routesToExternalDocumentOpen(*url)) {
-            openWithExternalDocumentCoordinator(*url);
-            return;
-        }
-        const auto open = [weak, url = *url] {
-            if (weak)
-                openRecentDocument(*weak, url);
-        };
-        if (requester)
-            requester(open);
-        else
-            open();
-    });
+    presenter->presentOpenPanel(openPanelOptions(viewModel),
+                                [weak, requester = std::move(requester)](std::optional<QUrl> url) {
+                                    if (!weak || !url)
+                                        return;
+                                    if (routesToExternalDocumentOpen(*url)) {
+                                        openWithExternalDocumentCoordinator(*url);
+                                        return;
+                                    }
+                                    const auto open = [weak, url = *url] {
+                                        if (weak)
+                                            openRecentDocument(*weak, url);
+                                    };
+                                    if (requester)
+                                        requester(open);
+                                    else
+                                        open();
+                                });
 }
 
 void openRecentDocument(ImageEditorViewModel& viewModel, const QUrl& url, std::function<void(const QUrl&)> handler,
@@ -217,7 +214,7 @@ void openRecentDocument(ImageEditorViewModel& viewModel, const QUrl& url, std::f
                             ImageEditorViewModel& target, const std::expected<QByteArray, QString>& data) {
         if (!data) {
             setStatusText(target,
-                      L10n::format(QStringLiteral("imageEditor.status.projectOpenFailedWithReason"), data.error()));
+                          L10n::format(QStringLiteral("imageEditor.status.projectOpenFailedWithReason"), data.error()));
             presentOpenFailure(target);
             return;
         }
@@ -250,10 +247,7 @@ void saveProject(ImageEditorViewModel& viewModel, ImageEditorSaveCompletion comp
     presentSaveProjectPanel(viewModel, std::move(completion));
 }
 
-void saveProjectAs(ImageEditorViewModel& viewModel)
-{
-    presentSaveProjectPanel(viewModel);
-}
+void saveProjectAs(ImageEditorViewModel& viewModel) { presentSaveProjectPanel(viewModel); }
 
 namespace {
 
@@ -326,22 +320,18 @@ bool writeProject(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorP
         auto bitmaps = std::make_shared<ImageEditorProjectBaselineBitmaps>(recorder.bitmaps(source.document));
         return {true, [destination, registrar, data = std::move(*data), parts, bitmaps](ImageEditorViewModel& target) {
                     target.documentLevel.setCurrentProjectURL(destination);
-                    target.documentLevel.projectSaveState.record(data, std::move(parts->metadata),
-                                                                 std::move(parts->contentCheckpoint),
-                                                                 std::move(*bitmaps));
+                    target.documentLevel.projectSaveState.record(
+                        data, std::move(parts->metadata), std::move(parts->contentCheckpoint), std::move(*bitmaps));
                     registrar(destination);
-                    setStatusText(target,
-                              L10n::format(QStringLiteral("imageEditor.status.projectSaved"), destination.fileName()));
+                    setStatusText(target, L10n::format(QStringLiteral("imageEditor.status.projectSaved"),
+                                                       destination.fileName()));
                 }};
     };
     return ImageEditorBackgroundWork::startReporting(viewModel, savingStatus(destination), std::move(work),
                                                      std::move(completion));
 }
 
-void saveProjectCopy(ImageEditorViewModel& viewModel)
-{
-    presentSaveProjectCopyPanel(viewModel);
-}
+void saveProjectCopy(ImageEditorViewModel& viewModel) { presentSaveProjectCopyPanel(viewModel); }
 
 void presentSaveProjectCopyPanel(ImageEditorViewModel& viewModel, ImageEditorSaveCompletion completion)
 {
@@ -375,8 +365,8 @@ bool writeProjectCopy(ImageEditorViewModel& viewModel, const QUrl& url, ImageEdi
         if (const auto written = writer(*data, destination); !written)
             return failedSave(failure, written.error());
         return {true, [destination](ImageEditorViewModel& target) {
-                    setStatusText(target,
-                              L10n::format(QStringLiteral("imageEditor.status.projectCopySaved"), destination.fileName()));
+                    setStatusText(target, L10n::format(QStringLiteral("imageEditor.status.projectCopySaved"),
+                                                       destination.fileName()));
                 }};
     };
     return ImageEditorBackgroundWork::startReporting(viewModel, savingStatus(destination), std::move(work),
@@ -428,7 +418,8 @@ bool reloadProjectFromFile(ImageEditorViewModel& viewModel, ImageEditorProjectDa
         return false;
     }
     const auto fail = [&viewModel](const QString& reason) {
-        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectRevertFailedWithReason"), reason));
+        setStatusText(viewModel,
+                      L10n::format(QStringLiteral("imageEditor.status.projectRevertFailedWithReason"), reason));
         return false;
     };
     const auto data = readerOrDefault(std::move(reader))(*url);
@@ -485,9 +476,8 @@ QString defaultProjectCopyFileName(const ImageEditorViewModel& viewModel,
 {
     const std::optional<QUrl>& url = viewModel.documentLevel.currentProjectURL.get();
     const QString base = proposedBaseName(url ? url->fileName() : defaultProjectFileName(viewModel));
-    const QString copyName = copyNameFormatter
-                                 ? copyNameFormatter(base)
-                                 : L10n::format(QStringLiteral("imageEditor.project.copyFilename"), base);
+    const QString copyName = copyNameFormatter ? copyNameFormatter(base)
+                                               : L10n::format(QStringLiteral("imageEditor.project.copyFilename"), base);
     return withProjectExtension(copyName);
 }
 

@@ -50,8 +50,7 @@ void presentOpenProjectPanel(ImageEditorViewModel& viewModel, ImageEditorReplace
 // A kind the external-open coordinator knows goes to it (or to `handler`,
 // when given); any other file is read (off the main thread, unless a
 // `reader` is given) and opened as a project, then noted as recent.
-void openRecentDocument(ImageEditorViewModel& viewModel, const QUrl& url,
-                        std::function<void(const QUrl&)> handler = {},
+void openRecentDocument(ImageEditorViewModel& viewModel, const QUrl& url, std::function<void(const QUrl&)> handler = {},
                         ImageEditorRecentDocumentRegistrar registrar = {}, ImageEditorProjectDataReader reader = {});
 [[nodiscard]] bool routesToExternalDocumentOpen(const QUrl& url);
 

@@ -14,8 +14,7 @@ NiltApplicationDelegate::NiltApplicationDelegate(
     NiltApplicationTerminationCoordinator::CandidateProvider candidateProvider,
     NiltApplicationTerminationCoordinator::ConfirmationPresenter presenter)
     : terminationCoordinator(std::move(candidateProvider), std::move(presenter))
-{
-}
+{}
 
 void NiltApplicationDelegate::openURLs(const QList<QUrl>& urls)
 {

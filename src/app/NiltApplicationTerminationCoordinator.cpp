@@ -10,42 +10,37 @@ namespace {
 bool isDirty(const NiltDocumentTerminationCandidate& candidate)
 {
     return candidate.window && candidate.viewModel
-        && NiltUnsavedDocumentActions::shared().hasUnsavedChanges(*candidate.viewModel);
+           && NiltUnsavedDocumentActions::shared().hasUnsavedChanges(*candidate.viewModel);
 }
 
 } // namespace
 
 NiltApplicationTerminationCoordinator::NiltApplicationTerminationCoordinator(
     CandidateProvider candidateProvider, ConfirmationPresenter confirmationPresenter)
-    : candidateProvider_(std::move(candidateProvider))
-    , confirmationPresenter_(std::move(confirmationPresenter))
-{
-}
+    : candidateProvider_(std::move(candidateProvider)),
+      confirmationPresenter_(std::move(confirmationPresenter))
+{}
 
 NiltApplicationTerminationCoordinator::NiltApplicationTerminationCoordinator()
     : NiltApplicationTerminationCoordinator(
-          [] {
-              std::vector<NiltDocumentTerminationCandidate> candidates;
-              for (const auto& entry : NiltDocumentWindowRegistry::shared().liveEntries())
-                  candidates.push_back({entry.window, entry.viewModel});
-              return candidates;
-          },
-          [](const NiltDocumentTerminationCandidate& candidate, std::function<void(bool)> completion) {
-              if (!candidate.window || !candidate.viewModel) {
-                  completion(true);
-                  return;
-              }
-              NiltUnsavedDocumentActions::shared().presentConfirmation(
-                  candidate.window, *candidate.viewModel,
-                  QStringLiteral("imageEditor.confirmation.unsavedCloseTitle"), std::move(completion));
-          })
-{
-}
+        [] {
+            std::vector<NiltDocumentTerminationCandidate> candidates;
+            for (const auto& entry : NiltDocumentWindowRegistry::shared().liveEntries())
+                candidates.push_back({entry.window, entry.viewModel});
+            return candidates;
+        },
+        [](const NiltDocumentTerminationCandidate& candidate, std::function<void(bool)> completion) {
+            if (!candidate.window || !candidate.viewModel) {
+                completion(true);
+                return;
+            }
+            NiltUnsavedDocumentActions::shared().presentConfirmation(
+                candidate.window, *candidate.viewModel, QStringLiteral("imageEditor.confirmation.unsavedCloseTitle"),
+                std::move(completion));
+        })
+{}
 
-NiltApplicationTerminationCoordinator::~NiltApplicationTerminationCoordinator()
-{
-    *alive_ = false;
-}
+NiltApplicationTerminationCoordinator::~NiltApplicationTerminationCoordinator() { *alive_ = false; }
 
 NiltTerminateReply NiltApplicationTerminationCoordinator::handleTerminationRequest(ReplyHandler reply)
 {

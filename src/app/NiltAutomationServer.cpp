@@ -75,15 +75,9 @@ QString NiltAutomationServer::endpointFilePath()
     return folder.isEmpty() ? QString() : folder + QStringLiteral("/automation-endpoint.json");
 }
 
-bool NiltAutomationServer::isListening() const
-{
-    return listener_ && listener_->isListening();
-}
+bool NiltAutomationServer::isListening() const { return listener_ && listener_->isListening(); }
 
-std::uint16_t NiltAutomationServer::port() const
-{
-    return isListening() ? listener_->serverPort() : 0;
-}
+std::uint16_t NiltAutomationServer::port() const { return isListening() ? listener_->serverPort() : 0; }
 
 void NiltAutomationServer::start()
 {
@@ -192,7 +186,8 @@ void NiltAutomationServer::accept(QTcpSocket* socket)
 bool NiltAutomationServer::makeRoom()
 {
     const auto quieter = [](const auto& a, const auto& b) {
-        return std::pair(!a.second.bytes.isEmpty(), a.second.arrival) < std::pair(!b.second.bytes.isEmpty(), b.second.arrival);
+        return std::pair(!a.second.bytes.isEmpty(), a.second.arrival)
+               < std::pair(!b.second.bytes.isEmpty(), b.second.arrival);
     };
     const auto oldest = std::ranges::min_element(pending_, quieter);
     if (oldest == pending_.end())

@@ -37,8 +37,8 @@ QString helpText(const QString& program, const QList<QCommandLineOption>& option
         width = std::max(width, names.size());
 
     QString text = L10n::format(u"shell.commandLine.usage"_s, program) + u'\n'
-        + L10n::string(u"shell.commandLine.description"_s) + u"\n\n"_s + L10n::string(u"shell.commandLine.options"_s)
-        + u'\n';
+                   + L10n::string(u"shell.commandLine.description"_s) + u"\n\n"_s
+                   + L10n::string(u"shell.commandLine.options"_s) + u'\n';
     for (qsizetype i = 0; i < options.size(); ++i)
         text += u"  "_s + optionNames[i].leftJustified(width + 2) + options[i].description() + u'\n';
     text += u'\n' + L10n::string(u"shell.commandLine.arguments"_s) + u'\n';

@@ -21,9 +21,9 @@ enum class NiltDocumentLoadingStage {
 
 template <>
 struct EnumNames<NiltDocumentLoadingStage> {
-    static constexpr std::array<std::string_view, 8> names{"preparing",      "reading",         "decoding",
-                                                           "decodingImage",  "decodingVector",  "decodingProject",
-                                                           "rendering",      "finishing"};
+    static constexpr std::array<std::string_view, 8> names{"preparing",     "reading",        "decoding",
+                                                           "decodingImage", "decodingVector", "decodingProject",
+                                                           "rendering",     "finishing"};
 };
 
 // What the loading view shows for an open in progress.

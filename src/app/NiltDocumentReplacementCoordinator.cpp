@@ -10,15 +10,11 @@ namespace nilt {
 
 NiltDocumentReplacementCoordinator::NiltDocumentReplacementCoordinator(WindowProvider windowProvider,
                                                                        ConfirmationPresenter confirmationPresenter)
-    : windowProvider_(std::move(windowProvider))
-    , confirmationPresenter_(std::move(confirmationPresenter))
-{
-}
+    : windowProvider_(std::move(windowProvider)),
+      confirmationPresenter_(std::move(confirmationPresenter))
+{}
 
-NiltDocumentReplacementCoordinator::~NiltDocumentReplacementCoordinator()
-{
-    *alive_ = false;
-}
+NiltDocumentReplacementCoordinator::~NiltDocumentReplacementCoordinator() { *alive_ = false; }
 
 NiltDocumentReplacementCoordinator& NiltDocumentReplacementCoordinator::shared()
 {

@@ -12,9 +12,9 @@ namespace nilt {
 class ImageEditorViewModel;
 
 enum class NiltDocumentReplacementRequestResult {
-    performed,             // the replacement ran at once
+    performed, // the replacement ran at once
     confirmationPresented, // the question is showing; the replacement runs later or never
-    blocked,               // nothing happened
+    blocked, // nothing happened
 };
 
 // Asks Save / Don't Save / Cancel before an operation replaces the document

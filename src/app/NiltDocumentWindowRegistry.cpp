@@ -17,10 +17,7 @@ void NiltDocumentWindowRegistry::registerWindow(QObject* window, ImageEditorView
     entries_[window] = Entry{window, &viewModel};
 }
 
-void NiltDocumentWindowRegistry::unregisterWindow(const QObject* window)
-{
-    entries_.erase(window);
-}
+void NiltDocumentWindowRegistry::unregisterWindow(const QObject* window) { entries_.erase(window); }
 
 std::vector<NiltDocumentWindowRegistry::LiveEntry> NiltDocumentWindowRegistry::liveEntries()
 {

@@ -106,8 +106,8 @@ std::optional<ImageEditorDocument> makeDocument(const QString& fileName, const N
 
 namespace NiltExternalPSDDocumentFactory {
 
-ImageEditorPSDCompatibilityReport flattenedFallbackReport(const std::optional<ImageEditorPSDCompatibilityReport>& report,
-                                                          const PlatformImage& image)
+ImageEditorPSDCompatibilityReport
+flattenedFallbackReport(const std::optional<ImageEditorPSDCompatibilityReport>& report, const PlatformImage& image)
 {
     if (report)
         return report->addingFlattenedFallbackIssue();

@@ -42,10 +42,7 @@ std::optional<NiltExternalDocumentKind> kind(const QUrl& url)
 
 bool supports(const QUrl& url) { return kind(url).has_value(); }
 
-bool isWebLocationFile(const QUrl& url)
-{
-    return url.isLocalFile() && lowerCasedExtension(url) == u"webloc";
-}
+bool isWebLocationFile(const QUrl& url) { return url.isLocalFile() && lowerCasedExtension(url) == u"webloc"; }
 
 bool presentsLoadingImmediately(std::optional<qint64> fileSize)
 {

@@ -69,7 +69,8 @@ struct NiltExternalFigmaLinkImportRequest {
     QUuid id;
     QString canonicalURL;
 
-    friend bool operator==(const NiltExternalFigmaLinkImportRequest&, const NiltExternalFigmaLinkImportRequest&) = default;
+    friend bool operator==(const NiltExternalFigmaLinkImportRequest&,
+                           const NiltExternalFigmaLinkImportRequest&) = default;
 };
 
 // Hands a file to the application's external-open coordinator, as

@@ -142,11 +142,11 @@ NiltExternalDocumentOpenCoordinator::Services NiltExternalDocumentOpenCoordinato
 NiltExternalDocumentOpenCoordinator::NiltExternalDocumentOpenCoordinator(
     ReplacementRequester replacementRequester, RecentDocumentRegistrar recentDocumentRegistrar,
     WindowActivator openedDocumentWindowActivator, Services services, QObject* parent)
-    : ObservableObject(parent)
-    , replacementRequester_(std::move(replacementRequester))
-    , recentDocumentRegistrar_(std::move(recentDocumentRegistrar))
-    , activator_(std::move(openedDocumentWindowActivator))
-    , services_(std::move(services))
+    : ObservableObject(parent),
+      replacementRequester_(std::move(replacementRequester)),
+      recentDocumentRegistrar_(std::move(recentDocumentRegistrar)),
+      activator_(std::move(openedDocumentWindowActivator)),
+      services_(std::move(services))
 {
     delayedPresentationTimer_.setSingleShot(true);
     delayedPresentationTimer_.setInterval(NiltExternalDocumentOpenPolicy::loadingPresentationDelay);
@@ -162,10 +162,7 @@ NiltExternalDocumentOpenCoordinator::~NiltExternalDocumentOpenCoordinator()
         loadTask_->cancelled = true;
 }
 
-void openWithExternalDocumentCoordinator(const QUrl& url)
-{
-    NiltExternalDocumentOpenCoordinator::shared().open(url);
-}
+void openWithExternalDocumentCoordinator(const QUrl& url) { NiltExternalDocumentOpenCoordinator::shared().open(url); }
 
 NiltExternalDocumentOpenCoordinator& NiltExternalDocumentOpenCoordinator::shared()
 {
@@ -400,10 +397,7 @@ void NiltExternalDocumentOpenCoordinator::detach(ImageEditorViewModel& viewModel
     }
 }
 
-ImageEditorViewModel* NiltExternalDocumentOpenCoordinator::attachedViewModel() const
-{
-    return viewModel_.data();
-}
+ImageEditorViewModel* NiltExternalDocumentOpenCoordinator::attachedViewModel() const { return viewModel_.data(); }
 
 void NiltExternalDocumentOpenCoordinator::installEditorWindowOpener(EditorWindowOpener opener)
 {
@@ -416,8 +410,7 @@ void NiltExternalDocumentOpenCoordinator::installEditorWindowOpener(EditorWindow
 
 void NiltExternalDocumentOpenCoordinator::openEditorWindowIfNeeded()
 {
-    if (viewModel_ || (!pendingURL_ && !figmaLinkImportRequest.get()) || isOpeningEditorWindow_
-        || !editorWindowOpener_)
+    if (viewModel_ || (!pendingURL_ && !figmaLinkImportRequest.get()) || isOpeningEditorWindow_ || !editorWindowOpener_)
         return;
     isOpeningEditorWindow_ = true;
     editorWindowOpener_();
@@ -466,8 +459,9 @@ void NiltExternalDocumentOpenCoordinator::loadDocument(const std::shared_ptr<Loa
         fail(load, L10n::format(QStringLiteral("imageEditor.open.fileReadFailed"), load->fileName));
         return;
     }
-    runInBackground([read = services_.readFile, path = load->url.toLocalFile(), kind = *kind] { return read(path, kind); },
-                    [this, load](std::expected<QByteArray, OpenFailure> bytes) { afterRead(load, std::move(bytes)); });
+    runInBackground(
+        [read = services_.readFile, path = load->url.toLocalFile(), kind = *kind] { return read(path, kind); },
+        [this, load](std::expected<QByteArray, OpenFailure> bytes) { afterRead(load, std::move(bytes)); });
 }
 
 void NiltExternalDocumentOpenCoordinator::afterRead(const std::shared_ptr<LoadContext>& load,
@@ -690,9 +684,8 @@ void NiltExternalDocumentOpenCoordinator::fail(const std::shared_ptr<LoadContext
 
 void NiltExternalDocumentOpenCoordinator::reportUnopenable(const QUrl& url)
 {
-    const QString status =
-        NiltExternalDocumentOpenPolicy::failureStatusText(std::nullopt,
-                                                          NiltExternalDocumentOpenPolicy::unsupportedFileReason(url));
+    const QString status = NiltExternalDocumentOpenPolicy::failureStatusText(
+        std::nullopt, NiltExternalDocumentOpenPolicy::unsupportedFileReason(url));
     if (ImageEditorViewModel* viewModel = viewModel_.data())
         reportFailure(*viewModel, status);
     else

@@ -91,7 +91,10 @@ public:
 
     // The application installs the real replacement question here.
     void setReplacementRequester(ReplacementRequester requester) { replacementRequester_ = std::move(requester); }
-    void setRecentDocumentRegistrar(RecentDocumentRegistrar registrar) { recentDocumentRegistrar_ = std::move(registrar); }
+    void setRecentDocumentRegistrar(RecentDocumentRegistrar registrar)
+    {
+        recentDocumentRegistrar_ = std::move(registrar);
+    }
     void setOpenedDocumentWindowActivator(WindowActivator activator) { activator_ = std::move(activator); }
 
     // The files of one open request: the first of a supported kind opens in

@@ -15,10 +15,7 @@ namespace {
 
 const QString recentDocumentsKey = QStringLiteral("nilt.recentDocumentURLs");
 
-bool pathExists(const QString& path)
-{
-    return QFileInfo::exists(path);
-}
+bool pathExists(const QString& path) { return QFileInfo::exists(path); }
 
 } // namespace
 
@@ -50,8 +47,7 @@ std::vector<QUrl> visibleURLs(const std::vector<QUrl>& urls, qint64 limit,
 
 NiltUserDefaultsRecentDocumentController::NiltUserDefaultsRecentDocumentController(UserDefaults& defaults)
     : defaults_(defaults)
-{
-}
+{}
 
 std::vector<QUrl> NiltUserDefaultsRecentDocumentController::recentDocumentURLs() const
 {
@@ -89,15 +85,12 @@ void NiltUserDefaultsRecentDocumentController::noteNewRecentDocumentURL(const QU
     defaults_.setData(recentDocumentsKey, QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
-void NiltUserDefaultsRecentDocumentController::clearRecentDocuments()
-{
-    defaults_.remove(recentDocumentsKey);
-}
+void NiltUserDefaultsRecentDocumentController::clearRecentDocuments() { defaults_.remove(recentDocumentsKey); }
 
 NiltRecentDocumentStore::NiltRecentDocumentStore(std::shared_ptr<NiltRecentDocumentControlling> controller,
                                                  FileExists fileExists)
-    : controller_(std::move(controller))
-    , fileExists_(std::move(fileExists))
+    : controller_(std::move(controller)),
+      fileExists_(std::move(fileExists))
 {
     refresh();
 }

@@ -20,10 +20,9 @@ constexpr QByteArrayView acknowledgement = "ok\n";
 } // namespace
 
 NiltSingleInstance::NiltSingleInstance(QString socketPath, QObject* parent)
-    : QObject(parent)
-    , socketPath_(std::move(socketPath))
-{
-}
+    : QObject(parent),
+      socketPath_(std::move(socketPath))
+{}
 
 NiltSingleInstance::~NiltSingleInstance()
 {
@@ -54,8 +53,7 @@ std::optional<QList<QUrl>> NiltSingleInstance::decodeMessage(const QByteArray& m
 {
     if (message.size() > maximumMessageBytes || !message.startsWith(header) || !message.endsWith(terminator))
         return std::nullopt;
-    const QByteArrayView body =
-        QByteArrayView(message).sliced(header.size(), message.size() - header.size() - 1);
+    const QByteArrayView body = QByteArrayView(message).sliced(header.size(), message.size() - header.size() - 1);
     QList<QUrl> urls;
     qsizetype start = 0;
     while (start < body.size()) {
@@ -120,10 +118,7 @@ bool NiltSingleInstance::listen()
     return true;
 }
 
-bool NiltSingleInstance::isListening() const
-{
-    return server_ && server_->isListening();
-}
+bool NiltSingleInstance::isListening() const { return server_ && server_->isListening(); }
 
 void NiltSingleInstance::acceptConnections()
 {

@@ -30,8 +30,8 @@ extern "C" void forwardSignal(int number)
 } // namespace
 
 NiltTerminationSignals::NiltTerminationSignals(std::function<void()> quit, QObject* parent)
-    : QObject(parent)
-    , quit_(std::move(quit))
+    : QObject(parent),
+      quit_(std::move(quit))
 {
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         signalPipe[0] = signalPipe[1] = -1;

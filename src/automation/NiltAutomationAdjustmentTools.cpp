@@ -47,16 +47,16 @@ checkedAdjustmentSetting(std::type_identity<std::vector<ImageEditorCurveControlP
 }
 
 template <typename T>
-    requires requires(const NiltJSONValue& value, const QString& key) {
-        checkedAdjustmentSetting(std::type_identity<T>(), value, key);
-    }
+requires requires(const NiltJSONValue& value, const QString& key)
+{
+    checkedAdjustmentSetting(std::type_identity<T>(), value, key);
+}
 NiltAutomationResult<PendingAssignment> pendingAdjustmentSetting(Published<T> AdjustmentControls::*control,
                                                                  const NiltJSONValue& value, const QString& key)
 {
     NILT_TRY(checked, checkedAdjustmentSetting(std::type_identity<T>(), value, key));
-    return PendingAssignment([control, checked = std::move(checked)](AdjustmentControls& controls) {
-        (controls.*control).set(checked);
-    });
+    return PendingAssignment(
+        [control, checked = std::move(checked)](AdjustmentControls& controls) { (controls.*control).set(checked); });
 }
 
 // The amount, then every settings control a script sets by a key; the other
@@ -81,14 +81,14 @@ NiltAutomationResult<ImageEditorAdjustment> adjustmentArgument(const NiltJSONObj
     NILT_TRY(text, requiredStringArgument(u"adjustment"_s, arguments));
     if (const std::optional<ImageEditorAdjustment> adjustment = fromString<ImageEditorAdjustment>(text))
         return *adjustment;
-    return std::unexpected(NiltAutomationCallError::invalidArgument(naming ? u"Unknown adjustment: "_s + text
-                                                                           : u"Unknown adjustment"_s));
+    return std::unexpected(
+        NiltAutomationCallError::invalidArgument(naming ? u"Unknown adjustment: "_s + text : u"Unknown adjustment"_s));
 }
 
 } // namespace
 
 NiltAutomationResult<std::vector<ImageEditorCurveControlPoint>> curvePointsSetting(const NiltJSONValue& value,
-                                                                                  const QString& key)
+                                                                                   const QString& key)
 {
     namespace Rules = ImageEditorCurveControlPointRules;
     const NiltJSONArray* array = value.arrayValue();
@@ -115,8 +115,8 @@ NiltAutomationResult<ImageEditorCurveControlPoint> curvePointSetting(const NiltJ
     const QString name = u"%1[%2]"_s.arg(key).arg(index);
     const NiltJSONObject* object = value.objectValue();
     if (!object || object->size() != 2 || !object->contains(u"input"_s) || !object->contains(u"output"_s))
-        return std::unexpected(
-            NiltAutomationCallError::invalidArgument(u"Setting "_s + name + u" must contain numeric input and output"_s));
+        return std::unexpected(NiltAutomationCallError::invalidArgument(u"Setting "_s + name
+                                                                        + u" must contain numeric input and output"_s));
     NILT_TRY(input, numericSettingValue(object->at(u"input"_s), name + u".input"_s));
     NILT_TRY(output, numericSettingValue(object->at(u"output"_s), name + u".output"_s));
     return ImageEditorCurveControlPoint{.id = QUuid::createUuid(), .input = input, .output = output};
@@ -162,7 +162,8 @@ NiltAutomationToolOutcome configureAdjustment(const NiltJSONObject& arguments, I
         for (const auto& [key, value] : *members) {
             std::optional<NiltAutomationResult<PendingAssignment>> read = readAdjustmentSetting(key, value);
             if (!read)
-                return std::unexpected(NiltAutomationCallError::invalidArgument(u"Unknown adjustment setting: "_s + key));
+                return std::unexpected(
+                    NiltAutomationCallError::invalidArgument(u"Unknown adjustment setting: "_s + key));
             NILT_TRY(assignment, std::move(*read));
             pending.push_back(std::move(assignment));
         }
@@ -179,8 +180,12 @@ NiltAutomationToolOutcome configureAdjustment(const NiltJSONObject& arguments, I
         applySelectedAdjustment(viewModel);
         break;
     }
-    case Action::addLayer: newAdjustmentLayer(viewModel); break;
-    case Action::updateLayer: updateAdjustmentLayer(viewModel); break;
+    case Action::addLayer:
+        newAdjustmentLayer(viewModel);
+        break;
+    case Action::updateLayer:
+        updateAdjustmentLayer(viewModel);
+        break;
     }
     return std::nullopt;
 }

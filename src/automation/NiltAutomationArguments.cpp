@@ -17,7 +17,8 @@ NiltAutomationResult<QString> requiredStringArgument(const QString& name, const 
         if (auto text = value->stringValue(); text && !text->isEmpty())
             return *text;
     }
-    return std::unexpected(NiltAutomationCallError::invalidArgument(QStringLiteral("Missing string argument: ") + name));
+    return std::unexpected(
+        NiltAutomationCallError::invalidArgument(QStringLiteral("Missing string argument: ") + name));
 }
 
 NiltAutomationResult<double> requiredNumberArgument(const QString& name, const NiltJSONObject& arguments)
@@ -26,7 +27,8 @@ NiltAutomationResult<double> requiredNumberArgument(const QString& name, const N
         if (auto number = value->numberValue(); number && std::isfinite(*number))
             return *number;
     }
-    return std::unexpected(NiltAutomationCallError::invalidArgument(QStringLiteral("Missing number argument: ") + name));
+    return std::unexpected(
+        NiltAutomationCallError::invalidArgument(QStringLiteral("Missing number argument: ") + name));
 }
 
 NiltAutomationResult<double> requiredCoordinateArgument(const QString& name, const NiltJSONObject& arguments)
@@ -44,7 +46,8 @@ NiltAutomationResult<bool> requiredBoolArgument(const QString& name, const NiltJ
         if (auto flag = value->boolValue())
             return *flag;
     }
-    return std::unexpected(NiltAutomationCallError::invalidArgument(QStringLiteral("Missing boolean argument: ") + name));
+    return std::unexpected(
+        NiltAutomationCallError::invalidArgument(QStringLiteral("Missing boolean argument: ") + name));
 }
 
 NiltAutomationResult<QUuid> requiredUUIDArgument(const NiltJSONObject& arguments)
@@ -79,10 +82,7 @@ NiltJSONValue automationPointValue(const std::optional<QPointF>& point)
     return NiltJSONObject{{QStringLiteral("x"), point->x()}, {QStringLiteral("y"), point->y()}};
 }
 
-QString automationUUIDText(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
+QString automationUUIDText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 
 NiltJSONValue automationUUIDValue(const std::optional<QUuid>& id)
 {
@@ -91,10 +91,7 @@ NiltJSONValue automationUUIDValue(const std::optional<QUuid>& id)
     return automationUUIDText(*id);
 }
 
-QString automationDateText(const QDateTime& date)
-{
-    return date.toUTC().toString(Qt::ISODate);
-}
+QString automationDateText(const QDateTime& date) { return date.toUTC().toString(Qt::ISODate); }
 
 NiltJSONObject automationStateSummary(const ImageEditorViewModel& viewModel)
 {
@@ -116,12 +113,13 @@ NiltAutomationResult<double> requiredUnitNumberArgument(const QString& name, con
 {
     NILT_TRY(number, requiredNumberArgument(name, object));
     if (number < 0 || number > 1)
-        return std::unexpected(NiltAutomationCallError::invalidArgument(name + QStringLiteral(" must be between 0 and 1")));
+        return std::unexpected(
+            NiltAutomationCallError::invalidArgument(name + QStringLiteral(" must be between 0 and 1")));
     return number;
 }
 
 NiltAutomationResult<std::optional<RGBAColor>> optionalColorArgument(const QString& name,
-                                                                    const NiltJSONObject& arguments)
+                                                                     const NiltJSONObject& arguments)
 {
     const auto value = optionalArgument(name, arguments);
     if (!value)
@@ -179,7 +177,7 @@ NiltAutomationResult<std::vector<ImageEditorGradientColorStop>> gradientStopsArg
         // An empty object where the position should be counts as absent.
         const auto positionIt = item->find(QStringLiteral("position"));
         const bool positionAbsent = positionIt == item->end()
-            || (positionIt->second.objectValue() && positionIt->second.objectValue()->empty());
+                                    || (positionIt->second.objectValue() && positionIt->second.objectValue()->empty());
         if (positionAbsent)
             return fail(prefix + QStringLiteral(".position is required"));
         const auto position = positionIt->second.numberValue();
@@ -213,7 +211,8 @@ NiltAutomationResult<std::vector<ImageEditorGradientColorStop>> gradientStopsArg
             NILT_TRY(readAlpha, gradientStopColorComponent(QStringLiteral("alpha"), *color, index, label));
             alpha = readAlpha;
         }
-        stops.push_back(ImageEditorGradientColorStop::fromColor(*position, RGBAColor{red, green, blue, alpha}, midpoint));
+        stops.push_back(
+            ImageEditorGradientColorStop::fromColor(*position, RGBAColor{red, green, blue, alpha}, midpoint));
     }
 
     constexpr double tolerance = 0.0001;
@@ -227,10 +226,7 @@ NiltAutomationResult<std::vector<ImageEditorGradientColorStop>> gradientStopsArg
 
 namespace {
 
-NiltAutomationCallError pointError(const QString& message)
-{
-    return NiltAutomationCallError::invalidArgument(message);
-}
+NiltAutomationCallError pointError(const QString& message) { return NiltAutomationCallError::invalidArgument(message); }
 
 // The array under "points", or the reader's error for a missing one.
 NiltAutomationResult<const NiltJSONArray*> pointArray(const NiltJSONObject& arguments)

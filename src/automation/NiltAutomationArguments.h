@@ -60,7 +60,7 @@ NiltAutomationResult<double> requiredUnitNumberArgument(const QString& name, con
 // Nothing when absent; otherwise an object of red, green, blue and an
 // optional alpha (default 1), each within 0 through 1.
 NiltAutomationResult<std::optional<RGBAColor>> optionalColorArgument(const QString& name,
-                                                                    const NiltJSONObject& arguments);
+                                                                     const NiltJSONObject& arguments);
 // One component of the stop at `index`: messages name label[index].color.key.
 NiltAutomationResult<double> gradientStopColorComponent(const QString& key, const NiltJSONObject& color, int index,
                                                         const QString& label);

@@ -25,10 +25,7 @@ using namespace Qt::StringLiterals;
 using Preset = ImageEditorBrushPreset;
 using Error = ImageEditorBrushPresetLibraryError;
 
-NiltAutomationCallError invalid(const QString& message)
-{
-    return NiltAutomationCallError::invalidArgument(message);
-}
+NiltAutomationCallError invalid(const QString& message) { return NiltAutomationCallError::invalidArgument(message); }
 
 // A raw value of `E` where the argument is a string, `fallback` where it is
 // absent or of another kind.
@@ -88,13 +85,13 @@ NiltAutomationResult<NiltJSONValue> listPresets(const QString& action, const Nil
     ImageEditorBrushPresetQuery query;
     NILT_TRY(scope, optionalCase(u"scope"_s, ImageEditorBrushPresetScope::all,
                                  u"Brush preset scope must be all, builtIn, or custom"_s, arguments));
-    NILT_TRY(sortOrder, optionalCase(u"sortOrder"_s, ImageEditorBrushPresetSortOrder::catalog,
-                                     u"Brush preset sortOrder must be catalog, nameAscending, or nameDescending"_s,
-                                     arguments));
+    NILT_TRY(sortOrder,
+             optionalCase(u"sortOrder"_s, ImageEditorBrushPresetSortOrder::catalog,
+                          u"Brush preset sortOrder must be catalog, nameAscending, or nameDescending"_s, arguments));
     query.scope = scope;
     query.sortOrder = sortOrder;
     query.collection = action == u"favorites" ? ImageEditorBrushPresetCollection::favorites
-        : action == u"recent"                 ? ImageEditorBrushPresetCollection::recent
+                       : action == u"recent"  ? ImageEditorBrushPresetCollection::recent
                                               : ImageEditorBrushPresetCollection::all;
     query.searchText = optionalStringArgument(u"query"_s, arguments).value_or(QString());
     for (const QString& id : viewModel.brush.favoriteBrushPresetIDs.get())
@@ -243,14 +240,20 @@ NiltJSONArray brushPresetListValue(const ImageEditorViewModel& viewModel,
 std::optional<QString> brushPresetLibraryErrorMessage(Error error)
 {
     switch (error) {
-    case Error::fileTooLarge: return u"Brush preset library exceeds the 5 MB limit"_s;
-    case Error::invalidFile: return u"File is not a valid .niltbrushes archive"_s;
-    case Error::unsupportedFormatVersion: return u"Brush preset library format version is not supported"_s;
-    case Error::emptyLibrary: return u"Brush preset library contains no presets"_s;
-    case Error::noMatchingPresets: return u"Brush preset library contains no matching presets"_s;
+    case Error::fileTooLarge:
+        return u"Brush preset library exceeds the 5 MB limit"_s;
+    case Error::invalidFile:
+        return u"File is not a valid .niltbrushes archive"_s;
+    case Error::unsupportedFormatVersion:
+        return u"Brush preset library format version is not supported"_s;
+    case Error::emptyLibrary:
+        return u"Brush preset library contains no presets"_s;
+    case Error::noMatchingPresets:
+        return u"Brush preset library contains no matching presets"_s;
     case Error::invalidPresetSelection:
         return u"Brush preset indexes must select existing entries from the source library"_s;
-    case Error::fileSystem: return std::nullopt;
+    case Error::fileSystem:
+        return std::nullopt;
     }
     return std::nullopt;
 }
@@ -278,10 +281,14 @@ NiltAutomationResult<std::optional<std::vector<qint64>>> brushPresetIndexes(cons
 
 NiltJSONObject brushPresetPreviewValue(qint64 sourceIndex, const Preset& preset)
 {
-    return {{u"sourceIndex"_s, sourceIndex},          {u"title"_s, preset.sanitized().displayName()},
-            {u"size"_s, preset.size},                 {u"hardness"_s, preset.hardness},
-            {u"flow"_s, preset.flow},                 {u"spacing"_s, preset.spacing},
-            {u"roundness"_s, preset.tipRoundness},    {u"angle"_s, preset.tipAngleDegrees},
+    return {{u"sourceIndex"_s, sourceIndex},
+            {u"title"_s, preset.sanitized().displayName()},
+            {u"size"_s, preset.size},
+            {u"hardness"_s, preset.hardness},
+            {u"flow"_s, preset.flow},
+            {u"spacing"_s, preset.spacing},
+            {u"roundness"_s, preset.tipRoundness},
+            {u"angle"_s, preset.tipAngleDegrees},
             {u"smoothing"_s, preset.smoothing}};
 }
 

@@ -166,12 +166,10 @@ NiltAutomationResult<NiltJSONValue> guideListTool(const NiltJSONObject&, ImageEd
                                            {u"orientation"_s, toString(guide.orientation)},
                                            {u"position"_s, guide.position}});
     }
-    return NiltJSONObject{{u"visible"_s, document.areGuidesVisible},
-                          {u"locked"_s, document.areGuidesLocked},
-                          {u"snapping"_s, document.isGuideSnappingEnabled},
-                          {u"gridVisible"_s, document.isGridVisible},
-                          {u"gridSnapping"_s, document.isGridSnappingEnabled},
-                          {u"guides"_s, std::move(guides)}};
+    return NiltJSONObject{
+        {u"visible"_s, document.areGuidesVisible},           {u"locked"_s, document.areGuidesLocked},
+        {u"snapping"_s, document.isGuideSnappingEnabled},    {u"gridVisible"_s, document.isGridVisible},
+        {u"gridSnapping"_s, document.isGridSnappingEnabled}, {u"guides"_s, std::move(guides)}};
 }
 
 NiltAutomationResult<void> guideSettingsTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)

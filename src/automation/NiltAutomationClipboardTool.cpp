@@ -22,10 +22,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The system clipboard, the one the Edit menu reads and writes.
-QClipboard* generalClipboard()
-{
-    return QGuiApplication::clipboard();
-}
+QClipboard* generalClipboard() { return QGuiApplication::clipboard(); }
 
 const QMimeData* clipboardData()
 {
@@ -40,7 +37,7 @@ bool canPasteClipboardInPlace(const NiltClipboardSnapshot& clipboard, const QMim
     if (clipboard.offersLayersArchive)
         return true;
     return clipboard.offersImage && mimeData
-        && mimeData->hasFormat(QString::fromLatin1(ClipboardImageWriter::layerFrameType));
+           && mimeData->hasFormat(QString::fromLatin1(ClipboardImageWriter::layerFrameType));
 }
 
 struct ClipboardAction {

@@ -20,10 +20,7 @@ NiltAutomationCallError colorToolsInvalid(const QString& message)
     return NiltAutomationCallError::invalidArgument(message);
 }
 
-NiltJSONObject pointObject(QPointF point)
-{
-    return {{u"x"_s, point.x()}, {u"y"_s, point.y()}};
-}
+NiltJSONObject pointObject(QPointF point) { return {{u"x"_s, point.x()}, {u"y"_s, point.y()}}; }
 
 // The readout of the sampler at `position` with the editor's sampling
 // options as they are now.
@@ -72,7 +69,7 @@ NiltJSONObject colorSamplerValue(const ImageEditorColorSamplerPoint& sampler, st
                              {u"saturation"_s, reading.saturation},
                              {u"brightness"_s, reading.brightness},
                              {u"alpha"_s, reading.alpha}};
-    const NiltJSONObject cmyk{{u"cyan"_s, reading.cyan},   {u"magenta"_s, reading.magenta},
+    const NiltJSONObject cmyk{{u"cyan"_s, reading.cyan},     {u"magenta"_s, reading.magenta},
                               {u"yellow"_s, reading.yellow}, {u"key"_s, reading.key},
                               {u"alpha"_s, reading.alpha},   {u"conversion"_s, u"deviceRGB"_s}};
     return {{u"id"_s, automationUUIDText(sampler.id)},
@@ -91,8 +88,9 @@ NiltJSONObject colorSamplerValue(const ImageEditorColorSamplerPoint& sampler, st
 
 NiltAutomationToolOutcome colorGetTool(const NiltJSONObject&, ImageEditorViewModel& viewModel)
 {
-    return NiltJSONValue(NiltJSONObject{{u"foreground"_s, automationColorObject(viewModel.colors.foregroundColor.get())},
-                                        {u"background"_s, automationColorObject(viewModel.colors.backgroundColor.get())}});
+    return NiltJSONValue(
+        NiltJSONObject{{u"foreground"_s, automationColorObject(viewModel.colors.foregroundColor.get())},
+                       {u"background"_s, automationColorObject(viewModel.colors.backgroundColor.get())}});
 }
 
 NiltAutomationToolOutcome colorSetTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
@@ -182,8 +180,7 @@ NiltAutomationToolOutcome colorSamplerRemoveTool(const NiltJSONObject& arguments
     const NiltJSONObject removed = currentColorSamplerValue(viewModel, position);
     removeColorSampler(viewModel, viewModel.colors.colorSamplerPoints.get().at(position).id);
     return NiltJSONValue(NiltJSONObject{
-        {u"removed"_s, removed},
-        {u"remainingCount"_s, double(viewModel.colors.colorSamplerPoints.get().size())}});
+        {u"removed"_s, removed}, {u"remainingCount"_s, double(viewModel.colors.colorSamplerPoints.get().size())}});
 }
 
 NiltAutomationToolOutcome colorSamplerClearTool(const NiltJSONObject&, ImageEditorViewModel& viewModel)

@@ -35,13 +35,13 @@ NiltAutomationToolOutcome specialPaintTool(const NiltJSONObject& arguments, Imag
 // Absent or not a number: nothing; a finite number within 25...400: the
 // percentage; any other number fails, naming `name`.
 NiltAutomationResult<std::optional<double>> cloneScalePercentArgument(const QString& name,
-                                                                     const NiltJSONObject& arguments);
+                                                                      const NiltJSONObject& arguments);
 // "sourceSlot", one-based in the call: absent or not a number gives nothing;
 // a whole number within the slots gives the zero-based index; any other
 // number fails.
 NiltAutomationResult<std::optional<qint64>> cloneSourceSlotArgument(const NiltJSONObject& arguments);
 
-[[nodiscard]] std::vector<ImageEditorBrushStrokeSample> repeatedStrokeSamples(const ImageEditorBrushStrokeSample& sample,
-                                                                              std::size_t count);
+[[nodiscard]] std::vector<ImageEditorBrushStrokeSample>
+repeatedStrokeSamples(const ImageEditorBrushStrokeSample& sample, std::size_t count);
 
 } // namespace nilt

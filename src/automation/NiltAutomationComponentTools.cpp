@@ -17,10 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-NiltAutomationCallError failed(const QString& message)
-{
-    return NiltAutomationCallError::operationFailed(message);
-}
+NiltAutomationCallError failed(const QString& message) { return NiltAutomationCallError::operationFailed(message); }
 
 // The token file error as a client reads it: the system's own text where
 // there is one, else the check that failed.

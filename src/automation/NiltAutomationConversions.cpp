@@ -45,7 +45,8 @@ NiltJSONArray toolListValue(std::span<const ImageEditorTool> tools)
     NiltJSONArray list;
     list.reserve(tools.size());
     for (const ImageEditorTool tool : tools)
-        list.emplace_back(NiltJSONObject{{QStringLiteral("id"), toString(tool)}, {QStringLiteral("title"), title(tool)}});
+        list.emplace_back(
+            NiltJSONObject{{QStringLiteral("id"), toString(tool)}, {QStringLiteral("title"), title(tool)}});
     return list;
 }
 

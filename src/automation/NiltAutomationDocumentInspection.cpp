@@ -15,10 +15,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-NiltAutomationCallError invalid(const QString& message)
-{
-    return NiltAutomationCallError::invalidArgument(message);
-}
+NiltAutomationCallError invalid(const QString& message) { return NiltAutomationCallError::invalidArgument(message); }
 
 // A named enumeration argument: absent gives nothing; a present value must
 // be a string naming a case.
@@ -41,11 +38,16 @@ NiltAutomationResult<std::optional<E>> optionalCaseArgument(const QString& name,
 double binHeight(const ImageEditorHistogramBin& bin, ImageEditorHistogramChannel channel)
 {
     switch (channel) {
-    case ImageEditorHistogramChannel::rgb: return std::max({bin.red, bin.green, bin.blue});
-    case ImageEditorHistogramChannel::luminance: return bin.luminance;
-    case ImageEditorHistogramChannel::red: return bin.red;
-    case ImageEditorHistogramChannel::green: return bin.green;
-    case ImageEditorHistogramChannel::blue: return bin.blue;
+    case ImageEditorHistogramChannel::rgb:
+        return std::max({bin.red, bin.green, bin.blue});
+    case ImageEditorHistogramChannel::luminance:
+        return bin.luminance;
+    case ImageEditorHistogramChannel::red:
+        return bin.red;
+    case ImageEditorHistogramChannel::green:
+        return bin.green;
+    case ImageEditorHistogramChannel::blue:
+        return bin.blue;
     }
     return 0;
 }
@@ -54,10 +56,14 @@ qint64 binCount(const ImageEditorHistogramBin& bin, ImageEditorHistogramChannel 
 {
     switch (channel) {
     case ImageEditorHistogramChannel::rgb:
-    case ImageEditorHistogramChannel::luminance: return bin.luminanceCount;
-    case ImageEditorHistogramChannel::red: return bin.redCount;
-    case ImageEditorHistogramChannel::green: return bin.greenCount;
-    case ImageEditorHistogramChannel::blue: return bin.blueCount;
+    case ImageEditorHistogramChannel::luminance:
+        return bin.luminanceCount;
+    case ImageEditorHistogramChannel::red:
+        return bin.redCount;
+    case ImageEditorHistogramChannel::green:
+        return bin.greenCount;
+    case ImageEditorHistogramChannel::blue:
+        return bin.blueCount;
     }
     return 0;
 }
@@ -85,25 +91,13 @@ ChannelStatistics statistics(const ImageEditorHistogramSummary& summary, ImageEd
 }
 
 // The levels bin `index` of `count` bins covers.
-int lowerLevelOfBin(std::size_t index, std::size_t count)
-{
-    return int(index * 256 / count);
-}
+int lowerLevelOfBin(std::size_t index, std::size_t count) { return int(index * 256 / count); }
 
-int upperLevelOfBin(std::size_t index, std::size_t count)
-{
-    return std::min(int((index + 1) * 256 / count) - 1, 255);
-}
+int upperLevelOfBin(std::size_t index, std::size_t count) { return std::min(int((index + 1) * 256 / count) - 1, 255); }
 
-std::size_t binOfLevel(int level, std::size_t count)
-{
-    return std::min(std::size_t(level) * count / 256, count - 1);
-}
+std::size_t binOfLevel(int level, std::size_t count) { return std::min(std::size_t(level) * count / 256, count - 1); }
 
-double fractionOfPixels(double count, qint64 pixelCount)
-{
-    return pixelCount > 0 ? count / double(pixelCount) : 0.0;
-}
+double fractionOfPixels(double count, qint64 pixelCount) { return pixelCount > 0 ? count / double(pixelCount) : 0.0; }
 
 NiltJSONObject histogramObject(const ImageEditorHistogramSummary& summary, ImageEditorHistogramSource source,
                                ImageEditorHistogramChannel channel, NiltJSONValue range)
@@ -121,8 +115,8 @@ NiltJSONObject histogramObject(const ImageEditorHistogramSummary& summary, Image
         heights.emplace_back(binHeight(bin, channel));
         counts.emplace_back(double(binPixels));
         percentiles.emplace_back(fractionOfPixels(double(runningCount), summary.pixelCount));
-        levelRanges.emplace_back(NiltJSONObject{{u"lowerLevel"_s, lowerLevelOfBin(i, count)},
-                                                {u"upperLevel"_s, upperLevelOfBin(i, count)}});
+        levelRanges.emplace_back(
+            NiltJSONObject{{u"lowerLevel"_s, lowerLevelOfBin(i, count)}, {u"upperLevel"_s, upperLevelOfBin(i, count)}});
     }
     const ChannelStatistics chosen = statistics(summary, channel);
     return {

@@ -39,7 +39,8 @@ NiltJSONObject automationChannelObject(const ImageEditorAlphaChannel& channel, c
             {u"height"_s, double(channel.mask.height)}};
 }
 
-NiltJSONObject automationHistoryEntryObject(const ImageEditorHistoryEntry& entry, const std::optional<QUuid>& selectedID)
+NiltJSONObject automationHistoryEntryObject(const ImageEditorHistoryEntry& entry,
+                                            const std::optional<QUuid>& selectedID)
 {
     return {{u"id"_s, automationUUIDText(entry.id)},
             {u"title"_s, entry.title},

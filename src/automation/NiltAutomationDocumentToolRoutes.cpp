@@ -25,8 +25,9 @@ using namespace Qt::StringLiterals;
 // A string argument that is absent, or of another kind, takes `fallback`;
 // a string must name a case.
 template <typename E>
-NiltAutomationResult<E> documentToolRoutesOptionalCaseArgument(const QString& name, E fallback, const QString& unknownMessage,
-                                             const NiltJSONObject& arguments)
+NiltAutomationResult<E> documentToolRoutesOptionalCaseArgument(const QString& name, E fallback,
+                                                               const QString& unknownMessage,
+                                                               const NiltJSONObject& arguments)
 {
     const std::optional<NiltJSONValue> value = optionalArgument(name, arguments);
     const std::optional<QString> text = value ? value->stringValue() : std::nullopt;
@@ -45,10 +46,10 @@ std::optional<double> optionalNumber(const QString& name, const NiltJSONObject& 
 
 NiltAutomationResult<void> createDocument(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
-    NILT_TRY(preset, documentToolRoutesOptionalCaseArgument(u"preset"_s, NiltCanvasPreset::desktopWide, u"Unknown canvas preset"_s,
-                                          arguments));
+    NILT_TRY(preset, documentToolRoutesOptionalCaseArgument(u"preset"_s, NiltCanvasPreset::desktopWide,
+                                                            u"Unknown canvas preset"_s, arguments));
     NILT_TRY(background, documentToolRoutesOptionalCaseArgument(u"background"_s, NiltCanvasBackground::transparent,
-                                              u"Unknown canvas background"_s, arguments));
+                                                                u"Unknown canvas background"_s, arguments));
     NiltCanvasDraft draft = NiltCanvasDraft::make(preset, background);
     if (const std::optional<double> width = optionalNumber(u"width"_s, arguments))
         draft.width = *width;

@@ -21,17 +21,13 @@ NiltAutomationCallError figmaToolsInvalid(const QString& message)
     return NiltAutomationCallError::invalidArgument(message);
 }
 
-NiltAutomationCallError failed(const QString& message)
-{
-    return NiltAutomationCallError::operationFailed(message);
-}
+NiltAutomationCallError failed(const QString& message) { return NiltAutomationCallError::operationFailed(message); }
 
 } // namespace
 
 // --- variable bindings and links ----------------------------------------------
 
-NiltAutomationResult<NiltJSONValue> figmaBindingsTool(const NiltJSONObject& arguments,
-                                                      ImageEditorViewModel& viewModel)
+NiltAutomationResult<NiltJSONValue> figmaBindingsTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
     NILT_TRY(action, requiredStringArgument(u"action"_s, arguments));
     const std::vector<NiltFigmaVariableBinding> bindings = selectedLayersNiltFigmaVariableBindings(viewModel);
@@ -111,10 +107,13 @@ NiltAutomationResult<NiltJSONValue> figmaComponentPropertiesTool(const NiltJSONO
         if (!pasted) {
             switch (pasted.error()) {
             case NiltFigmaComponentPropertyOverridesPasteError::invalidPayload:
-                return std::unexpected(figmaToolsInvalid(u"Clipboard does not contain valid Figma component property overrides"_s));
+                return std::unexpected(
+                    figmaToolsInvalid(u"Clipboard does not contain valid Figma component property overrides"_s));
             case NiltFigmaComponentPropertyOverridesPasteError::incompatiblePayload:
-                return std::unexpected(figmaToolsInvalid(u"Clipboard Figma component property overrides are incompatible"_s));
-            case NiltFigmaComponentPropertyOverridesPasteError::locked: break;
+                return std::unexpected(
+                    figmaToolsInvalid(u"Clipboard Figma component property overrides are incompatible"_s));
+            case NiltFigmaComponentPropertyOverridesPasteError::locked:
+                break;
             }
             return std::unexpected(failed(locked));
         }
@@ -127,10 +126,12 @@ NiltAutomationResult<NiltJSONValue> figmaComponentPropertiesTool(const NiltJSONO
             return std::unexpected(figmaToolsInvalid(u"Missing string argument: value"_s));
         switch (setNiltFigmaComponentPropertyValue(viewModel, key, *text)) {
         case NiltFigmaComponentPropertyUpdateResult::changed:
-        case NiltFigmaComponentPropertyUpdateResult::unchanged: break;
+        case NiltFigmaComponentPropertyUpdateResult::unchanged:
+            break;
         case NiltFigmaComponentPropertyUpdateResult::invalid:
             return std::unexpected(figmaToolsInvalid(u"Invalid Figma component property value for "_s + key));
-        case NiltFigmaComponentPropertyUpdateResult::locked: return std::unexpected(failed(locked));
+        case NiltFigmaComponentPropertyUpdateResult::locked:
+            return std::unexpected(failed(locked));
         case NiltFigmaComponentPropertyUpdateResult::notFound:
             return std::unexpected(NiltAutomationCallError::notFound(u"Figma component property "_s + key));
         }
@@ -168,13 +169,15 @@ NiltAutomationResult<E> requiredCaseArgument(const QString& key, const QString& 
     return std::unexpected(figmaToolsInvalid(unknownMessage + text));
 }
 
-NiltAutomationResult<NiltFigmaSizeConstraintField> requiredFigmaSizeConstraintFieldArgument(const NiltJSONObject& arguments)
+NiltAutomationResult<NiltFigmaSizeConstraintField>
+requiredFigmaSizeConstraintFieldArgument(const NiltJSONObject& arguments)
 {
     return requiredCaseArgument<NiltFigmaSizeConstraintField>(u"field"_s, u"Unknown Figma size constraint field: "_s,
                                                               arguments);
 }
 
-NiltAutomationResult<NiltFigmaSizeConstraintConflict> requiredFigmaSizeConstraintAxisArgument(const NiltJSONObject& arguments)
+NiltAutomationResult<NiltFigmaSizeConstraintConflict>
+requiredFigmaSizeConstraintAxisArgument(const NiltJSONObject& arguments)
 {
     return requiredCaseArgument<NiltFigmaSizeConstraintConflict>(u"axis"_s, u"Unknown Figma size constraint axis: "_s,
                                                                  arguments);
@@ -239,8 +242,7 @@ NiltJSONObject automationFigmaImageFillState(const ImageEditorViewModel& viewMod
 
 } // namespace
 
-NiltAutomationResult<NiltJSONValue> figmaImageFillTool(const NiltJSONObject& arguments,
-                                                       ImageEditorViewModel& viewModel)
+NiltAutomationResult<NiltJSONValue> figmaImageFillTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
     NILT_TRY(action, requiredStringArgument(u"action"_s, arguments));
     const std::optional<ImageEditorLayer> layer = viewModel.document.get().selectedLayer();

@@ -31,10 +31,7 @@ QString automationExpandedPath(const QString& path)
     return QFileInfo(expanded).absoluteFilePath();
 }
 
-QString automationPathExtension(const QString& path)
-{
-    return QFileInfo(path).suffix().toLower();
-}
+QString automationPathExtension(const QString& path) { return QFileInfo(path).suffix().toLower(); }
 
 std::expected<NiltAutomationFileAttributes, QString> automationFileAttributes(const QString& path)
 {
@@ -55,7 +52,8 @@ std::expected<QByteArray, NiltAutomationFileReadError> automationReadFile(const 
         return std::move(*bytes);
     if (bytes.error().kind == RegularFileReadError::Kind::tooLarge)
         return std::unexpected(NiltAutomationFileReadError{NiltAutomationFileReadFailure::tooLarge, QString()});
-    return std::unexpected(NiltAutomationFileReadError{NiltAutomationFileReadFailure::unreadable, describe(bytes.error())});
+    return std::unexpected(
+        NiltAutomationFileReadError{NiltAutomationFileReadFailure::unreadable, describe(bytes.error())});
 }
 
 } // namespace nilt

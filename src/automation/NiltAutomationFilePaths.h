@@ -37,6 +37,6 @@ struct NiltAutomationFileReadError {
     QString description;
 };
 [[nodiscard]] std::expected<QByteArray, NiltAutomationFileReadError> automationReadFile(const QString& path,
-                                                                                       qint64 limit);
+                                                                                        qint64 limit);
 
 } // namespace nilt

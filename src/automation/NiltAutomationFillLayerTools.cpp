@@ -17,10 +17,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-NiltAutomationCallError invalid(const QString& message)
-{
-    return NiltAutomationCallError::invalidArgument(message);
-}
+NiltAutomationCallError invalid(const QString& message) { return NiltAutomationCallError::invalidArgument(message); }
 
 // A present, finite number; the message is shared by every fill argument.
 NiltAutomationResult<double> requiredFiniteNumberArgument(const QString& key, const NiltJSONObject& arguments)
@@ -178,7 +175,7 @@ NiltAutomationResult<E> requiredCaseArgument(const QString& key, const NiltJSONO
 
 const QStringList& gradientFillCreationKeys()
 {
-    static const QStringList keys{u"preset"_s, u"style"_s,  u"reverse"_s,    u"dither"_s, u"angle"_s,
+    static const QStringList keys{u"preset"_s, u"style"_s,      u"reverse"_s,  u"dither"_s, u"angle"_s,
                                   u"scale"_s,  u"startColor"_s, u"endColor"_s, u"stops"_s};
     return keys;
 }

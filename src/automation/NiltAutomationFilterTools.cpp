@@ -27,10 +27,7 @@ namespace {
 
 using FilterControls = ImageEditorFilterControlsState;
 
-NiltJSONObject countObject(const QString& key, int count)
-{
-    return NiltJSONObject{{key, count}};
-}
+NiltJSONObject countObject(const QString& key, int count) { return NiltJSONObject{{key, count}}; }
 
 // The number member `name` when present as a number; anything else counts
 // as absent.
@@ -56,8 +53,8 @@ NiltAutomationResult<ImageEditorFilter> filterArgument(const NiltJSONObject& arg
 // Works for plain values and for the optional overrides alike: a value
 // written here is never none.
 template <typename Number>
-    requires std::is_same_v<Number, double> || std::is_same_v<Number, std::optional<double>>
-NiltAutomationResult<void> writeFilterSetting(Published<Number>& control, const NiltJSONValue& value, const QString& key)
+requires std::is_same_v<Number, double> || std::is_same_v<Number, std::optional<double>> NiltAutomationResult<void>
+writeFilterSetting(Published<Number>& control, const NiltJSONValue& value, const QString& key)
 {
     NILT_TRY(number, numericSettingValue(value, key));
     control.set(number);
@@ -284,7 +281,8 @@ NiltAutomationToolOutcome manageSmartFilter(const NiltJSONObject& arguments, Ima
         NILT_TRY(text, requiredStringArgument(u"blendMode"_s, arguments));
         const std::optional<ImageEditorBlendMode> mode = fromString<ImageEditorBlendMode>(text);
         if (!mode || !isLayerBlendMode(*mode))
-            return std::unexpected(NiltAutomationCallError::invalidArgument(u"Unknown smart filter blend mode: "_s + text));
+            return std::unexpected(
+                NiltAutomationCallError::invalidArgument(u"Unknown smart filter blend mode: "_s + text));
         return countReply(setSmartFilterBlendMode(viewModel, id, *mode), "Smart filter blend mode cannot be updated"_L1,
                           updated);
     }
@@ -312,9 +310,11 @@ NiltAutomationToolOutcome manageSmartFilter(const NiltJSONObject& arguments, Ima
         return NiltJSONValue(countObject(u"duplicatedLayerCount"_s, duplication->layerCount));
     }
     if (action == "remove"_L1)
-        return countReply(removeSmartFilter(viewModel, id), "Smart filter cannot be removed"_L1, u"removedLayerCount"_s);
+        return countReply(removeSmartFilter(viewModel, id), "Smart filter cannot be removed"_L1,
+                          u"removedLayerCount"_s);
     if (action == "moveUp"_L1)
-        return countReply(moveSmartFilter(viewModel, id, -1), "Smart filter cannot be moved up"_L1, u"movedLayerCount"_s);
+        return countReply(moveSmartFilter(viewModel, id, -1), "Smart filter cannot be moved up"_L1,
+                          u"movedLayerCount"_s);
     if (action == "moveDown"_L1)
         return countReply(moveSmartFilter(viewModel, id, +1), "Smart filter cannot be moved down"_L1,
                           u"movedLayerCount"_s);

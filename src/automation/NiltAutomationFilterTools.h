@@ -28,7 +28,7 @@ NiltAutomationResult<ImageEditorBlendMode> smartFilterBlendModeArgument(const Ni
 // A curve of at most 16 {input, output} points, as the curve rules keep
 // them; points the rules would drop fail instead of vanishing.
 NiltAutomationResult<std::vector<ImageEditorCurveControlPoint>> curvePointsSetting(const NiltJSONValue& value,
-                                                                                  const QString& key);
+                                                                                   const QString& key);
 NiltAutomationResult<ImageEditorCurveControlPoint> curvePointSetting(const NiltJSONValue& value, int index,
                                                                      const QString& key);
 

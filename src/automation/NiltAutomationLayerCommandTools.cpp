@@ -78,9 +78,9 @@ NiltAutomationResult<void> createPatternFillLayer(const NiltJSONObject& argument
     }
     ImageEditorFillControlsState& controls = viewModel.fillControls;
     const std::pair<QString, Published<double>*> numbers[] = {
-        {u"patternRed"_s, &controls.patternFillRed},         {u"patternGreen"_s, &controls.patternFillGreen},
-        {u"patternBlue"_s, &controls.patternFillBlue},       {u"patternOpacity"_s, &controls.patternFillOpacity},
-        {u"patternScale"_s, &controls.patternFillScale},     {u"offsetX"_s, &controls.patternFillOffsetX},
+        {u"patternRed"_s, &controls.patternFillRed},     {u"patternGreen"_s, &controls.patternFillGreen},
+        {u"patternBlue"_s, &controls.patternFillBlue},   {u"patternOpacity"_s, &controls.patternFillOpacity},
+        {u"patternScale"_s, &controls.patternFillScale}, {u"offsetX"_s, &controls.patternFillOffsetX},
         {u"offsetY"_s, &controls.patternFillOffsetY},
     };
     std::vector<std::pair<Published<double>*, double>> writes;
@@ -170,7 +170,8 @@ NiltAutomationResult<void> layerTransformTool(const NiltJSONObject& arguments, I
         {u"fitSelection"_s, [](ImageEditorViewModel& model) { fitSelectedLayersToSelection(model); }},
         {u"fillSelection"_s, [](ImageEditorViewModel& model) { fillSelectionWithSelectedLayers(model); }},
         {u"trimTransparent"_s, [](ImageEditorViewModel& model) { trimTransparentPixelsOfSelectedLayers(model); }},
-        {u"rasterize"_s, [](ImageEditorViewModel& model) { rasterizeLayers(model, ImageEditorRasterizeTarget::layer); }},
+        {u"rasterize"_s,
+         [](ImageEditorViewModel& model) { rasterizeLayers(model, ImageEditorRasterizeTarget::layer); }},
     };
     return runAction(action, table, viewModel, u"Unknown layer transform action"_s);
 }
@@ -295,7 +296,8 @@ NiltAutomationResult<void> smartObjectTool(const NiltJSONObject& arguments, Imag
     if (placing) {
         if (!placeEmbeddedSmartObject(viewModel, url))
             return failed(u"Embedded Smart Object placement failed"_s);
-    } else if (replaceSelectedSmartObjectContentsFromFile(viewModel, url) == ImageEditorSmartObjectReplacementResult::failed) {
+    } else if (replaceSelectedSmartObjectContentsFromFile(viewModel, url)
+               == ImageEditorSmartObjectReplacementResult::failed) {
         return failed(u"Smart Object content replacement failed"_s);
     }
     return {};
@@ -323,15 +325,15 @@ void smartObjectDeferredTool(const NiltJSONObject& arguments, ImageEditorViewMod
     }
     // Encoded and written as the document's export work: answered once the
     // file is written, with the state summary as for the other actions.
-    exportSmartObjectSourcePNG(viewModel, QUrl::fromLocalFile(*destination), defaultSmartObjectSourcePNGWriter(),
-                               [answer = std::move(answer), model = QPointer<ImageEditorViewModel>(&viewModel),
-                                stateSummary](bool written) {
-                                   if (!written || !model)
-                                       answer(std::unexpected(NiltAutomationCallError::operationFailed(
-                                           u"Smart Object source PNG export failed"_s)));
-                                   else
-                                       answer(stateSummary(*model));
-                               });
+    exportSmartObjectSourcePNG(
+        viewModel, QUrl::fromLocalFile(*destination), defaultSmartObjectSourcePNGWriter(),
+        [answer = std::move(answer), model = QPointer<ImageEditorViewModel>(&viewModel), stateSummary](bool written) {
+            if (!written || !model)
+                answer(std::unexpected(
+                    NiltAutomationCallError::operationFailed(u"Smart Object source PNG export failed"_s)));
+            else
+                answer(stateSummary(*model));
+        });
 }
 
 NiltAutomationResult<void> layerActionTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
@@ -384,27 +386,32 @@ NiltAutomationResult<void> layerPropertiesTool(const NiltJSONObject& arguments, 
     };
     if (property == u"fillOpacity") {
         NILT_TRY(value, requiredNumberArgument(u"value"_s, arguments));
-        layerPropertyEdit(viewModel, Opacity::fillOpacity, beginLayerOpacityEdit,
-                          [&] { setLayerFillOpacityLive(viewModel, value); }, endLayerOpacityEdit);
+        layerPropertyEdit(
+            viewModel, Opacity::fillOpacity, beginLayerOpacityEdit, [&] { setLayerFillOpacityLive(viewModel, value); },
+            endLayerOpacityEdit);
         return {};
     }
     for (const auto& [name, kind] : blendIfProperties) {
         if (property != name)
             continue;
         NILT_TRY(value, requiredNumberArgument(u"value"_s, arguments));
-        layerPropertyEdit(viewModel, kind, beginLayerBlendIfEdit,
-                          [&] { setLayerBlendIfLive(viewModel, kind, value); }, endLayerBlendIfEdit);
+        layerPropertyEdit(
+            viewModel, kind, beginLayerBlendIfEdit, [&] { setLayerBlendIfLive(viewModel, kind, value); },
+            endLayerBlendIfEdit);
         return {};
     }
     if (property == u"maskDensity" || property == u"maskFeather") {
         NILT_TRY(value, requiredNumberArgument(u"value"_s, arguments));
         const Mask kind = property == u"maskDensity" ? Mask::density : Mask::feather;
-        layerPropertyEdit(viewModel, kind, beginLayerMaskPropertyEdit, [&] {
-            if (kind == Mask::density)
-                setLayerMaskDensityLive(viewModel, value);
-            else
-                setLayerMaskFeatherLive(viewModel, value);
-        }, endLayerMaskPropertyEdit);
+        layerPropertyEdit(
+            viewModel, kind, beginLayerMaskPropertyEdit,
+            [&] {
+                if (kind == Mask::density)
+                    setLayerMaskDensityLive(viewModel, value);
+                else
+                    setLayerMaskFeatherLive(viewModel, value);
+            },
+            endLayerMaskPropertyEdit);
         return {};
     }
     if (property == u"clippingMask") {

@@ -88,7 +88,8 @@ NiltAutomationToolOutcome layerCompActionTool(const NiltJSONObject& arguments, I
     if (action == u"create") {
         // The comps panel's remembered capture choices are for people; a
         // client's comp captures everything.
-        newLayerComp(viewModel, optionalStringArgument(u"name"_s, arguments), ImageEditorLayerCompCaptureOptions::all());
+        newLayerComp(viewModel, optionalStringArgument(u"name"_s, arguments),
+                     ImageEditorLayerCompCaptureOptions::all());
     } else if (action == u"select") {
         NILT_TRY(id, requiredUUIDArgument(arguments));
         selectLayerComp(viewModel, id);
@@ -157,7 +158,8 @@ NiltAutomationToolOutcome selectionGetTool(const NiltJSONObject&, ImageEditorVie
 
 NiltAutomationToolOutcome createSliceTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
-    const std::optional<ImageEditorSlice> slice = createSliceFromSelection(viewModel, optionalStringArgument(u"name"_s, arguments));
+    const std::optional<ImageEditorSlice> slice =
+        createSliceFromSelection(viewModel, optionalStringArgument(u"name"_s, arguments));
     if (!slice)
         return std::unexpected(NiltAutomationCallError::operationFailed(
             u"Create slice requires a non-empty pixel selection or an inverted selection"_s));
@@ -185,7 +187,8 @@ NiltAutomationToolOutcome updateSliceTool(const NiltJSONObject& arguments, Image
 {
     NILT_TRY(id, requiredUUIDArgument(arguments));
     NILT_TRY(frame, requestedFrame(arguments, sliceWithID(viewModel, id), u"Slice"_s, id));
-    const std::optional<ImageEditorSlice> updated = updateSlice(viewModel, id, optionalStringArgument(u"name"_s, arguments), frame);
+    const std::optional<ImageEditorSlice> updated =
+        updateSlice(viewModel, id, optionalStringArgument(u"name"_s, arguments), frame);
     if (!updated)
         return std::unexpected(NiltAutomationCallError::operationFailed(u"Slice update is invalid"_s));
     return NiltJSONValue(automationSliceObject(*updated));
@@ -224,8 +227,9 @@ NiltAutomationToolOutcome updateHotspotTool(const NiltJSONObject& arguments, Ima
 {
     NILT_TRY(id, requiredUUIDArgument(arguments));
     NILT_TRY(frame, requestedFrame(arguments, hotspotWithID(viewModel, id), u"Hotspot"_s, id));
-    const std::optional<ImageEditorHotspot> updated = updateHotspot(
-        viewModel, id, optionalStringArgument(u"name"_s, arguments), optionalStringArgument(u"url"_s, arguments), frame);
+    const std::optional<ImageEditorHotspot> updated =
+        updateHotspot(viewModel, id, optionalStringArgument(u"name"_s, arguments),
+                      optionalStringArgument(u"url"_s, arguments), frame);
     if (!updated)
         return std::unexpected(NiltAutomationCallError::operationFailed(u"Hotspot update is invalid"_s));
     return NiltJSONValue(automationHotspotObject(*updated));
@@ -235,7 +239,8 @@ NiltAutomationToolOutcome exportHotspotHTMLTool(const NiltJSONObject&, ImageEdit
 {
     const std::optional<QByteArray> page = hotspotHTML(viewModel);
     if (!page)
-        return std::unexpected(NiltAutomationCallError::operationFailed(u"HTML export requires at least one hotspot"_s));
+        return std::unexpected(
+            NiltAutomationCallError::operationFailed(u"HTML export requires at least one hotspot"_s));
     // Unlike the save panel's proposal, the whole source name stays, its
     // extension included.
     return NiltJSONValue(NiltJSONObject{

@@ -17,10 +17,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-NiltJSONValue optionalText(const std::optional<QString>& text)
-{
-    return text ? NiltJSONValue(*text) : NiltJSONValue();
-}
+NiltJSONValue optionalText(const std::optional<QString>& text) { return text ? NiltJSONValue(*text) : NiltJSONValue(); }
 
 NiltJSONValue layerInspectionOptionalNumber(const std::optional<double>& number)
 {
@@ -30,10 +27,14 @@ NiltJSONValue layerInspectionOptionalNumber(const std::optional<double>& number)
 QString editorKindName(NiltFigmaComponentPropertyEditorKind kind)
 {
     switch (kind) {
-    case NiltFigmaComponentPropertyEditorKind::text: return u"text"_s;
-    case NiltFigmaComponentPropertyEditorKind::boolean: return u"boolean"_s;
-    case NiltFigmaComponentPropertyEditorKind::picker: return u"picker"_s;
-    case NiltFigmaComponentPropertyEditorKind::readOnly: break;
+    case NiltFigmaComponentPropertyEditorKind::text:
+        return u"text"_s;
+    case NiltFigmaComponentPropertyEditorKind::boolean:
+        return u"boolean"_s;
+    case NiltFigmaComponentPropertyEditorKind::picker:
+        return u"picker"_s;
+    case NiltFigmaComponentPropertyEditorKind::readOnly:
+        break;
     }
     return u"readOnly"_s;
 }
@@ -78,16 +79,26 @@ QString layerKindName(const ImageEditorLayerKind& kind)
 {
     using Case = ImageEditorLayerKind::Case;
     switch (kind.kindCase()) {
-    case Case::adjustment: return u"adjustment"_s;
-    case Case::filter: return u"filter"_s;
-    case Case::solidColorFill: return u"solidColorFill"_s;
-    case Case::patternFill: return u"patternFill"_s;
-    case Case::gradientFill: return u"gradientFill"_s;
-    case Case::text: return u"text"_s;
-    case Case::shape: return u"shape"_s;
-    case Case::smartObject: return u"smartObject"_s;
-    case Case::pixel: return u"pixel"_s;
-    case Case::group: break;
+    case Case::adjustment:
+        return u"adjustment"_s;
+    case Case::filter:
+        return u"filter"_s;
+    case Case::solidColorFill:
+        return u"solidColorFill"_s;
+    case Case::patternFill:
+        return u"patternFill"_s;
+    case Case::gradientFill:
+        return u"gradientFill"_s;
+    case Case::text:
+        return u"text"_s;
+    case Case::shape:
+        return u"shape"_s;
+    case Case::smartObject:
+        return u"smartObject"_s;
+    case Case::pixel:
+        return u"pixel"_s;
+    case Case::group:
+        break;
     }
     return u"group"_s;
 }
@@ -107,9 +118,12 @@ NiltJSONValue automationFigmaImageFillMetadataObject(const std::optional<NiltFig
         {u"imageTransform"_s, std::move(transform)},
         {u"scalingFactor"_s, layerInspectionOptionalNumber(metadata->scalingFactor)},
         {u"rotation"_s, layerInspectionOptionalNumber(metadata->rotation)},
-        {u"filters"_s, NiltJSONObject{{u"exposure"_s, f.exposure}, {u"contrast"_s, f.contrast},
-                                      {u"saturation"_s, f.saturation}, {u"temperature"_s, f.temperature},
-                                      {u"tint"_s, f.tint}, {u"highlights"_s, f.highlights},
+        {u"filters"_s, NiltJSONObject{{u"exposure"_s, f.exposure},
+                                      {u"contrast"_s, f.contrast},
+                                      {u"saturation"_s, f.saturation},
+                                      {u"temperature"_s, f.temperature},
+                                      {u"tint"_s, f.tint},
+                                      {u"highlights"_s, f.highlights},
                                       {u"shadows"_s, f.shadows}}},
     };
 }
@@ -129,8 +143,8 @@ NiltJSONObject optionalSizeConstraintsValue(const std::optional<NiltFigmaSizeCon
 
 std::optional<NiltFigmaLinkPreview> figmaSourceLinkPreview(const ImageEditorLayer& layer)
 {
-    const std::optional<QUrl> link = NiltFigmaLinkParser::linkSelectingNode(layer.niltFigmaSourceURL,
-                                                                             layer.niltFigmaSourceID);
+    const std::optional<QUrl> link =
+        NiltFigmaLinkParser::linkSelectingNode(layer.niltFigmaSourceURL, layer.niltFigmaSourceID);
     if (!link)
         return std::nullopt;
     const QString text = absoluteText(*link);
@@ -152,8 +166,8 @@ NiltJSONValue figmaSourceValue(const ImageEditorLayer& layer)
         {u"importScope"_s, preview ? NiltJSONValue(toString(preview->plannedImportScope())) : NiltJSONValue()},
         {u"url"_s, preview ? NiltJSONValue(absoluteText(preview->canonicalURL)) : NiltJSONValue()},
         {u"nodeType"_s, optionalText(layer.niltFigmaNodeType)},
-        {u"componentRole"_s, layer.niltFigmaComponentRole ? NiltJSONValue(toString(*layer.niltFigmaComponentRole))
-                                                          : NiltJSONValue()},
+        {u"componentRole"_s,
+         layer.niltFigmaComponentRole ? NiltJSONValue(toString(*layer.niltFigmaComponentRole)) : NiltJSONValue()},
     };
     return source;
 }
@@ -211,24 +225,21 @@ NiltJSONObject automationFigmaComponentPropertiesObject(std::optional<int> appli
                       imported ? NiltJSONValue(componentPropertyObject(*imported)) : NiltJSONValue());
         entry.emplace(u"defaultValue"_s, imported ? NiltJSONValue(imported->value) : NiltJSONValue());
         entry.emplace(u"overridden"_s, overridden);
-        entry.emplace(u"diagnostic"_s,
-                      NiltJSONObject{
-                          {u"editor"_s, editorKindName(diagnosis.editor)},
-                          {u"writable"_s, diagnosis.writable && editable},
-                          {u"dataWritable"_s, diagnosis.writable},
-                          {u"code"_s, diagnosis.diagnostic ? NiltJSONValue(toString(*diagnosis.diagnostic))
-                                                           : NiltJSONValue()},
-                          {u"selectionKey"_s, optionalText(diagnosis.selectionKey)},
-                      });
+        entry.emplace(
+            u"diagnostic"_s,
+            NiltJSONObject{
+                {u"editor"_s, editorKindName(diagnosis.editor)},
+                {u"writable"_s, diagnosis.writable && editable},
+                {u"dataWritable"_s, diagnosis.writable},
+                {u"code"_s, diagnosis.diagnostic ? NiltJSONValue(toString(*diagnosis.diagnostic)) : NiltJSONValue()},
+                {u"selectionKey"_s, optionalText(diagnosis.selectionKey)},
+            });
         properties.emplace(name, std::move(entry));
     }
     NiltJSONObject report{
-        {u"layerId"_s, automationUUIDText(layer.id)},
-        {u"editable"_s, editable},
-        {u"propertyCount"_s, properties.size()},
-        {u"overrideCount"_s, overrideCount},
-        {u"diagnosticCount"_s, health.diagnosticCount},
-        {u"blockedCount"_s, health.blockedCount},
+        {u"layerId"_s, automationUUIDText(layer.id)},   {u"editable"_s, editable},
+        {u"propertyCount"_s, properties.size()},        {u"overrideCount"_s, overrideCount},
+        {u"diagnosticCount"_s, health.diagnosticCount}, {u"blockedCount"_s, health.blockedCount},
         {u"properties"_s, std::move(properties)},
     };
     if (appliedCount)
@@ -321,10 +332,7 @@ NiltAutomationResult<std::optional<QString>> trimmedTextFilter(const QString& ke
     return std::optional<QString>(text);
 }
 
-QString filterText(const NiltJSONValue& value)
-{
-    return value.stringValue().value_or(u"non-string"_s);
-}
+QString filterText(const NiltJSONValue& value) { return value.stringValue().value_or(u"non-string"_s); }
 
 NiltAutomationResult<LayerListFilters> readLayerListFilters(const NiltJSONObject& arguments)
 {
@@ -345,12 +353,11 @@ NiltAutomationResult<LayerListFilters> readLayerListFilters(const NiltJSONObject
                                                  {u"imported"_s, SourceFilter::imported},
                                                  {u"local"_s, SourceFilter::local}},
                                                 u"Unknown Figma source filter: "_s, arguments));
-    NILT_TRY(nodeType, trimmedTextFilter(u"figmaNodeType"_s, u"Figma node type filter must not be empty"_s,
-                                         arguments));
-    NILT_TRY(nodeID, trimmedTextFilter(u"figmaNodeId"_s, u"Figma node ID filter must be a non-empty string"_s,
-                                       arguments));
-    NILT_TRY(fileKey, trimmedTextFilter(u"figmaFileKey"_s, u"Figma file key filter must be a non-empty string"_s,
-                                        arguments));
+    NILT_TRY(nodeType, trimmedTextFilter(u"figmaNodeType"_s, u"Figma node type filter must not be empty"_s, arguments));
+    NILT_TRY(nodeID,
+             trimmedTextFilter(u"figmaNodeId"_s, u"Figma node ID filter must be a non-empty string"_s, arguments));
+    NILT_TRY(fileKey,
+             trimmedTextFilter(u"figmaFileKey"_s, u"Figma file key filter must be a non-empty string"_s, arguments));
     filters.bindings = bindings;
     filters.constraints = constraints;
     filters.source = source;
@@ -371,8 +378,8 @@ NiltAutomationResult<LayerListFilters> readLayerListFilters(const NiltJSONObject
         if (text != u"all"_s) {
             filters.importScope = text ? fromString<NiltFigmaPlannedImportScope>(*text) : std::nullopt;
             if (!filters.importScope)
-                return std::unexpected(NiltAutomationCallError::invalidArgument(
-                    u"Unknown Figma import scope filter: "_s + filterText(*value)));
+                return std::unexpected(NiltAutomationCallError::invalidArgument(u"Unknown Figma import scope filter: "_s
+                                                                                + filterText(*value)));
         }
     }
     if (const std::optional<NiltJSONValue> value = optionalArgument(u"figmaComponentRole"_s, arguments)) {
@@ -401,7 +408,8 @@ bool passes(const LayerListFilters& filters, const ImageEditorLayer& layer)
     const NiltFigmaSizeConstraints current =
         layer.niltFigmaSizeConstraints.value_or(NiltFigmaSizeConstraints::unconstrained());
     switch (filters.constraints) {
-    case ConstraintFilter::all: break;
+    case ConstraintFilter::all:
+        break;
     case ConstraintFilter::constrained:
         if (current.isEmpty())
             return false;

@@ -69,8 +69,7 @@ NiltAutomationResult<NiltJSONValue> objectSelectAtTool(const NiltJSONObject& arg
 // The Figma tools: "nilt.figma.bindings", "nilt.figma.link",
 // "nilt.figma.component_properties", "nilt.figma.size_constraints",
 // "nilt.figma.image_fill".
-NiltAutomationResult<NiltJSONValue> figmaBindingsTool(const NiltJSONObject& arguments,
-                                                      ImageEditorViewModel& viewModel);
+NiltAutomationResult<NiltJSONValue> figmaBindingsTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel);
 NiltAutomationResult<NiltJSONValue> figmaLinkTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel);
 NiltAutomationResult<NiltJSONValue> figmaComponentPropertiesTool(const NiltJSONObject& arguments,
                                                                  ImageEditorViewModel& viewModel);

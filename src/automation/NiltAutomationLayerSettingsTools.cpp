@@ -111,8 +111,8 @@ NiltAutomationResult<NiltJSONValue> settingsValue(const typename Tool::Settings&
 {
     const QJsonObject object = toJson(settings);
     if (const auto key = nonFiniteKey(object, QString()))
-        return std::unexpected(NiltAutomationCallError::operationFailed(
-            Tool::encodingFailure + u"the number under "_s + *key + u" is not finite"_s));
+        return std::unexpected(NiltAutomationCallError::operationFailed(Tool::encodingFailure + u"the number under "_s
+                                                                        + *key + u" is not finite"_s));
     auto value = decodeJSONText(QJsonDocument(object).toJson(QJsonDocument::Compact));
     if (!value)
         return std::unexpected(NiltAutomationCallError::operationFailed(Tool::encodingFailure + value.error()));

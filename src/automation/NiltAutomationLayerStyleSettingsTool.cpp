@@ -68,7 +68,8 @@ enum class Source { foreground, background };
 
 Setting color(QString property, QString phrase, Source source, int (*setter)(VM&, const RGBAColor&))
 {
-    return {std::move(property), std::move(phrase), [=](const NiltJSONObject&, VM& viewModel) -> NiltAutomationResult<int> {
+    return {std::move(property), std::move(phrase),
+            [=](const NiltJSONObject&, VM& viewModel) -> NiltAutomationResult<int> {
                 const RGBAColor color = source == Source::foreground ? viewModel.colors.foregroundColor.get()
                                                                      : viewModel.colors.backgroundColor.get();
                 return setter(viewModel, color);
@@ -215,8 +216,8 @@ const std::vector<Setting>& settings()
         t.push_back(color(u"colorOverlayColor"_s, u"color overlay color"_s, Source::foreground,
                           setLayerStyleColorOverlayColor));
 
-        t.push_back(number(u"gradientOverlayOpacity"_s, u"gradient overlay opacity"_s,
-                           setLayerStyleGradientOverlayOpacity));
+        t.push_back(
+            number(u"gradientOverlayOpacity"_s, u"gradient overlay opacity"_s, setLayerStyleGradientOverlayOpacity));
         t.push_back(gradientOverlayBlendMode());
         t.push_back(color(u"gradientOverlayStartColor"_s, u"gradient overlay start color"_s, Source::foreground,
                           setLayerStyleGradientOverlayStartColor));
@@ -225,28 +226,28 @@ const std::vector<Setting>& settings()
         t.push_back(gradientOverlayStops());
         t.push_back(number(u"gradientOverlayScale"_s, u"gradient overlay scale"_s, setLayerStyleGradientOverlayScale));
         t.push_back(number(u"gradientOverlayAngle"_s, u"gradient overlay angle"_s, setLayerStyleGradientOverlayAngle));
-        t.push_back(number(u"gradientOverlayCenterX"_s, u"gradient overlay center X"_s,
-                           setLayerStyleGradientOverlayCenterX));
-        t.push_back(number(u"gradientOverlayCenterY"_s, u"gradient overlay center Y"_s,
-                           setLayerStyleGradientOverlayCenterY));
+        t.push_back(
+            number(u"gradientOverlayCenterX"_s, u"gradient overlay center X"_s, setLayerStyleGradientOverlayCenterX));
+        t.push_back(
+            number(u"gradientOverlayCenterY"_s, u"gradient overlay center Y"_s, setLayerStyleGradientOverlayCenterY));
         t.push_back(choice(u"gradientOverlayStyle"_s, u"gradientOverlayStyle"_s, u"gradient overlay style"_s,
                            u"Unknown gradient overlay style"_s, setLayerStyleGradientOverlayStyle));
         t.push_back(flag(u"gradientOverlayReverse"_s, u"gradient overlay reverse setting"_s,
                          setLayerStyleGradientOverlayReverse));
-        t.push_back(flag(u"gradientOverlayDither"_s, u"gradient overlay dither setting"_s,
-                         setLayerStyleGradientOverlayDither));
+        t.push_back(
+            flag(u"gradientOverlayDither"_s, u"gradient overlay dither setting"_s, setLayerStyleGradientOverlayDither));
 
         t.push_back(choice(u"patternOverlayKind"_s, u"patternOverlayKind"_s, u"pattern overlay kind"_s,
                            u"Unknown pattern overlay kind"_s, setLayerStylePatternOverlayKind));
         t.push_back(color(u"patternOverlayColor"_s, u"pattern overlay color"_s, Source::foreground,
                           setLayerStylePatternOverlayColor));
-        t.push_back(number(u"patternOverlayOpacity"_s, u"pattern overlay opacity"_s,
-                           setLayerStylePatternOverlayOpacity));
+        t.push_back(
+            number(u"patternOverlayOpacity"_s, u"pattern overlay opacity"_s, setLayerStylePatternOverlayOpacity));
         t.push_back(number(u"patternOverlayScale"_s, u"pattern overlay scale"_s, setLayerStylePatternOverlayScale));
-        t.push_back(number(u"patternOverlayOffsetX"_s, u"pattern overlay X offset"_s,
-                           setLayerStylePatternOverlayOffsetX));
-        t.push_back(number(u"patternOverlayOffsetY"_s, u"pattern overlay Y offset"_s,
-                           setLayerStylePatternOverlayOffsetY));
+        t.push_back(
+            number(u"patternOverlayOffsetX"_s, u"pattern overlay X offset"_s, setLayerStylePatternOverlayOffsetX));
+        t.push_back(
+            number(u"patternOverlayOffsetY"_s, u"pattern overlay Y offset"_s, setLayerStylePatternOverlayOffsetY));
 
         t.push_back(number(u"satinOpacity"_s, u"satin opacity"_s, setLayerStyleSatinOpacity));
         t.push_back(color(u"satinColor"_s, u"satin color"_s, Source::foreground, setLayerStyleSatinColor));
@@ -261,13 +262,13 @@ const std::vector<Setting>& settings()
         t.push_back(number(u"bevelOpacity"_s, u"bevel opacity"_s, setLayerStyleBevelOpacity));
         t.push_back(color(u"bevelHighlightColor"_s, u"bevel highlight color"_s, Source::foreground,
                           setLayerStyleBevelHighlightColor));
-        t.push_back(color(u"bevelShadowColor"_s, u"bevel shadow color"_s, Source::foreground,
-                          setLayerStyleBevelShadowColor));
+        t.push_back(
+            color(u"bevelShadowColor"_s, u"bevel shadow color"_s, Source::foreground, setLayerStyleBevelShadowColor));
         t.push_back(number(u"bevelSoften"_s, u"bevel soften value"_s, setLayerStyleBevelSoften));
         t.push_back(lightAngle(u"bevelAngle"_s, u"bevel angle"_s, Light::bevel));
         t.push_back(linkage(u"bevelUsesGlobalLight"_s, u"bevel"_s, Light::bevel));
-        t.push_back(choice(u"bevelDirection"_s, u"bevelDirection"_s, u"bevel direction"_s,
-                           u"Unknown bevel direction"_s, setLayerStyleBevelDirection));
+        t.push_back(choice(u"bevelDirection"_s, u"bevelDirection"_s, u"bevel direction"_s, u"Unknown bevel direction"_s,
+                           setLayerStyleBevelDirection));
         return t;
     }();
     return table;

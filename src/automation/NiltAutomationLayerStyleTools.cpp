@@ -95,15 +95,12 @@ NiltJSONObject automationLayerStylePresetImportObject(const ImageEditorLayerStyl
 {
     NiltJSONArray items;
     for (const ImageEditorLayerStylePresetImportItem& item : preview.items)
-        items.emplace_back(NiltJSONObject{
-            {u"index"_s, item.id}, {u"title"_s, item.title}, {u"outcome"_s, toString(item.outcome)}});
+        items.emplace_back(
+            NiltJSONObject{{u"index"_s, item.id}, {u"title"_s, item.title}, {u"outcome"_s, toString(item.outcome)}});
     return {
-        {u"total"_s, qint64(preview.totalCount())},
-        {u"importable"_s, qint64(preview.importableCount())},
-        {u"duplicates"_s, qint64(preview.duplicateCount())},
-        {u"capacitySkipped"_s, qint64(preview.capacityCount())},
-        {u"skipped"_s, qint64(preview.skippedCount())},
-        {u"items"_s, std::move(items)},
+        {u"total"_s, qint64(preview.totalCount())},          {u"importable"_s, qint64(preview.importableCount())},
+        {u"duplicates"_s, qint64(preview.duplicateCount())}, {u"capacitySkipped"_s, qint64(preview.capacityCount())},
+        {u"skipped"_s, qint64(preview.skippedCount())},      {u"items"_s, std::move(items)},
     };
 }
 

@@ -22,20 +22,11 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-NiltAutomationCallError invalid(const QString& message)
-{
-    return NiltAutomationCallError::invalidArgument(message);
-}
+NiltAutomationCallError invalid(const QString& message) { return NiltAutomationCallError::invalidArgument(message); }
 
-NiltAutomationCallError failed(const QString& message)
-{
-    return NiltAutomationCallError::operationFailed(message);
-}
+NiltAutomationCallError failed(const QString& message) { return NiltAutomationCallError::operationFailed(message); }
 
-QString fileNameOf(const QString& path)
-{
-    return QFileInfo(path).fileName();
-}
+QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
 
 // The path argument expanded, once its extension is psd and it is absolute:
 // both are checked before anything on disk is looked at.
@@ -158,7 +149,8 @@ void psdSaveTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewMode
     // Encoded, written and read back on the document's worker from a copy
     // of the document; the answer is made there and given once it lands.
     auto result = std::make_shared<std::optional<NiltAutomationResult<NiltJSONValue>>>();
-    const auto work = [document = viewModel.document.get(), settings, path, result]() -> ImageEditorBackgroundWork::Report {
+    const auto work = [document = viewModel.document.get(), settings, path,
+                       result]() -> ImageEditorBackgroundWork::Report {
         const auto outcome = [&]() -> NiltAutomationResult<NiltJSONValue> {
             const auto bytes = exportData(document, settings);
             if (!bytes)

@@ -32,8 +32,8 @@ std::optional<QByteArray> automationStrictBase64Decoded(const QString& text)
             return std::nullopt;
     }
     const QByteArray encoded = text.toLatin1();
-    auto decoded = QByteArray::fromBase64Encoding(encoded, QByteArray::Base64Encoding
-                                                               | QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded =
+        QByteArray::fromBase64Encoding(encoded, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
     // Qt lets missing padding and unused bits through; the canonical text
     // of the decoded bytes must be the text sent.
     if (!decoded || decoded.decoded.toBase64() != encoded)
@@ -69,7 +69,8 @@ NiltAutomationResult<void> projectImportTool(const NiltJSONObject& arguments, Im
         return std::unexpected(NiltAutomationCallError::invalidArgument(u"Project base64 is invalid"_s));
     const auto& openProject = NiltAutomationAppServices::shared().openProject;
     if (!openProject)
-        return std::unexpected(NiltAutomationCallError::operationFailed(u"Project import is not available in this program"_s));
+        return std::unexpected(
+            NiltAutomationCallError::operationFailed(u"Project import is not available in this program"_s));
     if (auto opened = openProject(viewModel, *data); !opened)
         return std::unexpected(NiltAutomationCallError::operationFailed(u"Project import failed: "_s + opened.error()));
     return {};
@@ -90,7 +91,8 @@ NiltAutomationResult<void> importImageTool(const NiltJSONObject& arguments, Imag
     const PlatformImage image(std::move(*bitmap));
 
     const std::optional<NiltJSONValue> nameValue = optionalArgument(u"name"_s, arguments);
-    const QString name = nameValue ? nameValue->stringValue().value_or(u"imported-image.png"_s) : u"imported-image.png"_s;
+    const QString name =
+        nameValue ? nameValue->stringValue().value_or(u"imported-image.png"_s) : u"imported-image.png"_s;
     const std::optional<NiltJSONValue> intoValue = optionalArgument(u"intoSelection"_s, arguments);
     const bool intoSelection = intoValue && intoValue->boolValue() == true;
 

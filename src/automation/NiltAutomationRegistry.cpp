@@ -12,10 +12,7 @@ NiltAutomationRegistry& NiltAutomationRegistry::shared()
     return registry;
 }
 
-void NiltAutomationRegistry::setActiveViewModel(ImageEditorViewModel* viewModel)
-{
-    m_activeViewModel = viewModel;
-}
+void NiltAutomationRegistry::setActiveViewModel(ImageEditorViewModel* viewModel) { m_activeViewModel = viewModel; }
 
 void NiltAutomationRegistry::clearActiveViewModel(const ImageEditorViewModel* viewModel)
 {
@@ -75,9 +72,8 @@ void NiltAutomationRegistry::handle(const NiltAutomationWireRequest& request,
                 });
 }
 
-NiltAutomationResult<NiltJSONValue> NiltAutomationRegistry::callTool(const QString& name,
-                                                                     const NiltJSONObject& arguments,
-                                                                     ImageEditorViewModel& viewModel)
+NiltAutomationResult<NiltJSONValue>
+NiltAutomationRegistry::callTool(const QString& name, const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
     if (name == QLatin1String("nilt.app.status"))
         return NiltJSONValue(status());
@@ -92,14 +88,27 @@ NiltAutomationResult<NiltJSONValue> NiltAutomationRegistry::callTool(const QStri
 
 const QSet<QString>& NiltAutomationRegistry::selectionActionsRequiringSelection()
 {
-    static const QSet<QString> names{
-        QStringLiteral("save"), QStringLiteral("similarColors"), QStringLiteral("growColor"),
-        QStringLiteral("expand"), QStringLiteral("contract"), QStringLiteral("border"),
-        QStringLiteral("smooth"), QStringLiteral("fillHoles"), QStringLiteral("removeSpeckles"),
-        QStringLiteral("centerHorizontal"), QStringLiteral("centerVertical"), QStringLiteral("centerCanvas"),
-        QStringLiteral("flipHorizontal"), QStringLiteral("flipVertical"), QStringLiteral("rotateClockwise"),
-        QStringLiteral("rotateCounterclockwise"), QStringLiteral("rotate180"), QStringLiteral("scaleUp"),
-        QStringLiteral("scaleDown"), QStringLiteral("fitCanvas"), QStringLiteral("nudge")};
+    static const QSet<QString> names{QStringLiteral("save"),
+                                     QStringLiteral("similarColors"),
+                                     QStringLiteral("growColor"),
+                                     QStringLiteral("expand"),
+                                     QStringLiteral("contract"),
+                                     QStringLiteral("border"),
+                                     QStringLiteral("smooth"),
+                                     QStringLiteral("fillHoles"),
+                                     QStringLiteral("removeSpeckles"),
+                                     QStringLiteral("centerHorizontal"),
+                                     QStringLiteral("centerVertical"),
+                                     QStringLiteral("centerCanvas"),
+                                     QStringLiteral("flipHorizontal"),
+                                     QStringLiteral("flipVertical"),
+                                     QStringLiteral("rotateClockwise"),
+                                     QStringLiteral("rotateCounterclockwise"),
+                                     QStringLiteral("rotate180"),
+                                     QStringLiteral("scaleUp"),
+                                     QStringLiteral("scaleDown"),
+                                     QStringLiteral("fitCanvas"),
+                                     QStringLiteral("nudge")};
     return names;
 }
 

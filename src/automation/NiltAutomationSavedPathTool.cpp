@@ -60,10 +60,7 @@ NiltAutomationCallError notFound(const QUuid& id)
     return NiltAutomationCallError::notFound(u"Saved path "_s + automationUUIDText(id));
 }
 
-NiltAutomationCallError failed(const QString& message)
-{
-    return NiltAutomationCallError::operationFailed(message);
-}
+NiltAutomationCallError failed(const QString& message) { return NiltAutomationCallError::operationFailed(message); }
 
 std::optional<qsizetype> savedPathIndex(const ImageEditorViewModel& viewModel, const QUuid& id)
 {
@@ -174,9 +171,9 @@ NiltJSONArray savedPathListValue(const ImageEditorViewModel& viewModel)
 
 NiltAutomationResult<NiltJSONValue> savedPathTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
-    static const QStringView byID[] = {u"select",       u"rename",      u"duplicate", u"moveUp",    u"moveDown",
-                                       u"moveToTop",    u"moveToBottom", u"moveToIndex", u"update", u"load",
-                                       u"selection",    u"fill",        u"stroke",    u"visibility", u"delete"};
+    static const QStringView byID[] = {u"select",    u"rename",       u"duplicate",   u"moveUp",     u"moveDown",
+                                       u"moveToTop", u"moveToBottom", u"moveToIndex", u"update",     u"load",
+                                       u"selection", u"fill",         u"stroke",      u"visibility", u"delete"};
     const std::optional<NiltJSONValue> value = optionalArgument(u"action"_s, arguments);
     const QString action = (value ? value->stringValue() : std::nullopt).value_or(u"list"_s);
     if (action == u"save") {

@@ -75,15 +75,11 @@ NiltJSONValue unitIntervalNumber(const QString& description)
     return number(description + u" from 0 through 1"_s, 0.0, 1.0);
 }
 
-NiltJSONValue nonNegativeNumber(const QString& description)
-{
-    return number(description, 0.0);
-}
+NiltJSONValue nonNegativeNumber(const QString& description) { return number(description, 0.0); }
 
 NiltJSONObject layerStateToggleProperties(const QString& stateName)
 {
-    return {{u"id"_s, string(u"Layer UUID"_s)},
-            {stateName, boolean(u"Desired "_s + stateName + u" state"_s)}};
+    return {{u"id"_s, string(u"Layer UUID"_s)}, {stateName, boolean(u"Desired "_s + stateName + u" state"_s)}};
 }
 
 NiltJSONObject objectIDProperties()
@@ -126,9 +122,7 @@ NiltJSONObject magicWandProperties()
 NiltJSONValue canvasPointsArray()
 {
     static const NiltJSONValue schema = NiltJSONObject{
-        {u"type"_s, u"array"_s},
-        {u"items"_s, object(canvasPointProperties(), {u"x"_s, u"y"_s})},
-        {u"minItems"_s, 1}};
+        {u"type"_s, u"array"_s}, {u"items"_s, object(canvasPointProperties(), {u"x"_s, u"y"_s})}, {u"minItems"_s, 1}};
     return schema;
 }
 
@@ -154,9 +148,9 @@ NiltJSONValue cornerRadiiObject()
 
 NiltJSONValue shapeStrokeWidth()
 {
-    static const NiltJSONValue schema = number(u"Stroke width from 0.1 through 96 pixels"_s,
-                                               ImageEditorShapeContent::minimumStrokeWidth,
-                                               ImageEditorShapeContent::maximumStrokeWidth);
+    static const NiltJSONValue schema =
+        number(u"Stroke width from 0.1 through 96 pixels"_s, ImageEditorShapeContent::minimumStrokeWidth,
+               ImageEditorShapeContent::maximumStrokeWidth);
     return schema;
 }
 
@@ -182,9 +176,9 @@ NiltJSONValue opaqueColorObject()
 {
     static const NiltJSONValue schema = [] {
         NiltJSONObject properties = colorComponents({});
-        properties.emplace(u"alpha"_s,
-                           rangedNumber(u"Optional alpha component fixed at 1; use fillOpacity for transparency"_s,
-                                        1.0, 1.0));
+        properties.emplace(
+            u"alpha"_s,
+            rangedNumber(u"Optional alpha component fixed at 1; use fillOpacity for transparency"_s, 1.0, 1.0));
         return object(std::move(properties), rgbNames());
     }();
     return schema;
@@ -198,7 +192,8 @@ NiltJSONValue rgbColorObject()
 
 NiltJSONValue gradientStopColorObject()
 {
-    static const NiltJSONValue schema = object(colorComponents(u"Optional per-stop alpha; defaults to 1"_s), rgbNames());
+    static const NiltJSONValue schema =
+        object(colorComponents(u"Optional per-stop alpha; defaults to 1"_s), rgbNames());
     return schema;
 }
 

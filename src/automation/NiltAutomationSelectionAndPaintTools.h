@@ -26,8 +26,7 @@ namespace nilt {
 NiltAutomationResult<QRectF> selectionRectangleArgument(const NiltJSONObject& arguments, QSizeF canvasSize);
 // "points": at least three, each on the canvas (edges included), not all on
 // one line.
-NiltAutomationResult<std::vector<QPointF>> lassoPointArrayArgument(const NiltJSONObject& arguments,
-                                                                   QSizeF canvasSize);
+NiltAutomationResult<std::vector<QPointF>> lassoPointArrayArgument(const NiltJSONObject& arguments, QSizeF canvasSize);
 // Absent: none; present: a number from 0 through 1.
 NiltAutomationResult<std::optional<double>> selectionToleranceArgument(const std::optional<NiltJSONValue>& value);
 // Absent: none; present: a whole number from 1 through `limit`.

@@ -42,10 +42,7 @@ bool isInsideCanvas(QPointF point, QSizeF canvasSize)
     return point.x() >= 0 && point.y() >= 0 && point.x() < canvasSize.width() && point.y() < canvasSize.height();
 }
 
-QSizeF canvasSizeOf(const ImageEditorViewModel& viewModel)
-{
-    return viewModel.document.get().canvasSize;
-}
+QSizeF canvasSizeOf(const ImageEditorViewModel& viewModel) { return viewModel.document.get().canvasSize; }
 
 } // namespace
 
@@ -58,23 +55,22 @@ NiltAutomationResult<QRectF> selectionRectangleArgument(const NiltJSONObject& ar
     NILT_TRY(width, requiredCoordinateArgument(u"width"_s, arguments));
     NILT_TRY(height, requiredCoordinateArgument(u"height"_s, arguments));
     const bool fits = width > 2 && height > 2 && x >= 0 && y >= 0 && x + width <= canvasSize.width()
-        && y + height <= canvasSize.height();
+                      && y + height <= canvasSize.height();
     if (!fits)
         return std::unexpected(selectionToolsInvalid(
             u"Selection rectangle must have positive dimensions above 2 pixels and remain inside the canvas"_s));
     return QRectF(x, y, width, height);
 }
 
-NiltAutomationResult<std::vector<QPointF>> lassoPointArrayArgument(const NiltJSONObject& arguments,
-                                                                   QSizeF canvasSize)
+NiltAutomationResult<std::vector<QPointF>> lassoPointArrayArgument(const NiltJSONObject& arguments, QSizeF canvasSize)
 {
     NILT_TRY(points, requiredPointArrayArgument(arguments));
     if (points.size() < 3)
         return std::unexpected(selectionToolsInvalid(u"Lasso selection needs at least three points"_s));
     for (const QPointF& point : points) {
         // Unlike a click, a lasso vertex may lie on the far edges.
-        const bool onCanvas = std::isfinite(point.x()) && std::isfinite(point.y()) && point.x() >= 0
-            && point.y() >= 0 && point.x() <= canvasSize.width() && point.y() <= canvasSize.height();
+        const bool onCanvas = std::isfinite(point.x()) && std::isfinite(point.y()) && point.x() >= 0 && point.y() >= 0
+                              && point.x() <= canvasSize.width() && point.y() <= canvasSize.height();
         if (!onCanvas)
             return std::unexpected(selectionToolsInvalid(u"Lasso points must all be inside the canvas"_s));
     }
@@ -84,10 +80,10 @@ NiltAutomationResult<std::vector<QPointF>> lassoPointArrayArgument(const NiltJSO
         return QPointF::dotProduct(d, d) > 1e-6;
     });
     const bool hasArea = reference != points.end() && std::any_of(points.begin(), points.end(), [&](QPointF point) {
-        const QPointF a = point - first;
-        const QPointF b = *reference - first;
-        return std::abs(a.x() * b.y() - a.y() * b.x()) > 1e-6;
-    });
+                             const QPointF a = point - first;
+                             const QPointF b = *reference - first;
+                             return std::abs(a.x() * b.y() - a.y() * b.x()) > 1e-6;
+                         });
     if (!hasArea)
         return std::unexpected(selectionToolsInvalid(u"Lasso selection must enclose a nonzero area"_s));
     return points;
@@ -118,7 +114,8 @@ NiltAutomationResult<std::optional<qint64>> selectionRadiusArgument(const std::o
 NiltAutomationResult<void> requireActiveSelection(const QString& action, const ImageEditorViewModel& viewModel)
 {
     if (!hasSelection(viewModel))
-        return std::unexpected(selectionToolsFailed(u"Selection action "_s + action + u" requires an active selection"_s));
+        return std::unexpected(
+            selectionToolsFailed(u"Selection action "_s + action + u" requires an active selection"_s));
     return {};
 }
 
@@ -254,11 +251,12 @@ NiltAutomationToolOutcome selectionEditTool(const NiltJSONObject& arguments, Ima
     if (NiltAutomationRegistry::selectionEditActionsRequiringSelection().contains(name)) {
         // Quick mask mode fills whatever the mask holds, even an empty one.
         const bool isQuickMaskFill = viewModel.selectionSettings.isQuickMaskMode.get()
-            && (name == u"fillForeground"_s || name == u"fillBackground"_s);
+                                     && (name == u"fillForeground"_s || name == u"fillBackground"_s);
         if (!isQuickMaskFill)
             NILT_TRY_CHECK(requireActiveSelection(name, viewModel));
         if (action->canRun && !action->canRun(viewModel))
-            return std::unexpected(selectionToolsFailed(u"Selection edit action "_s + name + u" requires "_s + action->need));
+            return std::unexpected(
+                selectionToolsFailed(u"Selection edit action "_s + name + u" requires "_s + action->need));
     }
     action->run(viewModel);
     return std::nullopt;
@@ -277,12 +275,13 @@ NiltAutomationToolOutcome selectionModifyTool(const NiltJSONObject& arguments, I
 
     if (action == u"reselect"_s) {
         if (!canReselect(viewModel))
-            return std::unexpected(
-                selectionToolsFailed(u"Reselect requires no active selection and an available cleared-selection snapshot"_s));
+            return std::unexpected(selectionToolsFailed(
+                u"Reselect requires no active selection and an available cleared-selection snapshot"_s));
         reselect(viewModel);
     } else if (action == u"restoreSaved"_s) {
         if (!hasSavedSelection(viewModel))
-            return std::unexpected(selectionToolsFailed(u"Restore saved selection requires an available saved selection"_s));
+            return std::unexpected(
+                selectionToolsFailed(u"Restore saved selection requires an available saved selection"_s));
         restoreSavedSelection(viewModel);
     } else if (action == u"loadTransparency"_s) {
         std::optional<int> threshold;

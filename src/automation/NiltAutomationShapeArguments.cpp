@@ -120,7 +120,8 @@ NiltAutomationResult<std::optional<double>> cornerRadiusArgument(const NiltJSONO
     return std::optional<double>(radius);
 }
 
-NiltAutomationResult<std::optional<ImageEditorRectangleCornerRadii>> cornerRadiiArgument(const NiltJSONObject& arguments)
+NiltAutomationResult<std::optional<ImageEditorRectangleCornerRadii>>
+cornerRadiiArgument(const NiltJSONObject& arguments)
 {
     const auto value = optionalArgument(u"cornerRadii"_s, arguments);
     if (!value)
@@ -147,7 +148,8 @@ NiltAutomationResult<std::optional<double>> unitIntervalArgument(const QString& 
     return rangedNumber(key, arguments, 0, 1, key + u" must be a number from 0 through 1"_s);
 }
 
-NiltAutomationResult<std::optional<ImageEditorGradientFillContent>> fillGradientArgument(const NiltJSONObject& arguments)
+NiltAutomationResult<std::optional<ImageEditorGradientFillContent>>
+fillGradientArgument(const NiltJSONObject& arguments)
 {
     const auto value = optionalArgument(u"fillGradient"_s, arguments);
     if (!value)
@@ -223,25 +225,29 @@ NiltAutomationResult<std::optional<ImageEditorStrokePosition>> strokePositionArg
 
 NiltAutomationResult<std::optional<ImageEditorStrokeCap>> strokeCapArgument(const NiltJSONObject& arguments)
 {
-    return enumerationText<ImageEditorStrokeCap>(u"strokeCap"_s, arguments, u"strokeCap must be butt, round, or square"_s);
+    return enumerationText<ImageEditorStrokeCap>(u"strokeCap"_s, arguments,
+                                                 u"strokeCap must be butt, round, or square"_s);
 }
 
 NiltAutomationResult<std::optional<ImageEditorStrokeJoin>> strokeJoinArgument(const NiltJSONObject& arguments)
 {
-    return enumerationText<ImageEditorStrokeJoin>(u"strokeJoin"_s, arguments, u"strokeJoin must be miter, round, or bevel"_s);
+    return enumerationText<ImageEditorStrokeJoin>(u"strokeJoin"_s, arguments,
+                                                  u"strokeJoin must be miter, round, or bevel"_s);
 }
 
 NiltAutomationResult<std::optional<ImageEditorStrokeDecoration>> strokeDecorationValue(const QString& key,
-                                                                                      const NiltJSONObject& arguments)
+                                                                                       const NiltJSONObject& arguments)
 {
     return enumerationText<ImageEditorStrokeDecoration>(
-        key, arguments, key + u" must be none, openArrow, filledArrow, filledTriangle, filledDiamond, or filledCircle"_s);
+        key, arguments,
+        key + u" must be none, openArrow, filledArrow, filledTriangle, filledDiamond, or filledCircle"_s);
 }
 
 NiltAutomationResult<std::optional<double>> strokeWidthValue(const NiltJSONObject& arguments)
 {
     return rangedNumber(u"strokeWidth"_s, arguments, ImageEditorShapeContent::minimumStrokeWidth,
-                        ImageEditorShapeContent::maximumStrokeWidth, u"strokeWidth must be a number from 0.1 through 96"_s);
+                        ImageEditorShapeContent::maximumStrokeWidth,
+                        u"strokeWidth must be a number from 0.1 through 96"_s);
 }
 
 NiltAutomationResult<std::optional<double>> strokeMiterLimitValue(const NiltJSONObject& arguments)
@@ -266,7 +272,8 @@ NiltAutomationResult<std::optional<std::vector<double>>> strokeDashPatternValue(
     for (std::size_t i = 0; i < items->size(); ++i) {
         const auto length = (*items)[i].numberValue();
         if (!length || !std::isfinite(*length) || *length <= 0 || *length > 2048)
-            return invalid(u"strokeDashPattern["_s + QString::number(i) + u"] must be greater than 0 and at most 2048"_s);
+            return invalid(u"strokeDashPattern["_s + QString::number(i)
+                           + u"] must be greater than 0 and at most 2048"_s);
         lengths.push_back(*length);
     }
     return std::optional(std::move(lengths));

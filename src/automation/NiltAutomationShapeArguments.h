@@ -30,7 +30,8 @@ class ImageEditorViewModel;
 // The corner keys on an ellipse: the first one present fails.
 NiltAutomationResult<void> rectangleOnlyArgumentCheck(ImageEditorShapeKind kind, const NiltJSONObject& arguments);
 NiltAutomationResult<std::optional<double>> cornerRadiusArgument(const NiltJSONObject& arguments);
-NiltAutomationResult<std::optional<ImageEditorRectangleCornerRadii>> cornerRadiiArgument(const NiltJSONObject& arguments);
+NiltAutomationResult<std::optional<ImageEditorRectangleCornerRadii>>
+cornerRadiiArgument(const NiltJSONObject& arguments);
 // Both forms at once fail, whatever their values.
 NiltAutomationResult<void> cornerRadiusFormCheck(const NiltJSONObject& arguments);
 // A finite number within 0...1.
@@ -38,7 +39,8 @@ NiltAutomationResult<std::optional<double>> unitIntervalArgument(const QString& 
 
 // "fillGradient": stops, or an opaque start and end colour, with angle,
 // scale and dither; the gradient comes out linear.
-NiltAutomationResult<std::optional<ImageEditorGradientFillContent>> fillGradientArgument(const NiltJSONObject& arguments);
+NiltAutomationResult<std::optional<ImageEditorGradientFillContent>>
+fillGradientArgument(const NiltJSONObject& arguments);
 // Its "centerX" and "centerY" (-4...5, 0.5 for the one not given); nothing
 // when neither is given or "fillGradient" is no object.
 NiltAutomationResult<std::optional<QPointF>> fillGradientCenterArgument(const NiltJSONObject& arguments);
@@ -52,7 +54,7 @@ NiltAutomationResult<std::optional<ImageEditorStrokePosition>> strokePositionArg
 NiltAutomationResult<std::optional<ImageEditorStrokeCap>> strokeCapArgument(const NiltJSONObject& arguments);
 NiltAutomationResult<std::optional<ImageEditorStrokeJoin>> strokeJoinArgument(const NiltJSONObject& arguments);
 NiltAutomationResult<std::optional<ImageEditorStrokeDecoration>> strokeDecorationValue(const QString& key,
-                                                                                      const NiltJSONObject& arguments);
+                                                                                       const NiltJSONObject& arguments);
 NiltAutomationResult<std::optional<double>> strokeWidthValue(const NiltJSONObject& arguments);
 NiltAutomationResult<std::optional<double>> strokeMiterLimitValue(const NiltJSONObject& arguments);
 // Empty (a solid stroke), or 2 to 16 lengths each above 0 and at most 2048.

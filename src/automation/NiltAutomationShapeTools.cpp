@@ -221,10 +221,11 @@ NiltAutomationResult<NiltJSONObject> shapeUpdateTool(const NiltJSONObject& argum
     change.strokeOpacity = strokeOpacity ? strokeOpacity : opacity;
 
     if (const auto style = gradientStyleForFillKind(fillKind)) {
-        ImageEditorGradientFillContent applied = gradient ? *gradient
+        ImageEditorGradientFillContent applied =
+            gradient ? *gradient
             : reference->fillGradient
-            ? *reference->fillGradient
-            : twoColorGradient(reference->fillColor, viewModel.colors.backgroundColor.get(), 0, 1);
+                ? *reference->fillGradient
+                : twoColorGradient(reference->fillColor, viewModel.colors.backgroundColor.get(), 0, 1);
         applied.style = *style;
         change.fillGradient = applied;
     } else if (gradient) {

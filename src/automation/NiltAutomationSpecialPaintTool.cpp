@@ -43,10 +43,7 @@ NiltAutomationCallError specialPaintToolInvalid(const QString& message)
     return NiltAutomationCallError::invalidArgument(message);
 }
 
-QString wholeNumberText(double value)
-{
-    return QString::number(qint64(value));
-}
+QString wholeNumberText(double value) { return QString::number(qint64(value)); }
 
 // Settings are taken only when sent with their own JSON type; anything else
 // is passed over as if absent, without an error.
@@ -72,15 +69,12 @@ std::optional<QString> stringSetting(const NiltJSONObject& arguments, const QStr
     return optionalArgument(name, arguments).and_then(&NiltJSONValue::stringValue);
 }
 
-bool isWhole(double value)
-{
-    return std::isfinite(value) && value == std::round(value);
-}
+bool isWhole(double value) { return std::isfinite(value) && value == std::round(value); }
 
 // A sent name must be one of the enumeration's; an absent one is nothing.
 template <NamedEnum E>
 NiltAutomationResult<std::optional<E>> enumSetting(const NiltJSONObject& arguments, const QString& name,
-                                                  const QString& message)
+                                                   const QString& message)
 {
     const std::optional<QString> text = stringSetting(arguments, name);
     if (!text)
@@ -151,7 +145,7 @@ bool isStrokeAction(SpecialPaintAction action)
 {
     using enum SpecialPaintAction;
     return action == cloneStamp || action == healing || action == dodge || action == burn || action == sponge
-        || action == blur || action == sharpen || action == smudge;
+           || action == blur || action == sharpen || action == smudge;
 }
 
 bool isToneAction(SpecialPaintAction action)
@@ -204,14 +198,11 @@ struct PatternArguments {
     std::optional<double> blue;
 };
 
-bool has(const NiltJSONObject& arguments, const QString& name)
-{
-    return arguments.contains(name);
-}
+bool has(const NiltJSONObject& arguments, const QString& name) { return arguments.contains(name); }
 
 // A present pattern number within `low`...`high`, else `message`.
 NiltAutomationResult<std::optional<double>> patternNumber(const NiltJSONObject& arguments, const QString& name,
-                                                         double low, double high, const QString& message)
+                                                          double low, double high, const QString& message)
 {
     if (!has(arguments, name))
         return std::optional<double>();
@@ -222,21 +213,21 @@ NiltAutomationResult<std::optional<double>> patternNumber(const NiltJSONObject& 
 }
 
 NiltAutomationResult<std::optional<double>> patchPatternPercentArgument(const QString& name,
-                                                                       const NiltJSONObject& arguments)
+                                                                        const NiltJSONObject& arguments)
 {
-    NILT_TRY(percent, patternNumber(arguments, name, 25, 400,
-                                    u"Patch "_s + name + u" must be from 25 through 400 percent"_s));
+    NILT_TRY(percent,
+             patternNumber(arguments, name, 25, 400, u"Patch "_s + name + u" must be from 25 through 400 percent"_s));
     return percent.transform([](double value) { return value / 100; });
 }
 
 NiltAutomationResult<std::optional<double>> patchPatternOffsetArgument(const QString& name,
-                                                                      const NiltJSONObject& arguments)
+                                                                       const NiltJSONObject& arguments)
 {
     return patternNumber(arguments, name, -128, 128, u"Patch "_s + name + u" must be from -128 through 128 pixels"_s);
 }
 
 NiltAutomationResult<std::optional<double>> patchPatternUnitArgument(const QString& name,
-                                                                    const NiltJSONObject& arguments)
+                                                                     const NiltJSONObject& arguments)
 {
     return patternNumber(arguments, name, 0, 1, u"Patch "_s + name + u" must be from 0 through 1"_s);
 }
@@ -251,7 +242,7 @@ NiltAutomationResult<std::optional<bool>> patternBool(const NiltJSONObject& argu
 
 template <NamedEnum E>
 NiltAutomationResult<std::optional<E>> patternEnum(const NiltJSONObject& arguments, const QString& name,
-                                                  const QString& message)
+                                                   const QString& message)
 {
     if (!has(arguments, name))
         return std::optional<E>();
@@ -265,9 +256,9 @@ NiltAutomationResult<PatternArguments> patternArguments(const NiltJSONObject& ar
                                                         const ImageEditorViewModel& viewModel)
 {
     PatternArguments pattern;
-    NILT_TRY(kind, patternEnum<ImageEditorPatternOverlayKind>(
-                       arguments, u"patternKind"_s,
-                       u"Patch patternKind must be checkerboard, diagonalStripes, or dots"_s));
+    NILT_TRY(kind,
+             patternEnum<ImageEditorPatternOverlayKind>(
+                 arguments, u"patternKind"_s, u"Patch patternKind must be checkerboard, diagonalStripes, or dots"_s));
     pattern.kind = kind;
     NILT_TRY(repeatMode, patternEnum<ImageEditorPatternRepeatMode>(
                              arguments, u"patternRepeatMode"_s,
@@ -282,10 +273,10 @@ NiltAutomationResult<PatternArguments> patternArguments(const NiltJSONObject& ar
     pattern.scaleY = scaleY;
     NILT_TRY(linked, patternBool(arguments, u"patternScaleLinked"_s));
     pattern.linked = linked;
-    const bool linkedInForce =
-        linked.value_or(viewModel.selectionSettings.patchPatternContent.get().linksAxisScales);
+    const bool linkedInForce = linked.value_or(viewModel.selectionSettings.patchPatternContent.get().linksAxisScales);
     if (linkedInForce && scaleX && scaleY && *scaleX != *scaleY)
-        return std::unexpected(specialPaintToolInvalid(u"Linked patch pattern axis scales must use the same percentage"_s));
+        return std::unexpected(
+            specialPaintToolInvalid(u"Linked patch pattern axis scales must use the same percentage"_s));
     NILT_TRY(reset, patternBool(arguments, u"patternResetTransform"_s));
     pattern.resetTransform = reset.value_or(false);
     NILT_TRY(opacity, patternNumber(arguments, u"patternOpacity"_s, 0.05, 1,
@@ -396,9 +387,9 @@ NiltAutomationResult<qint64> storeSharedSettings(SpecialPaintAction action, cons
 
     qint64 pulses = 0;
     if (isToneAction(action)) {
-        NILT_TRY(range, enumSetting<ImageEditorToneRange>(
-                            arguments, u"toneRange"_s,
-                            u"Dodge or burn toneRange must be shadows, midtones, or highlights"_s));
+        NILT_TRY(range,
+                 enumSetting<ImageEditorToneRange>(
+                     arguments, u"toneRange"_s, u"Dodge or burn toneRange must be shadows, midtones, or highlights"_s));
         assignIfGiven(brush.toneRange, range);
         if (const auto protect = boolSetting(arguments, u"protectTones"_s))
             brush.protectToneBrushTones = *protect;
@@ -406,8 +397,9 @@ NiltAutomationResult<qint64> storeSharedSettings(SpecialPaintAction action, cons
             brush.toneBrushAirbrushEnabled = *airbrush;
         if (const auto count = anyNumberSetting(arguments, u"airbrushPulses"_s)) {
             if (!isWhole(*count) || *count < 0 || *count > double(maximumAirbrushPulses))
-                return std::unexpected(specialPaintToolInvalid(u"Dodge or burn airbrushPulses must be an integer from 0 to "_s
-                                               + QString::number(maximumAirbrushPulses)));
+                return std::unexpected(
+                    specialPaintToolInvalid(u"Dodge or burn airbrushPulses must be an integer from 0 to "_s
+                                            + QString::number(maximumAirbrushPulses)));
             pulses = qint64(*count);
             // Asking for dwell pulses implies the airbrush unless the call
             // says otherwise.
@@ -428,7 +420,8 @@ NiltAutomationResult<void> storePatchSettings(const NiltJSONObject& arguments, I
                          arguments, u"sampleSource"_s,
                          u"Patch sampleSource must be currentLayer, currentAndBelow, or allVisible"_s));
     if (source && has(arguments, u"sampleAllLayers"_s))
-        return std::unexpected(specialPaintToolInvalid(u"Patch sampleSource cannot be combined with legacy sampleAllLayers"_s));
+        return std::unexpected(
+            specialPaintToolInvalid(u"Patch sampleSource cannot be combined with legacy sampleAllLayers"_s));
     if (const auto transparent = boolSetting(arguments, u"transparent"_s))
         settings.patchTransparentEnabled = *transparent;
     if (source)
@@ -452,8 +445,8 @@ NiltAutomationResult<void> storeCloneSettings(const NiltJSONObject& arguments, I
     const std::optional<double> rotation = anyNumberSetting(arguments, u"rotationDegrees"_s);
     if (rotation && !(*rotation >= Slot::minimumRotationDegrees && *rotation <= Slot::maximumRotationDegrees))
         return std::unexpected(specialPaintToolInvalid(u"Clone rotationDegrees must be from "_s
-                                       + wholeNumberText(Slot::minimumRotationDegrees) + u" through "_s
-                                       + wholeNumberText(Slot::maximumRotationDegrees)));
+                                                       + wholeNumberText(Slot::minimumRotationDegrees) + u" through "_s
+                                                       + wholeNumberText(Slot::maximumRotationDegrees)));
     const std::optional<double> overlayOpacity = anyNumberSetting(arguments, u"overlayOpacityPercent"_s);
     if (overlayOpacity && !(*overlayOpacity >= 0 && *overlayOpacity <= 100))
         return std::unexpected(specialPaintToolInvalid(u"Clone overlayOpacityPercent must be from 0 through 100"_s));
@@ -559,7 +552,8 @@ NiltAutomationToolOutcome runPatch(const NiltJSONObject& arguments, ImageEditorV
     NILT_TRY(points, requiredPointArrayArgument(arguments));
     if (points.size() != 2)
         return std::unexpected(specialPaintToolInvalid(u"Patch requires exactly two points"_s));
-    NILT_TRY(mode, enumSetting<ImageEditorPatchMode>(arguments, u"mode"_s, u"Patch mode must be source or destination"_s));
+    NILT_TRY(mode,
+             enumSetting<ImageEditorPatchMode>(arguments, u"mode"_s, u"Patch mode must be source or destination"_s));
     assignIfGiven(viewModel.selectionSettings.patchMode, mode);
     commitPatch(viewModel, points[0], points[1]);
     return std::nullopt;
@@ -568,15 +562,15 @@ NiltAutomationToolOutcome runPatch(const NiltJSONObject& arguments, ImageEditorV
 } // namespace
 
 NiltAutomationResult<std::optional<double>> cloneScalePercentArgument(const QString& name,
-                                                                     const NiltJSONObject& arguments)
+                                                                      const NiltJSONObject& arguments)
 {
     const std::optional<double> value = anyNumberSetting(arguments, name);
     if (!value)
         return std::optional<double>();
     if (!(*value >= Slot::minimumScalePercent && *value <= Slot::maximumScalePercent))
         return std::unexpected(specialPaintToolInvalid(u"Clone "_s + name + u" must be from "_s
-                                       + wholeNumberText(Slot::minimumScalePercent) + u" through "_s
-                                       + wholeNumberText(Slot::maximumScalePercent)));
+                                                       + wholeNumberText(Slot::minimumScalePercent) + u" through "_s
+                                                       + wholeNumberText(Slot::maximumScalePercent)));
     return value;
 }
 
@@ -586,8 +580,8 @@ NiltAutomationResult<std::optional<qint64>> cloneSourceSlotArgument(const NiltJS
     if (!value)
         return std::optional<qint64>();
     if (!isWhole(*value) || *value < 1 || *value > Slot::slotCount)
-        return std::unexpected(
-            specialPaintToolInvalid(u"Clone sourceSlot must be an integer from 1 through "_s + QString::number(Slot::slotCount)));
+        return std::unexpected(specialPaintToolInvalid(u"Clone sourceSlot must be an integer from 1 through "_s
+                                                       + QString::number(Slot::slotCount)));
     return std::optional<qint64>(qint64(*value) - 1);
 }
 

@@ -37,10 +37,7 @@ std::optional<QString> textArgument(const QString& key, const NiltJSONObject& ar
     return value ? value->stringValue() : std::nullopt;
 }
 
-bool isFixedHeightBox(double boxWidth, double boxHeight)
-{
-    return boxWidth > 0 && boxHeight > 0;
-}
+bool isFixedHeightBox(double boxWidth, double boxHeight) { return boxWidth > 0 && boxHeight > 0; }
 
 NiltAutomationResult<ImageEditorTextCase> textCaseValue(const NiltJSONObject& arguments, ImageEditorTextCase fallback)
 {
@@ -73,7 +70,8 @@ NiltAutomationResult<double> textBoxHeightRule(double boxWidth, std::optional<do
 // A given alignment needs a fixed-height box; without one the fallback
 // holds for a fixed box and top for any other.
 NiltAutomationResult<ImageEditorTextVerticalAlignment>
-textVerticalAlignmentValue(const NiltJSONObject& arguments, bool isFixedHeight, ImageEditorTextVerticalAlignment fallback)
+textVerticalAlignmentValue(const NiltJSONObject& arguments, bool isFixedHeight,
+                           ImageEditorTextVerticalAlignment fallback)
 {
     const auto text = textArgument(u"verticalAlignment"_s, arguments);
     if (!text)
@@ -210,9 +208,11 @@ NiltAutomationResult<void> textUpdateTool(const NiltJSONObject& arguments, Image
     settings.textItalic = boolArgument(u"italic"_s, arguments).value_or(current->isItalic);
     settings.textUnderlined = boolArgument(u"underline"_s, arguments).value_or(current->isUnderlined);
     settings.textStruckThrough = boolArgument(u"strikethrough"_s, arguments).value_or(current->isStruckThrough);
-    settings.textCharacterSpacing = numberArgument(u"characterSpacing"_s, arguments).value_or(current->characterSpacing);
+    settings.textCharacterSpacing =
+        numberArgument(u"characterSpacing"_s, arguments).value_or(current->characterSpacing);
     settings.textLineSpacing = numberArgument(u"lineSpacing"_s, arguments).value_or(current->lineSpacing);
-    settings.textParagraphSpacing = numberArgument(u"paragraphSpacing"_s, arguments).value_or(current->paragraphSpacing);
+    settings.textParagraphSpacing =
+        numberArgument(u"paragraphSpacing"_s, arguments).value_or(current->paragraphSpacing);
     settings.selectedTextCase = textCase;
     settings.textBoxWidth = boxWidth;
     settings.textBoxHeight = boxHeight;
@@ -236,20 +236,21 @@ NiltAutomationResult<void> textUpdateTool(const NiltJSONObject& arguments, Image
 
 NiltAutomationResult<void> textConvertTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
-    NILT_TRY(mode, modeArgument<ImageEditorTextLayoutMode>(
-                       arguments,
-                       {{u"point"_s, ImageEditorTextLayoutMode::point}, {u"paragraph"_s, ImageEditorTextLayoutMode::paragraph}},
-                       u"Unknown text layout mode: "_s));
+    NILT_TRY(mode, modeArgument<ImageEditorTextLayoutMode>(arguments,
+                                                           {{u"point"_s, ImageEditorTextLayoutMode::point},
+                                                            {u"paragraph"_s, ImageEditorTextLayoutMode::paragraph}},
+                                                           u"Unknown text layout mode: "_s));
     convertTextLayers(viewModel, mode);
     return {};
 }
 
 NiltAutomationResult<void> textFitBoxTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
-    NILT_TRY(mode, modeArgument<ImageEditorTextBoxFitMode>(arguments,
-                                                           {{u"fitContent"_s, ImageEditorTextBoxFitMode::fitContent},
-                                                            {u"expandHeight"_s, ImageEditorTextBoxFitMode::expandHeight}},
-                                                           u"Unknown text box fit mode: "_s));
+    NILT_TRY(mode,
+             modeArgument<ImageEditorTextBoxFitMode>(arguments,
+                                                     {{u"fitContent"_s, ImageEditorTextBoxFitMode::fitContent},
+                                                      {u"expandHeight"_s, ImageEditorTextBoxFitMode::expandHeight}},
+                                                     u"Unknown text box fit mode: "_s));
     fitTextBoxes(viewModel, mode);
     return {};
 }

@@ -24,7 +24,8 @@ void NiltAutomationToolRoutes::addDeferred(const QString& name, NiltAutomationDe
     add(name, [tool](const NiltJSONObject& arguments, ImageEditorViewModel& viewModel) -> NiltAutomationToolOutcome {
         const ImageEditorBackgroundWork::ForegroundScope replyWithTheResult(viewModel);
         std::optional<NiltAutomationResult<NiltJSONValue>> answered;
-        tool(arguments, viewModel, [&answered](NiltAutomationResult<NiltJSONValue> result) { answered = std::move(result); });
+        tool(arguments, viewModel,
+             [&answered](NiltAutomationResult<NiltJSONValue> result) { answered = std::move(result); });
         if (!answered)
             return std::unexpected(NiltAutomationCallError::operationFailed(QStringLiteral("The tool gave no answer")));
         NILT_TRY(value, std::move(*answered));

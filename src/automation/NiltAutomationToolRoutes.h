@@ -65,15 +65,15 @@ private:
 };
 
 // Each group of tools adds its own routes from its own file.
-void addServerAndFilterToolRoutes(NiltAutomationToolRoutes& routes);   // status, filters, adjustments, smart filters
-void addDocumentToolRoutes(NiltAutomationToolRoutes& routes);          // document, files, PSD, tools, canvas, export
-void addLayerToolRoutes(NiltAutomationToolRoutes& routes);             // layer selection, properties, creation, fills
-void addLayerStyleToolRoutes(NiltAutomationToolRoutes& routes);        // layer styles and their presets, comps, slices
-void addLayerInspectionToolRoutes(NiltAutomationToolRoutes& routes);   // layer list, bounds, picking, Figma data
+void addServerAndFilterToolRoutes(NiltAutomationToolRoutes& routes); // status, filters, adjustments, smart filters
+void addDocumentToolRoutes(NiltAutomationToolRoutes& routes); // document, files, PSD, tools, canvas, export
+void addLayerToolRoutes(NiltAutomationToolRoutes& routes); // layer selection, properties, creation, fills
+void addLayerStyleToolRoutes(NiltAutomationToolRoutes& routes); // layer styles and their presets, comps, slices
+void addLayerInspectionToolRoutes(NiltAutomationToolRoutes& routes); // layer list, bounds, picking, Figma data
 void addSelectionAndPaintToolRoutes(NiltAutomationToolRoutes& routes); // selections, clipboard, colours, strokes
-void addVectorToolRoutes(NiltAutomationToolRoutes& routes);            // shapes, text, masks, paths
-void addChannelHistoryAndViewToolRoutes(NiltAutomationToolRoutes& routes);    // channels, history, guides, view,
-                                                                              // brush presets, saved paths
+void addVectorToolRoutes(NiltAutomationToolRoutes& routes); // shapes, text, masks, paths
+void addChannelHistoryAndViewToolRoutes(NiltAutomationToolRoutes& routes); // channels, history, guides, view,
+    // brush presets, saved paths
 void addComponentAndSpecialPaintToolRoutes(NiltAutomationToolRoutes& routes); // tokens, components, retouching
 
 } // namespace nilt

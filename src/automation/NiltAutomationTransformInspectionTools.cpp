@@ -129,8 +129,7 @@ QRectF selectedObjectBounds(const ImageEditorViewModel& viewModel, const ImageEd
 
 } // namespace
 
-NiltAutomationResult<NiltJSONValue> objectSelectAtTool(const NiltJSONObject& arguments,
-                                                       ImageEditorViewModel& viewModel)
+NiltAutomationResult<NiltJSONValue> objectSelectAtTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
     NILT_TRY(x, requiredCoordinateArgument(u"x"_s, arguments));
     NILT_TRY(y, requiredCoordinateArgument(u"y"_s, arguments));
@@ -142,7 +141,8 @@ NiltAutomationResult<NiltJSONValue> objectSelectAtTool(const NiltJSONObject& arg
 
     bool hit = false;
     if (mode == u"auto"_s)
-        hit = selectCanvasObjectAtPoint(viewModel, extend, point) || selectNonComponentLayerAtPoint(viewModel, extend, point);
+        hit = selectCanvasObjectAtPoint(viewModel, extend, point)
+              || selectNonComponentLayerAtPoint(viewModel, extend, point);
     else if (mode == u"component"_s)
         hit = selectCanvasObjectAtPoint(viewModel, extend, point);
     else if (mode == u"deep"_s)

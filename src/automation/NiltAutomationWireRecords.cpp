@@ -26,10 +26,7 @@ const NiltJSONValue* presentMember(const NiltJSONObject& object, const QString& 
     return &it->second;
 }
 
-QString missingKey(const QString& key)
-{
-    return QStringLiteral("No value associated with key \"%1\".").arg(key);
-}
+QString missingKey(const QString& key) { return QStringLiteral("No value associated with key \"%1\".").arg(key); }
 
 QString mismatchedKey(const QString& key, const char* expected)
 {
@@ -142,10 +139,7 @@ NiltJSONValue NiltAutomationWireResponse::jsonValue() const
     return object;
 }
 
-std::optional<QByteArray> NiltAutomationWireResponse::encode() const
-{
-    return encodeJSONText(jsonValue());
-}
+std::optional<QByteArray> NiltAutomationWireResponse::encode() const { return encodeJSONText(jsonValue()); }
 
 NiltJSONValue NiltAutomationToolDefinition::jsonValue() const
 {

@@ -12,12 +12,18 @@ namespace nilt {
 NiltJSONValue::Case NiltJSONValue::kind() const
 {
     switch (m_value.index()) {
-    case 0: return Case::null;
-    case 1: return Case::string;
-    case 2: return Case::number;
-    case 3: return Case::boolean;
-    case 4: return Case::object;
-    default: return Case::array;
+    case 0:
+        return Case::null;
+    case 1:
+        return Case::string;
+    case 2:
+        return Case::number;
+    case 3:
+        return Case::boolean;
+    case 4:
+        return Case::object;
+    default:
+        return Case::array;
     }
 }
 
@@ -61,17 +67,22 @@ bool operator==(const NiltJSONValue& a, const NiltJSONValue& b)
     if (a.kind() != b.kind())
         return false;
     switch (a.kind()) {
-    case NiltJSONValue::Case::null: return true;
-    case NiltJSONValue::Case::number: return *a.numberValue() == *b.numberValue();
-    case NiltJSONValue::Case::boolean: return *a.boolValue() == *b.boolValue();
+    case NiltJSONValue::Case::null:
+        return true;
+    case NiltJSONValue::Case::number:
+        return *a.numberValue() == *b.numberValue();
+    case NiltJSONValue::Case::boolean:
+        return *a.boolValue() == *b.boolValue();
     case NiltJSONValue::Case::string: {
         const QString left = *a.stringValue();
         const QString right = *b.stringValue();
         return left == right
-            || left.normalized(QString::NormalizationForm_D) == right.normalized(QString::NormalizationForm_D);
+               || left.normalized(QString::NormalizationForm_D) == right.normalized(QString::NormalizationForm_D);
     }
-    case NiltJSONValue::Case::object: return *a.objectValue() == *b.objectValue();
-    case NiltJSONValue::Case::array: return *a.arrayValue() == *b.arrayValue();
+    case NiltJSONValue::Case::object:
+        return *a.objectValue() == *b.objectValue();
+    case NiltJSONValue::Case::array:
+        return *a.arrayValue() == *b.arrayValue();
     }
     return false;
 }
@@ -81,14 +92,30 @@ namespace {
 void appendEscape(QByteArray& out, char16_t u)
 {
     switch (u) {
-    case u'"': out += "\\\""; return;
-    case u'\\': out += "\\\\"; return;
-    case u'/': out += "\\/"; return;
-    case u'\b': out += "\\b"; return;
-    case u'\f': out += "\\f"; return;
-    case u'\n': out += "\\n"; return;
-    case u'\r': out += "\\r"; return;
-    case u'\t': out += "\\t"; return;
+    case u'"':
+        out += "\\\"";
+        return;
+    case u'\\':
+        out += "\\\\";
+        return;
+    case u'/':
+        out += "\\/";
+        return;
+    case u'\b':
+        out += "\\b";
+        return;
+    case u'\f':
+        out += "\\f";
+        return;
+    case u'\n':
+        out += "\\n";
+        return;
+    case u'\r':
+        out += "\\r";
+        return;
+    case u'\t':
+        out += "\\t";
+        return;
     default:
         out += "\\u00";
         out += "0123456789abcdef"[u >> 4];
@@ -133,10 +160,17 @@ bool appendNumber(QByteArray& out, double number)
 bool appendValue(QByteArray& out, const NiltJSONValue& value)
 {
     switch (value.kind()) {
-    case NiltJSONValue::Case::null: out += "null"; return true;
-    case NiltJSONValue::Case::boolean: out += *value.boolValue() ? "true" : "false"; return true;
-    case NiltJSONValue::Case::number: return appendNumber(out, *value.numberValue());
-    case NiltJSONValue::Case::string: appendString(out, *value.stringValue()); return true;
+    case NiltJSONValue::Case::null:
+        out += "null";
+        return true;
+    case NiltJSONValue::Case::boolean:
+        out += *value.boolValue() ? "true" : "false";
+        return true;
+    case NiltJSONValue::Case::number:
+        return appendNumber(out, *value.numberValue());
+    case NiltJSONValue::Case::string:
+        appendString(out, *value.stringValue());
+        return true;
     case NiltJSONValue::Case::object: {
         out += '{';
         bool first = true;
@@ -172,9 +206,12 @@ bool appendValue(QByteArray& out, const NiltJSONValue& value)
 NiltJSONValue fromQt(const QJsonValue& value)
 {
     switch (value.type()) {
-    case QJsonValue::Bool: return value.toBool();
-    case QJsonValue::Double: return value.toDouble();
-    case QJsonValue::String: return value.toString();
+    case QJsonValue::Bool:
+        return value.toBool();
+    case QJsonValue::Double:
+        return value.toDouble();
+    case QJsonValue::String:
+        return value.toString();
     case QJsonValue::Object: {
         NiltJSONObject object;
         const QJsonObject source = value.toObject();

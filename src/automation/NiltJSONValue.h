@@ -27,17 +27,17 @@ public:
     enum class Case { string, number, boolean, object, array, null };
 
     NiltJSONValue() = default; // null
-    NiltJSONValue(std::nullptr_t) { }
-    NiltJSONValue(QString text) : m_value(std::move(text)) { }
-    NiltJSONValue(const char16_t* text) : m_value(QString::fromUtf16(text)) { }
-    NiltJSONValue(QLatin1String text) : m_value(QString(text)) { }
-    NiltJSONValue(double number) : m_value(number) { }
-    NiltJSONValue(int number) : m_value(double(number)) { }
-    NiltJSONValue(qint64 number) : m_value(double(number)) { }
-    NiltJSONValue(std::size_t number) : m_value(double(number)) { }
-    NiltJSONValue(bool flag) : m_value(flag) { }
-    NiltJSONValue(NiltJSONObject object) : m_value(std::make_shared<const NiltJSONObject>(std::move(object))) { }
-    NiltJSONValue(NiltJSONArray array) : m_value(std::make_shared<const NiltJSONArray>(std::move(array))) { }
+    NiltJSONValue(std::nullptr_t) {}
+    NiltJSONValue(QString text) : m_value(std::move(text)) {}
+    NiltJSONValue(const char16_t* text) : m_value(QString::fromUtf16(text)) {}
+    NiltJSONValue(QLatin1String text) : m_value(QString(text)) {}
+    NiltJSONValue(double number) : m_value(number) {}
+    NiltJSONValue(int number) : m_value(double(number)) {}
+    NiltJSONValue(qint64 number) : m_value(double(number)) {}
+    NiltJSONValue(std::size_t number) : m_value(double(number)) {}
+    NiltJSONValue(bool flag) : m_value(flag) {}
+    NiltJSONValue(NiltJSONObject object) : m_value(std::make_shared<const NiltJSONObject>(std::move(object))) {}
+    NiltJSONValue(NiltJSONArray array) : m_value(std::make_shared<const NiltJSONArray>(std::move(array))) {}
     // Without this a string literal would pick the bool constructor.
     NiltJSONValue(const char*) = delete;
 

@@ -58,10 +58,9 @@ std::optional<ImageEditorToneAirbrushPreview> toneAirbrushPreview(const ImageEdi
     const bool isToneTool = effectiveTool == ImageEditorTool::dodge || effectiveTool == ImageEditorTool::burn;
     if (!brush.toneBrushAirbrushEnabled.get() || !isToneTool || !stroke.currentPoint || !stroke.currentDwellBeganAt)
         return std::nullopt;
-    const double factor = brush.retouchPressureControlsSize.get()
-        ? ImageEditorBrushStrokeKernel::pressureFactor(stroke.currentPressure.value_or(1),
-                                                       brush.retouchPressureSensitivity.get() / 100)
-        : 1.0;
+    const double factor = brush.retouchPressureControlsSize.get() ? ImageEditorBrushStrokeKernel::pressureFactor(
+                              stroke.currentPressure.value_or(1), brush.retouchPressureSensitivity.get() / 100)
+                                                                  : 1.0;
     const QRectF canvasRect = displayedCanvasRect(viewModel, viewSize);
     const QSizeF canvasSize = viewModel.document.get().canvasSize;
     ImageEditorToneAirbrushPreview preview;

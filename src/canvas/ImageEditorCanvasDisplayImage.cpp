@@ -14,8 +14,8 @@ PlatformImage canvasDisplayImage(ImageEditorViewModel& viewModel)
 {
     const auto& settings = viewModel.selectionSettings;
     const ImageEditorDocument& document = viewModel.document.get();
-    if (settings.isQuickMaskMode.get() && settings.quickMaskPreviewMode.get() == ImageEditorQuickMaskPreviewMode::grayscale
-        && document.selection) {
+    if (settings.isQuickMaskMode.get()
+        && settings.quickMaskPreviewMode.get() == ImageEditorQuickMaskPreviewMode::grayscale && document.selection) {
         const bool inverted = settings.quickMaskOverlayTarget.get() == ImageEditorQuickMaskOverlayTarget::selectedAreas;
         if (std::optional<PlatformImage> gray = quickMaskGrayscaleImage(
                 *document.selection, inverted, document.canvasSize.width(), document.canvasSize.height()))

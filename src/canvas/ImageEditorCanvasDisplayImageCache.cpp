@@ -40,10 +40,10 @@ void halveInto(const QImage& source, QImage& target, const QRect& rect)
                 const int x1 = std::min(x0 + 1, width - 1);
                 const std::uint32_t a = row0[x0], b = row0[x1], c = row1[x0], d = row1[x1];
                 // Two bytes at a time in 16-bit lanes: a sum of four bytes fits in 10 bits.
-                const std::uint32_t low = (a & 0x00FF00FFu) + (b & 0x00FF00FFu) + (c & 0x00FF00FFu)
-                                        + (d & 0x00FF00FFu) + 0x00020002u;
+                const std::uint32_t low =
+                    (a & 0x00FF00FFu) + (b & 0x00FF00FFu) + (c & 0x00FF00FFu) + (d & 0x00FF00FFu) + 0x00020002u;
                 const std::uint32_t high = ((a >> 8) & 0x00FF00FFu) + ((b >> 8) & 0x00FF00FFu)
-                                         + ((c >> 8) & 0x00FF00FFu) + ((d >> 8) & 0x00FF00FFu) + 0x00020002u;
+                                           + ((c >> 8) & 0x00FF00FFu) + ((d >> 8) & 0x00FF00FFu) + 0x00020002u;
                 out[x] = ((low >> 2) & 0x00FF00FFu) | (((high >> 2) & 0x00FF00FFu) << 8);
             }
         }

@@ -10,15 +10,14 @@ QRectF displayedCanvasRect(const ImageEditorViewModel& viewModel, QSizeF viewSiz
                                                  viewModel.tool.zoom.get(), viewModel.tool.canvasOffset.get());
 }
 
-std::optional<QPointF> imagePointInsideCanvas(const ImageEditorViewModel& viewModel, QPointF viewPoint,
-                                              QSizeF viewSize)
+std::optional<QPointF> imagePointInsideCanvas(const ImageEditorViewModel& viewModel, QPointF viewPoint, QSizeF viewSize)
 {
     return ImageEditorCanvasGeometry::imagePointInside(viewPoint, displayedCanvasRect(viewModel, viewSize),
                                                        viewModel.document.get().canvasSize);
 }
 
-QPointF mapPointThroughCanvasRect(const ImageEditorViewModel& viewModel, ImageEditorCanvasGeometry::PointMapping mapping,
-                                  QPointF point, QSizeF viewSize)
+QPointF mapPointThroughCanvasRect(const ImageEditorViewModel& viewModel,
+                                  ImageEditorCanvasGeometry::PointMapping mapping, QPointF point, QSizeF viewSize)
 {
     return mapping(point, displayedCanvasRect(viewModel, viewSize), viewModel.document.get().canvasSize);
 }

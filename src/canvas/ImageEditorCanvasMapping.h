@@ -22,8 +22,8 @@ QRectF displayedCanvasRect(const ImageEditorViewModel& viewModel, QSizeF viewSiz
 std::optional<QPointF> imagePointInsideCanvas(const ImageEditorViewModel& viewModel, QPointF viewPoint,
                                               QSizeF viewSize);
 // `mapping` is viewPoint, imagePoint or clampedImagePoint.
-QPointF mapPointThroughCanvasRect(const ImageEditorViewModel& viewModel, ImageEditorCanvasGeometry::PointMapping mapping,
-                                  QPointF point, QSizeF viewSize);
+QPointF mapPointThroughCanvasRect(const ImageEditorViewModel& viewModel,
+                                  ImageEditorCanvasGeometry::PointMapping mapping, QPointF point, QSizeF viewSize);
 QRectF mapRectThroughCanvasRect(const ImageEditorViewModel& viewModel, const QRectF& imageRect, QSizeF viewSize);
 
 } // namespace nilt

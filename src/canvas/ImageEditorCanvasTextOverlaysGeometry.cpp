@@ -14,10 +14,7 @@ namespace nilt {
 namespace {
 
 // max() that lets the minimum win over a NaN product.
-double atLeast(double value, double minimum)
-{
-    return std::isnan(value) ? minimum : std::max(value, minimum);
-}
+double atLeast(double value, double minimum) { return std::isnan(value) ? minimum : std::max(value, minimum); }
 
 } // namespace
 

@@ -40,9 +40,8 @@ QSizeF editorBoxSize(double scale, const std::optional<QRectF>& editingFrame, co
                      double textBoxWidth);
 
 // Nothing unless a text edit is open.
-std::optional<ImageEditorCanvasTextEditorPlacement> editorPlacement(const ImageEditorViewModel& viewModel,
-                                                                    const ImageEditorViewState& state,
-                                                                    const QRectF& canvasRect);
+std::optional<ImageEditorCanvasTextEditorPlacement>
+editorPlacement(const ImageEditorViewModel& viewModel, const ImageEditorViewState& state, const QRectF& canvasRect);
 
 // The marker's centre at the lower right corner of the transform box on
 // screen.

@@ -18,14 +18,15 @@ QString channelText(double component)
 QString ImageEditorColorSamplerMarkerContent::readoutText(std::size_t index, const RGBAColor& color)
 {
     return QString::number(qulonglong(index + 1)) + QStringLiteral("  R") + channelText(color.red)
-         + QStringLiteral(" G") + channelText(color.green) + QStringLiteral(" B") + channelText(color.blue)
-         + QStringLiteral(" A") + channelText(color.alpha);
+           + QStringLiteral(" G") + channelText(color.green) + QStringLiteral(" B") + channelText(color.blue)
+           + QStringLiteral(" A") + channelText(color.alpha);
 }
 
-ImageEditorColorSamplerMarkerContent ImageEditorColorSamplerMarkerContent::make(
-    std::size_t index, const ImageEditorColorSamplerPoint& point,
-    const std::optional<ImageEditorColorSamplerDrag>& drag, const std::optional<QUuid>& pendingRemovalID,
-    const std::function<QPointF(QPointF)>& toView)
+ImageEditorColorSamplerMarkerContent
+ImageEditorColorSamplerMarkerContent::make(std::size_t index, const ImageEditorColorSamplerPoint& point,
+                                           const std::optional<ImageEditorColorSamplerDrag>& drag,
+                                           const std::optional<QUuid>& pendingRemovalID,
+                                           const std::function<QPointF(QPointF)>& toView)
 {
     const QPointF documentPoint = drag && drag->id == point.id ? drag->previewPoint : point.point;
     return {

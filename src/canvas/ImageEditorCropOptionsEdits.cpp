@@ -105,9 +105,6 @@ void confirmPendingCrop(ImageEditorViewState& state, ImageEditorViewModel& viewM
     state.pendingCropRect.reset();
 }
 
-void cancelPendingCrop(ImageEditorViewState& state)
-{
-    state.pendingCropRect.reset();
-}
+void cancelPendingCrop(ImageEditorViewState& state) { state.pendingCropRect.reset(); }
 
 } // namespace nilt::ImageEditorCropOptionsEdits

@@ -13,7 +13,7 @@ namespace ImageEditorDocumentGridGeometry {
 
 struct Line {
     double position = 0; // x of a vertical line, y of a horizontal one
-    bool isMajor = false;  // every fourth line, counting from the first
+    bool isMajor = false; // every fourth line, counting from the first
 
     friend bool operator==(const Line&, const Line&) = default;
 };

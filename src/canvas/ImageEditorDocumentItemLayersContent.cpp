@@ -41,7 +41,8 @@ QRectF displayedFrame(const ImageEditorDeliveryObjectReference& reference, const
 
 bool isSliceSelected(const ImageEditorViewModel& viewModel, const QUuid& sliceID)
 {
-    return !viewModel.workspace.selectedHotspotID.get() && viewModel.documentLevel.exportSettings.get().sliceID == sliceID;
+    return !viewModel.workspace.selectedHotspotID.get()
+           && viewModel.documentLevel.exportSettings.get().sliceID == sliceID;
 }
 
 bool isHotspotSelected(const ImageEditorViewModel& viewModel, const QUuid& hotspotID)

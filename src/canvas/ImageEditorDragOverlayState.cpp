@@ -77,7 +77,7 @@ bool isSelectingRetouchSourceDecision(ImageEditorTool tool, ImageEditorHealingBr
 bool isTemporaryEyedropperModifier(ImageEditorTool tool, Qt::KeyboardModifiers modifiers)
 {
     return (tool == ImageEditorTool::brush || tool == ImageEditorTool::pencil)
-        && ImageEditorCanvasCursorDecision::isOptionModifier(modifiers);
+           && ImageEditorCanvasCursorDecision::isOptionModifier(modifiers);
 }
 
 ImageEditorColorSampleTarget eyedropperGestureTargetDecision(ImageEditorTool tool, Qt::KeyboardModifiers modifiers,

@@ -36,9 +36,11 @@ ImageEditorGradientHandleOverlaysGeometry::shapeGradientHandles(const ImageEdito
         content.stops.push_back({stop.index, view(stop.canvasPoint), stop.stop.color()});
     for (const ImageEditorShapeGradientMidpointHandlePoint& midpoint : shapeGradientMidpointHandlePoints(viewModel))
         content.midpoints.push_back({midpoint.lowerStopIndex, midpoint.midpoint, view(midpoint.canvasPoint)});
-    content.canEditHandles = content.linear ? canEditShapeLinearGradient(viewModel) : canEditShapeRadialGradient(viewModel);
+    content.canEditHandles =
+        content.linear ? canEditShapeLinearGradient(viewModel) : canEditShapeRadialGradient(viewModel);
     content.canEditStops = canEditShapeGradient(viewModel);
-    content.axisTakesInput = content.canEditStops
+    content.axisTakesInput =
+        content.canEditStops
         && selectedShapeGradientColorStops(viewModel).size() < std::size_t(ImageEditorGradientColorStop::maximumCount);
     return content;
 }
@@ -133,15 +135,18 @@ ImageEditorGradientHandleOverlaysGeometry::gradientOverlayHandles(const ImageEdi
     content.center = view(geometry->center);
     for (const ImageEditorGradientOverlayStopHandlePoint& stop : gradientOverlayStopHandlePoints(viewModel)) {
         const double offset = stop.isEndpoint ? 20 : 14;
-        content.stops.push_back({stop.index, besideAxis(view(stop.canvasPoint), content.axisStart, content.axisEnd, offset),
+        content.stops.push_back({stop.index,
+                                 besideAxis(view(stop.canvasPoint), content.axisStart, content.axisEnd, offset),
                                  stop.stop.color(), stop.isEndpoint, stop.stop.position});
     }
-    for (const ImageEditorGradientOverlayMidpointHandlePoint& midpoint : gradientOverlayMidpointHandlePoints(viewModel)) {
+    for (const ImageEditorGradientOverlayMidpointHandlePoint& midpoint :
+         gradientOverlayMidpointHandlePoints(viewModel)) {
         content.midpoints.push_back({midpoint.lowerStopIndex, midpoint.midpoint,
                                      besideAxis(view(midpoint.canvasPoint), content.axisStart, content.axisEnd, -14)});
     }
     content.isEditable = canEditGradientOverlayOnCanvas(viewModel);
-    content.axisTakesInput = content.isEditable
+    content.axisTakesInput =
+        content.isEditable
         && activeGradientOverlayStops(viewModel).size() < std::size_t(ImageEditorGradientColorStop::maximumCount);
     return content;
 }
@@ -155,8 +160,8 @@ QPointF ImageEditorGradientHandleOverlaysGeometry::besideAxis(QPointF point, QPo
 }
 
 std::optional<ImageEditorGradientOverlayHandleTarget>
-ImageEditorGradientHandleOverlaysGeometry::gradientOverlayHandleHit(const ImageEditorGradientOverlayHandlesContent& content,
-                                                                    QPointF point)
+ImageEditorGradientHandleOverlaysGeometry::gradientOverlayHandleHit(
+    const ImageEditorGradientOverlayHandlesContent& content, QPointF point)
 {
     using Target = ImageEditorGradientOverlayHandleTarget;
     if (!content.isEditable)

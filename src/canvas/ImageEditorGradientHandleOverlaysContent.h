@@ -66,7 +66,8 @@ struct ImageEditorShapeGradientHandleTarget {
     };
     std::variant<ImageEditorShapeGradientHandle, ImageEditorShapeRadialGradientHandle, StopHandle, MidpointHandle, Axis>
         value;
-    friend bool operator==(const ImageEditorShapeGradientHandleTarget&, const ImageEditorShapeGradientHandleTarget&) = default;
+    friend bool operator==(const ImageEditorShapeGradientHandleTarget&,
+                           const ImageEditorShapeGradientHandleTarget&) = default;
 };
 
 struct ImageEditorGradientOverlayHandlesContent {
@@ -115,28 +116,27 @@ struct ImageEditorGradientOverlayHandleTarget {
         friend bool operator==(const MidpointHandle&, const MidpointHandle&) = default;
     };
     std::variant<Center, AxisHandle, StopHandle, MidpointHandle, Axis> value;
-    friend bool operator==(const ImageEditorGradientOverlayHandleTarget&, const ImageEditorGradientOverlayHandleTarget&) = default;
+    friend bool operator==(const ImageEditorGradientOverlayHandleTarget&,
+                           const ImageEditorGradientOverlayHandleTarget&) = default;
 };
 
 namespace ImageEditorGradientHandleOverlaysGeometry {
 
 // Only with the move tool and extras shown.
-std::optional<ImageEditorShapeGradientHandlesContent> shapeGradientHandles(const ImageEditorViewModel& viewModel,
-                                                                          ImageEditorTool effectiveTool,
-                                                                          const QRectF& canvasRect);
+std::optional<ImageEditorShapeGradientHandlesContent>
+shapeGradientHandles(const ImageEditorViewModel& viewModel, ImageEditorTool effectiveTool, const QRectF& canvasRect);
 // The handle under a view point: the end (or radius) handle, the start (or
 // centre) handle, stops and midpoints from the last drawn down, then the
 // axis band while it takes input. Handles keep their hit areas when they
 // cannot be edited (the view model refuses the drag instead).
-std::optional<ImageEditorShapeGradientHandleTarget> shapeGradientHandleHit(const ImageEditorShapeGradientHandlesContent& content,
-                                                                          QPointF viewPoint);
+std::optional<ImageEditorShapeGradientHandleTarget>
+shapeGradientHandleHit(const ImageEditorShapeGradientHandlesContent& content, QPointF viewPoint);
 
 // Only on the tools tab (the components tab works with the move tool but
 // never edits effects), with the move tool, extras shown and an overlay to
 // edit.
-std::optional<ImageEditorGradientOverlayHandlesContent> gradientOverlayHandles(const ImageEditorViewModel& viewModel,
-                                                                              ImageEditorTool effectiveTool,
-                                                                              const QRectF& canvasRect);
+std::optional<ImageEditorGradientOverlayHandlesContent>
+gradientOverlayHandles(const ImageEditorViewModel& viewModel, ImageEditorTool effectiveTool, const QRectF& canvasRect);
 
 // Where a stop or midpoint handle is drawn: its axis point moved sideways
 // off the axis from S to E by `offset` points (positive: the stops' side).

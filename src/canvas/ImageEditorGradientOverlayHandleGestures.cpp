@@ -62,11 +62,15 @@ void updateAxis(ImageEditorViewModel& viewModel, const Event& event)
 constexpr PlainDrag centerDrag{&ImageEditorViewState::isGradientOverlayCenterDragActive,
                                &ImageEditorViewState::gradientOverlayCenterDragStartLocation,
                                &ImageEditorViewState::cancelledGradientOverlayCenterDragStartLocation,
-                               beginGradientOverlayCenterEdit, updateCenter, finishGradientOverlayCenterEdit};
+                               beginGradientOverlayCenterEdit,
+                               updateCenter,
+                               finishGradientOverlayCenterEdit};
 constexpr PlainDrag axisDrag{&ImageEditorViewState::isGradientOverlayAxisDragActive,
                              &ImageEditorViewState::gradientOverlayAxisDragStartLocation,
                              &ImageEditorViewState::cancelledGradientOverlayAxisDragStartLocation,
-                             beginGradientOverlayAxisEdit, updateAxis, finishGradientOverlayAxisEdit};
+                             beginGradientOverlayAxisEdit,
+                             updateAxis,
+                             finishGradientOverlayAxisEdit};
 
 void plainDragChanged(const PlainDrag& drag, ImageEditorViewState& state, ImageEditorViewModel& viewModel,
                       const Event& event)
@@ -148,9 +152,11 @@ void stopDragChanged(ImageEditorViewState& state, ImageEditorViewModel& viewMode
     }
     if (!state.activeGradientOverlayStopIndex) {
         if (state.gradientOverlayStopDragDuplicates) {
-            if (!ImageEditorGradientOverlayStopDuplicateGesturePolicy::shouldDuplicate(event.startLocation, event.location))
+            if (!ImageEditorGradientOverlayStopDuplicateGesturePolicy::shouldDuplicate(event.startLocation,
+                                                                                       event.location))
                 return;
-            const std::optional<int> copy = beginGradientOverlayStopDuplicateEdit(viewModel, index, event.documentPoint);
+            const std::optional<int> copy =
+                beginGradientOverlayStopDuplicateEdit(viewModel, index, event.documentPoint);
             state.activeGradientOverlayStopIndex = index;
             if (!copy) {
                 // Nothing more of this press: the copy was refused.
@@ -183,9 +189,9 @@ void stopDragEnded(ImageEditorViewState& state, ImageEditorViewModel& viewModel,
         && state.activeGradientOverlayStopIndex == index && !state.isGradientOverlayStopDuplicateDragBlocked) {
         const bool removes =
             ImageEditorGradientOverlayStopRemovalGesturePolicy::isRemovalPreview(event.location, axisStart, axisEnd);
-        state.selectedGradientOverlayStopIndex = removes
-            ? removeEditedGradientOverlayStop(viewModel)
-            : updateGradientOverlayStopEdit(viewModel, event.shift, event.documentPoint);
+        state.selectedGradientOverlayStopIndex =
+            removes ? removeEditedGradientOverlayStop(viewModel)
+                    : updateGradientOverlayStopEdit(viewModel, event.shift, event.documentPoint);
         finishGradientOverlayStopEdit(viewModel);
     }
     resetStopDrag(state);

@@ -15,12 +15,9 @@ bool isVertical(ImageEditorGuideOrientation orientation)
 
 } // namespace
 
-QLineF guideLine(ImageEditorGuideOrientation orientation, double position, const QRectF& canvasRect,
-                 QSizeF canvasSize)
+QLineF guideLine(ImageEditorGuideOrientation orientation, double position, const QRectF& canvasRect, QSizeF canvasSize)
 {
-    const auto map = [&](QPointF point) {
-        return ImageEditorCanvasGeometry::viewPoint(point, canvasRect, canvasSize);
-    };
+    const auto map = [&](QPointF point) { return ImageEditorCanvasGeometry::viewPoint(point, canvasRect, canvasSize); };
     if (isVertical(orientation))
         return QLineF(map(QPointF(position, 0)), map(QPointF(position, canvasSize.height())));
     return QLineF(map(QPointF(0, position)), map(QPointF(canvasSize.width(), position)));
@@ -35,9 +32,8 @@ QPointF handleCenter(const ImageEditorGuide& guide, const QRectF& canvasRect, QS
 
 QRectF handleRect(const ImageEditorGuide& guide, const QRectF& canvasRect, QSizeF canvasSize)
 {
-    const QSizeF size = isVertical(guide.orientation)
-        ? QSizeF(handleThickness, std::max(1.0, canvasRect.height()))
-        : QSizeF(std::max(1.0, canvasRect.width()), handleThickness);
+    const QSizeF size = isVertical(guide.orientation) ? QSizeF(handleThickness, std::max(1.0, canvasRect.height()))
+                                                      : QSizeF(std::max(1.0, canvasRect.width()), handleThickness);
     const QPointF center = handleCenter(guide, canvasRect, canvasSize);
     return QRectF(center.x() - size.width() / 2, center.y() - size.height() / 2, size.width(), size.height());
 }

@@ -23,8 +23,7 @@ inline constexpr double spacingTickLength = 4;
 
 // A guide-like line spans the canvas only: x = position from the top to the
 // bottom edge for a vertical line, y = position across for a horizontal one.
-QLineF guideLine(ImageEditorGuideOrientation orientation, double position, const QRectF& canvasRect,
-                 QSizeF canvasSize);
+QLineF guideLine(ImageEditorGuideOrientation orientation, double position, const QRectF& canvasRect, QSizeF canvasSize);
 
 // The centre of a guide's handle: the guide's point halfway along the
 // canvas side it spans.

@@ -7,8 +7,8 @@
 
 namespace nilt {
 
-std::optional<ImageEditorMaskPreviewOverlayContent> ImageEditorMaskPreviewOverlayContent::make(
-    ImageEditorViewModel& viewModel, QSizeF viewSize)
+std::optional<ImageEditorMaskPreviewOverlayContent>
+ImageEditorMaskPreviewOverlayContent::make(ImageEditorViewModel& viewModel, QSizeF viewSize)
 {
     const QRectF canvasRect = displayedCanvasRect(viewModel, viewSize);
     const ImageEditorDocument& document = viewModel.document.get();

@@ -23,8 +23,7 @@ struct ImageEditorMaskPreviewOverlayContent {
     // layer's frame; otherwise the canvas-size layer-mask rubylith or
     // quick-mask overlay over the whole canvas; otherwise nothing. Computes
     // no pixels beyond what the view model caches.
-    static std::optional<ImageEditorMaskPreviewOverlayContent> make(ImageEditorViewModel& viewModel,
-                                                                    QSizeF viewSize);
+    static std::optional<ImageEditorMaskPreviewOverlayContent> make(ImageEditorViewModel& viewModel, QSizeF viewSize);
 };
 
 } // namespace nilt

@@ -23,9 +23,8 @@ constexpr double thumbnailHeight = 56;
 bool toggle(ImageEditorViewModel& viewModel, const QUuid& layerID, ImageEditorLayerMaskPreviewMode mode)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    const bool hasMask = std::ranges::any_of(document.layers, [&](const ImageEditorLayer& layer) {
-        return layer.id == layerID && layer.mask.has_value();
-    });
+    const bool hasMask = std::ranges::any_of(
+        document.layers, [&](const ImageEditorLayer& layer) { return layer.id == layerID && layer.mask.has_value(); });
     if (!hasMask) {
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
         return false;
@@ -35,10 +34,10 @@ bool toggle(ImageEditorViewModel& viewModel, const QUuid& layerID, ImageEditorLa
     if (readouts.previewedLayerMaskID.get() == layerID && readouts.previewedLayerMaskMode.get() == mode) {
         readouts.previewedLayerMaskID = std::nullopt;
         readouts.previewedLayerMaskMode = std::nullopt;
-        viewModel.workspace.statusText = solo
-            ? L10n::format(QStringLiteral("imageEditor.status.channelPreview"),
-                           ImageEditorChannelPreviewImages::localizedTitle(ImageEditorChannelPreview::composite))
-            : L10n::string(QStringLiteral("imageEditor.status.layerMaskRubylithDisabled"));
+        viewModel.workspace.statusText =
+            solo ? L10n::format(QStringLiteral("imageEditor.status.channelPreview"),
+                                ImageEditorChannelPreviewImages::localizedTitle(ImageEditorChannelPreview::composite))
+                 : L10n::string(QStringLiteral("imageEditor.status.layerMaskRubylithDisabled"));
         return true;
     }
     selectLayer(viewModel, layerID, true, false);
@@ -50,10 +49,10 @@ bool toggle(ImageEditorViewModel& viewModel, const QUuid& layerID, ImageEditorLa
     readouts.previewedLayerMaskMode = mode;
     const std::optional<ImageEditorLayer> previewed = previewedLayerMaskLayer(viewModel);
     const QString name = previewed ? previewed->name : QString();
-    viewModel.workspace.statusText = solo
-        ? L10n::format(QStringLiteral("imageEditor.status.channelPreview"),
-                       L10n::format(QStringLiteral("imageEditor.channel.layerMaskName"), name))
-        : L10n::format(QStringLiteral("imageEditor.status.layerMaskRubylithEnabled"), name);
+    viewModel.workspace.statusText =
+        solo ? L10n::format(QStringLiteral("imageEditor.status.channelPreview"),
+                            L10n::format(QStringLiteral("imageEditor.channel.layerMaskName"), name))
+             : L10n::format(QStringLiteral("imageEditor.status.layerMaskRubylithEnabled"), name);
     return true;
 }
 
@@ -128,7 +127,8 @@ std::optional<PlatformImage> channelDisplayImage(ImageEditorViewModel& viewModel
         if (std::optional<PlatformImage> solo = layerMaskSoloPreviewImage(viewModel))
             return solo;
     }
-    if (const std::optional<ImageEditorAlphaChannel> channel = ImageEditorChannelQueries::previewedAlphaChannel(viewModel))
+    if (const std::optional<ImageEditorAlphaChannel> channel =
+            ImageEditorChannelQueries::previewedAlphaChannel(viewModel))
         return viewModel.alphaChannelPreviewImage(*channel);
     const ImageEditorChannelPreview channel = viewModel.readouts.selectedChannelPreview.get();
     if (channel == ImageEditorChannelPreview::composite)

@@ -26,15 +26,16 @@ QPointF ImageEditorMoveToolHoverOverlayContent::tagCenterFor(const QRectF& outli
 {
     const double halfWidth = tagMaximumWidth / 2;
     const double x = viewSize.width() >= tagMaximumWidth
-        ? std::clamp(outline.center().x(), halfWidth, viewSize.width() - halfWidth)
-        : viewSize.width() / 2;
+                         ? std::clamp(outline.center().x(), halfWidth, viewSize.width() - halfWidth)
+                         : viewSize.width() / 2;
     // The lower bound wins in views under 20 points high.
     const double y = std::max(std::min(outline.top() + 10, viewSize.height() - 10), 10.0);
     return {x, y};
 }
 
-std::optional<ImageEditorMoveToolHoverOverlayContent> ImageEditorMoveToolHoverOverlayContent::make(
-    const ImageEditorViewModel& viewModel, const ImageEditorViewState& state, QSizeF viewSize)
+std::optional<ImageEditorMoveToolHoverOverlayContent>
+ImageEditorMoveToolHoverOverlayContent::make(const ImageEditorViewModel& viewModel, const ImageEditorViewState& state,
+                                             QSizeF viewSize)
 {
     if (!ImageEditorMoveToolHoverOutlinePolicy::shouldShowOutline(
             viewModel.workspace.selectedLeftSidebarTab.get(), viewModel.tool.selectedTool.get(),
@@ -66,8 +67,8 @@ std::optional<ImageEditorMoveToolHoverOverlayContent> ImageEditorMoveToolHoverOv
                                                   tagCenterFor(viewRect, viewSize)};
 }
 
-ImageEditorObjectBoxSelectionOverlayContent::TargetColor ImageEditorObjectBoxSelectionOverlayContent::colorFor(
-    ImageEditorObjectBoxSelectionMode mode)
+ImageEditorObjectBoxSelectionOverlayContent::TargetColor
+ImageEditorObjectBoxSelectionOverlayContent::colorFor(ImageEditorObjectBoxSelectionMode mode)
 {
     switch (mode) {
     case ImageEditorObjectBoxSelectionMode::subtract:
@@ -81,8 +82,9 @@ ImageEditorObjectBoxSelectionOverlayContent::TargetColor ImageEditorObjectBoxSel
     return TargetColor::accent;
 }
 
-std::optional<ImageEditorObjectBoxSelectionOverlayContent> ImageEditorObjectBoxSelectionOverlayContent::make(
-    const ImageEditorViewModel& viewModel, const ImageEditorViewState& state, QSizeF viewSize)
+std::optional<ImageEditorObjectBoxSelectionOverlayContent>
+ImageEditorObjectBoxSelectionOverlayContent::make(const ImageEditorViewModel& viewModel,
+                                                  const ImageEditorViewState& state, QSizeF viewSize)
 {
     if (!state.objectSelectionBoxDrag)
         return std::nullopt;
@@ -101,8 +103,7 @@ std::optional<ImageEditorObjectBoxSelectionOverlayContent> ImageEditorObjectBoxS
     ImageEditorObjectBoxSelectionOverlayContent content;
     content.boxRect = rectBetween(toView(rect->topLeft()), toView(rect->bottomRight()));
     content.targetColor = colorFor(drag.mode);
-    for (const auto& target :
-         objectBoxSelectionPreviewTargets(viewModel, drag.mode, drag.scope, drag.inclusion, *rect))
+    for (const auto& target : objectBoxSelectionPreviewTargets(viewModel, drag.mode, drag.scope, drag.inclusion, *rect))
         content.targetRects.push_back(rectBetween(toView(target.frame.topLeft()), toView(target.frame.bottomRight())));
     return content;
 }

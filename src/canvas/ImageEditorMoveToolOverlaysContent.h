@@ -30,9 +30,8 @@ struct ImageEditorMoveToolHoverOverlayContent {
     static constexpr double tagMaximumWidth = 148;
     static constexpr double tagMinimumHeight = 18;
 
-    static std::optional<ImageEditorMoveToolHoverOverlayContent> make(const ImageEditorViewModel& viewModel,
-                                                                      const ImageEditorViewState& state,
-                                                                      QSizeF viewSize);
+    static std::optional<ImageEditorMoveToolHoverOverlayContent>
+    make(const ImageEditorViewModel& viewModel, const ImageEditorViewState& state, QSizeF viewSize);
     // The tag sits 10 points below the outline's top, kept within the view;
     // centred horizontally in views narrower than the widest tag.
     static QPointF tagCenterFor(const QRectF& outline, QSizeF viewSize);
@@ -51,9 +50,8 @@ struct ImageEditorObjectBoxSelectionOverlayContent {
     static TargetColor colorFor(ImageEditorObjectBoxSelectionMode mode);
     // Nothing before the drag has moved 3 view points or when the box has
     // no extent.
-    static std::optional<ImageEditorObjectBoxSelectionOverlayContent> make(const ImageEditorViewModel& viewModel,
-                                                                           const ImageEditorViewState& state,
-                                                                           QSizeF viewSize);
+    static std::optional<ImageEditorObjectBoxSelectionOverlayContent>
+    make(const ImageEditorViewModel& viewModel, const ImageEditorViewState& state, QSizeF viewSize);
 };
 
 } // namespace nilt

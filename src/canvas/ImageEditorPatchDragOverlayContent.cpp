@@ -24,9 +24,9 @@ std::optional<ImageEditorPatchTransferArrow> ImageEditorPatchTransferArrow::make
     return ImageEditorPatchTransferArrow{start, tip, base + normal * halfWidth, base - normal * halfWidth};
 }
 
-std::optional<ImageEditorPatchDragOverlayContent> ImageEditorPatchDragOverlayContent::make(
-    const ImageEditorViewModel& viewModel, const ImageEditorViewState& state, ImageEditorTool effectiveTool,
-    QSizeF viewSize)
+std::optional<ImageEditorPatchDragOverlayContent>
+ImageEditorPatchDragOverlayContent::make(const ImageEditorViewModel& viewModel, const ImageEditorViewState& state,
+                                         ImageEditorTool effectiveTool, QSizeF viewSize)
 {
     if (effectiveTool != ImageEditorTool::patchTool || state.isDrawingPatchSelection)
         return std::nullopt;
@@ -43,10 +43,10 @@ std::optional<ImageEditorPatchDragOverlayContent> ImageEditorPatchDragOverlayCon
     const double dx = state.dragEnd->x() - state.dragStart->x();
     const double dy = state.dragEnd->y() - state.dragStart->y();
     const QRectF movedViewRect = mapRectThroughCanvasRect(viewModel, bounds.translated(dx, dy), viewSize);
-    const QString text = ImageEditorTransformHUD::text(
-        ImageEditorTransformHUDMode{ImageEditorTransformHUDMode::PatchTransfer{QSizeF(dx, dy),
-                                                                               state.patchDragConstraintAxis}},
-        movedViewRect);
+    const QString text =
+        ImageEditorTransformHUD::text(ImageEditorTransformHUDMode{ImageEditorTransformHUDMode::PatchTransfer{
+                                          QSizeF(dx, dy), state.patchDragConstraintAxis}},
+                                      movedViewRect);
     const QSizeF size = ImageEditorTransformHUD::labelSize(text);
     return ImageEditorPatchDragOverlayContent{std::move(*guide), text, size,
                                               ImageEditorTransformHUD::labelCenter(movedViewRect, viewSize, size)};

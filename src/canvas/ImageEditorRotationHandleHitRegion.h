@@ -9,9 +9,9 @@ namespace nilt {
 // press on it, in view points: the same at every zoom.
 namespace ImageEditorRotationHandleHitRegion {
 
-inline constexpr double knobOffset = 24;   // centre above the box's top edge
+inline constexpr double knobOffset = 24; // centre above the box's top edge
 inline constexpr double knobDiameter = 16;
-inline constexpr double hitRadius = 9;     // the knob's radius plus 1
+inline constexpr double hitRadius = 9; // the knob's radius plus 1
 
 // The middle of the box's top edge, knobOffset above it.
 QPointF handleCenter(const QRectF& box);

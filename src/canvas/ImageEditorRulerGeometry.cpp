@@ -65,9 +65,6 @@ double guidePositionForViewPoint(ImageEditorGuideOrientation orientation, QPoint
     return std::min(std::max(coordinate, 0.0), extent);
 }
 
-bool releasesOnCanvas(QPointF viewPoint, const QRectF& canvasRect)
-{
-    return RectMath::contains(canvasRect, viewPoint);
-}
+bool releasesOnCanvas(QPointF viewPoint, const QRectF& canvasRect) { return RectMath::contains(canvasRect, viewPoint); }
 
 } // namespace nilt::ImageEditorRulerGeometry

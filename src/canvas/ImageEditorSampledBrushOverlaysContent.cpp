@@ -14,8 +14,9 @@
 
 namespace nilt {
 
-std::optional<ImageEditorSampledBrushOverlayGeometry> sampledBrushOverlayGeometry(
-    const ImageEditorViewModel& viewModel, const ImageEditorViewState& state, ImageEditorTool effectiveTool)
+std::optional<ImageEditorSampledBrushOverlayGeometry> sampledBrushOverlayGeometry(const ImageEditorViewModel& viewModel,
+                                                                                  const ImageEditorViewState& state,
+                                                                                  ImageEditorTool effectiveTool)
 {
     const ImageEditorColorState& colors = viewModel.colors;
     std::optional<QPointF> storedSource;
@@ -64,9 +65,9 @@ std::optional<ImageEditorSampledBrushOverlayGeometry> sampledBrushOverlayGeometr
     return geometry;
 }
 
-std::optional<ImageEditorCloneStampSourceOverlayContent> ImageEditorCloneStampSourceOverlayContent::make(
-    ImageEditorViewModel& viewModel, const ImageEditorViewState& state, ImageEditorTool effectiveTool,
-    QSizeF viewSize)
+std::optional<ImageEditorCloneStampSourceOverlayContent>
+ImageEditorCloneStampSourceOverlayContent::make(ImageEditorViewModel& viewModel, const ImageEditorViewState& state,
+                                                ImageEditorTool effectiveTool, QSizeF viewSize)
 {
     if (effectiveTool != ImageEditorTool::cloneStamp || !state.isPointerInsideCanvas
         || isPickingSampledBrushSource(viewModel, state, effectiveTool) || !state.hoverViewPoint)
@@ -77,8 +78,8 @@ std::optional<ImageEditorCloneStampSourceOverlayContent> ImageEditorCloneStampSo
     const QPointF current = state.dragPoints.empty() ? *hover : state.dragPoints.back();
     const QPointF strokeStart = state.dragPoints.empty() ? *hover : state.dragPoints.front();
     const auto geometry = sampledBrushOverlayGeometry(viewModel, state, effectiveTool);
-    const double brushDiameter = geometry && geometry->destinationDiameter ? *geometry->destinationDiameter
-                                                                           : viewModel.brush.brushSize.get();
+    const double brushDiameter =
+        geometry && geometry->destinationDiameter ? *geometry->destinationDiameter : viewModel.brush.brushSize.get();
     auto preview = cloneStampOverlayPreview(viewModel, !state.dragPoints.empty(), current, brushDiameter, strokeStart);
     if (!preview)
         return std::nullopt;
@@ -111,9 +112,10 @@ QTransform ImageEditorCloneStampSourceOverlayContent::transform() const
     return t;
 }
 
-std::optional<ImageEditorSampledBrushSourceIndicatorContent> ImageEditorSampledBrushSourceIndicatorContent::make(
-    const ImageEditorViewModel& viewModel, const ImageEditorViewState& state, ImageEditorTool effectiveTool,
-    QSizeF viewSize)
+std::optional<ImageEditorSampledBrushSourceIndicatorContent>
+ImageEditorSampledBrushSourceIndicatorContent::make(const ImageEditorViewModel& viewModel,
+                                                    const ImageEditorViewState& state, ImageEditorTool effectiveTool,
+                                                    QSizeF viewSize)
 {
     const auto geometry = sampledBrushOverlayGeometry(viewModel, state, effectiveTool);
     if (!geometry)
@@ -134,8 +136,8 @@ std::optional<ImageEditorSampledBrushSourceIndicatorContent> ImageEditorSampledB
     content.tickLift = std::clamp(0.25 * eh, 3.0, 6.0);
     content.rotationDegrees = geometry->sourceRotationDegrees;
     if (const auto connector = geometry->connector())
-        content.connector = ImageEditorSampledBrushOverlayGeometry::Connector{toView(connector->start),
-                                                                              toView(connector->end)};
+        content.connector =
+            ImageEditorSampledBrushOverlayGeometry::Connector{toView(connector->start), toView(connector->end)};
     return content;
 }
 

@@ -19,8 +19,9 @@ struct ImageEditorViewState;
 // mode, in image units: the stored source point, or during a stroke the
 // point that belongs to the brush's current position. Nothing for other
 // tools, for spot healing, or without a source point.
-std::optional<ImageEditorSampledBrushOverlayGeometry> sampledBrushOverlayGeometry(
-    const ImageEditorViewModel& viewModel, const ImageEditorViewState& state, ImageEditorTool effectiveTool);
+std::optional<ImageEditorSampledBrushOverlayGeometry> sampledBrushOverlayGeometry(const ImageEditorViewModel& viewModel,
+                                                                                  const ImageEditorViewState& state,
+                                                                                  ImageEditorTool effectiveTool);
 
 // The clone stamp's ghost of its source, placed in view points: the source
 // canvas is drawn into `imageRect` under `transform` (which flips, scales

@@ -13,16 +13,18 @@
 
 namespace nilt {
 
-std::optional<ImageEditorSelectionOutlineOverlayContent> ImageEditorSelectionOutlineOverlayContent::make(
-    const ImageEditorViewModel& viewModel, const ImageEditorViewState& state, ImageEditorTool effectiveTool,
-    Qt::KeyboardModifiers modifiers)
+std::optional<ImageEditorSelectionOutlineOverlayContent>
+ImageEditorSelectionOutlineOverlayContent::make(const ImageEditorViewModel& viewModel,
+                                                const ImageEditorViewState& state, ImageEditorTool effectiveTool,
+                                                Qt::KeyboardModifiers modifiers)
 {
     if (viewModel.selectionSettings.isQuickMaskMode.get())
         return std::nullopt;
     const ImageEditorDocument& document = viewModel.document.get();
 
     const bool drawsCommittedOutline = document.areExtrasVisible && document.areSelectionEdgesVisible
-        && document.selection.has_value() && viewModel.selectionSettings.selectionEdgeGeometry.get().has_value();
+                                       && document.selection.has_value()
+                                       && viewModel.selectionSettings.selectionEdgeGeometry.get().has_value();
     if (drawsCommittedOutline) {
         QPointF displacement(0, 0);
         if (state.marqueeDragIntent == ImageEditorMarqueeDragIntent::moveExistingSelection && state.dragStart
@@ -36,7 +38,7 @@ std::optional<ImageEditorSelectionOutlineOverlayContent> ImageEditorSelectionOut
     }
 
     const bool isLassoTool = effectiveTool == ImageEditorTool::lasso
-        || (effectiveTool == ImageEditorTool::patchTool && state.isDrawingPatchSelection);
+                             || (effectiveTool == ImageEditorTool::patchTool && state.isDrawingPatchSelection);
     if (!isLassoTool || state.dragPoints.size() < 2)
         return std::nullopt;
     const auto lasso = ImageEditorSelection::fromPolygon(state.dragPoints);
@@ -96,9 +98,9 @@ std::vector<QPointF> simplified(const std::vector<QPointF>& points, double toler
 
 } // namespace
 
-std::vector<std::vector<QPointF>> ImageEditorMarchingAnts::viewPolylines(
-    const std::vector<std::vector<QPointF>>& contours, const QRectF& canvasRect, QSizeF canvasSize,
-    const QRectF& visibleArea, double tolerance)
+std::vector<std::vector<QPointF>>
+ImageEditorMarchingAnts::viewPolylines(const std::vector<std::vector<QPointF>>& contours, const QRectF& canvasRect,
+                                       QSizeF canvasSize, const QRectF& visibleArea, double tolerance)
 {
     const double toleranceSquared = tolerance * tolerance;
     std::vector<std::vector<QPointF>> polylines;
@@ -116,9 +118,9 @@ std::vector<std::vector<QPointF>> ImageEditorMarchingAnts::viewPolylines(
         for (std::size_t i = 1; i < kept.size(); ++i) {
             const QPointF a = kept[i - 1];
             const QPointF b = kept[i];
-            const bool isVisible = std::max(a.x(), b.x()) >= visibleArea.left()
-                && std::min(a.x(), b.x()) <= visibleArea.right() && std::max(a.y(), b.y()) >= visibleArea.top()
-                && std::min(a.y(), b.y()) <= visibleArea.bottom();
+            const bool isVisible =
+                std::max(a.x(), b.x()) >= visibleArea.left() && std::min(a.x(), b.x()) <= visibleArea.right()
+                && std::max(a.y(), b.y()) >= visibleArea.top() && std::min(a.y(), b.y()) <= visibleArea.bottom();
             if (!isVisible) {
                 if (!run.empty())
                     polylines.push_back(std::exchange(run, {}));
@@ -135,7 +137,7 @@ std::vector<std::vector<QPointF>> ImageEditorMarchingAnts::viewPolylines(
 }
 
 std::vector<std::vector<QPointF>> ImageEditorMarchingAnts::dashes(const std::vector<std::vector<QPointF>>& polylines,
-                                                                   double phase, double dash, double gap)
+                                                                  double phase, double dash, double gap)
 {
     std::vector<std::vector<QPointF>> result;
     const double period = dash + gap;

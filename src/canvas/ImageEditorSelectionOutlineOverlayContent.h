@@ -33,8 +33,8 @@ struct ImageEditorSelectionOutlineOverlayContent {
 
 namespace ImageEditorMarchingAnts {
 
-inline constexpr double period = 0.72;       // seconds for one full dash cycle
-inline constexpr double patternLength = 9;   // view points: dash 5, gap 4
+inline constexpr double period = 0.72; // seconds for one full dash cycle
+inline constexpr double patternLength = 9; // view points: dash 5, gap 4
 inline constexpr double redrawInterval = 0.05;
 
 // The contours mapped to view points as polylines ready to stroke. A traced
@@ -46,8 +46,8 @@ inline constexpr double redrawInterval = 0.05;
 // runs of segments wholly outside `visibleArea` are left out, the polyline
 // resuming after them. Drawn, the result looks the same as the full outline.
 std::vector<std::vector<QPointF>> viewPolylines(const std::vector<std::vector<QPointF>>& contours,
-                                                const QRectF& canvasRect, QSizeF canvasSize,
-                                                const QRectF& visibleArea, double tolerance = 0.5);
+                                                const QRectF& canvasRect, QSizeF canvasSize, const QRectF& visibleArea,
+                                                double tolerance = 0.5);
 
 // The dashes of the polylines for a dash pattern starting `phase` into it
 // (a stroke's dash phase; each polyline starts the pattern anew), each dash

@@ -4,10 +4,7 @@
 
 namespace nilt::ImageEditorSpacingGuideLabelLayout {
 
-QSizeF size(const QString& text)
-{
-    return QSizeF(std::max(6.0 * double(text.size()) + 8, 18.0), height);
-}
+QSizeF size(const QString& text) { return QSizeF(std::max(6.0 * double(text.size()) + 8, 18.0), height); }
 
 QPointF preferredCenter(ImageEditorGuideOrientation orientation, QPointF start, QPointF end)
 {
@@ -22,11 +19,11 @@ QPointF center(const QString& text, ImageEditorGuideOrientation orientation, QPo
     const QSizeF s = size(text);
     const QPointF preferred = preferredCenter(orientation, start, end);
     const double x = r.width() >= s.width()
-        ? std::clamp(preferred.x(), r.left() + s.width() / 2, r.right() - s.width() / 2)
-        : r.center().x();
+                         ? std::clamp(preferred.x(), r.left() + s.width() / 2, r.right() - s.width() / 2)
+                         : r.center().x();
     const double y = r.height() >= s.height()
-        ? std::clamp(preferred.y(), r.top() + s.height() / 2, r.bottom() - s.height() / 2)
-        : r.center().y();
+                         ? std::clamp(preferred.y(), r.top() + s.height() / 2, r.bottom() - s.height() / 2)
+                         : r.center().y();
     return QPointF(x, y);
 }
 

@@ -131,9 +131,10 @@ ImageEditorToolPreviewOverlayGeometry::selectedPathShapeViewSubpaths(const Image
     return subpaths;
 }
 
-ImageEditorToolPreviewOverlayContent ImageEditorToolPreviewOverlayGeometry::content(
-    const ImageEditorViewModel& viewModel, const ImageEditorViewState& state, ImageEditorTool tool,
-    const QRectF& canvasRect, Qt::KeyboardModifiers applicationModifiers)
+ImageEditorToolPreviewOverlayContent
+ImageEditorToolPreviewOverlayGeometry::content(const ImageEditorViewModel& viewModel, const ImageEditorViewState& state,
+                                               ImageEditorTool tool, const QRectF& canvasRect,
+                                               Qt::KeyboardModifiers applicationModifiers)
 {
     const Mapper map{canvasRect, viewModel.document.get().canvasSize};
     Content content;
@@ -172,9 +173,9 @@ ImageEditorToolPreviewOverlayContent ImageEditorToolPreviewOverlayGeometry::cont
             rect = QRectF(std::min(start.x(), end.x()), std::min(start.y(), end.y()), std::abs(end.x() - start.x()),
                           std::abs(end.y() - start.y()));
         }
-        content.dragRect = Content::DragRect{
-            ImageEditorCanvasGeometry::viewRect(rect, canvasRect, map.canvasSize),
-            tool == ImageEditorTool::marquee && isElliptical(viewModel.tool.marqueeShape.get())};
+        content.dragRect =
+            Content::DragRect{ImageEditorCanvasGeometry::viewRect(rect, canvasRect, map.canvasSize),
+                              tool == ImageEditorTool::marquee && isElliptical(viewModel.tool.marqueeShape.get())};
     }
     return content;
 }

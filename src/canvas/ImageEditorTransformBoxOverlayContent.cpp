@@ -24,7 +24,7 @@ constexpr Handle allHandles[] = {Handle::topLeft, Handle::top,        Handle::to
 bool passesFullHandleThreshold(const QRectF& box)
 {
     return box.width() >= ImageEditorViewGeometry::fullSizeHandleThreshold
-        && box.height() >= ImageEditorViewGeometry::fullSizeHandleThreshold;
+           && box.height() >= ImageEditorViewGeometry::fullSizeHandleThreshold;
 }
 
 std::optional<ImageEditorTransformHUDMode> readoutMode(const ImageEditorTransformBoxOverlayInputs& in)
@@ -50,7 +50,8 @@ ImageEditorTransformBoxOverlayInputs ImageEditorTransformBoxOverlayInputs::read(
     in.areTransformControlsVisible = document.areTransformControlsVisible;
     in.selectedComponentKind = nilt::selectedComponentKind(viewModel);
     in.hasSelectedComponentBounds = in.selectedComponentKind && selectedLayersBounds(viewModel);
-    const bool visible = in.hasSelectedComponentBounds
+    const bool visible =
+        in.hasSelectedComponentBounds
         || (effectiveTool == ImageEditorTool::move && in.areExtrasVisible && in.areTransformControlsVisible);
     if (!visible)
         return in;
@@ -134,12 +135,14 @@ ImageEditorTransformBoxOverlayGeometry::content(const ImageEditorTransformBoxOve
 QPointF ImageEditorTransformBoxOverlayGeometry::handlePoint(ImageEditorLayerResizeHandle handle, const QRectF& box)
 {
     const QRectF b = box.normalized();
-    const double x = changesWidth(handle)
-        ? (handle == Handle::topLeft || handle == Handle::left || handle == Handle::bottomLeft ? b.left() : b.right())
-        : b.center().x();
-    const double y = changesHeight(handle)
-        ? (handle == Handle::topLeft || handle == Handle::top || handle == Handle::topRight ? b.top() : b.bottom())
-        : b.center().y();
+    const double x =
+        changesWidth(handle) ? (
+            handle == Handle::topLeft || handle == Handle::left || handle == Handle::bottomLeft ? b.left() : b.right())
+                             : b.center().x();
+    const double y =
+        changesHeight(handle)
+            ? (handle == Handle::topLeft || handle == Handle::top || handle == Handle::topRight ? b.top() : b.bottom())
+            : b.center().y();
     return QPointF(x, y);
 }
 

@@ -30,10 +30,7 @@ void reportZoom(ImageEditorViewModel& viewModel)
         L10n::format(QStringLiteral("imageEditor.status.zoom"), viewModel.zoomPercentText());
 }
 
-bool isFinitePositive(double value)
-{
-    return std::isfinite(value) && value > 0;
-}
+bool isFinitePositive(double value) { return std::isfinite(value) && value > 0; }
 
 // 0.74 of the scale that would just fit the composite into the viewport;
 // nothing when either has no area or the result is unusable.
@@ -75,15 +72,9 @@ void setZoom(ImageEditorViewModel& viewModel, double zoom)
     reportZoom(viewModel);
 }
 
-void zoomIn(ImageEditorViewModel& viewModel)
-{
-    setZoom(viewModel, viewModel.tool.zoom.get() * zoomStep);
-}
+void zoomIn(ImageEditorViewModel& viewModel) { setZoom(viewModel, viewModel.tool.zoom.get() * zoomStep); }
 
-void zoomOut(ImageEditorViewModel& viewModel)
-{
-    setZoom(viewModel, viewModel.tool.zoom.get() / zoomStep);
-}
+void zoomOut(ImageEditorViewModel& viewModel) { setZoom(viewModel, viewModel.tool.zoom.get() / zoomStep); }
 
 void magnifyCanvas(ImageEditorViewModel& viewModel, double magnification, QPointF anchor, QSizeF viewportSize)
 {
@@ -101,10 +92,10 @@ void magnifyCanvas(ImageEditorViewModel& viewModel, double magnification, QPoint
     if (baseZoom > 0 && viewportSize.width() > 0 && viewportSize.height() > 0) {
         const double r = newZoom / baseZoom;
         if (r != 1) {
-            const double ox = baseOffset.width()
-                + (1 - r) * (anchor.x() - viewportSize.width() / 2 - baseOffset.width());
-            const double oy = baseOffset.height()
-                + (1 - r) * (anchor.y() - viewportSize.height() / 2 - baseOffset.height());
+            const double ox =
+                baseOffset.width() + (1 - r) * (anchor.x() - viewportSize.width() / 2 - baseOffset.width());
+            const double oy =
+                baseOffset.height() + (1 - r) * (anchor.y() - viewportSize.height() / 2 - baseOffset.height());
             tool.canvasOffset = QSizeF(ox, oy);
         }
     }
@@ -183,7 +174,8 @@ void centerCanvasOnPoint(ImageEditorViewModel& viewModel, double x, double y)
     // The scale the canvas is drawn at (its 0.01 floor and side guard
     // included): with any other, a click far out at a deep zoom-out lands
     // off centre.
-    const QRectF shown = ImageEditorCanvasGeometry::canvasRect(canvas, viewport, zoom, viewModel.tool.canvasOffset.get());
+    const QRectF shown =
+        ImageEditorCanvasGeometry::canvasRect(canvas, viewport, zoom, viewModel.tool.canvasOffset.get());
     const double scale = shown.width() / w;
     if (!isFinitePositive(scale))
         return;
@@ -196,10 +188,9 @@ void centerCanvasOnPoint(ImageEditorViewModel& viewModel, double x, double y)
 
 QPointF viewportCenterCanvasPoint(const ImageEditorViewModel& viewModel)
 {
-    return ImageEditorCanvasGeometry::viewportCenterImagePoint(viewModel.document.get().canvasSize,
-                                                               viewModel.tool.canvasViewportSize.get(),
-                                                               viewModel.tool.zoom.get(),
-                                                               viewModel.tool.canvasOffset.get());
+    return ImageEditorCanvasGeometry::viewportCenterImagePoint(
+        viewModel.document.get().canvasSize, viewModel.tool.canvasViewportSize.get(), viewModel.tool.zoom.get(),
+        viewModel.tool.canvasOffset.get());
 }
 
 void updatePointerLocation(ImageEditorViewModel& viewModel, std::optional<QPointF> canvasPoint)
@@ -213,8 +204,8 @@ void updatePointerLocation(ImageEditorViewModel& viewModel, std::optional<QPoint
             pixel = QPointF(std::floor(x), std::floor(y));
     }
     const std::optional<QPointF>& stored = viewModel.workspace.pointerCanvasPoint.get();
-    const bool same = stored.has_value() == pixel.has_value()
-        && (!pixel || (stored->x() == pixel->x() && stored->y() == pixel->y()));
+    const bool same =
+        stored.has_value() == pixel.has_value() && (!pixel || (stored->x() == pixel->x() && stored->y() == pixel->y()));
     if (!same)
         viewModel.workspace.pointerCanvasPoint = pixel;
 }

@@ -33,10 +33,7 @@ Keys deleteKeys(Qt::KeyboardModifiers modifiers)
     return {QKeySequence(modifiers | Qt::Key_Backspace), QKeySequence(modifiers | Qt::Key_Delete)};
 }
 
-Keys keys(QKeyCombination combination)
-{
-    return {QKeySequence(combination)};
-}
+Keys keys(QKeyCombination combination) { return {QKeySequence(combination)}; }
 
 std::vector<NiltMenuItem> historySnapshotItems(ImageEditorViewModel* model)
 {
@@ -44,33 +41,42 @@ std::vector<NiltMenuItem> historySnapshotItems(ImageEditorViewModel* model)
     return {
         action("imageEditor.action.historySnapshotCreate", [model] { model->createHistorySnapshot(); }),
         divider(),
-        action("imageEditor.action.historySnapshotRestoreSelected", [model] { model->restoreSelectedHistorySnapshot(); },
-               selected),
-        action("imageEditor.action.historySnapshotDuplicate", [model] { model->duplicateSelectedHistorySnapshot(); },
-               selected),
-        action("imageEditor.action.historySnapshotDeleteSelected", [model] { model->deleteSelectedHistorySnapshot(); },
-               selected),
+        action(
+            "imageEditor.action.historySnapshotRestoreSelected", [model] { model->restoreSelectedHistorySnapshot(); },
+            selected),
+        action(
+            "imageEditor.action.historySnapshotDuplicate", [model] { model->duplicateSelectedHistorySnapshot(); },
+            selected),
+        action(
+            "imageEditor.action.historySnapshotDeleteSelected", [model] { model->deleteSelectedHistorySnapshot(); },
+            selected),
         divider(),
-        action("imageEditor.action.historySnapshotPrevious", [model] { model->selectPreviousHistorySnapshot(); },
-               [model] { return model->canSelectPreviousHistorySnapshot(); }),
-        action("imageEditor.action.historySnapshotNext", [model] { model->selectNextHistorySnapshot(); },
-               [model] { return model->canSelectNextHistorySnapshot(); }),
+        action(
+            "imageEditor.action.historySnapshotPrevious", [model] { model->selectPreviousHistorySnapshot(); },
+            [model] { return model->canSelectPreviousHistorySnapshot(); }),
+        action(
+            "imageEditor.action.historySnapshotNext", [model] { model->selectNextHistorySnapshot(); },
+            [model] { return model->canSelectNextHistorySnapshot(); }),
     };
 }
 
 std::vector<NiltMenuItem> editItems(NiltCommandContext* context)
 {
     ImageEditorViewModel* model = context ? context->viewModel() : nullptr;
-    const auto clipboard = [context](Clipboard command) { return [context, command] { context->performClipboardCommand(command); }; };
-    const auto fill = [context](Fill command) { return [context, command] { context->performSelectionFillCommand(command); }; };
+    const auto clipboard = [context](Clipboard command) {
+        return [context, command] { context->performClipboardCommand(command); };
+    };
+    const auto fill = [context](Fill command) {
+        return [context, command] { context->performSelectionFillCommand(command); };
+    };
     const auto on = [model](bool (*predicate)(const ImageEditorViewModel&)) {
         return [model, predicate] { return predicate(*model); };
     };
     const auto run = [model](void (*operation)(ImageEditorViewModel&)) {
         return [model, operation] { operation(*model); };
     };
-    const NiltClipboardPasteDecision paste = context ? clipboardPasteRoute(context->clipboard())
-                                                     : NiltClipboardPasteDecision{};
+    const NiltClipboardPasteDecision paste =
+        context ? clipboardPasteRoute(context->clipboard()) : NiltClipboardPasteDecision{};
 
     NiltMenuItem pasteItem = action(
         "imageEditor.action.pasteClipboardLayer", clipboard(Clipboard::pasteAsLayer),
@@ -79,16 +85,18 @@ std::vector<NiltMenuItem> editItems(NiltCommandContext* context)
     if (paste.route == NiltClipboardPasteRoute::figmaLink)
         pasteItem.titleKey = QStringLiteral("imageEditor.action.pasteFigmaLink");
 
-    NiltMenuItem deleteItem = action("imageEditor.action.deleteSelectedObject",
-                                     [context] { context->deleteSelectedObject(); },
-                                     [context] { return context->canDeleteSelectedObject(); }, deleteKeys({}));
+    NiltMenuItem deleteItem = action(
+        "imageEditor.action.deleteSelectedObject", [context] { context->deleteSelectedObject(); },
+        [context] { return context->canDeleteSelectedObject(); }, deleteKeys({}));
     deleteItem.showsShortcutOnly = true;
 
     std::vector<NiltMenuItem> items{
-        action("imageEditor.action.undo", [context] { context->performHistoryCommand(NiltHistoryCommand::undo); },
-               [model] { return model->canUndo(); }, keys(Qt::CTRL | Qt::Key_Z)),
-        action("imageEditor.action.redo", [context] { context->performHistoryCommand(NiltHistoryCommand::redo); },
-               [model] { return model->canRedo(); }, keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)),
+        action(
+            "imageEditor.action.undo", [context] { context->performHistoryCommand(NiltHistoryCommand::undo); },
+            [model] { return model->canUndo(); }, keys(Qt::CTRL | Qt::Key_Z)),
+        action(
+            "imageEditor.action.redo", [context] { context->performHistoryCommand(NiltHistoryCommand::redo); },
+            [model] { return model->canRedo(); }, keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)),
         divider(),
         submenu("imageEditor.menu.edit.historySnapshots", historySnapshotItems(model)),
         action("imageEditor.action.historyClear", [model] { model->clearHistory(); }),
@@ -97,35 +105,40 @@ std::vector<NiltMenuItem> editItems(NiltCommandContext* context)
                keys(Qt::CTRL | Qt::Key_X)),
         action("imageEditor.action.copySelectionClipboard", clipboard(Clipboard::copySelection), on(canCopy),
                keys(Qt::CTRL | Qt::Key_C)),
-        action("imageEditor.action.copyMergedClipboard", clipboard(Clipboard::copyMerged), on(ImageEditorChannelQueries::hasNonEmptyCanvas),
-               keys(Qt::CTRL | Qt::SHIFT | Qt::Key_C)),
+        action("imageEditor.action.copyMergedClipboard", clipboard(Clipboard::copyMerged),
+               on(ImageEditorChannelQueries::hasNonEmptyCanvas), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_C)),
         action("imageEditor.action.copySelectedLayersClipboard", clipboard(Clipboard::copySelectedLayers),
                on(canCopySelectedLayers), keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_C)),
         action("imageEditor.action.copyQuickExportPNG",
                [model] { copyQuickExportPNG(*model, QGuiApplication::clipboard()); }),
-        action("imageEditor.action.copySelectedLayersAsSVG",
-               [model] { copySelectedLayersAsSVG(*model, QGuiApplication::clipboard()); },
-               on(canCopySelectedLayersAsSVG)),
+        action(
+            "imageEditor.action.copySelectedLayersAsSVG",
+            [model] { copySelectedLayersAsSVG(*model, QGuiApplication::clipboard()); }, on(canCopySelectedLayersAsSVG)),
         std::move(pasteItem),
-        action("imageEditor.action.pasteClipboardIntoSelection", clipboard(Clipboard::pasteIntoSelection),
-               [context, model] { return canPasteIntoSelection(*model, context->clipboard().offersImage); },
-               keys(Qt::CTRL | Qt::SHIFT | Qt::Key_V)),
-        action("imageEditor.action.pasteClipboardInPlaceLayer", clipboard(Clipboard::pasteInPlace),
-               [context] { return context->clipboard().offersImage || context->clipboard().offersLayersArchive; },
-               keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V)),
-        action("imageEditor.action.pasteClipboardAsSmartObject", [context] { context->pasteAsSmartObject(); },
-               [context] { return context->clipboard().offersImage || context->clipboard().offersLayersArchive; }),
-        action("imageEditor.action.freeTransform", [context] { context->performTransformControlsCommand(); }, {},
-               keys(Qt::CTRL | Qt::Key_T)),
+        action(
+            "imageEditor.action.pasteClipboardIntoSelection", clipboard(Clipboard::pasteIntoSelection),
+            [context, model] { return canPasteIntoSelection(*model, context->clipboard().offersImage); },
+            keys(Qt::CTRL | Qt::SHIFT | Qt::Key_V)),
+        action(
+            "imageEditor.action.pasteClipboardInPlaceLayer", clipboard(Clipboard::pasteInPlace),
+            [context] { return context->clipboard().offersImage || context->clipboard().offersLayersArchive; },
+            keys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V)),
+        action(
+            "imageEditor.action.pasteClipboardAsSmartObject", [context] { context->pasteAsSmartObject(); },
+            [context] { return context->clipboard().offersImage || context->clipboard().offersLayersArchive; }),
+        action(
+            "imageEditor.action.freeTransform", [context] { context->performTransformControlsCommand(); }, {},
+            keys(Qt::CTRL | Qt::Key_T)),
         action("imageEditor.action.flipSelectedPixelsHorizontal", run(flipSelectedPixelsHorizontally),
                on(canFlipSelectedPixels)),
         action("imageEditor.action.flipSelectedPixelsVertical", run(flipSelectedPixelsVertically),
                on(canFlipSelectedPixels)),
-        submenu("imageEditor.menu.selectionPixelScale",
-                {action("imageEditor.action.scaleSelectedPixelsUp", run(scaleSelectedPixelsUp), on(canScaleSelectedPixels)),
-                 action("imageEditor.action.scaleSelectedPixelsDown", run(scaleSelectedPixelsDown),
-                        on(canScaleSelectedPixels))},
-                on(canScaleSelectedPixels)),
+        submenu(
+            "imageEditor.menu.selectionPixelScale",
+            {action("imageEditor.action.scaleSelectedPixelsUp", run(scaleSelectedPixelsUp), on(canScaleSelectedPixels)),
+             action("imageEditor.action.scaleSelectedPixelsDown", run(scaleSelectedPixelsDown),
+                    on(canScaleSelectedPixels))},
+            on(canScaleSelectedPixels)),
         // Disabled as a whole only when not even the half turn can run.
         submenu("imageEditor.menu.selectionPixelRotation",
                 {action("imageEditor.action.rotateSelectedPixelsClockwise", run(rotateSelectedPixelsClockwise),
@@ -136,25 +149,29 @@ std::vector<NiltMenuItem> editItems(NiltCommandContext* context)
                         on(canFlipSelectedPixels))},
                 on(canFlipSelectedPixels)),
         divider(),
-        action("imageEditor.action.fillDialog", fill(Fill::dialog),
-               [model] {
-                   return workspaceInputMode(*model).kind != NiltWorkspaceInputMode::Case::componentLibrary
+        action(
+            "imageEditor.action.fillDialog", fill(Fill::dialog),
+            [model] {
+                return workspaceInputMode(*model).kind != NiltWorkspaceInputMode::Case::componentLibrary
                        && canOpenSelectionFill(*model);
-               },
-               keys(Qt::SHIFT | Qt::Key_F5)),
+            },
+            keys(Qt::SHIFT | Qt::Key_F5)),
         action("imageEditor.action.fillSelection", fill(Fill::foreground), on(canOpenSelectionFill),
                deleteKeys(Qt::AltModifier)),
         action("imageEditor.action.fillSelectionBackground", fill(Fill::background), on(canOpenSelectionFill),
                deleteKeys(Qt::ControlModifier)),
         action("imageEditor.action.fillSelectionHistory", fill(Fill::history), on(canFillSelectionFromHistory),
                {desktopFreeShortcut(NiltDesktopShortcut::fillSelectionFromHistory)}),
-        action("imageEditor.action.contentAwareFillSelection", [context] { context->performContentAwareFill(); },
-               on(canFillSelection)),
+        action(
+            "imageEditor.action.contentAwareFillSelection", [context] { context->performContentAwareFill(); },
+            on(canFillSelection)),
         action("imageEditor.action.strokeSelection", run(strokeSelection), on(canFillSelection)),
         action("imageEditor.action.selectionCopyLayer", run(copySelectionToLayer), on(canCopySelection)),
-        action("imageEditor.action.selectionCopyMergedLayer", run(copyMergedToLayer), on(ImageEditorChannelQueries::hasNonEmptyCanvas)),
-        action("imageEditor.action.selectionCutLayer", [context] { context->performLayerCutCommand(); },
-               on(canCutSelection)),
+        action("imageEditor.action.selectionCopyMergedLayer", run(copyMergedToLayer),
+               on(ImageEditorChannelQueries::hasNonEmptyCanvas)),
+        action(
+            "imageEditor.action.selectionCutLayer", [context] { context->performLayerCutCommand(); },
+            on(canCutSelection)),
         std::move(deleteItem),
     };
     if (!context)

@@ -27,8 +27,9 @@ NiltMenu buildFilterMenu(NiltCommandContext* context)
     ImageEditorViewModel* model = live->viewModel();
 
     std::vector<NiltMenuItem> items{
-        action("imageEditor.action.lastFilter", [model] { repeatLastFilter(*model); },
-               [model] { return canRepeatLastFilter(*model); }, {QKeySequence(Qt::CTRL | Qt::Key_F)}),
+        action(
+            "imageEditor.action.lastFilter", [model] { repeatLastFilter(*model); },
+            [model] { return canRepeatLastFilter(*model); }, {QKeySequence(Qt::CTRL | Qt::Key_F)}),
         divider(),
     };
     for (const ImageEditorFilterFamily& family : filterMenuFamilies()) {
@@ -44,25 +45,33 @@ NiltMenu buildFilterMenu(NiltCommandContext* context)
     // The corrections rewrite pixels: they need a pixel layer to change and
     // no mask being edited.
     const auto pixelTargets = [model] { return hasPixelEditableSelectedLayers(*model); };
-    items.push_back(action("imageEditor.action.autoLevels", [model] { autoLevels(*model); }, pixelTargets));
-    items.push_back(action("imageEditor.action.autoContrast", [model] { autoContrast(*model); }, pixelTargets));
-    items.push_back(action("imageEditor.action.autoColor", [model] { autoColor(*model); }, pixelTargets));
-    items.push_back(action("imageEditor.action.equalize", [model] { equalize(*model); }, pixelTargets));
+    items.push_back(action(
+        "imageEditor.action.autoLevels", [model] { autoLevels(*model); }, pixelTargets));
+    items.push_back(action(
+        "imageEditor.action.autoContrast", [model] { autoContrast(*model); }, pixelTargets));
+    items.push_back(action(
+        "imageEditor.action.autoColor", [model] { autoColor(*model); }, pixelTargets));
+    items.push_back(action(
+        "imageEditor.action.equalize", [model] { equalize(*model); }, pixelTargets));
     items.push_back(divider());
     // The adjustment rows apply what the adjustment controls hold.
     items.push_back(action("imageEditor.action.applyAdjustment", [model] { applySelectedAdjustment(*model); }));
     items.push_back(action("imageEditor.action.layerAdjustmentNew", [model] { newAdjustmentLayer(*model); }));
-    items.push_back(action("imageEditor.action.layerAdjustmentUpdate", [model] { updateAdjustmentLayer(*model); },
-                           [model] { return isActiveLayerAdjustment(*model); }));
+    items.push_back(action(
+        "imageEditor.action.layerAdjustmentUpdate", [model] { updateAdjustmentLayer(*model); },
+        [model] { return isActiveLayerAdjustment(*model); }));
     items.push_back(divider());
     // The filter layer and smart filter rows take what the filter panel holds.
     items.push_back(action("imageEditor.action.layerFilterNew", [model] { newFilterLayer(*model); }));
-    items.push_back(action("imageEditor.action.layerFilterUpdate", [model] { updateFilterLayer(*model); },
-                           [model] { return canUpdateFilterLayer(*model); }));
-    items.push_back(action("imageEditor.action.layerSmartFilterAdd", [model] { addSmartFilter(*model); },
-                           [model] { return hasFilterableSelectedLayers(*model); }));
-    items.push_back(action("imageEditor.action.layerSmartFilterUpdate", [model] { updateLoadedSmartFilter(*model); },
-                           [model] { return smartFilterEditHasChanges(*model); }));
+    items.push_back(action(
+        "imageEditor.action.layerFilterUpdate", [model] { updateFilterLayer(*model); },
+        [model] { return canUpdateFilterLayer(*model); }));
+    items.push_back(action(
+        "imageEditor.action.layerSmartFilterAdd", [model] { addSmartFilter(*model); },
+        [model] { return hasFilterableSelectedLayers(*model); }));
+    items.push_back(action(
+        "imageEditor.action.layerSmartFilterUpdate", [model] { updateLoadedSmartFilter(*model); },
+        [model] { return smartFilterEditHasChanges(*model); }));
     // The Layer menu lists some of these commands too; a window holds one
     // action per identity, so these carry the menu's own.
     for (NiltMenuItem& item : items) {

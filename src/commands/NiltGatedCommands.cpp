@@ -13,8 +13,8 @@ namespace nilt {
 
 void performSelectionFillCommand(ImageEditorViewModel& viewModel, ImageEditorSelectionFillCommandAction action)
 {
-    if (!ImageEditorSelectionFillCommandDispatchGate::shouldDispatch(action,
-                                                                     ImageEditorKeyboardShortcutEventSignature::current()))
+    if (!ImageEditorSelectionFillCommandDispatchGate::shouldDispatch(
+            action, ImageEditorKeyboardShortcutEventSignature::current()))
         return;
     using Action = ImageEditorSelectionFillCommandAction;
     switch (action) {
@@ -44,14 +44,15 @@ void performSelectionFillCommand(ImageEditorViewModel& viewModel, ImageEditorSel
 
 void performTransformControlsCommand(ImageEditorViewModel& viewModel)
 {
-    if (ImageEditorTransformControlsCommandDispatchGate::shouldDispatch(ImageEditorKeyboardShortcutEventSignature::current()))
+    if (ImageEditorTransformControlsCommandDispatchGate::shouldDispatch(
+            ImageEditorKeyboardShortcutEventSignature::current()))
         toggleTransformControls(viewModel);
 }
 
 void performImageGeometryCommand(ImageEditorViewModel& viewModel, ImageEditorImageGeometryCommandAction action)
 {
-    if (!ImageEditorImageGeometryCommandDispatchGate::shouldDispatch(action,
-                                                                     ImageEditorKeyboardShortcutEventSignature::current()))
+    if (!ImageEditorImageGeometryCommandDispatchGate::shouldDispatch(
+            action, ImageEditorKeyboardShortcutEventSignature::current()))
         return;
     if (action == ImageEditorImageGeometryCommandAction::resizeCanvas)
         resizeCanvasToTargets(viewModel);

@@ -31,10 +31,18 @@ void performLayerOrderCommand(ImageEditorViewModel& viewModel, ImageEditorLayerO
         return;
     const std::vector<QUuid> rows = layersPanelRowLayerIDs(viewModel);
     switch (action) {
-    case Action::top: moveSelectedLayersToTop(viewModel, rows); return;
-    case Action::up: moveSelectedLayers(viewModel, rows, Direction::up); return;
-    case Action::down: moveSelectedLayers(viewModel, rows, Direction::down); return;
-    case Action::bottom: moveSelectedLayersToBottom(viewModel, rows); return;
+    case Action::top:
+        moveSelectedLayersToTop(viewModel, rows);
+        return;
+    case Action::up:
+        moveSelectedLayers(viewModel, rows, Direction::up);
+        return;
+    case Action::down:
+        moveSelectedLayers(viewModel, rows, Direction::down);
+        return;
+    case Action::bottom:
+        moveSelectedLayersToBottom(viewModel, rows);
+        return;
     }
 }
 
@@ -44,9 +52,15 @@ void performLayerMergeCommand(ImageEditorViewModel& viewModel, ImageEditorLayerM
     if (!passes<ImageEditorLayerMergeCommandDispatchGate>(action))
         return;
     switch (action) {
-    case Action::mergeDown: mergeDown(viewModel); return;
-    case Action::stampVisible: stampVisibleLayers(viewModel); return;
-    case Action::mergeVisible: mergeVisibleLayers(viewModel); return;
+    case Action::mergeDown:
+        mergeDown(viewModel);
+        return;
+    case Action::stampVisible:
+        stampVisibleLayers(viewModel);
+        return;
+    case Action::mergeVisible:
+        mergeVisibleLayers(viewModel);
+        return;
     }
 }
 
@@ -56,11 +70,21 @@ void performSelectionCommand(ImageEditorViewModel& viewModel, ImageEditorSelecti
     if (!passes<ImageEditorSelectionCommandDispatchGate>(action))
         return;
     switch (action) {
-    case Action::selectAll: selectAll(viewModel); return;
-    case Action::clear: clearSelection(viewModel); return;
-    case Action::reselect: reselect(viewModel); return;
-    case Action::invert: invertSelection(viewModel); return;
-    case Action::feather: featherSelection(viewModel); return;
+    case Action::selectAll:
+        selectAll(viewModel);
+        return;
+    case Action::clear:
+        clearSelection(viewModel);
+        return;
+    case Action::reselect:
+        reselect(viewModel);
+        return;
+    case Action::invert:
+        invertSelection(viewModel);
+        return;
+    case Action::feather:
+        featherSelection(viewModel);
+        return;
     }
 }
 
@@ -76,11 +100,21 @@ void performCanvasAidCommand(ImageEditorViewModel& viewModel, ImageEditorCanvasA
     if (!passes<ImageEditorCanvasAidCommandDispatchGate>(action))
         return;
     switch (action) {
-    case Action::rulers: toggleRulers(viewModel); return;
-    case Action::guides: toggleGuides(viewModel); return;
-    case Action::guideSnapping: toggleGuideSnapping(viewModel); return;
-    case Action::guidesLocked: toggleGuidesLocked(viewModel); return;
-    case Action::grid: toggleGrid(viewModel); return;
+    case Action::rulers:
+        toggleRulers(viewModel);
+        return;
+    case Action::guides:
+        toggleGuides(viewModel);
+        return;
+    case Action::guideSnapping:
+        toggleGuideSnapping(viewModel);
+        return;
+    case Action::guidesLocked:
+        toggleGuidesLocked(viewModel);
+        return;
+    case Action::grid:
+        toggleGrid(viewModel);
+        return;
     }
 }
 

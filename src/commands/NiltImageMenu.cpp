@@ -21,16 +21,13 @@ using Keys = std::vector<QKeySequence>;
 using Adjustment = ImageEditorAdjustment;
 using Correction = ImageEditorPixelCorrectionCommandAction;
 
-Keys imageMenuKeys(QKeyCombination combination)
-{
-    return {QKeySequence(combination)};
-}
+Keys imageMenuKeys(QKeyCombination combination) { return {QKeySequence(combination)}; }
 
 NiltMenuItem adjustmentItem(ImageEditorViewModel* model, Adjustment adjustment, Keys shortcuts = {})
 {
     const QString key = adjustmentTitleKey(adjustment);
-    NiltMenuItem item = action("", [model, adjustment] { selectAdjustment(*model, adjustment); }, {},
-                               std::move(shortcuts));
+    NiltMenuItem item = action(
+        "", [model, adjustment] { selectAdjustment(*model, adjustment); }, {}, std::move(shortcuts));
     item.id = key;
     item.titleKey = key;
     return item;
@@ -51,10 +48,12 @@ std::vector<NiltMenuItem> adjustmentItems(ImageEditorViewModel* model)
 
 // A one-step correction through its gate, so a key seen by both the menu
 // and the window's key monitor corrects once.
-NiltMenuItem correctionItem(ImageEditorViewModel* model, const char* titleKey, Correction correction, Keys shortcuts = {})
+NiltMenuItem correctionItem(ImageEditorViewModel* model, const char* titleKey, Correction correction,
+                            Keys shortcuts = {})
 {
-    return action(titleKey, [model, correction] { performPixelCorrectionCommand(*model, correction); },
-                  [model] { return hasPixelEditableSelectedLayers(*model); }, std::move(shortcuts));
+    return action(
+        titleKey, [model, correction] { performPixelCorrectionCommand(*model, correction); },
+        [model] { return hasPixelEditableSelectedLayers(*model); }, std::move(shortcuts));
 }
 
 // Titled as the invert adjustment, but it inverts destructively: the
@@ -72,12 +71,14 @@ std::vector<NiltMenuItem> imageItems(NiltCommandContext* context)
 {
     ImageEditorViewModel* model = context ? context->viewModel() : nullptr;
     std::vector<NiltMenuItem> items{
-        action("imageEditor.action.imageResize",
-               [model] { performImageGeometryCommand(*model, ImageEditorImageGeometryCommandAction::resizeImage); }, {},
-               imageMenuKeys(Qt::CTRL | Qt::ALT | Qt::Key_I)),
-        action("imageEditor.action.canvasResize",
-               [model] { performImageGeometryCommand(*model, ImageEditorImageGeometryCommandAction::resizeCanvas); }, {},
-               imageMenuKeys(Qt::CTRL | Qt::ALT | Qt::Key_C)),
+        action(
+            "imageEditor.action.imageResize",
+            [model] { performImageGeometryCommand(*model, ImageEditorImageGeometryCommandAction::resizeImage); }, {},
+            imageMenuKeys(Qt::CTRL | Qt::ALT | Qt::Key_I)),
+        action(
+            "imageEditor.action.canvasResize",
+            [model] { performImageGeometryCommand(*model, ImageEditorImageGeometryCommandAction::resizeCanvas); }, {},
+            imageMenuKeys(Qt::CTRL | Qt::ALT | Qt::Key_C)),
         divider(),
         adjustmentItem(model, Adjustment::levels, imageMenuKeys(Qt::CTRL | Qt::Key_L)),
         adjustmentItem(model, Adjustment::curves, imageMenuKeys(Qt::CTRL | Qt::Key_M)),
@@ -94,14 +95,17 @@ std::vector<NiltMenuItem> imageItems(NiltCommandContext* context)
                        imageMenuKeys(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_L)),
         correctionItem(model, "imageEditor.action.autoColor", Correction::autoColor,
                        imageMenuKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_B)),
-        action("imageEditor.action.equalize", [model] { equalize(*model); },
-               [model] { return hasPixelEditableSelectedLayers(*model); }),
+        action(
+            "imageEditor.action.equalize", [model] { equalize(*model); },
+            [model] { return hasPixelEditableSelectedLayers(*model); }),
         divider(),
         action("imageEditor.action.cropCenter", [model] { cropToCenter(*model); }),
-        action("imageEditor.action.cropSelection", [model] { cropToSelection(*model); },
-               [model] { return canCropToSelection(*model); }),
+        action(
+            "imageEditor.action.cropSelection", [model] { cropToSelection(*model); },
+            [model] { return canCropToSelection(*model); }),
         action("imageEditor.action.trimTransparentPixels", [model] { trimCanvas(*model); }),
-        action("imageEditor.action.revealAll", [model] { revealAll(*model); }, [model] { return canRevealAll(*model); }),
+        action(
+            "imageEditor.action.revealAll", [model] { revealAll(*model); }, [model] { return canRevealAll(*model); }),
         action("imageEditor.action.rotateClockwise", [model] { rotateCanvasClockwise(*model); }),
         action("imageEditor.action.rotateCounterclockwise", [model] { rotateCanvasCounterclockwise(*model); }),
         action("imageEditor.action.rotate180", [model] { rotateCanvas180(*model); }),

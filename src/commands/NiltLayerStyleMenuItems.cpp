@@ -33,8 +33,8 @@ std::function<bool()> when(ImageEditorViewModel* model, bool (*predicate)(const 
 NiltMenuItem presetItem(ImageEditorViewModel* model, const ImageEditorLayerStylePreset& preset,
                         const std::optional<ImageEditorLayerStylePreset>& match, const QString& section = {})
 {
-    NiltMenuItem item = action("", [model, preset] { applyLayerStylePreset(*model, preset); },
-                               when(model, hasLayerStyleTargets));
+    NiltMenuItem item = action(
+        "", [model, preset] { applyLayerStylePreset(*model, preset); }, when(model, hasLayerStyleTargets));
     item.id = QStringLiteral("imageEditor.layerStylePreset.") + section + preset.id;
     // The name as stored, then the favourite's star.
     item.literalTitle = preset.name;
@@ -42,8 +42,8 @@ NiltMenuItem presetItem(ImageEditorViewModel* model, const ImageEditorLayerStyle
         item.literalTitle += QStringLiteral("  \u2605");
     // The thumbnail is drawn only when the menu opens, from the cache.
     item.image = [preset] {
-        return ImageEditorLayerStylePresetPreviewRenderer::image(preset).scaled(
-            24, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return ImageEditorLayerStylePresetPreviewRenderer::image(preset).scaled(24, 16, Qt::KeepAspectRatio,
+                                                                                Qt::SmoothTransformation);
     };
     if (match && match->id == preset.id)
         item.isChecked = true;
@@ -55,7 +55,8 @@ std::vector<NiltMenuItem> presetItems(ImageEditorViewModel* model)
     const std::optional<ImageEditorLayerStylePreset> match = matchingLayerStylePreset(*model);
     std::vector<NiltMenuItem> items;
     const std::tuple<const char*, QString, std::vector<ImageEditorLayerStylePreset>> usage[] = {
-        {"imageEditor.layerStylePreset.favoriteSection", QStringLiteral("favorite."), favoriteLayerStylePresets(*model)},
+        {"imageEditor.layerStylePreset.favoriteSection", QStringLiteral("favorite."),
+         favoriteLayerStylePresets(*model)},
         {"imageEditor.layerStylePreset.recentSection", QStringLiteral("recent."), recentLayerStylePresets(*model)},
     };
     for (const auto& [header, section, presets] : usage) {
@@ -75,16 +76,16 @@ std::vector<NiltMenuItem> presetItems(ImageEditorViewModel* model)
     for (const ImageEditorLayerStylePreset& preset : custom)
         items.push_back(presetItem(model, preset, match));
     items.push_back(divider());
-    items.push_back(action("imageEditor.action.layerStylePresetCreate",
-                           [model] { (void)createLayerStylePreset(*model, std::nullopt); },
-                           when(model, canCreateLayerStylePreset)));
+    items.push_back(action(
+        "imageEditor.action.layerStylePresetCreate", [model] { (void)createLayerStylePreset(*model, std::nullopt); },
+        when(model, canCreateLayerStylePreset)));
     items.back().symbol = QStringLiteral("plus");
     // Deletes the preset the menu showed as matching, even if the layer's
     // style changed while the menu was open.
     if (match && !match->isBuiltIn()) {
         const QString id = match->id;
-        items.push_back(action("imageEditor.action.layerStylePresetDelete",
-                               [model, id] { deleteLayerStylePreset(*model, id); }));
+        items.push_back(
+            action("imageEditor.action.layerStylePresetDelete", [model, id] { deleteLayerStylePreset(*model, id); }));
         items.back().symbol = QStringLiteral("trash");
     }
     items.push_back(divider());
@@ -96,35 +97,41 @@ std::vector<NiltMenuItem> presetItems(ImageEditorViewModel* model)
 
 } // namespace
 
-std::vector<NiltMenuItem> layerStylePresetMenuItems(ImageEditorViewModel* model)
-{
-    return presetItems(model);
-}
+std::vector<NiltMenuItem> layerStylePresetMenuItems(ImageEditorViewModel* model) { return presetItems(model); }
 
 std::vector<NiltMenuItem> layerStyleMenuItems(ImageEditorViewModel* model)
 {
     std::vector<NiltMenuItem> items{
-        action("imageEditor.action.layerStyleBlendingOptions", [model] { showLayerStyleControls(*model); },
-               when(model, hasLayerStyleTargets)),
+        action(
+            "imageEditor.action.layerStyleBlendingOptions", [model] { showLayerStyleControls(*model); },
+            when(model, hasLayerStyleTargets)),
         submenu("imageEditor.menu.layer.stylePresets", presetItems(model)),
         divider(),
-        action("imageEditor.action.layerStyleCopy", [model] { (void)copyLayerStyle(*model); },
-               when(model, activeLayerSupportsLayerStyle)),
-        action("imageEditor.action.layerStylePaste", [model] { (void)pasteLayerStyle(*model); },
-               when(model, canPasteLayerStyle)),
-        action("imageEditor.action.layerStyleClear", [model] { (void)clearLayerStyle(*model); },
-               when(model, canClearLayerStyle)),
+        action(
+            "imageEditor.action.layerStyleCopy", [model] { (void)copyLayerStyle(*model); },
+            when(model, activeLayerSupportsLayerStyle)),
+        action(
+            "imageEditor.action.layerStylePaste", [model] { (void)pasteLayerStyle(*model); },
+            when(model, canPasteLayerStyle)),
+        action(
+            "imageEditor.action.layerStyleClear", [model] { (void)clearLayerStyle(*model); },
+            when(model, canClearLayerStyle)),
         divider(),
-        action("imageEditor.action.layerEffectsHideSelected", [model] { (void)hideSelectedLayerEffects(*model); },
-               when(model, canHideSelectedLayerEffects)),
-        action("imageEditor.action.layerEffectsShowSelected", [model] { (void)showSelectedLayerEffects(*model); },
-               when(model, canShowSelectedLayerEffects)),
-        action("imageEditor.action.layerEffectsHideAll", [model] { (void)hideAllLayerEffects(*model); },
-               when(model, canHideAllLayerEffects)),
-        action("imageEditor.action.layerEffectsShowAll", [model] { (void)showAllLayerEffects(*model); },
-               when(model, canShowAllLayerEffects)),
-        action("imageEditor.action.layerEffectsScale", [model] { beginLayerEffectsScale(*model); },
-               when(model, hasStyledTargetLayers)),
+        action(
+            "imageEditor.action.layerEffectsHideSelected", [model] { (void)hideSelectedLayerEffects(*model); },
+            when(model, canHideSelectedLayerEffects)),
+        action(
+            "imageEditor.action.layerEffectsShowSelected", [model] { (void)showSelectedLayerEffects(*model); },
+            when(model, canShowSelectedLayerEffects)),
+        action(
+            "imageEditor.action.layerEffectsHideAll", [model] { (void)hideAllLayerEffects(*model); },
+            when(model, canHideAllLayerEffects)),
+        action(
+            "imageEditor.action.layerEffectsShowAll", [model] { (void)showAllLayerEffects(*model); },
+            when(model, canShowAllLayerEffects)),
+        action(
+            "imageEditor.action.layerEffectsScale", [model] { beginLayerEffectsScale(*model); },
+            when(model, hasStyledTargetLayers)),
         divider(),
     };
     static constexpr std::array<std::pair<const char*, ImageEditorLayerStyleEffect>, 10> effects{{
@@ -140,8 +147,8 @@ std::vector<NiltMenuItem> layerStyleMenuItems(ImageEditorViewModel* model)
         {"imageEditor.action.layerBevel", ImageEditorLayerStyleEffect::bevel},
     }};
     for (const auto& [key, effect] : effects)
-        items.push_back(action(key, [model, effect] { toggleLayerStyleEffect(*model, effect); },
-                               when(model, hasLayerStyleTargets)));
+        items.push_back(action(
+            key, [model, effect] { toggleLayerStyleEffect(*model, effect); }, when(model, hasLayerStyleTargets)));
     return items;
 }
 

@@ -32,43 +32,57 @@ std::vector<NiltMenuItem> alphaChannelItems(ImageEditorViewModel* model)
     using ChannelCommand = std::function<void(ImageEditorViewModel&, const QUuid&)>;
     const auto onSelected = [model](ChannelCommand command) {
         return [model, command] {
-            Ops::performOnSelectedAlphaChannel(*model, [&command](ImageEditorViewModel& m, const QUuid& id) { command(m, id); });
+            Ops::performOnSelectedAlphaChannel(
+                *model, [&command](ImageEditorViewModel& m, const QUuid& id) { command(m, id); });
         };
     };
     const auto selected = [model] { return Q::hasSelectedAlphaChannel(*model); };
     const auto withSelection = [model] { return Q::hasSelectedAlphaChannelAndSelection(*model); };
     const auto combine = [&](ImageEditorSelectionMode mode) {
-        return onSelected([mode](ImageEditorViewModel& m, const QUuid& id) { Ops::combineSelectionIntoAlphaChannel(m, id, mode); });
+        return onSelected(
+            [mode](ImageEditorViewModel& m, const QUuid& id) { Ops::combineSelectionIntoAlphaChannel(m, id, mode); });
     };
-    const auto edit = [&](const char* key, ChannelCommand command) { return action(key, onSelected(std::move(command)), selected); };
+    const auto edit = [&](const char* key, ChannelCommand command) {
+        return action(key, onSelected(std::move(command)), selected);
+    };
     return {
-        action("imageEditor.action.alphaChannelBlank", [model] { Ops::createBlankAlphaChannel(*model); },
-               [model] { return Q::hasNonEmptyCanvas(*model); }),
-        action("imageEditor.action.channelSaveSelection", [model] { Ops::saveSelectionAsAlphaChannel(*model); },
-               [model] { return Q::canSaveSelectionAsChannel(*model); }),
-        action("imageEditor.action.channelSaveLayerMask", [model] { Ops::createAlphaChannelFromLayerMask(*model); },
-               [model] { return Q::canCreateChannelFromLayerMask(*model); }),
-        action("imageEditor.action.channelSaveLayerTransparency",
-               [model] { Ops::createAlphaChannelFromLayerTransparency(*model); },
-               [model] { return Q::canCreateChannelFromLayerTransparency(*model); }),
-        action("imageEditor.action.channelSaveCurrentAsAlpha", [model] { Ops::saveCurrentChannelAsAlphaChannel(*model); },
-               [model] { return Q::hasNonEmptyCanvas(*model); }),
+        action(
+            "imageEditor.action.alphaChannelBlank", [model] { Ops::createBlankAlphaChannel(*model); },
+            [model] { return Q::hasNonEmptyCanvas(*model); }),
+        action(
+            "imageEditor.action.channelSaveSelection", [model] { Ops::saveSelectionAsAlphaChannel(*model); },
+            [model] { return Q::canSaveSelectionAsChannel(*model); }),
+        action(
+            "imageEditor.action.channelSaveLayerMask", [model] { Ops::createAlphaChannelFromLayerMask(*model); },
+            [model] { return Q::canCreateChannelFromLayerMask(*model); }),
+        action(
+            "imageEditor.action.channelSaveLayerTransparency",
+            [model] { Ops::createAlphaChannelFromLayerTransparency(*model); },
+            [model] { return Q::canCreateChannelFromLayerTransparency(*model); }),
+        action(
+            "imageEditor.action.channelSaveCurrentAsAlpha", [model] { Ops::saveCurrentChannelAsAlphaChannel(*model); },
+            [model] { return Q::hasNonEmptyCanvas(*model); }),
         divider(),
-        action("imageEditor.action.alphaChannelLoadSelectedSelection",
-               [model] { Ops::loadSelectedAlphaChannelSelection(*model); }, selected),
-        action("imageEditor.action.alphaChannelUpdateSelected",
-               [model] { Ops::updateSelectedAlphaChannelFromSelection(*model); }, withSelection),
-        action("imageEditor.action.alphaChannelSelectionAddSelected", combine(ImageEditorSelectionMode::add), withSelection),
+        action(
+            "imageEditor.action.alphaChannelLoadSelectedSelection",
+            [model] { Ops::loadSelectedAlphaChannelSelection(*model); }, selected),
+        action(
+            "imageEditor.action.alphaChannelUpdateSelected",
+            [model] { Ops::updateSelectedAlphaChannelFromSelection(*model); }, withSelection),
+        action("imageEditor.action.alphaChannelSelectionAddSelected", combine(ImageEditorSelectionMode::add),
+               withSelection),
         action("imageEditor.action.alphaChannelSelectionSubtractSelected", combine(ImageEditorSelectionMode::subtract),
                withSelection),
-        action("imageEditor.action.alphaChannelSelectionIntersectSelected", combine(ImageEditorSelectionMode::intersect),
-               withSelection),
-        action("imageEditor.action.alphaChannelApplySelectedToMask",
-               [model] { Ops::applySelectedAlphaChannelToLayerMask(*model); },
-               [model] { return Q::canApplySelectedAlphaChannelToLayerMask(*model); }),
+        action("imageEditor.action.alphaChannelSelectionIntersectSelected",
+               combine(ImageEditorSelectionMode::intersect), withSelection),
+        action(
+            "imageEditor.action.alphaChannelApplySelectedToMask",
+            [model] { Ops::applySelectedAlphaChannelToLayerMask(*model); },
+            [model] { return Q::canApplySelectedAlphaChannelToLayerMask(*model); }),
         divider(),
-        action("imageEditor.action.alphaChannelLayerSelected", [model] { Ops::createLayerFromSelectedAlphaChannel(*model); },
-               selected),
+        action(
+            "imageEditor.action.alphaChannelLayerSelected",
+            [model] { Ops::createLayerFromSelectedAlphaChannel(*model); }, selected),
         edit("imageEditor.action.alphaChannelDuplicateSelected", Ops::duplicateAlphaChannel),
         edit("imageEditor.action.alphaChannelInvertSelected", Ops::invertAlphaChannel),
         edit("imageEditor.action.alphaChannelFillWhiteSelected", Ops::fillAlphaChannelWhite),
@@ -111,10 +125,12 @@ std::vector<NiltMenuItem> alphaChannelItems(ImageEditorViewModel* model)
         edit("imageEditor.action.alphaChannelMoveDownSelected", Ops::moveAlphaChannelDown),
         edit("imageEditor.action.alphaChannelDeleteSelected", Ops::deleteAlphaChannel),
         divider(),
-        action("imageEditor.action.alphaChannelPrevious", [model] { Ops::selectPreviousAlphaChannel(*model); },
-               [model] { return Q::canSelectPreviousAlphaChannel(*model); }),
-        action("imageEditor.action.alphaChannelNext", [model] { Ops::selectNextAlphaChannel(*model); },
-               [model] { return Q::canSelectNextAlphaChannel(*model); }),
+        action(
+            "imageEditor.action.alphaChannelPrevious", [model] { Ops::selectPreviousAlphaChannel(*model); },
+            [model] { return Q::canSelectPreviousAlphaChannel(*model); }),
+        action(
+            "imageEditor.action.alphaChannelNext", [model] { Ops::selectNextAlphaChannel(*model); },
+            [model] { return Q::canSelectNextAlphaChannel(*model); }),
     };
 }
 
@@ -154,7 +170,9 @@ NiltMenu buildSelectMenu(NiltCommandContext* context)
         return fallbackMenu("imageEditor.menu.select", "imageEditor.action.selectAll");
     ImageEditorViewModel* model = live->viewModel();
     using Command = ImageEditorSelectionCommandAction;
-    const auto gated = [model](Command command) { return [model, command] { performSelectionCommand(*model, command); }; };
+    const auto gated = [model](Command command) {
+        return [model, command] { performSelectionCommand(*model, command); };
+    };
     const auto documentHasSelection = [model] { return model->document.get().selection.has_value(); };
     const auto selection = [model] { return hasSelection(*model); };
     // The modify commands take the options bar's amount: the menu asks for no number.
@@ -165,30 +183,37 @@ NiltMenu buildSelectMenu(NiltCommandContext* context)
         action("imageEditor.action.selectAll", gated(Command::selectAll), {}, keys(Qt::CTRL | Qt::Key_A)),
         action("imageEditor.action.clearSelection", gated(Command::clear), documentHasSelection,
                keys(Qt::CTRL | Qt::Key_D)),
-        action("imageEditor.action.reselectSelection", gated(Command::reselect), [model] { return canReselect(*model); },
-               keys(Qt::CTRL | Qt::SHIFT | Qt::Key_D)),
+        action(
+            "imageEditor.action.reselectSelection", gated(Command::reselect), [model] { return canReselect(*model); },
+            keys(Qt::CTRL | Qt::SHIFT | Qt::Key_D)),
         action("imageEditor.action.invertSelection", gated(Command::invert), documentHasSelection,
                keys(Qt::CTRL | Qt::SHIFT | Qt::Key_I)),
-        action("imageEditor.action.quickMask",
-               [model] { performQuickMaskToggle(*model); }, {},
-               keys(Qt::Key_Q)),
+        action(
+            "imageEditor.action.quickMask", [model] { performQuickMaskToggle(*model); }, {}, keys(Qt::Key_Q)),
         divider(),
-        action("imageEditor.action.selectionFromLayer", [model] { selectionFromSelectedLayers(*model); },
-               [model] { return isLayerTransparencySelectionAvailable(*model); }),
+        action(
+            "imageEditor.action.selectionFromLayer", [model] { selectionFromSelectedLayers(*model); },
+            [model] { return isLayerTransparencySelectionAvailable(*model); }),
         // Selections and paths trade places with the pen tools' paths.
-        action("imageEditor.action.pathSelection", [model] { makeSelectionFromPath(*model); },
-               [model] { return canMakeSelectionFromPath(*model); }),
-        action("imageEditor.action.pathFromSelection", [model] { makePathFromSelection(*model); },
-               [model] { return canMakePathFromSelection(*model); }),
+        action(
+            "imageEditor.action.pathSelection", [model] { makeSelectionFromPath(*model); },
+            [model] { return canMakeSelectionFromPath(*model); }),
+        action(
+            "imageEditor.action.pathFromSelection", [model] { makePathFromSelection(*model); },
+            [model] { return canMakePathFromSelection(*model); }),
         action("imageEditor.action.selectColorRange", [model] { openColorRangePanel(*model); }),
-        action("imageEditor.action.selectSimilar", [model] { selectSimilar(*model); }, selection),
-        action("imageEditor.action.selectGrow", [model] { growSelection(*model); }, selection),
+        action(
+            "imageEditor.action.selectSimilar", [model] { selectSimilar(*model); }, selection),
+        action(
+            "imageEditor.action.selectGrow", [model] { growSelection(*model); }, selection),
         divider(),
         submenu("imageEditor.menu.select.alphaChannels", alphaChannelItems(model)),
         divider(),
-        action("imageEditor.action.saveSelection", [model] { saveSelection(*model); }, selection),
-        action("imageEditor.action.restoreSelection", [model] { restoreSavedSelection(*model); },
-               [model] { return hasSavedSelection(*model); }),
+        action(
+            "imageEditor.action.saveSelection", [model] { saveSelection(*model); }, selection),
+        action(
+            "imageEditor.action.restoreSelection", [model] { restoreSavedSelection(*model); },
+            [model] { return hasSavedSelection(*model); }),
         divider(),
         action("imageEditor.action.expandSelection", modify(expandSelection), selection),
         action("imageEditor.action.contractSelection", modify(contractSelection), selection),
@@ -196,7 +221,8 @@ NiltMenu buildSelectMenu(NiltCommandContext* context)
                keys(Qt::CTRL | Qt::ALT | Qt::Key_D)),
         action("imageEditor.action.borderSelection", modify(borderSelection), selection),
         action("imageEditor.action.smoothSelection", modify(smoothSelection), selection),
-        action("imageEditor.action.fillSelectionHoles", [model] { fillSelectionHoles(*model); }, selection),
+        action(
+            "imageEditor.action.fillSelectionHoles", [model] { fillSelectionHoles(*model); }, selection),
         action("imageEditor.action.removeSelectionSpeckles", modify(removeSelectionSpeckles), selection),
         submenu("imageEditor.menu.select.transform", selectionTransformItems(model), selection),
     };

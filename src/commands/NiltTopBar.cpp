@@ -12,10 +12,7 @@ constexpr RGBAColor secondaryButtonText{0.63, 0.68, 0.77, 1};
 constexpr RGBAColor exportAccent{0.18, 0.66, 0.95, 1};
 constexpr RGBAColor exportAccentPressed{0.12, 0.49, 0.79, 1};
 
-RGBAColor white(double opacity)
-{
-    return RGBAColor::gray(1, opacity);
-}
+RGBAColor white(double opacity) { return RGBAColor::gray(1, opacity); }
 
 RGBAColor withOpacity(const RGBAColor& color, double opacity)
 {

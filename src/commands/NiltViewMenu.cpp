@@ -37,7 +37,8 @@ NiltMenu buildViewMenu(NiltCommandContext* context)
         action("imageEditor.action.guidesVisible", aid(Aid::guides), {}, viewMenuKeys(Qt::CTRL | Qt::Key_Semicolon)),
         action("imageEditor.action.guidesSnap", aid(Aid::guideSnapping), {},
                viewMenuKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_Semicolon)),
-        action("imageEditor.action.guidesLocked", aid(Aid::guidesLocked), {}, viewMenuKeys(Qt::CTRL | Qt::ALT | Qt::Key_Semicolon)),
+        action("imageEditor.action.guidesLocked", aid(Aid::guidesLocked), {},
+               viewMenuKeys(Qt::CTRL | Qt::ALT | Qt::Key_Semicolon)),
         action("imageEditor.action.selectionEdgesVisible", [model] { toggleSelectionEdges(*model); }),
         // Command-T belongs to the key monitor alone; the item runs through
         // the same once-per-key gate.
@@ -47,8 +48,9 @@ NiltMenu buildViewMenu(NiltCommandContext* context)
         divider(),
         action("imageEditor.action.guideVerticalCenter", [model] { addVerticalCenterGuide(*model); }),
         action("imageEditor.action.guideHorizontalCenter", [model] { addHorizontalCenterGuide(*model); }),
-        action("imageEditor.action.guidesClear", [model] { clearGuides(*model); },
-               [model] { return !model->document.get().guides.empty(); }),
+        action(
+            "imageEditor.action.guidesClear", [model] { clearGuides(*model); },
+            [model] { return !model->document.get().guides.empty(); }),
         divider(),
         // Ctrl+= beside Ctrl++: the plus sign needs Shift on most layouts.
         action("imageEditor.menu.view.zoomIn", zoom(Zoom::zoomIn), {},

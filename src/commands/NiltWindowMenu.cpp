@@ -95,13 +95,13 @@ std::vector<NiltMenuItem> workspaceItems(ImageEditorViewModel* model)
     // Tab and Shift-Tab are the key monitor's, which keeps them from text
     // fields; both reach the toggles through one gate per key event.
     const auto gated = [model](Toggle toggle) { return [model, toggle] { performPanelToggle(*model, toggle); }; };
-    NiltMenuItem panels = action("imageEditor.action.workspaceHidePanels",
-                                 gated(Toggle::workspaceChrome), {}, {QKeySequence(Qt::Key_Tab)});
+    NiltMenuItem panels = action("imageEditor.action.workspaceHidePanels", gated(Toggle::workspaceChrome), {},
+                                 {QKeySequence(Qt::Key_Tab)});
     panels.showsShortcutOnly = true;
     if (!areWorkspacePanelsVisible(*model))
         panels.titleKey = QStringLiteral("imageEditor.action.workspaceShowPanels");
-    NiltMenuItem dock = action("imageEditor.action.rightDockHidePanels", gated(Toggle::rightDock),
-                               {}, {QKeySequence(Qt::Key_Backtab)});
+    NiltMenuItem dock =
+        action("imageEditor.action.rightDockHidePanels", gated(Toggle::rightDock), {}, {QKeySequence(Qt::Key_Backtab)});
     dock.showsShortcutOnly = true;
     if (!isRightDockVisible(*model))
         dock.titleKey = QStringLiteral("imageEditor.action.rightDockShowPanels");
@@ -205,7 +205,8 @@ std::vector<NiltMenuItem> colorItems(ImageEditorViewModel* model)
 
 std::vector<NiltMenuItem> swatchesItems(ImageEditorViewModel* model)
 {
-    const auto swatchMenu = [model](const char* key, void (*apply)(ImageEditorViewModel&, const ImageEditorColorSwatch&)) {
+    const auto swatchMenu = [model](const char* key,
+                                    void (*apply)(ImageEditorViewModel&, const ImageEditorColorSwatch&)) {
         std::vector<NiltMenuItem> items;
         for (const ImageEditorColorSwatch& swatch : ImageEditorColorSwatch::defaults()) {
             NiltMenuItem item = action("", [model, apply, swatch] { apply(*model, swatch); });
@@ -251,10 +252,11 @@ std::vector<NiltMenuItem> brushPresetItems(NiltCommandContext* context, ImageEdi
         for (const ImageEditorBrushPreset& preset : presets)
             items.push_back(brushPresetRow(model, preset, name, matching));
     };
-    addSection("imageEditor.brushPreset.favoriteSection", QStringLiteral("favorite"), favoriteBrushPresets(*model), false);
+    addSection("imageEditor.brushPreset.favoriteSection", QStringLiteral("favorite"), favoriteBrushPresets(*model),
+               false);
     addSection("imageEditor.brushPreset.recentSection", QStringLiteral("recent"), recentBrushPresets(*model), false);
-    addSection("imageEditor.brushPreset.builtInSection", QStringLiteral("builtIn"), ImageEditorBrushPreset::builtInPresets(),
-               true);
+    addSection("imageEditor.brushPreset.builtInSection", QStringLiteral("builtIn"),
+               ImageEditorBrushPreset::builtInPresets(), true);
     addSection("imageEditor.brushPreset.customSection", QStringLiteral("custom"), model->brush.customBrushPresets.get(),
                false);
     items.push_back(divider());
@@ -263,19 +265,19 @@ std::vector<NiltMenuItem> brushPresetItems(NiltCommandContext* context, ImageEdi
     items.push_back(action("imageEditor.action.brushPresetImport", [model] {
         presentBrushPresetImportPanel(*model, ImageEditorBrushPresetLibraryInspectionMode::append);
     }));
-    items.push_back(action("imageEditor.action.brushPresetExportAll", [model] { exportBrushPresets(*model, std::nullopt); },
-                           [model] { return !model->brush.customBrushPresets.get().empty(); }));
+    items.push_back(action(
+        "imageEditor.action.brushPresetExportAll", [model] { exportBrushPresets(*model, std::nullopt); },
+        [model] { return !model->brush.customBrushPresets.get().empty(); }));
     items.push_back(action("imageEditor.action.brushPresetManage",
                            [model] { model->documentLevel.isBrushPresetManagerPresented = true; }));
     if (const std::optional<ImageEditorBrushPreset> selected = selectedBrushPreset(*model)) {
         // The state is asked again when chosen.
-        NiltMenuItem favorite = action("", [model, id = selected->id] {
-            setBrushPresetFavorite(*model, id, !isBrushPresetFavorite(*model, id));
-        });
+        NiltMenuItem favorite = action(
+            "", [model, id = selected->id] { setBrushPresetFavorite(*model, id, !isBrushPresetFavorite(*model, id)); });
         favorite.id = QStringLiteral("imageEditor.action.brushPresetFavoriteToggle");
         favorite.titleKey = isBrushPresetFavorite(*model, selected->id)
-            ? QStringLiteral("imageEditor.action.brushPresetUnfavorite")
-            : QStringLiteral("imageEditor.action.brushPresetFavorite");
+                                ? QStringLiteral("imageEditor.action.brushPresetUnfavorite")
+                                : QStringLiteral("imageEditor.action.brushPresetFavorite");
         items.push_back(std::move(favorite));
     }
     // Export and delete keep the preset the menu was built for; the others
@@ -284,15 +286,20 @@ std::vector<NiltMenuItem> brushPresetItems(NiltCommandContext* context, ImageEdi
         const QString id = custom->id;
         items.push_back(action("imageEditor.action.brushPresetExport",
                                [model, id] { exportBrushPresets(*model, std::vector<QString>{id}); }));
-        items.push_back(action("imageEditor.action.brushPresetRename", [context] { context->renameSelectedBrushPreset(); }));
+        items.push_back(
+            action("imageEditor.action.brushPresetRename", [context] { context->renameSelectedBrushPreset(); }));
         items.push_back(action("imageEditor.action.brushPresetUpdate", [model] { updateSelectedBrushPreset(*model); }));
-        items.push_back(action("imageEditor.action.brushPresetRevert", [model] { revertToSelectedBrushPreset(*model); },
-                               [model] { return canRevertSelectedBrushPreset(*model); }));
-        items.push_back(action("imageEditor.action.brushPresetDuplicate", [model] { duplicateSelectedBrushPreset(*model); }));
-        items.push_back(action("imageEditor.action.brushPresetMoveUp", [model] { moveSelectedBrushPresetUp(*model); },
-                               [model] { return canMoveSelectedBrushPresetUp(*model); }));
-        items.push_back(action("imageEditor.action.brushPresetMoveDown", [model] { moveSelectedBrushPresetDown(*model); },
-                               [model] { return canMoveSelectedBrushPresetDown(*model); }));
+        items.push_back(action(
+            "imageEditor.action.brushPresetRevert", [model] { revertToSelectedBrushPreset(*model); },
+            [model] { return canRevertSelectedBrushPreset(*model); }));
+        items.push_back(
+            action("imageEditor.action.brushPresetDuplicate", [model] { duplicateSelectedBrushPreset(*model); }));
+        items.push_back(action(
+            "imageEditor.action.brushPresetMoveUp", [model] { moveSelectedBrushPresetUp(*model); },
+            [model] { return canMoveSelectedBrushPresetUp(*model); }));
+        items.push_back(action(
+            "imageEditor.action.brushPresetMoveDown", [model] { moveSelectedBrushPresetDown(*model); },
+            [model] { return canMoveSelectedBrushPresetDown(*model); }));
         items.push_back(action("imageEditor.action.brushPresetDelete", [model, id] { deleteBrushPreset(*model, id); }));
     }
     for (NiltMenuItem& item : items) {
@@ -333,11 +340,11 @@ std::vector<NiltMenuItem> layersItems(NiltCommandContext* context, ImageEditorVi
             run();
         };
     };
-    NiltMenuItem merge = action("imageEditor.action.layerMergeDown",
-                                onTab(Tab::layers, [model] {
-                                    performLayerMergeCommand(*model, ImageEditorLayerMergeCommandAction::mergeDown);
-                                }),
-                                [model] { return canMergeDown(*model); });
+    NiltMenuItem merge =
+        action("imageEditor.action.layerMergeDown",
+               onTab(Tab::layers,
+                     [model] { performLayerMergeCommand(*model, ImageEditorLayerMergeCommandAction::mergeDown); }),
+               [model] { return canMergeDown(*model); });
     merge.id = QStringLiteral("imageEditor.menu.window.layers.mergeDown");
     merge.titleKey = mergeDownActionTitleKey(*model);
     const auto windowItem = [](NiltMenuItem item) {
@@ -358,14 +365,16 @@ std::vector<NiltMenuItem> layersItems(NiltCommandContext* context, ImageEditorVi
         windowItem(action("imageEditor.action.layerDuplicate",
                           onTab(Tab::layers, [model] { duplicateSelectedLayers(*model); }),
                           [model] { return canDuplicateSelectedLayers(*model); })),
-        windowItem(action("imageEditor.action.layerDelete", onTab(Tab::layers, [model] { deleteLayersCommand(*model); }),
+        windowItem(action("imageEditor.action.layerDelete",
+                          onTab(Tab::layers, [model] { deleteLayersCommand(*model); }),
                           [model] { return canDeleteSelectedLayers(*model); })),
         divider(),
         windowItem(action("imageEditor.action.layerGroupNew", onTab(Tab::layers, [model] { newGroup(*model); }))),
-        windowItem(action("imageEditor.action.layerGroupSelected", onTab(Tab::layers, [context] {
-                              context->performLayerGroupingCommand(ImageEditorLayerGroupingCommandAction::group);
-                          }),
-                          [model] { return canGroupSelectedLayers(*model); })),
+        windowItem(action(
+            "imageEditor.action.layerGroupSelected",
+            onTab(Tab::layers,
+                  [context] { context->performLayerGroupingCommand(ImageEditorLayerGroupingCommandAction::group); }),
+            [model] { return canGroupSelectedLayers(*model); })),
         divider(),
         std::move(merge),
         windowItem(action("imageEditor.action.layerFlatten", onTab(Tab::layers, [model] { flattenImage(*model); }),
@@ -386,13 +395,15 @@ std::vector<NiltMenuItem> channelsItems(NiltCommandContext* context, ImageEditor
     std::vector<NiltMenuItem> previews;
     std::vector<NiltMenuItem> loads;
     for (const ImageEditorChannelPreview channel : allCases<ImageEditorChannelPreview>()) {
-        NiltMenuItem preview = action("", onTab([model, channel] { ImageEditorMaskPreviews::selectChannelPreview(*model, channel); }));
+        NiltMenuItem preview =
+            action("", onTab([model, channel] { ImageEditorMaskPreviews::selectChannelPreview(*model, channel); }));
         const QString channelKey = QStringLiteral("imageEditor.channel.") + toString(channel);
         preview.titleKey = channelKey;
         preview.id = QStringLiteral("imageEditor.menu.window.channels.preview.") + toString(channel);
         previews.push_back(std::move(preview));
         NiltMenuItem load = action("", onTab([model, channel] { Ops::loadChannelSelection(*model, channel); }));
-        load.literalTitle = L10n::format(QStringLiteral("imageEditor.action.channelLoadSelection"), L10n::string(channelKey));
+        load.literalTitle =
+            L10n::format(QStringLiteral("imageEditor.action.channelLoadSelection"), L10n::string(channelKey));
         load.id = QStringLiteral("imageEditor.menu.window.channels.selection.") + toString(channel);
         loads.push_back(std::move(load));
     }
@@ -405,7 +416,8 @@ std::vector<NiltMenuItem> channelsItems(NiltCommandContext* context, ImageEditor
         return onTab([model, command] { Ops::performOnSelectedAlphaChannel(*model, command); });
     };
     std::vector<NiltMenuItem> creation{
-        windowItem(action("imageEditor.action.alphaChannelBlank", onTab([model] { Ops::createBlankAlphaChannel(*model); }),
+        windowItem(action("imageEditor.action.alphaChannelBlank",
+                          onTab([model] { Ops::createBlankAlphaChannel(*model); }),
                           [model] { return Q::hasNonEmptyCanvas(*model); })),
         windowItem(action("imageEditor.action.channelSaveSelection",
                           onTab([model] { Ops::saveSelectionAsAlphaChannel(*model); }),
@@ -444,8 +456,10 @@ std::vector<NiltMenuItem> channelsItems(NiltCommandContext* context, ImageEditor
                           onTab([model] { Ops::createLayerFromSelectedAlphaChannel(*model); }), selected)),
         windowItem(action("imageEditor.action.alphaChannelDuplicateSelected", onSelected(Ops::duplicateAlphaChannel),
                           selected)),
-        windowItem(action("imageEditor.action.alphaChannelInvertSelected", onSelected(Ops::invertAlphaChannel), selected)),
-        windowItem(action("imageEditor.action.alphaChannelDeleteSelected", onSelected(Ops::deleteAlphaChannel), selected)),
+        windowItem(
+            action("imageEditor.action.alphaChannelInvertSelected", onSelected(Ops::invertAlphaChannel), selected)),
+        windowItem(
+            action("imageEditor.action.alphaChannelDeleteSelected", onSelected(Ops::deleteAlphaChannel), selected)),
     };
 }
 
@@ -465,17 +479,22 @@ std::vector<NiltMenuItem> historyItems(ImageEditorViewModel* model)
         visibilityToggle(model, Panel::history),
         divider(),
         windowItem(action("imageEditor.action.historySnapshotCreate", [model] { model->createHistorySnapshot(); })),
-        windowItem(action("imageEditor.action.historySnapshotRestoreSelected",
-                          [model] { model->restoreSelectedHistorySnapshot(); }, selected)),
-        windowItem(action("imageEditor.action.historySnapshotDuplicate",
-                          [model] { model->duplicateSelectedHistorySnapshot(); }, selected)),
-        windowItem(action("imageEditor.action.historySnapshotDeleteSelected",
-                          [model] { model->deleteSelectedHistorySnapshot(); }, selected)),
+        windowItem(action(
+            "imageEditor.action.historySnapshotRestoreSelected", [model] { model->restoreSelectedHistorySnapshot(); },
+            selected)),
+        windowItem(action(
+            "imageEditor.action.historySnapshotDuplicate", [model] { model->duplicateSelectedHistorySnapshot(); },
+            selected)),
+        windowItem(action(
+            "imageEditor.action.historySnapshotDeleteSelected", [model] { model->deleteSelectedHistorySnapshot(); },
+            selected)),
         divider(),
-        windowItem(action("imageEditor.action.historySnapshotPrevious", [model] { model->selectPreviousHistorySnapshot(); },
-                          [model] { return model->canSelectPreviousHistorySnapshot(); })),
-        windowItem(action("imageEditor.action.historySnapshotNext", [model] { model->selectNextHistorySnapshot(); },
-                          [model] { return model->canSelectNextHistorySnapshot(); })),
+        windowItem(action(
+            "imageEditor.action.historySnapshotPrevious", [model] { model->selectPreviousHistorySnapshot(); },
+            [model] { return model->canSelectPreviousHistorySnapshot(); })),
+        windowItem(action(
+            "imageEditor.action.historySnapshotNext", [model] { model->selectNextHistorySnapshot(); },
+            [model] { return model->canSelectNextHistorySnapshot(); })),
         divider(),
         windowItem(action("imageEditor.action.historyClear", [model] { model->clearHistory(); })),
     };
@@ -513,13 +532,15 @@ std::vector<NiltMenuItem> layerCompsItems(NiltCommandContext* context, ImageEdit
     };
     const auto selected = [model] { return hasSelectedLayerComp(*model); };
     const auto all = ImageEditorLayerCompSearchScope::all;
-    NiltMenuItem apply = action("imageEditor.action.layerCompApply", onComps([model] { applySelectedLayerComp(*model); }),
-                                [model] { return canApplySelectedLayerComp(*model); });
+    NiltMenuItem apply =
+        action("imageEditor.action.layerCompApply", onComps([model] { applySelectedLayerComp(*model); }),
+               [model] { return canApplySelectedLayerComp(*model); });
     apply.toolTip = applyLayerCompActionTitle(*model, model->document.get().selectedLayerCompID);
     NiltMenuItem favorite = action("", onComps([model] { toggleSelectedLayerCompFavorite(*model); }), selected);
     favorite.id = QStringLiteral("imageEditor.action.layerCompFavorite");
-    favorite.titleKey = isSelectedLayerCompFavorite(*model) ? QStringLiteral("imageEditor.action.layerCompRemoveFavorite")
-                                                            : QStringLiteral("imageEditor.action.layerCompAddFavorite");
+    favorite.titleKey = isSelectedLayerCompFavorite(*model)
+                            ? QStringLiteral("imageEditor.action.layerCompRemoveFavorite")
+                            : QStringLiteral("imageEditor.action.layerCompAddFavorite");
     std::vector<NiltMenuItem> items{
         action("imageEditor.action.layerCompsShowPanel",
                [context, model] {
@@ -527,8 +548,9 @@ std::vector<NiltMenuItem> layerCompsItems(NiltCommandContext* context, ImageEdit
                    context->showLayersPanelTab(Tab::comps);
                }),
         divider(),
-        action("imageEditor.action.layerCompNew",
-               onComps([model] { newLayerComp(*model, std::nullopt, ImageEditorLayerCompCaptureDefaults::current()); })),
+        action("imageEditor.action.layerCompNew", onComps([model] {
+                   newLayerComp(*model, std::nullopt, ImageEditorLayerCompCaptureDefaults::current());
+               })),
         action("imageEditor.action.layerCompRestoreLastDocumentState",
                onComps([model] { restoreLastDocumentLayerCompState(*model); }),
                [model] { return canRestoreLastDocumentLayerCompState(*model); }),
@@ -538,7 +560,8 @@ std::vector<NiltMenuItem> layerCompsItems(NiltCommandContext* context, ImageEdit
                [model] { return selectedLayerCompHasMissingLayers(*model); }),
         action("imageEditor.action.layerCompClearAllWarnings", onComps([model] { clearAllLayerCompWarnings(*model); }),
                [model] { return hasLayerCompsWithMissingLayers(*model); }),
-        action("imageEditor.action.layerCompDuplicate", onComps([model] { duplicateSelectedLayerComp(*model); }), selected),
+        action("imageEditor.action.layerCompDuplicate", onComps([model] { duplicateSelectedLayerComp(*model); }),
+               selected),
         std::move(favorite),
         divider(),
         action("imageEditor.action.layerCompMoveToTop", withSelected(moveLayerCompToTop),
@@ -555,7 +578,8 @@ std::vector<NiltMenuItem> layerCompsItems(NiltCommandContext* context, ImageEdit
         action("imageEditor.action.layerCompPrevious",
                onComps([model, all] { applyPreviousLayerComp(*model, {}, all, false); }),
                [model] { return canSelectPreviousLayerComp(*model, false); }),
-        action("imageEditor.action.layerCompNext", onComps([model, all] { applyNextLayerComp(*model, {}, all, false); }),
+        action("imageEditor.action.layerCompNext",
+               onComps([model, all] { applyNextLayerComp(*model, {}, all, false); }),
                [model] { return canSelectNextLayerComp(*model, false); }),
         divider(),
         action("imageEditor.action.layerCompPreviousFavorite",
@@ -587,14 +611,15 @@ std::vector<NiltMenuItem> pathsItems(NiltCommandContext* context, ImageEditorVie
     };
     const auto selected = [model] { return selectedSavedPath(*model).has_value(); };
     std::vector<NiltMenuItem> items{
-        action("imageEditor.action.savedPathSave",
-               [context, model] {
-                   if (const auto created = createSavedPath(*model)) {
-                       context->showLayersPanelTab(Tab::paths);
-                       context->enterSavedPathNameDraft(created->id, created->name);
-                   }
-               },
-               [model] { return canCreateSavedPath(*model); }),
+        action(
+            "imageEditor.action.savedPathSave",
+            [context, model] {
+                if (const auto created = createSavedPath(*model)) {
+                    context->showLayersPanelTab(Tab::paths);
+                    context->enterSavedPathNameDraft(created->id, created->name);
+                }
+            },
+            [model] { return canCreateSavedPath(*model); }),
         action("imageEditor.action.savedPathCopy",
                withSelected([](ImageEditorViewModel& m, const QUuid& id) { copySavedPath(m, id); }), selected),
         action("imageEditor.action.savedPathDuplicate",
@@ -638,14 +663,20 @@ std::vector<NiltMenuItem> pathsItems(NiltCommandContext* context, ImageEditorVie
         action("imageEditor.action.savedPathDelete", withSelected(deleteSavedPath), selected),
         divider(),
         // The current path of the active shape layer, on whatever tab.
-        action("imageEditor.action.pathStroke", [model] { strokePath(*model); }, [model] { return canStrokePath(*model); }),
-        action("imageEditor.action.pathFill", [model] { fillPath(*model); }, [model] { return canFillPath(*model); }),
-        action("imageEditor.action.pathSelection", [model] { makeSelectionFromPath(*model); },
-               [model] { return canMakeSelectionFromPath(*model); }),
-        action("imageEditor.action.pathVectorMask", [model] { makeVectorMaskFromPath(*model); },
-               [model] { return canMakeVectorMaskFromPath(*model); }),
-        action("imageEditor.action.pathLayerMask", [model] { makeLayerMaskFromPath(*model); },
-               [model] { return canMakeLayerMaskFromPath(*model); }),
+        action(
+            "imageEditor.action.pathStroke", [model] { strokePath(*model); },
+            [model] { return canStrokePath(*model); }),
+        action(
+            "imageEditor.action.pathFill", [model] { fillPath(*model); }, [model] { return canFillPath(*model); }),
+        action(
+            "imageEditor.action.pathSelection", [model] { makeSelectionFromPath(*model); },
+            [model] { return canMakeSelectionFromPath(*model); }),
+        action(
+            "imageEditor.action.pathVectorMask", [model] { makeVectorMaskFromPath(*model); },
+            [model] { return canMakeVectorMaskFromPath(*model); }),
+        action(
+            "imageEditor.action.pathLayerMask", [model] { makeLayerMaskFromPath(*model); },
+            [model] { return canMakeLayerMaskFromPath(*model); }),
     };
     // Other menus hold some of these commands under the same keys.
     for (NiltMenuItem& item : items) {
@@ -657,31 +688,36 @@ std::vector<NiltMenuItem> pathsItems(NiltCommandContext* context, ImageEditorVie
 
 std::vector<NiltMenuItem> slicesItems(ImageEditorViewModel* model)
 {
-    std::vector<NiltMenuItem> items = plainPanelItems(model, "imageEditor.action.slicesShowPanel", Panel::slices, [model] {
-        model->workspace.isSlicesPanelVisible = true;
-        model->workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.slicesPanelShown"));
-    });
+    std::vector<NiltMenuItem> items =
+        plainPanelItems(model, "imageEditor.action.slicesShowPanel", Panel::slices, [model] {
+            model->workspace.isSlicesPanelVisible = true;
+            model->workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.slicesPanelShown"));
+        });
     const auto toSliceScope = [model] {
         model->documentLevel.exportSettings.modify(
             [](ImageEditorExportSettings& settings) { settings.scope = ImageEditorExportScope::slice; });
     };
     std::vector<NiltMenuItem> commands;
-    commands.push_back(action("imageEditor.action.sliceCreate", [model] { createSliceFromSelection(*model, std::nullopt); },
-                              [model] { return canCreateSliceFromSelection(*model); }));
-    commands.push_back(action("imageEditor.action.exportSelection",
-                           [model, toSliceScope] {
-                               toSliceScope();
-                               presentExportSheet(*model);
-                           },
-                           [model] { return canExportSlices(*model); }));
-    commands.push_back(action("imageEditor.export.saveSelectedSlicePresets",
-                           [model, toSliceScope] {
-                               toSliceScope();
-                               exportSelectedSlicePresets(*model);
-                           },
-                           [model] { return canSaveSelectedSlicePresets(*model); }));
-    commands.push_back(action("imageEditor.action.exportAllSlices", [model] { exportAllSlices(*model); },
-                              [model] { return canExportSlices(*model); }));
+    commands.push_back(action(
+        "imageEditor.action.sliceCreate", [model] { createSliceFromSelection(*model, std::nullopt); },
+        [model] { return canCreateSliceFromSelection(*model); }));
+    commands.push_back(action(
+        "imageEditor.action.exportSelection",
+        [model, toSliceScope] {
+            toSliceScope();
+            presentExportSheet(*model);
+        },
+        [model] { return canExportSlices(*model); }));
+    commands.push_back(action(
+        "imageEditor.export.saveSelectedSlicePresets",
+        [model, toSliceScope] {
+            toSliceScope();
+            exportSelectedSlicePresets(*model);
+        },
+        [model] { return canSaveSelectedSlicePresets(*model); }));
+    commands.push_back(action(
+        "imageEditor.action.exportAllSlices", [model] { exportAllSlices(*model); },
+        [model] { return canExportSlices(*model); }));
     // The File menu holds the same commands under the same keys.
     items.push_back(divider());
     for (NiltMenuItem& item : commands) {
@@ -699,8 +735,9 @@ std::vector<NiltMenuItem> hotspotsItems(ImageEditorViewModel* model)
             model->workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.hotspotsPanelShown"));
         });
     items.push_back(divider());
-    NiltMenuItem html = action("imageEditor.action.hotspotHTMLExport", [model] { exportHotspotHTML(*model); },
-                               [model] { return canExportHotspotHTML(*model); });
+    NiltMenuItem html = action(
+        "imageEditor.action.hotspotHTMLExport", [model] { exportHotspotHTML(*model); },
+        [model] { return canExportHotspotHTML(*model); });
     html.id = QStringLiteral("imageEditor.menu.window.hotspots.") + html.id.section(QLatin1Char('.'), -1);
     items.push_back(std::move(html));
     return items;
@@ -735,7 +772,8 @@ NiltMenu buildWindowMenu(NiltCommandContext* context)
                                 // One summary for the three readouts.
                                 const ImageEditorHistogramSummary summary = histogramSummary(*model);
                                 model->workspace.statusText = averageText(summary) + QStringLiteral(" | ")
-                                    + luminanceText(summary) + QStringLiteral(" | ") + clippingText(summary);
+                                                              + luminanceText(summary) + QStringLiteral(" | ")
+                                                              + clippingText(summary);
                             })));
     items.push_back(submenu("imageEditor.menu.window.color", colorItems(model)));
     items.push_back(submenu("imageEditor.menu.window.swatches", swatchesItems(model)));
@@ -746,8 +784,9 @@ NiltMenu buildWindowMenu(NiltCommandContext* context)
     items.push_back(submenu("imageEditor.menu.window.paragraph",
                             plainPanelItems(model, "imageEditor.action.paragraphShowPanel", std::nullopt,
                                             [model] { model->workspace.statusText = paragraphPanelSummary(*model); })));
-    std::vector<NiltMenuItem> styles = plainPanelItems(model, "imageEditor.action.stylesShowPanel", std::nullopt,
-                                                       [model] { model->workspace.statusText = stylesPanelSummary(*model); });
+    std::vector<NiltMenuItem> styles =
+        plainPanelItems(model, "imageEditor.action.stylesShowPanel", std::nullopt,
+                        [model] { model->workspace.statusText = stylesPanelSummary(*model); });
     styles.push_back(divider());
     for (NiltMenuItem& item : layerStyleMenuItems(model)) {
         prefixIDs(item, QStringLiteral("imageEditor.menu.window.styles."));
@@ -767,11 +806,12 @@ NiltMenu buildWindowMenu(NiltCommandContext* context)
     items.push_back(divider());
     items.push_back(submenu("imageEditor.menu.window.hotspots", hotspotsItems(model)));
     items.push_back(divider());
-    items.push_back(submenu("imageEditor.menu.window.properties",
-                            plainPanelItems(model, "imageEditor.action.propertiesShowPanel", Panel::properties, [model] {
-                                model->workspace.isPropertiesPanelVisible = true;
-                                model->workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.propertiesVisible"));
-                            })));
+    items.push_back(
+        submenu("imageEditor.menu.window.properties",
+                plainPanelItems(model, "imageEditor.action.propertiesShowPanel", Panel::properties, [model] {
+                    model->workspace.isPropertiesPanelVisible = true;
+                    model->workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.propertiesVisible"));
+                })));
     return NiltMenu{QStringLiteral("imageEditor.menu.window"), std::move(items)};
 }
 

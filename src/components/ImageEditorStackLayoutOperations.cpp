@@ -123,9 +123,9 @@ void relayout(ImageEditorDocument& document, const QUuid& groupID, const ImageEd
         constraints.push_back(child.niltFigmaSizeConstraints);
         baselines.push_back(stackBaseline(child));
     }
-    const ImageEditorStackLayoutResult result = ImageEditorStackLayoutEngine::layout(
-        frames, group->niltFigmaSizeConstraints, childLayouts, constraints, baselines, layout,
-        RectMath::standardized(group->frame));
+    const ImageEditorStackLayoutResult result =
+        ImageEditorStackLayoutEngine::layout(frames, group->niltFigmaSizeConstraints, childLayouts, constraints,
+                                             baselines, layout, RectMath::standardized(group->frame));
 
     document.layers[groupIndex].frame = result.containerFrame;
     for (qsizetype index : stackBackgroundIndices(document, groupID))
@@ -193,8 +193,7 @@ void setStackLayoutPaddingLeft(ImageEditorViewModel& viewModel, double padding)
 
 void setStackLayoutPrimaryAlignment(ImageEditorViewModel& viewModel, ImageEditorStackPrimaryAlignment alignment)
 {
-    changeSelectedStackLayout(viewModel,
-                              [&](ImageEditorStackLayout& layout) { layout.primaryAlignment = alignment; });
+    changeSelectedStackLayout(viewModel, [&](ImageEditorStackLayout& layout) { layout.primaryAlignment = alignment; });
 }
 
 void setStackLayoutCrossAlignment(ImageEditorViewModel& viewModel, ImageEditorStackCrossAlignment alignment)
@@ -230,33 +229,34 @@ void setStackLayoutCrossTrackAlignment(ImageEditorViewModel& viewModel, ImageEdi
 
 void reflowStackLayout(ImageEditorViewModel& viewModel)
 {
-    changeSelectedStackLayout(viewModel, [](ImageEditorStackLayout&) {}, true);
+    changeSelectedStackLayout(
+        viewModel, [](ImageEditorStackLayout&) {}, true);
 }
 
 void setStackChildPrimarySizing(ImageEditorViewModel& viewModel, ImageEditorStackChildSizingMode mode)
 {
-    changeSelectedStackChild(viewModel, [&](const ImageEditorStackChildLayout& current)
-                                            -> std::optional<ImageEditorStackChildLayout> {
-        double grow = 0;
-        if (mode == ImageEditorStackChildSizingMode::fill)
-            grow = current.grow > 1 ? current.grow : 1;
-        grow = clampedGrow(grow);
-        if (grow == current.grow)
-            return std::nullopt;
-        return ImageEditorStackChildLayout{grow, current.stretchesCrossAxis};
-    });
+    changeSelectedStackChild(
+        viewModel, [&](const ImageEditorStackChildLayout& current) -> std::optional<ImageEditorStackChildLayout> {
+            double grow = 0;
+            if (mode == ImageEditorStackChildSizingMode::fill)
+                grow = current.grow > 1 ? current.grow : 1;
+            grow = clampedGrow(grow);
+            if (grow == current.grow)
+                return std::nullopt;
+            return ImageEditorStackChildLayout{grow, current.stretchesCrossAxis};
+        });
 }
 
 void setStackChildCrossSizing(ImageEditorViewModel& viewModel, ImageEditorStackChildSizingMode mode)
 {
-    changeSelectedStackChild(viewModel, [&](const ImageEditorStackChildLayout& current)
-                                            -> std::optional<ImageEditorStackChildLayout> {
-        const bool stretches = mode == ImageEditorStackChildSizingMode::fill;
-        const double grow = clampedGrow(current.grow);
-        if (grow == current.grow && stretches == current.stretchesCrossAxis)
-            return std::nullopt;
-        return ImageEditorStackChildLayout{grow, stretches};
-    });
+    changeSelectedStackChild(
+        viewModel, [&](const ImageEditorStackChildLayout& current) -> std::optional<ImageEditorStackChildLayout> {
+            const bool stretches = mode == ImageEditorStackChildSizingMode::fill;
+            const double grow = clampedGrow(current.grow);
+            if (grow == current.grow && stretches == current.stretchesCrossAxis)
+                return std::nullopt;
+            return ImageEditorStackChildLayout{grow, stretches};
+        });
 }
 
 void relayoutStackLayouts(ImageEditorDocument& document, const QUuid& groupID, const ImageEditorStackLayout& layout)

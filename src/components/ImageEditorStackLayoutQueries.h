@@ -38,7 +38,8 @@ struct ImageEditorLayer;
 // The selected layer's settings as a stack child (the default when it has
 // none); nothing for an excluded or background layer, or one whose parent
 // has no stack layout.
-[[nodiscard]] std::optional<ImageEditorStackChildLayout> selectedStackChildLayout(const ImageEditorViewModel& viewModel);
+[[nodiscard]] std::optional<ImageEditorStackChildLayout>
+selectedStackChildLayout(const ImageEditorViewModel& viewModel);
 // The reflow button's condition: a selected group with stack children that
 // may be relaid out.
 [[nodiscard]] bool canReflowSelectedStackLayout(const ImageEditorViewModel& viewModel);

@@ -55,8 +55,8 @@ void changeSelectedConstraints(ImageEditorViewModel& viewModel, bool recordsDefa
 
 } // namespace
 
-std::optional<std::pair<QUuid, ImageEditorStackLayout>>
-sizeConstraintStackTarget(const ImageEditorDocument& document, const ImageEditorLayer& layer)
+std::optional<std::pair<QUuid, ImageEditorStackLayout>> sizeConstraintStackTarget(const ImageEditorDocument& document,
+                                                                                  const ImageEditorLayer& layer)
 {
     if (layer.groupID) {
         const auto parent = std::ranges::find(document.layers, *layer.groupID, &ImageEditorLayer::id);

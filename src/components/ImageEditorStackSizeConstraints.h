@@ -48,7 +48,8 @@ void resolveFigmaSizeConstraintConflicts(ImageEditorViewModel& viewModel);
 // Where a field's value comes from, as its badge tells.
 enum class NiltFigmaSizeConstraintSourcePresentation { importedDefault, overridden, localOnly, unset };
 
-template <> struct EnumNames<NiltFigmaSizeConstraintSourcePresentation> {
+template <>
+struct EnumNames<NiltFigmaSizeConstraintSourcePresentation> {
     static constexpr std::array<std::string_view, 4> names{"importedDefault", "overridden", "localOnly", "unset"};
     static constexpr std::string_view titlePrefix = "imageEditor.properties.figmaSizeConstraintSource.";
 };

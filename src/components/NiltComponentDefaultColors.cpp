@@ -27,10 +27,7 @@ const NiltComponentRoleColor& niltComponentSecondaryTextColor()
     return color;
 }
 
-NiltComponentRoleColor platformWhiteColor()
-{
-    return {NiltComponentColorSpace::genericWhite, RGBAColor::white()};
-}
+NiltComponentRoleColor platformWhiteColor() { return {NiltComponentColorSpace::genericWhite, RGBAColor::white()}; }
 
 RGBAColor themedColor(const NiltComponentRoleColor& roleColor, const NiltComponentThemeTokens& tokens)
 {

@@ -42,30 +42,47 @@ QSizeF componentTemplateSize(const ImageEditorViewModel& viewModel, NiltComponen
     switch (kind) {
     case Kind::button:
     case Kind::secondaryButton:
-    case Kind::ghostButton: return {button, 44};
-    case Kind::iconButton: return {44, 44};
+    case Kind::ghostButton:
+        return {button, 44};
+    case Kind::iconButton:
+        return {44, 44};
     case Kind::input:
     case Kind::searchInput:
-    case Kind::selectInput: return {input, 44};
-    case Kind::textArea: return {input, 112};
-    case Kind::toggle: return {52, 28};
+    case Kind::selectInput:
+        return {input, 44};
+    case Kind::textArea:
+        return {input, 112};
+    case Kind::toggle:
+        return {52, 28};
     case Kind::checkbox: {
-        const QSizeF label = measuredComponentTextSize(
-            L10n::string(QStringLiteral("nilt.component.checkbox.defaultLabel")), false, 14);
+        const QSizeF label =
+            measuredComponentTextSize(L10n::string(QStringLiteral("nilt.component.checkbox.defaultLabel")), false, 14);
         return {label.width() + 28, std::max(label.height(), 20.0)};
     }
-    case Kind::tag: return {96, 28};
-    case Kind::badge: return {28, 28};
-    case Kind::listRow: return {row, 64};
-    case Kind::topNavigation: return {row, 56};
-    case Kind::sideNavigation: return {200, 220};
-    case Kind::tabBar: return {row, 44};
-    case Kind::carouselCard: return {row, 220};
-    case Kind::emptyState: return {280, 180};
-    case Kind::card: return {card, 168};
-    case Kind::image: return {card, card / 1.6};
-    case Kind::avatar: return {96, 96};
-    case Kind::icon: return {64, 64};
+    case Kind::tag:
+        return {96, 28};
+    case Kind::badge:
+        return {28, 28};
+    case Kind::listRow:
+        return {row, 64};
+    case Kind::topNavigation:
+        return {row, 56};
+    case Kind::sideNavigation:
+        return {200, 220};
+    case Kind::tabBar:
+        return {row, 44};
+    case Kind::carouselCard:
+        return {row, 220};
+    case Kind::emptyState:
+        return {280, 180};
+    case Kind::card:
+        return {card, 168};
+    case Kind::image:
+        return {card, card / 1.6};
+    case Kind::avatar:
+        return {96, 96};
+    case Kind::icon:
+        return {64, 64};
     }
     return {64, 64};
 }
@@ -106,12 +123,14 @@ ImageEditorLayer makeComponentGroup(const ImageEditorViewModel& viewModel, NiltC
 {
     ImageEditorLayer group = ImageEditorLayer::group(localizedTitle(kind), viewModel.document.get().canvasSize);
     group.blendMode = ImageEditorBlendMode::passThrough;
-    group.niltComponentInstance = NiltComponentInstance{kind, viewModel.workspace.niltComponentTheme.get(), std::nullopt,
-                                                        viewModel.workspace.niltLocalThemeTokenSnapshot.get()};
+    group.niltComponentInstance =
+        NiltComponentInstance{kind, viewModel.workspace.niltComponentTheme.get(), std::nullopt,
+                              viewModel.workspace.niltLocalThemeTokenSnapshot.get()};
     return group;
 }
 
-void insertComponentLayers(ImageEditorViewModel& viewModel, ImageEditorLayer group, std::vector<ImageEditorLayer> children)
+void insertComponentLayers(ImageEditorViewModel& viewModel, ImageEditorLayer group,
+                           std::vector<ImageEditorLayer> children)
 {
     ImageEditorDocument document = viewModel.document.get();
     const qsizetype count = qsizetype(document.layers.size());
@@ -131,8 +150,8 @@ void insertComponent(ImageEditorViewModel& viewModel, NiltComponentKind kind, st
 {
     const QSizeF size = componentTemplateSize(viewModel, kind);
     const QSizeF canvas = viewModel.document.get().canvasSize;
-    const QPointF wanted = origin.value_or(
-        QPointF((canvas.width() - size.width()) * 0.5, (canvas.height() - size.height()) * 0.5));
+    const QPointF wanted =
+        origin.value_or(QPointF((canvas.width() - size.width()) * 0.5, (canvas.height() - size.height()) * 0.5));
     const QRectF rect(clampedComponentOrigin(viewModel, wanted, size), size);
     const NiltComponentThemeTokens tokens = currentNiltThemeTokens(viewModel);
     ImageEditorEdit edit(viewModel);

@@ -34,7 +34,7 @@ bool isMaster(const ImageEditorLayer& layer)
 bool isLinkedInstance(const ImageEditorLayer& layer)
 {
     return layer.niltComponentInstance && layer.niltComponentInstance->masterID
-        && *layer.niltComponentInstance->masterID != layer.id;
+           && *layer.niltComponentInstance->masterID != layer.id;
 }
 
 struct MasterLook {

@@ -31,11 +31,10 @@ QString text(const char* fullKey) { return L10n::string(QLatin1String(fullKey));
 class Children {
 public:
     Children(const QRectF& rect, const NiltComponentThemeTokens& tokens, const QUuid& groupID)
-        : r(rect)
-        , t(tokens)
-        , group_(groupID)
-    {
-    }
+        : r(rect),
+          t(tokens),
+          group_(groupID)
+    {}
 
     const QRectF r;
     const NiltComponentThemeTokens& t;
@@ -74,7 +73,7 @@ public:
         content.strokeCap = ImageEditorStrokeCap::round;
         content.strokeJoin = ImageEditorStrokeJoin::round;
         content.isPathClosed = true;
-        content.pathPoints = {{32, 2}, {39, 23}, {62, 23}, {43, 37}, {50, 60},
+        content.pathPoints = {{32, 2},  {39, 23}, {62, 23}, {43, 37}, {50, 60},
                               {32, 46}, {14, 60}, {21, 37}, {2, 23},  {25, 23}};
         add(ImageEditorLayer::shape(name, content, frame));
     }
@@ -110,8 +109,7 @@ public:
 
     void centredText(const QString& name, const ImageEditorTextContent& content)
     {
-        textPlaced(name, content,
-                   [&](QSizeF s) { return QPointF(mx() - s.width() * 0.5, my() - s.height() * 0.5); });
+        textPlaced(name, content, [&](QSizeF s) { return QPointF(mx() - s.width() * 0.5, my() - s.height() * 0.5); });
     }
 
     void placeholder(const QString& name, const QRectF& frame)
@@ -148,7 +146,7 @@ void buttonFamily(Children& c, Kind kind)
     };
     const NiltComponentThemeTokens& t = c.t;
     const Look look = kind == Kind::secondaryButton ? Look{t.surface, t.accent, 1, t.accent}
-                    : kind == Kind::ghostButton     ? Look{RGBAColor::clear(), t.accent, 0, t.accent}
+                      : kind == Kind::ghostButton   ? Look{RGBAColor::clear(), t.accent, 0, t.accent}
                                                     : Look{t.accent, t.accentBorder, 1, t.onAccent};
     c.shape(L10n::string(key(kind, "backgroundLayer")), ImageEditorShapeKind::rectangle, c.r, look.fill, look.stroke,
             look.opacity, look.opacity);
@@ -163,9 +161,12 @@ void inputFamily(Children& c, Kind kind)
         Children::textContent(L10n::string(key(kind, "defaultPlaceholder")), 15, false, t.secondaryText);
     c.textPlaced({}, placeholder, [&](QSizeF s) {
         switch (kind) {
-        case Kind::textArea: return QPointF(c.x() + 4, c.y() + 4);
-        case Kind::searchInput: return QPointF(c.x() + 12, c.my() - s.height() * 0.5);
-        default: return QPointF(c.x() + 4, c.my() - s.height() * 0.5);
+        case Kind::textArea:
+            return QPointF(c.x() + 4, c.y() + 4);
+        case Kind::searchInput:
+            return QPointF(c.x() + 12, c.my() - s.height() * 0.5);
+        default:
+            return QPointF(c.x() + 4, c.my() - s.height() * 0.5);
         }
     });
     if (kind == Kind::searchInput)
@@ -204,8 +205,8 @@ void carouselCard(Children& c)
              QPointF(c.x() + 18, c.y() + 150 + 13));
     for (int n = 1; n <= 3; ++n)
         c.shape(L10n::format(QStringLiteral("nilt.component.carouselCard.dotLayer"), n), ImageEditorShapeKind::ellipse,
-                QRectF(c.mx() - 16 + 13 * (n - 1), c.y1() - 14, 6, 6), n == 1 ? t.accent : t.border,
-                RGBAColor::clear(), 1, 0);
+                QRectF(c.mx() - 16 + 13 * (n - 1), c.y1() - 14, 6, 6), n == 1 ? t.accent : t.border, RGBAColor::clear(),
+                1, 0);
 }
 
 void emptyState(Children& c)
@@ -277,13 +278,15 @@ std::vector<ImageEditorLayer> componentTemplateLayers(NiltComponentKind kind, co
     case Kind::checkbox:
         c.shape(text("nilt.component.checkbox.boxLayer"), Shape::rectangle, QRectF(c.x(), c.my() - 10, 20, 20),
                 t.surface, t.border);
-        c.textPlaced({}, Children::textContent(text("nilt.component.checkbox.defaultLabel"), 14, false, t.secondaryText),
+        c.textPlaced({},
+                     Children::textContent(text("nilt.component.checkbox.defaultLabel"), 14, false, t.secondaryText),
                      [&](QSizeF s) { return QPointF(c.x() + 28, c.my() - s.height() * 0.5); });
         break;
     case Kind::tag:
         c.shape(text("nilt.component.tag.backgroundLayer"), Shape::rectangle, QRectF(c.x(), c.y(), 96, 28),
                 t.subtleSurface, t.border);
-        c.centredText({}, Children::textContent(text("nilt.component.tag.defaultLabel"), 14, false, t.secondaryText, true));
+        c.centredText({},
+                      Children::textContent(text("nilt.component.tag.defaultLabel"), 14, false, t.secondaryText, true));
         break;
     case Kind::badge:
         c.shape(text("nilt.component.badge.backgroundLayer"), Shape::ellipse, QRectF(c.x(), c.y(), 28, 28), t.accent,
@@ -304,12 +307,14 @@ std::vector<ImageEditorLayer> componentTemplateLayers(NiltComponentKind kind, co
         c.textAt(text("nilt.component.topNavigation.brandLayer"),
                  Children::textContent(text("nilt.component.topNavigation.defaultBrand"), 15, true, t.primaryText),
                  QPointF(c.x() + 16, c.my() - 11));
-        c.textAt(text("nilt.component.topNavigation.firstItemLayer"),
-                 Children::textContent(text("nilt.component.topNavigation.defaultFirstItem"), 15, false, t.secondaryText),
-                 QPointF(c.x1() - 126, c.my() - 11));
-        c.textAt(text("nilt.component.topNavigation.secondItemLayer"),
-                 Children::textContent(text("nilt.component.topNavigation.defaultSecondItem"), 15, false, t.secondaryText),
-                 QPointF(c.x1() - 66, c.my() - 11));
+        c.textAt(
+            text("nilt.component.topNavigation.firstItemLayer"),
+            Children::textContent(text("nilt.component.topNavigation.defaultFirstItem"), 15, false, t.secondaryText),
+            QPointF(c.x1() - 126, c.my() - 11));
+        c.textAt(
+            text("nilt.component.topNavigation.secondItemLayer"),
+            Children::textContent(text("nilt.component.topNavigation.defaultSecondItem"), 15, false, t.secondaryText),
+            QPointF(c.x1() - 66, c.my() - 11));
         break;
     case Kind::sideNavigation:
         c.shape(text("nilt.component.sideNavigation.backgroundLayer"), Shape::rectangle, QRectF(c.x(), c.y(), 200, 220),
@@ -322,9 +327,10 @@ std::vector<ImageEditorLayer> componentTemplateLayers(NiltComponentKind kind, co
         c.textAt(text("nilt.component.sideNavigation.firstItemLayer"),
                  Children::textContent(text("nilt.component.sideNavigation.defaultFirstItem"), 15, false, t.onAccent),
                  QPointF(c.x() + 16, c.y() + 70));
-        c.textAt(text("nilt.component.sideNavigation.secondItemLayer"),
-                 Children::textContent(text("nilt.component.sideNavigation.defaultSecondItem"), 15, false, t.secondaryText),
-                 QPointF(c.x() + 16, c.y() + 112));
+        c.textAt(
+            text("nilt.component.sideNavigation.secondItemLayer"),
+            Children::textContent(text("nilt.component.sideNavigation.defaultSecondItem"), 15, false, t.secondaryText),
+            QPointF(c.x() + 16, c.y() + 112));
         break;
     case Kind::tabBar:
         tabBar(c);
@@ -350,7 +356,8 @@ std::vector<ImageEditorLayer> componentTemplateLayers(NiltComponentKind kind, co
     case Kind::avatar:
         c.shape(text("nilt.component.avatar.backgroundLayer"), Shape::ellipse, QRectF(c.x(), c.y(), 96, 96), t.accent,
                 t.accentBorder);
-        c.centredText({}, Children::textContent(text("nilt.component.avatar.defaultInitials"), 32, true, t.onAccent, true));
+        c.centredText({},
+                      Children::textContent(text("nilt.component.avatar.defaultInitials"), 32, true, t.onAccent, true));
         break;
     case Kind::icon:
         c.star(text("nilt.component.icon.starLayer"), QRectF(c.x(), c.y(), 64, 64), t.accent, t.accentBorder);

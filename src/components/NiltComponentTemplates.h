@@ -16,8 +16,7 @@ namespace nilt {
 // The placeholder artwork of the image and carousel components: a diagonal
 // gradient from `start` to `end` with two soft white circles sized by the
 // width.
-void drawComponentImagePlaceholder(QPainter& painter, const RGBAColor& start, const RGBAColor& end,
-                                   const QRectF& rect);
+void drawComponentImagePlaceholder(QPainter& painter, const RGBAColor& start, const RGBAColor& end, const QRectF& rect);
 
 // The child layers a kind's template makes in the component rect (canvas
 // points), bottom first, each a member of `groupID`. Colours come from

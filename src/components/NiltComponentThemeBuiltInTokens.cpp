@@ -16,26 +16,82 @@ NiltComponentThemeTokens builtInTokens(NiltComponentTheme theme)
     constexpr RGBAColor white = RGBAColor::white();
     switch (theme) {
     case NiltComponentTheme::native:
-        return {rgb(0.20, 0.48, 0.95), rgb(0.16, 0.39, 0.78), grey(0.98), grey(0.94), grey(0.80), grey(0.12), grey(0.42),
-                white, 8, 8};
+        return {rgb(0.20, 0.48, 0.95),
+                rgb(0.16, 0.39, 0.78),
+                grey(0.98),
+                grey(0.94),
+                grey(0.80),
+                grey(0.12),
+                grey(0.42),
+                white,
+                8,
+                8};
     case NiltComponentTheme::softMobile:
-        return {rgb(0.53, 0.36, 0.95), rgb(0.42, 0.26, 0.80), rgb(0.99, 0.98, 1), rgb(0.94, 0.92, 1),
-                rgb(0.83, 0.78, 0.96), rgb(0.17, 0.12, 0.31), rgb(0.42, 0.35, 0.57), white, 16, 12};
+        return {rgb(0.53, 0.36, 0.95),
+                rgb(0.42, 0.26, 0.80),
+                rgb(0.99, 0.98, 1),
+                rgb(0.94, 0.92, 1),
+                rgb(0.83, 0.78, 0.96),
+                rgb(0.17, 0.12, 0.31),
+                rgb(0.42, 0.35, 0.57),
+                white,
+                16,
+                12};
     case NiltComponentTheme::socialContent:
-        return {rgb(0.93, 0.27, 0.40), rgb(0.72, 0.12, 0.25), rgb(1, 0.98, 0.97), rgb(1, 0.91, 0.92),
-                rgb(0.96, 0.73, 0.76), rgb(0.20, 0.08, 0.12), rgb(0.48, 0.24, 0.29), white, 20, 12};
+        return {rgb(0.93, 0.27, 0.40),
+                rgb(0.72, 0.12, 0.25),
+                rgb(1, 0.98, 0.97),
+                rgb(1, 0.91, 0.92),
+                rgb(0.96, 0.73, 0.76),
+                rgb(0.20, 0.08, 0.12),
+                rgb(0.48, 0.24, 0.29),
+                white,
+                20,
+                12};
     case NiltComponentTheme::glassmorphism:
-        return {rgb(0.39, 0.78, 1), rgb(0.65, 0.87, 1), rgb(0.10, 0.15, 0.29, 0.72), rgb(0.22, 0.30, 0.49, 0.56),
-                rgb(0.73, 0.87, 1, 0.50), rgb(0.96, 0.98, 1), rgb(0.76, 0.85, 0.96), rgb(0.04, 0.11, 0.20), 18, 14};
+        return {rgb(0.39, 0.78, 1),
+                rgb(0.65, 0.87, 1),
+                rgb(0.10, 0.15, 0.29, 0.72),
+                rgb(0.22, 0.30, 0.49, 0.56),
+                rgb(0.73, 0.87, 1, 0.50),
+                rgb(0.96, 0.98, 1),
+                rgb(0.76, 0.85, 0.96),
+                rgb(0.04, 0.11, 0.20),
+                18,
+                14};
     case NiltComponentTheme::denseAdmin:
-        return {rgb(0.03, 0.58, 0.47), rgb(0.02, 0.44, 0.36), rgb(0.96, 0.98, 0.97), rgb(0.88, 0.93, 0.91),
-                rgb(0.67, 0.75, 0.72), rgb(0.08, 0.16, 0.14), rgb(0.29, 0.40, 0.36), white, 4, 6};
+        return {rgb(0.03, 0.58, 0.47),
+                rgb(0.02, 0.44, 0.36),
+                rgb(0.96, 0.98, 0.97),
+                rgb(0.88, 0.93, 0.91),
+                rgb(0.67, 0.75, 0.72),
+                rgb(0.08, 0.16, 0.14),
+                rgb(0.29, 0.40, 0.36),
+                white,
+                4,
+                6};
     case NiltComponentTheme::chakraUI:
-        return {rgb(0.13, 0.58, 0.60), rgb(0.10, 0.45, 0.47), white, rgb(0.93, 0.98, 0.98), rgb(0.82, 0.87, 0.88),
-                rgb(0.10, 0.12, 0.15), rgb(0.35, 0.40, 0.43), white, 6, 8};
+        return {rgb(0.13, 0.58, 0.60),
+                rgb(0.10, 0.45, 0.47),
+                white,
+                rgb(0.93, 0.98, 0.98),
+                rgb(0.82, 0.87, 0.88),
+                rgb(0.10, 0.12, 0.15),
+                rgb(0.35, 0.40, 0.43),
+                white,
+                6,
+                8};
     case NiltComponentTheme::radixThemes:
-        return {rgb(0.24, 0.39, 0.87), rgb(0.18, 0.29, 0.66), rgb(0.99, 0.99, 1), rgb(0.94, 0.95, 0.99),
-                rgb(0.80, 0.83, 0.93), rgb(0.10, 0.12, 0.19), rgb(0.35, 0.39, 0.49), white, 8, 8};
+        return {rgb(0.24, 0.39, 0.87),
+                rgb(0.18, 0.29, 0.66),
+                rgb(0.99, 0.99, 1),
+                rgb(0.94, 0.95, 0.99),
+                rgb(0.80, 0.83, 0.93),
+                rgb(0.10, 0.12, 0.19),
+                rgb(0.35, 0.39, 0.49),
+                white,
+                8,
+                8};
     }
     return builtInTokens(NiltComponentTheme::native);
 }
@@ -69,8 +125,8 @@ makeTokens(const NiltComponentThemeTokenSnapshot& snapshot)
     using Error = NiltComponentThemeTokenError;
     if (snapshot.schemaVersion != 1)
         return std::unexpected(Error{Error::Case::unsupportedSchema, snapshot.schemaVersion, {}});
-    static constexpr std::array<const char*, 8> colorKeys{
-        "accent", "accentBorder", "surface", "subtleSurface", "border", "primaryText", "secondaryText", "onAccent"};
+    static constexpr std::array<const char*, 8> colorKeys{"accent", "accentBorder", "surface",       "subtleSurface",
+                                                          "border", "primaryText",  "secondaryText", "onAccent"};
     std::array<RGBAColor, 8> colors;
     for (std::size_t i = 0; i < colorKeys.size(); ++i) {
         const QString key = QString::fromLatin1(colorKeys[i]);
@@ -94,7 +150,7 @@ makeTokens(const NiltComponentThemeTokenSnapshot& snapshot)
             return std::unexpected(Error{Error::Case::invalidMetric, 0, key});
         metrics[i] = value == 0 ? 0.0 : value; // negative zero counts as zero
     }
-    return NiltComponentThemeTokens{colors[0], colors[1], colors[2], colors[3], colors[4],
+    return NiltComponentThemeTokens{colors[0], colors[1], colors[2], colors[3],  colors[4],
                                     colors[5], colors[6], colors[7], metrics[0], metrics[1]};
 }
 

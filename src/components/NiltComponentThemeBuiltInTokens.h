@@ -20,7 +20,7 @@ struct NiltComponentThemeTokenError {
     enum class Case { unsupportedSchema, missingColor, invalidColor, missingMetric, invalidMetric };
     Case kind = Case::unsupportedSchema;
     qint64 schemaVersion = 0; // for unsupportedSchema
-    QString key;              // the colour or metric key otherwise
+    QString key; // the colour or metric key otherwise
 
     friend bool operator==(const NiltComponentThemeTokenError&, const NiltComponentThemeTokenError&) = default;
 };

@@ -12,9 +12,12 @@ namespace nilt {
 NiltComponentLibrarySource librarySource(NiltComponentTheme theme)
 {
     switch (theme) {
-    case NiltComponentTheme::chakraUI: return NiltComponentLibrarySource::chakraUI;
-    case NiltComponentTheme::radixThemes: return NiltComponentLibrarySource::radixThemes;
-    default: return NiltComponentLibrarySource::niltOriginal;
+    case NiltComponentTheme::chakraUI:
+        return NiltComponentLibrarySource::chakraUI;
+    case NiltComponentTheme::radixThemes:
+        return NiltComponentLibrarySource::radixThemes;
+    default:
+        return NiltComponentLibrarySource::niltOriginal;
     }
 }
 
@@ -72,9 +75,6 @@ std::expected<QString, QString> tokenSnapshotJsonString(const NiltComponentTheme
     return text;
 }
 
-QString defaultTokenFileName(NiltComponentTheme theme)
-{
-    return toString(theme) + QStringLiteral(".nilttokens.json");
-}
+QString defaultTokenFileName(NiltComponentTheme theme) { return toString(theme) + QStringLiteral(".nilttokens.json"); }
 
 } // namespace nilt

@@ -21,7 +21,8 @@ enum class NiltComponentLibrarySource {
     radixThemes,
 };
 
-template <> struct EnumNames<NiltComponentLibrarySource> {
+template <>
+struct EnumNames<NiltComponentLibrarySource> {
     static constexpr std::array<std::string_view, 3> names{"niltOriginal", "chakraUI", "radixThemes"};
     static constexpr std::string_view titlePrefix = "nilt.librarySource.";
 };

@@ -24,15 +24,21 @@ ChildColors childColors(const NiltComponentThemeTokens& tokens, NiltComponentKin
     using Kind = NiltComponentKind;
     switch (kind) {
     case Kind::button:
-    case Kind::iconButton: return {tokens.accent, tokens.accentBorder, tokens.onAccent, tokens.onAccent};
-    case Kind::secondaryButton: return {tokens.surface, tokens.accent, tokens.accent, tokens.accent};
-    case Kind::ghostButton: return {RGBAColor::clear(), tokens.accent, tokens.accent, tokens.accent};
+    case Kind::iconButton:
+        return {tokens.accent, tokens.accentBorder, tokens.onAccent, tokens.onAccent};
+    case Kind::secondaryButton:
+        return {tokens.surface, tokens.accent, tokens.accent, tokens.accent};
+    case Kind::ghostButton:
+        return {RGBAColor::clear(), tokens.accent, tokens.accent, tokens.accent};
     case Kind::input:
     case Kind::searchInput:
     case Kind::textArea:
-    case Kind::selectInput: return {tokens.surface, tokens.border, tokens.secondaryText, tokens.secondaryText};
-    case Kind::card: return {tokens.surface, tokens.border, tokens.secondaryText, tokens.primaryText};
-    default: return {tokens.subtleSurface, tokens.border, tokens.secondaryText, tokens.primaryText};
+    case Kind::selectInput:
+        return {tokens.surface, tokens.border, tokens.secondaryText, tokens.secondaryText};
+    case Kind::card:
+        return {tokens.surface, tokens.border, tokens.secondaryText, tokens.primaryText};
+    default:
+        return {tokens.subtleSurface, tokens.border, tokens.secondaryText, tokens.primaryText};
     }
 }
 
@@ -120,7 +126,7 @@ bool isLocalTokenComponent(const ImageEditorViewModel& viewModel, qsizetype inde
         return false;
     const ImageEditorLayer& layer = layers[std::size_t(index)];
     return layer.isGroup() && layer.niltComponentInstance && layer.niltComponentInstance->tokenSnapshot
-        && resolves(layer);
+           && resolves(layer);
 }
 
 int localTokenComponentCount(const ImageEditorViewModel& viewModel)
@@ -186,7 +192,8 @@ void applyThemeToSelectedComponent(ImageEditorViewModel& viewModel)
         return;
     }
     const NiltComponentTheme theme = viewModel.workspace.niltComponentTheme.get();
-    const std::optional<NiltComponentThemeTokenSnapshot> snapshot = viewModel.workspace.niltLocalThemeTokenSnapshot.get();
+    const std::optional<NiltComponentThemeTokenSnapshot> snapshot =
+        viewModel.workspace.niltLocalThemeTokenSnapshot.get();
     const NiltComponentThemeTokens tokens = currentNiltThemeTokens(viewModel);
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
@@ -201,7 +208,8 @@ void applyThemeToSelectedComponent(ImageEditorViewModel& viewModel)
 
 void refreshComponentTokens(ImageEditorViewModel& viewModel)
 {
-    const std::optional<NiltComponentThemeTokenSnapshot> snapshot = viewModel.workspace.niltLocalThemeTokenSnapshot.get();
+    const std::optional<NiltComponentThemeTokenSnapshot> snapshot =
+        viewModel.workspace.niltLocalThemeTokenSnapshot.get();
     if (!snapshot) {
         setStatus(viewModel, "nilt.theme.status.noLocalTokens");
         return;

@@ -21,12 +21,11 @@ class ImageEditorViewModel;
 
 // Recolours one direct child of a component of `kind`: shapes get a fill
 // and a stroke, texts a colour; everything else stays.
-void applyComponentThemeTokens(ImageEditorLayer& layer, const NiltComponentThemeTokens& tokens,
-                               NiltComponentKind kind);
+void applyComponentThemeTokens(ImageEditorLayer& layer, const NiltComponentThemeTokens& tokens, NiltComponentKind kind);
 
 // The tokens of `theme`, or of `snapshot` when one is given and valid.
-[[nodiscard]] NiltComponentThemeTokens resolvedComponentTokens(
-    NiltComponentTheme theme, const std::optional<NiltComponentThemeTokenSnapshot>& snapshot);
+[[nodiscard]] NiltComponentThemeTokens
+resolvedComponentTokens(NiltComponentTheme theme, const std::optional<NiltComponentThemeTokenSnapshot>& snapshot);
 
 // The component group the selection stands for: the selected layer when it
 // is a component group, or a selected non-group's direct parent when that

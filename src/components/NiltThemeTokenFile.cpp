@@ -7,9 +7,9 @@ namespace nilt {
 
 NiltThemeTokenFileError oversizedNiltThemeTokenFileError()
 {
-    return {NiltThemeTokenFileError::Case::invalidTokens, QString(),
-            NiltComponentThemeTokenError{NiltComponentThemeTokenError::Case::invalidMetric, 0,
-                                         QStringLiteral("fileSize")}};
+    return {
+        NiltThemeTokenFileError::Case::invalidTokens, QString(),
+        NiltComponentThemeTokenError{NiltComponentThemeTokenError::Case::invalidMetric, 0, QStringLiteral("fileSize")}};
 }
 
 std::expected<NiltComponentThemeTokenSnapshot, NiltThemeTokenFileError> readNiltThemeTokenFile(QByteArrayView bytes)
@@ -21,7 +21,8 @@ std::expected<NiltComponentThemeTokenSnapshot, NiltThemeTokenFileError> readNilt
     const QJsonDocument json = QJsonDocument::fromJson(bytes.toByteArray(), &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return std::unexpected(Error{Error::Case::decoding, parseError.errorString(), std::nullopt});
-    auto snapshot = fromJson<NiltComponentThemeTokenSnapshot>(json.isObject() ? QJsonValue(json.object()) : QJsonValue());
+    auto snapshot =
+        fromJson<NiltComponentThemeTokenSnapshot>(json.isObject() ? QJsonValue(json.object()) : QJsonValue());
     if (!snapshot)
         return std::unexpected(Error{Error::Case::decoding, snapshot.error(), std::nullopt});
     if (const auto tokens = makeTokens(*snapshot); !tokens)

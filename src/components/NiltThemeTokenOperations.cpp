@@ -63,8 +63,8 @@ void copyNiltThemeTokens(ImageEditorViewModel& viewModel)
     auto* data = new QMimeData;
     data->setText(*text);
     clipboard->setMimeData(data);
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("nilt.theme.status.tokensCopied"), title(viewModel.workspace.niltComponentTheme.get()));
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("nilt.theme.status.tokensCopied"),
+                                                  title(viewModel.workspace.niltComponentTheme.get()));
 }
 
 std::expected<void, NiltThemeTokenFileError> exportNiltThemeTokens(ImageEditorViewModel& viewModel, const QString& path)

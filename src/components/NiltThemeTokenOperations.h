@@ -39,12 +39,12 @@ void copyNiltThemeTokens(ImageEditorViewModel& viewModel);
 // Writes the current token set to `path`, replacing any file there only
 // once the new text is complete.
 std::expected<void, NiltThemeTokenFileError> exportNiltThemeTokens(ImageEditorViewModel& viewModel,
-                                                                    const QString& path);
+                                                                   const QString& path);
 
 // Takes a token file in as the local token set, whatever theme it names;
 // the current theme stays. A file equal to the local set changes nothing.
 std::expected<void, NiltThemeTokenFileError> importNiltThemeTokens(ImageEditorViewModel& viewModel,
-                                                                    const QString& path);
+                                                                   const QString& path);
 
 // Drops the local token set; nothing to do without one.
 void clearLocalNiltThemeTokens(ImageEditorViewModel& viewModel);

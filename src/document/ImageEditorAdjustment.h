@@ -35,10 +35,10 @@ enum class ImageEditorAdjustment {
 template <>
 struct EnumNames<ImageEditorAdjustment> {
     static constexpr std::array<std::string_view, 23> names{
-        "brightness", "contrast", "brightnessContrast", "saturation", "vibrance", "exposure",
-        "hue", "hueSaturation", "shadowsHighlights", "invert", "threshold", "posterize",
-        "levels", "curves", "colorBalance", "blackWhite", "channelMixer", "photoFilter",
-        "colorLookup", "selectiveColor", "gradientMap", "blur", "sharpen",
+        "brightness",  "contrast",       "brightnessContrast", "saturation", "vibrance",     "exposure",
+        "hue",         "hueSaturation",  "shadowsHighlights",  "invert",     "threshold",    "posterize",
+        "levels",      "curves",         "colorBalance",       "blackWhite", "channelMixer", "photoFilter",
+        "colorLookup", "selectiveColor", "gradientMap",        "blur",       "sharpen",
     };
     static constexpr std::string_view titlePrefix = "imageEditor.adjustment.";
 };

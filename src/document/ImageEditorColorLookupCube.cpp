@@ -124,7 +124,8 @@ ImageEditorColorLookupCube normalized(const ImageEditorColorLookupCube& cube)
     return ImageEditorColorLookupCube::make(cube.name, cube.dimension, cube.values);
 }
 
-std::optional<ImageEditorColorLookupCube> ImageEditorColorLookupCube::parse(const QString& text, const QString& defaultName)
+std::optional<ImageEditorColorLookupCube> ImageEditorColorLookupCube::parse(const QString& text,
+                                                                            const QString& defaultName)
 {
     if (text.size() > maximumTextLength)
         return std::nullopt;
@@ -229,19 +230,20 @@ std::expected<ImageEditorColorLookupCube, QString> fromJson<ImageEditorColorLook
     ImageEditorColorLookupCube cube;
     reader.required(QLatin1String("name"), cube.name);
     reader.required(QLatin1String("dimension"), cube.dimension);
-    reader.requiredWith(QLatin1String("values"), cube.values, [](const QJsonValue& value) -> std::expected<QList<double>, QString> {
-        if (!value.isArray())
-            return std::unexpected(QStringLiteral("expected an array"));
-        const QJsonArray array = value.toArray();
-        QList<double> numbers;
-        numbers.reserve(array.size());
-        for (const QJsonValue& element : array) {
-            if (!element.isDouble())
-                return std::unexpected(QStringLiteral("[%1]: expected a number").arg(numbers.size()));
-            numbers.append(element.toDouble());
-        }
-        return numbers;
-    });
+    reader.requiredWith(
+        QLatin1String("values"), cube.values, [](const QJsonValue& value) -> std::expected<QList<double>, QString> {
+            if (!value.isArray())
+                return std::unexpected(QStringLiteral("expected an array"));
+            const QJsonArray array = value.toArray();
+            QList<double> numbers;
+            numbers.reserve(array.size());
+            for (const QJsonValue& element : array) {
+                if (!element.isDouble())
+                    return std::unexpected(QStringLiteral("[%1]: expected a number").arg(numbers.size()));
+                numbers.append(element.toDouble());
+            }
+            return numbers;
+        });
     if (reader.hasError())
         return std::unexpected(*reader.error());
     return cube;

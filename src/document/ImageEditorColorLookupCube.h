@@ -54,7 +54,7 @@ struct ImageEditorColorLookupCube {
     friend bool operator==(const ImageEditorColorLookupCube& a, const ImageEditorColorLookupCube& b)
     {
         return a.name == b.name && a.dimension == b.dimension
-            && std::equal(a.values.cbegin(), a.values.cend(), b.values.cbegin(), b.values.cend());
+               && std::equal(a.values.cbegin(), a.values.cend(), b.values.cbegin(), b.values.cend());
     }
 };
 

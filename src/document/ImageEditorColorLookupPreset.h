@@ -10,7 +10,8 @@ enum class ImageEditorColorLookupPreset { filmStock, crispWarm, tealOrange, blea
 
 template <>
 struct EnumNames<ImageEditorColorLookupPreset> {
-    static constexpr std::array<std::string_view, 6> names{"filmStock", "crispWarm", "tealOrange", "bleachBypass", "moonlight", "customCube"};
+    static constexpr std::array<std::string_view, 6> names{"filmStock",    "crispWarm", "tealOrange",
+                                                           "bleachBypass", "moonlight", "customCube"};
     static constexpr std::string_view titlePrefix = "imageEditor.colorLookup.preset.";
 };
 

@@ -11,20 +11,11 @@ QString shortTitleOf(E value)
 
 } // namespace
 
-QString shortTitle(ImageEditorColorSamplerReadoutMode mode)
-{
-    return shortTitleOf(mode);
-}
+QString shortTitle(ImageEditorColorSamplerReadoutMode mode) { return shortTitleOf(mode); }
 
-QString shortTitle(ImageEditorColorSamplerSampleSize size)
-{
-    return shortTitleOf(size);
-}
+QString shortTitle(ImageEditorColorSamplerSampleSize size) { return shortTitleOf(size); }
 
-QString shortTitle(ImageEditorColorSamplerSource source)
-{
-    return shortTitleOf(source);
-}
+QString shortTitle(ImageEditorColorSamplerSource source) { return shortTitleOf(source); }
 
 int sideLength(ImageEditorColorSamplerSampleSize size)
 {

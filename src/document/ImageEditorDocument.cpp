@@ -12,7 +12,7 @@ namespace {
 bool canBeClippingBase(const ImageEditorLayer& layer, const std::optional<QUuid>& groupID)
 {
     return !layer.isGroup() && !layer.isAdjustmentLayer() && !layer.isFilterLayer() && !layer.isClippingMask
-        && layer.groupID == groupID;
+           && layer.groupID == groupID;
 }
 
 } // namespace
@@ -61,11 +61,13 @@ std::optional<ImageEditorLayer> ImageEditorDocument::selectedLayer() const
 
 namespace {
 
-ImageEditorDocumentLayers::const_iterator groupLayerIn(const ImageEditorDocumentLayers& layers, const std::optional<QUuid>& id)
+ImageEditorDocumentLayers::const_iterator groupLayerIn(const ImageEditorDocumentLayers& layers,
+                                                       const std::optional<QUuid>& id)
 {
     if (!id)
         return layers.end();
-    return std::ranges::find_if(layers, [&](const ImageEditorLayer& layer) { return layer.id == *id && layer.isGroup(); });
+    return std::ranges::find_if(layers,
+                                [&](const ImageEditorLayer& layer) { return layer.id == *id && layer.isGroup(); });
 }
 
 } // namespace

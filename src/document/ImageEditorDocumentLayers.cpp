@@ -6,13 +6,11 @@ namespace nilt {
 
 ImageEditorDocumentLayers::ImageEditorDocumentLayers(std::initializer_list<ImageEditorLayer> layers)
     : ImageEditorDocumentLayers(layers.begin(), layers.end())
-{
-}
+{}
 
 ImageEditorDocumentLayers::ImageEditorDocumentLayers(std::vector<ImageEditorLayer> layers)
     : ImageEditorDocumentLayers(std::make_move_iterator(layers.begin()), std::make_move_iterator(layers.end()))
-{
-}
+{}
 
 ImageEditorLayer& ImageEditorDocumentLayers::writable(Record& record)
 {

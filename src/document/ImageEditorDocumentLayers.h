@@ -61,12 +61,38 @@ public:
         // The record itself, to share it into another list.
         [[nodiscard]] const Record& record() const { return *slot_; }
 
-        const_iterator& operator++() { ++slot_; return *this; }
-        const_iterator operator++(int) { const_iterator was = *this; ++slot_; return was; }
-        const_iterator& operator--() { --slot_; return *this; }
-        const_iterator operator--(int) { const_iterator was = *this; --slot_; return was; }
-        const_iterator& operator+=(difference_type n) { slot_ += n; return *this; }
-        const_iterator& operator-=(difference_type n) { slot_ -= n; return *this; }
+        const_iterator& operator++()
+        {
+            ++slot_;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator was = *this;
+            ++slot_;
+            return was;
+        }
+        const_iterator& operator--()
+        {
+            --slot_;
+            return *this;
+        }
+        const_iterator operator--(int)
+        {
+            const_iterator was = *this;
+            --slot_;
+            return was;
+        }
+        const_iterator& operator+=(difference_type n)
+        {
+            slot_ += n;
+            return *this;
+        }
+        const_iterator& operator-=(difference_type n)
+        {
+            slot_ -= n;
+            return *this;
+        }
         friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
         friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
         friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
@@ -207,8 +233,17 @@ public:
         iterator() = default;
         ImageEditorLayer& operator*() const { return const_cast<ImageEditorLayer&>((*slot_)->layer); }
         ImageEditorLayer* operator->() const { return &**this; }
-        iterator& operator++() { ++slot_; return *this; }
-        iterator operator++(int) { iterator was = *this; ++slot_; return was; }
+        iterator& operator++()
+        {
+            ++slot_;
+            return *this;
+        }
+        iterator operator++(int)
+        {
+            iterator was = *this;
+            ++slot_;
+            return was;
+        }
         friend bool operator==(iterator a, iterator b) { return a.slot_ == b.slot_; }
 
     private:

@@ -12,11 +12,16 @@ std::span<const ImageEditorGradientMapStop> fixedStops(ImageEditorGradientMapPre
     static constexpr ImageEditorGradientMapStop purpleTeal[] = {
         {0, 0.18, 0.04, 0.3}, {0.5, 0.16, 0.56, 0.55}, {1, 0.84, 1, 0.86}};
     switch (preset) {
-    case ImageEditorGradientMapPreset::blackWhite: return blackWhite;
-    case ImageEditorGradientMapPreset::sepia: return sepia;
-    case ImageEditorGradientMapPreset::blueOrange: return blueOrange;
-    case ImageEditorGradientMapPreset::purpleTeal: return purpleTeal;
-    case ImageEditorGradientMapPreset::custom: break;
+    case ImageEditorGradientMapPreset::blackWhite:
+        return blackWhite;
+    case ImageEditorGradientMapPreset::sepia:
+        return sepia;
+    case ImageEditorGradientMapPreset::blueOrange:
+        return blueOrange;
+    case ImageEditorGradientMapPreset::purpleTeal:
+        return purpleTeal;
+    case ImageEditorGradientMapPreset::custom:
+        break;
     }
     return {};
 }

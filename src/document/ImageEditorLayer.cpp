@@ -95,8 +95,8 @@ ImageEditorLayer ImageEditorLayer::patternFillLayer(const QString& name, const I
     return clearLayer(name, size, ImageEditorLayerKind::PatternFill{normalized(content)});
 }
 
-ImageEditorLayer ImageEditorLayer::gradientFillLayer(const QString& name,
-                                                     const ImageEditorGradientFillContent& content, QSizeF size)
+ImageEditorLayer ImageEditorLayer::gradientFillLayer(const QString& name, const ImageEditorGradientFillContent& content,
+                                                     QSizeF size)
 {
     return clearLayer(name, size, ImageEditorLayerKind::GradientFill{normalized(content)});
 }

@@ -48,7 +48,7 @@ struct ImageEditorLayer {
     bool isMaskEnabled = true;
     bool isMaskLinked = true;
     double maskDensity = 1;
-    double maskFeather = 0;                         // points
+    double maskFeather = 0; // points
     std::optional<double> maskFeatherSamplingScale; // nothing counts as 1
     std::optional<PlatformImage> postFilterCutoutMask;
     std::optional<ImageEditorShapeContent> vectorMask;
@@ -105,8 +105,7 @@ struct ImageEditorLayer {
     static ImageEditorLayer group(const QString& name, QSizeF size);
     // The settings are stored normalised.
     static ImageEditorLayer adjustmentLayer(const QString& name, ImageEditorAdjustment adjustment,
-                                            const ImageEditorAdjustmentSettings& settings, QSizeF size,
-                                            double amount);
+                                            const ImageEditorAdjustmentSettings& settings, QSizeF size, double amount);
     static ImageEditorLayer filterLayer(const QString& name, ImageEditorFilter filter,
                                         const ImageEditorFilterSettings& settings, QSizeF size, double amount);
     // Each component clamped to 0...1.

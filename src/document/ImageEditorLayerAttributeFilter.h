@@ -15,9 +15,10 @@ struct ImageEditorLayer;
 // switched-off styles and disabled smart filters still count as carried.
 enum class ImageEditorLayerAttributeFilter { all, masked, styled, clipping, linked, smartFiltered };
 
-template <> struct EnumNames<ImageEditorLayerAttributeFilter> {
-    static constexpr std::array<std::string_view, 6> names{"all", "masked", "styled", "clipping", "linked",
-                                                           "smartFiltered"};
+template <>
+struct EnumNames<ImageEditorLayerAttributeFilter> {
+    static constexpr std::array<std::string_view, 6> names{"all",      "masked", "styled",
+                                                           "clipping", "linked", "smartFiltered"};
     static constexpr std::string_view titlePrefix = "imageEditor.layer.attributeFilter.";
 };
 

@@ -6,7 +6,6 @@
 
 #include <QJsonArray>
 
-
 namespace nilt {
 
 ImageEditorLayerComp::ImageEditorLayerComp() = default;

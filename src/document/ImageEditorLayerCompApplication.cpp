@@ -22,10 +22,7 @@ namespace nilt::ImageEditorLayerCompApplication {
 namespace {
 
 // Upper bound first, then lower.
-double clamped(double value, double lower, double upper)
-{
-    return std::max(std::min(value, upper), lower);
-}
+double clamped(double value, double lower, double upper) { return std::max(std::min(value, upper), lower); }
 
 constexpr double maximumMaskFeather = 80;
 
@@ -65,10 +62,7 @@ std::vector<std::size_t> orderedIndices(const std::vector<QUuid>& layerOrder, co
 }
 
 // A difference of exactly the tolerance still counts as equal.
-bool nearlyEqual(double a, double b)
-{
-    return std::abs(a - b) <= 0.000001;
-}
+bool nearlyEqual(double a, double b) { return std::abs(a - b) <= 0.000001; }
 
 bool snapshotMatches(const std::optional<PlatformImage>& image, bool hasSnapshot, const std::optional<QByteArray>& data)
 {
@@ -110,9 +104,8 @@ void documentIDs(const ImageEditorDocument& document, std::set<QUuid>& layerIDs,
     }
 }
 
-
-void restoreLayer(ImageEditorLayer& layer, const ImageEditorLayerCompLayerState& state, const ImageEditorLayerComp& comp,
-                  const std::set<QUuid>& layerIDs, const std::set<QUuid>& groupIDs)
+void restoreLayer(ImageEditorLayer& layer, const ImageEditorLayerCompLayerState& state,
+                  const ImageEditorLayerComp& comp, const std::set<QUuid>& layerIDs, const std::set<QUuid>& groupIDs)
 {
     if (comp.capturesVisibility)
         layer.isVisible = state.isVisible;

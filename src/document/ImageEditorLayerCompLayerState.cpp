@@ -94,20 +94,21 @@ ImageEditorLayerCompLayerState ImageEditorLayerCompLayerState::make(const ImageE
 bool operator==(const ImageEditorLayerCompLayerState& a, const ImageEditorLayerCompLayerState& b)
 {
     return a.layerID == b.layerID && a.isVisible == b.isVisible && exactlyEqualRects(a.frame, b.frame)
-        && a.opacity == b.opacity && a.fillOpacity == b.fillOpacity && a.isMaskLinked == b.isMaskLinked
-        && a.blendIfSourceBlack == b.blendIfSourceBlack && a.blendIfSourceWhite == b.blendIfSourceWhite
-        && a.blendIfUnderlyingBlack == b.blendIfUnderlyingBlack && a.blendIfUnderlyingWhite == b.blendIfUnderlyingWhite
-        && a.isMaskEnabled == b.isMaskEnabled && a.maskDensity == b.maskDensity && a.maskFeather == b.maskFeather
-        && a.maskFeatherSamplingScale == b.maskFeatherSamplingScale && a.hasMaskSnapshot == b.hasMaskSnapshot
-        && a.maskData == b.maskData && a.hasPostFilterCutoutMaskSnapshot == b.hasPostFilterCutoutMaskSnapshot
-        && a.postFilterCutoutMaskData == b.postFilterCutoutMaskData && a.isVectorMaskEnabled == b.isVectorMaskEnabled
-        && a.isVectorMaskInverted == b.isVectorMaskInverted && a.style == b.style && a.blendMode == b.blendMode
-        && a.kind == b.kind && a.smartFilters == b.smartFilters && a.adjustmentSettings == b.adjustmentSettings
-        && a.filterSettings == b.filterSettings && a.hasVectorMaskSnapshot == b.hasVectorMaskSnapshot
-        && a.vectorMask == b.vectorMask && a.linkedLayerIDs == b.linkedLayerIDs && a.groupID == b.groupID
-        && a.isLocked == b.isLocked && a.locksPixels == b.locksPixels && a.locksPosition == b.locksPosition
-        && a.locksTransparentPixels == b.locksTransparentPixels && a.isGroupExpanded == b.isGroupExpanded
-        && a.isClippingMask == b.isClippingMask && a.labelColor == b.labelColor;
+           && a.opacity == b.opacity && a.fillOpacity == b.fillOpacity && a.isMaskLinked == b.isMaskLinked
+           && a.blendIfSourceBlack == b.blendIfSourceBlack && a.blendIfSourceWhite == b.blendIfSourceWhite
+           && a.blendIfUnderlyingBlack == b.blendIfUnderlyingBlack
+           && a.blendIfUnderlyingWhite == b.blendIfUnderlyingWhite && a.isMaskEnabled == b.isMaskEnabled
+           && a.maskDensity == b.maskDensity && a.maskFeather == b.maskFeather
+           && a.maskFeatherSamplingScale == b.maskFeatherSamplingScale && a.hasMaskSnapshot == b.hasMaskSnapshot
+           && a.maskData == b.maskData && a.hasPostFilterCutoutMaskSnapshot == b.hasPostFilterCutoutMaskSnapshot
+           && a.postFilterCutoutMaskData == b.postFilterCutoutMaskData && a.isVectorMaskEnabled == b.isVectorMaskEnabled
+           && a.isVectorMaskInverted == b.isVectorMaskInverted && a.style == b.style && a.blendMode == b.blendMode
+           && a.kind == b.kind && a.smartFilters == b.smartFilters && a.adjustmentSettings == b.adjustmentSettings
+           && a.filterSettings == b.filterSettings && a.hasVectorMaskSnapshot == b.hasVectorMaskSnapshot
+           && a.vectorMask == b.vectorMask && a.linkedLayerIDs == b.linkedLayerIDs && a.groupID == b.groupID
+           && a.isLocked == b.isLocked && a.locksPixels == b.locksPixels && a.locksPosition == b.locksPosition
+           && a.locksTransparentPixels == b.locksTransparentPixels && a.isGroupExpanded == b.isGroupExpanded
+           && a.isClippingMask == b.isClippingMask && a.labelColor == b.labelColor;
 }
 
 QJsonObject toJson(const ImageEditorLayerCompLayerState& state)

@@ -92,6 +92,7 @@ QJsonObject toJson(const ImageEditorLayerCompLayerState& state);
 // key, when absent or null, takes the record's default. A present key of
 // the wrong form fails; unknown keys are ignored.
 template <>
-std::expected<ImageEditorLayerCompLayerState, QString> fromJson<ImageEditorLayerCompLayerState>(const QJsonValue& value);
+std::expected<ImageEditorLayerCompLayerState, QString>
+fromJson<ImageEditorLayerCompLayerState>(const QJsonValue& value);
 
 } // namespace nilt

@@ -12,7 +12,8 @@ namespace nilt {
 // Where dragged layers land relative to the row under the pointer.
 enum class ImageEditorLayerDropPlacement { above, below, insideGroup };
 
-template <> struct EnumNames<ImageEditorLayerDropPlacement> {
+template <>
+struct EnumNames<ImageEditorLayerDropPlacement> {
     static constexpr std::array<std::string_view, 3> names{"above", "below", "insideGroup"};
 };
 

@@ -58,7 +58,18 @@ struct ImageEditorLayerKind {
     };
 
     // In the order of `Value`'s alternatives.
-    enum class Case { adjustment, filter, solidColorFill, patternFill, gradientFill, text, shape, smartObject, pixel, group };
+    enum class Case {
+        adjustment,
+        filter,
+        solidColorFill,
+        patternFill,
+        gradientFill,
+        text,
+        shape,
+        smartObject,
+        pixel,
+        group
+    };
 
     using Value = std::variant<Adjustment, Filter, SolidColorFill, PatternFill, GradientFill, Text, Shape, SmartObject,
                                Pixel, Group>;
@@ -69,11 +80,10 @@ struct ImageEditorLayerKind {
 
     ImageEditorLayerKind() = default;
     template <typename Alternative>
-        requires std::is_constructible_v<Value, Alternative&&>
+    requires std::is_constructible_v<Value, Alternative&&>
     ImageEditorLayerKind(Alternative&& alternative) // NOLINT: a case converts to its kind
         : value(std::forward<Alternative>(alternative))
-    {
-    }
+    {}
 
     [[nodiscard]] Case kindCase() const { return static_cast<Case>(value.index()); }
     [[nodiscard]] bool isPixel() const { return std::holds_alternative<Pixel>(value); }
@@ -81,7 +91,10 @@ struct ImageEditorLayerKind {
     // The payload when the kind is that case, else nullptr. The pointer
     // lives as long as this kind value.
     template <typename Alternative>
-    [[nodiscard]] const Alternative* get() const { return std::get_if<Alternative>(&value); }
+    [[nodiscard]] const Alternative* get() const
+    {
+        return std::get_if<Alternative>(&value);
+    }
 
     friend bool operator==(const ImageEditorLayerKind&, const ImageEditorLayerKind&) = default;
 };

@@ -26,10 +26,11 @@ enum class ImageEditorLayerKindFilter {
     group,
 };
 
-template <> struct EnumNames<ImageEditorLayerKindFilter> {
+template <>
+struct EnumNames<ImageEditorLayerKindFilter> {
     static constexpr std::array<std::string_view, 11> names{
-        "all", "pixel", "text", "shape", "adjustment", "filter",
-        "solidColorFill", "patternFill", "gradientFill", "smartObject", "group"};
+        "all",         "pixel",        "text",        "shape", "adjustment", "filter", "solidColorFill",
+        "patternFill", "gradientFill", "smartObject", "group"};
     static constexpr std::string_view titlePrefix = "imageEditor.layer.kindFilter.";
 };
 

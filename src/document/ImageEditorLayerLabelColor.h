@@ -19,7 +19,8 @@ enum class ImageEditorLayerLabelColor {
 
 template <>
 struct EnumNames<ImageEditorLayerLabelColor> {
-    static constexpr std::array<std::string_view, 7> names{"red", "orange", "yellow", "green", "blue", "purple", "gray"};
+    static constexpr std::array<std::string_view, 7> names{"red",  "orange", "yellow", "green",
+                                                           "blue", "purple", "gray"};
     static constexpr std::string_view titlePrefix = "imageEditor.layer.label.";
 };
 

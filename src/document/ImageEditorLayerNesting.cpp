@@ -30,15 +30,9 @@ using IndexByLayerID = std::unordered_map<QUuid, qsizetype, LayerIDHash>;
 
 } // namespace
 
-qsizetype deepest(const ImageEditorDocumentLayers& layers)
-{
-    return deepest(linksOfLayers(layers));
-}
+qsizetype deepest(const ImageEditorDocumentLayers& layers) { return deepest(linksOfLayers(layers)); }
 
-std::optional<TreeFault> treeFault(const ImageEditorDocumentLayers& layers)
-{
-    return treeFault(linksOfLayers(layers));
-}
+std::optional<TreeFault> treeFault(const ImageEditorDocumentLayers& layers) { return treeFault(linksOfLayers(layers)); }
 
 std::optional<TreeFault> treeFault(const std::vector<Link>& links)
 {
@@ -108,8 +102,7 @@ QString faultDescription(const TreeFault& fault, const QString& layerName)
     case TreeFault::Kind::loop:
         return L10n::format(QStringLiteral("imageEditor.layerTree.error.loop"), layerName);
     case TreeFault::Kind::tooDeep:
-        return L10n::format(QStringLiteral("imageEditor.layerTree.error.tooDeep"), layerName,
-                            qint64(maximumDepth));
+        return L10n::format(QStringLiteral("imageEditor.layerTree.error.tooDeep"), layerName, qint64(maximumDepth));
     }
     return {};
 }

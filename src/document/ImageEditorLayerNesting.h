@@ -33,12 +33,12 @@ struct Link {
 // repeated id removes both layers).
 struct TreeFault {
     enum class Kind {
-        repeatedID,   // a second layer with an id already taken
+        repeatedID, // a second layer with an id already taken
         insideItself, // a layer whose group id is its own
         missingGroup, // a group id that names no layer
-        notAGroup,    // a group id that names a layer of another kind
-        loop,         // groups inside each other
-        tooDeep,      // more than `maximumDepth` groups around a layer
+        notAGroup, // a group id that names a layer of another kind
+        loop, // groups inside each other
+        tooDeep, // more than `maximumDepth` groups around a layer
     };
     Kind kind = Kind::repeatedID;
     qsizetype index = 0; // the layer the fault was met at

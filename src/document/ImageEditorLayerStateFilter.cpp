@@ -9,11 +9,16 @@ QString symbolName(ImageEditorLayerStateFilter filter)
 {
     using F = ImageEditorLayerStateFilter;
     switch (filter) {
-    case F::all: return QStringLiteral("circle.grid.2x2");
-    case F::visible: return QStringLiteral("eye");
-    case F::hidden: return QStringLiteral("eye.slash");
-    case F::locked: return QStringLiteral("lock");
-    case F::unlocked: return QStringLiteral("lock.open");
+    case F::all:
+        return QStringLiteral("circle.grid.2x2");
+    case F::visible:
+        return QStringLiteral("eye");
+    case F::hidden:
+        return QStringLiteral("eye.slash");
+    case F::locked:
+        return QStringLiteral("lock");
+    case F::unlocked:
+        return QStringLiteral("lock.open");
     }
     return {};
 }
@@ -27,11 +32,16 @@ bool matches(ImageEditorLayerStateFilter filter, const ImageEditorLayer& layer, 
 {
     using F = ImageEditorLayerStateFilter;
     switch (filter) {
-    case F::all: return true;
-    case F::visible: return tree.isVisibleInHierarchy(layer);
-    case F::hidden: return !tree.isVisibleInHierarchy(layer);
-    case F::locked: return tree.isLockedInHierarchy(layer);
-    case F::unlocked: return !tree.isLockedInHierarchy(layer);
+    case F::all:
+        return true;
+    case F::visible:
+        return tree.isVisibleInHierarchy(layer);
+    case F::hidden:
+        return !tree.isVisibleInHierarchy(layer);
+    case F::locked:
+        return tree.isLockedInHierarchy(layer);
+    case F::unlocked:
+        return !tree.isLockedInHierarchy(layer);
     }
     return false;
 }

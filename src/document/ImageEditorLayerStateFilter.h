@@ -17,7 +17,8 @@ class LayerTreeIndex;
 // stands within its groups.
 enum class ImageEditorLayerStateFilter { all, visible, hidden, locked, unlocked };
 
-template <> struct EnumNames<ImageEditorLayerStateFilter> {
+template <>
+struct EnumNames<ImageEditorLayerStateFilter> {
     static constexpr std::array<std::string_view, 5> names{"all", "visible", "hidden", "locked", "unlocked"};
     static constexpr std::string_view titlePrefix = "imageEditor.layer.stateFilter.";
 };

@@ -22,9 +22,12 @@ namespace {
 // space their geometry is given in; `size` is the thumbnail's.
 class Placeholder {
 public:
-    Placeholder(QPainter& painter, QSizeF size) : m_painter(painter), m_size(size) { }
+    Placeholder(QPainter& painter, QSizeF size) : m_painter(painter), m_size(size) {}
 
-    void fillBackground(double gray) { m_painter.fillRect(QRectF(QPointF(0, 0), m_size), color(RGBAColor::gray(gray))); }
+    void fillBackground(double gray)
+    {
+        m_painter.fillRect(QRectF(QPointF(0, 0), m_size), color(RGBAColor::gray(gray)));
+    }
 
     // The whole rect inset on every side by min(w, h) × factor.
     QRectF inner(double factor) const
@@ -162,16 +165,29 @@ PlatformImage placeholder(const ImageEditorLayer& layer, QSizeF size)
     auto image = ImageEditorImageProcessing::renderedImage(size, [&](QPainter& painter, const QRectF&) {
         Placeholder p(painter, size);
         switch (layer.kind.kindCase()) {
-        case C::adjustment: drawAdjustmentPlaceholder(p); break;
-        case C::filter: drawFilterPlaceholder(p); break;
-        case C::text: drawTextPlaceholder(p, painter, size); break;
-        case C::shape: drawShapePlaceholder(p, layer.kind.get<ImageEditorLayerKind::Shape>()->content); break;
-        case C::smartObject: drawSmartObjectPlaceholder(p); break;
-        case C::group: drawGroupPlaceholder(p, size); break;
+        case C::adjustment:
+            drawAdjustmentPlaceholder(p);
+            break;
+        case C::filter:
+            drawFilterPlaceholder(p);
+            break;
+        case C::text:
+            drawTextPlaceholder(p, painter, size);
+            break;
+        case C::shape:
+            drawShapePlaceholder(p, layer.kind.get<ImageEditorLayerKind::Shape>()->content);
+            break;
+        case C::smartObject:
+            drawSmartObjectPlaceholder(p);
+            break;
+        case C::group:
+            drawGroupPlaceholder(p, size);
+            break;
         case C::pixel:
         case C::solidColorFill:
         case C::patternFill:
-        case C::gradientFill: break;
+        case C::gradientFill:
+            break;
         }
     });
     if (!image)

@@ -22,7 +22,8 @@ std::expected<std::uint16_t, QString> uint16FromJson(const QJsonValue& value)
 
 ImageEditorPSDSpotColor::ImageEditorPSDSpotColor(std::uint16_t colorSpace, std::span<const std::uint16_t> components,
                                                  std::uint16_t opacity)
-    : colorSpace(colorSpace), opacity(opacity)
+    : colorSpace(colorSpace),
+      opacity(opacity)
 {
     std::copy_n(components.begin(), std::min(components.size(), this->components.size()), this->components.begin());
 }

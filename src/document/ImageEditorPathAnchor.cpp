@@ -36,7 +36,7 @@ ImageEditorPathAnchor ImageEditorPathAnchor::clamped(QSizeF size) const
 bool operator==(const ImageEditorPathAnchor& a, const ImageEditorPathAnchor& b)
 {
     return exactlyEqual(a.point, b.point) && exactlyEqual(a.inControl, b.inControl)
-        && exactlyEqual(a.outControl, b.outControl);
+           && exactlyEqual(a.outControl, b.outControl);
 }
 
 QJsonObject toJson(const ImageEditorPathAnchor& anchor)

@@ -27,10 +27,7 @@ struct ImageEditorPathAnchor {
 };
 
 // Points compared exactly (QPointF's operator== is fuzzy).
-inline bool exactlyEqual(QPointF a, QPointF b)
-{
-    return a.x() == b.x() && a.y() == b.y();
-}
+inline bool exactlyEqual(QPointF a, QPointF b) { return a.x() == b.x() && a.y() == b.y(); }
 
 inline bool exactlyEqual(const std::optional<QPointF>& a, const std::optional<QPointF>& b)
 {

@@ -10,12 +10,13 @@ enum class ImageEditorPathComponentOperation {
     combine,
     subtract,
     intersect,
-    continuePrevious,  // joins the component before it instead of starting one
+    continuePrevious, // joins the component before it instead of starting one
 };
 
 template <>
 struct EnumNames<ImageEditorPathComponentOperation> {
-    static constexpr std::array<std::string_view, 5> names{"exclude", "combine", "subtract", "intersect", "continuePrevious"};
+    static constexpr std::array<std::string_view, 5> names{"exclude", "combine", "subtract", "intersect",
+                                                           "continuePrevious"};
 };
 
 } // namespace nilt

@@ -10,7 +10,8 @@ enum class ImageEditorPhotoFilterPreset { warming85, warming81, cooling80, cooli
 
 template <>
 struct EnumNames<ImageEditorPhotoFilterPreset> {
-    static constexpr std::array<std::string_view, 6> names{"warming85", "warming81", "cooling80", "cooling82", "sepia", "custom"};
+    static constexpr std::array<std::string_view, 6> names{"warming85", "warming81", "cooling80",
+                                                           "cooling82", "sepia",     "custom"};
     static constexpr std::string_view titlePrefix = "imageEditor.photoFilter.preset.";
 };
 
@@ -29,12 +30,18 @@ struct ImageEditorPhotoFilterColor {
 constexpr ImageEditorPhotoFilterColor color(ImageEditorPhotoFilterPreset preset)
 {
     switch (preset) {
-    case ImageEditorPhotoFilterPreset::warming85: return {1.0, 0.65, 0.3};
-    case ImageEditorPhotoFilterPreset::warming81: return {0.96, 0.79, 0.48};
-    case ImageEditorPhotoFilterPreset::cooling80: return {0.35, 0.58, 1.0};
-    case ImageEditorPhotoFilterPreset::cooling82: return {0.55, 0.73, 1.0};
-    case ImageEditorPhotoFilterPreset::sepia: return {0.78, 0.52, 0.28};
-    case ImageEditorPhotoFilterPreset::custom: break;
+    case ImageEditorPhotoFilterPreset::warming85:
+        return {1.0, 0.65, 0.3};
+    case ImageEditorPhotoFilterPreset::warming81:
+        return {0.96, 0.79, 0.48};
+    case ImageEditorPhotoFilterPreset::cooling80:
+        return {0.35, 0.58, 1.0};
+    case ImageEditorPhotoFilterPreset::cooling82:
+        return {0.55, 0.73, 1.0};
+    case ImageEditorPhotoFilterPreset::sepia:
+        return {0.78, 0.52, 0.28};
+    case ImageEditorPhotoFilterPreset::custom:
+        break;
     }
     return {1.0, 0.65, 0.3};
 }

@@ -170,8 +170,8 @@ std::vector<Record> unchangedLiveLayers(const ImageEditorDocument& skeleton, con
 bool hasSettingsOf(const QImage& bitmap, const Pixels& pixels)
 {
     return bitmap.dotsPerMeterX() == pixels.dotsPerMeterX && bitmap.dotsPerMeterY() == pixels.dotsPerMeterY
-        && bitmap.devicePixelRatio() == pixels.devicePixelRatio && bitmap.offset() == pixels.offset
-        && bitmap.colorTable() == pixels.colorTable && bitmap.colorSpace() == pixels.colorSpace;
+           && bitmap.devicePixelRatio() == pixels.devicePixelRatio && bitmap.offset() == pixels.offset
+           && bitmap.colorTable() == pixels.colorTable && bitmap.colorSpace() == pixels.colorSpace;
 }
 
 // The very bitmap `pixels` are kept as, when they are kept whole.
@@ -269,8 +269,7 @@ ImageEditorRetainedDocument::ImageEditorRetainedDocument(ImageEditorRetainedDocu
 ImageEditorRetainedDocument& ImageEditorRetainedDocument::operator=(const ImageEditorRetainedDocument&) = default;
 ImageEditorRetainedDocument& ImageEditorRetainedDocument::operator=(ImageEditorRetainedDocument&&) noexcept = default;
 
-ImageEditorRetainedDocument::ImageEditorRetainedDocument(const ImageEditorDocument& document)
-    : skeleton_(document)
+ImageEditorRetainedDocument::ImageEditorRetainedDocument(const ImageEditorDocument& document) : skeleton_(document)
 {
     const auto retainImage = [&](const Slot& slot, const PlatformImage& image) {
         pixels_.push_back(image.hasBitmap() ? ImageEditorRetainedRegistry::retainImage(slot, image.bitmap) : nullptr);
@@ -373,7 +372,7 @@ bool writeInPlace(QImage& bitmap, const Pixels& pixels, std::vector<QRect>& writ
     // Where most tiles differ, the history would take a copy of most of the
     // bitmap as it was and the write another: a bitmap made again costs one.
     const std::ptrdiff_t tileCount = ((tiles->rowBytes() + PixelTiles::tileRowBytes - 1) / PixelTiles::tileRowBytes)
-        * ((tiles->rows() + PixelTiles::tileRows - 1) / PixelTiles::tileRows);
+                                     * ((tiles->rows() + PixelTiles::tileRows - 1) / PixelTiles::tileRows);
     const std::optional<std::vector<PixelTiles::Span>> spans =
         tiles->tilesDifferingAt(bitmap.constBits(), stride, tileCount / 2);
     if (!spans)

@@ -62,8 +62,9 @@ public:
     // `layerWrites`, when given, is told of every layer image written in
     // place; nothing at all when some layer's image came back as another
     // bitmap than the one it had in `live`, unwritten.
-    [[nodiscard]] ImageEditorDocument documentWrittenOver(
-        ImageEditorDocument& live, std::optional<std::vector<ImageEditorLayerPixelsWrite>>* layerWrites = nullptr) const;
+    [[nodiscard]] ImageEditorDocument
+    documentWrittenOver(ImageEditorDocument& live,
+                        std::optional<std::vector<ImageEditorLayerPixelsWrite>>* layerWrites = nullptr) const;
     // Every field but the pixels: bitmaps are null (sizes kept), mask bytes
     // empty (their shape kept).
     [[nodiscard]] const ImageEditorDocument& withoutPixels() const { return skeleton_; }

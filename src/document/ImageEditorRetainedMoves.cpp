@@ -99,7 +99,7 @@ void Successors::moveReady(Viewers& viewers)
         const qsizetype rowBytes = (qsizetype(source.width()) * source.depth() + 7) / 8;
         if (!successors_[i].changed) {
             const std::ptrdiff_t tiles = ((rowBytes + PixelTiles::tileRowBytes - 1) / PixelTiles::tileRowBytes)
-                * ((source.height() + PixelTiles::tileRows - 1) / PixelTiles::tileRows);
+                                         * ((source.height() + PixelTiles::tileRows - 1) / PixelTiles::tileRows);
             successors_[i].changed = PixelTiles::differingTiles(
                 {source.constBits(), source.bytesPerLine(), rowBytes, source.height(), nullptr},
                 {to->constBits(), to->bytesPerLine(), rowBytes, to->height(), nullptr}, tiles / 2);

@@ -41,8 +41,8 @@ public:
             const qsizetype rowBytes = (qsizetype(bitmap.width()) * bitmap.depth() + 7) / 8;
             const auto fits = [&](const std::shared_ptr<const Pixels>& candidate) {
                 return candidate && candidate->isImage && candidate->format == bitmap.format()
-                    && candidate->width == bitmap.width() && candidate->height == bitmap.height()
-                    && rowBytes * bitmap.height() >= smallBitmapBytes;
+                       && candidate->width == bitmap.width() && candidate->height == bitmap.height()
+                       && rowBytes * bitmap.height() >= smallBitmapBytes;
             };
             // A bitmap made from a retained one by writing a known rectangle
             // is compared there only.
@@ -130,8 +130,8 @@ public:
             }
             if (!changed)
                 previous = find(bySlot_, slot);
-            if (previous && (previous->isImage || previous->tiles->rowBytes() != rowBytes
-                             || previous->tiles->rows() != rows)) {
+            if (previous
+                && (previous->isImage || previous->tiles->rowBytes() != rowBytes || previous->tiles->rows() != rows)) {
                 previous.reset();
                 changed.reset();
             }
@@ -198,9 +198,8 @@ public:
         settle();
         // Written, the bitmap is no longer the version it was restored from;
         // whoever retained it before the write holds that version now.
-        std::erase_if(restored_, [&](const Restored& entry) {
-            return entry.pixels->isImage && entry.key == bitmap.cacheKey();
-        });
+        std::erase_if(restored_,
+                      [&](const Restored& entry) { return entry.pixels->isImage && entry.key == bitmap.cacheKey(); });
         const std::shared_ptr<QImage> hold = heldAs(bitmap);
         if (!hold || writing_)
             return;
@@ -214,13 +213,13 @@ public:
         if (const std::shared_ptr<const Pixels> pixels = find(byImage_, bitmap.cacheKey());
             pixels && pixels->isImage && pixels->tiles->wholeSource() == hold) {
             if (const std::shared_ptr<const Pixels> previous = pixels->previous.lock()) {
-                if (std::shared_ptr<const PixelTiles> tiles = PixelTiles::make(
-                        {bitmap.constBits(), bitmap.bytesPerLine(), pixels->tiles->rowBytes(), pixels->tiles->rows(),
-                         hold},
-                        previous->tiles.get(),
-                        pixels->changed ? std::span<const PixelTiles::Span>(*pixels->changed)
-                                        : std::span<const PixelTiles::Span>(),
-                        PixelTiles::Differing::pointedInto)) {
+                if (std::shared_ptr<const PixelTiles> tiles =
+                        PixelTiles::make({bitmap.constBits(), bitmap.bytesPerLine(), pixels->tiles->rowBytes(),
+                                          pixels->tiles->rows(), hold},
+                                         previous->tiles.get(),
+                                         pixels->changed ? std::span<const PixelTiles::Span>(*pixels->changed)
+                                                         : std::span<const PixelTiles::Span>(),
+                                         PixelTiles::Differing::pointedInto)) {
                     pixels->tiles = std::move(tiles);
                     track(pixels);
                 }
@@ -269,14 +268,16 @@ public:
                 const QRect rect = block.rect.intersected(bitmap.rect());
                 if (rect.isEmpty())
                     continue;
-                for (qsizetype row = rect.top() / PixelTiles::tileRows; row <= rect.bottom() / PixelTiles::tileRows; ++row)
+                for (qsizetype row = rect.top() / PixelTiles::tileRows; row <= rect.bottom() / PixelTiles::tileRows;
+                     ++row)
                     blocksByRow[std::size_t(row)].push_back(&block);
             }
-            const auto fill = [&](std::ptrdiff_t column, std::ptrdiff_t row, std::uint8_t* into, std::ptrdiff_t stride) {
-                const QRect tile(int(column * PixelTiles::tileRowBytes / bytesPerPixel), int(row * PixelTiles::tileRows),
-                                 int(stride / bytesPerPixel),
-                                 int(std::min<qsizetype>(PixelTiles::tileRows,
-                                                         bitmap.height() - row * PixelTiles::tileRows)));
+            const auto fill = [&](std::ptrdiff_t column, std::ptrdiff_t row, std::uint8_t* into,
+                                  std::ptrdiff_t stride) {
+                const QRect tile(
+                    int(column * PixelTiles::tileRowBytes / bytesPerPixel), int(row * PixelTiles::tileRows),
+                    int(stride / bytesPerPixel),
+                    int(std::min<qsizetype>(PixelTiles::tileRows, bitmap.height() - row * PixelTiles::tileRows)));
                 for (int y = 0; y < tile.height(); ++y)
                     std::memcpy(into + y * stride,
                                 bitmap.constScanLine(tile.top() + y) + qsizetype(tile.left()) * bytesPerPixel,
@@ -284,7 +285,8 @@ public:
                 for (const WrittenBlock* block : blocksByRow[std::size_t(row)]) {
                     const QRect over = block->rect.intersected(tile);
                     for (int y = over.top(); y <= over.bottom(); ++y)
-                        std::memcpy(into + (y - tile.top()) * stride + qsizetype(over.left() - tile.left()) * bytesPerPixel,
+                        std::memcpy(into + (y - tile.top()) * stride
+                                        + qsizetype(over.left() - tile.left()) * bytesPerPixel,
                                     block->before.constScanLine(y - block->rect.top())
                                         + qsizetype(over.left() - block->rect.left()) * bytesPerPixel,
                                     std::size_t(over.width()) * std::size_t(bytesPerPixel));
@@ -361,7 +363,8 @@ public:
         if ((!handedBackWhole && alive.expired())
             || std::ranges::any_of(restored_, [&](const Restored& entry) { return entry.key == key; }))
             return;
-        restored_.push_back({pixels, key, handedBackWhole ? std::weak_ptr<const void>() : alive, {}, handedBackWhole, false, {}});
+        restored_.push_back(
+            {pixels, key, handedBackWhole ? std::weak_ptr<const void>() : alive, {}, handedBackWhole, false, {}});
     }
 
     // A live bitmap written in place to be `pixels` names them from now on,
@@ -387,7 +390,7 @@ public:
         const bool handedBackWhole = whole && static_cast<const SharedBytes*>(whole.get())->isSharedWith(bytes);
         if (bytes.empty() || std::ranges::any_of(restored_, [&](const Restored& entry) {
                 return entry.pixels == pixels
-                    && (handedBackWhole ? entry.handedBackWhole : entry.bytes.isSharedWith(bytes));
+                       && (handedBackWhole ? entry.handedBackWhole : entry.bytes.isSharedWith(bytes));
             }))
             return;
         if (!handedBackWhole)
@@ -536,8 +539,7 @@ private:
                 return true;
             }
             const std::shared_ptr<const Pixels> previous = pixels->previous.lock();
-            const bool previousWaits =
-                previous && std::ranges::find(waiting, previous.get()) != waiting.end();
+            const bool previousWaits = previous && std::ranges::find(waiting, previous.get()) != waiting.end();
             if (previousWaits || !isHeldByHistoryAlone(*pixels)) {
                 if (!previousWaits && previous)
                     moveMaskOntoSuccessor(*previous, *pixels);
@@ -554,12 +556,10 @@ private:
                 const std::shared_ptr<const void> source = pixels->tiles->wholeSource();
                 const auto* data = pixels->isImage ? static_cast<const QImage*>(source.get())->constBits()
                                                    : static_cast<const SharedBytes*>(source.get())->data();
-                const std::ptrdiff_t stride = pixels->isImage
-                    ? static_cast<const QImage*>(source.get())->bytesPerLine()
-                    : pixels->tiles->rowBytes();
+                const std::ptrdiff_t stride = pixels->isImage ? static_cast<const QImage*>(source.get())->bytesPerLine()
+                                                              : pixels->tiles->rowBytes();
                 if (std::shared_ptr<const PixelTiles> tiles = PixelTiles::make(
-                        {data, stride, pixels->tiles->rowBytes(), pixels->tiles->rows(), source},
-                        previous->tiles.get(),
+                        {data, stride, pixels->tiles->rowBytes(), pixels->tiles->rows(), source}, previous->tiles.get(),
                         pixels->changed ? std::span<const PixelTiles::Span>(*pixels->changed)
                                         : std::span<const PixelTiles::Span>())) {
                     // The buffer may go now, and its address with it.
@@ -629,7 +629,7 @@ private:
         std::shared_ptr<const Pixels> pixels;
         qint64 key = 0;
         std::weak_ptr<const void> alive; // a bitmap made from tiles
-        SharedBytes bytes;               // a mask made from tiles
+        SharedBytes bytes; // a mask made from tiles
         bool handedBackWhole = false;
         bool wasWrittenOver = false;
         std::weak_ptr<QImage> writtenOver; // the hold of a live bitmap written in place
@@ -661,20 +661,11 @@ std::shared_ptr<const Pixels> retainMask(const Slot& slot, const ImageEditorSele
     return Registry::shared().retainMask(slot, mask);
 }
 
-std::shared_ptr<const PixelTiles> tilesOf(const Pixels& pixels)
-{
-    return Registry::shared().tilesOf(pixels);
-}
+std::shared_ptr<const PixelTiles> tilesOf(const Pixels& pixels) { return Registry::shared().tilesOf(pixels); }
 
-std::shared_ptr<const Pixels> retainedAs(const QImage& bitmap)
-{
-    return Registry::shared().retainedAs(bitmap);
-}
+std::shared_ptr<const Pixels> retainedAs(const QImage& bitmap) { return Registry::shared().retainedAs(bitmap); }
 
-void settleAfterRestore()
-{
-    Registry::shared().settleAfterRestore();
-}
+void settleAfterRestore() { Registry::shared().settleAfterRestore(); }
 
 void remember(const QImage& bitmap, const std::shared_ptr<const Pixels>& pixels, const std::weak_ptr<const void>& alive)
 {
@@ -697,7 +688,8 @@ void noteBitmapChangedOnlyIn(const QImage& changed, const QImage& basis, const Q
 {
     if (changed.isNull() || basis.isNull() || changed.size() != basis.size() || changed.format() != basis.format())
         return;
-    ImageEditorRetainedRegistry::Registry::shared().note(changed.cacheKey(), basis.cacheKey(), {rect.intersected(changed.rect())});
+    ImageEditorRetainedRegistry::Registry::shared().note(changed.cacheKey(), basis.cacheKey(),
+                                                         {rect.intersected(changed.rect())});
 }
 
 void noteBitmapChangedOnlyIn(const QImage& changed, qint64 basisKey, std::span<const QRect> rects)
@@ -717,21 +709,17 @@ void noteMaskChangedOnlyIn(const ImageEditorSelectionMask& changed, const ImageE
     if (!changed.isWellFormed() || !basis.isWellFormed() || changed.width != basis.width
         || changed.height != basis.height || changed.alpha.isSharedWith(basis.alpha))
         return;
-    ImageEditorRetainedRegistry::Registry::shared().noteMask(changed, basis,
-                                rect.intersected(QRect(0, 0, int(changed.width), int(changed.height))));
+    ImageEditorRetainedRegistry::Registry::shared().noteMask(
+        changed, basis, rect.intersected(QRect(0, 0, int(changed.width), int(changed.height))));
 }
 
-InPlaceBitmapWrite::InPlaceBitmapWrite(QImage& bitmap)
-    : bitmap_(bitmap)
+InPlaceBitmapWrite::InPlaceBitmapWrite(QImage& bitmap) : bitmap_(bitmap)
 {
     if (!bitmap.isNull())
         ImageEditorRetainedRegistry::Registry::shared().release(bitmap);
 }
 
-InPlaceBitmapWrite::~InPlaceBitmapWrite()
-{
-    finish({});
-}
+InPlaceBitmapWrite::~InPlaceBitmapWrite() { finish({}); }
 
 void InPlaceBitmapWrite::finish(std::span<const WrittenBlock> blocks)
 {
@@ -741,19 +729,10 @@ void InPlaceBitmapWrite::finish(std::span<const WrittenBlock> blocks)
     ImageEditorRetainedRegistry::Registry::shared().finishWrite(bitmap_, blocks);
 }
 
-std::int64_t retainedTileBytes()
-{
-    return PixelTiles::copiedTileBytes();
-}
+std::int64_t retainedTileBytes() { return PixelTiles::copiedTileBytes(); }
 
-std::int64_t retainedBytes()
-{
-    return ImageEditorRetainedRegistry::Registry::shared().heldBytes();
-}
+std::int64_t retainedBytes() { return ImageEditorRetainedRegistry::Registry::shared().heldBytes(); }
 
-std::int64_t retainedComparedTiles()
-{
-    return PixelTiles::comparedTileCount();
-}
+std::int64_t retainedComparedTiles() { return PixelTiles::comparedTileCount(); }
 
 } // namespace nilt

@@ -64,7 +64,8 @@ void settleAfterRestore();
 // A bitmap made again from retained pixels names them from now on, and
 // keeps them while it lives unwritten (`alive` tells while the memory of
 // a bitmap made from tiles lives).
-void remember(const QImage& bitmap, const std::shared_ptr<const Pixels>& pixels, const std::weak_ptr<const void>& alive);
+void remember(const QImage& bitmap, const std::shared_ptr<const Pixels>& pixels,
+              const std::weak_ptr<const void>& alive);
 // The same for a live bitmap written in place to be `pixels`.
 void rememberWrittenOver(const QImage& bitmap, const std::shared_ptr<const Pixels>& pixels);
 // The same for a mask's bytes.

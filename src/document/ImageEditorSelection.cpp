@@ -121,8 +121,10 @@ bool ImageEditorSelection::contains(QPointF point, QSizeF canvasSize) const
     if (rasterMask && rasterMask->isWellFormed()) {
         const ImageEditorSelectionMask& mask = *rasterMask;
         // x < canvas width keeps both quotients below the mask's own size.
-        const auto column = std::min(mask.width - 1, qint64(double(mask.width) * x / std::max(1.0, canvasSize.width())));
-        const auto row = std::min(mask.height - 1, qint64(double(mask.height) * y / std::max(1.0, canvasSize.height())));
+        const auto column =
+            std::min(mask.width - 1, qint64(double(mask.width) * x / std::max(1.0, canvasSize.width())));
+        const auto row =
+            std::min(mask.height - 1, qint64(double(mask.height) * y / std::max(1.0, canvasSize.height())));
         return (mask.alpha[std::size_t(row * mask.width + column)] != 0) != isInverted;
     }
     if (isPolygon)
@@ -135,9 +137,8 @@ bool operator==(const ImageEditorSelection& a, const ImageEditorSelection& b)
     if (a.points.size() != b.points.size() || a.isPolygon != b.isPolygon || a.isInverted != b.isInverted
         || a.rasterMask != b.rasterMask)
         return false;
-    return std::equal(a.points.begin(), a.points.end(), b.points.begin(), [](const QPointF& p, const QPointF& q) {
-        return p.x() == q.x() && p.y() == q.y();
-    });
+    return std::equal(a.points.begin(), a.points.end(), b.points.begin(),
+                      [](const QPointF& p, const QPointF& q) { return p.x() == q.x() && p.y() == q.y(); });
 }
 
 QJsonObject toJson(const ImageEditorSelection& selection)

@@ -2,10 +2,7 @@
 
 namespace nilt {
 
-QString shortTitle(ImageEditorSelectionMode mode)
-{
-    return L10n::string(titleKey(mode) + QStringLiteral(".short"));
-}
+QString shortTitle(ImageEditorSelectionMode mode) { return L10n::string(titleKey(mode) + QStringLiteral(".short")); }
 
 QString historyTitleKey(ImageEditorSelectionMode mode)
 {

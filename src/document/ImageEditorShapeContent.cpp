@@ -8,20 +8,11 @@ namespace {
 
 // max(min(value, upper), lower): never undefined when the bounds cross, and
 // NaN passes through for the caller to decide.
-double clampedTo(double value, double lower, double upper)
-{
-    return std::max(std::min(value, upper), lower);
-}
+double clampedTo(double value, double lower, double upper) { return std::max(std::min(value, upper), lower); }
 
-double unitOpacity(double value)
-{
-    return std::isnan(value) ? 1 : clampedTo(value, 0, 1);
-}
+double unitOpacity(double value) { return std::isnan(value) ? 1 : clampedTo(value, 0, 1); }
 
-double gradientCenterCoordinate(double value)
-{
-    return std::isfinite(value) ? clampedTo(value, -4, 5) : 0.5;
-}
+double gradientCenterCoordinate(double value) { return std::isfinite(value) ? clampedTo(value, -4, 5) : 0.5; }
 
 std::vector<double> sanitizedDashPattern(const std::vector<double>& pattern)
 {
@@ -69,22 +60,22 @@ ImageEditorShapeContent ImageEditorShapeContent::sanitized(QSizeF size) const
 
     if (fillGradient)
         s.fillGradient = normalized(*fillGradient);
-    s.fillGradientCenter = QPointF(gradientCenterCoordinate(fillGradientCenter.x()),
-                                   gradientCenterCoordinate(fillGradientCenter.y()));
+    s.fillGradientCenter =
+        QPointF(gradientCenterCoordinate(fillGradientCenter.x()), gradientCenterCoordinate(fillGradientCenter.y()));
     s.fillOpacity = unitOpacity(fillOpacity);
     s.strokeMiterLimit = clampedTo(std::isfinite(strokeMiterLimit) ? strokeMiterLimit : fallbackStrokeMiterLimit,
                                    minimumStrokeMiterLimit, maximumStrokeMiterLimit);
     s.strokeOpacity = unitOpacity(strokeOpacity);
     s.strokeDashPattern = sanitizedDashPattern(strokeDashPattern);
-    s.strokeDashOffset = clampedTo(std::isfinite(strokeDashOffset) ? strokeDashOffset : 0,
-                                   minimumStrokeDashOffset, maximumStrokeDashOffset);
+    s.strokeDashOffset = clampedTo(std::isfinite(strokeDashOffset) ? strokeDashOffset : 0, minimumStrokeDashOffset,
+                                   maximumStrokeDashOffset);
 
     switch (kind) {
     case ImageEditorShapeKind::rectangle:
     case ImageEditorShapeKind::ellipse: {
         const double width = std::isnan(strokeWidth) ? half : std::min(strokeWidth, half);
         s.strokeWidth = clampedTo(width, minimumStrokeWidth, maximumStrokeWidth);
-        if (std::isnan(s.strokeWidth))  // half itself was not a number
+        if (std::isnan(s.strokeWidth)) // half itself was not a number
             s.strokeWidth = minimumStrokeWidth;
         break;
     }
@@ -180,17 +171,17 @@ bool operator==(const ImageEditorShapeContent& a, const ImageEditorShapeContent&
                           [](QPointF p, QPointF q) { return exactlyEqual(p, q); });
     };
     return a.kind == b.kind && a.fillColor == b.fillColor && a.fillGradient == b.fillGradient
-        && exactlyEqual(a.fillGradientCenter, b.fillGradientCenter) && a.fillOpacity == b.fillOpacity
-        && a.strokeColor == b.strokeColor && a.strokeWidth == b.strokeWidth && a.strokeOpacity == b.strokeOpacity
-        && a.strokePosition == b.strokePosition && a.strokeCap == b.strokeCap
-        && a.strokeStartDecoration == b.strokeStartDecoration && a.strokeEndDecoration == b.strokeEndDecoration
-        && a.strokeJoin == b.strokeJoin && a.strokeMiterLimit == b.strokeMiterLimit
-        && a.strokeDashPattern == b.strokeDashPattern && a.strokeDashOffset == b.strokeDashOffset
-        && a.cornerRadius == b.cornerRadius && a.cornerRadii == b.cornerRadii
-        && a.cornerSmoothing == b.cornerSmoothing && samePoints(a.pathPoints, b.pathPoints)
-        && a.pathAnchors == b.pathAnchors && a.pathSubpaths == b.pathSubpaths
-        && a.pathComponentOperations == b.pathComponentOperations
-        && a.pathStartsWithAllPixels == b.pathStartsWithAllPixels && a.isPathClosed == b.isPathClosed;
+           && exactlyEqual(a.fillGradientCenter, b.fillGradientCenter) && a.fillOpacity == b.fillOpacity
+           && a.strokeColor == b.strokeColor && a.strokeWidth == b.strokeWidth && a.strokeOpacity == b.strokeOpacity
+           && a.strokePosition == b.strokePosition && a.strokeCap == b.strokeCap
+           && a.strokeStartDecoration == b.strokeStartDecoration && a.strokeEndDecoration == b.strokeEndDecoration
+           && a.strokeJoin == b.strokeJoin && a.strokeMiterLimit == b.strokeMiterLimit
+           && a.strokeDashPattern == b.strokeDashPattern && a.strokeDashOffset == b.strokeDashOffset
+           && a.cornerRadius == b.cornerRadius && a.cornerRadii == b.cornerRadii
+           && a.cornerSmoothing == b.cornerSmoothing && samePoints(a.pathPoints, b.pathPoints)
+           && a.pathAnchors == b.pathAnchors && a.pathSubpaths == b.pathSubpaths
+           && a.pathComponentOperations == b.pathComponentOperations
+           && a.pathStartsWithAllPixels == b.pathStartsWithAllPixels && a.isPathClosed == b.isPathClosed;
 }
 
 } // namespace nilt

@@ -35,8 +35,8 @@ using ImageEditorSubpath = std::vector<ImageEditorPathAnchor>;
 struct ImageEditorShapeContent {
     ImageEditorShapeKind kind = ImageEditorShapeKind::rectangle;
     RGBAColor fillColor = RGBAColor::black();
-    std::optional<ImageEditorGradientFillContent> fillGradient;  // replaces the solid colour
-    QPointF fillGradientCenter = defaultFillGradientCenter;       // unit coordinates of the bitmap
+    std::optional<ImageEditorGradientFillContent> fillGradient; // replaces the solid colour
+    QPointF fillGradientCenter = defaultFillGradientCenter; // unit coordinates of the bitmap
     double fillOpacity = 1;
     RGBAColor strokeColor = RGBAColor::black();
     double strokeWidth = 1;
@@ -47,14 +47,14 @@ struct ImageEditorShapeContent {
     ImageEditorStrokeDecoration strokeEndDecoration = ImageEditorStrokeDecoration::none;
     ImageEditorStrokeJoin strokeJoin = ImageEditorStrokeJoin::miter;
     double strokeMiterLimit = defaultStrokeMiterLimit;
-    std::vector<double> strokeDashPattern;  // dash and gap lengths; empty is solid
+    std::vector<double> strokeDashPattern; // dash and gap lengths; empty is solid
     double strokeDashOffset = 0;
     double cornerRadius = 0;
-    std::optional<ImageEditorRectangleCornerRadii> cornerRadii;  // replaces cornerRadius
+    std::optional<ImageEditorRectangleCornerRadii> cornerRadii; // replaces cornerRadius
     double cornerSmoothing = 0;
-    std::vector<QPointF> pathPoints;          // the main path as plain points
-    std::vector<ImageEditorPathAnchor> pathAnchors;  // the main path
-    std::vector<ImageEditorSubpath> pathSubpaths;     // further subpaths
+    std::vector<QPointF> pathPoints; // the main path as plain points
+    std::vector<ImageEditorPathAnchor> pathAnchors; // the main path
+    std::vector<ImageEditorSubpath> pathSubpaths; // further subpaths
     // Entry i belongs to entry i of allSubpaths(); entries may be missing.
     std::vector<ImageEditorPathComponentOperation> pathComponentOperations;
     bool pathStartsWithAllPixels = false;

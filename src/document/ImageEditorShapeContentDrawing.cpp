@@ -31,15 +31,19 @@ constexpr double maximumDashRepetitions = 100000;
 QColor drawingColor(const RGBAColor& color, double alpha)
 {
     const auto unit = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); };
-    return QColor::fromRgbF(float(unit(color.red)), float(unit(color.green)), float(unit(color.blue)), float(unit(alpha)));
+    return QColor::fromRgbF(float(unit(color.red)), float(unit(color.green)), float(unit(color.blue)),
+                            float(unit(alpha)));
 }
 
 Qt::PenCapStyle penCap(ImageEditorStrokeCap cap)
 {
     switch (cap) {
-    case ImageEditorStrokeCap::butt: return Qt::FlatCap;
-    case ImageEditorStrokeCap::round: return Qt::RoundCap;
-    case ImageEditorStrokeCap::square: return Qt::SquareCap;
+    case ImageEditorStrokeCap::butt:
+        return Qt::FlatCap;
+    case ImageEditorStrokeCap::round:
+        return Qt::RoundCap;
+    case ImageEditorStrokeCap::square:
+        return Qt::SquareCap;
     }
     return Qt::FlatCap;
 }
@@ -49,9 +53,12 @@ Qt::PenCapStyle penCap(ImageEditorStrokeCap cap)
 Qt::PenJoinStyle penJoin(ImageEditorStrokeJoin join)
 {
     switch (join) {
-    case ImageEditorStrokeJoin::miter: return Qt::SvgMiterJoin;
-    case ImageEditorStrokeJoin::round: return Qt::RoundJoin;
-    case ImageEditorStrokeJoin::bevel: return Qt::BevelJoin;
+    case ImageEditorStrokeJoin::miter:
+        return Qt::SvgMiterJoin;
+    case ImageEditorStrokeJoin::round:
+        return Qt::RoundJoin;
+    case ImageEditorStrokeJoin::bevel:
+        return Qt::BevelJoin;
     }
     return Qt::SvgMiterJoin;
 }
@@ -129,8 +136,7 @@ QPen strokePen(const ImageEditorShapeContent& s, double width, double pathLength
 // with the other side cut away. The cut is made on a band image with the
 // outline's anti-aliased coverage, so the stroke meets the fill as smoothly
 // as the fill meets the transparent pixels; a clip path would cut aliased.
-void drawOneSidedStroke(QPainter& painter, const ImageEditorShapeContent& s, const QPainterPath& outline,
-                        bool inside)
+void drawOneSidedStroke(QPainter& painter, const ImageEditorShapeContent& s, const QPainterPath& outline, bool inside)
 {
     QPaintDevice* device = painter.device();
     if (!device || device->width() <= 0 || device->height() <= 0)
@@ -256,9 +262,8 @@ QPainterPath ImageEditorShapeContent::bezierPath() const
 PlatformImage ImageEditorShapeContent::renderedImage(QSizeF size) const
 {
     const ImageEditorShapeContent s = sanitized(size);
-    auto image = ImageEditorImageProcessing::renderedImage(size, [&](QPainter& painter, const QRectF& rect) {
-        drawSanitizedShape(painter, s, rect);
-    });
+    auto image = ImageEditorImageProcessing::renderedImage(
+        size, [&](QPainter& painter, const QRectF& rect) { drawSanitizedShape(painter, s, rect); });
     return image ? *image : clearImage(size);
 }
 
@@ -334,7 +339,7 @@ void ImageEditorShapeContent::drawStrokeDecoration(QPainter& painter, ImageEdito
     if (decoration == ImageEditorStrokeDecoration::none)
         return;
     const double w = content.strokeWidth;
-    const double r = std::max(0.5 * w + 2.5, 2.5);  // half the mark's width
+    const double r = std::max(0.5 * w + 2.5, 2.5); // half the mark's width
     const double length = std::max(4 * w, 6.0);
     const QPointF& t = endPoint;
     const QPointF& d = direction;
@@ -357,7 +362,7 @@ void ImageEditorShapeContent::drawStrokeDecoration(QPainter& painter, ImageEdito
     case ImageEditorStrokeDecoration::filledArrow:
         mark.moveTo(t);
         mark.lineTo(base + r * n);
-        mark.lineTo(t - 0.72 * length * d);  // the notch
+        mark.lineTo(t - 0.72 * length * d); // the notch
         mark.lineTo(base - r * n);
         mark.closeSubpath();
         break;

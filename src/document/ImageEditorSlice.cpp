@@ -13,7 +13,10 @@ namespace nilt {
 
 ImageEditorSlice::ImageEditorSlice(QUuid id, QString name, QRectF frame,
                                    std::optional<std::vector<ImageEditorSliceExportPreset>> exportPresets)
-    : id(id), name(std::move(name)), frame(frame), exportPresets(std::move(exportPresets))
+    : id(id),
+      name(std::move(name)),
+      frame(frame),
+      exportPresets(std::move(exportPresets))
 {
     if (this->exportPresets && this->exportPresets->empty())
         this->exportPresets.reset();

@@ -27,7 +27,7 @@ QString replacedAndTrimmed(QStringView text)
         // A lone surrogate is no character at all and cannot be written into
         // a file name, so it is replaced like a control character.
         const bool replaced = TextRules::isControlCharacter(scalar) || QChar::isSurrogate(scalar) || scalar == U'/'
-            || scalar == U'\\' || scalar == U':';
+                              || scalar == U'\\' || scalar == U':';
         if (replaced)
             mapped.append(u'-');
         else
@@ -41,9 +41,11 @@ QString replacedAndTrimmed(QStringView text)
 
 ImageEditorSliceExportPreset::ImageEditorSliceExportPreset(QStringView suffix, ImageEditorExportFormat format,
                                                            ImageEditorSliceExportConstraint constraint, double value)
-    : suffix(sanitizedSuffix(suffix)), format(format), constraint(constraint), value(value)
-{
-}
+    : suffix(sanitizedSuffix(suffix)),
+      format(format),
+      constraint(constraint),
+      value(value)
+{}
 
 QString ImageEditorSliceExportPreset::sanitizedFilenameComponent(QStringView text, QStringView fallback)
 {

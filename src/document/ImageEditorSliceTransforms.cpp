@@ -27,15 +27,9 @@ bool isUsableCanvas(QSizeF size)
     return std::isfinite(size.width()) && std::isfinite(size.height()) && size.width() > 0 && size.height() > 0;
 }
 
-bool isUsableScale(double scale)
-{
-    return std::isfinite(scale) && scale > 0;
-}
+bool isUsableScale(double scale) { return std::isfinite(scale) && scale > 0; }
 
-bool isUsableOffset(double dx, double dy)
-{
-    return std::isfinite(dx) && std::isfinite(dy);
-}
+bool isUsableOffset(double dx, double dy) { return std::isfinite(dx) && std::isfinite(dy); }
 
 // The edges of the standardised frame: every stored number and edge finite,
 // with a positive width and height.
@@ -157,13 +151,13 @@ QRectF transformedRect(const Edges& edges, ImageEditorCanvasOrthogonalTransform 
 bool hasFiniteEdgesAndArea(const QRectF& rect)
 {
     return RectMath::isFinite(rect) && std::isfinite(rect.x() + rect.width()) && std::isfinite(rect.y() + rect.height())
-        && rect.width() > 0 && rect.height() > 0;
+           && rect.width() > 0 && rect.height() > 0;
 }
 
 bool liesWithin(const QRectF& rect, QSizeF canvasSize)
 {
     return rect.x() >= 0 && rect.y() >= 0 && rect.x() + rect.width() <= canvasSize.width()
-        && rect.y() + rect.height() <= canvasSize.height();
+           && rect.y() + rect.height() <= canvasSize.height();
 }
 
 ImageEditorSlice withFrame(ImageEditorSlice slice, const QRectF& frame)
@@ -290,8 +284,9 @@ orthogonallyTransformed(const ImageEditorHotspot& hotspot, ImageEditorCanvasOrth
     if (!newCanvasSize)
         return std::unexpected(newCanvasSize.error());
     const auto edges = frameEdges(hotspot.frame);
-    if (!edges || !(edges->minX >= 0 && edges->minY >= 0 && edges->maxX <= canvasSize.width()
-                    && edges->maxY <= canvasSize.height()))
+    if (!edges
+        || !(edges->minX >= 0 && edges->minY >= 0 && edges->maxX <= canvasSize.width()
+             && edges->maxY <= canvasSize.height()))
         return std::unexpected(Error::invalidGeometry);
     const QRectF frame = RectMath::integral(transformedRect(*edges, transform, canvasSize));
     if (!hasFiniteEdgesAndArea(frame) || !liesWithin(frame, *newCanvasSize))

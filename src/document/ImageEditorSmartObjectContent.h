@@ -10,7 +10,7 @@ namespace nilt {
 struct ImageEditorSmartObjectContent {
     QString sourceName;
     QSizeF originalSize; // the placed image's size when it was placed
-    QUuid sourceID;      // new for every placement
+    QUuid sourceID; // new for every placement
 
     friend bool operator==(const ImageEditorSmartObjectContent&, const ImageEditorSmartObjectContent&) = default;
 };

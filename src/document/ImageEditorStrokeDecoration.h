@@ -20,8 +20,8 @@ enum class ImageEditorStrokeDecoration {
 
 template <>
 struct EnumNames<ImageEditorStrokeDecoration> {
-    static constexpr std::array<std::string_view, 6> names{
-        "none", "openArrow", "filledArrow", "filledTriangle", "filledDiamond", "filledCircle"};
+    static constexpr std::array<std::string_view, 6> names{"none",           "openArrow",     "filledArrow",
+                                                           "filledTriangle", "filledDiamond", "filledCircle"};
 };
 
 // From a Figma stroke cap text, compared in upper case: the arrow and filled

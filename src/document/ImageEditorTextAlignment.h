@@ -24,10 +24,14 @@ struct EnumNames<ImageEditorTextAlignment> {
 constexpr Qt::Alignment paragraphAlignment(ImageEditorTextAlignment alignment)
 {
     switch (alignment) {
-    case ImageEditorTextAlignment::left: return Qt::AlignLeft;
-    case ImageEditorTextAlignment::center: return Qt::AlignHCenter;
-    case ImageEditorTextAlignment::right: return Qt::AlignRight;
-    case ImageEditorTextAlignment::justified: return Qt::AlignJustify;
+    case ImageEditorTextAlignment::left:
+        return Qt::AlignLeft;
+    case ImageEditorTextAlignment::center:
+        return Qt::AlignHCenter;
+    case ImageEditorTextAlignment::right:
+        return Qt::AlignRight;
+    case ImageEditorTextAlignment::justified:
+        return Qt::AlignJustify;
     }
     return Qt::AlignLeft;
 }

@@ -41,11 +41,16 @@ QString capitalized(const QString& text)
 QString transform(ImageEditorTextCase textCase, const QString& text)
 {
     switch (textCase) {
-    case ImageEditorTextCase::original: return text;
-    case ImageEditorTextCase::uppercase: return text.toUpper();
-    case ImageEditorTextCase::lowercase: return text.toLower();
-    case ImageEditorTextCase::titleCase: return capitalized(text);
-    case ImageEditorTextCase::smallCaps: return text.toUpper();
+    case ImageEditorTextCase::original:
+        return text;
+    case ImageEditorTextCase::uppercase:
+        return text.toUpper();
+    case ImageEditorTextCase::lowercase:
+        return text.toLower();
+    case ImageEditorTextCase::titleCase:
+        return capitalized(text);
+    case ImageEditorTextCase::smallCaps:
+        return text.toUpper();
     }
     return text;
 }

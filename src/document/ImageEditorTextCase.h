@@ -17,7 +17,8 @@ enum class ImageEditorTextCase {
 
 template <>
 struct EnumNames<ImageEditorTextCase> {
-    static constexpr std::array<std::string_view, 5> names{"original", "uppercase", "lowercase", "titleCase", "smallCaps"};
+    static constexpr std::array<std::string_view, 5> names{"original", "uppercase", "lowercase", "titleCase",
+                                                           "smallCaps"};
     static constexpr std::string_view titlePrefix = "imageEditor.textCase.";
 };
 

@@ -19,7 +19,13 @@ double zeroIfNaN(double value) { return std::isnan(value) ? 0 : value; }
 bool isNewline(QChar c)
 {
     switch (c.unicode()) {
-    case u'\n': case u'\r': case u'\f': case u'\v': case 0x0085: case 0x2028: case 0x2029:
+    case u'\n':
+    case u'\r':
+    case u'\f':
+    case u'\v':
+    case 0x0085:
+    case 0x2028:
+    case 0x2029:
         return true;
     default:
         return false;
@@ -48,14 +54,12 @@ QString ImageEditorTextContent::defaultFontFamilyName()
     return name;
 }
 
-QString ImageEditorTextContent::casedText() const
-{
-    return transform(textCase, text);
-}
+QString ImageEditorTextContent::casedText() const { return transform(textCase, text); }
 
 QFont ImageEditorTextContent::font() const
 {
-    const double size = std::isnan(fontSize) ? maximumFontSize : std::max(std::min(fontSize, maximumFontSize), minimumFontSize);
+    const double size =
+        std::isnan(fontSize) ? maximumFontSize : std::max(std::min(fontSize, maximumFontSize), minimumFontSize);
     const QFont::Weight weight = isBold ? QFont::Bold : QFont::Normal;
     if (fontFamilyName != defaultFontFamilyName() && QFontDatabase::hasFamily(fontFamilyName)) {
         QFont font(fontFamilyName);
@@ -184,9 +188,15 @@ QRectF ImageEditorTextContent::layoutRect(QSizeF layerSize) const
         const double slack = std::max(boxHeight - measuredHeight(), 0.0);
         double offset = 0;
         switch (verticalAlignment) {
-        case ImageEditorTextVerticalAlignment::top: offset = 0; break;
-        case ImageEditorTextVerticalAlignment::center: offset = slack * 0.5; break;
-        case ImageEditorTextVerticalAlignment::bottom: offset = slack; break;
+        case ImageEditorTextVerticalAlignment::top:
+            offset = 0;
+            break;
+        case ImageEditorTextVerticalAlignment::center:
+            offset = slack * 0.5;
+            break;
+        case ImageEditorTextVerticalAlignment::bottom:
+            offset = slack;
+            break;
         }
         return {point.x(), point.y() + offset, width, std::max(available - offset, 1.0)};
     }
@@ -196,14 +206,14 @@ QRectF ImageEditorTextContent::layoutRect(QSizeF layerSize) const
 bool operator==(const ImageEditorTextContent& a, const ImageEditorTextContent& b)
 {
     return a.text == b.text && a.color == b.color && a.fontSize == b.fontSize && a.fontFamilyName == b.fontFamilyName
-        && a.point.x() == b.point.x() && a.point.y() == b.point.y() && a.isBold == b.isBold && a.isItalic == b.isItalic
-        && a.isUnderlined == b.isUnderlined && a.isStruckThrough == b.isStruckThrough
-        && a.characterSpacing == b.characterSpacing && a.lineSpacing == b.lineSpacing && a.boxWidth == b.boxWidth
-        && a.boxHeight == b.boxHeight && a.alignment == b.alignment && a.leftIndent == b.leftIndent
-        && a.rightIndent == b.rightIndent && a.firstLineIndent == b.firstLineIndent
-        && a.paragraphSpacing == b.paragraphSpacing && a.textCase == b.textCase
-        && a.truncatesOverflow == b.truncatesOverflow && a.verticalAlignment == b.verticalAlignment
-        && a.normalizedQuarterTurns() == b.normalizedQuarterTurns() && a.isMirrored == b.isMirrored;
+           && a.point.x() == b.point.x() && a.point.y() == b.point.y() && a.isBold == b.isBold
+           && a.isItalic == b.isItalic && a.isUnderlined == b.isUnderlined && a.isStruckThrough == b.isStruckThrough
+           && a.characterSpacing == b.characterSpacing && a.lineSpacing == b.lineSpacing && a.boxWidth == b.boxWidth
+           && a.boxHeight == b.boxHeight && a.alignment == b.alignment && a.leftIndent == b.leftIndent
+           && a.rightIndent == b.rightIndent && a.firstLineIndent == b.firstLineIndent
+           && a.paragraphSpacing == b.paragraphSpacing && a.textCase == b.textCase
+           && a.truncatesOverflow == b.truncatesOverflow && a.verticalAlignment == b.verticalAlignment
+           && a.normalizedQuarterTurns() == b.normalizedQuarterTurns() && a.isMirrored == b.isMirrored;
 }
 
 QTransform ImageEditorTextContent::orientation(QSizeF size) const
@@ -213,10 +223,17 @@ QTransform ImageEditorTextContent::orientation(QSizeF size) const
     // points one step further, the mirror acting first.
     QTransform transform;
     switch (normalizedQuarterTurns()) {
-    case 1: transform = QTransform(0, 1, -1, 0, upright.height(), 0); break;
-    case 2: transform = QTransform(-1, 0, 0, -1, upright.width(), upright.height()); break;
-    case 3: transform = QTransform(0, -1, 1, 0, 0, upright.width()); break;
-    default: break;
+    case 1:
+        transform = QTransform(0, 1, -1, 0, upright.height(), 0);
+        break;
+    case 2:
+        transform = QTransform(-1, 0, 0, -1, upright.width(), upright.height());
+        break;
+    case 3:
+        transform = QTransform(0, -1, 1, 0, 0, upright.width());
+        break;
+    default:
+        break;
     }
     if (isMirrored)
         transform = QTransform(-1, 0, 0, 1, upright.width(), 0) * transform;

@@ -23,15 +23,15 @@ struct ImageEditorTextContent {
     RGBAColor color = RGBAColor::black();
     double fontSize = 24;
     QString fontFamilyName = defaultFontFamilyName();
-    QPointF point;  // top-left corner of the text block inside the bitmap
+    QPointF point; // top-left corner of the text block inside the bitmap
     bool isBold = false;
     bool isItalic = false;
     bool isUnderlined = false;
     bool isStruckThrough = false;
     double characterSpacing = 0;
     double lineSpacing = 0;
-    double boxWidth = 0;   // 0 or less: point text, no wrapping
-    double boxHeight = 0;  // 0 or less: the box height follows the text
+    double boxWidth = 0; // 0 or less: point text, no wrapping
+    double boxHeight = 0; // 0 or less: the box height follows the text
     ImageEditorTextAlignment alignment = ImageEditorTextAlignment::left;
     double leftIndent = 0;
     double rightIndent = 0;

@@ -45,11 +45,11 @@ enum class ImageEditorTool {
 template <>
 struct EnumNames<ImageEditorTool> {
     static constexpr std::array<std::string_view, 32> names{
-        "move", "marquee", "lasso", "magicWand", "quickSelection", "crop", "brush", "pencil",
-        "historyBrush", "eraser", "cloneStamp", "dodge", "burn", "sponge", "blur", "sharpen",
-        "smudge", "healingBrush", "patchTool", "redEye", "paintBucket", "gradient", "eyedropper",
-        "colorSampler", "text", "rectangle", "ellipse", "pen", "pathSelection", "directSelection",
-        "hand", "zoom",
+        "move",          "marquee",         "lasso",        "magicWand",    "quickSelection", "crop",    "brush",
+        "pencil",        "historyBrush",    "eraser",       "cloneStamp",   "dodge",          "burn",    "sponge",
+        "blur",          "sharpen",         "smudge",       "healingBrush", "patchTool",      "redEye",  "paintBucket",
+        "gradient",      "eyedropper",      "colorSampler", "text",         "rectangle",      "ellipse", "pen",
+        "pathSelection", "directSelection", "hand",         "zoom",
     };
     static constexpr std::string_view titlePrefix = "imageEditor.tool.";
 };

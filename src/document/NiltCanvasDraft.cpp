@@ -18,18 +18,30 @@ struct PresetMetrics {
 PresetMetrics metrics(NiltCanvasPreset preset)
 {
     switch (preset) {
-    case NiltCanvasPreset::phonePortrait: return {390, 844, 20, 3};
-    case NiltCanvasPreset::phoneLandscape: return {844, 390, 20, 3};
-    case NiltCanvasPreset::tabletPortrait: return {834, 1194, 32, 3};
-    case NiltCanvasPreset::tabletLandscape: return {1194, 834, 32, 3};
-    case NiltCanvasPreset::webDesktop: return {1440, 1024, 48, 1};
-    case NiltCanvasPreset::webLaptop: return {1280, 800, 48, 1};
-    case NiltCanvasPreset::webWide: return {1920, 1080, 48, 1};
-    case NiltCanvasPreset::desktopStandard: return {1280, 800, 48, 1};
-    case NiltCanvasPreset::desktopWide: return {1440, 900, 48, 1};
-    case NiltCanvasPreset::socialSquare: return {1080, 1080, 40, 1};
-    case NiltCanvasPreset::socialPortrait: return {1080, 1350, 40, 1};
-    case NiltCanvasPreset::socialBanner: return {1500, 500, 40, 1};
+    case NiltCanvasPreset::phonePortrait:
+        return {390, 844, 20, 3};
+    case NiltCanvasPreset::phoneLandscape:
+        return {844, 390, 20, 3};
+    case NiltCanvasPreset::tabletPortrait:
+        return {834, 1194, 32, 3};
+    case NiltCanvasPreset::tabletLandscape:
+        return {1194, 834, 32, 3};
+    case NiltCanvasPreset::webDesktop:
+        return {1440, 1024, 48, 1};
+    case NiltCanvasPreset::webLaptop:
+        return {1280, 800, 48, 1};
+    case NiltCanvasPreset::webWide:
+        return {1920, 1080, 48, 1};
+    case NiltCanvasPreset::desktopStandard:
+        return {1280, 800, 48, 1};
+    case NiltCanvasPreset::desktopWide:
+        return {1440, 900, 48, 1};
+    case NiltCanvasPreset::socialSquare:
+        return {1080, 1080, 40, 1};
+    case NiltCanvasPreset::socialPortrait:
+        return {1080, 1350, 40, 1};
+    case NiltCanvasPreset::socialBanner:
+        return {1500, 500, 40, 1};
     }
     return {1440, 900, 48, 1};
 }
@@ -60,17 +72,22 @@ NiltCanvasPresetCategory category(NiltCanvasPreset preset)
     using C = NiltCanvasPresetCategory;
     switch (preset) {
     case P::phonePortrait:
-    case P::phoneLandscape: return C::phone;
+    case P::phoneLandscape:
+        return C::phone;
     case P::tabletPortrait:
-    case P::tabletLandscape: return C::tablet;
+    case P::tabletLandscape:
+        return C::tablet;
     case P::webDesktop:
     case P::webLaptop:
-    case P::webWide: return C::web;
+    case P::webWide:
+        return C::web;
     case P::desktopStandard:
-    case P::desktopWide: return C::desktop;
+    case P::desktopWide:
+        return C::desktop;
     case P::socialSquare:
     case P::socialPortrait:
-    case P::socialBanner: return C::social;
+    case P::socialBanner:
+        return C::social;
     }
     return C::desktop;
 }

@@ -25,8 +25,8 @@ enum class NiltCanvasPreset {
 template <>
 struct EnumNames<NiltCanvasPreset> {
     static constexpr std::array<std::string_view, 12> names{
-        "phonePortrait", "phoneLandscape", "tabletPortrait", "tabletLandscape", "webDesktop", "webLaptop",
-        "webWide", "desktopStandard", "desktopWide", "socialSquare", "socialPortrait", "socialBanner",
+        "phonePortrait", "phoneLandscape",  "tabletPortrait", "tabletLandscape", "webDesktop",     "webLaptop",
+        "webWide",       "desktopStandard", "desktopWide",    "socialSquare",    "socialPortrait", "socialBanner",
     };
 };
 

@@ -12,22 +12,32 @@ ImageEditorLayerKindFilter forLayer(const ImageEditorLayer& layer)
 {
     using Case = ImageEditorLayerKind::Case;
     switch (layer.kind.kindCase()) {
-    case Case::text: return ImageEditorLayerKindFilter::text;
-    case Case::shape: return ImageEditorLayerKindFilter::shape;
-    case Case::adjustment: return ImageEditorLayerKindFilter::adjustment;
-    case Case::filter: return ImageEditorLayerKindFilter::filter;
-    case Case::solidColorFill: return ImageEditorLayerKindFilter::solidColorFill;
-    case Case::patternFill: return ImageEditorLayerKindFilter::patternFill;
-    case Case::gradientFill: return ImageEditorLayerKindFilter::gradientFill;
-    case Case::smartObject: return ImageEditorLayerKindFilter::smartObject;
-    case Case::group: return ImageEditorLayerKindFilter::group;
-    case Case::pixel: return ImageEditorLayerKindFilter::pixel;
+    case Case::text:
+        return ImageEditorLayerKindFilter::text;
+    case Case::shape:
+        return ImageEditorLayerKindFilter::shape;
+    case Case::adjustment:
+        return ImageEditorLayerKindFilter::adjustment;
+    case Case::filter:
+        return ImageEditorLayerKindFilter::filter;
+    case Case::solidColorFill:
+        return ImageEditorLayerKindFilter::solidColorFill;
+    case Case::patternFill:
+        return ImageEditorLayerKindFilter::patternFill;
+    case Case::gradientFill:
+        return ImageEditorLayerKindFilter::gradientFill;
+    case Case::smartObject:
+        return ImageEditorLayerKindFilter::smartObject;
+    case Case::group:
+        return ImageEditorLayerKindFilter::group;
+    case Case::pixel:
+        return ImageEditorLayerKindFilter::pixel;
     }
     return ImageEditorLayerKindFilter::pixel;
 }
 
-std::vector<ImageEditorBrushStrokeSample> layerImageStrokeSamples(const std::vector<ImageEditorBrushStrokeSample>& samples,
-                                                                  const ImageEditorLayer& layer)
+std::vector<ImageEditorBrushStrokeSample>
+layerImageStrokeSamples(const std::vector<ImageEditorBrushStrokeSample>& samples, const ImageEditorLayer& layer)
 {
     const QRectF frame = layer.frame;
     const QSizeF imageSize = layer.image.size;

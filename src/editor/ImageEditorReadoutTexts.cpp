@@ -7,10 +7,7 @@ namespace nilt {
 
 namespace {
 
-qint64 wholeNumber(double value)
-{
-    return checkedRounded<qint64>(value).value_or(0);
-}
+qint64 wholeNumber(double value) { return checkedRounded<qint64>(value).value_or(0); }
 
 } // namespace
 

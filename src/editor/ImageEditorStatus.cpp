@@ -12,9 +12,6 @@ void setStatus(ImageEditorViewModel& viewModel, const char* key)
     viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
 }
 
-void setStatusText(ImageEditorViewModel& viewModel, const QString& text)
-{
-    viewModel.workspace.statusText = text;
-}
+void setStatusText(ImageEditorViewModel& viewModel, const QString& text) { viewModel.workspace.statusText = text; }
 
 } // namespace nilt

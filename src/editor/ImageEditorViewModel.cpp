@@ -74,9 +74,9 @@ ImageEditorViewModel::Pointer ImageEditorViewModel::makeShared(ImageEditorDocume
                                                                std::optional<PlatformImage> composite,
                                                                UserDefaults& defaults, ApplyCallback onApply)
 {
-    return Pointer(new ImageEditorViewModel(std::move(readyDocument), std::move(composite), defaults,
-                                            std::move(onApply)),
-                   deleteOnOwnThread);
+    return Pointer(
+        new ImageEditorViewModel(std::move(readyDocument), std::move(composite), defaults, std::move(onApply)),
+        deleteOnOwnThread);
 }
 
 const QStringList& ImageEditorViewModel::niltFigmaImageFillScaleModes()
@@ -101,14 +101,15 @@ void ImageEditorViewModel::documentDidChange()
     if (const std::optional<QUuid> filterID = readouts.previewedSmartFilterMaskID.get()) {
         const std::optional<ImageEditorLayer> selected = current.selectedLayer();
         const bool stillThere = selected && std::ranges::any_of(selected->smartFilters, [&](const auto& filter) {
-            return filter.id == *filterID && filter.mask.has_value();
-        });
+                                    return filter.id == *filterID && filter.mask.has_value();
+                                });
         if (!stillThere)
             clearSmartFilterMaskPreview();
     }
     refreshSelectionEdgeGeometry();
     refreshQuickMaskOverlay();
-    const std::optional<LayerPixelsChange> pixelsChange = std::exchange(nextDocumentMutationChangesLayerPixels, std::nullopt);
+    const std::optional<LayerPixelsChange> pixelsChange =
+        std::exchange(nextDocumentMutationChangesLayerPixels, std::nullopt);
     if (preservesRenderedImageCachesForNextDocumentMutation)
         preservesRenderedImageCachesForNextDocumentMutation = false;
     else if (!pixelsChange || !recompositeChangedLayerPixels(*pixelsChange))
@@ -190,7 +191,8 @@ void ImageEditorViewModel::refreshSelectionEdgeGeometry()
     source = current.selection;
     builtSize = canvasSize;
     if (current.selection)
-        selectionSettings.selectionEdgeGeometry = ImageEditorSelectionEdgeGeometry::make(*current.selection, canvasSize);
+        selectionSettings.selectionEdgeGeometry =
+            ImageEditorSelectionEdgeGeometry::make(*current.selection, canvasSize);
     else
         selectionSettings.selectionEdgeGeometry = std::nullopt;
 }
@@ -214,7 +216,7 @@ void ImageEditorViewModel::refreshQuickMaskOverlay()
     const ImageEditorSelection& selection = *current.selection;
     // Exact comparison: QSizeF's own operator== is fuzzy.
     const bool sameCanvas = built && built->canvasSize.width() == current.canvasSize.width()
-        && built->canvasSize.height() == current.canvasSize.height();
+                            && built->canvasSize.height() == current.canvasSize.height();
     const std::optional<PlatformImage>& overlay = selectionSettings.quickMaskOverlayImage.get();
     if (overlay && sameCanvas && built->look == look) {
         if (built->selection == selection)
@@ -235,9 +237,8 @@ void ImageEditorViewModel::refreshQuickMaskOverlay()
             }
         }
     }
-    selectionSettings.quickMaskOverlayImage =
-        quickMaskOverlayImage(look.color, look.target, current.canvasSize.width(), current.canvasSize.height(),
-                              look.opacity, selection);
+    selectionSettings.quickMaskOverlayImage = quickMaskOverlayImage(
+        look.color, look.target, current.canvasSize.width(), current.canvasSize.height(), look.opacity, selection);
     built = ImageEditorDocumentLevelState::QuickMaskOverlaySource{selection, current.canvasSize, look};
 }
 
@@ -245,14 +246,15 @@ void ImageEditorViewModel::refreshQuickMaskOverlay()
 
 void ImageEditorViewModel::resetStatusToReady()
 {
-    workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.ready"), canvasSizeText(), zoomPercentText());
+    workspace.statusText =
+        L10n::format(QStringLiteral("imageEditor.status.ready"), canvasSizeText(), zoomPercentText());
 }
 
 QString ImageEditorViewModel::canvasSizeText() const
 {
     const QSizeF size = document.get().canvasSize;
     return wholeNumberText(size.width()) + QStringLiteral(" x ") + wholeNumberText(size.height())
-        + QStringLiteral(" px");
+           + QStringLiteral(" px");
 }
 
 QString ImageEditorViewModel::zoomPercentText() const

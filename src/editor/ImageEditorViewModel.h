@@ -92,8 +92,8 @@ public:
                          ApplyCallback onApply = {});
     // A window opened on a ready document, with its composite when the
     // caller already has it (it only seeds the composite cache).
-    ImageEditorViewModel(ImageEditorDocument document, std::optional<PlatformImage> composite,
-                         UserDefaults& defaults, ApplyCallback onApply = {});
+    ImageEditorViewModel(ImageEditorDocument document, std::optional<PlatformImage> composite, UserDefaults& defaults,
+                         ApplyCallback onApply = {});
     ~ImageEditorViewModel() override;
 
     // A shared view model whose teardown always runs on the thread it lives
@@ -337,9 +337,9 @@ public:
     // === image and mask operations ========================================
     [[nodiscard]] std::optional<PlatformImage> selectionMaskImage(const ImageEditorSelection& selection,
                                                                   const QRectF& rect, QSizeF size) const;
-    [[nodiscard]] std::optional<ImageEditorSelectionMask> clipMaskEditToSelection(
-        const ImageEditorSelectionMask& edited, const ImageEditorSelectionMask& previous,
-        const ImageEditorLayer& layer) const;
+    [[nodiscard]] std::optional<ImageEditorSelectionMask>
+    clipMaskEditToSelection(const ImageEditorSelectionMask& edited, const ImageEditorSelectionMask& previous,
+                            const ImageEditorLayer& layer) const;
     // Draws the layer at `index` (valid) with its blend mode and opacity into
     // a canvas-size painter with a top-left origin.
     void drawLayer(QPainter& painter, qsizetype index) const;

@@ -44,7 +44,8 @@ void clearDocumentReports(ImageEditorViewModel& viewModel)
 
 void setExportScale(ImageEditorViewModel& viewModel, double scale)
 {
-    viewModel.documentLevel.exportSettings.modify([scale](ImageEditorExportSettings& settings) { settings.scale = scale; });
+    viewModel.documentLevel.exportSettings.modify(
+        [scale](ImageEditorExportSettings& settings) { settings.scale = scale; });
 }
 
 } // namespace
@@ -61,8 +62,8 @@ void ImageEditorViewModel::createCanvas(const NiltCanvasDraft& draft)
         workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
         return;
     }
-    ImageEditorDocument canvas = ImageEditorDocument::make(L10n::string(QStringLiteral("nilt.newCanvas.untitledName")),
-                                                           *background);
+    ImageEditorDocument canvas =
+        ImageEditorDocument::make(L10n::string(QStringLiteral("nilt.newCanvas.untitledName")), *background);
     canvas.isGridVisible = true;
     canvas.isGridSnappingEnabled = true;
     canvas.gridSpacing = NiltCanvasDraft::gridSpacing;
@@ -149,7 +150,8 @@ void ImageEditorViewModel::exitQuickMaskMode()
     const ImageEditorDocument& current = document.get();
     bool dropsSelection = true;
     if (current.selection && boundsInCanvas(*current.selection, current.canvasSize)) {
-        dropsSelection = originIndex
+        dropsSelection =
+            originIndex
             && selectionsMatch(current.selection, fullCanvasSelection(current.canvasSize), current.canvasSize);
     }
     if (dropsSelection)

@@ -173,8 +173,7 @@ bool ImageEditorViewModel::canTruncateHistoryAtSelectedEntry() const
     if (!selected)
         return false;
     const std::optional<qsizetype> index = entryIndex(document.get(), *selected);
-    return index && *index > 0
-        && historySnapshots.contains(document.get().history[std::size_t(*index - 1)].id);
+    return index && *index > 0 && historySnapshots.contains(document.get().history[std::size_t(*index - 1)].id);
 }
 
 void ImageEditorViewModel::clearHistory()
@@ -278,8 +277,8 @@ void ImageEditorViewModel::duplicateSelectedHistorySnapshot()
         return;
     ImageEditorHistorySnapshot copy = *source;
     copy.id = QUuid::createUuid();
-    copy.name = uniqueHistorySnapshotName(
-        L10n::format(QStringLiteral("imageEditor.history.snapshotCopyName"), source->name));
+    copy.name =
+        uniqueHistorySnapshotName(L10n::format(QStringLiteral("imageEditor.history.snapshotCopyName"), source->name));
     const QUuid id = copy.id;
     const QString name = copy.name;
     const std::optional<qsizetype> index = selectedHistorySnapshotIndex();
@@ -337,14 +336,16 @@ void ImageEditorViewModel::selectPreviousHistorySnapshot()
 {
     if (!canSelectPreviousHistorySnapshot())
         return;
-    selectHistorySnapshot(documentLevel.namedHistorySnapshots.get()[std::size_t(*selectedHistorySnapshotIndex() - 1)].id);
+    selectHistorySnapshot(
+        documentLevel.namedHistorySnapshots.get()[std::size_t(*selectedHistorySnapshotIndex() - 1)].id);
 }
 
 void ImageEditorViewModel::selectNextHistorySnapshot()
 {
     if (!canSelectNextHistorySnapshot())
         return;
-    selectHistorySnapshot(documentLevel.namedHistorySnapshots.get()[std::size_t(*selectedHistorySnapshotIndex() + 1)].id);
+    selectHistorySnapshot(
+        documentLevel.namedHistorySnapshots.get()[std::size_t(*selectedHistorySnapshotIndex() + 1)].id);
 }
 
 std::optional<ImageEditorHistorySnapshot> ImageEditorViewModel::selectedHistorySnapshot() const
@@ -363,7 +364,10 @@ std::optional<qsizetype> ImageEditorViewModel::selectedHistorySnapshotIndex() co
     return snapshotIndex(documentLevel.namedHistorySnapshots, *selected);
 }
 
-bool ImageEditorViewModel::canRestoreSelectedHistorySnapshot() const { return selectedHistorySnapshotIndex().has_value(); }
+bool ImageEditorViewModel::canRestoreSelectedHistorySnapshot() const
+{
+    return selectedHistorySnapshotIndex().has_value();
+}
 
 bool ImageEditorViewModel::canSelectPreviousHistorySnapshot() const
 {

@@ -72,9 +72,10 @@ std::optional<PlatformImage> ImageEditorViewModel::selectionMaskImage(const Imag
     return maskRegionImage(selection, false, rect, size, document.get().canvasSize, selectionSettings.feather);
 }
 
-std::optional<ImageEditorSelectionMask> ImageEditorViewModel::clipMaskEditToSelection(
-    const ImageEditorSelectionMask& edited, const ImageEditorSelectionMask& previous,
-    const ImageEditorLayer& layer) const
+std::optional<ImageEditorSelectionMask>
+ImageEditorViewModel::clipMaskEditToSelection(const ImageEditorSelectionMask& edited,
+                                              const ImageEditorSelectionMask& previous,
+                                              const ImageEditorLayer& layer) const
 {
     const ImageEditorDocument& current = document.get();
     if (!current.selection)
@@ -88,8 +89,8 @@ std::optional<ImageEditorSelectionMask> ImageEditorViewModel::clipMaskEditToSele
     const QRectF frame = layer.frame;
     const double canvasWidth = current.canvasSize.width();
     const double canvasHeight = current.canvasSize.height();
-    if (!std::isfinite(frame.width()) || !std::isfinite(frame.height()) || !(frame.width() > 0)
-        || !(frame.height() > 0) || !(canvasWidth > 0) || !(canvasHeight > 0))
+    if (!std::isfinite(frame.width()) || !std::isfinite(frame.height()) || !(frame.width() > 0) || !(frame.height() > 0)
+        || !(canvasWidth > 0) || !(canvasHeight > 0))
         return std::nullopt;
 
     ImageEditorSelectionMask result = edited;
@@ -99,16 +100,17 @@ std::optional<ImageEditorSelectionMask> ImageEditorViewModel::clipMaskEditToSele
         const double canvasY = frame.y() + frame.height() * (double(y) + 0.5) / double(edited.height);
         if (!(canvasY >= 0 && canvasY < canvasHeight))
             continue;
-        const qint64 selectionRow = std::min(qint64(canvasY / canvasHeight * double(selection->height)),
-                                             selection->height - 1);
-        const std::uint8_t* selectionBytes = selection->alpha.data() + std::size_t(selectionRow) * std::size_t(selection->width);
+        const qint64 selectionRow =
+            std::min(qint64(canvasY / canvasHeight * double(selection->height)), selection->height - 1);
+        const std::uint8_t* selectionBytes =
+            selection->alpha.data() + std::size_t(selectionRow) * std::size_t(selection->width);
         const std::size_t rowStart = std::size_t(y) * maskWidth;
         for (qint64 x = 0; x < edited.width; ++x) {
             const double canvasX = frame.x() + frame.width() * (double(x) + 0.5) / double(edited.width);
             if (!(canvasX >= 0 && canvasX < canvasWidth))
                 continue;
-            const qint64 selectionColumn = std::min(qint64(canvasX / canvasWidth * double(selection->width)),
-                                                    selection->width - 1);
+            const qint64 selectionColumn =
+                std::min(qint64(canvasX / canvasWidth * double(selection->width)), selection->width - 1);
             const int s = selectionBytes[selectionColumn];
             const int e = edited.alpha[rowStart + std::size_t(x)];
             const int p = previous.alpha[rowStart + std::size_t(x)];
@@ -141,7 +143,8 @@ void ImageEditorViewModel::drawLayer(QPainter& painter, qsizetype index) const
 
 PlatformImage ImageEditorViewModel::alphaChannelPreviewImage(const ImageEditorAlphaChannel& channel)
 {
-    if (const auto cached = cachedAlphaChannelPreviewImages.find(channel.id); cached != cachedAlphaChannelPreviewImages.end())
+    if (const auto cached = cachedAlphaChannelPreviewImages.find(channel.id);
+        cached != cachedAlphaChannelPreviewImages.end())
         return cached->second;
     PlatformImage preview =
         opaqueGrayImage(channel.mask.width, channel.mask.height, channel.mask.alpha, document.get().canvasSize);

@@ -50,7 +50,10 @@ bool differsBeyond(double a, double b, double tolerance) { return !(std::abs(a -
 
 // --- selected layer readouts ---------------------------------------------------
 
-double ImageEditorViewModel::selectedLayerOpacity() const { return selectedLayerValue(*this, &ImageEditorLayer::opacity); }
+double ImageEditorViewModel::selectedLayerOpacity() const
+{
+    return selectedLayerValue(*this, &ImageEditorLayer::opacity);
+}
 
 double ImageEditorViewModel::selectedLayerFillOpacity() const
 {

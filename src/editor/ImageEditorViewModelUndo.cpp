@@ -30,9 +30,9 @@ namespace {
 bool cancelOpenLiveEditBeforeStacks(ImageEditorViewModel& viewModel)
 {
     return rollBackLayerPropertyTransaction(viewModel) || cancelPixelSelectionMove(viewModel)
-        || cancelGradientOverlayMidpointEdit(viewModel) || cancelGradientOverlayStopEdit(viewModel)
-        || cancelGradientOverlayAxisEdit(viewModel) || cancelGradientOverlayCenterEdit(viewModel)
-        || cancelShapeGradientEdit(viewModel) || cancelPathAnchorMove(viewModel);
+           || cancelGradientOverlayMidpointEdit(viewModel) || cancelGradientOverlayStopEdit(viewModel)
+           || cancelGradientOverlayAxisEdit(viewModel) || cancelGradientOverlayCenterEdit(viewModel)
+           || cancelShapeGradientEdit(viewModel) || cancelPathAnchorMove(viewModel);
 }
 
 bool cancelTransformGesture(ImageEditorViewModel& viewModel)
@@ -211,8 +211,7 @@ void ImageEditorViewModel::endLiveEditUndoTransactionRollingBack(ParkedDocuments
     }
 }
 
-bool ImageEditorViewModel::rollBackLiveEditUndoTransaction(ParkedDocuments& parkedDocuments,
-                                                           ParkedThemes& parkedThemes)
+bool ImageEditorViewModel::rollBackLiveEditUndoTransaction(ParkedDocuments& parkedDocuments, ParkedThemes& parkedThemes)
 {
     std::optional<ImageEditorRetainedDocument> recorded = popUndoState();
     if (!recorded)
@@ -258,7 +257,8 @@ bool ImageEditorViewModel::hasPendingPenPathHistory() const
 
 bool ImageEditorViewModel::canUndoPendingPenPoint() const
 {
-    return qint64(readouts.pendingPenPathAnchors.get().size()) > qint64(readouts.pendingPenContinuationInitialAnchorCount);
+    return qint64(readouts.pendingPenPathAnchors.get().size())
+           > qint64(readouts.pendingPenContinuationInitialAnchorCount);
 }
 
 bool ImageEditorViewModel::canUndo() const
@@ -305,9 +305,9 @@ void ImageEditorViewModel::restoreOverLiveDocument(const ImageEditorRetainedDocu
     const ImageEditorDocument& before = replaced.withoutPixels();
     const ImageEditorDocument& after = retained.withoutPixels();
     const bool onlyPixelsWritten = written && before.canvasSize.width() == after.canvasSize.width()
-        && before.canvasSize.height() == after.canvasSize.height()
-        && before.globalLightAngle == after.globalLightAngle && before.layers == after.layers
-        && compositesPixelByPixel(restored, std::nullopt);
+                                   && before.canvasSize.height() == after.canvasSize.height()
+                                   && before.globalLightAngle == after.globalLightAngle && before.layers == after.layers
+                                   && compositesPixelByPixel(restored, std::nullopt);
     if (onlyPixelsWritten)
         nextDocumentMutationChangesLayerPixels = std::move(written);
     applyHistoryDocumentKeepingViewOptions(std::move(restored));
@@ -318,10 +318,14 @@ void ImageEditorViewModel::applyHistoryDocumentKeepingViewOptions(ImageEditorDoc
     // The view flags belong to the window, not to the document a step saved.
     using Flag = bool ImageEditorDocument::*;
     static constexpr Flag viewFlags[] = {
-        &ImageEditorDocument::areSelectionEdgesVisible, &ImageEditorDocument::areExtrasVisible,
-        &ImageEditorDocument::areGuidesVisible,         &ImageEditorDocument::areRulersVisible,
-        &ImageEditorDocument::isGuideSnappingEnabled,   &ImageEditorDocument::areTransformControlsVisible,
-        &ImageEditorDocument::isGridVisible,            &ImageEditorDocument::isGridSnappingEnabled,
+        &ImageEditorDocument::areSelectionEdgesVisible,
+        &ImageEditorDocument::areExtrasVisible,
+        &ImageEditorDocument::areGuidesVisible,
+        &ImageEditorDocument::areRulersVisible,
+        &ImageEditorDocument::isGuideSnappingEnabled,
+        &ImageEditorDocument::areTransformControlsVisible,
+        &ImageEditorDocument::isGridVisible,
+        &ImageEditorDocument::isGridSnappingEnabled,
     };
     // One write: each further one would drop the composite made for this.
     for (const Flag flag : viewFlags)

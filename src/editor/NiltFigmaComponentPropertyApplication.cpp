@@ -16,25 +16,20 @@ bool canonicallyEqual(const QString& a, const QString& b)
     return a == b || a.normalized(QString::NormalizationForm_D) == b.normalized(QString::NormalizationForm_D);
 }
 
-bool isBlank(const QString& text)
-{
-    return TextRules::trimmedWhitespaceAndNewlines(text).isEmpty();
-}
+bool isBlank(const QString& text) { return TextRules::trimmedWhitespaceAndNewlines(text).isEmpty(); }
 
 const QString textType = QStringLiteral("TEXT");
 
-bool isTextType(const QString& type)
-{
-    return canonicallyEqual(type, textType);
-}
+bool isTextType(const QString& type) { return canonicallyEqual(type, textType); }
 
 bool propertiesEqual(const NiltFigmaComponentProperty& a, const NiltFigmaComponentProperty& b)
 {
     return canonicallyEqual(a.type, b.type) && canonicallyEqual(a.value, b.value)
-        && std::ranges::equal(a.preferredValues, b.preferredValues,
-                              [](const NiltFigmaComponentPreferredValue& x, const NiltFigmaComponentPreferredValue& y) {
-                                  return canonicallyEqual(x.key, y.key) && canonicallyEqual(x.name, y.name);
-                              });
+           && std::ranges::equal(
+               a.preferredValues, b.preferredValues,
+               [](const NiltFigmaComponentPreferredValue& x, const NiltFigmaComponentPreferredValue& y) {
+                   return canonicallyEqual(x.key, y.key) && canonicallyEqual(x.name, y.name);
+               });
 }
 
 bool isLayerIndex(const ImageEditorDocument& document, qsizetype index)
@@ -74,7 +69,7 @@ bool isValid(const NiltFigmaComponentProperty& property)
         return true;
     case Type::boolean:
         return canonicallyEqual(property.value, QStringLiteral("true"))
-            || canonicallyEqual(property.value, QStringLiteral("false"));
+               || canonicallyEqual(property.value, QStringLiteral("false"));
     case Type::variant:
     case Type::instanceSwap:
         return !isBlank(property.value);
@@ -102,17 +97,19 @@ void retextNiltFigmaTextLayer(ImageEditorLayer& layer, const QString& newText)
     layer.name = textLayerName(newText);
 }
 
-void applyNiltFigmaComponentPropertyValues(ImageEditorDocument& document,
-                                           const std::vector<std::pair<QString, NiltFigmaComponentProperty>>& properties,
-                                           qsizetype componentIndex, const std::set<QUuid>& memberIDs)
+void applyNiltFigmaComponentPropertyValues(
+    ImageEditorDocument& document, const std::vector<std::pair<QString, NiltFigmaComponentProperty>>& properties,
+    qsizetype componentIndex, const std::set<QUuid>& memberIDs)
 {
     if (!isLayerIndex(document, componentIndex))
         return;
     for (const auto& [name, property] : properties) {
         std::vector<qsizetype> retexted;
-        const NiltFigmaComponentProperties& current = document.layers[std::size_t(componentIndex)].niltFigmaComponentProperties;
+        const NiltFigmaComponentProperties& current =
+            document.layers[std::size_t(componentIndex)].niltFigmaComponentProperties;
         if (const auto old = current.find(name); old != current.end() && isTextType(old->second.type)
-            && isTextType(property.type) && !canonicallyEqual(old->second.value, property.value)) {
+                                                 && isTextType(property.type)
+                                                 && !canonicallyEqual(old->second.value, property.value)) {
             const QString oldValue = old->second.value;
             for (qsizetype i = 0; i < qsizetype(document.layers.size()); ++i) {
                 const ImageEditorLayer& layer = document.layers[std::size_t(i)];
@@ -136,7 +133,8 @@ void applyNiltFigmaComponentPropertyOverrides(ImageEditorDocument& document,
 {
     if (!isLayerIndex(document, componentIndex))
         return;
-    NiltFigmaComponentProperties& properties = document.layers[std::size_t(componentIndex)].niltFigmaComponentProperties;
+    NiltFigmaComponentProperties& properties =
+        document.layers[std::size_t(componentIndex)].niltFigmaComponentProperties;
     for (const auto& [name, property] : overrides)
         properties[name] = property;
     for (const auto& [index, text] : textChanges) {

@@ -37,9 +37,9 @@ void retextNiltFigmaTextLayer(ImageEditorLayer& layer, const QString& newText);
 // `componentIndex`), in list order. When a TEXT property changes its value,
 // the text layers showing the old value are re-texted: the component layer
 // itself and the layers in `memberIDs`, unless their pixels are locked.
-void applyNiltFigmaComponentPropertyValues(ImageEditorDocument& document,
-                                           const std::vector<std::pair<QString, NiltFigmaComponentProperty>>& properties,
-                                           qsizetype componentIndex, const std::set<QUuid>& memberIDs);
+void applyNiltFigmaComponentPropertyValues(
+    ImageEditorDocument& document, const std::vector<std::pair<QString, NiltFigmaComponentProperty>>& properties,
+    qsizetype componentIndex, const std::set<QUuid>& memberIDs);
 
 // Stores every override in the component layer, then re-texts the layers of
 // `textChanges` (layer index, new text) that have text content, in order. The

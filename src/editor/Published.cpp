@@ -4,10 +4,7 @@
 
 namespace nilt {
 
-ObservableObject::ObservableObject(QObject* parent)
-    : QObject(parent)
-{
-}
+ObservableObject::ObservableObject(QObject* parent) : QObject(parent) {}
 
 void ObservableObject::announceWillChange(int group)
 {

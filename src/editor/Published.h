@@ -78,7 +78,10 @@ public:
     using Handler = std::function<void()>;
 
     Published(ObservableObject* owner, int group, T initial = T())
-        : owner_(owner), group_(group), value_(std::move(initial)) {}
+        : owner_(owner),
+          group_(group),
+          value_(std::move(initial))
+    {}
     Published(const Published&) = delete;
     Published& operator=(const Published&) = delete;
 
@@ -92,7 +95,9 @@ public:
     template <typename Fn>
     void setChangeHandlerWithOld(Fn handler)
     {
-        handlerWithOld_ = [handler = std::move(handler)](const void* old) mutable { handler(*static_cast<const T*>(old)); };
+        handlerWithOld_ = [handler = std::move(handler)](const void* old) mutable {
+            handler(*static_cast<const T*>(old));
+        };
     }
 
     void set(T newValue)
@@ -148,8 +153,9 @@ public:
         subscriber(value_);
         if (!subscribers_)
             subscribers_ = std::make_shared<Subscribers>();
-        subscribers_->push_back(
-            {id, [subscriber = std::move(subscriber)](const void* value) mutable { subscriber(*static_cast<const T*>(value)); }});
+        subscribers_->push_back({id, [subscriber = std::move(subscriber)](const void* value) mutable {
+                                     subscriber(*static_cast<const T*>(value));
+                                 }});
         std::weak_ptr<Subscribers> weak = subscribers_;
         return PublishedSubscription([weak, id] {
             if (auto list = weak.lock())

@@ -13,8 +13,7 @@ namespace {
 
 // The selection's rectangle when an object may be made from it; at the
 // limit, the limit status and nothing.
-std::optional<QRectF> creationRect(ImageEditorViewModel& viewModel, std::size_t count, int limit,
-                                   const char* limitKey)
+std::optional<QRectF> creationRect(ImageEditorViewModel& viewModel, std::size_t count, int limit, const char* limitKey)
 {
     const std::optional<QRectF> rect = selectionExportRect(viewModel);
     if (!rect || rect->width() <= 0 || rect->height() <= 0)
@@ -26,38 +25,36 @@ std::optional<QRectF> creationRect(ImageEditorViewModel& viewModel, std::size_t 
     return rect;
 }
 
-QString trimmedOrEmpty(const std::optional<QString>& text)
-{
-    return text ? text->trimmed() : QString();
-}
+QString trimmedOrEmpty(const std::optional<QString>& text) { return text ? text->trimmed() : QString(); }
 
 } // namespace
 
 bool canCreateSliceFromSelection(const ImageEditorViewModel& viewModel)
 {
     return documentSlices(viewModel).size() < std::size_t(ImageEditorSlice::maximumCount)
-        && selectionExportRect(viewModel).has_value();
+           && selectionExportRect(viewModel).has_value();
 }
 
 bool canCreateHotspotFromSelection(const ImageEditorViewModel& viewModel)
 {
     return hotspots(viewModel).size() < std::size_t(ImageEditorHotspot::maximumCount)
-        && selectionExportRect(viewModel).has_value();
+           && selectionExportRect(viewModel).has_value();
 }
 
 std::optional<ImageEditorSlice> createSliceFromSelection(ImageEditorViewModel& viewModel,
                                                          const std::optional<QString>& name)
 {
-    const std::optional<QRectF> rect = creationRect(viewModel, documentSlices(viewModel).size(),
-                                                    ImageEditorSlice::maximumCount, "imageEditor.status.sliceLimitReached");
+    const std::optional<QRectF> rect =
+        creationRect(viewModel, documentSlices(viewModel).size(), ImageEditorSlice::maximumCount,
+                     "imageEditor.status.sliceLimitReached");
     if (!rect)
         return std::nullopt;
     QString chosen = trimmedOrEmpty(name);
     if (chosen.isEmpty())
         chosen = defaultSliceName(viewModel);
     // The sanitiser cuts the name by user-perceived characters.
-    const std::optional<ImageEditorSlice> slice =
-        ImageEditorSlice(QUuid::createUuid(), chosen, *rect, std::nullopt).sanitized(viewModel.document.get().canvasSize);
+    const std::optional<ImageEditorSlice> slice = ImageEditorSlice(QUuid::createUuid(), chosen, *rect, std::nullopt)
+                                                      .sanitized(viewModel.document.get().canvasSize);
     if (!slice)
         return std::nullopt;
 
@@ -77,9 +74,9 @@ std::optional<ImageEditorHotspot> createHotspotFromSelection(ImageEditorViewMode
                                                              const std::optional<QString>& name,
                                                              const std::optional<QString>& url)
 {
-    const std::optional<QRectF> rect = creationRect(viewModel, hotspots(viewModel).size(),
-                                                    ImageEditorHotspot::maximumCount,
-                                                    "imageEditor.status.hotspotLimitReached");
+    const std::optional<QRectF> rect =
+        creationRect(viewModel, hotspots(viewModel).size(), ImageEditorHotspot::maximumCount,
+                     "imageEditor.status.hotspotLimitReached");
     if (!rect)
         return std::nullopt;
     ImageEditorHotspot draft;

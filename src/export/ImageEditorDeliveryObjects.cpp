@@ -80,7 +80,8 @@ std::optional<ImageEditorSlice> deleteSlice(ImageEditorViewModel& viewModel, con
     const ImageEditorSlice removed = *found;
     const auto index = found - all.begin();
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify([&](ImageEditorDocument& document) { document.slices.erase(document.slices.begin() + index); });
+    viewModel.document.modify(
+        [&](ImageEditorDocument& document) { document.slices.erase(document.slices.begin() + index); });
     if (viewModel.documentLevel.exportSettings.get().sliceID == id) {
         ImageEditorExportSettings settings = viewModel.documentLevel.exportSettings;
         const auto& left = documentSlices(viewModel);
@@ -129,7 +130,8 @@ void applyFirstSliceExportPreset(ImageEditorViewModel& viewModel, const ImageEdi
 {
     ImageEditorExportSettings settings = viewModel.documentLevel.exportSettings;
     settings.filenameSuffix.clear();
-    for (const ImageEditorSliceExportPreset& preset : slice.exportPresets.value_or(std::vector<ImageEditorSliceExportPreset>{})) {
+    for (const ImageEditorSliceExportPreset& preset :
+         slice.exportPresets.value_or(std::vector<ImageEditorSliceExportPreset>{})) {
         if (const std::optional<double> scale = preset.exportScale(slice.frame)) {
             settings.format = preset.format;
             settings.scale = *scale;
@@ -279,10 +281,7 @@ bool nudgeSelectedDeliveryObject(ImageEditorViewModel& viewModel, double dx, dou
     return false;
 }
 
-bool canExportHotspotHTML(const ImageEditorViewModel& viewModel)
-{
-    return !hotspots(viewModel).empty();
-}
+bool canExportHotspotHTML(const ImageEditorViewModel& viewModel) { return !hotspots(viewModel).empty(); }
 
 std::optional<QByteArray> hotspotHTML(const ImageEditorViewModel& viewModel)
 {
@@ -329,8 +328,9 @@ bool finishHotspotHTMLExport(ImageEditorViewModel& viewModel, const QString& pat
             if (!page)
                 return report(false, L10n::string(QStringLiteral("imageEditor.status.hotspotHTMLExportFailed")));
             if (const auto written = writeFileAtomically(*page, path); !written)
-                return report(false, L10n::format(QStringLiteral("imageEditor.status.hotspotHTMLExportFailedWithReason"),
-                                                  written.error()));
+                return report(false,
+                              L10n::format(QStringLiteral("imageEditor.status.hotspotHTMLExportFailedWithReason"),
+                                           written.error()));
             return report(true, L10n::format(QStringLiteral("imageEditor.status.hotspotHTMLExported"), name));
         });
 }
@@ -343,13 +343,13 @@ void exportHotspotHTML(ImageEditorViewModel& viewModel)
     if (!presenter)
         return;
     const QPointer<ImageEditorViewModel> weak(&viewModel);
-    presenter->presentSavePanel(
-        {{QStringLiteral("HTML (*.html)")}, QStringLiteral("html"),
-         hotspotHTMLSuggestedFilename(viewModel.document.get().sourceName)},
-        [weak](std::optional<QUrl> url) {
-            if (weak && url && url->isLocalFile())
-                finishHotspotHTMLExport(*weak, url->toLocalFile());
-        });
+    presenter->presentSavePanel({{QStringLiteral("HTML (*.html)")},
+                                 QStringLiteral("html"),
+                                 hotspotHTMLSuggestedFilename(viewModel.document.get().sourceName)},
+                                [weak](std::optional<QUrl> url) {
+                                    if (weak && url && url->isLocalFile())
+                                        finishHotspotHTMLExport(*weak, url->toLocalFile());
+                                });
 }
 
 } // namespace nilt

@@ -44,7 +44,8 @@ std::expected<QJsonObject, QString> renderExportForAutomation(const ImageEditorV
         return std::unexpected(exportFailurePrefix + data.error());
     const std::vector<QString> names = exportFilenames(viewModel, settings);
     const QString extension = fileExtension(*format);
-    const QMimeType mime = QMimeDatabase().mimeTypeForFile(QStringLiteral("x.") + extension, QMimeDatabase::MatchExtension);
+    const QMimeType mime =
+        QMimeDatabase().mimeTypeForFile(QStringLiteral("x.") + extension, QMimeDatabase::MatchExtension);
     QJsonObject result;
     result.insert(QStringLiteral("filename"), names.empty() ? QStringLiteral("nilt.") + extension : names.front());
     result.insert(QStringLiteral("mimeType"),

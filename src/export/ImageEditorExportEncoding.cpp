@@ -20,16 +20,10 @@ std::optional<qint64> roundedPixelSide(double side)
     return qint64(value);
 }
 
-QByteArray number(double value)
-{
-    return QLocale::c().toString(value, 'g', 10).toLatin1();
-}
+QByteArray number(double value) { return QLocale::c().toString(value, 'g', 10).toLatin1(); }
 
 // zlib-format data for FlateDecode: qCompress prefixes a 4-byte length.
-QByteArray flate(const QByteArray& data)
-{
-    return qCompress(data, 6).mid(4);
-}
+QByteArray flate(const QByteArray& data) { return qCompress(data, 6).mid(4); }
 
 // Straight RGB and alpha planes of a bitmap; the alpha plane is empty when
 // every pixel is opaque.
@@ -66,11 +60,7 @@ PDFImagePlanes planes(const QImage& bitmap)
 
 class PDFBuilder {
 public:
-
-    void begin()
-    {
-        out_ = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-    }
+    void begin() { out_ = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"; }
 
     void object(int id, const QByteArray& body)
     {
@@ -93,7 +83,7 @@ public:
         for (const qsizetype offset : offsets_)
             out_ += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
         out_ += "trailer\n<< /Size " + QByteArray::number(qsizetype(offsets_.size()) + 1) + " /Root "
-            + QByteArray::number(rootID) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+                + QByteArray::number(rootID) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
         return out_;
     }
 
@@ -164,19 +154,20 @@ std::optional<QByteArray> multipagePDFData(const std::vector<PlatformImage>& pag
         const QImage& bitmap = pages[index].bitmap;
         const PDFImagePlanes data = planes(bitmap);
         const QByteArray size = "/Width " + QByteArray::number(bitmap.width()) + " /Height "
-            + QByteArray::number(bitmap.height()) + " /BitsPerComponent 8";
-        QByteArray imageDictionary = "/Type /XObject /Subtype /Image " + size
-            + " /ColorSpace /DeviceRGB /Filter /FlateDecode";
+                                + QByteArray::number(bitmap.height()) + " /BitsPerComponent 8";
+        QByteArray imageDictionary =
+            "/Type /XObject /Subtype /Image " + size + " /ColorSpace /DeviceRGB /Filter /FlateDecode";
         if (!data.alpha.isEmpty()) {
             imageDictionary += " /SMask " + QByteArray::number(page + 3) + " 0 R";
-            pdf.stream(page + 3, "/Type /XObject /Subtype /Image " + size + " /ColorSpace /DeviceGray /Filter /FlateDecode",
+            pdf.stream(page + 3,
+                       "/Type /XObject /Subtype /Image " + size + " /ColorSpace /DeviceGray /Filter /FlateDecode",
                        flate(data.alpha));
         } else {
             pdf.object(page + 3, "null");
         }
         pdf.stream(page + 2, imageDictionary, flate(data.rgb));
-        const QByteArray contents = "q " + number(pageSize.width()) + " 0 0 " + number(pageSize.height())
-            + " 0 0 cm /Im0 Do Q";
+        const QByteArray contents =
+            "q " + number(pageSize.width()) + " 0 0 " + number(pageSize.height()) + " 0 0 cm /Im0 Do Q";
         pdf.stream(page + 1, {}, contents);
         pdf.object(page, "<< /Type /Page /Parent 2 0 R /MediaBox " + mediaBox + " /Contents "
                              + QByteArray::number(page + 1) + " 0 R /Resources << /XObject << /Im0 "

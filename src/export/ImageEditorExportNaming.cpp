@@ -16,7 +16,7 @@ namespace {
 bool isRaster(ImageEditorExportFormat format)
 {
     return format == ImageEditorExportFormat::png || format == ImageEditorExportFormat::jpeg
-        || format == ImageEditorExportFormat::webp;
+           || format == ImageEditorExportFormat::webp;
 }
 
 QString scopeWord(ImageEditorExportScope scope)
@@ -67,10 +67,7 @@ QString sanitizedExportNameComponent(const QString& text)
     return cleaned.trimmed();
 }
 
-QString sanitizedExportSuffix(const QString& text)
-{
-    return sanitizedExportNameComponent(text).left(40);
-}
+QString sanitizedExportSuffix(const QString& text) { return sanitizedExportNameComponent(text).left(40); }
 
 QString exportScaleFilenameLabel(double scale)
 {
@@ -128,7 +125,8 @@ QString exportSourceBaseName(const ImageEditorViewModel& viewModel)
 QString exportFilename(const ImageEditorViewModel& viewModel, const ImageEditorExportSettings& settings,
                        bool includeScale, double scale)
 {
-    const QString label = includeScale && isRaster(settings.format) ? u'@' + exportScaleFilenameLabel(scale) : QString();
+    const QString label =
+        includeScale && isRaster(settings.format) ? u'@' + exportScaleFilenameLabel(scale) : QString();
     const QString extension = u'.' + fileExtension(settings.format);
     if (settings.scope == ImageEditorExportScope::slice && settings.sliceID) {
         if (const std::optional<ImageEditorSlice> slice = sliceWithID(viewModel, *settings.sliceID)) {
@@ -188,9 +186,9 @@ QString layerCompPDFFilename(const ImageEditorViewModel& viewModel, ImageEditorL
     if (base.isEmpty())
         base = QStringLiteral("image");
     return base + u'-'
-        + (scope == ImageEditorLayerCompExportScope::favorites ? QStringLiteral("favorite-layer-comps")
-                                                               : QStringLiteral("layer-comps"))
-        + QStringLiteral(".pdf");
+           + (scope == ImageEditorLayerCompExportScope::favorites ? QStringLiteral("favorite-layer-comps")
+                                                                  : QStringLiteral("layer-comps"))
+           + QStringLiteral(".pdf");
 }
 
 ImageEditorExportSettings normalizedExportSettings(const ImageEditorViewModel& viewModel,
@@ -204,9 +202,9 @@ ImageEditorExportSettings normalizedExportSettings(const ImageEditorViewModel& v
         settings.scale = 1;
     // NaN compares false both ways; it takes the lower end.
     const auto range = ImageEditorExportSettings::scaleRange;
-    settings.scale = settings.scale > range.upperBound ? range.upperBound
-        : settings.scale >= range.lowerBound           ? settings.scale
-                                                       : range.lowerBound;
+    settings.scale = settings.scale > range.upperBound    ? range.upperBound
+                     : settings.scale >= range.lowerBound ? settings.scale
+                                                          : range.lowerBound;
     std::erase_if(settings.batchScales, [](double scale) { return !isBatchScaleOption(scale); });
     settings.quality = settings.quality > 1.0 ? 1.0 : settings.quality >= 0.1 ? settings.quality : 0.1;
     switch (settings.scope) {

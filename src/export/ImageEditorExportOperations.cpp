@@ -34,10 +34,7 @@ namespace nilt {
 
 using namespace ImageEditorExportSteps;
 
-bool exportFileExists(const QUrl& url)
-{
-    return QFileInfo::exists(standardized(url).toLocalFile());
-}
+bool exportFileExists(const QUrl& url) { return QFileInfo::exists(standardized(url).toLocalFile()); }
 
 std::expected<void, QString> writeExportDataWithoutOverwriting(const QByteArray& data, const QUrl& url)
 {
@@ -51,10 +48,7 @@ std::expected<void, QString> defaultExportDataWriter(const QByteArray& data, con
     return writeFileAtomically(data, standardized(url));
 }
 
-bool canWriteWebP()
-{
-    return ImageCodecs::canEncode(ImageFileFormat::webp);
-}
+bool canWriteWebP() { return ImageCodecs::canEncode(ImageFileFormat::webp); }
 
 // --- the sheets -------------------------------------------------------------
 
@@ -71,8 +65,8 @@ void presentExportSheet(ImageEditorViewModel& viewModel)
         });
     const ImageEditorExportScope scope = stored.get().scope;
     const bool unavailable = (scope == ImageEditorExportScope::selectedLayer && !canExportSelectedLayer(viewModel))
-        || (scope == ImageEditorExportScope::selectedLayers && !canExportSelectedLayers(viewModel))
-        || (scope == ImageEditorExportScope::selection && !selectionExportRect(viewModel));
+                             || (scope == ImageEditorExportScope::selectedLayers && !canExportSelectedLayers(viewModel))
+                             || (scope == ImageEditorExportScope::selection && !selectionExportRect(viewModel));
     if (unavailable)
         stored.modify([](ImageEditorExportSettings& s) { s.scope = ImageEditorExportScope::composited; });
     if (stored.get().scope == ImageEditorExportScope::slice) {
@@ -133,14 +127,15 @@ std::expected<QByteArray, QString> encodedExportData(const ImageEditorDocument& 
             L10n::format(QStringLiteral("imageEditor.export.error.encoding"), L10n::string(titleKey(copy.format))));
     };
     const PlatformImage source = composite && copy.scope == ImageEditorExportScope::slice
-        ? sliceExportSourceImage(document, copy.sliceID, *composite)
-        : exportSourceImage(document, copy.scope, copy.sliceID);
+                                     ? sliceExportSourceImage(document, copy.sliceID, *composite)
+                                     : exportSourceImage(document, copy.scope, copy.sliceID);
     const PlatformImage working = copy.scale == 1.0 ? source : scaledImage(source, copy.scale);
     switch (copy.format) {
     case ImageEditorExportFormat::png:
         return encoded(pngData(sRGBBitmapCopy(working)));
     case ImageEditorExportFormat::jpeg:
-        return encoded(encodedRasterData(sRGBBitmapCopy(source), ImageFileFormat::jpeg, true, copy.scale, copy.quality));
+        return encoded(
+            encodedRasterData(sRGBBitmapCopy(source), ImageFileFormat::jpeg, true, copy.scale, copy.quality));
     case ImageEditorExportFormat::webp:
         return encoded(encodedRasterData(sRGBBitmapCopy(working), ImageFileFormat::webp, false, 1.0, copy.quality));
     case ImageEditorExportFormat::pdf:
@@ -223,7 +218,8 @@ bool copyQuickExportPNG(ImageEditorViewModel& viewModel, QClipboard* clipboard)
         if (const auto decoded = ImageCodecs::decode(*data))
             placed = ClipboardImageWriter::write(clipboard, data, *decoded, quickExportPNGFilename(viewModel), {});
     }
-    setStatus(viewModel, placed ? "imageEditor.status.copyQuickExportPNG" : "imageEditor.status.copyQuickExportPNGFailed");
+    setStatus(viewModel,
+              placed ? "imageEditor.status.copyQuickExportPNG" : "imageEditor.status.copyQuickExportPNGFailed");
     return placed;
 }
 
@@ -234,7 +230,8 @@ std::optional<QByteArray> selectedLayersSVGData(const ImageEditorViewModel& view
     const ImageEditorDocument& document = viewModel.document.get();
     if (document.selectedLayerIDs.empty())
         return std::nullopt;
-    const std::optional<ImageEditorVectorExportSource> source = vectorExportSource(viewModel, document.selectedLayerIDs);
+    const std::optional<ImageEditorVectorExportSource> source =
+        vectorExportSource(viewModel, document.selectedLayerIDs);
     if (!source)
         return std::nullopt;
     QRectF bounds;
@@ -266,7 +263,7 @@ bool copySelectedLayersAsSVG(ImageEditorViewModel& viewModel, QClipboard* clipbo
     const std::optional<QByteArray> data = selectedLayersSVGData(viewModel);
     const bool placed = data && ClipboardImageWriter::writeSVG(clipboard, *data, selectedLayersSVGFilename(viewModel));
     setStatus(viewModel, placed ? "imageEditor.status.copySelectedLayersAsSVG"
-                                   : "imageEditor.status.copySelectedLayersAsSVGFailed");
+                                : "imageEditor.status.copySelectedLayersAsSVGFailed");
     return placed;
 }
 
@@ -274,8 +271,8 @@ bool copySelectedLayersAsSVG(ImageEditorViewModel& viewModel, QClipboard* clipbo
 
 void presentExportSavePanel(ImageEditorViewModel& viewModel)
 {
-    const ImageEditorExportSettings settings
-        = normalizedExportSettings(viewModel, viewModel.documentLevel.exportSettings.get());
+    const ImageEditorExportSettings settings =
+        normalizedExportSettings(viewModel, viewModel.documentLevel.exportSettings.get());
     viewModel.documentLevel.exportSettings = settings;
     if (settings.format == ImageEditorExportFormat::svg && !canExportSVG(viewModel)) {
         setStatus(viewModel, "imageEditor.status.exportSVGRequiresVector");
@@ -332,7 +329,7 @@ bool writeExportFromSavePanel(ImageEditorViewModel& viewModel, const ImageEditor
     }
     if (!existing.isEmpty() && !(confirmReplacing && confirmReplacing(existing))) {
         setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportKeptExistingFiles"),
-                                          qint64(existing.size())));
+                                              qint64(existing.size())));
         return false;
     }
     std::vector<ImageEditorExportSettings> each;
@@ -343,20 +340,21 @@ bool writeExportFromSavePanel(ImageEditorViewModel& viewModel, const ImageEditor
         each.push_back(normalizedExportSettings(viewModel, one));
     }
     const QString done = scales.size() == 1
-        ? L10n::format(QStringLiteral("imageEditor.status.exported"), lastPathComponent(chosen))
-        : L10n::format(QStringLiteral("imageEditor.status.exportedBatch"), qint64(scales.size()),
-                       QFileInfo(QFileInfo(chosen.toLocalFile()).path()).fileName());
-    return startExport(viewModel, lastPathComponent(chosen),
-                       [document = viewModel.document.get(), each = std::move(each), targets = std::move(targets), done] {
-                           for (std::size_t index = 0; index < each.size(); ++index) {
-                               const auto data = encodedExportData(document, each[index], std::nullopt);
-                               if (!data)
-                                   return failedExport(data.error());
-                               if (const auto written = defaultExportDataWriter(*data, targets[index]); !written)
-                                   return failedExport(written.error());
-                           }
-                           return succeededExport(done, true);
-                       });
+                             ? L10n::format(QStringLiteral("imageEditor.status.exported"), lastPathComponent(chosen))
+                             : L10n::format(QStringLiteral("imageEditor.status.exportedBatch"), qint64(scales.size()),
+                                            QFileInfo(QFileInfo(chosen.toLocalFile()).path()).fileName());
+    return startExport(
+        viewModel, lastPathComponent(chosen),
+        [document = viewModel.document.get(), each = std::move(each), targets = std::move(targets), done] {
+            for (std::size_t index = 0; index < each.size(); ++index) {
+                const auto data = encodedExportData(document, each[index], std::nullopt);
+                if (!data)
+                    return failedExport(data.error());
+                if (const auto written = defaultExportDataWriter(*data, targets[index]); !written)
+                    return failedExport(written.error());
+            }
+            return succeededExport(done, true);
+        });
 }
 
 // --- slices -----------------------------------------------------------------
@@ -366,7 +364,8 @@ ImageEditorSliceExportSettingsList sliceExportSettings(const ImageEditorViewMode
                                                        const ImageEditorExportSettings& base)
 {
     ImageEditorSliceExportSettingsList list;
-    for (const ImageEditorSliceExportPreset& preset : slice.exportPresets.value_or(std::vector<ImageEditorSliceExportPreset>{})) {
+    for (const ImageEditorSliceExportPreset& preset :
+         slice.exportPresets.value_or(std::vector<ImageEditorSliceExportPreset>{})) {
         const std::optional<double> scale = preset.exportScale(slice.frame);
         if (!isSupportedFormat(preset.format) || !scale)
             continue;
@@ -436,8 +435,9 @@ std::vector<ImageEditorSliceExportVariant> selectedSliceExportVariants(const Ima
 namespace {
 
 // The settings of each variant, normalised for the document as it is now.
-std::vector<ImageEditorExportSettings> normalizedVariantSettings(const ImageEditorViewModel& viewModel,
-                                                                 const std::vector<ImageEditorSliceExportVariant>& variants)
+std::vector<ImageEditorExportSettings>
+normalizedVariantSettings(const ImageEditorViewModel& viewModel,
+                          const std::vector<ImageEditorSliceExportVariant>& variants)
 {
     std::vector<ImageEditorExportSettings> settings;
     settings.reserve(variants.size());
@@ -454,18 +454,17 @@ sliceExportArtifacts(const ImageEditorDocument& document, const std::vector<Imag
         return std::unexpected(L10n::string(QStringLiteral("imageEditor.export.error.noSlices")));
     // Every slice is cut from the same composite: render it once for the
     // batch, before the workers start.
-    const bool needsComposite = std::ranges::any_of(settings, [](const ImageEditorExportSettings& one) {
-        return one.scope == ImageEditorExportScope::slice;
-    });
-    const std::optional<PlatformImage> composite = needsComposite ? std::optional(renderedImage(document)) : std::nullopt;
+    const bool needsComposite = std::ranges::any_of(
+        settings, [](const ImageEditorExportSettings& one) { return one.scope == ImageEditorExportScope::slice; });
+    const std::optional<PlatformImage> composite =
+        needsComposite ? std::optional(renderedImage(document)) : std::nullopt;
     // Cropping and encoding only read the document and the shared composite:
     // the files of a batch are made side by side.
     std::vector<std::expected<QByteArray, QString>> data(variants.size());
     std::vector<std::size_t> indices(variants.size());
     std::iota(indices.begin(), indices.end(), std::size_t(0));
-    QtConcurrent::blockingMap(indices, [&](std::size_t index) {
-        data[index] = encodedExportData(document, settings[index], composite);
-    });
+    QtConcurrent::blockingMap(
+        indices, [&](std::size_t index) { data[index] = encodedExportData(document, settings[index], composite); });
     std::vector<ImageEditorSliceExportArtifact> artifacts;
     for (std::size_t index = 0; index < variants.size(); ++index) {
         if (!data[index])
@@ -480,7 +479,8 @@ sliceExportArtifacts(const ImageEditorDocument& document, const std::vector<Imag
 std::optional<std::vector<ImageEditorSliceExportArtifact>>
 sliceExportArtifacts(const ImageEditorViewModel& viewModel, const std::vector<ImageEditorSliceExportVariant>& variants)
 {
-    auto artifacts = sliceExportArtifacts(viewModel.document.get(), variants, normalizedVariantSettings(viewModel, variants));
+    auto artifacts =
+        sliceExportArtifacts(viewModel.document.get(), variants, normalizedVariantSettings(viewModel, variants));
     return artifacts ? std::optional(std::move(*artifacts)) : std::nullopt;
 }
 
@@ -490,18 +490,18 @@ bool canSaveSelectedSlicePresets(const ImageEditorViewModel& viewModel)
     const std::optional<ImageEditorSlice> slice = sliceID ? sliceWithID(viewModel, *sliceID) : std::nullopt;
     if (!slice || !slice->exportPresets)
         return false;
-    return std::ranges::count_if(*slice->exportPresets, [&](const ImageEditorSliceExportPreset& preset) {
-               return preset.exportScale(slice->frame).has_value();
-           })
-        >= 2;
+    return std::ranges::count_if(
+               *slice->exportPresets,
+               [&](const ImageEditorSliceExportPreset& preset) { return preset.exportScale(slice->frame).has_value(); })
+           >= 2;
 }
 
 void exportAllSlices(ImageEditorViewModel& viewModel)
 {
-    const ImageEditorExportSettings settings
-        = normalizedExportSettings(viewModel, viewModel.documentLevel.exportSettings.get());
-    presentSliceExportFolderPanel(viewModel, settings, sliceExportVariants(viewModel, settings, documentSlices(viewModel)),
-                                  false);
+    const ImageEditorExportSettings settings =
+        normalizedExportSettings(viewModel, viewModel.documentLevel.exportSettings.get());
+    presentSliceExportFolderPanel(viewModel, settings,
+                                  sliceExportVariants(viewModel, settings, documentSlices(viewModel)), false);
 }
 
 void exportSelectedSlicePresets(ImageEditorViewModel& viewModel)
@@ -519,7 +519,7 @@ void presentSliceExportFolderPanel(ImageEditorViewModel& viewModel, const ImageE
 {
     if (variants.empty()) {
         setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportFailedWithReason"),
-                                          L10n::string(QStringLiteral("imageEditor.export.error.noSlices"))));
+                                              L10n::string(QStringLiteral("imageEditor.export.error.noSlices"))));
         return;
     }
     const bool needsWebP = std::ranges::any_of(variants, [](const ImageEditorSliceExportVariant& variant) {
@@ -547,12 +547,12 @@ std::optional<int> writeSliceExport(ImageEditorViewModel& viewModel,
 {
     if (variants.empty()) {
         setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportFailedWithReason"),
-                                          L10n::string(QStringLiteral("imageEditor.export.error.noSlices"))));
+                                              L10n::string(QStringLiteral("imageEditor.export.error.noSlices"))));
         return std::nullopt;
     }
-    const ImageEditorSliceExportConflictResolution resolution
-        = resolve(settings.sliceConflictPolicy, variants,
-                  [&folder](const QString& name) { return exportFileExists(fileInFolder(folder, name)); });
+    const ImageEditorSliceExportConflictResolution resolution =
+        resolve(settings.sliceConflictPolicy, variants,
+                [&folder](const QString& name) { return exportFileExists(fileInFolder(folder, name)); });
     const qint64 conflicts = resolution.conflictingFilenames.size();
     if (settings.sliceConflictPolicy == ImageEditorSliceExportConflictPolicy::abort && conflicts > 0) {
         setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.exportSliceConflicts"), conflicts));
@@ -564,26 +564,26 @@ std::optional<int> writeSliceExport(ImageEditorViewModel& viewModel,
     }
     const std::vector<ImageEditorSliceExportVariant>& plan = resolution.deliverablePlan;
     const qint64 count = qint64(plan.size());
-    const QString done = conflicts > 0
-        ? L10n::format(QStringLiteral("imageEditor.status.exportedSlicesSkippingExisting"), count, conflicts,
-                       folderName(folder))
+    const QString done =
+        conflicts > 0 ? L10n::format(QStringLiteral("imageEditor.status.exportedSlicesSkippingExisting"), count,
+                                     conflicts, folderName(folder))
         : isSelectedSlicePresets
-        ? L10n::format(QStringLiteral("imageEditor.status.exportedSelectedSlicePresets"), count, folderName(folder))
-        : L10n::format(QStringLiteral("imageEditor.status.exportedAllSlices"), count, folderName(folder));
-    const bool succeeded = startExport(
-        viewModel, folderName(folder),
-        [document = viewModel.document.get(), plan, settings = normalizedVariantSettings(viewModel, plan), folder, done] {
-            const auto artifacts = sliceExportArtifacts(document, plan, settings);
-            if (!artifacts)
-                return failedExport(artifacts.error());
-            for (const ImageEditorSliceExportArtifact& artifact : *artifacts) {
-                if (const auto written
-                    = writeExportDataWithoutOverwriting(artifact.data, fileInFolder(folder, artifact.variant.filename));
-                    !written)
-                    return failedExport(written.error());
-            }
-            return succeededExport(done, true);
-        });
+            ? L10n::format(QStringLiteral("imageEditor.status.exportedSelectedSlicePresets"), count, folderName(folder))
+            : L10n::format(QStringLiteral("imageEditor.status.exportedAllSlices"), count, folderName(folder));
+    const bool succeeded = startExport(viewModel, folderName(folder),
+                                       [document = viewModel.document.get(), plan,
+                                        settings = normalizedVariantSettings(viewModel, plan), folder, done] {
+                                           const auto artifacts = sliceExportArtifacts(document, plan, settings);
+                                           if (!artifacts)
+                                               return failedExport(artifacts.error());
+                                           for (const ImageEditorSliceExportArtifact& artifact : *artifacts) {
+                                               if (const auto written = writeExportDataWithoutOverwriting(
+                                                       artifact.data, fileInFolder(folder, artifact.variant.filename));
+                                                   !written)
+                                                   return failedExport(written.error());
+                                           }
+                                           return succeededExport(done, true);
+                                       });
     return succeeded ? std::optional(int(count)) : std::nullopt;
 }
 

@@ -99,8 +99,8 @@ struct ImageEditorSliceExportSettingsList {
 [[nodiscard]] std::vector<ImageEditorSliceExportVariant>
 sliceExportVariants(const ImageEditorViewModel& viewModel, const ImageEditorExportSettings& base,
                     const std::vector<ImageEditorSlice>& slices);
-[[nodiscard]] std::vector<ImageEditorSliceExportVariant>
-allSliceExportVariants(const ImageEditorViewModel& viewModel, const ImageEditorExportSettings& base);
+[[nodiscard]] std::vector<ImageEditorSliceExportVariant> allSliceExportVariants(const ImageEditorViewModel& viewModel,
+                                                                                const ImageEditorExportSettings& base);
 [[nodiscard]] std::vector<ImageEditorSliceExportVariant>
 selectedSliceExportVariants(const ImageEditorViewModel& viewModel, const ImageEditorExportSettings& base);
 // Every variant encoded (in parallel), or nothing when any fails.

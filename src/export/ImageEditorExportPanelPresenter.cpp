@@ -11,10 +11,7 @@ ImageEditorExportPanelPresenter*& sharedPresenter()
 
 } // namespace
 
-ImageEditorExportPanelPresenter* ImageEditorExportPanelPresenter::shared()
-{
-    return sharedPresenter();
-}
+ImageEditorExportPanelPresenter* ImageEditorExportPanelPresenter::shared() { return sharedPresenter(); }
 
 void ImageEditorExportPanelPresenter::setShared(ImageEditorExportPanelPresenter* presenter)
 {

@@ -22,15 +22,9 @@
 namespace nilt {
 namespace {
 
-const ImageEditorDocument& documentOf(const ImageEditorViewModel& viewModel)
-{
-    return viewModel.document.get();
-}
+const ImageEditorDocument& documentOf(const ImageEditorViewModel& viewModel) { return viewModel.document.get(); }
 
-QRectF canvasRect(const ImageEditorDocument& document)
-{
-    return QRectF(QPointF(0, 0), document.canvasSize);
-}
+QRectF canvasRect(const ImageEditorDocument& document) { return QRectF(QPointF(0, 0), document.canvasSize); }
 
 // The intersection as the platform gives it: null (empty) when the two do
 // not overlap with a positive area.
@@ -118,8 +112,8 @@ std::optional<PlatformImage> selectedLayerExportImage(const ImageEditorDocument&
     QPainter painter(&canvas->bitmap);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(std::clamp(layer.opacity, 0.0, 1.0));
-    const std::optional<PlatformImage> clipped
-        = layer.isClippingMask ? clippedLayerImage(document, *index) : std::nullopt;
+    const std::optional<PlatformImage> clipped =
+        layer.isClippingMask ? clippedLayerImage(document, *index) : std::nullopt;
     if (clipped && clipped->hasBitmap()) {
         painter.drawImage(QRectF(QPointF(0, 0), QSizeF(pixels)), clipped->bitmap, QRectF(clipped->bitmap.rect()));
     } else {
@@ -177,8 +171,8 @@ std::optional<PlatformImage> selectionExportImage(const ImageEditorDocument& doc
     QImage maskBitmap(int(mask->width), int(mask->height), QImage::Format_Alpha8);
     for (int y = 0; y < maskBitmap.height(); ++y)
         std::memcpy(maskBitmap.scanLine(y), mask->alpha.data() + qsizetype(y) * mask->width, std::size_t(mask->width));
-    const std::optional<PlatformImage> croppedMask
-        = croppedExportImage(*rect, PlatformImage(document.canvasSize, maskBitmap.convertToFormat(workingFormat)));
+    const std::optional<PlatformImage> croppedMask =
+        croppedExportImage(*rect, PlatformImage(document.canvasSize, maskBitmap.convertToFormat(workingFormat)));
     if (!croppedMask || croppedMask->size != cropped->size)
         return std::nullopt;
     const qint64 width = std::max<qint64>(qint64(std::round(cropped->size.width())), 1);
@@ -200,10 +194,7 @@ std::optional<PlatformImage> selectionExportImage(const ImageEditorDocument& doc
     return PlatformImage(cropped->size, result);
 }
 
-bool canExportSelection(const ImageEditorViewModel& viewModel)
-{
-    return selectionExportRect(viewModel).has_value();
-}
+bool canExportSelection(const ImageEditorViewModel& viewModel) { return selectionExportRect(viewModel).has_value(); }
 
 bool canExportSelectedLayer(const ImageEditorViewModel& viewModel)
 {
@@ -245,10 +236,7 @@ bool canExportSlices(const ImageEditorViewModel& viewModel)
     return !sliceID || sliceWithID(viewModel, *sliceID).has_value();
 }
 
-bool canExportLayerComps(const ImageEditorViewModel& viewModel)
-{
-    return !documentOf(viewModel).layerComps.empty();
-}
+bool canExportLayerComps(const ImageEditorViewModel& viewModel) { return !documentOf(viewModel).layerComps.empty(); }
 
 bool canExportFavoriteLayerComps(const ImageEditorViewModel& viewModel)
 {
@@ -260,7 +248,7 @@ namespace {
 bool hasDefaultBlendIf(const ImageEditorLayer& layer)
 {
     return layer.blendIfSourceBlack == 0 && layer.blendIfSourceWhite == 1 && layer.blendIfUnderlyingBlack == 0
-        && layer.blendIfUnderlyingWhite == 1;
+           && layer.blendIfUnderlyingWhite == 1;
 }
 
 // What SVG cannot draw on any layer or group: masks, effects, clipping,
@@ -268,7 +256,7 @@ bool hasDefaultBlendIf(const ImageEditorLayer& layer)
 bool hasPlainCompositing(const ImageEditorLayer& layer)
 {
     return layer.fillOpacity == 1 && !hasVisibleEffect(layer.style) && !layer.mask && !layer.vectorMask
-        && !layer.isClippingMask && layer.smartFilters.empty() && hasDefaultBlendIf(layer);
+           && !layer.isClippingMask && layer.smartFilters.empty() && hasDefaultBlendIf(layer);
 }
 
 // Why SVG cannot say `layer` as it looks, as the key of the reason, or
@@ -301,8 +289,8 @@ std::optional<QString> vectorRefusal(const ImageEditorLayer& layer)
 bool isVectorExpressibleGroup(const ImageEditorLayer& group)
 {
     return group.isGroup()
-        && (group.blendMode == ImageEditorBlendMode::passThrough || group.blendMode == ImageEditorBlendMode::normal)
-        && std::isfinite(group.opacity) && group.opacity >= 0 && group.opacity <= 1 && hasPlainCompositing(group);
+           && (group.blendMode == ImageEditorBlendMode::passThrough || group.blendMode == ImageEditorBlendMode::normal)
+           && std::isfinite(group.opacity) && group.opacity >= 0 && group.opacity <= 1 && hasPlainCompositing(group);
 }
 
 } // namespace
@@ -354,10 +342,7 @@ vectorExportSourceOrReason(const ImageEditorDocument& document, const std::optio
     return source;
 }
 
-bool canExportSVG(const ImageEditorViewModel& viewModel)
-{
-    return vectorExportSource(viewModel).has_value();
-}
+bool canExportSVG(const ImageEditorViewModel& viewModel) { return vectorExportSource(viewModel).has_value(); }
 
 bool canCopySelectedLayersAsSVG(const ImageEditorViewModel& viewModel)
 {
@@ -377,7 +362,7 @@ std::vector<ImageEditorLayerComp> layerCompsForExport(const ImageEditorViewModel
 }
 
 std::optional<std::vector<ImageEditorDocument>> layerCompExportDocuments(const ImageEditorViewModel& viewModel,
-                                                                        ImageEditorLayerCompExportScope scope)
+                                                                         ImageEditorLayerCompExportScope scope)
 {
     const ImageEditorDocument& document = documentOf(viewModel);
     const std::vector<ImageEditorLayerComp> comps = layerCompsForExport(viewModel, scope);
@@ -449,8 +434,8 @@ std::optional<QByteArray> rgbaExportPixels(qint64 width, qint64 height, const Pl
         return std::nullopt;
     const QImage source = toWorkingFormat(image.bitmap);
     QImage stretched = source.size() == QSize(int(width), int(height))
-        ? source
-        : source.scaled(int(width), int(height), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+                           ? source
+                           : source.scaled(int(width), int(height), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (stretched.isNull())
         return std::nullopt;
     QByteArray bytes(qsizetype(width) * height * 4, Qt::Uninitialized);

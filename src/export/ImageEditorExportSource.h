@@ -69,7 +69,8 @@ struct ImageEditorVectorExportSource {
 // with them only those layers and the layers of those groups, and then at
 // least one vector layer.
 [[nodiscard]] std::optional<ImageEditorVectorExportSource>
-vectorExportSource(const ImageEditorViewModel& viewModel, const std::optional<std::set<QUuid>>& layerIDs = std::nullopt);
+vectorExportSource(const ImageEditorViewModel& viewModel,
+                   const std::optional<std::set<QUuid>>& layerIDs = std::nullopt);
 [[nodiscard]] std::optional<ImageEditorVectorExportSource>
 vectorExportSource(const ImageEditorDocument& document, const std::optional<std::set<QUuid>>& layerIDs = std::nullopt);
 // The same, or why there is none, naming the first layer SVG cannot say.

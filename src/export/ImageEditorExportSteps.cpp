@@ -41,7 +41,8 @@ ImageEditorBackgroundWork::Report succeededExport(QString status, bool closesShe
 
 QUrl standardized(const QUrl& url)
 {
-    return url.isLocalFile() ? QUrl::fromLocalFile(QDir::cleanPath(url.toLocalFile())) : url.adjusted(QUrl::NormalizePathSegments);
+    return url.isLocalFile() ? QUrl::fromLocalFile(QDir::cleanPath(url.toLocalFile()))
+                             : url.adjusted(QUrl::NormalizePathSegments);
 }
 
 QUrl fileInFolder(const QUrl& folder, const QString& name)
@@ -49,15 +50,9 @@ QUrl fileInFolder(const QUrl& folder, const QString& name)
     return QUrl::fromLocalFile(QDir(standardized(folder).toLocalFile()).filePath(name));
 }
 
-QString lastPathComponent(const QUrl& url)
-{
-    return QFileInfo(standardized(url).toLocalFile()).fileName();
-}
+QString lastPathComponent(const QUrl& url) { return QFileInfo(standardized(url).toLocalFile()).fileName(); }
 
-QString folderName(const QUrl& folder)
-{
-    return QDir(standardized(folder).toLocalFile()).dirName();
-}
+QString folderName(const QUrl& folder) { return QDir(standardized(folder).toLocalFile()).dirName(); }
 
 QString nameFilter(ImageEditorExportFormat format)
 {

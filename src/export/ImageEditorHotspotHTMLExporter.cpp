@@ -9,10 +9,7 @@
 namespace nilt::ImageEditorHotspotHTMLExporter {
 namespace {
 
-QString wholeNumber(double value)
-{
-    return QString::number(static_cast<long long>(std::round(value)));
-}
+QString wholeNumber(double value) { return QString::number(static_cast<long long>(std::round(value))); }
 
 bool hasControlCharacter(const QString& text)
 {
@@ -59,9 +56,11 @@ const QStringList& scriptLines()
         QStringLiteral("        const originalCoordinates = area.dataset.originalCoords"),
         QStringLiteral("          .split(\",\")"),
         QStringLiteral("          .map(Number);"),
-        QStringLiteral("        if (originalCoordinates.length !== 4 || originalCoordinates.some(Number.isNaN)) return;"),
+        QStringLiteral(
+            "        if (originalCoordinates.length !== 4 || originalCoordinates.some(Number.isNaN)) return;"),
         QStringLiteral("        area.coords = originalCoordinates"),
-        QStringLiteral("          .map((coordinate, index) => Math.round(coordinate * (index % 2 === 0 ? scaleX : scaleY)))"),
+        QStringLiteral(
+            "          .map((coordinate, index) => Math.round(coordinate * (index % 2 === 0 ? scaleX : scaleY)))"),
         QStringLiteral("          .join(\",\");"),
         QStringLiteral("      });"),
         QStringLiteral("    };"),
@@ -139,8 +138,8 @@ QByteArray html(const QByteArray& pngData, const std::vector<ImageEditorHotspot>
                        "min-height:100vh}img{max-width:100%;height:auto}</style>"),
         QStringLiteral("</head>"),
         QStringLiteral("<body>"),
-        QStringLiteral("  <img") + attribute("src", QStringLiteral("data:image/png;base64,")
-                                                          + QString::fromLatin1(pngData.toBase64()))
+        QStringLiteral("  <img")
+            + attribute("src", QStringLiteral("data:image/png;base64,") + QString::fromLatin1(pngData.toBase64()))
             + attribute("width", width) + attribute("height", height) + attribute("data-original-width", width)
             + attribute("data-original-height", height) + attribute("usemap", QStringLiteral("#nilt-hotspots"))
             + attribute("alt", escapedTitle) + u'>',
@@ -154,8 +153,8 @@ QByteArray html(const QByteArray& pngData, const std::vector<ImageEditorHotspot>
             continue;
         const QRectF& frame = sane->frame;
         const QString coords = wholeNumber(frame.left()) + u',' + wholeNumber(frame.top()) + u','
-                             + wholeNumber(frame.left() + frame.width()) + u','
-                             + wholeNumber(frame.top() + frame.height());
+                               + wholeNumber(frame.left() + frame.width()) + u','
+                               + wholeNumber(frame.top() + frame.height());
         const QString name = escapeHTML(sane->name);
         lines << QStringLiteral("    <area") + attribute("shape", QStringLiteral("rect")) + attribute("coords", coords)
                      + attribute("data-original-coords", coords)

@@ -141,7 +141,8 @@ std::optional<int> exportLayerComps(ImageEditorViewModel& viewModel, ImageEditor
         return std::nullopt;
     }
     const qint64 count = qint64(variants.size());
-    const QString done = L10n::format(QStringLiteral("imageEditor.status.exportedLayerComps"), count, folderName(folder));
+    const QString done =
+        L10n::format(QStringLiteral("imageEditor.status.exportedLayerComps"), count, folderName(folder));
     const bool succeeded = startExport(
         viewModel, folderName(folder),
         [variants = std::move(variants), documents = std::move(*documents), format, quality, folder, done,
@@ -156,7 +157,8 @@ std::optional<int> exportLayerComps(ImageEditorViewModel& viewModel, ImageEditor
             if (existing > 0)
                 return layerCompConflicts(existing);
             for (const ImageEditorLayerCompExportArtifact& artifact : *artifacts) {
-                if (const auto written = writer(artifact.data, fileInFolder(folder, artifact.variant.filename)); !written)
+                if (const auto written = writer(artifact.data, fileInFolder(folder, artifact.variant.filename));
+                    !written)
                     return failedExport(written.error());
             }
             return succeededExport(done);
@@ -189,8 +191,8 @@ bool exportLayerCompsPDF(ImageEditorViewModel& viewModel, const QUrl& url, Image
         return false;
     }
     const QUrl target = standardized(url);
-    const QString done = L10n::format(QStringLiteral("imageEditor.status.exportedLayerComps"), count,
-                                      lastPathComponent(target));
+    const QString done =
+        L10n::format(QStringLiteral("imageEditor.status.exportedLayerComps"), count, lastPathComponent(target));
     return startExport(viewModel, lastPathComponent(target),
                        [documents = std::move(*documents), target, done,
                         existsTest = exists ? exists : ImageEditorExportExistenceTest(exportFileExists),

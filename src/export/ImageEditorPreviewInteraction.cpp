@@ -8,10 +8,7 @@ namespace nilt {
 
 namespace Flags = ImageEditorPreviewMarkerModifierFlags;
 
-QSizeF ImageEditorPreviewInteraction::canvasSize() const
-{
-    return viewModel_.document.get().canvasSize;
-}
+QSizeF ImageEditorPreviewInteraction::canvasSize() const { return viewModel_.document.get().canvasSize; }
 
 PlatformImage ImageEditorPreviewInteraction::displayImage() const
 {
@@ -159,7 +156,8 @@ bool ImageEditorPreviewInteraction::copyPinnedSample(const ImageEditorPreviewPin
                                                      std::optional<ImageEditorPreviewPixelReadoutMode> mode,
                                                      QClipboard* clipboard)
 {
-    const QString text = ImageEditorPreviewPixelSample::readoutText(sample.sample.color, mode.value_or(sample.readoutMode));
+    const QString text =
+        ImageEditorPreviewPixelSample::readoutText(sample.sample.color, mode.value_or(sample.readoutMode));
     if (!ImageEditorPreviewClipboard::copy(text, clipboard))
         return false;
     copiedPinnedSampleNumber = sample.number;
@@ -187,8 +185,8 @@ bool ImageEditorPreviewInteraction::isPinnedSampleCopied(const ImageEditorPrevie
                                                          std::optional<ImageEditorPreviewPixelReadoutMode> mode) const
 {
     return copiedPinnedSampleNumber == sample.number
-        && copiedPreviewText
-            == ImageEditorPreviewPixelSample::readoutText(sample.sample.color, mode.value_or(sample.readoutMode));
+           && copiedPreviewText
+                  == ImageEditorPreviewPixelSample::readoutText(sample.sample.color, mode.value_or(sample.readoutMode));
 }
 
 bool ImageEditorPreviewInteraction::isMeasurementCopied(const ImageEditorPreviewSampleMeasurement& measurement) const

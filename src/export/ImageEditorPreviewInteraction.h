@@ -23,10 +23,9 @@ public:
     // `displayImage` gives the image the canvas shows (the panel passes the
     // canvas display image); it is asked afresh at every sample.
     ImageEditorPreviewInteraction(ImageEditorViewModel& viewModel, std::function<PlatformImage()> displayImage)
-        : viewModel_(viewModel)
-        , displayImage_(std::move(displayImage))
-    {
-    }
+        : viewModel_(viewModel),
+          displayImage_(std::move(displayImage))
+    {}
 
     std::optional<ImageEditorPreviewPixelSample> pixelSample;
     ImageEditorPreviewPinnedSamples pinnedPixelSamples;

@@ -18,10 +18,7 @@ QPageLayout::Orientation canvasOrientation(QSizeF canvas)
     return canvas.width() > canvas.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
-bool hasUsableCanvas(QSizeF canvas)
-{
-    return canvas.width() > 0 && canvas.height() > 0;
-}
+bool hasUsableCanvas(QSizeF canvas) { return canvas.width() > 0 && canvas.height() > 0; }
 
 } // namespace
 
@@ -57,8 +54,8 @@ void ImageEditorPrintPage::draw(QPainter& painter, const QRectF& target) const
 {
     const double sx = target.width() / pageSize.width();
     const double sy = target.height() / pageSize.height();
-    const QRectF destination(target.x() + imageRect.x() * sx, target.y() + imageRect.y() * sy,
-                             imageRect.width() * sx, imageRect.height() * sy);
+    const QRectF destination(target.x() + imageRect.x() * sx, target.y() + imageRect.y() * sy, imageRect.width() * sx,
+                             imageRect.height() * sy);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(destination, image.bitmap, QRectF(image.bitmap.rect()));
@@ -118,8 +115,8 @@ bool printDocument(ImageEditorViewModel& viewModel, const std::optional<QPageLay
     if (!layout.isValid())
         return fail();
     const QSizeF pageSize = layout.paintRect(QPageLayout::Point).size();
-    const std::optional<ImageEditorPrintPage> page
-        = ImageEditorPrintPage::make(renderedImage(viewModel.document.get()), pageSize);
+    const std::optional<ImageEditorPrintPage> page =
+        ImageEditorPrintPage::make(renderedImage(viewModel.document.get()), pageSize);
     if (!page)
         return fail();
     const bool printed = runner(*page, layout);

@@ -46,8 +46,8 @@ void updatePrintInfo(ImageEditorPrintConfiguration& configuration, const QPageLa
 // Runs the page setup panel over the prepared settings (the runner may
 // change them) and keeps them when confirmed.
 using ImageEditorPageLayoutRunner = std::function<bool(QPageLayout& printInfo)>;
-using ImageEditorPrintOperationRunner
-    = std::function<bool(const ImageEditorPrintPage& page, const QPageLayout& printInfo)>;
+using ImageEditorPrintOperationRunner =
+    std::function<bool(const ImageEditorPrintPage& page, const QPageLayout& printInfo)>;
 
 [[nodiscard]] bool canPrintDocument(const ImageEditorViewModel& viewModel);
 void runPageSetup(ImageEditorViewModel& viewModel, const ImageEditorPageLayoutRunner& runner);

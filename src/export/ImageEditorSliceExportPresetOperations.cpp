@@ -58,7 +58,7 @@ bool equalsAnotherPreset(const Presets& presets, int index, const ImageEditorSli
 bool isRasterFormat(ImageEditorExportFormat format)
 {
     return format == ImageEditorExportFormat::png || format == ImageEditorExportFormat::jpeg
-        || format == ImageEditorExportFormat::webp;
+           || format == ImageEditorExportFormat::webp;
 }
 
 enum class Resync { never, whenTarget, whenTargetAndFirst };
@@ -168,9 +168,8 @@ bool updateSliceExportPresetFormat(ImageEditorViewModel& viewModel, const QUuid&
     const Presets& presets = *found->slice.exportPresets;
     const ImageEditorSliceExportPreset& old = presets[std::size_t(index)];
     const bool isPDF = format == ImageEditorExportFormat::pdf;
-    const ImageEditorSliceExportPreset candidate(old.suffix, format,
-                                                 isPDF ? ImageEditorSliceExportConstraint::scale : old.constraint,
-                                                 isPDF ? 1.0 : old.value);
+    const ImageEditorSliceExportPreset candidate(
+        old.suffix, format, isPDF ? ImageEditorSliceExportConstraint::scale : old.constraint, isPDF ? 1.0 : old.value);
     if (candidate == old)
         return refuse(viewModel, "imageEditor.status.sliceExportPresetUnchanged");
     if (!candidate.exportScale(found->slice.frame))
@@ -215,9 +214,8 @@ bool updateSliceExportPresetDelivery(ImageEditorViewModel& viewModel, const QUui
     const Presets& presets = *found->slice.exportPresets;
     const ImageEditorSliceExportPreset& old = presets[std::size_t(index)];
     const bool isPDF = old.format == ImageEditorExportFormat::pdf;
-    const ImageEditorSliceExportPreset candidate(old.suffix, old.format,
-                                                 isPDF ? ImageEditorSliceExportConstraint::scale : constraint,
-                                                 isPDF ? 1.0 : value);
+    const ImageEditorSliceExportPreset candidate(
+        old.suffix, old.format, isPDF ? ImageEditorSliceExportConstraint::scale : constraint, isPDF ? 1.0 : value);
     if (!candidate.exportScale(found->slice.frame))
         return refuse(viewModel, "imageEditor.status.sliceExportPresetInvalid");
     if (candidate == old)

@@ -10,7 +10,7 @@ namespace nilt {
 class ImageEditorViewModel;
 
 enum class ImageEditorSliceExportPresetMoveDirection {
-    up,   // towards index 0
+    up, // towards index 0
     down, // towards the end
 };
 

@@ -180,8 +180,8 @@ void resetNiltFigmaComponentProperty(ImageEditorViewModel& viewModel, const QStr
     const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
     const auto current = layer.niltFigmaComponentProperties.find(name);
     const auto imported = layer.niltFigmaComponentPropertyDefaults.find(name);
-    if (current == layer.niltFigmaComponentProperties.end() || imported == layer.niltFigmaComponentPropertyDefaults.end()
-        || current->second == imported->second)
+    if (current == layer.niltFigmaComponentProperties.end()
+        || imported == layer.niltFigmaComponentPropertyDefaults.end() || current->second == imported->second)
         return;
     if (!canEditSelectedLayerNiltFigmaComponentProperties(viewModel)) {
         reportLocked(viewModel);

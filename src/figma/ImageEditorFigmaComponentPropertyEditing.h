@@ -16,7 +16,8 @@ class ImageEditorViewModel;
 // Where a component property's current value comes from, as its badge says.
 enum class NiltFigmaComponentPropertySourcePresentation { importedDefault, overridden, localOnly };
 
-template <> struct EnumNames<NiltFigmaComponentPropertySourcePresentation> {
+template <>
+struct EnumNames<NiltFigmaComponentPropertySourcePresentation> {
     static constexpr std::array<std::string_view, 3> names{"importedDefault", "overridden", "localOnly"};
     static constexpr std::string_view titlePrefix = "imageEditor.properties.figmaComponentPropertySource.";
 };

@@ -27,7 +27,6 @@ using PasteResult = std::expected<int, PasteError>;
 
 QClipboard* target(QClipboard* clipboard) { return clipboard ? clipboard : QGuiApplication::clipboard(); }
 
-
 PasteResult refuse(ImageEditorViewModel& viewModel, PasteError error)
 {
     setStatus(viewModel, error == PasteError::invalidPayload
@@ -80,11 +79,9 @@ bool fits(const ImageEditorLayer& layer, const QString& name, const NiltFigmaCom
 
 } // namespace
 
-bool writeNiltFigmaComponentPropertiesToPasteboard(ImageEditorViewModel& viewModel,
-                                                   const NiltFigmaComponentProperties& properties,
-                                                   const QString& successKey,
-                                                   const std::optional<NiltFigmaComponentPropertyOverridesPayload>& payload,
-                                                   QClipboard* clipboard)
+bool writeNiltFigmaComponentPropertiesToPasteboard(
+    ImageEditorViewModel& viewModel, const NiltFigmaComponentProperties& properties, const QString& successKey,
+    const std::optional<NiltFigmaComponentPropertyOverridesPayload>& payload, QClipboard* clipboard)
 {
     const QByteArray text = niltFigmaComponentPropertiesBytes(properties);
     if (text.isEmpty()) {
@@ -114,9 +111,9 @@ void copyNiltFigmaComponentProperties(ImageEditorViewModel& viewModel, QClipboar
     if (!index || document.layers[std::size_t(*index)].niltFigmaComponentProperties.empty())
         return;
     const NiltFigmaComponentProperties properties = document.layers[std::size_t(*index)].niltFigmaComponentProperties;
-    writeNiltFigmaComponentPropertiesToPasteboard(
-        viewModel, properties, QStringLiteral("imageEditor.status.figmaComponentPropertiesCopied"), std::nullopt,
-        clipboard);
+    writeNiltFigmaComponentPropertiesToPasteboard(viewModel, properties,
+                                                  QStringLiteral("imageEditor.status.figmaComponentPropertiesCopied"),
+                                                  std::nullopt, clipboard);
 }
 
 bool copyNiltFigmaComponentPropertyOverrides(ImageEditorViewModel& viewModel, QClipboard* clipboard)
@@ -180,8 +177,7 @@ PasteResult pasteNiltFigmaComponentPropertyOverrides(ImageEditorViewModel& viewM
         if (!inserted && mapped->second != property.value)
             return refuse(viewModel, PasteError::incompatiblePayload);
     }
-    const std::set<QUuid> members =
-        layer.isGroup() ? layerAndDescendantIDs(document, layer.id) : std::set<QUuid>{};
+    const std::set<QUuid> members = layer.isGroup() ? layerAndDescendantIDs(document, layer.id) : std::set<QUuid>{};
     std::vector<std::pair<qsizetype, QString>> textChanges;
     for (qsizetype i = 0; i < qsizetype(document.layers.size()); ++i) {
         const ImageEditorLayer& candidate = document.layers[std::size_t(i)];

@@ -24,11 +24,9 @@ enum class NiltFigmaComponentPropertyOverridesPasteError { invalidPayload, incom
 // under its own type when given, as one item that replaces what was there,
 // and sets the status of `successKey`. False, with the clipboard untouched,
 // when nothing could be encoded.
-bool writeNiltFigmaComponentPropertiesToPasteboard(ImageEditorViewModel& viewModel,
-                                                   const NiltFigmaComponentProperties& properties,
-                                                   const QString& successKey,
-                                                   const std::optional<NiltFigmaComponentPropertyOverridesPayload>& payload,
-                                                   QClipboard* clipboard = nullptr);
+bool writeNiltFigmaComponentPropertiesToPasteboard(
+    ImageEditorViewModel& viewModel, const NiltFigmaComponentProperties& properties, const QString& successKey,
+    const std::optional<NiltFigmaComponentPropertyOverridesPayload>& payload, QClipboard* clipboard = nullptr);
 // All properties of the selected layer; nothing without.
 void copyNiltFigmaComponentProperties(ImageEditorViewModel& viewModel, QClipboard* clipboard = nullptr);
 // The overridden properties with the defaults they override; false, without

@@ -31,12 +31,18 @@ const ImageEditorLayer* imageFillOperationsSelectedLayer(const ImageEditorDocume
 double& field(NiltFigmaPlanTransform& transform, Component component)
 {
     switch (component) {
-    case Component::offsetX: return transform.translationX;
-    case Component::offsetY: return transform.translationY;
-    case Component::m11: return transform.m11;
-    case Component::m12: return transform.m12;
-    case Component::m21: return transform.m21;
-    case Component::m22: return transform.m22;
+    case Component::offsetX:
+        return transform.translationX;
+    case Component::offsetY:
+        return transform.translationY;
+    case Component::m11:
+        return transform.m11;
+    case Component::m12:
+        return transform.m12;
+    case Component::m21:
+        return transform.m21;
+    case Component::m22:
+        return transform.m22;
     }
     return transform.m11;
 }
@@ -44,12 +50,18 @@ double& field(NiltFigmaPlanTransform& transform, Component component)
 const char* keySuffix(Component component)
 {
     switch (component) {
-    case Component::offsetX: return "OffsetX";
-    case Component::offsetY: return "OffsetY";
-    case Component::m11: return "MatrixM11";
-    case Component::m12: return "MatrixM12";
-    case Component::m21: return "MatrixM21";
-    case Component::m22: return "MatrixM22";
+    case Component::offsetX:
+        return "OffsetX";
+    case Component::offsetY:
+        return "OffsetY";
+    case Component::m11:
+        return "MatrixM11";
+    case Component::m12:
+        return "MatrixM12";
+    case Component::m21:
+        return "MatrixM21";
+    case Component::m22:
+        return "MatrixM22";
     }
     return "";
 }
@@ -57,8 +69,8 @@ const char* keySuffix(Component component)
 bool isIdentity(const NiltFigmaPlanTransform& t)
 {
     return std::abs(t.m11 - 1) <= identityTolerance && std::abs(t.m12) <= identityTolerance
-        && std::abs(t.m21) <= identityTolerance && std::abs(t.m22 - 1) <= identityTolerance
-        && std::abs(t.translationX) <= identityTolerance && std::abs(t.translationY) <= identityTolerance;
+           && std::abs(t.m21) <= identityTolerance && std::abs(t.m22 - 1) <= identityTolerance
+           && std::abs(t.translationX) <= identityTolerance && std::abs(t.translationY) <= identityTolerance;
 }
 
 // The common frame of every fill setter. `change` edits the layer and
@@ -126,8 +138,8 @@ double selectedLayerNiltFigmaImageFillRotation(const ImageEditorViewModel& viewM
 double selectedLayerNiltFigmaImageFillTransformValue(const ImageEditorViewModel& viewModel, Component component)
 {
     const auto fill = selectedLayerNiltFigmaImageFill(viewModel);
-    NiltFigmaPlanTransform transform = fill ? fill->imageTransform.value_or(NiltFigmaPlanTransform{})
-                                            : NiltFigmaPlanTransform{};
+    NiltFigmaPlanTransform transform =
+        fill ? fill->imageTransform.value_or(NiltFigmaPlanTransform{}) : NiltFigmaPlanTransform{};
     return field(transform, component);
 }
 
@@ -142,7 +154,7 @@ bool canEditSelectedLayerNiltFigmaImageFill(const ImageEditorViewModel& viewMode
     const ImageEditorDocument& document = viewModel.document.get();
     const ImageEditorLayer* layer = imageFillOperationsSelectedLayer(document);
     return layer && layer->niltFigmaImageFill && layer->niltFigmaImageFillSourceImage
-        && !document.arePixelsLockedInHierarchy(*layer);
+           && !document.arePixelsLockedInHierarchy(*layer);
 }
 
 void setNiltFigmaImageFillScaleMode(ImageEditorViewModel& viewModel, const QString& mode)

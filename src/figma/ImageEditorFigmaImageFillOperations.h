@@ -22,7 +22,8 @@ enum class NiltFigmaImageFillTransformComponent { offsetX, offsetY, m11, m12, m2
 // The selected layer's image fill and its values; a missing layer, fill or
 // field reads as the fill would be drawn: "FILL", a factor of 1, no
 // rotation, the identity transform.
-[[nodiscard]] std::optional<NiltFigmaImageFillMetadata> selectedLayerNiltFigmaImageFill(const ImageEditorViewModel& viewModel);
+[[nodiscard]] std::optional<NiltFigmaImageFillMetadata>
+selectedLayerNiltFigmaImageFill(const ImageEditorViewModel& viewModel);
 [[nodiscard]] QString selectedLayerNiltFigmaImageFillScaleMode(const ImageEditorViewModel& viewModel);
 [[nodiscard]] double selectedLayerNiltFigmaImageFillScalingFactor(const ImageEditorViewModel& viewModel);
 [[nodiscard]] double selectedLayerNiltFigmaImageFillRotation(const ImageEditorViewModel& viewModel);

@@ -47,7 +47,8 @@ bool openNiltFigmaSourceURL(ImageEditorViewModel& viewModel, const NiltFigmaURLO
     bool opened = false;
     if (link)
         opened = opener ? opener(*link) : QDesktopServices::openUrl(*link);
-    return report(viewModel, opened, "imageEditor.status.figmaSourceOpened", "imageEditor.status.figmaSourceOpenFailed");
+    return report(viewModel, opened, "imageEditor.status.figmaSourceOpened",
+                  "imageEditor.status.figmaSourceOpenFailed");
 }
 
 } // namespace nilt

@@ -40,7 +40,8 @@ std::vector<NiltFigmaVariableBinding> selectedLayersNiltFigmaVariableBindings(co
     return bindings;
 }
 
-void copyFigmaVariable(ImageEditorViewModel& viewModel, const QString& name, const QString& value, QClipboard* clipboard)
+void copyFigmaVariable(ImageEditorViewModel& viewModel, const QString& name, const QString& value,
+                       QClipboard* clipboard)
 {
     const QString trimmed = value.trimmed();
     if (trimmed.isEmpty())

@@ -27,18 +27,15 @@ QString decodedAttribute(QString value)
 bool isNameCharacter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
-        || c == ':';
+           || c == ':';
 }
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
 } // namespace
 
 NiltCanvasStringDropRoute NiltCanvasStringDropPolicy::route(const QStringList& strings,
-                                                           const QStringList& componentKindRawValues)
+                                                            const QStringList& componentKindRawValues)
 {
     for (const QString& string : strings) {
         if (componentKindRawValues.contains(string))

@@ -74,8 +74,7 @@ inline constexpr int maximumLinks = 64;
 [[nodiscard]] QStringList rtfLinks(const QByteArray& rtf);
 // The first Figma link among the HTML links, then the RTF links; nothing
 // for texts over the size cap.
-[[nodiscard]] std::optional<QString> route(const std::optional<QByteArray>& html,
-                                           const std::optional<QByteArray>& rtf);
+[[nodiscard]] std::optional<QString> route(const std::optional<QByteArray>& html, const std::optional<QByteArray>& rtf);
 } // namespace NiltCanvasRichLinkDropPolicy
 
 } // namespace nilt

@@ -13,16 +13,14 @@ bool isCancelled(const std::shared_ptr<const NiltFigmaTask>& task) { return task
 NiltFigmaAuthorizedMetadataController::NiltFigmaAuthorizedMetadataController()
     : NiltFigmaAuthorizedMetadataController(std::make_shared<NiltFigmaKeychainCredentialStore>(),
                                             std::make_shared<NiltFigmaMetadataAPIClient>())
-{
-}
+{}
 
 NiltFigmaAuthorizedMetadataController::NiltFigmaAuthorizedMetadataController(
     std::shared_ptr<NiltFigmaCredentialStoring> store, std::shared_ptr<NiltFigmaMetadataFetching> fetcher)
-    : store_(std::move(store))
-    , fetcher_(std::move(fetcher))
-    , self_(std::make_shared<NiltFigmaAuthorizedMetadataController*>(this))
-{
-}
+    : store_(std::move(store)),
+      fetcher_(std::move(fetcher)),
+      self_(std::make_shared<NiltFigmaAuthorizedMetadataController*>(this))
+{}
 
 NiltFigmaAuthorizedMetadataController::~NiltFigmaAuthorizedMetadataController() { *self_ = nullptr; }
 
@@ -127,9 +125,15 @@ void NiltFigmaAuthorizedMetadataController::loadMetadata(const NiltFigmaLinkPrev
         }
         const NiltFigmaFetchFailure& failure = result.error();
         switch (failure.kind) {
-        case NiltFigmaFetchFailure::Kind::metadata: controller.setState(State::failed(failure.error)); break;
-        case NiltFigmaFetchFailure::Kind::cancellation: controller.setState(State::idle()); break;
-        case NiltFigmaFetchFailure::Kind::other: controller.setState(State::failed(Error::transportFailed)); break;
+        case NiltFigmaFetchFailure::Kind::metadata:
+            controller.setState(State::failed(failure.error));
+            break;
+        case NiltFigmaFetchFailure::Kind::cancellation:
+            controller.setState(State::idle());
+            break;
+        case NiltFigmaFetchFailure::Kind::other:
+            controller.setState(State::failed(Error::transportFailed));
+            break;
         }
     });
 }

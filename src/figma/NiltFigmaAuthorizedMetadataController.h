@@ -27,12 +27,15 @@ private:
 struct NiltFigmaAuthorizedMetadataState {
     enum class Case { loaded, failed, idle, loading };
     Case kind = Case::idle;
-    std::optional<NiltFigmaOfficialFileMetadata> metadata;            // for `loaded`
-    std::optional<NiltFigmaAuthorizedMetadataError> error;            // for `failed`
+    std::optional<NiltFigmaOfficialFileMetadata> metadata; // for `loaded`
+    std::optional<NiltFigmaAuthorizedMetadataError> error; // for `failed`
 
     static NiltFigmaAuthorizedMetadataState idle() { return {}; }
     static NiltFigmaAuthorizedMetadataState loading() { return {Case::loading, {}, {}}; }
-    static NiltFigmaAuthorizedMetadataState loaded(NiltFigmaOfficialFileMetadata m) { return {Case::loaded, std::move(m), {}}; }
+    static NiltFigmaAuthorizedMetadataState loaded(NiltFigmaOfficialFileMetadata m)
+    {
+        return {Case::loaded, std::move(m), {}};
+    }
     static NiltFigmaAuthorizedMetadataState failed(NiltFigmaAuthorizedMetadataError e) { return {Case::failed, {}, e}; }
 
     friend bool operator==(const NiltFigmaAuthorizedMetadataState&, const NiltFigmaAuthorizedMetadataState&) = default;
@@ -70,8 +73,8 @@ public:
     void forgetCredential();
 
 private:
-    void loadMetadata(const NiltFigmaLinkPreview& link, const NiltFigmaPersonalAccessToken& token, const QUuid& generation,
-                      std::shared_ptr<const NiltFigmaTask> task);
+    void loadMetadata(const NiltFigmaLinkPreview& link, const NiltFigmaPersonalAccessToken& token,
+                      const QUuid& generation, std::shared_ptr<const NiltFigmaTask> task);
     void setState(NiltFigmaAuthorizedMetadataState state);
     void changed();
 

@@ -23,11 +23,13 @@ enum class NiltFigmaAuthorizedMetadataError {
     transportFailed,
 };
 
-template <> struct EnumNames<NiltFigmaAuthorizedMetadataError> {
-    static constexpr std::array<std::string_view, 10> names{
-        "invalidCredential", "secureStorageUnavailable", "credentialMissing", "invalidResponse",
-        "authorizationDenied", "fileNotFound", "rateLimited", "serviceUnavailable", "responseTooLarge",
-        "transportFailed"};
+template <>
+struct EnumNames<NiltFigmaAuthorizedMetadataError> {
+    static constexpr std::array<std::string_view, 10> names{"invalidCredential",   "secureStorageUnavailable",
+                                                            "credentialMissing",   "invalidResponse",
+                                                            "authorizationDenied", "fileNotFound",
+                                                            "rateLimited",         "serviceUnavailable",
+                                                            "responseTooLarge",    "transportFailed"};
     static constexpr std::string_view titlePrefix = "nilt.figma.metadata.error.";
 };
 

@@ -14,8 +14,8 @@ namespace nilt {
 namespace NiltFigmaClipboardLinkPolicy {
 // The canonical link's absolute text; nothing when there is none or the
 // texts disagree.
-[[nodiscard]] std::optional<QString> link(const std::optional<QString>& plainText, const std::optional<QString>& urlText,
-                                          const QStringList& richTextLinks);
+[[nodiscard]] std::optional<QString> link(const std::optional<QString>& plainText,
+                                          const std::optional<QString>& urlText, const QStringList& richTextLinks);
 } // namespace NiltFigmaClipboardLinkPolicy
 
 // The link import sheet's paste button.
@@ -29,8 +29,8 @@ struct NiltFigmaClipboardInputRoute {
 namespace NiltFigmaClipboardInputPolicy {
 // A URL or rich-text links must agree on one link (else `rejected`);
 // plain text alone goes into the field as it is, for the field to judge.
-[[nodiscard]] NiltFigmaClipboardInputRoute route(const std::optional<QString>& plainText,
-                                                 const std::optional<QString>& urlText, const QStringList& richTextLinks);
+[[nodiscard]] NiltFigmaClipboardInputRoute
+route(const std::optional<QString>& plainText, const std::optional<QString>& urlText, const QStringList& richTextLinks);
 } // namespace NiltFigmaClipboardInputPolicy
 
 namespace NiltFigmaRichClipboardLinkExtractor {

@@ -41,13 +41,13 @@ NiltFigmaKeychainCredentialStore::Backend NiltFigmaKeychainCredentialStore::plat
 
 NiltFigmaKeychainCredentialStore::NiltFigmaKeychainCredentialStore()
     : NiltFigmaKeychainCredentialStore(QString::fromLatin1(defaultService), QString::fromLatin1(defaultAccount))
-{
-}
+{}
 
 NiltFigmaKeychainCredentialStore::NiltFigmaKeychainCredentialStore(QString service, QString account, Backend backend)
-    : service_(std::move(service)), account_(std::move(account)), backend_(std::move(backend))
-{
-}
+    : service_(std::move(service)),
+      account_(std::move(account)),
+      backend_(std::move(backend))
+{}
 
 std::expected<std::optional<NiltFigmaPersonalAccessToken>, NiltFigmaCredentialStoreError>
 NiltFigmaKeychainCredentialStore::readToken()
@@ -70,7 +70,8 @@ NiltFigmaKeychainCredentialStore::readToken()
 std::expected<void, NiltFigmaCredentialStoreError>
 NiltFigmaKeychainCredentialStore::saveToken(const NiltFigmaPersonalAccessToken& token)
 {
-    if (auto saved = backend_.save(service_, account_, token.rawValue().toUtf8(), QString::fromLatin1(itemLabel)); !saved)
+    if (auto saved = backend_.save(service_, account_, token.rawValue().toUtf8(), QString::fromLatin1(itemLabel));
+        !saved)
         return systemError(saved.error());
     return {};
 }

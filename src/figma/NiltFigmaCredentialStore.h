@@ -17,12 +17,14 @@ namespace nilt {
 // stored value could not be read as text, or no code was given). No text.
 struct NiltFigmaCredentialStoreSystemError {
     int status = 0;
-    friend bool operator==(const NiltFigmaCredentialStoreSystemError&, const NiltFigmaCredentialStoreSystemError&) = default;
+    friend bool operator==(const NiltFigmaCredentialStoreSystemError&,
+                           const NiltFigmaCredentialStoreSystemError&) = default;
 };
 
 // A store failure, or a stored text that is no valid token
 // (`invalidCredential`).
-using NiltFigmaCredentialStoreError = std::variant<NiltFigmaCredentialStoreSystemError, NiltFigmaAuthorizedMetadataError>;
+using NiltFigmaCredentialStoreError =
+    std::variant<NiltFigmaCredentialStoreSystemError, NiltFigmaAuthorizedMetadataError>;
 
 // Where the personal access token is kept. Callers hold a store only
 // through this interface, so a test or preview can hand them another.
@@ -50,7 +52,8 @@ public:
     // The keyring calls the store makes; the platform credential store by
     // default.
     struct Backend {
-        std::function<std::expected<std::optional<QByteArray>, int>(const QString& service, const QString& account)> read;
+        std::function<std::expected<std::optional<QByteArray>, int>(const QString& service, const QString& account)>
+            read;
         std::function<std::expected<void, int>(const QString& service, const QString& account, const QByteArray& secret,
                                                const QString& label)>
             save;

@@ -66,9 +66,10 @@ struct Fetch : std::enable_shared_from_this<Fetch> {
             request.setRawHeader("Accept", "image/*");
             request.setTransferTimeout(30'000);
             request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-            transport->perform(request, std::min(Client::maximumImageBytes, allowance), [self = shared_from_this(), reference, allowance](auto outcome) {
-                self->downloaded(reference, allowance, std::move(outcome));
-            });
+            transport->perform(request, std::min(Client::maximumImageBytes, allowance),
+                               [self = shared_from_this(), reference, allowance](auto outcome) {
+                                   self->downloaded(reference, allowance, std::move(outcome));
+                               });
             return;
         }
         completion(std::move(result));
@@ -83,7 +84,7 @@ struct Fetch : std::enable_shared_from_this<Fetch> {
             && outcome->body.size() <= allowance) {
             const QString mime = outcome->mimeType.toLower();
             const bool typeOK = mime.isEmpty() || mime.startsWith(QLatin1String("image/"))
-                || mime == QLatin1String("application/octet-stream");
+                                || mime == QLatin1String("application/octet-stream");
             if (typeOK)
                 if (const std::optional<NiltFigmaPlanSize> size = Client::imagePixelSize(outcome->body)) {
                     total += outcome->body.size();
@@ -104,13 +105,13 @@ bool containsControlCharacter(const QString& text)
 
 NiltFigmaImageAssetAPIClient::NiltFigmaImageAssetAPIClient()
     : NiltFigmaImageAssetAPIClient(niltFigmaRestAPIBaseURL(), std::make_shared<NiltFigmaNetworkTransport>())
-{
-}
+{}
 
-NiltFigmaImageAssetAPIClient::NiltFigmaImageAssetAPIClient(QUrl baseURL, std::shared_ptr<NiltFigmaHTTPTransport> transport)
-    : baseURL_(std::move(baseURL)), transport_(std::move(transport))
-{
-}
+NiltFigmaImageAssetAPIClient::NiltFigmaImageAssetAPIClient(QUrl baseURL,
+                                                           std::shared_ptr<NiltFigmaHTTPTransport> transport)
+    : baseURL_(std::move(baseURL)),
+      transport_(std::move(transport))
+{}
 
 bool NiltFigmaImageAssetAPIClient::isAcceptableImageReference(const QString& reference)
 {
@@ -151,8 +152,8 @@ std::optional<NiltFigmaPlanSize> NiltFigmaImageAssetAPIClient::imagePixelSize(co
     return NiltFigmaPlanSize{double(width), double(height)};
 }
 
-std::optional<std::map<QString, std::optional<QString>>> NiltFigmaImageAssetAPIClient::manifestAddresses(
-    const QByteArray& body)
+std::optional<std::map<QString, std::optional<QString>>>
+NiltFigmaImageAssetAPIClient::manifestAddresses(const QByteArray& body)
 {
     const QJsonValue images = QJsonDocument::fromJson(body).object().value(QLatin1String("images"));
     if (!images.isObject())
@@ -200,28 +201,30 @@ void NiltFigmaImageAssetAPIClient::fetchImageAssets(const QString& fileKey, cons
         return fetch->completion(NiltFigmaImageAssets{});
     QNetworkRequest request = imagesRequest(baseURL_, fileKey, token);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    transport_->perform(request, maximumManifestBytes, [fetch](std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure> outcome) {
-        if (!outcome) {
-            if (outcome.error().isCancellation || cancelled(fetch->task))
+    transport_->perform(
+        request, maximumManifestBytes, [fetch](std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure> outcome) {
+            if (!outcome) {
+                if (outcome.error().isCancellation || cancelled(fetch->task))
+                    return fetch->fail({true});
+                // The transport's own cut-off of an oversized answer keeps its reason.
+                const bool tooLarge = outcome.error().error == NiltFigmaAuthorizedMetadataError::responseTooLarge;
+                return fetch->fail(
+                    {false, tooLarge ? ImageAssetError::responseTooLarge : ImageAssetError::transportFailed});
+            }
+            if (cancelled(fetch->task))
                 return fetch->fail({true});
-            // The transport's own cut-off of an oversized answer keeps its reason.
-            const bool tooLarge = outcome.error().error == NiltFigmaAuthorizedMetadataError::responseTooLarge;
-            return fetch->fail({false, tooLarge ? ImageAssetError::responseTooLarge : ImageAssetError::transportFailed});
-        }
-        if (cancelled(fetch->task))
-            return fetch->fail({true});
-        if (!outcome->statusCode)
-            return fetch->fail({false, ImageAssetError::invalidResponse});
-        if (const std::optional<ImageAssetError> error = statusError(*outcome->statusCode))
-            return fetch->fail({false, *error});
-        if (outcome->body.size() > maximumManifestBytes)
-            return fetch->fail({false, ImageAssetError::responseTooLarge});
-        auto addresses = manifestAddresses(outcome->body);
-        if (!addresses)
-            return fetch->fail({false, ImageAssetError::invalidResponse});
-        fetch->addresses = std::move(*addresses);
-        fetch->downloadNext();
-    });
+            if (!outcome->statusCode)
+                return fetch->fail({false, ImageAssetError::invalidResponse});
+            if (const std::optional<ImageAssetError> error = statusError(*outcome->statusCode))
+                return fetch->fail({false, *error});
+            if (outcome->body.size() > maximumManifestBytes)
+                return fetch->fail({false, ImageAssetError::responseTooLarge});
+            auto addresses = manifestAddresses(outcome->body);
+            if (!addresses)
+                return fetch->fail({false, ImageAssetError::invalidResponse});
+            fetch->addresses = std::move(*addresses);
+            fetch->downloadNext();
+        });
 }
 
 } // namespace nilt

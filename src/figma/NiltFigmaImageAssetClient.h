@@ -34,11 +34,13 @@ enum class NiltFigmaNodeImportError {
     secureStorageUnavailable,
 };
 
-template <> struct EnumNames<NiltFigmaNodeImportError> {
+template <>
+struct EnumNames<NiltFigmaNodeImportError> {
     static constexpr std::array<std::string_view, 13> names{
-        "nodeSelectionRequired", "credentialMissing", "invalidRequest", "invalidResponse", "authorizationDenied",
-        "fileNotFound", "nodeNotFound", "rateLimited", "serviceUnavailable", "responseTooLarge",
-        "nodeLimitExceeded", "transportFailed", "secureStorageUnavailable"};
+        "nodeSelectionRequired",   "credentialMissing", "invalidRequest",    "invalidResponse",
+        "authorizationDenied",     "fileNotFound",      "nodeNotFound",      "rateLimited",
+        "serviceUnavailable",      "responseTooLarge",  "nodeLimitExceeded", "transportFailed",
+        "secureStorageUnavailable"};
 };
 
 // One downloaded image: its file bytes as received and its pixel size.
@@ -60,7 +62,8 @@ struct NiltFigmaImageFetchFailure {
 };
 
 using NiltFigmaImageAssets = std::map<QString, NiltFigmaImageAsset>;
-using NiltFigmaImageAssetCompletion = std::function<void(std::expected<NiltFigmaImageAssets, NiltFigmaImageFetchFailure>)>;
+using NiltFigmaImageAssetCompletion =
+    std::function<void(std::expected<NiltFigmaImageAssets, NiltFigmaImageFetchFailure>)>;
 
 // Fetches the bitmaps behind a file's image fills.
 class NiltFigmaImageAssetFetching {
@@ -102,8 +105,8 @@ public:
     [[nodiscard]] static std::optional<NiltFigmaPlanSize> imagePixelSize(const QByteArray& bytes);
     // The images response: each reference's address, or nothing for a
     // null entry; nothing at all without an "images" object.
-    [[nodiscard]] static std::optional<std::map<QString, std::optional<QString>>> manifestAddresses(
-        const QByteArray& body);
+    [[nodiscard]] static std::optional<std::map<QString, std::optional<QString>>>
+    manifestAddresses(const QByteArray& body);
     [[nodiscard]] static QNetworkRequest imagesRequest(const QUrl& baseURL, const QString& fileKey,
                                                        const NiltFigmaPersonalAccessToken& token);
 

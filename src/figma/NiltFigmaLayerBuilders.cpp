@@ -25,15 +25,9 @@ namespace nilt::NiltFigmaNodeMaterializer {
 
 namespace {
 
-RGBAColor colorOf(const NiltFigmaPlanColor& color)
-{
-    return {color.red, color.green, color.blue, color.alpha};
-}
+RGBAColor colorOf(const NiltFigmaPlanColor& color) { return {color.red, color.green, color.blue, color.alpha}; }
 
-bool isPositive(const std::optional<NiltFigmaPlanRect>& rect)
-{
-    return rect && rect->width > 0 && rect->height > 0;
-}
+bool isPositive(const std::optional<NiltFigmaPlanRect>& rect) { return rect && rect->width > 0 && rect->height > 0; }
 
 template <typename Gradient>
 std::vector<ImageEditorGradientColorStop> stopsOf(const Gradient& gradient)
@@ -60,20 +54,21 @@ std::optional<GradientFill> gradientFill(const NiltFigmaNodeImportItem& item)
         return GradientFill{fromColorStops(stopsOf(*g), g->angle, g->scale), {g->centerX, g->centerY}, g->opacity};
     if (const auto& g = item.radialGradientFill)
         return GradientFill{styled(fromColorStops(stopsOf(*g), 0, g->scale), ImageEditorGradientFillStyle::radial),
-                            {g->centerX, g->centerY}, g->opacity};
+                            {g->centerX, g->centerY},
+                            g->opacity};
     if (const auto& g = item.diamondGradientFill)
-        return GradientFill{styled(fromColorStops(stopsOf(*g), g->angle, g->scale), ImageEditorGradientFillStyle::diamond),
-                            {g->centerX, g->centerY}, g->opacity};
+        return GradientFill{
+            styled(fromColorStops(stopsOf(*g), g->angle, g->scale), ImageEditorGradientFillStyle::diamond),
+            {g->centerX, g->centerY},
+            g->opacity};
     if (const auto& g = item.angleGradientFill)
         return GradientFill{styled(fromColorStops(stopsOf(*g), g->angle, 1), ImageEditorGradientFillStyle::angle),
-                            {g->centerX, g->centerY}, g->opacity};
+                            {g->centerX, g->centerY},
+                            g->opacity};
     return std::nullopt;
 }
 
-QString upper(const std::optional<QString>& text)
-{
-    return text ? text->toUpper() : QString();
-}
+QString upper(const std::optional<QString>& text) { return text ? text->toUpper() : QString(); }
 
 ImageEditorStrokePosition strokePosition(const std::optional<QString>& align)
 {
@@ -139,7 +134,7 @@ bool isIdentity(const NiltFigmaPlanTransform& m)
 {
     constexpr double tolerance = 1e-6;
     return std::abs(m.m11 - 1) <= tolerance && std::abs(m.m12) <= tolerance && std::abs(m.translationX) <= tolerance
-        && std::abs(m.m21) <= tolerance && std::abs(m.m22 - 1) <= tolerance && std::abs(m.translationY) <= tolerance;
+           && std::abs(m.m21) <= tolerance && std::abs(m.m22 - 1) <= tolerance && std::abs(m.translationY) <= tolerance;
 }
 
 std::optional<ImageEditorLayer> makeVectorLayer(const NiltFigmaNodeImportItem& item, const QRectF& placed, double s)
@@ -165,7 +160,8 @@ std::optional<ImageEditorLayer> makeVectorLayer(const NiltFigmaNodeImportItem& i
         const NiltFigmaPlanTransform& m = *item.relativeTransform;
         std::vector<ImageEditorSubpath> transformed = subpaths;
         mapAnchors(transformed, [&m](QPointF p) {
-            return QPointF(m.m11 * p.x() + m.m12 * p.y() + m.translationX, m.m21 * p.x() + m.m22 * p.y() + m.translationY);
+            return QPointF(m.m11 * p.x() + m.m12 * p.y() + m.translationX,
+                           m.m21 * p.x() + m.m22 * p.y() + m.translationY);
         });
         double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
         mapAnchors(transformed, [&](QPointF p) {
@@ -180,7 +176,8 @@ std::optional<ImageEditorLayer> makeVectorLayer(const NiltFigmaNodeImportItem& i
         if (boxWidth > 0 && boxHeight > 0) {
             // The rotated or skewed outline fills the placed frame exactly.
             mapAnchors(transformed, [&](QPointF p) {
-                return QPointF((p.x() - minX) / boxWidth * placed.width(), (p.y() - minY) / boxHeight * placed.height());
+                return QPointF((p.x() - minX) / boxWidth * placed.width(),
+                               (p.y() - minY) / boxHeight * placed.height());
             });
             subpaths = std::move(transformed);
         }
@@ -198,8 +195,9 @@ std::optional<ImageEditorLayer> makeVectorLayer(const NiltFigmaNodeImportItem& i
 
     QRectF rect = placed;
     const bool someOpen = std::any_of(parsed.begin(), parsed.end(), [](const auto& r) { return !r.isClosed; });
-    if (someOpen && (content.strokeStartDecoration != ImageEditorStrokeDecoration::none
-                     || content.strokeEndDecoration != ImageEditorStrokeDecoration::none)) {
+    if (someOpen
+        && (content.strokeStartDecoration != ImageEditorStrokeDecoration::none
+            || content.strokeEndDecoration != ImageEditorStrokeDecoration::none)) {
         // Room for the arrowheads, which reach past the path's ends.
         const double pad = std::ceil(content.strokeWidth / 2 + 3);
         const auto shift = [pad](QPointF p) { return p + QPointF(pad, pad); };
@@ -216,10 +214,7 @@ std::optional<ImageEditorLayer> makeVectorLayer(const NiltFigmaNodeImportItem& i
     return pathLayerHoldingPaint(ImageEditorLayer::shape(item.sourceName, content, rect));
 }
 
-QSizeF atLeastOne(QSizeF size)
-{
-    return {std::max(size.width(), 1.0), std::max(size.height(), 1.0)};
-}
+QSizeF atLeastOne(QSizeF size) { return {std::max(size.width(), 1.0), std::max(size.height(), 1.0)}; }
 
 std::optional<ImageEditorLayer> makeImageLayer(const NiltFigmaNodeImportItem& item, const QRectF& placed, double s,
                                                const std::map<QString, NiltFigmaImageAsset>& imageAssets)
@@ -269,16 +264,17 @@ void setIntersectedMask(ImageEditorLayer& layer, PlatformImage mask)
 
 PlatformImage maskImage(QSizeF size, const QRectF& rect, NiltFigmaPlanMaskShape shape)
 {
-    std::optional<PlatformImage> mask = ImageEditorImageProcessing::renderedImage(size, [&](QPainter& painter, const QRectF&) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::white);
-        if (shape == NiltFigmaPlanMaskShape::ellipse) {
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.drawEllipse(rect);
-        } else {
-            painter.drawRect(rect);
-        }
-    });
+    std::optional<PlatformImage> mask =
+        ImageEditorImageProcessing::renderedImage(size, [&](QPainter& painter, const QRectF&) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::white);
+            if (shape == NiltFigmaPlanMaskShape::ellipse) {
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.drawEllipse(rect);
+            } else {
+                painter.drawRect(rect);
+            }
+        });
     return mask ? std::move(*mask) : makeClearImage(size);
 }
 
@@ -365,7 +361,7 @@ std::optional<ImageEditorLayer> makeFrameBackgroundLayer(const NiltFigmaNodeImpo
                                                          std::optional<QUuid> groupID)
 {
     const bool painted = item.solidFill || item.linearGradientFill || item.radialGradientFill
-        || item.diamondGradientFill || item.angleGradientFill || item.solidStroke;
+                         || item.diamondGradientFill || item.angleGradientFill || item.solidStroke;
     if (!painted || !isPositive(item.frame))
         return std::nullopt;
     ImageEditorLayer layer = ImageEditorLayer::shape(
@@ -466,7 +462,8 @@ std::optional<ImageEditorLayer> makeLayer(const NiltFigmaNodeImportItem& item, c
     case NiltFigmaNodeTargetKind::rectangle:
     case NiltFigmaNodeTargetKind::ellipse: {
         const ImageEditorShapeContent content = makeShapeContent(
-            item, kind == NiltFigmaNodeTargetKind::ellipse ? ImageEditorShapeKind::ellipse : ImageEditorShapeKind::rectangle,
+            item,
+            kind == NiltFigmaNodeTargetKind::ellipse ? ImageEditorShapeKind::ellipse : ImageEditorShapeKind::rectangle,
             s);
         // The node's box is the outline; the layer holds a stroke across or
         // outside it as well.
@@ -514,7 +511,9 @@ std::optional<ImageEditorLayer> makeLayer(const NiltFigmaNodeImportItem& item, c
         applyEffects(item.effects, layer, s);
     layer.niltFigmaVariableBindings = item.variableBindings;
     if (const auto& constraints = item.sizeConstraints) {
-        const auto scaled = [s](std::optional<double> bound) { return bound ? std::optional(*bound * s) : std::nullopt; };
+        const auto scaled = [s](std::optional<double> bound) {
+            return bound ? std::optional(*bound * s) : std::nullopt;
+        };
         const NiltFigmaSizeConstraints kept{scaled(constraints->minWidth), scaled(constraints->maxWidth),
                                             scaled(constraints->minHeight), scaled(constraints->maxHeight)};
         layer.niltFigmaSizeConstraints = kept;

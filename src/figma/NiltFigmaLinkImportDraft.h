@@ -35,15 +35,17 @@ struct NiltFigmaLinkImportState {
 
     NiltFigmaLinkImportState() = default;
     template <typename Alternative>
-        requires std::is_constructible_v<Value, Alternative&&>
+    requires std::is_constructible_v<Value, Alternative&&>
     NiltFigmaLinkImportState(Alternative&& alternative) // NOLINT: a case converts to its state
         : value(std::forward<Alternative>(alternative))
-    {
-    }
+    {}
 
     [[nodiscard]] Case stateCase() const { return static_cast<Case>(value.index()); }
     template <typename Alternative>
-    [[nodiscard]] const Alternative* get() const { return std::get_if<Alternative>(&value); }
+    [[nodiscard]] const Alternative* get() const
+    {
+        return std::get_if<Alternative>(&value);
+    }
 
     friend bool operator==(const NiltFigmaLinkImportState&, const NiltFigmaLinkImportState&) = default;
 };

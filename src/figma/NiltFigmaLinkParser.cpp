@@ -24,7 +24,10 @@ const QString versionIDName = QStringLiteral("version-id");
 
 std::unexpected<ParserError> fail(ParserError error) { return std::unexpected(error); }
 
-bool isASCIILetterOrDigit(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'); }
+bool isASCIILetterOrDigit(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
 
 bool isControlCharacter(char32_t scalar) { return scalar < 0x20 || scalar == 0x7F; }
 
@@ -104,9 +107,9 @@ std::optional<QString> canonicalQuery(const FigmaSelectors& selectors)
 }
 
 std::expected<FigmaSelectors, ParserError> normalizedSelectors(const std::optional<QString>& nodeID,
-                                                         const std::optional<QString>& startingPointNodeID,
-                                                         const std::optional<QString>& versionID,
-                                                         qint64 discardedCount)
+                                                               const std::optional<QString>& startingPointNodeID,
+                                                               const std::optional<QString>& versionID,
+                                                               qint64 discardedCount)
 {
     FigmaSelectors selectors;
     selectors.discardedCount = discardedCount;
@@ -233,8 +236,7 @@ std::expected<FigmaIdentity, NiltFigmaLinkParserError> parseIdentity(QStringView
     case 3:
     case 4: {
         const std::optional<QString> typeText = percentDecoded(segments[1]);
-        const std::optional<NiltFigmaResourceType> type
-            = typeText ? resourceTypeFromRawValue(*typeText) : std::nullopt;
+        const std::optional<NiltFigmaResourceType> type = typeText ? resourceTypeFromRawValue(*typeText) : std::nullopt;
         if (!type)
             return fail(ParserError::unsupportedResourceType);
         // A missing file name is judged before the key is looked at.
@@ -371,7 +373,8 @@ std::expected<NiltFigmaLinkPreview, NiltFigmaLinkParserError> parseEmbedLink(con
     if (!isEmbeddable(inner->resourceType))
         return fail(ParserError::unsupportedResourceType);
 
-    std::expected<FigmaSelectors, ParserError> outer = normalizedSelectors(nodeID, startingPointNodeID, versionID, discarded);
+    std::expected<FigmaSelectors, ParserError> outer =
+        normalizedSelectors(nodeID, startingPointNodeID, versionID, discarded);
     if (!outer)
         return fail(outer.error());
     std::expected<FigmaSelectors, ParserError> merged = mergeSelectors(*inner, *outer);
@@ -416,8 +419,8 @@ std::expected<QUrl, NiltFigmaLinkParserError> canonicalURL(const FigmaIdentity& 
     if (identity.mainFileKey) {
         // The last "/" stays even when the branch has no file name.
         path = QStringLiteral("/design/") + percentEncodedPathSegment(*identity.mainFileKey)
-            + QStringLiteral("/branch/") + percentEncodedPathSegment(identity.fileKey) + u'/'
-            + percentEncodedPathSegment(identity.fileSlug);
+               + QStringLiteral("/branch/") + percentEncodedPathSegment(identity.fileKey) + u'/'
+               + percentEncodedPathSegment(identity.fileSlug);
     } else {
         path = u'/' + rawValue(identity.resourceType) + u'/' + percentEncodedPathSegment(identity.fileKey);
         if (!identity.fileSlug.isEmpty())
@@ -490,7 +493,8 @@ bool hasInvalidKeyCharacter(QStringView text)
 
 bool hasInvalidFileNameCharacter(QStringView text)
 {
-    return anyScalar(text, [](char32_t scalar) { return isControlCharacter(scalar) || scalar == U'/' || scalar == U'\\'; });
+    return anyScalar(text,
+                     [](char32_t scalar) { return isControlCharacter(scalar) || scalar == U'/' || scalar == U'\\'; });
 }
 
 bool isValidFileName(QStringView text)

@@ -26,12 +26,14 @@ enum class NiltFigmaLinkParserError {
     invalidVersionID,
 };
 
-template <> struct EnumNames<NiltFigmaLinkParserError> {
+template <>
+struct EnumNames<NiltFigmaLinkParserError> {
     static constexpr std::array<std::string_view, 14> names{
-        "emptyInput",          "inputTooLong",           "malformedURL",       "insecureScheme",
-        "untrustedHost",       "credentialsNotAllowed",  "customPortNotAllowed", "fragmentNotAllowed",
-        "unsupportedResourceType", "invalidFileKey",     "invalidFileName",    "duplicateSelector",
-        "invalidNodeID",       "invalidVersionID"};
+        "emptyInput",           "inputTooLong",       "malformedURL",
+        "insecureScheme",       "untrustedHost",      "credentialsNotAllowed",
+        "customPortNotAllowed", "fragmentNotAllowed", "unsupportedResourceType",
+        "invalidFileKey",       "invalidFileName",    "duplicateSelector",
+        "invalidNodeID",        "invalidVersionID"};
     static constexpr std::string_view titlePrefix = "nilt.figma.error.";
 };
 

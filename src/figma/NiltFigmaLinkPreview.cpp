@@ -50,8 +50,8 @@ std::expected<NiltFigmaLinkPreview, QString> fromJson<NiltFigmaLinkPreview>(cons
     JsonFieldReader reader(value.toObject());
     reader.requiredWith(QLatin1String("resourceType"), preview.resourceType,
                         [](const QJsonValue& field) -> std::expected<NiltFigmaResourceType, QString> {
-                            const std::optional<NiltFigmaResourceType> type
-                                = field.isString() ? resourceTypeFromRawValue(field.toString()) : std::nullopt;
+                            const std::optional<NiltFigmaResourceType> type =
+                                field.isString() ? resourceTypeFromRawValue(field.toString()) : std::nullopt;
                             if (!type)
                                 return std::unexpected(QStringLiteral("not a resource type"));
                             return *type;

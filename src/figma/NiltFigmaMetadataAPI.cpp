@@ -39,11 +39,11 @@ decodeNiltFigmaFileMetadata(const QByteArray& body)
     NiltFigmaOfficialFileMetadata metadata;
     metadata.name = name.toString();
     const bool read = readOptionalText(object, "folder_name", metadata.folderName)
-        && readOptionalText(object, "last_touched_at", metadata.lastTouchedAt)
-        && readOptionalText(object, "editorType", metadata.editorType)
-        && readOptionalText(object, "version", metadata.version)
-        && readOptionalText(object, "role", metadata.role)
-        && readOptionalText(object, "link_access", metadata.linkAccess);
+                      && readOptionalText(object, "last_touched_at", metadata.lastTouchedAt)
+                      && readOptionalText(object, "editorType", metadata.editorType)
+                      && readOptionalText(object, "version", metadata.version)
+                      && readOptionalText(object, "role", metadata.role)
+                      && readOptionalText(object, "link_access", metadata.linkAccess);
     if (!read)
         return invalid;
     return metadata;
@@ -51,14 +51,12 @@ decodeNiltFigmaFileMetadata(const QByteArray& body)
 
 NiltFigmaMetadataAPIClient::NiltFigmaMetadataAPIClient()
     : NiltFigmaMetadataAPIClient(niltFigmaRestAPIBaseURL(), std::make_shared<NiltFigmaNetworkTransport>())
-{
-}
+{}
 
 NiltFigmaMetadataAPIClient::NiltFigmaMetadataAPIClient(QUrl baseURL, std::shared_ptr<NiltFigmaHTTPTransport> transport)
-    : baseURL_(std::move(baseURL))
-    , transport_(std::move(transport))
-{
-}
+    : baseURL_(std::move(baseURL)),
+      transport_(std::move(transport))
+{}
 
 QNetworkRequest NiltFigmaMetadataAPIClient::makeRequest(const QString& fileKey,
                                                         const NiltFigmaPersonalAccessToken& token) const
@@ -76,7 +74,7 @@ void NiltFigmaMetadataAPIClient::fetchMetadata(const NiltFigmaLinkPreview& link,
             const auto body = checkedNiltFigmaResponse(result, maximumResponseBytes);
             auto metadata = body ? decodeNiltFigmaFileMetadata(*body)
                                  : std::expected<NiltFigmaOfficialFileMetadata, NiltFigmaAuthorizedMetadataError>(
-                                       std::unexpected(body.error()));
+                                     std::unexpected(body.error()));
             if (!metadata)
                 done(std::unexpected(NiltFigmaFetchFailure{NiltFigmaFetchFailure::Kind::metadata, metadata.error()}));
             else

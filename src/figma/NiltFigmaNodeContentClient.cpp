@@ -11,10 +11,7 @@ namespace {
 
 using Error = NiltFigmaNodeImportError;
 
-bool nodeTaskCancelled(const std::shared_ptr<const NiltFigmaTask>& task)
-{
-    return task && task->isCancelled();
-}
+bool nodeTaskCancelled(const std::shared_ptr<const NiltFigmaTask>& task) { return task && task->isCancelled(); }
 
 std::unexpected<NiltFigmaNodePlanFailure> failure(Error error)
 {
@@ -82,19 +79,17 @@ NiltFigmaNodeContentAPIClient::NiltFigmaNodeContentAPIClient()
     : NiltFigmaNodeContentAPIClient(niltFigmaRestAPIBaseURL(), std::make_shared<NiltFigmaNetworkTransport>(),
                                     std::make_shared<NiltFigmaImageAssetAPIClient>(),
                                     std::make_shared<NiltFigmaVariableAPIClient>())
-{
-}
+{}
 
 NiltFigmaNodeContentAPIClient::NiltFigmaNodeContentAPIClient(
     QUrl baseURL, std::shared_ptr<NiltFigmaHTTPTransport> transport,
     std::shared_ptr<NiltFigmaImageAssetFetching> imageAssetFetcher,
     std::shared_ptr<const NiltFigmaVariableFetching> variableFetcher)
-    : baseURL_(std::move(baseURL))
-    , transport_(std::move(transport))
-    , imageAssetFetcher_(std::move(imageAssetFetcher))
-    , variableFetcher_(std::move(variableFetcher))
-{
-}
+    : baseURL_(std::move(baseURL)),
+      transport_(std::move(transport)),
+      imageAssetFetcher_(std::move(imageAssetFetcher)),
+      variableFetcher_(std::move(variableFetcher))
+{}
 
 std::expected<QNetworkRequest, NiltFigmaNodeImportError>
 NiltFigmaNodeContentAPIClient::makeRequest(const NiltFigmaLinkPreview& link, const QString& nodeID,
@@ -156,7 +151,8 @@ NiltFigmaNodeContentAPIClient::makeBasePlan(const NiltFigmaNodeResponse& respons
     return plan;
 }
 
-void NiltFigmaNodeContentAPIClient::fetchPlan(const NiltFigmaLinkPreview& link, const NiltFigmaPersonalAccessToken& token,
+void NiltFigmaNodeContentAPIClient::fetchPlan(const NiltFigmaLinkPreview& link,
+                                              const NiltFigmaPersonalAccessToken& token,
                                               std::shared_ptr<const NiltFigmaTask> task,
                                               NiltFigmaNodePlanCompletion completion)
 {

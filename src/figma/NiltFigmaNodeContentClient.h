@@ -20,7 +20,8 @@ namespace nilt {
 
 // Why a plan fetch stopped: cancelled, or failed for `error`.
 using NiltFigmaNodePlanFailure = NiltFigmaImageFetchFailure;
-using NiltFigmaNodePlanCompletion = std::function<void(std::expected<NiltFigmaNodeImportPlan, NiltFigmaNodePlanFailure>)>;
+using NiltFigmaNodePlanCompletion =
+    std::function<void(std::expected<NiltFigmaNodeImportPlan, NiltFigmaNodePlanFailure>)>;
 
 // Makes the import plan of the node a link selects.
 class NiltFigmaNodePlanFetching {
@@ -51,7 +52,8 @@ public:
 
     // ids, depth and geometry, then the version when the link names one.
     [[nodiscard]] std::expected<QNetworkRequest, NiltFigmaNodeImportError>
-    makeRequest(const NiltFigmaLinkPreview& link, const QString& nodeID, const NiltFigmaPersonalAccessToken& token) const;
+    makeRequest(const NiltFigmaLinkPreview& link, const QString& nodeID,
+                const NiltFigmaPersonalAccessToken& token) const;
     [[nodiscard]] static std::expected<void, NiltFigmaNodeImportError> checkStatus(int status);
     // The plan before variables and images.
     [[nodiscard]] static std::expected<NiltFigmaNodeImportPlan, NiltFigmaNodeImportError>

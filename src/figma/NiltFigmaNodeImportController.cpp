@@ -1,19 +1,14 @@
 #include "figma/NiltFigmaNodeImportController.h"
 
-
 namespace nilt {
 
 NiltFigmaNodeImportController::NiltFigmaNodeImportController(std::shared_ptr<NiltFigmaCredentialStoring> store,
                                                              std::shared_ptr<NiltFigmaNodePlanFetching> fetcher)
-    : store_(std::move(store))
-    , fetcher_(std::move(fetcher))
-{
-}
+    : store_(std::move(store)),
+      fetcher_(std::move(fetcher))
+{}
 
-NiltFigmaNodeImportController::~NiltFigmaNodeImportController()
-{
-    *alive_ = false;
-}
+NiltFigmaNodeImportController::~NiltFigmaNodeImportController() { *alive_ = false; }
 
 const NiltFigmaNodeImportPlan* NiltFigmaNodeImportController::plan() const
 {
@@ -49,18 +44,19 @@ void NiltFigmaNodeImportController::load(const NiltFigmaLinkPreview& preview, st
         return;
     }
     setState({State::Loading{}});
-    fetcher_->fetchPlan(preview, **token, task, [self = this, alive = std::weak_ptr(alive_), generation, task](auto result) {
-        if (alive.expired() || self->generation_ != generation)
-            return;
-        if (result && !(task && task->isCancelled())) {
-            self->setState({State::Loaded{std::move(*result)}});
-            return;
-        }
-        if ((task && task->isCancelled()) || (!result && result.error().isCancellation))
-            self->setState({State::Idle{}});
-        else
-            self->setState({State::Failed{result.error().error}});
-    });
+    fetcher_->fetchPlan(preview, **token, task,
+                        [self = this, alive = std::weak_ptr(alive_), generation, task](auto result) {
+                            if (alive.expired() || self->generation_ != generation)
+                                return;
+                            if (result && !(task && task->isCancelled())) {
+                                self->setState({State::Loaded{std::move(*result)}});
+                                return;
+                            }
+                            if ((task && task->isCancelled()) || (!result && result.error().isCancellation))
+                                self->setState({State::Idle{}});
+                            else
+                                self->setState({State::Failed{result.error().error}});
+                        });
 }
 
 void NiltFigmaNodeImportController::reset()

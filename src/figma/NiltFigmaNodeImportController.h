@@ -39,7 +39,10 @@ public:
     std::function<void()> onChange;
 
     [[nodiscard]] const NiltFigmaNodeImportState& state() const { return state_; }
-    [[nodiscard]] bool isLoading() const { return std::holds_alternative<NiltFigmaNodeImportState::Loading>(state_.value); }
+    [[nodiscard]] bool isLoading() const
+    {
+        return std::holds_alternative<NiltFigmaNodeImportState::Loading>(state_.value);
+    }
     [[nodiscard]] const NiltFigmaNodeImportPlan* plan() const;
 
     void load(const NiltFigmaLinkPreview& preview, std::shared_ptr<const NiltFigmaTask> task = {});

@@ -52,10 +52,7 @@ std::vector<NiltFigmaPlanGradientStop> planGradientStops(const std::vector<doubl
     return stops;
 }
 
-bool isBoldFontWeight(std::optional<double> weight)
-{
-    return NiltFigmaNodeMaterializer::isBoldFontWeight(weight);
-}
+bool isBoldFontWeight(std::optional<double> weight) { return NiltFigmaNodeMaterializer::isBoldFontWeight(weight); }
 
 namespace {
 
@@ -64,22 +61,18 @@ using Kind = NiltFigmaNodeTargetKind;
 
 constexpr double tolerance = 1e-6;
 
-bool hasGeometry(const std::optional<std::vector<NiltFigmaPath>>& paths)
-{
-    return paths && !paths->empty();
-}
+bool hasGeometry(const std::optional<std::vector<NiltFigmaPath>>& paths) { return paths && !paths->empty(); }
 
 bool isIdentity(const NiltFigmaPlanTransform& t)
 {
     return std::abs(t.m11 - 1) <= tolerance && std::abs(t.m12) <= tolerance && std::abs(t.translationX) <= tolerance
-        && std::abs(t.m21) <= tolerance && std::abs(t.m22 - 1) <= tolerance
-        && std::abs(t.translationY) <= tolerance;
+           && std::abs(t.m21) <= tolerance && std::abs(t.m22 - 1) <= tolerance && std::abs(t.translationY) <= tolerance;
 }
 
 bool isAxisAligned(const NiltFigmaPlanTransform& t)
 {
     const int significant = int(std::abs(t.m11) > tolerance) + int(std::abs(t.m12) > tolerance)
-        + int(std::abs(t.m21) > tolerance) + int(std::abs(t.m22) > tolerance);
+                            + int(std::abs(t.m21) > tolerance) + int(std::abs(t.m22) > tolerance);
     return significant == 2 && std::abs(t.m11 * t.m12) <= tolerance && std::abs(t.m21 * t.m22) <= tolerance;
 }
 
@@ -152,8 +145,8 @@ NiltFigmaPlanImageFilters planImageFilters(const std::optional<NiltFigmaImageFil
     };
     if (!filters)
         return {};
-    return {clamped(filters->exposure),    clamped(filters->contrast),   clamped(filters->saturation),
-            clamped(filters->temperature), clamped(filters->tint),       clamped(filters->highlights),
+    return {clamped(filters->exposure),    clamped(filters->contrast), clamped(filters->saturation),
+            clamped(filters->temperature), clamped(filters->tint),     clamped(filters->highlights),
             clamped(filters->shadows)};
 }
 
@@ -211,8 +204,8 @@ std::optional<NiltFigmaPlanMaskShape> siblingMaskShape(const std::vector<NiltFig
     return mask ? maskShape(*mask) : std::nullopt;
 }
 
-
-std::optional<NiltFigmaNodeTargetKind> targetKind(const NiltFigmaNode& node, std::vector<NiltFigmaNodeMappingIssue>& issues)
+std::optional<NiltFigmaNodeTargetKind> targetKind(const NiltFigmaNode& node,
+                                                  std::vector<NiltFigmaNodeMappingIssue>& issues)
 {
     const QString& type = node.type;
     if (isOneOf(type, {"SECTION", "FRAME", "GROUP"})) {
@@ -389,7 +382,8 @@ NiltFigmaNodeImportItem makeItem(const NiltFigmaNode& node, const NodeContext& c
     if (node.style)
         recordTextIssues(*node.style, issues);
     if (item.targetKind == Kind::text && item.frame) {
-        const auto box = NiltFigmaNodeMaterializer::makeTextContent(item, QSizeF(item.frame->width, item.frame->height), 1);
+        const auto box =
+            NiltFigmaNodeMaterializer::makeTextContent(item, QSizeF(item.frame->width, item.frame->height), 1);
         if (box && box->enlarged)
             issues.push_back(Issue::textBoxEnlarged);
     }
@@ -422,7 +416,8 @@ NiltFigmaNodeImportItem makeItem(const NiltFigmaNode& node, const NodeContext& c
     if (!item.targetKind)
         item.fidelity = NiltFigmaNodeMappingFidelity::unsupported;
     else
-        item.fidelity = item.issues.empty() ? NiltFigmaNodeMappingFidelity::exact : NiltFigmaNodeMappingFidelity::partial;
+        item.fidelity =
+            item.issues.empty() ? NiltFigmaNodeMappingFidelity::exact : NiltFigmaNodeMappingFidelity::partial;
     return item;
 }
 

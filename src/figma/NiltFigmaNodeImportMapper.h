@@ -89,7 +89,7 @@ mapTree(const NiltFigmaNode& root);
 // The single mask among the children, when it is not the last child, can
 // mask and has bounds: its frame for every child after it.
 [[nodiscard]] std::map<QString, NiltFigmaPlanRect> siblingMaskFrames(const std::vector<NiltFigmaNode>& children,
-                                                                      double rootOriginX, double rootOriginY);
+                                                                     double rootOriginX, double rootOriginY);
 [[nodiscard]] std::optional<NiltFigmaPlanMaskShape> siblingMaskShape(const std::vector<NiltFigmaNode>& children);
 
 // The topmost visible image fill that names its image (paints are listed
@@ -111,7 +111,8 @@ void recordPaintIssues(const NiltFigmaNode& node, bool gradientsAllowed, bool im
                        std::vector<NiltFigmaNodeMappingIssue>& issues);
 
 // The visible solid paints composited source-over, the first on top.
-[[nodiscard]] std::optional<NiltFigmaPlanColor> solidPaintColor(const std::optional<std::vector<NiltFigmaPaint>>& paints);
+[[nodiscard]] std::optional<NiltFigmaPlanColor>
+solidPaintColor(const std::optional<std::vector<NiltFigmaPaint>>& paints);
 
 // What the four gradient records share.
 struct ResolvedGradientStops {
@@ -126,14 +127,17 @@ struct ResolvedGradientStops {
 [[nodiscard]] std::optional<ResolvedGradientStops> resolveGradientStops(const NiltFigmaPaint& paint);
 
 // Each builder reads the first visible fill of its type only.
-[[nodiscard]] std::optional<NiltFigmaPlanLinearGradient> linearGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills,
-                                                                       const std::optional<NiltFigmaRectangle>& bounds);
-[[nodiscard]] std::optional<NiltFigmaPlanRadialGradient> radialGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills,
-                                                                       const std::optional<NiltFigmaRectangle>& bounds);
+[[nodiscard]] std::optional<NiltFigmaPlanLinearGradient>
+linearGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills,
+               const std::optional<NiltFigmaRectangle>& bounds);
+[[nodiscard]] std::optional<NiltFigmaPlanRadialGradient>
+radialGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills,
+               const std::optional<NiltFigmaRectangle>& bounds);
 [[nodiscard]] std::optional<NiltFigmaPlanDiamondGradient>
-diamondGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills, const std::optional<NiltFigmaRectangle>& bounds);
-[[nodiscard]] std::optional<NiltFigmaPlanAngleGradient> angleGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills,
-                                                                     const std::optional<NiltFigmaRectangle>& bounds);
+diamondGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills,
+                const std::optional<NiltFigmaRectangle>& bounds);
+[[nodiscard]] std::optional<NiltFigmaPlanAngleGradient>
+angleGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills, const std::optional<NiltFigmaRectangle>& bounds);
 
 // The filter values that are present, exposure first and shadows last.
 [[nodiscard]] std::vector<double> presentFilterValues(const NiltFigmaImageFilters& filters);
@@ -150,7 +154,8 @@ diamondGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills, const s
 void recordAutoLayoutIssues(const NiltFigmaNode& node, StackAxis parentAxis,
                             std::vector<NiltFigmaNodeMappingIssue>& issues);
 // How the node sits in its parent's stack; none for a fixed, unstretched child.
-[[nodiscard]] std::optional<ImageEditorStackChildLayout> stackChildLayout(const NiltFigmaNode& node, StackAxis parentAxis);
+[[nodiscard]] std::optional<ImageEditorStackChildLayout> stackChildLayout(const NiltFigmaNode& node,
+                                                                          StackAxis parentAxis);
 
 // Visible shadows and blurs with a usable radius (shadows also with a
 // colour, an offset and a finite spread).
@@ -176,7 +181,8 @@ void recordCornerIssues(const NiltFigmaNode& node, std::optional<NiltFigmaNodeTa
 // Text names: absent maps to the first case, an unknown name to none.
 [[nodiscard]] std::optional<ImageEditorTextCase> editorTextCase(const std::optional<QString>& name);
 [[nodiscard]] std::optional<ImageEditorTextAlignment> editorTextAlignment(const std::optional<QString>& name);
-[[nodiscard]] std::optional<ImageEditorTextVerticalAlignment> editorTextVerticalAlignment(const std::optional<QString>& name);
+[[nodiscard]] std::optional<ImageEditorTextVerticalAlignment>
+editorTextVerticalAlignment(const std::optional<QString>& name);
 [[nodiscard]] std::optional<NiltFigmaPlanTextDecoration> planTextDecoration(const std::optional<QString>& name);
 
 // Points between baselines: the pixel height, else a percentage of a

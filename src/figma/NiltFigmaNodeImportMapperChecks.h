@@ -19,10 +19,7 @@ inline bool isOneOf(const QString& text, std::initializer_list<const char*> name
     return std::ranges::any_of(names, [&](const char* name) { return text == QLatin1String(name); });
 }
 
-inline bool isUnit(double value)
-{
-    return std::isfinite(value) && value >= 0 && value <= 1;
-}
+inline bool isUnit(double value) { return std::isfinite(value) && value >= 0 && value <= 1; }
 
 inline bool isFiniteIn(double value, double low, double high)
 {
@@ -34,10 +31,7 @@ inline bool absentOrOneOf(const std::optional<QString>& value, std::initializer_
     return !value || isOneOf(*value, names);
 }
 
-inline bool isSoundLength(double value)
-{
-    return std::isfinite(value) && value >= 0;
-}
+inline bool isSoundLength(double value) { return std::isfinite(value) && value >= 0; }
 
 // Four finite, non-negative per-corner radii, when the list is exactly that.
 inline std::optional<std::array<double, 4>> soundCornerRadii(const NiltFigmaNode& node)

@@ -50,9 +50,12 @@ bool isShadow(NiltFigmaPlanEffectKind kind)
 double radiusCap(NiltFigmaPlanEffectKind kind)
 {
     switch (kind) {
-    case NiltFigmaPlanEffectKind::dropShadow: return dropShadowRadiusCap;
-    case NiltFigmaPlanEffectKind::innerShadow: return innerShadowRadiusCap;
-    default: return blurRadiusCap;
+    case NiltFigmaPlanEffectKind::dropShadow:
+        return dropShadowRadiusCap;
+    case NiltFigmaPlanEffectKind::innerShadow:
+        return innerShadowRadiusCap;
+    default:
+        return blurRadiusCap;
     }
 }
 
@@ -70,7 +73,8 @@ ImageEditorStackSizingMode stackSizingMode(const std::optional<QString>& layoutS
         return ImageEditorStackSizingMode::hug;
     if (layoutSizing == QLatin1String("FIXED"))
         return ImageEditorStackSizingMode::fixed;
-    return axisSizingMode == QLatin1String("AUTO") ? ImageEditorStackSizingMode::hug : ImageEditorStackSizingMode::fixed;
+    return axisSizingMode == QLatin1String("AUTO") ? ImageEditorStackSizingMode::hug
+                                                   : ImageEditorStackSizingMode::fixed;
 }
 
 std::optional<ImageEditorStackLayout> stackLayout(const NiltFigmaNode& node)
@@ -82,29 +86,31 @@ std::optional<ImageEditorStackLayout> stackLayout(const NiltFigmaNode& node)
     const QString primary = node.primaryAxisAlignItems.value_or(QString());
     const QString cross = node.counterAxisAlignItems.value_or(QString());
     const auto primaryAlignment = primary == QLatin1String("CENTER") ? ImageEditorStackPrimaryAlignment::center
-        : primary == QLatin1String("MAX")                            ? ImageEditorStackPrimaryAlignment::end
-        : primary == QLatin1String("SPACE_BETWEEN")                  ? ImageEditorStackPrimaryAlignment::spaceBetween
-                                                                     : ImageEditorStackPrimaryAlignment::start;
-    const auto crossAlignment = cross == QLatin1String("CENTER") ? ImageEditorStackCrossAlignment::center
-        : cross == QLatin1String("MAX")                          ? ImageEditorStackCrossAlignment::end
-        : cross == QLatin1String("BASELINE")                     ? ImageEditorStackCrossAlignment::baseline
-                                                                 : ImageEditorStackCrossAlignment::start;
-    const auto wrap = node.layoutWrap == QLatin1String("WRAP") ? ImageEditorStackWrapMode::wrap
-                                                               : ImageEditorStackWrapMode::noWrap;
-    const auto trackAlignment =
-        horizontal && wrap == ImageEditorStackWrapMode::wrap && node.counterAxisAlignContent == QLatin1String("SPACE_BETWEEN")
-        ? ImageEditorStackCrossTrackAlignment::spaceBetween
-        : ImageEditorStackCrossTrackAlignment::automatic;
-    return ImageEditorStackLayout::make(
-        horizontal ? ImageEditorStackAxis::horizontal : ImageEditorStackAxis::vertical, node.itemSpacing.value_or(0),
-        node.paddingTop.value_or(0), node.paddingRight.value_or(0), node.paddingBottom.value_or(0),
-        node.paddingLeft.value_or(0), primaryAlignment, crossAlignment,
-        stackSizingMode(layoutSizing(node, horizontal), node.primaryAxisSizingMode),
-        stackSizingMode(layoutSizing(node, !horizontal), node.counterAxisSizingMode), wrap,
-        node.counterAxisSpacing.value_or(0), trackAlignment);
+                                  : primary == QLatin1String("MAX")  ? ImageEditorStackPrimaryAlignment::end
+                                  : primary == QLatin1String("SPACE_BETWEEN")
+                                      ? ImageEditorStackPrimaryAlignment::spaceBetween
+                                      : ImageEditorStackPrimaryAlignment::start;
+    const auto crossAlignment = cross == QLatin1String("CENTER")     ? ImageEditorStackCrossAlignment::center
+                                : cross == QLatin1String("MAX")      ? ImageEditorStackCrossAlignment::end
+                                : cross == QLatin1String("BASELINE") ? ImageEditorStackCrossAlignment::baseline
+                                                                     : ImageEditorStackCrossAlignment::start;
+    const auto wrap =
+        node.layoutWrap == QLatin1String("WRAP") ? ImageEditorStackWrapMode::wrap : ImageEditorStackWrapMode::noWrap;
+    const auto trackAlignment = horizontal && wrap == ImageEditorStackWrapMode::wrap
+                                        && node.counterAxisAlignContent == QLatin1String("SPACE_BETWEEN")
+                                    ? ImageEditorStackCrossTrackAlignment::spaceBetween
+                                    : ImageEditorStackCrossTrackAlignment::automatic;
+    return ImageEditorStackLayout::make(horizontal ? ImageEditorStackAxis::horizontal : ImageEditorStackAxis::vertical,
+                                        node.itemSpacing.value_or(0), node.paddingTop.value_or(0),
+                                        node.paddingRight.value_or(0), node.paddingBottom.value_or(0),
+                                        node.paddingLeft.value_or(0), primaryAlignment, crossAlignment,
+                                        stackSizingMode(layoutSizing(node, horizontal), node.primaryAxisSizingMode),
+                                        stackSizingMode(layoutSizing(node, !horizontal), node.counterAxisSizingMode),
+                                        wrap, node.counterAxisSpacing.value_or(0), trackAlignment);
 }
 
-void recordAutoLayoutIssues(const NiltFigmaNode& node, StackAxis parentAxis, std::vector<NiltFigmaNodeMappingIssue>& issues)
+void recordAutoLayoutIssues(const NiltFigmaNode& node, StackAxis parentAxis,
+                            std::vector<NiltFigmaNodeMappingIssue>& issues)
 {
     if (node.minWidth || node.maxWidth || node.minHeight || node.maxHeight)
         issues.push_back(Issue::autoLayoutFlattened);
@@ -115,9 +121,10 @@ void recordAutoLayoutIssues(const NiltFigmaNode& node, StackAxis parentAxis, std
         const bool wraps = node.layoutWrap == QLatin1String("WRAP");
         const auto sizingOK = [&](const std::optional<QString>& sizing) {
             return !sizing || isOneOf(*sizing, {"FIXED", "HUG"})
-                || (*sizing == QLatin1String("FILL") && parentAxis != StackAxis::none);
+                   || (*sizing == QLatin1String("FILL") && parentAxis != StackAxis::none);
         };
-        const bool ok = (horizontal || vertical)
+        const bool ok =
+            (horizontal || vertical)
             && (!node.layoutWrap || *node.layoutWrap == QLatin1String("NO_WRAP") || (wraps && horizontal))
             && sizingOK(node.layoutSizingHorizontal) && sizingOK(node.layoutSizingVertical)
             && (layoutSizing(node, horizontal) || absentOrOneOf(node.primaryAxisSizingMode, {"FIXED", "AUTO"}))
@@ -127,7 +134,8 @@ void recordAutoLayoutIssues(const NiltFigmaNode& node, StackAxis parentAxis, std
             && (node.counterAxisAlignItems != QLatin1String("BASELINE") || horizontal)
             && absentOrOneOf(node.primaryAxisAlignItems, {"MIN", "CENTER", "MAX", "SPACE_BETWEEN"})
             && absentOrOneOf(node.counterAxisAlignItems, {"MIN", "CENTER", "MAX", "BASELINE"})
-            && absentOrIn(node.itemSpacing, ImageEditorStackLayout::minimumSpacing, ImageEditorStackLayout::maximumSpacing)
+            && absentOrIn(node.itemSpacing, ImageEditorStackLayout::minimumSpacing,
+                          ImageEditorStackLayout::maximumSpacing)
             && absentOrIn(node.counterAxisSpacing, 0, ImageEditorStackLayout::maximumCounterSpacing)
             && absentOrIn(node.paddingLeft, 0, ImageEditorStackLayout::maximumPadding)
             && absentOrIn(node.paddingRight, 0, ImageEditorStackLayout::maximumPadding)
@@ -142,10 +150,10 @@ void recordAutoLayoutIssues(const NiltFigmaNode& node, StackAxis parentAxis, std
         const auto& primary = layoutSizing(node, horizontalParent);
         const auto& cross = layoutSizing(node, !horizontalParent);
         const bool ok = absentOrOneOf(node.layoutSizingHorizontal, {"FIXED", "HUG", "FILL"})
-            && absentOrOneOf(node.layoutSizingVertical, {"FIXED", "HUG", "FILL"})
-            && (primary || absentOrIn(node.layoutGrow, 0, ImageEditorStackChildLayout::maximumGrow))
-            && (cross || absentOrOneOf(node.layoutAlign, {"INHERIT", "STRETCH"}))
-            && absentOrOneOf(node.layoutPositioning, {"AUTO", "ABSOLUTE"});
+                        && absentOrOneOf(node.layoutSizingVertical, {"FIXED", "HUG", "FILL"})
+                        && (primary || absentOrIn(node.layoutGrow, 0, ImageEditorStackChildLayout::maximumGrow))
+                        && (cross || absentOrOneOf(node.layoutAlign, {"INHERIT", "STRETCH"}))
+                        && absentOrOneOf(node.layoutPositioning, {"AUTO", "ABSOLUTE"});
         if (!ok)
             issues.push_back(Issue::autoLayoutFlattened);
     }
@@ -176,14 +184,15 @@ std::optional<ImageEditorStackChildLayout> stackChildLayout(const NiltFigmaNode&
 bool isRepresentableEffect(const NiltFigmaEffect& effect)
 {
     const std::optional<NiltFigmaPlanEffectKind> kind = effectKind(effect.type);
-    if (!effect.visible.value_or(true) || !kind || !effect.radius || !std::isfinite(*effect.radius) || *effect.radius < 0)
+    if (!effect.visible.value_or(true) || !kind || !effect.radius || !std::isfinite(*effect.radius)
+        || *effect.radius < 0)
         return false;
     if (!isShadow(*kind))
         return true;
     return effect.color && std::isfinite(effect.color->r) && std::isfinite(effect.color->g)
-        && std::isfinite(effect.color->b) && std::isfinite(effect.color->a.value_or(1)) && effect.offset
-        && std::isfinite(effect.offset->x) && std::isfinite(effect.offset->y)
-        && (!effect.spread || std::isfinite(*effect.spread));
+           && std::isfinite(effect.color->b) && std::isfinite(effect.color->a.value_or(1)) && effect.offset
+           && std::isfinite(effect.offset->x) && std::isfinite(effect.offset->y)
+           && (!effect.spread || std::isfinite(*effect.spread));
 }
 
 std::vector<NiltFigmaPlanEffect> planEffects(const std::optional<std::vector<NiltFigmaEffect>>& effects)
@@ -255,15 +264,24 @@ bool effectsAreFlattened(const std::optional<std::vector<NiltFigmaEffect>>& effe
 std::optional<ImageEditorBlendMode> editorBlendMode(const std::optional<QString>& name)
 {
     static const std::map<QString, ImageEditorBlendMode> modes{
-        {u"PASS_THROUGH"_qs, ImageEditorBlendMode::passThrough}, {u"NORMAL"_qs, ImageEditorBlendMode::normal},
-        {u"MULTIPLY"_qs, ImageEditorBlendMode::multiply},         {u"SCREEN"_qs, ImageEditorBlendMode::screen},
-        {u"OVERLAY"_qs, ImageEditorBlendMode::overlay},           {u"DARKEN"_qs, ImageEditorBlendMode::darken},
-        {u"LIGHTEN"_qs, ImageEditorBlendMode::lighten},           {u"COLOR_DODGE"_qs, ImageEditorBlendMode::colorDodge},
-        {u"COLOR_BURN"_qs, ImageEditorBlendMode::colorBurn},      {u"LINEAR_DODGE"_qs, ImageEditorBlendMode::linearDodge},
-        {u"LINEAR_BURN"_qs, ImageEditorBlendMode::linearBurn},    {u"HARD_LIGHT"_qs, ImageEditorBlendMode::hardLight},
-        {u"SOFT_LIGHT"_qs, ImageEditorBlendMode::softLight},      {u"DIFFERENCE"_qs, ImageEditorBlendMode::difference},
-        {u"EXCLUSION"_qs, ImageEditorBlendMode::exclusion},       {u"HUE"_qs, ImageEditorBlendMode::hue},
-        {u"SATURATION"_qs, ImageEditorBlendMode::saturation},     {u"COLOR"_qs, ImageEditorBlendMode::color},
+        {u"PASS_THROUGH"_qs, ImageEditorBlendMode::passThrough},
+        {u"NORMAL"_qs, ImageEditorBlendMode::normal},
+        {u"MULTIPLY"_qs, ImageEditorBlendMode::multiply},
+        {u"SCREEN"_qs, ImageEditorBlendMode::screen},
+        {u"OVERLAY"_qs, ImageEditorBlendMode::overlay},
+        {u"DARKEN"_qs, ImageEditorBlendMode::darken},
+        {u"LIGHTEN"_qs, ImageEditorBlendMode::lighten},
+        {u"COLOR_DODGE"_qs, ImageEditorBlendMode::colorDodge},
+        {u"COLOR_BURN"_qs, ImageEditorBlendMode::colorBurn},
+        {u"LINEAR_DODGE"_qs, ImageEditorBlendMode::linearDodge},
+        {u"LINEAR_BURN"_qs, ImageEditorBlendMode::linearBurn},
+        {u"HARD_LIGHT"_qs, ImageEditorBlendMode::hardLight},
+        {u"SOFT_LIGHT"_qs, ImageEditorBlendMode::softLight},
+        {u"DIFFERENCE"_qs, ImageEditorBlendMode::difference},
+        {u"EXCLUSION"_qs, ImageEditorBlendMode::exclusion},
+        {u"HUE"_qs, ImageEditorBlendMode::hue},
+        {u"SATURATION"_qs, ImageEditorBlendMode::saturation},
+        {u"COLOR"_qs, ImageEditorBlendMode::color},
         {u"LUMINOSITY"_qs, ImageEditorBlendMode::luminosity},
     };
     if (!name)

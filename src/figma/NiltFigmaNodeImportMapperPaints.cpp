@@ -15,10 +15,7 @@ using Issue = NiltFigmaNodeMappingIssue;
 constexpr std::size_t maximumGradientStops = 16;
 constexpr double degenerateHandleLength = 0.001;
 
-bool isVisiblePaint(const NiltFigmaPaint& paint)
-{
-    return paint.visible.value_or(true);
-}
+bool isVisiblePaint(const NiltFigmaPaint& paint) { return paint.visible.value_or(true); }
 
 std::vector<const NiltFigmaPaint*> visiblePaints(const std::optional<std::vector<NiltFigmaPaint>>& paints)
 {
@@ -46,10 +43,7 @@ NiltFigmaPlanColor stopColor(const NiltFigmaColor& color)
             clampedUnit(color.a.value_or(1), 1)};
 }
 
-double clampedCenter(double value)
-{
-    return std::clamp(value, -4.0, 5.0);
-}
+double clampedCenter(double value) { return std::clamp(value, -4.0, 5.0); }
 
 // The handles measured in points from h0: d1, d2 and their lengths.
 struct Handles {
@@ -84,15 +78,12 @@ std::optional<Handles> handlesOf(const NiltFigmaPaint& paint, const std::optiona
 // A circle with perpendicular handles, as radial, diamond and angular fills need.
 bool isRoundFrame(const Handles& h)
 {
-    return std::isfinite(h.r1) && std::isfinite(h.r2) && h.r1 >= degenerateHandleLength && h.r2 >= degenerateHandleLength
-        && std::abs(h.r1 - h.r2) <= 0.001 * std::max(h.r1, h.r2)
-        && std::abs(h.d1x * h.d2x + h.d1y * h.d2y) <= 0.001 * h.r1 * h.r2;
+    return std::isfinite(h.r1) && std::isfinite(h.r2) && h.r1 >= degenerateHandleLength
+           && h.r2 >= degenerateHandleLength && std::abs(h.r1 - h.r2) <= 0.001 * std::max(h.r1, h.r2)
+           && std::abs(h.d1x * h.d2x + h.d1y * h.d2y) <= 0.001 * h.r1 * h.r2;
 }
 
-double degrees(double radians)
-{
-    return radians * 180 / M_PI;
-}
+double degrees(double radians) { return radians * 180 / M_PI; }
 
 const NiltFigmaPaint* topVisibleOfType(const std::optional<std::vector<NiltFigmaPaint>>& fills, const char* type)
 {
@@ -143,7 +134,8 @@ bool fitsGradientRules(const NiltFigmaPaint& paint, const std::optional<NiltFigm
         if (!std::isfinite(handles->r1) || handles->r1 <= degenerateHandleLength)
             return true;
         const double theta = std::atan2(handles->d1y, handles->d1x);
-        ratio = handles->r1 / (handles->height * std::abs(std::sin(theta)) + handles->width * std::abs(std::cos(theta)));
+        ratio =
+            handles->r1 / (handles->height * std::abs(std::sin(theta)) + handles->width * std::abs(std::cos(theta)));
     } else {
         if (!std::isfinite(handles->r1) || !std::isfinite(handles->r2) || handles->r1 < degenerateHandleLength
             || handles->r2 < degenerateHandleLength)
@@ -227,9 +219,8 @@ bool paintsAreRepresentable(const NiltFigmaNode& node, bool gradientsAllowed, bo
     }
     if (hasImageFill)
         return strokes.empty();
-    return strokes.size() <= 1 && std::ranges::all_of(strokes, [](const NiltFigmaPaint* p) {
-               return p->type == QLatin1String("SOLID");
-           });
+    return strokes.size() <= 1
+           && std::ranges::all_of(strokes, [](const NiltFigmaPaint* p) { return p->type == QLatin1String("SOLID"); });
 }
 
 } // namespace
@@ -332,8 +323,8 @@ std::optional<NiltFigmaPlanRadialGradient> radialGradient(const std::optional<st
     const std::optional<double> scale = roundScale(*h);
     if (!scale)
         return std::nullopt;
-    return NiltFigmaPlanRadialGradient{stops->startColor,         stops->endColor,           *scale,
-                                       clampedCenter(h->h0.x),    clampedCenter(h->h0.y),    stops->opacity,
+    return NiltFigmaPlanRadialGradient{stops->startColor,      stops->endColor,        *scale,
+                                       clampedCenter(h->h0.x), clampedCenter(h->h0.y), stops->opacity,
                                        stops->colorStops};
 }
 
@@ -351,8 +342,9 @@ std::optional<NiltFigmaPlanDiamondGradient> diamondGradient(const std::optional<
     const double angle = degrees(std::atan2(h->d1y, h->d1x));
     if (!scale || !std::isfinite(angle))
         return std::nullopt;
-    return NiltFigmaPlanDiamondGradient{stops->startColor,      stops->endColor,        angle,          *scale,
-                                        clampedCenter(h->h0.x), clampedCenter(h->h0.y), stops->opacity, stops->colorStops};
+    return NiltFigmaPlanDiamondGradient{
+        stops->startColor,      stops->endColor,        angle,          *scale,
+        clampedCenter(h->h0.x), clampedCenter(h->h0.y), stops->opacity, stops->colorStops};
 }
 
 std::optional<NiltFigmaPlanAngleGradient> angleGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills,
@@ -369,8 +361,9 @@ std::optional<NiltFigmaPlanAngleGradient> angleGradient(const std::optional<std:
     const double angle = degrees(std::atan2(h->d1y, h->d1x));
     if (!std::isfinite(angle))
         return std::nullopt;
-    return NiltFigmaPlanAngleGradient{stops->startColor,      stops->endColor, angle, clampedCenter(h->h0.x),
-                                      clampedCenter(h->h0.y), stops->opacity,  stops->colorStops};
+    return NiltFigmaPlanAngleGradient{stops->startColor,      stops->endColor,        angle,
+                                      clampedCenter(h->h0.x), clampedCenter(h->h0.y), stops->opacity,
+                                      stops->colorStops};
 }
 
 std::vector<double> presentFilterValues(const NiltFigmaImageFilters& filters)

@@ -55,7 +55,8 @@ std::optional<double> strokeMiterLimit(const NiltFigmaNode& node)
     if (!std::isfinite(angle) || !(angle > 0) || angle > 180)
         return std::nullopt;
     const double limit = 1 / std::sin(angle * M_PI / 360);
-    if (!isFiniteIn(limit, ImageEditorShapeContent::minimumStrokeMiterLimit, ImageEditorShapeContent::maximumStrokeMiterLimit))
+    if (!isFiniteIn(limit, ImageEditorShapeContent::minimumStrokeMiterLimit,
+                    ImageEditorShapeContent::maximumStrokeMiterLimit))
         return std::nullopt;
     return limit;
 }
@@ -83,7 +84,7 @@ void recordStrokeIssues(const NiltFigmaNode& node, std::optional<NiltFigmaNodeTa
     if (const auto& w = node.individualStrokeWeights) {
         const std::array<double, 4> weights{w->top, w->right, w->bottom, w->left};
         weightFlattened = !std::ranges::all_of(weights, isSoundLength)
-            || std::ranges::max(weights) - std::ranges::min(weights) > 0.001;
+                          || std::ranges::max(weights) - std::ranges::min(weights) > 0.001;
     }
     double cap = ImageEditorShapeContent::maximumStrokeWidth;
     const auto& box = node.absoluteBoundingBox;
@@ -100,7 +101,8 @@ void recordStrokeIssues(const NiltFigmaNode& node, std::optional<NiltFigmaNodeTa
     const std::optional<QString> align = upper(node.strokeAlign);
     const std::optional<QString> cap_ = upper(node.strokeCap);
     const std::optional<QString> join = upper(node.strokeJoin);
-    const bool dashesFlattened = node.strokeDashes && !node.strokeDashes->empty()
+    const bool dashesFlattened =
+        node.strokeDashes && !node.strokeDashes->empty()
         && (node.strokeDashes->size() == 1
             || !std::ranges::all_of(*node.strokeDashes, [](double d) { return std::isfinite(d) && d > 0; }));
     if (!absentOrOneOf(align, {"INSIDE", "CENTER", "OUTSIDE"})
@@ -116,19 +118,20 @@ void recordCornerIssues(const NiltFigmaNode& node, std::optional<NiltFigmaNodeTa
 {
     const bool hasRadiiList = node.rectangleCornerRadii && !node.rectangleCornerRadii->empty();
     const std::optional<double> uniform = uniformCornerRadius(node);
-    const bool anyCornerRounded = (uniform && *uniform > 0)
+    const bool anyCornerRounded =
+        (uniform && *uniform > 0)
         || (node.rectangleCornerRadii
             && std::ranges::any_of(*node.rectangleCornerRadii, [](double r) { return r > 0; }));
     bool flattened = (hasRadiiList && !soundCornerRadii(node))
-        || (node.cornerRadius && !isSoundLength(*node.cornerRadius))
-        || (node.cornerSmoothing && !isFiniteIn(*node.cornerSmoothing, 0, 1))
-        || (node.cornerSmoothing && *node.cornerSmoothing > 0 && anyCornerRounded);
+                     || (node.cornerRadius && !isSoundLength(*node.cornerRadius))
+                     || (node.cornerSmoothing && !isFiniteIn(*node.cornerSmoothing, 0, 1))
+                     || (node.cornerSmoothing && *node.cornerSmoothing > 0 && anyCornerRounded);
     if (!flattened && kind == Kind::rectangle && node.absoluteBoundingBox) {
         const double half = std::min(node.absoluteBoundingBox->width, node.absoluteBoundingBox->height) / 2;
         flattened = (uniform && *uniform > half)
-            || (node.rectangleCornerRadii && std::ranges::any_of(*node.rectangleCornerRadii, [&](double r) {
-                    return std::isfinite(r) && r > half;
-                }));
+                    || (node.rectangleCornerRadii && std::ranges::any_of(*node.rectangleCornerRadii, [&](double r) {
+                            return std::isfinite(r) && r > half;
+                        }));
     }
     if (flattened)
         issues.push_back(Issue::cornerRadiusFlattened);
@@ -160,9 +163,10 @@ std::optional<ImageEditorTextVerticalAlignment> editorTextVerticalAlignment(cons
 
 std::optional<NiltFigmaPlanTextDecoration> planTextDecoration(const std::optional<QString>& name)
 {
-    return mappedName<NiltFigmaPlanTextDecoration>(name, {{"NONE", NiltFigmaPlanTextDecoration::none},
-                                                          {"UNDERLINE", NiltFigmaPlanTextDecoration::underline},
-                                                          {"STRIKETHROUGH", NiltFigmaPlanTextDecoration::strikethrough}});
+    return mappedName<NiltFigmaPlanTextDecoration>(name,
+                                                   {{"NONE", NiltFigmaPlanTextDecoration::none},
+                                                    {"UNDERLINE", NiltFigmaPlanTextDecoration::underline},
+                                                    {"STRIKETHROUGH", NiltFigmaPlanTextDecoration::strikethrough}});
 }
 
 std::optional<double> lineHeight(const std::optional<NiltFigmaTypeStyle>& style)
@@ -254,7 +258,8 @@ void recordTextIssues(const NiltFigmaTypeStyle& style, std::vector<NiltFigmaNode
                             ImageEditorTextContent::maximumCharacterSpacing),
          Issue::textLetterSpacingFlattened);
     flag(style.fontSize
-             && !isFiniteIn(*style.fontSize, ImageEditorTextContent::minimumFontSize, ImageEditorTextContent::maximumFontSize),
+             && !isFiniteIn(*style.fontSize, ImageEditorTextContent::minimumFontSize,
+                            ImageEditorTextContent::maximumFontSize),
          Issue::textFontSizeFlattened);
     flag(style.fontWeight && fontWeightClass(style.fontWeight) == FontWeightClass::notRepresentable,
          Issue::textFontWeightFlattened);
@@ -285,9 +290,10 @@ std::vector<ImageEditorSliceExportPreset> exportPresets(const NiltFigmaNode& nod
     const std::size_t count = std::min(node.exportSettings->size(), ImageEditorSlice::maximumExportPresetCount);
     for (std::size_t i = 0; i < count; ++i) {
         const NiltFigmaExportSetting& setting = (*node.exportSettings)[i];
-        const auto format = mappedName<ImageEditorExportFormat>(
-            setting.format, {{"PNG", ImageEditorExportFormat::png}, {"JPG", ImageEditorExportFormat::jpeg},
-                             {"PDF", ImageEditorExportFormat::pdf}});
+        const auto format =
+            mappedName<ImageEditorExportFormat>(setting.format, {{"PNG", ImageEditorExportFormat::png},
+                                                                 {"JPG", ImageEditorExportFormat::jpeg},
+                                                                 {"PDF", ImageEditorExportFormat::pdf}});
         const auto constraint = mappedName<ImageEditorSliceExportConstraint>(
             setting.constraint.type, {{"SCALE", ImageEditorSliceExportConstraint::scale},
                                       {"WIDTH", ImageEditorSliceExportConstraint::width},

@@ -32,7 +32,7 @@ int countFidelity(const std::vector<NiltFigmaNodeImportItem>& items, NiltFigmaNo
 bool takesImage(const NiltFigmaNodeImportItem& item)
 {
     return item.targetKind == NiltFigmaNodeTargetKind::image
-        || item.targetKind == NiltFigmaNodeTargetKind::imagePlaceholder;
+           || item.targetKind == NiltFigmaNodeTargetKind::imagePlaceholder;
 }
 
 NiltFigmaPlanColor planColor(const NiltFigmaVariableColor& color)
@@ -42,9 +42,8 @@ NiltFigmaPlanColor planColor(const NiltFigmaVariableColor& color)
 
 void removeIssues(NiltFigmaNodeImportItem& item, std::initializer_list<NiltFigmaNodeMappingIssue> removed)
 {
-    std::erase_if(item.issues, [&](NiltFigmaNodeMappingIssue issue) {
-        return std::ranges::find(removed, issue) != removed.end();
-    });
+    std::erase_if(item.issues,
+                  [&](NiltFigmaNodeMappingIssue issue) { return std::ranges::find(removed, issue) != removed.end(); });
 }
 
 void normalize(NiltFigmaNodeImportItem& item)
@@ -53,8 +52,8 @@ void normalize(NiltFigmaNodeImportItem& item)
     if (!item.targetKind)
         item.fidelity = NiltFigmaNodeMappingFidelity::unsupported;
     else
-        item.fidelity = item.issues.empty() ? NiltFigmaNodeMappingFidelity::exact
-                                            : NiltFigmaNodeMappingFidelity::partial;
+        item.fidelity =
+            item.issues.empty() ? NiltFigmaNodeMappingFidelity::exact : NiltFigmaNodeMappingFidelity::partial;
 }
 
 } // namespace
@@ -126,7 +125,8 @@ NiltFigmaNodeImportPlan::attachingImageAssets(const std::map<QString, NiltFigmaI
     for (NiltFigmaNodeImportItem& item : plan.items) {
         if (!takesImage(item) || !item.imageReference)
             continue;
-        removeIssues(item, {NiltFigmaNodeMappingIssue::imageAssetPending, NiltFigmaNodeMappingIssue::imageAssetUnavailable});
+        removeIssues(item,
+                     {NiltFigmaNodeMappingIssue::imageAssetPending, NiltFigmaNodeMappingIssue::imageAssetUnavailable});
         if (plan.imageAssets.contains(*item.imageReference)) {
             item.targetKind = NiltFigmaNodeTargetKind::image;
             item.issues.push_back(NiltFigmaNodeMappingIssue::imageFillTransformPreserved);

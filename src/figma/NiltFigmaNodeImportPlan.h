@@ -31,7 +31,8 @@ struct NiltFigmaVariableStore;
 
 // The layer kind a Figma node becomes.
 enum class NiltFigmaNodeTargetKind { group, text, rectangle, ellipse, vector, image, imagePlaceholder, slice };
-template <> struct EnumNames<NiltFigmaNodeTargetKind> {
+template <>
+struct EnumNames<NiltFigmaNodeTargetKind> {
     static constexpr std::array<std::string_view, 8> names{"group",  "text",  "rectangle",        "ellipse",
                                                            "vector", "image", "imagePlaceholder", "slice"};
     static constexpr std::string_view titlePrefix = "nilt.figma.node.target.";
@@ -39,7 +40,8 @@ template <> struct EnumNames<NiltFigmaNodeTargetKind> {
 
 // How faithfully a node maps: an unsupported node has no target kind.
 enum class NiltFigmaNodeMappingFidelity { exact, partial, unsupported };
-template <> struct EnumNames<NiltFigmaNodeMappingFidelity> {
+template <>
+struct EnumNames<NiltFigmaNodeMappingFidelity> {
     static constexpr std::array<std::string_view, 3> names{"exact", "partial", "unsupported"};
 };
 
@@ -85,7 +87,8 @@ enum class NiltFigmaNodeMappingIssue {
     constraintsDropped,
     componentLinkDropped,
 };
-template <> struct EnumNames<NiltFigmaNodeMappingIssue> {
+template <>
+struct EnumNames<NiltFigmaNodeMappingIssue> {
     static constexpr std::array<std::string_view, 38> names{
         "missingBounds",
         "unsupportedNodeType",
@@ -130,15 +133,18 @@ template <> struct EnumNames<NiltFigmaNodeMappingIssue> {
 };
 
 // Distinct issues in ascending order of their names.
-[[nodiscard]] std::vector<NiltFigmaNodeMappingIssue> sortedDistinctIssues(std::vector<NiltFigmaNodeMappingIssue> issues);
+[[nodiscard]] std::vector<NiltFigmaNodeMappingIssue>
+sortedDistinctIssues(std::vector<NiltFigmaNodeMappingIssue> issues);
 
 enum class NiltFigmaPlanMaskShape { rectangle, ellipse };
-template <> struct EnumNames<NiltFigmaPlanMaskShape> {
+template <>
+struct EnumNames<NiltFigmaPlanMaskShape> {
     static constexpr std::array<std::string_view, 2> names{"rectangle", "ellipse"};
 };
 
 enum class NiltFigmaPlanTextDecoration { none, underline, strikethrough };
-template <> struct EnumNames<NiltFigmaPlanTextDecoration> {
+template <>
+struct EnumNames<NiltFigmaPlanTextDecoration> {
     static constexpr std::array<std::string_view, 3> names{"none", "underline", "strikethrough"};
 };
 
@@ -227,7 +233,8 @@ struct NiltFigmaPlanText {
 };
 
 enum class NiltFigmaPlanEffectKind { dropShadow, innerShadow, layerBlur, backgroundBlur };
-template <> struct EnumNames<NiltFigmaPlanEffectKind> {
+template <>
+struct EnumNames<NiltFigmaPlanEffectKind> {
     static constexpr std::array<std::string_view, 4> names{"dropShadow", "innerShadow", "layerBlur", "backgroundBlur"};
 };
 
@@ -331,7 +338,8 @@ struct NiltFigmaNodeImportPlan {
     // becomes an image when its asset arrived, else a placeholder that says
     // the image was unavailable. With an empty table (a failed fetch) every
     // image item ends as a placeholder.
-    [[nodiscard]] NiltFigmaNodeImportPlan attachingImageAssets(const std::map<QString, NiltFigmaImageAsset>& assets) const;
+    [[nodiscard]] NiltFigmaNodeImportPlan
+    attachingImageAssets(const std::map<QString, NiltFigmaImageAsset>& assets) const;
 
     friend bool operator==(const NiltFigmaNodeImportPlan&, const NiltFigmaNodeImportPlan&) = default;
 };

@@ -124,9 +124,9 @@ struct Materialization {
         }
         if (item.targetKind == NiltFigmaNodeTargetKind::group && !groupImage)
             groupImage = makeClearImage(canvasSize);
-        std::optional<ImageEditorLayer> layer = makeLayer(item, placement, groupID, enclosingGroupID(item),
-                                                          plan.imageAssets, canvasSize,
-                                                          groupImage ? &*groupImage : nullptr);
+        std::optional<ImageEditorLayer> layer =
+            makeLayer(item, placement, groupID, enclosingGroupID(item), plan.imageAssets, canvasSize,
+                      groupImage ? &*groupImage : nullptr);
         if (!layer) {
             ++result.omittedCount;
             return;
@@ -141,8 +141,9 @@ struct Materialization {
 
 std::optional<QRectF> designBounds(const NiltFigmaNodeImportPlan& plan)
 {
-    const auto root = std::find_if(plan.items.begin(), plan.items.end(),
-                                   [&](const NiltFigmaNodeImportItem& item) { return item.sourceID == plan.rootSourceID; });
+    const auto root = std::find_if(plan.items.begin(), plan.items.end(), [&](const NiltFigmaNodeImportItem& item) {
+        return item.sourceID == plan.rootSourceID;
+    });
     if (root != plan.items.end() && hasPositiveFrame(*root))
         return QRectF(root->frame->x, root->frame->y, root->frame->width, root->frame->height);
     std::optional<QRectF> bounds;
@@ -163,8 +164,8 @@ NiltFigmaPlacement placement(const NiltFigmaNodeImportPlan& plan, std::optional<
     const QRectF bounds = designBounds(plan).value_or(QRectF(0, 0, 1, 1));
     const double fitWidth = std::max(0.9 * canvasSize.width(), 1.0);
     const double fitHeight = std::max(0.9 * canvasSize.height(), 1.0);
-    const double scale = std::min({1.0, fitWidth / std::max(bounds.width(), 1.0),
-                                   fitHeight / std::max(bounds.height(), 1.0)});
+    const double scale =
+        std::min({1.0, fitWidth / std::max(bounds.width(), 1.0), fitHeight / std::max(bounds.height(), 1.0)});
     QPointF centre(canvasSize.width() / 2, canvasSize.height() / 2);
     if (placementPoint && std::isfinite(placementPoint->x()) && std::isfinite(placementPoint->y()))
         centre = QPointF(std::clamp(placementPoint->x(), 0.0, std::max(canvasSize.width(), 0.0)),

@@ -14,10 +14,7 @@ namespace {
 // wrongly typed value stops it, and the record fails.
 class Reader {
 public:
-    explicit Reader(const QJsonObject& object)
-        : object_(object)
-    {
-    }
+    explicit Reader(const QJsonObject& object) : object_(object) {}
     [[nodiscard]] bool ok() const { return ok_; }
 
     template <typename T, typename Read>
@@ -133,19 +130,21 @@ std::optional<NiltFigmaSize> size(const QJsonValue& value)
     })(value);
 }
 
-const auto strokeWeights = record<NiltFigmaIndividualStrokeWeights>([](Reader& r, NiltFigmaIndividualStrokeWeights& out) {
-    r.required("top", out.top, coordinate);
-    r.required("right", out.right, coordinate);
-    r.required("bottom", out.bottom, coordinate);
-    r.required("left", out.left, coordinate);
-});
+const auto strokeWeights =
+    record<NiltFigmaIndividualStrokeWeights>([](Reader& r, NiltFigmaIndividualStrokeWeights& out) {
+        r.required("top", out.top, coordinate);
+        r.required("right", out.right, coordinate);
+        r.required("bottom", out.bottom, coordinate);
+        r.required("left", out.left, coordinate);
+    });
 
 const auto path = record<NiltFigmaPath>([](Reader& r, NiltFigmaPath& out) { r.required("path", out.path, text); });
 
 const auto exportSetting = record<NiltFigmaExportSetting>([](Reader& r, NiltFigmaExportSetting& out) {
     r.required("suffix", out.suffix, text);
     r.required("format", out.format, text);
-    r.required("constraint", out.constraint, record<NiltFigmaExportConstraint>([](Reader& c, NiltFigmaExportConstraint& o) {
+    r.required("constraint", out.constraint,
+               record<NiltFigmaExportConstraint>([](Reader& c, NiltFigmaExportConstraint& o) {
                    c.required("type", o.type, text);
                    c.required("value", o.value, number);
                }));
@@ -267,7 +266,8 @@ QJsonValue componentPropertyAsText(const QJsonValue& value)
         QJsonArray named;
         for (const QJsonValue& entry : preferred.toArray()) {
             QJsonObject object = entry.toObject();
-            if (entry.isObject() && !object.contains(QLatin1String("name")) && object.value(QLatin1String("key")).isString())
+            if (entry.isObject() && !object.contains(QLatin1String("name"))
+                && object.value(QLatin1String("key")).isString())
                 object.insert(QLatin1String("name"), object.value(QLatin1String("key")));
             named.append(entry.isObject() ? QJsonValue(object) : entry);
         }
@@ -348,7 +348,8 @@ void fillNode(Reader& r, NiltFigmaNode& out)
     r.optional("boundVariables", out.boundVariables, boundVariables);
     r.optional("componentProperties", out.componentProperties, componentProperties);
     r.optional("exportSettings", out.exportSettings, arrayOf(exportSetting));
-    r.optional("constraints", out.constraints, record<NiltFigmaLayoutConstraint>([](Reader& c, NiltFigmaLayoutConstraint& o) {
+    r.optional("constraints", out.constraints,
+               record<NiltFigmaLayoutConstraint>([](Reader& c, NiltFigmaLayoutConstraint& o) {
                    c.optional("vertical", o.vertical, text);
                    c.optional("horizontal", o.horizontal, text);
                }));
@@ -356,10 +357,7 @@ void fillNode(Reader& r, NiltFigmaNode& out)
     r.optional("characterStyleOverrides", out.characterStyleOverrides, arrayOf(number));
 }
 
-std::optional<NiltFigmaNode> node(const QJsonValue& value)
-{
-    return record<NiltFigmaNode>(fillNode)(value);
-}
+std::optional<NiltFigmaNode> node(const QJsonValue& value) { return record<NiltFigmaNode>(fillNode)(value); }
 
 } // namespace
 
@@ -374,26 +372,27 @@ std::optional<NiltFigmaNodeResponse> decodeNiltFigmaNodeResponse(const QByteArra
     NiltFigmaNodeResponse response;
     reader.required("name", response.name, text);
     reader.optional("version", response.version, text);
-    reader.required("nodes", response.nodes,
-                    [](const QJsonValue& value) -> std::optional<std::map<QString, std::optional<NiltFigmaNodeEnvelope>>> {
-                        if (!value.isObject())
-                            return std::nullopt;
-                        std::map<QString, std::optional<NiltFigmaNodeEnvelope>> nodes;
-                        const QJsonObject entries = value.toObject();
-                        for (auto it = entries.begin(); it != entries.end(); ++it) {
-                            if (it.value().isNull()) {
-                                nodes.emplace(it.key(), std::nullopt);
-                                continue;
-                            }
-                            auto envelope = record<NiltFigmaNodeEnvelope>([](Reader& r, NiltFigmaNodeEnvelope& out) {
-                                r.required("document", out.document, node);
-                            })(it.value());
-                            if (!envelope)
-                                return std::nullopt;
-                            nodes.emplace(it.key(), std::move(*envelope));
-                        }
-                        return nodes;
-                    });
+    reader.required(
+        "nodes", response.nodes,
+        [](const QJsonValue& value) -> std::optional<std::map<QString, std::optional<NiltFigmaNodeEnvelope>>> {
+            if (!value.isObject())
+                return std::nullopt;
+            std::map<QString, std::optional<NiltFigmaNodeEnvelope>> nodes;
+            const QJsonObject entries = value.toObject();
+            for (auto it = entries.begin(); it != entries.end(); ++it) {
+                if (it.value().isNull()) {
+                    nodes.emplace(it.key(), std::nullopt);
+                    continue;
+                }
+                auto envelope = record<NiltFigmaNodeEnvelope>([](Reader& r, NiltFigmaNodeEnvelope& out) {
+                    r.required("document", out.document, node);
+                })(it.value());
+                if (!envelope)
+                    return std::nullopt;
+                nodes.emplace(it.key(), std::move(*envelope));
+            }
+            return nodes;
+        });
     return reader.ok() ? std::optional(std::move(response)) : std::nullopt;
 }
 

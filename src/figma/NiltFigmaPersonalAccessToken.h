@@ -25,10 +25,7 @@ public:
     friend bool operator==(const NiltFigmaPersonalAccessToken&, const NiltFigmaPersonalAccessToken&) = default;
 
 private:
-    explicit NiltFigmaPersonalAccessToken(QString rawValue)
-        : rawValue_(std::move(rawValue))
-    {
-    }
+    explicit NiltFigmaPersonalAccessToken(QString rawValue) : rawValue_(std::move(rawValue)) {}
     QString rawValue_;
 };
 

@@ -4,7 +4,7 @@ namespace nilt {
 namespace {
 
 constexpr std::array<std::string_view, 10> rawValues{"design", "file", "proto", "board", "slides",
-                                                     "deck", "site", "buzz", "make", "community/file"};
+                                                     "deck",   "site", "buzz",  "make",  "community/file"};
 static_assert(rawValues.size() == caseCount<NiltFigmaResourceType>());
 
 } // namespace

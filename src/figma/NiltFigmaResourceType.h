@@ -27,9 +27,10 @@ enum class NiltFigmaResourceType {
     communityFile,
 };
 
-template <> struct EnumNames<NiltFigmaResourceType> {
-    static constexpr std::array<std::string_view, 10> names{"design", "legacyFile", "prototype", "figJam", "slides",
-                                                            "slideDeck", "site", "buzz", "make", "communityFile"};
+template <>
+struct EnumNames<NiltFigmaResourceType> {
+    static constexpr std::array<std::string_view, 10> names{
+        "design", "legacyFile", "prototype", "figJam", "slides", "slideDeck", "site", "buzz", "make", "communityFile"};
     static constexpr std::string_view titlePrefix = "nilt.figma.resource.";
 };
 
@@ -41,7 +42,8 @@ std::optional<NiltFigmaResourceType> resourceTypeFromRawValue(QStringView rawVal
 // What an import of a link will do. The raw value is the case name.
 enum class NiltFigmaPlannedImportScope { designDocument, figJamBoard, previewOnly };
 
-template <> struct EnumNames<NiltFigmaPlannedImportScope> {
+template <>
+struct EnumNames<NiltFigmaPlannedImportScope> {
     static constexpr std::array<std::string_view, 3> names{"designDocument", "figJamBoard", "previewOnly"};
     static constexpr std::string_view titlePrefix = "nilt.figma.scope.";
 };
@@ -51,7 +53,8 @@ NiltFigmaPlannedImportScope plannedImportScope(NiltFigmaResourceType type);
 // The authorization state shown for a link. The raw value is the case name.
 enum class NiltFigmaAuthorizationState { notChecked };
 
-template <> struct EnumNames<NiltFigmaAuthorizationState> {
+template <>
+struct EnumNames<NiltFigmaAuthorizationState> {
     static constexpr std::array<std::string_view, 1> names{"notChecked"};
     static constexpr std::string_view titlePrefix = "nilt.figma.authorization.";
 };

@@ -6,7 +6,6 @@
 #include <QNetworkReply>
 #include <QPointer>
 
-
 namespace nilt {
 namespace {
 
@@ -47,8 +46,7 @@ QNetworkRequest makeNiltFigmaFileRequest(const QUrl& baseURL, const QString& fil
     return request;
 }
 
-NiltFigmaNetworkTransport::NiltFigmaNetworkTransport()
-    : network_(std::make_unique<QNetworkAccessManager>())
+NiltFigmaNetworkTransport::NiltFigmaNetworkTransport() : network_(std::make_unique<QNetworkAccessManager>())
 {
     network_->setCookieJar(new NoCookieJar);
     network_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
@@ -87,7 +85,8 @@ void NiltFigmaNetworkTransport::perform(const QNetworkRequest& request, qint64 b
         }
         // An HTTP error status arrives as a reply error too; the status
         // says more, and the client maps it.
-        if (!cutOff && reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied) {
+        if (!cutOff && reply->error() != QNetworkReply::NoError
+            && reply->error() < QNetworkReply::ContentAccessDenied) {
             done(std::unexpected(NiltFigmaHTTPFailure{cancelled, std::nullopt}));
             return;
         }

@@ -24,8 +24,8 @@ namespace nilt {
 // GET <base>/v1/files/<key>/<components...> with the JSON accept header and
 // the token header, no cache, and `timeoutMs`.
 [[nodiscard]] QNetworkRequest makeNiltFigmaFileRequest(const QUrl& baseURL, const QString& fileKey,
-                                                       const QStringList& endpoint, const NiltFigmaPersonalAccessToken& token,
-                                                       int timeoutMs);
+                                                       const QStringList& endpoint,
+                                                       const NiltFigmaPersonalAccessToken& token, int timeoutMs);
 
 // What came back for one request: the HTTP status (none when the answer was
 // no HTTP answer), the body, cut at the limit plus one byte, and the media

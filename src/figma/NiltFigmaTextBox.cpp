@@ -6,10 +6,7 @@
 
 namespace nilt::NiltFigmaNodeMaterializer {
 
-bool isBoldFontWeight(std::optional<double> weight)
-{
-    return weight && *weight >= 600;
-}
+bool isBoldFontWeight(std::optional<double> weight) { return weight && *weight >= 600; }
 
 std::optional<NiltFigmaTextBox> makeTextContent(const NiltFigmaNodeImportItem& item, QSizeF placed, double s)
 {
@@ -18,7 +15,9 @@ std::optional<NiltFigmaTextBox> makeTextContent(const NiltFigmaNodeImportItem& i
     const NiltFigmaPlanText& text = *item.text;
     ImageEditorTextContent content;
     content.text = text.characters;
-    content.color = item.solidFill ? RGBAColor{item.solidFill->red, item.solidFill->green, item.solidFill->blue, item.solidFill->alpha} : RGBAColor::black();
+    content.color = item.solidFill ? RGBAColor{item.solidFill->red, item.solidFill->green, item.solidFill->blue,
+                                               item.solidFill->alpha}
+                                   : RGBAColor::black();
     content.fontSize = std::clamp(text.fontSize.value_or(12) * s, ImageEditorTextContent::minimumFontSize,
                                   ImageEditorTextContent::maximumFontSize);
     content.fontFamilyName = text.fontFamily.value_or(ImageEditorTextContent::defaultFontFamilyName());
@@ -27,8 +26,9 @@ std::optional<NiltFigmaTextBox> makeTextContent(const NiltFigmaNodeImportItem& i
     content.isItalic = text.isItalic;
     content.isUnderlined = text.decoration == NiltFigmaPlanTextDecoration::underline;
     content.isStruckThrough = text.decoration == NiltFigmaPlanTextDecoration::strikethrough;
-    content.characterSpacing = std::clamp(text.letterSpacing.value_or(0) * s, ImageEditorTextContent::minimumCharacterSpacing,
-                                          ImageEditorTextContent::maximumCharacterSpacing);
+    content.characterSpacing =
+        std::clamp(text.letterSpacing.value_or(0) * s, ImageEditorTextContent::minimumCharacterSpacing,
+                   ImageEditorTextContent::maximumCharacterSpacing);
     const double fontSize = text.fontSize.value_or(0);
     const double lineHeight = text.lineHeight.value_or(fontSize);
     // Only the leading beyond the font size is kept.
@@ -40,12 +40,14 @@ std::optional<NiltFigmaTextBox> makeTextContent(const NiltFigmaNodeImportItem& i
         content.boxWidth = std::max(placed.width(), 1.0);
         content.boxHeight = text.usesAutoHeight ? 0 : std::max(placed.height(), 1.0);
     }
-    content.alignment = text.horizontalAlignment ? fromString<ImageEditorTextAlignment>(*text.horizontalAlignment)
-                                                       .value_or(ImageEditorTextAlignment::left)
-                                                 : ImageEditorTextAlignment::left;
+    content.alignment =
+        text.horizontalAlignment
+            ? fromString<ImageEditorTextAlignment>(*text.horizontalAlignment).value_or(ImageEditorTextAlignment::left)
+            : ImageEditorTextAlignment::left;
     content.leftIndent = 0;
     content.rightIndent = 0;
-    content.firstLineIndent = std::clamp(text.paragraphIndent.value_or(0) * s, 0.0, ImageEditorTextContent::maximumIndent);
+    content.firstLineIndent =
+        std::clamp(text.paragraphIndent.value_or(0) * s, 0.0, ImageEditorTextContent::maximumIndent);
     content.paragraphSpacing =
         std::clamp(text.paragraphSpacing.value_or(0) * s, 0.0, ImageEditorTextContent::maximumParagraphSpacing);
     content.textCase = text.textCase;

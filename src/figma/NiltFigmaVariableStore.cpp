@@ -97,7 +97,7 @@ const NiltFigmaVariableModeValue* NiltFigmaVariableStore::firstColorOrAlias(cons
 {
     const auto isColorOrAlias = [](const NiltFigmaVariableModeValue& value) {
         return std::holds_alternative<NiltFigmaVariableColor>(value.value)
-            || std::holds_alternative<NiltFigmaVariableModeValue::Alias>(value.value);
+               || std::holds_alternative<NiltFigmaVariableModeValue::Alias>(value.value);
     };
     const auto valueIn = [&](const QString& mode) -> const NiltFigmaVariableModeValue* {
         const auto found = variable.valuesByMode.find(mode);
@@ -168,7 +168,8 @@ std::expected<NiltFigmaVariableStore, E> decodeNiltFigmaVariables(const QByteArr
             return invalid;
         NiltFigmaVariableStore::Collection decoded{*defaultMode, {}};
         for (const QJsonValue& mode : modes.toArray()) {
-            const std::optional<QString> modeID = mode.isObject() ? requiredText(mode.toObject(), "modeId") : std::nullopt;
+            const std::optional<QString> modeID =
+                mode.isObject() ? requiredText(mode.toObject(), "modeId") : std::nullopt;
             if (!modeID)
                 return invalid;
             decoded.modeIDs.push_back(*modeID);
@@ -180,14 +181,12 @@ std::expected<NiltFigmaVariableStore, E> decodeNiltFigmaVariables(const QByteArr
 
 NiltFigmaVariableAPIClient::NiltFigmaVariableAPIClient()
     : NiltFigmaVariableAPIClient(niltFigmaRestAPIBaseURL(), std::make_shared<NiltFigmaNetworkTransport>())
-{
-}
+{}
 
 NiltFigmaVariableAPIClient::NiltFigmaVariableAPIClient(QUrl baseURL, std::shared_ptr<NiltFigmaHTTPTransport> transport)
-    : baseURL_(std::move(baseURL))
-    , transport_(std::move(transport))
-{
-}
+    : baseURL_(std::move(baseURL)),
+      transport_(std::move(transport))
+{}
 
 QNetworkRequest NiltFigmaVariableAPIClient::makeRequest(const QString& fileKey,
                                                         const NiltFigmaPersonalAccessToken& token) const
@@ -199,15 +198,16 @@ QNetworkRequest NiltFigmaVariableAPIClient::makeRequest(const QString& fileKey,
 void NiltFigmaVariableAPIClient::fetchVariables(const QString& fileKey, const NiltFigmaPersonalAccessToken& token,
                                                 Completion done) const
 {
-    transport_->perform(makeRequest(fileKey, token), maximumResponseBytes,
-                        [done = std::move(done)](const std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure>& result) {
-                            const auto body = checkedNiltFigmaResponse(result, maximumResponseBytes);
-                            if (!body) {
-                                done(std::unexpected(body.error()));
-                                return;
-                            }
-                            done(decodeNiltFigmaVariables(*body));
-                        });
+    transport_->perform(
+        makeRequest(fileKey, token), maximumResponseBytes,
+        [done = std::move(done)](const std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure>& result) {
+            const auto body = checkedNiltFigmaResponse(result, maximumResponseBytes);
+            if (!body) {
+                done(std::unexpected(body.error()));
+                return;
+            }
+            done(decodeNiltFigmaVariables(*body));
+        });
 }
 
 } // namespace nilt

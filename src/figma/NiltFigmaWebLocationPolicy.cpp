@@ -46,8 +46,8 @@ std::optional<QString> figmaLink(QByteArrayView bytes)
     const auto entry = dictionary->find(QStringLiteral("URL"));
     if (entry == dictionary->end() || !entry->second.string())
         return std::nullopt;
-    const std::expected<NiltFigmaLinkPreview, NiltFigmaLinkParserError> preview
-        = NiltFigmaLinkParser::parse(*entry->second.string());
+    const std::expected<NiltFigmaLinkPreview, NiltFigmaLinkParserError> preview =
+        NiltFigmaLinkParser::parse(*entry->second.string());
     if (!preview)
         return std::nullopt;
     return absoluteText(preview->canonicalURL);

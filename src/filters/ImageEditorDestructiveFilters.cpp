@@ -52,8 +52,7 @@ std::optional<std::optional<FilterChange>> boxedFilterChange(const ImageEditorPi
     std::optional<std::optional<ImageEditorSettledEdit>> settled = settledBoxedPixelEdit(
         target,
         [&](const QRect& box) {
-            return filterOutputInside(target.image, application.kind, application.settings, application.intensity,
-                                      box);
+            return filterOutputInside(target.image, application.kind, application.settings, application.intensity, box);
         },
         [&] { return applyFilter(target.image, application.kind, application.settings, application.intensity); });
     if (!settled)
@@ -89,9 +88,8 @@ std::optional<std::vector<FilterChange>> filteredChanges(const std::vector<Image
     return changes;
 }
 
-void landFilterChanges(ImageEditorViewModel& viewModel, std::vector<FilterChange> changes,
-                       std::size_t targetCount, const ImageEditorFilterApplication& application,
-                       bool recordsLastFilter)
+void landFilterChanges(ImageEditorViewModel& viewModel, std::vector<FilterChange> changes, std::size_t targetCount,
+                       const ImageEditorFilterApplication& application, bool recordsLastFilter)
 {
     const QString filterTitle = title(application.kind);
     if (changes.empty()) {
@@ -135,15 +133,14 @@ void applyFilterApplication(ImageEditorViewModel& viewModel, const ImageEditorFi
     const QString status = L10n::format(QStringLiteral("imageEditor.status.filterRunning"), title(application.kind));
     ImageEditorBackgroundWork::start(viewModel, status, [targets = std::move(targets), application, recordsLastFilter] {
         std::optional<std::vector<FilterChange>> changes = filteredChanges(targets, application);
-        return ImageEditorBackgroundWork::Finish(
-            [changes = std::move(changes), count = targets.size(), application, recordsLastFilter](
-                ImageEditorViewModel& viewModel) mutable {
-                if (!changes) {
-                    setStatus(viewModel, "imageEditor.status.filterFailed");
-                    return;
-                }
-                landFilterChanges(viewModel, std::move(*changes), count, application, recordsLastFilter);
-            });
+        return ImageEditorBackgroundWork::Finish([changes = std::move(changes), count = targets.size(), application,
+                                                  recordsLastFilter](ImageEditorViewModel& viewModel) mutable {
+            if (!changes) {
+                setStatus(viewModel, "imageEditor.status.filterFailed");
+                return;
+            }
+            landFilterChanges(viewModel, std::move(*changes), count, application, recordsLastFilter);
+        });
     });
 }
 
@@ -160,7 +157,7 @@ void repeatLastFilter(ImageEditorViewModel& viewModel)
 bool canRepeatLastFilter(const ImageEditorViewModel& viewModel)
 {
     return viewModel.filterControls.lastAppliedFilter.get().has_value()
-        && !pixelEditableSelectedLayerIndices(viewModel).empty();
+           && !pixelEditableSelectedLayerIndices(viewModel).empty();
 }
 
 } // namespace nilt

@@ -52,7 +52,10 @@ std::vector<qsizetype> updatableFilterLayerIndices(const ImageEditorViewModel& v
 
 } // namespace
 
-bool canUpdateFilterLayer(const ImageEditorViewModel& viewModel) { return !updatableFilterLayerIndices(viewModel).empty(); }
+bool canUpdateFilterLayer(const ImageEditorViewModel& viewModel)
+{
+    return !updatableFilterLayerIndices(viewModel).empty();
+}
 
 void newFilterLayer(ImageEditorViewModel& viewModel)
 {
@@ -64,9 +67,9 @@ void newFilterLayer(ImageEditorViewModel& viewModel)
     ImageEditorEdit edit(viewModel);
     const ImageEditorFilter filter = controls.selectedFilter.get();
     ImageEditorDocument document = viewModel.document.get();
-    ImageEditorLayer layer = ImageEditorLayer::filterLayer(filterLayerName(filter), filter,
-                                                           currentFilterSettings(viewModel), document.canvasSize,
-                                                           controls.filterIntensity.get());
+    ImageEditorLayer layer =
+        ImageEditorLayer::filterLayer(filterLayerName(filter), filter, currentFilterSettings(viewModel),
+                                      document.canvasSize, controls.filterIntensity.get());
     layer.groupID = std::nullopt;
     const QUuid id = layer.id;
     const qsizetype count = qsizetype(document.layers.size());

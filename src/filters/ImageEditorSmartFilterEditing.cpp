@@ -85,7 +85,8 @@ int addSmartFilter(ImageEditorViewModel& viewModel, ImageEditorBlendMode blendMo
     ImageEditorEdit edit(viewModel);
     commitSmartFilterLists(viewModel, targets, [&](qsizetype, std::vector<ImageEditorSmartFilter>& list) {
         list.push_back(ImageEditorSmartFilter::make(QUuid::createUuid(), controls.selectedFilter.get(),
-                                                    controls.filterIntensity.get(), settings, true, opacity, blendMode));
+                                                    controls.filterIntensity.get(), settings, true, opacity,
+                                                    blendMode));
     });
     const std::optional<qsizetype> active = viewModel.document.get().selectedLayerIndex();
     if (active && std::ranges::find(targets, *active) != targets.end())
@@ -244,9 +245,8 @@ int toggleSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id)
         return 0;
     }
     ImageEditorEdit edit(viewModel);
-    commitSmartFilterEntries(viewModel, changed, position, [&](qsizetype, ImageEditorSmartFilter& filter) {
-        filter.isEnabled = newValue;
-    });
+    commitSmartFilterEntries(viewModel, changed, position,
+                             [&](qsizetype, ImageEditorSmartFilter& filter) { filter.isEnabled = newValue; });
     const std::size_t count = changed.size();
     recordSmartFilterEdit(edit, count, "imageEditor.history.layerSmartFilterToggle",
                           newValue ? "imageEditor.history.layerSmartFilterEnableSelected"

@@ -21,8 +21,9 @@ selectedLayerSmartFilter(const ImageEditorViewModel& viewModel, const std::optio
     if (!layerIndex || *layerIndex < 0 || *layerIndex >= qsizetype(document.layers.size()))
         return std::nullopt;
     const ImageEditorLayer& layer = document.layers[std::size_t(*layerIndex)];
-    const auto filter = std::find_if(layer.smartFilters.begin(), layer.smartFilters.end(),
-                                     [&](const ImageEditorSmartFilter& candidate) { return candidate.id == *filterID; });
+    const auto filter =
+        std::find_if(layer.smartFilters.begin(), layer.smartFilters.end(),
+                     [&](const ImageEditorSmartFilter& candidate) { return candidate.id == *filterID; });
     if (filter == layer.smartFilters.end())
         return std::nullopt;
     return std::pair{&layer, &*filter};

@@ -31,7 +31,8 @@ std::optional<ImageEditorSmartFilterTargets> maskSettingTargets(const ImageEdito
     return targets;
 }
 
-std::vector<qsizetype> maskedTargets(const ImageEditorViewModel& viewModel, const ImageEditorSmartFilterTargets& targets)
+std::vector<qsizetype> maskedTargets(const ImageEditorViewModel& viewModel,
+                                     const ImageEditorSmartFilterTargets& targets)
 {
     std::vector<qsizetype> masked;
     for (qsizetype index : targets.layerIndices) {
@@ -67,9 +68,8 @@ int setMaskValue(ImageEditorViewModel& viewModel, const QUuid& id, double value,
         return 0;
     }
     ImageEditorEdit edit(viewModel);
-    commitSmartFilterEntries(viewModel, changed, position, [&](qsizetype, ImageEditorSmartFilter& filter) {
-        filter.*field = v;
-    });
+    commitSmartFilterEntries(viewModel, changed, position,
+                             [&](qsizetype, ImageEditorSmartFilter& filter) { filter.*field = v; });
     // The several key follows the masked layers, counted before the change test.
     recordSmartFilterEdit(edit, masked.size(), singleKey, severalKey);
     return int(changed.size());
@@ -114,8 +114,9 @@ int invertSmartFilterMask(ImageEditorViewModel& viewModel, const QUuid& id)
         return 0;
     }
     ImageEditorEdit edit(viewModel);
-    commitSmartFilterEntries(viewModel, changed, targets->location.smartFilterIndex,
-                             [](qsizetype, ImageEditorSmartFilter& filter) { filter.isMaskInverted = !filter.isMaskInverted; });
+    commitSmartFilterEntries(
+        viewModel, changed, targets->location.smartFilterIndex,
+        [](qsizetype, ImageEditorSmartFilter& filter) { filter.isMaskInverted = !filter.isMaskInverted; });
     recordSmartFilterEdit(edit, changed.size(), "imageEditor.history.smartFilterMaskInvert",
                           "imageEditor.history.smartFilterMasksInvert");
     return int(changed.size());
@@ -140,15 +141,15 @@ int toggleSmartFilterMaskEnabled(ImageEditorViewModel& viewModel, const QUuid& i
         return 0;
     }
     ImageEditorEdit edit(viewModel);
-    commitSmartFilterEntries(viewModel, changed, position, [&](qsizetype, ImageEditorSmartFilter& filter) {
-        filter.isMaskEnabled = newValue;
-    });
+    commitSmartFilterEntries(viewModel, changed, position,
+                             [&](qsizetype, ImageEditorSmartFilter& filter) { filter.isMaskEnabled = newValue; });
     // One key whatever the number of layers.
     const char* historyKey =
         newValue ? "imageEditor.history.smartFilterMaskEnable" : "imageEditor.history.smartFilterMaskDisable";
     recordSmartFilterEdit(edit, changed.size(), historyKey, historyKey);
-    viewModel.workspace.statusText = L10n::string(newValue ? QStringLiteral("imageEditor.status.smartFilterMaskEnabled")
-                                                           : QStringLiteral("imageEditor.status.smartFilterMaskDisabled"));
+    viewModel.workspace.statusText =
+        L10n::string(newValue ? QStringLiteral("imageEditor.status.smartFilterMaskEnabled")
+                              : QStringLiteral("imageEditor.status.smartFilterMaskDisabled"));
     return int(changed.size());
 }
 
@@ -157,15 +158,15 @@ bool canSetSmartFilterMaskFromSelection(const ImageEditorViewModel& viewModel, c
     const std::optional<ImageEditorSmartFilterTargets> targets = maskSettingTargets(viewModel, id);
     const ImageEditorDocument& document = viewModel.document.get();
     return targets && !targets->layerIndices.empty() && document.selection
-        && boundsInCanvas(*document.selection, document.canvasSize).has_value();
+           && boundsInCanvas(*document.selection, document.canvasSize).has_value();
 }
 
 bool hasSmartFilterMask(const ImageEditorViewModel& viewModel, const QUuid& id)
 {
     const std::optional<ImageEditorSmartFilterTargets> targets = smartFilterTargets(viewModel, id);
     return targets && std::ranges::any_of(targets->layerIndices, [&](qsizetype index) {
-        return smartFilterAt(viewModel, index, targets->location.smartFilterIndex).mask.has_value();
-    });
+               return smartFilterAt(viewModel, index, targets->location.smartFilterIndex).mask.has_value();
+           });
 }
 
 int setSmartFilterMaskFromSelection(ImageEditorViewModel& viewModel, const QUuid& id)
@@ -185,9 +186,9 @@ int setSmartFilterMaskFromSelection(ImageEditorViewModel& viewModel, const QUuid
         const ImageEditorLayer& layer = document.layers[std::size_t(index)];
         const ImageEditorSmartFilter& filter = layer.smartFilters[std::size_t(position)];
         std::optional<ImageEditorSelectionMask> mask =
-            filter.appliesToBackdrop ? std::nullopt
-                                     : unfeatheredRegionMask(*document.selection, layer.frame, layer.image.size,
-                                                             document.canvasSize);
+            filter.appliesToBackdrop
+                ? std::nullopt
+                : unfeatheredRegionMask(*document.selection, layer.frame, layer.image.size, document.canvasSize);
         if (!mask) {
             failSmartFilterOperation(viewModel);
             return 0;
@@ -232,11 +233,11 @@ int clearSmartFilterMask(ImageEditorViewModel& viewModel, const QUuid& id)
     }
     ImageEditorEdit edit(viewModel);
     commitSmartFilterEntries(viewModel, changed, position, [](qsizetype, ImageEditorSmartFilter& f) {
-            f.mask = std::nullopt;
-            f.isMaskEnabled = true;
-            f.maskDensity = 1;
-            f.maskFeather = 0;
-            f.isMaskInverted = false;
+        f.mask = std::nullopt;
+        f.isMaskEnabled = true;
+        f.maskDensity = 1;
+        f.maskFeather = 0;
+        f.isMaskInverted = false;
     });
     if (viewModel.readouts.editingSmartFilterMaskID.get() == id)
         viewModel.readouts.editingSmartFilterMaskID = std::nullopt;
@@ -265,9 +266,9 @@ bool toggleSmartFilterMaskPreview(ImageEditorViewModel& viewModel, const QUuid& 
     auto& readouts = viewModel.readouts;
     if (readouts.previewedSmartFilterMaskID.get() == id) {
         readouts.previewedSmartFilterMaskID = std::nullopt;
-        viewModel.workspace.statusText = L10n::format(
-            QStringLiteral("imageEditor.status.channelPreview"),
-            ImageEditorChannelPreviewImages::localizedTitle(ImageEditorChannelPreview::composite));
+        viewModel.workspace.statusText =
+            L10n::format(QStringLiteral("imageEditor.status.channelPreview"),
+                         ImageEditorChannelPreviewImages::localizedTitle(ImageEditorChannelPreview::composite));
         return true;
     }
     const std::optional<ImageEditorSmartFilterLocation> location = activeLayerSmartFilterLocation(viewModel, id);

@@ -47,9 +47,8 @@ int setSmartFilterOpacity(ImageEditorViewModel& viewModel, const QUuid& id, doub
         return 0;
     }
     ImageEditorEdit edit(viewModel);
-    commitSmartFilterEntries(viewModel, changed, position, [&](qsizetype, ImageEditorSmartFilter& filter) {
-        filter.opacity = v;
-    });
+    commitSmartFilterEntries(viewModel, changed, position,
+                             [&](qsizetype, ImageEditorSmartFilter& filter) { filter.opacity = v; });
     recordSmartFilterEdit(edit, targets->layerIndices.size(), "imageEditor.history.layerSmartFilterOpacity",
                           "imageEditor.history.layerSmartFilterOpacitySelected",
                           "imageEditor.status.layerSmartFilterOpacitySelected",
@@ -76,9 +75,8 @@ int setSmartFilterBlendMode(ImageEditorViewModel& viewModel, const QUuid& id, Im
         return 0;
     }
     ImageEditorEdit edit(viewModel);
-    commitSmartFilterEntries(viewModel, changed, position, [&](qsizetype, ImageEditorSmartFilter& filter) {
-        filter.blendMode = mode;
-    });
+    commitSmartFilterEntries(viewModel, changed, position,
+                             [&](qsizetype, ImageEditorSmartFilter& filter) { filter.blendMode = mode; });
     recordSmartFilterEdit(edit, targets->layerIndices.size(), "imageEditor.history.layerSmartFilterBlendMode",
                           "imageEditor.history.layerSmartFilterBlendModeSelected",
                           "imageEditor.status.layerSmartFilterBlendModeSelected",
@@ -126,13 +124,14 @@ std::optional<ImageEditorSmartFilterDuplication> duplicateSmartFilter(ImageEdito
     const qsizetype position = targets->location.smartFilterIndex;
     ImageEditorSmartFilterDuplication result;
     ImageEditorEdit edit(viewModel);
-    commitSmartFilterLists(viewModel, targets->layerIndices, [&](qsizetype index, std::vector<ImageEditorSmartFilter>& list) {
-        ImageEditorSmartFilter copy = list[std::size_t(position)];
-        copy.id = QUuid::createUuid();
-        if (index == targets->location.layerIndex)
-            result.activeLayerCopyID = copy.id;
-        list.insert(list.begin() + position + 1, std::move(copy));
-    });
+    commitSmartFilterLists(viewModel, targets->layerIndices,
+                           [&](qsizetype index, std::vector<ImageEditorSmartFilter>& list) {
+                               ImageEditorSmartFilter copy = list[std::size_t(position)];
+                               copy.id = QUuid::createUuid();
+                               if (index == targets->location.layerIndex)
+                                   result.activeLayerCopyID = copy.id;
+                               list.insert(list.begin() + position + 1, std::move(copy));
+                           });
     if (result.activeLayerCopyID)
         viewModel.filterControls.loadedSmartFilterID = result.activeLayerCopyID;
     const std::size_t count = targets->layerIndices.size();
@@ -202,12 +201,14 @@ int clearSmartFilters(ImageEditorViewModel& viewModel)
     }
     const std::optional<QUuid> loaded = viewModel.filterControls.loadedSmartFilterID.get();
     const auto& layers = viewModel.document.get().layers;
-    const bool forget = loaded && std::ranges::any_of(targets, [&](qsizetype index) {
-        return std::ranges::find(layers[std::size_t(index)].smartFilters, *loaded, &ImageEditorSmartFilter::id)
-            != layers[std::size_t(index)].smartFilters.end();
-    });
+    const bool forget =
+        loaded && std::ranges::any_of(targets, [&](qsizetype index) {
+            return std::ranges::find(layers[std::size_t(index)].smartFilters, *loaded, &ImageEditorSmartFilter::id)
+                   != layers[std::size_t(index)].smartFilters.end();
+        });
     ImageEditorEdit edit(viewModel);
-    commitSmartFilterLists(viewModel, targets, [](qsizetype, std::vector<ImageEditorSmartFilter>& list) { list.clear(); });
+    commitSmartFilterLists(viewModel, targets,
+                           [](qsizetype, std::vector<ImageEditorSmartFilter>& list) { list.clear(); });
     if (forget)
         viewModel.filterControls.loadedSmartFilterID = std::nullopt;
     const std::size_t count = targets.size();

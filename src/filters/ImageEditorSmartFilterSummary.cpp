@@ -93,8 +93,9 @@ QString kindItem(const ImageEditorViewModel& viewModel, const ImageEditorSmartFi
     case ImageEditorFilter::emboss:
         if (!s.embossAngleDegrees || !s.embossHeight)
             return genericItem(name, i);
-        return item("imageEditor.properties.smartFilterEmbossItem", name,
-                    {integerArgument(i * 100), integerArgument(*s.embossAngleDegrees), integerArgument(*s.embossHeight)});
+        return item(
+            "imageEditor.properties.smartFilterEmbossItem", name,
+            {integerArgument(i * 100), integerArgument(*s.embossAngleDegrees), integerArgument(*s.embossHeight)});
     case ImageEditorFilter::findEdges:
         return i == 1 ? name : genericItem(name, i);
     case ImageEditorFilter::minimum:

@@ -13,6 +13,7 @@ struct ImageEditorSmartFilter;
 // One smart filter: its title with its main values, wrapped in the
 // disabled text when it is off. Values too large for an integer show at
 // the integer's limit, never as undefined conversions.
-[[nodiscard]] QString smartFilterSummaryItem(const ImageEditorViewModel& viewModel, const ImageEditorSmartFilter& filter);
+[[nodiscard]] QString smartFilterSummaryItem(const ImageEditorViewModel& viewModel,
+                                             const ImageEditorSmartFilter& filter);
 
 } // namespace nilt

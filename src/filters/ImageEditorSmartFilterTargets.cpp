@@ -33,7 +33,8 @@ std::optional<ImageEditorSmartFilterTargets> smartFilterTargets(const ImageEdito
     const std::optional<ImageEditorSmartFilterLocation> location = activeLayerSmartFilterLocation(viewModel, id);
     if (!location)
         return std::nullopt;
-    return ImageEditorSmartFilterTargets{*location, smartFilterTargetLayerIndices(viewModel, location->smartFilterIndex)};
+    return ImageEditorSmartFilterTargets{*location,
+                                         smartFilterTargetLayerIndices(viewModel, location->smartFilterIndex)};
 }
 
 const ImageEditorSmartFilter& smartFilterAt(const ImageEditorViewModel& viewModel, qsizetype layerIndex,
@@ -48,8 +49,7 @@ const ImageEditorSmartFilter& activeSmartFilter(const ImageEditorViewModel& view
     return smartFilterAt(viewModel, targets.location.layerIndex, targets.location.smartFilterIndex);
 }
 
-void commitSmartFilterEntries(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& layers,
-                              qsizetype position,
+void commitSmartFilterEntries(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& layers, qsizetype position,
                               const std::function<void(qsizetype layerIndex, ImageEditorSmartFilter&)>& change)
 {
     commitSmartFilterLists(viewModel, layers, [&](qsizetype index, std::vector<ImageEditorSmartFilter>& list) {
@@ -57,8 +57,9 @@ void commitSmartFilterEntries(ImageEditorViewModel& viewModel, const std::vector
     });
 }
 
-void commitSmartFilterLists(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& layers,
-                            const std::function<void(qsizetype layerIndex, std::vector<ImageEditorSmartFilter>&)>& change)
+void commitSmartFilterLists(
+    ImageEditorViewModel& viewModel, const std::vector<qsizetype>& layers,
+    const std::function<void(qsizetype layerIndex, std::vector<ImageEditorSmartFilter>&)>& change)
 {
     ImageEditorDocument document = viewModel.document.get();
     for (qsizetype index : layers)

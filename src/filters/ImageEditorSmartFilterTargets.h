@@ -46,11 +46,11 @@ struct ImageEditorSmartFilterTargets {
 // the caller's edit: `change` on a copy of the document for each of `layers`
 // (the entry at `position`, or the whole list), and that copy published
 // once, so observers see one publication however many layers changed.
-void commitSmartFilterEntries(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& layers,
-                              qsizetype position,
+void commitSmartFilterEntries(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& layers, qsizetype position,
                               const std::function<void(qsizetype layerIndex, ImageEditorSmartFilter&)>& change);
-void commitSmartFilterLists(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& layers,
-                            const std::function<void(qsizetype layerIndex, std::vector<ImageEditorSmartFilter>&)>& change);
+void commitSmartFilterLists(
+    ImageEditorViewModel& viewModel, const std::vector<qsizetype>& layers,
+    const std::function<void(qsizetype layerIndex, std::vector<ImageEditorSmartFilter>&)>& change);
 // The shared failure of the smart filter operations: only the status.
 void failSmartFilterOperation(ImageEditorViewModel& viewModel);
 // Commits the edit with what it leaves in the history and the status: the

@@ -98,7 +98,8 @@ ImageEditorSmartFilterValueState<double> smartFilterMaskValueState(const ImageEd
                                                                    const QUuid& id,
                                                                    ImageEditorSmartFilterMaskReader reader)
 {
-    return maskState<double>(viewModel, id, [reader](const ImageEditorSmartFilter& filter) { return (filter.*reader)(); });
+    return maskState<double>(viewModel, id,
+                             [reader](const ImageEditorSmartFilter& filter) { return (filter.*reader)(); });
 }
 
 ImageEditorSmartFilterValueState<double> smartFilterMaskDensityState(const ImageEditorViewModel& viewModel,
@@ -149,7 +150,8 @@ bool isSmartFilterLoaded(const ImageEditorViewModel& viewModel, const QUuid& id)
     if (viewModel.filterControls.loadedSmartFilterID.get() != id)
         return false;
     const std::optional<ImageEditorLayer> layer = viewModel.document.get().selectedLayer();
-    return layer && std::ranges::find(layer->smartFilters, id, &ImageEditorSmartFilter::id) != layer->smartFilters.end();
+    return layer
+           && std::ranges::find(layer->smartFilters, id, &ImageEditorSmartFilter::id) != layer->smartFilters.end();
 }
 
 } // namespace nilt

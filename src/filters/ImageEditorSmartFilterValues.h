@@ -29,11 +29,12 @@ using ImageEditorSmartFilterMaskReader = double (ImageEditorSmartFilter::*)() co
 [[nodiscard]] ImageEditorSmartFilterValueState<double> smartFilterOpacityState(const ImageEditorViewModel& viewModel,
                                                                                const QUuid& id);
 [[nodiscard]] ImageEditorSmartFilterValueState<double>
-smartFilterMaskValueState(const ImageEditorViewModel& viewModel, const QUuid& id, ImageEditorSmartFilterMaskReader reader);
-[[nodiscard]] ImageEditorSmartFilterValueState<double> smartFilterMaskDensityState(const ImageEditorViewModel& viewModel,
-                                                                                   const QUuid& id);
-[[nodiscard]] ImageEditorSmartFilterValueState<double> smartFilterMaskFeatherState(const ImageEditorViewModel& viewModel,
-                                                                                   const QUuid& id);
+smartFilterMaskValueState(const ImageEditorViewModel& viewModel, const QUuid& id,
+                          ImageEditorSmartFilterMaskReader reader);
+[[nodiscard]] ImageEditorSmartFilterValueState<double>
+smartFilterMaskDensityState(const ImageEditorViewModel& viewModel, const QUuid& id);
+[[nodiscard]] ImageEditorSmartFilterValueState<double>
+smartFilterMaskFeatherState(const ImageEditorViewModel& viewModel, const QUuid& id);
 [[nodiscard]] ImageEditorSmartFilterValueState<bool> smartFilterMaskInvertedState(const ImageEditorViewModel& viewModel,
                                                                                   const QUuid& id);
 

@@ -19,7 +19,8 @@ std::expected<ImageEditorColorLookupCube, QString> readColorLookupCube(const QSt
     if (!bytes)
         return std::unexpected(bytes.error());
     const QString text = QString::fromUtf8(*bytes);
-    std::optional<ImageEditorColorLookupCube> cube = ImageEditorColorLookupCube::parse(text, QFileInfo(path).completeBaseName());
+    std::optional<ImageEditorColorLookupCube> cube =
+        ImageEditorColorLookupCube::parse(text, QFileInfo(path).completeBaseName());
     if (!cube)
         return std::unexpected(L10n::string(QStringLiteral("imageEditor.status.colorLookupCubeImportFailed")));
     return *std::move(cube);
@@ -37,8 +38,8 @@ bool finishColorLookupCubeImport(ImageEditorViewModel& viewModel,
     controls.selectedColorLookupPreset = ImageEditorColorLookupPreset::customCube;
     controls.selectedColorLookupCube = *result;
     // The name comes from the file: an argument of the format, never the format.
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.colorLookupCubeImported"),
-                                                  result->name, result->dimension);
+    viewModel.workspace.statusText =
+        L10n::format(QStringLiteral("imageEditor.status.colorLookupCubeImported"), result->name, result->dimension);
     return true;
 }
 

@@ -21,17 +21,14 @@ bool canImportFigmaNodes(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorLiveEditState& live = viewModel.liveEdit;
     return live.movingLayerIDs.empty() && live.resizingLayerIDs.empty() && live.rotatingLayerIDs.empty()
-        && !live.movingGuideID && !viewModel.isPathAnchorMoveUndoTransactionActive
-        && viewModel.readouts.pendingPenPathAnchors.get().empty()
-        && viewModel.readouts.undonePendingPenPathAnchors.get().empty() && !live.editingGradientOverlayCenterLayerID
-        && !live.editingGradientOverlayAxisLayerID && !live.editingGradientOverlayStopLayerID
-        && !live.editingGradientOverlayMidpointLayerID;
+           && !live.movingGuideID && !viewModel.isPathAnchorMoveUndoTransactionActive
+           && viewModel.readouts.pendingPenPathAnchors.get().empty()
+           && viewModel.readouts.undonePendingPenPathAnchors.get().empty() && !live.editingGradientOverlayCenterLayerID
+           && !live.editingGradientOverlayAxisLayerID && !live.editingGradientOverlayStopLayerID
+           && !live.editingGradientOverlayMidpointLayerID;
 }
 
-QString figmaImportBusyText()
-{
-    return L10n::string(QStringLiteral("finishEditing"));
-}
+QString figmaImportBusyText() { return L10n::string(QStringLiteral("finishEditing")); }
 
 QUuid figmaImportAnchorLayerID(const ImageEditorViewModel& viewModel, const ImageEditorLayer& selected)
 {
@@ -63,14 +60,13 @@ struct FigmaImportRollback {
     bool isSlicesPanelVisible;
 
     explicit FigmaImportRollback(const ImageEditorViewModel& viewModel)
-        : document(viewModel.document.get())
-        , undoDepth(viewModel.undoStack.size())
-        , undoThemeDepth(viewModel.undoTransactionState.undoThemes.size())
-        , exportSettings(viewModel.documentLevel.exportSettings.get())
-        , selectedHotspotID(viewModel.workspace.selectedHotspotID.get())
-        , isSlicesPanelVisible(viewModel.workspace.isSlicesPanelVisible.get())
-    {
-    }
+        : document(viewModel.document.get()),
+          undoDepth(viewModel.undoStack.size()),
+          undoThemeDepth(viewModel.undoTransactionState.undoThemes.size()),
+          exportSettings(viewModel.documentLevel.exportSettings.get()),
+          selectedHotspotID(viewModel.workspace.selectedHotspotID.get()),
+          isSlicesPanelVisible(viewModel.workspace.isSlicesPanelVisible.get())
+    {}
 
     // The values go back by moves and the stacks only shrink, so putting
     // them back asks for little memory.
@@ -101,10 +97,11 @@ bool placeFigmaNodePlan(ImageEditorViewModel& viewModel, const NiltFigmaNodeImpo
     // document gets; a response nested past the limit, or no tree, imports
     // nothing.
     if (const auto fault = ImageEditorLayerNesting::treeFault(result.layers)) {
-        viewModel.workspace.statusText = fault->kind == ImageEditorLayerNesting::TreeFault::Kind::tooDeep
-            ? L10n::format(QStringLiteral("imageEditor.status.layerNestingTooDeep"),
-                           qint64(ImageEditorLayerNesting::maximumDepth))
-            : ImageEditorLayerNesting::faultDescription(*fault, result.layers[std::size_t(fault->index)].name);
+        viewModel.workspace.statusText =
+            fault->kind == ImageEditorLayerNesting::TreeFault::Kind::tooDeep
+                ? L10n::format(QStringLiteral("imageEditor.status.layerNestingTooDeep"),
+                               qint64(ImageEditorLayerNesting::maximumDepth))
+                : ImageEditorLayerNesting::faultDescription(*fault, result.layers[std::size_t(fault->index)].name);
         return false;
     }
     const int freeCount = std::max(ImageEditorSlice::maximumCount - int(viewModel.document.get().slices.size()), 0);

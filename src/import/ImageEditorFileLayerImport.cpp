@@ -14,7 +14,6 @@
 namespace nilt {
 namespace {
 
-
 QPointF canvasCenter(const ImageEditorViewModel& viewModel)
 {
     const QSizeF canvas = viewModel.document.get().canvasSize;
@@ -36,10 +35,10 @@ QSizeF preparedSize(const ImageEditorPreparedLayerFileImport& prepared)
 
 ImageEditorLayer rasterLayer(const ImageEditorPreparedRasterImport& raster, const QRectF& frame)
 {
-    ImageEditorLayer layer = ImageEditorLayer::make(
-        L10n::format(QStringLiteral("imageEditor.layer.importedName"),
-                     ImageEditorLayerFileImportPolicy::displayName(raster.sourceName)),
-        raster.image.size);
+    ImageEditorLayer layer =
+        ImageEditorLayer::make(L10n::format(QStringLiteral("imageEditor.layer.importedName"),
+                                            ImageEditorLayerFileImportPolicy::displayName(raster.sourceName)),
+                               raster.image.size);
     layer.image = raster.image;
     layer.frame = frame;
     layer.opacity = 1;
@@ -80,9 +79,8 @@ std::vector<QUuid> appendAtRoot(ImageEditorViewModel& viewModel, std::vector<Ima
         ids.push_back(layer.id);
     }
     clearSelectionWithoutHistory(viewModel);
-    viewModel.document.modify([&](ImageEditorDocument& document) {
-        std::ranges::move(layers, std::back_inserter(document.layers));
-    });
+    viewModel.document.modify(
+        [&](ImageEditorDocument& document) { std::ranges::move(layers, std::back_inserter(document.layers)); });
     selectInsertedLayers(viewModel, std::set<QUuid>(ids.begin(), ids.end()), ids.back());
     return ids;
 }

@@ -29,9 +29,10 @@ bool importImageLayer(ImageEditorViewModel& viewModel, const PlatformImage& imag
     const QSizeF canvas = viewModel.document.get().canvasSize;
     ImageEditorLayer layer = ImageEditorLayer::make(importedLayerName(sourceName), image.size);
     layer.image = image;
-    layer.frame = ImageEditorLayerFileImportPolicy::centeredFrame(
-        image.size, QPointF(canvas.width() / 2, canvas.height() / 2));
-    insertPastedLayer(viewModel, std::move(layer), QStringLiteral("imageEditor.history.layerImport"), importedStatusKey);
+    layer.frame =
+        ImageEditorLayerFileImportPolicy::centeredFrame(image.size, QPointF(canvas.width() / 2, canvas.height() / 2));
+    insertPastedLayer(viewModel, std::move(layer), QStringLiteral("imageEditor.history.layerImport"),
+                      importedStatusKey);
     return true;
 }
 

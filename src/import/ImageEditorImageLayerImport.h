@@ -21,7 +21,8 @@ bool importImageLayer(ImageEditorViewModel& viewModel, const PlatformImage& imag
 
 // The image fitted into the selection's bounds on the canvas and masked to
 // the selection, as one undo step titled `historyKey`.
-bool pasteImageIntoSelection(ImageEditorViewModel& viewModel, const PlatformImage& image, const QString& sourceName,
-                             const QString& historyKey = QStringLiteral("imageEditor.history.clipboardPasteIntoSelection"));
+bool pasteImageIntoSelection(
+    ImageEditorViewModel& viewModel, const PlatformImage& image, const QString& sourceName,
+    const QString& historyKey = QStringLiteral("imageEditor.history.clipboardPasteIntoSelection"));
 
 } // namespace nilt

@@ -35,8 +35,8 @@ void resizeImage(ImageEditorViewModel& viewModel, double width, double height)
     // neither the document nor the history touched.
     std::map<QUuid, QRectF> frames;
     for (const ImageEditorLayer& layer : current.layers)
-        frames[layer.id] = QRectF(layer.frame.x() * sx, layer.frame.y() * sy, layer.frame.width() * sx,
-                                  layer.frame.height() * sy);
+        frames[layer.id] =
+            QRectF(layer.frame.x() * sx, layer.frame.y() * sy, layer.frame.width() * sx, layer.frame.height() * sy);
     const QRectF oldCanvas(QPointF(0, 0), oldSize);
     const QRectF newCanvas(0, 0, newWidth, newHeight);
     const std::optional<std::map<QUuid, ImageEditorLayer>> layers =

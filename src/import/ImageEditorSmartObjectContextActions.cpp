@@ -33,12 +33,18 @@ QString withoutExtension(const QString& name)
 QString titleKey(ImageEditorSmartObjectContextAction action)
 {
     switch (action) {
-    case Action::convert: return QStringLiteral("imageEditor.action.layerSmartObject");
-    case Action::newViaCopy: return QStringLiteral("imageEditor.action.layerSmartObjectViaCopy");
-    case Action::replaceContents: return QStringLiteral("imageEditor.action.layerSmartObjectReplace");
-    case Action::exportSourcePNG: return QStringLiteral("imageEditor.action.smartObjectSourcePNGExport");
-    case Action::makeUnique: return QStringLiteral("imageEditor.action.layerSmartObjectMakeUnique");
-    case Action::resetTransform: return QStringLiteral("imageEditor.action.layerSmartObjectResetTransform");
+    case Action::convert:
+        return QStringLiteral("imageEditor.action.layerSmartObject");
+    case Action::newViaCopy:
+        return QStringLiteral("imageEditor.action.layerSmartObjectViaCopy");
+    case Action::replaceContents:
+        return QStringLiteral("imageEditor.action.layerSmartObjectReplace");
+    case Action::exportSourcePNG:
+        return QStringLiteral("imageEditor.action.smartObjectSourcePNGExport");
+    case Action::makeUnique:
+        return QStringLiteral("imageEditor.action.layerSmartObjectMakeUnique");
+    case Action::resetTransform:
+        return QStringLiteral("imageEditor.action.layerSmartObjectResetTransform");
     }
     return {};
 }
@@ -46,29 +52,41 @@ QString titleKey(ImageEditorSmartObjectContextAction action)
 QString symbolName(ImageEditorSmartObjectContextAction action)
 {
     switch (action) {
-    case Action::convert: return QStringLiteral("cube.transparent");
-    case Action::newViaCopy: return QStringLiteral("doc.on.doc");
-    case Action::replaceContents: return QStringLiteral("arrow.triangle.2.circlepath");
-    case Action::exportSourcePNG: return QStringLiteral("square.and.arrow.up");
-    case Action::makeUnique: return QStringLiteral("point.3.connected.trianglepath.dotted");
-    case Action::resetTransform: return QStringLiteral("arrow.counterclockwise");
+    case Action::convert:
+        return QStringLiteral("cube.transparent");
+    case Action::newViaCopy:
+        return QStringLiteral("doc.on.doc");
+    case Action::replaceContents:
+        return QStringLiteral("arrow.triangle.2.circlepath");
+    case Action::exportSourcePNG:
+        return QStringLiteral("square.and.arrow.up");
+    case Action::makeUnique:
+        return QStringLiteral("point.3.connected.trianglepath.dotted");
+    case Action::resetTransform:
+        return QStringLiteral("arrow.counterclockwise");
     }
     return {};
 }
 
-bool isSmartObjectContextActionEnabled(const ImageEditorViewModel& viewModel, ImageEditorSmartObjectContextAction action,
-                                       const QUuid& layerID)
+bool isSmartObjectContextActionEnabled(const ImageEditorViewModel& viewModel,
+                                       ImageEditorSmartObjectContextAction action, const QUuid& layerID)
 {
     const std::set<QUuid> ids = contextActionLayerIDs(viewModel, layerID);
     if (ids.empty())
         return false;
     switch (action) {
-    case Action::convert: return canConvertToSmartObject(viewModel, layerID);
-    case Action::newViaCopy: return canNewSmartObjectViaCopy(viewModel, ids);
-    case Action::replaceContents: return !viewModel.smartObjectSourceIDs(ids).empty();
-    case Action::exportSourcePNG: return canExportSmartObjectSourcePNG(viewModel, ids);
-    case Action::makeUnique: return !viewModel.makeUniqueCandidateIndices(ids).empty();
-    case Action::resetTransform: return !viewModel.smartObjectTransformResets(ids).empty();
+    case Action::convert:
+        return canConvertToSmartObject(viewModel, layerID);
+    case Action::newViaCopy:
+        return canNewSmartObjectViaCopy(viewModel, ids);
+    case Action::replaceContents:
+        return !viewModel.smartObjectSourceIDs(ids).empty();
+    case Action::exportSourcePNG:
+        return canExportSmartObjectSourcePNG(viewModel, ids);
+    case Action::makeUnique:
+        return !viewModel.makeUniqueCandidateIndices(ids).empty();
+    case Action::resetTransform:
+        return !viewModel.smartObjectTransformResets(ids).empty();
     }
     return false;
 }
@@ -84,8 +102,10 @@ bool performSmartObjectContextAction(ImageEditorViewModel& viewModel, ImageEdito
         return convertToSmartObject(viewModel, layerID);
     selectLayerIfNeeded(viewModel, layerID);
     switch (action) {
-    case Action::convert: return false;
-    case Action::newViaCopy: return newSmartObjectViaCopy(viewModel);
+    case Action::convert:
+        return false;
+    case Action::newViaCopy:
+        return newSmartObjectViaCopy(viewModel);
     case Action::replaceContents:
         if (!replaceContents)
             return false;
@@ -98,8 +118,12 @@ bool performSmartObjectContextAction(ImageEditorViewModel& viewModel, ImageEdito
         exportSourcePNG(source->image, source->suggestedFileName);
         return true;
     }
-    case Action::makeUnique: makeSmartObjectUnique(viewModel); return true;
-    case Action::resetTransform: resetSmartObjectTransform(viewModel); return true;
+    case Action::makeUnique:
+        makeSmartObjectUnique(viewModel);
+        return true;
+    case Action::resetTransform:
+        resetSmartObjectTransform(viewModel);
+        return true;
     }
     return false;
 }
@@ -161,15 +185,13 @@ std::optional<ImageEditorSmartObjectSourcePNG> smartObjectSourcePNGForExport(Ima
         setStatus(viewModel, "imageEditor.status.smartObjectSourcePNGExportFailed");
         return std::nullopt;
     }
-    return ImageEditorSmartObjectSourcePNG{
-        layer->image, ImageEditorSmartObjectSourcePNGExportPolicy::suggestedFileName(layer->smartObjectContent()->sourceName)};
+    return ImageEditorSmartObjectSourcePNG{layer->image, ImageEditorSmartObjectSourcePNGExportPolicy::suggestedFileName(
+                                                             layer->smartObjectContent()->sourceName)};
 }
 
 ImageEditorSmartObjectSourcePNGWriter defaultSmartObjectSourcePNGWriter()
 {
-    return [](const QByteArray& data, const QUrl& url) {
-        return writeFileAtomically(data, url);
-    };
+    return [](const QByteArray& data, const QUrl& url) { return writeFileAtomically(data, url); };
 }
 
 bool exportSmartObjectSourcePNG(ImageEditorViewModel& viewModel, const QUrl& url,
@@ -209,11 +231,12 @@ bool writeSmartObjectSourcePNG(ImageEditorViewModel& viewModel, const PlatformIm
         [image, destination, name, writer, report] {
             const std::optional<QByteArray> data = pngData(image);
             if (!data)
-                return report(false, L10n::string(QStringLiteral("imageEditor.status.smartObjectSourcePNGExportFailed")));
+                return report(false,
+                              L10n::string(QStringLiteral("imageEditor.status.smartObjectSourcePNGExportFailed")));
             if (const std::expected<void, QString> written = writer(*data, destination); !written)
-                return report(false, L10n::format(
-                                         QStringLiteral("imageEditor.status.smartObjectSourcePNGExportFailedWithReason"),
-                                         written.error()));
+                return report(
+                    false, L10n::format(QStringLiteral("imageEditor.status.smartObjectSourcePNGExportFailedWithReason"),
+                                        written.error()));
             return report(true, L10n::format(QStringLiteral("imageEditor.status.smartObjectSourcePNGExported"), name));
         },
         std::move(completion));

@@ -20,9 +20,17 @@ namespace nilt {
 class ImageEditorViewModel;
 
 // The smart object commands of a layer row, in the order the row lists them.
-enum class ImageEditorSmartObjectContextAction { convert, newViaCopy, replaceContents, exportSourcePNG, makeUnique, resetTransform };
+enum class ImageEditorSmartObjectContextAction {
+    convert,
+    newViaCopy,
+    replaceContents,
+    exportSourcePNG,
+    makeUnique,
+    resetTransform
+};
 
-template <> struct EnumNames<ImageEditorSmartObjectContextAction> {
+template <>
+struct EnumNames<ImageEditorSmartObjectContextAction> {
     static constexpr std::array<std::string_view, 6> names{"convert",         "newViaCopy", "replaceContents",
                                                            "exportSourcePNG", "makeUnique", "resetTransform"};
 };
@@ -74,11 +82,13 @@ struct ImageEditorSmartObjectSourcePNG {
 };
 // What the export command saves; without it the status says the export
 // failed.
-[[nodiscard]] std::optional<ImageEditorSmartObjectSourcePNG> smartObjectSourcePNGForExport(ImageEditorViewModel& viewModel);
+[[nodiscard]] std::optional<ImageEditorSmartObjectSourcePNG>
+smartObjectSourcePNGForExport(ImageEditorViewModel& viewModel);
 
 // Writes the bytes; the error is a description for the status line. Called
 // on the worker that encodes, so it touches nothing of the window.
-using ImageEditorSmartObjectSourcePNGWriter = std::function<std::expected<void, QString>(const QByteArray&, const QUrl&)>;
+using ImageEditorSmartObjectSourcePNGWriter =
+    std::function<std::expected<void, QString>(const QByteArray&, const QUrl&)>;
 // The atomic file writer of the project files.
 [[nodiscard]] ImageEditorSmartObjectSourcePNGWriter defaultSmartObjectSourcePNGWriter();
 

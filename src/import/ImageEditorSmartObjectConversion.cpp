@@ -26,7 +26,7 @@ void failOperation(ImageEditorViewModel& viewModel) { setStatus(viewModel, "imag
 bool convertsAlone(const ImageEditorLayer& layer)
 {
     return !layer.isSmartObjectLayer() && !layer.isAdjustmentLayer() && !layer.isFilterLayer()
-        && !layer.isSolidColorFillLayer() && !layer.isPatternFillLayer() && !layer.isGradientFillLayer();
+           && !layer.isSolidColorFillLayer() && !layer.isPatternFillLayer() && !layer.isGradientFillLayer();
 }
 
 ImageEditorSmartObjectContent withNewSource(ImageEditorSmartObjectContent content)
@@ -61,7 +61,9 @@ smartObjectConversionCandidate(const ImageEditorViewModel& viewModel, const std:
     const std::vector<qsizetype> roots = viewModel.outermostLayerIndices(layerIDs);
     if (roots.empty())
         return std::nullopt;
-    const auto layerAt = [&](qsizetype index) -> const ImageEditorLayer& { return document.layers[std::size_t(index)]; };
+    const auto layerAt = [&](qsizetype index) -> const ImageEditorLayer& {
+        return document.layers[std::size_t(index)];
+    };
     const std::optional<QUuid> parentGroupID = layerAt(roots.front()).groupID;
     std::vector<ImageEditorLayer> rootLayers;
     for (const qsizetype index : roots) {
@@ -85,11 +87,13 @@ smartObjectConversionCandidate(const ImageEditorViewModel& viewModel, const std:
     ImageEditorSmartObjectConversionCandidate candidate;
     candidate.removedLayerIDs = removed;
     candidate.parentGroupID = parentGroupID;
-    const auto lowest = std::ranges::find_if(document.layers, [&](const ImageEditorLayer& l) { return removed.contains(l.id); });
+    const auto lowest =
+        std::ranges::find_if(document.layers, [&](const ImageEditorLayer& l) { return removed.contains(l.id); });
     candidate.insertionIndex = lowest == document.layers.end() ? 0 : qsizetype(lowest - document.layers.begin());
-    candidate.sourceName = rootLayers.size() == 1
-        ? rootLayers.front().name
-        : L10n::format(QStringLiteral("imageEditor.layer.smartObjectSelectionName"), qint64(rootLayers.size()));
+    candidate.sourceName =
+        rootLayers.size() == 1
+            ? rootLayers.front().name
+            : L10n::format(QStringLiteral("imageEditor.layer.smartObjectSelectionName"), qint64(rootLayers.size()));
     return candidate;
 }
 
@@ -101,7 +105,8 @@ std::optional<ImageEditorSmartObjectConversionPlan> smartObjectConversionPlan(co
     if (!candidate)
         return std::nullopt;
     ImageEditorDocument content = document;
-    content.layers.eraseIf([&](const ImageEditorLayer& layer) { return !candidate->removedLayerIDs.contains(layer.id); });
+    content.layers.eraseIf(
+        [&](const ImageEditorLayer& layer) { return !candidate->removedLayerIDs.contains(layer.id); });
     content.selectedLayerID.reset();
     content.selectedLayerIDs.clear();
     const PlatformImage composite = renderedImage(content);
@@ -118,9 +123,10 @@ std::optional<ImageEditorSmartObjectConversionPlan> smartObjectConversionPlan(co
     }
     const std::optional<QRectF> onCanvas = RectMath::intersection(RectMath::standardized(bounds), canvasRect);
     const QRectF clipped = onCanvas ? RectMath::integral(*onCanvas) : QRectF();
-    const QRectF frame = clipped.width() > 0 && clipped.height() > 0
-        ? QRectF(clipped.x(), clipped.y(), std::max(clipped.width(), 1.0), std::max(clipped.height(), 1.0))
-        : QRectF(0, 0, std::max(canvas.width(), 1.0), std::max(canvas.height(), 1.0));
+    const QRectF frame =
+        clipped.width() > 0 && clipped.height() > 0
+            ? QRectF(clipped.x(), clipped.y(), std::max(clipped.width(), 1.0), std::max(clipped.height(), 1.0))
+            : QRectF(0, 0, std::max(canvas.width(), 1.0), std::max(canvas.height(), 1.0));
 
     std::optional<PlatformImage> source = pixelAlignedCrop(composite, frame);
     if (!source)

@@ -23,7 +23,6 @@ namespace {
 
 using Result = ImageEditorSmartObjectReplacementResult;
 
-
 bool hasPositiveSize(const PlatformImage& image)
 {
     return image.hasBitmap() && image.size.width() > 0 && image.size.height() > 0;
@@ -43,9 +42,9 @@ bool placeEmbeddedSmartObject(ImageEditorViewModel& viewModel, const QUrl& url)
         setStatus(viewModel, "imageEditor.status.placeEmbeddedSmartObjectFailed");
         return false;
     }
-    const std::optional<QString> name = insertEmbeddedSmartObjectLayer(
-        viewModel, raster->image, raster->sourceName,
-        L10n::string(QStringLiteral("imageEditor.history.placeEmbeddedSmartObject")));
+    const std::optional<QString> name =
+        insertEmbeddedSmartObjectLayer(viewModel, raster->image, raster->sourceName,
+                                       L10n::string(QStringLiteral("imageEditor.history.placeEmbeddedSmartObject")));
     if (!name) {
         setStatus(viewModel, "imageEditor.status.placeEmbeddedSmartObjectFailed");
         return false;
@@ -64,8 +63,8 @@ std::optional<QString> insertEmbeddedSmartObjectLayer(ImageEditorViewModel& view
     // The stored source name is the display name: no file extension.
     ImageEditorLayer layer = ImageEditorLayer::smartObjectLayer(
         L10n::format(QStringLiteral("imageEditor.layer.smartObjectName"), displayName), copy, displayName);
-    layer.frame = ImageEditorEmbeddedSmartObjectPlacementPolicy::fittedFrame(copy.size,
-                                                                             viewModel.document.get().canvasSize);
+    layer.frame =
+        ImageEditorEmbeddedSmartObjectPlacementPolicy::fittedFrame(copy.size, viewModel.document.get().canvasSize);
     layer.groupID.reset();
     layer.isClippingMask = false;
     const QUuid id = layer.id;
@@ -77,9 +76,8 @@ std::optional<QString> insertEmbeddedSmartObjectLayer(ImageEditorViewModel& view
     return displayName;
 }
 
-ImageEditorSmartObjectReplacementResult replaceSmartObjectContentsFromFile(ImageEditorViewModel& viewModel,
-                                                                           const QUrl& url,
-                                                                           const std::set<QUuid>& sourceIDs)
+ImageEditorSmartObjectReplacementResult
+replaceSmartObjectContentsFromFile(ImageEditorViewModel& viewModel, const QUrl& url, const std::set<QUuid>& sourceIDs)
 {
     if (ImageEditorLayerFileImportPolicy::kind(url) == ImageEditorLayerFileImportKind::rasterImage) {
         // The size-checked reader: a FIFO or a huge file is refused, and the
@@ -149,9 +147,8 @@ ImageEditorSmartObjectReplacementResult replaceSmartObjectContents(ImageEditorVi
     return Result::changed;
 }
 
-bool smartObjectInstancesMatch(const ImageEditorViewModel& viewModel, const QUuid& sourceID,
-                               const PlatformImage& image, const std::optional<QByteArray>& pngData,
-                               const QString& displayName)
+bool smartObjectInstancesMatch(const ImageEditorViewModel& viewModel, const QUuid& sourceID, const PlatformImage& image,
+                               const std::optional<QByteArray>& pngData, const QString& displayName)
 {
     if (!pngData)
         return false;

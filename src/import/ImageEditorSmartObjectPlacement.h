@@ -40,9 +40,8 @@ std::optional<QString> insertEmbeddedSmartObjectLayer(ImageEditorViewModel& view
 
 // The raster file's image as the new contents of the sources, under the
 // file's name; "layerSmartObjectReplaceFailed" for anything else.
-ImageEditorSmartObjectReplacementResult replaceSmartObjectContentsFromFile(ImageEditorViewModel& viewModel,
-                                                                           const QUrl& url,
-                                                                           const std::set<QUuid>& sourceIDs);
+ImageEditorSmartObjectReplacementResult
+replaceSmartObjectContentsFromFile(ImageEditorViewModel& viewModel, const QUrl& url, const std::set<QUuid>& sourceIDs);
 ImageEditorSmartObjectReplacementResult replaceSelectedSmartObjectContentsFromFile(ImageEditorViewModel& viewModel,
                                                                                    const QUrl& url);
 // Every instance of each source shows the image inside its own frame; the

@@ -7,20 +7,20 @@ namespace nilt {
 ImageEditorActiveCanvasPointerTransaction::ImageEditorActiveCanvasPointerTransaction(
     Kind kind, QObject* sourceWindow, std::shared_ptr<ImageEditorCanvasPointerCaptureState> captureState,
     QPointF startPoint, const ImageEditorStylusEventSample& stylus, QPointF startWindowPoint, Callbacks callbacks)
-    : kind_(kind)
-    , sourceWindow_(sourceWindow)
-    , captureState_(std::move(captureState))
-    , lastPoint_(startPoint)
-    , lastWindowPoint_(startWindowPoint)
-    , samples_{{startPoint, stylus.pressure, stylus.tilt}}
-    , callbacks_(std::move(callbacks))
+    : kind_(kind),
+      sourceWindow_(sourceWindow),
+      captureState_(std::move(captureState)),
+      lastPoint_(startPoint),
+      lastWindowPoint_(startWindowPoint),
+      samples_{{startPoint, stylus.pressure, stylus.tilt}},
+      callbacks_(std::move(callbacks))
 {
     if (captureState_)
         captureState_->transactionID = captureID_;
 }
 
 std::optional<QPointF> ImageEditorActiveCanvasPointerTransaction::advance(const QObject* eventWindow,
-                                                                         QPointF windowPoint)
+                                                                          QPointF windowPoint)
 {
     if (!sourceWindow_ || eventWindow != sourceWindow_.data())
         return std::nullopt;

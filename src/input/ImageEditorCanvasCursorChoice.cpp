@@ -10,20 +10,14 @@ namespace {
 
 using Kind = ImageEditorCanvasCursorChoice::Kind;
 
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
+QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 // Cursor images of the ring family are the ring plus a margin for the halo
 // and the tool's glyph; the brush image is a little tighter.
 constexpr double ringImageMargin = 18;
 constexpr double brushImageMargin = 16;
 
-double roundedViewDiameter(double viewDiameter)
-{
-    return std::isfinite(viewDiameter) ? std::round(viewDiameter) : 0;
-}
+double roundedViewDiameter(double viewDiameter) { return std::isfinite(viewDiameter) ? std::round(viewDiameter) : 0; }
 
 QString sizedPrefix(const ImageEditorCanvasCursorChoice& choice)
 {
@@ -74,8 +68,8 @@ ImageEditorCanvasCursorChoice ImageEditorCanvasCursorChoice::ring(Kind kind, dou
     return choice;
 }
 
-ImageEditorCanvasCursorChoice ImageEditorCanvasCursorChoice::brushFootprint(
-    const ImageEditorBrushCursorFootprint& footprint, double viewDiameter)
+ImageEditorCanvasCursorChoice
+ImageEditorCanvasCursorChoice::brushFootprint(const ImageEditorBrushCursorFootprint& footprint, double viewDiameter)
 {
     if (roundedViewDiameter(viewDiameter) + brushImageMargin > largestImageSide) {
         const ImageEditorCanvasCursorRing ring{viewDiameter, std::max(viewDiameter * footprint.aspectRatio, 1.0),

@@ -40,36 +40,36 @@ struct ImageEditorCanvasCursorChoice {
         resizeLeftRight,
         operationNotAllowed,
         // drawn images
-        diagonalResize,         // flag: forward
+        diagonalResize, // flag: forward
         transformRotate,
-        moveTool,               // flag: duplicate
+        moveTool, // flag: duplicate
         colorSamplerRemove,
-        objectBoxSelection,     // mode
-        eyedropper,             // sampleTarget
+        objectBoxSelection, // mode
+        eyedropper, // sampleTarget
         pathSelection,
-        directSelection,        // flag: converting badge
-        freeformSelectionPath,  // mode
-        similarColorSelection,  // mode
+        directSelection, // flag: converting badge
+        freeformSelectionPath, // mode
+        similarColorSelection, // mode
         paintedRegionSelection, // mode
-        gradientAxis,           // flag: angle mark
+        gradientAxis, // flag: angle mark
         regionFillSeed,
-        zoomViewportScale,      // flag: zoom out
+        zoomViewportScale, // flag: zoom out
         textCreation,
-        selectionMarquee,       // mode, marqueeShape
+        selectionMarquee, // mode, marqueeShape
         cropCreationBoundary,
-        patchTransfer,          // patchPhase
-        shapeCreation,          // shapeTool
+        patchTransfer, // patchPhase
+        shapeCreation, // shapeTool
         samplingScope,
-        pen,                    // penFlags
+        pen, // penFlags
         // sized by the brush
-        brush,                  // footprint
-        sampledPixelTransfer,   // diameter
+        brush, // footprint
+        sampledPixelTransfer, // diameter
         sampledRepairBlend,
         historicalPixelRestore,
         pencilPixels,
-        eraserResult,           // flag: restores history
-        localExposure,          // flag: lightens
-        localSaturation,        // spongeMode
+        eraserResult, // flag: restores history
+        localExposure, // flag: lightens
+        localSaturation, // spongeMode
         localDetailSoften,
         localDetailSharpen,
         pixelSmear,
@@ -120,7 +120,7 @@ struct ImageEditorCanvasCursorChoice {
     // when it fits, else a crosshair with the ring drawn on the canvas.
     static ImageEditorCanvasCursorChoice ring(Kind kind, double viewDiameter, bool flag = false);
     static ImageEditorCanvasCursorChoice brushFootprint(const ImageEditorBrushCursorFootprint& footprint,
-                                                       double viewDiameter);
+                                                        double viewDiameter);
 
     // The ring family's size rule: rounded half away from zero, 3...256.
     static int normalizedDiameter(double viewDiameter);

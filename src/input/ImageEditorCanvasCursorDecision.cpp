@@ -62,10 +62,7 @@ ImageEditorSelectionMode modeOfKeys(bool shift, bool option, ImageEditorSelectio
     return fallback;
 }
 
-Choice moveCursor(bool duplicate)
-{
-    return Choice::withFlag(Kind::moveTool, duplicate);
-}
+Choice moveCursor(bool duplicate) { return Choice::withFlag(Kind::moveTool, duplicate); }
 
 // The resize cursor of a corner or edge handle, for the crop box and the
 // transform box alike (their handles share the names); nothing for others.
@@ -152,7 +149,8 @@ Choice familyCursor(const ImageEditorCanvasCursorInputs& in)
     case Family::eraserTool:
         return Choice::ring(Kind::eraserResult, d, in.eraserRestoresHistory);
     case Family::selectionMarquee: {
-        if ((keyMode == ImageEditorSelectionCursorMode::replace && in.isMarqueeInsideSelection) || in.isMarqueeMoveIntent)
+        if ((keyMode == ImageEditorSelectionCursorMode::replace && in.isMarqueeInsideSelection)
+            || in.isMarqueeMoveIntent)
             return moveCursor(false);
         if (keyMode == ImageEditorSelectionCursorMode::replace)
             return Choice::system(Kind::crosshair);
@@ -170,9 +168,8 @@ Choice familyCursor(const ImageEditorCanvasCursorInputs& in)
     case Family::sampledRepairBlend:
         if (in.isSelectingRetouchSource)
             return Choice::system(Kind::crosshair);
-        return Choice::ring(family == Family::sampledPixelTransfer ? Kind::sampledPixelTransfer
-                                                                   : Kind::sampledRepairBlend,
-                            d);
+        return Choice::ring(
+            family == Family::sampledPixelTransfer ? Kind::sampledPixelTransfer : Kind::sampledRepairBlend, d);
     case Family::localExposureLighten:
     case Family::localExposureDarken:
         return Choice::ring(Kind::localExposure, d, family == Family::localExposureLighten);
@@ -367,8 +364,8 @@ ImageEditorCanvasCursorChoice resolveWithoutPoint(const ImageEditorCanvasCursorI
     return Choice::system(Kind::arrow);
 }
 
-std::optional<ImageEditorLayerTransformCursorTarget> nearestTransformTarget(
-    const std::vector<TransformHitCandidate>& candidates, QPointF point)
+std::optional<ImageEditorLayerTransformCursorTarget>
+nearestTransformTarget(const std::vector<TransformHitCandidate>& candidates, QPointF point)
 {
     std::optional<ImageEditorLayerTransformCursorTarget> best;
     double bestDistance = 0;
@@ -419,9 +416,8 @@ std::vector<TransformHitCandidate> transformHitCandidates(const QRectF& bounds, 
         }
     }
     if (canRotate) {
-        candidates.push_back({{ImageEditorLayerTransformCursorTarget::Rotate{}},
-                              {bounds.center().x(), bounds.top() - 24},
-                              9});
+        candidates.push_back(
+            {{ImageEditorLayerTransformCursorTarget::Rotate{}}, {bounds.center().x(), bounds.top() - 24}, 9});
         if (isLarge && referencePoint)
             candidates.push_back({{ImageEditorLayerTransformCursorTarget::ReferencePoint{}}, *referencePoint, 9});
     }
@@ -485,10 +481,7 @@ double viewDiameter(const ImageEditorViewModel& viewModel, const ImageEditorView
     return factor ? std::max(d * *factor, 1.0) : d;
 }
 
-double canvasHitTolerance(double displayScale)
-{
-    return ImageEditorCanvasPointerTolerance::canvasPixels(displayScale);
-}
+double canvasHitTolerance(double displayScale) { return ImageEditorCanvasPointerTolerance::canvasPixels(displayScale); }
 
 } // namespace ImageEditorCanvasCursorDecision
 
@@ -519,7 +512,8 @@ std::optional<ImageEditorLayerTransformCursorTarget> layerTransformCursorTarget(
         }
     }
     if (state.activeResizeHandle)
-        return ImageEditorLayerTransformCursorTarget{ImageEditorLayerTransformCursorTarget::Resize{*state.activeResizeHandle}};
+        return ImageEditorLayerTransformCursorTarget{
+            ImageEditorLayerTransformCursorTarget::Resize{*state.activeResizeHandle}};
     if (state.isRotatingLayer)
         return ImageEditorLayerTransformCursorTarget{ImageEditorLayerTransformCursorTarget::Rotate{}};
     if (state.isMovingTransformReferencePoint)
@@ -647,7 +641,7 @@ ImageEditorCanvasCursorInputs gatherCanvasCursorInputs(const ImageEditorViewMode
     in.isSpacebarPanning = state.isSpacebarPanning;
     in.isPanGestureActive = state.isCanvasPanGestureActive;
     in.isObjectMoveInProgress = state.isObjectMoveGestureActive || state.isSelectedObjectMoveGestureActive
-                             || state.isPixelSelectionMoveGestureActive;
+                                || state.isPixelSelectionMoveGestureActive;
     in.isSamplerDragActive = state.colorSamplerDrag.has_value();
     in.isSelectingRetouchSource = isPickingSampledBrushSource(viewModel, state, tool);
     in.isTemporaryEyedropperActive =
@@ -659,9 +653,10 @@ ImageEditorCanvasCursorInputs gatherCanvasCursorInputs(const ImageEditorViewMode
         in.eyedropperTarget = ImageEditorColorSampleTarget::background;
     if (tool == ImageEditorTool::eraser) {
         const bool isStroking = viewModel.canvasPointerCaptureState->activeTool == ImageEditorTool::eraser
-                             || !state.brushStrokeSamples.empty();
-        in.eraserRestoresHistory = isStroking ? state.isEraserHistoryGestureActive
-                                              : eraserErasesToHistory(viewModel, storedOption ? Qt::AltModifier : Qt::NoModifier);
+                                || !state.brushStrokeSamples.empty();
+        in.eraserRestoresHistory =
+            isStroking ? state.isEraserHistoryGestureActive
+                       : eraserErasesToHistory(viewModel, storedOption ? Qt::AltModifier : Qt::NoModifier);
     }
     in.selectionMode = viewModel.selectionSettings.selectionMode.get();
     in.spongeMode = viewModel.brush.spongeMode.get();

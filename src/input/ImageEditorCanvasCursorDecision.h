@@ -104,8 +104,8 @@ struct TransformHitCandidate {
     double radius = 9;
 };
 // The nearest candidate within its radius; the earlier on a tie.
-std::optional<ImageEditorLayerTransformCursorTarget> nearestTransformTarget(
-    const std::vector<TransformHitCandidate>& candidates, QPointF point);
+std::optional<ImageEditorLayerTransformCursorTarget>
+nearestTransformTarget(const std::vector<TransformHitCandidate>& candidates, QPointF point);
 // The candidates of a box `bounds` (view points): the resize handles when
 // the layers can be transformed (all eight on a box of 44 x 44 points or
 // more, else the corners with a smaller radius), the rotation knob and the

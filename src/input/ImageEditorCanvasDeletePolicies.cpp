@@ -34,7 +34,7 @@ ImageEditorDeleteMenuOwnedContext context(std::optional<int> stopIndex, int stop
 {
     if (stopIndex) {
         return *stopIndex > 0 && *stopIndex < stopCount - 1 ? ImageEditorDeleteMenuOwnedContext::deletes
-                                                             : ImageEditorDeleteMenuOwnedContext::consumesOnly;
+                                                            : ImageEditorDeleteMenuOwnedContext::consumesOnly;
     }
     return hasSelectedMidpoint ? ImageEditorDeleteMenuOwnedContext::consumesOnly
                                : ImageEditorDeleteMenuOwnedContext::absent;
@@ -63,7 +63,7 @@ bool isAvailable(const Inputs& inputs)
         break;
     }
     return inputs.shapeStopDeletable || inputs.sliceOrHotspotDeletable || inputs.componentObjectDeletable
-        || inputs.pathAnchorDeletable || inputs.documentAction.has_value();
+           || inputs.pathAnchorDeletable || inputs.documentAction.has_value();
 }
 
 } // namespace ImageEditorEditMenuDeleteAvailabilityPolicy

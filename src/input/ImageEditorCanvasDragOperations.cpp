@@ -72,10 +72,7 @@ double cropHandleHitTolerance(const QRectF& canvasRect, QSizeF canvasSize)
     return std::max(10 / scale, 6.0);
 }
 
-double canvasHitTolerance(double displayScale)
-{
-    return ImageEditorCanvasPointerTolerance::canvasPixels(displayScale);
-}
+double canvasHitTolerance(double displayScale) { return ImageEditorCanvasPointerTolerance::canvasPixels(displayScale); }
 
 PatchDragConstraint patchDragConstraint(QPointF start, QPointF point, bool isShiftHeld,
                                         std::optional<ImageEditorObjectDragAxis> lockedAxis)

@@ -20,8 +20,7 @@ namespace ImageEditorCanvasDragOperations {
 
 // A press inside the selection moves it, unless the mode is not replace
 // or Shift or Option asks for a new combined selection.
-[[nodiscard]] ImageEditorMarqueeDragIntent marqueeDragIntent(bool isPointInsideSelection,
-                                                             ImageEditorSelectionMode mode,
+[[nodiscard]] ImageEditorMarqueeDragIntent marqueeDragIntent(bool isPointInsideSelection, ImageEditorSelectionMode mode,
                                                              Qt::KeyboardModifiers flags);
 // The move of a marquee drag in whole canvas pixels; Shift keeps the
 // dominant axis (the horizontal one on a tie).

@@ -15,13 +15,13 @@ void resetPenAnchorConversionGesture(ImageEditorViewState& state)
 bool beginPointerSequence(ImageEditorViewState& state, bool isPen, bool clearsPathAnchorCancel)
 {
     const bool atRest = !state.objectSelectionBoxDrag && state.isPenPointerSequenceActive == isPen
-        && !state.isDirectPathGestureResolved && !state.isPathSelectionGestureResolved
-        && !state.pendingPenCreationAction && !state.isPenAnchorConversionGestureActive
-        && !state.penAnchorConversionAction && !state.penAnchorConversionTarget
-        && !state.isPenAnchorConversionGestureBlocked
-        && state.penAnchorDeletionGestureState == ImageEditorPenAnchorDeletionState::none
-        && state.penPathContinuationGestureState == ImageEditorPenPathContinuationState::none
-        && !(clearsPathAnchorCancel && (state.isPathAnchorDragCancelled || state.isMovingPathAnchor));
+                        && !state.isDirectPathGestureResolved && !state.isPathSelectionGestureResolved
+                        && !state.pendingPenCreationAction && !state.isPenAnchorConversionGestureActive
+                        && !state.penAnchorConversionAction && !state.penAnchorConversionTarget
+                        && !state.isPenAnchorConversionGestureBlocked
+                        && state.penAnchorDeletionGestureState == ImageEditorPenAnchorDeletionState::none
+                        && state.penPathContinuationGestureState == ImageEditorPenPathContinuationState::none
+                        && !(clearsPathAnchorCancel && (state.isPathAnchorDragCancelled || state.isMovingPathAnchor));
     if (atRest)
         return false;
     state.objectSelectionBoxDrag.reset();

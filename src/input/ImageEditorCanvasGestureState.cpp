@@ -21,7 +21,8 @@ bool isCanvasGestureInProgress(const ImageEditorViewModel& viewModel, const Imag
         return true;
     if (state.isPixelSelectionMoveGestureActive || state.isObjectMoveGestureActive
         || state.isSelectedObjectMoveGestureActive || state.isCanvasCloneGestureActive
-        || state.isCanvasSelectionGestureActive || state.objectSelectionBoxDrag || state.isDeliveryObjectMoveGestureActive)
+        || state.isCanvasSelectionGestureActive || state.objectSelectionBoxDrag
+        || state.isDeliveryObjectMoveGestureActive)
         return true;
     if (state.activeResizeHandle || state.isRotatingLayer || state.isMovingTransformReferencePoint
         || state.activeCropHandle || state.activeGuideDrag)

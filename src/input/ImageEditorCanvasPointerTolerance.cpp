@@ -9,10 +9,7 @@ namespace {
 constexpr double tolerancePoints = 4.0;
 }
 
-double points()
-{
-    return tolerancePoints;
-}
+double points() { return tolerancePoints; }
 
 double onScreenScale(const QRectF& displayedRect, QSizeF canvasSize)
 {

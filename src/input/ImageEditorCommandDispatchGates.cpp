@@ -25,10 +25,7 @@ bool ImageEditorNudgeCommandDispatchGate::shouldDispatch(
     return true;
 }
 
-void ImageEditorNudgeCommandDispatchGate::reset()
-{
-    lastNudge.reset();
-}
+void ImageEditorNudgeCommandDispatchGate::reset() { lastNudge.reset(); }
 
 bool ImageEditorDeleteCommandDispatchGate::isRepeat(
     const std::optional<ImageEditorKeyboardShortcutEventSignature>& signature)
@@ -43,9 +40,6 @@ void ImageEditorDeleteCommandDispatchGate::rememberHandled(
         lastHandledDelete = signature;
 }
 
-void ImageEditorDeleteCommandDispatchGate::reset()
-{
-    lastHandledDelete.reset();
-}
+void ImageEditorDeleteCommandDispatchGate::reset() { lastHandledDelete.reset(); }
 
 } // namespace nilt

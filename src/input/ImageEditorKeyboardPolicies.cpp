@@ -79,10 +79,7 @@ bool isCancelKey(int key, Qt::KeyboardModifiers modifiers)
 
 namespace ImageEditorSpacebarPanResetPolicy {
 
-Decision decision(bool isSpacebarPanning)
-{
-    return {isSpacebarPanning, true};
-}
+Decision decision(bool isSpacebarPanning) { return {isSpacebarPanning, true}; }
 
 } // namespace ImageEditorSpacebarPanResetPolicy
 

@@ -53,8 +53,7 @@ struct Decision {
 [[nodiscard]] Decision decision(bool isSpacebarPanning);
 } // namespace ImageEditorSpacebarPanResetPolicy
 
-using ImageEditorDeleteHandler =
-    std::function<bool(const std::optional<ImageEditorKeyboardShortcutEventSignature>&)>;
+using ImageEditorDeleteHandler = std::function<bool(const std::optional<ImageEditorKeyboardShortcutEventSignature>&)>;
 
 namespace ImageEditorKeyboardDeleteCommandDispatcher {
 // One editor's Delete: its canvas object first, else its history selection.

@@ -15,10 +15,7 @@ constexpr Qt::KeyboardModifiers command = Qt::ControlModifier;
 constexpr Qt::KeyboardModifiers keyboardShortcutActionOption = Qt::AltModifier;
 constexpr Qt::KeyboardModifiers keyboardShortcutActionShift = Qt::ShiftModifier;
 
-ImageEditorKeyboardShortcutAction plain(Case kind)
-{
-    return {kind, std::monostate{}};
-}
+ImageEditorKeyboardShortcutAction plain(Case kind) { return {kind, std::monostate{}}; }
 
 } // namespace
 
@@ -32,9 +29,9 @@ QString charactersIgnoringModifiers(int qtKey)
     // Qt reports the shifted symbol of a US key ("{" for Shift-"["); the key
     // table names keys by their unshifted character.
     static constexpr std::pair<char, char> shiftedSymbols[] = {
-        {'{', '['}, {'}', ']'}, {'+', '='}, {'_', '-'}, {'!', '1'}, {'@', '2'}, {'#', '3'}, {'$', '4'},
-        {'%', '5'}, {'^', '6'}, {'&', '7'}, {'*', '8'}, {'(', '9'}, {')', '0'}, {':', ';'}, {'"', '\''},
-        {'<', ','}, {'>', '.'}, {'?', '/'}, {'|', '\\'}, {'~', '`'},
+        {'{', '['}, {'}', ']'},  {'+', '='}, {'_', '-'}, {'!', '1'}, {'@', '2'},  {'#', '3'},
+        {'$', '4'}, {'%', '5'},  {'^', '6'}, {'&', '7'}, {'*', '8'}, {'(', '9'},  {')', '0'},
+        {':', ';'}, {'"', '\''}, {'<', ','}, {'>', '.'}, {'?', '/'}, {'|', '\\'}, {'~', '`'},
     };
     if (qtKey < 0x20 || qtKey > 0x7E)
         return {};
@@ -183,7 +180,8 @@ KeyCodeResult resolveKeyCode(int key, Qt::KeyboardModifiers set)
             {command, Case::fillSelectionBackground},
             {command | keyboardShortcutActionShift, Case::fillSelectionBackgroundPreservingTransparency},
             {command | keyboardShortcutActionOption, Case::fillSelectionHistory},
-            {command | keyboardShortcutActionOption | keyboardShortcutActionShift, Case::fillSelectionHistoryPreservingTransparency},
+            {command | keyboardShortcutActionOption | keyboardShortcutActionShift,
+             Case::fillSelectionHistoryPreservingTransparency},
         };
         for (const auto& [rowSet, kind] : rows) {
             if (rowSet == set)
@@ -225,7 +223,8 @@ std::optional<ImageEditorKeyboardShortcutAction> resolveCharacters(const QString
         return plain(Case::swapCropOrientation);
     if (text == u"o" && set == keyboardShortcutActionNone && isCropTool && facts.canCycleCropGuide)
         return plain(Case::cycleCropGuide);
-    if (physical == ImageEditorPhysicalKey::grave && set == keyboardShortcutActionShift && facts.canToggleQuickMaskGrayscalePreview)
+    if (physical == ImageEditorPhysicalKey::grave && set == keyboardShortcutActionShift
+        && facts.canToggleQuickMaskGrayscalePreview)
         return plain(Case::toggleQuickMaskGrayscalePreview);
     if ((text == u"\\" || physical == ImageEditorPhysicalKey::backslash) && set == keyboardShortcutActionNone
         && facts.canToggleLayerMaskRubylith)

@@ -115,13 +115,14 @@ struct ImageEditorShortcutKeyCode {
 
 struct ImageEditorKeyboardShortcutAction {
     using Case = ImageEditorKeyboardShortcutActionCase;
-    using Payload = std::variant<std::monostate, ImageEditorToneRange, ImageEditorSpongeMode,
-                                 ImageEditorLayerSelectionNavigation>;
+    using Payload =
+        std::variant<std::monostate, ImageEditorToneRange, ImageEditorSpongeMode, ImageEditorLayerSelectionNavigation>;
 
     Case kind = Case::undo;
     Payload payload;
 
-    friend bool operator==(const ImageEditorKeyboardShortcutAction&, const ImageEditorKeyboardShortcutAction&) = default;
+    friend bool operator==(const ImageEditorKeyboardShortcutAction&,
+                           const ImageEditorKeyboardShortcutAction&) = default;
 
     // The key binding table for one key-down event. `characters` is what the
     // key types without modifiers; `modifiers` are Qt's, read with Command as

@@ -59,29 +59,26 @@ ImageEditorKeyboardShortcutEventSignature observe(Phase phase, quintptr windowNu
     }
     const quint64 serial = ++lastSerial;
     const int type = phase == Phase::release ? int(QEvent::KeyRelease) : int(QEvent::KeyPress);
-    lastRecord = KeyEventRecord{phase, key, modifiers, timestampMs, event,
-                                {windowNumber, serial, double(timestampMs) / 1000.0, type, key}};
+    lastRecord = KeyEventRecord{phase,       key,   modifiers,
+                                timestampMs, event, {windowNumber, serial, double(timestampMs) / 1000.0, type, key}};
     isCurrent = true;
     // Whatever the key event runs happens within its dispatch; what runs
     // after the loop turns (a timer, a deferred step) is not that key's.
     if (QCoreApplication* app = QCoreApplication::instance()) {
-        QMetaObject::invokeMethod(app, [serial] {
-            if (lastRecord && lastRecord->signature.eventNumber == serial)
-                endCurrent();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app,
+            [serial] {
+                if (lastRecord && lastRecord->signature.eventNumber == serial)
+                    endCurrent();
+            },
+            Qt::QueuedConnection);
     }
     return lastRecord->signature;
 }
 
-void observePointerEvent()
-{
-    isCurrent = false;
-}
+void observePointerEvent() { isCurrent = false; }
 
-void endCurrent()
-{
-    isCurrent = false;
-}
+void endCurrent() { isCurrent = false; }
 
 } // namespace ImageEditorKeyEventIdentity
 } // namespace nilt

@@ -19,7 +19,7 @@ struct ImageEditorKeyboardShortcutEventSignature {
     quint64 eventNumber = 0;
     double timestamp = 0; // seconds
     int typeRawValue = 0; // QEvent::KeyPress or QEvent::KeyRelease
-    int keyCode = 0;      // Qt::Key
+    int keyCode = 0; // Qt::Key
     friend bool operator==(const ImageEditorKeyboardShortcutEventSignature&,
                            const ImageEditorKeyboardShortcutEventSignature&) = default;
 

@@ -36,10 +36,7 @@ void registerMonitor(QObject* monitor, const QObject* window)
     entries()[window].push_back(monitor);
 }
 
-void unregisterMonitor(QObject* monitor, const QObject* window)
-{
-    pruned(window, monitor);
-}
+void unregisterMonitor(QObject* monitor, const QObject* window) { pruned(window, monitor); }
 
 bool contains(const QObject* monitor, const QObject* window)
 {
@@ -57,9 +54,6 @@ std::vector<QObject*> monitors(const QObject* window)
     return live;
 }
 
-void reset()
-{
-    entries().clear();
-}
+void reset() { entries().clear(); }
 
 } // namespace nilt::ImageEditorKeyboardShortcutWindowRegistry

@@ -45,9 +45,6 @@ std::optional<QUuid> droppedLayerID(const QStringList& texts)
     return std::nullopt;
 }
 
-QString layerIDText(const QUuid& id)
-{
-    return uuidToJson(id).toString();
-}
+QString layerIDText(const QUuid& id) { return uuidToJson(id).toString(); }
 
 } // namespace nilt::ImageEditorLayerRowDropPolicy

@@ -17,7 +17,7 @@ Qt::KeyboardModifiers keysHeld(Qt::KeyboardModifiers modifiers)
 bool isMask(ImageEditorLayerThumbnailSelectionSource source)
 {
     return source == ImageEditorLayerThumbnailSelectionSource::rasterMask
-        || source == ImageEditorLayerThumbnailSelectionSource::vectorMask;
+           || source == ImageEditorLayerThumbnailSelectionSource::vectorMask;
 }
 
 } // namespace
@@ -48,14 +48,14 @@ bool shouldPreviewMaskSolo(NiltLeftSidebarTab tab, ImageEditorLayerThumbnailSele
                            Qt::KeyboardModifiers modifiers)
 {
     return tab == NiltLeftSidebarTab::tools && source == ImageEditorLayerThumbnailSelectionSource::rasterMask
-        && keysHeld(modifiers) == option;
+           && keysHeld(modifiers) == option;
 }
 
 bool shouldPreviewMaskRubylith(NiltLeftSidebarTab tab, ImageEditorLayerThumbnailSelectionSource source,
                                Qt::KeyboardModifiers modifiers)
 {
     return tab == NiltLeftSidebarTab::tools && source == ImageEditorLayerThumbnailSelectionSource::rasterMask
-        && keysHeld(modifiers) == (shift | option);
+           && keysHeld(modifiers) == (shift | option);
 }
 
 } // namespace nilt::ImageEditorLayerThumbnailSelectionPolicy

@@ -33,8 +33,8 @@ ImageEditorPenPathContinuationState continuationUnderPointer(const ImageEditorVi
     return penPathContinuationState(viewModel, point);
 }
 
-bool conversionIndicator(const ImageEditorViewModel& viewModel, const ImageEditorViewState& state,
-                         ImageEditorTool tool, std::optional<QPointF> point, bool optionHeld)
+bool conversionIndicator(const ImageEditorViewModel& viewModel, const ImageEditorViewState& state, ImageEditorTool tool,
+                         std::optional<QPointF> point, bool optionHeld)
 {
     if (!optionHeld || (tool != ImageEditorTool::pen && tool != ImageEditorTool::directSelection))
         return false;

@@ -31,8 +31,8 @@ ImageEditorPenPathContinuationState continuationUnderPointer(const ImageEditorVi
                                                              std::optional<QPointF> point, bool optionHeld);
 // Option with the pen or the direct selection over a handle of a smooth
 // anchor (while dragging one: the dragged handle's anchor at the press).
-bool conversionIndicator(const ImageEditorViewModel& viewModel, const ImageEditorViewState& state,
-                         ImageEditorTool tool, std::optional<QPointF> point, bool optionHeld);
+bool conversionIndicator(const ImageEditorViewModel& viewModel, const ImageEditorViewState& state, ImageEditorTool tool,
+                         std::optional<QPointF> point, bool optionHeld);
 
 } // namespace ImageEditorPenCursorStates
 

@@ -2,19 +2,15 @@
 
 namespace nilt::ImageEditorPenDragActions {
 
-bool isPenClick(double dragLength)
-{
-    return dragLength <= clickDistance;
-}
+bool isPenClick(double dragLength) { return dragLength <= clickDistance; }
 
 bool constrainsPathAnchorDrag(Qt::KeyboardModifiers modifiers, double dragLength)
 {
     return modifiers.testFlag(Qt::ShiftModifier) && dragLength > clickDistance;
 }
 
-std::optional<ImageEditorPendingPenGestureAction> makePendingPenCreationAction(std::optional<QPointF> startPoint,
-                                                                               std::optional<QPointF> point,
-                                                                               double dragLength)
+std::optional<ImageEditorPendingPenGestureAction>
+makePendingPenCreationAction(std::optional<QPointF> startPoint, std::optional<QPointF> point, double dragLength)
 {
     if (!point)
         return std::nullopt;

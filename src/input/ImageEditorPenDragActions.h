@@ -21,11 +21,10 @@ inline constexpr double clickDistance = 3; // view points
 [[nodiscard]] bool constrainsPathAnchorDrag(Qt::KeyboardModifiers modifiers, double dragLength);
 
 // Nothing without a point (the pointer is off the canvas).
-[[nodiscard]] std::optional<ImageEditorPendingPenGestureAction> makePendingPenCreationAction(
-    std::optional<QPointF> startPoint, std::optional<QPointF> point, double dragLength);
-[[nodiscard]] ImageEditorPenAnchorConversionAction makePenAnchorConversionAction(QPointF anchorPoint,
-                                                                                 QPointF unclampedPoint,
-                                                                                 double dragLength);
+[[nodiscard]] std::optional<ImageEditorPendingPenGestureAction>
+makePendingPenCreationAction(std::optional<QPointF> startPoint, std::optional<QPointF> point, double dragLength);
+[[nodiscard]] ImageEditorPenAnchorConversionAction
+makePenAnchorConversionAction(QPointF anchorPoint, QPointF unclampedPoint, double dragLength);
 
 } // namespace ImageEditorPenDragActions
 

@@ -14,7 +14,7 @@ namespace ImageEditorSpacebarPanEventRouter {
 
 struct KeyEvent {
     QEvent::Type type = QEvent::KeyPress; // KeyPress or KeyRelease
-    int key = 0;                          // Qt::Key
+    int key = 0; // Qt::Key
     Qt::KeyboardModifiers modifiers;
     // X11 repeats a held key as release/press pairs, both marked so.
     bool isAutoRepeat = false;

@@ -2,9 +2,6 @@
 
 namespace nilt {
 
-QString shortcutKeyText(const QKeySequence& sequence)
-{
-    return sequence.toString(QKeySequence::NativeText);
-}
+QString shortcutKeyText(const QKeySequence& sequence) { return sequence.toString(QKeySequence::NativeText); }
 
 } // namespace nilt

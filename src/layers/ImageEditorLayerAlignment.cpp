@@ -40,7 +40,6 @@ QString hyphenated(const QString& name)
     return result;
 }
 
-
 // The movable targets of a set of ids, and whether a position lock is what
 // emptied them (rather than there being nothing to move).
 struct Targets {
@@ -72,12 +71,24 @@ QRectF alignedFrame(const QRectF& f, const QRectF& r, Alignment alignment)
 {
     double x = f.x(), y = f.y();
     switch (alignment) {
-    case Alignment::left: x = r.left(); break;
-    case Alignment::horizontalCenter: x = r.center().x() - f.width() * 0.5; break;
-    case Alignment::right: x = r.x() + r.width() - f.width(); break;
-    case Alignment::top: y = r.top(); break;
-    case Alignment::verticalCenter: y = r.center().y() - f.height() * 0.5; break;
-    case Alignment::bottom: y = r.y() + r.height() - f.height(); break;
+    case Alignment::left:
+        x = r.left();
+        break;
+    case Alignment::horizontalCenter:
+        x = r.center().x() - f.width() * 0.5;
+        break;
+    case Alignment::right:
+        x = r.x() + r.width() - f.width();
+        break;
+    case Alignment::top:
+        y = r.top();
+        break;
+    case Alignment::verticalCenter:
+        y = r.center().y() - f.height() * 0.5;
+        break;
+    case Alignment::bottom:
+        y = r.y() + r.height() - f.height();
+        break;
     }
     return QRectF(x, y, f.width(), f.height());
 }
@@ -87,8 +98,8 @@ ImageEditorLayerFramePlan alignmentPlan(const ImageEditorViewModel& viewModel, c
 {
     ImageEditorLayerFramePlan plan;
     for (const qsizetype index : targets)
-        plan[viewModel.document.get().layers[size_t(index)].id] = alignedFrame(frameAt(viewModel, index), reference,
-                                                                                alignment);
+        plan[viewModel.document.get().layers[size_t(index)].id] =
+            alignedFrame(frameAt(viewModel, index), reference, alignment);
     return plan;
 }
 
@@ -99,8 +110,7 @@ bool isFinitePlan(const ImageEditorLayerFramePlan& plan)
 
 // Writes the planned frames as one undo step with one history entry; false
 // (and nothing recorded) when nothing would move or a frame is not finite.
-bool applyFramePlan(ImageEditorViewModel& viewModel, const ImageEditorLayerFramePlan& plan,
-                    const QString& historyTitle)
+bool applyFramePlan(ImageEditorViewModel& viewModel, const ImageEditorLayerFramePlan& plan, const QString& historyTitle)
 {
     if (!isFinitePlan(plan)) {
         setStatus(viewModel, "imageEditor.status.operationFailed");
@@ -121,12 +131,18 @@ bool applyFramePlan(ImageEditorViewModel& viewModel, const ImageEditorLayerFrame
 double distributionKey(const QRectF& f, Distribution distribution)
 {
     switch (distribution) {
-    case Distribution::left: return f.left();
-    case Distribution::horizontalCenter: return f.center().x();
-    case Distribution::right: return f.x() + f.width();
-    case Distribution::top: return f.top();
-    case Distribution::verticalCenter: return f.center().y();
-    case Distribution::bottom: return f.y() + f.height();
+    case Distribution::left:
+        return f.left();
+    case Distribution::horizontalCenter:
+        return f.center().x();
+    case Distribution::right:
+        return f.x() + f.width();
+    case Distribution::top:
+        return f.top();
+    case Distribution::verticalCenter:
+        return f.center().y();
+    case Distribution::bottom:
+        return f.y() + f.height();
     }
     return 0;
 }
@@ -135,12 +151,24 @@ QRectF distributedFrame(const QRectF& f, double t, Distribution distribution)
 {
     double x = f.x(), y = f.y();
     switch (distribution) {
-    case Distribution::left: x = t; break;
-    case Distribution::horizontalCenter: x = t - f.width() * 0.5; break;
-    case Distribution::right: x = t - f.width(); break;
-    case Distribution::top: y = t; break;
-    case Distribution::verticalCenter: y = t - f.height() * 0.5; break;
-    case Distribution::bottom: y = t - f.height(); break;
+    case Distribution::left:
+        x = t;
+        break;
+    case Distribution::horizontalCenter:
+        x = t - f.width() * 0.5;
+        break;
+    case Distribution::right:
+        x = t - f.width();
+        break;
+    case Distribution::top:
+        y = t;
+        break;
+    case Distribution::verticalCenter:
+        y = t - f.height() * 0.5;
+        break;
+    case Distribution::bottom:
+        y = t - f.height();
+        break;
     }
     return QRectF(x, y, f.width(), f.height());
 }
@@ -149,10 +177,12 @@ std::optional<QRectF> referenceFor(const ImageEditorViewModel& viewModel, ImageE
                                    const std::vector<qsizetype>& targets, const std::set<QUuid>& ids)
 {
     switch (target) {
-    case ImageEditorMoveAlignmentTarget::selectedLayers: return unionContentFrame(viewModel, targets, ids);
+    case ImageEditorMoveAlignmentTarget::selectedLayers:
+        return unionContentFrame(viewModel, targets, ids);
     case ImageEditorMoveAlignmentTarget::canvas:
         return QRectF(QPointF(0, 0), viewModel.document.get().canvasSize);
-    case ImageEditorMoveAlignmentTarget::pixelSelection: return pixelSelectionAlignmentBounds(viewModel);
+    case ImageEditorMoveAlignmentTarget::pixelSelection:
+        return pixelSelectionAlignmentBounds(viewModel);
     }
     return std::nullopt;
 }
@@ -176,12 +206,18 @@ bool canContextAlign(const ImageEditorViewModel& viewModel, const QUuid& layerID
 QString symbolName(Alignment alignment)
 {
     switch (alignment) {
-    case Alignment::left: return QStringLiteral("align.horizontal.left");
-    case Alignment::horizontalCenter: return QStringLiteral("align.horizontal.center");
-    case Alignment::right: return QStringLiteral("align.horizontal.right");
-    case Alignment::top: return QStringLiteral("align.vertical.top");
-    case Alignment::verticalCenter: return QStringLiteral("align.vertical.center");
-    case Alignment::bottom: return QStringLiteral("align.vertical.bottom");
+    case Alignment::left:
+        return QStringLiteral("align.horizontal.left");
+    case Alignment::horizontalCenter:
+        return QStringLiteral("align.horizontal.center");
+    case Alignment::right:
+        return QStringLiteral("align.horizontal.right");
+    case Alignment::top:
+        return QStringLiteral("align.vertical.top");
+    case Alignment::verticalCenter:
+        return QStringLiteral("align.vertical.center");
+    case Alignment::bottom:
+        return QStringLiteral("align.vertical.bottom");
     }
     return {};
 }
@@ -204,12 +240,18 @@ QString identifierSuffix(Alignment alignment) { return hyphenated(toString(align
 QString symbolName(Distribution distribution)
 {
     switch (distribution) {
-    case Distribution::left: return QStringLiteral("distribute.horizontal.left");
-    case Distribution::horizontalCenter: return QStringLiteral("arrow.left.and.right");
-    case Distribution::right: return QStringLiteral("distribute.horizontal.right");
-    case Distribution::top: return QStringLiteral("distribute.vertical.top");
-    case Distribution::verticalCenter: return QStringLiteral("arrow.up.and.down");
-    case Distribution::bottom: return QStringLiteral("distribute.vertical.bottom");
+    case Distribution::left:
+        return QStringLiteral("distribute.horizontal.left");
+    case Distribution::horizontalCenter:
+        return QStringLiteral("arrow.left.and.right");
+    case Distribution::right:
+        return QStringLiteral("distribute.horizontal.right");
+    case Distribution::top:
+        return QStringLiteral("distribute.vertical.top");
+    case Distribution::verticalCenter:
+        return QStringLiteral("arrow.up.and.down");
+    case Distribution::bottom:
+        return QStringLiteral("distribute.vertical.bottom");
     }
     return {};
 }
@@ -269,8 +311,8 @@ std::optional<QRectF> unionContentFrame(const ImageEditorViewModel& viewModel, c
             const double sy = frame.height() / layer.image.bitmap.height();
             content = QRectF(frame.x() + pixels->x() * sx, frame.y() + pixels->y() * sy, pixels->width() * sx,
                              pixels->height() * sy);
-        } else if (namesGroup || layer.isSolidColorFillLayer() || layer.isPatternFillLayer() ||
-                   layer.isGradientFillLayer() || layer.isShapeLayer() || layer.isSmartObjectLayer()) {
+        } else if (namesGroup || layer.isSolidColorFillLayer() || layer.isPatternFillLayer()
+                   || layer.isGradientFillLayer() || layer.isShapeLayer() || layer.isSmartObjectLayer()) {
             content = frame;
         }
         if (content)
@@ -294,14 +336,15 @@ std::optional<QRectF> pixelSelectionAlignmentBounds(const ImageEditorViewModel& 
 }
 
 std::optional<ImageEditorLayerFramePlan> distributionFrames(const ImageEditorViewModel& viewModel,
-                                                           const std::vector<qsizetype>& targets,
-                                                           Distribution distribution)
+                                                            const std::vector<qsizetype>& targets,
+                                                            Distribution distribution)
 {
     if (targets.size() < 3)
         return std::nullopt;
     std::vector<qsizetype> sorted = targets;
     std::ranges::stable_sort(sorted, [&](qsizetype a, qsizetype b) {
-        return distributionKey(frameAt(viewModel, a), distribution) < distributionKey(frameAt(viewModel, b), distribution);
+        return distributionKey(frameAt(viewModel, a), distribution)
+               < distributionKey(frameAt(viewModel, b), distribution);
     });
     const size_t n = sorted.size();
     const double start = distributionKey(frameAt(viewModel, sorted.front()), distribution);
@@ -316,13 +359,15 @@ std::optional<ImageEditorLayerFramePlan> distributionFrames(const ImageEditorVie
 }
 
 std::optional<ImageEditorLayerFramePlan> spacingDistributionFrames(const ImageEditorViewModel& viewModel,
-                                                                  const std::vector<qsizetype>& targets,
-                                                                  const std::set<QUuid>& ids, Spacing distribution)
+                                                                   const std::vector<qsizetype>& targets,
+                                                                   const std::set<QUuid>& ids, Spacing distribution)
 {
     if (targets.size() < 3)
         return std::nullopt;
     const bool horizontal = distribution == Spacing::horizontal;
-    const auto minOf = [&](qsizetype i) { return horizontal ? frameAt(viewModel, i).left() : frameAt(viewModel, i).top(); };
+    const auto minOf = [&](qsizetype i) {
+        return horizontal ? frameAt(viewModel, i).left() : frameAt(viewModel, i).top();
+    };
     const auto sizeOf = [&](qsizetype i) {
         return horizontal ? frameAt(viewModel, i).width() : frameAt(viewModel, i).height();
     };
@@ -398,14 +443,15 @@ void alignSelectedLayersToRect(ImageEditorViewModel& viewModel, Alignment alignm
         return;
     }
     const QRectF reference = RectMath::standardized(rect);
-    if (applyFramePlan(viewModel, alignmentPlan(viewModel, targets.indices, reference, alignment), historyTitle) &&
-        statusText)
+    if (applyFramePlan(viewModel, alignmentPlan(viewModel, targets.indices, reference, alignment), historyTitle)
+        && statusText)
         viewModel.workspace.statusText = *statusText;
 }
 
 void alignSelectedLayersToCanvas(ImageEditorViewModel& viewModel, Alignment alignment)
 {
-    alignSelectedLayersToRect(viewModel, alignment, L10n::string(QStringLiteral("imageEditor.history.layerAlignCanvas")),
+    alignSelectedLayersToRect(viewModel, alignment,
+                              L10n::string(QStringLiteral("imageEditor.history.layerAlignCanvas")),
                               L10n::string(QStringLiteral("imageEditor.status.layerAlignedToCanvas")),
                               QRectF(QPointF(0, 0), viewModel.document.get().canvasSize));
 }
@@ -425,9 +471,15 @@ void alignSelectedLayersToSelection(ImageEditorViewModel& viewModel, Alignment a
 void alignSelectedLayersToCurrentTarget(ImageEditorViewModel& viewModel, Alignment alignment)
 {
     switch (viewModel.tool.moveToolAlignmentTarget.get()) {
-    case ImageEditorMoveAlignmentTarget::selectedLayers: alignSelectedLayers(viewModel, alignment); return;
-    case ImageEditorMoveAlignmentTarget::canvas: alignSelectedLayersToCanvas(viewModel, alignment); return;
-    case ImageEditorMoveAlignmentTarget::pixelSelection: alignSelectedLayersToSelection(viewModel, alignment); return;
+    case ImageEditorMoveAlignmentTarget::selectedLayers:
+        alignSelectedLayers(viewModel, alignment);
+        return;
+    case ImageEditorMoveAlignmentTarget::canvas:
+        alignSelectedLayersToCanvas(viewModel, alignment);
+        return;
+    case ImageEditorMoveAlignmentTarget::pixelSelection:
+        alignSelectedLayersToSelection(viewModel, alignment);
+        return;
     }
 }
 
@@ -478,9 +530,12 @@ bool canAlignSelectedLayersToSelection(const ImageEditorViewModel& viewModel)
 bool canAlignSelectedLayersToCurrentTarget(const ImageEditorViewModel& viewModel)
 {
     switch (viewModel.tool.moveToolAlignmentTarget.get()) {
-    case ImageEditorMoveAlignmentTarget::selectedLayers: return canAlignSelectedLayers(viewModel);
-    case ImageEditorMoveAlignmentTarget::canvas: return canAlignSelectedLayersToCanvas(viewModel);
-    case ImageEditorMoveAlignmentTarget::pixelSelection: return canAlignSelectedLayersToSelection(viewModel);
+    case ImageEditorMoveAlignmentTarget::selectedLayers:
+        return canAlignSelectedLayers(viewModel);
+    case ImageEditorMoveAlignmentTarget::canvas:
+        return canAlignSelectedLayersToCanvas(viewModel);
+    case ImageEditorMoveAlignmentTarget::pixelSelection:
+        return canAlignSelectedLayersToSelection(viewModel);
     }
     return false;
 }
@@ -500,8 +555,7 @@ bool canContextAlignLayersToCanvas(const ImageEditorViewModel& viewModel, const 
     return canContextAlign(viewModel, layerID, alignment, ImageEditorMoveAlignmentTarget::canvas);
 }
 
-bool canContextAlignLayersToSelection(const ImageEditorViewModel& viewModel, const QUuid& layerID,
-                                      Alignment alignment)
+bool canContextAlignLayersToSelection(const ImageEditorViewModel& viewModel, const QUuid& layerID, Alignment alignment)
 {
     return canContextAlign(viewModel, layerID, alignment, ImageEditorMoveAlignmentTarget::pixelSelection);
 }
@@ -533,8 +587,7 @@ bool contextAlignLayersToSelection(ImageEditorViewModel& viewModel, const QUuid&
     return true;
 }
 
-bool canContextDistributeLayers(const ImageEditorViewModel& viewModel, const QUuid& layerID,
-                                Distribution distribution)
+bool canContextDistributeLayers(const ImageEditorViewModel& viewModel, const QUuid& layerID, Distribution distribution)
 {
     const std::vector<qsizetype> targets = movableLayerIndices(viewModel, contextActionLayerIDs(viewModel, layerID));
     const std::optional<ImageEditorLayerFramePlan> plan = distributionFrames(viewModel, targets, distribution);
@@ -550,8 +603,7 @@ bool contextDistributeLayers(ImageEditorViewModel& viewModel, const QUuid& layer
     return true;
 }
 
-bool canContextDistributeLayerSpacing(const ImageEditorViewModel& viewModel, const QUuid& layerID,
-                                      Spacing distribution)
+bool canContextDistributeLayerSpacing(const ImageEditorViewModel& viewModel, const QUuid& layerID, Spacing distribution)
 {
     const std::set<QUuid> ids = contextActionLayerIDs(viewModel, layerID);
     const std::vector<qsizetype> targets = movableLayerIndices(viewModel, ids);

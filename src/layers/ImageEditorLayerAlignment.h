@@ -22,9 +22,10 @@ class ImageEditorViewModel;
 // screen's: top is the smaller y of the document, whose y grows downward.
 enum class ImageEditorLayerAlignment { left, horizontalCenter, right, top, verticalCenter, bottom };
 
-template <> struct EnumNames<ImageEditorLayerAlignment> {
-    static constexpr std::array<std::string_view, 6> names{"left",           "horizontalCenter", "right",
-                                                           "top",            "verticalCenter",   "bottom"};
+template <>
+struct EnumNames<ImageEditorLayerAlignment> {
+    static constexpr std::array<std::string_view, 6> names{"left", "horizontalCenter", "right",
+                                                           "top",  "verticalCenter",   "bottom"};
 };
 
 [[nodiscard]] QString symbolName(ImageEditorLayerAlignment alignment);
@@ -37,9 +38,10 @@ template <> struct EnumNames<ImageEditorLayerAlignment> {
 // The coordinate a distribute steps evenly from the first layer to the last.
 enum class ImageEditorLayerDistribution { left, horizontalCenter, right, top, verticalCenter, bottom };
 
-template <> struct EnumNames<ImageEditorLayerDistribution> {
-    static constexpr std::array<std::string_view, 6> names{"left",           "horizontalCenter", "right",
-                                                           "top",            "verticalCenter",   "bottom"};
+template <>
+struct EnumNames<ImageEditorLayerDistribution> {
+    static constexpr std::array<std::string_view, 6> names{"left", "horizontalCenter", "right",
+                                                           "top",  "verticalCenter",   "bottom"};
 };
 
 [[nodiscard]] QString symbolName(ImageEditorLayerDistribution distribution);
@@ -49,7 +51,8 @@ template <> struct EnumNames<ImageEditorLayerDistribution> {
 // The axis along which equal spacing makes the gaps equal.
 enum class ImageEditorLayerSpacingDistribution { horizontal, vertical };
 
-template <> struct EnumNames<ImageEditorLayerSpacingDistribution> {
+template <>
+struct EnumNames<ImageEditorLayerSpacingDistribution> {
     static constexpr std::array<std::string_view, 2> names{"horizontal", "vertical"};
 };
 
@@ -75,12 +78,13 @@ using ImageEditorLayerFramePlan = std::map<QUuid, QRectF>;
                                                       const std::set<QUuid>& ids);
 [[nodiscard]] std::optional<QRectF> pixelSelectionAlignmentBounds(const ImageEditorViewModel& viewModel);
 [[nodiscard]] std::optional<ImageEditorLayerFramePlan> distributionFrames(const ImageEditorViewModel& viewModel,
-                                                                         const std::vector<qsizetype>& targets,
-                                                                         ImageEditorLayerDistribution distribution);
+                                                                          const std::vector<qsizetype>& targets,
+                                                                          ImageEditorLayerDistribution distribution);
 [[nodiscard]] std::optional<ImageEditorLayerFramePlan>
 spacingDistributionFrames(const ImageEditorViewModel& viewModel, const std::vector<qsizetype>& targets,
                           const std::set<QUuid>& ids, ImageEditorLayerSpacingDistribution distribution);
-[[nodiscard]] bool plannedFramesWouldChange(const ImageEditorViewModel& viewModel, const ImageEditorLayerFramePlan& plan);
+[[nodiscard]] bool plannedFramesWouldChange(const ImageEditorViewModel& viewModel,
+                                            const ImageEditorLayerFramePlan& plan);
 
 // Each records one undo step when something moves; nothing moves and nothing
 // is recorded when every layer is in place already. Too few layers, a

@@ -119,30 +119,26 @@ bool anyLayerFails(const ImageEditorViewModel& viewModel, const ImageEditorDocum
 
 bool hasVisibleLayers(const ImageEditorViewModel& viewModel)
 {
-    return anyLayerSatisfies(viewModel, [](const auto& layer, const auto& document) {
-        return document.isLayerVisibleInHierarchy(layer);
-    });
+    return anyLayerSatisfies(
+        viewModel, [](const auto& layer, const auto& document) { return document.isLayerVisibleInHierarchy(layer); });
 }
 
 bool hasLayersHiddenInHierarchy(const ImageEditorViewModel& viewModel)
 {
-    return anyLayerFails(viewModel, [](const auto& layer, const auto& document) {
-        return document.isLayerVisibleInHierarchy(layer);
-    });
+    return anyLayerFails(
+        viewModel, [](const auto& layer, const auto& document) { return document.isLayerVisibleInHierarchy(layer); });
 }
 
 bool hasLockedLayers(const ImageEditorViewModel& viewModel)
 {
-    return anyLayerSatisfies(viewModel, [](const auto& layer, const auto& document) {
-        return document.isLayerLockedInHierarchy(layer);
-    });
+    return anyLayerSatisfies(
+        viewModel, [](const auto& layer, const auto& document) { return document.isLayerLockedInHierarchy(layer); });
 }
 
 bool hasUnlockedLayers(const ImageEditorViewModel& viewModel)
 {
-    return anyLayerFails(viewModel, [](const auto& layer, const auto& document) {
-        return document.isLayerLockedInHierarchy(layer);
-    });
+    return anyLayerFails(
+        viewModel, [](const auto& layer, const auto& document) { return document.isLayerLockedInHierarchy(layer); });
 }
 
 bool hasHiddenLayers(const ImageEditorViewModel& viewModel)
@@ -152,7 +148,8 @@ bool hasHiddenLayers(const ImageEditorViewModel& viewModel)
 
 bool hasLayersWithAttribute(const ImageEditorViewModel& viewModel, ImageEditorLayerAttributeFilter attribute)
 {
-    return anyLayerSatisfies(viewModel, [attribute](const auto& layer, const auto&) { return matches(attribute, layer); });
+    return anyLayerSatisfies(viewModel,
+                             [attribute](const auto& layer, const auto&) { return matches(attribute, layer); });
 }
 
 bool hasMaskedLayers(const ImageEditorViewModel& viewModel)
@@ -227,8 +224,8 @@ bool canDeleteContextLayers(const ImageEditorViewModel& viewModel, const QUuid& 
 bool canUngroupContextLayers(const ImageEditorViewModel& viewModel, const QUuid& id)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    return !ImageEditorLayerHierarchyGrouping::ungroupableGroupIDs(document.layers, contextActionLayerIDs(viewModel, id),
-                                                                   lockTest(document))
+    return !ImageEditorLayerHierarchyGrouping::ungroupableGroupIDs(
+                document.layers, contextActionLayerIDs(viewModel, id), lockTest(document))
                 .empty();
 }
 

@@ -94,8 +94,7 @@ using ImageEditorLayerGroupMovementPlanner = std::function<std::optional<ImageEd
                                         const ImageEditorLayerGroupMovementPlanner& planner);
 
 // --- stacking order over the rows the panel shows -------------------------------
-using ImageEditorStackingOrderTest =
-    std::function<bool(const ImageEditorViewModel&, const std::vector<QUuid>& rowIDs)>;
+using ImageEditorStackingOrderTest = std::function<bool(const ImageEditorViewModel&, const std::vector<QUuid>& rowIDs)>;
 [[nodiscard]] bool canApplyStackingOrderToDisplayedRows(const ImageEditorViewModel& viewModel,
                                                         const ImageEditorStackingOrderTest& test);
 [[nodiscard]] bool canMoveSelectedLayersUp(const ImageEditorViewModel& viewModel);

@@ -17,25 +17,13 @@ ImageEditorLayerCompCaptureOptions options(const UserDefaults& defaults)
     return {capturesVisibility(defaults), capturesPosition(defaults), capturesAppearance(defaults)};
 }
 
-ImageEditorLayerCompCaptureOptions current()
-{
-    return options(UserDefaults::standard());
-}
+ImageEditorLayerCompCaptureOptions current() { return options(UserDefaults::standard()); }
 
-bool capturesVisibility(const UserDefaults& defaults)
-{
-    return readOrTrue(defaults, capturesVisibilityKey);
-}
+bool capturesVisibility(const UserDefaults& defaults) { return readOrTrue(defaults, capturesVisibilityKey); }
 
-bool capturesPosition(const UserDefaults& defaults)
-{
-    return readOrTrue(defaults, capturesPositionKey);
-}
+bool capturesPosition(const UserDefaults& defaults) { return readOrTrue(defaults, capturesPositionKey); }
 
-bool capturesAppearance(const UserDefaults& defaults)
-{
-    return readOrTrue(defaults, capturesAppearanceKey);
-}
+bool capturesAppearance(const UserDefaults& defaults) { return readOrTrue(defaults, capturesAppearanceKey); }
 
 void setCapturesVisibility(UserDefaults& defaults, bool value)
 {

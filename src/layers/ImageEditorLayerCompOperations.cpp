@@ -44,10 +44,7 @@ void finish(ImageEditorEdit& edit, const char* historyKey, const QString& status
     edit.commit(L10n::string(QString::fromLatin1(historyKey)), status);
 }
 
-QString status(const char* key, const QString& name)
-{
-    return L10n::format(QString::fromLatin1(key), name);
-}
+QString status(const char* key, const QString& name) { return L10n::format(QString::fromLatin1(key), name); }
 
 bool isFilterActive(const QString& searchText, bool favoritesOnly)
 {
@@ -85,7 +82,8 @@ bool setFlag(ImageEditorViewModel& viewModel, const QUuid& id, bool value, bool 
             comp.*flag = value;
             return true;
         },
-        historyKey, [&](const ImageEditorLayerComp& comp) { return status(value ? enabledKey : disabledKey, comp.name); });
+        historyKey,
+        [&](const ImageEditorLayerComp& comp) { return status(value ? enabledKey : disabledKey, comp.name); });
 }
 
 bool applyStep(ImageEditorViewModel& viewModel, Direction direction, const QString& searchText, Scope scope,
@@ -111,10 +109,7 @@ std::optional<ImageEditorLayerComp> selectedLayerComp(const ImageEditorViewModel
     return index ? std::optional(comps(viewModel)[*index]) : std::nullopt;
 }
 
-bool hasSelectedLayerComp(const ImageEditorViewModel& viewModel)
-{
-    return selectedLayerComp(viewModel).has_value();
-}
+bool hasSelectedLayerComp(const ImageEditorViewModel& viewModel) { return selectedLayerComp(viewModel).has_value(); }
 
 bool canApplySelectedLayerComp(const ImageEditorViewModel& viewModel)
 {
@@ -160,9 +155,8 @@ bool selectedLayerCompHasMissingLayers(const ImageEditorViewModel& viewModel)
 
 bool hasLayerCompsWithMissingLayers(const ImageEditorViewModel& viewModel)
 {
-    return std::ranges::any_of(comps(viewModel), [&](const ImageEditorLayerComp& comp) {
-        return layerCompHasMissingLayers(viewModel, comp);
-    });
+    return std::ranges::any_of(
+        comps(viewModel), [&](const ImageEditorLayerComp& comp) { return layerCompHasMissingLayers(viewModel, comp); });
 }
 
 std::optional<QUuid> adjacentLayerCompID(const ImageEditorViewModel& viewModel, Direction direction,
@@ -409,8 +403,7 @@ void renameLayerComp(ImageEditorViewModel& viewModel, const QUuid& id, const QSt
         return;
     }
     editComp(
-        viewModel, id,
-        [&](ImageEditorLayerComp& comp) { return std::exchange(comp.name, trimmed) != trimmed; },
+        viewModel, id, [&](ImageEditorLayerComp& comp) { return std::exchange(comp.name, trimmed) != trimmed; },
         "imageEditor.history.layerCompRename",
         [](const ImageEditorLayerComp& comp) { return status("imageEditor.status.layerCompRenamed", comp.name); });
 }
@@ -420,7 +413,8 @@ bool setLayerCompComment(ImageEditorViewModel& viewModel, const QUuid& id, const
     const QString trimmed = comment.trimmed();
     return editComp(
         viewModel, id, [&](ImageEditorLayerComp& comp) { return std::exchange(comp.comment, trimmed) != trimmed; },
-        "imageEditor.history.layerCompComment", [&](const ImageEditorLayerComp& comp) {
+        "imageEditor.history.layerCompComment",
+        [&](const ImageEditorLayerComp& comp) {
             return status(trimmed.isEmpty() ? "imageEditor.status.layerCompCommentCleared"
                                             : "imageEditor.status.layerCompCommentUpdated",
                           comp.name);
@@ -430,7 +424,8 @@ bool setLayerCompComment(ImageEditorViewModel& viewModel, const QUuid& id, const
 bool toggleLayerCompFavorite(ImageEditorViewModel& viewModel, const QUuid& id, bool isFavorite)
 {
     return editComp(
-        viewModel, id, [&](ImageEditorLayerComp& comp) { return std::exchange(comp.isFavorite, isFavorite) != isFavorite; },
+        viewModel, id,
+        [&](ImageEditorLayerComp& comp) { return std::exchange(comp.isFavorite, isFavorite) != isFavorite; },
         isFavorite ? "imageEditor.history.layerCompFavoriteAdd" : "imageEditor.history.layerCompFavoriteRemove",
         [&](const ImageEditorLayerComp& comp) {
             return status(isFavorite ? "imageEditor.status.layerCompFavoriteAdded"
@@ -499,7 +494,9 @@ bool clearLayerCompWarning(ImageEditorViewModel& viewModel, const QUuid& id)
             return true;
         },
         "imageEditor.history.layerCompClearWarning",
-        [](const ImageEditorLayerComp& comp) { return status("imageEditor.status.layerCompWarningCleared", comp.name); });
+        [](const ImageEditorLayerComp& comp) {
+            return status("imageEditor.status.layerCompWarningCleared", comp.name);
+        });
 }
 
 bool clearSelectedLayerCompWarning(ImageEditorViewModel& viewModel)
@@ -574,21 +571,23 @@ bool moveLayerCompToTop(ImageEditorViewModel& viewModel, const QUuid& id)
 bool moveLayerCompUp(ImageEditorViewModel& viewModel, const QUuid& id)
 {
     const std::optional<std::size_t> index = indexOf(viewModel, id);
-    return index && reorderLayerComps(viewModel, id, int(*index) - 1, QStringLiteral("imageEditor.status.layerCompMovedUp"));
+    return index
+           && reorderLayerComps(viewModel, id, int(*index) - 1, QStringLiteral("imageEditor.status.layerCompMovedUp"));
 }
 
 bool moveLayerCompDown(ImageEditorViewModel& viewModel, const QUuid& id)
 {
     const std::optional<std::size_t> index = indexOf(viewModel, id);
     return index
-        && reorderLayerComps(viewModel, id, int(*index) + 1, QStringLiteral("imageEditor.status.layerCompMovedDown"));
+           && reorderLayerComps(viewModel, id, int(*index) + 1,
+                                QStringLiteral("imageEditor.status.layerCompMovedDown"));
 }
 
 bool moveLayerCompToBottom(ImageEditorViewModel& viewModel, const QUuid& id)
 {
     const int count = int(comps(viewModel).size());
     return count > 0
-        && reorderLayerComps(viewModel, id, count - 1, QStringLiteral("imageEditor.status.layerCompMovedToBottom"));
+           && reorderLayerComps(viewModel, id, count - 1, QStringLiteral("imageEditor.status.layerCompMovedToBottom"));
 }
 
 bool moveLayerComp(ImageEditorViewModel& viewModel, const QUuid& id, int targetIndex)

@@ -89,9 +89,9 @@ bool moveLayerCompToBottom(ImageEditorViewModel& viewModel, const QUuid& id);
 bool moveLayerComp(ImageEditorViewModel& viewModel, const QUuid& id, int targetIndex);
 // Selection alone: no undo step, no history entry.
 void selectLayerComp(ImageEditorViewModel& viewModel, const QUuid& id);
-bool selectAdjacentFilteredLayerComp(ImageEditorViewModel& viewModel,
-                                     ImageEditorLayerCompNavigationDirection direction, const QString& searchText,
-                                     ImageEditorLayerCompSearchScope scope, bool favoritesOnly);
+bool selectAdjacentFilteredLayerComp(ImageEditorViewModel& viewModel, ImageEditorLayerCompNavigationDirection direction,
+                                     const QString& searchText, ImageEditorLayerCompSearchScope scope,
+                                     bool favoritesOnly);
 void performOnSelectedLayerComp(ImageEditorViewModel& viewModel, const std::function<void(const QUuid&)>& operation);
 
 } // namespace nilt

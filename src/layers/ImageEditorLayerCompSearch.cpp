@@ -74,9 +74,15 @@ bool matches(const ImageEditorLayerComp& comp, const std::vector<Term>& terms)
     for (const Term& term : terms) {
         QString searched;
         switch (term.scope) {
-        case ImageEditorLayerCompSearchScope::all: searched = comp.name + u'\n' + comp.comment; break;
-        case ImageEditorLayerCompSearchScope::name: searched = comp.name; break;
-        case ImageEditorLayerCompSearchScope::comment: searched = comp.comment; break;
+        case ImageEditorLayerCompSearchScope::all:
+            searched = comp.name + u'\n' + comp.comment;
+            break;
+        case ImageEditorLayerCompSearchScope::name:
+            searched = comp.name;
+            break;
+        case ImageEditorLayerCompSearchScope::comment:
+            searched = comp.comment;
+            break;
         }
         const bool found = folded(searched).contains(folded(term.value));
         if (found == term.isExcluded)
@@ -143,10 +149,7 @@ std::vector<Term> terms(const QString& text, ImageEditorLayerCompSearchScope def
     return result;
 }
 
-bool hasTerms(const QString& text)
-{
-    return !terms(text, ImageEditorLayerCompSearchScope::all).empty();
-}
+bool hasTerms(const QString& text) { return !terms(text, ImageEditorLayerCompSearchScope::all).empty(); }
 
 std::vector<ImageEditorLayerComp> filter(const std::vector<ImageEditorLayerComp>& comps, const QString& searchText,
                                          ImageEditorLayerCompSearchScope scope, bool favoritesOnly)

@@ -141,8 +141,8 @@ std::optional<ImageEditorLayerStampPlan> makeSelectedStampPlan(const Layers& lay
     for (const QUuid& root : roots)
         plan.sourceLayerIDs.merge(subtreeLayerIDs(root, layers));
     const std::optional<QUuid> firstParent = layers[size_t(rootIndices.front())].groupID;
-    const bool shareParent = std::ranges::all_of(
-        rootIndices, [&](qsizetype i) { return layers[size_t(i)].groupID == firstParent; });
+    const bool shareParent =
+        std::ranges::all_of(rootIndices, [&](qsizetype i) { return layers[size_t(i)].groupID == firstParent; });
     if (shareParent) {
         plan.parentGroupID = firstParent;
         plan.insertionIndex = insertionAbove(rootIndices.back(), layers);
@@ -175,9 +175,9 @@ std::set<QUuid> absorbingCoveredGroups(const Layers& layers, const std::set<QUui
 }
 
 std::optional<ImageEditorLayerCompositeResultPlan> makeCompositeResultPlan(const Layers& layers,
-                                                                          const std::set<QUuid>& sources,
-                                                                          const ImageEditorLayer& composite,
-                                                                          const ImageEditorLayerPredicate& predicate)
+                                                                           const std::set<QUuid>& sources,
+                                                                           const ImageEditorLayer& composite,
+                                                                           const ImageEditorLayerPredicate& predicate)
 {
     if (sources.size() < 2)
         return std::nullopt;
@@ -215,8 +215,8 @@ std::optional<qsizetype> clippingBaseIndex(qsizetype index, const Layers& layers
     const std::optional<QUuid>& groupID = layers[size_t(index)].groupID;
     for (qsizetype i = index - 1; i >= 0; --i) {
         const ImageEditorLayer& candidate = layers[size_t(i)];
-        if (candidate.isGroup() || candidate.isAdjustmentLayer() || candidate.isFilterLayer() ||
-            candidate.isClippingMask)
+        if (candidate.isGroup() || candidate.isAdjustmentLayer() || candidate.isFilterLayer()
+            || candidate.isClippingMask)
             continue;
         if (candidate.groupID == groupID)
             return i;

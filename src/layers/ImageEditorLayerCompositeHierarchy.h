@@ -25,9 +25,9 @@ using Layers = ImageEditorDocumentLayers;
 
 [[nodiscard]] std::set<QUuid> stampSourceLayerIDs(const Layers& layers, const ImageEditorLayerPredicate& predicate);
 [[nodiscard]] std::optional<ImageEditorLayerStampPlan> makeVisibleStampPlan(const Layers& layers,
-                                                                           const std::set<QUuid>& sources);
+                                                                            const std::set<QUuid>& sources);
 [[nodiscard]] std::optional<ImageEditorLayerStampPlan> makeSelectedStampPlan(const Layers& layers,
-                                                                            const std::set<QUuid>& selected);
+                                                                             const std::set<QUuid>& selected);
 // The sources (and the groups they wholly cover) replaced by `composite` at
 // top level, above the topmost subtree that held a source.
 [[nodiscard]] std::optional<ImageEditorLayerCompositeResultPlan>
@@ -47,8 +47,8 @@ makeCompositeResultPlan(const Layers& layers, const std::set<QUuid>& sources, co
 [[nodiscard]] std::map<QUuid, QUuid> clippingBaseIDs(const Layers& layers);
 [[nodiscard]] std::set<QUuid> inheritedLinkedLayerIDs(const std::set<QUuid>& removed, const Layers& layers);
 void relinkToComposite(Layers& layers, const std::set<QUuid>& removed, const QUuid& compositeID);
-void releaseStaleClippingMasks(Layers& layers, const std::set<QUuid>& removed,
-                               const std::map<QUuid, QUuid>& baseMap, const QUuid& compositeID);
+void releaseStaleClippingMasks(Layers& layers, const std::set<QUuid>& removed, const std::map<QUuid, QUuid>& baseMap,
+                               const QUuid& compositeID);
 // Links only to other layers of the list, and every link mutual.
 void normalizeLinks(Layers& layers);
 

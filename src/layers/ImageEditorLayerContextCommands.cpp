@@ -61,10 +61,14 @@ QString titleKey(ImageEditorLayerVisibilityContextAction action)
 {
     using A = ImageEditorLayerVisibilityContextAction;
     switch (action) {
-    case A::show: return QStringLiteral("imageEditor.action.layerShowSelected");
-    case A::hide: return QStringLiteral("imageEditor.action.layerHideSelected");
-    case A::isolate: return QStringLiteral("imageEditor.action.layerIsolateSelected");
-    case A::showAll: return QStringLiteral("imageEditor.action.layerShowAll");
+    case A::show:
+        return QStringLiteral("imageEditor.action.layerShowSelected");
+    case A::hide:
+        return QStringLiteral("imageEditor.action.layerHideSelected");
+    case A::isolate:
+        return QStringLiteral("imageEditor.action.layerIsolateSelected");
+    case A::showAll:
+        return QStringLiteral("imageEditor.action.layerShowAll");
     }
     return {};
 }
@@ -73,10 +77,14 @@ QString symbolName(ImageEditorLayerVisibilityContextAction action)
 {
     using A = ImageEditorLayerVisibilityContextAction;
     switch (action) {
-    case A::show: return QStringLiteral("eye");
-    case A::hide: return QStringLiteral("eye.slash");
-    case A::isolate: return QStringLiteral("eye.trianglebadge.exclamationmark");
-    case A::showAll: return QStringLiteral("eye.fill");
+    case A::show:
+        return QStringLiteral("eye");
+    case A::hide:
+        return QStringLiteral("eye.slash");
+    case A::isolate:
+        return QStringLiteral("eye.trianglebadge.exclamationmark");
+    case A::showAll:
+        return QStringLiteral("eye.fill");
     }
     return {};
 }
@@ -87,14 +95,17 @@ bool canPerformVisibilityContextAction(const ImageEditorViewModel& viewModel, co
     using A = ImageEditorLayerVisibilityContextAction;
     switch (action) {
     case A::show:
-        return anyContextLayer(viewModel, clickedID, [](const ImageEditorLayer& l, const auto&) { return !l.isVisible; });
+        return anyContextLayer(viewModel, clickedID,
+                               [](const ImageEditorLayer& l, const auto&) { return !l.isVisible; });
     case A::hide:
-        return anyContextLayer(viewModel, clickedID, [](const ImageEditorLayer& l, const auto&) { return l.isVisible; });
+        return anyContextLayer(viewModel, clickedID,
+                               [](const ImageEditorLayer& l, const auto&) { return l.isVisible; });
     case A::isolate: {
         const std::set<QUuid> context = contextActionLayerIDs(viewModel, clickedID);
         return !context.empty() && canIsolateLayers(viewModel, context);
     }
-    case A::showAll: return !contextActionLayerIDs(viewModel, clickedID).empty() && hasHiddenLayers(viewModel);
+    case A::showAll:
+        return !contextActionLayerIDs(viewModel, clickedID).empty() && hasHiddenLayers(viewModel);
     }
     return false;
 }
@@ -111,10 +122,17 @@ bool performVisibilityContextAction(ImageEditorViewModel& viewModel, const QUuid
     }
     selectLayerIfNeeded(viewModel, clickedID);
     switch (action) {
-    case A::show: showSelectedLayers(viewModel); break;
-    case A::hide: hideSelectedLayers(viewModel); break;
-    case A::isolate: isolateSelectedLayers(viewModel); break;
-    case A::showAll: break;
+    case A::show:
+        showSelectedLayers(viewModel);
+        break;
+    case A::hide:
+        hideSelectedLayers(viewModel);
+        break;
+    case A::isolate:
+        isolateSelectedLayers(viewModel);
+        break;
+    case A::showAll:
+        break;
     }
     return true;
 }
@@ -125,21 +143,36 @@ QString titleKey(ImageEditorLayerMaskContextAction action)
 {
     using A = ImageEditorLayerMaskContextAction;
     switch (action) {
-    case A::revealAll: return QStringLiteral("imageEditor.action.layerMaskAdd");
-    case A::hideAll: return QStringLiteral("imageEditor.action.layerMaskHideAll");
-    case A::revealSelection: return QStringLiteral("imageEditor.action.layerMaskFromSelection");
-    case A::hideSelection: return QStringLiteral("imageEditor.action.layerMaskHideSelection");
-    case A::revealSelectionOnMask: return QStringLiteral("imageEditor.action.layerMaskRevealSelection");
-    case A::hideSelectionOnMask: return QStringLiteral("imageEditor.action.layerMaskHideSelectionFromMask");
-    case A::intersectSelectionOnMask: return QStringLiteral("imageEditor.action.layerMaskIntersectSelection");
-    case A::loadSelection: return QStringLiteral("imageEditor.action.layerMaskLoadSelection");
-    case A::edit: return QStringLiteral("imageEditor.action.layerMaskEdit");
-    case A::toggleEnabled: return QStringLiteral("imageEditor.action.layerMaskToggle");
-    case A::toggleLinked: return QStringLiteral("imageEditor.action.layerMaskLinkToggle");
-    case A::invert: return QStringLiteral("imageEditor.action.layerMaskInvert");
-    case A::copyToSelected: return QStringLiteral("imageEditor.action.layerMaskCopyToSelected");
-    case A::apply: return QStringLiteral("imageEditor.action.layerMaskApply");
-    case A::deleteMask: return QStringLiteral("imageEditor.action.layerMaskDelete");
+    case A::revealAll:
+        return QStringLiteral("imageEditor.action.layerMaskAdd");
+    case A::hideAll:
+        return QStringLiteral("imageEditor.action.layerMaskHideAll");
+    case A::revealSelection:
+        return QStringLiteral("imageEditor.action.layerMaskFromSelection");
+    case A::hideSelection:
+        return QStringLiteral("imageEditor.action.layerMaskHideSelection");
+    case A::revealSelectionOnMask:
+        return QStringLiteral("imageEditor.action.layerMaskRevealSelection");
+    case A::hideSelectionOnMask:
+        return QStringLiteral("imageEditor.action.layerMaskHideSelectionFromMask");
+    case A::intersectSelectionOnMask:
+        return QStringLiteral("imageEditor.action.layerMaskIntersectSelection");
+    case A::loadSelection:
+        return QStringLiteral("imageEditor.action.layerMaskLoadSelection");
+    case A::edit:
+        return QStringLiteral("imageEditor.action.layerMaskEdit");
+    case A::toggleEnabled:
+        return QStringLiteral("imageEditor.action.layerMaskToggle");
+    case A::toggleLinked:
+        return QStringLiteral("imageEditor.action.layerMaskLinkToggle");
+    case A::invert:
+        return QStringLiteral("imageEditor.action.layerMaskInvert");
+    case A::copyToSelected:
+        return QStringLiteral("imageEditor.action.layerMaskCopyToSelected");
+    case A::apply:
+        return QStringLiteral("imageEditor.action.layerMaskApply");
+    case A::deleteMask:
+        return QStringLiteral("imageEditor.action.layerMaskDelete");
     }
     return {};
 }
@@ -148,21 +181,36 @@ QString symbolName(ImageEditorLayerMaskContextAction action)
 {
     using A = ImageEditorLayerMaskContextAction;
     switch (action) {
-    case A::revealAll: return QStringLiteral("circle.dashed");
-    case A::hideAll: return QStringLiteral("circle.fill");
-    case A::revealSelection: return QStringLiteral("circle.lefthalf.filled");
-    case A::hideSelection: return QStringLiteral("circle.dashed.inset.filled");
-    case A::revealSelectionOnMask: return QStringLiteral("rectangle.dashed.badge.plus");
-    case A::hideSelectionOnMask: return QStringLiteral("rectangle.dashed.badge.minus");
-    case A::intersectSelectionOnMask: return QStringLiteral("rectangle.intersection.angled");
-    case A::loadSelection: return QStringLiteral("selection.pin.in.out");
-    case A::edit: return QStringLiteral("paintbrush");
-    case A::toggleEnabled: return QStringLiteral("circle.slash");
-    case A::toggleLinked: return QStringLiteral("link");
-    case A::invert: return QStringLiteral("arrow.triangle.2.circlepath");
-    case A::copyToSelected: return QStringLiteral("doc.on.doc");
-    case A::apply: return QStringLiteral("checkmark.square");
-    case A::deleteMask: return QStringLiteral("xmark.square");
+    case A::revealAll:
+        return QStringLiteral("circle.dashed");
+    case A::hideAll:
+        return QStringLiteral("circle.fill");
+    case A::revealSelection:
+        return QStringLiteral("circle.lefthalf.filled");
+    case A::hideSelection:
+        return QStringLiteral("circle.dashed.inset.filled");
+    case A::revealSelectionOnMask:
+        return QStringLiteral("rectangle.dashed.badge.plus");
+    case A::hideSelectionOnMask:
+        return QStringLiteral("rectangle.dashed.badge.minus");
+    case A::intersectSelectionOnMask:
+        return QStringLiteral("rectangle.intersection.angled");
+    case A::loadSelection:
+        return QStringLiteral("selection.pin.in.out");
+    case A::edit:
+        return QStringLiteral("paintbrush");
+    case A::toggleEnabled:
+        return QStringLiteral("circle.slash");
+    case A::toggleLinked:
+        return QStringLiteral("link");
+    case A::invert:
+        return QStringLiteral("arrow.triangle.2.circlepath");
+    case A::copyToSelected:
+        return QStringLiteral("doc.on.doc");
+    case A::apply:
+        return QStringLiteral("checkmark.square");
+    case A::deleteMask:
+        return QStringLiteral("xmark.square");
     }
     return {};
 }
@@ -184,7 +232,8 @@ bool exportLayersFromContext(ImageEditorViewModel& viewModel, const QUuid& click
     const std::optional<ImageEditorExportScope> scope = layerSelectionExportScope(viewModel);
     if (!scope)
         return false;
-    viewModel.documentLevel.exportSettings.modify([scope](ImageEditorExportSettings& settings) { settings.scope = *scope; });
+    viewModel.documentLevel.exportSettings.modify(
+        [scope](ImageEditorExportSettings& settings) { settings.scope = *scope; });
     presentExportSheet(viewModel);
     return true;
 }

@@ -69,9 +69,21 @@ enum class ImageEditorLayerMaskContextAction {
 template <>
 struct EnumNames<ImageEditorLayerMaskContextAction> {
     static constexpr std::array<std::string_view, 15> names{
-        "revealAll",     "hideAll",       "revealSelection", "hideSelection",  "revealSelectionOnMask",
-        "hideSelectionOnMask", "intersectSelectionOnMask", "loadSelection", "edit", "toggleEnabled",
-        "toggleLinked",  "invert",        "copyToSelected",  "apply",          "delete",
+        "revealAll",
+        "hideAll",
+        "revealSelection",
+        "hideSelection",
+        "revealSelectionOnMask",
+        "hideSelectionOnMask",
+        "intersectSelectionOnMask",
+        "loadSelection",
+        "edit",
+        "toggleEnabled",
+        "toggleLinked",
+        "invert",
+        "copyToSelected",
+        "apply",
+        "delete",
     };
 };
 
@@ -82,8 +94,8 @@ inline constexpr std::array<Action, 4> additionActions{Action::revealAll, Action
                                                        Action::hideSelection};
 inline constexpr std::array<Action, 4> selectionActions{Action::revealSelectionOnMask, Action::hideSelectionOnMask,
                                                         Action::intersectSelectionOnMask, Action::loadSelection};
-inline constexpr std::array<Action, 7> maskActions{Action::edit,   Action::toggleEnabled,  Action::toggleLinked,
-                                                   Action::invert, Action::copyToSelected, Action::apply,
+inline constexpr std::array<Action, 7> maskActions{Action::edit,      Action::toggleEnabled,  Action::toggleLinked,
+                                                   Action::invert,    Action::copyToSelected, Action::apply,
                                                    Action::deleteMask};
 } // namespace ImageEditorLayerMaskContextActions
 

@@ -193,14 +193,14 @@ bool fillCanvasWithSelectedLayers(ImageEditorViewModel& viewModel)
 
 bool fitSelectedLayersToSelection(ImageEditorViewModel& viewModel)
 {
-    return fitOrFill(viewModel, false, "imageEditor.history.layerFitSelection",
-                     "imageEditor.status.layerFitSelection", selectionFitRect(viewModel));
+    return fitOrFill(viewModel, false, "imageEditor.history.layerFitSelection", "imageEditor.status.layerFitSelection",
+                     selectionFitRect(viewModel));
 }
 
 bool fillSelectionWithSelectedLayers(ImageEditorViewModel& viewModel)
 {
-    return fitOrFill(viewModel, true, "imageEditor.history.layerFillSelection",
-                     "imageEditor.status.layerFillSelection", selectionFitRect(viewModel));
+    return fitOrFill(viewModel, true, "imageEditor.history.layerFillSelection", "imageEditor.status.layerFillSelection",
+                     selectionFitRect(viewModel));
 }
 
 std::optional<QRectF> selectionFitRect(const ImageEditorViewModel& viewModel)

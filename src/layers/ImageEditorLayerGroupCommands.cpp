@@ -17,7 +17,6 @@
 namespace nilt {
 namespace {
 
-
 // Selection changes keep the rendered caches: no pixel changed.
 void selectLayers(ImageEditorViewModel& viewModel, std::set<QUuid> ids, const QUuid& activeID)
 {
@@ -45,7 +44,8 @@ void newGroup(ImageEditorViewModel& viewModel)
     // Numbered by counting the groups at every depth, not by searching for a
     // free number.
     const auto& layers = viewModel.document.get().layers;
-    const qsizetype groups = std::ranges::count_if(layers, [](const ImageEditorLayer& layer) { return layer.isGroup(); });
+    const qsizetype groups =
+        std::ranges::count_if(layers, [](const ImageEditorLayer& layer) { return layer.isGroup(); });
     insertNewLayer(viewModel, ImageEditorLayer::group(
                                   L10n::format(QStringLiteral("imageEditor.layer.groupName"), groups + 1), canvasSize));
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerGroupNew")));
@@ -86,7 +86,8 @@ void selectGroupMembers(ImageEditorViewModel& viewModel)
     const QUuid topmost = document.layers[size_t(indices.back())].id;
     const qsizetype count = qsizetype(members.size());
     selectLayers(viewModel, std::move(members), topmost);
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerGroupMembersSelected"), count);
+    viewModel.workspace.statusText =
+        L10n::format(QStringLiteral("imageEditor.status.layerGroupMembersSelected"), count);
 }
 
 void selectParentGroup(ImageEditorViewModel& viewModel)

@@ -73,10 +73,9 @@ void setAllLayerGroupsExpanded(ImageEditorViewModel& viewModel, bool expanded)
     }
     if (!expanded)
         moveSelectionOutOfCollapsedGroups(viewModel, selectedGroups);
-    viewModel.workspace.statusText =
-        L10n::format(expanded ? QStringLiteral("imageEditor.status.layerGroupsExpanded")
-                              : QStringLiteral("imageEditor.status.layerGroupsCollapsed"),
-                     changed);
+    viewModel.workspace.statusText = L10n::format(expanded ? QStringLiteral("imageEditor.status.layerGroupsExpanded")
+                                                           : QStringLiteral("imageEditor.status.layerGroupsCollapsed"),
+                                                  changed);
 }
 
 void toggleGroupExpanded(ImageEditorViewModel& viewModel, const QUuid& groupID, bool includesNestedGroups)

@@ -87,9 +87,9 @@ std::map<QUuid, QUuid> clippingBaseIDs(const Layers& layers)
 }
 
 std::optional<ImageEditorLayerDeletionPlan> makePlan(const Layers& layers, const std::set<QUuid>& selected,
-                                                    const std::optional<QUuid>& primaryID,
-                                                    const std::vector<QUuid>& rowOrderLayerIDs,
-                                                    const ImageEditorLayerPredicate& isLocked)
+                                                     const std::optional<QUuid>& primaryID,
+                                                     const std::vector<QUuid>& rowOrderLayerIDs,
+                                                     const ImageEditorLayerPredicate& isLocked)
 {
     const std::set<QUuid> deleted = deletedLayerIDs(layers, selected, isLocked);
     if (deleted.empty())

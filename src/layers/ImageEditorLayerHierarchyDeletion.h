@@ -26,11 +26,9 @@ using Layers = ImageEditorDocumentLayers;
                                               const ImageEditorLayerPredicate& isLocked);
 // `rowOrderLayerIDs` are the layers panel's rows, top row first; they only
 // decide the selection afterwards.
-[[nodiscard]] std::optional<ImageEditorLayerDeletionPlan> makePlan(const Layers& layers,
-                                                                  const std::set<QUuid>& selected,
-                                                                  const std::optional<QUuid>& primaryID,
-                                                                  const std::vector<QUuid>& rowOrderLayerIDs,
-                                                                  const ImageEditorLayerPredicate& isLocked);
+[[nodiscard]] std::optional<ImageEditorLayerDeletionPlan>
+makePlan(const Layers& layers, const std::set<QUuid>& selected, const std::optional<QUuid>& primaryID,
+         const std::vector<QUuid>& rowOrderLayerIDs, const ImageEditorLayerPredicate& isLocked);
 [[nodiscard]] std::map<QUuid, QUuid> clippingBaseIDs(const Layers& layers);
 
 } // namespace ImageEditorLayerHierarchyDeletion

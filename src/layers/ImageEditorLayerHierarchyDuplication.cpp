@@ -31,8 +31,7 @@ std::set<QUuid> selectedRootLayerIDs(const Layers& layers, const std::set<QUuid>
 }
 
 std::optional<ImageEditorLayerDuplicationPlan> makePlan(const Layers& layers, const std::set<QUuid>& selected,
-                                                       const std::optional<QUuid>& primaryID,
-                                                       const CopyName& copyName)
+                                                        const std::optional<QUuid>& primaryID, const CopyName& copyName)
 {
     const std::set<QUuid> roots = selectedRootLayerIDs(layers, selected);
     if (roots.empty())

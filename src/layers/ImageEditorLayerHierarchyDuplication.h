@@ -25,9 +25,9 @@ using CopyName = std::function<QString(const QString&)>;
 // The selected layers none of whose enclosing groups is selected.
 [[nodiscard]] std::set<QUuid> selectedRootLayerIDs(const Layers& layers, const std::set<QUuid>& selected);
 [[nodiscard]] std::optional<ImageEditorLayerDuplicationPlan> makePlan(const Layers& layers,
-                                                                     const std::set<QUuid>& selected,
-                                                                     const std::optional<QUuid>& primaryID,
-                                                                     const CopyName& copyName);
+                                                                      const std::set<QUuid>& selected,
+                                                                      const std::optional<QUuid>& primaryID,
+                                                                      const CopyName& copyName);
 
 } // namespace ImageEditorLayerHierarchyDuplication
 

@@ -12,8 +12,7 @@ using Layers = ImageEditorLayerHierarchyGrouping::Layers;
 // The parent a layer keeps once every enclosing group among `lifted` is
 // looked through: the first ancestor outside them, or top level. A broken
 // link or a cycle ends the walk where it stands.
-std::optional<QUuid> effectiveParent(const ImageEditorLayer& layer, const std::set<QUuid>& lifted,
-                                     const Layers& layers)
+std::optional<QUuid> effectiveParent(const ImageEditorLayer& layer, const std::set<QUuid>& lifted, const Layers& layers)
 {
     std::optional<QUuid> p = layer.groupID;
     std::set<QUuid> visited;
@@ -78,8 +77,8 @@ std::map<QUuid, std::optional<QUuid>> replacementParentIDs(const std::set<QUuid>
 }
 
 std::optional<ImageEditorLayerGroupingPlan> makeGroupPlan(const Layers& layers, const std::set<QUuid>& selected,
-                                                         const ImageEditorLayer& groupLayer,
-                                                         const ImageEditorLayerPredicate& isLocked)
+                                                          const ImageEditorLayer& groupLayer,
+                                                          const ImageEditorLayerPredicate& isLocked)
 {
     const std::optional<std::set<QUuid>> grouped = groupableLayerIDs(layers, selected, isLocked);
     if (!grouped)
@@ -133,8 +132,8 @@ std::optional<ImageEditorLayerGroupingPlan> makeGroupPlan(const Layers& layers, 
 }
 
 std::optional<ImageEditorLayerGroupingPlan> makeUngroupPlan(const Layers& layers, const std::set<QUuid>& selected,
-                                                           const std::optional<QUuid>& primaryID,
-                                                           const ImageEditorLayerPredicate& isLocked)
+                                                            const std::optional<QUuid>& primaryID,
+                                                            const ImageEditorLayerPredicate& isLocked)
 {
     const std::set<QUuid> dissolved = ungroupableGroupIDs(layers, selected, isLocked);
     if (dissolved.empty())

@@ -26,7 +26,8 @@ using Layers = ImageEditorDocumentLayers;
                                                                const ImageEditorLayerPredicate& isLocked);
 // Everything nested in the group at any depth, without the group itself,
 // in a list of layers or of stack entries alike.
-template <typename List> [[nodiscard]] std::set<QUuid> descendantLayerIDs(const QUuid& groupID, const List& layers)
+template <typename List>
+[[nodiscard]] std::set<QUuid> descendantLayerIDs(const QUuid& groupID, const List& layers)
 {
     std::set<QUuid> result;
     std::vector<QUuid> work{groupID};
@@ -49,13 +50,13 @@ template <typename List> [[nodiscard]] std::set<QUuid> descendantLayerIDs(const 
                                                                          const Layers& layers);
 
 [[nodiscard]] std::optional<ImageEditorLayerGroupingPlan> makeGroupPlan(const Layers& layers,
-                                                                       const std::set<QUuid>& selected,
-                                                                       const ImageEditorLayer& groupLayer,
-                                                                       const ImageEditorLayerPredicate& isLocked);
+                                                                        const std::set<QUuid>& selected,
+                                                                        const ImageEditorLayer& groupLayer,
+                                                                        const ImageEditorLayerPredicate& isLocked);
 [[nodiscard]] std::optional<ImageEditorLayerGroupingPlan> makeUngroupPlan(const Layers& layers,
-                                                                         const std::set<QUuid>& selected,
-                                                                         const std::optional<QUuid>& primaryID,
-                                                                         const ImageEditorLayerPredicate& isLocked);
+                                                                          const std::set<QUuid>& selected,
+                                                                          const std::optional<QUuid>& primaryID,
+                                                                          const ImageEditorLayerPredicate& isLocked);
 
 } // namespace ImageEditorLayerHierarchyGrouping
 

@@ -21,10 +21,7 @@ std::set<QUuid> liveSelection(const Layers& layers, const std::set<QUuid>& selec
     return result;
 }
 
-qsizetype indexOf(const Layers& layers, const QUuid& id)
-{
-    return layerIndex(layers, id).value_or(-1);
-}
+qsizetype indexOf(const Layers& layers, const QUuid& id) { return layerIndex(layers, id).value_or(-1); }
 
 } // namespace
 
@@ -90,12 +87,10 @@ std::optional<QUuid> selectedClippingBaseID(const std::set<QUuid>& roots, const 
     return *bases.begin();
 }
 
-std::optional<ImageEditorLayerMergeSourcePlan> mergeDownSourcePlan(const Layers& layers,
-                                                                  const std::set<QUuid>& selected,
-                                                                  const std::optional<QUuid>& activeID,
-                                                                  const ImageEditorLayerPredicate& isLocked,
-                                                                  const ImageEditorLayerPredicate& isPixelLocked,
-                                                                  const ImageEditorLayerPredicate& isVisible)
+std::optional<ImageEditorLayerMergeSourcePlan>
+mergeDownSourcePlan(const Layers& layers, const std::set<QUuid>& selected, const std::optional<QUuid>& activeID,
+                    const ImageEditorLayerPredicate& isLocked, const ImageEditorLayerPredicate& isPixelLocked,
+                    const ImageEditorLayerPredicate& isVisible)
 {
     const std::set<QUuid> live = liveSelection(layers, selected);
     if (!activeID || !live.contains(*activeID))
@@ -106,8 +101,9 @@ std::optional<ImageEditorLayerMergeSourcePlan> mergeDownSourcePlan(const Layers&
         const std::set<QUuid> subtree = mergeSubtreeIDs(active.id, layers);
         if (!std::ranges::includes(subtree, live) || !canMergeSubtree(subtree, layers, isLocked, isVisible))
             return std::nullopt;
-        return ImageEditorLayerMergeSourcePlan{Kind::group, subtree, lowestSourceIndex(subtree, layers),
-                                               active.groupID, {}, active.id, std::nullopt, std::nullopt};
+        return ImageEditorLayerMergeSourcePlan{Kind::group,    subtree,     lowestSourceIndex(subtree, layers),
+                                               active.groupID, {},          active.id,
+                                               std::nullopt,   std::nullopt};
     }
     if (live.size() != 1 || !isVisible(active) || isLocked(active) || isPixelLocked(active))
         return std::nullopt;
@@ -122,19 +118,17 @@ std::optional<ImageEditorLayerMergeSourcePlan> mergeDownSourcePlan(const Layers&
     std::optional<QUuid> clippingBase;
     if (lower.isClippingMask) {
         const std::map<QUuid, QUuid> baseMap = ImageEditorLayerCompositeHierarchy::clippingBaseIDs(layers);
-        if (const auto it = baseMap.find(lower.id); it != baseMap.end() && it->second != active.id &&
-                                                    it->second != lower.id)
+        if (const auto it = baseMap.find(lower.id);
+            it != baseMap.end() && it->second != active.id && it->second != lower.id)
             clippingBase = it->second;
     }
     return ImageEditorLayerMergeSourcePlan{Kind::down, {lower.id, active.id}, *b, lower.groupID, {}, active.id,
-                                           lower.id, clippingBase};
+                                           lower.id,   clippingBase};
 }
 
-std::optional<ImageEditorLayerMergeSourcePlan> mergeSelectedSourcePlan(const Layers& layers,
-                                                                      const std::set<QUuid>& selected,
-                                                                      const std::optional<QUuid>& activeID,
-                                                                      const ImageEditorLayerPredicate& isLocked,
-                                                                      const ImageEditorLayerPredicate& isVisible)
+std::optional<ImageEditorLayerMergeSourcePlan>
+mergeSelectedSourcePlan(const Layers& layers, const std::set<QUuid>& selected, const std::optional<QUuid>& activeID,
+                        const ImageEditorLayerPredicate& isLocked, const ImageEditorLayerPredicate& isVisible)
 {
     const std::set<QUuid> live = liveSelection(layers, selected);
     const std::set<QUuid> roots = topLevelSelectedIDs(layers, live);
@@ -166,8 +160,8 @@ std::optional<ImageEditorLayerMergeSourcePlan> mergeSelectedSourcePlan(const Lay
     std::set<QUuid> retained;
     std::ranges::set_difference(live, sources, std::inserter(retained, retained.end()));
     const QUuid primary = activeID && sources.contains(*activeID) ? *activeID : topmost->id;
-    const std::optional<QUuid> clippingBase = selectedClippingBaseID(
-        mergeable, sources, layers, ImageEditorLayerCompositeHierarchy::clippingBaseIDs(layers));
+    const std::optional<QUuid> clippingBase =
+        selectedClippingBaseID(mergeable, sources, layers, ImageEditorLayerCompositeHierarchy::clippingBaseIDs(layers));
     const qsizetype insertion = lowestSourceIndex(sources, layers);
     return ImageEditorLayerMergeSourcePlan{singleGroup ? Kind::group : Kind::selected,
                                            std::move(sources),

@@ -36,13 +36,13 @@ mergeSelectedSourcePlan(const Layers& layers, const std::set<QUuid>& selected, c
 
 [[nodiscard]] std::set<QUuid> mergeSubtreeIDs(const QUuid& id, const Layers& layers);
 [[nodiscard]] bool canMergeSubtree(const std::set<QUuid>& subtree, const Layers& layers,
-                                   const ImageEditorLayerPredicate& isLocked, const ImageEditorLayerPredicate& isVisible);
+                                   const ImageEditorLayerPredicate& isLocked,
+                                   const ImageEditorLayerPredicate& isVisible);
 [[nodiscard]] qsizetype lowestSourceIndex(const std::set<QUuid>& ids, const Layers& layers);
 [[nodiscard]] std::optional<qsizetype> lowerSiblingIndex(qsizetype index, const Layers& layers);
 [[nodiscard]] std::set<QUuid> topLevelSelectedIDs(const Layers& layers, const std::set<QUuid>& ids);
 [[nodiscard]] std::optional<QUuid> selectedClippingBaseID(const std::set<QUuid>& roots, const std::set<QUuid>& sources,
-                                                          const Layers& layers,
-                                                          const std::map<QUuid, QUuid>& baseMap);
+                                                          const Layers& layers, const std::map<QUuid, QUuid>& baseMap);
 void repairClippingMasks(Layers& layers, const ImageEditorLayerMergeSourcePlan& plan,
                          const std::map<QUuid, QUuid>& oldBaseMap, const ImageEditorLayer& merged);
 

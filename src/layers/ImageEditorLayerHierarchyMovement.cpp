@@ -11,10 +11,7 @@ namespace {
 
 using Layers = ImageEditorLayerHierarchyMovement::Layers;
 
-qsizetype indexOfLayer(const Layers& layers, const QUuid& id)
-{
-    return layerIndex(layers, id).value_or(-1);
-}
+qsizetype indexOfLayer(const Layers& layers, const QUuid& id) { return layerIndex(layers, id).value_or(-1); }
 
 } // namespace
 
@@ -103,8 +100,8 @@ bool hierarchyChanged(const Layers& before, const Layers& after)
     if (before.size() != after.size())
         return true;
     for (size_t i = 0; i < before.size(); ++i) {
-        if (before[i].id != after[i].id || before[i].groupID != after[i].groupID ||
-            before[i].isGroupExpanded != after[i].isGroupExpanded)
+        if (before[i].id != after[i].id || before[i].groupID != after[i].groupID
+            || before[i].isGroupExpanded != after[i].isGroupExpanded)
             return true;
     }
     return false;
@@ -135,9 +132,9 @@ ImageEditorLayerGroupMovementPlan makePlan(Layers layers, const std::set<QUuid>&
 }
 
 std::optional<ImageEditorLayerGroupMovementPlan> moveIntoGroupPlan(const Layers& layers,
-                                                                  const std::set<QUuid>& selected,
-                                                                  const std::optional<QUuid>& activeID,
-                                                                  const ImageEditorLayerPredicate& isLocked)
+                                                                   const std::set<QUuid>& selected,
+                                                                   const std::optional<QUuid>& activeID,
+                                                                   const ImageEditorLayerPredicate& isLocked)
 {
     const std::set<QUuid> roots = movableRootLayerIDs(layers, selected, isLocked);
     const std::optional<QUuid> target = findTargetGroupID(roots, layers, isLocked);
@@ -166,9 +163,9 @@ std::optional<ImageEditorLayerGroupMovementPlan> moveIntoGroupPlan(const Layers&
 }
 
 std::optional<ImageEditorLayerGroupMovementPlan> moveOutOfGroupPlan(const Layers& layers,
-                                                                   const std::set<QUuid>& selected,
-                                                                   const std::optional<QUuid>& activeID,
-                                                                   const ImageEditorLayerPredicate& isLocked)
+                                                                    const std::set<QUuid>& selected,
+                                                                    const std::optional<QUuid>& activeID,
+                                                                    const ImageEditorLayerPredicate& isLocked)
 {
     const std::set<QUuid> roots = movableRootLayerIDs(layers, selected, isLocked);
     if (roots.empty())

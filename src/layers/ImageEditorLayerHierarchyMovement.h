@@ -34,7 +34,7 @@ moveOutOfGroupPlan(const Layers& layers, const std::set<QUuid>& selected, const 
 [[nodiscard]] std::optional<QUuid> findTargetGroupID(const std::set<QUuid>& roots, const Layers& layers,
                                                      const ImageEditorLayerPredicate& isLocked);
 [[nodiscard]] std::vector<std::pair<QUuid, std::set<QUuid>>> subtreeLayerIDs(const std::set<QUuid>& roots,
-                                                                               const Layers& layers);
+                                                                             const Layers& layers);
 // Whether group `a` lies lower in the list than group `b`; a missing id
 // sorts as if at the end.
 [[nodiscard]] bool isBelowInStack(const QUuid& a, const QUuid& b, const Layers& layers);

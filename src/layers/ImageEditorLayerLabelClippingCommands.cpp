@@ -15,7 +15,6 @@
 namespace nilt {
 namespace {
 
-
 // Sets or clears the clipping flag of the layers at `indices` in one write.
 void storeClipping(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& indices, bool clipping,
                    bool releasesOrphans)

@@ -24,8 +24,9 @@ std::set<QUuid> existingIDs(const ImageEditorDocument& document, const std::set<
     return result;
 }
 
-bool performContextActionLinkOperation(ImageEditorViewModel& viewModel, const QUuid& clickedID,
-                                       const std::function<bool(ImageEditorViewModel&, const std::set<QUuid>&)>& command)
+bool performContextActionLinkOperation(
+    ImageEditorViewModel& viewModel, const QUuid& clickedID,
+    const std::function<bool(ImageEditorViewModel&, const std::set<QUuid>&)>& command)
 {
     const std::set<QUuid> ids = contextActionLayerIDs(viewModel, clickedID);
     if (ids.empty()) {

@@ -20,10 +20,14 @@ using LockKind = ImageEditorLayerLockKind;
 bool flag(const ImageEditorLayer& layer, LockKind kind)
 {
     switch (kind) {
-    case LockKind::full: return layer.isLocked;
-    case LockKind::pixels: return layer.locksPixels;
-    case LockKind::position: return layer.locksPosition;
-    case LockKind::transparentPixels: return layer.locksTransparentPixels;
+    case LockKind::full:
+        return layer.isLocked;
+    case LockKind::pixels:
+        return layer.locksPixels;
+    case LockKind::position:
+        return layer.locksPosition;
+    case LockKind::transparentPixels:
+        return layer.locksTransparentPixels;
     }
     return false;
 }
@@ -49,9 +53,15 @@ void write(ImageEditorLayer& layer, LockKind kind, bool locked)
         if (!locked)
             layer.locksPixels = layer.locksPosition = layer.locksTransparentPixels = false;
         return;
-    case LockKind::pixels: layer.locksPixels = locked; return;
-    case LockKind::position: layer.locksPosition = locked; return;
-    case LockKind::transparentPixels: layer.locksTransparentPixels = locked; return;
+    case LockKind::pixels:
+        layer.locksPixels = locked;
+        return;
+    case LockKind::position:
+        layer.locksPosition = locked;
+        return;
+    case LockKind::transparentPixels:
+        layer.locksTransparentPixels = locked;
+        return;
     }
 }
 
@@ -59,10 +69,14 @@ void write(ImageEditorLayer& layer, LockKind kind, bool locked)
 QString keyWord(LockKind kind)
 {
     switch (kind) {
-    case LockKind::full: return {};
-    case LockKind::pixels: return QStringLiteral("Pixels");
-    case LockKind::position: return QStringLiteral("Position");
-    case LockKind::transparentPixels: return QStringLiteral("TransparentPixels");
+    case LockKind::full:
+        return {};
+    case LockKind::pixels:
+        return QStringLiteral("Pixels");
+    case LockKind::position:
+        return QStringLiteral("Position");
+    case LockKind::transparentPixels:
+        return QStringLiteral("TransparentPixels");
     }
     return {};
 }
@@ -80,8 +94,8 @@ bool anyWouldChange(const ImageEditorDocument& document, const std::set<QUuid>& 
 
 bool supportsPixelAndPositionLock(const ImageEditorLayer& layer)
 {
-    return !layer.isAdjustmentLayer() && !layer.isFilterLayer() && !layer.isSolidColorFillLayer() &&
-           !layer.isPatternFillLayer() && !layer.isGradientFillLayer();
+    return !layer.isAdjustmentLayer() && !layer.isFilterLayer() && !layer.isSolidColorFillLayer()
+           && !layer.isPatternFillLayer() && !layer.isGradientFillLayer();
 }
 
 bool supportsTransparentPixelsLock(const ImageEditorLayer& layer)
@@ -92,10 +106,13 @@ bool supportsTransparentPixelsLock(const ImageEditorLayer& layer)
 bool supportsLock(const ImageEditorLayer& layer, ImageEditorLayerLockKind kind)
 {
     switch (kind) {
-    case LockKind::full: return true;
+    case LockKind::full:
+        return true;
     case LockKind::pixels:
-    case LockKind::position: return supportsPixelAndPositionLock(layer);
-    case LockKind::transparentPixels: return supportsTransparentPixelsLock(layer);
+    case LockKind::position:
+        return supportsPixelAndPositionLock(layer);
+    case LockKind::transparentPixels:
+        return supportsTransparentPixelsLock(layer);
     }
     return false;
 }
@@ -106,8 +123,8 @@ bool canSetLockOfSelectedLayers(const ImageEditorViewModel& viewModel, ImageEdit
     return anyWouldChange(document, document.selectedLayerIDs, kind, locked);
 }
 
-bool canSetLockOfLayers(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids, ImageEditorLayerLockKind kind,
-                        bool locked)
+bool canSetLockOfLayers(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids,
+                        ImageEditorLayerLockKind kind, bool locked)
 {
     return anyWouldChange(viewModel.document.get(), ids, kind, locked);
 }
@@ -129,7 +146,8 @@ void setLockOfSelectedLayers(ImageEditorViewModel& viewModel, ImageEditorLayerLo
     viewModel.document = std::move(document);
     if (kind == LockKind::full && locked && locksActiveLayer)
         viewModel.readouts.isEditingLayerMask = false;
-    const QString name = QStringLiteral("layer") + keyWord(kind) + (locked ? QStringLiteral("LockSelected") : QStringLiteral("UnlockSelected"));
+    const QString name = QStringLiteral("layer") + keyWord(kind)
+                         + (locked ? QStringLiteral("LockSelected") : QStringLiteral("UnlockSelected"));
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.") + name),
                 L10n::string(QStringLiteral("imageEditor.status.") + name));
 }
@@ -162,8 +180,12 @@ void toggleLayerLockKind(ImageEditorViewModel& viewModel, const QUuid& layerID, 
     for (qsizetype index : changing) {
         ImageEditorLayer& layer = document.layers[size_t(index)];
         switch (kind) {
-        case LockKind::full: layer.isLocked = !wasSet; break;
-        default: write(layer, kind, !wasSet); break;
+        case LockKind::full:
+            layer.isLocked = !wasSet;
+            break;
+        default:
+            write(layer, kind, !wasSet);
+            break;
         }
     }
     const bool locksActiveLayer = std::ranges::any_of(

@@ -20,8 +20,8 @@ namespace {
 
 // Stores a merged list with the merged layer as the only active layer; the
 // document is written once.
-void storeMergedLayers(ImageEditorViewModel& viewModel, ImageEditorDocumentLayers layers,
-                       std::set<QUuid> selection, const QUuid& primaryID)
+void storeMergedLayers(ImageEditorViewModel& viewModel, ImageEditorDocumentLayers layers, std::set<QUuid> selection,
+                       const QUuid& primaryID)
 {
     ImageEditorDocument document = viewModel.document.get();
     document.layers = std::move(layers);
@@ -54,9 +54,12 @@ std::optional<ImageEditorLayerMergeSourcePlan> mergeSelectedPlan(const ImageEdit
 QString titleKey(ImageEditorLayerContextMergeAction action)
 {
     switch (action) {
-    case ImageEditorLayerContextMergeAction::down: return QStringLiteral("imageEditor.action.layerMergeDown");
-    case ImageEditorLayerContextMergeAction::group: return QStringLiteral("imageEditor.action.layerMergeGroup");
-    case ImageEditorLayerContextMergeAction::selected: return QStringLiteral("imageEditor.action.layerMergeSelected");
+    case ImageEditorLayerContextMergeAction::down:
+        return QStringLiteral("imageEditor.action.layerMergeDown");
+    case ImageEditorLayerContextMergeAction::group:
+        return QStringLiteral("imageEditor.action.layerMergeGroup");
+    case ImageEditorLayerContextMergeAction::selected:
+        return QStringLiteral("imageEditor.action.layerMergeSelected");
     }
     return {};
 }
@@ -67,8 +70,8 @@ bool isBackgroundLayer(const ImageEditorViewModel& viewModel, qsizetype index)
     if (index != 0 || document.layers.empty())
         return false;
     const ImageEditorLayer& layer = document.layers.front();
-    return !layer.groupID && layer.isLocked &&
-           layer.name == L10n::string(QStringLiteral("imageEditor.layer.background"));
+    return !layer.groupID && layer.isLocked
+           && layer.name == L10n::string(QStringLiteral("imageEditor.layer.background"));
 }
 
 bool isMergeTargetPixelLocked(const ImageEditorViewModel& viewModel, const QUuid& id)
@@ -104,8 +107,7 @@ ImageEditorLayer makeMergedLayer(const ImageEditorViewModel& viewModel, const QS
 }
 
 void applyLayerMerge(ImageEditorViewModel& viewModel, const ImageEditorLayerMergeSourcePlan& plan,
-                     const ImageEditorLayer& merged, const QString& historyKey,
-                     const std::optional<QString>& statusKey)
+                     const ImageEditorLayer& merged, const QString& historyKey, const std::optional<QString>& statusKey)
 {
     ImageEditorLayerMergeResultPlan result =
         ImageEditorLayerHierarchyMerge::resultPlan(plan, merged, viewModel.document.get().layers);
@@ -141,8 +143,9 @@ void mergeVisibleLayers(ImageEditorViewModel& viewModel)
     const ImageEditorLayer merged = makeMergedLayer(
         viewModel, L10n::string(QStringLiteral("imageEditor.layer.visibleMergedName")), viewModel.currentImage());
     const ImageEditorDocument& document = viewModel.document.get();
-    std::optional<ImageEditorLayerCompositeResultPlan> plan = ImageEditorLayerCompositeHierarchy::makeCompositeResultPlan(
-        document.layers, std::set<QUuid>(visible.begin(), visible.end()), merged, mergeVisibilityTest(document));
+    std::optional<ImageEditorLayerCompositeResultPlan> plan =
+        ImageEditorLayerCompositeHierarchy::makeCompositeResultPlan(
+            document.layers, std::set<QUuid>(visible.begin(), visible.end()), merged, mergeVisibilityTest(document));
     if (!plan) {
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
@@ -191,7 +194,10 @@ bool hasVisibleContentLayers(const ImageEditorViewModel& viewModel)
                                [&](const ImageEditorLayer& layer) { return document.isVisibleContentLayer(layer); });
 }
 
-bool canMergeVisibleLayers(const ImageEditorViewModel& viewModel) { return visibleContentLayerIDs(viewModel).size() > 1; }
+bool canMergeVisibleLayers(const ImageEditorViewModel& viewModel)
+{
+    return visibleContentLayerIDs(viewModel).size() > 1;
+}
 
 bool canMergeSelectedLayers(const ImageEditorViewModel& viewModel) { return mergeSelectedPlan(viewModel).has_value(); }
 

@@ -30,8 +30,7 @@ bool inRange(const ImageEditorDocument& document, qsizetype index)
 // opacity, masks and clipping, as the canvas composites them. The groups
 // around L are left out: the merged layer stays in them and gets their
 // masks and opacity from there.
-std::optional<PlatformImage> layerPairCanvasImage(const ImageEditorDocument& document, qsizetype lower,
-                                                  qsizetype upper)
+std::optional<PlatformImage> layerPairCanvasImage(const ImageEditorDocument& document, qsizetype lower, qsizetype upper)
 {
     const QSizeF canvas = document.canvasSize;
     if (!(canvas.width() > 0) || !(canvas.height() > 0))
@@ -101,8 +100,8 @@ void storeStamp(ImageEditorViewModel& viewModel, const ImageEditorLayer& stamp, 
     viewModel.readouts.isEditingLayerMask = false;
 }
 
-ImageEditorLayer makeStampLayer(const ImageEditorViewModel& viewModel, const QString& nameKey, const PlatformImage& image,
-                                const std::optional<QUuid>& groupID)
+ImageEditorLayer makeStampLayer(const ImageEditorViewModel& viewModel, const QString& nameKey,
+                                const PlatformImage& image, const std::optional<QUuid>& groupID)
 {
     const QSizeF canvas = viewModel.document.get().canvasSize;
     ImageEditorLayer stamp = ImageEditorLayer::make(L10n::string(nameKey), canvas);
@@ -141,8 +140,7 @@ std::optional<ImageEditorLayer> mergedFilterLayer(const ImageEditorViewModel& vi
     return mergedLayer(viewModel, lower, upper);
 }
 
-std::optional<ImageEditorLayer> mergedLayerPair(const ImageEditorViewModel& viewModel, qsizetype lower,
-                                                qsizetype upper)
+std::optional<ImageEditorLayer> mergedLayerPair(const ImageEditorViewModel& viewModel, qsizetype lower, qsizetype upper)
 {
     return mergedLayer(viewModel, lower, upper);
 }
@@ -158,8 +156,7 @@ void mergeDown(ImageEditorViewModel& viewModel)
         return;
     if (plan->kind == ImageEditorLayerHierarchyMergeKind::group) {
         const PlatformImage composite = renderedImageLimitedTo(document, plan->sourceLayerIDs);
-        const ImageEditorLayer merged =
-            makeMergedLayer(viewModel, document.layers[size_t(*upper)].name, composite);
+        const ImageEditorLayer merged = makeMergedLayer(viewModel, document.layers[size_t(*upper)].name, composite);
         applyLayerMerge(viewModel, *plan, merged, QStringLiteral("imageEditor.history.layerMergeGroup"),
                         QStringLiteral("imageEditor.status.layerMergeGroup"));
         return;
@@ -170,9 +167,10 @@ void mergeDown(ImageEditorViewModel& viewModel)
     if (!lower)
         return;
     const ImageEditorLayer& u = document.layers[size_t(*upper)];
-    const std::optional<ImageEditorLayer> merged = u.isAdjustmentLayer() ? mergedAdjustmentLayer(viewModel, *lower, *upper)
-                                                   : u.isFilterLayer()   ? mergedFilterLayer(viewModel, *lower, *upper)
-                                                                         : mergedLayerPair(viewModel, *lower, *upper);
+    const std::optional<ImageEditorLayer> merged = u.isAdjustmentLayer()
+                                                       ? mergedAdjustmentLayer(viewModel, *lower, *upper)
+                                                   : u.isFilterLayer() ? mergedFilterLayer(viewModel, *lower, *upper)
+                                                                       : mergedLayerPair(viewModel, *lower, *upper);
     if (!merged)
         return;
     applyLayerMerge(viewModel, *plan, *merged, QStringLiteral("imageEditor.history.layerMergeDown"), std::nullopt);
@@ -219,8 +217,8 @@ std::optional<ImageEditorLayerContextMergeAction> contextMergeAction(const Image
     const QUuid anchor =
         document.selectedLayerID && ids.contains(*document.selectedLayerID) ? *document.selectedLayerID : layerID;
     if (ids.size() >= 2) {
-        if (ImageEditorLayerHierarchyMerge::mergeSelectedSourcePlan(document.layers, ids, anchor, mergeDownLockTest(document),
-                                                                    mergeDownVisibilityTest(document)))
+        if (ImageEditorLayerHierarchyMerge::mergeSelectedSourcePlan(
+                document.layers, ids, anchor, mergeDownLockTest(document), mergeDownVisibilityTest(document)))
             return ImageEditorLayerContextMergeAction::selected;
         return std::nullopt;
     }

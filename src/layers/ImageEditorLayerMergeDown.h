@@ -27,16 +27,16 @@ void stampSelectedLayers(ImageEditorViewModel& viewModel);
 // of range or a canvas without pixels; each for its kind of U.
 [[nodiscard]] std::optional<ImageEditorLayer> mergedAdjustmentLayer(const ImageEditorViewModel& viewModel,
                                                                     qsizetype lower, qsizetype upper);
-[[nodiscard]] std::optional<ImageEditorLayer> mergedFilterLayer(const ImageEditorViewModel& viewModel,
-                                                                qsizetype lower, qsizetype upper);
-[[nodiscard]] std::optional<ImageEditorLayer> mergedLayerPair(const ImageEditorViewModel& viewModel,
-                                                              qsizetype lower, qsizetype upper);
+[[nodiscard]] std::optional<ImageEditorLayer> mergedFilterLayer(const ImageEditorViewModel& viewModel, qsizetype lower,
+                                                                qsizetype upper);
+[[nodiscard]] std::optional<ImageEditorLayer> mergedLayerPair(const ImageEditorViewModel& viewModel, qsizetype lower,
+                                                              qsizetype upper);
 
 // The merge entry of a layer row's context menu: merge selected when the
 // clicked row belongs to a selection of several layers, else merge down or
 // merge group of the clicked layer.
-[[nodiscard]] std::optional<ImageEditorLayerContextMergeAction> contextMergeAction(const ImageEditorViewModel& viewModel,
-                                                                                   const QUuid& layerID);
+[[nodiscard]] std::optional<ImageEditorLayerContextMergeAction>
+contextMergeAction(const ImageEditorViewModel& viewModel, const QUuid& layerID);
 [[nodiscard]] QString contextMergeActionTitleKey(const ImageEditorViewModel& viewModel, const QUuid& layerID);
 bool performContextMerge(ImageEditorViewModel& viewModel, const QUuid& layerID);
 

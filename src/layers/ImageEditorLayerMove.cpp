@@ -108,8 +108,8 @@ std::optional<QPointF> travelled(const ImageEditorLiveEditState& live)
 // The layers in `ids` with their frames moved by (dx, dy) and their masks
 // kept where the move asks. Nothing when a mask cannot be redrawn.
 std::optional<ImageEditorDocumentLayers> layerMoveTranslated(const ImageEditorViewModel& viewModel,
-                                                        ImageEditorDocumentLayers layers,
-                                                        const std::set<QUuid>& ids, double dx, double dy)
+                                                             ImageEditorDocumentLayers layers,
+                                                             const std::set<QUuid>& ids, double dx, double dy)
 {
     std::map<QUuid, QRectF> frames;
     for (const ImageEditorLayer& layer : layers) {
@@ -197,7 +197,7 @@ void moveSelectedLayersBy(ImageEditorViewModel& viewModel, [[maybe_unused]] bool
     if (!std::isfinite(dx) || !std::isfinite(dy) || !(std::abs(dx) >= minimumStep || std::abs(dy) >= minimumStep))
         return;
     const QPointF step = axis == ImageEditorObjectDragAxis::horizontal ? QPointF(dx, 0)
-        : axis == ImageEditorObjectDragAxis::vertical                  ? QPointF(0, dy)
+                         : axis == ImageEditorObjectDragAxis::vertical ? QPointF(0, dy)
                                                                        : QPointF(dx, dy);
     if (!(std::abs(step.x()) >= minimumStep || std::abs(step.y()) >= minimumStep))
         return;

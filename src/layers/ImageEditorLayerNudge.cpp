@@ -22,7 +22,8 @@ bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy)
         return false;
     std::set<QUuid> moving;
     for (const ImageEditorLayer& layer : current.layers) {
-        const bool selected = current.selectedLayerIDs.contains(layer.id)
+        const bool selected =
+            current.selectedLayerIDs.contains(layer.id)
             || std::ranges::any_of(current.enclosingGroups(layer), [&](const ImageEditorLayer& group) {
                    return current.selectedLayerIDs.contains(group.id);
                });

@@ -32,15 +32,21 @@ bool isFillLayer(const ImageEditorLayer& layer)
 bool qualifies(const ImageEditorLayer& layer, Target target)
 {
     switch (target) {
-    case Target::type: return layer.isTextLayer();
-    case Target::shape: return layer.isShapeLayer();
-    case Target::fillContent: return layer.isShapeLayer() || isFillLayer(layer);
-    case Target::vectorMask: return hasClosedVectorMask(layer);
-    case Target::smartObject: return layer.isSmartObjectLayer();
-    case Target::layerStyle: return hasEnabledEffect(layer.style);
+    case Target::type:
+        return layer.isTextLayer();
+    case Target::shape:
+        return layer.isShapeLayer();
+    case Target::fillContent:
+        return layer.isShapeLayer() || isFillLayer(layer);
+    case Target::vectorMask:
+        return hasClosedVectorMask(layer);
+    case Target::smartObject:
+        return layer.isSmartObjectLayer();
+    case Target::layerStyle:
+        return hasEnabledEffect(layer.style);
     case Target::layer:
-        return layer.isTextLayer() || layer.isShapeLayer() || isFillLayer(layer) || layer.isSmartObjectLayer() ||
-               hasSmartFilters(layer) || hasClosedVectorMask(layer);
+        return layer.isTextLayer() || layer.isShapeLayer() || isFillLayer(layer) || layer.isSmartObjectLayer()
+               || hasSmartFilters(layer) || hasClosedVectorMask(layer);
     }
     return false;
 }
@@ -61,7 +67,8 @@ ImageEditorLayer withRenderedContent(const ImageEditorLayer& layer)
 PlatformImage cutoutContent(const ImageEditorLayer& layer)
 {
     const PlatformImage content = contentImage(layer);
-    const PlatformImage cutout = layer.postFilterCutoutMask ? *layer.postFilterCutoutMask : makeWhiteImage(layer.image.size);
+    const PlatformImage cutout =
+        layer.postFilterCutoutMask ? *layer.postFilterCutoutMask : makeWhiteImage(layer.image.size);
     return imageApplyingMask(content, cutout).value_or(content);
 }
 
@@ -81,13 +88,16 @@ void commitRasterize(ImageEditorEdit& edit, Target target, qsizetype count)
 
 } // namespace
 
-QString actionTitleKey(Target target) { return QStringLiteral("imageEditor.action.layerRasterize.") + toString(target); }
+QString actionTitleKey(Target target)
+{
+    return QStringLiteral("imageEditor.action.layerRasterize.") + toString(target);
+}
 
 bool hasClosedVectorMask(const ImageEditorLayer& layer)
 {
-    return layer.vectorMask && layer.isVectorMaskEnabled && (!layer.mask || layer.isMaskEnabled) &&
-           layer.vectorMask->kind == ImageEditorShapeKind::path && layer.vectorMask->isPathClosed &&
-           layer.vectorMask->resolvedPathAnchors().size() >= 3;
+    return layer.vectorMask && layer.isVectorMaskEnabled && (!layer.mask || layer.isMaskEnabled)
+           && layer.vectorMask->kind == ImageEditorShapeKind::path && layer.vectorMask->isPathClosed
+           && layer.vectorMask->resolvedPathAnchors().size() >= 3;
 }
 
 std::set<QUuid> targetedLayerIDs(const ImageEditorViewModel& viewModel)
@@ -107,8 +117,8 @@ std::vector<qsizetype> rasterizeCandidateIndices(const ImageEditorViewModel& vie
     std::vector<qsizetype> result;
     for (qsizetype i = 0; i < qsizetype(document.layers.size()); ++i) {
         const ImageEditorLayer& layer = document.layers[size_t(i)];
-        if (ids.contains(layer.id) && !layer.isGroup() && !layer.isAdjustmentLayer() && !layer.isFilterLayer() &&
-            !document.arePixelsLockedInHierarchy(layer) && qualifies(layer, target))
+        if (ids.contains(layer.id) && !layer.isGroup() && !layer.isAdjustmentLayer() && !layer.isFilterLayer()
+            && !document.arePixelsLockedInHierarchy(layer) && qualifies(layer, target))
             result.push_back(i);
     }
     return result;
@@ -155,7 +165,8 @@ ImageEditorLayer rasterizedLayer(const ImageEditorViewModel& viewModel, const Im
 {
     switch (target) {
     case Target::type:
-    case Target::shape: return withRenderedContent(layer);
+    case Target::shape:
+        return withRenderedContent(layer);
     case Target::fillContent: {
         ImageEditorLayer result = withRenderedContent(layer);
         if (const std::optional<ImageEditorShapeContent> shape = layer.shapeContent(); shape && !result.vectorMask) {
@@ -169,15 +180,18 @@ ImageEditorLayer rasterizedLayer(const ImageEditorViewModel& viewModel, const Im
         mergeClosedVectorMaskIntoMask(result);
         return result;
     }
-    case Target::smartObject: return rasterizedSmartObjectLayer(layer);
-    case Target::layerStyle: return layerStyleRasterizedLayer(viewModel, layer);
-    case Target::layer: break;
+    case Target::smartObject:
+        return rasterizedSmartObjectLayer(layer);
+    case Target::layerStyle:
+        return layerStyleRasterizedLayer(viewModel, layer);
+    case Target::layer:
+        break;
     }
     ImageEditorLayer result = layer;
     if (layer.isSmartObjectLayer()) {
         result = rasterizedSmartObjectLayer(layer);
-    } else if (layer.isTextLayer() || layer.isShapeLayer() || isFillLayer(layer) || hasSmartFilters(layer) ||
-               layer.postFilterCutoutMask) {
+    } else if (layer.isTextLayer() || layer.isShapeLayer() || isFillLayer(layer) || hasSmartFilters(layer)
+               || layer.postFilterCutoutMask) {
         std::optional<ImageEditorMaskSampling::UpsampledLayer> upsampled;
         if (layer.postFilterCutoutMask)
             upsampled = ImageEditorMaskSampling::upsampledLayer(layer);
@@ -229,8 +243,7 @@ ImageEditorLayer rasterizedSmartObjectLayer(const ImageEditorLayer& layer)
         ImageEditorShapeContent scaled = *layer.vectorMask;
         const auto map = [&](QPointF p) { return QPointF(p.x() * sx, p.y() * sy); };
         mapShapePoints(scaled, map);
-        scaled.strokeWidth =
-            std::max(ImageEditorShapeContent::minimumStrokeWidth, scaled.strokeWidth * (sx + sy) / 2);
+        scaled.strokeWidth = std::max(ImageEditorShapeContent::minimumStrokeWidth, scaled.strokeWidth * (sx + sy) / 2);
         result.vectorMask = scaled.sanitized(target);
     }
     result.kind = ImageEditorLayerKind::Pixel{};

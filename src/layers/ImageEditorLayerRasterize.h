@@ -20,7 +20,8 @@ class ImageEditorViewModel;
 // What a rasterize command turns into plain pixels.
 enum class ImageEditorRasterizeTarget { type, shape, fillContent, vectorMask, smartObject, layerStyle, layer };
 
-template <> struct EnumNames<ImageEditorRasterizeTarget> {
+template <>
+struct EnumNames<ImageEditorRasterizeTarget> {
     static constexpr std::array<std::string_view, 7> names{"type",        "shape",      "fillContent", "vectorMask",
                                                            "smartObject", "layerStyle", "layer"};
 };

@@ -67,7 +67,8 @@ QRectF ImageEditorLayerResizeGeometry::resizedRect(const QRectF& frame, Handle h
     const double divisor = aspect <= 0.0001 ? 0.0001 : aspect;
     double w = 0, h = 0;
     if (changesWidth(handle) && changesHeight(handle)) {
-        const double s = std::max({m / std::max(w0, m), m / std::max(h0, m), w1 / std::max(w0, m), h1 / std::max(h0, m)});
+        const double s =
+            std::max({m / std::max(w0, m), m / std::max(h0, m), w1 / std::max(w0, m), h1 / std::max(h0, m)});
         w = std::max(s * w0, m);
         h = std::max(w / divisor, m);
     } else if (changesWidth(handle)) {
@@ -81,14 +82,38 @@ QRectF ImageEditorLayerResizeGeometry::resizedRect(const QRectF& frame, Handle h
         return QRectF(midX - w / 2, midY - h / 2, w, h);
     double x = 0, y = 0;
     switch (handle) {
-    case Handle::topLeft: x = r.right() - w; y = r.top(); break;
-    case Handle::top: x = midX - w / 2; y = r.top(); break;
-    case Handle::topRight: x = r.left(); y = r.top(); break;
-    case Handle::left: x = r.right() - w; y = midY - h / 2; break;
-    case Handle::right: x = r.left(); y = midY - h / 2; break;
-    case Handle::bottomLeft: x = r.right() - w; y = r.bottom() - h; break;
-    case Handle::bottom: x = midX - w / 2; y = r.bottom() - h; break;
-    case Handle::bottomRight: x = r.left(); y = r.bottom() - h; break;
+    case Handle::topLeft:
+        x = r.right() - w;
+        y = r.top();
+        break;
+    case Handle::top:
+        x = midX - w / 2;
+        y = r.top();
+        break;
+    case Handle::topRight:
+        x = r.left();
+        y = r.top();
+        break;
+    case Handle::left:
+        x = r.right() - w;
+        y = midY - h / 2;
+        break;
+    case Handle::right:
+        x = r.left();
+        y = midY - h / 2;
+        break;
+    case Handle::bottomLeft:
+        x = r.right() - w;
+        y = r.bottom() - h;
+        break;
+    case Handle::bottom:
+        x = midX - w / 2;
+        y = r.bottom() - h;
+        break;
+    case Handle::bottomRight:
+        x = r.left();
+        y = r.bottom() - h;
+        break;
     }
     return QRectF(x, y, w, h);
 }
@@ -96,14 +121,21 @@ QRectF ImageEditorLayerResizeGeometry::resizedRect(const QRectF& frame, Handle h
 ImageEditorLayerResizeHandle verticallyMirrored(ImageEditorLayerResizeHandle handle)
 {
     switch (handle) {
-    case Handle::topLeft: return Handle::bottomLeft;
-    case Handle::top: return Handle::bottom;
-    case Handle::topRight: return Handle::bottomRight;
-    case Handle::bottomLeft: return Handle::topLeft;
-    case Handle::bottom: return Handle::top;
-    case Handle::bottomRight: return Handle::topRight;
+    case Handle::topLeft:
+        return Handle::bottomLeft;
+    case Handle::top:
+        return Handle::bottom;
+    case Handle::topRight:
+        return Handle::bottomRight;
+    case Handle::bottomLeft:
+        return Handle::topLeft;
+    case Handle::bottom:
+        return Handle::top;
+    case Handle::bottomRight:
+        return Handle::topRight;
     case Handle::left:
-    case Handle::right: break;
+    case Handle::right:
+        break;
     }
     return handle;
 }
@@ -208,8 +240,8 @@ bool applyTextBoxResize(ImageEditorViewModel& viewModel, const QRectF& rect)
     if (layer == document.layers.end())
         return false;
     const QRectF current = RectMath::standardized(layer->frame);
-    if (std::abs(rect.width() - current.width()) < 0.1 && std::abs(rect.height() - current.height()) < 0.1 &&
-        std::abs(rect.left() - current.left()) < 0.1 && std::abs(rect.top() - current.top()) < 0.1)
+    if (std::abs(rect.width() - current.width()) < 0.1 && std::abs(rect.height() - current.height()) < 0.1
+        && std::abs(rect.left() - current.left()) < 0.1 && std::abs(rect.top() - current.top()) < 0.1)
         return false;
     if (!isValidLayerPixelSize(rect.width(), rect.height()))
         return false;

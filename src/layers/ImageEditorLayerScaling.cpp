@@ -30,15 +30,15 @@ bool withinImageLimits(double width, double height)
         return false;
     const double w = std::ceil(std::abs(width));
     const double h = std::ceil(std::abs(height));
-    return w <= double(ImageLimits::maximumSide) && h <= double(ImageLimits::maximumSide) &&
-           w * h <= double(ImageLimits::maximumPixelCount);
+    return w <= double(ImageLimits::maximumSide) && h <= double(ImageLimits::maximumSide)
+           && w * h <= double(ImageLimits::maximumPixelCount);
 }
 
 // The group's linked masks mapped by the bounds mapping (sx, sy, tx, ty).
 bool mapGroupMasks(ImageEditorLayer& copy, const ImageEditorLayer& source, const QRectF& from, const QRectF& to)
 {
-    const bool sameBounds = from.x() == to.x() && from.y() == to.y() && from.width() == to.width() &&
-                            from.height() == to.height();
+    const bool sameBounds =
+        from.x() == to.x() && from.y() == to.y() && from.width() == to.width() && from.height() == to.height();
     if (sameBounds) {
         // Back at the start of a drag: the source's own masks, not a redraw.
         copy.setMask(source.mask);
@@ -93,8 +93,7 @@ bool resizeCutout(ImageEditorLayer& copy, const ImageEditorLayer& source)
     };
     const double width = std::round(side(frame.width(), cutout.size.width(), sourceFrame.width()));
     const double height = std::round(side(frame.height(), cutout.size.height(), sourceFrame.height()));
-    if (!std::isfinite(width) || !std::isfinite(height) ||
-        width * height > ImageEditorMaskSampling::maximumPixelCount)
+    if (!std::isfinite(width) || !std::isfinite(height) || width * height > ImageEditorMaskSampling::maximumPixelCount)
         return false;
     std::optional<PlatformImage> resized = resizedImage(cutout, QSizeF(width, height));
     if (!resized)

@@ -23,7 +23,6 @@
 namespace nilt {
 namespace {
 
-
 std::optional<qsizetype> activeIndex(const ImageEditorDocument& document)
 {
     if (!document.selectedLayerID)
@@ -114,8 +113,8 @@ void newLayer(ImageEditorViewModel& viewModel)
     // Numbered by counting every layer, groups and the background included;
     // no free number is searched for.
     const qsizetype count = qsizetype(viewModel.document.get().layers.size());
-    insertNewLayer(viewModel,
-                   ImageEditorLayer::make(L10n::format(QStringLiteral("imageEditor.layer.newName"), count), canvasSize));
+    insertNewLayer(viewModel, ImageEditorLayer::make(L10n::format(QStringLiteral("imageEditor.layer.newName"), count),
+                                                     canvasSize));
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerNew")));
 }
 

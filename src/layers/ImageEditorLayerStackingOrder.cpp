@@ -107,9 +107,8 @@ void arrangeAsPlanned(ImageEditorDocumentLayers& layers, const ImageEditorVisibl
 void applyStackingOrder(ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs, Direction direction,
                         Extent extent)
 {
-    const std::optional<ImageEditorVisibleLayerMove::Entries> order =
-        plannedOrder(viewModel.document.get().layers, direction, extent, rowIDs,
-                     viewModel.document.get().selectedLayerIDs);
+    const std::optional<ImageEditorVisibleLayerMove::Entries> order = plannedOrder(
+        viewModel.document.get().layers, direction, extent, rowIDs, viewModel.document.get().selectedLayerIDs);
     if (!order)
         return;
     ImageEditorEdit edit(viewModel);
@@ -117,9 +116,9 @@ void applyStackingOrder(ImageEditorViewModel& viewModel, const std::vector<QUuid
     arrangeAsPlanned(document.layers, *order);
     document.releaseOrphanedClippingMasks();
     viewModel.document = std::move(document);
-    const char* historyKey = extent == Extent::oneStep        ? "imageEditor.history.layerMove"
-                             : direction == Direction::up     ? "imageEditor.history.layerMoveToTop"
-                                                              : "imageEditor.history.layerMoveToBottom";
+    const char* historyKey = extent == Extent::oneStep    ? "imageEditor.history.layerMove"
+                             : direction == Direction::up ? "imageEditor.history.layerMoveToTop"
+                                                          : "imageEditor.history.layerMoveToBottom";
     edit.commit(L10n::string(QString::fromLatin1(historyKey)),
                 L10n::string(QStringLiteral("imageEditor.status.layerReordered")));
 }
@@ -129,10 +128,14 @@ void applyStackingOrder(ImageEditorViewModel& viewModel, const std::vector<QUuid
 QString titleKey(ImageEditorLayerStackContextAction action)
 {
     switch (action) {
-    case Action::top: return QStringLiteral("imageEditor.action.layerTop");
-    case Action::up: return QStringLiteral("imageEditor.action.layerUp");
-    case Action::down: return QStringLiteral("imageEditor.action.layerDown");
-    case Action::bottom: return QStringLiteral("imageEditor.action.layerBottom");
+    case Action::top:
+        return QStringLiteral("imageEditor.action.layerTop");
+    case Action::up:
+        return QStringLiteral("imageEditor.action.layerUp");
+    case Action::down:
+        return QStringLiteral("imageEditor.action.layerDown");
+    case Action::bottom:
+        return QStringLiteral("imageEditor.action.layerBottom");
     }
     return {};
 }
@@ -140,10 +143,14 @@ QString titleKey(ImageEditorLayerStackContextAction action)
 QString systemImageName(ImageEditorLayerStackContextAction action)
 {
     switch (action) {
-    case Action::top: return QStringLiteral("arrow.up.to.line");
-    case Action::up: return QStringLiteral("arrow.up");
-    case Action::down: return QStringLiteral("arrow.down");
-    case Action::bottom: return QStringLiteral("arrow.down.to.line");
+    case Action::top:
+        return QStringLiteral("arrow.up.to.line");
+    case Action::up:
+        return QStringLiteral("arrow.up");
+    case Action::down:
+        return QStringLiteral("arrow.down");
+    case Action::bottom:
+        return QStringLiteral("arrow.down.to.line");
     }
     return {};
 }
@@ -193,8 +200,8 @@ struct StackingAnswers {
 
 } // namespace
 
-bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs,
-                           Direction direction, Extent extent)
+bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs, Direction direction,
+                           Extent extent)
 {
     // Never destroyed: a view model may outlive static destruction.
     static auto& cache = *new std::map<const ImageEditorViewModel*, StackingAnswers>;
@@ -266,8 +273,8 @@ void moveSelectedLayersToEndInDisplayedRows(ImageEditorViewModel& viewModel, Dir
 
 bool navigateLayerSelection(ImageEditorViewModel& viewModel, const ImageEditorLayerSelectionNavigation& navigation)
 {
-    if (viewModel.workspace.selectedLeftSidebarTab.get() != NiltLeftSidebarTab::tools || isMovingLayers(viewModel) ||
-        viewModel.isPathAnchorMoveUndoTransactionActive || viewModel.hasPendingPenPathHistory())
+    if (viewModel.workspace.selectedLeftSidebarTab.get() != NiltLeftSidebarTab::tools || isMovingLayers(viewModel)
+        || viewModel.isPathAnchorMoveUndoTransactionActive || viewModel.hasPendingPenPathHistory())
         return false;
     const ImageEditorDocument& document = viewModel.document.get();
     const std::optional<ImageEditorLayer> active = document.selectedLayer();
@@ -303,8 +310,12 @@ bool navigateLayerSelection(ImageEditorViewModel& viewModel, const ImageEditorLa
         t = j + 1;
         extending = navigation.extendingSelection;
         break;
-    case Direction::top: t = 0; break;
-    case Direction::bottom: t = k - 1; break;
+    case Direction::top:
+        t = 0;
+        break;
+    case Direction::bottom:
+        t = k - 1;
+        break;
     }
     const QUuid target = rows[size_t(t)];
     if ((extending && document.selectedLayerIDs.contains(target)) || (!extending && target == active->id))

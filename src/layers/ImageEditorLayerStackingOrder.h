@@ -22,7 +22,8 @@ class ImageEditorViewModel;
 // The stacking entries of a layer row's context menu.
 enum class ImageEditorLayerStackContextAction { top, up, down, bottom };
 
-template <> struct EnumNames<ImageEditorLayerStackContextAction> {
+template <>
+struct EnumNames<ImageEditorLayerStackContextAction> {
     static constexpr std::array<std::string_view, 4> names{"top", "up", "down", "bottom"};
 };
 

@@ -49,7 +49,7 @@ std::vector<qsizetype> layerMaskIndices(const ImageEditorViewModel& viewModel, b
     const std::set<QUuid> targets = layerMaskTargets(document);
     return indicesWhere(document, [&](qsizetype, const ImageEditorLayer& layer) {
         return targets.contains(layer.id) && !document.isLayerLockedInHierarchy(layer)
-            && layer.mask.has_value() == withMask;
+               && layer.mask.has_value() == withMask;
     });
 }
 
@@ -78,7 +78,8 @@ bool contextLabelColorIsApplied(const ImageEditorViewModel& viewModel, const QUu
     const std::set<QUuid> ids = contextActionLayerIDs(viewModel, id);
     if (ids.empty())
         return false;
-    return std::ranges::all_of(ids, [&](const QUuid& contextID) { return layerLabelColor(viewModel, contextID) == color; });
+    return std::ranges::all_of(ids,
+                               [&](const QUuid& contextID) { return layerLabelColor(viewModel, contextID) == color; });
 }
 
 bool contextLabelColorWouldChange(const ImageEditorViewModel& viewModel, const QUuid& id,
@@ -130,7 +131,7 @@ std::vector<qsizetype> clippingMaskCreationIndices(const ImageEditorViewModel& v
     const ImageEditorDocument& document = viewModel.document.get();
     return indicesWhere(document, [&](qsizetype i, const ImageEditorLayer& layer) {
         return ids.contains(layer.id) && !layer.isGroup() && !layer.isClippingMask
-            && !document.isLayerLockedInHierarchy(layer) && hasClippingBase(document, i);
+               && !document.isLayerLockedInHierarchy(layer) && hasClippingBase(document, i);
     });
 }
 
@@ -164,8 +165,8 @@ bool canChangeClippingMasks(const ImageEditorViewModel& viewModel)
     return canCreateClippingMasksForSelectedLayers(viewModel) || canReleaseClippingMasksOfSelectedLayers(viewModel);
 }
 
-std::optional<ImageEditorLayerClippingMaskContextAction> clippingMaskContextAction(const ImageEditorViewModel& viewModel,
-                                                                                   const QUuid& id)
+std::optional<ImageEditorLayerClippingMaskContextAction>
+clippingMaskContextAction(const ImageEditorViewModel& viewModel, const QUuid& id)
 {
     const std::set<QUuid> ids = contextActionLayerIDs(viewModel, id);
     if (!clippingMaskCreationIndices(viewModel, ids).empty())

@@ -42,8 +42,8 @@ constexpr double sameRectTolerance = 0.01;
 bool sameRect(const QRectF& a, const QRectF& b)
 {
     return std::abs(a.x() - b.x()) <= sameRectTolerance && std::abs(a.y() - b.y()) <= sameRectTolerance
-        && std::abs(a.width() - b.width()) <= sameRectTolerance
-        && std::abs(a.height() - b.height()) <= sameRectTolerance;
+           && std::abs(a.width() - b.width()) <= sameRectTolerance
+           && std::abs(a.height() - b.height()) <= sameRectTolerance;
 }
 
 QRectF canvasRect(const ImageEditorViewModel& viewModel)
@@ -51,7 +51,10 @@ QRectF canvasRect(const ImageEditorViewModel& viewModel)
     return QRectF(QPointF(0, 0), viewModel.document.get().canvasSize);
 }
 
-bool isFill(ContextAction action) { return action == ContextAction::fillCanvas || action == ContextAction::fillSelection; }
+bool isFill(ContextAction action)
+{
+    return action == ContextAction::fillCanvas || action == ContextAction::fillSelection;
+}
 
 QString text(const char* key) { return L10n::string(QLatin1String(key)); }
 
@@ -91,7 +94,8 @@ bool canPerformLayerTransformContextAction(const ImageEditorViewModel& viewModel
     case ContextAction::fitSelection:
     case ContextAction::fillSelection: {
         const bool onCanvas = action == ContextAction::fitCanvas || action == ContextAction::fillCanvas;
-        const std::optional<QRectF> target = onCanvas ? std::optional(canvasRect(viewModel)) : selectionFitRect(viewModel);
+        const std::optional<QRectF> target =
+            onCanvas ? std::optional(canvasRect(viewModel)) : selectionFitRect(viewModel);
         if (!target)
             return false;
         const QRectF b = RectMath::standardized(*bounds);
@@ -135,10 +139,10 @@ bool performLayerTransformContextAction(ImageEditorViewModel& viewModel, const Q
             return false;
         }
         return action == ContextAction::fitSelection
-            ? fitSelectedLayers(viewModel, false, text("imageEditor.history.layerFitSelection"),
-                                text("imageEditor.status.layerFitSelection"), *target)
-            : fitSelectedLayers(viewModel, true, text("imageEditor.history.layerFillSelection"),
-                                text("imageEditor.status.layerFillSelection"), *target);
+                   ? fitSelectedLayers(viewModel, false, text("imageEditor.history.layerFitSelection"),
+                                       text("imageEditor.status.layerFitSelection"), *target)
+                   : fitSelectedLayers(viewModel, true, text("imageEditor.history.layerFillSelection"),
+                                       text("imageEditor.status.layerFillSelection"), *target);
     }
     case ContextAction::trimTransparentPixels:
         return trimTransparentPixelsOfSelectedLayers(viewModel);

@@ -30,8 +30,8 @@ enum class ImageEditorLayerTransformContextAction {
 template <>
 struct EnumNames<ImageEditorLayerTransformContextAction> {
     static constexpr std::array<std::string_view, 10> names{
-        "rotateLeft90", "rotateRight90", "rotate180",     "flipHorizontal", "flipVertical",
-        "fitCanvas",    "fillCanvas",    "fitSelection",  "fillSelection",  "trimTransparentPixels",
+        "rotateLeft90", "rotateRight90", "rotate180",    "flipHorizontal", "flipVertical",
+        "fitCanvas",    "fillCanvas",    "fitSelection", "fillSelection",  "trimTransparentPixels",
     };
 };
 
@@ -39,9 +39,8 @@ namespace ImageEditorLayerTransformContextActions {
 
 using Action = ImageEditorLayerTransformContextAction;
 
-inline constexpr std::array<Action, 5> rotateAndFlipActions{Action::rotateLeft90, Action::rotateRight90,
-                                                            Action::rotate180, Action::flipHorizontal,
-                                                            Action::flipVertical};
+inline constexpr std::array<Action, 5> rotateAndFlipActions{
+    Action::rotateLeft90, Action::rotateRight90, Action::rotate180, Action::flipHorizontal, Action::flipVertical};
 inline constexpr std::array<Action, 2> canvasActions{Action::fitCanvas, Action::fillCanvas};
 inline constexpr std::array<Action, 2> selectionActions{Action::fitSelection, Action::fillSelection};
 inline constexpr std::array<Action, 1> cleanupActions{Action::trimTransparentPixels};
@@ -58,8 +57,7 @@ inline constexpr std::array<Action, 1> cleanupActions{Action::trimTransparentPix
 // layer alone. Never while a layer mask is being edited; every action but
 // trim needs movable, pixel-unlocked targets with bounds, and fit and fill
 // only while they would change those bounds.
-[[nodiscard]] bool canPerformLayerTransformContextAction(const ImageEditorViewModel& viewModel,
-                                                         const QUuid& clickedID,
+[[nodiscard]] bool canPerformLayerTransformContextAction(const ImageEditorViewModel& viewModel, const QUuid& clickedID,
                                                          ImageEditorLayerTransformContextAction action);
 // Selects the clicked layer when it is outside the selection, then runs the
 // command; answers whether the document changed. An unavailable action does

@@ -19,9 +19,9 @@ namespace {
 bool coversWholeImage(const QRectF& visible, QSizeF imageSize)
 {
     constexpr double tolerance = 0.01;
-    return std::abs(visible.x()) <= tolerance && std::abs(visible.y()) <= tolerance &&
-           std::abs(visible.width() - imageSize.width()) <= tolerance &&
-           std::abs(visible.height() - imageSize.height()) <= tolerance;
+    return std::abs(visible.x()) <= tolerance && std::abs(visible.y()) <= tolerance
+           && std::abs(visible.width() - imageSize.width()) <= tolerance
+           && std::abs(visible.height() - imageSize.height()) <= tolerance;
 }
 
 // A mask cropped to the image rectangle, measured in the mask's own points
@@ -55,8 +55,8 @@ bool isTrimCandidate(const ImageEditorViewModel& viewModel, const ImageEditorLay
     if (viewModel.readouts.isEditingLayerMask.get() || !layer.kind.isPixel())
         return false;
     const ImageEditorDocument& document = viewModel.document.get();
-    return document.isLayerVisibleInHierarchy(layer) && !document.arePixelsLockedInHierarchy(layer) &&
-           !document.isPositionLockedInHierarchy(layer);
+    return document.isLayerVisibleInHierarchy(layer) && !document.arePixelsLockedInHierarchy(layer)
+           && !document.isPositionLockedInHierarchy(layer);
 }
 
 bool canTrimSelectedLayer(const ImageEditorViewModel& viewModel)
@@ -125,8 +125,7 @@ bool trimTransparentPixelsOfSelectedLayers(ImageEditorViewModel& viewModel)
     std::map<QUuid, ImageEditorLayer> trimmed;
     for (const auto& [id, rect] : *plan) {
         const auto layer = std::ranges::find_if(layers, [&](const ImageEditorLayer& l) { return l.id == id; });
-        std::optional<ImageEditorLayer> copy =
-            layer == layers.end() ? std::nullopt : trimmedLayer(*layer, rect);
+        std::optional<ImageEditorLayer> copy = layer == layers.end() ? std::nullopt : trimmedLayer(*layer, rect);
         if (!copy) {
             setStatus(viewModel, "imageEditor.status.operationFailed");
             return false;

@@ -156,7 +156,8 @@ std::set<QUuid> isolationKeptLayerIDs(const ImageEditorViewModel& viewModel, con
     const ImageEditorDocument& document = viewModel.document.get();
     std::set<QUuid> kept = ids;
     for (const QUuid& id : ids) {
-        if (const std::optional<qsizetype> index = layerIndex(document.layers, id); index && document.layers[size_t(*index)].isGroup())
+        if (const std::optional<qsizetype> index = layerIndex(document.layers, id);
+            index && document.layers[size_t(*index)].isGroup())
             kept.merge(layerAndDescendantIDs(document, id));
     }
     for (qsizetype i = 0; i < qsizetype(document.layers.size()); ++i) {
@@ -238,7 +239,7 @@ bool isLayerIsolationRestorable(const ImageEditorViewModel& viewModel)
     for (const ImageEditorLayer& layer : viewModel.document.get().layers)
         current.insert(layer.id);
     return current.size() == snapshot.size()
-        && std::ranges::all_of(current, [&](const QUuid& id) { return snapshot.contains(id); });
+           && std::ranges::all_of(current, [&](const QUuid& id) { return snapshot.contains(id); });
 }
 
 bool toggleLayerIsolation(ImageEditorViewModel& viewModel, const QUuid& layerID)

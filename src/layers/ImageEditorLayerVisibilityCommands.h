@@ -14,8 +14,8 @@ class ImageEditorViewModel;
 // The layers a row button acts on: the whole selection when asked to, the
 // clicked layer is part of it and more than one layer is selected; else the
 // clicked layer alone (nothing when no layer has the id).
-[[nodiscard]] std::vector<qsizetype> rowToggleTargetIndices(const ImageEditorViewModel& viewModel,
-                                                            const QUuid& layerID, bool appliesToSelection);
+[[nodiscard]] std::vector<qsizetype> rowToggleTargetIndices(const ImageEditorViewModel& viewModel, const QUuid& layerID,
+                                                            bool appliesToSelection);
 
 // The eye button of a row.
 void toggleLayerVisibility(ImageEditorViewModel& viewModel, const QUuid& layerID, bool appliesToSelection);

@@ -47,15 +47,15 @@ bool selectObject(ImageEditorViewModel& viewModel, const NiltCanvasObject& objec
     if (extend)
         reportSelectedCount(viewModel);
     else
-        viewModel.workspace.statusText = L10n::format(QStringLiteral("nilt.object.status.selected"),
-                                                      localizedTitle(object.kind));
+        viewModel.workspace.statusText =
+            L10n::format(QStringLiteral("nilt.object.status.selected"), localizedTitle(object.kind));
     return true;
 }
 
 bool isBlockedByPendingEdits(const ImageEditorViewModel& viewModel)
 {
     return isMovingLayers(viewModel) || viewModel.isPathAnchorMoveUndoTransactionActive
-        || viewModel.hasPendingPenPathHistory();
+           || viewModel.hasPendingPenPathHistory();
 }
 
 } // namespace
@@ -139,7 +139,7 @@ bool clickSelectObject(ImageEditorViewModel& viewModel, bool extend, QPointF poi
     if (isToolsTab(viewModel))
         return selectAutoSelectTargetAtPoint(viewModel, extend, point);
     return selectCanvasObjectAtPoint(viewModel, extend, point)
-        || selectNonComponentLayerAtPoint(viewModel, extend, point);
+           || selectNonComponentLayerAtPoint(viewModel, extend, point);
 }
 
 bool selectObjectAtPoint(ImageEditorViewModel& viewModel, QPointF point)
@@ -181,8 +181,8 @@ bool autoSelectLayerAtPoint(ImageEditorViewModel& viewModel, bool extend, QPoint
     return true;
 }
 
-bool selectTextLayerAtPoint(ImageEditorViewModel& viewModel, const std::optional<QUuid>& excludedLayerID,
-                            QPointF point, double tolerance)
+bool selectTextLayerAtPoint(ImageEditorViewModel& viewModel, const std::optional<QUuid>& excludedLayerID, QPointF point,
+                            double tolerance)
 {
     const auto index = textLayerIndexAtPoint(viewModel, excludedLayerID, point, tolerance);
     if (!index)
@@ -275,8 +275,8 @@ bool selectParentGroupOnEscape(ImageEditorViewModel& viewModel)
     return true;
 }
 
-std::optional<ImageEditorMoveToolDoubleClickTarget>
-selectMoveToolDoubleClickTarget(ImageEditorViewModel& viewModel, QPointF point, double tolerance)
+std::optional<ImageEditorMoveToolDoubleClickTarget> selectMoveToolDoubleClickTarget(ImageEditorViewModel& viewModel,
+                                                                                    QPointF point, double tolerance)
 {
     const auto target = moveToolDoubleClickTarget(viewModel, point, tolerance);
     if (!target)

@@ -42,8 +42,8 @@ bool selectObjectAtPoint(ImageEditorViewModel& viewModel, QPointF point);
 bool autoSelectLayerAtPoint(ImageEditorViewModel& viewModel, bool extend, QPointF point);
 // Selects the text layer textLayerIndexAtPoint finds; the status is left
 // alone.
-bool selectTextLayerAtPoint(ImageEditorViewModel& viewModel, const std::optional<QUuid>& excludedLayerID,
-                            QPointF point, double tolerance = 4);
+bool selectTextLayerAtPoint(ImageEditorViewModel& viewModel, const std::optional<QUuid>& excludedLayerID, QPointF point,
+                            double tolerance = 4);
 
 // A chooser entry picked: refused for a layer gone or hidden since the menu
 // opened.

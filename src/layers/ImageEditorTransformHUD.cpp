@@ -9,10 +9,7 @@
 namespace nilt {
 namespace {
 
-bool sameSize(QSizeF a, QSizeF b)
-{
-    return a.width() == b.width() && a.height() == b.height();
-}
+bool sameSize(QSizeF a, QSizeF b) { return a.width() == b.width() && a.height() == b.height(); }
 
 bool sameOptionalSize(const std::optional<QSizeF>& a, const std::optional<QSizeF>& b)
 {
@@ -27,7 +24,7 @@ QString deltaText(QSizeF delta)
 {
     using ImageEditorTransformHUD::numberText;
     return QStringLiteral("\u0394X ") + numberText(delta.width()) + QStringLiteral("  \u0394Y ")
-        + numberText(delta.height());
+           + numberText(delta.height());
 }
 
 } // namespace
@@ -84,7 +81,7 @@ QString ImageEditorTransformHUD::text(const ImageEditorTransformHUDMode& mode, c
         if (!scale)
             return size;
         return size + separator + QStringLiteral("W ") + numberText(scale->width()) + QStringLiteral("%  H ")
-            + numberText(scale->height()) + QStringLiteral("%");
+               + numberText(scale->height()) + QStringLiteral("%");
     }
     case Mode::Case::rotate:
         return numberText(std::get<Mode::Rotate>(mode.value).degrees) + QStringLiteral("\u00B0");
@@ -92,11 +89,11 @@ QString ImageEditorTransformHUD::text(const ImageEditorTransformHUDMode& mode, c
         const auto& patch = std::get<Mode::PatchTransfer>(mode.value);
         if (!patch.constrainedAxis) {
             return deltaText(patch.delta) + separator + QStringLiteral("D ")
-                + numberText(std::hypot(patch.delta.width(), patch.delta.height()));
+                   + numberText(std::hypot(patch.delta.width(), patch.delta.height()));
         }
         const QString prefix = *patch.constrainedAxis == ImageEditorObjectDragAxis::horizontal
-            ? QStringLiteral("\u21E7\u2194  ")
-            : QStringLiteral("\u21E7\u2195  ");
+                                   ? QStringLiteral("\u21E7\u2194  ")
+                                   : QStringLiteral("\u21E7\u2195  ");
         return prefix + deltaText(patch.delta);
     }
     }

@@ -25,7 +25,7 @@ bool transformWithinImageLimits(double width, double height)
     const double w = std::ceil(std::abs(width));
     const double h = std::ceil(std::abs(height));
     return w <= double(ImageLimits::maximumSide) && h <= double(ImageLimits::maximumSide)
-        && w * h <= double(ImageLimits::maximumPixelCount);
+           && w * h <= double(ImageLimits::maximumPixelCount);
 }
 
 bool isFinite(const std::optional<double>& value) { return !value || std::isfinite(*value); }
@@ -44,7 +44,7 @@ constexpr double frameTolerance = 0.01;
 bool sameFrame(const QRectF& a, const QRectF& b)
 {
     return std::abs(a.x() - b.x()) <= frameTolerance && std::abs(a.y() - b.y()) <= frameTolerance
-        && std::abs(a.width() - b.width()) <= frameTolerance && std::abs(a.height() - b.height()) <= frameTolerance;
+           && std::abs(a.width() - b.width()) <= frameTolerance && std::abs(a.height() - b.height()) <= frameTolerance;
 }
 
 } // namespace
@@ -106,7 +106,8 @@ void applyTransformInspector(ImageEditorViewModel& viewModel, std::optional<doub
     }
     const QRectF to(x.value_or(from.left()), y.value_or(from.top()), w, h);
 
-    const std::map<QUuid, QRectF> starts = translationOriginalFrames(viewModel, selectedMovableTargetIndices(viewModel));
+    const std::map<QUuid, QRectF> starts =
+        translationOriginalFrames(viewModel, selectedMovableTargetIndices(viewModel));
     const double sx = to.width() / from.width();
     const double sy = to.height() / from.height();
     std::map<QUuid, QRectF> frames;
@@ -142,8 +143,8 @@ void applyTransformInspector(ImageEditorViewModel& viewModel, std::optional<doub
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerTransformInspector")));
 }
 
-void applyTransformInspectorPosition(ImageEditorViewModel& viewModel, std::optional<double> x,
-                                     std::optional<double> y, const QRectF& bounds)
+void applyTransformInspectorPosition(ImageEditorViewModel& viewModel, std::optional<double> x, std::optional<double> y,
+                                     const QRectF& bounds)
 {
     const double dx = x.value_or(bounds.left()) - bounds.left();
     const double dy = y.value_or(bounds.top()) - bounds.top();
@@ -163,8 +164,8 @@ void applyTransformInspectorPosition(ImageEditorViewModel& viewModel, std::optio
 QString transformInfoText(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorLiveEditState& live = viewModel.liveEdit;
-    const std::optional<QRectF> box =
-        live.movingObjectPreviewFrame.get() ? live.movingObjectPreviewFrame.get() : selectedLayersTransformBounds(viewModel);
+    const std::optional<QRectF> box = live.movingObjectPreviewFrame.get() ? live.movingObjectPreviewFrame.get()
+                                                                          : selectedLayersTransformBounds(viewModel);
     const QRectF rect = box ? RectMath::standardized(*box) : QRectF();
     if (!box || rect.isEmpty())
         return L10n::string(QStringLiteral("imageEditor.info.object.empty"));

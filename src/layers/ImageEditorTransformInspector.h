@@ -31,8 +31,8 @@ void applyTransformInspector(ImageEditorViewModel& viewModel, std::optional<doub
                              std::optional<double> width, std::optional<double> height, bool aspectLocked);
 // Moves the selection so `bounds` starts at (x, y); a missing coordinate
 // stays.
-void applyTransformInspectorPosition(ImageEditorViewModel& viewModel, std::optional<double> x,
-                                     std::optional<double> y, const QRectF& bounds);
+void applyTransformInspectorPosition(ImageEditorViewModel& viewModel, std::optional<double> x, std::optional<double> y,
+                                     const QRectF& bounds);
 
 // "X: … Y: … W: … H: …" of the moving or selected bounds, with the live
 // offset, size change or angle while a gesture runs and the object count for

@@ -13,13 +13,15 @@ using Direction = ImageEditorVisibleLayerMove::Direction;
 
 // The moves read the same fields of a layer and of its stack entry, so one
 // body serves plans over either list.
-template <typename Ls, typename L = typename Ls::value_type> const L* findStacked(const Ls& layers, const QUuid& id)
+template <typename Ls, typename L = typename Ls::value_type>
+const L* findStacked(const Ls& layers, const QUuid& id)
 {
     const auto found = std::ranges::find(layers, id, &L::id);
     return found == layers.end() ? nullptr : &*found;
 }
 
-template <typename Ls, typename L = typename Ls::value_type> bool lockedInHierarchy(const L& layer, const Ls& layers)
+template <typename Ls, typename L = typename Ls::value_type>
+bool lockedInHierarchy(const L& layer, const Ls& layers)
 {
     if (layer.isLocked)
         return true;
@@ -36,7 +38,8 @@ template <typename Ls, typename L = typename Ls::value_type> bool lockedInHierar
     return false;
 }
 
-template <typename Ls, typename L = typename Ls::value_type> std::set<QUuid> movableRoots(const std::set<QUuid>& ids, const Ls& layers)
+template <typename Ls, typename L = typename Ls::value_type>
+std::set<QUuid> movableRoots(const std::set<QUuid>& ids, const Ls& layers)
 {
     std::set<QUuid> nested;
     for (const L& layer : layers) {
@@ -52,7 +55,8 @@ template <typename Ls, typename L = typename Ls::value_type> std::set<QUuid> mov
     return result;
 }
 
-template <typename Ls, typename L = typename Ls::value_type> std::set<QUuid> blockOf(const std::set<QUuid>& roots, const Ls& layers)
+template <typename Ls, typename L = typename Ls::value_type>
+std::set<QUuid> blockOf(const std::set<QUuid>& roots, const Ls& layers)
 {
     std::set<QUuid> result = roots;
     for (const QUuid& root : roots) {
@@ -76,20 +80,21 @@ bool droppable(const std::set<QUuid>& roots, const std::optional<QUuid>& newPare
         const L* layer = findStacked(layers, root);
         if (!layer || root == *newParentID)
             return false;
-        if (layer->isGroup() &&
-            ImageEditorLayerHierarchyGrouping::descendantLayerIDs(root, layers).contains(*newParentID))
+        if (layer->isGroup()
+            && ImageEditorLayerHierarchyGrouping::descendantLayerIDs(root, layers).contains(*newParentID))
             return false;
     }
     return true;
 }
 
-template <typename As, typename Bs> bool structurallyDiffer(const As& before, const Bs& after)
+template <typename As, typename Bs>
+bool structurallyDiffer(const As& before, const Bs& after)
 {
     if (before.size() != after.size())
         return true;
     for (size_t i = 0; i < before.size(); ++i) {
-        if (before[i].id != after[i].id || before[i].groupID != after[i].groupID ||
-            before[i].isGroupExpanded != after[i].isGroupExpanded)
+        if (before[i].id != after[i].id || before[i].groupID != after[i].groupID
+            || before[i].isGroupExpanded != after[i].isGroupExpanded)
             return true;
     }
     return false;
@@ -131,18 +136,18 @@ applied(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDropTarget& targ
     const auto at = target.placement == ImageEditorLayerDropPlacement::above ? i + 1 : i;
     remaining.insert(remaining.begin() + at, moving.begin(), moving.end());
     if (parent) {
-        const auto group = std::ranges::find_if(
-            std::as_const(remaining), [&](const L& layer) { return layer.id == *parent && layer.isGroup(); });
+        const auto group = std::ranges::find_if(std::as_const(remaining),
+                                                [&](const L& layer) { return layer.id == *parent && layer.isGroup(); });
         if (group != remaining.end())
             remaining[std::size_t(group - remaining.begin())].isGroupExpanded = true;
     }
     if (!structurallyDiffer(layers, remaining))
         return std::nullopt;
-    return ImageEditorVisibleLayerMove::ResultOf<Ls>{std::move(remaining), std::move(roots),
-                                                                 std::move(block)};
+    return ImageEditorVisibleLayerMove::ResultOf<Ls>{std::move(remaining), std::move(roots), std::move(block)};
 }
 
-template <typename Ls, typename L = typename Ls::value_type> bool listedIn(const L& layer, const Ls& layers)
+template <typename Ls, typename L = typename Ls::value_type>
+bool listedIn(const L& layer, const Ls& layers)
 {
     std::optional<QUuid> g = layer.groupID;
     std::set<QUuid> visited;
@@ -155,7 +160,8 @@ template <typename Ls, typename L = typename Ls::value_type> bool listedIn(const
     return true;
 }
 
-template <typename Ls, typename L = typename Ls::value_type> std::vector<QUuid> listedIDs(const Ls& layers)
+template <typename Ls, typename L = typename Ls::value_type>
+std::vector<QUuid> listedIDs(const Ls& layers)
 {
     std::vector<QUuid> result;
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
@@ -292,17 +298,17 @@ std::vector<QUuid> ImageEditorVisibleLayerMove::listedLayerIDs(const Layers& lay
 std::vector<QUuid> ImageEditorVisibleLayerMove::listedLayerIDs(const Entries& entries) { return listedIDs(entries); }
 
 std::vector<ImageEditorVisibleLayerMove> ImageEditorVisibleLayerMove::stepMoves(Direction direction,
-                                                                              const std::vector<QUuid>& rows,
-                                                                              const std::set<QUuid>& moving,
-                                                                              const Layers& layers)
+                                                                                const std::vector<QUuid>& rows,
+                                                                                const std::set<QUuid>& moving,
+                                                                                const Layers& layers)
 {
     return stepsPast(direction, rows, moving, layers);
 }
 
 std::vector<ImageEditorVisibleLayerMove> ImageEditorVisibleLayerMove::stepMoves(Direction direction,
-                                                                              const std::vector<QUuid>& rows,
-                                                                              const std::set<QUuid>& moving,
-                                                                              const Entries& entries)
+                                                                                const std::vector<QUuid>& rows,
+                                                                                const std::set<QUuid>& moving,
+                                                                                const Entries& entries)
 {
     return stepsPast(direction, rows, moving, entries);
 }

@@ -39,7 +39,8 @@ struct ImageEditorVisibleLayerMove {
     std::set<QUuid> sourceIDs;
     ImageEditorLayerDropTarget target;
 
-    template <typename List> struct ResultOf {
+    template <typename List>
+    struct ResultOf {
         List layers;
         std::set<QUuid> movableRoots;
         std::set<QUuid> block; // the roots with everything nested in root groups
@@ -65,10 +66,8 @@ struct ImageEditorVisibleLayerMove {
     [[nodiscard]] static std::vector<QUuid> listedLayerIDs(const Layers& layers);
     [[nodiscard]] static std::vector<QUuid> listedLayerIDs(const Entries& entries);
     // One step of the moving rows past their neighbouring row.
-    [[nodiscard]] static std::vector<ImageEditorVisibleLayerMove> stepMoves(Direction direction,
-                                                                            const std::vector<QUuid>& rows,
-                                                                            const std::set<QUuid>& moving,
-                                                                            const Layers& layers);
+    [[nodiscard]] static std::vector<ImageEditorVisibleLayerMove>
+    stepMoves(Direction direction, const std::vector<QUuid>& rows, const std::set<QUuid>& moving, const Layers& layers);
     [[nodiscard]] static std::vector<ImageEditorVisibleLayerMove> stepMoves(Direction direction,
                                                                             const std::vector<QUuid>& rows,
                                                                             const std::set<QUuid>& moving,

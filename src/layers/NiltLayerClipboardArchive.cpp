@@ -58,8 +58,8 @@ std::optional<QUuid> clippingBaseIn(const Layers& layers, const std::vector<std:
     const std::optional<QUuid>& parent = groupIDs[position];
     for (std::size_t i = position; i-- > 0;) {
         const ImageEditorLayer& candidate = layers[i];
-        if (candidate.isGroup() || candidate.isAdjustmentLayer() || candidate.isFilterLayer() ||
-            candidate.isClippingMask)
+        if (candidate.isGroup() || candidate.isAdjustmentLayer() || candidate.isFilterLayer()
+            || candidate.isClippingMask)
             continue;
         if (groupIDs[i] == parent)
             return candidate.id;
@@ -150,8 +150,8 @@ std::optional<QByteArray> write(const Layers& layers, const std::set<QUuid>& sel
                 links.insert(linked);
         }
         record->linkedLayerIDs = std::move(links);
-        if (record->niltComponentInstance && record->niltComponentInstance->masterID &&
-            !included.contains(*record->niltComponentInstance->masterID))
+        if (record->niltComponentInstance && record->niltComponentInstance->masterID
+            && !included.contains(*record->niltComponentInstance->masterID))
             record->niltComponentInstance->masterID.reset();
         if (layer.isClippingMask && !clippingBaseIn(copied, documentParents, i))
             record->isClippingMask = false;
@@ -235,7 +235,8 @@ std::optional<NiltRestoredLayerClipboardArchive> read(const QByteArray& data, do
         roots.push_back(*id);
     }
     std::optional<QUuid> primary;
-    if (const QJsonValue value = archive.value(QStringLiteral("primaryRootID")); !value.isUndefined() && !value.isNull()) {
+    if (const QJsonValue value = archive.value(QStringLiteral("primaryRootID"));
+        !value.isUndefined() && !value.isNull()) {
         primary = uuidFrom(value);
         if (!primary || !recordIDs.contains(*primary))
             return std::nullopt;

@@ -19,7 +19,7 @@ namespace nilt {
 // among the pasted layers only.
 struct NiltRestoredLayerClipboardArchive {
     std::vector<ImageEditorLayer> layers; // bottom first
-    std::set<QUuid> selectedRootIDs;       // never empty
+    std::set<QUuid> selectedRootIDs; // never empty
     std::optional<QUuid> primaryRootID;
 };
 

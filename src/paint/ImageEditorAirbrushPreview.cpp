@@ -11,10 +11,7 @@ namespace {
 constexpr double startOpacity = 0.035;
 
 // Limits to 0...1; NaN counts as 0.
-double unit(double value)
-{
-    return value > 0 ? std::min(value, 1.0) : 0.0;
-}
+double unit(double value) { return value > 0 ? std::min(value, 1.0) : 0.0; }
 
 } // namespace
 

@@ -15,7 +15,7 @@ struct ImageEditorPaintAirbrushPreview {
     QPointF point;
     double dwellBeganAt = 0;
     double opacity = 1; // 0...1
-    double flow = 1;    // 0...1
+    double flow = 1; // 0...1
     double diameter = 4;
     double roundness = 1; // 0...1
     double angleDegrees = 0;

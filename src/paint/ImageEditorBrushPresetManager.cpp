@@ -54,7 +54,8 @@ void saveUsage(ImageEditorViewModel& viewModel)
         persistBrushPresetUsage(viewModel.brush, *defaults);
 }
 
-std::expected<ImageEditorBrushPresetImportResult, Error> install(ImageEditorViewModel& viewModel, const QByteArray& data,
+std::expected<ImageEditorBrushPresetImportResult, Error> install(ImageEditorViewModel& viewModel,
+                                                                 const QByteArray& data,
                                                                  const std::optional<std::vector<qint64>>& selection,
                                                                  bool replacing)
 {
@@ -77,7 +78,7 @@ std::expected<ImageEditorBrushPresetImportResult, Error> install(ImageEditorView
         const auto stale = [&](const QString& id) {
             const auto& builtIn = Preset::builtInPresets();
             return std::ranges::find(builtIn, id, &Preset::id) == builtIn.end()
-                && std::ranges::find(installed, id, &Preset::id) == installed.end();
+                   && std::ranges::find(installed, id, &Preset::id) == installed.end();
         };
         viewModel.brush.favoriteBrushPresetIDs.modify([&](std::vector<QString>& ids) { std::erase_if(ids, stale); });
         viewModel.brush.recentBrushPresetIDs.modify([&](std::vector<QString>& ids) { std::erase_if(ids, stale); });
@@ -151,10 +152,7 @@ ImageEditorBrushPresetLibraryPrompts* sharedPrompts = nullptr;
 
 } // namespace
 
-ImageEditorBrushPresetLibraryPrompts* ImageEditorBrushPresetLibraryPrompts::shared()
-{
-    return sharedPrompts;
-}
+ImageEditorBrushPresetLibraryPrompts* ImageEditorBrushPresetLibraryPrompts::shared() { return sharedPrompts; }
 
 void ImageEditorBrushPresetLibraryPrompts::setShared(ImageEditorBrushPresetLibraryPrompts* prompts)
 {
@@ -205,23 +203,22 @@ void installBrushPresetLibraryFile(ImageEditorViewModel& viewModel, const QStrin
     if (!prompts)
         return finish(false);
     QPointer<ImageEditorViewModel> weak(&viewModel);
-    prompts->confirmInstallation(
-        viewModel, brushPresetLibraryConfirmation(viewModel, path, *inspection),
-        [weak, mode, data = *data, finish](std::optional<std::vector<qint64>> selection) {
-            // Cancelled, nothing chosen, or the window has gone meanwhile.
-            if (!weak || !selection || selection->empty())
-                return finish(false);
-            // The install weighs the file against the presets as they are
-            // now, not as they were when the question was asked.
-            const auto result = mode == ImageEditorBrushPresetLibraryInspectionMode::replace
-                ? replaceBrushPresetLibraryData(*weak, data, selection)
-                : importBrushPresetLibraryData(*weak, data, selection);
-            if (!result) {
-                weak->workspace.statusText = statusMessage(result.error());
-                return finish(false);
-            }
-            finish(true);
-        });
+    prompts->confirmInstallation(viewModel, brushPresetLibraryConfirmation(viewModel, path, *inspection),
+                                 [weak, mode, data = *data, finish](std::optional<std::vector<qint64>> selection) {
+                                     // Cancelled, nothing chosen, or the window has gone meanwhile.
+                                     if (!weak || !selection || selection->empty())
+                                         return finish(false);
+                                     // The install weighs the file against the presets as they are
+                                     // now, not as they were when the question was asked.
+                                     const auto result = mode == ImageEditorBrushPresetLibraryInspectionMode::replace
+                                                             ? replaceBrushPresetLibraryData(*weak, data, selection)
+                                                             : importBrushPresetLibraryData(*weak, data, selection);
+                                     if (!result) {
+                                         weak->workspace.statusText = statusMessage(result.error());
+                                         return finish(false);
+                                     }
+                                     finish(true);
+                                 });
 }
 
 void confirmBrushPresetLibraryReset(ImageEditorViewModel& viewModel)
@@ -346,7 +343,8 @@ planBrushPresetInstallation(const ImageEditorBrushPresetLibraryInspection& inspe
     return brushPresetInstallationPlan(titles, chosen, inspection.installableCount, inspection.reservedTitles);
 }
 
-QString brushPresetLibraryFileName(const ImageEditorViewModel& viewModel, const std::optional<std::vector<QString>>& ids)
+QString brushPresetLibraryFileName(const ImageEditorViewModel& viewModel,
+                                   const std::optional<std::vector<QString>>& ids)
 {
     QString name = text("imageEditor.brushPreset.libraryFilename");
     if (ids && ids->size() == 1) {
@@ -368,7 +366,8 @@ void presentBrushPresetImportPanel(ImageEditorViewModel& viewModel, ImageEditorB
     ImageEditorProjectOpenPanelOptions options;
     options.nameFilters = text("imageEditor.brushPreset.libraryFileFilter").split(QStringLiteral(";;"));
     options.allowedFileExtensions = {QString::fromLatin1(Library::fileExtension), QStringLiteral("json")};
-    options.prompt = text(replacing ? "imageEditor.action.brushPresetReplaceLibrary" : "imageEditor.action.brushPresetImport");
+    options.prompt =
+        text(replacing ? "imageEditor.action.brushPresetReplaceLibrary" : "imageEditor.action.brushPresetImport");
     QPointer<ImageEditorViewModel> weak(&viewModel);
     presenter->presentOpenPanel(options, [weak, mode](std::optional<QUrl> url) {
         if (weak && url && url->isLocalFile())

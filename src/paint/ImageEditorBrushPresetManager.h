@@ -31,7 +31,8 @@ struct ImageEditorBrushPresetImportResult {
     qint64 capacitySkippedCount = 0;
 
     [[nodiscard]] QString statusMessage(bool replaced) const;
-    friend bool operator==(const ImageEditorBrushPresetImportResult&, const ImageEditorBrushPresetImportResult&) = default;
+    friend bool operator==(const ImageEditorBrushPresetImportResult&,
+                           const ImageEditorBrushPresetImportResult&) = default;
 };
 
 // The file of the custom presets named by `ids` in their order (absent: all
@@ -73,9 +74,8 @@ planBrushPresetInstallation(const ImageEditorBrushPresetLibraryInspection& inspe
 // atomically; the status says so. The error is the text the user reads:
 // what was wrong with the presets, or which file could not be written and
 // why.
-std::expected<void, QString>
-writeBrushPresetLibrary(ImageEditorViewModel& viewModel, const QString& path,
-                        const std::optional<std::vector<QString>>& ids);
+std::expected<void, QString> writeBrushPresetLibrary(ImageEditorViewModel& viewModel, const QString& path,
+                                                     const std::optional<std::vector<QString>>& ids);
 std::expected<ImageEditorBrushPresetLibraryInspection, ImageEditorBrushPresetLibraryError>
 inspectBrushPresetLibraryData(const ImageEditorViewModel& viewModel, const QByteArray& data,
                               ImageEditorBrushPresetLibraryInspectionMode mode);

@@ -34,8 +34,7 @@ bool renameBrushPreset(ImageEditorViewModel& viewModel, const QString& id, const
     };
     const auto& custom = viewModel.brush.customBrushPresets.get();
     const auto found = std::ranges::find(custom, id, &ImageEditorBrushPreset::id);
-    const std::optional<ImageEditorBrushPreset> preset =
-        found == custom.end() ? std::nullopt : std::optional(*found);
+    const std::optional<ImageEditorBrushPreset> preset = found == custom.end() ? std::nullopt : std::optional(*found);
     if (!preset) {
         return status("imageEditor.status.brushPresetRenameUnavailable");
     }

@@ -18,7 +18,6 @@ namespace {
 
 using Preset = ImageEditorBrushPreset;
 
-
 UserDefaults* defaultsOf(ImageEditorViewModel& viewModel)
 {
     return viewModel.documentLevel.workspacePreferencesDefaults;
@@ -80,8 +79,7 @@ void moveSelected(ImageEditorViewModel& viewModel, int step)
     const std::size_t count = viewModel.brush.customBrushPresets.get().size();
     if (!index || (step < 0 && *index == 0) || (step > 0 && *index + 1 >= count))
         return setStatus(viewModel, "imageEditor.status.brushPresetMoveUnavailable");
-    moveBrushPreset(viewModel, *viewModel.brush.selectedBrushPresetID.get(),
-                    qint64(*index) + qint64(step));
+    moveBrushPreset(viewModel, *viewModel.brush.selectedBrushPresetID.get(), qint64(*index) + qint64(step));
 }
 
 // A custom copy of the settings under a fresh id, added last and selected.
@@ -102,10 +100,7 @@ bool addCustomPreset(ImageEditorViewModel& viewModel, const Preset& settings, co
 
 } // namespace
 
-std::vector<Preset> allBrushPresets(const ImageEditorViewModel& viewModel)
-{
-    return allPresets(viewModel);
-}
+std::vector<Preset> allBrushPresets(const ImageEditorViewModel& viewModel) { return allPresets(viewModel); }
 
 Preset currentBrushSettings(const ImageEditorViewModel& viewModel)
 {
@@ -151,7 +146,8 @@ std::optional<Preset> selectedBrushPreset(const ImageEditorViewModel& viewModel)
 std::optional<Preset> matchingBrushPreset(const ImageEditorViewModel& viewModel)
 {
     const Preset current = currentBrushSettings(viewModel);
-    if (const std::optional<Preset> selected = selectedBrushPreset(viewModel); selected && selected->matchesSettings(current))
+    if (const std::optional<Preset> selected = selectedBrushPreset(viewModel);
+        selected && selected->matchesSettings(current))
         return selected;
     for (const Preset& preset : allPresets(viewModel)) {
         if (preset.matchesSettings(current))
@@ -244,7 +240,8 @@ void createBrushPreset(ImageEditorViewModel& viewModel)
 
 bool isBrushPresetFavorite(const ImageEditorViewModel& viewModel, const QString& id)
 {
-    return std::ranges::find(viewModel.brush.favoriteBrushPresetIDs.get(), id) != viewModel.brush.favoriteBrushPresetIDs.get().end();
+    return std::ranges::find(viewModel.brush.favoriteBrushPresetIDs.get(), id)
+           != viewModel.brush.favoriteBrushPresetIDs.get().end();
 }
 
 void toggleBrushPresetFavorite(ImageEditorViewModel& viewModel, const QString& id)

@@ -81,12 +81,14 @@ bool clearCloneSource(ImageEditorViewModel& viewModel)
 
 void setCloneSourceFlipsHorizontally(ImageEditorViewModel& viewModel, bool flips)
 {
-    modifyActiveCloneSourceSlot(viewModel, [&](ImageEditorCloneSourceSlotState& slot) { slot.flipsHorizontally = flips; });
+    modifyActiveCloneSourceSlot(viewModel,
+                                [&](ImageEditorCloneSourceSlotState& slot) { slot.flipsHorizontally = flips; });
 }
 
 void setCloneSourceFlipsVertically(ImageEditorViewModel& viewModel, bool flips)
 {
-    modifyActiveCloneSourceSlot(viewModel, [&](ImageEditorCloneSourceSlotState& slot) { slot.flipsVertically = flips; });
+    modifyActiveCloneSourceSlot(viewModel,
+                                [&](ImageEditorCloneSourceSlotState& slot) { slot.flipsVertically = flips; });
 }
 
 void setCloneSourceScalesLinked(ImageEditorViewModel& viewModel, bool linked)
@@ -102,8 +104,8 @@ void setCloneSourceScalePercent(ImageEditorViewModel& viewModel, double percent)
 
 void setCloneSourceHorizontalScalePercent(ImageEditorViewModel& viewModel, double percent)
 {
-    modifyActiveCloneSourceSlot(viewModel,
-                                [&](ImageEditorCloneSourceSlotState& slot) { slot.setHorizontalScalePercent(percent); });
+    modifyActiveCloneSourceSlot(
+        viewModel, [&](ImageEditorCloneSourceSlotState& slot) { slot.setHorizontalScalePercent(percent); });
 }
 
 void setCloneSourceVerticalScalePercent(ImageEditorViewModel& viewModel, double percent)

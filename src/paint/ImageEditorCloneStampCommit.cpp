@@ -19,10 +19,7 @@
 namespace nilt {
 namespace {
 
-double scaleOf(double percent)
-{
-    return std::isfinite(percent) ? std::max(percent / 100, 0.01) : 1.0;
-}
+double scaleOf(double percent) { return std::isfinite(percent) ? std::max(percent / 100, 0.01) : 1.0; }
 
 // The source as the stroke reads it: moved by the sampling offset, then
 // flipped, scaled and rotated about the stroke's first point (layer pixels),
@@ -38,8 +35,7 @@ std::optional<QImage> transformedSource(const ImageEditorSampledBrushInput& inpu
     painter.translate(-QPointF(origin));
     painter.translate(pivot);
     painter.rotate(degrees);
-    painter.scale(slot.flipsHorizontally ? -scaleOf(slot.horizontalScalePercent)
-                                         : scaleOf(slot.horizontalScalePercent),
+    painter.scale(slot.flipsHorizontally ? -scaleOf(slot.horizontalScalePercent) : scaleOf(slot.horizontalScalePercent),
                   slot.flipsVertically ? -scaleOf(slot.verticalScalePercent) : scaleOf(slot.verticalScalePercent));
     painter.translate(-pivot);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -178,9 +174,8 @@ void applyCloneStampStroke(ImageEditorViewModel& viewModel, const std::vector<Im
         return;
     }
     const ImageEditorCloneSourceSlotState slot = slotList[*slotIndex];
-    const ImageEditorSampledBrushOffsetResolution offset(viewModel.colors.isCloneStampAligned.get(),
-                                                         slot.alignedCanvasOffset, *slot.sourcePoint,
-                                                         samples.front().point);
+    const ImageEditorSampledBrushOffsetResolution offset(
+        viewModel.colors.isCloneStampAligned.get(), slot.alignedCanvasOffset, *slot.sourcePoint, samples.front().point);
     if (const std::optional<bool> done = cloneStampInside(viewModel, slot, offset, samples)) {
         if (!*done)
             setStatus(viewModel, "imageEditor.status.operationFailed");
@@ -190,9 +185,9 @@ void applyCloneStampStroke(ImageEditorViewModel& viewModel, const std::vector<Im
     if (!target)
         return;
 
-    const std::optional<ImageEditorSampledBrushInput> source = sampledBrushInput(
-        viewModel, target->layer, offset.canvasOffset, viewModel.colors.cloneStampSampleSource.get(),
-        viewModel.colors.cloneStampIgnoresAdjustmentLayers.get());
+    const std::optional<ImageEditorSampledBrushInput> source =
+        sampledBrushInput(viewModel, target->layer, offset.canvasOffset, viewModel.colors.cloneStampSampleSource.get(),
+                          viewModel.colors.cloneStampIgnoresAdjustmentLayers.get());
     const std::vector<ImageEditorBrushStrokeSample> mapped = layerSpaceStrokeSamples(target->layer, samples);
     const std::optional<QSize> size = pixelSizeForPoints(target->workingCopy.size);
     if (!source || mapped.empty() || !size) {

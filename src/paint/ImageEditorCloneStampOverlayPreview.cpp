@@ -13,16 +13,13 @@
 namespace nilt {
 namespace {
 
-bool samePoint(QPointF a, QPointF b)
-{
-    return a.x() == b.x() && a.y() == b.y();
-}
+bool samePoint(QPointF a, QPointF b) { return a.x() == b.x() && a.y() == b.y(); }
 
 bool isClonedLayerKind(const ImageEditorLayer& layer)
 {
     return !layer.isGroup() && !layer.isAdjustmentLayer() && !layer.isFilterLayer() && !layer.isSolidColorFillLayer()
-        && !layer.isPatternFillLayer() && !layer.isGradientFillLayer() && !layer.isTextLayer()
-        && !layer.isShapeLayer();
+           && !layer.isPatternFillLayer() && !layer.isGradientFillLayer() && !layer.isTextLayer()
+           && !layer.isShapeLayer();
 }
 
 } // namespace
@@ -57,10 +54,10 @@ QTransform ImageEditorCloneStampOverlayGeometry::placementTransform() const
 bool operator==(const ImageEditorCloneStampOverlayGeometry& a, const ImageEditorCloneStampOverlayGeometry& b)
 {
     return a.canvasOffset.width() == b.canvasOffset.width() && a.canvasOffset.height() == b.canvasOffset.height()
-        && samePoint(a.destinationReference, b.destinationReference) && RectMath::equal(a.targetFrame, b.targetFrame)
-        && a.horizontalScale == b.horizontalScale && a.verticalScale == b.verticalScale
-        && a.flipsHorizontally == b.flipsHorizontally && a.flipsVertically == b.flipsVertically
-        && a.rotationDegrees == b.rotationDegrees;
+           && samePoint(a.destinationReference, b.destinationReference) && RectMath::equal(a.targetFrame, b.targetFrame)
+           && a.horizontalScale == b.horizontalScale && a.verticalScale == b.verticalScale
+           && a.flipsHorizontally == b.flipsHorizontally && a.flipsVertically == b.flipsVertically
+           && a.rotationDegrees == b.rotationDegrees;
 }
 
 QPainter::CompositionMode compositingBlendMode(ImageEditorCloneStampOverlayBlendMode mode)
@@ -117,16 +114,14 @@ std::optional<PlatformImage> cloneStampOverlaySourceImage(ImageEditorViewModel& 
     }
     if (!image || !image->hasBitmap())
         return std::nullopt;
-    viewModel.cachedCloneStampOverlaySource = ImageEditorCloneStampOverlaySourceCache{source, layer.id,
-                                                                                      ignoresAdjustments, *image};
+    viewModel.cachedCloneStampOverlaySource =
+        ImageEditorCloneStampOverlaySourceCache{source, layer.id, ignoresAdjustments, *image};
     return image;
 }
 
-std::optional<ImageEditorCloneStampOverlayPreview> cloneStampOverlayPreview(ImageEditorViewModel& viewModel,
-                                                                            bool isPainting,
-                                                                            std::optional<QPointF> brushCenter,
-                                                                            std::optional<double> brushDiameter,
-                                                                            QPointF destinationReference)
+std::optional<ImageEditorCloneStampOverlayPreview>
+cloneStampOverlayPreview(ImageEditorViewModel& viewModel, bool isPainting, std::optional<QPointF> brushCenter,
+                         std::optional<double> brushDiameter, QPointF destinationReference)
 {
     const ImageEditorColorState& colors = viewModel.colors;
     if (!colors.cloneStampShowsOverlay.get())
@@ -157,15 +152,15 @@ std::optional<ImageEditorCloneStampOverlayPreview> cloneStampOverlayPreview(Imag
         const auto& slotStates = colors.cloneSourceSlots.get();
         const qint64 index = colors.activeCloneSourceSlotIndex.get();
         return index >= 0 && index < qint64(slotStates.size()) ? slotStates[std::size_t(index)]
-                                                          : ImageEditorCloneSourceSlotState{};
+                                                               : ImageEditorCloneSourceSlotState{};
     }();
     ImageEditorCloneStampOverlayPreview preview;
     preview.sourceCanvas = *sourceCanvas;
     if (colors.isCloneStampAligned.get() && slot.alignedCanvasOffset)
         preview.geometry.canvasOffset = *slot.alignedCanvasOffset;
     else
-        preview.geometry.canvasOffset = QSizeF(sourcePoint->x() - destinationReference.x(),
-                                               sourcePoint->y() - destinationReference.y());
+        preview.geometry.canvasOffset =
+            QSizeF(sourcePoint->x() - destinationReference.x(), sourcePoint->y() - destinationReference.y());
     preview.geometry.destinationReference = destinationReference;
     preview.geometry.targetFrame = *targetFrame;
     preview.geometry.horizontalScale = slot.horizontalScalePercent / 100;

@@ -64,8 +64,8 @@ struct ImageEditorCloneStampOverlayPreview {
     std::optional<BrushClip> brushClip;
     ImageEditorCloneStampOverlayBlendMode blendMode = ImageEditorCloneStampOverlayBlendMode::normal;
 
-    friend bool operator==(const ImageEditorCloneStampOverlayPreview&, const ImageEditorCloneStampOverlayPreview&) =
-        default;
+    friend bool operator==(const ImageEditorCloneStampOverlayPreview&,
+                           const ImageEditorCloneStampOverlayPreview&) = default;
 };
 
 // The ghost of the clone source under the brush, or nothing when the overlay
@@ -73,11 +73,9 @@ struct ImageEditorCloneStampOverlayPreview {
 // edited, the active slot has no source, the selected layer is not a pixel
 // layer or has locked pixels, no source image can be sampled, or the layer's
 // frame misses the canvas. The source image is cached in the view model.
-std::optional<ImageEditorCloneStampOverlayPreview> cloneStampOverlayPreview(ImageEditorViewModel& viewModel,
-                                                                            bool isPainting,
-                                                                            std::optional<QPointF> brushCenter,
-                                                                            std::optional<double> brushDiameter,
-                                                                            QPointF destinationReference);
+std::optional<ImageEditorCloneStampOverlayPreview>
+cloneStampOverlayPreview(ImageEditorViewModel& viewModel, bool isPainting, std::optional<QPointF> brushCenter,
+                         std::optional<double> brushDiameter, QPointF destinationReference);
 
 // The canvas-size image the clone stamp samples for a target layer, from
 // the view model's cache when its key still holds.

@@ -29,7 +29,7 @@ constexpr double minimumStopGap = 0.01;
 bool isAnyEditOpen(const ImageEditorViewModel& viewModel)
 {
     return isEditingGradientOverlayCenter(viewModel) || isEditingGradientOverlayAxis(viewModel)
-        || isEditingGradientOverlayStop(viewModel) || isEditingGradientOverlayMidpoint(viewModel);
+           || isEditingGradientOverlayStop(viewModel) || isEditingGradientOverlayMidpoint(viewModel);
 }
 
 Stops stopsOf(const ImageEditorLayerStyle& style)
@@ -86,9 +86,8 @@ std::optional<ImageEditorLayer> editedLayer(const ImageEditorViewModel& viewMode
 std::optional<ImageEditorGradientOverlayCanvasGeometry> geometryOf(const ImageEditorLayer& layer)
 {
     const ImageEditorLayerStyle& s = layer.style;
-    return ImageEditorGradientOverlayAxisGeometry::canvasGeometry(s.gradientOverlayStyle, s.gradientOverlayCenter,
-                                                                  s.gradientOverlayAngle, s.gradientOverlayScale,
-                                                                  layer.frame);
+    return ImageEditorGradientOverlayAxisGeometry::canvasGeometry(
+        s.gradientOverlayStyle, s.gradientOverlayCenter, s.gradientOverlayAngle, s.gradientOverlayScale, layer.frame);
 }
 
 double turn(QPointF d) { return std::atan2(d.y(), d.x()); }
@@ -103,8 +102,8 @@ std::optional<double> stopPosition(const ImageEditorLayer& layer, QPointF point)
         return std::nullopt;
     double t = 0;
     if (layer.style.gradientOverlayStyle == Style::angle) {
-        const double u = (turn(point - geometry->center) - turn(geometry->axisEndpoint - geometry->center))
-            / (2 * std::numbers::pi);
+        const double u =
+            (turn(point - geometry->center) - turn(geometry->axisEndpoint - geometry->center)) / (2 * std::numbers::pi);
         t = u - std::floor(u);
     } else {
         const QPointF d = geometry->axisEndpoint - geometry->axisStart;
@@ -178,7 +177,8 @@ std::optional<int> selectionAfterRemoval(int removed, std::size_t remaining)
 
 // Opens an edit of the target layer: one undo step with the redo history
 // parked. Nothing (with "layerLocked") when refused.
-std::optional<ImageEditorLayer> openEdit(ImageEditorViewModel& viewModel, std::vector<ImageEditorRetainedDocument>& parked,
+std::optional<ImageEditorLayer> openEdit(ImageEditorViewModel& viewModel,
+                                         std::vector<ImageEditorRetainedDocument>& parked,
                                          std::vector<ImageEditorNiltThemeUndoState>& parkedThemes)
 {
     const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
@@ -230,7 +230,8 @@ bool gradientOverlayCanvasReverse(const ImageEditorViewModel& viewModel)
     return target && target->style.gradientOverlayReverse;
 }
 
-std::vector<ImageEditorGradientOverlayStopHandlePoint> gradientOverlayStopHandlePoints(const ImageEditorViewModel& viewModel)
+std::vector<ImageEditorGradientOverlayStopHandlePoint>
+gradientOverlayStopHandlePoints(const ImageEditorViewModel& viewModel)
 {
     const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
     const auto geometry = target ? geometryOf(*target) : std::nullopt;
@@ -258,10 +259,9 @@ gradientOverlayMidpointHandlePoints(const ImageEditorViewModel& viewModel)
     std::vector<ImageEditorGradientOverlayMidpointHandlePoint> points;
     for (std::size_t j = 0; j + 1 < stops.size(); ++j) {
         const double at = stops[j].position + (stops[j + 1].position - stops[j].position) * stops[j].midpoint;
-        points.push_back({int(j),
-                          axisPoint(target->style.gradientOverlayStyle, *geometry, at,
-                                    target->style.gradientOverlayReverse),
-                          stops[j].midpoint});
+        points.push_back(
+            {int(j), axisPoint(target->style.gradientOverlayStyle, *geometry, at, target->style.gradientOverlayReverse),
+             stops[j].midpoint});
     }
     return points;
 }
@@ -270,8 +270,8 @@ gradientOverlayMidpointHandlePoints(const ImageEditorViewModel& viewModel)
 
 bool beginGradientOverlayCenterEdit(ImageEditorViewModel& viewModel)
 {
-    const std::optional<ImageEditorLayer> target =
-        openEdit(viewModel, viewModel.activeGradientOverlayCenterRedoStack, viewModel.activeGradientOverlayCenterRedoThemeStates);
+    const std::optional<ImageEditorLayer> target = openEdit(viewModel, viewModel.activeGradientOverlayCenterRedoStack,
+                                                            viewModel.activeGradientOverlayCenterRedoThemeStates);
     if (!target)
         return false;
     viewModel.liveEdit.editingGradientOverlayCenterLayerID = target->id;
@@ -281,9 +281,11 @@ bool beginGradientOverlayCenterEdit(ImageEditorViewModel& viewModel)
 
 void updateGradientOverlayCenterEdit(ImageEditorViewModel& viewModel, QPointF point)
 {
-    const std::optional<ImageEditorLayer> layer = editedLayer(viewModel, viewModel.liveEdit.editingGradientOverlayCenterLayerID);
+    const std::optional<ImageEditorLayer> layer =
+        editedLayer(viewModel, viewModel.liveEdit.editingGradientOverlayCenterLayerID);
     const QRectF frame = layer ? RectMath::standardized(layer->frame) : QRectF();
-    if (!layer || !(frame.width() > 0) || !(frame.height() > 0) || !std::isfinite(point.x()) || !std::isfinite(point.y()))
+    if (!layer || !(frame.width() > 0) || !(frame.height() > 0) || !std::isfinite(point.x())
+        || !std::isfinite(point.y()))
         return;
     const QPointF unit((point.x() - frame.left()) / frame.width(), (point.y() - frame.top()) / frame.height());
     storeStyle(viewModel, layer->id, [&](ImageEditorLayerStyle& style) {
@@ -298,8 +300,8 @@ void finishGradientOverlayCenterEdit(ImageEditorViewModel& viewModel) { commitGr
 
 bool beginGradientOverlayAxisEdit(ImageEditorViewModel& viewModel)
 {
-    const std::optional<ImageEditorLayer> target =
-        openEdit(viewModel, viewModel.activeGradientOverlayAxisRedoStack, viewModel.activeGradientOverlayAxisRedoThemeStates);
+    const std::optional<ImageEditorLayer> target = openEdit(viewModel, viewModel.activeGradientOverlayAxisRedoStack,
+                                                            viewModel.activeGradientOverlayAxisRedoThemeStates);
     if (!target)
         return false;
     viewModel.liveEdit.editingGradientOverlayAxisLayerID = target->id;
@@ -310,7 +312,8 @@ bool beginGradientOverlayAxisEdit(ImageEditorViewModel& viewModel)
 
 void updateGradientOverlayAxisEdit(ImageEditorViewModel& viewModel, bool shift, QPointF point)
 {
-    const std::optional<ImageEditorLayer> layer = editedLayer(viewModel, viewModel.liveEdit.editingGradientOverlayAxisLayerID);
+    const std::optional<ImageEditorLayer> layer =
+        editedLayer(viewModel, viewModel.liveEdit.editingGradientOverlayAxisLayerID);
     const auto geometry = layer ? geometryOf(*layer) : std::nullopt;
     if (!geometry || !std::isfinite(point.x()) || !std::isfinite(point.y()))
         return;
@@ -342,7 +345,8 @@ bool beginGradientOverlayStopEdit(ImageEditorViewModel& viewModel, int index)
         setStatus(viewModel, "imageEditor.status.layerLocked");
         return false;
     }
-    if (!openEdit(viewModel, viewModel.activeGradientOverlayStopRedoStack, viewModel.activeGradientOverlayStopRedoThemeStates))
+    if (!openEdit(viewModel, viewModel.activeGradientOverlayStopRedoStack,
+                  viewModel.activeGradientOverlayStopRedoThemeStates))
         return false;
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     live.editingGradientOverlayStopLayerID = target->id;
@@ -450,7 +454,10 @@ void updateGradientOverlayMidpointEdit(ImageEditorViewModel& viewModel, bool shi
     setStatus(viewModel, "imageEditor.status.gradientOverlayMidpointMoved");
 }
 
-void finishGradientOverlayMidpointEdit(ImageEditorViewModel& viewModel) { commitGradientOverlayMidpointEdit(viewModel); }
+void finishGradientOverlayMidpointEdit(ImageEditorViewModel& viewModel)
+{
+    commitGradientOverlayMidpointEdit(viewModel);
+}
 
 // --- single edits --------------------------------------------------------------
 
@@ -531,7 +538,8 @@ bool changesStops(const Stops& before, const Stops& after)
     return false;
 }
 
-void storeSingleEdit(ImageEditorViewModel& viewModel, const ImageEditorLayer& target, Stops stops, const char* historyKey)
+void storeSingleEdit(ImageEditorViewModel& viewModel, const ImageEditorLayer& target, Stops stops,
+                     const char* historyKey)
 {
     ImageEditorEdit edit(viewModel);
     storeStyle(viewModel, target.id, [&](ImageEditorLayerStyle& style) { writeStops(style, std::move(stops)); });
@@ -655,9 +663,6 @@ void updateGradientOverlayStopColor(ImageEditorViewModel& viewModel, const RGBAC
     storeStyle(viewModel, layer->id, [&](ImageEditorLayerStyle& style) { writeStops(style, stops); });
 }
 
-void endGradientOverlayStopColorEdit(ImageEditorViewModel& viewModel)
-{
-    commitGradientOverlayStopEdit(viewModel);
-}
+void endGradientOverlayStopColorEdit(ImageEditorViewModel& viewModel) { commitGradientOverlayStopEdit(viewModel); }
 
 } // namespace nilt

@@ -45,7 +45,8 @@ struct ImageEditorGradientOverlayStopRemovalResult {
 // The target layer exists and is not locked, itself or through a group.
 [[nodiscard]] bool canEditGradientOverlayOnCanvas(const ImageEditorViewModel& viewModel);
 // Its stops sorted by position, or two stops of its start and end colours.
-[[nodiscard]] std::vector<ImageEditorGradientColorStop> activeGradientOverlayStops(const ImageEditorViewModel& viewModel);
+[[nodiscard]] std::vector<ImageEditorGradientColorStop>
+activeGradientOverlayStops(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool gradientOverlayCanvasReverse(const ImageEditorViewModel& viewModel);
 // Every stop on the axis at its position (mirrored when reversed).
 [[nodiscard]] std::vector<ImageEditorGradientOverlayStopHandlePoint>

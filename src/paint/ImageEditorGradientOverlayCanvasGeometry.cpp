@@ -20,8 +20,8 @@ double ImageEditorGradientOverlayAxisGeometry::normalizedAngle(double degrees)
 }
 
 std::optional<ImageEditorGradientOverlayCanvasGeometry>
-ImageEditorGradientOverlayAxisGeometry::canvasGeometry(ImageEditorGradientFillStyle style, QPointF center,
-                                                       double angle, double scale, const QRectF& frame)
+ImageEditorGradientOverlayAxisGeometry::canvasGeometry(ImageEditorGradientFillStyle style, QPointF center, double angle,
+                                                       double scale, const QRectF& frame)
 {
     const QRectF f = RectMath::standardized(frame);
     const double w = f.width();
@@ -31,9 +31,8 @@ ImageEditorGradientOverlayAxisGeometry::canvasGeometry(ImageEditorGradientFillSt
     const QPointF c = ImageEditorGradientOverlayCenterGeometry::clampedCenter(center);
     const QPointF pivot(f.left() + w * c.x(), f.top() + h * c.y());
     const double theta = normalizedAngle(angle) * std::numbers::pi / 180;
-    const QPointF direction = style == ImageEditorGradientFillStyle::radial
-        ? QPointF(1, 0)
-        : QPointF(std::cos(theta), std::sin(theta));
+    const QPointF direction =
+        style == ImageEditorGradientFillStyle::radial ? QPointF(1, 0) : QPointF(std::cos(theta), std::sin(theta));
     // A scale that is not below 4, NaN included, counts as 4.
     const double s = !(scale < 4) ? 4.0 : std::max(scale, 0.25);
     double length = 0;
@@ -73,7 +72,8 @@ std::optional<ImageEditorLayer> gradientOverlayCanvasTargetLayer(const ImageEdit
     return *layer;
 }
 
-std::optional<ImageEditorGradientOverlayCanvasGeometry> gradientOverlayCanvasGeometry(const ImageEditorViewModel& viewModel)
+std::optional<ImageEditorGradientOverlayCanvasGeometry>
+gradientOverlayCanvasGeometry(const ImageEditorViewModel& viewModel)
 {
     if (viewModel.readouts.isEditingLayerMask.get())
         return std::nullopt;
@@ -81,9 +81,9 @@ std::optional<ImageEditorGradientOverlayCanvasGeometry> gradientOverlayCanvasGeo
     if (!target)
         return std::nullopt;
     const ImageEditorLayerStyle& style = target->style;
-    return ImageEditorGradientOverlayAxisGeometry::canvasGeometry(style.gradientOverlayStyle, style.gradientOverlayCenter,
-                                                                  style.gradientOverlayAngle,
-                                                                  style.gradientOverlayScale, target->frame);
+    return ImageEditorGradientOverlayAxisGeometry::canvasGeometry(
+        style.gradientOverlayStyle, style.gradientOverlayCenter, style.gradientOverlayAngle, style.gradientOverlayScale,
+        target->frame);
 }
 
 } // namespace nilt

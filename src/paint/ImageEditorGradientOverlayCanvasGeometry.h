@@ -28,9 +28,8 @@ double normalizedAngle(double degrees);
 // overlay's angle (along +x for a radial overlay) for a length set by the
 // frame and the scale (held to 0.25...4); a linear axis runs through the
 // centre, the others start at it. Nothing for a frame without area.
-std::optional<ImageEditorGradientOverlayCanvasGeometry> canvasGeometry(ImageEditorGradientFillStyle style,
-                                                                       QPointF center, double angle, double scale,
-                                                                       const QRectF& frame);
+std::optional<ImageEditorGradientOverlayCanvasGeometry>
+canvasGeometry(ImageEditorGradientFillStyle style, QPointF center, double angle, double scale, const QRectF& frame);
 
 } // namespace ImageEditorGradientOverlayAxisGeometry
 

@@ -52,7 +52,7 @@ namespace ImageEditorGradientOverlayCanvasTabKeyPolicy {
 bool selectsNextHandle(int key, Qt::KeyboardModifiers modifiers, bool isTextInputFocused)
 {
     return (key == Qt::Key_Tab || key == Qt::Key_Backtab) && !isTextInputFocused
-        && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+           && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
 } // namespace ImageEditorGradientOverlayCanvasTabKeyPolicy

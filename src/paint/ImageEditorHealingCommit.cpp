@@ -25,9 +25,8 @@ void setHealingSource(ImageEditorViewModel& viewModel, std::optional<QPointF> po
     viewModel.colors.healingSourcePoint = point;
     viewModel.documentLevel.healingBrushAlignedCanvasOffset = std::nullopt;
     viewModel.colors.isSettingHealingSource = false;
-    setStatusText(viewModel,
-                  L10n::string(point ? QStringLiteral("imageEditor.status.healingSourceSet")
-                                     : QStringLiteral("imageEditor.status.healingSourceMissing")));
+    setStatusText(viewModel, L10n::string(point ? QStringLiteral("imageEditor.status.healingSourceSet")
+                                                : QStringLiteral("imageEditor.status.healingSourceMissing")));
 }
 
 void beginSettingHealingSource(ImageEditorViewModel& viewModel)
@@ -125,7 +124,7 @@ std::optional<bool> healPartInPlace(ImageEditorViewModel& viewModel, InPlaceStro
     // layer's edge, where the whole layer's healing stops at that edge.
     const auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
     const bool stacked = !sampledCanvasOffset && target == targetReach && source == sourceReach
-        && area(read) > 2 * (area(target) + area(source));
+                         && area(read) > 2 * (area(target) + area(source));
     const QPoint origin = stacked ? target.topLeft() : read.topLeft();
     const QSize partSize =
         stacked ? QSize(std::max(target.width(), source.width()), target.height() + source.height()) : read.size();
@@ -156,9 +155,9 @@ std::optional<bool> healPartInPlace(ImageEditorViewModel& viewModel, InPlaceStro
         partBitmap = QImage();
         std::vector<ImageEditorSampledBrushInput> sampled;
         if (sampledCanvasOffset) {
-            auto parts = sampledBrushInputParts(viewModel, layer, {*sampledCanvasOffset, QSizeF(0, 0)},
-                                                stroke.sampleSource,
-                                                viewModel.colors.healingBrushIgnoresAdjustmentLayers.get(), read);
+            auto parts =
+                sampledBrushInputParts(viewModel, layer, {*sampledCanvasOffset, QSizeF(0, 0)}, stroke.sampleSource,
+                                       viewModel.colors.healingBrushIgnoresAdjustmentLayers.get(), read);
             if (!parts || parts->size() != 2)
                 return false;
             sampled = std::move(*parts);
@@ -175,13 +174,14 @@ std::optional<bool> healPartInPlace(ImageEditorViewModel& viewModel, InPlaceStro
         return false;
     if (beforeCommit)
         beforeCommit();
-    if (commitLayerRectInPlace(viewModel, stroke.index, box, pixels, box.topLeft() - origin,
-                               L10n::string(historyKey), QStringLiteral("imageEditor.status.retouchUnchanged")))
+    if (commitLayerRectInPlace(viewModel, stroke.index, box, pixels, box.topLeft() - origin, L10n::string(historyKey),
+                               QStringLiteral("imageEditor.status.retouchUnchanged")))
         setStatusText(viewModel, L10n::string(appliedStatusKey));
     return true;
 }
 
-std::optional<bool> healInside(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
+std::optional<bool> healInside(ImageEditorViewModel& viewModel,
+                               const std::vector<ImageEditorBrushStrokeSample>& samples,
                                const ImageEditorSampledBrushOffsetResolution& offset, int diffusion)
 {
     std::optional<InPlaceStroke> stroke = inPlaceStroke(viewModel, samples);
@@ -194,8 +194,7 @@ std::optional<bool> healInside(ImageEditorViewModel& viewModel, const std::vecto
     if (stroke->sampleSource == ImageEditorCloneSampleSource::currentLayer) {
         const QSizeF imageSize = layer.image.size;
         sourceOffset = QPointF(offset.canvasOffset.width() * imageSize.width() / std::max(layer.frame.width(), 1.0),
-                               offset.canvasOffset.height() * imageSize.height()
-                                   / std::max(layer.frame.height(), 1.0));
+                               offset.canvasOffset.height() * imageSize.height() / std::max(layer.frame.height(), 1.0));
     } else if (sampledBrushInputPartIsExact(viewModel, layer, offset.canvasOffset)
                && sampledBrushInputPartIsExact(viewModel, layer, QSizeF(0, 0))) {
         sampledCanvasOffset = offset.canvasOffset;
@@ -249,7 +248,7 @@ void applyHealingStroke(ImageEditorViewModel& viewModel, const std::vector<Image
             return;
         }
     } else if (viewModel.colors.healingBrushMode.get() == ImageEditorHealingBrushMode::source
-        && viewModel.colors.healingSourcePoint.get()) {
+               && viewModel.colors.healingSourcePoint.get()) {
         const ImageEditorSampledBrushOffsetResolution offset(
             viewModel.colors.isHealingBrushAligned.get(), viewModel.documentLevel.healingBrushAlignedCanvasOffset,
             *viewModel.colors.healingSourcePoint.get(), samples.front().point);
@@ -301,8 +300,8 @@ void applyHealingStroke(ImageEditorViewModel& viewModel, const std::vector<Image
     const ImageEditorSampledBrushOffsetResolution offset(colors.isHealingBrushAligned.get(),
                                                          viewModel.documentLevel.healingBrushAlignedCanvasOffset,
                                                          *source, samples.front().point);
-    const auto inputs = sampledBrushInputs(viewModel, target->layer, {offset.canvasOffset, QSizeF(0, 0)},
-                                           sampleSource, ignoresAdjustments);
+    const auto inputs = sampledBrushInputs(viewModel, target->layer, {offset.canvasOffset, QSizeF(0, 0)}, sampleSource,
+                                           ignoresAdjustments);
     if (!inputs || inputs->size() != 2) {
         setStatusText(viewModel, L10n::string(failed));
         return;

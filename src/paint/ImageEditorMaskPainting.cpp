@@ -143,8 +143,8 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
     // Before the layer is copied below: a copy would share the mask's bitmap.
     if (const ImageEditorLayer& live = document.layers[std::size_t(*index)]; !live.isGroup()) {
         if (const std::optional<bool> painted =
-                paintMaskInPlace(viewModel, std::size_t(*index), samples, extraSamples,
-                                 settingsFor(live, live.frame), tone, mode, historyKey)) {
+                paintMaskInPlace(viewModel, std::size_t(*index), samples, extraSamples, settingsFor(live, live.frame),
+                                 tone, mode, historyKey)) {
             if (!*painted)
                 setStatusText(viewModel, L10n::string(failed));
             return;
@@ -239,9 +239,10 @@ void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
     }
     // Where the stroke wrote, found in the pass that looks for a change, so
     // the history compares only there.
-    const std::optional<QRect> changed = clipped->width == filter.mask->width && clipped->height == filter.mask->height
-        ? differingByteBounds(clipped->alpha.span(), filter.mask->alpha.span(), clipped->width, clipped->height)
-        : std::nullopt;
+    const std::optional<QRect> changed =
+        clipped->width == filter.mask->width && clipped->height == filter.mask->height
+            ? differingByteBounds(clipped->alpha.span(), filter.mask->alpha.span(), clipped->width, clipped->height)
+            : std::nullopt;
     if (changed ? changed->isEmpty() : *clipped == *filter.mask) {
         setStatusText(viewModel, L10n::string(unchanged));
         return;

@@ -21,7 +21,7 @@ bool liesInFrame(const QRectF& frame, QPointF point)
 {
     const QRectF r = frame.normalized();
     return point.x() >= r.left() && point.x() < r.left() + r.width() && point.y() >= r.top()
-        && point.y() < r.top() + r.height();
+           && point.y() < r.top() + r.height();
 }
 
 } // namespace
@@ -80,7 +80,7 @@ void applyPaintBucket(ImageEditorViewModel& viewModel, std::optional<QPointF> po
     // a pixel changes. Anything else is redrawn at its point size first.
     const std::optional<QSize> pixels = pixelSizeForPoints(target->image.size);
     const bool fillsAsIs = target->image.hasBitmap() && target->image.bitmap.format() == workingFormat && pixels
-        && target->image.bitmap.size() == *pixels;
+                           && target->image.bitmap.size() == *pixels;
     const PlatformImage working = fillsAsIs ? target->image : retouchWorkingCopy(target->image);
     const QPointF local = layerSpacePoint(target->image.size, target->frame, *point);
     const bool contiguous = viewModel.selectionSettings.isPaintBucketContiguous.get();
@@ -103,13 +103,12 @@ void applyPaintBucket(ImageEditorViewModel& viewModel, std::optional<QPointF> po
     // lock: a fill whose change lies wholly outside the selection, or only
     // on locked transparent pixels, must not leave an empty undo step.
     // Without either, the fill is known to have changed a pixel.
-    const bool mayComeOutUnchanged = !fillsAsIs || document.selection.has_value()
-        || document.isTransparencyLockedInHierarchy(*target);
+    const bool mayComeOutUnchanged =
+        !fillsAsIs || document.selection.has_value() || document.isTransparencyLockedInHierarchy(*target);
     if (commitSelectedLayerImage(viewModel, filled, L10n::string(QStringLiteral("imageEditor.history.paintBucket")),
                                  mayComeOutUnchanged, unchanged))
-        setStatusText(viewModel,
-                      L10n::string(contiguous ? QStringLiteral("imageEditor.status.paintBucketFilled")
-                                              : QStringLiteral("imageEditor.status.paintBucketMatched")));
+        setStatusText(viewModel, L10n::string(contiguous ? QStringLiteral("imageEditor.status.paintBucketFilled")
+                                                         : QStringLiteral("imageEditor.status.paintBucketMatched")));
 }
 
 } // namespace nilt

@@ -149,7 +149,7 @@ bool settleStrokeBlocks(const ImageEditorViewModel& viewModel, const ImageEditor
         for (int y = 0; y < rect.height() && !changed; ++y)
             changed = std::memcmp(bitmap.constScanLine(rect.top() + y) + 4 * rect.left(), before.constScanLine(y),
                                   std::size_t(rowBytes))
-                != 0;
+                      != 0;
     }
     return changed;
 }
@@ -177,8 +177,8 @@ bool commitStrokeInPlace(ImageEditorViewModel& viewModel, const std::vector<Imag
     commitLayerWriteInPlace(
         viewModel, std::size_t(*index),
         [&](QImage& bitmap) {
-            return ImageEditorBrushStrokeKernel::paintStrokeInPlace(bitmap, layerSamples, color, settings,
-                                                                    style.erases, mode, layerDabs);
+            return ImageEditorBrushStrokeKernel::paintStrokeInPlace(bitmap, layerSamples, color, settings, style.erases,
+                                                                    mode, layerDabs);
         },
         L10n::string(style.historyKey), QStringLiteral("imageEditor.status.paintUnchanged"));
     return true;
@@ -192,9 +192,10 @@ bool commitStrokeInPlace(ImageEditorViewModel& viewModel, const std::vector<Imag
 // are copied (their old pixels, for the selection, the lock and the
 // comparison). A write that changes nothing takes the step back and gives
 // the redo history back with it.
-bool commitLayerWriteInPlace(ImageEditorViewModel& viewModel, std::size_t at,
-                             const std::function<std::optional<ImageEditorBrushStrokeKernel::ReplacedPixels>(QImage&)>& write,
-                             const QString& historyTitle, const QString& unchangedStatusKey)
+bool commitLayerWriteInPlace(
+    ImageEditorViewModel& viewModel, std::size_t at,
+    const std::function<std::optional<ImageEditorBrushStrokeKernel::ReplacedPixels>(QImage&)>& write,
+    const QString& historyTitle, const QString& unchangedStatusKey)
 {
     std::vector<ImageEditorRetainedDocument> parkedRedo = std::move(viewModel.redoStack);
     auto parkedRedoThemes = std::move(viewModel.undoTransactionState.redoThemes);
@@ -229,8 +230,7 @@ bool commitLayerWriteInPlace(ImageEditorViewModel& viewModel, std::size_t at,
     noteBitmapChangedOnlyIn(bitmap, basisKey, written);
     viewModel.nextDocumentMutationChangesLayerPixels =
         ImageEditorViewModel::LayerPixelsChange{{live.layers[at].id, bitmap.cacheKey(), std::move(written)}};
-    viewModel.document.modify(
-        [&](ImageEditorDocument& edited) { edited.layers[at].image.bitmap = std::move(bitmap); });
+    viewModel.document.modify([&](ImageEditorDocument& edited) { edited.layers[at].image.bitmap = std::move(bitmap); });
     viewModel.appendHistoryEntry(historyTitle);
     return true;
 }
@@ -289,13 +289,15 @@ void commitStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditor
     if (viewModel.selectionSettings.isQuickMaskMode.get()) {
         // The quick mask takes the stroke whatever layer or mask is being
         // edited; its tone comes from the colour the stroke's role picks.
-        const bool paintsWithBackground = style.erases
+        const bool paintsWithBackground =
+            style.erases
             || (tool == ImageEditorPaintStrokeTool::pencil && viewModel.brush.pencilAutoEraseEnabled.get()
                 && !samples.empty() && quickMaskPencilAutoErases(viewModel, samples.front().point));
         const RGBAColor color =
             paintsWithBackground ? viewModel.colors.backgroundColor.get() : viewModel.colors.foregroundColor.get();
         std::uint8_t tone = quickMaskTone(color);
-        if (viewModel.selectionSettings.quickMaskOverlayTarget.get() == ImageEditorQuickMaskOverlayTarget::selectedAreas)
+        if (viewModel.selectionSettings.quickMaskOverlayTarget.get()
+            == ImageEditorQuickMaskOverlayTarget::selectedAreas)
             tone = std::uint8_t(255 - tone);
         const ImageEditorBlendMode mode =
             style.erases ? ImageEditorBlendMode::normal : viewModel.brush.paintBlendMode.get();
@@ -335,7 +337,8 @@ void commitStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditor
     // through the layer frame, and the tip keeps its on-screen size.
     ImageEditorBrushStrokeSettings settings = paintStrokeSettings(viewModel.brush, style.edgeStyle);
     settings.diameter *= brushScaleFactor(*layer);
-    const ImageEditorBlendMode mode = style.erases ? ImageEditorBlendMode::normal : viewModel.brush.paintBlendMode.get();
+    const ImageEditorBlendMode mode =
+        style.erases ? ImageEditorBlendMode::normal : viewModel.brush.paintBlendMode.get();
     // This copy of the layer must not hold the bitmap while the stroke
     // writes it.
     layer->image.bitmap = QImage();
@@ -406,7 +409,8 @@ bool selectionMisses(const ImageEditorViewModel& viewModel, const QRectF& frame)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     return document.selection
-        && !document.selection->intersectsRect(frame, document.canvasSize, viewModel.selectionSettings.feather.get());
+           && !document.selection->intersectsRect(frame, document.canvasSize,
+                                                  viewModel.selectionSettings.feather.get());
 }
 
 // The one selected layer's index; nothing, with the status, for none or several.
@@ -503,7 +507,8 @@ void applyGradientDrag(ImageEditorViewModel& viewModel, QPointF from, QPointF to
 }
 
 void commitPaintStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
-                       ImageEditorPaintStrokeTool tool, const std::vector<ImageEditorBrushStrokeSample>& airbrushSamples)
+                       ImageEditorPaintStrokeTool tool,
+                       const std::vector<ImageEditorBrushStrokeSample>& airbrushSamples)
 {
     commitStroke(viewModel, samples, airbrushSamples, tool);
 }

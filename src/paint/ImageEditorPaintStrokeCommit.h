@@ -25,7 +25,6 @@ class ImageEditorViewModel;
 // and says why in the status line.
 enum class ImageEditorPaintStrokeTool { brush, pencil, eraser };
 
-
 void commitPaintStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
                        ImageEditorPaintStrokeTool tool,
                        const std::vector<ImageEditorBrushStrokeSample>& airbrushSamples = {});

@@ -63,9 +63,10 @@ void commitQuickMask(ImageEditorViewModel& viewModel, const ImageEditorSelection
 {
     // Where the edit wrote, found in the pass that looks for a change, so
     // the history compares only there.
-    const std::optional<QRect> changed = edited.width == previous.width && edited.height == previous.height
-        ? differingByteBounds(edited.alpha.span(), previous.alpha.span(), edited.width, edited.height)
-        : std::nullopt;
+    const std::optional<QRect> changed =
+        edited.width == previous.width && edited.height == previous.height
+            ? differingByteBounds(edited.alpha.span(), previous.alpha.span(), edited.width, edited.height)
+            : std::nullopt;
     if (changed ? changed->isEmpty() : edited == previous) {
         setStatus(viewModel, "imageEditor.status.selectionUnchanged");
         return;
@@ -111,9 +112,9 @@ maskStrokeCoverage(qint64 width, qint64 height, const std::vector<ImageEditorBru
         return list;
     };
     settings.diameter = std::max(settings.diameter * (sx + sy) * 0.5, 1.0);
-    std::vector<ImageEditorBrushStrokeSample> stamps = ImageEditorBrushStrokeKernel::placeStamps(
-        mapped(samples), QSizeF(double(width), double(height)), settings.diameter, settings.spacing,
-        settings.smoothing);
+    std::vector<ImageEditorBrushStrokeSample> stamps =
+        ImageEditorBrushStrokeKernel::placeStamps(mapped(samples), QSizeF(double(width), double(height)),
+                                                  settings.diameter, settings.spacing, settings.smoothing);
     for (const ImageEditorBrushStrokeSample& extra : mapped(extraSamples))
         stamps.push_back(extra);
     if (stamps.empty() || !ImageLimits::allows(width, height))
@@ -187,8 +188,8 @@ bool quickMaskPencilAutoErases(const ImageEditorViewModel& viewModel, QPointF po
     const std::optional<ImageEditorSelectionMask> mask = currentQuickMask(viewModel);
     if (!mask)
         return false;
-    const qint64 x = std::min(qint64(std::floor(double(mask->width) * point.x() / std::max(canvas.width(), 1.0))),
-                              mask->width - 1);
+    const qint64 x =
+        std::min(qint64(std::floor(double(mask->width) * point.x() / std::max(canvas.width(), 1.0))), mask->width - 1);
     const qint64 y = std::min(qint64(std::floor(double(mask->height) * point.y() / std::max(canvas.height(), 1.0))),
                               mask->height - 1);
     return mask->alpha[std::size_t(y * mask->width + x)] == quickMaskTone(viewModel.colors.foregroundColor.get());
@@ -214,8 +215,8 @@ void fillQuickMaskWithColor(ImageEditorViewModel& viewModel, const RGBAColor& co
     }
     const std::uint8_t tone = quickMaskTone(color);
     ImageEditorSelectionMask filled = *mask;
-    filled.alpha =
-        SharedBytes(ImageEditorQuickMaskFillCompositor::composite(mask->alpha.span(), mask->width, tone, mode, opacity));
+    filled.alpha = SharedBytes(
+        ImageEditorQuickMaskFillCompositor::composite(mask->alpha.span(), mask->width, tone, mode, opacity));
     const ToneKeys keys = keysForTone(tone);
     commitQuickMask(viewModel, *mask, std::move(filled), keys.history, keys.status);
 }
@@ -230,8 +231,8 @@ void fillQuickMaskWithPattern(ImageEditorViewModel& viewModel, const ImageEditor
         return;
     }
     const std::uint8_t tone = quickMaskTone(RGBAColor{pattern.red, pattern.green, pattern.blue, 1});
-    auto bytes = ImageEditorQuickMaskFillCompositor::compositePattern(mask->alpha.span(), mask->width,
-                                                                            mask->height, tone, pattern, mode, opacity);
+    auto bytes = ImageEditorQuickMaskFillCompositor::compositePattern(mask->alpha.span(), mask->width, mask->height,
+                                                                      tone, pattern, mode, opacity);
     if (!bytes) {
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return;

@@ -18,15 +18,16 @@ void applyRedEye(ImageEditorViewModel& viewModel, std::optional<QPointF> point)
     const QPointF center = layerSpacePoint(target->layer.image.size, target->layer.frame, *point);
     // The brush size is the disc's radius on the canvas, so a layer drawn
     // larger than its image reaches fewer of its image's points.
-    const auto corrected = redEyeCorrected(target->workingCopy, center, target->diameter, viewModel.brush.opacity.get());
+    const auto corrected =
+        redEyeCorrected(target->workingCopy, center, target->diameter, viewModel.brush.opacity.get());
     if (!corrected) {
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     // The commit compares after the selection clip, so a disc that lies
     // outside the selection records no empty undo step.
-    if (commitSelectedLayerImage(viewModel, *corrected, L10n::string(QStringLiteral("imageEditor.history.redEye")), true,
-                                 QStringLiteral("imageEditor.status.retouchUnchanged")))
+    if (commitSelectedLayerImage(viewModel, *corrected, L10n::string(QStringLiteral("imageEditor.history.redEye")),
+                                 true, QStringLiteral("imageEditor.status.retouchUnchanged")))
         setStatus(viewModel, "imageEditor.status.redEyeApplied");
 }
 

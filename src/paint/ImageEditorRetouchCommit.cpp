@@ -47,10 +47,7 @@ double brushScaleFactor(QSizeF imageSize, const QRectF& frame)
     return std::sqrt(product > 0.0001 ? product : 0.0001);
 }
 
-double brushScaleFactor(const ImageEditorLayer& layer)
-{
-    return brushScaleFactor(layer.image.size, layer.frame);
-}
+double brushScaleFactor(const ImageEditorLayer& layer) { return brushScaleFactor(layer.image.size, layer.frame); }
 
 QPointF layerSpacePoint(QSizeF imageSize, const QRectF& frame, QPointF canvasPoint)
 {
@@ -244,7 +241,8 @@ std::optional<ImageEditorSettledEdit> settledPixelEditInside(const ImageEditorPi
         settled = QImage(box.size(), workingFormat);
         const QRect drawn = target.boxedCoverage->box;
         const std::uint8_t* weights = target.boxedCoverage->mask.alpha.data()
-            + std::size_t(box.top() - drawn.top()) * std::size_t(drawn.width()) + std::size_t(box.left() - drawn.left());
+                                      + std::size_t(box.top() - drawn.top()) * std::size_t(drawn.width())
+                                      + std::size_t(box.left() - drawn.left());
         for (int y = 0; y < box.height(); ++y) {
             const uchar* e = edited.constScanLine(box.top() - origin.y() + y) + 4 * (box.left() - origin.x());
             clipRowToCoverage(before.constScanLine(box.top() + y) + 4 * box.left(), e,
@@ -255,8 +253,8 @@ std::optional<ImageEditorSettledEdit> settledPixelEditInside(const ImageEditorPi
             // The lock works pixel by pixel, so the box's part of the layer
             // is locked as the whole layer would be there.
             const QSizeF size(box.size());
-            if (std::optional<PlatformImage> kept = imagePreservingTransparency(
-                    PlatformImage(size, settled), PlatformImage(size, before.copy(box))))
+            if (std::optional<PlatformImage> kept =
+                    imagePreservingTransparency(PlatformImage(size, settled), PlatformImage(size, before.copy(box))))
                 settled = toWorkingFormat(kept->bitmap);
         }
     }
@@ -349,9 +347,8 @@ bool commitSelectedLayerImage(ImageEditorViewModel& viewModel, const PlatformIma
     if (changed && !changed->isEmpty())
         noteBitmapChangedOnlyIn(result.bitmap, layer.image.bitmap, *changed);
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify([&](ImageEditorDocument& current) {
-        current.layers[std::size_t(*index)].image = std::move(result);
-    });
+    viewModel.document.modify(
+        [&](ImageEditorDocument& current) { current.layers[std::size_t(*index)].image = std::move(result); });
     edit.commit(historyTitle);
     return true;
 }

@@ -71,8 +71,8 @@ struct ImageEditorPixelEditTarget {
 // The same, with the selection kept as a box and the bytes inside it
 // wherever boxedLayerCoverage can draw it so for a layer that is its own
 // working bitmap, for an edit that can be made and settled inside the box.
-[[nodiscard]] std::vector<ImageEditorPixelEditTarget>
-boxedPixelEditTargets(const ImageEditorViewModel& viewModel, const std::vector<qsizetype>& indices);
+[[nodiscard]] std::vector<ImageEditorPixelEditTarget> boxedPixelEditTargets(const ImageEditorViewModel& viewModel,
+                                                                            const std::vector<qsizetype>& indices);
 // The edited pixels limited to the selection, with the transparency lock
 // applied; nothing when they come out equal to the layer's own. Reads
 // nothing but its arguments.
@@ -94,8 +94,8 @@ struct ImageEditorSettledEdit {
 // format) holds them with its top left pixel at `origin` of the layer.
 // The layer is copied once and written only in the box, so it costs what
 // the box reaches (and, under a transparency lock, one read of the layer).
-[[nodiscard]] std::optional<ImageEditorSettledEdit>
-settledPixelEditInside(const ImageEditorPixelEditTarget& target, const QImage& edited, QPoint origin);
+[[nodiscard]] std::optional<ImageEditorSettledEdit> settledPixelEditInside(const ImageEditorPixelEditTarget& target,
+                                                                           const QImage& edited, QPoint origin);
 
 // The edit of a target with a boxed coverage, settled inside its box:
 // `inside(box)` gives the edited pixels over coveredPixelBounds (working

@@ -23,8 +23,8 @@ namespace {
 using Samples = std::vector<ImageEditorBrushStrokeSample>;
 // The kernel's result for the target's working copy, given the stroke's
 // samples and its extra dabs (the airbrush's pulses) in that copy's pixels.
-using Kernel = std::function<std::optional<PlatformImage>(const ImageEditorRetouchTarget&, const Samples&,
-                                                          const Samples&)>;
+using Kernel =
+    std::function<std::optional<PlatformImage>(const ImageEditorRetouchTarget&, const Samples&, const Samples&)>;
 // How far around a pixel the kernel reads to make it, in layer pixels, for
 // the stroke's samples there, its diameter and the layer's pixel size;
 // nothing when its result may hang on more of the layer than that.
@@ -47,8 +47,8 @@ Samples movedBy(Samples samples, QPointF offset)
 // layer that is its own working bitmap is worked on there alone and written
 // in place. Nothing when the layer or the kernel does not allow it.
 std::optional<Outcome> runRetouchStrokeInside(ImageEditorViewModel& viewModel, const Samples& samples,
-                                           const Samples& extras, const QString& historyTitle, const Kernel& kernel,
-                                           const Reach& reach)
+                                              const Samples& extras, const QString& historyTitle, const Kernel& kernel,
+                                              const Reach& reach)
 {
     if (!reach || viewModel.readouts.isEditingLayerMask.get())
         return std::nullopt;
@@ -123,10 +123,7 @@ void runRetouchStroke(ImageEditorViewModel& viewModel, const Samples& samples, s
         setStatus(viewModel, appliedKey);
 }
 
-std::optional<int> readsThePixelAlone(const Samples&, double, QSize)
-{
-    return 0;
-}
+std::optional<int> readsThePixelAlone(const Samples&, double, QSize) { return 0; }
 
 double sensitivity(const ImageEditorViewModel& viewModel)
 {
@@ -135,78 +132,75 @@ double sensitivity(const ImageEditorViewModel& viewModel)
 
 } // namespace
 
-double retouchBlurRadius(double diameter)
-{
-    return std::max(std::min(0.35 * diameter, 18.0), 1.0);
-}
+double retouchBlurRadius(double diameter) { return std::max(std::min(0.35 * diameter, 18.0), 1.0); }
 
-double retouchSharpenAmount(double opacity)
-{
-    return std::max(std::min(opacity, 1.0), 0.35);
-}
+double retouchSharpenAmount(double opacity) { return std::max(std::min(opacity, 1.0), 0.35); }
 
 void applyDodgeBurnStroke(ImageEditorViewModel& viewModel, const Samples& samples, bool isBurn,
                           const Samples& airbrushSamples)
 {
     const auto& brush = viewModel.brush;
-    runRetouchStroke(viewModel, samples, 1, isBurn ? "imageEditor.history.burn" : "imageEditor.history.dodge",
-                     isBurn ? "imageEditor.status.burnApplied" : "imageEditor.status.dodgeApplied",
-                     [&](const ImageEditorRetouchTarget& target, const Samples& mapped, const Samples& pulses) {
-                         return ImageEditorRetouchKernel::dodgedOrBurnedImage(
-                             target.workingCopy, mapped, isBurn, brush.toneRange.get(),
-                             brush.protectToneBrushTones.get(), brush.retouchPressureControlsSize.get(), pulses,
-                             target.diameter, brush.opacity.get(), brush.hardness.get(), sensitivity(viewModel));
-                     },
-                     readsThePixelAlone, brush.toneBrushAirbrushEnabled.get() ? airbrushSamples : Samples{});
+    runRetouchStroke(
+        viewModel, samples, 1, isBurn ? "imageEditor.history.burn" : "imageEditor.history.dodge",
+        isBurn ? "imageEditor.status.burnApplied" : "imageEditor.status.dodgeApplied",
+        [&](const ImageEditorRetouchTarget& target, const Samples& mapped, const Samples& pulses) {
+            return ImageEditorRetouchKernel::dodgedOrBurnedImage(
+                target.workingCopy, mapped, isBurn, brush.toneRange.get(), brush.protectToneBrushTones.get(),
+                brush.retouchPressureControlsSize.get(), pulses, target.diameter, brush.opacity.get(),
+                brush.hardness.get(), sensitivity(viewModel));
+        },
+        readsThePixelAlone, brush.toneBrushAirbrushEnabled.get() ? airbrushSamples : Samples{});
 }
 
 void applySpongeStroke(ImageEditorViewModel& viewModel, const Samples& samples)
 {
     const auto& brush = viewModel.brush;
-    runRetouchStroke(viewModel, samples, 1, "imageEditor.history.sponge", "imageEditor.status.spongeApplied",
-                     [&](const ImageEditorRetouchTarget& target, const Samples& mapped, const Samples&) {
-                         return ImageEditorRetouchKernel::spongedImage(
-                             target.workingCopy, mapped, brush.spongeMode.get(), brush.spongeVibranceEnabled.get(),
-                             brush.retouchPressureControlsSize.get(), target.diameter, brush.opacity.get(),
-                             brush.hardness.get(), sensitivity(viewModel));
-                     },
-                     readsThePixelAlone);
+    runRetouchStroke(
+        viewModel, samples, 1, "imageEditor.history.sponge", "imageEditor.status.spongeApplied",
+        [&](const ImageEditorRetouchTarget& target, const Samples& mapped, const Samples&) {
+            return ImageEditorRetouchKernel::spongedImage(
+                target.workingCopy, mapped, brush.spongeMode.get(), brush.spongeVibranceEnabled.get(),
+                brush.retouchPressureControlsSize.get(), target.diameter, brush.opacity.get(), brush.hardness.get(),
+                sensitivity(viewModel));
+        },
+        readsThePixelAlone);
 }
 
 void applyBlurStroke(ImageEditorViewModel& viewModel, const Samples& samples)
 {
     const auto& brush = viewModel.brush;
-    runRetouchStroke(viewModel, samples, 1, "imageEditor.history.blur", "imageEditor.status.blurApplied",
-                     [&](const ImageEditorRetouchTarget& target, const Samples& mapped, const Samples&) {
-                         return ImageEditorRetouchKernel::blurredStrokeImage(
-                             target.workingCopy, mapped, brush.retouchPressureControlsSize.get(), target.diameter,
-                             brush.opacity.get(), brush.hardness.get(), retouchBlurRadius(target.diameter),
-                             sensitivity(viewModel));
-                     },
-                     [](const Samples&, double diameter, QSize pixels) -> std::optional<int> {
-                         const double sigma = std::max(retouchBlurRadius(diameter), 0.5);
-                         return gaussianBlurReach(std::min(sigma, std::hypot(pixels.width(), pixels.height())));
-                     });
+    runRetouchStroke(
+        viewModel, samples, 1, "imageEditor.history.blur", "imageEditor.status.blurApplied",
+        [&](const ImageEditorRetouchTarget& target, const Samples& mapped, const Samples&) {
+            return ImageEditorRetouchKernel::blurredStrokeImage(
+                target.workingCopy, mapped, brush.retouchPressureControlsSize.get(), target.diameter,
+                brush.opacity.get(), brush.hardness.get(), retouchBlurRadius(target.diameter), sensitivity(viewModel));
+        },
+        [](const Samples&, double diameter, QSize pixels) -> std::optional<int> {
+            const double sigma = std::max(retouchBlurRadius(diameter), 0.5);
+            return gaussianBlurReach(std::min(sigma, std::hypot(pixels.width(), pixels.height())));
+        });
 }
 
 void applySharpenStroke(ImageEditorViewModel& viewModel, const Samples& samples)
 {
     const auto& brush = viewModel.brush;
-    runRetouchStroke(viewModel, samples, 1, "imageEditor.history.sharpen", "imageEditor.status.sharpenApplied",
-                     [&](const ImageEditorRetouchTarget& target, const Samples& mapped, const Samples&) {
-                         return ImageEditorRetouchKernel::sharpenedStrokeImage(
-                             target.workingCopy, mapped, brush.retouchPressureControlsSize.get(), target.diameter,
-                             brush.opacity.get(), brush.hardness.get(), retouchSharpenAmount(brush.opacity.get()),
-                             sensitivity(viewModel));
-                     },
-                     [&](const Samples&, double, QSize pixels) -> std::optional<int> {
-                         // Two passes of the sharpen filter.
-                         const std::optional<int> once = filterReadReach(
-                             ImageEditorFilter::sharpen, {}, retouchSharpenAmount(brush.opacity.get()), pixels);
-                         if (!once)
-                             return std::nullopt;
-                         return 2 * *once;
-                     });
+    runRetouchStroke(
+        viewModel, samples, 1, "imageEditor.history.sharpen", "imageEditor.status.sharpenApplied",
+        [&](const ImageEditorRetouchTarget& target, const Samples& mapped, const Samples&) {
+            return ImageEditorRetouchKernel::sharpenedStrokeImage(
+                target.workingCopy, mapped, brush.retouchPressureControlsSize.get(), target.diameter,
+                brush.opacity.get(), brush.hardness.get(), retouchSharpenAmount(brush.opacity.get()),
+                sensitivity(viewModel));
+        },
+        [&](const Samples&, double, QSize pixels) -> std::optional<int> {
+            // Two passes of the sharpen filter.
+            const std::optional<int> once =
+                filterReadReach(ImageEditorFilter::sharpen, {}, retouchSharpenAmount(brush.opacity.get()), pixels);
+            if (!once)
+                return std::nullopt;
+            return 2 * *once;
+        });
 }
 
 void applySmudgeStroke(ImageEditorViewModel& viewModel, const Samples& samples)
@@ -218,11 +212,12 @@ void applySmudgeStroke(ImageEditorViewModel& viewModel, const Samples& samples)
             const Samples&) -> std::optional<PlatformImage> {
             std::optional<PlatformImage> sampled;
             if (brush.smudgeSampleAllLayersEnabled.get()) {
-                const auto input = target.part.isNull()
-                    ? sampledBrushInput(viewModel, target.layer, QSizeF(0, 0),
-                                        ImageEditorCloneSampleSource::allVisible, false)
-                    : sampledBrushInputPart(viewModel, target.layer, QSizeF(0, 0),
-                                            ImageEditorCloneSampleSource::allVisible, false, target.part);
+                const auto input =
+                    target.part.isNull()
+                        ? sampledBrushInput(viewModel, target.layer, QSizeF(0, 0),
+                                            ImageEditorCloneSampleSource::allVisible, false)
+                        : sampledBrushInputPart(viewModel, target.layer, QSizeF(0, 0),
+                                                ImageEditorCloneSampleSource::allVisible, false, target.part);
                 if (!input)
                     return std::nullopt;
                 sampled = input->image;
@@ -230,10 +225,9 @@ void applySmudgeStroke(ImageEditorViewModel& viewModel, const Samples& samples)
             std::optional<RGBAColor> finger;
             if (brush.smudgeFingerPaintingEnabled.get())
                 finger = viewModel.colors.foregroundColor.get();
-            return ImageEditorRetouchKernel::smudgedImage(target.workingCopy, mapped,
-                                                          brush.retouchPressureControlsSize.get(), sampled, finger,
-                                                          target.diameter, brush.opacity.get(), brush.hardness.get(),
-                                                          sensitivity(viewModel));
+            return ImageEditorRetouchKernel::smudgedImage(
+                target.workingCopy, mapped, brush.retouchPressureControlsSize.get(), sampled, finger, target.diameter,
+                brush.opacity.get(), brush.hardness.get(), sensitivity(viewModel));
         },
         [&](const Samples& mapped, double, QSize) -> std::optional<int> {
             // Each step lays what lies a step behind, in the layer or in the

@@ -62,10 +62,11 @@ void drawMovedComposite(QPainter& painter, const QRectF& bounds, const PlatformI
 
 } // namespace
 
-std::optional<std::vector<ImageEditorSampledBrushInput>>
-sampledBrushInputs(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer,
-                   const std::vector<QSizeF>& canvasOffsets, ImageEditorCloneSampleSource sampleSource,
-                   bool ignoresAdjustmentLayers)
+std::optional<std::vector<ImageEditorSampledBrushInput>> sampledBrushInputs(const ImageEditorViewModel& viewModel,
+                                                                            const ImageEditorLayer& layer,
+                                                                            const std::vector<QSizeF>& canvasOffsets,
+                                                                            ImageEditorCloneSampleSource sampleSource,
+                                                                            bool ignoresAdjustmentLayers)
 {
     std::vector<ImageEditorSampledBrushInput> inputs;
     if (canvasOffsets.empty())
@@ -111,7 +112,7 @@ bool sampledBrushInputPartIsExact(const ImageEditorViewModel& viewModel, const I
     const auto tie = [](double moved) { return std::abs(moved - std::floor(moved) - 0.5) < 1e-6; };
     const QRectF sourceRect = layer.frame.translated(canvasOffset.width(), canvasOffset.height());
     return std::isfinite(sourceRect.x()) && std::isfinite(sourceRect.y()) && !tie(sourceRect.x())
-        && !tie(sourceRect.y());
+           && !tie(sourceRect.y());
 }
 
 std::optional<std::vector<ImageEditorSampledBrushInput>>
@@ -142,8 +143,8 @@ sampledBrushInputParts(const ImageEditorViewModel& viewModel, const ImageEditorL
     for (const QRect& r : regions)
         apart += area(r);
     const std::optional<ImageEditorLayerIDs> ids = sampledIDs(viewModel, sampleSource, ignoresAdjustmentLayers);
-    const bool separately = regions.size() > 1 && area(region) > 2 * apart && ids
-        && compositesPixelByPixel(viewModel.document.get(), *ids);
+    const bool separately =
+        regions.size() > 1 && area(region) > 2 * apart && ids && compositesPixelByPixel(viewModel.document.get(), *ids);
     std::vector<std::pair<PlatformImage, QPoint>> composites;
     for (const QRect& r : separately ? regions : std::vector<QRect>{region}) {
         QPoint origin;

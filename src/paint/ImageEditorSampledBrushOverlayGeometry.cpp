@@ -8,10 +8,7 @@
 namespace nilt {
 namespace {
 
-double footprintScale(double factor)
-{
-    return std::isfinite(factor) ? std::max(factor, 0.01) : 1.0;
-}
+double footprintScale(double factor) { return std::isfinite(factor) ? std::max(factor, 0.01) : 1.0; }
 
 } // namespace
 
@@ -41,8 +38,8 @@ ImageEditorSampledBrushOverlayGeometry ImageEditorSampledBrushOverlayGeometry::m
     return geometry;
 }
 
-std::optional<ImageEditorSampledBrushOverlayGeometry::Connector> ImageEditorSampledBrushOverlayGeometry::connector()
-    const
+std::optional<ImageEditorSampledBrushOverlayGeometry::Connector>
+ImageEditorSampledBrushOverlayGeometry::connector() const
 {
     if (!destinationPoint)
         return std::nullopt;

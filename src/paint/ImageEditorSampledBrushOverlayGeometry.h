@@ -28,8 +28,7 @@ struct ImageEditorSampledBrushOverlayGeometry {
     [[nodiscard]] static ImageEditorSampledBrushOverlayGeometry
     make(std::optional<QPointF> samplePoint, std::optional<QPointF> destination, QPointF fallbackSourcePoint,
          double brushDiameter, double horizontalScale, double verticalScale, double rotationDegrees,
-         std::optional<double> pressure, double pressureSensitivity, bool pressureControlsSize,
-         bool showsSourceOnly);
+         std::optional<double> pressure, double pressureSensitivity, bool pressureControlsSize, bool showsSourceOnly);
 
     // The dashed line between the source footprint and the brush.
     struct Connector {

@@ -12,10 +12,7 @@ struct EnumNames<ImageEditorStylusProximity> {
     static constexpr std::array<std::string_view, 3> names{"none", "pen", "eraser"};
 };
 
-constexpr bool isPen(ImageEditorStylusProximity proximity)
-{
-    return proximity == ImageEditorStylusProximity::pen;
-}
+constexpr bool isPen(ImageEditorStylusProximity proximity) { return proximity == ImageEditorStylusProximity::pen; }
 
 constexpr bool isEraser(ImageEditorStylusProximity proximity)
 {

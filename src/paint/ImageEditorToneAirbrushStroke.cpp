@@ -39,7 +39,7 @@ void ImageEditorToneAirbrushStroke::advance(std::optional<double> pressure, QPoi
     const double now = std::isfinite(time) ? std::max(before, time) : before;
     const QPointF from = *previousPoint;
     for (int emitted = 0; *nextPulseTime <= now && emitted < maximumPulsesPerStep
-         && pulseSamples.size() < std::size_t(maximumPulseCount);
+                          && pulseSamples.size() < std::size_t(maximumPulseCount);
          ++emitted) {
         const double t = now > before ? std::clamp((*nextPulseTime - before) / (now - before), 0.0, 1.0) : 1.0;
         std::optional<double> pulsePressure;
@@ -82,9 +82,9 @@ int ImageEditorToneAirbrushStroke::pulseCount(double elapsed)
 bool operator==(const ImageEditorToneAirbrushStroke& a, const ImageEditorToneAirbrushStroke& b)
 {
     return a.beganAt == b.beganAt && samePoint(a.currentPoint, b.currentPoint) && a.currentPressure == b.currentPressure
-        && a.currentDwellBeganAt == b.currentDwellBeganAt && a.pulseSamples == b.pulseSamples
-        && samePoint(a.previousPoint, b.previousPoint) && a.previousPressure == b.previousPressure
-        && a.previousTime == b.previousTime && a.nextPulseTime == b.nextPulseTime;
+           && a.currentDwellBeganAt == b.currentDwellBeganAt && a.pulseSamples == b.pulseSamples
+           && samePoint(a.previousPoint, b.previousPoint) && a.previousPressure == b.previousPressure
+           && a.previousTime == b.previousTime && a.nextPulseTime == b.nextPulseTime;
 }
 
 } // namespace nilt

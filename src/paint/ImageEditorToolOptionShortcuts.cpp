@@ -69,19 +69,22 @@ bool applySpongeModeShortcut(ImageEditorViewModel& viewModel, ImageEditorSpongeM
 
 QString optionsPanelSummary(const ImageEditorViewModel& viewModel)
 {
-    const auto whole = [](double value) { return std::isfinite(value) ? qint64(std::round(std::clamp(value, -1e12, 1e12))) : qint64(0); };
+    const auto whole = [](double value) {
+        return std::isfinite(value) ? qint64(std::round(std::clamp(value, -1e12, 1e12))) : qint64(0);
+    };
     const auto& brush = viewModel.brush;
     const auto& selection = viewModel.selectionSettings;
     const ImageEditorTool tool = viewModel.tool.selectedTool.get();
-    const QString modeTitle =
-        L10n::string(titleKey(selection.selectionMode.get()) + QStringLiteral(".short"));
+    const QString modeTitle = L10n::string(titleKey(selection.selectionMode.get()) + QStringLiteral(".short"));
     // The sponge has no feather or tolerance of its own to report.
     if (tool == ImageEditorTool::sponge)
         return L10n::format(QStringLiteral("imageEditor.status.spongeOptionsPanelSummary"), title(tool), modeTitle,
-                            whole(brush.brushSize.get()), whole(brush.opacity.get() * 100), whole(brush.hardness.get() * 100));
+                            whole(brush.brushSize.get()), whole(brush.opacity.get() * 100),
+                            whole(brush.hardness.get() * 100));
     return L10n::format(QStringLiteral("imageEditor.status.optionsPanelSummary"), title(tool), modeTitle,
-                        whole(brush.brushSize.get()), whole(brush.opacity.get() * 100), whole(brush.hardness.get() * 100),
-                        whole(selection.feather.get()), whole(selection.tolerance.get() * 100));
+                        whole(brush.brushSize.get()), whole(brush.opacity.get() * 100),
+                        whole(brush.hardness.get() * 100), whole(selection.feather.get()),
+                        whole(selection.tolerance.get() * 100));
 }
 
 } // namespace nilt

@@ -19,7 +19,8 @@ void resetColorsToDefault(ImageEditorViewModel& viewModel)
 {
     viewModel.colors.foregroundColor = RGBAColor::black();
     viewModel.colors.backgroundColor = RGBAColor::white();
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.colorDefaultForegroundBackground"));
+    viewModel.workspace.statusText =
+        L10n::string(QStringLiteral("imageEditor.status.colorDefaultForegroundBackground"));
 }
 
 void swapColors(ImageEditorViewModel& viewModel)

@@ -64,8 +64,8 @@ bool addColorSampler(ImageEditorViewModel& viewModel, QPointF point,
 {
     const QSizeF canvasSize = viewModel.document.get().canvasSize;
     // The pixel under the point must exist: the far edges are off the canvas.
-    const bool onCanvas = point.x() >= 0 && point.y() >= 0 && point.x() < canvasSize.width()
-        && point.y() < canvasSize.height();
+    const bool onCanvas =
+        point.x() >= 0 && point.y() >= 0 && point.x() < canvasSize.width() && point.y() < canvasSize.height();
     if (!onCanvas)
         return false;
     if (sampleSize)

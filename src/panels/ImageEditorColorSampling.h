@@ -31,8 +31,7 @@ bool addColorSampler(ImageEditorViewModel& viewModel, QPointF point);
 // the canvas nothing changes, the options included.
 bool addColorSampler(ImageEditorViewModel& viewModel, QPointF point,
                      std::optional<ImageEditorColorSamplerSampleSize> sampleSize,
-                     std::optional<ImageEditorColorSamplerSource> source,
-                     std::optional<bool> ignoresAdjustmentLayers);
+                     std::optional<ImageEditorColorSamplerSource> source, std::optional<bool> ignoresAdjustmentLayers);
 // Moves the sampler with that id, kept on the canvas, and reads its colour
 // again; false for an unknown id or a point that is not finite.
 bool moveColorSampler(ImageEditorViewModel& viewModel, const QUuid& id, QPointF point);

@@ -57,7 +57,8 @@ QImage selectionImage(ImageEditorViewModel& viewModel, QRect bounds)
                     coverage.scanLine(y));
     const double sx = composite.width() / document.canvasSize.width();
     const double sy = composite.height() / document.canvasSize.height();
-    const QRect pixels = QRectF(bounds.x() * sx, bounds.y() * sy, bounds.width() * sx, bounds.height() * sy).toAlignedRect()
+    const QRect pixels = QRectF(bounds.x() * sx, bounds.y() * sy, bounds.width() * sx, bounds.height() * sy)
+                             .toAlignedRect()
                              .intersected(composite.rect());
     if (pixels.isEmpty())
         return {};
@@ -78,12 +79,14 @@ bool isHistogramSourceAvailable(const ImageEditorViewModel& viewModel, Source so
 {
     const ImageEditorDocument& document = viewModel.document.get();
     switch (source) {
-    case Source::composite: return true;
+    case Source::composite:
+        return true;
     case Source::selectedLayer: {
         const std::optional<ImageEditorLayer> layer = document.selectedLayer();
         return layer && !layer->isAdjustmentLayer() && !layer->isFilterLayer();
     }
-    case Source::selection: return selectionPixelBounds(document).has_value();
+    case Source::selection:
+        return selectionPixelBounds(document).has_value();
     }
     return false;
 }
@@ -138,11 +141,14 @@ QString histogramSelectedChannelAverageText(const ImageEditorViewModel& viewMode
 {
     const Channel channel = viewModel.readouts.selectedHistogramChannel.get();
     switch (channel) {
-    case Channel::rgb: return averageText(summary);
-    case Channel::luminance: return luminanceText(summary);
+    case Channel::rgb:
+        return averageText(summary);
+    case Channel::luminance:
+        return luminanceText(summary);
     case Channel::red:
     case Channel::green:
-    case Channel::blue: break;
+    case Channel::blue:
+        break;
     }
     return L10n::format(QStringLiteral("imageEditor.histogram.selectedChannelAverage"), channelTitle(channel),
                         rounded(ImageEditorHistogram::average(summary, channel)));

@@ -30,7 +30,8 @@ class ImageEditorViewModel;
                                               const ImageEditorHistogramSummary& summary);
 [[nodiscard]] QString histogramPixelCountText(const ImageEditorHistogramSummary& summary);
 // The range when it fits the bins, else the probed bin, else the empty text.
-[[nodiscard]] QString histogramProbeText(const ImageEditorViewModel& viewModel, const ImageEditorHistogramSummary& summary,
-                                         std::optional<int> probedBin, std::optional<std::pair<int, int>> range);
+[[nodiscard]] QString histogramProbeText(const ImageEditorViewModel& viewModel,
+                                         const ImageEditorHistogramSummary& summary, std::optional<int> probedBin,
+                                         std::optional<std::pair<int, int>> range);
 
 } // namespace nilt

@@ -24,10 +24,14 @@ std::vector<L10n::Argument> readingArguments(const RGBAColor& color, Mode mode)
 {
     const ImageEditorColorSamplerReading r = ImageEditorColorSamplerReading::fromColor(color);
     switch (mode) {
-    case Mode::rgb: return {r.redByte(), r.greenByte(), r.blueByte(), r.alphaByte()};
-    case Mode::hsb: return {r.hueDegrees(), r.saturationPercent(), r.brightnessPercent(), r.alphaPercent()};
-    case Mode::cmyk: return {r.cyanPercent(), r.magentaPercent(), r.yellowPercent(), r.keyPercent(), r.alphaPercent()};
-    case Mode::hexadecimal: return {r.hexadecimal()};
+    case Mode::rgb:
+        return {r.redByte(), r.greenByte(), r.blueByte(), r.alphaByte()};
+    case Mode::hsb:
+        return {r.hueDegrees(), r.saturationPercent(), r.brightnessPercent(), r.alphaPercent()};
+    case Mode::cmyk:
+        return {r.cyanPercent(), r.magentaPercent(), r.yellowPercent(), r.keyPercent(), r.alphaPercent()};
+    case Mode::hexadecimal:
+        return {r.hexadecimal()};
     }
     return {};
 }
@@ -35,10 +39,14 @@ std::vector<L10n::Argument> readingArguments(const RGBAColor& color, Mode mode)
 QString pointerKey(Mode mode)
 {
     switch (mode) {
-    case Mode::rgb: return QStringLiteral("imageEditor.info.pointer.rgb");
-    case Mode::hsb: return QStringLiteral("imageEditor.info.pointer.hsb");
-    case Mode::cmyk: return QStringLiteral("imageEditor.info.pointer.cmyk");
-    case Mode::hexadecimal: return QStringLiteral("imageEditor.info.pointer.hexadecimal");
+    case Mode::rgb:
+        return QStringLiteral("imageEditor.info.pointer.rgb");
+    case Mode::hsb:
+        return QStringLiteral("imageEditor.info.pointer.hsb");
+    case Mode::cmyk:
+        return QStringLiteral("imageEditor.info.pointer.cmyk");
+    case Mode::hexadecimal:
+        return QStringLiteral("imageEditor.info.pointer.hexadecimal");
     }
     return {};
 }
@@ -46,10 +54,14 @@ QString pointerKey(Mode mode)
 QString samplerKey(Mode mode)
 {
     switch (mode) {
-    case Mode::rgb: return QStringLiteral("imageEditor.info.colorSampler");
-    case Mode::hsb: return QStringLiteral("imageEditor.info.colorSampler.hsb");
-    case Mode::cmyk: return QStringLiteral("imageEditor.info.colorSampler.cmyk");
-    case Mode::hexadecimal: return QStringLiteral("imageEditor.info.colorSampler.hexadecimal");
+    case Mode::rgb:
+        return QStringLiteral("imageEditor.info.colorSampler");
+    case Mode::hsb:
+        return QStringLiteral("imageEditor.info.colorSampler.hsb");
+    case Mode::cmyk:
+        return QStringLiteral("imageEditor.info.colorSampler.cmyk");
+    case Mode::hexadecimal:
+        return QStringLiteral("imageEditor.info.colorSampler.hexadecimal");
     }
     return {};
 }
@@ -73,7 +85,8 @@ QString selectionBoundsText(const ImageEditorViewModel& viewModel)
     if (!visible || visible->isEmpty())
         return empty;
     return L10n::format(QStringLiteral("imageEditor.info.selection.bounds"), infoReadoutsRounded(visible->x()),
-                        infoReadoutsRounded(visible->y()), infoReadoutsRounded(visible->width()), infoReadoutsRounded(visible->height()));
+                        infoReadoutsRounded(visible->y()), infoReadoutsRounded(visible->width()),
+                        infoReadoutsRounded(visible->height()));
 }
 
 QString pointerCoordinatesText(const ImageEditorViewModel& viewModel)
@@ -89,10 +102,10 @@ QString pointerColorReadoutText(ImageEditorViewModel& viewModel)
 {
     const std::optional<QPointF> point = viewModel.workspace.pointerCanvasPoint.get();
     const std::optional<RGBAColor> color =
-        point ? sampledColor(viewModel, viewModel.readouts.selectedColorSamplerSampleSize.get(),
-                             effectiveColorSamplerSource(viewModel.document.get(),
-                                                         viewModel.readouts.selectedColorSamplerSource.get()),
-                             std::nullopt, *point)
+        point ? sampledColor(
+            viewModel, viewModel.readouts.selectedColorSamplerSampleSize.get(),
+            effectiveColorSamplerSource(viewModel.document.get(), viewModel.readouts.selectedColorSamplerSource.get()),
+            std::nullopt, *point)
               : std::nullopt;
     if (!color)
         return L10n::string(QStringLiteral("imageEditor.info.pointer.empty"));
@@ -107,7 +120,8 @@ QString colorSamplerReadoutText(const ImageEditorViewModel& viewModel, int index
                                 const ImageEditorColorSamplerPoint& sampler, std::optional<Mode> mode)
 {
     const Mode used = mode.value_or(viewModel.readouts.selectedColorSamplerReadoutMode.get());
-    std::vector<L10n::Argument> arguments{index + 1, infoReadoutsRounded(sampler.point.x()), infoReadoutsRounded(sampler.point.y())};
+    std::vector<L10n::Argument> arguments{index + 1, infoReadoutsRounded(sampler.point.x()),
+                                          infoReadoutsRounded(sampler.point.y())};
     for (L10n::Argument& argument : readingArguments(sampler.color, used))
         arguments.push_back(std::move(argument));
     return L10n::formatList(samplerKey(used), arguments);

@@ -36,8 +36,9 @@ QString flagText(bool flag)
 QString brushesPanelSummary(const ImageEditorViewModel& viewModel)
 {
     const auto& brush = viewModel.brush;
-    return L10n::format(QStringLiteral("imageEditor.status.brushesPanelSummary"), title(viewModel.tool.selectedTool.get()),
-                        panelSummariesRounded(brush.brushSize.get()), percent(brush.opacity.get()), percent(brush.hardness.get()));
+    return L10n::format(QStringLiteral("imageEditor.status.brushesPanelSummary"),
+                        title(viewModel.tool.selectedTool.get()), panelSummariesRounded(brush.brushSize.get()),
+                        percent(brush.opacity.get()), percent(brush.hardness.get()));
 }
 
 QString characterPanelSummary(const ImageEditorViewModel& viewModel)
@@ -47,17 +48,22 @@ QString characterPanelSummary(const ImageEditorViewModel& viewModel)
     if (value.isEmpty())
         value = L10n::string(QStringLiteral("imageEditor.characterPanel.emptyText"));
     return L10n::format(QStringLiteral("imageEditor.status.characterPanelSummary"), value,
-                        panelSummariesRounded(text.textSize.get(), 6, 240), flagText(text.textBold.get()), flagText(text.textItalic.get()),
-                        flagText(text.textUnderlined.get()), flagText(text.textStruckThrough.get()),
-                        panelSummariesRounded(text.textCharacterSpacing.get(), -8, 48), panelSummariesRounded(text.textLineSpacing.get(), 0, 96));
+                        panelSummariesRounded(text.textSize.get(), 6, 240), flagText(text.textBold.get()),
+                        flagText(text.textItalic.get()), flagText(text.textUnderlined.get()),
+                        flagText(text.textStruckThrough.get()),
+                        panelSummariesRounded(text.textCharacterSpacing.get(), -8, 48),
+                        panelSummariesRounded(text.textLineSpacing.get(), 0, 96));
 }
 
 QString paragraphPanelSummary(const ImageEditorViewModel& viewModel)
 {
     const auto& text = viewModel.textTool;
-    return L10n::format(QStringLiteral("imageEditor.status.paragraphPanelSummary"), title(text.selectedTextAlignment.get()),
-                        panelSummariesRounded(text.textBoxWidth.get(), 0, 12000), panelSummariesRounded(text.textBoxHeight.get(), 0, 12000),
-                        panelSummariesRounded(text.textLeftIndent.get(), 0, 800), panelSummariesRounded(text.textRightIndent.get(), 0, 800),
+    return L10n::format(QStringLiteral("imageEditor.status.paragraphPanelSummary"),
+                        title(text.selectedTextAlignment.get()),
+                        panelSummariesRounded(text.textBoxWidth.get(), 0, 12000),
+                        panelSummariesRounded(text.textBoxHeight.get(), 0, 12000),
+                        panelSummariesRounded(text.textLeftIndent.get(), 0, 800),
+                        panelSummariesRounded(text.textRightIndent.get(), 0, 800),
                         panelSummariesRounded(text.textFirstLineIndent.get(), -800, 800));
 }
 
@@ -84,16 +90,16 @@ QString stylesPanelSummary(const ImageEditorViewModel& viewModel)
         if (on)
             enabled.push_back(L10n::string(QLatin1String(key)));
     }
-    const QString effectsText =
-        enabled.isEmpty() ? L10n::string(QStringLiteral("imageEditor.stylesPanel.noEffects")) : enabled.join(QStringLiteral(", "));
+    const QString effectsText = enabled.isEmpty() ? L10n::string(QStringLiteral("imageEditor.stylesPanel.noEffects"))
+                                                  : enabled.join(QStringLiteral(", "));
     return L10n::format(QStringLiteral("imageEditor.status.stylesPanelSummary"), layer->name, effectsText);
 }
 
 void selectBrushPanelTool(ImageEditorViewModel& viewModel, ImageEditorTool tool)
 {
     selectTool(viewModel, tool);
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.brushToolSelected"), title(tool), brushesPanelSummary(viewModel));
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.brushToolSelected"), title(tool),
+                                                  brushesPanelSummary(viewModel));
 }
 
 } // namespace nilt

@@ -33,17 +33,20 @@ void applyScreenColorPick(ImageEditorViewModel& viewModel, ImageEditorColorSampl
         return;
     viewModel.colors.screenColorSampler.clear();
     if (outcome == ScreenColorPicker::Outcome::unavailable) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.screenColorPickerUnavailable"));
+        viewModel.workspace.statusText =
+            L10n::string(QStringLiteral("imageEditor.status.screenColorPickerUnavailable"));
         return;
     }
     if (outcome != ScreenColorPicker::Outcome::picked || !color)
         return;
     if (target == ImageEditorColorSampleTarget::foreground) {
         viewModel.colors.foregroundColor = *color;
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.colorScreenSampledForeground"));
+        viewModel.workspace.statusText =
+            L10n::string(QStringLiteral("imageEditor.status.colorScreenSampledForeground"));
     } else {
         viewModel.colors.backgroundColor = *color;
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.colorScreenSampledBackground"));
+        viewModel.workspace.statusText =
+            L10n::string(QStringLiteral("imageEditor.status.colorScreenSampledBackground"));
     }
 }
 

@@ -17,14 +17,22 @@ Published<bool>& flag(ImageEditorViewModel& viewModel, ImageEditorPanelFlag pane
 {
     auto& workspace = viewModel.workspace;
     switch (panel) {
-    case ImageEditorPanelFlag::tools: return workspace.areToolsPanelVisible;
-    case ImageEditorPanelFlag::options: return workspace.isOptionsBarVisible;
-    case ImageEditorPanelFlag::navigator: return workspace.isNavigatorPanelVisible;
-    case ImageEditorPanelFlag::history: return workspace.isHistoryPanelVisible;
-    case ImageEditorPanelFlag::layers: return workspace.isLayersPanelVisible;
-    case ImageEditorPanelFlag::properties: return workspace.isPropertiesPanelVisible;
-    case ImageEditorPanelFlag::slices: return workspace.isSlicesPanelVisible;
-    case ImageEditorPanelFlag::hotspots: return workspace.isHotspotsPanelVisible;
+    case ImageEditorPanelFlag::tools:
+        return workspace.areToolsPanelVisible;
+    case ImageEditorPanelFlag::options:
+        return workspace.isOptionsBarVisible;
+    case ImageEditorPanelFlag::navigator:
+        return workspace.isNavigatorPanelVisible;
+    case ImageEditorPanelFlag::history:
+        return workspace.isHistoryPanelVisible;
+    case ImageEditorPanelFlag::layers:
+        return workspace.isLayersPanelVisible;
+    case ImageEditorPanelFlag::properties:
+        return workspace.isPropertiesPanelVisible;
+    case ImageEditorPanelFlag::slices:
+        return workspace.isSlicesPanelVisible;
+    case ImageEditorPanelFlag::hotspots:
+        return workspace.isHotspotsPanelVisible;
     }
     return workspace.areToolsPanelVisible;
 }
@@ -44,17 +52,18 @@ void togglePanel(ImageEditorViewModel& viewModel, ImageEditorPanelFlag panel)
     visible = !visible.get();
     // The options bar is a bar, not a panel, in its status keys as in its titles.
     const QString state = visible.get() ? QStringLiteral("Shown") : QStringLiteral("Hidden");
-    viewModel.workspace.statusText = L10n::string(
-        panel == ImageEditorPanelFlag::options
-            ? QStringLiteral("imageEditor.status.optionsBar") + state
-            : QStringLiteral("imageEditor.status.") + panelName(panel) + QStringLiteral("Panel") + state);
+    viewModel.workspace.statusText =
+        L10n::string(panel == ImageEditorPanelFlag::options
+                         ? QStringLiteral("imageEditor.status.optionsBar") + state
+                         : QStringLiteral("imageEditor.status.") + panelName(panel) + QStringLiteral("Panel") + state);
 }
 
 QString panelVisibilityTitleKey(const ImageEditorViewModel& viewModel, ImageEditorPanelFlag panel)
 {
     const bool visible = isPanelVisible(viewModel, panel);
     if (panel == ImageEditorPanelFlag::options)
-        return visible ? QStringLiteral("imageEditor.action.optionsHideBar") : QStringLiteral("imageEditor.action.optionsShowBar");
+        return visible ? QStringLiteral("imageEditor.action.optionsHideBar")
+                       : QStringLiteral("imageEditor.action.optionsShowBar");
     const QString stem = QStringLiteral("imageEditor.action.") + panelName(panel);
     return stem + (visible ? QStringLiteral("HidePanel") : QStringLiteral("ShowPanelVisibility"));
 }
@@ -79,14 +88,15 @@ void toggleStatusBar(ImageEditorViewModel& viewModel)
 {
     auto& workspace = viewModel.workspace;
     workspace.isStatusBarVisible = !workspace.isStatusBarVisible.get();
-    workspace.statusText = L10n::string(workspace.isStatusBarVisible.get() ? QStringLiteral("imageEditor.status.statusBarShown")
-                                                                           : QStringLiteral("imageEditor.status.statusBarHidden"));
+    workspace.statusText =
+        L10n::string(workspace.isStatusBarVisible.get() ? QStringLiteral("imageEditor.status.statusBarShown")
+                                                        : QStringLiteral("imageEditor.status.statusBarHidden"));
 }
 
 QString toolsPanelSummary(const ImageEditorViewModel& viewModel)
 {
-    return L10n::format(QStringLiteral("imageEditor.status.toolsPanelSummary"), title(viewModel.tool.selectedTool.get()),
-                        qint64(allCases<ImageEditorTool>().size()));
+    return L10n::format(QStringLiteral("imageEditor.status.toolsPanelSummary"),
+                        title(viewModel.tool.selectedTool.get()), qint64(allCases<ImageEditorTool>().size()));
 }
 
 QString colorPanelSummary(const ImageEditorViewModel& viewModel)
@@ -108,8 +118,8 @@ QString swatchesPanelSummary(const ImageEditorViewModel& viewModel)
 void selectToolFromToolsPanel(ImageEditorViewModel& viewModel, ImageEditorTool tool)
 {
     selectTool(viewModel, tool);
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.toolsPanelToolSelected"), title(tool),
-                                                  optionsPanelSummary(viewModel));
+    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.toolsPanelToolSelected"),
+                                                  title(tool), optionsPanelSummary(viewModel));
 }
 
 void setSelectionModeFromMenu(ImageEditorViewModel& viewModel, ImageEditorSelectionMode mode)

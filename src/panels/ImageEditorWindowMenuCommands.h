@@ -17,7 +17,8 @@ class ImageEditorViewModel;
 // The panels of the Window menu that carry a visibility flag of their own.
 enum class ImageEditorPanelFlag { tools, options, navigator, history, layers, properties, slices, hotspots };
 
-template <> struct EnumNames<ImageEditorPanelFlag> {
+template <>
+struct EnumNames<ImageEditorPanelFlag> {
     static constexpr std::array<std::string_view, 8> names{"tools",  "options",    "navigator", "history",
                                                            "layers", "properties", "slices",    "hotspots"};
 };

@@ -46,13 +46,13 @@ bool isRightDockVisible(const ImageEditorViewModel& viewModel)
 {
     const auto& workspace = viewModel.workspace;
     return workspace.isNavigatorPanelVisible || workspace.isHistoryPanelVisible || workspace.isLayersPanelVisible
-        || workspace.isPropertiesPanelVisible || workspace.isHotspotsPanelVisible || workspace.isSlicesPanelVisible;
+           || workspace.isPropertiesPanelVisible || workspace.isHotspotsPanelVisible || workspace.isSlicesPanelVisible;
 }
 
 bool areWorkspacePanelsVisible(const ImageEditorViewModel& viewModel)
 {
     return viewModel.workspace.areToolsPanelVisible || viewModel.workspace.isOptionsBarVisible
-        || isRightDockVisible(viewModel);
+           || isRightDockVisible(viewModel);
 }
 
 namespace {

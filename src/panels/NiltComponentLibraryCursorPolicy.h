@@ -18,7 +18,8 @@ enum class NiltComponentLibraryCursorEvent {
     dropCompleted,
 };
 
-template <> struct EnumNames<NiltComponentLibraryCursorEvent> {
+template <>
+struct EnumNames<NiltComponentLibraryCursorEvent> {
     static constexpr std::array<std::string_view, 5> names{"modeActivated", "pointerEntered", "componentSelected",
                                                            "dragBegan", "dropCompleted"};
 };

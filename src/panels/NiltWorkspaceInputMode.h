@@ -14,8 +14,8 @@ class ImageEditorViewModel;
 struct NiltWorkspaceInputMode {
     enum class Case { tool, componentLibrary };
     Case kind = Case::tool;
-    ImageEditorTool tool = ImageEditorTool::move;               // for `tool`
-    std::optional<NiltComponentKind> componentKind;             // for `componentLibrary`
+    ImageEditorTool tool = ImageEditorTool::move; // for `tool`
+    std::optional<NiltComponentKind> componentKind; // for `componentLibrary`
     // Only the payload of the case counts: the tool kept under the
     // component library does not tell two library modes apart.
     friend bool operator==(const NiltWorkspaceInputMode& a, const NiltWorkspaceInputMode& b)

@@ -20,10 +20,7 @@ namespace {
 constexpr int largestExactRadius = 64;
 
 // The sampled kernel's radius: 3 sigma, at least 1.
-int exactRadius(double sigma)
-{
-    return std::max(1, int(std::ceil(3 * sigma)));
-}
+int exactRadius(double sigma) { return std::max(1, int(std::ceil(3 * sigma))); }
 
 // A colour byte never ends above its alpha byte, whatever the float sums did.
 void keepPremultiplied(uchar* pixel)
@@ -93,7 +90,7 @@ NILT_WIDEST_LANES void storeRow(uchar* target, float* sums, int width)
         std::memcpy(&pixel, target + 4 * x, 4);
         const uint32_t alpha = pixel >> 24;
         pixel = std::min(pixel & 0xff, alpha) | std::min((pixel >> 8) & 0xff, alpha) << 8
-            | std::min((pixel >> 16) & 0xff, alpha) << 16 | alpha << 24;
+                | std::min((pixel >> 16) & 0xff, alpha) << 16 | alpha << 24;
         std::memcpy(target + 4 * x, &pixel, 4);
     }
 }
@@ -220,7 +217,9 @@ void verticalBoxPass(const QImage& source, QImage& target, int r)
         for (int strip = first; strip < end; ++strip) {
             const int x0 = strip * stripWidth;
             const int count = 4 * std::min(stripWidth, width - x0);
-            const auto row = [&](int y) { return sourceBits + qsizetype(std::clamp(y, 0, height - 1)) * sourceStride + 4 * x0; };
+            const auto row = [&](int y) {
+                return sourceBits + qsizetype(std::clamp(y, 0, height - 1)) * sourceStride + 4 * x0;
+            };
             std::fill(sum.begin(), sum.end(), 0);
             for (int y = -r; y <= r; ++y) {
                 const uchar* s = row(y);

@@ -214,9 +214,8 @@ std::optional<PlatformImage> outsideStrokeBand(const PlatformImage& content, con
     const auto ring = ImageEditorImageProcessing::renderedImage(canvasSize, [&](QPainter& painter, const QRectF& rect) {
         drawOutsideStrokeRing(painter, rect, silhouette, content, width, contentRect);
     });
-    return ImageEditorImageProcessing::renderedImage(canvasSize, [&](QPainter& painter, const QRectF& rect) {
-        drawFillThroughRing(painter, rect, fill, ring);
-    });
+    return ImageEditorImageProcessing::renderedImage(
+        canvasSize, [&](QPainter& painter, const QRectF& rect) { drawFillThroughRing(painter, rect, fill, ring); });
 }
 
 std::optional<PlatformImage> insideStrokeBand(const PlatformImage& content, const PlatformImage& fill, int width,
@@ -224,15 +223,15 @@ std::optional<PlatformImage> insideStrokeBand(const PlatformImage& content, cons
 {
     using namespace ImageEditorDrawingSteps;
     const PlatformImage silhouette = ImageEditorImageProcessing::colorSilhouetteOrBlank(RGBAColor::white(), content);
-    const auto eroded = ImageEditorImageProcessing::renderedImage(canvasSize, [&](QPainter& painter, const QRectF& rect) {
-        drawErodedSilhouette(painter, rect, silhouette, width, contentRect);
-    });
+    const auto eroded =
+        ImageEditorImageProcessing::renderedImage(canvasSize, [&](QPainter& painter, const QRectF& rect) {
+            drawErodedSilhouette(painter, rect, silhouette, width, contentRect);
+        });
     const auto ring = ImageEditorImageProcessing::renderedImage(canvasSize, [&](QPainter& painter, const QRectF& rect) {
         drawInsideStrokeRing(painter, rect, silhouette, eroded, contentRect);
     });
-    return ImageEditorImageProcessing::renderedImage(canvasSize, [&](QPainter& painter, const QRectF& rect) {
-        drawFillThroughRing(painter, rect, fill, ring);
-    });
+    return ImageEditorImageProcessing::renderedImage(
+        canvasSize, [&](QPainter& painter, const QRectF& rect) { drawFillThroughRing(painter, rect, fill, ring); });
 }
 
 } // namespace nilt

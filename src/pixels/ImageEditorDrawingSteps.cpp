@@ -19,9 +19,10 @@ using ImageEditorImageProcessing::drawImage;
 class PainterModeScope {
 public:
     explicit PainterModeScope(QPainter& painter)
-        : painter_(painter), mode_(painter.compositionMode()), opacity_(painter.opacity())
-    {
-    }
+        : painter_(painter),
+          mode_(painter.compositionMode()),
+          opacity_(painter.opacity())
+    {}
     ~PainterModeScope()
     {
         painter_.setCompositionMode(mode_);

@@ -95,9 +95,8 @@ std::optional<PlatformImage> filledImage(const RGBAColor& color, QSizeF canvasSi
 
 std::optional<PlatformImage> colorFilledImage(const RGBAColor& color, QSizeF canvasSize)
 {
-    return renderedImage(canvasSize, [&](QPainter& painter, const QRectF& rect) {
-        painter.fillRect(rect, color.toQColor());
-    });
+    return renderedImage(canvasSize,
+                         [&](QPainter& painter, const QRectF& rect) { painter.fillRect(rect, color.toQColor()); });
 }
 
 std::optional<PlatformImage> canvasBackgroundImage(NiltCanvasBackground background, QSizeF canvasSize)
@@ -168,8 +167,8 @@ std::optional<PlatformImage> centeredImage(const PlatformImage& image, QSizeF ca
     });
 }
 
-std::optional<PlatformImage> compositedImage(const PlatformImage& base, const PlatformImage& overlay,
-                                             QSizeF canvasSize, double fraction)
+std::optional<PlatformImage> compositedImage(const PlatformImage& base, const PlatformImage& overlay, QSizeF canvasSize,
+                                             double fraction)
 {
     return renderedInDrawingSpace(canvasSize, [&](QPainter& painter) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);

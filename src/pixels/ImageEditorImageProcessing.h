@@ -58,8 +58,8 @@ std::optional<PlatformImage> offsetImage(const PlatformImage& image, QSizeF canv
 std::optional<PlatformImage> placedImage(const PlatformImage& image, QSizeF canvasSize, const QRectF& rect);
 std::optional<PlatformImage> centeredImage(const PlatformImage& image, QSizeF canvasSize, QSizeF boxSize,
                                            QSizeF drawSize);
-std::optional<PlatformImage> compositedImage(const PlatformImage& base, const PlatformImage& overlay,
-                                             QSizeF canvasSize, double fraction);
+std::optional<PlatformImage> compositedImage(const PlatformImage& base, const PlatformImage& overlay, QSizeF canvasSize,
+                                             double fraction);
 std::optional<PlatformImage> overlaidImage(const PlatformImage& base, const PlatformImage& overlay, QSizeF canvasSize);
 std::optional<PlatformImage> maskedImage(const PlatformImage& image, const PlatformImage& reference,
                                          const PlatformImage& mask, QSizeF canvasSize);

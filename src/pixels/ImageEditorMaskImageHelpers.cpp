@@ -53,7 +53,8 @@ PlatformImage opaqueGrayImage(qint64 width, qint64 height, std::span<const uint8
 PlatformImage aspectFitThumbnail(double width, double height, const PlatformImage& image)
 {
     const QSizeF box(width, height);
-    const double scale = std::min(width / std::max(1.0, image.size.width()), height / std::max(1.0, image.size.height()));
+    const double scale =
+        std::min(width / std::max(1.0, image.size.width()), height / std::max(1.0, image.size.height()));
     const QSizeF drawn(image.size.width() * scale, image.size.height() * scale);
     if (auto thumbnail = ImageEditorImageProcessing::centeredImage(image, box, box, drawn))
         return *thumbnail;

@@ -13,10 +13,7 @@
 namespace nilt::ImageEditorPaintBucketFill {
 namespace {
 
-double finiteOrZero(double value)
-{
-    return std::isfinite(value) ? value : 0.0;
-}
+double finiteOrZero(double value) { return std::isfinite(value) ? value : 0.0; }
 
 int seedCoordinate(double point, double pointExtent, int pixels)
 {
@@ -70,7 +67,7 @@ QPoint seedPixel(QPointF point, QSizeF pointSize, int width, int height)
 }
 
 std::optional<std::vector<std::uint8_t>> fillMask(std::span<const std::uint8_t> pixels, int width, int height,
-                                                   QPoint seed, double tolerance, bool contiguous)
+                                                  QPoint seed, double tolerance, bool contiguous)
 {
     if (width <= 0 || height <= 0)
         return std::nullopt;
@@ -210,8 +207,8 @@ std::optional<bool> paintBucketFillInPlace(QImage& bitmap, QSizeF pointSize, con
     // The mask is read from the shared bitmap, which is copied only once a
     // pixel is known to change: that copy is the one the commit keeps.
     const QImage& shared = bitmap;
-    const auto mask = ImageEditorPaintBucketFill::fillMask(
-        std::span<const std::uint8_t>(shared.constBits(), bytes), width, height, seed, tolerance, contiguous);
+    const auto mask = ImageEditorPaintBucketFill::fillMask(std::span<const std::uint8_t>(shared.constBits(), bytes),
+                                                           width, height, seed, tolerance, contiguous);
     if (!mask)
         return std::nullopt;
     // Only the span from the first to the last filled pixel is tested and
@@ -235,8 +232,8 @@ std::optional<bool> paintBucketFillInPlace(QImage& bitmap, QSizeF pointSize, con
     return true;
 }
 
-std::optional<PlatformImage> paintBucketFilledImage(const PlatformImage& image, const RGBAColor& color,
-                                                    bool contiguous, QPointF point, double opacity, double tolerance)
+std::optional<PlatformImage> paintBucketFilledImage(const PlatformImage& image, const RGBAColor& color, bool contiguous,
+                                                    QPointF point, double opacity, double tolerance)
 {
     if (!image.hasBitmap())
         return std::nullopt;

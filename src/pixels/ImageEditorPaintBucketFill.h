@@ -29,9 +29,8 @@ namespace ImageEditorPaintBucketFill {
 
 // 255 for each pixel to fill, 0 elsewhere. Nothing when the sizes are not
 // positive or the buffer is not width × height × 4 bytes long.
-[[nodiscard]] std::optional<std::vector<std::uint8_t>> fillMask(std::span<const std::uint8_t> pixels, int width,
-                                                                int height, QPoint seed, double tolerance,
-                                                                bool contiguous);
+[[nodiscard]] std::optional<std::vector<std::uint8_t>>
+fillMask(std::span<const std::uint8_t> pixels, int width, int height, QPoint seed, double tolerance, bool contiguous);
 
 // Source-over of the colour at `opacity` × its alpha on every masked pixel,
 // in place. False, changing nothing, when the sizes do not agree.

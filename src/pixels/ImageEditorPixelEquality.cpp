@@ -77,13 +77,12 @@ std::optional<QRect> differingPixelBounds(const QImage& a, const QImage& b)
                            a.depth() / 8);
 }
 
-std::optional<QRect> differingByteBounds(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b,
-                                         qint64 width, qint64 height)
+std::optional<QRect> differingByteBounds(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b, qint64 width,
+                                         qint64 height)
 {
     qint64 count = 0;
-    if (width <= 0 || height <= 0 || width > std::numeric_limits<int>::max()
-        || height > std::numeric_limits<int>::max() || __builtin_mul_overflow(width, height, &count)
-        || std::uint64_t(count) != a.size() || a.size() != b.size())
+    if (width <= 0 || height <= 0 || width > std::numeric_limits<int>::max() || height > std::numeric_limits<int>::max()
+        || __builtin_mul_overflow(width, height, &count) || std::uint64_t(count) != a.size() || a.size() != b.size())
         return std::nullopt;
     if (a.data() == b.data())
         return QRect();

@@ -21,8 +21,8 @@ std::optional<ImageEditorPixelMoveCoverageBounds::Range> shiftedRange(ImageEdito
 
 } // namespace
 
-std::optional<ImageEditorPixelMoveCoverageBounds> ImageEditorPixelMoveCoverageBounds::ofMask(
-    std::span<const uchar> coverage, int width, int height)
+std::optional<ImageEditorPixelMoveCoverageBounds>
+ImageEditorPixelMoveCoverageBounds::ofMask(std::span<const uchar> coverage, int width, int height)
 {
     if (width <= 0 || height <= 0 || std::int64_t(coverage.size()) < std::int64_t(width) * height)
         return std::nullopt;
@@ -46,8 +46,9 @@ std::optional<ImageEditorPixelMoveCoverageBounds> ImageEditorPixelMoveCoverageBo
     return ImageEditorPixelMoveCoverageBounds{{minX, maxX + 1}, {minY, maxY + 1}};
 }
 
-std::optional<ImageEditorPixelMoveCoverageBounds> ImageEditorPixelMoveCoverageBounds::shifted(
-    int width, int height, const ImageEditorPixelMoveCoverageBounds& bounds, double dx, double dy)
+std::optional<ImageEditorPixelMoveCoverageBounds>
+ImageEditorPixelMoveCoverageBounds::shifted(int width, int height, const ImageEditorPixelMoveCoverageBounds& bounds,
+                                            double dx, double dy)
 {
     if (!std::isfinite(dx) || !std::isfinite(dy))
         return std::nullopt;

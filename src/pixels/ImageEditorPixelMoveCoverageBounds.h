@@ -28,7 +28,8 @@ struct ImageEditorPixelMoveCoverageBounds {
     [[nodiscard]] static std::optional<ImageEditorPixelMoveCoverageBounds>
     shifted(int width, int height, const ImageEditorPixelMoveCoverageBounds& bounds, double dx, double dy);
 
-    friend bool operator==(const ImageEditorPixelMoveCoverageBounds&, const ImageEditorPixelMoveCoverageBounds&) = default;
+    friend bool operator==(const ImageEditorPixelMoveCoverageBounds&,
+                           const ImageEditorPixelMoveCoverageBounds&) = default;
 };
 
 } // namespace nilt

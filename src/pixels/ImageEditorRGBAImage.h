@@ -20,7 +20,7 @@ namespace ImageEditorRGBAImage {
 // interpolation. Nothing for a size that is not positive or beyond the image
 // limits, or an image without a bitmap.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> premultipliedBytes(const PlatformImage& image, int width,
-                                                                        int height);
+                                                                          int height);
 
 // An image of `pointSize` holding a copy of `bytes`. Nothing when the size is
 // not positive or beyond the image limits, or the buffer's length is not

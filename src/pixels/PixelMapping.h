@@ -56,7 +56,8 @@ void mapStraightRow(const uchar* source, uchar* target, int width, const PixelFu
             continue;
         }
         const double alpha = a / 255.0;
-        const Rgb out = function(Rgb{straightValue(source[0], alpha), straightValue(source[1], alpha), straightValue(source[2], alpha)});
+        const Rgb out = function(
+            Rgb{straightValue(source[0], alpha), straightValue(source[1], alpha), straightValue(source[2], alpha)});
         target[0] = premultipliedByte(out.red, alpha);
         target[1] = premultipliedByte(out.green, alpha);
         target[2] = premultipliedByte(out.blue, alpha);
@@ -123,7 +124,8 @@ std::optional<QImage> mapStraightChannels(const QImage& input, const ChannelFunc
             } else {
                 const double alpha = a / 255.0;
                 for (int channel = 0; channel < 3; ++channel)
-                    target[channel] = premultipliedByte(function(channel, straightValue(source[channel], alpha)), alpha);
+                    target[channel] =
+                        premultipliedByte(function(channel, straightValue(source[channel], alpha)), alpha);
                 target[3] = a;
             }
         }

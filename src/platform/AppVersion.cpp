@@ -6,14 +6,8 @@
 
 namespace nilt::AppVersion {
 
-QString current()
-{
-    return QStringLiteral("2.12.0-rc1801");
-}
+QString current() { return QStringLiteral("2.12.0-rc1801"); }
 
-QString bundleVersion()
-{
-    return QStringLiteral(NILT_BUNDLE_VERSION);
-}
+QString bundleVersion() { return QStringLiteral(NILT_BUNDLE_VERSION); }
 
 } // namespace nilt::AppVersion

@@ -21,10 +21,7 @@ namespace nilt {
 namespace {
 
 // Our temporaries of a file are ".<name>.nilt-<random>" beside it.
-QString temporaryStem(const QFileInfo& info)
-{
-    return u'.' + info.fileName() + QStringLiteral(".nilt-");
-}
+QString temporaryStem(const QFileInfo& info) { return u'.' + info.fileName() + QStringLiteral(".nilt-"); }
 
 // The file being written. A save holds an exclusive lock on it from the
 // start until it is in place (on a second descriptor, which outlives the
@@ -71,8 +68,7 @@ std::optional<TemporaryFile> openTemporaryBeside(const QString& path, std::optio
             ::open(QFile::encodeName(info.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     const QString stem = info.dir().filePath(temporaryStem(info));
     for (int attempt = 0; file.descriptor < 0 && attempt < 64; ++attempt) {
-        const QByteArray name =
-            QFile::encodeName(stem + QString::number(QRandomGenerator::global()->generate64(), 36));
+        const QByteArray name = QFile::encodeName(stem + QString::number(QRandomGenerator::global()->generate64(), 36));
         file.descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (file.descriptor >= 0)
             file.name = name;
@@ -94,9 +90,9 @@ int nameTemporary(TemporaryFile& file, const QString& stem, const QByteArray& ta
 {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.lock);
     for (int attempt = 0; attempt < 64; ++attempt) {
-        const QByteArray name = !target.isEmpty()
-            ? target
-            : QFile::encodeName(stem + QString::number(QRandomGenerator::global()->generate64(), 36));
+        const QByteArray name =
+            !target.isEmpty() ? target
+                              : QFile::encodeName(stem + QString::number(QRandomGenerator::global()->generate64(), 36));
         if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
             if (target.isEmpty())
                 file.name = name;
@@ -189,21 +185,48 @@ QString fileWriteFailureReason(int error)
 {
     const char* key = nullptr;
     switch (error) {
-    case ENOSPC: key = "noSpace"; break;
-    case EDQUOT: key = "quota"; break;
-    case EROFS: key = "readOnly"; break;
+    case ENOSPC:
+        key = "noSpace";
+        break;
+    case EDQUOT:
+        key = "quota";
+        break;
+    case EROFS:
+        key = "readOnly";
+        break;
     case EACCES:
-    case EPERM: key = "accessDenied"; break;
-    case ENOENT: key = "noFolder"; break;
-    case ENOTDIR: key = "notFolder"; break;
-    case EISDIR: key = "isFolder"; break;
-    case EEXIST: key = "exists"; break;
-    case EFBIG: key = "fileTooLarge"; break;
-    case EIO: key = "inputOutput"; break;
-    case ENAMETOOLONG: key = "nameTooLong"; break;
-    case EINVAL: key = "notRegular"; break;
-    case EOPNOTSUPP: key = "noNewFiles"; break;
-    default: break;
+    case EPERM:
+        key = "accessDenied";
+        break;
+    case ENOENT:
+        key = "noFolder";
+        break;
+    case ENOTDIR:
+        key = "notFolder";
+        break;
+    case EISDIR:
+        key = "isFolder";
+        break;
+    case EEXIST:
+        key = "exists";
+        break;
+    case EFBIG:
+        key = "fileTooLarge";
+        break;
+    case EIO:
+        key = "inputOutput";
+        break;
+    case ENAMETOOLONG:
+        key = "nameTooLong";
+        break;
+    case EINVAL:
+        key = "notRegular";
+        break;
+    case EOPNOTSUPP:
+        key = "noNewFiles";
+        break;
+    default:
+        break;
     }
     if (!key)
         return QString::fromLocal8Bit(std::strerror(error));

@@ -23,7 +23,7 @@ struct FileWriteCalls {
 };
 
 enum class FileWriteMode {
-    replace,   // an existing file is replaced whole
+    replace, // an existing file is replaced whole
     createNew, // an existing file (or anything else at the path) is left alone and the write fails
 };
 

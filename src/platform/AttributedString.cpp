@@ -61,8 +61,8 @@ bool isParagraphSeparator(QChar c)
 struct Paragraph {
     QString text;
     QList<QTextLayout::FormatRange> formats;
-    std::vector<RGBAColor> colors;  // by format index
-    TextAttributes attributes;      // of its first character: paragraph style and base font
+    std::vector<RGBAColor> colors; // by format index
+    TextAttributes attributes; // of its first character: paragraph style and base font
 };
 
 std::vector<Paragraph> splitParagraphs(const std::vector<AttributedString::Run>& runs)
@@ -101,7 +101,7 @@ std::vector<Paragraph> splitParagraphs(const std::vector<AttributedString::Run>&
             if (pendingCR) {
                 pendingCR = false;
                 if (c == u'\n' && segmentStart == i) {
-                    ++segmentStart;  // CR LF is one paragraph break
+                    ++segmentStart; // CR LF is one paragraph break
                     continue;
                 }
             }
@@ -140,19 +140,19 @@ std::vector<Paragraph> splitParagraphs(const std::vector<AttributedString::Run>&
 
 struct PlacedLine {
     std::size_t paragraph = 0;
-    int lineNumber = 0;  // within the paragraph
+    int lineNumber = 0; // within the paragraph
     double left = 0;
-    double width = 0;    // the width the line was laid out in
+    double width = 0; // the width the line was laid out in
     double top = 0;
     double height = 0;
 };
 
 struct Layout {
     std::vector<Paragraph> paragraphs;
-    std::vector<std::unique_ptr<QTextLayout>> layouts;  // one per paragraph
+    std::vector<std::unique_ptr<QTextLayout>> layouts; // one per paragraph
     std::vector<PlacedLine> lines;
-    double height = 0;      // to the bottom of the last line
-    double usedWidth = 0;   // right edge of the widest line's text
+    double height = 0; // to the bottom of the last line
+    double usedWidth = 0; // right edge of the widest line's text
 
     QTextLine line(const PlacedLine& placed) const { return layouts[placed.paragraph]->lineAt(placed.lineNumber); }
 };
@@ -275,7 +275,7 @@ void drawTruncatedLine(QPainter& painter, const Layout& layout, const PlacedLine
     const int length = int(paragraph.text.size()) - start;
     const QString rest = paragraph.text.mid(start, length);
 
-    std::vector<int> boundaries;  // candidate prefix lengths, ascending
+    std::vector<int> boundaries; // candidate prefix lengths, ascending
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, rest);
     for (qsizetype b = finder.toNextBoundary(); b >= 0; b = finder.toNextBoundary())
         boundaries.push_back(int(b));
@@ -309,7 +309,7 @@ void drawTruncatedLine(QPainter& painter, const Layout& layout, const PlacedLine
     };
 
     // The longest prefix that fits; at least the ellipsis alone.
-    std::size_t low = 0, high = boundaries.size();  // answer is a count of boundaries in [0, size]
+    std::size_t low = 0, high = boundaries.size(); // answer is a count of boundaries in [0, size]
     while (low < high) {
         const std::size_t mid = (low + high + 1) / 2;
         auto [candidate, candidateLayout] = makeCandidate(boundaries[mid - 1]);
@@ -325,10 +325,7 @@ void drawTruncatedLine(QPainter& painter, const Layout& layout, const PlacedLine
 
 } // namespace
 
-AttributedString::AttributedString(const QString& text, const TextAttributes& attributes)
-{
-    append(text, attributes);
-}
+AttributedString::AttributedString(const QString& text, const TextAttributes& attributes) { append(text, attributes); }
 
 void AttributedString::append(const QString& text, const TextAttributes& attributes)
 {

@@ -20,11 +20,11 @@ namespace nilt {
 
 struct TextParagraphStyle {
     Qt::Alignment alignment = Qt::AlignLeft;
-    double lineSpacing = 0;          // added below every line but the last
-    double headIndent = 0;           // left edge of every line but a paragraph's first
-    double firstLineHeadIndent = 0;  // left edge of a paragraph's first line
-    double tailIndent = 0;           // above 0 the right edge from the left; else counted back from the width
-    double paragraphSpacing = 0;     // added after every paragraph but the last
+    double lineSpacing = 0; // added below every line but the last
+    double headIndent = 0; // left edge of every line but a paragraph's first
+    double firstLineHeadIndent = 0; // left edge of a paragraph's first line
+    double tailIndent = 0; // above 0 the right edge from the left; else counted back from the width
+    double paragraphSpacing = 0; // added after every paragraph but the last
 
     friend bool operator==(const TextParagraphStyle&, const TextParagraphStyle&) = default;
 };
@@ -32,7 +32,7 @@ struct TextParagraphStyle {
 struct TextAttributes {
     QFont font;
     RGBAColor foregroundColor = RGBAColor::black();
-    double kern = 0;  // added after every character
+    double kern = 0; // added after every character
     TextParagraphStyle paragraphStyle;
     bool underline = false;
     bool strikethrough = false;

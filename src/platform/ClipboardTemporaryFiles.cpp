@@ -43,8 +43,8 @@ std::optional<QString> folderUnder(const QString& base, const QString& top)
 // removed (unlink never follows a link); a stray folder is left alone.
 void prune(const QString& path, qsizetype kept)
 {
-    QFileInfoList entries = QDir(path).entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                                                     QDir::Time);
+    QFileInfoList entries =
+        QDir(path).entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Time);
     for (qsizetype i = kept; i < entries.size(); ++i)
         ::unlink(QFile::encodeName(entries[i].absoluteFilePath()).constData());
 }

@@ -31,7 +31,6 @@ inline constexpr qsizetype keptEntries = 30;
 // 0600 and never through a link. An existing file of that name is
 // replaced by removing it first (it can only be this user's, in this
 // user's folder). The path written, or nothing.
-[[nodiscard]] std::optional<QString> write(const QString& fileName, const QString& extension,
-                                          const QByteArray& data);
+[[nodiscard]] std::optional<QString> write(const QString& fileName, const QString& extension, const QByteArray& data);
 
 } // namespace nilt::ClipboardTemporaryFiles

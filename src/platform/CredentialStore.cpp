@@ -23,7 +23,14 @@ const SecretSchema& schema()
             {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
             {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
         },
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        0,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
     };
     return genericPassword;
 }
@@ -78,8 +85,9 @@ struct Attributes {
 std::expected<Attributes, CredentialStoreError> attributes(const QString& service, const QString& account)
 {
     if (service.contains(QChar(0)) || account.contains(QChar(0)))
-        return std::unexpected(CredentialStoreError{0, QStringLiteral("Refused a service or account with a NUL character: %1")
-                                                            .arg(itemName(service, account).replace(QChar(0), QStringLiteral("\\0")))});
+        return std::unexpected(
+            CredentialStoreError{0, QStringLiteral("Refused a service or account with a NUL character: %1")
+                                        .arg(itemName(service, account).replace(QChar(0), QStringLiteral("\\0")))});
     Attributes result{service.toUtf8(), account.toUtf8(), nullptr};
     result.table.reset(secret_attributes_build(&schema(), "service", result.service.constData(), "account",
                                                result.account.constData(), nullptr));
@@ -105,8 +113,8 @@ std::expected<ItemList, CredentialStoreError> findItems(const Attributes& query,
     if (loadSecrets)
         flags |= SECRET_SEARCH_LOAD_SECRETS;
     ErrorSlot error;
-    ItemList items(secret_service_search_sync(nullptr, &schema(), query.table.get(), SecretSearchFlags(flags),
-                                              nullptr, error.out()));
+    ItemList items(secret_service_search_sync(nullptr, &schema(), query.table.get(), SecretSearchFlags(flags), nullptr,
+                                              error.out()));
     if (error.get())
         return std::unexpected(failure("Cannot look up the password of", service, account, error.get()));
     return items;
@@ -136,9 +144,9 @@ std::expected<std::optional<QByteArray>, CredentialStoreError> readPassword(cons
             continue;
         const std::unique_ptr<SecretValue, SecretValueUnref> value(secret_item_get_secret(item));
         if (!value)
-            return std::unexpected(CredentialStoreError{
-                0, QStringLiteral("Cannot read the password of %1: the keyring returned no secret")
-                       .arg(itemName(service, account))});
+            return std::unexpected(
+                CredentialStoreError{0, QStringLiteral("Cannot read the password of %1: the keyring returned no secret")
+                                            .arg(itemName(service, account))});
         gsize length = 0;
         const gchar* bytes = secret_value_get(value.get(), &length);
         return std::optional(QByteArray(bytes, qsizetype(length)));

@@ -28,10 +28,16 @@ template <typename E>
 struct EnumNames;
 
 template <typename E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::names; };
+concept NamedEnum = std::is_enum_v<E> && requires
+{
+    EnumNames<E>::names;
+};
 
 template <typename E>
-concept TitledEnum = NamedEnum<E> && requires { EnumNames<E>::titlePrefix; };
+concept TitledEnum = NamedEnum<E> && requires
+{
+    EnumNames<E>::titlePrefix;
+};
 
 template <NamedEnum E>
 constexpr std::size_t caseCount()

@@ -33,8 +33,7 @@ QImage freshBitmap(int width, int height, QImage::Format format, qsizetype owned
                    std::weak_ptr<const void>& alive)
 {
     constexpr std::size_t hugePage = std::size_t(2) << 20;
-    const qsizetype bytesPerLine =
-        (qsizetype(width) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+    const qsizetype bytesPerLine = (qsizetype(width) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
     const qsizetype bytes = bytesPerLine * height;
     if (width <= 0 || height <= 0 || bytes < ownedFromBytes || bytes / height != bytesPerLine)
         return QImage(width, height, format);

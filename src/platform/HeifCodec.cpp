@@ -26,7 +26,10 @@ void initialiseOnce()
 template <auto release>
 struct Releaser {
     template <typename T>
-    void operator()(T* pointer) const { release(pointer); }
+    void operator()(T* pointer) const
+    {
+        release(pointer);
+    }
 };
 
 using Context = std::unique_ptr<heif_context, Releaser<heif_context_free>>;
@@ -87,15 +90,15 @@ std::expected<QImage, ImageCodecError> decode(QByteArrayView bytes)
     // libheif refuses larger sides itself while reading the boxes.
     heif_context_set_maximum_image_size_limit(context.get(), int(ImageLimits::maximumSide) + 1);
 
-    heif_error error = heif_context_read_from_memory_without_copy(context.get(), bytes.data(),
-                                                                 size_t(bytes.size()), nullptr);
+    heif_error error =
+        heif_context_read_from_memory_without_copy(context.get(), bytes.data(), size_t(bytes.size()), nullptr);
     if (error.code != heif_error_Ok) {
         if (error.subcode == heif_suberror_Security_limit_exceeded)
-            return std::unexpected(ImageCodecError{
-                ImageCodecError::Kind::tooLarge, heic,
-                QStringLiteral("The HEIC image is beyond the limit of %1 pixels a side: %2.")
-                    .arg(ImageLimits::maximumSide)
-                    .arg(messageOf(error))});
+            return std::unexpected(
+                ImageCodecError{ImageCodecError::Kind::tooLarge, heic,
+                                QStringLiteral("The HEIC image is beyond the limit of %1 pixels a side: %2.")
+                                    .arg(ImageLimits::maximumSide)
+                                    .arg(messageOf(error))});
         return std::unexpected(ImageCodecError::malformed(heic, messageOf(error)));
     }
 
@@ -114,8 +117,8 @@ std::expected<QImage, ImageCodecError> decode(QByteArrayView bytes)
     options->convert_hdr_to_8bit = 1;
     options->strict_decoding = 1;
     heif_image* rawImage = nullptr;
-    error = heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA,
-                              options.get());
+    error =
+        heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, options.get());
     const Image image(rawImage);
     if (error.code != heif_error_Ok || !image)
         return std::unexpected(ImageCodecError::malformed(heic, messageOf(error)));
@@ -124,12 +127,12 @@ std::expected<QImage, ImageCodecError> decode(QByteArrayView bytes)
     const uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
     if (!plane || heif_image_get_width(image.get(), heif_channel_interleaved) != width
         || heif_image_get_height(image.get(), heif_channel_interleaved) != height
-        || heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8
-        || stride < width * 4)
-        return std::unexpected(ImageCodecError::malformed(heic, QStringLiteral("the decoded image has an unexpected layout")));
+        || heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8 || stride < width * 4)
+        return std::unexpected(
+            ImageCodecError::malformed(heic, QStringLiteral("the decoded image has an unexpected layout")));
 
-    const bool premultiplied = heif_image_is_premultiplied_alpha(image.get())
-        && heif_image_handle_has_alpha_channel(handle.get());
+    const bool premultiplied =
+        heif_image_is_premultiplied_alpha(image.get()) && heif_image_handle_has_alpha_channel(handle.get());
     QImage result(int(width), int(height),
                   premultiplied ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBA8888);
     if (result.isNull())

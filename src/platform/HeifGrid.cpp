@@ -16,8 +16,7 @@ constexpr ImageFileFormat heifGridHeic = ImageFileFormat::heic;
 // whole walk rather than guessing.
 class Cursor {
 public:
-    Cursor(const uchar* data, quint64 size)
-        : data_(data), size_(size) {}
+    Cursor(const uchar* data, quint64 size) : data_(data), size_(size) {}
 
     bool ok() const { return ok_; }
     quint64 left() const { return size_ - at_; }
@@ -68,7 +67,7 @@ struct Box {
 constexpr quint32 fourcc(const char (&name)[5])
 {
     return quint32(uchar(name[0])) << 24 | quint32(uchar(name[1])) << 16 | quint32(uchar(name[2])) << 8
-        | quint32(uchar(name[3]));
+           | quint32(uchar(name[3]));
 }
 
 // The boxes one after another in `from`; stops (and fails `from`) at one
@@ -105,9 +104,9 @@ struct Meta {
     std::map<quint32, quint32> types;
     std::map<quint32, std::vector<quint32>> tiles; // dimg references
     std::vector<std::optional<std::pair<quint64, quint64>>> sizes; // ipco, in order: ispe only
-    std::map<quint32, std::vector<int>> properties;                // ipma, 1-based indices
-    std::map<quint32, Location> locations;                         // single-extent items only
-    std::optional<Cursor> itemData;                                // idat
+    std::map<quint32, std::vector<int>> properties; // ipma, 1-based indices
+    std::map<quint32, Location> locations; // single-extent items only
+    std::optional<Cursor> itemData; // idat
 };
 
 void readItemInfo(Cursor body, Meta& meta)
@@ -252,8 +251,8 @@ std::optional<ImageCodecError> problem(QByteArrayView bytes)
     if (location == meta->locations.end())
         return std::nullopt;
     Cursor data = location->second.method == 1 && meta->itemData
-        ? *meta->itemData
-        : Cursor(reinterpret_cast<const uchar*>(bytes.data()), quint64(bytes.size()));
+                      ? *meta->itemData
+                      : Cursor(reinterpret_cast<const uchar*>(bytes.data()), quint64(bytes.size()));
     if (location->second.method > 1)
         return std::nullopt;
     data.skip(location->second.offset);

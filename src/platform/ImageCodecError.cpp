@@ -13,7 +13,8 @@ ImageCodecError ImageCodecError::unrecognized()
 ImageCodecError ImageCodecError::unsupported(ImageFileFormat format, bool writing)
 {
     return {Kind::unsupportedFormat, format,
-            QStringLiteral("This system has no %1 %2.").arg(displayName(format), writing ? QStringLiteral("writer") : QStringLiteral("reader"))};
+            QStringLiteral("This system has no %1 %2.")
+                .arg(displayName(format), writing ? QStringLiteral("writer") : QStringLiteral("reader"))};
 }
 
 ImageCodecError ImageCodecError::unreadable(const QString& path, const QString& reason)

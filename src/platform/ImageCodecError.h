@@ -14,11 +14,11 @@ namespace nilt {
 struct ImageCodecError {
     enum class Kind {
         unrecognizedFormat, // the bytes are none of the known formats
-        unsupportedFormat,  // known, but this system has no reader or writer for it
-        unreadableFile,     // the file could not be opened or read
-        tooLarge,           // the dimensions exceed the image limits
-        malformed,          // truncated, corrupt or otherwise undecodable
-        encodingFailed,     // the writer refused the image
+        unsupportedFormat, // known, but this system has no reader or writer for it
+        unreadableFile, // the file could not be opened or read
+        tooLarge, // the dimensions exceed the image limits
+        malformed, // truncated, corrupt or otherwise undecodable
+        encodingFailed, // the writer refused the image
     };
 
     Kind kind = Kind::malformed;

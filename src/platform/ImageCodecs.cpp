@@ -30,11 +30,16 @@ constexpr int pointsPerMeter = 2835; // 72 / 0.0254, rounded
 QByteArray qtFormatName(ImageFileFormat format)
 {
     switch (format) {
-    case ImageFileFormat::png: return QByteArrayLiteral("png");
-    case ImageFileFormat::jpeg: return QByteArrayLiteral("jpeg");
-    case ImageFileFormat::tiff: return QByteArrayLiteral("tiff");
-    case ImageFileFormat::webp: return QByteArrayLiteral("webp");
-    case ImageFileFormat::heic: return {};
+    case ImageFileFormat::png:
+        return QByteArrayLiteral("png");
+    case ImageFileFormat::jpeg:
+        return QByteArrayLiteral("jpeg");
+    case ImageFileFormat::tiff:
+        return QByteArrayLiteral("tiff");
+    case ImageFileFormat::webp:
+        return QByteArrayLiteral("webp");
+    case ImageFileFormat::heic:
+        return {};
     }
     return {};
 }
@@ -59,9 +64,8 @@ QImage toWorkingImage(QImage image)
     if (space.isValid() && space != QColorSpace(QColorSpace::SRgb)) {
         // Qt's colour transforms work on these formats (straight alpha).
         const bool deep = image.depth() > 32;
-        const QImage::Format format = image.hasAlphaChannel()
-            ? (deep ? QImage::Format_RGBA64 : QImage::Format_ARGB32)
-            : (deep ? QImage::Format_RGBX64 : QImage::Format_RGB32);
+        const QImage::Format format = image.hasAlphaChannel() ? (deep ? QImage::Format_RGBA64 : QImage::Format_ARGB32)
+                                                              : (deep ? QImage::Format_RGBX64 : QImage::Format_RGB32);
         image.convertTo(format);
         image.convertToColorSpace(QColorSpace::SRgb);
     }
@@ -205,9 +209,9 @@ std::expected<QImage, ImageCodecError> decode(QByteArrayView bytes)
         if (const auto problem = JpegIntegrity::dataProblem(bytes))
             return std::unexpected(ImageCodecError::malformed(*format, *problem));
     }
-    auto decoded = *format == ImageFileFormat::png ? PngCodec::decode(bytes)
-        : *format == ImageFileFormat::heic         ? HeifCodec::decode(bytes)
-                                                   : decodeWithQt(bytes, *format);
+    auto decoded = *format == ImageFileFormat::png    ? PngCodec::decode(bytes)
+                   : *format == ImageFileFormat::heic ? HeifCodec::decode(bytes)
+                                                      : decodeWithQt(bytes, *format);
     if (!decoded)
         return decoded;
     QImage working = toWorkingImage(std::move(*decoded));
@@ -223,11 +227,11 @@ std::expected<QImage, ImageCodecError> decodeFile(const QString& path)
         return decode(*bytes);
     if (bytes.error().kind != RegularFileReadError::Kind::tooLarge)
         return std::unexpected(ImageCodecError::unreadable(path, describe(bytes.error())));
-    return std::unexpected(ImageCodecError{
-        ImageCodecError::Kind::tooLarge, std::nullopt,
-        QStringLiteral("The file \u201c%1\u201d is more than the %2 bytes an image file may have.")
-            .arg(path)
-            .arg(ImageLimits::maximumEncodedFileSize)});
+    return std::unexpected(
+        ImageCodecError{ImageCodecError::Kind::tooLarge, std::nullopt,
+                        QStringLiteral("The file \u201c%1\u201d is more than the %2 bytes an image file may have.")
+                            .arg(path)
+                            .arg(ImageLimits::maximumEncodedFileSize)});
 }
 
 std::expected<QByteArray, ImageCodecError> encode(const QImage& image, ImageFileFormat format, double quality)
@@ -242,7 +246,8 @@ std::expected<QByteArray, ImageCodecError> encode(const QImage& image, ImageFile
     };
 
     switch (format) {
-    case ImageFileFormat::png: return encodePNGAtLevel(image, -1);
+    case ImageFileFormat::png:
+        return encodePNGAtLevel(image, -1);
     case ImageFileFormat::jpeg: {
         QImage prepared = overBlack(image);
         if (prepared.isNull())

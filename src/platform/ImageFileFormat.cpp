@@ -10,21 +10,20 @@ namespace {
 bool startsWith(QByteArrayView bytes, qsizetype offset, std::string_view signature)
 {
     return bytes.size() - offset >= qsizetype(signature.size())
-        && std::memcmp(bytes.data() + offset, signature.data(), signature.size()) == 0;
+           && std::memcmp(bytes.data() + offset, signature.data(), signature.size()) == 0;
 }
 
 quint32 bigEndian32(const char* p)
 {
     return (quint32(uchar(p[0])) << 24) | (quint32(uchar(p[1])) << 16) | (quint32(uchar(p[2])) << 8)
-        | quint32(uchar(p[3]));
+           | quint32(uchar(p[3]));
 }
 
 bool isHevcBrand(QByteArrayView brand)
 {
     static constexpr std::string_view brands[] = {"heic", "heix", "heim", "heis", "hevc", "hevx"};
-    return std::ranges::any_of(brands, [&](std::string_view b) {
-        return brand == QByteArrayView(b.data(), qsizetype(b.size()));
-    });
+    return std::ranges::any_of(
+        brands, [&](std::string_view b) { return brand == QByteArrayView(b.data(), qsizetype(b.size())); });
 }
 
 // The 'ftyp' box leads every HEIF file: size, type, major brand, minor
@@ -49,11 +48,16 @@ bool isHeic(QByteArrayView bytes)
 QString displayName(ImageFileFormat format)
 {
     switch (format) {
-    case ImageFileFormat::png: return QStringLiteral("PNG");
-    case ImageFileFormat::jpeg: return QStringLiteral("JPEG");
-    case ImageFileFormat::tiff: return QStringLiteral("TIFF");
-    case ImageFileFormat::webp: return QStringLiteral("WebP");
-    case ImageFileFormat::heic: return QStringLiteral("HEIC");
+    case ImageFileFormat::png:
+        return QStringLiteral("PNG");
+    case ImageFileFormat::jpeg:
+        return QStringLiteral("JPEG");
+    case ImageFileFormat::tiff:
+        return QStringLiteral("TIFF");
+    case ImageFileFormat::webp:
+        return QStringLiteral("WebP");
+    case ImageFileFormat::heic:
+        return QStringLiteral("HEIC");
     }
     return {};
 }

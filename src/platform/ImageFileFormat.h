@@ -13,8 +13,7 @@ namespace nilt {
 enum class ImageFileFormat { png, jpeg, tiff, webp, heic };
 
 inline constexpr std::array<ImageFileFormat, 5> allImageFileFormats = {
-    ImageFileFormat::png, ImageFileFormat::jpeg, ImageFileFormat::tiff,
-    ImageFileFormat::webp, ImageFileFormat::heic};
+    ImageFileFormat::png, ImageFileFormat::jpeg, ImageFileFormat::tiff, ImageFileFormat::webp, ImageFileFormat::heic};
 
 // The name a person knows the format by ("PNG", "JPEG", ...), for messages.
 QString displayName(ImageFileFormat format);

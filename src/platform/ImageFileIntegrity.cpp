@@ -103,7 +103,9 @@ std::optional<QString> webpProblem(QByteArrayView bytes)
 class TiffWalker {
 public:
     explicit TiffWalker(QByteArrayView bytes)
-        : m_data(reinterpret_cast<const uchar*>(bytes.data())), m_size(bytes.size()) {}
+        : m_data(reinterpret_cast<const uchar*>(bytes.data())),
+          m_size(bytes.size())
+    {}
 
     std::optional<QString> problem()
     {
@@ -132,15 +134,25 @@ public:
                 return QStringLiteral("tag %1 count out of range: %2").arg(entry.tag).arg(entry.count);
             const quint64 inlineSize = m_big ? 8 : 4;
             const quint64 valueOffset = at + (m_big ? 12 : 8);
-            entry.valueAt = entry.count * entry.typeSize <= inlineSize ? valueOffset : read(valueOffset, int(inlineSize));
+            entry.valueAt =
+                entry.count * entry.typeSize <= inlineSize ? valueOffset : read(valueOffset, int(inlineSize));
             if (!within(entry.valueAt, entry.count * entry.typeSize))
                 return QStringLiteral("the data of tag %1 lies beyond the end").arg(entry.tag);
             switch (entry.tag) {
-            case 273: offsets[0] = entry; break;
-            case 279: counts[0] = entry; break;
-            case 324: offsets[1] = entry; break;
-            case 325: counts[1] = entry; break;
-            default: break;
+            case 273:
+                offsets[0] = entry;
+                break;
+            case 279:
+                counts[0] = entry;
+                break;
+            case 324:
+                offsets[1] = entry;
+                break;
+            case 325:
+                counts[1] = entry;
+                break;
+            default:
+                break;
             }
         }
         for (int kind = 0; kind < 2; ++kind) {
@@ -171,11 +183,28 @@ private:
     static quint64 typeSize(quint16 type)
     {
         switch (type) {
-        case 1: case 2: case 6: case 7: return 1;    // BYTE, ASCII, SBYTE, UNDEFINED
-        case 3: case 8: return 2;                    // SHORT, SSHORT
-        case 4: case 9: case 11: case 13: return 4;  // LONG, SLONG, FLOAT, IFD
-        case 5: case 10: case 12: case 16: case 17: case 18: return 8; // RATIONAL, ..., LONG8, SLONG8, IFD8
-        default: return 0;
+        case 1:
+        case 2:
+        case 6:
+        case 7:
+            return 1; // BYTE, ASCII, SBYTE, UNDEFINED
+        case 3:
+        case 8:
+            return 2; // SHORT, SSHORT
+        case 4:
+        case 9:
+        case 11:
+        case 13:
+            return 4; // LONG, SLONG, FLOAT, IFD
+        case 5:
+        case 10:
+        case 12:
+        case 16:
+        case 17:
+        case 18:
+            return 8; // RATIONAL, ..., LONG8, SLONG8, IFD8
+        default:
+            return 0;
         }
     }
 
@@ -211,11 +240,16 @@ private:
 std::optional<QString> structuralProblem(ImageFileFormat format, QByteArrayView bytes)
 {
     switch (format) {
-    case ImageFileFormat::png: return pngProblem(bytes);
-    case ImageFileFormat::jpeg: return jpegProblem(bytes);
-    case ImageFileFormat::webp: return webpProblem(bytes);
-    case ImageFileFormat::tiff: return TiffWalker(bytes).problem();
-    case ImageFileFormat::heic: return std::nullopt;
+    case ImageFileFormat::png:
+        return pngProblem(bytes);
+    case ImageFileFormat::jpeg:
+        return jpegProblem(bytes);
+    case ImageFileFormat::webp:
+        return webpProblem(bytes);
+    case ImageFileFormat::tiff:
+        return TiffWalker(bytes).problem();
+    case ImageFileFormat::heic:
+        return std::nullopt;
     }
     return std::nullopt;
 }

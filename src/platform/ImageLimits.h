@@ -17,7 +17,7 @@ inline constexpr qint64 maximumEncodedFileSize = qint64(4) << 30;
 constexpr bool allows(qint64 width, qint64 height)
 {
     return width > 0 && height > 0 && width <= maximumSide && height <= maximumSide
-        && width * height <= maximumPixelCount;
+           && width * height <= maximumPixelCount;
 }
 
 } // namespace nilt::ImageLimits

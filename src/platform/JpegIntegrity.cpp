@@ -48,7 +48,8 @@ void onMessage(j_common_ptr info, int level)
     case JWRN_BOGUS_PROGRESSION: // a refinement whose earlier scan is lost
         reinterpret_cast<Errors*>(info->err)->dataMissing = true;
         stop(info);
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -15,10 +15,7 @@ constexpr double maximumSeconds = 1e12;
 
 } // namespace
 
-QJsonValue dateToJson(const QDateTime& date)
-{
-    return double(date.toMSecsSinceEpoch() - referenceMSecs) / 1000.0;
-}
+QJsonValue dateToJson(const QDateTime& date) { return double(date.toMSecsSinceEpoch() - referenceMSecs) / 1000.0; }
 
 std::expected<QDateTime, QString> dateFromJson(const QJsonValue& value)
 {

@@ -6,10 +6,7 @@
 
 namespace nilt {
 
-QJsonValue uuidToJson(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
+QJsonValue uuidToJson(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 
 std::optional<QUuid> uuidFromText(QStringView text)
 {

@@ -39,7 +39,7 @@ std::optional<qint64> integerFromJson(const QJsonValue& value);
 // `required` fails in that case. A present value of the wrong type fails.
 class JsonFieldReader {
 public:
-    explicit JsonFieldReader(const QJsonObject& object) : m_object(object) { }
+    explicit JsonFieldReader(const QJsonObject& object) : m_object(object) {}
 
     [[nodiscard]] bool hasError() const { return m_error.has_value(); }
     [[nodiscard]] const std::optional<QString>& error() const { return m_error; }

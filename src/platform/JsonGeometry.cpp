@@ -15,20 +15,11 @@ std::expected<std::pair<double, double>, QString> numberPair(const QJsonValue& v
 
 } // namespace
 
-QJsonArray pointToJson(QPointF point)
-{
-    return QJsonArray{point.x(), point.y()};
-}
+QJsonArray pointToJson(QPointF point) { return QJsonArray{point.x(), point.y()}; }
 
-QJsonArray sizeToJson(QSizeF size)
-{
-    return QJsonArray{size.width(), size.height()};
-}
+QJsonArray sizeToJson(QSizeF size) { return QJsonArray{size.width(), size.height()}; }
 
-QJsonArray rectToJson(const QRectF& rect)
-{
-    return QJsonArray{pointToJson(rect.topLeft()), sizeToJson(rect.size())};
-}
+QJsonArray rectToJson(const QRectF& rect) { return QJsonArray{pointToJson(rect.topLeft()), sizeToJson(rect.size())}; }
 
 std::expected<QPointF, QString> pointFromJson(const QJsonValue& value)
 {

@@ -133,7 +133,7 @@ QString pad(QString text, const Spec& spec)
         return text + QString(fill, u' ');
     // As in printf, a precision on an integer turns zero padding off.
     const bool zeros = spec.zeroPad && !isTextConversion(spec.conversion)
-        && !(isIntegerConversion(spec.conversion) && spec.precision >= 0);
+                       && !(isIntegerConversion(spec.conversion) && spec.precision >= 0);
     if (zeros) {
         const bool signOrSpace = text.startsWith(u'-') || text.startsWith(u'+') || text.startsWith(u' ');
         return signOrSpace ? text.left(1) + QString(fill, u'0') + text.mid(1) : QString(fill, u'0') + text;
@@ -149,8 +149,8 @@ QString floatingText(double value, std::chars_format format, std::optional<int> 
     // 309 integer digits, a point and maximumPrecision decimals fit.
     std::array<char, 512> buffer;
     const auto result = precision
-        ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, *precision)
-        : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+                            ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, *precision)
+                            : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     if (result.ec != std::errc())
         return {};
     QString text = QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
@@ -234,10 +234,7 @@ QString string(const QString& key)
     return it == l10nTable().constEnd() ? key : it.value();
 }
 
-QString formatList(const QString& key, const std::vector<Argument>& arguments)
-{
-    return fill(string(key), arguments);
-}
+QString formatList(const QString& key, const std::vector<Argument>& arguments) { return fill(string(key), arguments); }
 
 QString fill(const QString& format, const std::vector<Argument>& arguments)
 {

@@ -231,8 +231,9 @@ QImage largeImage(QSize size, QImage::Format format, qsizetype spareBytes)
     void* buffer = std::malloc(std::size_t(bytes));
     if (!buffer)
         return QImage();
-    return QImage(static_cast<uchar*>(buffer), size.width(), size.height(), qsizetype(bytesPerLine), format,
-                  [](void* data) { std::free(data); }, buffer);
+    return QImage(
+        static_cast<uchar*>(buffer), size.width(), size.height(), qsizetype(bytesPerLine), format,
+        [](void* data) { std::free(data); }, buffer);
 }
 
 QImage clearedLargeImage(QSize size, QImage::Format format)

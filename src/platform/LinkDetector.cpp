@@ -53,8 +53,8 @@ std::vector<QString> links(QStringView text)
     static const QRegularExpression domainWithPath(
         QStringLiteral(R"(^[A-Za-z0-9](?:[A-Za-z0-9\-]*[A-Za-z0-9])?(?:\.[A-Za-z0-9](?:[A-Za-z0-9\-]*[A-Za-z0-9])?)*)"
                        R"(\.[A-Za-z]{2,}(?::\d+)?/\S*$)"));
-    static const QRegularExpression emailAddress(
-        QStringLiteral(R"(^[A-Za-z0-9._%+\-]+@[A-Za-z0-9](?:[A-Za-z0-9\-]*[A-Za-z0-9])?(?:\.[A-Za-z0-9\-]+)*\.[A-Za-z]{2,}$)"));
+    static const QRegularExpression emailAddress(QStringLiteral(
+        R"(^[A-Za-z0-9._%+\-]+@[A-Za-z0-9](?:[A-Za-z0-9\-]*[A-Za-z0-9])?(?:\.[A-Za-z0-9\-]+)*\.[A-Za-z]{2,}$)"));
 
     std::vector<QString> found;
     for (QStringView word : words(text)) {

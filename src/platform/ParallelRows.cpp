@@ -127,9 +127,9 @@ RowBandHelpers::~RowBandHelpers()
 RowBandHelpers& RowBandHelpers::shared()
 {
     static RowBandHelpers* const helpers =
-        make(std::max(QThread::idealThreadCount() - 1, 0),
-             [](std::function<void()> body) { std::thread(std::move(body)).detach(); })
-            .release();
+        make(std::max(QThread::idealThreadCount() - 1, 0), [](std::function<void()> body) {
+            std::thread(std::move(body)).detach();
+        }).release();
     return *helpers;
 }
 
@@ -138,10 +138,7 @@ std::unique_ptr<RowBandHelpers> RowBandHelpers::make(int wanted, const ThreadSta
     return std::unique_ptr<RowBandHelpers>(new RowBandHelpers(wanted, startThread));
 }
 
-int RowBandHelpers::count() const
-{
-    return state_->count;
-}
+int RowBandHelpers::count() const { return state_->count; }
 
 void RowBandHelpers::run(int threads, int rowCount, int minimumRowsPerBand, const std::function<void(int, int)>& work)
 {

@@ -14,8 +14,7 @@ std::atomic<std::int64_t> comparedTiles{0};
 
 // A tile's own bytes, counted while they live.
 struct CopiedTile {
-    explicit CopiedTile(std::size_t size)
-        : bytes(new std::uint8_t[size]), size(size)
+    explicit CopiedTile(std::size_t size) : bytes(new std::uint8_t[size]), size(size)
     {
         copiedBytes.fetch_add(std::int64_t(size), std::memory_order_relaxed);
     }
@@ -95,15 +94,9 @@ private:
 
 } // namespace
 
-std::int64_t PixelTiles::copiedTileBytes()
-{
-    return copiedBytes.load(std::memory_order_relaxed);
-}
+std::int64_t PixelTiles::copiedTileBytes() { return copiedBytes.load(std::memory_order_relaxed); }
 
-std::int64_t PixelTiles::comparedTileCount()
-{
-    return comparedTiles.load(std::memory_order_relaxed);
-}
+std::int64_t PixelTiles::comparedTileCount() { return comparedTiles.load(std::memory_order_relaxed); }
 
 PixelTiles::Tile PixelTiles::tile(std::ptrdiff_t column, std::ptrdiff_t row) const
 {
@@ -135,11 +128,12 @@ void PixelTiles::collectSources()
 
 bool PixelTiles::pointsInto(const void* owner) const
 {
-    return std::ranges::any_of(sources_, [&](const std::shared_ptr<const void>& source) { return source.get() == owner; });
+    return std::ranges::any_of(sources_,
+                               [&](const std::shared_ptr<const void>& source) { return source.get() == owner; });
 }
 
 std::optional<std::vector<PixelTiles::Span>> PixelTiles::differingTiles(const Source& a, const Source& b,
-                                                                         std::ptrdiff_t atMost)
+                                                                        std::ptrdiff_t atMost)
 {
     if (!a.data || !b.data || a.rowBytes != b.rowBytes || a.rows != b.rows)
         return std::nullopt;
@@ -215,7 +209,8 @@ std::shared_ptr<PixelTiles> PixelTiles::makeTiles(const Source& source, const Pi
                 const std::uint8_t* now = sourceAt(column, row);
                 bool equal = true;
                 for (std::ptrdiff_t y = 0; y < height && equal; ++y)
-                    equal = std::memcmp(now + y * source.stride, before.data + y * before.stride, std::size_t(width)) == 0;
+                    equal =
+                        std::memcmp(now + y * source.stride, before.data + y * before.stride, std::size_t(width)) == 0;
                 differs[std::size_t(row * columns + column)] = equal ? 0 : 1;
                 differing += equal ? 0 : 1;
             }
@@ -229,8 +224,8 @@ std::shared_ptr<PixelTiles> PixelTiles::makeTiles(const Source& source, const Pi
     }
     // A change over most of the raster is kept as its source: copying it
     // would cost as much and free nothing.
-    const bool pointsIntoSource = source.owner
-        && (differingTiles == Differing::pointedInto || differing * 2 > columns * tileRowCount);
+    const bool pointsIntoSource =
+        source.owner && (differingTiles == Differing::pointedInto || differing * 2 > columns * tileRowCount);
     if (pointsIntoSource && differing == columns * tileRowCount) {
         result->whole_ = {source.owner, source.data, source.stride};
         return result;
@@ -271,19 +266,17 @@ std::shared_ptr<PixelTiles> PixelTiles::makeTiles(const Source& source, const Pi
 PixelTiles::Detaching::Detaching(const void* owner, std::ptrdiff_t rowBytes, std::ptrdiff_t rows,
                                  std::span<const Span> written, Fill fill)
     : Detaching(owner, rowBytes, rows, written, std::move(fill), Source{})
-{
-}
+{}
 
 PixelTiles::Detaching::Detaching(const void* owner, std::ptrdiff_t rowBytes, std::ptrdiff_t rows,
                                  std::span<const Span> written, Fill fill, Source movedTo)
-    : owner_(owner)
-    , rowBytes_(rowBytes)
-    , rows_(rows)
-    , written_(reachedTiles(rowBytes, rows, written))
-    , fill_(std::move(fill))
-    , movedTo_(std::move(movedTo))
-{
-}
+    : owner_(owner),
+      rowBytes_(rowBytes),
+      rows_(rows),
+      written_(reachedTiles(rowBytes, rows, written)),
+      fill_(std::move(fill)),
+      movedTo_(std::move(movedTo))
+{}
 
 std::shared_ptr<const PixelTiles> PixelTiles::detached(Detaching& detaching) const
 {
@@ -400,9 +393,8 @@ void PixelTiles::copyTo(std::uint8_t* into, std::ptrdiff_t stride) const
     });
 }
 
-std::optional<std::vector<PixelTiles::Span>> PixelTiles::tilesDifferingAt(const std::uint8_t* into,
-                                                                           std::ptrdiff_t stride,
-                                                                           std::ptrdiff_t atMost) const
+std::optional<std::vector<PixelTiles::Span>>
+PixelTiles::tilesDifferingAt(const std::uint8_t* into, std::ptrdiff_t stride, std::ptrdiff_t atMost) const
 {
     const std::uint8_t* end = into + (rows_ - 1) * stride + rowBytes_;
     DifferingSpans differing(atMost);

@@ -53,7 +53,7 @@ public:
 
     struct Source {
         const std::uint8_t* data = nullptr;
-        std::ptrdiff_t stride = 0;   // bytes from one row to the next
+        std::ptrdiff_t stride = 0; // bytes from one row to the next
         std::ptrdiff_t rowBytes = 0; // bytes of each row that count
         std::ptrdiff_t rows = 0;
         std::shared_ptr<const void> owner; // keeps `data` alive when tiles point into it
@@ -71,7 +71,7 @@ public:
     // What becomes of the tiles that differ from `previous`.
     enum class Differing : std::uint8_t {
         copiedUnlessMost, // copied, unless most do: then the raster points into the source
-        pointedInto,      // pointed into, however few (the source must have an owner)
+        pointedInto, // pointed into, however few (the source must have an owner)
     };
 
     // The source's bytes, sharing every tile of `previous` (of the same shape)
@@ -98,8 +98,8 @@ public:
     // `owner`'s source may go.
     class Detaching {
     public:
-        using Fill = std::function<void(std::ptrdiff_t column, std::ptrdiff_t row, std::uint8_t* into,
-                                        std::ptrdiff_t stride)>;
+        using Fill =
+            std::function<void(std::ptrdiff_t column, std::ptrdiff_t row, std::uint8_t* into, std::ptrdiff_t stride)>;
         Detaching(const void* owner, std::ptrdiff_t rowBytes, std::ptrdiff_t rows, std::span<const Span> written,
                   Fill fill);
         Detaching(const void* owner, std::ptrdiff_t rowBytes, std::ptrdiff_t rows, std::span<const Span> written,

@@ -19,11 +19,9 @@ struct PlatformImage {
     QImage bitmap;
 
     PlatformImage() = default;
-    PlatformImage(QSizeF pointSize, QImage image)
-        : size(pointSize), bitmap(std::move(image)) {}
+    PlatformImage(QSizeF pointSize, QImage image) : size(pointSize), bitmap(std::move(image)) {}
     // A bitmap whose point size equals its pixel size.
-    explicit PlatformImage(QImage image)
-        : size(image.size()), bitmap(std::move(image)) {}
+    explicit PlatformImage(QImage image) : size(image.size()), bitmap(std::move(image)) {}
 
     bool hasBitmap() const { return !bitmap.isNull(); }
     bool isEmpty() const { return bitmap.isNull() && size.isEmpty(); }

@@ -62,10 +62,7 @@ quint32 bigEndian32(const uchar* p)
     return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
 }
 
-bool isType(const uchar* type, const char (&name)[5])
-{
-    return std::memcmp(type, name, 4) == 0;
-}
+bool isType(const uchar* type, const char (&name)[5]) { return std::memcmp(type, name, 4) == 0; }
 
 struct Chunks {
     quint32 width = 0;
@@ -92,7 +89,7 @@ bool isSrgbProfile(QByteArrayView chunk)
                                                    profile.data(), profile.size(), &length);
     libdeflate_free_decompressor(inflater);
     return result == LIBDEFLATE_SUCCESS && length == profile.size()
-        && std::memcmp(profile.data(), srgbProfile.constData(), profile.size()) == 0;
+           && std::memcmp(profile.data(), srgbProfile.constData(), profile.size()) == 0;
 }
 
 // The chunk list, each CRC checked. Nothing when a chunk is damaged, out of
@@ -128,8 +125,7 @@ std::optional<Chunks> plainChunks(QByteArrayView bytes)
             chunks.height = bigEndian32(body + 4);
             const uchar depth = body[8], colorType = body[9];
             if (chunks.width == 0 || chunks.height == 0 || chunks.width > 0x7fffffffu || chunks.height > 0x7fffffffu
-                || depth != 8 || (colorType != 2 && colorType != 6) || body[10] != 0 || body[11] != 0
-                || body[12] != 0)
+                || depth != 8 || (colorType != 2 && colorType != 6) || body[10] != 0 || body[11] != 0 || body[12] != 0)
                 return std::nullopt;
             chunks.withAlpha = colorType == 6;
         } else if (isType(type, "IDAT")) {
@@ -153,8 +149,8 @@ std::optional<Chunks> plainChunks(QByteArrayView bytes)
         } else if (isType(type, "pHYs") && !chunks.resolution) {
             if (length != 9 || body[8] > 1)
                 return std::nullopt;
-            chunks.resolution = body[8] == 1 ? std::array{bigEndian32(body), bigEndian32(body + 4)}
-                                             : std::array<quint32, 2>{0, 0};
+            chunks.resolution =
+                body[8] == 1 ? std::array{bigEndian32(body), bigEndian32(body + 4)} : std::array<quint32, 2>{0, 0};
         } else if (isType(type, "oFFs") && !chunks.offset) {
             if (length != 9 || body[8] > 1)
                 return std::nullopt;
@@ -183,7 +179,8 @@ template <int bpp>
 bool unfilter(uchar filter, uchar* row, const uchar* previous, size_t length)
 {
     switch (filter) {
-    case 0: return true;
+    case 0:
+        return true;
     case 1:
         for (size_t i = bpp; i < length; ++i)
             row[i] = uchar(row[i] + row[i - bpp]);
@@ -204,7 +201,8 @@ bool unfilter(uchar filter, uchar* row, const uchar* previous, size_t length)
         for (size_t i = bpp; i < length; ++i)
             row[i] = uchar(row[i] + paeth(row[i - bpp], previous[i], previous[i - bpp]));
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -231,8 +229,8 @@ bool inflateJoined(const std::vector<QByteArrayView>& parts, size_t total, uchar
     size_t produced = 0;
     return libdeflate_zlib_decompress_ex(inflater.get(), stream.data(), size_t(stream.size()), out, outSize, &consumed,
                                          &produced)
-        == LIBDEFLATE_SUCCESS
-        && consumed == size_t(stream.size()) && produced == outSize;
+               == LIBDEFLATE_SUCCESS
+           && consumed == size_t(stream.size()) && produced == outSize;
 }
 
 // The same streamed through zlib part by part, straight into `out`.

@@ -38,7 +38,7 @@ void writeBytes(png_structp png, png_bytep data, size_t length)
         png_error(png, "out of memory");
 }
 
-void flushNothing(png_structp) { }
+void flushNothing(png_structp) {}
 
 struct Writer {
     png_structp png = nullptr;
@@ -61,15 +61,9 @@ struct Writer {
 // to libpng as the row's only filter, so the file's bytes stay the same.
 
 // Bytes |v| as signed, each lane.
-inline __m128i signedMagnitudes(__m128i v)
-{
-    return _mm_min_epu8(v, _mm_sub_epi8(_mm_setzero_si128(), v));
-}
+inline __m128i signedMagnitudes(__m128i v) { return _mm_min_epu8(v, _mm_sub_epi8(_mm_setzero_si128(), v)); }
 
-inline size_t signedMagnitude(uchar v)
-{
-    return v < 128 ? v : 256 - v;
-}
+inline size_t signedMagnitude(uchar v) { return v < 128 ? v : 256 - v; }
 
 // libpng's Paeth predictor, ties resolved as it resolves them.
 inline int paethPredictor(int a, int b, int c)
@@ -240,10 +234,10 @@ std::optional<std::expected<QByteArray, ImageCodecError>> encode(const QImage& i
     // Premultiplied pixels are unpremultiplied row by row as they are
     // written; anything else is laid out as straight RGBA first, as the
     // general writer does.
-    const bool premultiplied = image.hasAlphaChannel()
-        && image.pixelFormat().premultiplied() == QPixelFormat::Premultiplied;
-    const QImage source = premultiplied ? image.convertToFormat(workingFormat)
-                                        : image.convertToFormat(QImage::Format_RGBA8888);
+    const bool premultiplied =
+        image.hasAlphaChannel() && image.pixelFormat().premultiplied() == QPixelFormat::Premultiplied;
+    const QImage source =
+        premultiplied ? image.convertToFormat(workingFormat) : image.convertToFormat(QImage::Format_RGBA8888);
     if (source.isNull())
         return failed(QStringLiteral("out of memory"));
 

@@ -27,6 +27,6 @@ struct ErrorText {
     png_longjmp(png, 1);
 }
 
-inline void ignoreWarning(png_structp, png_const_charp) { }
+inline void ignoreWarning(png_structp, png_const_charp) {}
 
 } // namespace nilt::PngCodec

@@ -15,17 +15,14 @@ namespace nilt {
 
 // --- values ------------------------------------------------------------------
 
-PropertyListValue::PropertyListValue(QString value) : value_(std::move(value)) { }
-PropertyListValue::PropertyListValue(qint64 value) : value_(value) { }
-PropertyListValue::PropertyListValue(double value) : value_(value) { }
-PropertyListValue::PropertyListValue(bool value) : value_(value) { }
-PropertyListValue::PropertyListValue(QDateTime value) : value_(std::move(value)) { }
-PropertyListValue::PropertyListValue(QByteArray value) : value_(std::move(value)) { }
-PropertyListValue::PropertyListValue(Array value) : value_(std::make_shared<const Array>(std::move(value))) { }
-PropertyListValue::PropertyListValue(Dictionary value)
-    : value_(std::make_shared<const Dictionary>(std::move(value)))
-{
-}
+PropertyListValue::PropertyListValue(QString value) : value_(std::move(value)) {}
+PropertyListValue::PropertyListValue(qint64 value) : value_(value) {}
+PropertyListValue::PropertyListValue(double value) : value_(value) {}
+PropertyListValue::PropertyListValue(bool value) : value_(value) {}
+PropertyListValue::PropertyListValue(QDateTime value) : value_(std::move(value)) {}
+PropertyListValue::PropertyListValue(QByteArray value) : value_(std::move(value)) {}
+PropertyListValue::PropertyListValue(Array value) : value_(std::make_shared<const Array>(std::move(value))) {}
+PropertyListValue::PropertyListValue(Dictionary value) : value_(std::make_shared<const Dictionary>(std::move(value))) {}
 
 PropertyListValue::Type PropertyListValue::type() const { return static_cast<Type>(value_.index()); }
 
@@ -71,7 +68,7 @@ constexpr qsizetype trailerSize = 32;
 
 class BinaryReader {
 public:
-    BinaryReader(QByteArrayView bytes, const Limits& limits) : bytes_(bytes), limits_(limits) { }
+    BinaryReader(QByteArrayView bytes, const Limits& limits) : bytes_(bytes), limits_(limits) {}
 
     std::expected<PropertyListValue, Error> read()
     {
@@ -175,8 +172,8 @@ private:
             if (info != 3 || !fits(position, 8))
                 return std::unexpected(QStringLiteral("object %1: malformed date").arg(index));
             // Seconds since 2001-01-01 UTC, the same reference as our records.
-            std::expected<QDateTime, QString> date
-                = dateFromJson(QJsonValue(std::bit_cast<double>(bigEndian(position, 8))));
+            std::expected<QDateTime, QString> date =
+                dateFromJson(QJsonValue(std::bit_cast<double>(bigEndian(position, 8))));
             if (!date)
                 return std::unexpected(QStringLiteral("object %1: %2").arg(index).arg(date.error()));
             return PropertyListValue(*date);
@@ -241,7 +238,8 @@ private:
         default:
             break;
         }
-        return std::unexpected(QStringLiteral("object %1: unsupported marker 0x%2").arg(index).arg(marker, 2, 16, QLatin1Char('0')));
+        return std::unexpected(
+            QStringLiteral("object %1: unsupported marker 0x%2").arg(index).arg(marker, 2, 16, QLatin1Char('0')));
     }
 
     std::expected<PropertyListValue, Error> reference(qsizetype position, int depth)
@@ -297,10 +295,7 @@ private:
 
 class XMLReader {
 public:
-    XMLReader(QByteArrayView bytes, const Limits& limits)
-        : xml_(bytes.toByteArray()), limits_(limits)
-    {
-    }
+    XMLReader(QByteArrayView bytes, const Limits& limits) : xml_(bytes.toByteArray()), limits_(limits) {}
 
     std::expected<PropertyListValue, Error> read()
     {
@@ -364,9 +359,8 @@ private:
     std::unexpected<Error> failure(const QString& message)
     {
         if (xml_.hasError())
-            return std::unexpected(QStringLiteral("XML property list, line %1: %2")
-                                       .arg(xml_.lineNumber())
-                                       .arg(xml_.errorString()));
+            return std::unexpected(
+                QStringLiteral("XML property list, line %1: %2").arg(xml_.lineNumber()).arg(xml_.errorString()));
         return std::unexpected(QStringLiteral("XML property list, line %1: %2").arg(xml_.lineNumber()).arg(message));
     }
 
@@ -470,8 +464,8 @@ private:
         if (name == u"data") {
             QByteArray base64 = text->toLatin1();
             base64.removeIf([](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
-            QByteArray::FromBase64Result decoded
-                = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+            QByteArray::FromBase64Result decoded =
+                QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
             if (!decoded)
                 return failure(QStringLiteral("malformed base64 data"));
             return PropertyListValue(std::move(*decoded));
@@ -507,7 +501,7 @@ private:
             if (magnitude > quint64(std::numeric_limits<qint64>::max()) + 1)
                 return std::nullopt;
             value = magnitude == quint64(std::numeric_limits<qint64>::max()) + 1 ? std::numeric_limits<qint64>::min()
-                                                                                   : -qint64(magnitude);
+                                                                                 : -qint64(magnitude);
         } else {
             if (magnitude > quint64(std::numeric_limits<qint64>::max()))
                 return std::nullopt;

@@ -25,7 +25,10 @@ struct RGBAColor {
 
     [[nodiscard]] constexpr RGBAColor withAlpha(double newAlpha) const { return {red, green, blue, newAlpha}; }
 
-    [[nodiscard]] QColor toQColor() const { return QColor::fromRgbF(float(red), float(green), float(blue), float(alpha)); }
+    [[nodiscard]] QColor toQColor() const
+    {
+        return QColor::fromRgbF(float(red), float(green), float(blue), float(alpha));
+    }
     static RGBAColor fromQColor(const QColor& color)
     {
         const QColor rgb = color.toRgb();

@@ -7,8 +7,8 @@ namespace nilt::RectMath {
 
 QRectF standardized(const QRectF& rect)
 {
-    return QRectF(std::min(rect.left(), rect.right()), std::min(rect.top(), rect.bottom()),
-                  std::abs(rect.width()), std::abs(rect.height()));
+    return QRectF(std::min(rect.left(), rect.right()), std::min(rect.top(), rect.bottom()), std::abs(rect.width()),
+                  std::abs(rect.height()));
 }
 
 QRectF integral(const QRectF& rect)
@@ -41,17 +41,16 @@ bool intersects(const QRectF& a, const QRectF& b)
 bool contains(const QRectF& rect, const QPointF& point)
 {
     const QRectF r = standardized(rect);
-    return point.x() >= r.left() && point.x() < r.left() + r.width()
-        && point.y() >= r.top() && point.y() < r.top() + r.height();
+    return point.x() >= r.left() && point.x() < r.left() + r.width() && point.y() >= r.top()
+           && point.y() < r.top() + r.height();
 }
 
 bool containsRect(const QRectF& outer, const QRectF& inner)
 {
     const QRectF o = standardized(outer);
     const QRectF i = standardized(inner);
-    return i.left() >= o.left() && i.top() >= o.top()
-        && i.left() + i.width() <= o.left() + o.width()
-        && i.top() + i.height() <= o.top() + o.height();
+    return i.left() >= o.left() && i.top() >= o.top() && i.left() + i.width() <= o.left() + o.width()
+           && i.top() + i.height() <= o.top() + o.height();
 }
 
 QRectF united(const QRectF& a, const QRectF& b)
@@ -65,10 +64,7 @@ QRectF united(const QRectF& a, const QRectF& b)
     return QRectF(left, top, right - left, bottom - top);
 }
 
-bool isEmpty(const QRectF& rect)
-{
-    return rect.width() == 0 || rect.height() == 0;
-}
+bool isEmpty(const QRectF& rect) { return rect.width() == 0 || rect.height() == 0; }
 
 bool equal(const QRectF& a, const QRectF& b)
 {
@@ -80,7 +76,7 @@ bool equal(const QRectF& a, const QRectF& b)
 bool isFinite(const QRectF& rect)
 {
     return std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width())
-        && std::isfinite(rect.height());
+           && std::isfinite(rect.height());
 }
 
 } // namespace nilt::RectMath

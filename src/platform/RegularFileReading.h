@@ -24,7 +24,6 @@ struct RegularFileReadError {
 // system's text for `unreadable`).
 [[nodiscard]] QString describe(const RegularFileReadError& error);
 
-[[nodiscard]] std::expected<QByteArray, RegularFileReadError> readRegularFile(const QString& path,
-                                                                              qint64 maximumSize);
+[[nodiscard]] std::expected<QByteArray, RegularFileReadError> readRegularFile(const QString& path, qint64 maximumSize);
 
 } // namespace nilt

@@ -47,18 +47,15 @@ std::optional<RGBAColor> colorOfResults(const QVariantMap& results)
 
 } // namespace
 
-ScreenColorPicker::ScreenColorPicker(QObject* parent)
-    : QObject(parent)
-    , token_(nextToken())
-{
-}
+ScreenColorPicker::ScreenColorPicker(QObject* parent) : QObject(parent), token_(nextToken()) {}
 
 void ScreenColorPicker::start(Completion completion)
 {
     completion_ = std::move(completion);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(portalService)) {
-        QMetaObject::invokeMethod(this, [this] { finish(Outcome::unavailable); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { finish(Outcome::unavailable); }, Qt::QueuedConnection);
         return;
     }
     // Listening on the request path the portal will use before asking, so a
@@ -67,12 +64,11 @@ void ScreenColorPicker::start(Completion completion)
     QString sender = bus.baseService().mid(1);
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
     const QString requestPath = portalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + handleToken;
-    bus.connect(portalService, requestPath, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"),
-                this, SLOT(portalResponded(uint, QVariantMap)));
+    bus.connect(portalService, requestPath, QStringLiteral("org.freedesktop.portal.Request"),
+                QStringLiteral("Response"), this, SLOT(portalResponded(uint, QVariantMap)));
 
-    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath,
-                                                       QStringLiteral("org.freedesktop.portal.Screenshot"),
-                                                       QStringLiteral("PickColor"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        portalService, portalPath, QStringLiteral("org.freedesktop.portal.Screenshot"), QStringLiteral("PickColor"));
     call << QString() << QVariantMap{{QStringLiteral("handle_token"), handleToken}};
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finishedCall) {

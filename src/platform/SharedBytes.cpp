@@ -7,18 +7,15 @@ namespace nilt {
 
 SharedBytes::SharedBytes(std::vector<std::uint8_t> bytes)
     : m_bytes(std::make_shared<std::vector<std::uint8_t>>(std::move(bytes)))
-{
-}
+{}
 
 SharedBytes::SharedBytes(std::initializer_list<std::uint8_t> bytes)
     : m_bytes(std::make_shared<std::vector<std::uint8_t>>(bytes))
-{
-}
+{}
 
 SharedBytes::SharedBytes(size_type count, std::uint8_t value)
     : m_bytes(std::make_shared<std::vector<std::uint8_t>>(count, value))
-{
-}
+{}
 
 std::vector<std::uint8_t>& SharedBytes::writable()
 {
@@ -35,10 +32,7 @@ std::vector<std::uint8_t>& SharedBytes::writable()
     return *m_bytes;
 }
 
-std::uint8_t* SharedBytes::mutableData()
-{
-    return writable().data();
-}
+std::uint8_t* SharedBytes::mutableData() { return writable().data(); }
 
 void SharedBytes::resize(size_type count, std::uint8_t value)
 {
@@ -60,10 +54,7 @@ void SharedBytes::reserve(size_type count)
         writable().reserve(count);
 }
 
-void SharedBytes::push_back(std::uint8_t byte)
-{
-    writable().push_back(byte);
-}
+void SharedBytes::push_back(std::uint8_t byte) { writable().push_back(byte); }
 
 void SharedBytes::assign(size_type count, std::uint8_t value)
 {

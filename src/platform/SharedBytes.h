@@ -37,10 +37,8 @@ public:
     SharedBytes(std::initializer_list<std::uint8_t> bytes);
     explicit SharedBytes(size_type count, std::uint8_t value = 0);
     template <std::input_iterator Iterator>
-    SharedBytes(Iterator first, Iterator last)
-        : SharedBytes(std::vector<std::uint8_t>(first, last))
-    {
-    }
+    SharedBytes(Iterator first, Iterator last) : SharedBytes(std::vector<std::uint8_t>(first, last))
+    {}
 
     [[nodiscard]] size_type size() const { return m_bytes ? m_bytes->size() : 0; }
     [[nodiscard]] bool empty() const { return size() == 0; }

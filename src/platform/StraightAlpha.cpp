@@ -46,8 +46,7 @@ const AlphaTable& premultiplyTable()
 
 bool hasStraightAlpha(const QImage& image)
 {
-    return image.hasAlphaChannel()
-        && image.pixelFormat().premultiplied() == QPixelFormat::NotPremultiplied;
+    return image.hasAlphaChannel() && image.pixelFormat().premultiplied() == QPixelFormat::NotPremultiplied;
 }
 
 } // namespace

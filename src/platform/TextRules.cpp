@@ -107,7 +107,7 @@ QString printableLine(QStringView text)
     // Controls are all in the basic plane, so no surrogate is one.
     const auto breaks = [](QChar unit) {
         return unit.category() == QChar::Other_Control || unit == QChar::LineSeparator
-            || unit == QChar::ParagraphSeparator;
+               || unit == QChar::ParagraphSeparator;
     };
     if (std::ranges::none_of(text, breaks))
         return text.toString();

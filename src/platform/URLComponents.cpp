@@ -27,8 +27,17 @@ bool isUnreserved(char16_t c) { return isAlpha(c) || isDigit(c) || c == u'-' || 
 bool isSubDelimiter(char16_t c)
 {
     switch (c) {
-    case u'!': case u'$': case u'&': case u'\'': case u'(': case u')':
-    case u'*': case u'+': case u',': case u';': case u'=':
+    case u'!':
+    case u'$':
+    case u'&':
+    case u'\'':
+    case u'(':
+    case u')':
+    case u'*':
+    case u'+':
+    case u',':
+    case u';':
+    case u'=':
         return true;
     default:
         return false;
@@ -58,10 +67,14 @@ enum class Component { userInfo, host, path, queryOrFragment };
 bool isAllowedASCII(char16_t c, Component component)
 {
     switch (component) {
-    case Component::userInfo: return isUnreserved(c) || isSubDelimiter(c) || c == u':';
-    case Component::host: return isUnreserved(c) || isSubDelimiter(c);
-    case Component::path: return isPathCharacter(c) || c == u'/';
-    case Component::queryOrFragment: return isPathCharacter(c) || c == u'/' || c == u'?';
+    case Component::userInfo:
+        return isUnreserved(c) || isSubDelimiter(c) || c == u':';
+    case Component::host:
+        return isUnreserved(c) || isSubDelimiter(c);
+    case Component::path:
+        return isPathCharacter(c) || c == u'/';
+    case Component::queryOrFragment:
+        return isPathCharacter(c) || c == u'/' || c == u'?';
     }
     return false;
 }
@@ -317,7 +330,8 @@ std::optional<QString> percentDecoded(QStringView text)
     }
     bytes += text.sliced(runStart).toUtf8();
     // A leading byte-order mark is a character here, not a marker to drop.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString decoded = decoder(bytes);
     if (decoder.hasError())
         return std::nullopt;

@@ -64,10 +64,7 @@ QString doubleText(double value)
 
 } // namespace
 
-UserDefaults::UserDefaults(std::unique_ptr<QSettings> settings)
-    : settings_(std::move(settings))
-{
-}
+UserDefaults::UserDefaults(std::unique_ptr<QSettings> settings) : settings_(std::move(settings)) {}
 
 UserDefaults::~UserDefaults() = default;
 
@@ -92,10 +89,7 @@ std::optional<QVariant> UserDefaults::value(const QString& key) const
     return stored;
 }
 
-bool UserDefaults::contains(const QString& key) const
-{
-    return value(key).has_value();
-}
+bool UserDefaults::contains(const QString& key) const { return value(key).has_value(); }
 
 std::optional<bool> UserDefaults::boolValue(const QString& key) const
 {
@@ -174,9 +168,6 @@ bool UserDefaults::sync()
     return settings_->status() == QSettings::NoError;
 }
 
-QString UserDefaults::fileName() const
-{
-    return settings_->fileName();
-}
+QString UserDefaults::fileName() const { return settings_->fileName(); }
 
 } // namespace nilt

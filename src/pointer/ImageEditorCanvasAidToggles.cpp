@@ -8,8 +8,7 @@ namespace nilt {
 namespace {
 
 // Flips the flag, then reports what it now reads.
-void flip(ImageEditorViewModel& viewModel, bool ImageEditorDocument::*flag, const QString& onKey,
-          const QString& offKey)
+void flip(ImageEditorViewModel& viewModel, bool ImageEditorDocument::*flag, const QString& onKey, const QString& offKey)
 {
     viewModel.document.modify([&](ImageEditorDocument& document) { document.*flag = !(document.*flag); });
     const bool isOn = viewModel.document.get().*flag;
@@ -38,16 +37,15 @@ void toggleGuides(ImageEditorViewModel& viewModel)
 
 void toggleGuideSnapping(ImageEditorViewModel& viewModel)
 {
-    flip(viewModel, &ImageEditorDocument::isGuideSnappingEnabled,
-         QStringLiteral("imageEditor.status.guidesSnappingOn"), QStringLiteral("imageEditor.status.guidesSnappingOff"));
+    flip(viewModel, &ImageEditorDocument::isGuideSnappingEnabled, QStringLiteral("imageEditor.status.guidesSnappingOn"),
+         QStringLiteral("imageEditor.status.guidesSnappingOff"));
 }
 
 void toggleGuidesLocked(ImageEditorViewModel& viewModel)
 {
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify([](ImageEditorDocument& document) {
-        document.areGuidesLocked = !document.areGuidesLocked;
-    });
+    viewModel.document.modify(
+        [](ImageEditorDocument& document) { document.areGuidesLocked = !document.areGuidesLocked; });
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.guidesLocking")),
                 L10n::string(viewModel.document.get().areGuidesLocked
                                  ? QStringLiteral("imageEditor.status.guidesLocked")
@@ -76,9 +74,8 @@ void toggleGrid(ImageEditorViewModel& viewModel)
 
 void toggleGridSnapping(ImageEditorViewModel& viewModel)
 {
-    viewModel.document.modify([](ImageEditorDocument& document) {
-        document.isGridSnappingEnabled = !document.isGridSnappingEnabled;
-    });
+    viewModel.document.modify(
+        [](ImageEditorDocument& document) { document.isGridSnappingEnabled = !document.isGridSnappingEnabled; });
     if (viewModel.document.get().isGridSnappingEnabled) {
         viewModel.document.modify([](ImageEditorDocument& document) { document.areExtrasVisible = true; });
         viewModel.document.modify([](ImageEditorDocument& document) { document.isGridVisible = true; });

@@ -57,8 +57,8 @@ ImageEditorLayerHierarchyIndex::ImageEditorLayerHierarchyIndex(const ImageEditor
     }
 }
 
-std::shared_ptr<const ImageEditorLayerHierarchyIndex> ImageEditorLayerHierarchyIndex::of(
-    const ImageEditorViewModel& viewModel)
+std::shared_ptr<const ImageEditorLayerHierarchyIndex>
+ImageEditorLayerHierarchyIndex::of(const ImageEditorViewModel& viewModel)
 {
     // One entry per view model, dropped when its document is about to be
     // written (the announcement comes before every write) and when the view

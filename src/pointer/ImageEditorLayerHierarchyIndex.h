@@ -56,7 +56,7 @@ private:
     }
 
     QHash<QUuid, qsizetype> indexByID_;
-    std::vector<qsizetype> parents_;   // -1: none
+    std::vector<qsizetype> parents_; // -1: none
     std::vector<qsizetype> outermost_; // -1: none
     std::vector<std::uint8_t> flags_;
 };

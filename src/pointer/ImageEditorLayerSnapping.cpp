@@ -127,8 +127,8 @@ struct ResizedSpan {
 
 // One axis of a resize: the moving edge snaps; failing that, and unless the
 // box keeps its centre, the centre does by moving the edge twice as far.
-ResizedSpan snapResizedSpan(const ImageEditorSnapAxis& axis, bool movesMinimum, bool fromCenter, double min,
-                            double max, double tolerance)
+ResizedSpan snapResizedSpan(const ImageEditorSnapAxis& axis, bool movesMinimum, bool fromCenter, double min, double max,
+                            double tolerance)
 {
     const ImageEditorSnapAnchorValue edge{movesMinimum ? Anchor::minimum : Anchor::maximum, movesMinimum ? min : max};
     std::optional<ImageEditorNearestSnap> snap = axis.nearestAnchorSnap(std::span(&edge, 1), tolerance);
@@ -157,8 +157,7 @@ ResizedSpan snapResizedSpan(const ImageEditorSnapAxis& axis, bool movesMinimum, 
 
 } // namespace
 
-QSizeF snapMoveTranslation(ImageEditorViewModel& viewModel, const std::set<QUuid>& movingLayerIDs,
-                           QSizeF translation)
+QSizeF snapMoveTranslation(ImageEditorViewModel& viewModel, const std::set<QUuid>& movingLayerIDs, QSizeF translation)
 {
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     const auto clear = [&] {
@@ -177,8 +176,8 @@ QSizeF snapMoveTranslation(ImageEditorViewModel& viewModel, const std::set<QUuid
     // The box where the drag began, moved by the whole translation: snapping
     // from there keeps the result independent of earlier steps.
     const std::optional<QRectF> base = live.movingOriginalTransformFrame
-        ? std::optional(RectMath::standardized(*live.movingOriginalTransformFrame))
-        : unionFrameOfLayers(document, movingLayerIDs);
+                                           ? std::optional(RectMath::standardized(*live.movingOriginalTransformFrame))
+                                           : unionFrameOfLayers(document, movingLayerIDs);
     if (!base)
         return clear();
     const QRectF moved = base->translated(dx, dy);

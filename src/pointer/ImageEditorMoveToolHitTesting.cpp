@@ -20,10 +20,7 @@ namespace {
 
 using Hierarchy = ImageEditorLayerHierarchyIndex;
 
-bool isFinite(QPointF point)
-{
-    return std::isfinite(point.x()) && std::isfinite(point.y());
-}
+bool isFinite(QPointF point) { return std::isfinite(point.x()) && std::isfinite(point.y()); }
 
 bool isContentLayer(const ImageEditorLayer& layer)
 {
@@ -271,10 +268,10 @@ std::optional<ImageEditorMoveToolHoverTarget> moveToolHoverTarget(const ImageEdi
         if (const auto object = canvasObjectAtPoint(viewModel, point)) {
             const auto group = hierarchy->indexOf(object->groupID);
             const QString name = group ? document.layers[std::size_t(*group)].name : QString();
-            return ImageEditorMoveToolHoverTarget{
-                object->groupID, name.isEmpty() ? localizedTitle(object->kind) : name,
-                RectMath::standardized(object->frame),
-                canvasContentHit(viewModel, point) == NiltCanvasContentHit::blocked, Intent::none};
+            return ImageEditorMoveToolHoverTarget{object->groupID, name.isEmpty() ? localizedTitle(object->kind) : name,
+                                                  RectMath::standardized(object->frame),
+                                                  canvasContentHit(viewModel, point) == NiltCanvasContentHit::blocked,
+                                                  Intent::none};
         }
         const auto index = topmostNonComponentLayerIndexAtPoint(viewModel, point);
         if (!index)

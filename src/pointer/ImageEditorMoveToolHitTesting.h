@@ -94,8 +94,7 @@ struct ImageEditorMoveToolDoubleClickTarget {
 // The front-most component whose frame holds the point and whose point is
 // not covered by visible pixels stacked above it (its own children never
 // cover it).
-[[nodiscard]] std::optional<NiltCanvasObject> canvasObjectAtPoint(const ImageEditorViewModel& viewModel,
-                                                                  QPointF point);
+[[nodiscard]] std::optional<NiltCanvasObject> canvasObjectAtPoint(const ImageEditorViewModel& viewModel, QPointF point);
 [[nodiscard]] bool hasCanvasObjectAtPoint(const ImageEditorViewModel& viewModel, QPointF point);
 [[nodiscard]] bool isCanvasObjectCovered(const ImageEditorViewModel& viewModel, const NiltCanvasObject& object,
                                          QPointF point);
@@ -117,8 +116,8 @@ moveToolHoverTarget(const ImageEditorViewModel& viewModel, Qt::KeyboardModifiers
 // `tolerance` (negative or NaN counts as 0) holds the point. Glyph shapes do
 // not matter: the text box counts.
 [[nodiscard]] std::optional<qsizetype> textLayerIndexAtPoint(const ImageEditorViewModel& viewModel,
-                                                             const std::optional<QUuid>& excludedLayerID,
-                                                             QPointF point, double tolerance = 4);
+                                                             const std::optional<QUuid>& excludedLayerID, QPointF point,
+                                                             double tolerance = 4);
 [[nodiscard]] bool hasTextLayerAtPoint(const ImageEditorViewModel& viewModel,
                                        const std::optional<QUuid>& excludedLayerID, QPointF point,
                                        double tolerance = 4);
@@ -133,7 +132,7 @@ moveToolDoubleClickTarget(const ImageEditorViewModel& viewModel, QPointF point, 
 [[nodiscard]] std::vector<ImageEditorCanvasLayerChoice> canvasLayerChoices(const ImageEditorViewModel& viewModel,
                                                                            QPointF point);
 [[nodiscard]] std::optional<qsizetype> canvasLayerChoiceTargetIndex(const ImageEditorViewModel& viewModel,
-                                                                     qsizetype hitIndex);
+                                                                    qsizetype hitIndex);
 
 // What select-all takes: every component group on the components tab, every
 // layer on the tools tab.

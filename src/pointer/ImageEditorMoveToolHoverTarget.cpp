@@ -2,11 +2,12 @@
 
 namespace nilt {
 
-ImageEditorMoveToolHoverSelectionIntent ImageEditorMoveToolHoverSelectionIntentRules::resolve(
-    NiltLeftSidebarTab tab, Qt::KeyboardModifiers modifiers, bool isTargetSelected, qsizetype selectedLayerCount)
+ImageEditorMoveToolHoverSelectionIntent
+ImageEditorMoveToolHoverSelectionIntentRules::resolve(NiltLeftSidebarTab tab, Qt::KeyboardModifiers modifiers,
+                                                      bool isTargetSelected, qsizetype selectedLayerCount)
 {
     const bool isShiftOnly = tab == NiltLeftSidebarTab::tools && modifiers.testFlag(Qt::ShiftModifier)
-        && !modifiers.testFlag(Qt::AltModifier);
+                             && !modifiers.testFlag(Qt::AltModifier);
     if (!isShiftOnly)
         return ImageEditorMoveToolHoverSelectionIntent::none;
     if (!isTargetSelected)

@@ -37,8 +37,8 @@ struct ImageEditorMoveToolHoverTarget {
     friend bool operator==(const ImageEditorMoveToolHoverTarget& a, const ImageEditorMoveToolHoverTarget& b)
     {
         return a.id == b.id && a.name == b.name && a.frame.x() == b.frame.x() && a.frame.y() == b.frame.y()
-            && a.frame.width() == b.frame.width() && a.frame.height() == b.frame.height()
-            && a.isBlocked == b.isBlocked && a.selectionIntent == b.selectionIntent;
+               && a.frame.width() == b.frame.width() && a.frame.height() == b.frame.height()
+               && a.isBlocked == b.isBlocked && a.selectionIntent == b.selectionIntent;
     }
 };
 

@@ -8,7 +8,7 @@ namespace nilt {
 bool isMoveToolPickingEnabled(const ImageEditorViewModel& viewModel)
 {
     return viewModel.workspace.selectedLeftSidebarTab.get() == NiltLeftSidebarTab::components
-        || viewModel.tool.isMoveToolAutoSelectEnabled.get();
+           || viewModel.tool.isMoveToolAutoSelectEnabled.get();
 }
 
 } // namespace nilt

@@ -34,7 +34,9 @@ bool commitObjectBoxSelection(ImageEditorViewModel& viewModel, ImageEditorObject
     const std::set<QUuid>& selected = current.selectedLayerIDs;
     std::set<QUuid> chosen;
     switch (mode) {
-    case Mode::replace: chosen = boxed; break;
+    case Mode::replace:
+        chosen = boxed;
+        break;
     case Mode::add:
         chosen = selected;
         chosen.insert(boxed.begin(), boxed.end());

@@ -13,9 +13,9 @@ class ImageEditorViewModel;
 
 // The ids of `objectBoxSelectionTargets`, in the same order.
 [[nodiscard]] std::vector<QUuid> objectBoxSelectionTargetIDs(const ImageEditorViewModel& viewModel,
-                                                            ImageEditorObjectBoxSelectionScope scope,
-                                                            ImageEditorObjectBoxSelectionInclusion inclusion,
-                                                            const QRectF& rect);
+                                                             ImageEditorObjectBoxSelectionScope scope,
+                                                             ImageEditorObjectBoxSelectionInclusion inclusion,
+                                                             const QRectF& rect);
 
 // The release of a box drag: the box's targets replace, join, leave or
 // narrow the layer selection. The selected layer stays when it remains

@@ -36,8 +36,8 @@ ImageEditorObjectBoxSelectionMode mode(Qt::KeyboardModifiers modifiers)
 ImageEditorObjectBoxSelectionScope scope(NiltLeftSidebarTab tab, Qt::KeyboardModifiers modifiers)
 {
     return tab == NiltLeftSidebarTab::tools && modifiers.testFlag(Qt::ControlModifier)
-        ? ImageEditorObjectBoxSelectionScope::deepLayers
-        : ImageEditorObjectBoxSelectionScope::configured;
+               ? ImageEditorObjectBoxSelectionScope::deepLayers
+               : ImageEditorObjectBoxSelectionScope::configured;
 }
 
 bool includes(const QRectF& frame, const QRectF& box, ImageEditorObjectBoxSelectionInclusion inclusion)

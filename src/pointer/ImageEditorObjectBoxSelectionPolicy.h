@@ -24,7 +24,7 @@ struct ImageEditorObjectBoxSelectionTarget {
     friend bool operator==(const ImageEditorObjectBoxSelectionTarget& a, const ImageEditorObjectBoxSelectionTarget& b)
     {
         return a.id == b.id && a.frame.x() == b.frame.x() && a.frame.y() == b.frame.y()
-            && a.frame.width() == b.frame.width() && a.frame.height() == b.frame.height();
+               && a.frame.width() == b.frame.width() && a.frame.height() == b.frame.height();
     }
 };
 

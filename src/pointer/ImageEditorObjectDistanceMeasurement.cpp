@@ -20,8 +20,9 @@ bool ImageEditorObjectDistanceInspectionPolicy::isActive(NiltLeftSidebarTab side
     return sidebarTab == NiltLeftSidebarTab::components || tool == ImageEditorTool::move;
 }
 
-std::optional<QRectF> ImageEditorObjectDistanceInspectionTargetResolver::targetRect(
-    const std::optional<QRectF>& hoveredRect, double canvasWidth, double canvasHeight)
+std::optional<QRectF>
+ImageEditorObjectDistanceInspectionTargetResolver::targetRect(const std::optional<QRectF>& hoveredRect,
+                                                              double canvasWidth, double canvasHeight)
 {
     if (hoveredRect) {
         const QRectF r = RectMath::standardized(*hoveredRect);
@@ -42,7 +43,7 @@ using Orientation = ImageEditorGuideOrientation;
 bool containsBox(const QRectF& outer, const QRectF& inner)
 {
     return inner.left() >= outer.left() && inner.top() >= outer.top() && inner.right() <= outer.right()
-        && inner.bottom() <= outer.bottom();
+           && inner.bottom() <= outer.bottom();
 }
 
 } // namespace

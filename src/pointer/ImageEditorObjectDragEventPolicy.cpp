@@ -57,9 +57,6 @@ ReleaseDecision releaseDecision(bool isPrimaryButtonRelease, bool hasCandidate, 
     return {};
 }
 
-bool shouldCancelMove(bool isMoving, bool isActivating)
-{
-    return isMoving || isActivating;
-}
+bool shouldCancelMove(bool isMoving, bool isActivating) { return isMoving || isActivating; }
 
 } // namespace nilt::ImageEditorObjectDragEventPolicy

@@ -21,9 +21,9 @@ bool isContentLayer(const ImageEditorLayer& layer)
 
 } // namespace
 
-std::vector<ImageEditorObjectBoxSelectionTarget> objectBoxSelectionTargets(
-    const ImageEditorViewModel& viewModel, ImageEditorObjectBoxSelectionScope scope,
-    ImageEditorObjectBoxSelectionInclusion inclusion, const QRectF& rect)
+std::vector<ImageEditorObjectBoxSelectionTarget>
+objectBoxSelectionTargets(const ImageEditorViewModel& viewModel, ImageEditorObjectBoxSelectionScope scope,
+                          ImageEditorObjectBoxSelectionInclusion inclusion, const QRectF& rect)
 {
     const QRectF box = RectMath::standardized(rect);
     if (!RectMath::isFinite(box) || !(box.width() > 0) || !(box.height() > 0))
@@ -32,8 +32,8 @@ std::vector<ImageEditorObjectBoxSelectionTarget> objectBoxSelectionTargets(
     const NiltLeftSidebarTab tab = viewModel.workspace.selectedLeftSidebarTab.get();
     const ImageEditorObjectBoxSelectionScope effectiveScope =
         tab == NiltLeftSidebarTab::components ? ImageEditorObjectBoxSelectionScope::configured : scope;
-    const bool targetsGroups = effectiveScope == ImageEditorObjectBoxSelectionScope::configured
-        && tab == NiltLeftSidebarTab::tools
+    const bool targetsGroups =
+        effectiveScope == ImageEditorObjectBoxSelectionScope::configured && tab == NiltLeftSidebarTab::tools
         && viewModel.tool.moveToolAutoSelectTarget.get() == ImageEditorMoveAutoSelectTarget::group;
 
     struct Candidate {
@@ -45,7 +45,8 @@ std::vector<ImageEditorObjectBoxSelectionTarget> objectBoxSelectionTargets(
     // In the components tab a component instance is boxed as one object;
     // the layers inside it never on their own.
     const bool boxesComponents = tab == NiltLeftSidebarTab::components;
-    std::vector<NiltCanvasObject> objects = boxesComponents ? canvasObjects(viewModel) : std::vector<NiltCanvasObject>{};
+    std::vector<NiltCanvasObject> objects =
+        boxesComponents ? canvasObjects(viewModel) : std::vector<NiltCanvasObject>{};
     std::set<QUuid> componentIDs;
     for (const NiltCanvasObject& object : objects)
         componentIDs.insert(object.groupID);
@@ -97,9 +98,10 @@ std::vector<ImageEditorObjectBoxSelectionTarget> objectBoxSelectionTargets(
     return targets;
 }
 
-std::vector<ImageEditorObjectBoxSelectionTarget> objectBoxSelectionPreviewTargets(
-    const ImageEditorViewModel& viewModel, ImageEditorObjectBoxSelectionMode mode,
-    ImageEditorObjectBoxSelectionScope scope, ImageEditorObjectBoxSelectionInclusion inclusion, const QRectF& rect)
+std::vector<ImageEditorObjectBoxSelectionTarget>
+objectBoxSelectionPreviewTargets(const ImageEditorViewModel& viewModel, ImageEditorObjectBoxSelectionMode mode,
+                                 ImageEditorObjectBoxSelectionScope scope,
+                                 ImageEditorObjectBoxSelectionInclusion inclusion, const QRectF& rect)
 {
     std::vector<ImageEditorObjectBoxSelectionTarget> targets =
         objectBoxSelectionTargets(viewModel, scope, inclusion, rect);

@@ -26,15 +26,16 @@ struct ImageEditorLayer;
 
 // The objects a box over `rect` gathers: layers, or outermost groups with the
 // bounds of all their visible content, kept by the inclusion rule.
-std::vector<ImageEditorObjectBoxSelectionTarget> objectBoxSelectionTargets(
-    const ImageEditorViewModel& viewModel, ImageEditorObjectBoxSelectionScope scope,
-    ImageEditorObjectBoxSelectionInclusion inclusion, const QRectF& rect);
+std::vector<ImageEditorObjectBoxSelectionTarget>
+objectBoxSelectionTargets(const ImageEditorViewModel& viewModel, ImageEditorObjectBoxSelectionScope scope,
+                          ImageEditorObjectBoxSelectionInclusion inclusion, const QRectF& rect);
 
 // The targets the box would change if released now: all of them when
 // replacing, the unselected ones when adding, the selected ones when
 // subtracting or intersecting.
-std::vector<ImageEditorObjectBoxSelectionTarget> objectBoxSelectionPreviewTargets(
-    const ImageEditorViewModel& viewModel, ImageEditorObjectBoxSelectionMode mode,
-    ImageEditorObjectBoxSelectionScope scope, ImageEditorObjectBoxSelectionInclusion inclusion, const QRectF& rect);
+std::vector<ImageEditorObjectBoxSelectionTarget>
+objectBoxSelectionPreviewTargets(const ImageEditorViewModel& viewModel, ImageEditorObjectBoxSelectionMode mode,
+                                 ImageEditorObjectBoxSelectionScope scope,
+                                 ImageEditorObjectBoxSelectionInclusion inclusion, const QRectF& rect);
 
 } // namespace nilt

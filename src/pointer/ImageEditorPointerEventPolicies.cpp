@@ -24,7 +24,7 @@ bool isDoubleClick(NiltLeftSidebarTab tab, ImageEditorTool tool, int clickCount,
     const Qt::KeyboardModifiers held =
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     return tab == NiltLeftSidebarTab::tools && tool == ImageEditorTool::move && held == Qt::NoModifier
-        && clickCount >= 2;
+           && clickCount >= 2;
 }
 
 } // namespace ImageEditorMoveToolDoubleClickPolicy

@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <Qt>
 
-
 namespace nilt {
 
 // What cancelling the canvas's pointer capture calls. A running

@@ -93,8 +93,9 @@ void deleteGuide(ImageEditorViewModel& viewModel, const QUuid& id)
     if (std::ranges::find(guides, id, &ImageEditorGuide::id) == guides.end())
         return;
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify(
-        [&id](ImageEditorDocument& document) { std::erase_if(document.guides, [&id](const auto& g) { return g.id == id; }); });
+    viewModel.document.modify([&id](ImageEditorDocument& document) {
+        std::erase_if(document.guides, [&id](const auto& g) { return g.id == id; });
+    });
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.guideDelete")),
                 L10n::string(QStringLiteral("imageEditor.status.guideDeleted")));
 }
@@ -114,7 +115,8 @@ void clearGuides(ImageEditorViewModel& viewModel)
 QString guidesSummary(const ImageEditorViewModel& viewModel)
 {
     const std::vector<ImageEditorGuide>& guides = viewModel.document.get().guides;
-    const auto vertical = std::ranges::count(guides, ImageEditorGuideOrientation::vertical, &ImageEditorGuide::orientation);
+    const auto vertical =
+        std::ranges::count(guides, ImageEditorGuideOrientation::vertical, &ImageEditorGuide::orientation);
     const auto horizontal = std::ssize(guides) - vertical;
     return L10n::format(QStringLiteral("imageEditor.guides.summary"), qint64(vertical), qint64(horizontal));
 }

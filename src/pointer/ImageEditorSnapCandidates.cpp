@@ -10,10 +10,7 @@ namespace {
 
 constexpr double minimumPeerSide = 0.1;
 
-bool isSnapSized(const QRectF& frame)
-{
-    return frame.width() > minimumPeerSide && frame.height() > minimumPeerSide;
-}
+bool isSnapSized(const QRectF& frame) { return frame.width() > minimumPeerSide && frame.height() > minimumPeerSide; }
 
 std::set<QUuid> movingGroupIDs(const ImageEditorDocument& document, const std::set<QUuid>& excludedLayerIDs)
 {

@@ -174,9 +174,8 @@ std::vector<QRectF> sortedForEqualSpacing(std::span<const QRectF> rects, ImageEd
     return sorted;
 }
 
-std::optional<ImageEditorEqualSpacingSnap> equalSpacingSnap(std::span<const QRectF> rects,
-                                                            ImageEditorGuideOrientation axis, const QRectF& moved,
-                                                            double tolerance)
+std::optional<ImageEditorEqualSpacingSnap>
+equalSpacingSnap(std::span<const QRectF> rects, ImageEditorGuideOrientation axis, const QRectF& moved, double tolerance)
 {
     return equalSpacingSnapInSortedRects(sortedForEqualSpacing(rects, axis), axis, moved, tolerance);
 }

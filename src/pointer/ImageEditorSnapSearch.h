@@ -47,8 +47,8 @@ nearestAnchorSnap(std::span<const ImageEditorSnapAnchorValue> anchors, std::span
                   double tolerance);
 // The same with the anchors minimum, middle, maximum in that order (of
 // which only as many as given are used).
-[[nodiscard]] std::optional<ImageEditorNearestSnap>
-nearestSnap(std::span<const double> anchorValues, std::span<const double> candidates, double tolerance);
+[[nodiscard]] std::optional<ImageEditorNearestSnap> nearestSnap(std::span<const double> anchorValues,
+                                                                std::span<const double> candidates, double tolerance);
 
 // Grid lines along a side of `length`: 0, s, 2s, ... and the length itself,
 // s being the spacing held to 4 ... 512 (512 when not a number). None for

@@ -111,9 +111,6 @@ bool hasVisibleContentAtPoint(const ImageEditorLayer& layer, QPointF point)
     return isPixelVisible(content, x, y);
 }
 
-void clearVisiblePixelProbeCache()
-{
-    probes().clear();
-}
+void clearVisiblePixelProbeCache() { probes().clear(); }
 
 } // namespace nilt

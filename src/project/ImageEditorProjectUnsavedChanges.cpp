@@ -64,7 +64,8 @@ public:
     // that cache's; with `cache` null, `encode` alone turns bitmaps into bytes.
     CheckImageEncoder(const ImageEditorDocument& document, const ImageEditorProjectSaveState& state,
                       ImageEditorProjectEncodedImageCache* cache, ImageEditorProjectImageEncoder encode)
-        : cache_(cache), encode_(std::move(encode))
+        : cache_(cache),
+          encode_(std::move(encode))
     {
         if (state.bitmaps) {
             baseline_ = &*state.bitmaps;
@@ -115,12 +116,14 @@ public:
         if (sameEncoder_) {
             if (compared && compared->payload) {
                 switch (comparePayloadsOfBitmaps(image.bitmap, compared->bitmap)) {
-                case ImageEditorProjectPayloadComparison::same: return compared->payload;
+                case ImageEditorProjectPayloadComparison::same:
+                    return compared->payload;
                 case ImageEditorProjectPayloadComparison::different:
                     if (*compared->payload != changedBitmapMarker())
                         return changedBitmapMarker();
                     break;
-                case ImageEditorProjectPayloadComparison::unknown: break;
+                case ImageEditorProjectPayloadComparison::unknown:
+                    break;
                 }
             } else if (place && !compared && isRequiredSlot(place->slot)
                        && baseline_->lacks(place->layerIndex, place->slot)) {
@@ -142,13 +145,15 @@ private:
                                              std::optional<QByteArray> bytes) const
     {
         switch (comparePayloadsOfBitmaps(image.bitmap, saved.bitmap)) {
-        case ImageEditorProjectPayloadComparison::same: return saved.payload;
+        case ImageEditorProjectPayloadComparison::same:
+            return saved.payload;
         case ImageEditorProjectPayloadComparison::different:
             // Only a PNG encoder makes different pixels encode apart.
             if (cache_)
                 return changedBitmapMarker();
             break;
-        case ImageEditorProjectPayloadComparison::unknown: break;
+        case ImageEditorProjectPayloadComparison::unknown:
+            break;
         }
         // Undecided by the pixels: both are encoded (the saved bitmap mostly
         // comes from the cache, warmed since the baseline was taken).

@@ -41,7 +41,7 @@ std::optional<QImage> colorControlsFiltered(const QImage& image, const ColorCont
     return PixelMapping::mapStraightPixels(image, [=](const Rgb& c) {
         const double l = luma(c);
         return Rgb{tone(l + (c.red - l) * saturation), tone(l + (c.green - l) * saturation),
-            tone(l + (c.blue - l) * saturation)};
+                   tone(l + (c.blue - l) * saturation)};
     });
 }
 
@@ -68,8 +68,8 @@ std::optional<QImage> hueAdjusted(const QImage& image, double angle)
     }
     return PixelMapping::mapStraightPixels(image, [m](const Rgb& c) {
         return Rgb{m[0][0] * c.red + m[0][1] * c.green + m[0][2] * c.blue,
-            m[1][0] * c.red + m[1][1] * c.green + m[1][2] * c.blue,
-            m[2][0] * c.red + m[2][1] * c.green + m[2][2] * c.blue};
+                   m[1][0] * c.red + m[1][1] * c.green + m[1][2] * c.blue,
+                   m[2][0] * c.red + m[2][1] * c.green + m[2][2] * c.blue};
     });
 }
 
@@ -94,12 +94,13 @@ std::optional<QImage> luminanceSharpened(const QImage& image, double sharpness, 
             }
             const double alpha = s[3] / 255.0;
             const Rgb c{PixelMapping::straightValue(s[0], alpha), PixelMapping::straightValue(s[1], alpha),
-                PixelMapping::straightValue(s[2], alpha)};
+                        PixelMapping::straightValue(s[2], alpha)};
             double blurredLuma = 0;
             if (b[3] != 0) {
                 const double blurAlpha = b[3] / 255.0;
-                blurredLuma = luma(PixelMapping::straightValue(b[0], blurAlpha),
-                    PixelMapping::straightValue(b[1], blurAlpha), PixelMapping::straightValue(b[2], blurAlpha));
+                blurredLuma =
+                    luma(PixelMapping::straightValue(b[0], blurAlpha), PixelMapping::straightValue(b[1], blurAlpha),
+                         PixelMapping::straightValue(b[2], blurAlpha));
             }
             const double delta = sharpness * (luma(c) - blurredLuma);
             t[0] = PixelMapping::premultipliedByte(c.red + delta, alpha);

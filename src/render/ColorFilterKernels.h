@@ -13,7 +13,7 @@ namespace nilt {
 struct ColorControls {
     double saturation = 1; // 0 is the Rec. 709 luma grey, 1 leaves colour as is
     double brightness = 0; // added to each channel
-    double contrast = 1;   // slope about 0.5
+    double contrast = 1; // slope about 0.5
 
     friend bool operator==(const ColorControls&, const ColorControls&) = default;
 };

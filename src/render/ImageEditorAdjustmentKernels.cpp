@@ -45,13 +45,12 @@ std::optional<QImage> brightnessContrastMapped(const QImage& bitmap, const Image
 {
     const double b = settings.brightnessContrastBrightness;
     const double k = settings.brightnessContrastContrast + 1;
-    return PixelMapping::mapStraightChannels(bitmap, [b, k](int, double c) {
-        return std::max(std::min((c - 0.5) * k + 0.5 + b, 1.0), 0.0);
-    });
+    return PixelMapping::mapStraightChannels(
+        bitmap, [b, k](int, double c) { return std::max(std::min((c - 0.5) * k + 0.5 + b, 1.0), 0.0); });
 }
 
 std::optional<QImage> exposureMapped(const QImage& bitmap, const ImageEditorAdjustmentSettings& stored,
-    const ImageEditorAdjustmentSettings& settings, double a)
+                                     const ImageEditorAdjustmentSettings& settings, double a)
 {
     const bool isUntouched = stored.exposureEV == 0 && stored.exposureOffset == 0 && stored.exposureGamma == 1;
     const double ev = isUntouched ? clamped(2 * a, -5.0, 5.0) : settings.exposureEV;
@@ -100,18 +99,17 @@ std::optional<QImage> posterizeMapped(const QImage& bitmap, double amount)
 std::optional<QImage> levelsMapped(const QImage& bitmap, const ImageEditorAdjustmentSettings& s)
 {
     const LevelsMap composite{s.levelsBlackPoint, s.levelsGamma, s.levelsWhitePoint, s.levelsOutputBlackPoint,
-        s.levelsOutputWhitePoint};
+                              s.levelsOutputWhitePoint};
     const std::array<LevelsMap, 3> channels{
         LevelsMap{s.levelsRedBlackPoint, s.levelsRedGamma, s.levelsRedWhitePoint, s.levelsRedOutputBlackPoint,
-            s.levelsRedOutputWhitePoint},
+                  s.levelsRedOutputWhitePoint},
         LevelsMap{s.levelsGreenBlackPoint, s.levelsGreenGamma, s.levelsGreenWhitePoint, s.levelsGreenOutputBlackPoint,
-            s.levelsGreenOutputWhitePoint},
+                  s.levelsGreenOutputWhitePoint},
         LevelsMap{s.levelsBlueBlackPoint, s.levelsBlueGamma, s.levelsBlueWhitePoint, s.levelsBlueOutputBlackPoint,
-            s.levelsBlueOutputWhitePoint},
+                  s.levelsBlueOutputWhitePoint},
     };
-    return PixelMapping::mapStraightChannels(bitmap, [&](int channel, double x) {
-        return channels[std::size_t(channel)](composite(x));
-    });
+    return PixelMapping::mapStraightChannels(
+        bitmap, [&](int channel, double x) { return channels[std::size_t(channel)](composite(x)); });
 }
 
 std::optional<QImage> curvesMapped(const QImage& bitmap, const ImageEditorAdjustmentSettings& s)
@@ -123,9 +121,8 @@ std::optional<QImage> curvesMapped(const QImage& bitmap, const ImageEditorAdjust
         curvePoints(s.curvesGreenControlPoints, s.curvesGreenShadows, s.curvesGreenMidtones, s.curvesGreenHighlights),
         curvePoints(s.curvesBlueControlPoints, s.curvesBlueShadows, s.curvesBlueMidtones, s.curvesBlueHighlights),
     };
-    return PixelMapping::mapStraightChannels(bitmap, [&](int channel, double x) {
-        return output(channels[std::size_t(channel)], output(composite, x));
-    });
+    return PixelMapping::mapStraightChannels(
+        bitmap, [&](int channel, double x) { return output(channels[std::size_t(channel)], output(composite, x)); });
 }
 
 // The blur kinds' sigma for an amount, as adjustedBitmap runs them.
@@ -135,7 +132,7 @@ double adjustmentSharpness(double clampedAmount) { return double(float(std::max(
 constexpr double adjustmentSharpenSigma = 1.69;
 
 std::optional<QImage> adjustedBitmap(const QImage& bitmap, ImageEditorAdjustment kind,
-    const ImageEditorAdjustmentSettings& stored, double amount)
+                                     const ImageEditorAdjustmentSettings& stored, double amount)
 {
     const double a = clampedAdjustmentAmount(amount);
     // The filter-driven kinds take their one parameter as a 32-bit float.
@@ -203,12 +200,13 @@ int posterizeLevelCount(double amount)
 }
 
 std::optional<QImage> adjustmentOutputInside(const PlatformImage& image, ImageEditorAdjustment kind,
-    const ImageEditorAdjustmentSettings& settings, double amount, const QRect& area)
+                                             const ImageEditorAdjustmentSettings& settings, double amount,
+                                             const QRect& area)
 {
     const QImage& bitmap = image.bitmap;
     const QRect bounds = bitmap.rect();
-    if (!image.hasBitmap() || bitmap.format() != workingFormat || QSizeF(bitmap.size()) != image.size
-        || area.isEmpty() || !bounds.contains(area))
+    if (!image.hasBitmap() || bitmap.format() != workingFormat || QSizeF(bitmap.size()) != image.size || area.isEmpty()
+        || !bounds.contains(area))
         return std::nullopt;
     const double a = clampedAdjustmentAmount(amount);
     // How far the kind reads around a pixel, and the sigma of its blur
@@ -248,7 +246,7 @@ std::optional<QImage> adjustmentOutputInside(const PlatformImage& image, ImageEd
 }
 
 std::optional<PlatformImage> applyAdjustment(const PlatformImage& image, ImageEditorAdjustment kind,
-    const ImageEditorAdjustmentSettings& settings, double amount)
+                                             const ImageEditorAdjustmentSettings& settings, double amount)
 {
     if (!image.hasBitmap())
         return std::nullopt;

@@ -17,7 +17,8 @@ namespace nilt {
 // vibrance and exposure also look at the stored record to decide whether the
 // amount drives them. The amount is clamped to −1…1, except for posterize.
 [[nodiscard]] std::optional<PlatformImage> applyAdjustment(const PlatformImage& image, ImageEditorAdjustment kind,
-    const ImageEditorAdjustmentSettings& settings = {}, double amount = 1);
+                                                           const ImageEditorAdjustmentSettings& settings = {},
+                                                           double amount = 1);
 
 // applyAdjustment's bitmap over `area` (pixels inside the image) alone, made
 // from that area and what the kind reads around it (cut at the image's
@@ -28,7 +29,8 @@ namespace nilt {
 // (its grain follows the pixel's place in the image) and when rendering
 // fails: the whole image is then the way.
 [[nodiscard]] std::optional<QImage> adjustmentOutputInside(const PlatformImage& image, ImageEditorAdjustment kind,
-    const ImageEditorAdjustmentSettings& settings, double amount, const QRect& area);
+                                                           const ImageEditorAdjustmentSettings& settings, double amount,
+                                                           const QRect& area);
 
 // The level count (2…32) posterize uses for an amount; the panels show it.
 int posterizeLevelCount(double amount);

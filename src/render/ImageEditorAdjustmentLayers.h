@@ -17,8 +17,8 @@ namespace nilt {
 [[nodiscard]] std::optional<PlatformImage> applyAdjustmentLayer(const PlatformImage& backdrop,
                                                                 ImageEditorAdjustment kind,
                                                                 const ImageEditorAdjustmentSettings& settings,
-                                                                const std::optional<PlatformImage>& mask,
-                                                                double amount, double opacity);
+                                                                const std::optional<PlatformImage>& mask, double amount,
+                                                                double opacity);
 
 // The transparency lock: the edited image with the alpha of the unedited one
 // put back. Where the unedited pixel is transparent the result is clear;

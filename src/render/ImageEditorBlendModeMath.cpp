@@ -4,16 +4,13 @@ namespace nilt {
 
 BlendRGB blendPixel(ImageEditorBlendMode mode, const BlendRGB& backdrop, const BlendRGB& source)
 {
-    return visitBlendMode(mode, [&]<ImageEditorBlendMode Mode>() {
-        return BlendFormula::pixel<Mode>(backdrop, source);
-    });
+    return visitBlendMode(mode,
+                          [&]<ImageEditorBlendMode Mode>() { return BlendFormula::pixel<Mode>(backdrop, source); });
 }
 
 double blendChannel(ImageEditorBlendMode mode, double cb, double cs)
 {
-    return visitBlendMode(mode, [&]<ImageEditorBlendMode Mode>() {
-        return BlendFormula::channel<Mode>(cb, cs);
-    });
+    return visitBlendMode(mode, [&]<ImageEditorBlendMode Mode>() { return BlendFormula::channel<Mode>(cb, cs); });
 }
 
 BlendHSL hslComponents(const BlendRGB& color) { return BlendFormula::hsl(color); }

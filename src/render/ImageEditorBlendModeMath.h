@@ -51,10 +51,7 @@ inline double colorBurn(double cb, double cs)
     return t < 1 ? 1 - std::max(0.0, t) : 0;
 }
 
-inline double vividLight(double cb, double cs)
-{
-    return cs < 0.5 ? colorBurn(cb, 2 * cs) : colorDodge(cb, 2 * cs - 1);
-}
+inline double vividLight(double cb, double cs) { return cs < 0.5 ? colorBurn(cb, 2 * cs) : colorDodge(cb, 2 * cs - 1); }
 
 template <ImageEditorBlendMode Mode>
 inline double channel(double cb, double cs)
@@ -172,7 +169,7 @@ constexpr bool isSeparable(ImageEditorBlendMode mode)
 {
     using M = ImageEditorBlendMode;
     return mode != M::darkerColor && mode != M::lighterColor && mode != M::hue && mode != M::saturation
-        && mode != M::color && mode != M::luminosity;
+           && mode != M::color && mode != M::luminosity;
 }
 
 } // namespace BlendFormula
@@ -184,19 +181,20 @@ template <typename Visitor>
 decltype(auto) visitBlendMode(ImageEditorBlendMode mode, Visitor&& visitor)
 {
     using M = ImageEditorBlendMode;
-#define NILT_BLEND_CASE(name) \
-    case M::name: return visitor.template operator()<M::name>();
+#define NILT_BLEND_CASE(name)                                                                                          \
+    case M::name:                                                                                                      \
+        return visitor.template operator()<M::name>();
     switch (mode) {
-        NILT_BLEND_CASE(passThrough) NILT_BLEND_CASE(normal) NILT_BLEND_CASE(dissolve)
-        NILT_BLEND_CASE(multiply) NILT_BLEND_CASE(screen) NILT_BLEND_CASE(overlay)
-        NILT_BLEND_CASE(darken) NILT_BLEND_CASE(lighten) NILT_BLEND_CASE(darkerColor)
-        NILT_BLEND_CASE(lighterColor) NILT_BLEND_CASE(colorDodge) NILT_BLEND_CASE(colorBurn)
-        NILT_BLEND_CASE(linearDodge) NILT_BLEND_CASE(linearBurn) NILT_BLEND_CASE(subtract)
-        NILT_BLEND_CASE(divide) NILT_BLEND_CASE(softLight) NILT_BLEND_CASE(hardLight)
-        NILT_BLEND_CASE(vividLight) NILT_BLEND_CASE(linearLight) NILT_BLEND_CASE(pinLight)
-        NILT_BLEND_CASE(hardMix) NILT_BLEND_CASE(difference) NILT_BLEND_CASE(exclusion)
-        NILT_BLEND_CASE(hue) NILT_BLEND_CASE(saturation) NILT_BLEND_CASE(color)
-        NILT_BLEND_CASE(luminosity)
+        NILT_BLEND_CASE(passThrough)
+        NILT_BLEND_CASE(normal) NILT_BLEND_CASE(dissolve) NILT_BLEND_CASE(multiply) NILT_BLEND_CASE(screen)
+            NILT_BLEND_CASE(overlay) NILT_BLEND_CASE(darken) NILT_BLEND_CASE(lighten) NILT_BLEND_CASE(darkerColor)
+                NILT_BLEND_CASE(lighterColor) NILT_BLEND_CASE(colorDodge) NILT_BLEND_CASE(colorBurn)
+                    NILT_BLEND_CASE(linearDodge) NILT_BLEND_CASE(linearBurn) NILT_BLEND_CASE(subtract)
+                        NILT_BLEND_CASE(divide) NILT_BLEND_CASE(softLight) NILT_BLEND_CASE(hardLight)
+                            NILT_BLEND_CASE(vividLight) NILT_BLEND_CASE(linearLight) NILT_BLEND_CASE(pinLight)
+                                NILT_BLEND_CASE(hardMix) NILT_BLEND_CASE(difference) NILT_BLEND_CASE(exclusion)
+                                    NILT_BLEND_CASE(hue) NILT_BLEND_CASE(saturation) NILT_BLEND_CASE(color)
+                                        NILT_BLEND_CASE(luminosity)
     }
 #undef NILT_BLEND_CASE
     return visitor.template operator()<M::normal>();

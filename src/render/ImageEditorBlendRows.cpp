@@ -48,9 +48,21 @@ inline void compositePixel(uint8_t* b, const uint8_t* s, double a)
 constexpr bool hasWholeProduct(ImageEditorBlendMode mode)
 {
     switch (mode) {
-    case M::passThrough: case M::normal: case M::multiply: case M::screen: case M::overlay:
-    case M::darken: case M::lighten: case M::linearDodge: case M::linearBurn: case M::subtract:
-    case M::hardLight: case M::linearLight: case M::pinLight: case M::difference: case M::exclusion:
+    case M::passThrough:
+    case M::normal:
+    case M::multiply:
+    case M::screen:
+    case M::overlay:
+    case M::darken:
+    case M::lighten:
+    case M::linearDodge:
+    case M::linearBurn:
+    case M::subtract:
+    case M::hardLight:
+    case M::linearLight:
+    case M::pinLight:
+    case M::difference:
+    case M::exclusion:
         return true;
     default:
         return false;

@@ -16,7 +16,7 @@ namespace {
 using namespace AdjustmentColorMath;
 
 std::optional<QImage> vibranceMapped(const QImage& bitmap, const ImageEditorAdjustmentSettings& stored,
-    const ImageEditorAdjustmentSettings& settings, double a)
+                                     const ImageEditorAdjustmentSettings& settings, double a)
 {
     const bool isUntouched = stored.vibranceAmount == 0 && stored.vibranceSaturation == 0;
     const double v = isUntouched ? a : settings.vibranceAmount;
@@ -86,8 +86,8 @@ std::optional<QImage> colorBalanceMapped(const QImage& bitmap, const ImageEditor
 std::optional<QImage> blackWhiteMapped(const QImage& bitmap, const ImageEditorAdjustmentSettings& s)
 {
     // Weights at 0°, 60°, …, 300°, and reds again at 360°.
-    const std::array<double, 7> weights{s.blackWhiteReds, s.blackWhiteYellows, s.blackWhiteGreens, s.blackWhiteCyans,
-        s.blackWhiteBlues, s.blackWhiteMagentas, s.blackWhiteReds};
+    const std::array<double, 7> weights{s.blackWhiteReds,  s.blackWhiteYellows,  s.blackWhiteGreens, s.blackWhiteCyans,
+                                        s.blackWhiteBlues, s.blackWhiteMagentas, s.blackWhiteReds};
     const double greyWeight = (s.blackWhiteReds + s.blackWhiteGreens + s.blackWhiteBlues) / 3;
     return PixelMapping::mapStraightPixels(bitmap, [weights, greyWeight](const Rgb& c) {
         const double maxValue = std::max(std::max(c.red, c.green), c.blue);
@@ -126,7 +126,7 @@ std::optional<QImage> channelMixerMapped(const QImage& bitmap, const ImageEditor
     if (s.channelMixerMonochrome) {
         return PixelMapping::mapStraightPixels(bitmap, [&s](const Rgb& c) {
             const double grey = c.red * s.channelMixerMonoRed + c.green * s.channelMixerMonoGreen
-                + c.blue * s.channelMixerMonoBlue + s.channelMixerMonoConstant;
+                                + c.blue * s.channelMixerMonoBlue + s.channelMixerMonoConstant;
             return Rgb{grey, grey, grey};
         });
     }
@@ -153,7 +153,7 @@ std::optional<QImage> photoFilterMapped(const QImage& bitmap, const ImageEditorA
     const bool preservesLuminosity = s.photoFilterPreserveLuminosity;
     return PixelMapping::mapStraightPixels(bitmap, [=](const Rgb& c) {
         Rgb out{d * filter.red + (1 - d) * c.red, d * filter.green + (1 - d) * c.green,
-            d * filter.blue + (1 - d) * c.blue};
+                d * filter.blue + (1 - d) * c.blue};
         if (preservesLuminosity) {
             const double ratio = luma(c) / std::max(luma(out), 0.0001);
             out = {out.red * ratio, out.green * ratio, out.blue * ratio};
@@ -233,7 +233,8 @@ std::optional<QImage> selectiveColorMapped(const QImage& bitmap, const ImageEdit
 } // namespace
 
 std::optional<QImage> colorAdjusted(const QImage& bitmap, ImageEditorAdjustment kind,
-    const ImageEditorAdjustmentSettings& stored, const ImageEditorAdjustmentSettings& settings, double clampedAmount)
+                                    const ImageEditorAdjustmentSettings& stored,
+                                    const ImageEditorAdjustmentSettings& settings, double clampedAmount)
 {
     switch (kind) {
     case ImageEditorAdjustment::vibrance:

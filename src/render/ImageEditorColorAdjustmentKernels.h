@@ -15,6 +15,7 @@ namespace nilt {
 // record to decide whether the clamped amount drives it. Nothing for any
 // other kind or when no bitmap can be made.
 std::optional<QImage> colorAdjusted(const QImage& bitmap, ImageEditorAdjustment kind,
-    const ImageEditorAdjustmentSettings& stored, const ImageEditorAdjustmentSettings& settings, double clampedAmount);
+                                    const ImageEditorAdjustmentSettings& stored,
+                                    const ImageEditorAdjustmentSettings& settings, double clampedAmount);
 
 } // namespace nilt

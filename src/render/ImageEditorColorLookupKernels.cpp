@@ -30,12 +30,18 @@ Look look(ImageEditorColorLookupPreset preset)
 {
     using Preset = ImageEditorColorLookupPreset;
     switch (preset) {
-    case Preset::filmStock: return {ToneStep::none, 1.16, 1.08, {0.025, 0.012, -0.018}};
-    case Preset::crispWarm: return {ToneStep::none, 1.1, 1.18, {0.055, 0.02, -0.055}};
-    case Preset::tealOrange: return {ToneStep::splitToning, 1.12, 1.18, {0, 0, 0}};
-    case Preset::bleachBypass: return {ToneStep::bleachBypass, 1.28, 0.88, {0.01, 0.006, -0.006}};
-    case Preset::moonlight: return {ToneStep::none, 1.08, 0.82, {-0.065, -0.02, 0.105}};
-    case Preset::customCube: break;
+    case Preset::filmStock:
+        return {ToneStep::none, 1.16, 1.08, {0.025, 0.012, -0.018}};
+    case Preset::crispWarm:
+        return {ToneStep::none, 1.1, 1.18, {0.055, 0.02, -0.055}};
+    case Preset::tealOrange:
+        return {ToneStep::splitToning, 1.12, 1.18, {0, 0, 0}};
+    case Preset::bleachBypass:
+        return {ToneStep::bleachBypass, 1.28, 0.88, {0.01, 0.006, -0.006}};
+    case Preset::moonlight:
+        return {ToneStep::none, 1.08, 0.82, {-0.065, -0.02, 0.105}};
+    case Preset::customCube:
+        break;
     }
     return {};
 }
@@ -50,7 +56,7 @@ Rgb lookedUp(Rgb c, const Look& look)
         const double shadow = 1 - smoothstep((l - 0.2) / 0.48000000000000004);
         const double highlight = smoothstep((l - 0.36) / 0.56);
         c = {c.red + 0.075 * highlight - 0.04 * shadow, c.green + 0.045 * shadow,
-            c.blue + 0.09 * shadow - 0.06 * highlight};
+             c.blue + 0.09 * shadow - 0.06 * highlight};
     }
     const auto contrasted = [&look](double v) { return clamped01((v - 0.5) * look.contrast + 0.5); };
     const Rgb c1{contrasted(c.red), contrasted(c.green), contrasted(c.blue)};
@@ -60,7 +66,7 @@ Rgb lookedUp(Rgb c, const Look& look)
         s = 1;
     const Rgb toned = s > 0 ? hslToRgb(hsl.hue, s, hsl.lightness) : Rgb{hsl.lightness, hsl.lightness, hsl.lightness};
     return {clamped01(toned.red + look.offset.red), clamped01(toned.green + look.offset.green),
-        clamped01(toned.blue + look.offset.blue)};
+            clamped01(toned.blue + look.offset.blue)};
 }
 
 // Trilinear interpolation in a valid cube, red first, then green, then blue.
@@ -110,7 +116,7 @@ Rgb gradientColor(double v, std::span<const ImageEditorGradientMapStop> stops)
         if (left.position <= v && v <= right.position) {
             const double t = (v - left.position) / std::max(right.position - left.position, 0.0001);
             return {left.red + (right.red - left.red) * t, left.green + (right.green - left.green) * t,
-                left.blue + (right.blue - left.blue) * t};
+                    left.blue + (right.blue - left.blue) * t};
         }
     }
     return colorOf(stops.back());
@@ -135,7 +141,8 @@ std::optional<QImage> gradientMapped(const QImage& bitmap, const ImageEditorAdju
     std::vector<ImageEditorGradientMapStop> stops;
     if (settings.gradientMapPreset == ImageEditorGradientMapPreset::custom) {
         stops = {{0, settings.gradientMapShadowRed, settings.gradientMapShadowGreen, settings.gradientMapShadowBlue},
-            {1, settings.gradientMapHighlightRed, settings.gradientMapHighlightGreen, settings.gradientMapHighlightBlue}};
+                 {1, settings.gradientMapHighlightRed, settings.gradientMapHighlightGreen,
+                  settings.gradientMapHighlightBlue}};
     } else {
         const auto fixed = fixedStops(settings.gradientMapPreset);
         stops.assign(fixed.begin(), fixed.end());
@@ -160,10 +167,10 @@ std::optional<QImage> gradientMapped(const QImage& bitmap, const ImageEditorAdju
                 continue;
             }
             const double alpha = a / 255.0;
-            const Rgb out = mapped(Rgb{PixelMapping::straightValue(source[0], alpha),
-                                       PixelMapping::straightValue(source[1], alpha),
-                                       PixelMapping::straightValue(source[2], alpha)},
-                x, y);
+            const Rgb out =
+                mapped(Rgb{PixelMapping::straightValue(source[0], alpha), PixelMapping::straightValue(source[1], alpha),
+                           PixelMapping::straightValue(source[2], alpha)},
+                       x, y);
             target[0] = PixelMapping::premultipliedByte(clamped01(out.red), alpha);
             target[1] = PixelMapping::premultipliedByte(clamped01(out.green), alpha);
             target[2] = PixelMapping::premultipliedByte(clamped01(out.blue), alpha);

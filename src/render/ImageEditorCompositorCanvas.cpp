@@ -188,8 +188,7 @@ public:
             m_sources.clear();
             for (; layers; layers &= layers - 1)
                 m_sources.push_back(m_layers[std::size_t(std::countr_zero(layers))].at(first));
-            ImageEditorNormalBlendKernel::blendStackAtFullOpacity(row + 4 * first, base, m_sources, end - first,
-                                                                  start);
+            ImageEditorNormalBlendKernel::blendStackAtFullOpacity(row + 4 * first, base, m_sources, end - first, start);
         }
     }
 
@@ -216,7 +215,9 @@ private:
 } // namespace
 
 Compositor::Compositor(const ImageEditorDocument& document, const IDs* ids)
-    : m_document(document), m_ids(ids), m_tree(document)
+    : m_document(document),
+      m_ids(ids),
+      m_tree(document)
 {
     const QSizeF size = document.canvasSize;
     if (size.width() > 0 && size.height() > 0) {
@@ -282,8 +283,8 @@ std::optional<Canvas> Compositor::placed(const PlatformImage& image, const QRect
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     // A layer of its own pixel size placed between pixels keeps its exact
     // place.
-    if (spreadBetweenPixels && m_scaleX == 1 && m_scaleY == 1 && target.size() == QSizeF(image.bitmap.size()) && std::abs(target.x()) < 1e9
-        && std::abs(target.y()) < 1e9 && (!isWhole(target.x()) || !isWhole(target.y()))) {
+    if (spreadBetweenPixels && m_scaleX == 1 && m_scaleY == 1 && target.size() == QSizeF(image.bitmap.size())
+        && std::abs(target.x()) < 1e9 && std::abs(target.y()) < 1e9 && (!isWhole(target.x()) || !isWhole(target.y()))) {
         const QPointF origin(std::floor(target.x()), std::floor(target.y()));
         const QImage shifted = subpixelShiftedImage(image.bitmap, target.x() - origin.x(), target.y() - origin.y());
         if (!shifted.isNull()) {
@@ -293,8 +294,7 @@ std::optional<Canvas> Compositor::placed(const PlatformImage& image, const QRect
         }
     }
     painter.scale(m_scaleX, m_scaleY);
-    if (painter.transform().mapRect(target) != QRectF(canvas.dirty)
-        || canvas.dirty.size() != image.bitmap.size())
+    if (painter.transform().mapRect(target) != QRectF(canvas.dirty) || canvas.dirty.size() != image.bitmap.size())
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, image.bitmap, QRectF(image.bitmap.rect()));
     return canvas;
@@ -314,7 +314,7 @@ std::optional<QPoint> Compositor::exactOffset(const PlatformImage& image, const 
 }
 
 void Compositor::blendOnto(Canvas& backdrop, const QImage& source, QPoint origin, const QRect& visit,
-               ImageEditorBlendMode mode, double opacity) const
+                           ImageEditorBlendMode mode, double opacity) const
 {
     if (std::isnan(opacity) || source.isNull())
         return;
@@ -341,7 +341,7 @@ void Compositor::blendOnto(Canvas& backdrop, const QImage& source, QPoint origin
 }
 
 void Compositor::deferBlend(DirectBlends& pending, const QImage& source, QPoint origin, const QRect& visit,
-                ImageEditorBlendMode mode, double opacity) const
+                            ImageEditorBlendMode mode, double opacity) const
 {
     if (std::isnan(opacity) || source.isNull())
         return;

@@ -91,8 +91,8 @@ public:
     // `source` (its top-left pixel at `origin` on the canvas) put over the
     // canvas within `visit`, as compositeImage does: a transparent source
     // pixel changes nothing in any mode, so nothing else is visited.
-    void blendOnto(Canvas& backdrop, const QImage& source, QPoint origin, const QRect& visit,
-                   ImageEditorBlendMode mode, double opacity) const;
+    void blendOnto(Canvas& backdrop, const QImage& source, QPoint origin, const QRect& visit, ImageEditorBlendMode mode,
+                   double opacity) const;
     // The same step as blendOnto for a source in the working format, kept in
     // `pending` to be done by blendPending with the other layers waiting there.
     void deferBlend(DirectBlends& pending, const QImage& source, QPoint origin, const QRect& visit,

@@ -40,8 +40,7 @@ bool Compositor::hasAsEnclosingGroup(const ImageEditorLayer& layer, const QUuid&
 
 bool Compositor::rendersGroupInIsolation(const ImageEditorLayer& layer) const
 {
-    if (!layer.isGroup() || layer.blendMode == ImageEditorBlendMode::passThrough
-        || !isVisibleInHierarchy(layer))
+    if (!layer.isGroup() || layer.blendMode == ImageEditorBlendMode::passThrough || !isVisibleInHierarchy(layer))
         return false;
     if (!m_ids || m_ids->contains(layer.id))
         return true;
@@ -50,7 +49,8 @@ bool Compositor::rendersGroupInIsolation(const ImageEditorLayer& layer) const
     });
 }
 
-std::optional<qsizetype> Compositor::isolatingGroup(const ImageEditorLayer& layer, const std::optional<QUuid>& stop) const
+std::optional<qsizetype> Compositor::isolatingGroup(const ImageEditorLayer& layer,
+                                                    const std::optional<QUuid>& stop) const
 {
     for (const qsizetype g : enclosing(layer, stop)) {
         const ImageEditorLayer& group = this->layer(g);
@@ -76,7 +76,8 @@ const std::optional<PlatformImage>& Compositor::groupOwnMask(qsizetype group)
     return found->second;
 }
 
-std::optional<PlatformImage> Compositor::enclosingGroupMask(const ImageEditorLayer& layer, const std::optional<QUuid>& stop)
+std::optional<PlatformImage> Compositor::enclosingGroupMask(const ImageEditorLayer& layer,
+                                                            const std::optional<QUuid>& stop)
 {
     const std::vector<qsizetype> groups = enclosing(layer, stop);
     if (groups.empty())

@@ -20,7 +20,7 @@ constexpr std::size_t maximumIsolationDepth = 64;
 bool isFullBlendIfRange(double black, double white)
 {
     return (std::isnan(black) ? 0.0 : std::clamp(black, 0.0, 1.0)) == 0
-        && (std::isnan(white) ? 1.0 : std::clamp(white, 0.0, 1.0)) == 1;
+           && (std::isnan(white) ? 1.0 : std::clamp(white, 0.0, 1.0)) == 1;
 }
 
 bool hasBackdropBlur(const ImageEditorLayer& layer)
@@ -76,7 +76,7 @@ std::optional<Canvas> Compositor::clippedLayer(qsizetype index)
 }
 
 std::optional<PlatformImage> Compositor::effectMask(qsizetype index, const std::optional<PlatformImage>& own,
-                                        const std::optional<PlatformImage>& group)
+                                                    const std::optional<PlatformImage>& group)
 {
     std::optional<PlatformImage> mask = own && group ? maskIntersection(*own, *group) : own ? own : group;
     if (const auto& base = clippingBase(index)) {
@@ -120,8 +120,7 @@ void Compositor::compositeIsolatedGroup(qsizetype group, Canvas& backdrop, const
 {
     // A group already being composited further up closes a cycle of
     // group ids.
-    if (std::ranges::find(m_openGroups, group) != m_openGroups.end()
-        || m_openGroups.size() >= maximumIsolationDepth)
+    if (std::ranges::find(m_openGroups, group) != m_openGroups.end() || m_openGroups.size() >= maximumIsolationDepth)
         return;
     Canvas content = groupContent(group);
     if (content.dirty.isEmpty())
@@ -139,7 +138,7 @@ void Compositor::compositeIsolatedGroup(qsizetype group, Canvas& backdrop, const
 }
 
 void Compositor::compositeLayer(qsizetype index, Canvas& backdrop, const std::optional<QUuid>& stop,
-                    DirectBlends* pending)
+                                DirectBlends* pending)
 {
     DirectBlends none;
     DirectBlends& waiting = pending ? *pending : none;
@@ -152,8 +151,8 @@ void Compositor::compositeLayer(qsizetype index, Canvas& backdrop, const std::op
         if (!canvasPossible())
             return;
         blendPending(backdrop, waiting);
-        auto result = applyAdjustmentLayer(platform(backdrop), adjustment->adjustment, current.adjustmentSettings,
-                                           mask, adjustment->amount, opacity);
+        auto result = applyAdjustmentLayer(platform(backdrop), adjustment->adjustment, current.adjustmentSettings, mask,
+                                           adjustment->amount, opacity);
         if (result)
             replaceBackdrop(backdrop, *result);
         return;
@@ -163,8 +162,8 @@ void Compositor::compositeLayer(qsizetype index, Canvas& backdrop, const std::op
         if (!canvasPossible())
             return;
         blendPending(backdrop, waiting);
-        auto result = applyBlended(platform(backdrop), filter->filter, current.filterSettings, filter->amount,
-                                   opacity, ImageEditorBlendMode::normal, mask);
+        auto result = applyBlended(platform(backdrop), filter->filter, current.filterSettings, filter->amount, opacity,
+                                   ImageEditorBlendMode::normal, mask);
         if (result)
             replaceBackdrop(backdrop, *result);
         return;
@@ -193,8 +192,8 @@ void Compositor::compositeLayer(qsizetype index, Canvas& backdrop, const std::op
                 // another format) would hold memory for every waiting layer.
                 if (pending && image.bitmap.cacheKey() == current.image.bitmap.cacheKey()
                     && image.bitmap.format() == workingFormat) {
-                    deferBlend(*pending, image.bitmap, *origin, QRect(*origin, image.bitmap.size()),
-                               current.blendMode, opacity);
+                    deferBlend(*pending, image.bitmap, *origin, QRect(*origin, image.bitmap.size()), current.blendMode,
+                               opacity);
                     return;
                 }
                 blendPending(backdrop, waiting);
@@ -213,8 +212,8 @@ void Compositor::compositeLayer(qsizetype index, Canvas& backdrop, const std::op
     if (!clipped)
         blurBackdrop(current, *content, backdrop);
     if (!isFullBlendIfRange(current.blendIfUnderlyingBlack, current.blendIfUnderlyingWhite)) {
-        auto limited = applyBlendIfUnderlying(platform(*content), platform(backdrop),
-                                              current.blendIfUnderlyingBlack, current.blendIfUnderlyingWhite);
+        auto limited = applyBlendIfUnderlying(platform(*content), platform(backdrop), current.blendIfUnderlyingBlack,
+                                              current.blendIfUnderlyingWhite);
         if (limited && limited->bitmap.size() == m_pixels)
             content->bitmap = limited->bitmap;
     }
@@ -227,8 +226,8 @@ void Compositor::blurBackdrop(const ImageEditorLayer& current, Canvas& content, 
         if (!filter.isEnabled || !filter.appliesToBackdrop || filter.kind != ImageEditorFilter::gaussianBlur)
             continue;
         auto result = applyBlended(platform(backdrop), ImageEditorFilter::gaussianBlur, filter.resolvedSettings(),
-                                   filter.clampedIntensity(), filter.clampedOpacity(),
-                                   filter.effectiveBlendMode(), platform(content));
+                                   filter.clampedIntensity(), filter.clampedOpacity(), filter.effectiveBlendMode(),
+                                   platform(content));
         if (result)
             replaceBackdrop(backdrop, *result);
     }

@@ -59,9 +59,8 @@ PlatformImage renderedImageLimitedTo(const ImageEditorDocument& document, const 
                                      const std::optional<QUuid>& groupID)
 {
     if (groupID) {
-        const auto group = std::ranges::find_if(document.layers, [&](const ImageEditorLayer& layer) {
-            return layer.id == *groupID && layer.isGroup();
-        });
+        const auto group = std::ranges::find_if(
+            document.layers, [&](const ImageEditorLayer& layer) { return layer.id == *groupID && layer.isGroup(); });
         if (group != document.layers.end())
             return compositeGroup(document, *group, ids);
     }
@@ -72,11 +71,11 @@ bool isPlainPixelLayer(const ImageEditorLayer& layer)
 {
     const QRectF frame = layer.frame;
     return layer.kind.get<ImageEditorLayerKind::Pixel>() && !layer.groupID && !layer.isClippingMask && !layer.mask
-        && !layer.postFilterCutoutMask && !layer.vectorMask && layer.smartFilters.empty()
-        && !hasEnabledEffect(layer.style) && !layer.stackLayout && !layer.niltFigmaImageFill
-        && layer.blendMode != ImageEditorBlendMode::dissolve && std::floor(frame.x()) == frame.x()
-        && std::floor(frame.y()) == frame.y() && frame.size() == QSizeF(layer.image.bitmap.size())
-        && layer.image.size == frame.size();
+           && !layer.postFilterCutoutMask && !layer.vectorMask && layer.smartFilters.empty()
+           && !hasEnabledEffect(layer.style) && !layer.stackLayout && !layer.niltFigmaImageFill
+           && layer.blendMode != ImageEditorBlendMode::dissolve && std::floor(frame.x()) == frame.x()
+           && std::floor(frame.y()) == frame.y() && frame.size() == QSizeF(layer.image.bitmap.size())
+           && layer.image.size == frame.size();
 }
 
 bool compositesPixelByPixel(const ImageEditorDocument& document, const std::optional<ImageEditorLayerIDs>& ids)
@@ -164,14 +163,12 @@ bool rendersLayer(const ImageEditorDocument& document, const ImageEditorLayer& l
     return Compositor(document, pointer(ids)).rendersLayer(layer);
 }
 
-bool isLayerIncluded(const ImageEditorDocument& document, const ImageEditorLayer& layer,
-                     const ImageEditorLayerIDs& ids)
+bool isLayerIncluded(const ImageEditorDocument& document, const ImageEditorLayer& layer, const ImageEditorLayerIDs& ids)
 {
     return Compositor(document, &ids).isIncluded(layer, ids);
 }
 
-std::optional<PlatformImage> enclosingGroupMaskImage(const ImageEditorDocument& document,
-                                                     const ImageEditorLayer& layer,
+std::optional<PlatformImage> enclosingGroupMaskImage(const ImageEditorDocument& document, const ImageEditorLayer& layer,
                                                      const std::optional<QUuid>& stopGroupID)
 {
     return Compositor(document, nullptr).enclosingGroupMask(layer, stopGroupID);

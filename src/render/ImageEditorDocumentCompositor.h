@@ -26,13 +26,11 @@ namespace nilt {
 // An id set (ImageEditorLayerIDs) limits the layers that take part.
 
 [[nodiscard]] PlatformImage renderedImage(const ImageEditorDocument& document);
-[[nodiscard]] PlatformImage renderedImageLimitedTo(const ImageEditorDocument& document,
-                                                   const ImageEditorLayerIDs& ids);
+[[nodiscard]] PlatformImage renderedImageLimitedTo(const ImageEditorDocument& document, const ImageEditorLayerIDs& ids);
 // The content of the group `groupID` names, composited on a canvas of its own
 // and limited to the set (its own mask, opacity and blend mode not applied);
 // the limited composite when the id names no group.
-[[nodiscard]] PlatformImage renderedImageLimitedTo(const ImageEditorDocument& document,
-                                                   const ImageEditorLayerIDs& ids,
+[[nodiscard]] PlatformImage renderedImageLimitedTo(const ImageEditorDocument& document, const ImageEditorLayerIDs& ids,
                                                    const std::optional<QUuid>& groupID);
 
 // Whether the layer draws its own pixels where they lie: a pixel layer at
@@ -71,8 +69,7 @@ namespace nilt {
                                            const std::optional<ImageEditorLayerIDs>& ids);
 // The nearest enclosing group below the stop group that is visible in its
 // hierarchy and not passThrough, or nullptr.
-[[nodiscard]] const ImageEditorLayer* isolatingGroup(const ImageEditorDocument& document,
-                                                     const ImageEditorLayer& layer,
+[[nodiscard]] const ImageEditorLayer* isolatingGroup(const ImageEditorDocument& document, const ImageEditorLayer& layer,
                                                      const std::optional<QUuid>& stopGroupID);
 [[nodiscard]] bool rendersLayer(const ImageEditorDocument& document, const ImageEditorLayer& layer,
                                 const std::optional<ImageEditorLayerIDs>& ids);
@@ -93,8 +90,7 @@ namespace nilt {
 [[nodiscard]] std::optional<PlatformImage> effectMaskImage(const ImageEditorDocument& document, qsizetype index,
                                                            const std::optional<PlatformImage>& ownMask,
                                                            const std::optional<PlatformImage>& groupMask);
-[[nodiscard]] std::optional<PlatformImage> clippedLayerMaskImage(const ImageEditorDocument& document,
-                                                                 qsizetype index);
+[[nodiscard]] std::optional<PlatformImage> clippedLayerMaskImage(const ImageEditorDocument& document, qsizetype index);
 
 // The ids a sampling tool reads for a source, groups and adjustment layers
 // left out when asked; nothing when the source needs a selected layer and

@@ -53,8 +53,8 @@ NILT_AVX2_INLINE Hsl4 hsl(const Rgb4& c)
         const __m256d d = _mm256_sub_pd(maximum, minimum);
         if constexpr (withSaturation) {
             const __m256d high = _mm256_cmp_pd(result.lightness, _mm256_set1_pd(0.5), _CMP_GT_OQ);
-            const __m256d saturation
-                = _mm256_div_pd(d, select(high, _mm256_sub_pd(_mm256_sub_pd(two, maximum), minimum), sum));
+            const __m256d saturation =
+                _mm256_div_pd(d, select(high, _mm256_sub_pd(_mm256_sub_pd(two, maximum), minimum), sum));
             result.saturation = _mm256_andnot_pd(grey, saturation);
         }
         if constexpr (withHue) {
@@ -63,8 +63,9 @@ NILT_AVX2_INLINE Hsl4 hsl(const Rgb4& c)
             const __m256d six = _mm256_set1_pd(6);
             const __m256d isRed = _mm256_cmp_pd(maximum, c.red, _CMP_EQ_OQ);
             const __m256d isGreen = _mm256_cmp_pd(maximum, c.green, _CMP_EQ_OQ);
-            const __m256d difference = select(isRed, _mm256_sub_pd(c.green, c.blue),
-                                              select(isGreen, _mm256_sub_pd(c.blue, c.red), _mm256_sub_pd(c.red, c.green)));
+            const __m256d difference =
+                select(isRed, _mm256_sub_pd(c.green, c.blue),
+                       select(isGreen, _mm256_sub_pd(c.blue, c.red), _mm256_sub_pd(c.red, c.green)));
             const __m256d wrap = _mm256_and_pd(_mm256_cmp_pd(c.green, c.blue, _CMP_LT_OQ), six);
             const __m256d offset = select(isRed, wrap, select(isGreen, two, _mm256_set1_pd(4)));
             const __m256d hue = _mm256_div_pd(_mm256_add_pd(_mm256_div_pd(difference, d), offset), six);
@@ -83,8 +84,8 @@ NILT_AVX2_INLINE __m256d hslChannel(__m256d p, __m256d q, __m256d t)
     const __m256d six = _mm256_set1_pd(6);
     const __m256d span = _mm256_sub_pd(q, p);
     const __m256d rising = _mm256_add_pd(p, _mm256_mul_pd(_mm256_mul_pd(span, six), t));
-    const __m256d falling
-        = _mm256_add_pd(p, _mm256_mul_pd(_mm256_mul_pd(span, _mm256_sub_pd(_mm256_set1_pd(2.0 / 3.0), t)), six));
+    const __m256d falling =
+        _mm256_add_pd(p, _mm256_mul_pd(_mm256_mul_pd(span, _mm256_sub_pd(_mm256_set1_pd(2.0 / 3.0), t)), six));
     return select(_mm256_cmp_pd(t, _mm256_set1_pd(1.0 / 6.0), _CMP_LT_OQ), rising,
                   select(_mm256_cmp_pd(t, _mm256_set1_pd(0.5), _CMP_LT_OQ), q,
                          select(_mm256_cmp_pd(t, _mm256_set1_pd(2.0 / 3.0), _CMP_LT_OQ), falling, p)));
@@ -112,8 +113,7 @@ NILT_AVX2_INLINE __m128i bytesFromUnit(__m256d value)
     const __m256d low = _mm256_cmp_pd(scaled, _mm256_set1_pd(0.5), _CMP_GE_OQ); // false for NaN
     const __m256d high = _mm256_cmp_pd(scaled, _mm256_set1_pd(254.5), _CMP_GE_OQ);
     const __m256d rounded = _mm256_add_pd(scaled, _mm256_set1_pd(PixelMath::justBelowHalf));
-    return _mm256_cvttpd_epi32(
-        select(high, _mm256_set1_pd(255), _mm256_and_pd(low, rounded)));
+    return _mm256_cvttpd_epi32(select(high, _mm256_set1_pd(255), _mm256_and_pd(low, rounded)));
 }
 
 NILT_AVX2_INLINE __m128i channel(__m128i pixels, int index)
@@ -132,9 +132,9 @@ NILT_AVX2_INLINE __m256d straightChannel(const double* table, __m128i rowStart, 
 NILT_AVX2_INLINE __m128i compositeChannel(__m256d a, __m256d sourceShare, __m256d unitB, __m256d keep, __m256d cs,
                                           __m256d blended, __m256d cb)
 {
-    return bytesFromUnit(_mm256_add_pd(
-        _mm256_mul_pd(a, _mm256_add_pd(_mm256_mul_pd(sourceShare, cs), _mm256_mul_pd(unitB, blended))),
-        _mm256_mul_pd(keep, cb)));
+    return bytesFromUnit(
+        _mm256_add_pd(_mm256_mul_pd(a, _mm256_add_pd(_mm256_mul_pd(sourceShare, cs), _mm256_mul_pd(unitB, blended))),
+                      _mm256_mul_pd(keep, cb)));
 }
 
 // byte / 255, the very double the division gives: the product with the
@@ -154,7 +154,7 @@ __attribute__((target("avx2,fma"), always_inline)) inline __m256d unitOf(__m128i
 // a layer over a photograph is, that is the bytes over 255, without the
 // table; else each from the table's row of its alpha.
 __attribute__((target("avx2,fma"), always_inline)) inline Rgb4 straightColour(const double* table, __m128i pixels,
-                                                                            __m128i alpha)
+                                                                              __m128i alpha)
 {
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF)
         return {unitOf(channel(pixels, 0)), unitOf(channel(pixels, 1)), unitOf(channel(pixels, 2))};
@@ -186,8 +186,7 @@ __attribute__((target("avx2,fma"))) int blendFour(uint8_t* backdrop, const uint8
             continue;
         const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
         const __m128i alphaB = _mm_srli_epi32(dst, 24);
-        const bool opaque
-            = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(alphaS, alphaB), opaqueAlpha)) == 0xFFFF;
+        const bool opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(alphaS, alphaB), opaqueAlpha)) == 0xFFFF;
         const Rgb4 cs = straightColour(straight, src, alphaS);
         const Rgb4 cb = straightColour(straight, dst, alphaB);
 
@@ -280,8 +279,9 @@ NILT_AVX512_INLINE Hsl8 hsl8(const Rgb8& c)
             const __m512d six = splat(6);
             const __mmask8 isRed = compare8<_CMP_EQ_OQ>(maximum, c.red);
             const __mmask8 isGreen = compare8<_CMP_EQ_OQ>(maximum, c.green);
-            const __m512d difference = select8(isRed, _mm512_sub_pd(c.green, c.blue),
-                                               select8(isGreen, _mm512_sub_pd(c.blue, c.red), _mm512_sub_pd(c.red, c.green)));
+            const __m512d difference =
+                select8(isRed, _mm512_sub_pd(c.green, c.blue),
+                        select8(isGreen, _mm512_sub_pd(c.blue, c.red), _mm512_sub_pd(c.red, c.green)));
             const __m512d wrap = _mm512_maskz_mov_pd(compare8<_CMP_LT_OQ>(c.green, c.blue), six);
             const __m512d offset = select8(isRed, wrap, select8(isGreen, two, splat(4)));
             result.hue = _mm512_maskz_div_pd(colourful, _mm512_add_pd(_mm512_div_pd(difference, d), offset), six);
@@ -298,7 +298,8 @@ NILT_AVX512_INLINE __m512d hslChannel8(__m512d p, __m512d q, __m512d t)
     const __m512d six = splat(6);
     const __m512d span = _mm512_sub_pd(q, p);
     const __m512d rising = _mm512_add_pd(p, _mm512_mul_pd(_mm512_mul_pd(span, six), t));
-    const __m512d falling = _mm512_add_pd(p, _mm512_mul_pd(_mm512_mul_pd(span, _mm512_sub_pd(splat(2.0 / 3.0), t)), six));
+    const __m512d falling =
+        _mm512_add_pd(p, _mm512_mul_pd(_mm512_mul_pd(span, _mm512_sub_pd(splat(2.0 / 3.0), t)), six));
     return select8(compare8<_CMP_LT_OQ>(t, splat(1.0 / 6.0)), rising,
                    select8(compare8<_CMP_LT_OQ>(t, splat(0.5)), q,
                            select8(compare8<_CMP_LT_OQ>(t, splat(2.0 / 3.0)), falling, p)));
@@ -314,7 +315,8 @@ NILT_AVX512_INLINE Rgb8 rgb8(const Hsl8& c)
     const __m512d p = _mm512_sub_pd(_mm512_mul_pd(splat(2), l), q);
     const __m512d third = splat(0.3333333333333333);
     const __mmask8 grey = compare8<_CMP_LE_OQ>(s, _mm512_setzero_pd());
-    return {select8(grey, l, hslChannel8(p, q, _mm512_add_pd(c.hue, third))), select8(grey, l, hslChannel8(p, q, c.hue)),
+    return {select8(grey, l, hslChannel8(p, q, _mm512_add_pd(c.hue, third))),
+            select8(grey, l, hslChannel8(p, q, c.hue)),
             select8(grey, l, hslChannel8(p, q, _mm512_sub_pd(c.hue, third)))};
 }
 
@@ -371,9 +373,9 @@ NILT_AVX512_INLINE __m512d straightChannel8(const double* table, __m256i rowStar
 NILT_AVX512_INLINE __m256i compositeChannel8(__m512d a, __m512d sourceShare, __m512d unitB, __m512d keep, __m512d cs,
                                              __m512d blended, __m512d cb)
 {
-    return bytesFromUnit8(_mm512_add_pd(
-        _mm512_mul_pd(a, _mm512_add_pd(_mm512_mul_pd(sourceShare, cs), _mm512_mul_pd(unitB, blended))),
-        _mm512_mul_pd(keep, cb)));
+    return bytesFromUnit8(
+        _mm512_add_pd(_mm512_mul_pd(a, _mm512_add_pd(_mm512_mul_pd(sourceShare, cs), _mm512_mul_pd(unitB, blended))),
+                      _mm512_mul_pd(keep, cb)));
 }
 
 // straightColour, eight lanes.
@@ -426,10 +428,11 @@ NILT_AVX512_TARGET int blendEight(uint8_t* backdrop, const uint8_t* source, int 
         const __m512d notA = _mm512_sub_pd(one, a);
         const __m512d keep = _mm512_mul_pd(notA, unitB);
         const __m512d sourceShare = _mm512_sub_pd(one, unitB);
-        const __m256i pixels = packPixels8(compositeChannel8(a, sourceShare, unitB, keep, cs.red, blended.red, cb.red),
-                                           compositeChannel8(a, sourceShare, unitB, keep, cs.green, blended.green, cb.green),
-                                           compositeChannel8(a, sourceShare, unitB, keep, cs.blue, blended.blue, cb.blue),
-                                           bytesFromUnit8(_mm512_add_pd(_mm512_mul_pd(unitB, notA), a)));
+        const __m256i pixels =
+            packPixels8(compositeChannel8(a, sourceShare, unitB, keep, cs.red, blended.red, cb.red),
+                        compositeChannel8(a, sourceShare, unitB, keep, cs.green, blended.green, cb.green),
+                        compositeChannel8(a, sourceShare, unitB, keep, cs.blue, blended.blue, cb.blue),
+                        bytesFromUnit8(_mm512_add_pd(_mm512_mul_pd(unitB, notA), a)));
         // Transparent source pixels keep the backdrop's bytes.
         _mm256_mask_storeu_epi32(b, shown, pixels);
     }
@@ -460,21 +463,31 @@ int blendLeadingPixels(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8
 #if defined(NILT_HAVE_HSL_AVX2)
     if (lanes != Lanes::four && hasAvx512()) {
         switch (mode) {
-        case M::hue: return blendEight<M::hue>(backdrop, source, count, opacity);
-        case M::saturation: return blendEight<M::saturation>(backdrop, source, count, opacity);
-        case M::color: return blendEight<M::color>(backdrop, source, count, opacity);
-        case M::luminosity: return blendEight<M::luminosity>(backdrop, source, count, opacity);
-        default: return 0;
+        case M::hue:
+            return blendEight<M::hue>(backdrop, source, count, opacity);
+        case M::saturation:
+            return blendEight<M::saturation>(backdrop, source, count, opacity);
+        case M::color:
+            return blendEight<M::color>(backdrop, source, count, opacity);
+        case M::luminosity:
+            return blendEight<M::luminosity>(backdrop, source, count, opacity);
+        default:
+            return 0;
         }
     }
     if (lanes == Lanes::eight || !hasAvx2())
         return 0;
     switch (mode) {
-    case M::hue: return blendFour<M::hue>(backdrop, source, count, opacity);
-    case M::saturation: return blendFour<M::saturation>(backdrop, source, count, opacity);
-    case M::color: return blendFour<M::color>(backdrop, source, count, opacity);
-    case M::luminosity: return blendFour<M::luminosity>(backdrop, source, count, opacity);
-    default: return 0;
+    case M::hue:
+        return blendFour<M::hue>(backdrop, source, count, opacity);
+    case M::saturation:
+        return blendFour<M::saturation>(backdrop, source, count, opacity);
+    case M::color:
+        return blendFour<M::color>(backdrop, source, count, opacity);
+    case M::luminosity:
+        return blendFour<M::luminosity>(backdrop, source, count, opacity);
+    default:
+        return 0;
     }
 #else
     (void)mode;

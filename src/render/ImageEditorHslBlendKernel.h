@@ -20,7 +20,7 @@ enum class Lanes {
 // backdrop in place and returns how many pixels it did: 0 for other modes or
 // where the processor lacks the lanes, the rest being the caller's.
 // `opacity` is already clamped to (0, 1].
-int blendLeadingPixels(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count,
-                       double opacity, Lanes lanes = Lanes::best);
+int blendLeadingPixels(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
+                       Lanes lanes = Lanes::best);
 
 } // namespace nilt::ImageEditorHslBlendKernel

@@ -32,7 +32,7 @@ inline double luma(const uint8_t* p)
     const double* straight = PixelMath::straightTable();
     const int alpha = p[3];
     return 0.2126 * straight[alpha * 256 + p[0]] + 0.7152 * straight[alpha * 256 + p[1]]
-        + 0.0722 * straight[alpha * 256 + p[2]];
+           + 0.0722 * straight[alpha * 256 + p[2]];
 }
 
 struct BlendIfRange {
@@ -48,7 +48,8 @@ struct BlendIfRange {
 // open, so a corrupt value never removes pixels.
 BlendIfRange clampedRange(double black, double white)
 {
-    return {std::isnan(black) ? 0.0 : std::clamp(black, 0.0, 1.0), std::isnan(white) ? 1.0 : std::clamp(white, 0.0, 1.0)};
+    return {std::isnan(black) ? 0.0 : std::clamp(black, 0.0, 1.0),
+            std::isnan(white) ? 1.0 : std::clamp(white, 0.0, 1.0)};
 }
 
 } // namespace

@@ -110,8 +110,8 @@ PlatformImage renderedImage(const ImageEditorLayer& layer, std::optional<double>
     if (!upsampled)
         return styledImage(layer, globalLightAngle, effectScaled(layer.style), std::nullopt);
     const double p0 = effectMargin(layer.style, globalLightAngle);
-    PlatformImage image = styledImage(upsampled->layer, globalLightAngle, effectScaled(upsampled->layer.style),
-                                      p0 * upsampled->factor);
+    PlatformImage image =
+        styledImage(upsampled->layer, globalLightAngle, effectScaled(upsampled->layer.style), p0 * upsampled->factor);
     image.size = QSizeF(layer.image.size.width() + 2 * p0, layer.image.size.height() + 2 * p0);
     return image;
 }
@@ -128,7 +128,8 @@ std::optional<std::pair<PlatformImage, QRectF>> shapeLayerImageBetweenPixels(con
         return std::nullopt;
     // Anything drawn over the shape in its own pixels (masks, filters,
     // effects, blend-if) is placed by resampling instead.
-    const bool plain = !(layer.isMaskEnabled && layer.mask) && !(layer.isVectorMaskEnabled && layer.vectorMask)
+    const bool plain =
+        !(layer.isMaskEnabled && layer.mask) && !(layer.isVectorMaskEnabled && layer.vectorMask)
         && std::ranges::none_of(layer.smartFilters, [](const ImageEditorSmartFilter& f) { return f.isEnabled; })
         && !layer.niltFigmaImageFill && !layer.postFilterCutoutMask && !hasVisibleEffect(layer.style)
         && layer.blendIfSourceBlack == 0 && layer.blendIfSourceWhite == 1;

@@ -49,7 +49,8 @@ namespace nilt {
 // A shape layer at its own size whose frame starts between pixels, with
 // nothing drawn over its shape: its image drawn there in whole pixels and
 // the whole-pixel rect it goes to. Nothing for any other layer.
-[[nodiscard]] std::optional<std::pair<PlatformImage, QRectF>> shapeLayerImageBetweenPixels(const ImageEditorLayer& layer);
+[[nodiscard]] std::optional<std::pair<PlatformImage, QRectF>>
+shapeLayerImageBetweenPixels(const ImageEditorLayer& layer);
 [[nodiscard]] QRectF renderedBounds(const ImageEditorLayer& layer,
                                     std::optional<double> globalLightAngle = std::nullopt);
 

@@ -160,14 +160,14 @@ int blendFourAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count)
 // with AVX2 (chosen at run time; the build targets baseline x86-64).
 // Macros rather than helpers: a lambda or function would not inherit the
 // target, and passing 256-bit vectors to one would change the ABI.
-#define NILT_BROADCAST_ALPHA_256(pixels) \
-    _mm256_or_si256(_mm256_or_si256(_mm256_srli_epi32(pixels, 24), _mm256_slli_epi32(_mm256_srli_epi32(pixels, 24), 8)), \
-                    _mm256_slli_epi32(_mm256_or_si256(_mm256_srli_epi32(pixels, 24), \
-                                                      _mm256_slli_epi32(_mm256_srli_epi32(pixels, 24), 8)), 16))
+#define NILT_BROADCAST_ALPHA_256(pixels)                                                                               \
+    _mm256_or_si256(                                                                                                   \
+        _mm256_or_si256(_mm256_srli_epi32(pixels, 24), _mm256_slli_epi32(_mm256_srli_epi32(pixels, 24), 8)),           \
+        _mm256_slli_epi32(                                                                                             \
+            _mm256_or_si256(_mm256_srli_epi32(pixels, 24), _mm256_slli_epi32(_mm256_srli_epi32(pixels, 24), 8)), 16))
 // round(x / 255) for x ≤ 65025 as the high half of (x + 128) × 257, which
 // equals (t + (t >> 8)) >> 8 for t = x + 128 there, in two operations.
-#define NILT_QUOTIENT_255_256(product) \
-    _mm256_mulhi_epu16(_mm256_add_epi16(product, half), _mm256_set1_epi16(257))
+#define NILT_QUOTIENT_255_256(product) _mm256_mulhi_epu16(_mm256_add_epi16(product, half), _mm256_set1_epi16(257))
 
 // One group of eight pixels of a normal source over eight backdrop pixels at
 // full opacity. Inlined only into functions of the same target, so the
@@ -184,8 +184,8 @@ __attribute__((target("avx2"), always_inline)) inline __m256i overEightAtFullOpa
     const __m256i half = _mm256_set1_epi16(128);
     const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
     // Each pixel's alpha byte over its four bytes, in one shuffle.
-    const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3,
-                                                  7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
+                                                  7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
     const __m256i transparent = _mm256_cmpeq_epi32(_mm256_and_si256(src, alphaBits), zero);
     const __m256i sourceAlphas = _mm256_shuffle_epi8(src, alphaShuffle);
     const __m256i sClamped = _mm256_min_epu8(src, sourceAlphas);
@@ -217,8 +217,8 @@ __attribute__((target("avx2"), always_inline)) inline __m256i overValidEightAtFu
     }
     const __m256i half = _mm256_set1_epi16(128);
     const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
-    const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3,
-                                                  7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
+                                                  7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
     const __m256i sourceAlphas = _mm256_shuffle_epi8(src, alphaShuffle);
     const __m256i sClamped = _mm256_min_epu8(src, sourceAlphas);
     const __m256i remaining = _mm256_andnot_si256(sourceAlphas, lowBytes); // 255 − As
@@ -250,8 +250,8 @@ __attribute__((target("avx2"), always_inline)) inline __m256i stackStartEight(co
     } else if constexpr (Start == StackStart::clear) {
         return _mm256_setzero_si256();
     } else {
-        const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3,
-                                                      3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+        const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3,
+                                                      3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
         const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + 4 * at));
         return _mm256_min_epu8(src, _mm256_shuffle_epi8(src, alphaShuffle));
     }
@@ -277,8 +277,8 @@ __attribute__((target("avx2"))) int blendStackEight(uint8_t* backdrop, const uin
 {
     constexpr int groups = Start == StackStart::backdrop ? 2 : Branchy ? 4 : 5;
     const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
-    const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3,
-                                                  7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
+                                                  7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
     int i = 0;
     for (; i + 8 * groups <= count; i += 8 * groups) {
         __m256i dst[groups];
@@ -303,8 +303,8 @@ __attribute__((target("avx2"))) int blendStackEight(uint8_t* backdrop, const uin
         }
         for (int g = 0; g < groups; ++g) {
             if constexpr (Start == StackStart::backdrop) {
-                const __m256i untouched = _mm256_cmpeq_epi32(_mm256_and_si256(touched[g], alphaBits),
-                                                             _mm256_setzero_si256());
+                const __m256i untouched =
+                    _mm256_cmpeq_epi32(_mm256_and_si256(touched[g], alphaBits), _mm256_setzero_si256());
                 dst[g] = _mm256_blendv_epi8(dst[g], original[g], untouched);
             }
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(backdrop + 4 * (i + 8 * g)), dst[g]);
@@ -316,11 +316,12 @@ __attribute__((target("avx2"))) int blendStackEight(uint8_t* backdrop, const uin
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     for (; i < count; i += 8) {
         const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), lanes);
-        const auto load = [&](const uint8_t* pixels) __attribute__((always_inline, target("avx2"))) {
+        const auto load = [&](const uint8_t* pixels) __attribute__((always_inline, target("avx2")))
+        {
             return _mm256_maskload_epi32(reinterpret_cast<const int*>(pixels), mask);
         };
         __m256i dst = Start == StackStart::clear ? _mm256_setzero_si256()
-                                                  : load(Start == StackStart::copied ? base + 4 * i : backdrop + 4 * i);
+                                                 : load(Start == StackStart::copied ? base + 4 * i : backdrop + 4 * i);
         if constexpr (Start == StackStart::copied)
             dst = _mm256_min_epu8(dst, _mm256_shuffle_epi8(dst, alphaShuffle));
         for (int k = 0; k < sourceCount; ++k)
@@ -349,12 +350,13 @@ __attribute__((target("avx2"))) int blendStackEightDispatched(uint8_t* backdrop,
 // blendFourAtATime eight pixels at a time. Within each 128-bit lane the
 // unpacks give pixels (0, 4), (1, 5), (2, 6), (3, 7) in the four value
 // vectors, and the packs put them back in order.
-#define NILT_PIXEL_VALUES_256(pairs, weights, backdrop32) \
-    _mm256_add_ps(_mm256_cvtepi32_ps(backdrop32), _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_madd_epi16(pairs, weights)), scale))
-#define NILT_NEAR_HALF_256(values, rounded) \
-    _mm256_movemask_ps(_mm256_cmp_ps(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), \
-                                                      _mm256_sub_ps(values, _mm256_cvtepi32_ps(rounded))), \
-                                     _mm256_set1_ps(0.5f - 4e-4f), _CMP_GT_OQ))
+#define NILT_PIXEL_VALUES_256(pairs, weights, backdrop32)                                                              \
+    _mm256_add_ps(_mm256_cvtepi32_ps(backdrop32),                                                                      \
+                  _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_madd_epi16(pairs, weights)), scale))
+#define NILT_NEAR_HALF_256(values, rounded)                                                                            \
+    _mm256_movemask_ps(                                                                                                \
+        _mm256_cmp_ps(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), _mm256_sub_ps(values, _mm256_cvtepi32_ps(rounded))),     \
+                      _mm256_set1_ps(0.5f - 4e-4f), _CMP_GT_OQ))
 
 __attribute__((target("avx2"))) int blendEightAtATime(uint8_t* backdrop, const uint8_t* source, int count,
                                                       double opacity)
@@ -383,18 +385,18 @@ __attribute__((target("avx2"))) int blendEightAtATime(uint8_t* backdrop, const u
         const __m256i negA16lo = _mm256_sub_epi16(zero, _mm256_unpacklo_epi8(sourceAlphas, zero));
         const __m256i negA16hi = _mm256_sub_epi16(zero, _mm256_unpackhi_epi8(sourceAlphas, zero));
 
-        const __m256 v0 = NILT_PIXEL_VALUES_256(_mm256_unpacklo_epi16(s16lo, b16lo),
-                                                _mm256_unpacklo_epi16(weight255, negA16lo),
-                                                _mm256_unpacklo_epi16(b16lo, zero));
-        const __m256 v1 = NILT_PIXEL_VALUES_256(_mm256_unpackhi_epi16(s16lo, b16lo),
-                                                _mm256_unpackhi_epi16(weight255, negA16lo),
-                                                _mm256_unpackhi_epi16(b16lo, zero));
-        const __m256 v2 = NILT_PIXEL_VALUES_256(_mm256_unpacklo_epi16(s16hi, b16hi),
-                                                _mm256_unpacklo_epi16(weight255, negA16hi),
-                                                _mm256_unpacklo_epi16(b16hi, zero));
-        const __m256 v3 = NILT_PIXEL_VALUES_256(_mm256_unpackhi_epi16(s16hi, b16hi),
-                                                _mm256_unpackhi_epi16(weight255, negA16hi),
-                                                _mm256_unpackhi_epi16(b16hi, zero));
+        const __m256 v0 =
+            NILT_PIXEL_VALUES_256(_mm256_unpacklo_epi16(s16lo, b16lo), _mm256_unpacklo_epi16(weight255, negA16lo),
+                                  _mm256_unpacklo_epi16(b16lo, zero));
+        const __m256 v1 =
+            NILT_PIXEL_VALUES_256(_mm256_unpackhi_epi16(s16lo, b16lo), _mm256_unpackhi_epi16(weight255, negA16lo),
+                                  _mm256_unpackhi_epi16(b16lo, zero));
+        const __m256 v2 =
+            NILT_PIXEL_VALUES_256(_mm256_unpacklo_epi16(s16hi, b16hi), _mm256_unpacklo_epi16(weight255, negA16hi),
+                                  _mm256_unpacklo_epi16(b16hi, zero));
+        const __m256 v3 =
+            NILT_PIXEL_VALUES_256(_mm256_unpackhi_epi16(s16hi, b16hi), _mm256_unpackhi_epi16(weight255, negA16hi),
+                                  _mm256_unpackhi_epi16(b16hi, zero));
         const __m256i r0 = _mm256_cvtps_epi32(v0);
         const __m256i r1 = _mm256_cvtps_epi32(v1);
         const __m256i r2 = _mm256_cvtps_epi32(v2);
@@ -409,7 +411,7 @@ __attribute__((target("avx2"))) int blendEightAtATime(uint8_t* backdrop, const u
         if ((n0 | n1 | n2 | n3) != 0) [[unlikely]] {
             // Bit p of `ties` is pixel p of the eight.
             const int ties = (n0 & 15 ? 1 : 0) | (n1 & 15 ? 2 : 0) | (n2 & 15 ? 4 : 0) | (n3 & 15 ? 8 : 0)
-                | (n0 >> 4 ? 16 : 0) | (n1 >> 4 ? 32 : 0) | (n2 >> 4 ? 64 : 0) | (n3 >> 4 ? 128 : 0);
+                             | (n0 >> 4 ? 16 : 0) | (n1 >> 4 ? 32 : 0) | (n2 >> 4 ? 64 : 0) | (n3 >> 4 ? 128 : 0);
             alignas(32) uint8_t original[32];
             _mm256_store_si256(reinterpret_cast<__m256i*>(original), dst);
             for (int p = 0; p < 8; ++p) {
@@ -535,7 +537,7 @@ int blendFourAtATime(uint8_t* backdrop, const uint8_t* source, int count, double
         _mm_storeu_si128(reinterpret_cast<__m128i*>(b), result);
 
         const int ties = (_mm_movemask_ps(nearHalf(v0, r0)) ? 1 : 0) | (_mm_movemask_ps(nearHalf(v1, r1)) ? 2 : 0)
-            | (_mm_movemask_ps(nearHalf(v2, r2)) ? 4 : 0) | (_mm_movemask_ps(nearHalf(v3, r3)) ? 8 : 0);
+                         | (_mm_movemask_ps(nearHalf(v2, r2)) ? 4 : 0) | (_mm_movemask_ps(nearHalf(v3, r3)) ? 8 : 0);
         if (ties) [[unlikely]] {
             alignas(16) uint8_t original[16];
             _mm_store_si128(reinterpret_cast<__m128i*>(original), dst);
@@ -586,8 +588,8 @@ namespace {
 // largest single pass of a composite.
 __attribute__((target("avx2"))) int copyEightOverClear(uint8_t* backdrop, const uint8_t* source, int count)
 {
-    const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3,
-                                                  7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
+                                                  7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         if (i % 16 == 0)
@@ -708,8 +710,8 @@ void blendStackPiece(uint8_t* backdrop, const uint8_t* base, std::span<const uin
 
 } // namespace
 
-void blendStackAtFullOpacity(uint8_t* backdrop, const uint8_t* base, std::span<const uint8_t* const> sources,
-                             int count, StackStart start)
+void blendStackAtFullOpacity(uint8_t* backdrop, const uint8_t* base, std::span<const uint8_t* const> sources, int count,
+                             StackStart start)
 {
     if (count <= 0)
         return;

@@ -44,7 +44,7 @@ enum class StackStart { backdrop, clear, copied };
 // source by source, from the start `start` names (`base` is read only for
 // `copied`). A group of pixels meets all the sources before it is stored, so
 // the backdrop is written once however many there are.
-void blendStackAtFullOpacity(uint8_t* backdrop, const uint8_t* base, std::span<const uint8_t* const> sources,
-                             int count, StackStart start);
+void blendStackAtFullOpacity(uint8_t* backdrop, const uint8_t* base, std::span<const uint8_t* const> sources, int count,
+                             StackStart start);
 
 } // namespace nilt::ImageEditorNormalBlendKernel

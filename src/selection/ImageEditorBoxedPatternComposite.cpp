@@ -20,8 +20,8 @@ std::optional<ImageEditorPatternBox> boxedPatternComposite(const ImageEditorDocu
 {
     if (!document.selection || !hasBitmapBackedBytes(layer.image) || layer.image.bitmap.colorSpace().isValid())
         return std::nullopt;
-    const std::optional<ImageEditorBoxedCoverage> coverage = boxedLayerCoverage(
-        *document.selection, layer.frame, layer.image.size, document.canvasSize, options.feather);
+    const std::optional<ImageEditorBoxedCoverage> coverage =
+        boxedLayerCoverage(*document.selection, layer.frame, layer.image.size, document.canvasSize, options.feather);
     if (!coverage)
         return std::nullopt;
     const QRect& box = coverage->box;
@@ -29,8 +29,8 @@ std::optional<ImageEditorPatternBox> boxedPatternComposite(const ImageEditorDocu
         return ImageEditorPatternBox{};
     // The pattern is placed by the whole layer (its tiling starts at the
     // bottom-left corner), so its part is cut from that placement.
-    const QImage tile = renderPatternPart(pattern, options.knocksOutMotif, layer.image.size.width(),
-                                          layer.image.size.height(), box);
+    const QImage tile =
+        renderPatternPart(pattern, options.knocksOutMotif, layer.image.size.width(), layer.image.size.height(), box);
     if (tile.isNull())
         return std::nullopt;
     ImageEditorPatternBox patch{box, layer.image.bitmap.copy(box), {}};

@@ -36,9 +36,10 @@ struct ImageEditorPatternBoxOptions {
 // (a scaled or fractionally placed layer, a tagged bitmap, a raster mask
 // of another size): the whole image is then the way. An empty box when
 // nothing of the layer is covered.
-[[nodiscard]] std::optional<ImageEditorPatternBox>
-boxedPatternComposite(const ImageEditorDocument& document, const ImageEditorLayer& layer,
-                      const ImageEditorPatternFillContent& pattern, const ImageEditorPatternBoxOptions& options);
+[[nodiscard]] std::optional<ImageEditorPatternBox> boxedPatternComposite(const ImageEditorDocument& document,
+                                                                         const ImageEditorLayer& layer,
+                                                                         const ImageEditorPatternFillContent& pattern,
+                                                                         const ImageEditorPatternBoxOptions& options);
 
 // Writes the box's `after` rows into `bitmap` (the layer's size).
 void writePatternBoxRows(QImage& bitmap, const ImageEditorPatternBox& patch);

@@ -16,11 +16,7 @@
 namespace nilt {
 namespace {
 
-
-double clamped(double tolerance)
-{
-    return tolerance < 1 ? std::max(tolerance, 0.0) : 1.0;
-}
+double clamped(double tolerance) { return tolerance < 1 ? std::max(tolerance, 0.0) : 1.0; }
 
 struct PanelColors {
     std::vector<RGBAColor> include;

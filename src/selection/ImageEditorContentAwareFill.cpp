@@ -51,7 +51,7 @@ struct ContentAwareFillSource {
 bool contentAwareBoxInLayer(const PixelBox& box, int width, int height)
 {
     return box.left >= 0 && box.top >= 0 && box.width >= 0 && box.height >= 0 && box.left <= width - box.width
-        && box.top <= height - box.height;
+           && box.top <= height - box.height;
 }
 
 // Every pixel the fill of the pixels of `box` reads: rings reach `rings`
@@ -255,10 +255,7 @@ PixelBox contentAwareCoveredBounds(std::span<const std::uint8_t> coverage, int w
 
 } // namespace
 
-int searchRadius(int width, int height)
-{
-    return std::clamp(std::max(width, height) / 4, 8, 48);
-}
+int searchRadius(int width, int height) { return std::clamp(std::max(width, height) / 4, 8, 48); }
 
 std::optional<MeanColor> unselectedMeanColor(std::span<const std::uint8_t> samples,
                                              std::span<const std::uint8_t> coverage, int width, int height)
@@ -305,7 +302,7 @@ std::optional<MeanColor> unselectedMeanColor(std::span<const std::uint8_t> sampl
             std::uint32_t count = 0;
             for (std::size_t i = 0; i < run; ++i, p += 4) {
                 const std::uint32_t word = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16
-                    | std::uint32_t(p[3]) << 24;
+                                           | std::uint32_t(p[3]) << 24;
                 const std::uint32_t some = word > 0x00FFFFFFu;
                 const std::uint32_t kept = word & (0u - some);
                 redBlue += kept & 0x00FF00FFu;

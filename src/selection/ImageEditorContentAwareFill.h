@@ -40,11 +40,9 @@ inline constexpr int sampleThreshold = 12;
 // square rings up to `radius`, composited with its coverage times
 // `opacity` in `mode`. Samples come only from `samples`, so the fill order
 // does not matter. Nothing when a buffer does not match the size.
-[[nodiscard]] std::optional<std::vector<std::uint8_t>> filledBytes(std::span<const std::uint8_t> samples,
-                                                                   std::span<const std::uint8_t> coverage,
-                                                                   int width, int height, ImageEditorBlendMode mode,
-                                                                   bool adaptsColor, double opacity,
-                                                                   const MeanColor& mean, int radius);
+[[nodiscard]] std::optional<std::vector<std::uint8_t>>
+filledBytes(std::span<const std::uint8_t> samples, std::span<const std::uint8_t> coverage, int width, int height,
+            ImageEditorBlendMode mode, bool adaptsColor, double opacity, const MeanColor& mean, int radius);
 
 // A rectangle of a layer's pixels: columns [left, left + width), rows
 // [top, top + height).
@@ -61,8 +59,8 @@ struct PixelBox {
 // `boxCoverage` (box.width × box.height) inside it, read from the layer's
 // bytes where they are. Nothing as above, or when the box is not inside the
 // layer.
-[[nodiscard]] std::optional<MeanColor> unselectedMeanColor(std::span<const std::uint8_t> samples, int width,
-                                                           int height, const PixelBox& box,
+[[nodiscard]] std::optional<MeanColor> unselectedMeanColor(std::span<const std::uint8_t> samples, int width, int height,
+                                                           const PixelBox& box,
                                                            std::span<const std::uint8_t> boxCoverage);
 
 // The pixels of `box` from the buffer filledBytes gives a layer whose
@@ -73,13 +71,10 @@ struct PixelBox {
 // when a buffer does not match its size, the box is not inside the layer,
 // or a pixel takes the mean and `mean` is none (the caller may then find
 // the mean and ask again).
-[[nodiscard]] std::optional<std::vector<std::uint8_t>> filledBoxBytes(std::span<const std::uint8_t> samples,
-                                                                      int width, int height, const PixelBox& box,
-                                                                      std::span<const std::uint8_t> boxCoverage,
-                                                                      ImageEditorBlendMode mode, bool adaptsColor,
-                                                                      double opacity,
-                                                                      const std::optional<MeanColor>& mean,
-                                                                      int radius);
+[[nodiscard]] std::optional<std::vector<std::uint8_t>>
+filledBoxBytes(std::span<const std::uint8_t> samples, int width, int height, const PixelBox& box,
+               std::span<const std::uint8_t> boxCoverage, ImageEditorBlendMode mode, bool adaptsColor, double opacity,
+               const std::optional<MeanColor>& mean, int radius);
 
 } // namespace ImageEditorContentAwareFill
 

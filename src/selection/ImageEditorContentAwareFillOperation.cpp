@@ -38,8 +38,8 @@ constexpr const char* contentAwareStatusMany = "imageEditor.status.selectionCont
 bool contentAwareFillMeetsLayer(const ImageEditorDocument& document, const ImageEditorLayer& layer, double feather)
 {
     return document.selection->intersectsRect(layer.frame, document.canvasSize, feather) && layer.image.hasBitmap()
-        && layer.frame.width() > 0 && layer.frame.height() > 0 && layer.image.size.width() > 0
-        && layer.image.size.height() > 0;
+           && layer.frame.width() > 0 && layer.frame.height() > 0 && layer.image.size.width() > 0
+           && layer.image.size.height() > 0;
 }
 
 std::optional<PlatformImage> filledLayerImage(const ImageEditorDocument& document, const ImageEditorLayer& layer,
@@ -89,8 +89,8 @@ bool hasClearPixelWithColor(const QImage& bitmap)
             std::uint32_t hits = 0;
             for (int x = 0; x < width; ++x) {
                 const uchar* p = row + 4 * x;
-                const std::uint32_t word = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8
-                    | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+                const std::uint32_t word = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16
+                                           | std::uint32_t(p[3]) << 24;
                 hits |= std::uint32_t(word - 1 < 0x00FFFFFFu);
             }
             if (hits != 0)
@@ -125,11 +125,9 @@ struct ContentAwareFillBlock {
 // lock would clear pixels outside the box, for the whole image to take
 // over. Otherwise the pixels of the smallest rectangle the fill changes,
 // or none when it changes nothing.
-std::optional<std::optional<ContentAwareFillBlock>> boxedContentAwareFill(const ImageEditorDocument& document,
-                                                                          qsizetype layerIndex, double feather,
-                                                                          ImageEditorBlendMode mode,
-                                                                          bool preservesTransparency, bool adaptsColor,
-                                                                          double opacity)
+std::optional<std::optional<ContentAwareFillBlock>>
+boxedContentAwareFill(const ImageEditorDocument& document, qsizetype layerIndex, double feather,
+                      ImageEditorBlendMode mode, bool preservesTransparency, bool adaptsColor, double opacity)
 {
     namespace Fill = ImageEditorContentAwareFill;
     const ImageEditorLayer& layer = document.layers[std::size_t(layerIndex)];

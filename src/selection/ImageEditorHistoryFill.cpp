@@ -64,7 +64,7 @@ bool isHistoryFillSourceSnapshot(const ImageEditorViewModel& viewModel, const QU
 bool canFillSelectionFromHistory(const ImageEditorViewModel& viewModel)
 {
     return !viewModel.selectionSettings.isQuickMaskMode.get() && canFillSelection(viewModel)
-        && resolvedHistoryFillSource(viewModel).has_value();
+           && resolvedHistoryFillSource(viewModel).has_value();
 }
 
 void fillSelectionFromHistorySource(ImageEditorViewModel& viewModel, ImageEditorBlendMode mode,
@@ -115,9 +115,8 @@ void fillSelectionFromHistorySource(ImageEditorViewModel& viewModel, ImageEditor
                     continue;
                 }
             }
-            if (const std::optional<PlatformImage> image =
-                    boxedHistorySourceLayer(*retained, *from, layer, boxed->box, boxed->mask.alpha.span(), mode,
-                                            opacity, locksTransparency)) {
+            if (const std::optional<PlatformImage> image = boxedHistorySourceLayer(
+                    *retained, *from, layer, boxed->box, boxed->mask.alpha.span(), mode, opacity, locksTransparency)) {
                 if (differsNotingWhere(*image, layer.image, boxed->box))
                     changes.emplace_back(i, *image);
                 continue;
@@ -140,7 +139,8 @@ void fillSelectionFromHistorySource(ImageEditorViewModel& viewModel, ImageEditor
             changes.emplace_back(i, std::move(*image));
     }
     commitLayerImageChanges(viewModel, std::move(changes), "imageEditor.status.historyFillUnchanged",
-                            "imageEditor.history.selectionHistoryFill", "imageEditor.history.selectionHistoryFillSelected",
+                            "imageEditor.history.selectionHistoryFill",
+                            "imageEditor.history.selectionHistoryFillSelected",
                             "imageEditor.status.selectionHistoryFilled",
                             "imageEditor.status.selectionHistoryFilledSelected", std::move(writes));
 }

@@ -32,12 +32,10 @@ struct ImageEditorLayer;
 // NOTE: the transparency lock over the whole layer also clears the colour
 // bytes of pixels of alpha 0 outside the box, which a premultiplied bitmap
 // never has but raw bytes could; kept within the box, it leaves them.
-[[nodiscard]] std::optional<PlatformImage> boxedHistorySourceLayer(const ImageEditorRetainedDocument& past,
-                                                                   const ImageEditorLayer& from,
-                                                                   const ImageEditorLayer& layer, const QRect& box,
-                                                                   std::span<const std::uint8_t> coverage,
-                                                                   ImageEditorBlendMode mode, double opacity,
-                                                                   bool preservesTransparency);
+[[nodiscard]] std::optional<PlatformImage>
+boxedHistorySourceLayer(const ImageEditorRetainedDocument& past, const ImageEditorLayer& from,
+                        const ImageEditorLayer& layer, const QRect& box, std::span<const std::uint8_t> coverage,
+                        ImageEditorBlendMode mode, double opacity, bool preservesTransparency);
 
 // The box alone of what boxedHistorySourceLayer gives: the layer's pixels
 // there with `from` composited over them (and their transparency kept when

@@ -18,7 +18,7 @@ namespace Sampling = ImageEditorQuickSelectionSampling;
 bool isInsideCanvas(QPointF point, QSizeF canvas)
 {
     return std::isfinite(point.x()) && std::isfinite(point.y()) && point.x() >= 0 && point.x() < canvas.width()
-        && point.y() >= 0 && point.y() < canvas.height();
+           && point.y() >= 0 && point.y() < canvas.height();
 }
 
 double clampedTolerance(const ImageEditorViewModel& viewModel, std::optional<double> tolerance)
@@ -60,7 +60,8 @@ std::vector<ImageEditorSelection> quickSelectionSampledSelections(ImageEditorVie
     for (const QPointF& seed : seeds) {
         if (!isInsideCanvas(seed, canvas))
             continue;
-        if (std::optional<ImageEditorSelection> selection = Sampling::selection(true, *bitmap, seed, canvas, t, image.size))
+        if (std::optional<ImageEditorSelection> selection =
+                Sampling::selection(true, *bitmap, seed, canvas, t, image.size))
             selections.push_back(std::move(*selection));
     }
     return selections;
@@ -86,10 +87,7 @@ bool magicWandSelect(ImageEditorViewModel& viewModel, std::optional<QPointF> poi
     return true;
 }
 
-double quickSelectionSpacing(double brushSize)
-{
-    return std::max(brushSize * 0.65, 8.0);
-}
+double quickSelectionSpacing(double brushSize) { return std::max(brushSize * 0.65, 8.0); }
 
 bool quickSelect(ImageEditorViewModel& viewModel, const std::vector<QPointF>& points, std::optional<double> tolerance,
                  std::optional<ImageEditorSelectionMode> mode)

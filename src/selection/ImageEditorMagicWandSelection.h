@@ -17,9 +17,9 @@ class ImageEditorViewModel;
 // image (the composite when none is given) near the clicked colour, with
 // the options bar's tolerance and contiguity unless given. Nothing for a
 // point that is not finite or lies outside the canvas.
-[[nodiscard]] std::optional<ImageEditorSelection> magicWandSampledSelection(
-    ImageEditorViewModel& viewModel, QPointF point, std::optional<double> tolerance = {},
-    std::optional<bool> contiguous = {}, const std::optional<PlatformImage>& sampleImage = {});
+[[nodiscard]] std::optional<ImageEditorSelection>
+magicWandSampledSelection(ImageEditorViewModel& viewModel, QPointF point, std::optional<double> tolerance = {},
+                          std::optional<bool> contiguous = {}, const std::optional<PlatformImage>& sampleImage = {});
 // One contiguous selection of the composite per seed inside the canvas.
 [[nodiscard]] std::vector<ImageEditorSelection> quickSelectionSampledSelections(ImageEditorViewModel& viewModel,
                                                                                 const std::vector<QPointF>& seeds,

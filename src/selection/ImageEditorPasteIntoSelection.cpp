@@ -71,8 +71,8 @@ bool insertImageIntoSelection(ImageEditorViewModel& viewModel, const PlatformIma
     const QRectF bounds = found->normalized();
     const double iw = image.size.width();
     const double ih = image.size.height();
-    const double scale = std::min(std::max(1.0, bounds.width()) / std::max(1.0, iw),
-                                  std::max(1.0, bounds.height()) / std::max(1.0, ih));
+    const double scale =
+        std::min(std::max(1.0, bounds.width()) / std::max(1.0, iw), std::max(1.0, bounds.height()) / std::max(1.0, ih));
     const QSizeF size(std::max(iw * scale, 1.0), std::max(ih * scale, 1.0));
     const QRectF frame(bounds.center() - QPointF(size.width() / 2, size.height() / 2), size);
 
@@ -81,7 +81,8 @@ bool insertImageIntoSelection(ImageEditorViewModel& viewModel, const PlatformIma
     if (!canvasMask)
         return pasteIntoSelectionFail(viewModel, "imageEditor.status.layerImportFailed");
     if (const double feather = viewModel.selectionSettings.feather.get(); feather > 0) {
-        if (const std::optional<PlatformImage> blurred = ImageEditorImageProcessing::gaussianBlurredImage(feather, PlatformImage(*canvasMask)))
+        if (const std::optional<PlatformImage> blurred =
+                ImageEditorImageProcessing::gaussianBlurredImage(feather, PlatformImage(*canvasMask)))
             canvasMask = blurred->bitmap;
     }
     // The part of the canvas mask under the frame, stretched over the

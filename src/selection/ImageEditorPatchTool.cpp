@@ -24,10 +24,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::uint8_t byte(double value)
-{
-    return std::uint8_t(std::clamp(std::round(value), 0.0, 255.0));
-}
+std::uint8_t byte(double value) { return std::uint8_t(std::clamp(std::round(value), 0.0, 255.0)); }
 
 std::optional<ImageEditorSelection> translatedForPatch(const ImageEditorSelection& selection, QSizeF d,
                                                        QSizeF canvasSize)
@@ -112,7 +109,8 @@ std::optional<PlatformImage> patchedImage(const ImageEditorSelection& target, bo
             if (!(w > 0))
                 continue;
             for (int ch = 0; ch < 3; ++ch) {
-                const double v = std::clamp(double(tp[ch]) / tp[3] + double(p[ch]) / p[3] - double(q[ch]) / q[3], 0.0, 1.0);
+                const double v =
+                    std::clamp(double(tp[ch]) / tp[3] + double(p[ch]) / p[3] - double(q[ch]) / q[3], 0.0, 1.0);
                 tp[ch] = byte(v * tp[3] * w + (1 - w) * tp[ch]);
             }
         }
@@ -188,8 +186,9 @@ std::optional<ImageEditorPatchEditResult> patchEditResult(const ImageEditorViewM
     const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
     std::optional<PlatformImage> sample;
     if (settings.patchSampleSource.get() != ImageEditorCloneSampleSource::currentLayer) {
-        const std::optional<ImageEditorSampledBrushInput> input = sampledBrushInput(
-            viewModel, layer, QSizeF(0, 0), settings.patchSampleSource.get(), settings.patchIgnoresAdjustmentLayers.get());
+        const std::optional<ImageEditorSampledBrushInput> input =
+            sampledBrushInput(viewModel, layer, QSizeF(0, 0), settings.patchSampleSource.get(),
+                              settings.patchIgnoresAdjustmentLayers.get());
         if (!input)
             return std::nullopt;
         sample = input->image;

@@ -30,9 +30,8 @@ void setPatchSelection(ImageEditorViewModel& viewModel, const std::vector<QPoint
 
 // Nothing unless the selected layer itself can take pixels (an unlocked
 // pixel layer the selection meets) and the drag is at least a unit long.
-[[nodiscard]] std::optional<ImageEditorPatchEditResult> patchEditResult(const ImageEditorViewModel& viewModel,
-                                                                        std::optional<QPointF> start,
-                                                                        std::optional<QPointF> end);
+[[nodiscard]] std::optional<ImageEditorPatchEditResult>
+patchEditResult(const ImageEditorViewModel& viewModel, std::optional<QPointF> start, std::optional<QPointF> end);
 // The whole document rendered with the patched layer; the document stays.
 [[nodiscard]] std::optional<PlatformImage> patchPreviewImage(const ImageEditorViewModel& viewModel,
                                                              std::optional<QPointF> start, std::optional<QPointF> end);

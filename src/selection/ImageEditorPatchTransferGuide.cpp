@@ -5,15 +5,9 @@
 namespace nilt {
 namespace {
 
-bool isFinite(QPointF point)
-{
-    return std::isfinite(point.x()) && std::isfinite(point.y());
-}
+bool isFinite(QPointF point) { return std::isfinite(point.x()) && std::isfinite(point.y()); }
 
-bool samePoint(QPointF a, QPointF b)
-{
-    return a.x() == b.x() && a.y() == b.y();
-}
+bool samePoint(QPointF a, QPointF b) { return a.x() == b.x() && a.y() == b.y(); }
 
 bool sameContours(const std::vector<std::vector<QPointF>>& a, const std::vector<std::vector<QPointF>>& b)
 {
@@ -24,9 +18,9 @@ bool sameContours(const std::vector<std::vector<QPointF>>& a, const std::vector<
 
 } // namespace
 
-std::optional<ImageEditorPatchTransferGuide> ImageEditorPatchTransferGuide::make(
-    const std::vector<std::vector<QPointF>>& edges, ImageEditorPatchMode mode, const QRectF& selectionBounds,
-    QPointF dragStart, QPointF dragCurrent)
+std::optional<ImageEditorPatchTransferGuide>
+ImageEditorPatchTransferGuide::make(const std::vector<std::vector<QPointF>>& edges, ImageEditorPatchMode mode,
+                                    const QRectF& selectionBounds, QPointF dragStart, QPointF dragCurrent)
 {
     const QPointF centre = selectionBounds.center();
     if (!std::isfinite(selectionBounds.width()) || !std::isfinite(selectionBounds.height()) || !isFinite(centre)
@@ -45,7 +39,7 @@ std::optional<ImageEditorPatchTransferGuide> ImageEditorPatchTransferGuide::make
 bool operator==(const ImageEditorPatchTransferGuide& a, const ImageEditorPatchTransferGuide& b)
 {
     return sameContours(a.sourceEdges, b.sourceEdges) && sameContours(a.targetEdges, b.targetEdges)
-        && samePoint(a.sourceAnchor, b.sourceAnchor) && samePoint(a.targetAnchor, b.targetAnchor);
+           && samePoint(a.sourceAnchor, b.sourceAnchor) && samePoint(a.targetAnchor, b.targetAnchor);
 }
 
 } // namespace nilt

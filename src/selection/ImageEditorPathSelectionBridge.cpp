@@ -69,7 +69,8 @@ std::vector<Corner> simplified(const std::vector<Corner>& points)
         const Corner& previous = points[(k + n - 1) % n];
         const Corner& current = points[k];
         const Corner& next = points[(k + 1) % n];
-        const bool sameStep = current.x - previous.x == next.x - current.x && current.y - previous.y == next.y - current.y;
+        const bool sameStep =
+            current.x - previous.x == next.x - current.x && current.y - previous.y == next.y - current.y;
         if (!sameStep)
             kept.push_back(current);
     }
@@ -168,8 +169,8 @@ std::optional<std::vector<std::vector<QPoint>>> traceMaskContours(qint64 width, 
     return result;
 }
 
-std::optional<std::vector<std::vector<QPointF>>>
-traceSelectionContours(QSizeF canvasSize, qint64 width, qint64 height, std::span<const std::uint8_t> alpha)
+std::optional<std::vector<std::vector<QPointF>>> traceSelectionContours(QSizeF canvasSize, qint64 width, qint64 height,
+                                                                        std::span<const std::uint8_t> alpha)
 {
     const auto traced = traceMaskContours(width, height, alpha);
     if (!traced)

@@ -41,8 +41,8 @@ bool applyPathSelection(ImageEditorViewModel& viewModel, const ImageEditorSelect
 // The outer outlines of the non-zero bytes of a mask, as polygons on pixel
 // corners, largest first, holes dropped, only corner points kept; in mask
 // pixels. Nothing for a size that does not match the bytes or no outline.
-[[nodiscard]] std::optional<std::vector<std::vector<QPoint>>>
-traceMaskContours(qint64 width, qint64 height, std::span<const std::uint8_t> alpha);
+[[nodiscard]] std::optional<std::vector<std::vector<QPoint>>> traceMaskContours(qint64 width, qint64 height,
+                                                                                std::span<const std::uint8_t> alpha);
 // The same scaled into the canvas of `canvasSize` (clamped to it).
 [[nodiscard]] std::optional<std::vector<std::vector<QPointF>>>
 traceSelectionContours(QSizeF canvasSize, qint64 width, qint64 height, std::span<const std::uint8_t> alpha);

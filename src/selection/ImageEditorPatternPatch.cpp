@@ -38,15 +38,9 @@ bool patternPatchDone(ImageEditorEdit& edit)
     return true;
 }
 
-double clampedAxisScale(double value)
-{
-    return std::isfinite(value) ? std::clamp(value, 0.25, 4.0) : 1.0;
-}
+double clampedAxisScale(double value) { return std::isfinite(value) ? std::clamp(value, 0.25, 4.0) : 1.0; }
 
-long long rounded(double value)
-{
-    return std::isfinite(value) ? static_cast<long long>(std::round(value)) : 0;
-}
+long long rounded(double value) { return std::isfinite(value) ? static_cast<long long>(std::round(value)) : 0; }
 
 template <typename Edit>
 void editPattern(ImageEditorViewModel& viewModel, Edit edit)
@@ -124,7 +118,8 @@ bool patchSelectionWithPattern(ImageEditorViewModel& viewModel)
     const ImageEditorPatternBoxOptions boxOptions{settings.patchPatternInvertsCoverage.get(),
                                                   settings.patchPatternBlendMode.get(), viewModel.brush.opacity.get(),
                                                   feather, keepsTransparency};
-    if (const std::optional<ImageEditorPatternBox> boxed = boxedPatternComposite(document, layer, pattern, boxOptions)) {
+    if (const std::optional<ImageEditorPatternBox> boxed =
+            boxedPatternComposite(document, layer, pattern, boxOptions)) {
         std::optional<ImageEditorEdit> edit;
         if (!commitPatternPatchBox(viewModel, edit, std::size_t(*index), *boxed))
             return false;
@@ -137,8 +132,8 @@ bool patchSelectionWithPattern(ImageEditorViewModel& viewModel)
     const std::optional<std::vector<std::uint8_t>> source =
         ImageEditorRGBAImage::premultipliedBytes(tile, pixels->width(), pixels->height());
     std::optional<PlatformImage> result =
-        coverage && source ? compositeSourcePixels(*coverage, settings.patchPatternBlendMode.get(), layer.image, *source,
-                                                   viewModel.brush.opacity.get())
+        coverage && source ? compositeSourcePixels(*coverage, settings.patchPatternBlendMode.get(), layer.image,
+                                                   *source, viewModel.brush.opacity.get())
                            : std::nullopt;
     if (!result)
         return patternPatchFail(viewModel, "imageEditor.status.selectionEmpty");
@@ -197,7 +192,7 @@ bool isPatchPatternTransformIdentity(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorPatternFillContent& c = viewModel.selectionSettings.patchPatternContent.get();
     return c.scaleX == 1 && c.scaleY == 1 && c.angle == 0 && !c.flipsHorizontally && !c.flipsVertically
-        && c.offsetX == 0 && c.offsetY == 0;
+           && c.offsetX == 0 && c.offsetY == 0;
 }
 
 bool resetPatchPatternTransform(ImageEditorViewModel& viewModel)

@@ -37,7 +37,7 @@ namespace ImageEditorPixelSelectionMovePixels {
 bool isWithinPixelLimit(qint64 width, qint64 height)
 {
     return width > 0 && height > 0
-        && width <= qint64(std::floor(ImageEditorMaskSampling::maximumPixelCount / double(height)));
+           && width <= qint64(std::floor(ImageEditorMaskSampling::maximumPixelCount / double(height)));
 }
 
 std::optional<std::vector<std::uint8_t>> movedPixels(std::span<const std::uint8_t> pixels,
@@ -93,8 +93,8 @@ std::optional<Expansion> expansion(const ImageEditorLayer& layer, const QRectF& 
 {
     const QRectF frame = RectMath::standardized(layer.frame);
     const QSizeF size = layer.image.size;
-    const double values[] = {frame.x(), frame.y(), frame.width(), frame.height(), size.width(), size.height(),
-                             rect.x(),  rect.y(),  rect.width(),  rect.height()};
+    const double values[] = {frame.x(),     frame.y(), frame.width(), frame.height(), size.width(),
+                             size.height(), rect.x(),  rect.y(),      rect.width(),   rect.height()};
     if (!std::ranges::all_of(values, [](double v) { return std::isfinite(v); }) || !(frame.width() > 0)
         || !(frame.height() > 0) || !(size.width() > 0) || !(size.height() > 0))
         return std::nullopt;

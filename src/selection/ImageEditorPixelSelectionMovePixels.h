@@ -64,10 +64,10 @@ struct Expansion {
 // with a destination rectangle, joined with that rectangle and not clipped.
 // Nothing for a selection without bounds, an unusable destination, or a
 // layer that cannot grow.
-[[nodiscard]] std::optional<ImageEditorLayer> layerExpandedForTransform(
-    const ImageEditorLayer& layer, const ImageEditorSelection& selection,
-    const std::optional<ImageEditorSelection>& second, const std::optional<QRectF>& destination, QSizeF canvasSize,
-    double feather);
+[[nodiscard]] std::optional<ImageEditorLayer>
+layerExpandedForTransform(const ImageEditorLayer& layer, const ImageEditorSelection& selection,
+                          const std::optional<ImageEditorSelection>& second, const std::optional<QRectF>& destination,
+                          QSizeF canvasSize, double feather);
 
 } // namespace ImageEditorPixelSelectionMovePixels
 

@@ -30,9 +30,9 @@ bool isPreviewCurrent(const ImageEditorPixelSelectionMoveTransaction& move, cons
                       const std::optional<ImageEditorSelection>& selection, QSizeF delta, double feather,
                       QSizeF canvasSize)
 {
-    return move.preview && move.delta == delta && move.preview->feather == feather
-        && move.preview->image == layer.image && RectMath::equal(move.preview->frame, layer.frame)
-        && move.preview->selection == selection && canvasSize == move.originalDocument.canvasSize;
+    return move.preview && move.delta == delta && move.preview->feather == feather && move.preview->image == layer.image
+           && RectMath::equal(move.preview->frame, layer.frame) && move.preview->selection == selection
+           && canvasSize == move.originalDocument.canvasSize;
 }
 
 void recordPreview(ImageEditorPixelSelectionMoveTransaction& move, const ImageEditorLayer& layer,
@@ -48,14 +48,16 @@ bool canMoveSelectedPixels(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (viewModel.workspace.selectedLeftSidebarTab.get() != NiltLeftSidebarTab::tools
-        || viewModel.tool.selectedTool.get() != ImageEditorTool::move || viewModel.selectionSettings.isQuickMaskMode.get()
-        || viewModel.readouts.isEditingLayerMask.get() || !document.selection || selectedLayerCount(viewModel) != 1)
+        || viewModel.tool.selectedTool.get() != ImageEditorTool::move
+        || viewModel.selectionSettings.isQuickMaskMode.get() || viewModel.readouts.isEditingLayerMask.get()
+        || !document.selection || selectedLayerCount(viewModel) != 1)
         return false;
     const std::optional<qsizetype> index = document.selectedLayerIndex();
     const auto listed = [&index](const std::vector<qsizetype>& indices) {
         return std::ranges::find(indices, *index) != indices.end();
     };
-    if (!index || !listed(selectionEditTargetLayerIndices(viewModel)) || !listed(selectionClearTargetLayerIndices(viewModel)))
+    if (!index || !listed(selectionEditTargetLayerIndices(viewModel))
+        || !listed(selectionClearTargetLayerIndices(viewModel)))
         return false;
     return document.selection->intersectsRect(document.layers[std::size_t(*index)].frame, document.canvasSize,
                                               viewModel.selectionSettings.feather.get());
@@ -65,7 +67,7 @@ bool canMoveSelectedPixelsAt(const ImageEditorViewModel& viewModel, QPointF poin
 {
     const ImageEditorDocument& document = viewModel.document.get();
     return document.selection && document.selection->contains(point, document.canvasSize)
-        && canMoveSelectedPixels(viewModel);
+           && canMoveSelectedPixels(viewModel);
 }
 
 bool beginPixelSelectionMove(ImageEditorViewModel& viewModel)
@@ -93,8 +95,8 @@ std::optional<PlatformImage> movedLayerImage(const ImageEditorSelection& selecti
 {
     const QRectF area = RectMath::standardized(frame);
     if (!std::isfinite(delta.width()) || !std::isfinite(delta.height()) || !std::isfinite(area.width())
-        || !std::isfinite(area.height()) || !(area.width() > 0) || !(area.height() > 0)
-        || !(image.size.width() > 0) || !(image.size.height() > 0))
+        || !std::isfinite(area.height()) || !(area.width() > 0) || !(area.height() > 0) || !(image.size.width() > 0)
+        || !(image.size.height() > 0))
         return std::nullopt;
     const std::optional<PlatformImage> region = maskRegionImage(selection, true, area, image.size, canvasSize, feather);
     const std::optional<QSize> pixels = pixelSizeForPoints(image.size);
@@ -104,7 +106,8 @@ std::optional<PlatformImage> movedLayerImage(const ImageEditorSelection& selecti
     const int height = pixels->height();
     if (!ImageEditorPixelSelectionMovePixels::isWithinPixelLimit(width, height))
         return std::nullopt;
-    const std::optional<std::vector<std::uint8_t>> bytes = ImageEditorRGBAImage::premultipliedBytes(image, width, height);
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        ImageEditorRGBAImage::premultipliedBytes(image, width, height);
     const std::optional<ImageEditorSelectionMask> coverage = maskFromImageAlpha(width, height, *region);
     if (!bytes || !coverage || !coverage->isWellFormed())
         return std::nullopt;

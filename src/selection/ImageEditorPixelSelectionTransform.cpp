@@ -65,15 +65,9 @@ bool finiteRect(const QRectF& r)
     return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
 }
 
-bool usableRect(const QRectF& r)
-{
-    return finiteRect(r) && r.width() > 0 && r.height() > 0;
-}
+bool usableRect(const QRectF& r) { return finiteRect(r) && r.width() > 0 && r.height() > 0; }
 
-std::uint8_t byte(double value)
-{
-    return std::uint8_t(std::clamp(std::round(value), 0.0, 255.0));
-}
+std::uint8_t byte(double value) { return std::uint8_t(std::clamp(std::round(value), 0.0, 255.0)); }
 
 // The source pixel grid position of the destination pixel (j, i), or
 // nothing when it falls outside the coverage box widened by half a pixel.
@@ -146,9 +140,12 @@ std::optional<Bytes> rotatedPixels(std::span<const std::uint8_t> pixels, std::sp
         const int dx = x - x0;
         const int dy = y - y0;
         switch (turns) {
-        case 1: return std::pair{x0 + hb - 1 - dy, y0 + dx};
-        case 2: return std::pair{x0 + wb - 1 - dx, y0 + hb - 1 - dy};
-        default: return std::pair{x0 + dy, y0 + wb - 1 - dx};
+        case 1:
+            return std::pair{x0 + hb - 1 - dy, y0 + dx};
+        case 2:
+            return std::pair{x0 + wb - 1 - dx, y0 + hb - 1 - dy};
+        default:
+            return std::pair{x0 + dy, y0 + wb - 1 - dx};
         }
     });
     return result;
@@ -186,7 +183,9 @@ std::optional<Bytes> transformedMask(std::span<const std::uint8_t> coverage, int
     if (!columns || !rows)
         return std::nullopt;
     const QRectF clipRect = RectMath::standardized(limit);
-    const auto at = [&](int x, int y) { return double(coverage[std::size_t(y) * std::size_t(width) + std::size_t(x)]); };
+    const auto at = [&](int x, int y) {
+        return double(coverage[std::size_t(y) * std::size_t(width) + std::size_t(x)]);
+    };
     for (int i = rows->lower; i < rows->upper; ++i) {
         for (int j = columns->lower; j < columns->upper; ++j) {
             QPointF centre;

@@ -40,19 +40,15 @@ struct Range {
 // The coverage mapped from `source` onto `destination` (canvas units, the
 // buffer spread over `frame`), clipped to `clip` (default: destination);
 // nearest or bilinear sampling.
-[[nodiscard]] std::optional<std::vector<std::uint8_t>> transformedMask(std::span<const std::uint8_t> coverage,
-                                                                       int width, int height,
-                                                                       const std::optional<QRectF>& clip, bool nearest,
-                                                                       const QRectF& frame, const QRectF& source,
-                                                                       const QRectF& destination);
+[[nodiscard]] std::optional<std::vector<std::uint8_t>>
+transformedMask(std::span<const std::uint8_t> coverage, int width, int height, const std::optional<QRectF>& clip,
+                bool nearest, const QRectF& frame, const QRectF& source, const QRectF& destination);
 // The covered pixels mapped the same way, bilinear over selected
 // neighbours only, laid over the cut buffer by the transformed coverage.
-[[nodiscard]] std::optional<std::vector<std::uint8_t>> transformedPixels(std::span<const std::uint8_t> pixels,
-                                                                         std::span<const std::uint8_t> coverage,
-                                                                         std::span<const std::uint8_t> transformed,
-                                                                         int width, int height, const QRectF& frame,
-                                                                         const QRectF& source,
-                                                                         const QRectF& destination);
+[[nodiscard]] std::optional<std::vector<std::uint8_t>>
+transformedPixels(std::span<const std::uint8_t> pixels, std::span<const std::uint8_t> coverage,
+                  std::span<const std::uint8_t> transformed, int width, int height, const QRectF& frame,
+                  const QRectF& source, const QRectF& destination);
 
 } // namespace ImageEditorPixelSelectionTransform
 

@@ -13,7 +13,6 @@
 namespace nilt {
 namespace {
 
-
 void optionsChanged(ImageEditorViewModel& viewModel)
 {
     storeQuickMaskPreferences(viewModel);
@@ -100,10 +99,9 @@ void setQuickMaskOverlayColor(ImageEditorViewModel& viewModel, const RGBAColor& 
 
 void setQuickMaskOverlayOpacity(ImageEditorViewModel& viewModel, double opacity)
 {
-    const double clamped = std::isnan(opacity)
-        ? ImageEditorQuickMaskPreferences::maximumOpacity
-        : std::clamp(opacity, ImageEditorQuickMaskPreferences::minimumOpacity,
-                     ImageEditorQuickMaskPreferences::maximumOpacity);
+    const double clamped = std::isnan(opacity) ? ImageEditorQuickMaskPreferences::maximumOpacity
+                                               : std::clamp(opacity, ImageEditorQuickMaskPreferences::minimumOpacity,
+                                                            ImageEditorQuickMaskPreferences::maximumOpacity);
     if (viewModel.selectionSettings.quickMaskOverlayOpacity.get() == clamped)
         return;
     viewModel.selectionSettings.quickMaskOverlayOpacity = clamped;
@@ -129,8 +127,8 @@ void setQuickMaskPreviewMode(ImageEditorViewModel& viewModel, ImageEditorQuickMa
         return;
     settings.quickMaskPreviewMode = mode;
     setStatusText(viewModel, mode == ImageEditorQuickMaskPreviewMode::grayscale
-                             ? L10n::string(QStringLiteral("imageEditor.status.quickMaskGrayscaleEnabled"))
-                             : L10n::string(QStringLiteral("imageEditor.status.quickMaskOverlayRestored")));
+                                 ? L10n::string(QStringLiteral("imageEditor.status.quickMaskGrayscaleEnabled"))
+                                 : L10n::string(QStringLiteral("imageEditor.status.quickMaskOverlayRestored")));
 }
 
 bool toggleQuickMaskGrayscalePreview(ImageEditorViewModel& viewModel)

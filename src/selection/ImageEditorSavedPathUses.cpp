@@ -28,7 +28,7 @@ const ImageEditorSavedPath* selectedPath(const ImageEditorViewModel& viewModel)
 bool everySubpathHas(const ImageEditorSavedPath& path, std::size_t anchors)
 {
     return !path.subpaths.empty()
-        && std::ranges::all_of(path.subpaths, [&](const auto& subpath) { return subpath.size() >= anchors; });
+           && std::ranges::all_of(path.subpaths, [&](const auto& subpath) { return subpath.size() >= anchors; });
 }
 
 bool savedPathUsesFail(ImageEditorViewModel& viewModel, const char* key)

@@ -25,16 +25,13 @@
 namespace nilt {
 namespace {
 
-QString key(const char* text)
-{
-    return QString::fromLatin1(text);
-}
+QString key(const char* text) { return QString::fromLatin1(text); }
 
 bool hasActiveSmartFilter(const ImageEditorLayer& layer)
 {
     return std::ranges::any_of(layer.smartFilters, [](const ImageEditorSmartFilter& filter) {
         return filter.isEnabled && !filter.appliesToBackdrop && filter.clampedOpacity() > 0
-            && filter.clampedIntensity() != 0;
+               && filter.clampedIntensity() != 0;
     });
 }
 
@@ -178,10 +175,10 @@ void copySelectionToLayer(ImageEditorViewModel& viewModel)
     if (!pixels)
         return setStatus(viewModel, "imageEditor.status.selectionEmpty");
     ImageEditorEdit edit(viewModel);
-    insertAndSelect(viewModel,
-                    layerFromSource(L10n::format(key("imageEditor.layer.selectionCopyName"), source.name), *pixels,
-                                    source),
-                    std::size_t(*index) + 1);
+    insertAndSelect(
+        viewModel,
+        layerFromSource(L10n::format(key("imageEditor.layer.selectionCopyName"), source.name), *pixels, source),
+        std::size_t(*index) + 1);
     edit.commit(L10n::string(key("imageEditor.history.selectionCopyLayer")),
                 L10n::string(QStringLiteral("imageEditor.status.selectionCopiedToLayer")));
 }
@@ -213,10 +210,10 @@ void cutSelectionToLayer(ImageEditorViewModel& viewModel)
     ImageEditorDocument changed = viewModel.document.get();
     changed.layers[std::size_t(cut->index)] = cut->layer;
     viewModel.document = std::move(changed);
-    insertAndSelect(viewModel,
-                    layerFromSource(L10n::format(key("imageEditor.layer.selectionCutName"), source.name), *pixels,
-                                    cut->layer),
-                    std::size_t(cut->index) + 1);
+    insertAndSelect(
+        viewModel,
+        layerFromSource(L10n::format(key("imageEditor.layer.selectionCutName"), source.name), *pixels, cut->layer),
+        std::size_t(cut->index) + 1);
     edit.commit(L10n::string(key("imageEditor.history.selectionCutLayer")),
                 L10n::string(QStringLiteral("imageEditor.status.selectionCutToLayer")));
 }
@@ -232,8 +229,8 @@ void copyMergedToLayer(ImageEditorViewModel& viewModel)
     std::optional<ImageEditorExtractedPixels> pixels;
     QString name;
     if (document.selection) {
-        pixels = extractSelectedPixels(composite, whole, *document.selection,
-                                       viewModel.selectionSettings.feather.get(), canvas);
+        pixels = extractSelectedPixels(composite, whole, *document.selection, viewModel.selectionSettings.feather.get(),
+                                       canvas);
         if (!pixels)
             return setStatus(viewModel, "imageEditor.status.selectionEmpty");
         name = L10n::string(key("imageEditor.layer.mergedSelectionCopyName"));

@@ -40,6 +40,7 @@ struct ImageEditorSelectionCut {
     ImageEditorLayer layer;
 };
 // On failure, the status key to report.
-[[nodiscard]] std::expected<ImageEditorSelectionCut, QString> selectionCutRemoval(const ImageEditorViewModel& viewModel);
+[[nodiscard]] std::expected<ImageEditorSelectionCut, QString>
+selectionCutRemoval(const ImageEditorViewModel& viewModel);
 
 } // namespace nilt

@@ -70,7 +70,8 @@ std::optional<LayerBuffers> buffers(const ImageEditorLayer& grown, const ImageEd
     std::optional<Bytes> pixels = ImageEditorRGBAImage::premultipliedBytes(grown.image, size->width(), size->height());
     if (!mask || !mask->isWellFormed() || !pixels)
         return std::nullopt;
-    return LayerBuffers{size->width(), size->height(), std::move(*pixels), Bytes(mask->alpha.begin(), mask->alpha.end())};
+    return LayerBuffers{size->width(), size->height(), std::move(*pixels),
+                        Bytes(mask->alpha.begin(), mask->alpha.end())};
 }
 
 struct StepResult {
@@ -97,7 +98,8 @@ std::optional<StepResult> layerStep(const ImageEditorLayer& layer, const ImageEd
     const std::optional<Bytes> out = work(*in, *grown);
     if (!out)
         return std::nullopt;
-    const std::optional<PlatformImage> image = ImageEditorRGBAImage::image(in->width, in->height, *out, grown->image.size);
+    const std::optional<PlatformImage> image =
+        ImageEditorRGBAImage::image(in->width, in->height, *out, grown->image.size);
     if (!image)
         return std::nullopt;
     const bool changed = *out != in->pixels;
@@ -111,17 +113,16 @@ bool sameSelection(const ImageEditorSelection& a, const ImageEditorSelection& b,
     const auto right = rasterizedMask(b, canvasSize);
     if (left && right)
         return left->width == right->width && left->height == right->height
-            && std::ranges::equal(left->alpha, right->alpha);
+               && std::ranges::equal(left->alpha, right->alpha);
     return a == b;
 }
 
 // The shared road: the selection transformed, every target's step run
 // with the old selection, and one commit.
-void transformSelectedPixels(ImageEditorViewModel& viewModel,
-                             const std::function<std::optional<ImageEditorSelection>(const ImageEditorSelection&,
-                                                                                     QSizeF)>& transformSelection,
-                             const std::optional<QRectF>& destination, const PixelWork& work, const char* historyKey,
-                             const char* statusKey)
+void transformSelectedPixels(
+    ImageEditorViewModel& viewModel,
+    const std::function<std::optional<ImageEditorSelection>(const ImageEditorSelection&, QSizeF)>& transformSelection,
+    const std::optional<QRectF>& destination, const PixelWork& work, const char* historyKey, const char* statusKey)
 {
     viewModel.finishLiveTransactions();
     const ImageEditorDocument& document = viewModel.document.get();
@@ -172,15 +173,12 @@ bool canFlipSelectedPixels(const ImageEditorViewModel& viewModel)
     return std::ranges::all_of(targetIndices(document), [&](qsizetype i) {
         const ImageEditorLayer& layer = document.layers[std::size_t(i)];
         return layer.kind.isPixel() && !document.arePixelsLockedInHierarchy(layer)
-            && !document.isTransparencyLockedInHierarchy(layer)
-            && document.selection->intersectsRect(layer.frame, document.canvasSize, feather);
+               && !document.isTransparencyLockedInHierarchy(layer)
+               && document.selection->intersectsRect(layer.frame, document.canvasSize, feather);
     });
 }
 
-bool canScaleSelectedPixels(const ImageEditorViewModel& viewModel)
-{
-    return canFlipSelectedPixels(viewModel);
-}
+bool canScaleSelectedPixels(const ImageEditorViewModel& viewModel) { return canFlipSelectedPixels(viewModel); }
 
 bool canRotateSelectedPixelsQuarterTurn(const ImageEditorViewModel& viewModel)
 {
@@ -207,7 +205,8 @@ void flipSelectedPixels(ImageEditorViewModel& viewModel, bool horizontal)
         [horizontal](const LayerBuffers& b, const ImageEditorLayer&) {
             return Transform::flippedPixels(b.pixels, b.coverage, b.width, b.height, horizontal);
         },
-        horizontal ? "imageEditor.history.selectionPixelsFlipHorizontal" : "imageEditor.history.selectionPixelsFlipVertical",
+        horizontal ? "imageEditor.history.selectionPixelsFlipHorizontal"
+                   : "imageEditor.history.selectionPixelsFlipVertical",
         horizontal ? "imageEditor.status.selectionPixelsFlippedHorizontal"
                    : "imageEditor.status.selectionPixelsFlippedVertical");
 }
@@ -217,12 +216,12 @@ void rotateSelectedPixels(ImageEditorViewModel& viewModel, long long quarterTurn
     const int turns = int(quarterTurns & 3);
     if (!(turns % 2 == 1 ? canRotateSelectedPixelsQuarterTurn(viewModel) : canFlipSelectedPixels(viewModel)))
         return;
-    const char* history = turns == 1 ? "imageEditor.history.selectionPixelsRotateClockwise"
-        : turns == 2                 ? "imageEditor.history.selectionPixelsRotate180"
-                                     : "imageEditor.history.selectionPixelsRotateCounterclockwise";
-    const char* status = turns == 1 ? "imageEditor.status.selectionPixelsRotatedClockwise"
-        : turns == 2                ? "imageEditor.status.selectionPixelsRotated180"
-                                    : "imageEditor.status.selectionPixelsRotatedCounterclockwise";
+    const char* history = turns == 1   ? "imageEditor.history.selectionPixelsRotateClockwise"
+                          : turns == 2 ? "imageEditor.history.selectionPixelsRotate180"
+                                       : "imageEditor.history.selectionPixelsRotateCounterclockwise";
+    const char* status = turns == 1   ? "imageEditor.status.selectionPixelsRotatedClockwise"
+                         : turns == 2 ? "imageEditor.status.selectionPixelsRotated180"
+                                      : "imageEditor.status.selectionPixelsRotatedCounterclockwise";
     transformSelectedPixels(
         viewModel,
         [quarterTurns](const ImageEditorSelection& s, QSizeF canvas) {
@@ -265,30 +264,15 @@ void scaleSelectedPixels(ImageEditorViewModel& viewModel, double factor, const c
         historyKey, statusKey);
 }
 
-void flipSelectedPixelsHorizontally(ImageEditorViewModel& viewModel)
-{
-    flipSelectedPixels(viewModel, true);
-}
+void flipSelectedPixelsHorizontally(ImageEditorViewModel& viewModel) { flipSelectedPixels(viewModel, true); }
 
-void flipSelectedPixelsVertically(ImageEditorViewModel& viewModel)
-{
-    flipSelectedPixels(viewModel, false);
-}
+void flipSelectedPixelsVertically(ImageEditorViewModel& viewModel) { flipSelectedPixels(viewModel, false); }
 
-void rotateSelectedPixelsClockwise(ImageEditorViewModel& viewModel)
-{
-    rotateSelectedPixels(viewModel, 1);
-}
+void rotateSelectedPixelsClockwise(ImageEditorViewModel& viewModel) { rotateSelectedPixels(viewModel, 1); }
 
-void rotateSelectedPixelsCounterclockwise(ImageEditorViewModel& viewModel)
-{
-    rotateSelectedPixels(viewModel, -1);
-}
+void rotateSelectedPixelsCounterclockwise(ImageEditorViewModel& viewModel) { rotateSelectedPixels(viewModel, -1); }
 
-void rotateSelectedPixels180(ImageEditorViewModel& viewModel)
-{
-    rotateSelectedPixels(viewModel, 2);
-}
+void rotateSelectedPixels180(ImageEditorViewModel& viewModel) { rotateSelectedPixels(viewModel, 2); }
 
 void scaleSelectedPixelsUp(ImageEditorViewModel& viewModel)
 {

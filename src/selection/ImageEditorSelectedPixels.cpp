@@ -25,8 +25,7 @@ std::optional<ImageEditorExtractedPixels> extractSelectedPixels(const PlatformIm
                                                                 const ImageEditorSelection& selection, double feather,
                                                                 QSizeF canvasSize)
 {
-    const std::optional<QSize> pixels =
-        ImageEditorMaskSampling::pixelSize(canvasSize.width(), canvasSize.height());
+    const std::optional<QSize> pixels = ImageEditorMaskSampling::pixelSize(canvasSize.width(), canvasSize.height());
     if (!pixels || !image.hasBitmap())
         return std::nullopt;
     std::optional<QImage> placed = makeWorkingBitmap(*pixels);
@@ -103,8 +102,8 @@ bool commitLayerImageChanges(ImageEditorViewModel& viewModel, ImageEditorLayerIm
     for (const ImageEditorLayerRectWrite& write : writes) {
         const QImage written = writeLayerRectInPlace(viewModel, std::size_t(write.index), write.rect,
                                                      write.pixels.constBits(), write.pixels.bytesPerLine());
-        changes.emplace_back(write.index,
-                             PlatformImage(viewModel.document.get().layers[std::size_t(write.index)].image.size, written));
+        changes.emplace_back(
+            write.index, PlatformImage(viewModel.document.get().layers[std::size_t(write.index)].image.size, written));
     }
     ImageEditorDocument changed = viewModel.document.get();
     for (auto& [index, image] : changes)

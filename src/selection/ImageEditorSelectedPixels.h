@@ -30,15 +30,15 @@ struct ImageEditorExtractedPixels {
 // selection: to the visible selected pixels). Nothing when nothing visible
 // is selected or the canvas has no usable pixel size.
 [[nodiscard]] std::optional<ImageEditorExtractedPixels> extractSelectedPixels(const PlatformImage& image,
-                                                                             const QRectF& frame,
-                                                                             const ImageEditorSelection& selection,
-                                                                             double feather, QSizeF canvasSize);
+                                                                              const QRectF& frame,
+                                                                              const ImageEditorSelection& selection,
+                                                                              double feather, QSizeF canvasSize);
 
 // The selection's feathered coverage under `frame`, one byte per pixel of
 // an image of `imageSize` points (its pixel size rounded).
 [[nodiscard]] std::optional<ImageEditorSelectionMask> layerCoverageBytes(const ImageEditorSelection& selection,
-                                                                       const QRectF& frame, QSizeF imageSize,
-                                                                       QSizeF canvasSize, double feather);
+                                                                         const QRectF& frame, QSizeF imageSize,
+                                                                         QSizeF canvasSize, double feather);
 
 // Layer images an edit of the selected pixels changed, by layer index.
 using ImageEditorLayerImageChanges = std::vector<std::pair<qsizetype, PlatformImage>>;

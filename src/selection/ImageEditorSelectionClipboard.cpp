@@ -65,7 +65,8 @@ void insertPastedImageLayer(ImageEditorViewModel& viewModel, const PlatformImage
     if (!newLayerFitsNestingLimit(viewModel))
         return;
     const NewLayerInsertionContext context = newLayerInsertionContext(viewModel);
-    const QString displayName = ImageEditorLayerFileImportPolicy::displayName(L10n::string(QStringLiteral("source.clipboard")));
+    const QString displayName =
+        ImageEditorLayerFileImportPolicy::displayName(L10n::string(QStringLiteral("source.clipboard")));
     ImageEditorLayer layer =
         ImageEditorLayer::make(L10n::format(QStringLiteral("imageEditor.layer.importedName"), displayName), image.size);
     layer.image = image;
@@ -158,7 +159,8 @@ bool copySelectedLayersToClipboard(ImageEditorViewModel& viewModel, QClipboard* 
     const PlatformImage composite = renderedImageLimitedTo(document, document.selectedLayerIDs);
     std::optional<QByteArray> png;
     QImage cropped;
-    if (const std::optional<QRect> bounds = composite.hasBitmap() ? visiblePixelBounds(composite.bitmap) : std::nullopt) {
+    if (const std::optional<QRect> bounds =
+            composite.hasBitmap() ? visiblePixelBounds(composite.bitmap) : std::nullopt) {
         cropped = composite.bitmap.copy(*bounds);
         png = pngData(PlatformImage(cropped));
         if (!png)
@@ -238,7 +240,8 @@ bool pasteClipboardObjects(ImageEditorViewModel& viewModel, NiltRestoredLayerCli
     changed.layers.insert(changed.layers.begin() + at, std::make_move_iterator(archive.layers.begin()),
                           std::make_move_iterator(archive.layers.end()));
     changed.selectedLayerIDs = archive.selectedRootIDs;
-    changed.selectedLayerID = archive.primaryRootID ? archive.primaryRootID : std::optional<QUuid>(*archive.selectedRootIDs.rbegin());
+    changed.selectedLayerID =
+        archive.primaryRootID ? archive.primaryRootID : std::optional<QUuid>(*archive.selectedRootIDs.rbegin());
     viewModel.document = std::move(changed);
     viewModel.readouts.isEditingLayerMask = false;
     expandInsertionParentGroup(viewModel, context);
@@ -288,8 +291,8 @@ std::optional<PlatformImage> readPastedImage(ImageEditorViewModel& viewModel, co
     const std::expected<PlatformImage, ImageEditorPasteboardImageFailure> pasted = pasteboardImage(mimeData);
     if (!pasted) {
         selectionClipboardFail(viewModel, pasted.error() == ImageEditorPasteboardImageFailure::tooLarge
-                            ? "imageEditor.status.layerImportFailed"
-                            : "imageEditor.status.clipboardImageMissing");
+                                              ? "imageEditor.status.layerImportFailed"
+                                              : "imageEditor.status.clipboardImageMissing");
         return std::nullopt;
     }
     PlatformImage image = sRGBBitmapCopy(*pasted);

@@ -15,10 +15,7 @@ double nearest(double value)
 }
 
 // Pixels per canvas unit along one side: 1 for whole-pixel canvases.
-double gridFactor(double side)
-{
-    return std::max(1.0, std::round(side)) / std::max(1.0, side);
-}
+double gridFactor(double side) { return std::max(1.0, std::round(side)) / std::max(1.0, side); }
 
 QSizeF snappedToGrid(double dx, double dy, QSizeF canvasSize)
 {
@@ -30,7 +27,7 @@ QSizeF snappedToGrid(double dx, double dy, QSizeF canvasSize)
 } // namespace
 
 QSizeF ImageEditorMarqueeMoveConstraint::constrainedDelta(Qt::KeyboardModifiers modifierFlags, QPointF start,
-                                                         QPointF current, QSizeF canvasSize)
+                                                          QPointF current, QSizeF canvasSize)
 {
     double dx = current.x() - start.x();
     double dy = current.y() - start.y();
@@ -44,7 +41,7 @@ QSizeF ImageEditorMarqueeMoveConstraint::constrainedDelta(Qt::KeyboardModifiers 
 }
 
 QSizeF ImageEditorPixelSelectionMoveConstraint::constrainedDelta(Qt::KeyboardModifiers modifierFlags, QSizeF delta,
-                                                                QSizeF canvasSize)
+                                                                 QSizeF canvasSize)
 {
     double dx = delta.width();
     double dy = delta.height();
@@ -59,8 +56,9 @@ QSizeF ImageEditorPixelSelectionMoveConstraint::constrainedDelta(Qt::KeyboardMod
     return snappedToGrid(dx, dy, canvasSize);
 }
 
-ImageEditorPatchDragConstraintResult ImageEditorPatchDragConstraint::constrainedEndPoint(
-    std::optional<ImageEditorObjectDragAxis> lockedAxis, bool isShiftPressed, QPointF start, QPointF current)
+ImageEditorPatchDragConstraintResult
+ImageEditorPatchDragConstraint::constrainedEndPoint(std::optional<ImageEditorObjectDragAxis> lockedAxis,
+                                                    bool isShiftPressed, QPointF start, QPointF current)
 {
     double dx = current.x() - start.x();
     double dy = current.y() - start.y();
@@ -79,9 +77,6 @@ ImageEditorPatchDragConstraintResult ImageEditorPatchDragConstraint::constrained
     return {QPointF(start.x() + nearest(dx), start.y() + nearest(dy)), axis};
 }
 
-QPointF ImageEditorPatchPixelGrid::snapped(QPointF point)
-{
-    return QPointF(nearest(point.x()), nearest(point.y()));
-}
+QPointF ImageEditorPatchPixelGrid::snapped(QPointF point) { return QPointF(nearest(point.x()), nearest(point.y())); }
 
 } // namespace nilt

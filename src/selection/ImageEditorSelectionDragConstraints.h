@@ -37,8 +37,9 @@ namespace ImageEditorPatchDragConstraint {
 // The axis chosen at the first Shift move of half a unit stays for the
 // rest of the drag while Shift is held (the caller hands it back as
 // `lockedAxis`); the end point lies on whole canvas units.
-[[nodiscard]] ImageEditorPatchDragConstraintResult constrainedEndPoint(
-    std::optional<ImageEditorObjectDragAxis> lockedAxis, bool isShiftPressed, QPointF start, QPointF current);
+[[nodiscard]] ImageEditorPatchDragConstraintResult
+constrainedEndPoint(std::optional<ImageEditorObjectDragAxis> lockedAxis, bool isShiftPressed, QPointF start,
+                    QPointF current);
 } // namespace ImageEditorPatchDragConstraint
 
 namespace ImageEditorPatchPixelGrid {

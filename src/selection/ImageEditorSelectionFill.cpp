@@ -59,13 +59,10 @@ double clampedOpacity(double opacity)
 // copy of the layer's own bitmap written there alone, for the check for a
 // change to look there only.
 struct SelectionFillEdit {
-    SelectionFillEdit(PlatformImage edited, QRect box = {})
-        : image(std::move(edited)), writtenOnlyIn(box)
-    {
-    }
+    SelectionFillEdit(PlatformImage edited, QRect box = {}) : image(std::move(edited)), writtenOnlyIn(box) {}
     // The box's pixels alone, for a layer that is its own working bitmap to
     // be written there in place.
-    SelectionFillEdit(QRect box, QImage pixels) : writtenOnlyIn(box), boxPixels(std::move(pixels)) { }
+    SelectionFillEdit(QRect box, QImage pixels) : writtenOnlyIn(box), boxPixels(std::move(pixels)) {}
     PlatformImage image;
     QRect writtenOnlyIn;
     std::optional<QImage> boxPixels;
@@ -76,8 +73,7 @@ using LayerEdit = std::function<std::optional<SelectionFillEdit>(const ImageEdit
 // The commit shared by fill and stroke: every target's new image compared
 // with its old pixels; the changed ones stored under one step.
 void commitLayerEdits(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& targets, const LayerEdit& edit,
-                      const char* historyOne, const char* historyMany, const char* statusOne,
-                      const char* statusMany)
+                      const char* historyOne, const char* historyMany, const char* statusOne, const char* statusMany)
 {
     ImageEditorLayerImageChanges changes;
     ImageEditorLayerRectWrites writes;
@@ -214,8 +210,8 @@ std::optional<SelectionFillEdit> boxedColorFill(const ImageEditorViewModel& view
         QImage pixels = layer.image.bitmap.copy(coverage->box);
         if (pixels.size() != coverage->box.size())
             return std::nullopt;
-        compositeColorBox(pixels.bits(), pixels.bytesPerLine(), coverage->mask.alpha.data(), coverage->box, color,
-                          mode, opacity, coverage->box.topLeft());
+        compositeColorBox(pixels.bits(), pixels.bytesPerLine(), coverage->mask.alpha.data(), coverage->box, color, mode,
+                          opacity, coverage->box.topLeft());
         return SelectionFillEdit(coverage->box, std::move(pixels));
     }
     QImage bitmap = largeImageCopy(layer.image.bitmap, LargeBufferReuse::returned);
@@ -255,7 +251,8 @@ PlatformImage withTransparencyLock(const ImageEditorViewModel& viewModel, const 
 QPen selectionStrokePen(const ImageEditorViewModel& viewModel)
 {
     const double width = std::max(viewModel.brush.brushSize.get(), 1.0);
-    const RGBAColor color = viewModel.colors.foregroundColor.get().withAlpha(clampedOpacity(viewModel.brush.opacity.get()));
+    const RGBAColor color =
+        viewModel.colors.foregroundColor.get().withAlpha(clampedOpacity(viewModel.brush.opacity.get()));
     return QPen(color.toQColor(), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
 }
 
@@ -281,8 +278,7 @@ std::optional<SelectionFillEdit> boxedStrokedLayer(const ImageEditorViewModel& v
     const QRect layerRect(int(frame.x()), int(frame.y()), int(frame.width()), int(frame.height()));
     const double feather = viewModel.selectionSettings.feather.get();
     // The blur takes a sigma beyond the image's diagonal as the diagonal.
-    const double sigma =
-        feather > 0 ? std::min(feather, std::hypot(canvasSize.width(), canvasSize.height())) : 0;
+    const double sigma = feather > 0 ? std::min(feather, std::hypot(canvasSize.width(), canvasSize.height())) : 0;
     const int reach = gaussianBlurReach(sigma);
     const QPen pen = selectionStrokePen(viewModel);
     const QPainterPath path = selection.path();
@@ -291,8 +287,9 @@ std::optional<SelectionFillEdit> boxedStrokedLayer(const ImageEditorViewModel& v
     // on each side is room to spare.
     const QRect drawn =
         stroker.createStroke(path).boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1).intersected(canvas);
-    const QRect covered = drawn.isEmpty() ? QRect()
-                                          : drawn.adjusted(-reach, -reach, reach, reach).intersected(canvas).intersected(layerRect);
+    const QRect covered = drawn.isEmpty()
+                              ? QRect()
+                              : drawn.adjusted(-reach, -reach, reach, reach).intersected(canvas).intersected(layerRect);
     if (covered.isEmpty())
         return SelectionFillEdit(layer.image);
     // What the blur of the covered pixels reads.
@@ -346,8 +343,8 @@ bool compositeColorPixels(std::span<std::uint8_t> pixels, std::span<const std::u
     if (width < 1 || height < 1 || width > std::numeric_limits<int>::max() || height > std::numeric_limits<int>::max()
         || qint64(coverage.size()) != width * height || qint64(pixels.size()) != width * height * 4)
         return false;
-    compositeColorBox(pixels.data(), qsizetype(width * 4), coverage.data(), QRect(0, 0, int(width), int(height)),
-                      color, mode, opacity);
+    compositeColorBox(pixels.data(), qsizetype(width * 4), coverage.data(), QRect(0, 0, int(width), int(height)), color,
+                      mode, opacity);
     return true;
 }
 
@@ -426,9 +423,8 @@ void fillSelectionWithOptions(ImageEditorViewModel& viewModel, const ImageEditor
     default:
         break;
     }
-    const std::optional<RGBAColor> color =
-        fillColor(options.contents, viewModel.colors.foregroundColor.get(), viewModel.colors.backgroundColor.get(),
-                  options.customColor);
+    const std::optional<RGBAColor> color = fillColor(options.contents, viewModel.colors.foregroundColor.get(),
+                                                     viewModel.colors.backgroundColor.get(), options.customColor);
     if (!color) {
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
@@ -455,8 +451,7 @@ void fillSelectionWithColor(ImageEditorViewModel& viewModel, const RGBAColor& co
             if (!pixels)
                 return std::nullopt;
             // The lock may clear pixels outside the box too.
-            const bool locks =
-                preservesTransparency || viewModel.document.get().isTransparencyLockedInHierarchy(layer);
+            const bool locks = preservesTransparency || viewModel.document.get().isTransparencyLockedInHierarchy(layer);
             if (std::optional<SelectionFillEdit> filled =
                     boxedColorFill(viewModel, layer, color, mode, opacity, !locks)) {
                 if (filled->boxPixels)
@@ -472,8 +467,8 @@ void fillSelectionWithColor(ImageEditorViewModel& viewModel, const RGBAColor& co
                 ImageEditorRGBAImage::premultipliedBytes(layer.image, pixels->width(), pixels->height());
             const std::optional<ImageEditorSelectionMask> coverage = layerCoverage(viewModel, layer, *pixels);
             if (!bytes || !coverage
-                || !compositeColorPixels(*bytes, coverage->alpha.span(), pixels->width(), pixels->height(), color,
-                                         mode, opacity))
+                || !compositeColorPixels(*bytes, coverage->alpha.span(), pixels->width(), pixels->height(), color, mode,
+                                         opacity))
                 return std::nullopt;
             const std::optional<PlatformImage> filled =
                 ImageEditorRGBAImage::image(pixels->width(), pixels->height(), *bytes, layer.image.size);
@@ -528,8 +523,7 @@ void fillSelectionWithPattern(ImageEditorViewModel& viewModel, const ImageEditor
                                 viewModel.selectionSettings.feather.get());
             if (!coverage)
                 return std::nullopt;
-            const PlatformImage tile =
-                renderImage(aligned, false, layer.image.size.width(), layer.image.size.height());
+            const PlatformImage tile = renderImage(aligned, false, layer.image.size.width(), layer.image.size.height());
             const std::optional<std::vector<std::uint8_t>> source =
                 ImageEditorRGBAImage::premultipliedBytes(tile, pixels->width(), pixels->height());
             if (!source)
@@ -546,8 +540,8 @@ void fillSelectionWithPattern(ImageEditorViewModel& viewModel, const ImageEditor
 
 void strokeSelection(ImageEditorViewModel& viewModel)
 {
-    const double margin = std::max(viewModel.brush.brushSize.get(), 1.0) * 0.5
-        + std::max(viewModel.selectionSettings.feather.get(), 0.0);
+    const double margin =
+        std::max(viewModel.brush.brushSize.get(), 1.0) * 0.5 + std::max(viewModel.selectionSettings.feather.get(), 0.0);
     const std::optional<std::vector<qsizetype>> targets = fillTargets(viewModel, margin);
     if (!targets)
         return;
@@ -574,12 +568,13 @@ std::optional<PlatformImage> strokedLayerImage(const ImageEditorViewModel& viewM
         || !(layer.frame.height() > 0) || !layer.image.hasBitmap())
         return std::nullopt;
     const QPen pen = selectionStrokePen(viewModel);
-    std::optional<PlatformImage> stroke = ImageEditorViewModel::renderImage(canvas, [&](QPainter& painter, const QRectF&) {
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(selection.path());
-    });
+    std::optional<PlatformImage> stroke =
+        ImageEditorViewModel::renderImage(canvas, [&](QPainter& painter, const QRectF&) {
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(selection.path());
+        });
     if (!stroke)
         return std::nullopt;
     const double feather = viewModel.selectionSettings.feather.get();

@@ -41,8 +41,8 @@ QString unavailableTitle()
 
 std::vector<ImageEditorSelectionFillContents> availableCases(bool isQuickMaskMode)
 {
-    std::vector<Contents> cases{Contents::foreground, Contents::background, Contents::black,
-                                Contents::gray50,     Contents::white,      Contents::color,
+    std::vector<Contents> cases{Contents::foreground, Contents::background,   Contents::black,
+                                Contents::gray50,     Contents::white,        Contents::color,
                                 Contents::pattern,    Contents::contentAware, Contents::history};
     if (isQuickMaskMode)
         std::erase_if(cases, [](Contents c) { return c == Contents::contentAware || c == Contents::history; });
@@ -53,15 +53,22 @@ std::optional<RGBAColor> fillColor(ImageEditorSelectionFillContents contents, co
                                    const RGBAColor& background, const RGBAColor& custom)
 {
     switch (contents) {
-    case Contents::foreground: return foreground;
-    case Contents::background: return background;
-    case Contents::black: return RGBAColor::black();
-    case Contents::gray50: return RGBAColor::gray(0.5);
-    case Contents::white: return RGBAColor::white();
-    case Contents::color: return custom;
+    case Contents::foreground:
+        return foreground;
+    case Contents::background:
+        return background;
+    case Contents::black:
+        return RGBAColor::black();
+    case Contents::gray50:
+        return RGBAColor::gray(0.5);
+    case Contents::white:
+        return RGBAColor::white();
+    case Contents::color:
+        return custom;
     case Contents::pattern:
     case Contents::contentAware:
-    case Contents::history: return std::nullopt;
+    case Contents::history:
+        return std::nullopt;
     }
     return std::nullopt;
 }

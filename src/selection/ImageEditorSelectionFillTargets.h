@@ -47,9 +47,9 @@ struct ImageEditorSelectionFillOptions {
 [[nodiscard]] std::vector<qsizetype> selectionClearTargetLayerIndices(const ImageEditorViewModel& viewModel);
 // A selection that meets the canvas, and targets from `targets` (asked
 // only then).
-[[nodiscard]] bool selectionOverlapsTargets(
-    const ImageEditorViewModel& viewModel,
-    const std::function<std::vector<qsizetype>(const ImageEditorViewModel&)>& targets);
+[[nodiscard]] bool
+selectionOverlapsTargets(const ImageEditorViewModel& viewModel,
+                         const std::function<std::vector<qsizetype>(const ImageEditorViewModel&)>& targets);
 [[nodiscard]] bool canFillSelection(const ImageEditorViewModel& viewModel);
 // In quick mask mode any selection can be filled, whatever layer is chosen.
 [[nodiscard]] bool canOpenSelectionFill(const ImageEditorViewModel& viewModel);
@@ -63,8 +63,8 @@ struct ImageEditorSelectionFillOptions {
 
 // The history source in use: the chosen one while it can be found, else the
 // oldest history entry with a stored document.
-[[nodiscard]] std::optional<ImageEditorHistoryFillSource> resolvedHistoryFillSource(
-    const ImageEditorViewModel& viewModel);
+[[nodiscard]] std::optional<ImageEditorHistoryFillSource>
+resolvedHistoryFillSource(const ImageEditorViewModel& viewModel);
 // The retained document of the source, valid while the history keeps it;
 // nullptr when there is none.
 [[nodiscard]] const ImageEditorRetainedDocument* historyFillDocument(const ImageEditorViewModel& viewModel,

@@ -52,8 +52,7 @@ bool matchesCurrent(ImageEditorViewModel& viewModel, const ImageEditorSelection&
     return true;
 }
 
-using AmountOperation =
-    std::function<std::optional<ImageEditorSelection>(const ImageEditorSelection&, qint64, QSizeF)>;
+using AmountOperation = std::function<std::optional<ImageEditorSelection>(const ImageEditorSelection&, qint64, QSizeF)>;
 
 void modifyWithAmount(ImageEditorViewModel& viewModel, std::optional<qint64> amount, int maximum,
                       const AmountOperation& operation, const char* historyKey, const char* statusKey)
@@ -67,16 +66,16 @@ void modifyWithAmount(ImageEditorViewModel& viewModel, std::optional<qint64> amo
     if (matchesCurrent(viewModel, *source, result))
         return;
     commit(viewModel, result, QString::fromLatin1(historyKey));
-    viewModel.workspace.statusText = result
-        ? L10n::format(QString::fromLatin1(statusKey), qint64(resolved))
-        : L10n::string(QStringLiteral("imageEditor.status.selectionEmpty"));
+    viewModel.workspace.statusText = result ? L10n::format(QString::fromLatin1(statusKey), qint64(resolved))
+                                            : L10n::string(QStringLiteral("imageEditor.status.selectionEmpty"));
 }
 
 // The tail of the transform commands other than Move: a result of nothing
 // leaves the selection alone.
-void transformWith(ImageEditorViewModel& viewModel, const std::function<std::optional<ImageEditorSelection>(
-                                                        const ImageEditorSelection&, QSizeF)>& operation,
-                   const QString& historyKey, const QString& statusKey)
+void transformWith(
+    ImageEditorViewModel& viewModel,
+    const std::function<std::optional<ImageEditorSelection>(const ImageEditorSelection&, QSizeF)>& operation,
+    const QString& historyKey, const QString& statusKey)
 {
     const std::optional<ImageEditorSelection> source = selectionForModification(viewModel);
     if (!source)
@@ -128,8 +127,8 @@ void contractSelection(ImageEditorViewModel& viewModel, std::optional<qint64> am
 void expandOrContractSelection(ImageEditorViewModel& viewModel, bool expand, std::optional<qint64> amount)
 {
     if (expand)
-        modifyWithAmount(viewModel, amount, selectionModifyMaximumAmount, expanded, "imageEditor.history.selectionExpand",
-                         "imageEditor.status.selectionExpanded");
+        modifyWithAmount(viewModel, amount, selectionModifyMaximumAmount, expanded,
+                         "imageEditor.history.selectionExpand", "imageEditor.status.selectionExpanded");
     else
         modifyWithAmount(viewModel, amount, selectionModifyMaximumAmount, contracted,
                          "imageEditor.history.selectionContract", "imageEditor.status.selectionContracted");
@@ -172,14 +171,13 @@ void moveSelection(ImageEditorViewModel& viewModel, double dx, double dy)
     const std::optional<ImageEditorSelection> source = selectionForModification(viewModel);
     if (!source)
         return;
-    const std::optional<ImageEditorSelection> result =
-        translated(*source, dx, dy, viewModel.document.get().canvasSize);
+    const std::optional<ImageEditorSelection> result = translated(*source, dx, dy, viewModel.document.get().canvasSize);
     if (matchesCurrent(viewModel, *source, result))
         return;
     commit(viewModel, result, QStringLiteral("imageEditor.history.selectionMove"));
-    viewModel.workspace.statusText = result
-        ? L10n::format(QStringLiteral("imageEditor.status.selectionMoved"), statusInteger(dx), statusInteger(dy))
-        : L10n::string(QStringLiteral("imageEditor.status.selectionEmpty"));
+    viewModel.workspace.statusText =
+        result ? L10n::format(QStringLiteral("imageEditor.status.selectionMoved"), statusInteger(dx), statusInteger(dy))
+               : L10n::string(QStringLiteral("imageEditor.status.selectionEmpty"));
 }
 
 void moveSelectionByDrag(ImageEditorViewModel& viewModel, double dx, double dy)
@@ -276,8 +274,7 @@ void rotateSelectionClockwise(ImageEditorViewModel& viewModel) { rotateSelection
 void rotateSelectionCounterclockwise(ImageEditorViewModel& viewModel) { rotateSelection(viewModel, -1); }
 void rotateSelection180(ImageEditorViewModel& viewModel) { rotateSelection(viewModel, 2); }
 
-void scaleSelection(ImageEditorViewModel& viewModel, const QString& historyKey, const QString& statusKey,
-                    double factor)
+void scaleSelection(ImageEditorViewModel& viewModel, const QString& historyKey, const QString& statusKey, double factor)
 {
     transformWith(
         viewModel,

@@ -52,9 +52,8 @@ bool applySelection(ImageEditorViewModel& viewModel, const ImageEditorSelection&
     viewModel.document = std::move(changed);
     const QString key =
         effective == ImageEditorSelectionMode::replace ? historyTitleKey : nilt::historyTitleKey(effective);
-    edit.commit(L10n::string(key),
-                isEmpty ? L10n::string(QStringLiteral("imageEditor.status.selectionEmpty"))
-                        : L10n::string(QStringLiteral("imageEditor.status.selectionCreated")));
+    edit.commit(L10n::string(key), isEmpty ? L10n::string(QStringLiteral("imageEditor.status.selectionEmpty"))
+                                           : L10n::string(QStringLiteral("imageEditor.status.selectionCreated")));
     return true;
 }
 
@@ -94,9 +93,8 @@ void invertSelection(ImageEditorViewModel& viewModel)
     if (!viewModel.document.get().selection)
         return;
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify([](ImageEditorDocument& changed) {
-        changed.selection->isInverted = !changed.selection->isInverted;
-    });
+    viewModel.document.modify(
+        [](ImageEditorDocument& changed) { changed.selection->isInverted = !changed.selection->isInverted; });
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionInverted")),
                 L10n::string(QStringLiteral("imageEditor.status.selectionInverted")));
 }

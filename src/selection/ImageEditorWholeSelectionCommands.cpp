@@ -32,8 +32,8 @@ bool coversCanvas(const std::optional<ImageEditorSelection>& selection, QSizeF c
 }
 
 // The shared tail of Select All, Reselect and Restore.
-void replaceSelection(ImageEditorViewModel& viewModel, const ImageEditorSelection& candidate,
-                      const char* historyKey, const char* statusKey)
+void replaceSelection(ImageEditorViewModel& viewModel, const ImageEditorSelection& candidate, const char* historyKey,
+                      const char* statusKey)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (selectionsMatch(candidate, document.selection, document.canvasSize)) {
@@ -286,10 +286,9 @@ void selectionFromSelectedLayers(ImageEditorViewModel& viewModel, std::optional<
         return;
     }
     const std::size_t count = selections.size();
-    const bool changed =
-        applySelection(viewModel, *united,
-                       count == 1 ? QStringLiteral("imageEditor.history.selectionFromLayer")
-                                  : QStringLiteral("imageEditor.history.selectionFromSelectedLayers"));
+    const bool changed = applySelection(viewModel, *united,
+                                        count == 1 ? QStringLiteral("imageEditor.history.selectionFromLayer")
+                                                   : QStringLiteral("imageEditor.history.selectionFromSelectedLayers"));
     if (changed && viewModel.document.get().selection && count >= 2)
         viewModel.workspace.statusText =
             L10n::format(QStringLiteral("imageEditor.status.selectionFromSelectedLayers"), qint64(count));

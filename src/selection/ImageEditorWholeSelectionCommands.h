@@ -44,9 +44,8 @@ void restoreSavedSelection(ImageEditorViewModel& viewModel);
 [[nodiscard]] std::optional<ImageEditorSelection> fromImageTransparency(int threshold, const PlatformImage& image);
 // The layer's rendered transparency (effects included; a clipped layer only
 // where its base covers it; a group composited) on the canvas.
-[[nodiscard]] std::optional<ImageEditorSelection> layerTransparencySelection(ImageEditorViewModel& viewModel,
-                                                                             qsizetype index,
-                                                                             std::optional<int> threshold = {});
+[[nodiscard]] std::optional<ImageEditorSelection>
+layerTransparencySelection(ImageEditorViewModel& viewModel, qsizetype index, std::optional<int> threshold = {});
 // One per target layer (the selected layers, else the active one; bottom
 // first) that yields one, adjustment and filter layers skipped.
 [[nodiscard]] std::vector<ImageEditorSelection> layerTransparencySelections(ImageEditorViewModel& viewModel,

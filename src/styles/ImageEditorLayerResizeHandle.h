@@ -10,8 +10,8 @@ enum class ImageEditorLayerResizeHandle { topLeft, top, topRight, left, right, b
 
 template <>
 struct EnumNames<ImageEditorLayerResizeHandle> {
-    static constexpr std::array<std::string_view, 8> names{
-        "topLeft", "top", "topRight", "left", "right", "bottomLeft", "bottom", "bottomRight"};
+    static constexpr std::array<std::string_view, 8> names{"topLeft", "top",        "topRight", "left",
+                                                           "right",   "bottomLeft", "bottom",   "bottomRight"};
 };
 
 constexpr bool changesWidth(ImageEditorLayerResizeHandle handle)

@@ -46,26 +46,39 @@ void seedColors(Style& s, ImageEditorLayerStyleEffect effect, const RGBAColor& f
     switch (effect) {
     case ImageEditorLayerStyleEffect::stroke:
         switch (s.strokeFillType) {
-        case ImageEditorStrokeFillType::color: s.strokeColor = colorOrFallback(fg, RGBAColor::white()); break;
+        case ImageEditorStrokeFillType::color:
+            s.strokeColor = colorOrFallback(fg, RGBAColor::white());
+            break;
         case ImageEditorStrokeFillType::gradient:
             s.strokeGradientStartColor = fg;
             s.strokeGradientEndColor = colorOrFallback(bg, RGBAColor::black());
             break;
-        case ImageEditorStrokeFillType::pattern: s.strokePatternColor = colorOrFallback(fg, RGBAColor::white()); break;
+        case ImageEditorStrokeFillType::pattern:
+            s.strokePatternColor = colorOrFallback(fg, RGBAColor::white());
+            break;
         }
         break;
-    case ImageEditorLayerStyleEffect::innerShadow: s.innerShadowColor = colorOrFallback(fg, RGBAColor::black()); break;
-    case ImageEditorLayerStyleEffect::colorOverlay: s.colorOverlayColor = fg; break;
+    case ImageEditorLayerStyleEffect::innerShadow:
+        s.innerShadowColor = colorOrFallback(fg, RGBAColor::black());
+        break;
+    case ImageEditorLayerStyleEffect::colorOverlay:
+        s.colorOverlayColor = fg;
+        break;
     case ImageEditorLayerStyleEffect::gradientOverlay:
         s.gradientOverlayStartColor = fg;
         s.gradientOverlayEndColor = colorOrFallback(bg, RGBAColor::white());
         break;
-    case ImageEditorLayerStyleEffect::patternOverlay: s.patternOverlayColor = colorOrFallback(fg, RGBAColor::white()); break;
-    case ImageEditorLayerStyleEffect::satin: s.satinColor = colorOrFallback(fg, RGBAColor::black()); break;
+    case ImageEditorLayerStyleEffect::patternOverlay:
+        s.patternOverlayColor = colorOrFallback(fg, RGBAColor::white());
+        break;
+    case ImageEditorLayerStyleEffect::satin:
+        s.satinColor = colorOrFallback(fg, RGBAColor::black());
+        break;
     case ImageEditorLayerStyleEffect::shadow:
     case ImageEditorLayerStyleEffect::outerGlow:
     case ImageEditorLayerStyleEffect::innerGlow:
-    case ImageEditorLayerStyleEffect::bevel: break;
+    case ImageEditorLayerStyleEffect::bevel:
+        break;
     }
 }
 
@@ -133,7 +146,8 @@ int pasteCopiedLayerStyle(ImageEditorViewModel& viewModel, const std::vector<qsi
     for (qsizetype index : targets)
         changes.emplace_back(index, style);
     writeStyles(viewModel, changes, QStringLiteral("imageEditor.history.layerStylePaste"));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerStylePasted"), qsizetype(changes.size()));
+    viewModel.workspace.statusText =
+        L10n::format(QStringLiteral("imageEditor.status.layerStylePasted"), qsizetype(changes.size()));
     return int(changes.size());
 }
 
@@ -154,7 +168,8 @@ int clearLayerStyles(ImageEditorViewModel& viewModel, const std::vector<qsizetyp
     for (qsizetype index : targets)
         changes.emplace_back(index, Style());
     writeStyles(viewModel, changes, QStringLiteral("imageEditor.history.layerStyleClear"));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerStyleCleared"), qsizetype(changes.size()));
+    viewModel.workspace.statusText =
+        L10n::format(QStringLiteral("imageEditor.status.layerStyleCleared"), qsizetype(changes.size()));
     return int(changes.size());
 }
 
@@ -228,8 +243,9 @@ std::optional<ImageEditorLayerStylePreset> createLayerStylePreset(ImageEditorVie
 {
     const std::vector<ImageEditorLayerStylePreset>& presets = viewModel.brush.customLayerStylePresets.get();
     if (presets.size() >= ImageEditorLayerStylePresetPreferences::customPresetLimit) {
-        viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerStylePresetLimitReached"),
-                                                      qsizetype(ImageEditorLayerStylePresetPreferences::customPresetLimit));
+        viewModel.workspace.statusText =
+            L10n::format(QStringLiteral("imageEditor.status.layerStylePresetLimitReached"),
+                         qsizetype(ImageEditorLayerStylePresetPreferences::customPresetLimit));
         return std::nullopt;
     }
     const std::optional<ImageEditorLayer> active = viewModel.document.get().selectedLayer();
@@ -241,7 +257,8 @@ std::optional<ImageEditorLayerStylePreset> createLayerStylePreset(ImageEditorVie
     if (chosen.isEmpty()) {
         qsizetype n = qsizetype(presets.size()) + 1;
         const auto taken = [&](const QString& candidate) {
-            return std::ranges::any_of(presets, [&](const ImageEditorLayerStylePreset& p) { return p.name == candidate; });
+            return std::ranges::any_of(presets,
+                                       [&](const ImageEditorLayerStylePreset& p) { return p.name == candidate; });
         };
         do {
             chosen = L10n::format(QStringLiteral("imageEditor.layerStylePreset.customName"), n++);
@@ -254,7 +271,8 @@ std::optional<ImageEditorLayerStylePreset> createLayerStylePreset(ImageEditorVie
     viewModel.brush.customLayerStylePresets.modify(
         [&](std::vector<ImageEditorLayerStylePreset>& list) { list.push_back(preset); });
     persistPresets(viewModel);
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerStylePresetCreated"), preset.name);
+    viewModel.workspace.statusText =
+        L10n::format(QStringLiteral("imageEditor.status.layerStylePresetCreated"), preset.name);
     return preset;
 }
 
@@ -310,7 +328,8 @@ void deleteLayerStylePreset(ImageEditorViewModel& viewModel, const QString& id)
     }
     if (usageChanged)
         persistUsage(viewModel);
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerStylePresetDeleted"), removedName);
+    viewModel.workspace.statusText =
+        L10n::format(QStringLiteral("imageEditor.status.layerStylePresetDeleted"), removedName);
 }
 
 int toggleSelectedLayerEffectsVisibility(ImageEditorViewModel& viewModel)

@@ -37,7 +37,10 @@ void stylePresetLibraryPersistUsage(ImageEditorViewModel& viewModel)
         persistLayerStylePresetUsage(viewModel.brush, *defaults);
 }
 
-void setStylePresetLibraryStatus(ImageEditorViewModel& viewModel, QString text) { viewModel.workspace.statusText = std::move(text); }
+void setStylePresetLibraryStatus(ImageEditorViewModel& viewModel, QString text)
+{
+    viewModel.workspace.statusText = std::move(text);
+}
 
 std::optional<qsizetype> customIndex(const ImageEditorViewModel& viewModel, const QString& id)
 {
@@ -121,8 +124,8 @@ bool setLayerStylePresetFavorite(ImageEditorViewModel& viewModel, const QString&
     });
     stylePresetLibraryPersistUsage(viewModel);
     setStylePresetLibraryStatus(viewModel, L10n::format(favorite ? u"imageEditor.status.layerStylePresetFavorited"_s
-                                               : u"imageEditor.status.layerStylePresetUnfavorited"_s,
-                                      preset->name));
+                                                                 : u"imageEditor.status.layerStylePresetUnfavorited"_s,
+                                                        preset->name));
     return true;
 }
 
@@ -132,7 +135,8 @@ std::optional<Preset> duplicateLayerStylePreset(ImageEditorViewModel& viewModel,
 {
     const std::vector<Preset>& presets = viewModel.brush.customLayerStylePresets.get();
     if (presets.size() >= customLimit) {
-        setStylePresetLibraryStatus(viewModel, L10n::format(u"imageEditor.status.layerStylePresetLimitReached"_s, qsizetype(customLimit)));
+        setStylePresetLibraryStatus(
+            viewModel, L10n::format(u"imageEditor.status.layerStylePresetLimitReached"_s, qsizetype(customLimit)));
         return std::nullopt;
     }
     const auto taken = [&](const QString& name) {
@@ -163,7 +167,8 @@ bool renameLayerStylePreset(ImageEditorViewModel& viewModel, const QString& id, 
     const Preset& stored = viewModel.brush.customLayerStylePresets.get()[size_t(*index)];
     const Preset renamed = Preset{stored.id, trimmed, stored.style}.sanitized();
     if (renamed == stored) {
-        setStylePresetLibraryStatus(viewModel, L10n::format(u"imageEditor.status.layerStylePresetAlreadyNamed"_s, renamed.name));
+        setStylePresetLibraryStatus(viewModel,
+                                    L10n::format(u"imageEditor.status.layerStylePresetAlreadyNamed"_s, renamed.name));
         return true;
     }
     viewModel.brush.customLayerStylePresets.modify([&](std::vector<Preset>& list) { list[size_t(*index)] = renamed; });
@@ -183,10 +188,18 @@ bool moveLayerStylePreset(ImageEditorViewModel& viewModel, const QString& id,
     const qsizetype last = qsizetype(viewModel.brush.customLayerStylePresets.get().size()) - 1;
     qsizetype target = *index;
     switch (direction) {
-    case ImageEditorLayerStylePresetMoveDirection::top: target = 0; break;
-    case ImageEditorLayerStylePresetMoveDirection::up: target = std::max<qsizetype>(*index - 1, 0); break;
-    case ImageEditorLayerStylePresetMoveDirection::down: target = std::min(*index + 1, last); break;
-    case ImageEditorLayerStylePresetMoveDirection::bottom: target = last; break;
+    case ImageEditorLayerStylePresetMoveDirection::top:
+        target = 0;
+        break;
+    case ImageEditorLayerStylePresetMoveDirection::up:
+        target = std::max<qsizetype>(*index - 1, 0);
+        break;
+    case ImageEditorLayerStylePresetMoveDirection::down:
+        target = std::min(*index + 1, last);
+        break;
+    case ImageEditorLayerStylePresetMoveDirection::bottom:
+        target = last;
+        break;
     }
     if (target == *index)
         return true;
@@ -224,16 +237,17 @@ layerStylePresetLibraryData(const ImageEditorViewModel& viewModel, const std::op
     return encodeLayerStylePresetLibrary(chosen);
 }
 
-ImageEditorLayerStylePresetLibraryResult<void> exportLayerStylePresets(ImageEditorViewModel& viewModel,
-                                                                       const QString& path,
-                                                                       const std::optional<std::vector<QString>>& presetIDs)
+ImageEditorLayerStylePresetLibraryResult<void>
+exportLayerStylePresets(ImageEditorViewModel& viewModel, const QString& path,
+                        const std::optional<std::vector<QString>>& presetIDs)
 {
     const auto data = layerStylePresetLibraryData(viewModel, presetIDs);
     if (!data)
         return std::unexpected(data.error());
     if (const auto written = writeFileAtomically(*data, path); !written)
         return std::unexpected(LibraryError{LibraryError::Kind::fileSystem, written.error()});
-    setStylePresetLibraryStatus(viewModel, L10n::format(u"imageEditor.status.layerStylePresetExported"_s, QFileInfo(path).fileName()));
+    setStylePresetLibraryStatus(
+        viewModel, L10n::format(u"imageEditor.status.layerStylePresetExported"_s, QFileInfo(path).fileName()));
     return {};
 }
 
@@ -256,8 +270,8 @@ void finishLayerStylePresetExport(ImageEditorViewModel& viewModel, const QString
         setStylePresetLibraryStatus(viewModel, written.error().statusText());
 }
 
-std::optional<ImageEditorLayerStylePresetImportRequest>
-layerStylePresetImportRequest(ImageEditorViewModel& viewModel, const QString& path)
+std::optional<ImageEditorLayerStylePresetImportRequest> layerStylePresetImportRequest(ImageEditorViewModel& viewModel,
+                                                                                      const QString& path)
 {
     auto preview = layerStylePresetImportPreview(viewModel, path);
     if (!preview) {
@@ -287,8 +301,8 @@ layerStylePresetImportPreview(const ImageEditorViewModel& viewModel, const QStri
     return layerStylePresetImportPreview(viewModel, *data);
 }
 
-ImageEditorLayerStylePresetImportResult commitLayerStylePresetImport(ImageEditorViewModel& viewModel,
-                                                                     const ImageEditorLayerStylePresetImportPreview& preview)
+ImageEditorLayerStylePresetImportResult
+commitLayerStylePresetImport(ImageEditorViewModel& viewModel, const ImageEditorLayerStylePresetImportPreview& preview)
 {
     ImageEditorLayerStylePresetImportResult result{0, preview.skippedCount()};
     std::vector<Preset> presets = viewModel.brush.customLayerStylePresets.get();
@@ -306,8 +320,8 @@ ImageEditorLayerStylePresetImportResult commitLayerStylePresetImport(ImageEditor
         viewModel.brush.customLayerStylePresets = std::move(presets);
         stylePresetLibraryPersistPresets(viewModel);
     }
-    setStylePresetLibraryStatus(viewModel, L10n::format(u"imageEditor.status.layerStylePresetImported"_s, result.importedCount,
-                                      result.skippedCount));
+    setStylePresetLibraryStatus(viewModel, L10n::format(u"imageEditor.status.layerStylePresetImported"_s,
+                                                        result.importedCount, result.skippedCount));
     return result;
 }
 

@@ -63,12 +63,13 @@ struct ImageEditorLayerStylePresetImportResult {
 // The presets with these ids (built-in ones too, repeats repeated, unknown
 // ones skipped), or every custom preset without a list.
 ImageEditorLayerStylePresetLibraryResult<QByteArray>
-layerStylePresetLibraryData(const ImageEditorViewModel& viewModel, const std::optional<std::vector<QString>>& presetIDs);
+layerStylePresetLibraryData(const ImageEditorViewModel& viewModel,
+                            const std::optional<std::vector<QString>>& presetIDs);
 // Writes the file atomically; status "layerStylePresetExported" on success,
 // no status on failure.
-ImageEditorLayerStylePresetLibraryResult<void> exportLayerStylePresets(ImageEditorViewModel& viewModel,
-                                                                       const QString& path,
-                                                                       const std::optional<std::vector<QString>>& presetIDs);
+ImageEditorLayerStylePresetLibraryResult<void>
+exportLayerStylePresets(ImageEditorViewModel& viewModel, const QString& path,
+                        const std::optional<std::vector<QString>>& presetIDs);
 
 // The name a save panel suggests for these presets: the preset's own name
 // for exactly one custom id, else the library's title; slashes and colons
@@ -88,8 +89,8 @@ struct ImageEditorLayerStylePresetImportRequest {
 };
 // The end of the open panel flow: the file checked, read and planned, or
 // nothing with the failure as the status.
-std::optional<ImageEditorLayerStylePresetImportRequest>
-layerStylePresetImportRequest(ImageEditorViewModel& viewModel, const QString& path);
+std::optional<ImageEditorLayerStylePresetImportRequest> layerStylePresetImportRequest(ImageEditorViewModel& viewModel,
+                                                                                      const QString& path);
 
 // Plans an import of library data against the current custom presets
 // without changing anything: each preset importable, a duplicate (same name
@@ -101,8 +102,8 @@ ImageEditorLayerStylePresetLibraryResult<ImageEditorLayerStylePresetImportPrevie
 layerStylePresetImportPreview(const ImageEditorViewModel& viewModel, const QString& path);
 // Adds the planned presets that still fit and are still new; always sets a
 // status.
-ImageEditorLayerStylePresetImportResult commitLayerStylePresetImport(ImageEditorViewModel& viewModel,
-                                                                     const ImageEditorLayerStylePresetImportPreview& preview);
+ImageEditorLayerStylePresetImportResult
+commitLayerStylePresetImport(ImageEditorViewModel& viewModel, const ImageEditorLayerStylePresetImportPreview& preview);
 ImageEditorLayerStylePresetLibraryResult<ImageEditorLayerStylePresetImportResult>
 importLayerStylePresets(ImageEditorViewModel& viewModel, const QString& path);
 

@@ -48,7 +48,8 @@ QImage draw(const ImageEditorLayerStylePreset& preset)
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             const double level = (r + c) % 2 == 0 ? 0.31 : 0.24;
-            painter.fillRect(QRect(c * cell, height - (r + 1) * cell, cell, cell), QColor::fromRgbF(level, level, level));
+            painter.fillRect(QRect(c * cell, height - (r + 1) * cell, cell, cell),
+                             QColor::fromRgbF(level, level, level));
         }
     }
     QRectF target(7, 6, width - 14, height - 12);

@@ -55,7 +55,9 @@ void forceStrokeFill(Style& s, ImageEditorStrokeFillType type, const Context& c)
     if (s.strokeFillType == type)
         return;
     switch (type) {
-    case ImageEditorStrokeFillType::color: s.strokeColor = colorOrFallback(c.foreground, RGBAColor::white()); break;
+    case ImageEditorStrokeFillType::color:
+        s.strokeColor = colorOrFallback(c.foreground, RGBAColor::white());
+        break;
     case ImageEditorStrokeFillType::gradient:
         s.strokeGradientStartColor = c.foreground;
         s.strokeGradientEndColor = colorOrFallback(c.background, RGBAColor::black());
@@ -159,7 +161,8 @@ int setLayerStyleStrokeColor(ImageEditorViewModel& viewModel, const RGBAColor& c
 
 int setLayerStyleStrokeColorFromForeground(ImageEditorViewModel& viewModel)
 {
-    return setLayerStyleStrokeColor(viewModel, colorOrFallback(viewModel.colors.foregroundColor.get(), RGBAColor::white()));
+    return setLayerStyleStrokeColor(viewModel,
+                                    colorOrFallback(viewModel.colors.foregroundColor.get(), RGBAColor::white()));
 }
 
 int setLayerStyleStrokeWidth(ImageEditorViewModel& viewModel, double width)
@@ -287,16 +290,17 @@ int setLayerStyleShadowColor(ImageEditorViewModel& viewModel, const RGBAColor& c
 
 int setLayerStyleShadowColorFromForeground(ImageEditorViewModel& viewModel)
 {
-    return setLayerStyleShadowColor(viewModel, colorOrFallback(viewModel.colors.foregroundColor.get(), RGBAColor::black()));
+    return setLayerStyleShadowColor(viewModel,
+                                    colorOrFallback(viewModel.colors.foregroundColor.get(), RGBAColor::black()));
 }
 
-#define NILT_STYLE_NUMBER_SETTER(Name, flag, field)                                                      \
-    int setLayerStyle##Name(ImageEditorViewModel& viewModel, double value)                               \
-    {                                                                                                    \
-        return setNumber(viewModel, value, StyleNumbers::field, [](Style& s, double v, const Context&) { \
-            s.flag = true;                                                                               \
-            s.field = v;                                                                                 \
-        });                                                                                              \
+#define NILT_STYLE_NUMBER_SETTER(Name, flag, field)                                                                    \
+    int setLayerStyle##Name(ImageEditorViewModel& viewModel, double value)                                             \
+    {                                                                                                                  \
+        return setNumber(viewModel, value, StyleNumbers::field, [](Style& s, double v, const Context&) {               \
+            s.flag = true;                                                                                             \
+            s.field = v;                                                                                               \
+        });                                                                                                            \
     }
 
 NILT_STYLE_NUMBER_SETTER(ShadowOpacity, shadowEnabled, shadowOpacity)
@@ -326,13 +330,13 @@ NILT_STYLE_NUMBER_SETTER(BevelSoften, bevelEnabled, bevelSoften)
 
 #undef NILT_STYLE_NUMBER_SETTER
 
-#define NILT_STYLE_VALUE_SETTER(Name, Type, flag, field)                                    \
-    int setLayerStyle##Name(ImageEditorViewModel& viewModel, Type value)                    \
-    {                                                                                       \
-        return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {           \
-            s.flag = true;                                                                  \
-            s.field = value;                                                                \
-        });                                                                                 \
+#define NILT_STYLE_VALUE_SETTER(Name, Type, flag, field)                                                               \
+    int setLayerStyle##Name(ImageEditorViewModel& viewModel, Type value)                                               \
+    {                                                                                                                  \
+        return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {                                      \
+            s.flag = true;                                                                                             \
+            s.field = value;                                                                                           \
+        });                                                                                                            \
     }
 
 NILT_STYLE_VALUE_SETTER(ShadowContour, ImageEditorLayerEffectContour, shadowEnabled, shadowContour)
@@ -344,7 +348,8 @@ NILT_STYLE_VALUE_SETTER(InnerGlowTechnique, ImageEditorGlowTechnique, innerGlowE
 NILT_STYLE_VALUE_SETTER(InnerGlowSource, ImageEditorInnerGlowSource, innerGlowEnabled, innerGlowSource)
 NILT_STYLE_VALUE_SETTER(InnerGlowContour, ImageEditorLayerEffectContour, innerGlowEnabled, innerGlowContour)
 NILT_STYLE_VALUE_SETTER(ColorOverlayColor, const RGBAColor&, colorOverlayEnabled, colorOverlayColor)
-NILT_STYLE_VALUE_SETTER(GradientOverlayStyle, ImageEditorGradientFillStyle, gradientOverlayEnabled, gradientOverlayStyle)
+NILT_STYLE_VALUE_SETTER(GradientOverlayStyle, ImageEditorGradientFillStyle, gradientOverlayEnabled,
+                        gradientOverlayStyle)
 NILT_STYLE_VALUE_SETTER(GradientOverlayReverse, bool, gradientOverlayEnabled, gradientOverlayReverse)
 NILT_STYLE_VALUE_SETTER(GradientOverlayDither, bool, gradientOverlayEnabled, gradientOverlayDither)
 NILT_STYLE_VALUE_SETTER(PatternOverlayKind, ImageEditorPatternOverlayKind, patternOverlayEnabled, patternOverlayKind)
@@ -365,14 +370,21 @@ int setLayerStyleShadowDistance(ImageEditorViewModel& viewModel, double distance
     });
 }
 
-int setLayerStyleUsesGlobalLight(ImageEditorViewModel& viewModel, bool usesGlobalLight, ImageEditorLayerLightEffect effect)
+int setLayerStyleUsesGlobalLight(ImageEditorViewModel& viewModel, bool usesGlobalLight,
+                                 ImageEditorLayerLightEffect effect)
 {
     return updateLayerStyleTargets(viewModel, [&](Style& s, const Context& c) {
         double a = 0;
         switch (effect) {
-        case ImageEditorLayerLightEffect::shadow: a = effectiveShadowAngle(s, c.globalLightAngle); break;
-        case ImageEditorLayerLightEffect::innerShadow: a = effectiveInnerShadowAngle(s, c.globalLightAngle); break;
-        case ImageEditorLayerLightEffect::bevel: a = effectiveBevelAngle(s, c.globalLightAngle); break;
+        case ImageEditorLayerLightEffect::shadow:
+            a = effectiveShadowAngle(s, c.globalLightAngle);
+            break;
+        case ImageEditorLayerLightEffect::innerShadow:
+            a = effectiveInnerShadowAngle(s, c.globalLightAngle);
+            break;
+        case ImageEditorLayerLightEffect::bevel:
+            a = effectiveBevelAngle(s, c.globalLightAngle);
+            break;
         }
         usesGlobalLightFlag(s, effect) = usesGlobalLight;
         if (usesGlobalLight)
@@ -423,18 +435,24 @@ int setShadowOffsetComponent(ImageEditorViewModel& viewModel, double value, bool
 
 } // namespace
 
-int setLayerStyleShadowOffsetX(ImageEditorViewModel& viewModel, double x) { return setShadowOffsetComponent(viewModel, x, true); }
-int setLayerStyleShadowOffsetY(ImageEditorViewModel& viewModel, double y) { return setShadowOffsetComponent(viewModel, y, false); }
+int setLayerStyleShadowOffsetX(ImageEditorViewModel& viewModel, double x)
+{
+    return setShadowOffsetComponent(viewModel, x, true);
+}
+int setLayerStyleShadowOffsetY(ImageEditorViewModel& viewModel, double y)
+{
+    return setShadowOffsetComponent(viewModel, y, false);
+}
 
 // Inner shadow --------------------------------------------------------------
 
-#define NILT_INNER_SHADOW_SETTER(Name, field)                                                              \
-    int setLayerStyle##Name(ImageEditorViewModel& viewModel, double value)                                 \
-    {                                                                                                      \
-        return setNumber(viewModel, value, StyleNumbers::field, [](Style& s, double v, const Context& c) { \
-            enableInnerShadow(s, c);                                                                       \
-            s.field = v;                                                                                   \
-        });                                                                                                \
+#define NILT_INNER_SHADOW_SETTER(Name, field)                                                                          \
+    int setLayerStyle##Name(ImageEditorViewModel& viewModel, double value)                                             \
+    {                                                                                                                  \
+        return setNumber(viewModel, value, StyleNumbers::field, [](Style& s, double v, const Context& c) {             \
+            enableInnerShadow(s, c);                                                                                   \
+            s.field = v;                                                                                               \
+        });                                                                                                            \
     }
 
 NILT_INNER_SHADOW_SETTER(InnerShadowOpacity, innerShadowOpacity)
@@ -528,14 +546,14 @@ int setLayerStyleGradientOverlayCenterY(ImageEditorViewModel& viewModel, double 
 
 int toggleLayerStyleGradientOverlayReverse(ImageEditorViewModel& viewModel)
 {
-    return setLayerStyleGradientOverlayReverse(
-        viewModel, layerStyleGradientOverlayReverseState(viewModel) != ImageEditorLayerStyleSelectionState::on);
+    return setLayerStyleGradientOverlayReverse(viewModel, layerStyleGradientOverlayReverseState(viewModel)
+                                                              != ImageEditorLayerStyleSelectionState::on);
 }
 
 int toggleLayerStyleGradientOverlayDither(ImageEditorViewModel& viewModel)
 {
-    return setLayerStyleGradientOverlayDither(
-        viewModel, layerStyleGradientOverlayDitherState(viewModel) != ImageEditorLayerStyleSelectionState::on);
+    return setLayerStyleGradientOverlayDither(viewModel, layerStyleGradientOverlayDitherState(viewModel)
+                                                             != ImageEditorLayerStyleSelectionState::on);
 }
 
 // Pattern overlay -----------------------------------------------------------
@@ -568,7 +586,8 @@ int setLayerStyleSatinColor(ImageEditorViewModel& viewModel, const RGBAColor& co
 
 int setLayerStyleSatinColorFromForeground(ImageEditorViewModel& viewModel)
 {
-    return setLayerStyleSatinColor(viewModel, colorOrFallback(viewModel.colors.foregroundColor.get(), RGBAColor::black()));
+    return setLayerStyleSatinColor(viewModel,
+                                   colorOrFallback(viewModel.colors.foregroundColor.get(), RGBAColor::black()));
 }
 
 namespace {

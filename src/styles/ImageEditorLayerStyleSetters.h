@@ -29,7 +29,8 @@ struct ImageEditorLayerStyleChangeContext {
     double globalLightAngle = -45;
 };
 
-using ImageEditorLayerStyleChange = std::function<void(ImageEditorLayerStyle&, const ImageEditorLayerStyleChangeContext&)>;
+using ImageEditorLayerStyleChange =
+    std::function<void(ImageEditorLayerStyle&, const ImageEditorLayerStyleChangeContext&)>;
 
 // The shared procedure: the change applied to a copy of each target's style.
 int updateLayerStyleTargets(ImageEditorViewModel& viewModel, const ImageEditorLayerStyleChange& change);
@@ -68,7 +69,8 @@ int setLayerStyleShadowSpread(ImageEditorViewModel& viewModel, double spread);
 int setLayerStyleShadowNoise(ImageEditorViewModel& viewModel, double noise);
 int setLayerStyleShadowContour(ImageEditorViewModel& viewModel, ImageEditorLayerEffectContour contour);
 int setLayerStyleShadowDistance(ImageEditorViewModel& viewModel, double distance);
-int setLayerStyleUsesGlobalLight(ImageEditorViewModel& viewModel, bool usesGlobalLight, ImageEditorLayerLightEffect effect);
+int setLayerStyleUsesGlobalLight(ImageEditorViewModel& viewModel, bool usesGlobalLight,
+                                 ImageEditorLayerLightEffect effect);
 int setLayerStyleShadowOffsetX(ImageEditorViewModel& viewModel, double x);
 int setLayerStyleShadowOffsetY(ImageEditorViewModel& viewModel, double y);
 

@@ -20,8 +20,8 @@ ImageEditorLayerStyleSelectionState reducedFlag(const ImageEditorViewModel& view
 {
     const ImageEditorDocument& document = viewModel.document.get();
     const std::vector<qsizetype> targets = layerStyleTargetIndices(viewModel);
-    const auto count = std::ranges::count_if(
-        targets, [&](qsizetype i) { return flag(document.layers[size_t(i)].style); });
+    const auto count =
+        std::ranges::count_if(targets, [&](qsizetype i) { return flag(document.layers[size_t(i)].style); });
     if (count == 0)
         return ImageEditorLayerStyleSelectionState::off;
     return size_t(count) == targets.size() ? ImageEditorLayerStyleSelectionState::on
@@ -48,16 +48,26 @@ bool anyLayerStyled(const ImageEditorViewModel& viewModel, bool effectsEnabled)
 bool& enabledFlag(ImageEditorLayerStyle& s, ImageEditorLayerStyleEffect effect)
 {
     switch (effect) {
-    case ImageEditorLayerStyleEffect::stroke: return s.strokeEnabled;
-    case ImageEditorLayerStyleEffect::shadow: return s.shadowEnabled;
-    case ImageEditorLayerStyleEffect::innerShadow: return s.innerShadowEnabled;
-    case ImageEditorLayerStyleEffect::outerGlow: return s.outerGlowEnabled;
-    case ImageEditorLayerStyleEffect::innerGlow: return s.innerGlowEnabled;
-    case ImageEditorLayerStyleEffect::colorOverlay: return s.colorOverlayEnabled;
-    case ImageEditorLayerStyleEffect::gradientOverlay: return s.gradientOverlayEnabled;
-    case ImageEditorLayerStyleEffect::patternOverlay: return s.patternOverlayEnabled;
-    case ImageEditorLayerStyleEffect::satin: return s.satinEnabled;
-    case ImageEditorLayerStyleEffect::bevel: return s.bevelEnabled;
+    case ImageEditorLayerStyleEffect::stroke:
+        return s.strokeEnabled;
+    case ImageEditorLayerStyleEffect::shadow:
+        return s.shadowEnabled;
+    case ImageEditorLayerStyleEffect::innerShadow:
+        return s.innerShadowEnabled;
+    case ImageEditorLayerStyleEffect::outerGlow:
+        return s.outerGlowEnabled;
+    case ImageEditorLayerStyleEffect::innerGlow:
+        return s.innerGlowEnabled;
+    case ImageEditorLayerStyleEffect::colorOverlay:
+        return s.colorOverlayEnabled;
+    case ImageEditorLayerStyleEffect::gradientOverlay:
+        return s.gradientOverlayEnabled;
+    case ImageEditorLayerStyleEffect::patternOverlay:
+        return s.patternOverlayEnabled;
+    case ImageEditorLayerStyleEffect::satin:
+        return s.satinEnabled;
+    case ImageEditorLayerStyleEffect::bevel:
+        return s.bevelEnabled;
     }
     return s.strokeEnabled;
 }
@@ -77,9 +87,12 @@ QString historyTitleKey(ImageEditorLayerStyleEffect effect)
 bool& usesGlobalLightFlag(ImageEditorLayerStyle& s, ImageEditorLayerLightEffect effect)
 {
     switch (effect) {
-    case ImageEditorLayerLightEffect::shadow: return s.shadowUsesGlobalLight;
-    case ImageEditorLayerLightEffect::innerShadow: return s.innerShadowUsesGlobalLight;
-    case ImageEditorLayerLightEffect::bevel: return s.bevelUsesGlobalLight;
+    case ImageEditorLayerLightEffect::shadow:
+        return s.shadowUsesGlobalLight;
+    case ImageEditorLayerLightEffect::innerShadow:
+        return s.innerShadowUsesGlobalLight;
+    case ImageEditorLayerLightEffect::bevel:
+        return s.bevelUsesGlobalLight;
     }
     return s.shadowUsesGlobalLight;
 }
@@ -123,9 +136,9 @@ ImageEditorLayerStyleTargetsScope* innermostTargetsScope = nullptr;
 } // namespace
 
 ImageEditorLayerStyleTargetsScope::ImageEditorLayerStyleTargetsScope(const ImageEditorViewModel& viewModel)
-    : outer_(innermostTargetsScope)
-    , viewModel_(viewModel)
-    , invalidation_(QObject::connect(&viewModel, &ObservableObject::objectWillChange, [this](int) { answer_.reset(); }))
+    : outer_(innermostTargetsScope),
+      viewModel_(viewModel),
+      invalidation_(QObject::connect(&viewModel, &ObservableObject::objectWillChange, [this](int) { answer_.reset(); }))
 {
     innermostTargetsScope = this;
 }
@@ -208,7 +221,7 @@ bool canPasteLayerStyle(const ImageEditorViewModel& viewModel)
 {
     const auto& copied = viewModel.documentLevel.copiedLayerStyle;
     return copied
-        && !layerStylePasteTargetIndices(viewModel, *copied, viewModel.document.get().selectedLayerIDs).empty();
+           && !layerStylePasteTargetIndices(viewModel, *copied, viewModel.document.get().selectedLayerIDs).empty();
 }
 
 bool canClearLayerStyle(const ImageEditorViewModel& viewModel) { return hasStyledTargetLayers(viewModel); }
@@ -230,7 +243,8 @@ bool canShowAllLayerEffects(const ImageEditorViewModel& viewModel) { return anyL
 
 bool canCreateLayerStylePreset(const ImageEditorViewModel& viewModel)
 {
-    if (viewModel.brush.customLayerStylePresets.get().size() >= ImageEditorLayerStylePresetPreferences::customPresetLimit)
+    if (viewModel.brush.customLayerStylePresets.get().size()
+        >= ImageEditorLayerStylePresetPreferences::customPresetLimit)
         return false;
     const std::optional<ImageEditorLayer> active = viewModel.document.get().selectedLayer();
     return active && canCarryLayerStyle(*active) && hasEnabledEffect(active->style);

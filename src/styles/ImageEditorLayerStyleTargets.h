@@ -19,14 +19,23 @@ class ImageEditorViewModel;
 
 // The ten effects in the order every list and query uses.
 enum class ImageEditorLayerStyleEffect {
-    stroke, shadow, innerShadow, outerGlow, innerGlow, colorOverlay, gradientOverlay, patternOverlay, satin, bevel
+    stroke,
+    shadow,
+    innerShadow,
+    outerGlow,
+    innerGlow,
+    colorOverlay,
+    gradientOverlay,
+    patternOverlay,
+    satin,
+    bevel
 };
 
 template <>
 struct EnumNames<ImageEditorLayerStyleEffect> {
     static constexpr std::array<std::string_view, 10> names{
-        "stroke", "shadow", "innerShadow", "outerGlow", "innerGlow",
-        "colorOverlay", "gradientOverlay", "patternOverlay", "satin", "bevel"};
+        "stroke",       "shadow",          "innerShadow",    "outerGlow", "innerGlow",
+        "colorOverlay", "gradientOverlay", "patternOverlay", "satin",     "bevel"};
 };
 
 // The effect's enabled flag in a style.
@@ -159,7 +168,8 @@ private:
 
 // The first custom, then built-in, preset whose style equals the active
 // layer's; nothing without an active layer or a match.
-[[nodiscard]] std::optional<ImageEditorLayerStylePreset> matchingLayerStylePreset(const ImageEditorViewModel& viewModel);
+[[nodiscard]] std::optional<ImageEditorLayerStylePreset>
+matchingLayerStylePreset(const ImageEditorViewModel& viewModel);
 // The first styled selected layer's effect scale in percent, 100 without one.
 [[nodiscard]] double layerEffectsScalePercent(const ImageEditorViewModel& viewModel);
 [[nodiscard]] double globalLightAngle(const ImageEditorViewModel& viewModel);
@@ -167,8 +177,10 @@ private:
 // Flags reduced over the style targets.
 [[nodiscard]] ImageEditorLayerStyleSelectionState layerStyleGlobalLightState(const ImageEditorViewModel& viewModel,
                                                                              ImageEditorLayerLightEffect effect);
-[[nodiscard]] ImageEditorLayerStyleSelectionState layerStyleGradientOverlayReverseState(const ImageEditorViewModel& viewModel);
-[[nodiscard]] ImageEditorLayerStyleSelectionState layerStyleGradientOverlayDitherState(const ImageEditorViewModel& viewModel);
+[[nodiscard]] ImageEditorLayerStyleSelectionState
+layerStyleGradientOverlayReverseState(const ImageEditorViewModel& viewModel);
+[[nodiscard]] ImageEditorLayerStyleSelectionState
+layerStyleGradientOverlayDitherState(const ImageEditorViewModel& viewModel);
 [[nodiscard]] ImageEditorLayerStyleSelectionState layerStyleSatinInvertState(const ImageEditorViewModel& viewModel);
 
 } // namespace nilt

@@ -69,18 +69,18 @@ ImageEditorLayerStyleValueState<double> layerStyleComputedValueState(const Image
     return layerStyleValueState<double>(viewModel, [&](const Style& s) { return value(light, s); });
 }
 
-#define NILT_STYLE_ACTIVE_READER(Name, Type, expression)                                     \
-    Type activeLayer##Name(const ImageEditorViewModel& viewModel)                            \
-    {                                                                                        \
-        return activeValue<Type>(viewModel, [](const Style& s) -> Type { return expression; }); \
+#define NILT_STYLE_ACTIVE_READER(Name, Type, expression)                                                               \
+    Type activeLayer##Name(const ImageEditorViewModel& viewModel)                                                      \
+    {                                                                                                                  \
+        return activeValue<Type>(viewModel, [](const Style& s) -> Type { return expression; });                        \
     }
-#define NILT_STYLE_STATE_READER(Name, Type, expression)                                      \
-    ImageEditorLayerStyleValueState<Type> layerStyle##Name##State(const ImageEditorViewModel& viewModel) \
-    {                                                                                        \
-        return layerStyleValueState<Type>(viewModel, [](const Style& s) -> Type { return expression; }); \
+#define NILT_STYLE_STATE_READER(Name, Type, expression)                                                                \
+    ImageEditorLayerStyleValueState<Type> layerStyle##Name##State(const ImageEditorViewModel& viewModel)               \
+    {                                                                                                                  \
+        return layerStyleValueState<Type>(viewModel, [](const Style& s) -> Type { return expression; });               \
     }
-#define NILT_STYLE_READER_PAIR(Name, Type, expression)                                       \
-    NILT_STYLE_ACTIVE_READER(Name, Type, expression)                                         \
+#define NILT_STYLE_READER_PAIR(Name, Type, expression)                                                                 \
+    NILT_STYLE_ACTIVE_READER(Name, Type, expression)                                                                   \
     NILT_STYLE_STATE_READER(Name, Type, expression)
 
 NILT_STYLE_READER_PAIR(StrokeColor, RGBAColor, s.strokeColor)
@@ -168,10 +168,13 @@ NILT_STYLE_STATE_READER(BevelDirection, ImageEditorBevelDirection, s.bevelDirect
 // angle, never the stored offset.
 double activeLayerShadowDistance(const ImageEditorViewModel& viewModel)
 {
-    return activeLayerComputedStyleValue(viewModel, [](std::optional<double> light, const Style& s) {
-        const QPointF v = shadowVector(s, light);
-        return Style::vectorLength(v.x(), v.y());
-    }, 10);
+    return activeLayerComputedStyleValue(
+        viewModel,
+        [](std::optional<double> light, const Style& s) {
+            const QPointF v = shadowVector(s, light);
+            return Style::vectorLength(v.x(), v.y());
+        },
+        10);
 }
 
 double activeLayerShadowOffsetX(const ImageEditorViewModel& viewModel)
@@ -194,22 +197,21 @@ double activeLayerShadowAngle(const ImageEditorViewModel& viewModel)
 
 ImageEditorLayerStyleValueState<double> layerStyleShadowAngleState(const ImageEditorViewModel& viewModel)
 {
-    return layerStyleComputedValueState(viewModel, [](std::optional<double> light, const Style& s) {
-        return effectiveShadowAngle(s, light);
-    });
+    return layerStyleComputedValueState(
+        viewModel, [](std::optional<double> light, const Style& s) { return effectiveShadowAngle(s, light); });
 }
 
 double activeLayerInnerShadowAngle(const ImageEditorViewModel& viewModel)
 {
     return activeLayerComputedStyleValue(
-        viewModel, [](std::optional<double> light, const Style& s) { return effectiveInnerShadowAngle(s, light); }, -45);
+        viewModel, [](std::optional<double> light, const Style& s) { return effectiveInnerShadowAngle(s, light); },
+        -45);
 }
 
 ImageEditorLayerStyleValueState<double> layerStyleInnerShadowAngleState(const ImageEditorViewModel& viewModel)
 {
-    return layerStyleComputedValueState(viewModel, [](std::optional<double> light, const Style& s) {
-        return effectiveInnerShadowAngle(s, light);
-    });
+    return layerStyleComputedValueState(
+        viewModel, [](std::optional<double> light, const Style& s) { return effectiveInnerShadowAngle(s, light); });
 }
 
 double activeLayerBevelAngle(const ImageEditorViewModel& viewModel)
@@ -220,10 +222,8 @@ double activeLayerBevelAngle(const ImageEditorViewModel& viewModel)
 
 ImageEditorLayerStyleValueState<double> layerStyleBevelAngleState(const ImageEditorViewModel& viewModel)
 {
-    return layerStyleComputedValueState(viewModel, [](std::optional<double> light, const Style& s) {
-        return effectiveBevelAngle(s, light);
-    });
+    return layerStyleComputedValueState(
+        viewModel, [](std::optional<double> light, const Style& s) { return effectiveBevelAngle(s, light); });
 }
-
 
 } // namespace nilt

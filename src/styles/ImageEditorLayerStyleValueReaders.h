@@ -26,10 +26,10 @@ double activeLayerComputedStyleValue(const ImageEditorViewModel& viewModel,
 ImageEditorLayerStyleValueState<double> layerStyleComputedValueState(const ImageEditorViewModel& viewModel,
                                                                      const ImageEditorLayerStyleComputedValue& value);
 
-#define NILT_STYLE_READER_PAIR(Name, Type)                                                   \
-    Type activeLayer##Name(const ImageEditorViewModel& viewModel);                           \
+#define NILT_STYLE_READER_PAIR(Name, Type)                                                                             \
+    Type activeLayer##Name(const ImageEditorViewModel& viewModel);                                                     \
     ImageEditorLayerStyleValueState<Type> layerStyle##Name##State(const ImageEditorViewModel& viewModel);
-#define NILT_STYLE_STATE_READER(Name, Type)                                                  \
+#define NILT_STYLE_STATE_READER(Name, Type)                                                                            \
     ImageEditorLayerStyleValueState<Type> layerStyle##Name##State(const ImageEditorViewModel& viewModel);
 #define NILT_STYLE_ACTIVE_READER(Name, Type) Type activeLayer##Name(const ImageEditorViewModel& viewModel);
 

@@ -43,10 +43,7 @@ double radiusLimit(const ImageEditorLayer& layer)
     return std::max(0.0, 0.5 * std::min(size.width(), size.height()));
 }
 
-double limitedRadius(double value, double limit)
-{
-    return std::clamp(std::isfinite(value) ? value : 0.0, 0.0, limit);
-}
+double limitedRadius(double value, double limit) { return std::clamp(std::isfinite(value) ? value : 0.0, 0.0, limit); }
 
 // `change` edits the content and returns the status text, or nothing when
 // the value stays; only then is a step recorded.

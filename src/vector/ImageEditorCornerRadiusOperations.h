@@ -16,7 +16,8 @@ class ImageEditorViewModel;
 // Half the shorter side of the selected layer's image; 0 without one.
 [[nodiscard]] double maximumShapeCornerRadius(const ImageEditorViewModel& viewModel);
 // 0 when the selected layer is no shape.
-[[nodiscard]] double selectedShapeRadiusAtCorner(const ImageEditorViewModel& viewModel, ImageEditorRectangleCorner corner);
+[[nodiscard]] double selectedShapeRadiusAtCorner(const ImageEditorViewModel& viewModel,
+                                                 ImageEditorRectangleCorner corner);
 
 // Each edits the one selected, unlocked rectangle shape as one undo step
 // with history and status, and does nothing when the value would not change.

@@ -17,7 +17,6 @@
 namespace nilt {
 namespace {
 
-
 constexpr double tiny = 1e-6;
 
 const ImageEditorShapeContent* pathContent(const ImageEditorLayer& layer)
@@ -77,7 +76,6 @@ std::optional<std::pair<double, double>> nearestOnSegment(const ImageEditorPathA
     const double t = (lo + hi) / 2;
     return std::pair{t, at(t)};
 }
-
 
 QPointF clampedToCanvas(QPointF p, QSizeF canvas)
 {
@@ -260,7 +258,7 @@ ImageEditorPenAnchorDeletionState penAnchorDeletionState(const ImageEditorViewMo
         return ImageEditorPenAnchorDeletionState::blocked;
     const auto subpaths = canvasSubpaths(viewModel.document.get().layers[std::size_t(hit->layerIndex)]);
     return subpaths[std::size_t(hit->subpathIndex)].size() >= 3 ? ImageEditorPenAnchorDeletionState::available
-                                                                 : ImageEditorPenAnchorDeletionState::selectionOnly;
+                                                                : ImageEditorPenAnchorDeletionState::selectionOnly;
 }
 
 ImageEditorPenPathSegmentInsertionState penSegmentInsertionState(const ImageEditorViewModel& viewModel, QPointF point)
@@ -355,8 +353,7 @@ bool selectPathControlAtPoint(ImageEditorViewModel& viewModel, QPointF point)
     return true;
 }
 
-bool beginPathAnchorMove(ImageEditorViewModel& viewModel, std::optional<QPointF> point, bool constrain,
-                         bool keepSmooth)
+bool beginPathAnchorMove(ImageEditorViewModel& viewModel, std::optional<QPointF> point, bool constrain, bool keepSmooth)
 {
     if (!point)
         return false;
@@ -423,11 +420,12 @@ void updatePathAnchorMove(ImageEditorViewModel& viewModel, std::optional<QPointF
         if (follows) {
             const std::optional<QPointF>& startOpposite = dragsIn ? atStart->outControl : atStart->inControl;
             if (startOpposite)
-                newOpposite = oppositeHandlePoint(p, target, distance(*startOpposite, p), canvas).value_or(*startOpposite);
+                newOpposite =
+                    oppositeHandlePoint(p, target, distance(*startOpposite, p), canvas).value_or(*startOpposite);
         }
         const auto near = [](const std::optional<QPointF>& a, const std::optional<QPointF>& b) {
             return a.has_value() == b.has_value()
-                && (!a || (std::abs(a->x() - b->x()) <= tiny && std::abs(a->y() - b->y()) <= tiny));
+                   && (!a || (std::abs(a->x() - b->x()) <= tiny && std::abs(a->y() - b->y()) <= tiny));
         };
         if (near(dragged, target) && near(opposite, newOpposite))
             return;
@@ -511,15 +509,18 @@ void selectOccludedSubpath(ImageEditorViewModel& viewModel, QPointF point)
     viewModel.readouts.selectedPathSubpathIndex = hit->subpathIndex;
     viewModel.readouts.selectedPathAnchorIndex = qint64(hit->anchorIndex);
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
-    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.pathSubpathSelected"),
-                                      qint64(hit->subpathIndex + 1),
-                                      qint64(canvasSubpaths(viewModel.document.get().layers[std::size_t(hit->layerIndex)]).size())));
+    setStatusText(
+        viewModel,
+        L10n::format(QStringLiteral("imageEditor.status.pathSubpathSelected"), qint64(hit->subpathIndex + 1),
+                     qint64(canvasSubpaths(viewModel.document.get().layers[std::size_t(hit->layerIndex)]).size())));
 }
 
 void convertPenAnchor(ImageEditorViewModel& viewModel, const ImageEditorPenAnchorConversionTarget& target,
                       std::optional<QSizeF> symmetricDrag)
 {
-    const auto failed = [&] { setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.operationFailed"))); };
+    const auto failed = [&] {
+        setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
+    };
     const ImageEditorDocument& document = viewModel.document.get();
     const auto found = std::ranges::find(document.layers, target.layerID, &ImageEditorLayer::id);
     if (found == document.layers.end() || target.isBlocked)
@@ -537,7 +538,8 @@ void convertPenAnchor(ImageEditorViewModel& viewModel, const ImageEditorPenAncho
     ImageEditorPathAnchor& anchor = subpath[std::size_t(target.anchorIndex)];
     std::optional<std::pair<QPointF, QPointF>> handles;
     if (symmetricDrag)
-        handles = ImageEditorPenPointGeometry::symmetricControlPoints(anchor.point, *symmetricDrag, document.canvasSize);
+        handles =
+            ImageEditorPenPointGeometry::symmetricControlPoints(anchor.point, *symmetricDrag, document.canvasSize);
     if (handles) {
         anchor.inControl = handles->first;
         anchor.outControl = handles->second;
@@ -603,7 +605,7 @@ bool canDeleteSelectedPathAnchor(const ImageEditorViewModel& viewModel)
     if (document.selectedLayerIDs.size() != 1)
         return false;
     return selected->subpaths[selected->subpath].size() >= 3
-        && !document.arePixelsLockedInHierarchy(document.layers[std::size_t(selected->layerIndex)]);
+           && !document.arePixelsLockedInHierarchy(document.layers[std::size_t(selected->layerIndex)]);
 }
 
 void deleteSelectedPathAnchor(ImageEditorViewModel& viewModel)
@@ -630,7 +632,7 @@ bool canInsertPathAnchor(const ImageEditorViewModel& viewModel)
     const ImageEditorDocument& document = viewModel.document.get();
     const std::size_t count = selected->subpaths[selected->subpath].size();
     return count >= 2 && !document.arePixelsLockedInHierarchy(document.layers[std::size_t(selected->layerIndex)])
-        && (selected->content.isPathClosed || selected->anchor + 1 < count);
+           && (selected->content.isPathClosed || selected->anchor + 1 < count);
 }
 
 void insertPathAnchorAfterSelectedAnchor(ImageEditorViewModel& viewModel)
@@ -748,7 +750,7 @@ bool anchorConversionIndicator(const ImageEditorViewModel& viewModel, std::optio
             continue;
         const auto subpaths = canvasSubpaths(layer);
         double bestDistance = std::numeric_limits<double>::infinity();
-        std::optional<std::pair<const ImageEditorPathAnchor*, bool>> best;  // anchor, is a handle
+        std::optional<std::pair<const ImageEditorPathAnchor*, bool>> best; // anchor, is a handle
         for (const auto& subpath : subpaths)
             for (const auto& anchor : subpath) {
                 const auto consider = [&](QPointF control, bool isHandle) {

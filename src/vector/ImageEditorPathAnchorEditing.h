@@ -31,10 +31,10 @@ struct ImageEditorPathHit {
     QUuid layerID;
     qsizetype layerIndex = 0;
     int subpathIndex = 0;
-    int anchorIndex = 0;      // the control's anchor, or the segment's start
-    int endAnchorIndex = 0;   // segments only
-    double parameter = 0;     // segments only, strictly inside 0.02...0.98
-    std::optional<ImageEditorPathControlHitRole> role;  // absent for a segment
+    int anchorIndex = 0; // the control's anchor, or the segment's start
+    int endAnchorIndex = 0; // segments only
+    double parameter = 0; // segments only, strictly inside 0.02...0.98
+    std::optional<ImageEditorPathControlHitRole> role; // absent for a segment
 };
 
 // The brush size × 0.45, within 8...22.

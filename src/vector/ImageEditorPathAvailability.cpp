@@ -105,7 +105,7 @@ bool canMakeVectorMaskFromPath(const ImageEditorViewModel& viewModel)
     const ImageEditorDocument& document = viewModel.document.get();
     const auto target = vectorMaskFromPathTargetIndex(document, *singlePathLayerIndex(viewModel));
     return target && !document.layers[std::size_t(*target)].isGroup()
-        && !document.isLayerLockedInHierarchy(document.layers[std::size_t(*target)]);
+           && !document.isLayerLockedInHierarchy(document.layers[std::size_t(*target)]);
 }
 
 bool canMakeLayerMaskFromPath(const ImageEditorViewModel& viewModel)
@@ -126,7 +126,7 @@ bool canEditVectorMaskPath(const ImageEditorViewModel& viewModel)
         return false;
     const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
     return layer.vectorMask && layer.vectorMask->kind == ImageEditorShapeKind::path
-        && isClosedWithThreeAnchors(&*layer.vectorMask) && !document.isLayerLockedInHierarchy(layer);
+           && isClosedWithThreeAnchors(&*layer.vectorMask) && !document.isLayerLockedInHierarchy(layer);
 }
 
 bool isSelectedPathClosed(const ImageEditorViewModel& viewModel)
@@ -137,7 +137,8 @@ bool isSelectedPathClosed(const ImageEditorViewModel& viewModel)
 
 std::optional<qsizetype> pathPaintTargetIndex(const ImageEditorDocument& document, qsizetype pathIndex)
 {
-    return firstBelowInSameGroup(document, pathIndex, [](const ImageEditorLayer& layer) { return layer.kind.isPixel(); });
+    return firstBelowInSameGroup(document, pathIndex,
+                                 [](const ImageEditorLayer& layer) { return layer.kind.isPixel(); });
 }
 
 std::optional<qsizetype> vectorMaskFromPathTargetIndex(const ImageEditorDocument& document, qsizetype pathIndex)

@@ -43,7 +43,8 @@ std::optional<HandleTarget> handleTarget(const ImageEditorViewModel& viewModel)
     if (!path)
         return std::nullopt;
     const auto subpath = selectedSubpathIndexIn(viewModel, *path);
-    if (!subpath || *anchorIndex < 0 || *anchorIndex >= qint64(path->subpaths[*subpath].size()) || path->arePixelsLocked)
+    if (!subpath || *anchorIndex < 0 || *anchorIndex >= qint64(path->subpaths[*subpath].size())
+        || path->arePixelsLocked)
         return std::nullopt;
     return HandleTarget{std::move(*path), *subpath, std::size_t(*anchorIndex)};
 }
@@ -90,7 +91,7 @@ void smoothSelectedPathAnchor(ImageEditorViewModel& viewModel)
     const bool closed = target->path.content.isPathClosed;
     const QPointF x = anchor.point;
     const QPointF v = nextNeighbour(subpath, target->anchor, closed).value_or(x)
-                    - previousNeighbour(subpath, target->anchor, closed).value_or(x);
+                      - previousNeighbour(subpath, target->anchor, closed).value_or(x);
     if (std::hypot(v.x(), v.y()) <= 1)
         return;
     const QSizeF canvas = viewModel.document.get().canvasSize;

@@ -121,12 +121,11 @@ void paintPath(ImageEditorViewModel& viewModel, bool available, std::size_t mini
     const ImageEditorLayer& pathLayer = document.layers[std::size_t(*pathIndex)];
     const ImageEditorLayer& target = document.layers[std::size_t(*targetIndex)];
     const auto content = pathLayer.shapeContent();
-    if (!content || content->kind != ImageEditorShapeKind::path || content->resolvedPathAnchors().size() < minimumAnchors
-        || (needsClosed && !content->isPathClosed))
+    if (!content || content->kind != ImageEditorShapeKind::path
+        || content->resolvedPathAnchors().size() < minimumAnchors || (needsClosed && !content->isPathClosed))
         return fail();
-    const auto subpaths = mapped(content->allSubpaths(), [&](QPointF point) {
-        return canvasToTarget(layerToCanvas(point, pathLayer), target);
-    });
+    const auto subpaths = mapped(
+        content->allSubpaths(), [&](QPointF point) { return canvasToTarget(layerToCanvas(point, pathLayer), target); });
     const auto painted = paint(subpaths, content->isPathClosed, target);
     if (!painted)
         return fail();
@@ -175,13 +174,13 @@ std::optional<PlatformImage> savedPathStrokeImage(const ImageEditorViewModel& vi
                            path.isClosed, target);
 }
 
-std::optional<PlatformImage> savedPathFillImage(const ImageEditorViewModel& viewModel,
-                                                const ImageEditorSavedPath& path, const ImageEditorLayer& target)
+std::optional<PlatformImage> savedPathFillImage(const ImageEditorViewModel& viewModel, const ImageEditorSavedPath& path,
+                                                const ImageEditorLayer& target)
 {
     if (!path.isClosed)
         return std::nullopt;
-    return pathFillImage(viewModel,
-                         mapped(path.subpaths, [&](QPointF point) { return canvasToTarget(point, target); }), target);
+    return pathFillImage(viewModel, mapped(path.subpaths, [&](QPointF point) { return canvasToTarget(point, target); }),
+                         target);
 }
 
 bool commitPathPaint(ImageEditorViewModel& viewModel, const PlatformImage& painted, qsizetype targetIndex,

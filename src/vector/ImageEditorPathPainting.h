@@ -27,8 +27,8 @@ void fillPath(ImageEditorViewModel& viewModel);
 // Fill: at least 3, always closed, even-odd. Nothing when the target has no
 // usable image.
 [[nodiscard]] std::optional<PlatformImage> pathStrokeImage(const ImageEditorViewModel& viewModel,
-                                                           const std::vector<ImageEditorSubpath>& subpaths,
-                                                           bool closed, const ImageEditorLayer& target);
+                                                           const std::vector<ImageEditorSubpath>& subpaths, bool closed,
+                                                           const ImageEditorLayer& target);
 [[nodiscard]] std::optional<PlatformImage> pathFillImage(const ImageEditorViewModel& viewModel,
                                                          const std::vector<ImageEditorSubpath>& subpaths,
                                                          const ImageEditorLayer& target);

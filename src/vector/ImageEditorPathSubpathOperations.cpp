@@ -91,7 +91,8 @@ bool canEditSelectedSubpath(const ImageEditorViewModel& viewModel)
     return target && !target->path.subpaths[target->subpath].empty();
 }
 
-std::optional<ImageEditorPathComponentOperation> selectedSubpathComponentOperation(const ImageEditorViewModel& viewModel)
+std::optional<ImageEditorPathComponentOperation>
+selectedSubpathComponentOperation(const ImageEditorViewModel& viewModel)
 {
     const auto path = singleSelectedPathLayer(viewModel);
     if (!path || !path->content.isPathClosed)
@@ -109,10 +110,11 @@ bool canSetSubpathComponentOperation(const ImageEditorViewModel& viewModel)
     return path && selectedSubpathComponentOperation(viewModel) && !path->arePixelsLocked;
 }
 
-bool canApplySubpathComponentOperation(const ImageEditorViewModel& viewModel, ImageEditorPathComponentOperation operation)
+bool canApplySubpathComponentOperation(const ImageEditorViewModel& viewModel,
+                                       ImageEditorPathComponentOperation operation)
 {
     return canSetSubpathComponentOperation(viewModel)
-        && !(operation == Operation::continuePrevious && viewModel.readouts.selectedPathSubpathIndex.get() == 0);
+           && !(operation == Operation::continuePrevious && viewModel.readouts.selectedPathSubpathIndex.get() == 0);
 }
 
 void setSelectedSubpathComponentOperation(ImageEditorViewModel& viewModel, ImageEditorPathComponentOperation operation)

@@ -8,8 +8,8 @@ namespace nilt {
 bool cancelPen(ImageEditorViewModel& viewModel)
 {
     ImageEditorReadoutState& readouts = viewModel.readouts;
-    const bool hadPoints = !readouts.pendingPenPathAnchors.get().empty()
-        || !readouts.undonePendingPenPathAnchors.get().empty();
+    const bool hadPoints =
+        !readouts.pendingPenPathAnchors.get().empty() || !readouts.undonePendingPenPathAnchors.get().empty();
     if (!hadPoints)
         return false;
     readouts.pendingPenPathAnchors = {};

@@ -11,10 +11,7 @@
 namespace nilt {
 
 namespace detail {
-inline bool samePenPoint(QPointF a, QPointF b)
-{
-    return a.x() == b.x() && a.y() == b.y();
-}
+inline bool samePenPoint(QPointF a, QPointF b) { return a.x() == b.x() && a.y() == b.y(); }
 inline bool samePenControlDrag(const std::optional<QSizeF>& a, const std::optional<QSizeF>& b)
 {
     if (a.has_value() != b.has_value())
@@ -32,7 +29,7 @@ struct ImageEditorPendingPenGestureAction {
     friend bool operator==(const ImageEditorPendingPenGestureAction& a, const ImageEditorPendingPenGestureAction& b)
     {
         return detail::samePenPoint(a.anchorPoint, b.anchorPoint)
-            && detail::samePenControlDrag(a.symmetricControlDrag, b.symmetricControlDrag);
+               && detail::samePenControlDrag(a.symmetricControlDrag, b.symmetricControlDrag);
     }
 };
 
@@ -41,11 +38,10 @@ struct ImageEditorPenAnchorConversionAction {
     QPointF anchorPoint;
     std::optional<QSizeF> symmetricControlDrag;
 
-    friend bool operator==(const ImageEditorPenAnchorConversionAction& a,
-                           const ImageEditorPenAnchorConversionAction& b)
+    friend bool operator==(const ImageEditorPenAnchorConversionAction& a, const ImageEditorPenAnchorConversionAction& b)
     {
         return detail::samePenPoint(a.anchorPoint, b.anchorPoint)
-            && detail::samePenControlDrag(a.symmetricControlDrag, b.symmetricControlDrag);
+               && detail::samePenControlDrag(a.symmetricControlDrag, b.symmetricControlDrag);
     }
 };
 
@@ -57,11 +53,10 @@ struct ImageEditorPenAnchorConversionTarget {
     QPointF anchorPoint;
     bool isBlocked = false;
 
-    friend bool operator==(const ImageEditorPenAnchorConversionTarget& a,
-                           const ImageEditorPenAnchorConversionTarget& b)
+    friend bool operator==(const ImageEditorPenAnchorConversionTarget& a, const ImageEditorPenAnchorConversionTarget& b)
     {
         return a.layerID == b.layerID && a.subpathIndex == b.subpathIndex && a.anchorIndex == b.anchorIndex
-            && detail::samePenPoint(a.anchorPoint, b.anchorPoint) && a.isBlocked == b.isBlocked;
+               && detail::samePenPoint(a.anchorPoint, b.anchorPoint) && a.isBlocked == b.isBlocked;
     }
 };
 

@@ -219,9 +219,8 @@ bool joinPenPathAtEndpoint(ImageEditorViewModel& viewModel, QPointF point, std::
     if (target->endpointIndex == last)
         t = reversedSubpath(t);
     if (symmetricControlDrag) {
-        if (const auto controls = ImageEditorPenPointGeometry::symmetricControlPoints(t.front().point,
-                                                                                      *symmetricControlDrag,
-                                                                                      document.canvasSize)) {
+        if (const auto controls = ImageEditorPenPointGeometry::symmetricControlPoints(
+                t.front().point, *symmetricControlDrag, document.canvasSize)) {
             t.front().inControl = controls->first;
             t.front().outControl = controls->second;
         }
@@ -229,8 +228,8 @@ bool joinPenPathAtEndpoint(ImageEditorViewModel& viewModel, QPointF point, std::
     const ImageEditorSubpath p = viewModel.readouts.pendingPenPathAnchors.get();
     ImageEditorSubpath joined;
     qint64 joinedIndex = 0;
-    if (!p.empty() && std::hypot(p.back().point.x() - t.front().point.x(), p.back().point.y() - t.front().point.y())
-                          <= 1e-6) {
+    if (!p.empty()
+        && std::hypot(p.back().point.x() - t.front().point.x(), p.back().point.y() - t.front().point.y()) <= 1e-6) {
         ImageEditorPathAnchor merged{t.front().point, t.front().inControl ? t.front().inControl : p.back().inControl,
                                      t.front().outControl ? t.front().outControl : p.back().outControl};
         joined.assign(p.begin(), p.end() - 1);

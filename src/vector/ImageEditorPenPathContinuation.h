@@ -25,7 +25,8 @@ struct ImageEditorPenPathContinuationHit {
     int subpathIndex = 0;
     int anchorIndex = 0;
 
-    friend bool operator==(const ImageEditorPenPathContinuationHit&, const ImageEditorPenPathContinuationHit&) = default;
+    friend bool operator==(const ImageEditorPenPathContinuationHit&,
+                           const ImageEditorPenPathContinuationHit&) = default;
 };
 
 // The open end under a pending pen path's click.
@@ -38,7 +39,7 @@ struct ImageEditorPenPathJoinTarget {
     friend bool operator==(const ImageEditorPenPathJoinTarget& a, const ImageEditorPenPathJoinTarget& b)
     {
         return a.layerID == b.layerID && a.endpointIndex == b.endpointIndex && a.anchorPoint.x() == b.anchorPoint.x()
-            && a.anchorPoint.y() == b.anchorPoint.y() && a.isBlocked == b.isBlocked;
+               && a.anchorPoint.y() == b.anchorPoint.y() && a.isBlocked == b.isBlocked;
     }
 };
 

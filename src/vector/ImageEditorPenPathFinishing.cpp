@@ -6,10 +6,7 @@
 
 namespace nilt {
 
-bool finishPendingPenPath(ImageEditorViewModel& viewModel)
-{
-    return finishPenPath(viewModel, false);
-}
+bool finishPendingPenPath(ImageEditorViewModel& viewModel) { return finishPenPath(viewModel, false); }
 
 bool removeLastPendingPenAnchor(ImageEditorViewModel& viewModel)
 {

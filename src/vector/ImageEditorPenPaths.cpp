@@ -144,7 +144,8 @@ void addPenPoint(ImageEditorViewModel& viewModel, std::optional<QPointF> anchor,
     viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.penPointAdded"), count);
 }
 
-ImageEditorPenPointsPlan planPenPathFromPoints(const ImageEditorViewModel& viewModel, const std::vector<QPointF>& points)
+ImageEditorPenPointsPlan planPenPathFromPoints(const ImageEditorViewModel& viewModel,
+                                               const std::vector<QPointF>& points)
 {
     const double closing = penClosingDistance(viewModel);
     for (std::size_t i = 3; i < points.size(); ++i) {
@@ -201,7 +202,8 @@ std::optional<QPointF> penPreviewTargetPoint(const ImageEditorViewModel& viewMod
     if (!point || anchors.empty())
         return std::nullopt;
     const QPointF first = anchors.front().point;
-    if (anchors.size() >= 3 && std::hypot(point->x() - first.x(), point->y() - first.y()) <= penClosingDistance(viewModel))
+    if (anchors.size() >= 3
+        && std::hypot(point->x() - first.x(), point->y() - first.y()) <= penClosingDistance(viewModel))
         return first;
     // A click here would join another path's end: the segment runs to it.
     if (const auto join = penPathJoinTarget(viewModel, point))

@@ -20,8 +20,9 @@ QPointF toCanvas(QPointF p, const QRectF& frame, QSizeF imageSize)
 
 } // namespace
 
-std::vector<ImageEditorPathAnchor> ImageEditorPenPointGeometry::canvasAnchors(
-    const std::vector<ImageEditorPathAnchor>& subpath, const ImageEditorLayer& layer)
+std::vector<ImageEditorPathAnchor>
+ImageEditorPenPointGeometry::canvasAnchors(const std::vector<ImageEditorPathAnchor>& subpath,
+                                           const ImageEditorLayer& layer)
 {
     // A path is stored and drawn in the image's point size; its pixels may
     // be rounded from a fractional frame and would move every anchor.
@@ -39,9 +40,9 @@ std::vector<ImageEditorPathAnchor> ImageEditorPenPointGeometry::canvasAnchors(
     return anchors;
 }
 
-std::vector<std::vector<ImageEditorPathAnchor>> ImageEditorPenPointGeometry::layerMappedSubpaths(
-    const std::vector<std::vector<ImageEditorPathAnchor>>& subpaths, const ImageEditorLayer& from,
-    const ImageEditorLayer& to)
+std::vector<std::vector<ImageEditorPathAnchor>>
+ImageEditorPenPointGeometry::layerMappedSubpaths(const std::vector<std::vector<ImageEditorPathAnchor>>& subpaths,
+                                                 const ImageEditorLayer& from, const ImageEditorLayer& to)
 {
     const QSizeF size = to.image.size;
     const auto intoTarget = [&](QPointF canvas) {
@@ -77,17 +78,18 @@ QPointF ImageEditorPenPointGeometry::constrainedPoint(QPointF last, QPointF poin
     const double s = std::sin(angle);
     double bound = std::numeric_limits<double>::infinity();
     if (std::abs(c) > epsilon)
-        bound = std::min(bound, c > 0 ? std::max(canvasSize.width() - last.x(), 0.0) / c : std::max(last.x(), 0.0) / -c);
+        bound =
+            std::min(bound, c > 0 ? std::max(canvasSize.width() - last.x(), 0.0) / c : std::max(last.x(), 0.0) / -c);
     if (std::abs(s) > epsilon)
-        bound = std::min(bound, s > 0 ? std::max(canvasSize.height() - last.y(), 0.0) / s : std::max(last.y(), 0.0) / -s);
+        bound =
+            std::min(bound, s > 0 ? std::max(canvasSize.height() - last.y(), 0.0) / s : std::max(last.y(), 0.0) / -s);
     length = std::min(length, bound);
     return QPointF(std::clamp(last.x() + length * c, 0.0, std::max(canvasSize.width(), 0.0)),
                    std::clamp(last.y() + length * s, 0.0, std::max(canvasSize.height(), 0.0)));
 }
 
-std::optional<std::pair<QPointF, QPointF>> ImageEditorPenPointGeometry::symmetricControlPoints(QPointF anchor,
-                                                                                               QSizeF drag,
-                                                                                               QSizeF canvasSize)
+std::optional<std::pair<QPointF, QPointF>>
+ImageEditorPenPointGeometry::symmetricControlPoints(QPointF anchor, QSizeF drag, QSizeF canvasSize)
 {
     // NOTE: the negated test also refuses a NaN drag.
     if (!(std::hypot(drag.width(), drag.height()) > epsilon))

@@ -21,11 +21,7 @@
 namespace nilt {
 namespace {
 
-QClipboard* clipboardOr(QClipboard* clipboard)
-{
-    return clipboard ? clipboard : QGuiApplication::clipboard();
-}
-
+QClipboard* clipboardOr(QClipboard* clipboard) { return clipboard ? clipboard : QGuiApplication::clipboard(); }
 
 int characterCount(const QString& text)
 {
@@ -72,9 +68,8 @@ QString uniqueSavedPathCopyName(const ImageEditorViewModel& viewModel, const QSt
     for (const auto& path : viewModel.document.get().savedPaths)
         used.insert(path.name);
     const QString trimmed = TextRules::printableLine(base).trimmed();
-    const QString name = trimmed.isEmpty()
-                             ? defaultSavedPathName(viewModel)
-                             : truncatedToCharacters(trimmed, ImageEditorSavedPath::maximumNameLength);
+    const QString name = trimmed.isEmpty() ? defaultSavedPathName(viewModel)
+                                           : truncatedToCharacters(trimmed, ImageEditorSavedPath::maximumNameLength);
     if (!used.contains(name))
         return name;
     for (qint64 k = 1;; ++k) {

@@ -144,11 +144,11 @@ bool setSavedPathVisibility(ImageEditorViewModel& viewModel, const QUuid& id, bo
     if (path.isVisible == visible)
         return true;
     const QString name = path.name;
-    viewModel.document.modify([&](ImageEditorDocument& document) { document.savedPaths[std::size_t(index)].isVisible = visible; });
-    setStatusText(viewModel,
-                  L10n::format(visible ? QStringLiteral("imageEditor.status.savedPathVisible")
-                                       : QStringLiteral("imageEditor.status.savedPathHidden"),
-                               name));
+    viewModel.document.modify(
+        [&](ImageEditorDocument& document) { document.savedPaths[std::size_t(index)].isVisible = visible; });
+    setStatusText(viewModel, L10n::format(visible ? QStringLiteral("imageEditor.status.savedPathVisible")
+                                                  : QStringLiteral("imageEditor.status.savedPathHidden"),
+                                          name));
     return true;
 }
 
@@ -162,8 +162,8 @@ std::optional<ImageEditorSavedPath> duplicateSavedPath(ImageEditorViewModel& vie
         return std::nullopt;
     const int index = *indexOf(viewModel, id);
     const ImageEditorSavedPath& source = viewModel.document.get().savedPaths[std::size_t(index)];
-    const ImageEditorSavedPath copy{QUuid::createUuid(), uniqueSavedPathCopyName(viewModel, source.name), source.subpaths,
-                                    source.isClosed, false};
+    const ImageEditorSavedPath copy{QUuid::createUuid(), uniqueSavedPathCopyName(viewModel, source.name),
+                                    source.subpaths, source.isClosed, false};
     const std::optional<ImageEditorSavedPath> fitted = copy.sanitized(viewModel.document.get().canvasSize);
     if (!fitted) {
         setStatus(viewModel, "imageEditor.status.savedPathMissing");
@@ -189,7 +189,7 @@ std::optional<int> selectedIndex(const ImageEditorViewModel& viewModel)
 } // namespace
 
 std::optional<ImageEditorSavedPath> workingPathAsSavedPath(const ImageEditorViewModel& viewModel, const QUuid& id,
-                                                          const QString& name, bool isVisible)
+                                                           const QString& name, bool isVisible)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     const std::optional<ImageEditorLayer> layer = document.selectedLayer();
@@ -210,7 +210,7 @@ bool canCaptureWorkingPath(const ImageEditorViewModel& viewModel)
 bool canCreateSavedPath(const ImageEditorViewModel& viewModel)
 {
     return qsizetype(viewModel.document.get().savedPaths.size()) < ImageEditorSavedPath::maximumCount
-        && canCaptureWorkingPath(viewModel);
+           && canCaptureWorkingPath(viewModel);
 }
 
 std::optional<QString> normalizedSavedPathName(const std::optional<QString>& name)
@@ -242,7 +242,8 @@ std::optional<ImageEditorSavedPath> createSavedPath(ImageEditorViewModel& viewMo
         return std::nullopt;
     }
     const QString chosen = normalizedSavedPathName(name).value_or(defaultSavedPathName(viewModel));
-    const std::optional<ImageEditorSavedPath> path = workingPathAsSavedPath(viewModel, QUuid::createUuid(), chosen, false);
+    const std::optional<ImageEditorSavedPath> path =
+        workingPathAsSavedPath(viewModel, QUuid::createUuid(), chosen, false);
     if (!path) {
         setStatus(viewModel, "imageEditor.status.savedPathRequiresPath");
         return std::nullopt;
@@ -294,7 +295,7 @@ bool canMoveSelectedSavedPathDown(const ImageEditorViewModel& viewModel)
 bool canDuplicateSelectedSavedPath(const ImageEditorViewModel& viewModel)
 {
     return selectedIndex(viewModel).has_value()
-        && qsizetype(viewModel.document.get().savedPaths.size()) < ImageEditorSavedPath::maximumCount;
+           && qsizetype(viewModel.document.get().savedPaths.size()) < ImageEditorSavedPath::maximumCount;
 }
 
 } // namespace nilt

@@ -18,9 +18,8 @@ class ImageEditorViewModel;
 // The working path is the selected layer's path, when it is a path shape:
 // its subpaths on the canvas with the shape's closed flag, sanitized for the
 // canvas. Nothing for any other layer or when nothing usable is left.
-[[nodiscard]] std::optional<ImageEditorSavedPath> workingPathAsSavedPath(const ImageEditorViewModel& viewModel,
-                                                                         const QUuid& id, const QString& name,
-                                                                         bool isVisible);
+[[nodiscard]] std::optional<ImageEditorSavedPath>
+workingPathAsSavedPath(const ImageEditorViewModel& viewModel, const QUuid& id, const QString& name, bool isVisible);
 [[nodiscard]] bool canCaptureWorkingPath(const ImageEditorViewModel& viewModel);
 // A working path and room for one more saved path.
 [[nodiscard]] bool canCreateSavedPath(const ImageEditorViewModel& viewModel);

@@ -19,7 +19,7 @@ class ImageEditorViewModel;
 struct ImageEditorSelectedPath {
     qsizetype layerIndex = 0;
     ImageEditorShapeContent content;
-    std::vector<ImageEditorSubpath> subpaths;  // canvas pixels
+    std::vector<ImageEditorSubpath> subpaths; // canvas pixels
     bool arePixelsLocked = false;
 };
 

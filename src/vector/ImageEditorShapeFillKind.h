@@ -20,8 +20,8 @@ enum class ImageEditorShapeFillKind {
 
 template <>
 struct EnumNames<ImageEditorShapeFillKind> {
-    static constexpr std::array<std::string_view, 6> names{
-        "solid", "linearGradient", "radialGradient", "angleGradient", "reflectedGradient", "diamondGradient"};
+    static constexpr std::array<std::string_view, 6> names{"solid",         "linearGradient",    "radialGradient",
+                                                           "angleGradient", "reflectedGradient", "diamondGradient"};
     static constexpr std::string_view titlePrefix = "imageEditor.properties.shapeFillKind.";
 };
 
@@ -29,12 +29,18 @@ struct EnumNames<ImageEditorShapeFillKind> {
 constexpr std::optional<ImageEditorGradientFillStyle> gradientStyle(ImageEditorShapeFillKind kind)
 {
     switch (kind) {
-    case ImageEditorShapeFillKind::solid: return std::nullopt;
-    case ImageEditorShapeFillKind::linearGradient: return ImageEditorGradientFillStyle::linear;
-    case ImageEditorShapeFillKind::radialGradient: return ImageEditorGradientFillStyle::radial;
-    case ImageEditorShapeFillKind::angleGradient: return ImageEditorGradientFillStyle::angle;
-    case ImageEditorShapeFillKind::reflectedGradient: return ImageEditorGradientFillStyle::reflected;
-    case ImageEditorShapeFillKind::diamondGradient: return ImageEditorGradientFillStyle::diamond;
+    case ImageEditorShapeFillKind::solid:
+        return std::nullopt;
+    case ImageEditorShapeFillKind::linearGradient:
+        return ImageEditorGradientFillStyle::linear;
+    case ImageEditorShapeFillKind::radialGradient:
+        return ImageEditorGradientFillStyle::radial;
+    case ImageEditorShapeFillKind::angleGradient:
+        return ImageEditorGradientFillStyle::angle;
+    case ImageEditorShapeFillKind::reflectedGradient:
+        return ImageEditorGradientFillStyle::reflected;
+    case ImageEditorShapeFillKind::diamondGradient:
+        return ImageEditorGradientFillStyle::diamond;
     }
     return std::nullopt;
 }
@@ -43,11 +49,16 @@ constexpr std::optional<ImageEditorGradientFillStyle> gradientStyle(ImageEditorS
 constexpr ImageEditorShapeFillKind shapeFillKind(ImageEditorGradientFillStyle style)
 {
     switch (style) {
-    case ImageEditorGradientFillStyle::linear: return ImageEditorShapeFillKind::linearGradient;
-    case ImageEditorGradientFillStyle::radial: return ImageEditorShapeFillKind::radialGradient;
-    case ImageEditorGradientFillStyle::angle: return ImageEditorShapeFillKind::angleGradient;
-    case ImageEditorGradientFillStyle::reflected: return ImageEditorShapeFillKind::reflectedGradient;
-    case ImageEditorGradientFillStyle::diamond: return ImageEditorShapeFillKind::diamondGradient;
+    case ImageEditorGradientFillStyle::linear:
+        return ImageEditorShapeFillKind::linearGradient;
+    case ImageEditorGradientFillStyle::radial:
+        return ImageEditorShapeFillKind::radialGradient;
+    case ImageEditorGradientFillStyle::angle:
+        return ImageEditorShapeFillKind::angleGradient;
+    case ImageEditorGradientFillStyle::reflected:
+        return ImageEditorShapeFillKind::reflectedGradient;
+    case ImageEditorGradientFillStyle::diamond:
+        return ImageEditorShapeFillKind::diamondGradient;
     }
     return ImageEditorShapeFillKind::linearGradient;
 }

@@ -37,16 +37,20 @@ std::vector<ImageEditorGradientColorStop> resolvedStops(const ImageEditorGradien
         return *gradient.colorStops;
     const ImageEditorGradientEndpointColors colors =
         endpointColors(gradient, viewModel.colors.foregroundColor.get(), viewModel.colors.backgroundColor.get());
-    return {ImageEditorGradientColorStop::fromColor(0, colors.start), ImageEditorGradientColorStop::fromColor(1, colors.end)};
+    return {ImageEditorGradientColorStop::fromColor(0, colors.start),
+            ImageEditorGradientColorStop::fromColor(1, colors.end)};
 }
 
 // The axis on the canvas a stop position runs along: start to end, or the
 // centre to the radius point.
-std::optional<std::pair<QPointF, QPointF>> canvasAxis(const ImageEditorShapeContent& shape, const ImageEditorLayer& layer)
+std::optional<std::pair<QPointF, QPointF>> canvasAxis(const ImageEditorShapeContent& shape,
+                                                      const ImageEditorLayer& layer)
 {
-    if (const auto linear = ImageEditorShapeGradientGeometry::linearHandlePoints(shape, layer.image.pixelSize(), layer.frame))
+    if (const auto linear =
+            ImageEditorShapeGradientGeometry::linearHandlePoints(shape, layer.image.pixelSize(), layer.frame))
         return std::pair{linear->start, linear->end};
-    if (const auto radial = ImageEditorShapeGradientGeometry::radialCanvasGeometry(shape, layer.image.pixelSize(), layer.frame))
+    if (const auto radial =
+            ImageEditorShapeGradientGeometry::radialCanvasGeometry(shape, layer.image.pixelSize(), layer.frame))
         return std::pair{radial->center, radial->radius};
     return std::nullopt;
 }
@@ -68,7 +72,8 @@ std::optional<double> axisFraction(std::pair<QPointF, QPointF> axis, QPointF poi
 
 // Where the point projects on the shape's axis as a stop position (mirrored
 // when the fill is reversed).
-std::optional<double> stopPositionOnAxis(const ImageEditorShapeContent& shape, const ImageEditorLayer& layer, QPointF point)
+std::optional<double> stopPositionOnAxis(const ImageEditorShapeContent& shape, const ImageEditorLayer& layer,
+                                         QPointF point)
 {
     const auto axis = canvasAxis(shape, layer);
     if (!axis)
@@ -79,10 +84,7 @@ std::optional<double> stopPositionOnAxis(const ImageEditorShapeContent& shape, c
     return normalized(*shape.fillGradient).reverse ? 1 - *t : *t;
 }
 
-QPointF pointOnAxis(std::pair<QPointF, QPointF> axis, double t)
-{
-    return axis.first + (axis.second - axis.first) * t;
-}
+QPointF pointOnAxis(std::pair<QPointF, QPointF> axis, double t) { return axis.first + (axis.second - axis.first) * t; }
 
 // The layer point of a canvas point, through the standardised frame.
 QPointF layerPoint(QPointF canvasPoint, const ImageEditorLayer& layer)
@@ -173,8 +175,8 @@ ImageEditorShapeContent unlessUnmoved(const ImageEditorShapeContent& moved, cons
     const ImageEditorGradientFillContent& a = *moved.fillGradient;
     const ImageEditorGradientFillContent& b = *original.fillGradient;
     const bool unmoved = near(a.angle, b.angle) && near(a.scale, b.scale)
-        && near(moved.fillGradientCenter.x(), original.fillGradientCenter.x())
-        && near(moved.fillGradientCenter.y(), original.fillGradientCenter.y());
+                         && near(moved.fillGradientCenter.x(), original.fillGradientCenter.x())
+                         && near(moved.fillGradientCenter.y(), original.fillGradientCenter.y());
     return unmoved ? original : moved;
 }
 
@@ -229,7 +231,8 @@ std::optional<HandleAxis> handleAxis(const ImageEditorViewModel& viewModel)
 
 } // namespace
 
-std::vector<ImageEditorShapeGradientStopHandlePoint> shapeGradientStopHandlePoints(const ImageEditorViewModel& viewModel)
+std::vector<ImageEditorShapeGradientStopHandlePoint>
+shapeGradientStopHandlePoints(const ImageEditorViewModel& viewModel)
 {
     const std::optional<HandleAxis> handles = handleAxis(viewModel);
     if (!handles)
@@ -306,7 +309,8 @@ void updateShapeGradientHandleDrag(ImageEditorViewModel& viewModel, ImageEditorS
     const double w = edit->layer->image.pixelSize().width();
     const double h = edit->layer->image.pixelSize().height();
     // The other end stays where it was when the drag began.
-    const auto [start, end] = ImageEditorShapeGradientGeometry::linearLayerEndpoints(gradient, shape.fillGradientCenter, w, h);
+    const auto [start, end] =
+        ImageEditorShapeGradientGeometry::linearLayerEndpoints(gradient, shape.fillGradientCenter, w, h);
     const bool movesEnd = handle == ImageEditorShapeGradientHandle::end;
     const QPointF fixed = movesEnd ? start : end;
     const QPointF dragged = layerPoint(point, *edit->layer);
@@ -329,7 +333,8 @@ void updateShapeGradientHandleDrag(ImageEditorViewModel& viewModel, ImageEditorS
     shape.fillGradient->angle = angle;
     shape.fillGradient->scale = scale;
     shape.fillGradientCenter = QPointF(center.x() / w, center.y() / h);
-    storeShape(viewModel, edit->layer->id, unlessUnmoved(shape, edit->original), "imageEditor.status.shapeGradientHandleMoved");
+    storeShape(viewModel, edit->layer->id, unlessUnmoved(shape, edit->original),
+               "imageEditor.status.shapeGradientHandleMoved");
 }
 
 void updateShapeRadialGradientHandleDrag(ImageEditorViewModel& viewModel, ImageEditorShapeRadialGradientHandle handle,
@@ -339,7 +344,8 @@ void updateShapeRadialGradientHandleDrag(ImageEditorViewModel& viewModel, ImageE
     if (!edit)
         return;
     ImageEditorShapeContent shape = edit->original;
-    if (normalized(*shape.fillGradient).style != Style::radial || !std::isfinite(point.x()) || !std::isfinite(point.y()))
+    if (normalized(*shape.fillGradient).style != Style::radial || !std::isfinite(point.x())
+        || !std::isfinite(point.y()))
         return;
     const double w = edit->layer->image.pixelSize().width();
     const double h = edit->layer->image.pixelSize().height();
@@ -349,9 +355,11 @@ void updateShapeRadialGradientHandleDrag(ImageEditorViewModel& viewModel, ImageE
     } else {
         const QPointF center(shape.fillGradientCenter.x() * w, shape.fillGradientCenter.y() * h);
         const double radius = std::hypot(dragged.x() - center.x(), dragged.y() - center.y());
-        shape.fillGradient->scale = std::clamp(radius / std::max(std::hypot(w / 2, h / 2), 1.0), minimumScale, maximumScale);
+        shape.fillGradient->scale =
+            std::clamp(radius / std::max(std::hypot(w / 2, h / 2), 1.0), minimumScale, maximumScale);
     }
-    storeShape(viewModel, edit->layer->id, unlessUnmoved(shape, edit->original), "imageEditor.status.shapeGradientHandleMoved");
+    storeShape(viewModel, edit->layer->id, unlessUnmoved(shape, edit->original),
+               "imageEditor.status.shapeGradientHandleMoved");
 }
 
 void updateShapeGradientStopDrag(ImageEditorViewModel& viewModel, QPointF point)

@@ -37,7 +37,6 @@ QPointF toCanvas(QPointF p, QSizeF imageSize, const QRectF& frame)
                    frame.y() + frame.height() * p.y() / imageSize.height());
 }
 
-
 // `geometry` of the single selected shape layer.
 template <typename Geometry>
 std::optional<Geometry> ofSingleSelectedShape(const ImageEditorViewModel& viewModel,
@@ -65,8 +64,9 @@ const ImageEditorLayer* singleSelectedShapeLayer(const ImageEditorViewModel& vie
     return &*layer;
 }
 
-std::pair<QPointF, QPointF> ImageEditorShapeGradientGeometry::linearLayerEndpoints(
-    const ImageEditorGradientFillContent& gradient, QPointF center, double width, double height)
+std::pair<QPointF, QPointF>
+ImageEditorShapeGradientGeometry::linearLayerEndpoints(const ImageEditorGradientFillContent& gradient, QPointF center,
+                                                       double width, double height)
 {
     const double a = gradient.angle * std::numbers::pi / 180;
     const double extent = width * std::abs(std::cos(a)) + height * std::abs(std::sin(a));

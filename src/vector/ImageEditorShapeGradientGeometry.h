@@ -51,8 +51,8 @@ std::pair<QPointF, QPointF> linearLayerEndpoints(const ImageEditorGradientFillCo
                                                  double width, double height);
 std::optional<ImageEditorShapeGradientHandlePoints> linearHandlePoints(const ImageEditorShapeContent& shape,
                                                                        QSizeF imageSize, const QRectF& frame);
-std::optional<ImageEditorShapeRadialGradientCanvasGeometry>
-radialCanvasGeometry(const ImageEditorShapeContent& shape, QSizeF imageSize, const QRectF& frame);
+std::optional<ImageEditorShapeRadialGradientCanvasGeometry> radialCanvasGeometry(const ImageEditorShapeContent& shape,
+                                                                                 QSizeF imageSize, const QRectF& frame);
 
 } // namespace ImageEditorShapeGradientGeometry
 

@@ -82,8 +82,7 @@ bool addShapeLayer(ImageEditorViewModel& viewModel, ImageEditorShapeKind kind, Q
     content.strokeColor = style.strokeColor.value_or(foreground);
     const std::optional<double> strokeOpacity = finite(style.strokeOpacity);
     content.strokeOpacity = strokeOpacity ? unitClamped(*strokeOpacity) : toolStrokeOpacity(viewModel);
-    const double width =
-        finite(style.strokeWidth).value_or(strokeWidthPerBrushSize * viewModel.brush.brushSize.get());
+    const double width = finite(style.strokeWidth).value_or(strokeWidthPerBrushSize * viewModel.brush.brushSize.get());
     content.strokeWidth = std::max(std::min(width, ImageEditorShapeContent::maximumStrokeWidth),
                                    ImageEditorShapeContent::minimumStrokeWidth);
     content.strokePosition = style.strokePosition.value_or(ImageEditorStrokePosition::inside);
@@ -114,7 +113,7 @@ bool addShapeLayer(ImageEditorViewModel& viewModel, ImageEditorShapeKind kind, Q
     const QUuid id = layer.id;
     // Directly above the active layer, on top without one; never in a group.
     const std::size_t at = std::min(document.selectedLayerIndex() ? std::size_t(*document.selectedLayerIndex()) + 1
-                                                                   : document.layers.size(),
+                                                                  : document.layers.size(),
                                     document.layers.size());
     document.layers.insert(document.layers.begin() + std::ptrdiff_t(at), std::move(layer));
     viewModel.document = document;
@@ -130,7 +129,8 @@ bool addShapeLayer(ImageEditorViewModel& viewModel, ImageEditorShapeKind kind, Q
 }
 
 void updateShapeLayers(ImageEditorViewModel& viewModel, std::optional<double> cornerRadius,
-                       std::optional<ImageEditorRectangleCornerRadii> cornerRadii, std::optional<double> cornerSmoothing)
+                       std::optional<ImageEditorRectangleCornerRadii> cornerRadii,
+                       std::optional<double> cornerSmoothing)
 {
     std::vector<std::size_t> targets;
     {
@@ -148,10 +148,9 @@ void updateShapeLayers(ImageEditorViewModel& viewModel, std::optional<double> co
     const RGBAColor color = viewModel.colors.foregroundColor.get();
     const double fillOpacity = viewModel.brush.opacity.get();
     // At least a whole pixel, where a new shape may be thinner.
-    const double strokeWidth =
-        std::max(std::min(strokeWidthPerBrushSize * viewModel.brush.brushSize.get(),
-                          ImageEditorShapeContent::maximumStrokeWidth),
-                 1.0);
+    const double strokeWidth = std::max(std::min(strokeWidthPerBrushSize * viewModel.brush.brushSize.get(),
+                                                 ImageEditorShapeContent::maximumStrokeWidth),
+                                        1.0);
     const double strokeOpacity = toolStrokeOpacity(viewModel);
     ImageEditorEdit edit(viewModel);
     const std::optional<double> radius =

@@ -84,7 +84,8 @@ std::optional<Insertion> insertStop(ImageEditorViewModel& viewModel, double posi
     if (index == 0 || upper < lower)
         return std::nullopt;
     const double placed = std::clamp(p, lower, upper);
-    const ImageEditorGradientColorStop stop = ImageEditorGradientColorStop::fromColor(placed, colorAtPosition(base, placed));
+    const ImageEditorGradientColorStop stop =
+        ImageEditorGradientColorStop::fromColor(placed, colorAtPosition(base, placed));
     const StyleEditResult result = editPrimaryStops(viewModel, [&](std::vector<ImageEditorGradientColorStop>& stops) {
         stops.insert(stops.begin() + std::ptrdiff_t(index), stop);
         return true;
@@ -136,7 +137,8 @@ ImageEditorStrokeJoin selectedShapeStrokeJoin(const ImageEditorViewModel& vm)
 }
 double selectedShapeStrokeMiterLimit(const ImageEditorViewModel& vm)
 {
-    return readOr(vm, ImageEditorShapeContent::fallbackStrokeMiterLimit, [](const auto& s) { return s.strokeMiterLimit; });
+    return readOr(vm, ImageEditorShapeContent::fallbackStrokeMiterLimit,
+                  [](const auto& s) { return s.strokeMiterLimit; });
 }
 ImageEditorStrokeDashPreset selectedShapeStrokeDashPreset(const ImageEditorViewModel& vm)
 {
@@ -202,8 +204,7 @@ ImageEditorLayer layerHoldingStroke(const ImageEditorLayer& layer, const ImageEd
     if (edited.kind == ImageEditorShapeKind::path)
         return pathLayerHoldingPaint(result);
     const QSizeF size = layer.image.size;
-    if (layer.mask || layer.vectorMask || !layer.smartFilters.empty() || !(size.width() > 0)
-        || !(size.height() > 0))
+    if (layer.mask || layer.vectorMask || !layer.smartFilters.empty() || !(size.width() > 0) || !(size.height() > 0))
         return result;
     const double outset = strokeOutset(edited) - strokeOutset(before);
     if (outset == 0)

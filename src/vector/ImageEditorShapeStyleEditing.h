@@ -52,7 +52,8 @@ struct ImageEditorShapeContent;
 [[nodiscard]] double selectedShapeGradientAngle(const ImageEditorViewModel& viewModel);
 [[nodiscard]] double selectedShapeGradientScale(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool selectedShapeGradientDither(const ImageEditorViewModel& viewModel);
-[[nodiscard]] std::vector<ImageEditorGradientColorStop> selectedShapeGradientColorStops(const ImageEditorViewModel& viewModel);
+[[nodiscard]] std::vector<ImageEditorGradientColorStop>
+selectedShapeGradientColorStops(const ImageEditorViewModel& viewModel);
 
 // --- the shape-style setter every style control goes through -------------
 // Applies `edit` to a copy of each selected, unlocked shape layer's content
@@ -106,15 +107,15 @@ struct ImageEditorShapeStyleChange {
     std::optional<double> strokeWidth;
     std::optional<ImageEditorStrokePosition> strokePosition;
     std::optional<ImageEditorStrokeCap> strokeCap;
-    std::optional<ImageEditorStrokeDecoration> strokeStartDecoration;  // open paths only
-    std::optional<ImageEditorStrokeDecoration> strokeEndDecoration;    // open paths only
+    std::optional<ImageEditorStrokeDecoration> strokeStartDecoration; // open paths only
+    std::optional<ImageEditorStrokeDecoration> strokeEndDecoration; // open paths only
     std::optional<ImageEditorStrokeJoin> strokeJoin;
     std::optional<double> strokeMiterLimit;
     std::optional<std::vector<double>> strokeDashPattern;
     std::optional<double> strokeDashOffset;
-    std::optional<double> cornerRadius;                          // rectangles only
-    std::optional<ImageEditorRectangleCornerRadii> cornerRadii;  // rectangles, when no radius applied
-    std::optional<double> cornerSmoothing;                       // rectangles only
+    std::optional<double> cornerRadius; // rectangles only
+    std::optional<ImageEditorRectangleCornerRadii> cornerRadii; // rectangles, when no radius applied
+    std::optional<double> cornerSmoothing; // rectangles only
 };
 
 // The given fields on every target (non-finite numbers ignored); the number

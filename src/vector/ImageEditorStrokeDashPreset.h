@@ -24,11 +24,16 @@ struct EnumNames<ImageEditorStrokeDashPreset> {
 inline std::vector<double> pattern(ImageEditorStrokeDashPreset preset)
 {
     switch (preset) {
-    case ImageEditorStrokeDashPreset::solid: return {};
-    case ImageEditorStrokeDashPreset::dash: return {6, 3};
-    case ImageEditorStrokeDashPreset::dot: return {2, 2};
-    case ImageEditorStrokeDashPreset::longDash: return {12, 4};
-    case ImageEditorStrokeDashPreset::custom: return {};
+    case ImageEditorStrokeDashPreset::solid:
+        return {};
+    case ImageEditorStrokeDashPreset::dash:
+        return {6, 3};
+    case ImageEditorStrokeDashPreset::dot:
+        return {2, 2};
+    case ImageEditorStrokeDashPreset::longDash:
+        return {12, 4};
+    case ImageEditorStrokeDashPreset::custom:
+        return {};
     }
     return {};
 }

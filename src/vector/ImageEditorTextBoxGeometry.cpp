@@ -28,7 +28,9 @@ QRectF resizedFrame(ImageEditorLayerResizeHandle handle, bool fromCenter, const 
     using Handle = ImageEditorLayerResizeHandle;
     const QRectF p = proposed.normalized();
     const QRectF s = start.normalized();
-    const auto side = [](double value) { return std::max(std::min(std::ceil(value), maximumFrameSide), minimumBoxSide); };
+    const auto side = [](double value) {
+        return std::max(std::min(std::ceil(value), maximumFrameSide), minimumBoxSide);
+    };
     const double w = side(p.width());
     const double h = side(p.height());
     if (fromCenter)

@@ -15,8 +15,8 @@ namespace ImageEditorTextBoxGeometry {
 
 inline constexpr double inset = 4;
 inline constexpr double minimumBoxSide = 2 * inset + 1; // document pixels
-inline constexpr double maximumFrameSide = 12008;  // the largest box with its padding
-inline constexpr double minimumDragTranslation = 6;     // view points, on both axes
+inline constexpr double maximumFrameSide = 12008; // the largest box with its padding
+inline constexpr double minimumDragTranslation = 6; // view points, on both axes
 
 // The standardized rect of the two points when both exist, the drag went at
 // least 6 view points along both axes and the rect is at least the minimum

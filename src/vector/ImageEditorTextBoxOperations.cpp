@@ -85,8 +85,8 @@ void commit(ImageEditorViewModel& viewModel, const std::vector<std::size_t>& tar
     edit.commit(L10n::string(QLatin1String(report.historyKey)));
     const auto count = std::int64_t(targets.size());
     viewModel.workspace.statusText = statusExtra.isNull()
-        ? L10n::format(QLatin1String(report.statusKey), count)
-        : L10n::format(QLatin1String(report.statusKey), count, statusExtra);
+                                         ? L10n::format(QLatin1String(report.statusKey), count)
+                                         : L10n::format(QLatin1String(report.statusKey), count, statusExtra);
 }
 
 } // namespace
@@ -117,18 +117,16 @@ std::vector<std::size_t> selectedParagraphTextLayerIndices(const ImageEditorView
 
 std::vector<std::size_t> selectedFixedTextBoxIndices(const ImageEditorViewModel& viewModel)
 {
-    return indicesWhere(viewModel, [](const ImageEditorTextContent& content) {
-        return content.boxWidth > 0 && content.boxHeight > 0;
-    });
+    return indicesWhere(
+        viewModel, [](const ImageEditorTextContent& content) { return content.boxWidth > 0 && content.boxHeight > 0; });
 }
 
 bool isSelectedTextBoxAutoHeightOn(const ImageEditorViewModel& viewModel)
 {
     const auto indices = selectedParagraphTextLayerIndices(viewModel);
     const auto& layers = viewModel.document.get().layers;
-    return !indices.empty() && std::ranges::all_of(indices, [&](std::size_t i) {
-        return !(layers[i].textContent()->boxHeight > 0);
-    });
+    return !indices.empty()
+           && std::ranges::all_of(indices, [&](std::size_t i) { return !(layers[i].textContent()->boxHeight > 0); });
 }
 
 bool isSelectedTextBoxTruncationOn(const ImageEditorViewModel& viewModel)
@@ -136,7 +134,7 @@ bool isSelectedTextBoxTruncationOn(const ImageEditorViewModel& viewModel)
     const auto indices = selectedFixedTextBoxIndices(viewModel);
     const auto& layers = viewModel.document.get().layers;
     return !indices.empty()
-        && std::ranges::all_of(indices, [&](std::size_t i) { return layers[i].textContent()->truncatesOverflow; });
+           && std::ranges::all_of(indices, [&](std::size_t i) { return layers[i].textContent()->truncatesOverflow; });
 }
 
 bool canSetTextBoxVerticalAlignment(const ImageEditorViewModel& viewModel)
@@ -154,7 +152,8 @@ bool canSetTextBoxVerticalAlignment(const ImageEditorViewModel& viewModel)
 std::vector<std::size_t> textLayoutConversionTargetIndices(const ImageEditorViewModel& viewModel,
                                                            ImageEditorTextLayoutMode mode)
 {
-    return indicesWhere(viewModel, [mode](const ImageEditorTextContent& content) { return layoutMode(content) != mode; });
+    return indicesWhere(viewModel,
+                        [mode](const ImageEditorTextContent& content) { return layoutMode(content) != mode; });
 }
 
 std::vector<std::size_t> textBoxFitTargetIndices(const ImageEditorViewModel& viewModel, ImageEditorTextBoxFitMode mode)
@@ -183,8 +182,9 @@ void convertTextLayers(ImageEditorViewModel& viewModel, ImageEditorTextLayoutMod
             content.boxHeight = 0;
             content.truncatesOverflow = false;
         },
-        toParagraph ? Report{"imageEditor.history.textConvertToParagraph", "imageEditor.status.textConvertedToParagraph"}
-                    : Report{"imageEditor.history.textConvertToPoint", "imageEditor.status.textConvertedToPoint"},
+        toParagraph
+            ? Report{"imageEditor.history.textConvertToParagraph", "imageEditor.status.textConvertedToParagraph"}
+            : Report{"imageEditor.history.textConvertToPoint", "imageEditor.status.textConvertedToPoint"},
         true, true);
 }
 

@@ -60,7 +60,8 @@ Text textContentFromControls(const ImageEditorViewModel& viewModel, const QStrin
     content.paragraphSpacing = limited(tool.textParagraphSpacing.get(), 0, Text::maximumParagraphSpacing);
     content.textCase = tool.selectedTextCase.get();
     // Only a box of fixed height has an overflow to cut.
-    content.truncatesOverflow = content.boxWidth > 0 && tool.textBoxHeight.get() > 0 && tool.textTruncatesOverflow.get();
+    content.truncatesOverflow =
+        content.boxWidth > 0 && tool.textBoxHeight.get() > 0 && tool.textTruncatesOverflow.get();
     content.verticalAlignment = tool.selectedTextVerticalAlignment.get();
     return content;
 }
@@ -145,7 +146,7 @@ bool addTextLayer(ImageEditorViewModel& viewModel, std::optional<QPointF> origin
     ImageEditorDocument document = viewModel.document.get();
     // Directly above the active layer, on top without one; never in a group.
     const std::size_t index = std::min(document.selectedLayerIndex() ? std::size_t(*document.selectedLayerIndex()) + 1
-                                                                      : document.layers.size(),
+                                                                     : document.layers.size(),
                                        document.layers.size());
     document.layers.insert(document.layers.begin() + std::ptrdiff_t(index), std::move(layer));
     viewModel.document = document;

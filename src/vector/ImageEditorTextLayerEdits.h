@@ -18,7 +18,8 @@ class ImageEditorViewModel;
 
 // The text the controls would make of `text`, untrimmed, every field held
 // to the stored limits: what the layers take and the canvas editor measures.
-[[nodiscard]] ImageEditorTextContent textContentFromControls(const ImageEditorViewModel& viewModel, const QString& text);
+[[nodiscard]] ImageEditorTextContent textContentFromControls(const ImageEditorViewModel& viewModel,
+                                                             const QString& text);
 
 // A new text layer with its top-left corner at `origin` (document
 // coordinates; without one, 12 % across and 16 % down the canvas), directly

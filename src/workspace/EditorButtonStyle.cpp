@@ -5,10 +5,7 @@
 namespace nilt::EditorButtonStyles {
 namespace {
 
-RGBAColor accentAt(double opacity)
-{
-    return ImageEditorTheme::accent().withAlpha(opacity);
-}
+RGBAColor accentAt(double opacity) { return ImageEditorTheme::accent().withAlpha(opacity); }
 
 struct SurfaceColorsOf {
     EditorButtonSurfaceColors operator()(const EditorIconButtonStyle& style) const
@@ -56,10 +53,7 @@ struct LabelTreatmentOf {
 
 } // namespace
 
-EditorButtonSurfaceColors surfaceColors(const EditorButtonStyle& style)
-{
-    return std::visit(SurfaceColorsOf{}, style);
-}
+EditorButtonSurfaceColors surfaceColors(const EditorButtonStyle& style) { return std::visit(SurfaceColorsOf{}, style); }
 
 std::optional<EditorButtonLabelTreatment> labelTreatment(const EditorButtonStyle& style)
 {

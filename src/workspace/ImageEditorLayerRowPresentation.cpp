@@ -38,10 +38,7 @@ std::optional<KindBadge> kindBadge(const ImageEditorLayer& layer)
     return std::nullopt;
 }
 
-qint64 percent(double fraction)
-{
-    return ImageEditorLayerAdvancedControlsTexts::percent(fraction).value_or(0);
-}
+qint64 percent(double fraction) { return ImageEditorLayerAdvancedControlsTexts::percent(fraction).value_or(0); }
 
 double backgroundOpacity(bool isInsideGroupDropTarget, bool isSelected)
 {

@@ -16,10 +16,7 @@ locale_t cLocale()
     return locale;
 }
 
-bool isUnitCharacter(QChar c)
-{
-    return c.isLetter() || c.isSpace() || c == u'%' || c == u'\u00B0';
-}
+bool isUnitCharacter(QChar c) { return c.isLetter() || c.isSpace() || c == u'%' || c == u'\u00B0'; }
 
 } // namespace
 

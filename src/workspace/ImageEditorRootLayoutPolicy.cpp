@@ -7,15 +7,9 @@
 
 namespace nilt::ImageEditorRootLayoutPolicy {
 
-bool showsOptionsBar(const ImageEditorViewModel& viewModel)
-{
-    return viewModel.workspace.isOptionsBarVisible.get();
-}
+bool showsOptionsBar(const ImageEditorViewModel& viewModel) { return viewModel.workspace.isOptionsBarVisible.get(); }
 
-bool showsLeftSidebar(const ImageEditorViewModel& viewModel)
-{
-    return viewModel.workspace.areToolsPanelVisible.get();
-}
+bool showsLeftSidebar(const ImageEditorViewModel& viewModel) { return viewModel.workspace.areToolsPanelVisible.get(); }
 
 int leftSidebarWidth(const ImageEditorViewModel& viewModel)
 {
@@ -28,15 +22,12 @@ bool showsRightDock(const ImageEditorViewModel& viewModel, const ImageEditorView
     return isRightDockVisible(viewModel) && state.isRightDockMounted;
 }
 
-bool showsStatusBar(const ImageEditorViewModel& viewModel)
-{
-    return viewModel.workspace.isStatusBarVisible.get();
-}
+bool showsStatusBar(const ImageEditorViewModel& viewModel) { return viewModel.workspace.isStatusBarVisible.get(); }
 
 bool showsMarqueeShapeMenu(const ImageEditorViewModel& viewModel, const ImageEditorViewState& state)
 {
     return state.isMarqueeShapeMenuPresented && viewModel.workspace.areToolsPanelVisible.get()
-        && viewModel.workspace.selectedLeftSidebarTab.get() == NiltLeftSidebarTab::tools;
+           && viewModel.workspace.selectedLeftSidebarTab.get() == NiltLeftSidebarTab::tools;
 }
 
 } // namespace nilt::ImageEditorRootLayoutPolicy

@@ -74,10 +74,7 @@ const RGBAColor& brightAccentBorder()
     return color;
 }
 
-QColor qColor(const RGBAColor& color, double opacity)
-{
-    return color.withAlpha(color.alpha * opacity).toQColor();
-}
+QColor qColor(const RGBAColor& color, double opacity) { return color.withAlpha(color.alpha * opacity).toQColor(); }
 
 QPalette applicationPalette()
 {

@@ -18,17 +18,14 @@ ImageEditorToolHintContent toolHintContent(const ImageEditorViewModel& viewModel
                 mode.tool == ImageEditorTool::paintBucket ? QString() : symbolName(mode.tool)};
     }
     const QString title = mode.componentKind
-        ? L10n::string(QStringLiteral("nilt.component.") + toString(*mode.componentKind))
-        : L10n::string(QStringLiteral("nilt.leftSidebar.components"));
+                              ? L10n::string(QStringLiteral("nilt.component.") + toString(*mode.componentKind))
+                              : L10n::string(QStringLiteral("nilt.leftSidebar.components"));
     return {QStringLiteral("image-editor-component-library-hint"), title,
             L10n::string(QStringLiteral("nilt.componentLibrary.subtitle")),
             mode.componentKind ? toString(*mode.componentKind) : QStringLiteral("components"),
             systemImage(NiltLeftSidebarTab::components)};
 }
 
-int toolHintBottomPadding(bool isStatusBarVisible)
-{
-    return isStatusBarVisible ? 4 : 8;
-}
+int toolHintBottomPadding(bool isStatusBarVisible) { return isStatusBarVisible ? 4 : 8; }
 
 } // namespace nilt

@@ -88,8 +88,7 @@ bool cancelPendingCrop(ImageEditorViewState& state)
 bool finishPendingPenPath(ImageEditorViewState& state, ImageEditorViewModel& viewModel)
 {
     const ImageEditorTool tool = ImageEditorStylusToolOverride::effectiveTool(viewModel, state.stylusProximity);
-    const bool isIdle =
-        state.isMovingPathAnchor || !(tool == ImageEditorTool::pen && state.isPenPointerSequenceActive);
+    const bool isIdle = state.isMovingPathAnchor || !(tool == ImageEditorTool::pen && state.isPenPointerSequenceActive);
     if (!isIdle)
         state.isPathAnchorDragCancelled = true;
     const bool finished = nilt::finishPendingPenPath(viewModel);
@@ -134,7 +133,7 @@ bool cancelGradientOverlayStopDrag(ImageEditorViewState& state, ImageEditorViewM
 {
     // A press whose begin was refused counts as a drag as well.
     const bool wasActive = std::exchange(state.activeGradientOverlayStopIndex, std::nullopt).has_value()
-        || state.gradientOverlayStopDragStartLocation.has_value();
+                           || state.gradientOverlayStopDragStartLocation.has_value();
     if (!cancelDrag(wasActive, stopDrag, state, viewModel))
         return false;
     state.gradientOverlayStopDragDuplicates = false;
@@ -234,15 +233,9 @@ void handlePathAnchorMoveTransactionChange(ImageEditorViewState& state, bool isT
         state.isPathAnchorDragCancelled = true;
 }
 
-void handleFilterPanelPresentationRequest(ImageEditorViewState& state)
-{
-    state.isFiltersDockExpanded = true;
-}
+void handleFilterPanelPresentationRequest(ImageEditorViewState& state) { state.isFiltersDockExpanded = true; }
 
-void handlePropertiesRevealRequest(ImageEditorViewState& state)
-{
-    state.isPropertiesDockExpanded = true;
-}
+void handlePropertiesRevealRequest(ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; }
 
 void refreshFigmaComponentPropertyDrafts(ImageEditorViewState& state, const ImageEditorViewModel& viewModel)
 {

@@ -55,10 +55,7 @@ struct Window : test::EditorWindowFixture {
         QTest::keyClick(target, key, modifiers);
         settle();
     }
-    QMenu* findMenu(const char* name) const
-    {
-        return window->menuBar()->findChild<QMenu*>(QString::fromLatin1(name));
-    }
+    QMenu* findMenu(const char* name) const { return window->menuBar()->findChild<QMenu*>(QString::fromLatin1(name)); }
     // Opens `menuName` as a user does (and in it `submenuName`, when given)
     // and clicks the row of `id`.
     void choose(const char* menuName, const char* id, const char* submenuName = nullptr) const

@@ -27,8 +27,8 @@ TEST(NewAdjustmentLayer, GoesDirectlyAboveTheActiveLayerOrOnTop)
         std::size_t expected;
     };
     // Layers: background 0, pixel layers 1 and 2.
-    for (const Case& c : {Case{"no selection", std::nullopt, 3}, Case{"bottom", 0, 1}, Case{"middle", 1, 2},
-                          Case{"top", 2, 3}}) {
+    for (const Case& c :
+         {Case{"no selection", std::nullopt, 3}, Case{"bottom", 0, 1}, Case{"middle", 1, 2}, Case{"top", 2, 3}}) {
         SCOPED_TRACE(c.name);
         AdjustOpsDocument d;
         d.addPixelLayer(Qt::red);
@@ -87,8 +87,8 @@ TEST(AdjustmentLayerUpdate, RewritesOnlyUnlockedAdjustmentLayersWithKindNameAndS
 {
     AdjustOpsDocument d;
     d.addPixelLayer(Qt::red);
-    ImageEditorLayer levels = ImageEditorLayer::adjustmentLayer(QStringLiteral("Mine"), ImageEditorAdjustment::levels,
-                                                                {}, QSizeF(4, 4), 0.2);
+    ImageEditorLayer levels =
+        ImageEditorLayer::adjustmentLayer(QStringLiteral("Mine"), ImageEditorAdjustment::levels, {}, QSizeF(4, 4), 0.2);
     d.addLayer(std::move(levels));
     const PlatformImage pixels = d.layer(1).image;
     auto& controls = d.model().adjustmentControls;
@@ -117,8 +117,10 @@ TEST(AdjustmentLayerUpdate, RewritesOnlyUnlockedAdjustmentLayersWithKindNameAndS
 TEST(AdjustmentLayerUpdate, SeveralLayersAreCountedInTheStatus)
 {
     AdjustOpsDocument d;
-    d.addLayer(ImageEditorLayer::adjustmentLayer(QStringLiteral("A"), ImageEditorAdjustment::levels, {}, QSizeF(4, 4), 0));
-    d.addLayer(ImageEditorLayer::adjustmentLayer(QStringLiteral("B"), ImageEditorAdjustment::exposure, {}, QSizeF(4, 4), 0));
+    d.addLayer(
+        ImageEditorLayer::adjustmentLayer(QStringLiteral("A"), ImageEditorAdjustment::levels, {}, QSizeF(4, 4), 0));
+    d.addLayer(
+        ImageEditorLayer::adjustmentLayer(QStringLiteral("B"), ImageEditorAdjustment::exposure, {}, QSizeF(4, 4), 0));
     updateAdjustmentLayer(d.model());
     EXPECT_EQ(d.lastHistoryTitle(), text("imageEditor.history.layerAdjustmentUpdateSelected"));
     EXPECT_EQ(d.status(), L10n::format(QStringLiteral("imageEditor.status.layerAdjustmentUpdatedSelected"), 2));
@@ -146,7 +148,8 @@ TEST(AdjustmentLayerOperations, RefusalsLeaveTheDocumentAlone)
     for (const bool isNew : {true, false}) {
         SCOPED_TRACE(isNew ? "new: amount not finite" : "update: amount not finite");
         AdjustOpsDocument d;
-        d.addLayer(ImageEditorLayer::adjustmentLayer(QStringLiteral("A"), ImageEditorAdjustment::levels, {}, QSizeF(4, 4), 0));
+        d.addLayer(
+            ImageEditorLayer::adjustmentLayer(QStringLiteral("A"), ImageEditorAdjustment::levels, {}, QSizeF(4, 4), 0));
         d.model().adjustmentControls.adjustmentValue = nan;
         const ImageEditorDocument before = d.document();
         const std::size_t undo = d.undoCount();

@@ -139,8 +139,7 @@ TEST(BoxedAdjustment, GivesTheWholeLayerBytesForEveryAdjustmentAndSelection)
             if (row.controls)
                 row.controls(viewModel->adjustmentControls);
             viewModel->adjustmentControls.adjustmentValue = row.amount;
-            const std::optional<PlatformImage> expected =
-                wholeLayerAdjustment(*viewModel, index, row.kind, row.amount);
+            const std::optional<PlatformImage> expected = wholeLayerAdjustment(*viewModel, index, row.kind, row.amount);
             const std::size_t depth = viewModel->undoStack.size();
             applySelectedAdjustment(*viewModel);
             checkRun(expected, depth);

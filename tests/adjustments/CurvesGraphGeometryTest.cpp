@@ -81,7 +81,8 @@ TEST(CurvesGraphGeometry, PressesFindTheTopmostHandle)
     // The custom point at 0.55 overlaps the midtones anchor's hit area.
     const QPointF between = (Geometry::position(plot300, 0.55, 0.55) + QPointF(150, 61)) / 2;
     EXPECT_EQ(Geometry::targetAt(plot300, curve, between), ImageEditorCurvesGraphTarget(id));
-    EXPECT_EQ(Geometry::targetAt(plot300, curve, QPointF(150 - 10, 61)), ImageEditorCurvesGraphTarget(Anchor::midtones));
+    EXPECT_EQ(Geometry::targetAt(plot300, curve, QPointF(150 - 10, 61)),
+              ImageEditorCurvesGraphTarget(Anchor::midtones));
     EXPECT_EQ(Geometry::targetAt(plot300, curve, QPointF(30, 30)), ImageEditorCurvesGraphTarget());
 }
 

@@ -73,23 +73,27 @@ TEST(DestructiveAdjustment, RefusalsChangeNothingButTheStatus)
         std::function<void(AdjustOpsDocument&)> arrange;
     };
     const std::vector<Case> cases{
-        {"nothing selected", [](AdjustOpsDocument& d) {
+        {"nothing selected",
+         [](AdjustOpsDocument& d) {
              d.addPixelLayer(Qt::red, false);
              d.fixture.editDocument([](ImageEditorDocument& doc) {
                  doc.selectedLayerID.reset();
                  doc.selectedLayerIDs.clear();
              });
          }},
-        {"text and locked pixel layer", [](AdjustOpsDocument& d) {
+        {"text and locked pixel layer",
+         [](AdjustOpsDocument& d) {
              d.addLayer(ImageEditorLayer::textLayer(QStringLiteral("T"), {}, QSizeF(4, 4)));
              d.addPixelLayer(Qt::red);
              d.fixture.editDocument([](ImageEditorDocument& doc) { doc.layers.back().locksPixels = true; });
          }},
-        {"layer mask being edited", [](AdjustOpsDocument& d) {
+        {"layer mask being edited",
+         [](AdjustOpsDocument& d) {
              d.addPixelLayer(Qt::red);
              d.model().readouts.isEditingLayerMask = true;
          }},
-        {"amount not a number", [nan](AdjustOpsDocument& d) {
+        {"amount not a number",
+         [nan](AdjustOpsDocument& d) {
              d.addPixelLayer(Qt::red);
              d.model().adjustmentControls.adjustmentValue = nan;
          }},
@@ -134,7 +138,9 @@ TEST(DestructiveAdjustment, PixelsOutsideTheSelectionKeepTheirValues)
 {
     AdjustOpsDocument d;
     d.addPixelLayer(QColor(255, 0, 0));
-    d.fixture.editDocument([](ImageEditorDocument& doc) { doc.selection = ImageEditorSelection::fromRect({0, 0, 2, 4}); });
+    d.fixture.editDocument([](ImageEditorDocument& doc) {
+        doc.selection = ImageEditorSelection::fromRect({0, 0, 2, 4});
+    });
     d.model().adjustmentControls.selectedAdjustment = ImageEditorAdjustment::invert;
 
     applySelectedAdjustment(d.model());

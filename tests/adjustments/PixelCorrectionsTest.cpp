@@ -92,7 +92,9 @@ TEST(Invert, GoesToTheQuickMaskOrTheMasksBeforeThePixels)
         SCOPED_TRACE("quick mask: the selection is inverted, the layer is not");
         AdjustOpsDocument d;
         d.addPixelLayer(Qt::red);
-        d.fixture.editDocument([](ImageEditorDocument& doc) { doc.selection = ImageEditorSelection::fromRect({0, 0, 2, 2}); });
+        d.fixture.editDocument([](ImageEditorDocument& doc) {
+            doc.selection = ImageEditorSelection::fromRect({0, 0, 2, 2});
+        });
         d.model().selectionSettings.isQuickMaskMode = true;
         const PlatformImage pixels = d.layer(1).image;
         EXPECT_TRUE(invert(d.model()));
@@ -136,8 +138,9 @@ TEST(PixelCorrection, EveryKeyBuiltFromANameHasAnEnglishText)
             keys << QString::fromLatin1(form).arg(QLatin1String(name));
     }
     for (const char* kind : {"SolidColorFill", "PatternFill", "GradientFill"}) {
-        for (const char* form : {"imageEditor.history.layer%1New", "imageEditor.history.layer%1Update",
-                                 "imageEditor.history.layer%1UpdateSelected", "imageEditor.status.layer%1UpdatedSelected"})
+        for (const char* form :
+             {"imageEditor.history.layer%1New", "imageEditor.history.layer%1Update",
+              "imageEditor.history.layer%1UpdateSelected", "imageEditor.status.layer%1UpdatedSelected"})
             keys << QString::fromLatin1(form).arg(QLatin1String(kind));
     }
     for (const char* name : {"solidColorFill", "patternFill", "gradientFill"})

@@ -41,7 +41,7 @@ struct Exchange {
 
 struct ClientOptions {
     std::optional<QHostAddress> localAddress; // the address the client sends from
-    bool halfClose = false;                   // shut the sending side after writing
+    bool halfClose = false; // shut the sending side after writing
 };
 
 // Runs the event loop (the server lives on it too) until the server closes
@@ -144,7 +144,8 @@ TEST_F(AutomationServerTest, EndpointFileIsPrivateAndNamesTheListener)
     EXPECT_EQ(published.port, server.port());
     EXPECT_EQ(published.pid, std::int32_t(QCoreApplication::applicationPid()));
     EXPECT_FALSE(published.version.isEmpty());
-    EXPECT_TRUE(QRegularExpression(u"^[0-9a-f]{32}$"_s).match(published.token).hasMatch()) << published.token.toStdString();
+    EXPECT_TRUE(QRegularExpression(u"^[0-9a-f]{32}$"_s).match(published.token).hasMatch())
+        << published.token.toStdString();
 
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
@@ -257,7 +258,8 @@ TEST_F(AutomationServerTest, APSDSaveInAWindowIsAnsweredOnceItsFileIsWritten)
     const QString path = folder.filePath(u"held.psd"_s);
 
     bool waited = false;
-    NiltJSONObject reply = HeldWorkerPool().call(*this, *viewModel, u"nilt.psd.save"_s, {{u"path"_s, path}}, path, waited);
+    NiltJSONObject reply =
+        HeldWorkerPool().call(*this, *viewModel, u"nilt.psd.save"_s, {{u"path"_s, path}}, path, waited);
     EXPECT_TRUE(waited);
     ASSERT_EQ(reply[u"ok"_s], NiltJSONValue(true)) << qPrintable(reply[u"error"_s].stringValue().value_or(QString()));
     EXPECT_FALSE(ImageEditorBackgroundWork::isRunning(*viewModel));
@@ -286,8 +288,9 @@ TEST_F(AutomationServerTest, ASmartObjectSourceExportInAWindowIsAnsweredOnceTheP
     const QString path = folder.filePath(u"source.png"_s);
 
     bool waited = false;
-    NiltJSONObject reply = HeldWorkerPool().call(*this, *viewModel, u"nilt.layer.smart_object"_s,
-                                                 {{u"action"_s, u"exportSourcePNG"_s}, {u"path"_s, path}}, path, waited);
+    NiltJSONObject reply =
+        HeldWorkerPool().call(*this, *viewModel, u"nilt.layer.smart_object"_s,
+                              {{u"action"_s, u"exportSourcePNG"_s}, {u"path"_s, path}}, path, waited);
     EXPECT_TRUE(waited);
     ASSERT_EQ(reply[u"ok"_s], NiltJSONValue(true)) << qPrintable(reply[u"error"_s].stringValue().value_or(QString()));
     EXPECT_EQ(QImage(path, "PNG").size(), QSize(24, 12));
@@ -308,10 +311,8 @@ NiltJSONObject HeldWorkerPool::call(const AutomationServerTest& test, ImageEdito
         gate->release();
     });
     watch.start(0);
-    const NiltJSONObject request{{u"token"_s, test.token},
-                                 {u"operation"_s, u"call"_s},
-                                 {u"name"_s, tool},
-                                 {u"arguments"_s, arguments}};
+    const NiltJSONObject request{
+        {u"token"_s, test.token}, {u"operation"_s, u"call"_s}, {u"name"_s, tool}, {u"arguments"_s, arguments}};
     return replyObject(test.send(*encodeJSONText(request) + '\n'));
 }
 
@@ -354,13 +355,15 @@ TEST_F(AutomationServerTest, RefusedRequestsAnswerWithAnErrorAndNoResult)
 TEST_F(AutomationServerTest, DropsConnectionsItCannotAnswer)
 {
     // No line feed, then the client stops sending: no reply.
-    const Exchange unfinished = send(requestLine(token, u"status"_s).chopped(1), {.localAddress = std::nullopt, .halfClose = true});
+    const Exchange unfinished =
+        send(requestLine(token, u"status"_s).chopped(1), {.localAddress = std::nullopt, .halfClose = true});
     EXPECT_TRUE(unfinished.connected);
     EXPECT_TRUE(unfinished.closedByServer);
     EXPECT_TRUE(unfinished.reply.isEmpty());
 
     // A peer elsewhere in 127/8 is not admitted.
-    const Exchange stranger = send(requestLine(token, u"status"_s), {.localAddress = QHostAddress(u"127.0.0.2"_s), .halfClose = false});
+    const Exchange stranger =
+        send(requestLine(token, u"status"_s), {.localAddress = QHostAddress(u"127.0.0.2"_s), .halfClose = false});
     EXPECT_TRUE(stranger.connected);
     EXPECT_TRUE(stranger.closedByServer);
     EXPECT_TRUE(stranger.reply.isEmpty());
@@ -405,7 +408,10 @@ TEST_F(AutomationServerTest, CoordinatesOutOfRangeAreRefusedAndEveryCallIsAnswer
         {"layer nudge", u"nilt.layer.nudge"_s, {{u"dx"_s, 1e308}, {u"dy"_s, 0}}, u"dx"_s},
         {"view nudge", u"nilt.view.pan"_s, {{u"action"_s, u"nudge"_s}, {u"dx"_s, 0}, {u"dy"_s, -1e308}}, u"dy"_s},
         {"view centre", u"nilt.view.pan"_s, {{u"action"_s, u"center"_s}, {u"x"_s, 1e7}, {u"y"_s, 0}}, u"x"_s},
-        {"path anchor", u"nilt.path.action"_s, {{u"action"_s, u"nudgeAnchor"_s}, {u"dx"_s, 2e6}, {u"dy"_s, 0}}, u"dx"_s},
+        {"path anchor",
+         u"nilt.path.action"_s,
+         {{u"action"_s, u"nudgeAnchor"_s}, {u"dx"_s, 2e6}, {u"dy"_s, 0}},
+         u"dx"_s},
         {"guide", u"nilt.guide.add"_s, {{u"orientation"_s, u"horizontal"_s}, {u"position"_s, 1e300}}, u"position"_s},
     };
     for (const auto& c : cases) {
@@ -420,7 +426,8 @@ TEST_F(AutomationServerTest, CoordinatesOutOfRangeAreRefusedAndEveryCallIsAnswer
     // list and the status stay readable.
     for (int i = 0; i < 3; ++i) {
         reply(u"nilt.layer.nudge"_s, {{u"dx"_s, 1e6}, {u"dy"_s, -1e6}});
-        const NiltJSONObject pan = reply(u"nilt.view.pan"_s, {{u"action"_s, u"nudge"_s}, {u"dx"_s, 1e6}, {u"dy"_s, 1e6}});
+        const NiltJSONObject pan =
+            reply(u"nilt.view.pan"_s, {{u"action"_s, u"nudge"_s}, {u"dx"_s, 1e6}, {u"dy"_s, 1e6}});
         EXPECT_EQ(pan.at(u"ok"_s), NiltJSONValue(true));
     }
     EXPECT_EQ(viewModel->tool.canvasOffset.get(), QSizeF(1e6, 1e6));
@@ -432,7 +439,8 @@ TEST_F(AutomationServerTest, CoordinatesOutOfRangeAreRefusedAndEveryCallIsAnswer
 
 TEST(AutomationServerReplies, AResultJSONCannotCarryBecomesAnError)
 {
-    const QByteArray fine = NiltAutomationRequestFraming::replyLine(NiltAutomationWireResponse::success(NiltJSONValue(2.5)));
+    const QByteArray fine =
+        NiltAutomationRequestFraming::replyLine(NiltAutomationWireResponse::success(NiltJSONValue(2.5)));
     EXPECT_EQ(fine, *NiltAutomationWireResponse::success(NiltJSONValue(2.5)).encode() + '\n');
     const NiltJSONObject infinite{{u"x"_s, std::numeric_limits<double>::infinity()}};
     const QByteArray line = NiltAutomationRequestFraming::replyLine(NiltAutomationWireResponse::success(infinite));
@@ -449,7 +457,8 @@ TEST(AutomationServerReplies, AResultJSONCannotCarryBecomesAnError)
 TEST_F(AutomationServerTest, BoundsConnectionsUnfinishedBytesAndSilence)
 {
     constexpr int guard = 60'000;
-    const NiltAutomationRequestFraming::Limits small{.connections = 2, .pendingBytes = 1000, .firstLineMilliseconds = guard};
+    const NiltAutomationRequestFraming::Limits small{
+        .connections = 2, .pendingBytes = 1000, .firstLineMilliseconds = guard};
     server.setLimits(small);
     const auto connected = [this](QTcpSocket& socket, const QByteArray& bytes = {}) {
         socket.connectToHost(QHostAddress(QHostAddress::LocalHost), server.port());
@@ -586,10 +595,11 @@ TEST(AutomationServerChecks, TokensAndPeers)
     const struct {
         const char* address;
         bool admitted;
-    } peers[] = {{"127.0.0.1", true}, {"::1", true}, {"127.0.0.2", false}, {"::ffff:127.0.0.2", false},
-                 {"10.0.0.1", false}, {"0.0.0.0", false},   {"::", false}};
+    } peers[] = {{"127.0.0.1", true}, {"::1", true},      {"127.0.0.2", false}, {"::ffff:127.0.0.2", false},
+                 {"10.0.0.1", false}, {"0.0.0.0", false}, {"::", false}};
     for (const auto& peer : peers)
-        EXPECT_EQ(NiltAutomationServer::isLoopbackAddress(QHostAddress(QString::fromLatin1(peer.address))), peer.admitted)
+        EXPECT_EQ(NiltAutomationServer::isLoopbackAddress(QHostAddress(QString::fromLatin1(peer.address))),
+                  peer.admitted)
             << peer.address;
 }
 

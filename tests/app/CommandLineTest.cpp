@@ -35,7 +35,9 @@ TEST(CommandLine, OptionsAreAnsweredAndEverythingElseNamesAFile)
         {{"nilt", "poster.png", "../b.psd"}, Action::openFiles, {"/home/ada/work/poster.png", "/home/ada/b.psd"}},
         {{"nilt", "file:///tmp/a%20b.svg"}, Action::openFiles, {"/tmp/a b.svg"}},
         // After "--" a name may start with a dash.
-        {{"nilt", "--", "-draft.png", "--help"}, Action::openFiles, {"/home/ada/work/-draft.png", "/home/ada/work/--help"}},
+        {{"nilt", "--", "-draft.png", "--help"},
+         Action::openFiles,
+         {"/home/ada/work/-draft.png", "/home/ada/work/--help"}},
         {{"nilt", "--frobnicate", "poster.png"}, Action::fail, {}},
         {{"nilt", "-x"}, Action::fail, {}},
     };

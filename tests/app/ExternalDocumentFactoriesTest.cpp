@@ -121,7 +121,8 @@ TEST(ExternalDocumentFactories, TheBytesGoThroughTheImporterAndARefusalGivesNoth
         ++calls;
         return std::nullopt;
     };
-    EXPECT_FALSE(NiltExternalSVGDocumentFactory::makeDocument(QStringLiteral("a.svg"), QByteArrayView("<svg/>"), refuse));
+    EXPECT_FALSE(
+        NiltExternalSVGDocumentFactory::makeDocument(QStringLiteral("a.svg"), QByteArrayView("<svg/>"), refuse));
     EXPECT_EQ(calls, 1);
 
     const auto accept = [](QByteArrayView) -> std::optional<NiltEditableSVGImport> {

@@ -120,8 +120,8 @@ struct OpenFixture {
         // for it.
         (&ImageEditorWorkerPools::fileReads())->setMaxThreadCount(std::max(savedWorkerCount, heldReadsAtMost + 1));
         Coordinator::Services services;
-        services.readFile = [gate = gate, files = files](const QString& path,
-                                                         NiltExternalDocumentKind) -> std::expected<QByteArray, QString> {
+        services.readFile = [gate = gate, files = files](
+                                const QString& path, NiltExternalDocumentKind) -> std::expected<QByteArray, QString> {
             gate->waitIfHeld(path);
             const auto it = files->find(path);
             if (it == files->end() || it->second == "!")
@@ -142,7 +142,8 @@ struct OpenFixture {
             imported.size = QSizeF(120, 80);
             return imported;
         };
-        services.psdCompatibilityReport = [](const QByteArray& bytes) -> std::optional<ImageEditorPSDCompatibilityReport> {
+        services.psdCompatibilityReport =
+            [](const QByteArray& bytes) -> std::optional<ImageEditorPSDCompatibilityReport> {
             if (!bytes.startsWith("report"))
                 return std::nullopt;
             ImageEditorPSDCompatibilityReport report;
@@ -150,15 +151,16 @@ struct OpenFixture {
             report.height = 7;
             return report;
         };
-        services.openPSDDocument = [gate = gate](const QByteArray& bytes,
-                                                 const QString& fileName) -> std::expected<ImageEditorDocument, QString> {
+        services.openPSDDocument = [gate =
+                                        gate](const QByteArray& bytes,
+                                              const QString& fileName) -> std::expected<ImageEditorDocument, QString> {
             gate->waitIfHeld(QStringLiteral("layers of ") + fileName);
             if (bytes.endsWith("layered"))
                 return ImageEditorDocument::make(fileName, documentOpenCoordinatorOpaque(9, 7));
             return std::unexpected(QStringLiteral("layers unreadable"));
         };
-        services.decodeFlattenedPSD = [decodes = compositeDecodes](const QByteArray& bytes)
-            -> std::expected<PlatformImage, QString> {
+        services.decodeFlattenedPSD =
+            [decodes = compositeDecodes](const QByteArray& bytes) -> std::expected<PlatformImage, QString> {
             ++*decodes;
             if (bytes.contains("composite"))
                 return documentOpenCoordinatorOpaque(9, 7);
@@ -166,12 +168,13 @@ struct OpenFixture {
         };
         services.figmaLink = [this](const QUrl&) { return figmaLink; };
         // "project" decodes; anything else is not a project.
-        services.decodeProject = [gate = gate](const QByteArray& bytes) -> std::expected<ImageEditorDecodedProject, QString> {
+        services.decodeProject =
+            [gate = gate](const QByteArray& bytes) -> std::expected<ImageEditorDecodedProject, QString> {
             gate->waitIfHeld(QStringLiteral("decode of ") + QString::fromUtf8(bytes));
             if (bytes != "project")
                 return std::unexpected(QStringLiteral("not a project"));
-            return ImageEditorDecodedProject{.document = ImageEditorDocument::make(QStringLiteral("decoded"),
-                                                                                     documentOpenCoordinatorOpaque(9, 7))};
+            return ImageEditorDecodedProject{
+                .document = ImageEditorDocument::make(QStringLiteral("decoded"), documentOpenCoordinatorOpaque(9, 7))};
         };
         services.installProject = [this](ImageEditorViewModel& vm, ImageEditorDecodedProject, const QUrl& url) {
             installed.push_back(made(QStringLiteral("project"), vm, url.fileName()));
@@ -229,10 +232,7 @@ struct OpenFixture {
     }
 };
 
-QString failureStatus(const QString& key, const QString& reason)
-{
-    return L10n::format(key, reason);
-}
+QString failureStatus(const QString& key, const QString& reason) { return L10n::format(key, reason); }
 
 QString named(const QString& fileName, const QString& reason)
 {
@@ -248,8 +248,8 @@ TEST(ExternalDocumentOpenCoordinator, EverySupportedFileOfARequestOpensInAWindow
     const QUrl psd = f.add(QStringLiteral("b.psd"), "report layered");
     const QUrl svg = f.add(QStringLiteral("c.svg"), "<svg ok/>");
     f.coordinator->enqueue({text, png, psd, svg});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.installed.empty() && !f.coordinator->isLoading(); },
-                                test::eventTimeoutMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !f.installed.empty() && !f.coordinator->isLoading(); }, test::eventTimeoutMs));
 
     ASSERT_EQ(f.installed.size(), 1u);
     EXPECT_EQ(f.installed[0].operation, QStringLiteral("image"));
@@ -398,11 +398,12 @@ TEST(ExternalDocumentOpenCoordinator, AFileOfNoKindIsReportedNotDropped)
 
     f.coordinator->enqueue({text});
     EXPECT_EQ(f.viewModel.workspace.statusText.get(),
-              failureStatus(unopenable,
-                            L10n::format(QStringLiteral("imageEditor.open.unsupportedKind"), QStringLiteral("notes.txt"))));
+              failureStatus(unopenable, L10n::format(QStringLiteral("imageEditor.open.unsupportedKind"),
+                                                     QStringLiteral("notes.txt"))));
     f.coordinator->open(missing);
     EXPECT_EQ(f.viewModel.workspace.statusText.get(),
-              failureStatus(unopenable, L10n::format(QStringLiteral("imageEditor.open.fileMissing"), QStringLiteral("gone"))));
+              failureStatus(unopenable,
+                            L10n::format(QStringLiteral("imageEditor.open.fileMissing"), QStringLiteral("gone"))));
     EXPECT_EQ(f.alerts.size(), 3u);
 
     // Beside a file that opens, the others are passed over without a word.
@@ -639,13 +640,15 @@ TEST(ExternalDocumentOpenCoordinator, ALargeFileShowsTheLoadingViewAtOnce)
         f.coordinator->open(url);
         if (c.atOnce) {
             ASSERT_TRUE(f.coordinator->presentation.get());
-            EXPECT_EQ(*f.coordinator->presentation.get(), (NiltDocumentLoadingPresentation{c.name, Stage::preparing, {}}));
+            EXPECT_EQ(*f.coordinator->presentation.get(),
+                      (NiltDocumentLoadingPresentation{c.name, Stage::preparing, {}}));
         } else {
             EXPECT_FALSE(f.coordinator->presentation.get());
         }
         ASSERT_TRUE(f.waitUntilIdle());
         if (c.atOnce)
-            EXPECT_EQ(stages, (std::vector<Stage>{Stage::preparing, Stage::reading, Stage::decodingImage, Stage::finishing}));
+            EXPECT_EQ(stages,
+                      (std::vector<Stage>{Stage::preparing, Stage::reading, Stage::decodingImage, Stage::finishing}));
         else
             EXPECT_TRUE(stages.empty());
     }

@@ -45,7 +45,8 @@ struct RealOpen {
     void openAndWait(const QUrl& url)
     {
         coordinator.open(url);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator.isLoading() && !coordinator.pendingURL(); }, test::eventTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator.isLoading() && !coordinator.pendingURL(); },
+                                    test::eventTimeoutMs));
     }
 };
 
@@ -87,9 +88,18 @@ TEST(ExternalDocumentOpenEndToEnd, APSDFileWithoutLayersOpensAsItsBackgroundWith
 {
     RealOpen f;
     QByteArray psd("8BPS\x00\x01\x00\x00\x00\x00\x00\x00"
-                   "\x00\x03" "\x00\x00\x00\x01" "\x00\x00\x00\x02" "\x00\x08" "\x00\x03"
-                   "\x00\x00\x00\x00" "\x00\x00\x00\x00" "\x00\x00\x00\x00"
-                   "\x00\x00" "\x10\x20" "\x30\x40" "\x50\x60",
+                   "\x00\x03"
+                   "\x00\x00\x00\x01"
+                   "\x00\x00\x00\x02"
+                   "\x00\x08"
+                   "\x00\x03"
+                   "\x00\x00\x00\x00"
+                   "\x00\x00\x00\x00"
+                   "\x00\x00\x00\x00"
+                   "\x00\x00"
+                   "\x10\x20"
+                   "\x30\x40"
+                   "\x50\x60",
                    26 + 12 + 2 + 6);
     const QUrl url = f.write(QStringLiteral("Layout.psd"), psd);
     f.openAndWait(url);
@@ -120,8 +130,8 @@ TEST(ExternalDocumentOpenEndToEnd, UnopenableFilesLeaveTheDocumentAndSayWhy)
     const QUrl tooLarge = f.write(QStringLiteral("huge.png"), huge);
 
     const QUrl corrupt = f.write(QStringLiteral("corrupt.jpg"), "not a jpeg at all");
-    const QUrl script = f.write(QStringLiteral("script.svg"),
-                                "<svg><script>alert(1)</script><rect width='1' height='1'/></svg>");
+    const QUrl script =
+        f.write(QStringLiteral("script.svg"), "<svg><script>alert(1)</script><rect width='1' height='1'/></svg>");
     const QUrl hugeSVG = f.write(QStringLiteral("huge.svg"), "<svg><rect width='40000' height='10'/></svg>");
     const QUrl missing = QUrl::fromLocalFile(f.dir.filePath(QStringLiteral("missing.png")));
     const QString fifoPath = f.dir.filePath(QStringLiteral("pipe.png"));

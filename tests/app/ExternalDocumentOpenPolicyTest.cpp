@@ -41,7 +41,8 @@ TEST(ExternalDocumentOpenPolicy, KindComesFromTheLowerCasedExtension)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(NiltExternalDocumentOpenPolicy::kind(documentOpenPolicyFile(c.path)), c.kind) << c.path;
-        EXPECT_EQ(NiltExternalDocumentOpenPolicy::supports(documentOpenPolicyFile(c.path)), c.kind.has_value()) << c.path;
+        EXPECT_EQ(NiltExternalDocumentOpenPolicy::supports(documentOpenPolicyFile(c.path)), c.kind.has_value())
+            << c.path;
     }
 }
 

@@ -94,8 +94,7 @@ QString withoutComments(QString source)
 std::vector<KeyLiteral> keyLiterals(const QString& commented, const QStringList& namespaces)
 {
     const QString source = withoutComments(commented);
-    const QRegularExpression literal(
-        QStringLiteral(R"re("((?:%1)\.[A-Za-z0-9_.%]*)")re").arg(namespaces.join(u'|')));
+    const QRegularExpression literal(QStringLiteral(R"re("((?:%1)\.[A-Za-z0-9_.%]*)")re").arg(namespaces.join(u'|')));
     static const QRegularExpression joined(QStringLiteral(R"re(^(?:_s)?\s*\)?\s*\+)re"));
     static const QRegularExpression filled(QStringLiteral(R"re(^(?:_s)?\s*\)?\s*\.arg\s*\()re"));
     static const QRegularExpression identifier(
@@ -131,12 +130,15 @@ TEST(L10nTable, LiteralScannerTellsKeysStemsAndPatterns)
         {R"(commit(model, "imageEditor.history.a", "shell.b");)",
          {{"imageEditor.history.a", KeyForm::key, 1}, {"shell.b", KeyForm::key, 1}}},
         {"x;\nQStringLiteral(\"imageEditor.c\") + name; u\"imageEditor.d\"_s + n; \"imageEditor.e.\"",
-         {{"imageEditor.c", KeyForm::stem, 2}, {"imageEditor.d", KeyForm::stem, 2}, {"imageEditor.e.", KeyForm::stem, 2}}},
+         {{"imageEditor.c", KeyForm::stem, 2},
+          {"imageEditor.d", KeyForm::stem, 2},
+          {"imageEditor.e.", KeyForm::stem, 2}}},
         {R"(QStringLiteral("imageEditor.f.%1Selected").arg(name); "imageEditor.g%1")",
          {{"imageEditor.f.%1Selected", KeyForm::pattern, 1}, {"imageEditor.g%1", KeyForm::key, 1}}},
         {R"(item.id = QStringLiteral("imageEditor.menu.h"); withID("imageEditor.menu.i", x); "nilt.j"; "imageEditorX")",
          {}},
-        {"prefixIDs(item, QStringLiteral(\"imageEditor.menu.k.\"));\n// \"imageEditor.l\" names it\n\"http://x\"; \"imageEditor.m\"",
+        {"prefixIDs(item, QStringLiteral(\"imageEditor.menu.k.\"));\n// \"imageEditor.l\" names it\n\"http://x\"; "
+         "\"imageEditor.m\"",
          {{"imageEditor.m", KeyForm::key, 3}}},
     };
     for (const Case& c : cases)
@@ -168,8 +170,8 @@ TEST(L10nTable, EveryFileIsAFlatTableOfTextsWithKeysInOneFileOnly)
         for (auto it = object.begin(); it != object.end(); ++it) {
             EXPECT_TRUE(it.value().isString()) << name.toStdString() << ": " << it.key().toStdString();
             const auto [previous, inserted] = owner.emplace(it.key(), name);
-            EXPECT_TRUE(inserted) << it.key().toStdString() << " is in " << previous->second.toStdString()
-                                  << " and " << name.toStdString();
+            EXPECT_TRUE(inserted) << it.key().toStdString() << " is in " << previous->second.toStdString() << " and "
+                                  << name.toStdString();
             EXPECT_EQ(L10n::string(it.key()), it.value().toString()) << it.key().toStdString();
         }
     }
@@ -186,7 +188,7 @@ std::set<QString> tableKeys()
 }
 
 // Calls `check` with the text and relative name of every source file.
-template<typename Check>
+template <typename Check>
 void forEachSource(Check check)
 {
     const QString root = test::sourcePath(QStringLiteral("src"));
@@ -230,7 +232,9 @@ TEST(L10nTable, EveryKeyStemAndPatternInTheSourcesHasAnEnglishText)
         for (const KeyLiteral& use : keyLiterals(source, namespaces)) {
             bool found = false;
             switch (use.form) {
-            case KeyForm::key: found = known.contains(use.text); break;
+            case KeyForm::key:
+                found = known.contains(use.text);
+                break;
             case KeyForm::stem:
                 found = anyKey([&](const QString& key) { return key.startsWith(use.text); });
                 break;
@@ -256,10 +260,10 @@ TEST(L10nTable, EveryKeyStemAndPatternInTheSourcesHasAnEnglishText)
 TEST(L10nTable, EveryCountedWordHasItsSingular)
 {
     using namespace Qt::StringLiterals;
-    static const QRegularExpression countThenPlural(QStringLiteral(
-        R"re(%(?:\d+\$)?[-+ 0#]*\d*(?:l|ll|q|z)?[diu] (?:[a-z-]+ ){0,2}?([A-Za-z]+s)\b)re"));
-    const std::set<QString> notCounted = {u"as"_s, u"is"_s, u"radius"_s, u"canvas"_s, u"selects"_s,
-                                          u"issues"_s, u"cells"_s, u"margins"_s};
+    static const QRegularExpression countThenPlural(
+        QStringLiteral(R"re(%(?:\d+\$)?[-+ 0#]*\d*(?:l|ll|q|z)?[diu] (?:[a-z-]+ ){0,2}?([A-Za-z]+s)\b)re"));
+    const std::set<QString> notCounted = {u"as"_s,      u"is"_s,     u"radius"_s, u"canvas"_s,
+                                          u"selects"_s, u"issues"_s, u"cells"_s,  u"margins"_s};
     for (const auto& [name, object] : tableFiles()) {
         for (auto it = object.begin(); it != object.end(); ++it) {
             const QString text = it.value().toString();

@@ -76,9 +76,13 @@ TEST(NiltComponentDefaultColors, ThemedColourResolvesByColourEqualityIncludingTh
         {"primary text", niltComponentPrimaryTextColor(), tokens.primaryText},
         {"accent", niltComponentAccentColor(), tokens.accent},
         {"secondary grey", niltComponentSecondaryTextColor(), tokens.secondaryText},
-        {"calibrated 0.16 grey", {NiltComponentColorSpace::calibratedWhite, RGBAColor::gray(0.16)}, tokens.secondaryText},
+        {"calibrated 0.16 grey",
+         {NiltComponentColorSpace::calibratedWhite, RGBAColor::gray(0.16)},
+         tokens.secondaryText},
         {"device white 1", makeDeviceWhiteColor(1.0), tokens.secondaryText},
-        {"accent in calibrated RGB", {NiltComponentColorSpace::calibratedRGB, {0.2, 0.48, 0.95, 1}}, tokens.secondaryText},
+        {"accent in calibrated RGB",
+         {NiltComponentColorSpace::calibratedRGB, {0.2, 0.48, 0.95, 1}},
+         tokens.secondaryText},
         {"other colour", {NiltComponentColorSpace::deviceRGB, {0.3, 0.3, 0.3, 1}}, tokens.secondaryText},
     };
     for (const Case& c : cases)
@@ -94,10 +98,9 @@ TEST(NiltComponentDefaultColors, TemplateTextsGetTheirThemeColours)
                 return themedColor(roleColor(role.role), tokens);
         return std::nullopt;
     };
-    for (const char* title :
-         {"nilt.component.listRow.titleLayer", "nilt.component.sideNavigation.titleLayer",
-          "nilt.component.carouselCard.titleLayer", "nilt.component.emptyState.titleLayer",
-          "nilt.component.topNavigation.brandLayer"})
+    for (const char* title : {"nilt.component.listRow.titleLayer", "nilt.component.sideNavigation.titleLayer",
+                              "nilt.component.carouselCard.titleLayer", "nilt.component.emptyState.titleLayer",
+                              "nilt.component.topNavigation.brandLayer"})
         EXPECT_EQ(resolved(title, 0), tokens.primaryText) << title;
     EXPECT_EQ(resolved("nilt.component.sideNavigation.firstItemLayer", 0), tokens.onAccent);
     EXPECT_EQ(resolved("nilt.component.emptyState.bodyLayer", 0), tokens.secondaryText);

@@ -46,9 +46,9 @@ QByteArray projectOpenWindowProject(int count)
         layer.frame = QRectF(i, i, 1, 1);
         document.layers.push_back(std::move(layer));
     }
-    const auto project = makeProjectDocument(document, NiltComponentTheme{}, std::nullopt, {},
-                                             ImageEditorColorSamplerReadoutMode{}, ImageEditorColorSamplerSampleSize{},
-                                             ImageEditorColorSamplerSource{}, false);
+    const auto project =
+        makeProjectDocument(document, NiltComponentTheme{}, std::nullopt, {}, ImageEditorColorSamplerReadoutMode{},
+                            ImageEditorColorSamplerSampleSize{}, ImageEditorColorSamplerSource{}, false);
     return project ? project->encodedData().value_or(QByteArray()) : QByteArray();
 }
 
@@ -94,11 +94,11 @@ TEST(ProjectOpenWindow, TheWindowAnswersWhileAProjectDecodesAndShowsItsLayersAft
     };
     services.reportOpenFailure = {};
     NiltExternalDocumentOpenCoordinator coordinator(
-        [](ImageEditorViewModel&, std::function<void()> proceed) { proceed(); }, [](const QUrl&) {}, [] {},
-        services);
+        [](ImageEditorViewModel&, std::function<void()> proceed) { proceed(); }, [](const QUrl&) {}, [] {}, services);
     coordinator.attach(viewModel);
     coordinator.open(QUrl::fromLocalFile(path));
-    ASSERT_TRUE(test::waitUntil([&] { return coordinator.activeStage() == NiltDocumentLoadingStage::decodingProject; }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return coordinator.activeStage() == NiltDocumentLoadingStage::decodingProject; }));
 
     // The decode cannot end: whatever the window does now, it does while
     // the project decodes.

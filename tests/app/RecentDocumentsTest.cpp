@@ -112,7 +112,8 @@ TEST(RecentDocuments, TheStoredListKeepsTheMostRecentFirstOncePerPathAndSurvives
     EXPECT_EQ(urls.back(), file(QStringLiteral("/w/2.png")));
 
     // A hand-edited value is read defensively.
-    defaults.setData(QStringLiteral("nilt.recentDocumentURLs"), QByteArray("[\"https://a.test\", 7, \"file:///w/ok.png\"]"));
+    defaults.setData(QStringLiteral("nilt.recentDocumentURLs"),
+                     QByteArray("[\"https://a.test\", 7, \"file:///w/ok.png\"]"));
     EXPECT_EQ(list.recentDocumentURLs(), std::vector<QUrl>{file(QStringLiteral("/w/ok.png"))});
     defaults.setData(QStringLiteral("nilt.recentDocumentURLs"), QByteArray("{not json"));
     EXPECT_TRUE(list.recentDocumentURLs().empty());

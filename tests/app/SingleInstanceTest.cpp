@@ -70,7 +70,8 @@ TEST(SingleInstance, ALaterStartHandsItsFilesToTheRunningOne)
 
     const QList<QUrl> files{QUrl::fromLocalFile(QStringLiteral("/tmp/Poster.niltproject"))};
     // The later start blocks on its socket, so it runs beside this loop.
-    auto later = std::async(std::launch::async, [&] { return NiltSingleInstance(path).forwardToRunningInstance(files); });
+    auto later =
+        std::async(std::launch::async, [&] { return NiltSingleInstance(path).forwardToRunningInstance(files); });
     ASSERT_TRUE(test::waitUntil([&] { return received.count() == 1; }));
     EXPECT_EQ(received.front().front().value<QList<QUrl>>(), files);
     EXPECT_TRUE(later.get());

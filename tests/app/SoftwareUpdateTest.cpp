@@ -50,8 +50,9 @@ TEST(BraskUpdateController, HostSettingMustBeAPlainHost)
     BraskUpdateController controller([] { return QString(); });
     EXPECT_EQ(controller.feedURLStringForUpdater(nullptr), std::nullopt);
     BraskUpdateController configured([] { return QStringLiteral("updates.example.com"); });
-    EXPECT_EQ(configured.feedURLStringForUpdater(nullptr),
-              "https://updates.example.com/api/v1/public/app-updates/appcast.xml?app_id=nilt&platform=linux&channel=stable");
+    EXPECT_EQ(
+        configured.feedURLStringForUpdater(nullptr),
+        "https://updates.example.com/api/v1/public/app-updates/appcast.xml?app_id=nilt&platform=linux&channel=stable");
 }
 
 TEST(BraskUpdateController, NothingStartsInATestRunEvenWithAnEmptyMarker)
@@ -148,9 +149,8 @@ TEST(BraskUpdateFeed, VersionOrder)
         int sign;
     };
     const Case cases[] = {
-        {"2.10", "2.9", 1},          {"2.12.0", "2.12", 0},          {"2.12.0", "2.12.0-rc1801", 1},
-        {"2.12.0-rc2", "2.12.0-rc10", -1}, {"3", "2.99.99", 1},      {"1.0", "1.0.1", -1},
-        {"99999999999999999999", "1", 1},
+        {"2.10", "2.9", 1},  {"2.12.0", "2.12", 0}, {"2.12.0", "2.12.0-rc1801", 1},   {"2.12.0-rc2", "2.12.0-rc10", -1},
+        {"3", "2.99.99", 1}, {"1.0", "1.0.1", -1},  {"99999999999999999999", "1", 1},
     };
     for (const Case& c : cases) {
         const int got = BraskUpdateFeed::compareVersions(QString::fromLatin1(c.a), QString::fromLatin1(c.b));

@@ -37,8 +37,8 @@ TEST(TerminationSignals, EachQuitSignalEndsTheProgramTheWayQuitDoes)
         // The window is up and the automation server listens once its
         // endpoint file is there.
         const QString endpoint = QDir(data.path()).filePath(QStringLiteral("Nilt/automation-endpoint.json"));
-        ASSERT_TRUE(test::waitUntil(
-            [&] { return QFile::exists(endpoint) || program.state() == QProcess::NotRunning; }, guard));
+        ASSERT_TRUE(
+            test::waitUntil([&] { return QFile::exists(endpoint) || program.state() == QProcess::NotRunning; }, guard));
         ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
 
         ASSERT_EQ(::kill(pid_t(program.processId()), number), 0);

@@ -13,8 +13,10 @@ TEST(AutomationConversions, IdentifiersAreUpperCaseTextsInSetOrder)
     const QUuid low = QUuid::fromString(u"00000000-0000-0000-0000-0000000000ab"_s);
     const QUuid high = QUuid::fromString(u"ffffffff-0000-0000-0000-000000000001"_s);
     const std::set<QUuid> ids{high, low};
-    EXPECT_EQ(uuidStrings(ids), (QStringList{u"00000000-0000-0000-0000-0000000000AB"_s, u"FFFFFFFF-0000-0000-0000-000000000001"_s}));
-    EXPECT_EQ(uuidStringValues(ids), (NiltJSONArray{u"00000000-0000-0000-0000-0000000000AB"_s, u"FFFFFFFF-0000-0000-0000-000000000001"_s}));
+    EXPECT_EQ(uuidStrings(ids),
+              (QStringList{u"00000000-0000-0000-0000-0000000000AB"_s, u"FFFFFFFF-0000-0000-0000-000000000001"_s}));
+    EXPECT_EQ(uuidStringValues(ids),
+              (NiltJSONArray{u"00000000-0000-0000-0000-0000000000AB"_s, u"FFFFFFFF-0000-0000-0000-000000000001"_s}));
     EXPECT_TRUE(uuidStringValues({}).empty());
 }
 

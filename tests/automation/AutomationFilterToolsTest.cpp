@@ -90,7 +90,7 @@ struct FilterToolsTest : ::testing::Test {
 bool isStateSummary(const O& object)
 {
     return object.size() == 3 && object.contains(u"status"_s) && object.contains(u"selectedLayerId"_s)
-        && object.contains(u"historyCount"_s);
+           && object.contains(u"historyCount"_s);
 }
 
 TEST_F(FilterToolsTest, ListsNameEveryFilterAndAdjustmentInCaseOrder)
@@ -138,15 +138,20 @@ TEST_F(FilterToolsTest, FilterConfigureChecksEachSettingAndKeepsWhatWasWrittenBe
         QString error;
     } faults[] = {
         {"filter in other case", {{u"filter"_s, u"GaussianBlur"_s}}, u"Invalid argument: Unknown filter"_s},
-        {"number as text", {{u"filter"_s, u"gaussianBlur"_s}, {u"settings"_s, O{{u"gaussianBlurRadius"_s, u"5"_s}}}},
+        {"number as text",
+         {{u"filter"_s, u"gaussianBlur"_s}, {u"settings"_s, O{{u"gaussianBlurRadius"_s, u"5"_s}}}},
          u"Invalid argument: Setting gaussianBlurRadius must be numeric"_s},
-        {"boolean as number", {{u"filter"_s, u"addNoise"_s}, {u"settings"_s, O{{u"addNoiseMonochromatic"_s, 1}}}},
+        {"boolean as number",
+         {{u"filter"_s, u"addNoise"_s}, {u"settings"_s, O{{u"addNoiseMonochromatic"_s, 1}}}},
          u"Invalid argument: Setting addNoiseMonochromatic must be boolean"_s},
-        {"unknown key", {{u"filter"_s, u"gaussianBlur"_s}, {u"settings"_s, O{{u"radius"_s, 2}}}},
+        {"unknown key",
+         {{u"filter"_s, u"gaussianBlur"_s}, {u"settings"_s, O{{u"radius"_s, 2}}}},
          u"Invalid argument: Unknown filter setting: radius"_s},
-        {"unknown distribution", {{u"filter"_s, u"addNoise"_s}, {u"settings"_s, O{{u"addNoiseDistribution"_s, u"Gaussian"_s}}}},
+        {"unknown distribution",
+         {{u"filter"_s, u"addNoise"_s}, {u"settings"_s, O{{u"addNoiseDistribution"_s, u"Gaussian"_s}}}},
          u"Invalid argument: addNoiseDistribution must be a supported string"_s},
-        {"area mode as number", {{u"filter"_s, u"offset"_s}, {u"settings"_s, O{{u"offsetUndefinedAreaMode"_s, 1}}}},
+        {"area mode as number",
+         {{u"filter"_s, u"offset"_s}, {u"settings"_s, O{{u"offsetUndefinedAreaMode"_s, 1}}}},
          u"Invalid argument: offsetUndefinedAreaMode must be a supported string"_s},
     };
     const QImage before = layerPixels();
@@ -164,14 +169,16 @@ TEST_F(FilterToolsTest, FilterConfigureChecksEachSettingAndKeepsWhatWasWrittenBe
 
     // Values pass unclamped into the panel; the filter clamps them on use.
     const std::size_t layers = document().layers.size();
-    EXPECT_TRUE(isStateSummary(object(u"nilt.filter.configure"_s,
-                                      {{u"filter"_s, u"gaussianBlur"_s},
-                                       {u"settings"_s, O{{u"gaussianBlurRadius"_s, 5000}, {u"twirlAngle"_s, -0.5},
-                                                         {u"offsetUndefinedAreaMode"_s, u"transparent"_s}}},
-                                       {u"action"_s, u"addLayer"_s}})));
+    EXPECT_TRUE(isStateSummary(
+        object(u"nilt.filter.configure"_s, {{u"filter"_s, u"gaussianBlur"_s},
+                                            {u"settings"_s, O{{u"gaussianBlurRadius"_s, 5000},
+                                                              {u"twirlAngle"_s, -0.5},
+                                                              {u"offsetUndefinedAreaMode"_s, u"transparent"_s}}},
+                                            {u"action"_s, u"addLayer"_s}})));
     EXPECT_EQ(viewModel().filterControls.filterGaussianBlurRadius.get(), std::optional<double>(5000));
     EXPECT_EQ(viewModel().filterControls.filterLiquifyTwirlAngle.get(), -0.5);
-    EXPECT_EQ(viewModel().filterControls.filterOffsetUndefinedAreaMode.get(), ImageEditorOffsetUndefinedAreaMode::transparent);
+    EXPECT_EQ(viewModel().filterControls.filterOffsetUndefinedAreaMode.get(),
+              ImageEditorOffsetUndefinedAreaMode::transparent);
     EXPECT_EQ(document().layers.size(), layers + 1);
 
     // A settings array is no settings; a non-text action is "apply".
@@ -181,7 +188,8 @@ TEST_F(FilterToolsTest, FilterConfigureChecksEachSettingAndKeepsWhatWasWrittenBe
 
 TEST_F(FilterToolsTest, FilterConfigureAddsSmartFiltersOnlyWhereALayerTakesThem)
 {
-    const O added = object(u"nilt.filter.configure"_s, {{u"filter"_s, u"median"_s}, {u"action"_s, u"addSmartFilter"_s}});
+    const O added =
+        object(u"nilt.filter.configure"_s, {{u"filter"_s, u"median"_s}, {u"action"_s, u"addSmartFilter"_s}});
     EXPECT_EQ(added, (O{{u"addedLayerCount"_s, 1}}));
     selectNoLayer();
     EXPECT_EQ(error(u"nilt.filter.configure"_s, {{u"filter"_s, u"pixelate"_s},
@@ -232,7 +240,8 @@ TEST_F(FilterToolsTest, SmartFiltersAreAddedListedToggledAndCleared)
     EXPECT_EQ(list(u"nilt.smart_filter.list"_s)[0].objectValue()->at(u"enabled"_s), NiltJSONValue(false));
     EXPECT_EQ(error(u"nilt.smart_filter.toggle"_s, {{u"id"_s, QUuid::createUuid().toString(QUuid::WithoutBraces)}}),
               u"Invalid argument: Smart filter cannot be toggled"_s);
-    EXPECT_EQ(error(u"nilt.smart_filter.toggle"_s, {{u"id"_s, u"nope"_s}}), u"Invalid argument: Invalid UUID argument: id"_s);
+    EXPECT_EQ(error(u"nilt.smart_filter.toggle"_s, {{u"id"_s, u"nope"_s}}),
+              u"Invalid argument: Invalid UUID argument: id"_s);
 
     EXPECT_EQ(object(u"nilt.smart_filter.clear"_s), (O{{u"clearedLayerCount"_s, 1}}));
     EXPECT_TRUE(list(u"nilt.smart_filter.list"_s).empty());
@@ -269,7 +278,8 @@ TEST_F(FilterToolsTest, ManageRunsEachActionAndRefusesWhatChangesNothing)
     const QString tool = u"nilt.smart_filter.manage"_s;
 
     // The id is read before the action is looked at.
-    EXPECT_EQ(error(tool, {{u"id"_s, u"x"_s}, {u"action"_s, u"whatever"_s}}), u"Invalid argument: Invalid UUID argument: id"_s);
+    EXPECT_EQ(error(tool, {{u"id"_s, u"x"_s}, {u"action"_s, u"whatever"_s}}),
+              u"Invalid argument: Invalid UUID argument: id"_s);
     EXPECT_EQ(error(tool, {{u"id"_s, id}}), u"Invalid argument: Missing string argument: action"_s);
     const struct {
         O arguments;
@@ -283,9 +293,11 @@ TEST_F(FilterToolsTest, ManageRunsEachActionAndRefusesWhatChangesNothing)
         {manage(u"maskFromSelection"_s), u"Invalid argument: Smart filter mask requires a non-empty selection"_s},
         {manage(u"moveUp"_s), u"Invalid argument: Smart filter cannot be moved up"_s},
         {manage(u"moveDown"_s), u"Invalid argument: Smart filter cannot be moved down"_s},
-        {manage(u"setMaskFeather"_s, {{u"maskFeather"_s, u"3"_s}}), u"Invalid argument: Missing number argument: maskFeather"_s},
+        {manage(u"setMaskFeather"_s, {{u"maskFeather"_s, u"3"_s}}),
+         u"Invalid argument: Missing number argument: maskFeather"_s},
         // Without a mask there is no density to set.
-        {manage(u"setMaskDensity"_s, {{u"maskDensity"_s, 0.5}}), u"Invalid argument: Smart filter mask density cannot be updated"_s},
+        {manage(u"setMaskDensity"_s, {{u"maskDensity"_s, 0.5}}),
+         u"Invalid argument: Smart filter mask density cannot be updated"_s},
     };
     for (const auto& refusal : refusals)
         EXPECT_EQ(error(tool, refusal.arguments), refusal.error) << refusal.error.toStdString();
@@ -297,7 +309,8 @@ TEST_F(FilterToolsTest, ManageRunsEachActionAndRefusesWhatChangesNothing)
     EXPECT_EQ(object(tool, manage(u"setBlendMode"_s, {{u"blendMode"_s, u"screen"_s}})), updated);
     EXPECT_TRUE(isStateSummary(object(tool, manage(u"load"_s))));
     // The panel already holds the stored values: nothing to write.
-    EXPECT_EQ(error(tool, manage(u"update"_s, {{u"intensity"_s, u"0.9"_s}})), u"Invalid argument: Smart filter cannot be updated"_s);
+    EXPECT_EQ(error(tool, manage(u"update"_s, {{u"intensity"_s, u"0.9"_s}})),
+              u"Invalid argument: Smart filter cannot be updated"_s);
     EXPECT_EQ(object(tool, manage(u"update"_s, {{u"intensity"_s, 0.9}})), updated);
 
     EXPECT_EQ(object(tool, manage(u"duplicate"_s)), (O{{u"duplicatedLayerCount"_s, 1}}));
@@ -332,17 +345,23 @@ TEST_F(FilterToolsTest, AdjustmentConfigureChangesNothingUnlessEveryKeyIsValid)
     } faults[] = {
         {"no adjustment", {}, u"Invalid argument: Missing string argument: adjustment"_s},
         {"unknown adjustment", {{u"adjustment"_s, u"Curves"_s}}, u"Invalid argument: Unknown adjustment"_s},
-        {"action in other case", {{u"adjustment"_s, u"curves"_s}, {u"action"_s, u"Apply"_s}},
+        {"action in other case",
+         {{u"adjustment"_s, u"curves"_s}, {u"action"_s, u"Apply"_s}},
          u"Invalid argument: Unknown adjustment configure action"_s},
-        {"unknown key after a good one", {{u"adjustment"_s, u"curves"_s}, {u"settings"_s, O{{u"amount"_s, 0.4}, {u"zz"_s, 1}}}},
+        {"unknown key after a good one",
+         {{u"adjustment"_s, u"curves"_s}, {u"settings"_s, O{{u"amount"_s, 0.4}, {u"zz"_s, 1}}}},
          u"Invalid argument: Unknown adjustment setting: zz"_s},
-        {"boolean amount", {{u"adjustment"_s, u"curves"_s}, {u"settings"_s, O{{u"amount"_s, true}}}},
+        {"boolean amount",
+         {{u"adjustment"_s, u"curves"_s}, {u"settings"_s, O{{u"amount"_s, true}}}},
          u"Invalid argument: Setting amount must be numeric"_s},
-        {"numeric colorize", {{u"adjustment"_s, u"hueSaturation"_s}, {u"settings"_s, O{{u"colorize"_s, 1}}}},
+        {"numeric colorize",
+         {{u"adjustment"_s, u"hueSaturation"_s}, {u"settings"_s, O{{u"colorize"_s, 1}}}},
          u"Invalid argument: Setting colorize must be boolean"_s},
-        {"points not an array", {{u"adjustment"_s, u"curves"_s}, {u"settings"_s, O{{u"curvesRGBControlPoints"_s, O{}}}}},
+        {"points not an array",
+         {{u"adjustment"_s, u"curves"_s}, {u"settings"_s, O{{u"curvesRGBControlPoints"_s, O{}}}}},
          u"Invalid argument: Setting curvesRGBControlPoints must be an array with at most 16 points"_s},
-        {"seventeen points", {{u"adjustment"_s, u"curves"_s}, {u"settings"_s, O{{u"curvesRedControlPoints"_s, seventeen}}}},
+        {"seventeen points",
+         {{u"adjustment"_s, u"curves"_s}, {u"settings"_s, O{{u"curvesRedControlPoints"_s, seventeen}}}},
          u"Invalid argument: Setting curvesRedControlPoints must be an array with at most 16 points"_s},
         {"extra member",
          {{u"adjustment"_s, u"curves"_s},
@@ -353,9 +372,12 @@ TEST_F(FilterToolsTest, AdjustmentConfigureChangesNothingUnlessEveryKeyIsValid)
           {u"settings"_s, O{{u"curvesRGBControlPoints"_s, A{O{{u"input"_s, 0.1}, {u"output"_s, 0.1}},
                                                             O{{u"input"_s, u"a"_s}, {u"output"_s, 0.1}}}}}}},
          u"Invalid argument: Setting curvesRGBControlPoints[1].input must be numeric"_s},
-        {"point on an anchor", {{u"adjustment"_s, u"curves"_s}, {u"settings"_s, O{{u"curvesRGBControlPoints"_s, points({{0.5, 0.6}})}}}},
+        {"point on an anchor",
+         {{u"adjustment"_s, u"curves"_s}, {u"settings"_s, O{{u"curvesRGBControlPoints"_s, points({{0.5, 0.6}})}}}},
          u"Invalid argument: Setting curvesRGBControlPoints contains points that overlap fixed anchors or each other"_s},
-        {"points too close", {{u"adjustment"_s, u"curves"_s}, {u"settings"_s, O{{u"curvesRGBControlPoints"_s, points({{0.1, 0.2}, {0.11, 0.3}})}}}},
+        {"points too close",
+         {{u"adjustment"_s, u"curves"_s},
+          {u"settings"_s, O{{u"curvesRGBControlPoints"_s, points({{0.1, 0.2}, {0.11, 0.3}})}}}},
          u"Invalid argument: Setting curvesRGBControlPoints contains points that overlap fixed anchors or each other"_s},
     };
     viewModel().adjustmentControls.adjustmentValue = 0.1;
@@ -363,7 +385,8 @@ TEST_F(FilterToolsTest, AdjustmentConfigureChangesNothingUnlessEveryKeyIsValid)
     for (const auto& fault : faults) {
         EXPECT_EQ(error(u"nilt.adjustment.configure"_s, fault.arguments), fault.error) << fault.what;
         EXPECT_EQ(viewModel().adjustmentControls.adjustmentValue.get(), 0.1) << fault.what;
-        EXPECT_EQ(viewModel().adjustmentControls.selectedAdjustment.get(), ImageEditorAdjustment::brightness) << fault.what;
+        EXPECT_EQ(viewModel().adjustmentControls.selectedAdjustment.get(), ImageEditorAdjustment::brightness)
+            << fault.what;
     }
     EXPECT_EQ(document().history.size(), history);
 }
@@ -372,14 +395,15 @@ TEST_F(FilterToolsTest, AdjustmentConfigureStoresSettingsAndRunsTheAction)
 {
     // Nothing to update: refused in the status, not as an error, and the
     // controls keep what the call wrote.
-    const O state = object(u"nilt.adjustment.configure"_s,
-                           {{u"adjustment"_s, u"curves"_s},
-                            {u"action"_s, u"updateLayer"_s},
-                            {u"settings"_s, O{{u"levelsGamma"_s, 25},
-                                              {u"colorize"_s, true},
-                                              {u"curvesGreenControlPoints"_s, A{}},
-                                              {u"curvesRGBControlPoints"_s, A{O{{u"input"_s, 0.9}, {u"output"_s, 1.5}},
-                                                                              O{{u"input"_s, 0}, {u"output"_s, 0.3}}}}}}});
+    const O state =
+        object(u"nilt.adjustment.configure"_s,
+               {{u"adjustment"_s, u"curves"_s},
+                {u"action"_s, u"updateLayer"_s},
+                {u"settings"_s, O{{u"levelsGamma"_s, 25},
+                                  {u"colorize"_s, true},
+                                  {u"curvesGreenControlPoints"_s, A{}},
+                                  {u"curvesRGBControlPoints"_s, A{O{{u"input"_s, 0.9}, {u"output"_s, 1.5}},
+                                                                  O{{u"input"_s, 0}, {u"output"_s, 0.3}}}}}}});
     EXPECT_TRUE(isStateSummary(state));
     const ImageEditorAdjustmentControlsState& controls = viewModel().adjustmentControls;
     EXPECT_EQ(controls.selectedAdjustment.get(), ImageEditorAdjustment::curves);
@@ -396,7 +420,8 @@ TEST_F(FilterToolsTest, AdjustmentConfigureStoresSettingsAndRunsTheAction)
     // A new adjustment layer; a number as the action and an array as the
     // settings count as absent.
     const std::size_t layers = document().layers.size();
-    EXPECT_TRUE(isStateSummary(object(u"nilt.adjustment.configure"_s, {{u"adjustment"_s, u"invert"_s}, {u"action"_s, u"addLayer"_s}})));
+    EXPECT_TRUE(isStateSummary(
+        object(u"nilt.adjustment.configure"_s, {{u"adjustment"_s, u"invert"_s}, {u"action"_s, u"addLayer"_s}})));
     EXPECT_EQ(document().layers.size(), layers + 1);
     fixture.editDocument([this](ImageEditorDocument& document) {
         document.selectedLayerID = pixelLayerID;
@@ -407,7 +432,6 @@ TEST_F(FilterToolsTest, AdjustmentConfigureStoresSettingsAndRunsTheAction)
                                       {{u"adjustment"_s, u"invert"_s}, {u"action"_s, 0}, {u"settings"_s, A{1}}})));
     EXPECT_NE(layerPixels(), before);
 }
-
 
 // Every key of a settings schema with a value of its own: each number the
 // next of `number`, each flag `flag`, each curve one point, each choice its

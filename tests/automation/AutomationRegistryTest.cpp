@@ -83,15 +83,16 @@ TEST(AutomationErrors, DescriptionsCarryTheirPrefixes)
 
 TEST(AutomationArguments, RequiredReadersNeverConvertBetweenTypes)
 {
-    const NiltJSONObject arguments{{u"text"_s, u" "_s},     {u"empty"_s, u""_s},
-                                   {u"number"_s, u"3"_s},   {u"flag"_s, 1},
+    const NiltJSONObject arguments{{u"text"_s, u" "_s},
+                                   {u"empty"_s, u""_s},
+                                   {u"number"_s, u"3"_s},
+                                   {u"flag"_s, 1},
                                    {u"id"_s, u"6f1c5a1e-3b7d-4c2a-9e8f-0123456789ab"_s},
                                    {u"infinite"_s, std::numeric_limits<double>::infinity()}};
     EXPECT_EQ(requiredStringArgument(u"text"_s, arguments), u" "_s);
     EXPECT_EQ(requiredStringArgument(u"empty"_s, arguments).error().message, u"Missing string argument: empty"_s);
     EXPECT_EQ(requiredNumberArgument(u"number"_s, arguments).error().message, u"Missing number argument: number"_s);
-    EXPECT_EQ(requiredNumberArgument(u"infinite"_s, arguments).error().message,
-              u"Missing number argument: infinite"_s);
+    EXPECT_EQ(requiredNumberArgument(u"infinite"_s, arguments).error().message, u"Missing number argument: infinite"_s);
     EXPECT_EQ(requiredBoolArgument(u"flag"_s, arguments).error().message, u"Missing boolean argument: flag"_s);
     EXPECT_EQ(automationUUIDText(*requiredUUIDArgument(arguments)), u"6F1C5A1E-3B7D-4C2A-9E8F-0123456789AB"_s);
     EXPECT_EQ(requiredUUIDArgument({{u"id"_s, u"{6f1c5a1e-3b7d-4c2a-9e8f-0123456789ab}"_s}}).error().message,
@@ -173,10 +174,13 @@ TEST(AutomationArguments, PointReaders)
     };
     for (const auto& [element, message] : failures)
         EXPECT_EQ(requiredBrushSampleArrayArgument(point(element), canvas).error().message, message);
-    const auto samples = requiredBrushSampleArrayArgument(
-        point({{u"x"_s, 150}, {u"y"_s, -4}, {u"pressure"_s, 3}, {u"tiltX"_s, -2}, {u"tiltY"_s, 0.25},
-               {u"extra"_s, u"ignored"_s}}),
-        canvas);
+    const auto samples = requiredBrushSampleArrayArgument(point({{u"x"_s, 150},
+                                                                 {u"y"_s, -4},
+                                                                 {u"pressure"_s, 3},
+                                                                 {u"tiltX"_s, -2},
+                                                                 {u"tiltY"_s, 0.25},
+                                                                 {u"extra"_s, u"ignored"_s}}),
+                                                          canvas);
     ASSERT_TRUE(samples.has_value());
     EXPECT_EQ(samples->front().point, QPointF(100, 0));
     EXPECT_EQ(samples->front().pressure, 1.0);
@@ -257,8 +261,8 @@ NiltJSONObject unlikelyArguments(const NiltJSONValue& schema, const std::optiona
     for (const auto& [key, property] : *properties->second.objectValue()) {
         const NiltJSONObject* description = property.objectValue();
         const QString type = description && description->contains(u"type"_s)
-            ? description->at(u"type"_s).stringValue().value_or(QString())
-            : QString();
+                                 ? description->at(u"type"_s).stringValue().value_or(QString())
+                                 : QString();
         if (type == u"string")
             arguments.emplace(key, u"https://example.net/§"_s);
         else if (type == u"number" || type == u"integer")
@@ -290,12 +294,10 @@ TEST(AutomationCatalogue, EveryAnswerIsWritableAndNoErrorIsAStringTableKey)
         for (const double number : {3.0, 1e300})
             calls.push_back(unlikelyArguments(tool.inputSchema, std::nullopt, number));
         const NiltJSONObject* schema = tool.inputSchema.objectValue();
-        const NiltJSONObject* properties = schema && schema->contains(u"properties"_s)
-            ? schema->at(u"properties"_s).objectValue()
-            : nullptr;
-        const NiltJSONObject* action = properties && properties->contains(u"action"_s)
-            ? properties->at(u"action"_s).objectValue()
-            : nullptr;
+        const NiltJSONObject* properties =
+            schema && schema->contains(u"properties"_s) ? schema->at(u"properties"_s).objectValue() : nullptr;
+        const NiltJSONObject* action =
+            properties && properties->contains(u"action"_s) ? properties->at(u"action"_s).objectValue() : nullptr;
         if (action && action->contains(u"enum"_s)) {
             for (const NiltJSONValue& name : *action->at(u"enum"_s).arrayValue()) {
                 for (const double number : {3.0, 1e300})

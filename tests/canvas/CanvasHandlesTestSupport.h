@@ -19,10 +19,9 @@ namespace nilt::test {
 class CanvasHandlesFixture {
 public:
     CanvasHandlesFixture()
-        : fixture(QStringLiteral("handles.png"), 400, 300)
-        , harness(fixture, CanvasViewHarness::TransformControls::shown)
-    {
-    }
+        : fixture(QStringLiteral("handles.png"), 400, 300),
+          harness(fixture, CanvasViewHarness::TransformControls::shown)
+    {}
 
     ImageEditorViewModel& viewModel() { return fixture.model(); }
     const ImageEditorViewState& state() { return harness.editorView.state(); }

@@ -17,7 +17,7 @@ TEST(ColorSamplerMarkerContent, ReadoutRoundsHalvesUpAndDoesNotClamp)
     };
     const std::vector<Case> cases{
         {2, {1, 0, 0, 1}, "3  R255 G0 B0 A255"},
-        {0, {0, 0, 0, 0.5}, "1  R0 G0 B0 A128"},         // 127.5 rounds up
+        {0, {0, 0, 0, 0.5}, "1  R0 G0 B0 A128"}, // 127.5 rounds up
         {0, {1.02, 0.2, -0.01, 1}, "1  R260 G51 B-3 A255"}, // extended range
     };
     for (const Case& c : cases)
@@ -32,8 +32,9 @@ TEST(ColorSamplerMarkerContent, ADraggedMarkerFollowsItsDragAndAPendingOneFades)
     ImageEditorColorSamplerPoint other;
     const ImageEditorColorSamplerDrag drag{point.id, QPointF(30, 40)};
     EXPECT_EQ(Marker::make(0, point, drag, std::nullopt, toView).center, QPointF(60, 80));
-    EXPECT_EQ(Marker::make(0, point, ImageEditorColorSamplerDrag{other.id, QPointF(30, 40)}, std::nullopt, toView).center,
-              QPointF(20, 40));
+    EXPECT_EQ(
+        Marker::make(0, point, ImageEditorColorSamplerDrag{other.id, QPointF(30, 40)}, std::nullopt, toView).center,
+        QPointF(20, 40));
     const Marker pending = Marker::make(1, point, std::nullopt, point.id, toView);
     EXPECT_EQ(pending.number, "2");
     EXPECT_EQ(pending.discOpacity(), 0.52);

@@ -60,10 +60,10 @@ TEST_F(DeliveryObjectDrag, TheHitOrderIsHotspotsOverSlicesAndLaterOverEarlier)
     };
     const std::vector<Case> cases{
         {{10, 10}, Reference::slice(slice1)},
-        {{60, 60}, Reference::slice(slice2)},      // both slices: the later
-        {{85, 85}, Reference::hotspot(hotspot1)},  // slice and hotspot: the hotspot
-        {{95, 95}, Reference::hotspot(hotspot2)},  // both hotspots: the later
-        {{150, 60}, std::nullopt},                 // the right edge is outside
+        {{60, 60}, Reference::slice(slice2)}, // both slices: the later
+        {{85, 85}, Reference::hotspot(hotspot1)}, // slice and hotspot: the hotspot
+        {{95, 95}, Reference::hotspot(hotspot2)}, // both hotspots: the later
+        {{150, 60}, std::nullopt}, // the right edge is outside
         {{149.99, 149.99}, Reference::slice(slice2)},
         {{300, 10}, std::nullopt},
     };
@@ -113,15 +113,17 @@ TEST_F(DeliveryObjectDrag, FramesStayOnTheCanvasAndAreStoredStandardised)
         QRectF moved;
     };
     const std::vector<Case> cases{
-        {{0, 0, 600, 500}, {30, 30}, {0, 0, 400, 300}},        // larger than the canvas: pinned at the origin
-        {{10, 10, 50, 50}, {1000, -1000}, {350, 0, 50, 50}},   // far past the edges: flush with them
-        {{60, 60, -50, -50}, {5, 0}, {15, 10, 50, 50}},        // negative sides: standardised first
-        {{10.25, 10, 50, 50}, {0.5, 0}, {10.75, 10, 50, 50}},  // not rounded
+        {{0, 0, 600, 500}, {30, 30}, {0, 0, 400, 300}}, // larger than the canvas: pinned at the origin
+        {{10, 10, 50, 50}, {1000, -1000}, {350, 0, 50, 50}}, // far past the edges: flush with them
+        {{60, 60, -50, -50}, {5, 0}, {15, 10, 50, 50}}, // negative sides: standardised first
+        {{10.25, 10, 50, 50}, {0.5, 0}, {10.75, 10, 50, 50}}, // not rounded
     };
     for (const Case& c : cases)
-        EXPECT_EQ(text(movedDeliveryFrame(*viewModel, c.stored, c.offset)), text(c.moved)) << text(c.stored).toStdString();
+        EXPECT_EQ(text(movedDeliveryFrame(*viewModel, c.stored, c.offset)), text(c.moved))
+            << text(c.stored).toStdString();
 
-    viewModel->document.modify([](ImageEditorDocument& document) { document.slices[0].frame = QRectF(60, 60, -50, -50); });
+    viewModel->document.modify(
+        [](ImageEditorDocument& document) { document.slices[0].frame = QRectF(60, 60, -50, -50); });
     ASSERT_TRUE(Drag::beginDeliveryObjectDrag(*viewModel, state, QPointF(20, 20)));
     zoomTo(1);
     Drag::updateDeliveryObjectDrag(*viewModel, state, QSizeF(5, 0), viewSize);

@@ -24,8 +24,8 @@ protected:
         for (int y = 0; y < 2; ++y)
             for (int x = 2; x < 4; ++x)
                 bitmap.setPixelColor(x, y, Qt::blue);
-        viewModel = ImageEditorViewModel::makeShared(QStringLiteral("pair"), PlatformImage(bitmap),
-                                                     test::testDefaults());
+        viewModel =
+            ImageEditorViewModel::makeShared(QStringLiteral("pair"), PlatformImage(bitmap), test::testDefaults());
         viewModel->colors.foregroundColor = RGBAColor::black();
         viewModel->colors.backgroundColor = RGBAColor::white();
     }

@@ -33,9 +33,8 @@ TEST(GradientOverlayStopGesturePolicy, DuplicatesFromTwoPointsAndRemovesFromThir
         bool expected;
     };
     const Case cases[] = {
-        {{50, 35.9}, {0, 0}, {100, 0}, false},
-        {{50, -36}, {0, 0}, {100, 0}, true},
-        {{400, 0}, {0, 0}, {100, 0}, false},  // beyond the end, on the line
+        {{50, 35.9}, {0, 0}, {100, 0}, false},  {{50, -36}, {0, 0}, {100, 0}, true},
+        {{400, 0}, {0, 0}, {100, 0}, false}, // beyond the end, on the line
         {{50, 50}, {0, 0}, {0.0005, 0}, false}, // no axis to measure against
         {{nan, 50}, {0, 0}, {100, 0}, false},
     };
@@ -59,7 +58,7 @@ TEST(GradientOverlayHandleHit, EndStopsComeFirstInnerStopsAfterTheOtherHandles)
     };
     const Case cases[] = {
         {{300, 162}, Target{Target::StopHandle{2, true}}}, // over the axis handle, whose circle reaches 163.5
-        {{200, 164}, Target{Target::Center{}}},            // the centre stacks above an inner stop
+        {{200, 164}, Target{Target::Center{}}}, // the centre stacks above an inner stop
         {{205, 170}, Target{Target::StopHandle{1, false}}},
         {{300, 140}, Target{Target::AxisHandle{}}},
         {{150, 128}, Target{Target::MidpointHandle{0}}},
@@ -84,10 +83,9 @@ protected:
         layer.frame = QRectF(100, 100, 200, 100);
         layer.style.effectsEnabled = true;
         layer.style.gradientOverlayEnabled = true;
-        layer.style.gradientOverlayColorStops =
-            Stops{ImageEditorGradientColorStop::fromColor(0, {1, 0, 0, 1}),
-                  ImageEditorGradientColorStop::fromColor(0.5, {0, 1, 0, 1}),
-                  ImageEditorGradientColorStop::fromColor(1, {0, 0, 1, 1})};
+        layer.style.gradientOverlayColorStops = Stops{ImageEditorGradientColorStop::fromColor(0, {1, 0, 0, 1}),
+                                                      ImageEditorGradientColorStop::fromColor(0.5, {0, 1, 0, 1}),
+                                                      ImageEditorGradientColorStop::fromColor(1, {0, 0, 1, 1})};
         layerID = f.fixture.addSelectedLayer(layer);
         test::settlePublishedChanges();
     }

@@ -69,8 +69,8 @@ TEST_F(InspectorActionsTest, CopiesTrimmedVariableIdsAndLeavesTheClipboardForABl
 
     view().copyFigmaVariable(QStringLiteral("fill"), QStringLiteral(" VariableID:7\n"));
     EXPECT_EQ(clipboard->text(), QStringLiteral("VariableID:7"));
-    EXPECT_EQ(vm().workspace.statusText.get(), L10n::format(QStringLiteral("imageEditor.status.figmaVariableCopied"),
-                                                            QStringLiteral("fill")));
+    EXPECT_EQ(vm().workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.figmaVariableCopied"), QStringLiteral("fill")));
 
     // Both layers selected: each binding once, blank ids dropped, in
     // document order.

@@ -36,8 +36,8 @@ TEST(DocumentGridGeometry, StepIsHeldTo4Through512AndTheLastLineSitsOnTheEdge)
     namespace Grid = ImageEditorDocumentGridGeometry;
     const struct {
         double spacing, step;
-    } steps[] = {{0, 4}, {-3, 4}, {2, 4}, {32, 32}, {511.5, 511.5}, {512, 512}, {1000, 512},
-                 {std::numeric_limits<double>::quiet_NaN(), 512}};
+    } steps[] = {{0, 4},         {-3, 4},    {2, 4},      {32, 32},
+                 {511.5, 511.5}, {512, 512}, {1000, 512}, {std::numeric_limits<double>::quiet_NaN(), 512}};
     for (const auto& c : steps)
         EXPECT_EQ(Grid::step(c.spacing), c.step) << "spacing " << c.spacing;
 
@@ -46,8 +46,8 @@ TEST(DocumentGridGeometry, StepIsHeldTo4Through512AndTheLastLineSitsOnTheEdge)
         std::vector<double> lines;
     } sides[] = {
         {10, {0, 4, 8, 10}}, // a narrower last cell, no line off the canvas
-        {8, {0, 4, 8}},      // a multiple of the step gets no extra line
-        {0, {0}},            // an empty canvas still has its edge
+        {8, {0, 4, 8}}, // a multiple of the step gets no extra line
+        {0, {0}}, // an empty canvas still has its edge
         {40, {0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40}},
     };
     for (const auto& c : sides)
@@ -102,10 +102,10 @@ TEST(RulerGeometry, GuidePositionsAreWholePixelsOnTheCanvas)
         QPointF viewPoint;
         double position;
     } cases[] = {
-        {Orientation::vertical, {10 + 2 * 37.5, 0}, 38},   // half away from zero
+        {Orientation::vertical, {10 + 2 * 37.5, 0}, 38}, // half away from zero
         {Orientation::vertical, {10 + 2 * 37.4, 500}, 37}, // y plays no part
-        {Orientation::vertical, {0, 60}, 0},               // left of the canvas
-        {Orientation::vertical, {900, 60}, 200},           // past the right edge
+        {Orientation::vertical, {0, 60}, 0}, // left of the canvas
+        {Orientation::vertical, {900, 60}, 200}, // past the right edge
         {Orientation::horizontal, {0, 20 + 2 * 99.6}, 100},
         {Orientation::horizontal, {0, -50}, 0},
     };
@@ -137,7 +137,7 @@ TEST(SpacingGuide, DistanceTextRoundsToOneDecimalWithTheLocalesSeparator)
         {across(7.25), german, QStringLiteral("7,3")},
         {across(0), english, QStringLiteral("0")},
         {{Orientation::horizontal, {22.25, 0}, {10, 0}}, german, QStringLiteral("12,3")}, // either direction
-        {{Orientation::vertical, {3, 10}, {500, 30.5}}, english, QStringLiteral("20.5")},  // along y only
+        {{Orientation::vertical, {3, 10}, {500, 30.5}}, english, QStringLiteral("20.5")}, // along y only
         {across(std::numeric_limits<double>::infinity()), english, QStringLiteral("0")},
     };
     for (const auto& c : cases)
@@ -222,9 +222,9 @@ TEST(ObjectDistanceMeasurement, LinesBetweenBoxesFollowHowTheyLie)
         {{0, 0, 100, 100}, {150, 150, 50, 50}, "h(100,100)-(150,100) v(150,100)-(150,150) "},
         {{0, 150, 100, 100}, {150, 0, 50, 50}, "h(100,150)-(150,150) v(150,50)-(150,150) "},
         {{20, 30, 60, 40}, {0, 0, 200, 100}, "h(0,50)-(20,50) h(80,50)-(200,50) v(50,0)-(50,30) v(50,70)-(50,100) "},
-        {{0, 0, 100, 100}, {0, 0, 100, 100}, ""},     // the same box
-        {{0, 0, 100, 100}, {50, 50, 100, 100}, ""},   // overlapping
-        {{0, 0, 100, 100}, {100, 0, 0, 50}, ""},      // degenerate
+        {{0, 0, 100, 100}, {0, 0, 100, 100}, ""}, // the same box
+        {{0, 0, 100, 100}, {50, 50, 100, 100}, ""}, // overlapping
+        {{0, 0, 100, 100}, {100, 0, 0, 50}, ""}, // degenerate
         {{0, 0, 100, 100}, {100, 0, 50, 100}, "h(100,50)-(100,50) "}, // touching: length 0
     };
     for (const auto& c : cases)

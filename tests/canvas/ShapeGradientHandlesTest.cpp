@@ -49,14 +49,14 @@ TEST(ShapeGradientHandleHit, HandlesAreHitTopFirstAndTheAxisOnlyWhileItTakesInpu
     };
     const Case cases[] = {
         {{300, 100}, ShapeHandleTarget{ImageEditorShapeGradientHandle::end}},
-        {{300, 112}, ShapeHandleTarget{ImageEditorShapeGradientHandle::end}},  // 24 across
+        {{300, 112}, ShapeHandleTarget{ImageEditorShapeGradientHandle::end}}, // 24 across
         {{100, 88}, ShapeHandleTarget{ImageEditorShapeGradientHandle::start}},
-        {{212.5, 100}, ShapeHandleTarget{ShapeHandleTarget::StopHandle{1}}},              // 25 × 25
-        {{150, 100}, ShapeHandleTarget{ShapeHandleTarget::StopHandle{2}}},                // a stop over a midpoint
-        {{139, 100}, ShapeHandleTarget{ShapeHandleTarget::MidpointHandle{0}}},            // 22 × 22
-        {{230, 108}, ShapeHandleTarget{ShapeHandleTarget::Axis{}}},                       // 18 wide
+        {{212.5, 100}, ShapeHandleTarget{ShapeHandleTarget::StopHandle{1}}}, // 25 × 25
+        {{150, 100}, ShapeHandleTarget{ShapeHandleTarget::StopHandle{2}}}, // a stop over a midpoint
+        {{139, 100}, ShapeHandleTarget{ShapeHandleTarget::MidpointHandle{0}}}, // 22 × 22
+        {{230, 108}, ShapeHandleTarget{ShapeHandleTarget::Axis{}}}, // 18 wide
         {{230, 110}, std::nullopt},
-        {{330, 100}, std::nullopt},                                 // the band ends with the axis
+        {{330, 100}, std::nullopt}, // the band ends with the axis
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ImageEditorGradientHandleOverlaysGeometry::shapeGradientHandleHit(content, c.at), c.expected)
@@ -115,7 +115,8 @@ TEST_F(ShapeGradientHandlesTest, DraggingTheEndHandleTurnsTheGradientAsOneUndoSt
     EXPECT_NEAR(ends().start.x(), 100, 1e-6);
     EXPECT_NEAR(ends().start.y(), 150, 1e-6);
     EXPECT_EQ(vm().undoStack.size(), steps + 1);
-    EXPECT_EQ(vm().document.get().history.back().title, L10n::string(QStringLiteral("imageEditor.history.shapeGradientHandle")));
+    EXPECT_EQ(vm().document.get().history.back().title,
+              L10n::string(QStringLiteral("imageEditor.history.shapeGradientHandle")));
     EXPECT_FALSE(f.state().activeShapeGradientHandle);
     EXPECT_FALSE(isEditingShapeGradient(vm()));
 
@@ -193,7 +194,8 @@ TEST_F(ShapeGradientHandlesTest, StopsAndMidpointsFollowTheAxisAndALockedShapeOn
     f.drag(f.viewPoint({200, 150}), f.viewPoint({240, 170}));
     EXPECT_NEAR(stops()[1].position, 0.7, 1e-9) << "the stop follows the projection on the axis";
     EXPECT_EQ(f.state().selectedShapeGradientStopIndex, 1);
-    EXPECT_EQ(vm().document.get().history.back().title, L10n::string(QStringLiteral("imageEditor.history.shapeGradientStop")));
+    EXPECT_EQ(vm().document.get().history.back().title,
+              L10n::string(QStringLiteral("imageEditor.history.shapeGradientStop")));
 
     // The midpoint between stops 0 and 1 (at 0 and 0.7) sits at 0.35, x 170.
     f.drag(f.viewPoint({170, 150}), f.viewPoint({121, 150}));

@@ -16,10 +16,10 @@ namespace {
 class ZoomFixture : public ::testing::Test {
 protected:
     explicit ZoomFixture(int width = 100, int height = 100)
-        : defaults_(std::make_unique<QSettings>(folder_.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat)),
+        : defaults_(
+            std::make_unique<QSettings>(folder_.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat)),
           viewModel(QStringLiteral("zoom"), image(width, height), defaults_)
-    {
-    }
+    {}
 
     static PlatformImage image(int width, int height)
     {

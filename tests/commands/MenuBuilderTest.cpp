@@ -109,8 +109,10 @@ TEST(LayerMenuModel, TitlesFollowTheActiveLayerAndTheSidebarTab)
 {
     BuilderRecordingContext context;
     NiltMenu menu = buildLayerMenu(&context);
-    EXPECT_EQ(menuModelItem(menu, "imageEditor.action.layerMergeDown").titleKey, QLatin1String("imageEditor.action.layerMergeDown"));
-    EXPECT_EQ(menuModelItem(menu, "imageEditor.action.layerSelectAll").titleKey, QLatin1String("imageEditor.action.layerSelectAll"));
+    EXPECT_EQ(menuModelItem(menu, "imageEditor.action.layerMergeDown").titleKey,
+              QLatin1String("imageEditor.action.layerMergeDown"));
+    EXPECT_EQ(menuModelItem(menu, "imageEditor.action.layerSelectAll").titleKey,
+              QLatin1String("imageEditor.action.layerSelectAll"));
 
     ImageEditorDocument document = context.model->document.get();
     ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), document.canvasSize);
@@ -122,8 +124,10 @@ TEST(LayerMenuModel, TitlesFollowTheActiveLayerAndTheSidebarTab)
     context.model->workspace.selectedLeftSidebarTab = NiltLeftSidebarTab::components;
 
     menu = buildLayerMenu(&context);
-    EXPECT_EQ(menuModelItem(menu, "imageEditor.action.layerMergeDown").titleKey, QLatin1String("imageEditor.action.layerMergeGroup"));
-    EXPECT_EQ(menuModelItem(menu, "imageEditor.action.layerSelectAll").titleKey, QLatin1String("nilt.object.action.selectAll"));
+    EXPECT_EQ(menuModelItem(menu, "imageEditor.action.layerMergeDown").titleKey,
+              QLatin1String("imageEditor.action.layerMergeGroup"));
+    EXPECT_EQ(menuModelItem(menu, "imageEditor.action.layerSelectAll").titleKey,
+              QLatin1String("nilt.object.action.selectAll"));
     EXPECT_TRUE(menuModelItem(menu, "imageEditor.action.layerSelectFrontmostChild").available());
 }
 
@@ -226,12 +230,14 @@ TEST(SelectMenuModel, MoveUpMovesTheOutlineUpTheCanvasAndDownDown)
         const char* id;
         double top;
     };
-    for (const Case c : {Case{"imageEditor.action.selectionMoveUp", 90}, Case{"imageEditor.action.selectionMoveDown", 110}}) {
+    for (const Case c :
+         {Case{"imageEditor.action.selectionMoveUp", 90}, Case{"imageEditor.action.selectionMoveDown", 110}}) {
         selectBand(*context.model);
         const NiltMenu menu = buildSelectMenu(&context);
         ASSERT_TRUE(menuModelItem(menu, "imageEditor.menu.select.transform").available());
         EXPECT_TRUE(menuModelItem(menu, c.id).trigger()) << c.id;
-        EXPECT_DOUBLE_EQ(boundsInCanvas(*context.model->document.get().selection, QSizeF(200, 200))->top(), c.top) << c.id;
+        EXPECT_DOUBLE_EQ(boundsInCanvas(*context.model->document.get().selection, QSizeF(200, 200))->top(), c.top)
+            << c.id;
     }
 }
 
@@ -242,11 +248,11 @@ TEST(SelectMenuModel, WithoutASelectionOnlyTheSelectionFreeItemsAreAvailable)
     for (const char* id : {"imageEditor.action.selectAll", "imageEditor.action.quickMask",
                            "imageEditor.action.selectColorRange", "imageEditor.menu.select.alphaChannels"})
         EXPECT_TRUE(menuModelItem(menu, id).available()) << id;
-    for (const char* id : {"imageEditor.action.clearSelection", "imageEditor.action.invertSelection",
-                           "imageEditor.action.selectSimilar", "imageEditor.action.selectGrow",
-                           "imageEditor.action.saveSelection", "imageEditor.action.expandSelection",
-                           "imageEditor.action.featherSelection", "imageEditor.action.removeSelectionSpeckles",
-                           "imageEditor.menu.select.transform"})
+    for (const char* id :
+         {"imageEditor.action.clearSelection", "imageEditor.action.invertSelection", "imageEditor.action.selectSimilar",
+          "imageEditor.action.selectGrow", "imageEditor.action.saveSelection", "imageEditor.action.expandSelection",
+          "imageEditor.action.featherSelection", "imageEditor.action.removeSelectionSpeckles",
+          "imageEditor.menu.select.transform"})
         EXPECT_FALSE(menuModelItem(menu, id).available()) << id;
 }
 
@@ -274,7 +280,9 @@ TEST(SelectMenuModel, AlphaChannelMoveUpMovesTheChannelUpTheCanvas)
     context.model->document = std::move(document);
     context.model->readouts.selectedAlphaChannelID = channel.id;
     context.model->selectionSettings.selectionModifyAmount = 1;
-    const auto white = [&](int row) { return context.model->document.get().alphaChannels[0].mask.alpha[std::size_t(row * 3 + 1)]; };
+    const auto white = [&](int row) {
+        return context.model->document.get().alphaChannels[0].mask.alpha[std::size_t(row * 3 + 1)];
+    };
 
     EXPECT_TRUE(menuModelItem(buildSelectMenu(&context), "imageEditor.action.alphaChannelMoveUpSelected").trigger());
     EXPECT_EQ(white(0), 255) << "up the canvas is the row above";
@@ -313,7 +321,9 @@ TEST(WindowMenuModel, InfoJoinsFourReadoutsAndSlicesAndHotspotsOfferTheirCommand
     EXPECT_EQ(context.model->workspace.statusText.get().split(QStringLiteral(" | ")).size(), 4);
     EXPECT_TRUE(context.model->workspace.statusText.get().endsWith(context.model->canvasSizeText()));
 
-    const auto available = [&context](const char* id) { return menuModelItem(buildWindowMenu(&context), id).available(); };
+    const auto available = [&context](const char* id) {
+        return menuModelItem(buildWindowMenu(&context), id).available();
+    };
     EXPECT_FALSE(available("imageEditor.menu.window.slices.exportSelection"));
     EXPECT_FALSE(available("imageEditor.menu.window.slices.exportAllSlices"));
     EXPECT_FALSE(available("imageEditor.menu.window.hotspots.hotspotHTMLExport"));
@@ -342,7 +352,8 @@ TEST(WindowMenuModel, TheLayerCompsSubmenuCreatesStepsAndMovesComps)
 {
     BuilderRecordingContext context;
     const auto comp = [&context](const char* name) {
-        return menuModelItem(buildWindowMenu(&context), (std::string("imageEditor.menu.window.layerComps.") + name).c_str());
+        return menuModelItem(buildWindowMenu(&context),
+                             (std::string("imageEditor.menu.window.layerComps.") + name).c_str());
     };
     EXPECT_FALSE(comp("layerCompDelete").available());
     for (int i = 0; i < 3; ++i)
@@ -410,7 +421,8 @@ TEST(WindowMenuModel, TheBrushPresetSubmenuFollowsTheLibraryAndTheSelection)
         return ids;
     };
     const auto command = [&context](const char* name) {
-        return menuModelItem(buildWindowMenu(&context), (std::string("imageEditor.menu.window.brushes.") + name).c_str());
+        return menuModelItem(buildWindowMenu(&context),
+                             (std::string("imageEditor.menu.window.brushes.") + name).c_str());
     };
     const QStringList plain = presets();
     EXPECT_TRUE(plain.contains(QStringLiteral("imageEditor.brushPreset.builtInSection")));
@@ -420,13 +432,13 @@ TEST(WindowMenuModel, TheBrushPresetSubmenuFollowsTheLibraryAndTheSelection)
 
     const ImageEditorBrushPreset builtIn = ImageEditorBrushPreset::builtInPresets().front();
     ASSERT_TRUE(menuModelItem(buildWindowMenu(&context),
-                     ("imageEditor.menu.window.brushes.presets.builtIn." + builtIn.id).toStdString().c_str())
+                              ("imageEditor.menu.window.brushes.presets.builtIn." + builtIn.id).toStdString().c_str())
                     .trigger());
     EXPECT_TRUE(presets().contains(QStringLiteral("imageEditor.menu.window.brushes.brushPresetFavoriteToggle")));
     EXPECT_FALSE(presets().contains(QStringLiteral("imageEditor.menu.window.brushes.brushPresetRename")))
         << "a built-in preset has no commands of its own";
     EXPECT_TRUE(menuModelItem(buildWindowMenu(&context),
-                     ("imageEditor.menu.window.brushes.presets.builtIn." + builtIn.id).toStdString().c_str())
+                              ("imageEditor.menu.window.brushes.presets.builtIn." + builtIn.id).toStdString().c_str())
                     .literalTitle.endsWith(QStringLiteral("✓")));
 
     ASSERT_TRUE(command("brushPresetCreate").trigger());

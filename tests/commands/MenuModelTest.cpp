@@ -204,11 +204,13 @@ TEST(MenuModel, PasteIsTitledAndEnabledByWhatTheClipboardOffers)
         {"empty", offering(false, false), "imageEditor.action.pasteClipboardLayer", false},
         {"image", offering(true, false), "imageEditor.action.pasteClipboardLayer", true},
         {"layers archive", offering(false, true), "imageEditor.action.pasteClipboardLayer", true},
-        {"plain text", offering(false, false, QStringLiteral("hello")), "imageEditor.action.pasteClipboardLayer", false},
+        {"plain text", offering(false, false, QStringLiteral("hello")), "imageEditor.action.pasteClipboardLayer",
+         false},
         {"figma link", offering(false, false, link), "imageEditor.action.pasteFigmaLink", true},
         {"figma link beside an image", offering(true, false, {}, link), "imageEditor.action.pasteClipboardLayer", true},
         {"figma link beside layers", offering(false, true, link), "imageEditor.action.pasteClipboardLayer", true},
-        {"links to two files", offering(false, false, link, QStringLiteral("https://www.figma.com/design/Other99/Card")),
+        {"links to two files",
+         offering(false, false, link, QStringLiteral("https://www.figma.com/design/Other99/Card")),
          "imageEditor.action.pasteClipboardLayer", false},
     };
     RecordingContext context;
@@ -403,7 +405,8 @@ TEST(MenuModel, PasteAsSmartObjectEmbedsAnImageAndRefusesCopiedLayersAlone)
     ASSERT_TRUE(pasteClipboardAsSmartObject(model, &withImage));
     ASSERT_EQ(model.document.get().layers.size(), layers + 1);
     EXPECT_EQ(model.undoStack.size(), undoSteps + 1);
-    const ImageEditorLayer& pasted = model.document.get().layers[std::size_t(*model.document.get().selectedLayerIndex())];
+    const ImageEditorLayer& pasted =
+        model.document.get().layers[std::size_t(*model.document.get().selectedLayerIndex())];
     ASSERT_TRUE(pasted.smartObjectContent().has_value());
     EXPECT_EQ(pasted.smartObjectContent()->originalSize, QSizeF(16, 8));
 }

@@ -150,7 +150,8 @@ TEST(MenusWindow, WhileTheDocumentLoadsTheMenusShowTheirFallback)
 {
     Window w;
     auto& opener = NiltExternalDocumentOpenCoordinator::shared();
-    opener.presentation = NiltDocumentLoadingPresentation{QStringLiteral("Poster.psd"), NiltDocumentLoadingStage::reading, {}};
+    opener.presentation =
+        NiltDocumentLoadingPresentation{QStringLiteral("Poster.psd"), NiltDocumentLoadingStage::reading, {}};
     settle();
     ASSERT_EQ(w.window->workspace().editorView(), nullptr);
 
@@ -223,9 +224,9 @@ TEST(MenusWindow, TheTopBarsButtonsActOnTheirWindow)
         EXPECT_EQ(button->height(), 28);
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
     }
-    EXPECT_EQ(names, (QStringList{"image-editor-action-project-open", "image-editor-action-project-save",
-                                  "image-editor-action-cancel", "image-editor-action-preview",
-                                  "image-editor-action-export"}));
+    EXPECT_EQ(names,
+              (QStringList{"image-editor-action-project-open", "image-editor-action-project-save",
+                           "image-editor-action-cancel", "image-editor-action-preview", "image-editor-action-export"}));
     // Left to right in that order, at the bar's trailing end.
     for (qsizetype i = 1; i < buttons.size(); ++i)
         EXPECT_LT(buttons[i - 1]->geometry().right(), buttons[i]->geometry().left());

@@ -29,18 +29,23 @@ TEST(ComponentInsertion, TemplateSizesFollowTheCanvasWidthOnly)
         QSizeF size;
     };
     const Case cases[] = {
-        {200, Kind::button, {160, 44}},      {200, Kind::input, {220, 44}},     {200, Kind::listRow, {260, 64}},
-        {2000, Kind::ghostButton, {240, 44}}, {2000, Kind::textArea, {320, 112}}, {2000, Kind::card, {360, 168}},
-        {2000, Kind::image, {360, 225}},      {2000, Kind::tabBar, {420, 44}},   {500, Kind::image, {240, 150}},
-        {1000, Kind::iconButton, {44, 44}},   {1000, Kind::sideNavigation, {200, 220}},
+        {200, Kind::button, {160, 44}},           {200, Kind::input, {220, 44}},
+        {200, Kind::listRow, {260, 64}},          {2000, Kind::ghostButton, {240, 44}},
+        {2000, Kind::textArea, {320, 112}},       {2000, Kind::card, {360, 168}},
+        {2000, Kind::image, {360, 225}},          {2000, Kind::tabBar, {420, 44}},
+        {500, Kind::image, {240, 150}},           {1000, Kind::iconButton, {44, 44}},
+        {1000, Kind::sideNavigation, {200, 220}},
     };
     for (const Case& c : cases) {
         auto viewModel = test::makeViewModel(QSizeF(c.width, 10));
-        EXPECT_EQ(componentTemplateSize(*viewModel, c.kind), c.size) << toString(c.kind).toStdString() << " at " << c.width;
+        EXPECT_EQ(componentTemplateSize(*viewModel, c.kind), c.size)
+            << toString(c.kind).toStdString() << " at " << c.width;
     }
     auto viewModel = test::makeViewModel(QSizeF(1000, 800));
-    const QSizeF label = measuredComponentTextSize(L10n::string(QStringLiteral("nilt.component.checkbox.defaultLabel")), false, 14);
-    EXPECT_EQ(componentTemplateSize(*viewModel, Kind::checkbox), QSizeF(label.width() + 28, std::max(label.height(), 20.0)));
+    const QSizeF label =
+        measuredComponentTextSize(L10n::string(QStringLiteral("nilt.component.checkbox.defaultLabel")), false, 14);
+    EXPECT_EQ(componentTemplateSize(*viewModel, Kind::checkbox),
+              QSizeF(label.width() + 28, std::max(label.height(), 20.0)));
 }
 
 TEST(ComponentInsertion, OriginsAreCentredAndKeptOnTheCanvasWhereTheyFit)
@@ -94,7 +99,8 @@ TEST(ComponentInsertion, OneRunAboveTheSelectionOneUndoStepTheGroupSelected)
     const ImageEditorDocument& document = vm.document.get();
     ASSERT_EQ(document.layers.size(), before.layers.size() + 4);
     // Background, body, title, then the group, right above "Inside".
-    const std::size_t below = std::size_t(std::ranges::find(document.layers, insideID, &ImageEditorLayer::id) - document.layers.begin());
+    const std::size_t below =
+        std::size_t(std::ranges::find(document.layers, insideID, &ImageEditorLayer::id) - document.layers.begin());
     ASSERT_LT(below + 4, document.layers.size());
     const ImageEditorLayer& inserted = document.layers[below + 4];
     EXPECT_TRUE(inserted.isGroup());
@@ -160,17 +166,18 @@ TEST(ComponentTemplates, EveryKindMakesItsChildrenInTheGroup)
 {
     auto viewModel = test::makeViewModel(QSizeF(1000, 800));
     const std::map<Kind, std::size_t> counts{
-        {Kind::button, 2},  {Kind::input, 2},          {Kind::searchInput, 3},    {Kind::textArea, 2},
-        {Kind::selectInput, 3}, {Kind::toggle, 2},     {Kind::checkbox, 2},       {Kind::tag, 2},
-        {Kind::badge, 2},   {Kind::listRow, 3},        {Kind::topNavigation, 4},  {Kind::sideNavigation, 5},
-        {Kind::tabBar, 4},  {Kind::carouselCard, 6},   {Kind::emptyState, 4},     {Kind::card, 3},
-        {Kind::image, 1},   {Kind::avatar, 2},         {Kind::icon, 1},           {Kind::iconButton, 2},
+        {Kind::button, 2},      {Kind::input, 2},          {Kind::searchInput, 3},   {Kind::textArea, 2},
+        {Kind::selectInput, 3}, {Kind::toggle, 2},         {Kind::checkbox, 2},      {Kind::tag, 2},
+        {Kind::badge, 2},       {Kind::listRow, 3},        {Kind::topNavigation, 4}, {Kind::sideNavigation, 5},
+        {Kind::tabBar, 4},      {Kind::carouselCard, 6},   {Kind::emptyState, 4},    {Kind::card, 3},
+        {Kind::image, 1},       {Kind::avatar, 2},         {Kind::icon, 1},          {Kind::iconButton, 2},
         {Kind::ghostButton, 2}, {Kind::secondaryButton, 2}};
     ASSERT_EQ(counts.size(), allCases<Kind>().size());
     const QUuid group = QUuid::createUuid();
     for (const Kind kind : allCases<Kind>()) {
-        const auto layers = componentTemplateLayers(kind, QRectF(QPointF(10, 10), componentTemplateSize(*viewModel, kind)),
-                                                    builtInTokens(NiltComponentTheme::native), group);
+        const auto layers =
+            componentTemplateLayers(kind, QRectF(QPointF(10, 10), componentTemplateSize(*viewModel, kind)),
+                                    builtInTokens(NiltComponentTheme::native), group);
         EXPECT_EQ(layers.size(), counts.at(kind)) << toString(kind).toStdString();
         for (const ImageEditorLayer& layer : layers) {
             EXPECT_EQ(layer.groupID, group);
@@ -264,8 +271,8 @@ TEST(ComponentTokens, ColourTextsAndTheOrderOfTokenErrors)
     EXPECT_EQ(makeTokens(snapshot).error(), (Error{Error::Case::unsupportedSchema, 2, {}}));
     snapshot.schemaVersion = 1;
     EXPECT_EQ(makeTokens(snapshot).error(), (Error{Error::Case::missingColor, 0, QStringLiteral("accent")}));
-    for (const char* key : {"accent", "accentBorder", "surface", "subtleSurface", "border", "primaryText",
-                            "secondaryText", "onAccent"})
+    for (const char* key :
+         {"accent", "accentBorder", "surface", "subtleSurface", "border", "primaryText", "secondaryText", "onAccent"})
         snapshot.colors[QString::fromLatin1(key)] = QStringLiteral("#336699FF");
     snapshot.metrics = {{QStringLiteral("cornerRadius"), 1000}, {QStringLiteral("spacing"), -1}};
     EXPECT_EQ(makeTokens(snapshot).error(), (Error{Error::Case::invalidMetric, 0, QStringLiteral("spacing")}));

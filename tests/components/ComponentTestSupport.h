@@ -57,7 +57,8 @@ struct ComponentDocument {
     {
         ImageEditorLayer group = ImageEditorLayer::group(localizedTitle(kind), vm.document.get().canvasSize);
         if (record)
-            group.niltComponentInstance = NiltComponentInstance{kind, NiltComponentTheme::native, std::nullopt, std::nullopt};
+            group.niltComponentInstance =
+                NiltComponentInstance{kind, NiltComponentTheme::native, std::nullopt, std::nullopt};
         Component c;
         c.group = group.id;
         c.shape = add(redShape(), c.group);

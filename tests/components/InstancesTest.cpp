@@ -32,7 +32,8 @@ TEST(ComponentInstances, MakeMasterGivesANamedGroupARecordAndBecomesActive)
     ASSERT_TRUE(canMakeComponentMaster(d.vm));
     d.vm.workspace.niltComponentTheme = NiltComponentTheme::chakraUI;
     makeSelectedComponentMaster(d.vm);
-    EXPECT_EQ(d.record(badge.group), (NiltComponentInstance{Kind::badge, NiltComponentTheme::chakraUI, badge.group, {}}));
+    EXPECT_EQ(d.record(badge.group),
+              (NiltComponentInstance{Kind::badge, NiltComponentTheme::chakraUI, badge.group, {}}));
     EXPECT_EQ(d.vm.workspace.niltActiveMasterID.get(), badge.group);
     EXPECT_EQ(d.fill(badge.shape), (RGBAColor{1, 0, 0, 1})); // nothing restyled
     EXPECT_EQ(d.status(), L10n::format(QStringLiteral("nilt.instance.status.masterSet"), localizedTitle(Kind::badge)));
@@ -70,8 +71,8 @@ TEST(ComponentInstances, LinkPassesTheMastersLookToTheOtherTargets)
     const NiltComponentInstance masterRecord = d.record(master.group);
     linkSelectedComponentsToMaster(d.vm);
     for (const auto& target : {a, b}) {
-        EXPECT_EQ(d.record(target.group), (NiltComponentInstance{Kind::card, NiltComponentTheme::denseAdmin,
-                                                                 master.group, snapshot}));
+        EXPECT_EQ(d.record(target.group),
+                  (NiltComponentInstance{Kind::card, NiltComponentTheme::denseAdmin, master.group, snapshot}));
         EXPECT_EQ(d.fill(target.shape), makeTokens(snapshot)->surface);
     }
     EXPECT_EQ(d.record(master.group), masterRecord);
@@ -153,7 +154,8 @@ TEST(ComponentInstances, AnInstanceOfADeletedMasterCannotSyncButDetaches)
     d.vm.undo();
 
     d.vm.document.modify([&](ImageEditorDocument& doc) {
-        doc.layers.eraseIf([&](const ImageEditorLayer& l) { return l.id == master.group || l.groupID == master.group; });
+        doc.layers.eraseIf(
+            [&](const ImageEditorLayer& l) { return l.id == master.group || l.groupID == master.group; });
     });
     d.select(instance.group);
     EXPECT_FALSE(canSyncComponentInstances(d.vm));

@@ -74,7 +74,8 @@ TEST(LibraryPanelWindow, TheTabShowsThePanelAndATileClickInsertsItsKindCentred)
 
     // Every kind has exactly one tile.
     for (Kind kind : allCases<Kind>())
-        EXPECT_TRUE(w.find(QStringLiteral("nilt-component-library-item-") + toString(kind))) << toString(kind).toStdString();
+        EXPECT_TRUE(w.find(QStringLiteral("nilt-component-library-item-") + toString(kind)))
+            << toString(kind).toStdString();
 
     w.click(QStringLiteral("nilt-component-library-item-iconButton"));
     const ImageEditorDocument& document = w.vm.document.get();
@@ -94,7 +95,8 @@ TEST(LibraryPanelWindow, TheTabShowsThePanelAndATileClickInsertsItsKindCentred)
     EXPECT_TRUE(found);
     // The selected tool is kept for when the tools tab comes back.
     w.click(QStringLiteral("nilt-left-sidebar-tab-tools"));
-    EXPECT_EQ(workspaceInputMode(w.vm), (NiltWorkspaceInputMode{NiltWorkspaceInputMode::Case::tool, ImageEditorTool::brush, {}}));
+    EXPECT_EQ(workspaceInputMode(w.vm),
+              (NiltWorkspaceInputMode{NiltWorkspaceInputMode::Case::tool, ImageEditorTool::brush, {}}));
 }
 
 TEST(LibraryPanelWindow, ButtonsFollowTheSelectionAndTheLocalTokens)
@@ -237,8 +239,10 @@ TEST(LibraryPanelWindow, ATileIsAnAccessibleButtonSelectedWhileItsKindIsSelected
 {
     Window w;
     w.showComponents();
-    QAccessibleInterface* card = QAccessible::queryAccessibleInterface(w.find(QStringLiteral("nilt-component-library-item-card")));
-    QAccessibleInterface* badge = QAccessible::queryAccessibleInterface(w.find(QStringLiteral("nilt-component-library-item-badge")));
+    QAccessibleInterface* card =
+        QAccessible::queryAccessibleInterface(w.find(QStringLiteral("nilt-component-library-item-card")));
+    QAccessibleInterface* badge =
+        QAccessible::queryAccessibleInterface(w.find(QStringLiteral("nilt-component-library-item-badge")));
     ASSERT_TRUE(card && badge);
     EXPECT_EQ(card->role(), QAccessible::Button);
     EXPECT_FALSE(card->state().selected);
@@ -293,7 +297,8 @@ TEST(LibraryPanelWindow, ATileDragCarriesOnlyTheKindNameWhichTheCanvasInserts)
     Window w;
     w.showComponents();
     ImageEditorCanvasView& canvas = *w.view->rootLayout()->canvasView();
-    const QPointF point = mapPointThroughCanvasRect(w.vm, ImageEditorCanvasGeometry::viewPoint, {500, 400}, canvas.viewSize());
+    const QPointF point =
+        mapPointThroughCanvasRect(w.vm, ImageEditorCanvasGeometry::viewPoint, {500, 400}, canvas.viewSize());
     QDropEvent event(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     event.ignore();
     static_cast<QObject*>(canvas.surface())->event(&event);

@@ -40,7 +40,8 @@ TEST(PathsTabUi, SaveLoadAndUpdateThroughTheDock)
     view.resize(1400, 1000);
     view.show();
     ASSERT_TRUE(test::waitUntil([&] { return view.state().isRightDockMounted; }));
-    view.updateState([](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::paths; });
+    view.updateState(
+        [](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::paths; });
     test::settle();
     const auto button = [&](const QString& name) {
         QToolButton* found = nullptr;

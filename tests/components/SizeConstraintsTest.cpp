@@ -103,8 +103,7 @@ TEST_F(SizeConstraints, AStackChildsConstraintsLayTheParentOutUnlessItIsLocked)
 
 TEST_F(SizeConstraints, ConflictsResolveOneAxisOrBothInOneStep)
 {
-    doc.draftLayer(loose).niltFigmaSizeConstraints =
-        test::limits(300, 200, 50, 10);
+    doc.draftLayer(loose).niltFigmaSizeConstraints = test::limits(300, 200, 50, 10);
     doc.commit(loose);
     resolveFigmaSizeConstraintConflict(*doc.viewModel, NiltFigmaSizeConstraintConflict::width);
     EXPECT_EQ(constraints(loose)->maxWidth, 300);
@@ -120,7 +119,8 @@ TEST_F(SizeConstraints, ConflictsResolveOneAxisOrBothInOneStep)
     resolveFigmaSizeConstraintConflicts(*doc.viewModel);
     EXPECT_EQ(constraints(loose), (test::limits(300, 300, 50, 50)));
     EXPECT_EQ(doc.steps(), before + 1);
-    EXPECT_EQ(doc.lastHistory(), L10n::string(QStringLiteral("imageEditor.history.figmaSizeConstraintConflictsResolved")));
+    EXPECT_EQ(doc.lastHistory(),
+              L10n::string(QStringLiteral("imageEditor.history.figmaSizeConstraintConflictsResolved")));
     resolveFigmaSizeConstraintConflicts(*doc.viewModel);
     EXPECT_EQ(doc.steps(), before + 1) << "nothing left in conflict";
 }
@@ -154,11 +154,8 @@ TEST_F(SizeConstraints, ADraftCommitsInTheUsersNumbersAndShowsTheStoredValueAfte
         const char* shown;
     };
     const Case cases[] = {
-        {" 12,5 ", 12.5, "12,5"},
-        {"abc", 12.5, "12,5"},
-        {"inf", 12.5, "12,5"},
-        {"0,25", 1, "1"},
-        {"1.000", 1, "1"}, // a group separator is refused
+        {" 12,5 ", 12.5, "12,5"}, {"abc", 12.5, "12,5"}, {"inf", 12.5, "12,5"},
+        {"0,25", 1, "1"},         {"1.000", 1, "1"}, // a group separator is refused
         {"  ", std::nullopt, ""},
     };
     for (const Case& c : cases) {

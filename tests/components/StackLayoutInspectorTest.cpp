@@ -73,7 +73,8 @@ protected:
     void clickCase(const char* picker, const char* name)
     {
         auto* button = view->findChild<QWidget*>(QLatin1String(picker))->findChildren<QAbstractButton*>().at(0);
-        for (QAbstractButton* each : view->findChild<QWidget*>(QLatin1String(picker))->findChildren<QAbstractButton*>()) {
+        for (QAbstractButton* each :
+             view->findChild<QWidget*>(QLatin1String(picker))->findChildren<QAbstractButton*>()) {
             if (each->text() == L10n::string(QString::fromLatin1(name)))
                 button = each;
         }

@@ -36,7 +36,8 @@ TEST_F(StackOperations, ASetterStoresTheNormalisedValueAndLaysTheStackOut)
     EXPECT_EQ(doc.lastHistory(), text("imageEditor.history.stackLayout"));
     EXPECT_EQ(doc.status(), text("imageEditor.status.stackLayoutApplied"));
 
-    for (auto [asked, stored] : {std::pair{-5000.0, -1024.0}, {std::numeric_limits<double>::quiet_NaN(), 0.0}, {5.0, 5.0}}) {
+    for (auto [asked, stored] :
+         {std::pair{-5000.0, -1024.0}, {std::numeric_limits<double>::quiet_NaN(), 0.0}, {5.0, 5.0}}) {
         setStackLayoutSpacing(*doc.viewModel, asked);
         EXPECT_EQ(doc.layer(stack).stackLayout->spacing, stored) << asked;
     }

@@ -60,10 +60,10 @@ TEST(ComponentThemeSnapshots, JsonTextIsIndentedWithSortedKeysAndReadsBack)
 {
     const NiltComponentThemeTokenSnapshot snapshot = builtInTokenSnapshot(NiltComponentTheme::radixThemes);
     const QString text = *tokenSnapshotJsonString(snapshot);
-    const QStringList order{"\"colors\"", "\"accent\"", "\"accentBorder\"", "\"border\"", "\"onAccent\"",
-                            "\"primaryText\"", "\"secondaryText\"", "\"subtleSurface\"", "\"surface\"",
-                            "\"librarySource\"", "\"metrics\"", "\"cornerRadius\"", "\"spacing\"",
-                            "\"schemaVersion\"", "\"theme\""};
+    const QStringList order{"\"colors\"",   "\"accent\"",        "\"accentBorder\"",  "\"border\"",
+                            "\"onAccent\"", "\"primaryText\"",   "\"secondaryText\"", "\"subtleSurface\"",
+                            "\"surface\"",  "\"librarySource\"", "\"metrics\"",       "\"cornerRadius\"",
+                            "\"spacing\"",  "\"schemaVersion\"", "\"theme\""};
     qsizetype at = -1;
     for (const QString& key : order) {
         const qsizetype next = text.indexOf(key);
@@ -207,8 +207,8 @@ TEST(ThemeTokenOperations, CopyAndExportWriteTheStoredLocalSetUnchanged)
     copyNiltThemeTokens(d.vm);
     const QString copied = QGuiApplication::clipboard()->text();
     EXPECT_EQ(copied, *tokenSnapshotJsonString(broken));
-    EXPECT_EQ(d.status(), L10n::format(QStringLiteral("nilt.theme.status.tokensCopied"),
-                                       title(NiltComponentTheme::denseAdmin)));
+    EXPECT_EQ(d.status(),
+              L10n::format(QStringLiteral("nilt.theme.status.tokensCopied"), title(NiltComponentTheme::denseAdmin)));
 
     const QString path = dir.filePath("denseAdmin.nilttokens.json");
     ASSERT_TRUE(exportNiltThemeTokens(d.vm, path));

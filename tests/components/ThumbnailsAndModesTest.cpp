@@ -55,7 +55,8 @@ TEST(ComponentLibraryCursorPolicy, EveryMomentGetsTheArrowOnce)
 {
     for (NiltComponentLibraryCursorEvent event : allCases<NiltComponentLibraryCursorEvent>()) {
         std::vector<Qt::CursorShape> shapes;
-        NiltComponentLibraryCursorPolicy::apply(event, [&](const QCursor& cursor) { shapes.push_back(cursor.shape()); });
+        NiltComponentLibraryCursorPolicy::apply(event,
+                                                [&](const QCursor& cursor) { shapes.push_back(cursor.shape()); });
         EXPECT_EQ(shapes, std::vector<Qt::CursorShape>{Qt::ArrowCursor}) << toString(event).toStdString();
     }
 }

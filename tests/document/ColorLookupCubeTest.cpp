@@ -23,7 +23,11 @@ QString identityRows(const QString& lineEnd = QStringLiteral("\n"))
 
 TEST(ColorLookupCube, ParsesTablesAndRejectsWrongRowCounts)
 {
-    struct Case { const char* label; QString text; bool valid; };
+    struct Case {
+        const char* label;
+        QString text;
+        bool valid;
+    };
     const QString rows = identityRows();
     const Case cases[] = {
         {"eight rows", "LUT_3D_SIZE 2\n" + rows, true},
@@ -54,7 +58,8 @@ TEST(ColorLookupCube, ParsesTablesAndRejectsWrongRowCounts)
 
 TEST(ColorLookupCube, KeepsRowOrderAndClampsValues)
 {
-    const QString text = "LUT_3D_SIZE 2\n1.2 -0.1 nan\n0x1p-2 1e-1 INF\n0.5 0.25 1.0 7\n" + identityRows().section('\n', 3);
+    const QString text =
+        "LUT_3D_SIZE 2\n1.2 -0.1 nan\n0x1p-2 1e-1 INF\n0.5 0.25 1.0 7\n" + identityRows().section('\n', 3);
     const auto cube = ImageEditorColorLookupCube::parse(text, "file");
     ASSERT_TRUE(cube);
     EXPECT_EQ(cube->values.first(9), (QList<double>{1, 0, 1, 0.25, 0.1, 1, 0.5, 0.25, 1}));
@@ -65,7 +70,11 @@ TEST(ColorLookupCube, KeepsRowOrderAndClampsValues)
 TEST(ColorLookupCube, NameComesFromTheLastTitleOrTheDefault)
 {
     const QString rows = "LUT_3D_SIZE 2\n" + identityRows();
-    struct Case { QString prefix; QString defaultName; QString name; };
+    struct Case {
+        QString prefix;
+        QString defaultName;
+        QString name;
+    };
     const Case cases[] = {
         {"title \"Warm Look\"\n", "file", "Warm Look"},
         {"TITLE Cold Look  \n", "file", "Cold Look"},
@@ -159,7 +168,8 @@ TEST(ColorLookupCube, NormalisingConstructorAndValidity)
     EXPECT_FALSE(ImageEditorColorLookupCube::empty().isValid());
     EXPECT_FALSE((ImageEditorColorLookupCube{"", std::numeric_limits<qint64>::max(), {}}.isValid()));
     EXPECT_FALSE((ImageEditorColorLookupCube{"", 3000000, values24}.isValid()));
-    EXPECT_NE((ImageEditorColorLookupCube{"", 0, {colorLookupCubeNan}}), (ImageEditorColorLookupCube{"", 0, {colorLookupCubeNan}}));
+    EXPECT_NE((ImageEditorColorLookupCube{"", 0, {colorLookupCubeNan}}),
+              (ImageEditorColorLookupCube{"", 0, {colorLookupCubeNan}}));
     EXPECT_EQ((ImageEditorColorLookupCube{"", 0, {0.0}}), (ImageEditorColorLookupCube{"", 0, {-0.0}}));
 }
 

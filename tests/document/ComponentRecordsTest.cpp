@@ -12,17 +12,17 @@
 namespace nilt {
 namespace {
 
-QJsonValue parse(const char* json)
-{
-    return QJsonDocument::fromJson(QByteArray(json)).object();
-}
+QJsonValue parse(const char* json) { return QJsonDocument::fromJson(QByteArray(json)).object(); }
 
 constexpr double componentRecordsInf = std::numeric_limits<double>::infinity();
 constexpr double componentRecordsNan = std::numeric_limits<double>::quiet_NaN();
 
 TEST(StackLayout, NormalisationClampsLengths)
 {
-    struct Case { double spacing, padding, counter; double wantSpacing, wantPadding, wantCounter; };
+    struct Case {
+        double spacing, padding, counter;
+        double wantSpacing, wantPadding, wantCounter;
+    };
     const Case cases[] = {
         {-2000, -3, -10, -1024, 0, 0},
         {-1024, 0, 0, -1024, 0, 0},
@@ -50,10 +50,20 @@ TEST(StackLayout, RowOnlyOptionsResetWhereTheyDoNotApply)
     using Cross = ImageEditorStackCrossAlignment;
     using Wrap = ImageEditorStackWrapMode;
     using Track = ImageEditorStackCrossTrackAlignment;
-    struct Case { Axis axis; Cross cross; Wrap wrap; Track track; Cross wantCross; Wrap wantWrap; Track wantTrack; };
+    struct Case {
+        Axis axis;
+        Cross cross;
+        Wrap wrap;
+        Track track;
+        Cross wantCross;
+        Wrap wantWrap;
+        Track wantTrack;
+    };
     const Case cases[] = {
-        {Axis::vertical, Cross::baseline, Wrap::wrap, Track::spaceBetween, Cross::start, Wrap::noWrap, Track::automatic},
-        {Axis::horizontal, Cross::baseline, Wrap::noWrap, Track::spaceBetween, Cross::baseline, Wrap::noWrap, Track::automatic},
+        {Axis::vertical, Cross::baseline, Wrap::wrap, Track::spaceBetween, Cross::start, Wrap::noWrap,
+         Track::automatic},
+        {Axis::horizontal, Cross::baseline, Wrap::noWrap, Track::spaceBetween, Cross::baseline, Wrap::noWrap,
+         Track::automatic},
         {Axis::horizontal, Cross::end, Wrap::wrap, Track::spaceBetween, Cross::end, Wrap::wrap, Track::spaceBetween},
     };
     for (const Case& c : cases) {
@@ -110,13 +120,18 @@ TEST(StackLayout, StoredFormDefaultsOptionalKeysAndNormalises)
 
 TEST(StackChildLayout, GrowIsClampedWhenMadeButKeptAsStored)
 {
-    struct Case { double grow; double want; };
-    for (const Case c : {Case{-2, 0}, Case{2048, 1024}, Case{componentRecordsInf, 0}, Case{componentRecordsNan, 0}, Case{0.5, 0.5}})
+    struct Case {
+        double grow;
+        double want;
+    };
+    for (const Case c :
+         {Case{-2, 0}, Case{2048, 1024}, Case{componentRecordsInf, 0}, Case{componentRecordsNan, 0}, Case{0.5, 0.5}})
         EXPECT_EQ(ImageEditorStackChildLayout::make(c.grow, true).grow, c.want) << c.grow;
 
     EXPECT_EQ((ImageEditorStackChildLayout{0.5, false}.sizingMode()), ImageEditorStackChildSizingMode::fill);
     EXPECT_EQ(ImageEditorStackChildLayout{}.sizingMode(), ImageEditorStackChildSizingMode::fixed);
-    EXPECT_EQ((ImageEditorStackChildLayout{componentRecordsNan, false}.sizingMode()), ImageEditorStackChildSizingMode::fixed);
+    EXPECT_EQ((ImageEditorStackChildLayout{componentRecordsNan, false}.sizingMode()),
+              ImageEditorStackChildSizingMode::fixed);
 
     const auto stored = fromJson<ImageEditorStackChildLayout>(parse(R"({"grow":2048,"stretchesCrossAxis":true})"));
     ASSERT_TRUE(stored);
@@ -137,7 +152,9 @@ TEST(ComponentInstance, StoredFormWritesOptionalKeysOnlyWhenPresent)
 
     NiltComponentInstance full = *plain;
     full.masterID = QUuid::createUuid();
-    full.tokenSnapshot = NiltComponentThemeTokenSnapshot{1, "native", "niltOriginal",
+    full.tokenSnapshot = NiltComponentThemeTokenSnapshot{1,
+                                                         "native",
+                                                         "niltOriginal",
                                                          {{"accent", "#337AF2FF"}, {"custom", "#00000000"}},
                                                          {{"cornerRadius", 8}, {"spacing", 8}}};
     const QJsonObject written = toJson(full);

@@ -18,8 +18,8 @@ struct Stack {
 
     ImageEditorLayer& add(const char* name, bool group = false, const char* parent = nullptr)
     {
-        ImageEditorLayer layer = group ? ImageEditorLayer::group(name, QSizeF(2, 2))
-                                       : ImageEditorLayer::make(name, QSizeF(2, 2));
+        ImageEditorLayer layer =
+            group ? ImageEditorLayer::group(name, QSizeF(2, 2)) : ImageEditorLayer::make(name, QSizeF(2, 2));
         if (parent)
             layer.groupID = (*this)[parent].id;
         document.layers.push_back(std::move(layer));
@@ -187,7 +187,10 @@ TEST(Hierarchy, HiddenAndLockedGroupsActOnEveryMemberAtEveryDepth)
     EXPECT_FALSE(d.arePixelsLockedInHierarchy(s["deep"]));
     EXPECT_TRUE(d.isTransparencyLockedInHierarchy(s["deep"]));
 
-    struct Lock { bool locked, pixels, position; bool wantLocked, wantPixels, wantPosition; };
+    struct Lock {
+        bool locked, pixels, position;
+        bool wantLocked, wantPixels, wantPosition;
+    };
     for (const Lock l : {Lock{false, true, false, false, true, false}, Lock{false, false, true, false, false, true},
                          Lock{true, false, false, true, true, true}}) {
         ImageEditorLayer probe = s["deep"];
@@ -202,14 +205,21 @@ TEST(Hierarchy, HiddenAndLockedGroupsActOnEveryMemberAtEveryDepth)
 
 TEST(Hierarchy, ClippingBaseSkipsGroupsAdjustmentsFiltersAndOtherGroupsMembers)
 {
-    struct Layer { const char* name; char kind; const char* parent; bool clipping; };
-    struct Row { std::vector<Layer> stack; std::vector<std::optional<qsizetype>> bases; };
+    struct Layer {
+        const char* name;
+        char kind;
+        const char* parent;
+        bool clipping;
+    };
+    struct Row {
+        std::vector<Layer> stack;
+        std::vector<std::optional<qsizetype>> bases;
+    };
     // Kinds: p pixel, g group, a adjustment, f filter.
     const Row rows[] = {
         {{{"A", 'p', nullptr, false}, {"G", 'g', nullptr, false}, {"C", 'p', "G", false}, {"K", 'p', nullptr, true}},
          {std::nullopt, std::nullopt, std::nullopt, 0}},
-        {{{"A", 'p', nullptr, false}, {"K1", 'p', nullptr, true}, {"K2", 'p', nullptr, true}},
-         {std::nullopt, 0, 0}},
+        {{{"A", 'p', nullptr, false}, {"K1", 'p', nullptr, true}, {"K2", 'p', nullptr, true}}, {std::nullopt, 0, 0}},
         {{{"G", 'g', nullptr, false}, {"Adj", 'a', "G", false}, {"Fil", 'f', "G", false}, {"K", 'p', "G", true}},
          {std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
         {{{"K", 'p', nullptr, true}}, {std::nullopt}},

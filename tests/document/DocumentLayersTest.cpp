@@ -67,13 +67,18 @@ TEST(DocumentLayers, StructuralEditsMoveRecordsAndCopyNoLayer)
     };
     const Case cases[] = {
         {"erase", [](auto& l) { l.erase(l.begin() + 1, l.begin() + 3); }, {at(0), at(3), at(4), at(5)}},
-        {"eraseIf", [](auto& l) { l.eraseIf([](const ImageEditorLayer& x) { return x.name.endsWith('4'); }); },
+        {"eraseIf",
+         [](auto& l) { l.eraseIf([](const ImageEditorLayer& x) { return x.name.endsWith('4'); }); },
          {at(0), at(1), at(2), at(3), at(5)}},
-        {"reorder", [](auto& l) { l.reorder({5, 0, 1, 2, 3, 4}); }, {at(5), at(0), at(1), at(2), at(3), at(4)}},
-        {"insert from a list", [&](auto& l) { l.insert(l.begin(), before.begin() + 4, before.end()); },
+        {"reorder",
+         [](auto& l) {
+             l.reorder({5, 0, 1, 2, 3, 4});
+         },
+         {at(5), at(0), at(1), at(2), at(3), at(4)}},
+        {"insert from a list",
+         [&](auto& l) { l.insert(l.begin(), before.begin() + 4, before.end()); },
          {at(4), at(5), at(0), at(1), at(2), at(3), at(4), at(5)}},
-        {"record", [&](auto& l) { l.push_back(before.record(0)); },
-         {at(0), at(1), at(2), at(3), at(4), at(5), at(0)}},
+        {"record", [&](auto& l) { l.push_back(before.record(0)); }, {at(0), at(1), at(2), at(3), at(4), at(5), at(0)}},
     };
     for (const Case& c : cases) {
         ImageEditorDocumentLayers layers = before;

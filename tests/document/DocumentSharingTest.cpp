@@ -88,9 +88,7 @@ TEST(SharedBytes, EqualityIsByteByByte)
 // A document with every kind of mask it can hold.
 ImageEditorDocument documentWithMasks(ImageEditorDocument document)
 {
-    const auto mask = [](std::uint8_t value) {
-        return ImageEditorSelectionMask{4, 2, SharedBytes(8, value)};
-    };
+    const auto mask = [](std::uint8_t value) { return ImageEditorSelectionMask{4, 2, SharedBytes(8, value)}; };
     document.selection = ImageEditorSelection::fromRasterMask(mask(255), QRectF(0, 0, 4, 2));
     document.savedSelection = ImageEditorSelection::fromRasterMask(mask(128), QRectF(0, 0, 4, 2));
     ImageEditorAlphaChannel channel;
@@ -143,9 +141,7 @@ TEST(DocumentSharing, UndoStepsAndHistorySnapshotsShareMasksWithTheDocument)
     expectMasksShared(f.viewModel.historySnapshots.at(entry).document(), f.doc(), "in the history snapshot");
 
     // An edit of one mask leaves the undo step's bytes as they were.
-    f.edit(QStringLiteral("channel"), [](ImageEditorDocument& d) {
-        d.alphaChannels[0].mask.alpha.assign(8, 0);
-    });
+    f.edit(QStringLiteral("channel"), [](ImageEditorDocument& d) { d.alphaChannels[0].mask.alpha.assign(8, 0); });
     EXPECT_EQ(f.viewModel.undoStack.back().document().alphaChannels[0].mask.alpha, SharedBytes(8, 64));
     EXPECT_TRUE(f.viewModel.undoStack.back().document().selection->rasterMask->alpha.isSharedWith(
         f.doc().selection->rasterMask->alpha));

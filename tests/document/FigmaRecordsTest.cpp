@@ -14,10 +14,7 @@
 namespace nilt {
 namespace {
 
-QJsonValue figmaRecordsParse(const char* json)
-{
-    return QJsonDocument::fromJson(QByteArray(json)).object();
-}
+QJsonValue figmaRecordsParse(const char* json) { return QJsonDocument::fromJson(QByteArray(json)).object(); }
 
 constexpr double figmaRecordsInf = std::numeric_limits<double>::infinity();
 constexpr double figmaRecordsNan = std::numeric_limits<double>::quiet_NaN();
@@ -33,7 +30,10 @@ TEST(FigmaComponentRole, StoredAsFigmaNodeTypeNames)
 TEST(FigmaSizeConstraints, ConflictsAndTheirResolution)
 {
     using C = NiltFigmaSizeConstraintConflict;
-    struct Case { NiltFigmaSizeConstraints constraints; std::vector<C> conflicts; };
+    struct Case {
+        NiltFigmaSizeConstraints constraints;
+        std::vector<C> conflicts;
+    };
     const Case cases[] = {
         {{200, 100, {}, {}}, {C::width}},
         {{100, 100, {}, {}}, {}},
@@ -95,7 +95,10 @@ TEST(FigmaImageFillMetadata, DefaultsOfAbsentKeysAndImportScaleFloor)
     EXPECT_EQ(written.keys(), (QStringList{"filters", "imageReference", "importScale"}));
     EXPECT_EQ(written.value("filters").toObject().size(), 7);
 
-    struct Case { double scale; double want; };
+    struct Case {
+        double scale;
+        double want;
+    };
     for (const Case c : {Case{0, 0.01}, Case{-3, 0.01}, Case{0.005, 0.01}, Case{0.02, 0.02}}) {
         EXPECT_EQ(NiltFigmaImageFillMetadata::make("r", {}, {}, {}, {}, {}, {}, c.scale).importScale, c.want);
         QJsonObject stored = written;
@@ -117,13 +120,16 @@ TEST(FigmaImageFillMetadata, DefaultsOfAbsentKeysAndImportScaleFloor)
     EXPECT_EQ(fromJson<NiltFigmaImageFillMetadata>(toJson(full)), full);
 
     EXPECT_FALSE(fromJson<NiltFigmaImageFillMetadata>(figmaRecordsParse(R"({"scaleMode":"FILL"})")));
-    EXPECT_FALSE(fromJson<NiltFigmaImageFillMetadata>(figmaRecordsParse(R"({"imageReference":"a","filters":{"tint":0}})")));
-    EXPECT_FALSE(fromJson<NiltFigmaImageFillMetadata>(figmaRecordsParse(R"({"imageReference":"a","imageTransform":{"m11":1}})")));
+    EXPECT_FALSE(
+        fromJson<NiltFigmaImageFillMetadata>(figmaRecordsParse(R"({"imageReference":"a","filters":{"tint":0}})")));
+    EXPECT_FALSE(fromJson<NiltFigmaImageFillMetadata>(
+        figmaRecordsParse(R"({"imageReference":"a","imageTransform":{"m11":1}})")));
 }
 
 TEST(FigmaComponentProperty, StoredFormRequiresStringTypeAndValue)
 {
-    const auto bare = fromJson<NiltFigmaComponentProperty>(figmaRecordsParse(R"({"type":"TEXT","value":"Hi","preferredValues":null})"));
+    const auto bare = fromJson<NiltFigmaComponentProperty>(
+        figmaRecordsParse(R"({"type":"TEXT","value":"Hi","preferredValues":null})"));
     ASSERT_TRUE(bare);
     EXPECT_TRUE(bare->preferredValues.empty());
     EXPECT_TRUE(toJson(*bare).value("preferredValues").isArray());

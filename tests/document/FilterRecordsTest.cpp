@@ -19,26 +19,47 @@ using F = ImageEditorFilterSettings;
 
 TEST(FilterSettings, NormalisationClampsPresentValuesUpperBoundFirst)
 {
-    struct OptionalCase { std::optional<double> F::*field; std::optional<double> stored; std::optional<double> normalised; };
+    struct OptionalCase {
+        std::optional<double> F::*field;
+        std::optional<double> stored;
+        std::optional<double> normalised;
+    };
     const OptionalCase optionals[] = {
-        {&F::gaussianBlurRadius, 5000, 1000}, {&F::gaussianBlurRadius, -3, 0},
-        {&F::gaussianBlurRadius, filterRecordsNan, 1000},  {&F::gaussianBlurRadius, std::nullopt, std::nullopt},
-        {&F::highPassRadius, 0, 1},           {&F::morphologyRadius, 0.5, 1},
-        {&F::pixelateCellSize, 1, 2},         {&F::addNoiseAmountPercent, 0, 0.1},
-        {&F::unsharpRadiusPixels, 0, 0.1},    {&F::oilPaintTonalLevels, 3, 6},
-        {&F::oilPaintTonalLevels, 30, 18},    {&F::vignetteMidpoint, 1, 0.95},
-        {&F::liquifyTwirlAngleDegrees, 1200, 999}, {&F::offsetXPixels, -filterRecordsInf, -9999},
+        {&F::gaussianBlurRadius, 5000, 1000},
+        {&F::gaussianBlurRadius, -3, 0},
+        {&F::gaussianBlurRadius, filterRecordsNan, 1000},
+        {&F::gaussianBlurRadius, std::nullopt, std::nullopt},
+        {&F::highPassRadius, 0, 1},
+        {&F::morphologyRadius, 0.5, 1},
+        {&F::pixelateCellSize, 1, 2},
+        {&F::addNoiseAmountPercent, 0, 0.1},
+        {&F::unsharpRadiusPixels, 0, 0.1},
+        {&F::oilPaintTonalLevels, 3, 6},
+        {&F::oilPaintTonalLevels, 30, 18},
+        {&F::vignetteMidpoint, 1, 0.95},
+        {&F::liquifyTwirlAngleDegrees, 1200, 999},
+        {&F::offsetXPixels, -filterRecordsInf, -9999},
     };
     for (const auto& c : optionals) {
         F settings;
         settings.*c.field = c.stored;
         EXPECT_EQ(normalized(settings).*c.field, c.normalised);
     }
-    struct PlainCase { double F::*field; double stored; double normalised; };
+    struct PlainCase {
+        double F::*field;
+        double stored;
+        double normalised;
+    };
     const PlainCase plains[] = {
-        {&F::waveFrequency, -0.5, 0}, {&F::waveAmplitude, -0.5, -0.5}, {&F::unsharpRadius, 0, 0.5},
-        {&F::unsharpRadius, 9, 5},    {&F::lensDistortion, filterRecordsNan, 1},    {&F::renderingScale, 0, 1},
-        {&F::renderingScale, 2, 2},   {&F::renderingScale, 1e8, 1},    {&F::renderingScale, filterRecordsInf, 1},
+        {&F::waveFrequency, -0.5, 0},
+        {&F::waveAmplitude, -0.5, -0.5},
+        {&F::unsharpRadius, 0, 0.5},
+        {&F::unsharpRadius, 9, 5},
+        {&F::lensDistortion, filterRecordsNan, 1},
+        {&F::renderingScale, 0, 1},
+        {&F::renderingScale, 2, 2},
+        {&F::renderingScale, 1e8, 1},
+        {&F::renderingScale, filterRecordsInf, 1},
         {&F::renderingScale, filterRecordsNan, 1},
     };
     for (const auto& c : plains) {
@@ -93,7 +114,8 @@ TEST(SmartFilter, InitialiserAndReaderRepairStoredValues)
 {
     const QUuid id = QUuid::createUuid();
     const auto made = ImageEditorSmartFilter::make(id, ImageEditorFilter::median, 3, F{}, true, filterRecordsNan,
-                                                   ImageEditorBlendMode::passThrough, false, std::nullopt, true, filterRecordsInf, -4);
+                                                   ImageEditorBlendMode::passThrough, false, std::nullopt, true,
+                                                   filterRecordsInf, -4);
     EXPECT_EQ(made.opacity, 1);
     EXPECT_EQ(made.blendMode, ImageEditorBlendMode::normal);
     EXPECT_EQ(made.maskDensity, 1);
@@ -107,7 +129,12 @@ TEST(SmartFilter, InitialiserAndReaderRepairStoredValues)
     ImageEditorSmartFilter expected = ImageEditorSmartFilter::make(minimal->id, ImageEditorFilter::sharpen, 0.5, F{});
     EXPECT_EQ(*minimal, expected);
 
-    struct Case { const char* key; QJsonValue stored; double ImageEditorSmartFilter::*field; double read; };
+    struct Case {
+        const char* key;
+        QJsonValue stored;
+        double ImageEditorSmartFilter::*field;
+        double read;
+    };
     const Case cases[] = {
         {"opacity", 1.7, &ImageEditorSmartFilter::opacity, 1},
         {"opacity", -0.2, &ImageEditorSmartFilter::opacity, 0},
@@ -123,7 +150,8 @@ TEST(SmartFilter, InitialiserAndReaderRepairStoredValues)
         ASSERT_TRUE(filter) << c.key;
         EXPECT_EQ((*filter).*c.field, c.read) << c.key;
     }
-    const auto pass = fromJson<ImageEditorSmartFilter>(QJsonObject{{"kind", "sharpen"}, {"intensity", 0.5}, {"blendMode", "passThrough"}});
+    const auto pass = fromJson<ImageEditorSmartFilter>(
+        QJsonObject{{"kind", "sharpen"}, {"intensity", 0.5}, {"blendMode", "passThrough"}});
     EXPECT_EQ(pass->blendMode, ImageEditorBlendMode::normal);
 
     for (const QJsonObject& broken : {QJsonObject{{"intensity", 0.5}}, QJsonObject{{"kind", "sharpen"}},
@@ -135,7 +163,8 @@ TEST(SmartFilter, InitialiserAndReaderRepairStoredValues)
 
 TEST(SmartFilter, DerivedValues)
 {
-    ImageEditorSmartFilter filter = ImageEditorSmartFilter::make(QUuid::createUuid(), ImageEditorFilter::gaussianBlur, -1, F{});
+    ImageEditorSmartFilter filter =
+        ImageEditorSmartFilter::make(QUuid::createUuid(), ImageEditorFilter::gaussianBlur, -1, F{});
     filter.settings.gaussianBlurRadius = 5000;
     filter.settings.renderingScale = 3;
     EXPECT_EQ(filter.clampedIntensity(), 0);
@@ -159,7 +188,8 @@ TEST(SmartFilter, DerivedValues)
 
 TEST(SmartFilter, StoredForm)
 {
-    ImageEditorSmartFilter filter = ImageEditorSmartFilter::make(QUuid::createUuid(), ImageEditorFilter::wave, 0.7, F{});
+    ImageEditorSmartFilter filter =
+        ImageEditorSmartFilter::make(QUuid::createUuid(), ImageEditorFilter::wave, 0.7, F{});
     filter.opacity = 2;
     filter.maskFeather = 120;
     const QJsonObject plain = toJson(filter);
@@ -203,15 +233,18 @@ QJsonObject everyFilterKeyAt(double number, bool flag)
 TEST(FilterSettings, ReadNormalisedAndWrittenKeepsItsBytes)
 {
     const std::pair<const char*, QJsonObject> cases[] = {
-        {"low", everyFilterKeyAt(-100000, false)}, {"high", everyFilterKeyAt(100000, true)},
-        {"unit", everyFilterKeyAt(0.5, true)},     {"middle", everyFilterKeyAt(12.25, false)},
+        {"low", everyFilterKeyAt(-100000, false)},
+        {"high", everyFilterKeyAt(100000, true)},
+        {"unit", everyFilterKeyAt(0.5, true)},
+        {"middle", everyFilterKeyAt(12.25, false)},
     };
     for (const auto& [name, stored] : cases) {
         const auto settings = fromJson<F>(stored);
         ASSERT_TRUE(settings.has_value()) << name;
         EXPECT_EQ(toJson(*settings), stored) << name;
         const QByteArray written = QJsonDocument(toJson(normalized(*settings))).toJson(QJsonDocument::Indented);
-        EXPECT_EQ(written, test::fixtureBytes(QStringLiteral("settings/filter-settings-%1.json").arg(QLatin1String(name))))
+        EXPECT_EQ(written,
+                  test::fixtureBytes(QStringLiteral("settings/filter-settings-%1.json").arg(QLatin1String(name))))
             << name;
     }
 }

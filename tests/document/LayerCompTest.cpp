@@ -103,10 +103,10 @@ TEST(LayerCompRecords, MinimalStoredStateTakesTheTableDefaults)
         broken.remove(QLatin1String(key));
         EXPECT_FALSE(fromJson<ImageEditorLayerCompLayerState>(broken).has_value()) << key;
     }
-    for (const auto& [key, value] : {std::pair{"labelColor", QJsonValue(QStringLiteral("Purple"))},
-                                     std::pair{"maskData", QJsonValue(QStringLiteral("YQ"))},
-                                     std::pair{"hasMaskSnapshot", QJsonValue(1)},
-                                     std::pair{"kind", QJsonValue(QJsonObject{{"type", "adjustment"}})}}) {
+    for (const auto& [key, value] :
+         {std::pair{"labelColor", QJsonValue(QStringLiteral("Purple"))},
+          std::pair{"maskData", QJsonValue(QStringLiteral("YQ"))}, std::pair{"hasMaskSnapshot", QJsonValue(1)},
+          std::pair{"kind", QJsonValue(QJsonObject{{"type", "adjustment"}})}}) {
         QJsonObject broken = json;
         broken.insert(QLatin1String(key), value);
         EXPECT_FALSE(fromJson<ImageEditorLayerCompLayerState>(broken).has_value()) << key;
@@ -172,7 +172,8 @@ TEST(LayerCompRecords, CapturedCompRoundTripsThroughItsStoredForm)
     EXPECT_TRUE(state.hasMaskSnapshot && state.hasPostFilterCutoutMaskSnapshot && state.hasVectorMaskSnapshot);
     EXPECT_EQ(state.maskData, pngData(*masked.mask));
     EXPECT_EQ(state.postFilterCutoutMaskData, pngData(*masked.postFilterCutoutMask));
-    EXPECT_TRUE(state.kind && state.smartFilters && state.adjustmentSettings && state.filterSettings && state.vectorMask);
+    EXPECT_TRUE(state.kind && state.smartFilters && state.adjustmentSettings && state.filterSettings
+                && state.vectorMask);
     EXPECT_FALSE(comp.layerStates[0].maskData.has_value()); // no mask: a snapshot of nothing
     EXPECT_TRUE(comp.layerStates[0].hasMaskSnapshot);
 
@@ -234,7 +235,10 @@ TEST(LayerCompApplication, RestoresCapturedStateUnderTheFlags)
 
 TEST(LayerCompApplication, StoredNumbersAreClamped)
 {
-    struct Case { double opacity, feather, black, white, density; double wantOpacity, wantFeather, wantWhite, wantDensity; };
+    struct Case {
+        double opacity, feather, black, white, density;
+        double wantOpacity, wantFeather, wantWhite, wantDensity;
+    };
     const Case cases[] = {
         {1.7, 120, 0.8, 0.3, 2, 1, 80, 0.8, 1},
         {-0.2, -3, -1, 5, -1, 0, 0, 1, 0},
@@ -349,8 +353,8 @@ TEST(LayerCompApplication, OrderGroupsLinksAndMissingLayers)
     ImageEditorDocument document = documentOf({group, a, b, gone});
     ImageEditorLayerComp comp = ImageEditorLayerComp::make(QStringLiteral("C"), document);
     comp.layerOrder = {b.id, a.id, gone.id, group.id};
-    comp.layerStates[1].groupID = group.id;            // a: into the group
-    comp.layerStates[2].groupID = b.id;                 // b: its own id
+    comp.layerStates[1].groupID = group.id; // a: into the group
+    comp.layerStates[2].groupID = b.id; // b: its own id
     comp.layerStates[1].linkedLayerIDs = {a.id, b.id, gone.id, QUuid::createUuid()};
 
     document.layers.pop_back(); // "Gone" deleted after capture

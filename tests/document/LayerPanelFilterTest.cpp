@@ -55,8 +55,12 @@ TEST(LayerStateFilter, VisibilityAndFullLockAsInTheHierarchy)
     shownInHidden.groupID = hiddenGroup.id;
 
     using F = ImageEditorLayerStateFilter;
-    struct Row { const ImageEditorLayer* layer; bool visible, locked; };
-    for (const Row r : {Row{&hiddenInShown, false, false}, Row{&shownInHidden, false, true}, Row{&shownGroup, true, false}}) {
+    struct Row {
+        const ImageEditorLayer* layer;
+        bool visible, locked;
+    };
+    for (const Row r :
+         {Row{&hiddenInShown, false, false}, Row{&shownInHidden, false, true}, Row{&shownGroup, true, false}}) {
         EXPECT_TRUE(matches(F::all, *r.layer, document));
         EXPECT_EQ(matches(F::visible, *r.layer, document), r.visible) << r.layer->name.toStdString();
         EXPECT_EQ(matches(F::hidden, *r.layer, document), !r.visible) << r.layer->name.toStdString();
@@ -89,7 +93,11 @@ TEST(LayerAttributeFilter, CarriedAttributesCountWhetherOrNotEnabled)
     smartFiltered.smartFilters.push_back(ImageEditorSmartFilter{});
     smartFiltered.smartFilters.back().isEnabled = false;
 
-    struct Row { const ImageEditorLayer* layer; F filter; bool want; };
+    struct Row {
+        const ImageEditorLayer* layer;
+        F filter;
+        bool want;
+    };
     const Row rows[] = {
         {&vectorMasked, F::masked, true},
         {&rasterMasked, F::masked, true},
@@ -135,7 +143,10 @@ TEST(LayerPanelFilter, SearchAndLabelComeBeforeTheOtherFilters)
         f.state = state;
         return f;
     };
-    struct Row { ImageEditorLayerPanelFilter filter; QStringList want; };
+    struct Row {
+        ImageEditorLayerPanelFilter filter;
+        QStringList want;
+    };
     const Row rows[] = {
         {filter(""), {"Background", "Red note", "Blue note"}},
         {filter(" \n\t "), {"Background", "Red note", "Blue note"}},

@@ -15,10 +15,7 @@ QImage opaque(QSize size, QColor color)
     return image;
 }
 
-int alphaAt(const PlatformImage& image, int x, int y)
-{
-    return qAlpha(image.bitmap.pixel(x, y));
-}
+int alphaAt(const PlatformImage& image, int x, int y) { return qAlpha(image.bitmap.pixel(x, y)); }
 
 TEST(LayerThumbnail, PixelLayersAreFittedAndCentred)
 {
@@ -42,7 +39,11 @@ TEST(LayerThumbnail, PixelLayersAreFittedAndCentred)
 TEST(LayerThumbnail, PlaceholdersShowTheKindOnly)
 {
     const QSizeF size(100, 100);
-    struct Row { const char* name; ImageEditorLayer layer; int gray; };
+    struct Row {
+        const char* name;
+        ImageEditorLayer layer;
+        int gray;
+    };
     ImageEditorShapeContent path;
     path.kind = ImageEditorShapeKind::path;
     ImageEditorTextContent words;
@@ -85,8 +86,8 @@ TEST(LayerThumbnail, FolderTabIsAboveTheBody)
 {
     const PlatformImage folder = thumbnail(ImageEditorLayer::group("g", QSizeF(10, 10)));
     const QRgb background = folder.bitmap.pixel(0, 0);
-    EXPECT_NE(folder.bitmap.pixel(12, 8), background);  // the tab, over the body's left half
-    EXPECT_EQ(folder.bitmap.pixel(32, 8), background);  // beside the tab
+    EXPECT_NE(folder.bitmap.pixel(12, 8), background); // the tab, over the body's left half
+    EXPECT_EQ(folder.bitmap.pixel(32, 8), background); // beside the tab
     EXPECT_NE(folder.bitmap.pixel(32, 20), background); // the body
     EXPECT_EQ(folder.bitmap.pixel(32, 30), background); // below the body
 }
@@ -140,8 +141,8 @@ TEST(LayerThumbnail, MaskThumbnailsOnlyForMasksThatDraw)
     const auto vector = vectorMaskThumbnail(layer);
     ASSERT_TRUE(vector);
     EXPECT_EQ(vector->bitmap.size(), QSize(24, 24));
-    EXPECT_EQ(alphaAt(*vector, 2, 2), 255);  // inside the triangle, top left
-    EXPECT_EQ(alphaAt(*vector, 21, 21), 0);  // outside, bottom right
+    EXPECT_EQ(alphaAt(*vector, 2, 2), 255); // inside the triangle, top left
+    EXPECT_EQ(alphaAt(*vector, 21, 21), 0); // outside, bottom right
 }
 
 TEST(LayerDrawingSteps, MaskCutKeepsContentWhereTheMaskIsOpaque)
@@ -151,9 +152,8 @@ TEST(LayerDrawingSteps, MaskCutKeepsContentWhereTheMaskIsOpaque)
     maskPixels.setPixel(0, 0, qRgba(255, 255, 255, 255));
     maskPixels.setPixel(0, 1, qRgba(0, 0, 0, 0));
     const PlatformImage mask(maskPixels);
-    const auto cut = ImageEditorImageProcessing::renderedImage(content.size, [&](QPainter& painter, const QRectF&) {
-        drawMaskedByAlpha(painter, content, mask);
-    });
+    const auto cut = ImageEditorImageProcessing::renderedImage(
+        content.size, [&](QPainter& painter, const QRectF&) { drawMaskedByAlpha(painter, content, mask); });
     ASSERT_TRUE(cut);
     EXPECT_EQ(cut->bitmap.pixel(0, 0), qRgba(255, 0, 0, 255));
     EXPECT_EQ(cut->bitmap.pixel(1, 0), qRgba(255, 0, 0, 255));
@@ -167,9 +167,8 @@ TEST(LayerDrawingSteps, TextIsDrawnIntoTheLayerBitmap)
     content.text = "Hi";
     content.fontSize = 40;
     const ImageEditorLayer layer = ImageEditorLayer::text("t", content, 0, 0);
-    const auto drawn = ImageEditorImageProcessing::renderedImage(layer.image.size, [&](QPainter& painter, const QRectF&) {
-        drawTextContent(painter, content, layer);
-    });
+    const auto drawn = ImageEditorImageProcessing::renderedImage(
+        layer.image.size, [&](QPainter& painter, const QRectF&) { drawTextContent(painter, content, layer); });
     ASSERT_TRUE(drawn);
     int inked = 0;
     for (int y = 0; y < drawn->bitmap.height(); ++y) {

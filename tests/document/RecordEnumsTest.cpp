@@ -100,7 +100,7 @@ TEST(RecordEnums, PresetTables)
         const auto stops = fixedStops(preset);
         const std::size_t expected = preset == ImageEditorGradientMapPreset::custom       ? 0
                                      : preset == ImageEditorGradientMapPreset::blackWhite ? 2
-                                                                                         : 3;
+                                                                                          : 3;
         ASSERT_EQ(stops.size(), expected) << qPrintable(toString(preset));
         if (!stops.empty()) {
             EXPECT_EQ(stops.front().position, 0);

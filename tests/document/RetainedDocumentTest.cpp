@@ -67,10 +67,9 @@ TEST(RetainedDocument, VersionsOfABitmapWrittenInPlaceKeepTheirBytesForTheTilesW
         std::int64_t tiles; // reached by the write
     };
     const Write writes[] = {
-        {{300, 70, 50, 25}, 0xff0000ffu, 2},   // across two tiles
-        {{10, 10, 20, 20}, 0xff00ff00u, 1},
-        {{310, 75, 10, 10}, 0xffff0000u, 1},  // again where the first wrote
-        {{0, 0, 512, 1}, 0xff123456u, 8},     // a row across the layer
+        {{300, 70, 50, 25}, 0xff0000ffu, 2}, // across two tiles
+        {{10, 10, 20, 20}, 0xff00ff00u, 1},   {{310, 75, 10, 10}, 0xffff0000u, 1}, // again where the first wrote
+        {{0, 0, 512, 1}, 0xff123456u, 8}, // a row across the layer
         {{500, 500, 12, 12}, 0xff654321u, 1}, // the last tile, at the edge
     };
     QImage bitmap = solid(Qt::white);
@@ -173,8 +172,8 @@ TEST(RetainedDocument, AMaskVersionMovesOntoTheMaskMadeFromIt)
     settle();
     const std::int64_t heldBefore = retainedBytes();
     ImageEditorDocument document = documentWith(QImage(8, 8, workingFormat));
-    document.selection = ImageEditorSelection::fromRasterMask(
-        {side, side, SharedBytes(std::size_t(side * side), 255)}, QRectF(0, 0, side, side));
+    document.selection = ImageEditorSelection::fromRasterMask({side, side, SharedBytes(std::size_t(side * side), 255)},
+                                                              QRectF(0, 0, side, side));
     std::vector<ImageEditorRetainedDocument> versions{ImageEditorRetainedDocument(document)};
     std::vector<std::vector<std::uint8_t>> expected{document.selection->rasterMask->alpha.toVector()};
     constexpr int edits = 6;

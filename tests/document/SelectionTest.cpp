@@ -88,7 +88,8 @@ TEST(ImageEditorSelection, HitTestWithRasterMaskScalesToTheCanvas)
         QPointF point;
         bool selected;
     };
-    const Case cases[] = {{{10, 10}, true}, {{49.9, 0}, true}, {{60, 10}, false}, {{100, 10}, false}, {{-1, 10}, false}};
+    const Case cases[] = {
+        {{10, 10}, true}, {{49.9, 0}, true}, {{60, 10}, false}, {{100, 10}, false}, {{-1, 10}, false}};
     for (const Case& c : cases) {
         selection.isInverted = false;
         EXPECT_EQ(selection.contains(c.point, canvas), c.selected) << c.point.x();
@@ -214,7 +215,8 @@ TEST(ImageEditorPSDSpotColor, AlwaysFourComponents)
 
     // Stored records with another number of components still come back with
     // four, so writers and the PSD codec can rely on them.
-    const auto shortStored = fromJson<ImageEditorPSDSpotColor>(parseObject(R"({"colorSpace": 2, "components": [9], "opacity": 100})"));
+    const auto shortStored =
+        fromJson<ImageEditorPSDSpotColor>(parseObject(R"({"colorSpace": 2, "components": [9], "opacity": 100})"));
     ASSERT_TRUE(shortStored);
     EXPECT_EQ(shortStored->components, (std::array<std::uint16_t, 4>{9, 0, 0, 0}));
     EXPECT_EQ(shortStored->opacity, 100);
@@ -223,7 +225,8 @@ TEST(ImageEditorPSDSpotColor, AlwaysFourComponents)
     ASSERT_TRUE(longStored);
     EXPECT_EQ(longStored->components, (std::array<std::uint16_t, 4>{1, 2, 3, 4}));
     EXPECT_EQ(fromJson<ImageEditorPSDSpotColor>(toJson(*longStored)), *longStored);
-    EXPECT_FALSE(fromJson<ImageEditorPSDSpotColor>(parseObject(R"({"colorSpace": 2, "components": [70000], "opacity": 1})")));
+    EXPECT_FALSE(
+        fromJson<ImageEditorPSDSpotColor>(parseObject(R"({"colorSpace": 2, "components": [70000], "opacity": 1})")));
     EXPECT_FALSE(fromJson<ImageEditorPSDSpotColor>(parseObject(R"({"colorSpace": 2, "components": [1]})")));
 }
 
@@ -328,7 +331,8 @@ TEST(SelectionRasterization, BoundsInCanvas)
         std::optional<QRectF> bounds;
     };
     const Case cases[] = {
-        {"rectangle clipped to the canvas", ImageEditorSelection::fromRect(QRectF(-10, 40, 30, 30)), QRectF(0, 40, 20, 10)},
+        {"rectangle clipped to the canvas", ImageEditorSelection::fromRect(QRectF(-10, 40, 30, 30)),
+         QRectF(0, 40, 20, 10)},
         {"outside the canvas", ImageEditorSelection::fromRect(QRectF(100, 0, 10, 10)), std::nullopt},
         {"raster mask scaled to canvas units",
          ImageEditorSelection::fromRasterMask(mask(4, 2, {0, 0, 9, 0, 0, 0, 9, 9}), QRectF()), QRectF(50, 0, 50, 50)},
@@ -380,7 +384,8 @@ TEST(SelectionRasterization, RasterizedMaskAtTheCanvasPixelSize)
     const auto invertedRaster = rasterizedMask(raster, QSizeF(2, 1));
     ASSERT_TRUE(invertedRaster);
     EXPECT_EQ(invertedRaster->alpha, (std::vector<std::uint8_t>{0, 255}));
-    const auto stretched = rasterizedMask(ImageEditorSelection::fromRasterMask(mask(1, 1, {255}), QRectF()), QSizeF(4, 2));
+    const auto stretched =
+        rasterizedMask(ImageEditorSelection::fromRasterMask(mask(1, 1, {255}), QRectF()), QSizeF(4, 2));
     ASSERT_TRUE(stretched);
     EXPECT_EQ(stretched->alpha, std::vector<std::uint8_t>(8, 255)) << "a mask of another resolution is redrawn";
     EXPECT_FALSE(rasterizedMask(raster, QSizeF(nan, 1)));
@@ -401,7 +406,8 @@ TEST(SelectionRasterization, RasterizedMaskAtTheCanvasPixelSize)
             ASSERT_TRUE(rasterized);
             std::vector<std::uint8_t> expected = every;
             if (inverted)
-                std::ranges::transform(expected, expected.begin(), [](std::uint8_t v) { return std::uint8_t(255 - v); });
+                std::ranges::transform(expected, expected.begin(),
+                                       [](std::uint8_t v) { return std::uint8_t(255 - v); });
             EXPECT_EQ(rasterized->width, 256);
             EXPECT_EQ(rasterized->alpha, expected);
         }

@@ -30,7 +30,6 @@ using test::settle;
 
 class SelectionWindow : public ::testing::Test, public test::EditorViewFixture {
 protected:
-
     SelectionWindow() { open(Properties::asTheyStart); }
 
     const ImageEditorDocument& document() const { return viewModel->document.get(); }
@@ -64,7 +63,8 @@ TEST_F(SelectionWindow, AMarqueeDragMakesASelectionWhoseAntsShowAndCombineWithSh
     drag({100, 80}, {220, 160});
     ASSERT_TRUE(document().selection);
     EXPECT_EQ(boundsInCanvas(*document().selection, document().canvasSize), QRectF(100, 80, 120, 80));
-    EXPECT_EQ(viewModel->workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.selectionCreated")));
+    EXPECT_EQ(viewModel->workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.selectionCreated")));
 
     const std::optional<ImageEditorSelectionOutlineOverlayContent> ants =
         ImageEditorSelectionOutlineOverlayContent::make(*viewModel, view->state(), ImageEditorTool::marquee,

@@ -86,7 +86,9 @@ TEST(PathAnchor, ClampingPullsPointsOntoTheBitmap)
     const ImageEditorPathAnchor anchor{QPointF(-5, 2000), QPointF(1200, -1), std::nullopt};
     const auto clamped = anchor.clamped(QSizeF(1000, 800));
     EXPECT_EQ(clamped, (ImageEditorPathAnchor{QPointF(0, 800), QPointF(1000, 0), std::nullopt}));
-    EXPECT_EQ((ImageEditorPathAnchor{QPointF(shapeContentNan, shapeContentNan), {}, QPointF(shapeContentInf, -shapeContentInf)}.clamped(QSizeF(10, 20))),
+    EXPECT_EQ((ImageEditorPathAnchor{
+                  QPointF(shapeContentNan, shapeContentNan), {}, QPointF(shapeContentInf, -shapeContentInf)}
+                   .clamped(QSizeF(10, 20))),
               (ImageEditorPathAnchor{QPointF(10, 20), {}, QPointF(10, 0)}));
 }
 
@@ -200,9 +202,11 @@ TEST(ShapeContent, SanitizingDashesMiterOpacitiesAndGradientCentre)
         content.*field = stored;
         return content.sanitized(QSizeF(10, 10)).*field;
     };
-    for (const auto c : {ValueCase{shapeContentNan, 0}, ValueCase{3000, 2048}, ValueCase{-3000, -2048}, ValueCase{-7, -7}})
+    for (const auto c :
+         {ValueCase{shapeContentNan, 0}, ValueCase{3000, 2048}, ValueCase{-3000, -2048}, ValueCase{-7, -7}})
         EXPECT_EQ(sanitizedValue(&ImageEditorShapeContent::strokeDashOffset, c.stored), c.expected) << c.stored;
-    for (const auto c : {ValueCase{shapeContentInf, 10}, ValueCase{shapeContentNan, 10}, ValueCase{0.5, 1}, ValueCase{5000, 1000}})
+    for (const auto c :
+         {ValueCase{shapeContentInf, 10}, ValueCase{shapeContentNan, 10}, ValueCase{0.5, 1}, ValueCase{5000, 1000}})
         EXPECT_EQ(sanitizedValue(&ImageEditorShapeContent::strokeMiterLimit, c.stored), c.expected) << c.stored;
     for (const auto c : {ValueCase{shapeContentNan, 1}, ValueCase{-1, 0}, ValueCase{2, 1}, ValueCase{0.25, 0.25}}) {
         EXPECT_EQ(sanitizedValue(&ImageEditorShapeContent::fillOpacity, c.stored), c.expected) << c.stored;
@@ -246,8 +250,10 @@ TEST(ShapeContent, SanitizingDropsShortSubpathsWithTheirOperations)
         std::vector<Operation> expectedOperations;
     };
     const Case cases[] = {
-        {{3, 1, 2}, {Operation::combine, Operation::subtract, Operation::intersect, Operation::exclude},
-         {3, 2}, {Operation::combine, Operation::subtract, Operation::exclude}},
+        {{3, 1, 2},
+         {Operation::combine, Operation::subtract, Operation::intersect, Operation::exclude},
+         {3, 2},
+         {Operation::combine, Operation::subtract, Operation::exclude}},
         {{2, 2}, {Operation::combine}, {2, 2}, {Operation::combine, Operation::exclude, Operation::exclude}},
         {{2, 0}, {}, {2}, {}},
     };
@@ -269,7 +275,7 @@ TEST(ShapeContent, SanitizingDropsShortSubpathsWithTheirOperations)
 TEST(ShapeContent, SanitizingKeepsWhatItDoesNotFit)
 {
     ImageEditorShapeContent content = shape(ImageEditorShapeKind::path);
-    content.fillColor = {2, -1, 0.5, 0.3};  // colours are kept as stored
+    content.fillColor = {2, -1, 0.5, 0.3}; // colours are kept as stored
     content.strokePosition = ImageEditorStrokePosition::outside;
     content.strokeCap = ImageEditorStrokeCap::square;
     content.strokeStartDecoration = ImageEditorStrokeDecoration::filledCircle;

@@ -36,8 +36,8 @@ TEST(ImageEditorGuide, PlacementAndTheReadersCanvasTest)
         bool kept;
     };
     const Case cases[] = {
-        {O::vertical, 200, true}, {O::vertical, -0.5, false}, {O::vertical, 200.5, false},
-        {O::horizontal, 150, false}, {O::vertical, 150, true}, {O::vertical, sliceAndGuideNan, false},
+        {O::vertical, 200, true},    {O::vertical, -0.5, false}, {O::vertical, 200.5, false},
+        {O::horizontal, 150, false}, {O::vertical, 150, true},   {O::vertical, sliceAndGuideNan, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isGuideOnCanvas({QUuid::createUuid(), c.orientation, c.position}, {200, 100}), c.kept)
@@ -114,8 +114,17 @@ TEST(SliceExportPreset, ScaleSuffix)
         const char* expected;
     };
     const Case cases[] = {
-        {1, ""}, {2, "@2x"}, {3, "@3x"}, {1.5, "@1.5x"}, {0.5, "@0.5x"}, {0.25, "@0.25x"},
-        {0.75, "@0.75x"}, {1.333, "@1.33x"}, {sliceAndGuideNan, ""}, {infinity, ""}, {1e20, "@100000000000000000000x"},
+        {1, ""},
+        {2, "@2x"},
+        {3, "@3x"},
+        {1.5, "@1.5x"},
+        {0.5, "@0.5x"},
+        {0.25, "@0.25x"},
+        {0.75, "@0.75x"},
+        {1.333, "@1.33x"},
+        {sliceAndGuideNan, ""},
+        {infinity, ""},
+        {1e20, "@100000000000000000000x"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Preset::scaleSuffix(c.scale), QString::fromLatin1(c.expected)) << c.scale;
@@ -172,7 +181,8 @@ TEST(ImageEditorSlice, SanitizedFrameAndName)
         {"blank name", QRectF(0, 0, 10, 10), QStringLiteral(" \n "), std::nullopt},
     };
     for (const Case& c : cases) {
-        const auto sanitized = ImageEditorSlice(QUuid::createUuid(), c.sliceName, c.frame, std::nullopt).sanitized(canvas);
+        const auto sanitized =
+            ImageEditorSlice(QUuid::createUuid(), c.sliceName, c.frame, std::nullopt).sanitized(canvas);
         ASSERT_EQ(sanitized.has_value(), c.sanitized.has_value()) << c.name;
         if (sanitized) {
             EXPECT_TRUE(RectMath::equal(sanitized->frame, *c.sanitized)) << c.name;
@@ -221,7 +231,8 @@ TEST(ImageEditorSlice, PresetListPresenceAndEquality)
     EXPECT_EQ(absent, flipped) << "frames compare as rectangles";
     flipped.frame = QRectF(0, 0, 1, 1 + 1e-12);
     EXPECT_NE(absent, flipped) << "exactly";
-    EXPECT_NE(Preset(u"", Format::png, Constraint::scale, sliceAndGuideNan), Preset(u"", Format::png, Constraint::scale, sliceAndGuideNan));
+    EXPECT_NE(Preset(u"", Format::png, Constraint::scale, sliceAndGuideNan),
+              Preset(u"", Format::png, Constraint::scale, sliceAndGuideNan));
 }
 
 TEST(ImageEditorSlice, StoredForm)
@@ -233,8 +244,8 @@ TEST(ImageEditorSlice, StoredForm)
     EXPECT_EQ(stored[QStringLiteral("exportPresets")][0][QStringLiteral("format")].toString(), QStringLiteral("jpeg"));
     EXPECT_EQ(fromJson<ImageEditorSlice>(stored), slice);
 
-    const auto withoutPresets = fromJson<ImageEditorSlice>(parseObject(
-        R"({"id": "6F9619FF-8B86-D011-B42D-00C04FC964FF", "name": "a", "frame": [[0, 0], [4, 4]]})"));
+    const auto withoutPresets = fromJson<ImageEditorSlice>(
+        parseObject(R"({"id": "6F9619FF-8B86-D011-B42D-00C04FC964FF", "name": "a", "frame": [[0, 0], [4, 4]]})"));
     ASSERT_TRUE(withoutPresets);
     EXPECT_FALSE(withoutPresets->exportPresets);
     EXPECT_FALSE(toJson(*withoutPresets).contains(QStringLiteral("exportPresets")));
@@ -288,8 +299,8 @@ TEST(ImageEditorHotspot, SanitizedAndStored)
     EXPECT_FALSE(variant.sanitized(canvas));
 
     EXPECT_EQ(fromJson<ImageEditorHotspot>(toJson(hotspot)), hotspot);
-    EXPECT_FALSE(fromJson<ImageEditorHotspot>(parseObject(
-        R"({"id": "6F9619FF-8B86-D011-B42D-00C04FC964FF", "name": "a", "frame": [[0, 0], [4, 4]]})")));
+    EXPECT_FALSE(fromJson<ImageEditorHotspot>(
+        parseObject(R"({"id": "6F9619FF-8B86-D011-B42D-00C04FC964FF", "name": "a", "frame": [[0, 0], [4, 4]]})")));
 }
 
 } // namespace

@@ -57,8 +57,8 @@ TEST(SliceTransforms, CanvasResize)
             EXPECT_TRUE(hasFrame(**result, *c.frameAfter));
         }
     }
-    const auto clippedPreset = resizedForCanvas(slice(QRectF(0, 0, 40, 10), {Preset(u"", Format::png, Constraint::width, 100)}),
-                                                0, 0, old, {20, 20});
+    const auto clippedPreset = resizedForCanvas(
+        slice(QRectF(0, 0, 40, 10), {Preset(u"", Format::png, Constraint::width, 100)}), 0, 0, old, {20, 20});
     EXPECT_EQ(clippedPreset, std::unexpected(ImageEditorSliceCanvasResizeError::invalidExportPreset))
         << "clipped to 20 wide, the preset's scale is 5";
     EXPECT_EQ(resizedForCanvas(slice(QRectF(0, 0, 10, 10)), sliceTransformsNan, 0, old, old),
@@ -110,10 +110,8 @@ TEST(SliceTransforms, OrthogonalTransforms)
         QRectF expected;
     };
     const Case cases[] = {
-        {Transform::clockwise90, QRectF(35, 10, 10, 20)},
-        {Transform::counterclockwise90, QRectF(5, 70, 10, 20)},
-        {Transform::flipHorizontal, QRectF(70, 5, 20, 10)},
-        {Transform::flipVertical, QRectF(10, 35, 20, 10)},
+        {Transform::clockwise90, QRectF(35, 10, 10, 20)},   {Transform::counterclockwise90, QRectF(5, 70, 10, 20)},
+        {Transform::flipHorizontal, QRectF(70, 5, 20, 10)}, {Transform::flipVertical, QRectF(10, 35, 20, 10)},
         {Transform::rotate180, QRectF(70, 35, 20, 10)},
     };
     for (const Case& c : cases) {

@@ -77,7 +77,7 @@ TEST(TextContent, CaseTransformations)
     };
     const Case cases[] = {
         {ImageEditorTextCase::original, u"Hello wORLD"_qs, u"Hello wORLD"_qs},
-        {ImageEditorTextCase::uppercase, u"straße"_qs, u"STRASSE"_qs},  // full case mapping
+        {ImageEditorTextCase::uppercase, u"straße"_qs, u"STRASSE"_qs}, // full case mapping
         {ImageEditorTextCase::lowercase, u"ÀB"_qs, u"àb"_qs},
         {ImageEditorTextCase::titleCase, u"hello wORLD\nnew line"_qs, u"Hello World\nNew Line"_qs},
         {ImageEditorTextCase::smallCaps, u"Ab1"_qs, u"AB1"_qs},
@@ -131,10 +131,8 @@ TEST(TextContent, ParagraphStyleClampsIndentsAndSpacings)
     };
     const double nan = std::nan("");
     const Case cases[] = {
-        {0, -5, 0, 0, 0, {Qt::AlignLeft, 0, 0, 0, 0, 0}},
-        {-3, 0, 10, 0, 0, {Qt::AlignLeft, 0, 0, 7, 0, 0}},
-        {12, 20, -4, 3, 9, {Qt::AlignLeft, 3, 12, 8, -20, 9}},
-        {0, 0, 0, -2, -6, {Qt::AlignLeft, 0, 0, 0, 0, 0}},
+        {0, -5, 0, 0, 0, {Qt::AlignLeft, 0, 0, 0, 0, 0}},        {-3, 0, 10, 0, 0, {Qt::AlignLeft, 0, 0, 7, 0, 0}},
+        {12, 20, -4, 3, 9, {Qt::AlignLeft, 3, 12, 8, -20, 9}},   {0, 0, 0, -2, -6, {Qt::AlignLeft, 0, 0, 0, 0, 0}},
         {nan, nan, 0, nan, nan, {Qt::AlignLeft, 0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -151,7 +149,7 @@ TEST(TextContent, ParagraphStyleClampsIndentsAndSpacings)
 TEST(TextContent, AttributesAndDrawingOptions)
 {
     ImageEditorTextContent content = pointText(u"x"_qs);
-    content.characterSpacing = 100;  // applied as stored, outside the editor's range
+    content.characterSpacing = 100; // applied as stored, outside the editor's range
     content.color = {0.2, 0.4, 0.6, 0.8};
     content.isUnderlined = true;
     const TextAttributes attributes = content.attributes();
@@ -227,8 +225,8 @@ TEST(TextContent, BoxTextMeasuresAtTheBoxWidth)
     const double oneLine = boxText(u"word"_qs, 1000).measuredHeight();
     EXPECT_GT(oneLine, 0);
     EXPECT_EQ(boxText(words, 1000).measuredHeight(), oneLine);
-    EXPECT_GE(boxText(words, 60).measuredHeight(), 3 * oneLine);  // wraps
-    EXPECT_EQ(pointText(words).measuredHeight(), 0);               // point text
+    EXPECT_GE(boxText(words, 60).measuredHeight(), 3 * oneLine); // wraps
+    EXPECT_EQ(pointText(words).measuredHeight(), 0); // point text
     EXPECT_EQ(boxText(words, 0.5).measuredHeight(), boxText(words, 1).measuredHeight());
     EXPECT_EQ(boxText(QString(), 100).measuredHeight(), 1);
 
@@ -252,7 +250,8 @@ TEST(TextContent, FixedBoxOverflowAndVerticalOffset)
                          Case{ImageEditorTextVerticalAlignment::center, (100 - h) * 0.5},
                          Case{ImageEditorTextVerticalAlignment::bottom, 100 - h}}) {
         content.verticalAlignment = c.alignment;
-        EXPECT_EQ(content.layoutRect(bitmap), QRectF(4, 4 + c.offset, 200, 100 - c.offset)) << toString(c.alignment).toStdString();
+        EXPECT_EQ(content.layoutRect(bitmap), QRectF(4, 4 + c.offset, 200, 100 - c.offset))
+            << toString(c.alignment).toStdString();
     }
     // Point text and auto-height boxes ignore the vertical alignment.
     ImageEditorTextContent autoHeight = boxText(u"one"_qs, 200);
@@ -260,13 +259,13 @@ TEST(TextContent, FixedBoxOverflowAndVerticalOffset)
     EXPECT_EQ(autoHeight.layoutRect(QSizeF(208, 50)), QRectF(4, 4, 200, 42));
 
     EXPECT_EQ(content.boxOverflow(), (ImageEditorTextContent::BoxOverflow{h, false}));
-    content.boxHeight = h;  // measured heights are whole: exactly fitting text does not overflow
+    content.boxHeight = h; // measured heights are whole: exactly fitting text does not overflow
     EXPECT_FALSE(content.boxOverflow().overflows);
     content.boxHeight = h - 1;
     EXPECT_TRUE(content.boxOverflow().overflows);
     content.boxHeight = h - 20;
     content.verticalAlignment = ImageEditorTextVerticalAlignment::bottom;
-    EXPECT_EQ(content.layoutRect(content.measuredSize()).y(), 4);  // no slack, no offset
+    EXPECT_EQ(content.layoutRect(content.measuredSize()).y(), 4); // no slack, no offset
     EXPECT_EQ(pointText(u"x"_qs).boxOverflow(), (ImageEditorTextContent::BoxOverflow{0, false}));
 }
 
@@ -324,7 +323,7 @@ TEST(TextContent, TextIsDrawnInItsColour)
     for (int y = ink->top(); y <= ink->bottom(); ++y) {
         for (int x = ink->left(); x <= ink->right(); ++x) {
             const uchar* p = image.constScanLine(y) + 4 * x;
-            EXPECT_EQ(p[0], p[3]);  // red equals alpha, premultiplied
+            EXPECT_EQ(p[0], p[3]); // red equals alpha, premultiplied
             EXPECT_EQ(p[1], 0);
             opaque += p[3] == 255;
         }
@@ -340,7 +339,8 @@ TEST(AttributedString, LinesThatDoNotFitAreNotDrawnAndTheLastVisibleOneIsTruncat
     const AttributedString text(u"HHHHHHHHHHHH"_qs, attributes);
     const AttributedString cut(u"HHHH\u2026"_qs, attributes);
     const QSizeF cutSize = cut.size();
-    const StringDrawingOptions base = StringDrawingOption::usesLineFragmentOrigin | StringDrawingOption::usesFontLeading;
+    const StringDrawingOptions base =
+        StringDrawingOption::usesLineFragmentOrigin | StringDrawingOption::usesFontLeading;
     // One line high, wide enough for four capitals and an ellipsis.
     const QRectF rect(2, 3, cutSize.width() + 0.5, cutSize.height());
     const QSize bitmap(int(rect.right()) + 10, int(rect.bottom()) + 10);
@@ -351,7 +351,7 @@ TEST(AttributedString, LinesThatDoNotFitAreNotDrawnAndTheLastVisibleOneIsTruncat
     // Without truncation only the first line is drawn, cut by wrapping.
     const QRectF wide(rect.x(), rect.y(), rect.width(), 1000);
     const QRectF laidOut = text.boundingRect(wide.size(), base);
-    EXPECT_GT(laidOut.height(), cutSize.height());  // it does wrap
+    EXPECT_GT(laidOut.height(), cutSize.height()); // it does wrap
     const QImage plain = drawnString(text, rect, base, bitmap);
     EXPECT_NE(plain, truncated);
     EXPECT_TRUE(inkBounds(plain));
@@ -368,7 +368,8 @@ TEST(AttributedString, ParagraphsLineSpacingAndIndents)
     TextAttributes attributes;
     attributes.font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     attributes.font.setPointSizeF(16);
-    const StringDrawingOptions options = StringDrawingOption::usesLineFragmentOrigin | StringDrawingOption::usesFontLeading;
+    const StringDrawingOptions options =
+        StringDrawingOption::usesLineFragmentOrigin | StringDrawingOption::usesFontLeading;
     const QSizeF unbounded(1000, std::numeric_limits<double>::max());
     const double line = AttributedString(u"H"_qs, attributes).boundingRect(unbounded, options).height();
 
@@ -379,8 +380,8 @@ TEST(AttributedString, ParagraphsLineSpacingAndIndents)
     };
     const Case cases[] = {
         {u"H\nH"_qs, 0, 0, 2 * line},
-        {u"H\r\nH"_qs, 0, 0, 2 * line},  // CR LF is one paragraph break in layout
-        {u"H\u2028H"_qs, 5, 7, 2 * line + 5},  // a line separator is no paragraph break
+        {u"H\r\nH"_qs, 0, 0, 2 * line}, // CR LF is one paragraph break in layout
+        {u"H\u2028H"_qs, 5, 7, 2 * line + 5}, // a line separator is no paragraph break
         {u"H\nH\n"_qs, 5, 7, 3 * line + 2 * 5 + 2 * 7},
         {QString(), 5, 7, 0},
     };
@@ -409,7 +410,7 @@ TEST(TextContent, EqualityIsExact)
     ImageEditorTextContent a = pointText(u"x"_qs);
     ImageEditorTextContent b = a;
     EXPECT_EQ(a, b);
-    b.point = QPointF(4, 4.000000000001);  // QPointF's own comparison would call these equal
+    b.point = QPointF(4, 4.000000000001); // QPointF's own comparison would call these equal
     EXPECT_NE(a, b);
 }
 

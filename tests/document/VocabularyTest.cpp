@@ -183,8 +183,8 @@ TEST(ImageEditorExportFormat, RawValuesExtensionsAndPresetFormats)
         if (isSupportedFormat(format))
             supported.push_back(format);
     }
-    EXPECT_EQ(supported, (std::vector{ImageEditorExportFormat::png, ImageEditorExportFormat::jpeg,
-                                      ImageEditorExportFormat::pdf}));
+    EXPECT_EQ(supported,
+              (std::vector{ImageEditorExportFormat::png, ImageEditorExportFormat::jpeg, ImageEditorExportFormat::pdf}));
     constexpr auto range = ImageEditorExportSettings::scaleRange;
     EXPECT_TRUE(range.contains(0.25));
     EXPECT_TRUE(range.contains(4));

@@ -23,7 +23,8 @@ namespace {
 
 using test::EditorFixture;
 
-NiltCanvasDraft draft(double width, double height, qint64 scale, NiltCanvasBackground background = NiltCanvasBackground::white)
+NiltCanvasDraft draft(double width, double height, qint64 scale,
+                      NiltCanvasBackground background = NiltCanvasBackground::white)
 {
     NiltCanvasDraft d = NiltCanvasDraft::make(NiltCanvasPreset::socialSquare, background);
     d.width = width;
@@ -51,9 +52,8 @@ TEST(SetUp, SourceImageFormStartsReadyWithTheStarterDocument)
     EXPECT_EQ(vm.documentLevel.selectedHistoryEntryID.get(), f.doc().history.front().id);
     EXPECT_EQ(vm.historySnapshots.size(), 1u);
     EXPECT_EQ(*vm.cachedCurrentImage, f.doc().layers.front().image);
-    EXPECT_EQ(vm.workspace.statusText.get(),
-              L10n::format(QStringLiteral("imageEditor.status.ready"), QStringLiteral("1440 x 900 px"),
-                           QStringLiteral("100%")));
+    EXPECT_EQ(vm.workspace.statusText.get(), L10n::format(QStringLiteral("imageEditor.status.ready"),
+                                                          QStringLiteral("1440 x 900 px"), QStringLiteral("100%")));
     EXPECT_TRUE(vm.documentLevel.isBrushWorkspacePersistenceEnabled);
     EXPECT_EQ(vm.documentLevel.workspacePreferencesDefaults, &f.defaults.get());
     EXPECT_TRUE(vm.undoStack.empty());
@@ -91,8 +91,8 @@ TEST(SetUp, WritesNoPreferenceUntilTheFirstBrushChangeAfterIt)
 TEST(SetUp, TeardownRunsOnTheMainThreadWhenTheLastReferenceGoesElsewhere)
 {
     test::ScratchDefaults defaults;
-    ImageEditorViewModel::Pointer vm = ImageEditorViewModel::makeShared(QStringLiteral("t"), test::solidImage(2, 2),
-                                                                        defaults.get());
+    ImageEditorViewModel::Pointer vm =
+        ImageEditorViewModel::makeShared(QStringLiteral("t"), test::solidImage(2, 2), defaults.get());
     bool destroyed = false;
     QThread* destroyedOn = nullptr;
     QObject::connect(vm.get(), &QObject::destroyed, [&] {
@@ -211,7 +211,8 @@ TEST(ClipboardCanvas, RefusesAMissingOrOversizedImageAndKeepsTheDocument)
     qToBigEndian<quint32>(quint32(crc32(0, ihdr, 17)), huge.data() + 29);
     const Case cases[] = {
         {"empty clipboard", [](QMimeData&) {}, "imageEditor.status.clipboardImageMissing"},
-        {"text only", [](QMimeData& m) { m.setText(QStringLiteral("hello")); }, "imageEditor.status.clipboardImageMissing"},
+        {"text only", [](QMimeData& m) { m.setText(QStringLiteral("hello")); },
+         "imageEditor.status.clipboardImageMissing"},
         {"oversized PNG", [&](QMimeData& m) { m.setData(QStringLiteral("image/png"), huge); },
          "imageEditor.status.layerImportFailed"},
         {"oversized image object", [](QMimeData& m) { m.setImageData(QImage(30001, 1, QImage::Format_ARGB32)); },

@@ -15,9 +15,8 @@ using test::EditorFixture;
 
 void addMaskToSelectedLayer(ImageEditorViewModel& viewModel)
 {
-    viewModel.document.modify([](ImageEditorDocument& d) {
-        d.layers.back().setMask(test::solidImage(8, 6, Qt::white));
-    });
+    viewModel.document.modify(
+        [](ImageEditorDocument& d) { d.layers.back().setMask(test::solidImage(8, 6, Qt::white)); });
 }
 
 TEST(DocumentChange, EqualWriteAnnouncesPublishesAndDropsEveryCache)
@@ -173,7 +172,8 @@ TEST(DocumentChange, QuickMaskOverlayFollowsModeAndSelection)
     vm.document.modify([](ImageEditorDocument& d) { d.selection.reset(); });
     EXPECT_FALSE(vm.selectionSettings.quickMaskOverlayImage.get());
 
-    vm.document.modify([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 4, 6)); });
+    vm.document.modify(
+        [](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 4, 6)); });
     const std::optional<PlatformImage> overlay = vm.selectionSettings.quickMaskOverlayImage.get();
     ASSERT_TRUE(overlay && overlay->hasBitmap());
     EXPECT_EQ(overlay->size, QSizeF(8, 6));

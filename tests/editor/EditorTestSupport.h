@@ -31,8 +31,7 @@ struct EditorFixture {
 
     explicit EditorFixture(int width = 8, int height = 6)
         : viewModel(QStringLiteral("fixture"), solidImage(width, height), defaults.get())
-    {
-    }
+    {}
 
     const ImageEditorDocument& doc() const { return viewModel.document.get(); }
 

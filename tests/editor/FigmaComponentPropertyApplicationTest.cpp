@@ -8,8 +8,9 @@
 namespace nilt {
 namespace {
 
-NiltFigmaComponentProperty componentPropertyApplicationProperty(const char* type, const QString& value,
-                                    std::vector<NiltFigmaComponentPreferredValue> preferred = {})
+NiltFigmaComponentProperty
+componentPropertyApplicationProperty(const char* type, const QString& value,
+                                     std::vector<NiltFigmaComponentPreferredValue> preferred = {})
 {
     return {QString::fromUtf8(type), value, std::move(preferred)};
 }
@@ -74,12 +75,21 @@ TEST(FigmaComponentProperty, ValidityChecksTypeThenPreferredValuesThenValue)
         {"variant", componentPropertyApplicationProperty("VARIANT", QStringLiteral("Large"), {a, b}), true},
         {"instance swap blank", componentPropertyApplicationProperty("INSTANCE_SWAP", QStringLiteral("\n")), false},
         {"instance swap", componentPropertyApplicationProperty("INSTANCE_SWAP", QStringLiteral("1:2")), true},
-        {"repeated key", componentPropertyApplicationProperty("VARIANT", QStringLiteral("Large"), {a, {QStringLiteral("a"), QStringLiteral("Z")}}),
+        {"repeated key",
+         componentPropertyApplicationProperty("VARIANT", QStringLiteral("Large"),
+                                              {a, {QStringLiteral("a"), QStringLiteral("Z")}}),
          false},
-        {"keys differing by spaces are different", componentPropertyApplicationProperty("VARIANT", QStringLiteral("L"), {a, {QStringLiteral(" a"), QStringLiteral("Z")}}),
+        {"keys differing by spaces are different",
+         componentPropertyApplicationProperty("VARIANT", QStringLiteral("L"),
+                                              {a, {QStringLiteral(" a"), QStringLiteral("Z")}}),
          true},
-        {"blank name", componentPropertyApplicationProperty("TEXT", QStringLiteral("x"), {{QStringLiteral("k"), QStringLiteral("   ")}}), false},
-        {"blank key", componentPropertyApplicationProperty("TEXT", QStringLiteral("x"), {{QStringLiteral(""), QStringLiteral("n")}}), false},
+        {"blank name",
+         componentPropertyApplicationProperty("TEXT", QStringLiteral("x"),
+                                              {{QStringLiteral("k"), QStringLiteral("   ")}}),
+         false},
+        {"blank key",
+         componentPropertyApplicationProperty("TEXT", QStringLiteral("x"), {{QStringLiteral(""), QStringLiteral("n")}}),
+         false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isValid(c.property), c.valid) << c.name;
@@ -90,7 +100,8 @@ TEST(FigmaComponentProperty, AnOverrideIsAChangeUnlessItEqualsTheCurrentProperty
     const NiltFigmaComponentPreferredValue a{QStringLiteral("a"), QStringLiteral("A")};
     const NiltFigmaComponentPreferredValue b{QStringLiteral("b"), QStringLiteral("B")};
     ImageEditorLayer layer = ImageEditorLayer::group(QStringLiteral("Card"), {10, 10});
-    layer.niltFigmaComponentProperties[QStringLiteral("Size")] = componentPropertyApplicationProperty("VARIANT", QStringLiteral("Caf\u00e9"), {a, b});
+    layer.niltFigmaComponentProperties[QStringLiteral("Size")] =
+        componentPropertyApplicationProperty("VARIANT", QStringLiteral("Caf\u00e9"), {a, b});
     struct Case {
         const char* name;
         QString propertyName;
@@ -98,12 +109,18 @@ TEST(FigmaComponentProperty, AnOverrideIsAChangeUnlessItEqualsTheCurrentProperty
         bool change;
     };
     const Case cases[] = {
-        {"equal", QStringLiteral("Size"), componentPropertyApplicationProperty("VARIANT", QStringLiteral("Caf\u00e9"), {a, b}), false},
-        {"canonically equal value", QStringLiteral("Size"), componentPropertyApplicationProperty("VARIANT", QStringLiteral("Cafe\u0301"), {a, b}), false},
-        {"preferred values reordered", QStringLiteral("Size"), componentPropertyApplicationProperty("VARIANT", QStringLiteral("Caf\u00e9"), {b, a}), true},
-        {"other value", QStringLiteral("Size"), componentPropertyApplicationProperty("VARIANT", QStringLiteral("Small"), {a, b}), true},
-        {"other type", QStringLiteral("Size"), componentPropertyApplicationProperty("TEXT", QStringLiteral("Caf\u00e9"), {a, b}), true},
-        {"missing name", QStringLiteral("Color"), componentPropertyApplicationProperty("VARIANT", QStringLiteral("Caf\u00e9"), {a, b}), true},
+        {"equal", QStringLiteral("Size"),
+         componentPropertyApplicationProperty("VARIANT", QStringLiteral("Caf\u00e9"), {a, b}), false},
+        {"canonically equal value", QStringLiteral("Size"),
+         componentPropertyApplicationProperty("VARIANT", QStringLiteral("Cafe\u0301"), {a, b}), false},
+        {"preferred values reordered", QStringLiteral("Size"),
+         componentPropertyApplicationProperty("VARIANT", QStringLiteral("Caf\u00e9"), {b, a}), true},
+        {"other value", QStringLiteral("Size"),
+         componentPropertyApplicationProperty("VARIANT", QStringLiteral("Small"), {a, b}), true},
+        {"other type", QStringLiteral("Size"),
+         componentPropertyApplicationProperty("TEXT", QStringLiteral("Caf\u00e9"), {a, b}), true},
+        {"missing name", QStringLiteral("Color"),
+         componentPropertyApplicationProperty("VARIANT", QStringLiteral("Caf\u00e9"), {a, b}), true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isNiltFigmaComponentPropertyOverrideChange(layer, c.propertyName, c.pasted), c.change) << c.name;
@@ -157,7 +174,8 @@ struct Component {
     Component()
     {
         ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Card"), {200, 200});
-        group.niltFigmaComponentProperties[QStringLiteral("Title")] = componentPropertyApplicationProperty("TEXT", QStringLiteral("Caf\u00e9"));
+        group.niltFigmaComponentProperties[QStringLiteral("Title")] =
+            componentPropertyApplicationProperty("TEXT", QStringLiteral("Caf\u00e9"));
         ImageEditorLayer lockedGroup = ImageEditorLayer::group(QStringLiteral("Locked"), {200, 200});
         lockedGroup.isLocked = true;
         lockedGroup.groupID = group.id;
@@ -222,11 +240,12 @@ TEST(FigmaComponentProperty, ATextValueChangeRetextsOnlyUnlockedMembersShowingTh
 TEST(FigmaComponentProperty, ValuesAreAppliedInOrderAndMissingNamesAdded)
 {
     Component comp;
-    applyNiltFigmaComponentPropertyValues(comp.document,
-                                          {{QStringLiteral("Title"), componentPropertyApplicationProperty("TEXT", QStringLiteral("Tea"))},
-                                           {QStringLiteral("Title"), componentPropertyApplicationProperty("TEXT", QStringLiteral("Milk"))},
-                                           {QStringLiteral("Dark"), componentPropertyApplicationProperty("BOOLEAN", QStringLiteral("false"))}},
-                                          comp.indexOf(comp.card), comp.members());
+    applyNiltFigmaComponentPropertyValues(
+        comp.document,
+        {{QStringLiteral("Title"), componentPropertyApplicationProperty("TEXT", QStringLiteral("Tea"))},
+         {QStringLiteral("Title"), componentPropertyApplicationProperty("TEXT", QStringLiteral("Milk"))},
+         {QStringLiteral("Dark"), componentPropertyApplicationProperty("BOOLEAN", QStringLiteral("false"))}},
+        comp.indexOf(comp.card), comp.members());
     // The second change found the text the first one had written.
     EXPECT_EQ(textOf(comp.layer(comp.plain)), QStringLiteral("Milk"));
     EXPECT_EQ(comp.layer(comp.card).niltFigmaComponentProperties.size(), 2u);
@@ -238,11 +257,13 @@ TEST(FigmaComponentProperty, WithoutMembersOnlyATextComponentLayerItselfIsRetext
 {
     ImageEditorDocument document;
     ImageEditorLayer component = textLayer(QStringLiteral("Caf\u00e9"));
-    component.niltFigmaComponentProperties[QStringLiteral("Title")] = componentPropertyApplicationProperty("TEXT", QStringLiteral("Caf\u00e9"));
+    component.niltFigmaComponentProperties[QStringLiteral("Title")] =
+        componentPropertyApplicationProperty("TEXT", QStringLiteral("Caf\u00e9"));
     const ImageEditorLayer sameText = textLayer(QStringLiteral("Caf\u00e9"));
     document.layers = {sameText, component};
-    applyNiltFigmaComponentPropertyValues(document, {{QStringLiteral("Title"), componentPropertyApplicationProperty("TEXT", QStringLiteral("Tea"))}},
-                                          1, {});
+    applyNiltFigmaComponentPropertyValues(
+        document, {{QStringLiteral("Title"), componentPropertyApplicationProperty("TEXT", QStringLiteral("Tea"))}}, 1,
+        {});
     EXPECT_EQ(textOf(document.layers[1]), QStringLiteral("Tea"));
     EXPECT_EQ(document.layers[0], sameText);
 }
@@ -253,7 +274,8 @@ TEST(FigmaComponentProperty, OverridesAreStoredAndTheListedTextLayersRetextedWit
     const ImageEditorDocument before = comp.document;
     const qsizetype cardIndex = comp.indexOf(comp.card);
     applyNiltFigmaComponentPropertyOverrides(
-        comp.document, {{QStringLiteral("Size"), componentPropertyApplicationProperty("VARIANT", QStringLiteral("Large"))}}, cardIndex,
+        comp.document,
+        {{QStringLiteral("Size"), componentPropertyApplicationProperty("VARIANT", QStringLiteral("Large"))}}, cardIndex,
         {{comp.indexOf(comp.pixelLocked), QStringLiteral("Tea")},
          {comp.indexOf(comp.inLockedGroup), QStringLiteral("Milk")},
          {cardIndex, QStringLiteral("not a text layer")},

@@ -172,10 +172,13 @@ TEST(History, RenamingTrimsRefusesBlankIgnoresTheSameNameAndMakesTakenNamesUniqu
         QString expectedStatusKey; // empty: the status is untouched
     };
     const Case cases[] = {
-        {"blank", QStringLiteral(" \n "), QStringLiteral("first"), QStringLiteral("imageEditor.status.historySnapshotNameInvalid")},
+        {"blank", QStringLiteral(" \n "), QStringLiteral("first"),
+         QStringLiteral("imageEditor.status.historySnapshotNameInvalid")},
         {"same name with spaces", QStringLiteral("  first "), QStringLiteral("first"), QString()},
-        {"other snapshot's name", QStringLiteral("second"), QStringLiteral("second 2"), QStringLiteral("imageEditor.status.historySnapshotRenamed")},
-        {"new name", QStringLiteral(" third "), QStringLiteral("third"), QStringLiteral("imageEditor.status.historySnapshotRenamed")},
+        {"other snapshot's name", QStringLiteral("second"), QStringLiteral("second 2"),
+         QStringLiteral("imageEditor.status.historySnapshotRenamed")},
+        {"new name", QStringLiteral(" third "), QStringLiteral("third"),
+         QStringLiteral("imageEditor.status.historySnapshotRenamed")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,7 +263,8 @@ TEST(History, RestoringASnapshotRecordsAStepAndShowsItsComposite)
     const QImage composite = vm.currentImage().bitmap.copy();
     vm.createHistorySnapshot();
     const ImageEditorHistorySnapshot snapshot = vm.documentLevel.namedHistorySnapshots.get()[0];
-    f.edit(QStringLiteral("paint"), [](ImageEditorDocument& d) { d.layers[0].image = test::solidImage(16, 12, Qt::red); });
+    f.edit(QStringLiteral("paint"),
+           [](ImageEditorDocument& d) { d.layers[0].image = test::solidImage(16, 12, Qt::red); });
     f.rename(QStringLiteral("later"));
     ASSERT_NE(vm.currentImage().bitmap, composite);
     const std::size_t steps = vm.undoStack.size();

@@ -43,8 +43,8 @@ struct Stacks {
     friend bool operator==(const Stacks&, const Stacks&) = default;
     friend void PrintTo(const Stacks& s, std::ostream* out)
     {
-        *out << "undo " << s.undo << " (themes " << s.undoThemes << "), redo " << s.redo << " (themes "
-             << s.redoThemes << ")";
+        *out << "undo " << s.undo << " (themes " << s.undoThemes << "), redo " << s.redo << " (themes " << s.redoThemes
+             << ")";
     }
 };
 
@@ -128,8 +128,7 @@ TEST(ImageEditorEdit, AnEditLeftUncommittedLeavesNothingBehind)
         try {
             ImageEditorEdit edit(f.viewModel);
             c.leave(f, edit);
-        } catch (const std::runtime_error&) {
-        }
+        } catch (const std::runtime_error&) {}
         EXPECT_EQ(stacksOf(f.viewModel), stacks) << c.name;
         EXPECT_EQ(f.doc(), before) << c.name;
         EXPECT_TRUE(f.viewModel.canRedo()) << c.name;
@@ -168,7 +167,8 @@ TEST(ImageEditorEdit, FailingOperationsLeaveHistoryAndDocumentAsTheyWere)
         {"transform inspector position",
          [](ImageEditorViewModel& vm) { applyTransformInspectorPosition(vm, 0.5, 0.5, QRectF(0, 0, 10, 10)); },
          makeSelectedLayerUnmovable},
-        {"alignment of one layer", [](ImageEditorViewModel& vm) { alignSelectedLayers(vm, ImageEditorLayerAlignment::left); }},
+        {"alignment of one layer",
+         [](ImageEditorViewModel& vm) { alignSelectedLayers(vm, ImageEditorLayerAlignment::left); }},
         {"layer from background off a plain layer", [](ImageEditorViewModel& vm) { layerFromBackground(vm); }},
         {"layer masks without a selection",
          [](ImageEditorViewModel& vm) { ImageEditorLayerMaskOperations::addLayerMasksFromSelection(vm); }},

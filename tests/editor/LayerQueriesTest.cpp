@@ -30,7 +30,8 @@ struct Stack {
             d.selectedLayerIDs.clear();
             for (int i : indices)
                 d.selectedLayerIDs.insert(ids[std::size_t(i)]);
-            d.selectedLayerID = indices.size() ? std::optional<QUuid>(ids[std::size_t(*indices.begin())]) : std::nullopt;
+            d.selectedLayerID =
+                indices.size() ? std::optional<QUuid>(ids[std::size_t(*indices.begin())]) : std::nullopt;
         });
     }
     std::set<QUuid> idSet(std::initializer_list<int> indices) const
@@ -59,7 +60,8 @@ ImageEditorLayer groupLayer(std::optional<QUuid> parent = std::nullopt)
 
 ImageEditorLayer adjustment()
 {
-    return ImageEditorLayer::adjustmentLayer(QStringLiteral("adjust"), ImageEditorAdjustment::invert, {}, QSizeF(8, 6), 1);
+    return ImageEditorLayer::adjustmentLayer(QStringLiteral("adjust"), ImageEditorAdjustment::invert, {}, QSizeF(8, 6),
+                                             1);
 }
 
 TEST(LayerQueries, WithoutASelectedLayerTheReadoutsAreThoseOfANewLayer)
@@ -191,14 +193,16 @@ TEST(LayerQueries, SmartObjectQueriesSkipLockedAndUnsharedSources)
 
 TEST(LayerQueries, SmartObjectResetsGiveTheOriginalSizeAroundTheSameCentre)
 {
-    ImageEditorLayer unchanged = ImageEditorLayer::smartObjectLayer(QStringLiteral("s"), test::solidImage(4, 4), QStringLiteral("a"));
+    ImageEditorLayer unchanged =
+        ImageEditorLayer::smartObjectLayer(QStringLiteral("s"), test::solidImage(4, 4), QStringLiteral("a"));
     unchanged.frame = QRectF(10, 10, 4, 4);
     ImageEditorLayer scaled = unchanged;
     scaled.id = QUuid::createUuid();
     scaled.frame = QRectF(10, 10, 8, 8);
     ImageEditorLayer flat = scaled;
     flat.id = QUuid::createUuid();
-    flat.kind = ImageEditorLayerKind::SmartObject{ImageEditorSmartObjectContent{QStringLiteral("f"), QSizeF(6, 0), QUuid::createUuid()}};
+    flat.kind = ImageEditorLayerKind::SmartObject{
+        ImageEditorSmartObjectContent{QStringLiteral("f"), QSizeF(6, 0), QUuid::createUuid()}};
     Stack s({unchanged, scaled, flat});
     const auto resets = s.f.viewModel.smartObjectTransformResets(s.idSet({0, 1, 2}));
     ASSERT_EQ(resets.size(), 2u);
@@ -236,12 +240,14 @@ TEST(ImageHelpers, MaskEditsAreKeptInsideTheSelectionOnly)
     EXPECT_EQ(vm.clipMaskEditToSelection(edited, previous, layer), edited); // no selection
 
     vm.document.modify([](ImageEditorDocument& d) {
-        d.selection = ImageEditorSelection::fromRasterMask({4, 2, {255, 128, 0, 0, 255, 128, 0, 0}}, QRectF(0, 0, 2, 2));
+        d.selection =
+            ImageEditorSelection::fromRasterMask({4, 2, {255, 128, 0, 0, 255, 128, 0, 0}}, QRectF(0, 0, 2, 2));
     });
     const std::optional<ImageEditorSelectionMask> clipped = vm.clipMaskEditToSelection(edited, previous, layer);
     ASSERT_TRUE(clipped);
     EXPECT_EQ(clipped->alpha, (std::vector<std::uint8_t>{255, 128, 0, 0, 255, 255, 255, 128, 0, 0, 255, 255}));
-    EXPECT_FALSE(vm.clipMaskEditToSelection(edited, ImageEditorSelectionMask{5, 2, std::vector<std::uint8_t>(10)}, layer));
+    EXPECT_FALSE(
+        vm.clipMaskEditToSelection(edited, ImageEditorSelectionMask{5, 2, std::vector<std::uint8_t>(10)}, layer));
 }
 
 TEST(ImageHelpers, AlphaChannelPreviewIsMadeOncePerDocumentState)

@@ -39,7 +39,7 @@ protected:
 QByteArray brushJson(const QByteArray& extraFields)
 {
     return R"({"pressureControlsSize": false, "pressureControlsFlow": false, "pressureSensitivity": 20)"
-        + (extraFields.isEmpty() ? QByteArray() : ", " + extraFields) + "}";
+           + (extraFields.isEmpty() ? QByteArray() : ", " + extraFields) + "}";
 }
 
 TEST_F(PreferenceRecords, AbsentOrUnusableDataGivesEachRecordItsDefaults)
@@ -90,8 +90,7 @@ TEST_F(PreferenceRecords, BrushDynamicsDecodesWithOnlyTheRequiredKeysAndFallsBac
 TEST_F(PreferenceRecords, BrushDynamicsLoadClampsIntoRanges)
 {
     using Brush = ImageEditorBrushDynamicsPreferences;
-    storeJson(Brush::defaultsKey,
-              brushJson(R"("brushSize": 500, "scatter": 5000, "scatterCount": 0, "tipRoundness": 5,
+    storeJson(Brush::defaultsKey, brushJson(R"("brushSize": 500, "scatter": 5000, "scatterCount": 0, "tipRoundness": 5,
                            "brushFlow": 0, "tipAngleDegrees": -270, "brushHardness": 1.5, "minimumRoundness": 0,
                            "paintBlendMode": "dissolve", "historyBrushBlendMode": "dissolve")"));
     const Brush loaded = Brush::load(defaults);
@@ -157,7 +156,7 @@ TEST_F(PreferenceRecords, QuickMaskOpacityIsLimitedAndABadRecordGivesTheDefaults
     using QuickMask = ImageEditorQuickMaskPreferences;
     const auto json = [](const char* target, const char* opacity) {
         return QByteArray(R"({"target": ")") + target
-            + R"(", "color": {"red": 0, "green": 0.5, "blue": 1, "alpha": 0.25}, "opacity": )" + opacity + "}";
+               + R"(", "color": {"red": 0, "green": 0.5, "blue": 1, "alpha": 0.25}, "opacity": )" + opacity + "}";
     };
     const struct {
         QByteArray json;
@@ -248,11 +247,10 @@ TEST_F(PreferenceRecords, CustomBrushPresetsDropRepeatedIdsBeforeTheLimitAndASel
 TEST_F(PreferenceRecords, CustomBrushPresetsNeedTheirListAndSkipPresetsThatDoNotDecode)
 {
     using Presets = ImageEditorBrushPresetPreferences;
-    for (const QByteArray& json : {QByteArray(R"({"selectedPresetID": "a"})"),
-                                   QByteArray(R"({"presets": [{"id": "a", "size": 3}]})"),
-                                   QByteArray(R"({"presets": {}})"),
-                                   brushPresetsJson({preset(u"a"_s)})
-                                       .replace(R"("isBuiltIn":false)", R"("isBuiltIn":"no")")}) {
+    for (const QByteArray& json :
+         {QByteArray(R"({"selectedPresetID": "a"})"), QByteArray(R"({"presets": [{"id": "a", "size": 3}]})"),
+          QByteArray(R"({"presets": {}})"),
+          brushPresetsJson({preset(u"a"_s)}).replace(R"("isBuiltIn":false)", R"("isBuiltIn":"no")")}) {
         storeJson(Presets::defaultsKey, json);
         EXPECT_EQ(Presets::load(defaults), Presets{}) << json.constData();
     }
@@ -273,9 +271,9 @@ TEST_F(PreferenceRecords, UsageListsAreTrimmedDeduplicatedAndRecentsCutToEight)
     EXPECT_EQ(brushUsage.recentIDs,
               (std::vector<QString>{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s, u"g"_s, u"h"_s}));
 
-    for (const QByteArray& json : {QByteArray(R"({"favoriteIDs": ["x"]})"),
-                                   QByteArray(R"({"favoriteIDs": ["x"], "recentIDs": [1]})"),
-                                   QByteArray(R"({"favoriteIDs": "x", "recentIDs": []})")}) {
+    for (const QByteArray& json :
+         {QByteArray(R"({"favoriteIDs": ["x"]})"), QByteArray(R"({"favoriteIDs": ["x"], "recentIDs": [1]})"),
+          QByteArray(R"({"favoriteIDs": "x", "recentIDs": []})")}) {
         storeJson(ImageEditorLayerStylePresetUsagePreferences::defaultsKey, json);
         EXPECT_EQ(ImageEditorLayerStylePresetUsagePreferences::load(defaults),
                   ImageEditorLayerStylePresetUsagePreferences{})

@@ -44,8 +44,8 @@ TEST(PropertiesReveal, LevelsAndBlendingOptionsOpenThePanelAtTheirSection)
     // (the adjustment's part starts at its picker, under the transform).
     const auto inSight = [&](Section section) {
         QWidget* part = section == Section::adjustment
-            ? inspector->findChild<QWidget*>(QStringLiteral("image-editor-inspector-adjustment-picker"))
-            : inspector->sectionFrame(section);
+                            ? inspector->findChild<QWidget*>(QStringLiteral("image-editor-inspector-adjustment-picker"))
+                            : inspector->sectionFrame(section);
         if (!part || !part->isVisible())
             return false;
         const int top = part->mapTo(dock->viewport(), QPoint()).y();

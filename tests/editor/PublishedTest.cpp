@@ -34,13 +34,11 @@ TEST(Published, WriteAnnouncesPublishesStoresThenRunsTheHandlerEvenForAnEqualVal
 {
     Recorder r;
     r.value = 1;
-    const std::vector<std::string> expected = {
-        "announce g3 stored=1", "publish 1 stored=1", "handler stored=1"};
+    const std::vector<std::string> expected = {"announce g3 stored=1", "publish 1 stored=1", "handler stored=1"};
     EXPECT_EQ(r.log, expected);
     r.log.clear();
     r.value = 5;
-    const std::vector<std::string> second = {
-        "announce g3 stored=1", "publish 5 stored=1", "handler stored=5"};
+    const std::vector<std::string> second = {"announce g3 stored=1", "publish 5 stored=1", "handler stored=5"};
     EXPECT_EQ(r.log, second);
 }
 
@@ -48,15 +46,15 @@ TEST(Published, InPlaceChangeIsOneWriteAndWritesBackWhenTheChangeThrows)
 {
     Recorder r;
     r.value.modify([](int& v) { v += 10; });
-    const std::vector<std::string> expected = {
-        "announce g3 stored=1", "publish 11 stored=1", "handler stored=11"};
+    const std::vector<std::string> expected = {"announce g3 stored=1", "publish 11 stored=1", "handler stored=11"};
     EXPECT_EQ(r.log, expected);
 
     r.log.clear();
     EXPECT_THROW(r.value.modify([](int& v) {
         v = 40;
         throw std::runtime_error("stop");
-    }), std::runtime_error);
+    }),
+                 std::runtime_error);
     EXPECT_EQ(r.value.get(), 40);
     ASSERT_EQ(r.log.size(), 3u);
     EXPECT_EQ(r.log.back(), "handler stored=40");
@@ -67,10 +65,10 @@ TEST(Published, WithoutAHandlerAnInPlaceChangeAnnouncesFirstAndPublishesAtTheEnd
     ObservableObject owner;
     Published<std::vector<int>> list{&owner, 0};
     std::vector<std::string> log;
-    QObject::connect(&owner, &ObservableObject::objectWillChange, [&](int) {
-        log.push_back("announce size=" + std::to_string(list.get().size()));
-    });
-    auto sub = list.subscribe([&](const std::vector<int>& v) { log.push_back("publish size=" + std::to_string(v.size())); });
+    QObject::connect(&owner, &ObservableObject::objectWillChange,
+                     [&](int) { log.push_back("announce size=" + std::to_string(list.get().size())); });
+    auto sub =
+        list.subscribe([&](const std::vector<int>& v) { log.push_back("publish size=" + std::to_string(v.size())); });
     log.clear();
     list.modify([](std::vector<int>& v) { v.push_back(7); });
     const std::vector<std::string> expected = {"announce size=0", "publish size=1"};

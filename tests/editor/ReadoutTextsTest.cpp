@@ -43,8 +43,8 @@ TEST(ReadoutTexts, ClippingIsInWholePercentAndZeroWithoutCountedPixels)
         summary.pixelCount = c.pixelCount;
         summary.clippedShadowPixels = c.shadows;
         summary.clippedHighlightPixels = c.highlights;
-        EXPECT_EQ(clippingText(summary), L10n::format(QStringLiteral("imageEditor.histogram.clipping"),
-                                                      c.shadowPercent, c.highlightPercent))
+        EXPECT_EQ(clippingText(summary),
+                  L10n::format(QStringLiteral("imageEditor.histogram.clipping"), c.shadowPercent, c.highlightPercent))
             << c.pixelCount << " " << c.shadows << " " << c.highlights;
     }
 }

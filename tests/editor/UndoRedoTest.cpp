@@ -72,9 +72,9 @@ TEST(UndoRedo, UndoThenRedoRestoresTheDocumentAndTheHistoryItCarries)
     f.viewModel.redo();
     EXPECT_EQ(f.doc(), edited);
     EXPECT_EQ(f.viewModel.documentLevel.selectedHistoryEntryID.get(), edited.history.back().id);
-    EXPECT_EQ(f.viewModel.workspace.statusText.get(), L10n::format(QStringLiteral("imageEditor.status.ready"),
-                                                                   f.viewModel.canvasSizeText(),
-                                                                   f.viewModel.zoomPercentText()));
+    EXPECT_EQ(f.viewModel.workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.ready"), f.viewModel.canvasSizeText(),
+                           f.viewModel.zoomPercentText()));
 }
 
 TEST(UndoRedo, ViewFlagsStayWithTheWindowButGuideLockAndGridSpacingComeFromTheStep)
@@ -219,10 +219,8 @@ TEST(UndoRedo, TransformGesturesBelowTheirToleranceAreCancelled)
         bool commits;
     };
     const Case cases[] = {
-        {"rotation of 0.01 degrees", 0.01, 0, false},
-        {"rotation without a preview angle", std::nullopt, -1, false},
-        {"rotation of 0.02 degrees", 0.02, 0, true},
-        {"resize by 1e-9", std::nullopt, 1e-9, false},
+        {"rotation of 0.01 degrees", 0.01, 0, false}, {"rotation without a preview angle", std::nullopt, -1, false},
+        {"rotation of 0.02 degrees", 0.02, 0, true},  {"resize by 1e-9", std::nullopt, 1e-9, false},
         {"resize by 1e-6", std::nullopt, 1e-6, true},
     };
     for (const Case& c : cases) {
@@ -260,7 +258,8 @@ TEST(UndoRedo, PendingPenPathTakesUndoAndRedoAwayFromTheDocuments)
     EditorFixture f;
     ImageEditorViewModel& vm = f.viewModel;
     f.rename(QStringLiteral("a"));
-    vm.readouts.pendingPenPathAnchors = {ImageEditorPathAnchor{QPointF(1, 1), {}, {}}, ImageEditorPathAnchor{QPointF(2, 2), {}, {}}};
+    vm.readouts.pendingPenPathAnchors = {ImageEditorPathAnchor{QPointF(1, 1), {}, {}},
+                                         ImageEditorPathAnchor{QPointF(2, 2), {}, {}}};
     vm.readouts.pendingPenContinuationInitialAnchorCount = 2;
     EXPECT_FALSE(vm.canUndo());
     vm.undo();
@@ -296,10 +295,10 @@ TEST(UndoRedo, SelectionIsReconciledWithTheRestoredLayers)
 {
     struct Case {
         const char* name;
-        int primary;             // index into the added layers, -1 for none
-        std::set<int> selected;  // indices into the added layers
+        int primary; // index into the added layers, -1 for none
+        std::set<int> selected; // indices into the added layers
         bool primaryHasMask;
-        int expectedPrimary;     // -1: the top layer of the document
+        int expectedPrimary; // -1: the top layer of the document
         std::set<int> expectedSelected;
         bool expectedMaskEditing;
     };
@@ -403,7 +402,10 @@ TEST(UndoRedo, ReplacingTheDocumentDropsOpenLiveEditsWithoutRestoringThem)
          }},
     };
     const std::vector<std::pair<const char*, void (*)(ImageEditorViewModel&)>> replacements = {
-        {"new canvas", [](ImageEditorViewModel& vm) { vm.createCanvas(NiltCanvasDraft::make(NiltCanvasPreset::socialSquare, NiltCanvasBackground::white)); }},
+        {"new canvas",
+         [](ImageEditorViewModel& vm) {
+             vm.createCanvas(NiltCanvasDraft::make(NiltCanvasPreset::socialSquare, NiltCanvasBackground::white));
+         }},
         {"clear history", [](ImageEditorViewModel& vm) { vm.clearHistory(); }},
     };
     for (const Case& c : cases) {
@@ -509,9 +511,7 @@ TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
     const Case cases[] = {
         {"brush strokes", false, false, stroke},
         {"brush strokes on layers nothing else holds", false, false, stroke, true},
-        {"fills of a selection",
-         false,
-         false,
+        {"fills of a selection", false, false,
          [](ImageEditorViewModel& vm, QPointF at) {
              selectAround(vm, at);
              fillSelectionWithForegroundColor(vm);
@@ -522,16 +522,12 @@ TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
              fillSelectionWithForegroundColor(vm);
          },
          true},
-        {"paint bucket fills in a selection",
-         false,
-         false,
+        {"paint bucket fills in a selection", false, false,
          [](ImageEditorViewModel& vm, QPointF at) {
              selectAround(vm, at);
              applyPaintBucket(vm, at);
          }},
-        {"gradients in a selection",
-         false,
-         false,
+        {"gradients in a selection", false, false,
          [](ImageEditorViewModel& vm, QPointF at) {
              selectAround(vm, at);
              applyGradientDrag(vm, at - QPointF(12, 0), at + QPointF(38, 0));
@@ -568,8 +564,8 @@ TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
                 ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("layer"), QSizeF(side, side));
                 layer.image = test::solidImage(side, side, QColor::fromHsv(i * 90, 200, 200));
                 if (c.editsMask)
-                    layer.setMask(PlatformImage(test::solidImage(side, side, Qt::white).bitmap.convertToFormat(
-                        QImage::Format_Grayscale8)));
+                    layer.setMask(PlatformImage(
+                        test::solidImage(side, side, Qt::white).bitmap.convertToFormat(QImage::Format_Grayscale8)));
                 d.layers.push_back(layer);
             }
             d.selectedLayerID = d.layers.back().id;

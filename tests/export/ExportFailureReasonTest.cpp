@@ -31,7 +31,8 @@ TEST(ExportFailureReason, AnSVGExportNamesTheLayerSVGCannotSayAndWhy)
         void (*change)(ImageEditorDocument&);
     };
     const Case cases[] = {
-        {"svg.compositing", "S", [](ImageEditorDocument& d) { d.layers[1].blendMode = ImageEditorBlendMode::multiply; }},
+        {"svg.compositing", "S",
+         [](ImageEditorDocument& d) { d.layers[1].blendMode = ImageEditorBlendMode::multiply; }},
         {"svg.groupCompositing", "G", [](ImageEditorDocument& d) { d.layers[0].fillOpacity = 0.5; }},
         {"svg.notVector", "P", [](ImageEditorDocument&) {}},
         {"noArea", nullptr, [](ImageEditorDocument& d) { d.canvasSize = QSizeF(0, 30); }},

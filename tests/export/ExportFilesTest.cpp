@@ -116,7 +116,8 @@ TEST(ExportData, ScaleAppliesPerFormatAndPSDWritesTheWholeDocument)
     s.format = Format::svg;
     EXPECT_FALSE(exportData(doc.model(), s));
 
-    doc.model().document.modify([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(2, 2, 10, 10)); });
+    doc.model().document.modify(
+        [](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(2, 2, 10, 10)); });
     s.format = Format::psd;
     s.scope = Scope::selection;
     const auto psd = exportData(doc.model(), s);
@@ -151,7 +152,8 @@ TEST(ExportSource, ScopesRenderWhatTheyNameAndFallBackToTheComposite)
     EXPECT_EQ(layerSelectionExportScope(m), Scope::selectedLayers);
 
     // A selection of 10.4 × 3.5 points is cut out on whole pixels.
-    m.document.modify([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(2.3, 4.2, 10.4, 3.5)); });
+    m.document.modify(
+        [](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(2.3, 4.2, 10.4, 3.5)); });
     const auto rect = selectionExportRect(m);
     ASSERT_TRUE(rect);
     EXPECT_EQ(*rect, QRectF(2, 4, 11, 4));
@@ -160,7 +162,8 @@ TEST(ExportSource, ScopesRenderWhatTheyNameAndFallBackToTheComposite)
     EXPECT_EQ(cut->bitmap.size(), QSize(11, 4));
 
     // Outside the canvas: no selection scope, the composite instead.
-    m.document.modify([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(100, 100, 5, 5)); });
+    m.document.modify(
+        [](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(100, 100, 5, 5)); });
     EXPECT_FALSE(canExportSelection(m));
     EXPECT_EQ(exportSourceImage(m, Scope::selection, std::nullopt).bitmap.size(), QSize(64, 48));
 
@@ -214,11 +217,12 @@ TEST(ExportPeers, OtherProgramsReadWhatWeWrote)
         s.quality = 1.0;
         const QString path = dir.filePath(QStringLiteral("out.") + fileExtension(c.format));
         ASSERT_TRUE(test::writeFile(path, *exportData(doc.model(), s)));
-        const auto size = test::run(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%w %h"), path});
+        const auto size =
+            test::run(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%w %h"), path});
         ASSERT_TRUE(size);
         EXPECT_EQ(*size, QByteArray("64 48"));
-        const auto raw = test::run(QStringLiteral("convert"), {path, QStringLiteral("-depth"), QStringLiteral("8"),
-                                                               QStringLiteral("RGBA:-")});
+        const auto raw = test::run(QStringLiteral("convert"),
+                                   {path, QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("RGBA:-")});
         ASSERT_TRUE(raw);
         ASSERT_EQ(raw->size(), 64 * 48 * 4);
         QImage theirs(reinterpret_cast<const uchar*>(raw->constData()), 64, 48, QImage::Format_RGBA8888);
@@ -242,8 +246,9 @@ TEST(ExportPeers, OtherProgramsReadWhatWeWrote)
     pdf.format = Format::pdf;
     const QString pdfPath = dir.filePath(QStringLiteral("out.pdf"));
     ASSERT_TRUE(test::writeFile(pdfPath, *exportData(doc.model(), pdf)));
-    ASSERT_TRUE(test::run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
-                                                       QStringLiteral("-singlefile"), pdfPath, dir.filePath(QStringLiteral("page"))}));
+    ASSERT_TRUE(test::run(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                           QStringLiteral("-singlefile"), pdfPath, dir.filePath(QStringLiteral("page"))}));
     QImage page(dir.filePath(QStringLiteral("page.png")));
 
     ASSERT_EQ(page.size(), QSize(64, 48));
@@ -333,7 +338,9 @@ TEST(ExportSaveFlow, WritesWithoutOverwritingNeverReplace)
     EXPECT_EQ(test::readFile(url.toLocalFile()), QByteArray("first"));
     // A link planted at the name is not written through.
     const QString target = dir.filePath(QStringLiteral("elsewhere"));
-    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(dir.filePath(QStringLiteral("l.png"))).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(),
+                        QFile::encodeName(dir.filePath(QStringLiteral("l.png"))).constData()),
+              0);
     EXPECT_FALSE(writeExportDataWithoutOverwriting("data", QUrl::fromLocalFile(dir.filePath(QStringLiteral("l.png")))));
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
@@ -353,7 +360,8 @@ TEST(SliceExport, ConflictsAbortOrSkipAndNothingIsReplaced)
     ASSERT_TRUE(test::writeFile(dir.filePath(QStringLiteral("B.png")), "old"));
     Settings s;
     EXPECT_FALSE(writeAllSliceExports(m, s, folder));
-    EXPECT_EQ(m.workspace.statusText.get(), L10n::format(QStringLiteral("imageEditor.status.exportSliceConflicts"), qint64(1)));
+    EXPECT_EQ(m.workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.exportSliceConflicts"), qint64(1)));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("A.png"))));
 
     s.sliceConflictPolicy = ImageEditorSliceExportConflictPolicy::skipExisting;
@@ -367,7 +375,8 @@ TEST(SliceExport, ConflictsAbortOrSkipAndNothingIsReplaced)
     EXPECT_FALSE(m.documentLevel.isExportSheetPresented.get());
 
     EXPECT_FALSE(writeAllSliceExports(m, s, folder));
-    EXPECT_EQ(m.workspace.statusText.get(), L10n::format(QStringLiteral("imageEditor.status.exportSlicesAllSkipped"), qint64(3)));
+    EXPECT_EQ(m.workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.exportSlicesAllSkipped"), qint64(3)));
 
     test::ViewModelFixture empty(QStringLiteral("E"), 4, 4);
     ScriptedPresenter presenter;
@@ -395,19 +404,22 @@ TEST(LayerCompExport, FilesPerCompAndOnePDFNeverReplaceAFile)
     presentLayerCompExportPanel(m, ImageEditorLayerCompExportScope::all);
     EXPECT_EQ(m.documentLevel.exportSettings.get().format, Format::psd);
     const QStringList written = QDir(dir.path()).entryList(QDir::Files);
-    EXPECT_EQ(written, (QStringList{QStringLiteral("Poster Final-Dark.psd"), QStringLiteral("Poster Final-Light.psd")}));
+    EXPECT_EQ(written,
+              (QStringList{QStringLiteral("Poster Final-Dark.psd"), QStringLiteral("Poster Final-Light.psd")}));
     // The document itself is unchanged by rendering the comps.
     EXPECT_FALSE(std::ranges::find(m.document.get().layers, doc.blueID, &ImageEditorLayer::id)->isVisible);
 
     // Any existing target stops the whole export.
     EXPECT_FALSE(exportLayerComps(m, Format::psd, presenter.url.value(), ImageEditorLayerCompExportScope::all));
-    EXPECT_EQ(m.workspace.statusText.get(), L10n::format(QStringLiteral("imageEditor.status.exportLayerCompConflicts"), qint64(2)));
+    EXPECT_EQ(m.workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.exportLayerCompConflicts"), qint64(2)));
 
     const QUrl pdf = QUrl::fromLocalFile(dir.filePath(QStringLiteral("comps.pdf")));
     EXPECT_TRUE(exportLayerCompsPDF(m, pdf, ImageEditorLayerCompExportScope::all));
     EXPECT_TRUE(test::readFile(pdf.toLocalFile()).contains("/Count 2"));
     EXPECT_FALSE(exportLayerCompsPDF(m, pdf, ImageEditorLayerCompExportScope::all));
-    EXPECT_EQ(m.workspace.statusText.get(), L10n::format(QStringLiteral("imageEditor.status.exportLayerCompConflicts"), qint64(1)));
+    EXPECT_EQ(m.workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.exportLayerCompConflicts"), qint64(1)));
 
     // No favourites: nothing opens and the status stays.
     const QString status = m.workspace.statusText.get();

@@ -148,7 +148,8 @@ TEST(ExportSettings, ConflictResolutionByPolicy)
     ASSERT_EQ(skipped.deliverablePlan.size(), 2u);
     EXPECT_EQ(skipped.deliverablePlan[0].filename, QStringLiteral("a.png"));
     EXPECT_EQ(skipped.deliverablePlan[1].filename, QStringLiteral("c.png"));
-    for (const auto policy : {ImageEditorSliceExportConflictPolicy::abort, ImageEditorSliceExportConflictPolicy::skipExisting}) {
+    for (const auto policy :
+         {ImageEditorSliceExportConflictPolicy::abort, ImageEditorSliceExportConflictPolicy::skipExisting}) {
         const auto clear = resolve(policy, plan, [](const QString&) { return false; });
         EXPECT_EQ(clear.deliverablePlan, plan);
         EXPECT_TRUE(clear.conflictingFilenames.isEmpty());
@@ -161,8 +162,8 @@ TEST(ExportNaming, ScaleTextsAndUniqueNames)
         {1, "1x"}, {3, "3x"}, {1.5, "1.50x"}, {0.25, "0.25x"}, {1.333, "1.33x"}, {0.5, "0.50x"}, {2.999, "3.00x"}};
     for (const auto& [scale, label] : labels)
         EXPECT_EQ(exportScaleFilenameLabel(scale), QString::fromLatin1(label)) << scale;
-    const std::vector<std::pair<double, const char*>> shown{
-        {1.0, "1"}, {1.5, "1.5"}, {0.25, "0.25"}, {1.25, "1.25"}, {0.333, "0.33"}, {2.996, "3"}};
+    const std::vector<std::pair<double, const char*>> shown{{1.0, "1"},     {1.5, "1.5"},    {0.25, "0.25"},
+                                                            {1.25, "1.25"}, {0.333, "0.33"}, {2.996, "3"}};
     for (const auto& [scale, text] : shown)
         EXPECT_EQ(exportScaleDisplayText(scale), QString::fromLatin1(text)) << scale;
 
@@ -191,8 +192,8 @@ TEST(ExportNaming, FileNamesOfTheDocumentSlicesAndComps)
     s.scale = 1;
     s.batchScales = {1.5, 2};
     // 1.5 is not a batch option and is dropped by normalisation.
-    EXPECT_EQ(exportFilenames(f.model(), s),
-              (std::vector<QString>{QStringLiteral("Poster Final-edited@1x.png"), QStringLiteral("Poster Final-edited@2x.png")}));
+    EXPECT_EQ(exportFilenames(f.model(), s), (std::vector<QString>{QStringLiteral("Poster Final-edited@1x.png"),
+                                                                   QStringLiteral("Poster Final-edited@2x.png")}));
     s = {};
     s.namingRule = ImageEditorExportNamingRule::sourceName;
     s.format = Format::jpeg;
@@ -244,11 +245,11 @@ TEST(SliceExport, PresetsPlanFilesAndScalesLabelOnlyWithoutPresets)
     test::ViewModelFixture f(QStringLiteral("Doc"), 200, 100);
     using Preset = ImageEditorSliceExportPreset;
     using Constraint = ImageEditorSliceExportConstraint;
-    const ImageEditorSlice withPresets = slice(
-        QStringLiteral("Hero"), QRectF(0, 0, 100, 50),
-        std::vector<Preset>{Preset(u"-small", Format::png, Constraint::scale, 1),
-                            Preset(u"-wide", Format::jpeg, Constraint::width, 200),
-                            Preset(u"-huge", Format::png, Constraint::scale, 1000)});
+    const ImageEditorSlice withPresets =
+        slice(QStringLiteral("Hero"), QRectF(0, 0, 100, 50),
+              std::vector<Preset>{Preset(u"-small", Format::png, Constraint::scale, 1),
+                                  Preset(u"-wide", Format::jpeg, Constraint::width, 200),
+                                  Preset(u"-huge", Format::png, Constraint::scale, 1000)});
     const ImageEditorSlice plain = slice(QStringLiteral("Hero"), QRectF(100, 50, 50, 50));
     f.editDocument([&](ImageEditorDocument& d) { d.slices = {withPresets, plain}; });
     Settings base;

@@ -67,10 +67,7 @@ struct LayeredDocument {
 
 // Straight RGBA bytes of any image, for comparisons with what other
 // programs decode.
-inline QImage straight(const QImage& image)
-{
-    return image.convertToFormat(QImage::Format_RGBA8888);
-}
+inline QImage straight(const QImage& image) { return image.convertToFormat(QImage::Format_RGBA8888); }
 
 // The largest per-channel difference of two equally sized images; -1 when
 // the sizes differ.
@@ -147,16 +144,14 @@ inline int flatAreaDifference(const QImage& theirs, const QImage& ours)
             if (!flat)
                 continue;
             for (int c = 0; c < 4; ++c)
-                worst = std::max(worst, std::abs(int(a.constScanLine(y)[x * 4 + c]) - int(b.constScanLine(y)[x * 4 + c])));
+                worst =
+                    std::max(worst, std::abs(int(a.constScanLine(y)[x * 4 + c]) - int(b.constScanLine(y)[x * 4 + c])));
         }
     }
     return worst;
 }
 
-inline bool hasProgram(const QString& name)
-{
-    return !QStandardPaths::findExecutable(name).isEmpty();
-}
+inline bool hasProgram(const QString& name) { return !QStandardPaths::findExecutable(name).isEmpty(); }
 
 // Runs a program; its standard output, or nothing when it failed.
 inline std::optional<QByteArray> run(const QString& program, const QStringList& arguments)

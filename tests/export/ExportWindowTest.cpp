@@ -32,10 +32,7 @@ namespace {
 struct WindowFixture : test::EditorWindowFixture {
     test::ExportPanelsStandIn presenter;
 
-    WindowFixture()
-        : EditorWindowFixture({.size = QSize(1200, 800), .focus = Focus::nothing})
-    {
-    }
+    WindowFixture() : EditorWindowFixture({.size = QSize(1200, 800), .focus = Focus::nothing}) {}
     QAction* action(const char* id) const { return window->findChild<QAction*>(QString::fromLatin1(id)); }
     template <typename T>
     T* find(const char* name) const
@@ -137,7 +134,8 @@ TEST(ExportWindow, ThePreviewOpensAndAClickPinsASample)
     auto* previewButton = f.find<QAbstractButton>("image-editor-action-preview");
     ASSERT_NE(previewButton, nullptr);
     previewButton->click();
-    ASSERT_TRUE(test::waitUntil([&] { return f.find<ImageEditorExportPreviewPanel>("image-editor-preview-sheet-content") != nullptr; }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return f.find<ImageEditorExportPreviewPanel>("image-editor-preview-sheet-content") != nullptr; }));
     auto* panel = f.find<ImageEditorExportPreviewPanel>("image-editor-preview-sheet-content");
     EXPECT_FALSE(f.model().documentLevel.isExportSheetPresented.get());
     ASSERT_TRUE(test::waitUntil([&] { return panel->isVisible(); }));

@@ -30,10 +30,7 @@ namespace {
 using test::settle;
 
 struct MenuWindow : test::EditorWindowFixture {
-    MenuWindow()
-        : EditorWindowFixture({.size = QSize(1200, 800), .focus = Focus::nothing})
-    {
-    }
+    MenuWindow() : EditorWindowFixture({.size = QSize(1200, 800), .focus = Focus::nothing}) {}
     ~MenuWindow() { closeMenus(); }
     // Clicks the enabled row of `id` in the open `menu`.
     void click(QMenu* open, const char* id) const
@@ -85,8 +82,9 @@ TEST(MenuAudit, HistogramShowPutsTheReadoutsInTheStatusLine)
     w.closeMenus();
     const ImageEditorHistogramSummary summary = histogramSummary(w.model());
     EXPECT_EQ(summary.averageRed, 255);
-    EXPECT_EQ(w.model().workspace.statusText.get(), averageText(summary) + QStringLiteral(" | ") + luminanceText(summary)
-                                                        + QStringLiteral(" | ") + clippingText(summary));
+    EXPECT_EQ(w.model().workspace.statusText.get(), averageText(summary) + QStringLiteral(" | ")
+                                                        + luminanceText(summary) + QStringLiteral(" | ")
+                                                        + clippingText(summary));
 }
 
 TEST(MenuAudit, FileImportPlacesTheChosenImageAsALayer)
@@ -151,7 +149,8 @@ TEST(MenuAudit, PasteIntoFitsTheImageIntoTheSelectionBehindAMask)
     w.model().document.modify([](ImageEditorDocument& d) { d.selection.reset(); });
     edit = w.openMenu("shell.menu.edit");
     ASSERT_NE(edit, nullptr);
-    EXPECT_FALSE(w.window->findChild<QAction*>(QStringLiteral("imageEditor.action.pasteClipboardIntoSelection"))->isEnabled());
+    EXPECT_FALSE(
+        w.window->findChild<QAction*>(QStringLiteral("imageEditor.action.pasteClipboardIntoSelection"))->isEnabled());
     w.closeMenus();
 }
 

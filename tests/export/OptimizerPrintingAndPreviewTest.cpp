@@ -145,15 +145,16 @@ TEST(Printing, LayoutOrientationAndStatus)
     // Printed into a PDF: the composite fills the printable width.
     QTemporaryDir dir;
     const QString pdfPath = dir.filePath(QStringLiteral("print.pdf"));
-    const bool printed = printDocument(m, std::nullopt, [&](const ImageEditorPrintPage& page, const QPageLayout& layout) {
-        EXPECT_EQ(page.pageCount(), 1);
-        EXPECT_EQ(page.rectForPage(2), QRectF());
-        QPdfWriter writer(pdfPath);
-        writer.setPageLayout(layout);
-        QPainter painter(&writer);
-        page.draw(painter, QRectF(QPointF(0, 0), layout.paintRectPixels(writer.resolution()).size()));
-        return painter.end();
-    });
+    const bool printed =
+        printDocument(m, std::nullopt, [&](const ImageEditorPrintPage& page, const QPageLayout& layout) {
+            EXPECT_EQ(page.pageCount(), 1);
+            EXPECT_EQ(page.rectForPage(2), QRectF());
+            QPdfWriter writer(pdfPath);
+            writer.setPageLayout(layout);
+            QPainter painter(&writer);
+            page.draw(painter, QRectF(QPointF(0, 0), layout.paintRectPixels(writer.resolution()).size()));
+            return painter.end();
+        });
     EXPECT_TRUE(printed);
     EXPECT_EQ(m.workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.printCompleted")));
     EXPECT_TRUE(test::readFile(pdfPath).startsWith("%PDF"));
@@ -196,8 +197,8 @@ TEST(PreviewModel, GeometrySamplingAndTexts)
     QImage doubled(16, 16, workingFormat);
     doubled.fill(Qt::black);
     doubled.setPixelColor(3, 3, Qt::white);
-    EXPECT_DOUBLE_EQ(Sample::averagedColor(PlatformImage(QSizeF(8, 8), doubled), ImageEditorPreviewPixelSampleSize::point,
-                                           1, 1, QSizeF(8, 8))
+    EXPECT_DOUBLE_EQ(Sample::averagedColor(PlatformImage(QSizeF(8, 8), doubled),
+                                           ImageEditorPreviewPixelSampleSize::point, 1, 1, QSizeF(8, 8))
                          ->red,
                      1.0);
 
@@ -207,7 +208,8 @@ TEST(PreviewModel, GeometrySamplingAndTexts)
     EXPECT_EQ(M::signedText(0), QStringLiteral("0"));
     EXPECT_EQ(M::signedText(3), QStringLiteral("+3"));
     EXPECT_EQ(M::signedText(-2), QStringLiteral("-2"));
-    for (const auto& [distance, text] : std::vector<std::pair<double, const char*>>{{5.0, "5"}, {7.25, "7.3"}, {7.04, "7"}})
+    for (const auto& [distance, text] :
+         std::vector<std::pair<double, const char*>>{{5.0, "5"}, {7.25, "7.3"}, {7.04, "7"}})
         EXPECT_EQ((M{1, 2, 0, 0, distance}.distanceText()), QString::fromLatin1(text));
     const auto between = M::between(pinned(1, 0, 0), pinned(2, 3, 4));
     ASSERT_TRUE(between);
@@ -252,15 +254,15 @@ TEST(PreviewModel, PinningSelectionAndMarkers)
 
     // Guide labels: a 100 × 20 point diagonal shows the x label, not the y one.
     selection = {1, 2};
-    const auto guide = ImageEditorPreviewSampleMeasurementGuide::make(
-        selection, {pinned(1, 0, 0), pinned(2, 100, 20)}, QSizeF(200, 200), QSizeF(200, 200));
+    const auto guide = ImageEditorPreviewSampleMeasurementGuide::make(selection, {pinned(1, 0, 0), pinned(2, 100, 20)},
+                                                                      QSizeF(200, 200), QSizeF(200, 200));
     ASSERT_TRUE(guide);
     EXPECT_TRUE(guide->showsComponentLegs());
     EXPECT_TRUE(guide->distanceLabelPosition());
     EXPECT_TRUE(guide->deltaXLabelPosition());
     EXPECT_FALSE(guide->deltaYLabelPosition());
-    const auto flat = ImageEditorPreviewSampleMeasurementGuide::make(
-        selection, {pinned(1, 0, 0), pinned(2, 100, 0)}, QSizeF(200, 200), QSizeF(200, 200));
+    const auto flat = ImageEditorPreviewSampleMeasurementGuide::make(selection, {pinned(1, 0, 0), pinned(2, 100, 0)},
+                                                                     QSizeF(200, 200), QSizeF(200, 200));
     EXPECT_FALSE(flat->showsComponentLegs());
 
     // Shift locks an endpoint to the other's row (ties too) or column.

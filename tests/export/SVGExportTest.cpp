@@ -54,7 +54,8 @@ struct VectorDocument {
 
     VectorDocument()
     {
-        ImageEditorLayer red = ImageEditorLayer::shape(QStringLiteral("Red"), filledRect({1, 0, 0, 1}), QRectF(10, 10, 40, 30));
+        ImageEditorLayer red =
+            ImageEditorLayer::shape(QStringLiteral("Red"), filledRect({1, 0, 0, 1}), QRectF(10, 10, 40, 30));
         ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), QSizeF(120, 80));
         group.blendMode = ImageEditorBlendMode::passThrough;
         ImageEditorShapeContent oval = filledRect({0, 0, 1, 1});
@@ -62,7 +63,8 @@ struct VectorDocument {
         ImageEditorLayer blue = ImageEditorLayer::shape(QStringLiteral("Blue"), oval, QRectF(60, 20, 50, 50));
         blue.opacity = 0.5;
         blue.groupID = group.id;
-        ImageEditorLayer text = ImageEditorLayer::text(QStringLiteral("Caption & <more>"), caption(QStringLiteral("Hello")), 10, 50);
+        ImageEditorLayer text =
+            ImageEditorLayer::text(QStringLiteral("Caption & <more>"), caption(QStringLiteral("Hello")), 10, 50);
         groupID = group.id;
         redID = red.id;
         blueID = blue.id;
@@ -109,43 +111,76 @@ TEST(VectorExportSource, WhatSVGCanSay)
     } cases[] = {
         {"as built", [](VectorDocument&) {}, true},
         {"a painted pixel layer",
-         [](VectorDocument& d) { d.edit(d.model().document.get().layers.front().id, [](ImageEditorLayer& l) {
-             QImage bitmap(l.image.pixelSize(), workingFormat);
-             bitmap.fill(Qt::transparent);
-             bitmap.setPixelColor(3, 3, Qt::black);
-             l.image = PlatformImage(l.image.size, bitmap);
-         }); },
-         false},
-        {"a hidden multiply layer", [](VectorDocument& d) {
-             d.edit(d.redID, [](ImageEditorLayer& l) { l.blendMode = ImageEditorBlendMode::multiply; l.isVisible = false; });
-         }, true},
-        {"multiply", [](VectorDocument& d) { d.edit(d.redID, [](ImageEditorLayer& l) { l.blendMode = ImageEditorBlendMode::multiply; }); }, false},
-        {"fill opacity", [](VectorDocument& d) { d.edit(d.redID, [](ImageEditorLayer& l) { l.fillOpacity = 0.5; }); }, false},
-        {"zero opacity", [](VectorDocument& d) { d.edit(d.redID, [](ImageEditorLayer& l) { l.opacity = 0; }); }, false},
-        {"a drop shadow", [](VectorDocument& d) { d.edit(d.redID, [](ImageEditorLayer& l) { l.style.shadowEnabled = true; }); }, false},
-        {"clipping", [](VectorDocument& d) { d.edit(d.redID, [](ImageEditorLayer& l) { l.isClippingMask = true; }); }, false},
-        {"blend-if", [](VectorDocument& d) { d.edit(d.redID, [](ImageEditorLayer& l) { l.blendIfSourceBlack = 0.1; }); }, false},
-        {"a multiply group", [](VectorDocument& d) { d.edit(d.groupID, [](ImageEditorLayer& l) { l.blendMode = ImageEditorBlendMode::multiply; }); }, false},
-        {"a half pass-through group", [](VectorDocument& d) { d.edit(d.groupID, [](ImageEditorLayer& l) { l.opacity = 0.5; }); }, true},
-        {"a broken group link", [](VectorDocument& d) { d.edit(d.blueID, [](ImageEditorLayer& l) { l.groupID = QUuid::createUuid(); }); }, false},
-        {"a dithered gradient", [](VectorDocument& d) { d.edit(d.redID, [](ImageEditorLayer& l) {
-             ImageEditorShapeContent s = *l.shapeContent();
-             s.fillGradient = ImageEditorGradientFillContent{};
-             s.fillGradient->dither = true;
-             l.kind = ImageEditorLayerKind::Shape{s};
-         }); }, false},
-        {"a dithered gradient at fill opacity 0", [](VectorDocument& d) { d.edit(d.redID, [](ImageEditorLayer& l) {
-             ImageEditorShapeContent s = *l.shapeContent();
-             s.fillGradient = ImageEditorGradientFillContent{};
-             s.fillGradient->dither = true;
-             s.fillOpacity = 0;
-             l.kind = ImageEditorLayerKind::Shape{s};
-         }); }, true},
-        {"an adjustment layer", [](VectorDocument& d) {
-             d.fixture.editDocument([](ImageEditorDocument& doc) {
-                 doc.layers.push_back(ImageEditorLayer::solidColorFillLayer(QStringLiteral("Fill"), doc.canvasSize, 1, 1, 1));
+         [](VectorDocument& d) {
+             d.edit(d.model().document.get().layers.front().id, [](ImageEditorLayer& l) {
+                 QImage bitmap(l.image.pixelSize(), workingFormat);
+                 bitmap.fill(Qt::transparent);
+                 bitmap.setPixelColor(3, 3, Qt::black);
+                 l.image = PlatformImage(l.image.size, bitmap);
              });
-         }, false},
+         },
+         false},
+        {"a hidden multiply layer",
+         [](VectorDocument& d) {
+             d.edit(d.redID, [](ImageEditorLayer& l) {
+                 l.blendMode = ImageEditorBlendMode::multiply;
+                 l.isVisible = false;
+             });
+         },
+         true},
+        {"multiply",
+         [](VectorDocument& d) {
+             d.edit(d.redID, [](ImageEditorLayer& l) { l.blendMode = ImageEditorBlendMode::multiply; });
+         },
+         false},
+        {"fill opacity", [](VectorDocument& d) { d.edit(d.redID, [](ImageEditorLayer& l) { l.fillOpacity = 0.5; }); },
+         false},
+        {"zero opacity", [](VectorDocument& d) { d.edit(d.redID, [](ImageEditorLayer& l) { l.opacity = 0; }); }, false},
+        {"a drop shadow",
+         [](VectorDocument& d) { d.edit(d.redID, [](ImageEditorLayer& l) { l.style.shadowEnabled = true; }); }, false},
+        {"clipping", [](VectorDocument& d) { d.edit(d.redID, [](ImageEditorLayer& l) { l.isClippingMask = true; }); },
+         false},
+        {"blend-if",
+         [](VectorDocument& d) { d.edit(d.redID, [](ImageEditorLayer& l) { l.blendIfSourceBlack = 0.1; }); }, false},
+        {"a multiply group",
+         [](VectorDocument& d) {
+             d.edit(d.groupID, [](ImageEditorLayer& l) { l.blendMode = ImageEditorBlendMode::multiply; });
+         },
+         false},
+        {"a half pass-through group",
+         [](VectorDocument& d) { d.edit(d.groupID, [](ImageEditorLayer& l) { l.opacity = 0.5; }); }, true},
+        {"a broken group link",
+         [](VectorDocument& d) { d.edit(d.blueID, [](ImageEditorLayer& l) { l.groupID = QUuid::createUuid(); }); },
+         false},
+        {"a dithered gradient",
+         [](VectorDocument& d) {
+             d.edit(d.redID, [](ImageEditorLayer& l) {
+                 ImageEditorShapeContent s = *l.shapeContent();
+                 s.fillGradient = ImageEditorGradientFillContent{};
+                 s.fillGradient->dither = true;
+                 l.kind = ImageEditorLayerKind::Shape{s};
+             });
+         },
+         false},
+        {"a dithered gradient at fill opacity 0",
+         [](VectorDocument& d) {
+             d.edit(d.redID, [](ImageEditorLayer& l) {
+                 ImageEditorShapeContent s = *l.shapeContent();
+                 s.fillGradient = ImageEditorGradientFillContent{};
+                 s.fillGradient->dither = true;
+                 s.fillOpacity = 0;
+                 l.kind = ImageEditorLayerKind::Shape{s};
+             });
+         },
+         true},
+        {"an adjustment layer",
+         [](VectorDocument& d) {
+             d.fixture.editDocument([](ImageEditorDocument& doc) {
+                 doc.layers.push_back(
+                     ImageEditorLayer::solidColorFillLayer(QStringLiteral("Fill"), doc.canvasSize, 1, 1, 1));
+             });
+         },
+         false},
     };
     for (const auto& c : cases) {
         VectorDocument d;
@@ -240,14 +275,13 @@ struct StrokeTable {
     {
         std::vector<ImageEditorLayer> layers;
         const auto cell = [](int column, int row) { return QRectF(column * 100 + 10, row * 80 + 10, 80, 60); };
-        const ImageEditorStrokePosition positions[] = {ImageEditorStrokePosition::inside,
-                                                       ImageEditorStrokePosition::center,
-                                                       ImageEditorStrokePosition::outside};
+        const ImageEditorStrokePosition positions[] = {
+            ImageEditorStrokePosition::inside, ImageEditorStrokePosition::center, ImageEditorStrokePosition::outside};
         for (int i = 0; i < 3; ++i) {
-            layers.push_back(ImageEditorLayer::shape(QStringLiteral("Rect"),
-                                                     stroked(ImageEditorShapeKind::rectangle, 8, positions[i]), cell(i, 0)));
-            layers.push_back(ImageEditorLayer::shape(QStringLiteral("Oval"),
-                                                     stroked(ImageEditorShapeKind::ellipse, 6, positions[i]), cell(i, 1)));
+            layers.push_back(ImageEditorLayer::shape(
+                QStringLiteral("Rect"), stroked(ImageEditorShapeKind::rectangle, 8, positions[i]), cell(i, 0)));
+            layers.push_back(ImageEditorLayer::shape(
+                QStringLiteral("Oval"), stroked(ImageEditorShapeKind::ellipse, 6, positions[i]), cell(i, 1)));
         }
         // A star with sharp miters, well inside its frame so the tips fit.
         std::vector<QPointF> star;
@@ -273,17 +307,21 @@ struct StrokeTable {
             zigzag.strokeJoin = joins[i];
             layers.push_back(ImageEditorLayer::shape(QStringLiteral("Zigzag"), zigzag, cell(i, 2)));
         }
-        ImageEditorShapeContent dashedRect = stroked(ImageEditorShapeKind::rectangle, 4, ImageEditorStrokePosition::center);
+        ImageEditorShapeContent dashedRect =
+            stroked(ImageEditorShapeKind::rectangle, 4, ImageEditorStrokePosition::center);
         dashedRect.strokeDashPattern = {12, 6};
         dashedRect.strokeDashOffset = 3;
         layers.push_back(ImageEditorLayer::shape(QStringLiteral("Dashed"), dashedRect, cell(3, 2)));
-        ImageEditorShapeContent dashedOval = stroked(ImageEditorShapeKind::ellipse, 4, ImageEditorStrokePosition::center);
+        ImageEditorShapeContent dashedOval =
+            stroked(ImageEditorShapeKind::ellipse, 4, ImageEditorStrokePosition::center);
         dashedOval.strokeDashPattern = {20, 10};
         layers.push_back(ImageEditorLayer::shape(QStringLiteral("Dashed oval"), dashedOval, cell(0, 3)));
-        ImageEditorShapeContent rounded = stroked(ImageEditorShapeKind::rectangle, 6, ImageEditorStrokePosition::outside);
+        ImageEditorShapeContent rounded =
+            stroked(ImageEditorShapeKind::rectangle, 6, ImageEditorStrokePosition::outside);
         rounded.cornerRadius = 14;
         layers.push_back(ImageEditorLayer::shape(QStringLiteral("Rounded"), rounded, cell(1, 3)));
-        ImageEditorShapeContent dashedInside = stroked(ImageEditorShapeKind::rectangle, 6, ImageEditorStrokePosition::inside);
+        ImageEditorShapeContent dashedInside =
+            stroked(ImageEditorShapeKind::rectangle, 6, ImageEditorStrokePosition::inside);
         dashedInside.strokeDashPattern = {10, 5};
         layers.push_back(ImageEditorLayer::shape(QStringLiteral("Dashed inside"), dashedInside, cell(2, 3)));
 
@@ -291,17 +329,20 @@ struct StrokeTable {
         opaqueStar.strokeOpacity = 1;
         layers.push_back(ImageEditorLayer::shape(QStringLiteral("Faded star"), opaqueStar, cell(0, 4)));
         layers.back().opacity = 0.6;
-        ImageEditorShapeContent fadedRect = stroked(ImageEditorShapeKind::rectangle, 8, ImageEditorStrokePosition::center);
+        ImageEditorShapeContent fadedRect =
+            stroked(ImageEditorShapeKind::rectangle, 8, ImageEditorStrokePosition::center);
         fadedRect.strokeOpacity = 1;
         layers.push_back(ImageEditorLayer::shape(QStringLiteral("Faded rect"), fadedRect, cell(1, 4)));
         layers.back().opacity = 0.5;
         const QPointF half(0.5, 0.5);
-        ImageEditorShapeContent roundedHalf = stroked(ImageEditorShapeKind::rectangle, 4, ImageEditorStrokePosition::center);
+        ImageEditorShapeContent roundedHalf =
+            stroked(ImageEditorShapeKind::rectangle, 4, ImageEditorStrokePosition::center);
         roundedHalf.cornerRadius = 12;
         layers.push_back(ImageEditorLayer::shape(QStringLiteral("Rounded between pixels"), roundedHalf,
                                                  cell(2, 4).translated(half)));
         // A 1-pixel stroke whose outline lies on whole pixels straddles two.
-        ImageEditorShapeContent hairline = stroked(ImageEditorShapeKind::rectangle, 1, ImageEditorStrokePosition::center);
+        ImageEditorShapeContent hairline =
+            stroked(ImageEditorShapeKind::rectangle, 1, ImageEditorStrokePosition::center);
         hairline.strokeOpacity = 1;
         hairline.fillOpacity = 0;
         layers.push_back(ImageEditorLayer::shape(QStringLiteral("Hairline"), hairline,
@@ -379,7 +420,8 @@ TEST(SVGCopy, TheSelectedLayersGoToTheClipboardOverTheirFrames)
     ASSERT_NE(mime, nullptr);
     EXPECT_EQ(mime->data(QStringLiteral("image/svg+xml")), *data);
     EXPECT_EQ(mime->text(), QString::fromUtf8(*data));
-    EXPECT_EQ(d.model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.copySelectedLayersAsSVG")));
+    EXPECT_EQ(d.model().workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.copySelectedLayersAsSVG")));
 
     // An empty pixel layer alone has nothing to copy: the clipboard keeps
     // what it held.

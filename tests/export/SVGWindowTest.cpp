@@ -35,8 +35,7 @@ struct Window : test::EditorWindowFixture {
     QUuid shapeID;
     QUuid textID;
 
-    Window()
-        : EditorWindowFixture({.size = QSize(1200, 800), .focus = Focus::nothing})
+    Window() : EditorWindowFixture({.size = QSize(1200, 800), .focus = Focus::nothing})
     {
         ImageEditorShapeContent content;
         content.fillColor = {0.1, 0.6, 0.2, 1};

@@ -24,8 +24,10 @@ TEST(SliceBatch, EveryFileEqualsItsSliceExportedAlone)
     layer.style.shadowEnabled = true;
     fixture.editDocument([&](ImageEditorDocument& d) {
         d.layers.push_back(layer);
-        d.slices.push_back(ImageEditorSlice(QUuid::createUuid(), QStringLiteral("Left"), QRectF(0, 0, 30, 40), std::nullopt));
-        d.slices.push_back(ImageEditorSlice(QUuid::createUuid(), QStringLiteral("Edge"), QRectF(50, 30, 20, 20), std::nullopt));
+        d.slices.push_back(
+            ImageEditorSlice(QUuid::createUuid(), QStringLiteral("Left"), QRectF(0, 0, 30, 40), std::nullopt));
+        d.slices.push_back(
+            ImageEditorSlice(QUuid::createUuid(), QStringLiteral("Edge"), QRectF(50, 30, 20, 20), std::nullopt));
     });
     for (const ImageEditorExportFormat format : {ImageEditorExportFormat::png, ImageEditorExportFormat::jpeg}) {
         ImageEditorExportSettings base;

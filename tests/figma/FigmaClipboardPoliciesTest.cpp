@@ -37,7 +37,8 @@ TEST(FigmaClipboardInputPolicy, LinksMustAgreeAndPlainTextPassesAsItIs)
     using Route = NiltFigmaClipboardInputRoute;
     EXPECT_EQ(NiltFigmaClipboardInputPolicy::route(b, a, {}), (Route{Route::Case::rejected, {}}));
     EXPECT_EQ(NiltFigmaClipboardInputPolicy::route("x", a, {}), (Route{Route::Case::input, a}));
-    EXPECT_EQ(NiltFigmaClipboardInputPolicy::route(std::nullopt, std::nullopt, {a + "?t=1"}), (Route{Route::Case::input, a}));
+    EXPECT_EQ(NiltFigmaClipboardInputPolicy::route(std::nullopt, std::nullopt, {a + "?t=1"}),
+              (Route{Route::Case::input, a}));
     EXPECT_EQ(NiltFigmaClipboardInputPolicy::route(" not yet a link ", std::nullopt, {}),
               (Route{Route::Case::input, " not yet a link "}));
     EXPECT_EQ(NiltFigmaClipboardInputPolicy::route(QString(), std::nullopt, {}), Route{});

@@ -32,8 +32,7 @@ struct Instance : test::FigmaInstanceFixture {
         : FigmaInstanceFixture(QStringLiteral("Dialog"), QStringLiteral("OK"),
                                {{QStringLiteral("Confirm"), text("OK")}, {QStringLiteral("Cancel"), text("OK")}},
                                {{QStringLiteral("Confirm"), text("OK")}, {QStringLiteral("Cancel"), text("OK")}})
-    {
-    }
+    {}
 };
 
 std::unique_ptr<QMimeData> plainText(const char* json)
@@ -94,10 +93,17 @@ TEST(FigmaComponentPropertyPasteboard, RefusedPastesChangeNothing)
         {"not JSON", [] { return plainText("yes please"); }, PasteError::invalidPayload},
         {"empty object", [] { return plainText("{}"); }, PasteError::invalidPayload},
         {"version 2",
-         [&] { return typed((std::string(R"({"version": 2, "overrides": {"Confirm": {"type": "TEXT", "value": "Y"}}, )") + okDefaults + "}").c_str()); },
+         [&] {
+             return typed((std::string(R"({"version": 2, "overrides": {"Confirm": {"type": "TEXT", "value": "Y"}}, )")
+                           + okDefaults + "}")
+                              .c_str());
+         },
          PasteError::invalidPayload},
         {"a default missing",
-         [] { return typed(R"({"version": 1, "overrides": {"Confirm": {"type": "TEXT", "value": "Y"}}, "importedDefaults": {}})"); },
+         [] {
+             return typed(
+                 R"({"version": 1, "overrides": {"Confirm": {"type": "TEXT", "value": "Y"}}, "importedDefaults": {}})");
+         },
          PasteError::invalidPayload},
         {"typed payload wins over good text",
          [] {
@@ -107,7 +113,10 @@ TEST(FigmaComponentPropertyPasteboard, RefusedPastesChangeNothing)
          },
          PasteError::invalidPayload},
         {"another default",
-         [] { return typed(R"({"version": 1, "overrides": {"Confirm": {"type": "TEXT", "value": "Y"}}, "importedDefaults": {"Confirm": {"type": "TEXT", "value": "Go"}}})"); },
+         [] {
+             return typed(
+                 R"({"version": 1, "overrides": {"Confirm": {"type": "TEXT", "value": "Y"}}, "importedDefaults": {"Confirm": {"type": "TEXT", "value": "Go"}}})");
+         },
          PasteError::incompatiblePayload},
         {"unknown name", [] { return plainText(R"({"Other": {"type": "TEXT", "value": "Y"}})"); },
          PasteError::incompatiblePayload},
@@ -116,7 +125,10 @@ TEST(FigmaComponentPropertyPasteboard, RefusedPastesChangeNothing)
         {"another type", [] { return plainText(R"({"Confirm": {"type": "BOOLEAN", "value": "true"}})"); },
          PasteError::incompatiblePayload},
         {"one text to two texts",
-         [] { return plainText(R"({"Confirm": {"type": "TEXT", "value": "Yes"}, "Cancel": {"type": "TEXT", "value": "No"}})"); },
+         [] {
+             return plainText(
+                 R"({"Confirm": {"type": "TEXT", "value": "Yes"}, "Cancel": {"type": "TEXT", "value": "No"}})");
+         },
          PasteError::incompatiblePayload},
     };
     for (const Case& c : cases) {
@@ -138,7 +150,8 @@ TEST(FigmaComponentPropertyPasteboard, ALockedTargetOrAPropertyWithoutDefaultRef
     EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(typedFormat));
 
     Instance withoutDefault;
-    withoutDefault.editGroup([](ImageEditorLayer& layer) { layer.niltFigmaComponentPropertyDefaults.erase(QStringLiteral("Cancel")); });
+    withoutDefault.editGroup(
+        [](ImageEditorLayer& layer) { layer.niltFigmaComponentPropertyDefaults.erase(QStringLiteral("Cancel")); });
     auto data = std::make_unique<QMimeData>();
     data->setText(copied);
     EXPECT_EQ(pasteNiltFigmaComponentPropertyOverrides(*withoutDefault.model, data.get()),

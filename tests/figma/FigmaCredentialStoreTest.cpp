@@ -30,8 +30,8 @@ struct FakeKeyring {
                 const auto found = items.find({s, a});
                 return found == items.end() ? std::nullopt : std::optional(found->second.secret);
             },
-            [this](const QString& s, const QString& a, const QByteArray& secret, const QString& label)
-                -> std::expected<void, int> {
+            [this](const QString& s, const QString& a, const QByteArray& secret,
+                   const QString& label) -> std::expected<void, int> {
                 if (failWith)
                     return std::unexpected(*failWith);
                 auto [it, isNew] = items.try_emplace({s, a}, Item{secret, label});
@@ -89,7 +89,8 @@ TEST(FigmaCredentialStore, StoredValuesThatAreNoTokenAndKeyringFailuresAreErrors
     put(" figd_trimmed\n");
     EXPECT_EQ(store.readToken()->value().rawValue(), "figd_trimmed");
     put("figd with space");
-    EXPECT_EQ(store.readToken().error(), NiltFigmaCredentialStoreError(NiltFigmaAuthorizedMetadataError::invalidCredential));
+    EXPECT_EQ(store.readToken().error(),
+              NiltFigmaCredentialStoreError(NiltFigmaAuthorizedMetadataError::invalidCredential));
     put(QByteArray("figd_\xff\xfe_bytes"));
     EXPECT_EQ(store.readToken().error(), NiltFigmaCredentialStoreError(NiltFigmaCredentialStoreSystemError{0}));
 

@@ -36,7 +36,8 @@ QByteArray pngHeader(quint32 width, quint32 height)
     chunk += be32(width) + be32(height) + QByteArray("\x08\x06\x00\x00\x00", 5);
     // The header reader stops at the first data chunk, so an empty one ends it.
     const QByteArray data("IDAT");
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + be32(13) + chunk + be32(crc32(chunk)) + be32(0) + data + be32(crc32(data));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + be32(13) + chunk + be32(crc32(chunk)) + be32(0) + data
+           + be32(crc32(data));
 }
 
 // Answers by URL; records what was asked.
@@ -52,8 +53,9 @@ struct FakeTransport : NiltFigmaHTTPTransport {
         if (onRequest)
             onRequest(int(requests.size()));
         const auto found = answers.find(request.url().toString());
-        completion(found == answers.end() ? std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure>(NiltFigmaHTTPResponse{404, {}, {}})
-                                          : found->second);
+        completion(found == answers.end()
+                       ? std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure>(NiltFigmaHTTPResponse{404, {}, {}})
+                       : found->second);
     }
 };
 
@@ -68,10 +70,12 @@ struct Fixture {
             NiltFigmaHTTPResponse{status, QJsonDocument(QJsonObject{{"images", images}}).toJson(), "application/json"};
     }
     std::expected<NiltFigmaImageAssets, NiltFigmaImageFetchFailure> fetch(const std::set<QString>& refs,
-                                                                         std::shared_ptr<NiltFigmaTask> task = {})
+                                                                          std::shared_ptr<NiltFigmaTask> task = {})
     {
         std::optional<std::expected<NiltFigmaImageAssets, NiltFigmaImageFetchFailure>> result;
-        client.fetchImageAssets("KEY", refs, NiltFigmaPersonalAccessToken::validating(QStringLiteral("figd_token")).value(), task, [&](auto r) { result = std::move(r); });
+        client.fetchImageAssets("KEY", refs,
+                                NiltFigmaPersonalAccessToken::validating(QStringLiteral("figd_token")).value(), task,
+                                [&](auto r) { result = std::move(r); });
         return *result;
     }
 };
@@ -175,8 +179,8 @@ TEST(FigmaImageAssetClient, TheImagesRequestFailsTheFetchAndSoDoesCancellation)
     const struct {
         int status;
         Error error;
-    } rows[] = {{400, Error::invalidRequest},   {401, Error::authorizationDenied}, {404, Error::fileNotFound},
-                {429, Error::rateLimited},      {502, Error::serviceUnavailable},  {302, Error::invalidResponse}};
+    } rows[] = {{400, Error::invalidRequest}, {401, Error::authorizationDenied}, {404, Error::fileNotFound},
+                {429, Error::rateLimited},    {502, Error::serviceUnavailable},  {302, Error::invalidResponse}};
     for (const auto& row : rows) {
         Fixture f;
         f.manifest({}, row.status);
@@ -195,7 +199,8 @@ TEST(FigmaImageAssetClient, TheImagesRequestFailsTheFetchAndSoDoesCancellation)
         const QString ref = QStringLiteral("r%1").arg(i, 2, 10, QLatin1Char('0'));
         refs.insert(ref);
         images.insert(ref, "https://img.figma.example/" + ref);
-        f.transport->answers["https://img.figma.example/" + ref] = NiltFigmaHTTPResponse{200, pngHeader(1, 1), "image/png"};
+        f.transport->answers["https://img.figma.example/" + ref] =
+            NiltFigmaHTTPResponse{200, pngHeader(1, 1), "image/png"};
     }
     f.manifest(images);
     auto task = std::make_shared<NiltFigmaTask>();

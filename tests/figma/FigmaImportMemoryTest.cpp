@@ -37,7 +37,7 @@ bool figmaMemoryOursUncached(const void* caller)
         return false;
     const char* slash = std::strrchr(info.dli_fname, '/');
     return std::strncmp(slash ? slash + 1 : info.dli_fname, "libnilt", 7) == 0
-        && !(info.dli_sname && std::strstr(info.dli_sname, "QHashPrivate"));
+           && !(info.dli_sname && std::strstr(info.dli_sname, "QHashPrivate"));
 }
 
 // The answer for each call site, remembered: dladdr on every allocation
@@ -93,7 +93,8 @@ NiltFigmaNodeImportPlan memoryPlan()
 {
     NiltFigmaNodeImportPlan plan;
     plan.rootSourceID = u"root"_qs;
-    const auto item = [](QString id, NiltFigmaNodeTargetKind kind, std::optional<QString> parent, NiltFigmaPlanRect frame) {
+    const auto item = [](QString id, NiltFigmaNodeTargetKind kind, std::optional<QString> parent,
+                         NiltFigmaPlanRect frame) {
         NiltFigmaNodeImportItem node;
         node.sourceID = std::move(id);
         node.sourceName = u"Node "_qs + node.sourceID;
@@ -107,16 +108,16 @@ NiltFigmaNodeImportPlan memoryPlan()
     for (int i = 0; i < 6; ++i) {
         const QString frame = u"frame"_qs + QString::number(i);
         plan.items.push_back(item(frame, NiltFigmaNodeTargetKind::group, u"root"_qs, {i * 70.0, 0, 65, 300}));
-        NiltFigmaNodeImportItem shape = item(frame + u"shape"_qs, i % 2 ? NiltFigmaNodeTargetKind::ellipse
-                                                                        : NiltFigmaNodeTargetKind::rectangle,
-                                             frame, {i * 70.0 + 5.5, 10.25, 55, 240.5});
+        NiltFigmaNodeImportItem shape =
+            item(frame + u"shape"_qs, i % 2 ? NiltFigmaNodeTargetKind::ellipse : NiltFigmaNodeTargetKind::rectangle,
+                 frame, {i * 70.0 + 5.5, 10.25, 55, 240.5});
         shape.solidFill = NiltFigmaPlanColor{0.2, 0.5, 0.8, 1};
         shape.solidStroke = NiltFigmaPlanColor{0.9, 0.1, 0.1, 1};
         shape.strokeWeight = 6;
         shape.strokeAlign = u"INSIDE"_qs;
         plan.items.push_back(shape);
-        NiltFigmaNodeImportItem text = item(frame + u"text"_qs, NiltFigmaNodeTargetKind::text, frame,
-                                            {i * 70.0 + 5, 260, 60, 30});
+        NiltFigmaNodeImportItem text =
+            item(frame + u"text"_qs, NiltFigmaNodeTargetKind::text, frame, {i * 70.0 + 5, 260, 60, 30});
         text.text = NiltFigmaPlanText{u"Label "_qs + QString::number(i), std::nullopt, 12.0};
         plan.items.push_back(text);
     }

@@ -24,15 +24,13 @@ NiltFigmaNodeImportItem itemOf(NiltFigmaNodeTargetKind kind, NiltFigmaPlanRect f
     return item;
 }
 
-NiltFigmaPlacement scaled(double s)
-{
-    return {QPointF(0, 0), QPointF(0, 0), s};
-}
+NiltFigmaPlacement scaled(double s) { return {QPointF(0, 0), QPointF(0, 0), s}; }
 
 ImageEditorLayer build(const NiltFigmaNodeImportItem& item, double s = 1,
                        const std::map<QString, NiltFigmaImageAsset>& assets = {})
 {
-    std::optional<ImageEditorLayer> layer = makeLayer(item, scaled(s), std::nullopt, std::nullopt, assets, QSizeF(400, 400));
+    std::optional<ImageEditorLayer> layer =
+        makeLayer(item, scaled(s), std::nullopt, std::nullopt, assets, QSizeF(400, 400));
     EXPECT_TRUE(layer);
     return layer.value_or(ImageEditorLayer{});
 }
@@ -118,7 +116,8 @@ TEST(FigmaLayerBuilders, FixedTextBoxesHoldTheirText)
         node.characters = u"Buy now"_qs;
         node.absoluteBoundingBox = NiltFigmaRectangle{0, 0, c.frame.width, c.frame.height};
         node.style = NiltFigmaTypeStyle{.fontSize = 16, .textAutoResize = c.truncates ? u"TRUNCATE"_qs : u"NONE"_qs};
-        const NiltFigmaNodeImportItem mapped = NiltFigmaNodeImportMapper::makeItem(node, NiltFigmaNodeImportMapper::rootContext(node));
+        const NiltFigmaNodeImportItem mapped =
+            NiltFigmaNodeImportMapper::makeItem(node, NiltFigmaNodeImportMapper::rootContext(node));
         EXPECT_EQ(mapped.hasIssue(NiltFigmaNodeMappingIssue::textBoxEnlarged), c.enlarged);
         EXPECT_EQ(mapped.fidelity == NiltFigmaNodeMappingFidelity::exact, !c.enlarged);
     }
@@ -149,12 +148,11 @@ TEST(FigmaLayerBuilders, MapsStrokesGradientsAndCorners)
     EXPECT_DOUBLE_EQ(content.fillOpacity, 0);
 
     item.radialGradientFill = NiltFigmaPlanRadialGradient{.centerX = 0.1, .opacity = 0.3};
-    item.linearGradientFill = NiltFigmaPlanLinearGradient{
-        .angle = 90,
-        .centerX = 0.25,
-        .centerY = 0.75,
-        .opacity = 0.6,
-        .colorStops = {{0, {1, 0, 0, 1}}, {1, {0, 0, 1, 1}}}};
+    item.linearGradientFill = NiltFigmaPlanLinearGradient{.angle = 90,
+                                                          .centerX = 0.25,
+                                                          .centerY = 0.75,
+                                                          .opacity = 0.6,
+                                                          .colorStops = {{0, {1, 0, 0, 1}}, {1, {0, 0, 1, 1}}}};
     content = makeShapeContent(item, ImageEditorShapeKind::rectangle, 1);
     ASSERT_TRUE(content.fillGradient);
     EXPECT_EQ(content.fillGradient->style, ImageEditorGradientFillStyle::linear);
@@ -223,12 +221,15 @@ TEST(FigmaLayerBuilders, BuildsVectorPathsIntoTheirFrame)
     item.relativeTransform = NiltFigmaPlanTransform{.m12 = 1e-7};
     layer = build(item);
     EXPECT_TRUE(layer.frame.contains(stroke));
-    EXPECT_EQ(onCanvas(layer, std::get_if<ImageEditorLayerKind::Shape>(&layer.kind.value)->content.pathAnchors.front().point),
-              QPointF(10, 10));
+    EXPECT_EQ(
+        onCanvas(layer, std::get_if<ImageEditorLayerKind::Shape>(&layer.kind.value)->content.pathAnchors.front().point),
+        QPointF(10, 10));
 
-    for (const QStringList& paths : {QStringList{u"M0 0 L20 10"_qs, u"not a path"_qs}, QStringList{u"M0 0"_qs}, QStringList{}}) {
+    for (const QStringList& paths :
+         {QStringList{u"M0 0 L20 10"_qs, u"not a path"_qs}, QStringList{u"M0 0"_qs}, QStringList{}}) {
         item.vectorPaths = paths;
-        EXPECT_FALSE(makeLayer(item, scaled(1), std::nullopt, std::nullopt, {}, QSizeF(400, 400))) << paths.join(u'|').toStdString();
+        EXPECT_FALSE(makeLayer(item, scaled(1), std::nullopt, std::nullopt, {}, QSizeF(400, 400)))
+            << paths.join(u'|').toStdString();
     }
 }
 

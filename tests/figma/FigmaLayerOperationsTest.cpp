@@ -56,21 +56,62 @@ TEST(FigmaComponentPropertyDiagnosis, PicksTheEditorAndNamesTheFirstDefect)
     const Case cases[] = {
         {"text", property("TEXT", "Hi"), Editor::text, true, {}, {}},
         {"boolean", property("BOOLEAN", "false"), Editor::boolean, true, {}, {}},
-        {"capitalised boolean", property("BOOLEAN", "True"), Editor::readOnly, true, Code::booleanValueNonCanonical, {}},
+        {"capitalised boolean",
+         property("BOOLEAN", "True"),
+         Editor::readOnly,
+         true,
+         Code::booleanValueNonCanonical,
+         {}},
         {"variant without values", property("VARIANT", "Big"), Editor::text, true, Code::preferredValuesMissing, {}},
         {"selected by key", property("VARIANT", "2", primarySecondary), Editor::picker, true, {}, QStringLiteral("2")},
-        {"selected by name", property("VARIANT", "Primary", primarySecondary), Editor::picker, true, {}, QStringLiteral("1")},
-        {"orphan", property("VARIANT", "Tertiary", primarySecondary), Editor::picker, true, Code::currentValueOrphan, {}},
-        {"ambiguous", property("INSTANCE_SWAP", "Icon", {pv("1:1", "Icon"), pv("1:2", "Icon")}), Editor::picker, true,
-         Code::currentValueAmbiguous, {}},
-        {"blank key", property("VARIANT", "A", {pv(" ", "A")}), Editor::readOnly, false, Code::preferredValueKeyEmpty, {}},
-        {"blank name", property("VARIANT", "1", {pv("1", "\n")}), Editor::readOnly, false, Code::preferredValueNameEmpty, {}},
-        {"duplicate key", property("VARIANT", "1", {pv("1", "A"), pv("1", "B")}), Editor::readOnly, false,
-         Code::preferredValueKeyDuplicate, {}},
-        {"duplicate variant name", property("VARIANT", "1", {pv("1", "A"), pv("2", "A")}), Editor::readOnly, false,
-         Code::variantNameDuplicate, {}},
-        {"name is another key", property("INSTANCE_SWAP", "1", {pv("1", "2"), pv("2", "B")}), Editor::readOnly, false,
-         Code::preferredValueNamespaceCollision, {}},
+        {"selected by name",
+         property("VARIANT", "Primary", primarySecondary),
+         Editor::picker,
+         true,
+         {},
+         QStringLiteral("1")},
+        {"orphan",
+         property("VARIANT", "Tertiary", primarySecondary),
+         Editor::picker,
+         true,
+         Code::currentValueOrphan,
+         {}},
+        {"ambiguous",
+         property("INSTANCE_SWAP", "Icon", {pv("1:1", "Icon"), pv("1:2", "Icon")}),
+         Editor::picker,
+         true,
+         Code::currentValueAmbiguous,
+         {}},
+        {"blank key",
+         property("VARIANT", "A", {pv(" ", "A")}),
+         Editor::readOnly,
+         false,
+         Code::preferredValueKeyEmpty,
+         {}},
+        {"blank name",
+         property("VARIANT", "1", {pv("1", "\n")}),
+         Editor::readOnly,
+         false,
+         Code::preferredValueNameEmpty,
+         {}},
+        {"duplicate key",
+         property("VARIANT", "1", {pv("1", "A"), pv("1", "B")}),
+         Editor::readOnly,
+         false,
+         Code::preferredValueKeyDuplicate,
+         {}},
+        {"duplicate variant name",
+         property("VARIANT", "1", {pv("1", "A"), pv("2", "A")}),
+         Editor::readOnly,
+         false,
+         Code::variantNameDuplicate,
+         {}},
+        {"name is another key",
+         property("INSTANCE_SWAP", "1", {pv("1", "2"), pv("2", "B")}),
+         Editor::readOnly,
+         false,
+         Code::preferredValueNamespaceCollision,
+         {}},
         {"unknown type", property("SLOT", "x"), Editor::readOnly, false, Code::unknownType, {}},
     };
     for (const Case& c : cases) {
@@ -99,10 +140,12 @@ TEST(FigmaComponentPropertyDiagnosis, WriteResolutionStoresWhatEachTypeAccepts)
         {"boolean trimmed", property("BOOLEAN", "false"), " true ", accepted("true", false)},
         {"boolean capitalised", property("BOOLEAN", "false"), "True", std::nullopt},
         {"boolean yes", property("BOOLEAN", "false"), "yes", std::nullopt},
-        {"variant by key stores name", property("VARIANT", "Primary", primarySecondary), "2", accepted("Secondary", false)},
+        {"variant by key stores name", property("VARIANT", "Primary", primarySecondary), "2",
+         accepted("Secondary", false)},
         {"variant by name", property("VARIANT", "2", primarySecondary), "Primary", accepted("Primary", false)},
         {"variant same by key", property("VARIANT", "1", primarySecondary), "Primary", accepted("Primary", true)},
-        {"swap by name stores key", property("INSTANCE_SWAP", "1", primarySecondary), "Secondary", accepted("2", false)},
+        {"swap by name stores key", property("INSTANCE_SWAP", "1", primarySecondary), "Secondary",
+         accepted("2", false)},
         {"no such value", property("VARIANT", "1", primarySecondary), "Tertiary", std::nullopt},
         {"blank choice", property("VARIANT", "1", primarySecondary), "  ", std::nullopt},
         {"free variant trimmed", property("VARIANT", "Big"), " Small ", accepted("Small", false)},
@@ -145,8 +188,7 @@ struct InstanceFixture : test::FigmaInstanceFixture {
                                    {QStringLiteral("Label"), property("TEXT", "Buy")},
                                    {QStringLiteral("Size"), property("VARIANT", "Primary", primarySecondary)},
                                })
-    {
-    }
+    {}
 };
 
 TEST(FigmaComponentPropertyEditing, ATextChangeRewritesTheInstancesTextAsOneUndoStep)
@@ -160,8 +202,9 @@ TEST(FigmaComponentPropertyEditing, ATextChangeRewritesTheInstancesTextAsOneUndo
     EXPECT_EQ(f.layer(f.textID).textContent()->text, QStringLiteral("Buy now"));
     EXPECT_EQ(f.model->undoStack.size(), undo + 1);
     EXPECT_EQ(f.model->document.get().history.size(), history + 1);
-    EXPECT_EQ(f.model->workspace.statusText.get(),
-              L10n::format(QStringLiteral("imageEditor.status.figmaComponentPropertyUpdated"), QStringLiteral("Label")));
+    EXPECT_EQ(
+        f.model->workspace.statusText.get(),
+        L10n::format(QStringLiteral("imageEditor.status.figmaComponentPropertyUpdated"), QStringLiteral("Label")));
 
     // The same text again changes nothing and says nothing.
     f.model->workspace.statusText = QString();
@@ -201,9 +244,9 @@ TEST(FigmaComponentPropertyEditing, AFirstEditRecordsTheDefaultAndResetAllRestor
     EXPECT_EQ(setNiltFigmaComponentPropertyBoolean(*f.model, QStringLiteral("Shown"), false), Result::changed);
     EXPECT_EQ(f.layer(f.groupID).niltFigmaComponentPropertyDefaults.at(QStringLiteral("Shown")).value,
               QStringLiteral("true"));
-    EXPECT_EQ(niltFigmaComponentPropertySourcePresentation(*f.model, QStringLiteral("Shown"),
-                                                           property("BOOLEAN", "false")),
-              NiltFigmaComponentPropertySourcePresentation::overridden);
+    EXPECT_EQ(
+        niltFigmaComponentPropertySourcePresentation(*f.model, QStringLiteral("Shown"), property("BOOLEAN", "false")),
+        NiltFigmaComponentPropertySourcePresentation::overridden);
     EXPECT_EQ(setNiltFigmaComponentPropertyValue(*f.model, QStringLiteral("Size"), QStringLiteral("2")),
               Result::changed);
     EXPECT_EQ(f.value("Size"), QStringLiteral("Secondary"));
@@ -346,7 +389,8 @@ TEST(FigmaImageFill, ALockedLayerIgnoresSettersButItsFillAndSourceCanBeCopied)
     const QJsonObject copied = QJsonDocument::fromJson(clipboard->text().toUtf8()).object();
     EXPECT_EQ(copied.value(QStringLiteral("imageReference")).toString(), QStringLiteral("abc123"));
     EXPECT_FALSE(copied.contains(QStringLiteral("scaleMode"))) << "missing values are left out";
-    EXPECT_EQ(f.model->workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.figmaImageFillCopied")));
+    EXPECT_EQ(f.model->workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.figmaImageFillCopied")));
 
     copyNiltFigmaSource(*f.model);
     EXPECT_EQ(clipboard->text(), QStringLiteral("INSTANCE:1:2"));

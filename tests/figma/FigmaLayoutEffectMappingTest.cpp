@@ -98,15 +98,42 @@ TEST(FigmaLayoutMapping, FlagsLayoutsTheEditorCannotKeep)
         {"wrapping column", with([](NiltFigmaNode& n) { n.layoutWrap = u"WRAP"_qs; }), Axis::none, true, true},
         {"negative spacing", with([](NiltFigmaNode& n) { n.itemSpacing = -20; }), Axis::none, false, true},
         {"negative padding", with([](NiltFigmaNode& n) { n.paddingTop = -4; }), Axis::none, true, true},
-        {"baseline in a column", with([](NiltFigmaNode& n) { n.counterAxisAlignItems = u"BASELINE"_qs; }), Axis::none, true, true},
-        {"fill without a stack parent", with([](NiltFigmaNode& n) { n.layoutSizingVertical = u"FILL"_qs; }), Axis::none, true, true},
-        {"fill in a stack parent", with([](NiltFigmaNode& n) { n.layoutSizingVertical = u"FILL"_qs; }), Axis::horizontal, false, true},
-        {"odd sizing mode", with([](NiltFigmaNode& n) { n.counterAxisSizingMode = u"STRETCH"_qs; }), Axis::none, true, true},
-        {"size limits", [] { NiltFigmaNode n = frame(std::nullopt); n.maxHeight = 40; return n; }(), Axis::none, true, false},
-        {"child with odd positioning", [] { NiltFigmaNode n = frame(std::nullopt); n.layoutPositioning = u"STICKY"_qs; return n; }(),
+        {"baseline in a column", with([](NiltFigmaNode& n) { n.counterAxisAlignItems = u"BASELINE"_qs; }), Axis::none,
+         true, true},
+        {"fill without a stack parent", with([](NiltFigmaNode& n) { n.layoutSizingVertical = u"FILL"_qs; }), Axis::none,
+         true, true},
+        {"fill in a stack parent", with([](NiltFigmaNode& n) { n.layoutSizingVertical = u"FILL"_qs; }),
+         Axis::horizontal, false, true},
+        {"odd sizing mode", with([](NiltFigmaNode& n) { n.counterAxisSizingMode = u"STRETCH"_qs; }), Axis::none, true,
+         true},
+        {"size limits",
+         [] {
+             NiltFigmaNode n = frame(std::nullopt);
+             n.maxHeight = 40;
+             return n;
+         }(),
+         Axis::none, true, false},
+        {"child with odd positioning",
+         [] {
+             NiltFigmaNode n = frame(std::nullopt);
+             n.layoutPositioning = u"STICKY"_qs;
+             return n;
+         }(),
          Axis::vertical, true, false},
-        {"child grows too much", [] { NiltFigmaNode n = frame(std::nullopt); n.layoutGrow = 2000; return n; }(), Axis::vertical, true, false},
-        {"same outside a stack", [] { NiltFigmaNode n = frame(std::nullopt); n.layoutGrow = 2000; return n; }(), Axis::none, false, false},
+        {"child grows too much",
+         [] {
+             NiltFigmaNode n = frame(std::nullopt);
+             n.layoutGrow = 2000;
+             return n;
+         }(),
+         Axis::vertical, true, false},
+        {"same outside a stack",
+         [] {
+             NiltFigmaNode n = frame(std::nullopt);
+             n.layoutGrow = 2000;
+             return n;
+         }(),
+         Axis::none, false, false},
     };
     for (const Case& c : cases) {
         const NiltFigmaNodeImportItem item = itemUnder(c.node, c.parent);
@@ -146,7 +173,8 @@ TEST(FigmaEffectMapping, CapsEffectsAndKeepsTheLastOfEachKind)
     node.effects = std::vector{shadow("DROP_SHADOW", 0, 100, 50, 30)};
     auto item = itemUnder(node, Axis::none);
     ASSERT_EQ(item.effects.size(), 1u);
-    EXPECT_EQ(item.effects[0], (NiltFigmaPlanEffect{NiltFigmaPlanEffectKind::dropShadow, {0, 0, 0, 0.5}, 0, 80, 30, 24}));
+    EXPECT_EQ(item.effects[0],
+              (NiltFigmaPlanEffect{NiltFigmaPlanEffectKind::dropShadow, {0, 0, 0, 0.5}, 0, 80, 30, 24}));
     EXPECT_TRUE(item.hasIssue(Issue::effectsFlattened));
 
     node.effects = std::vector{shadow("DROP_SHADOW", 1, 1, 4), blur("LAYER_BLUR", 8), shadow("DROP_SHADOW", 2, 2, 6)};
@@ -176,7 +204,14 @@ TEST(FigmaEffectMapping, CapsEffectsAndKeepsTheLastOfEachKind)
         {"shadow hidden behind", {behind}, 1, true},
         {"blended shadow", {tinted}, 1, true},
         {"unknown effect", {blur("GLASS", 4)}, 0, true},
-        {"shadow without an offset", {[] { auto e = shadow("DROP_SHADOW", 0, 0, 4); e.offset.reset(); return e; }()}, 0, true},
+        {"shadow without an offset",
+         {[] {
+             auto e = shadow("DROP_SHADOW", 0, 0, 4);
+             e.offset.reset();
+             return e;
+         }()},
+         0,
+         true},
     };
     for (const Case& c : cases) {
         node.effects = c.effects;
@@ -196,9 +231,12 @@ TEST(FigmaBlendModeMapping, MapsKnownNamesAndFlagsTheRest)
         bool flattened;
     };
     const std::vector<Case> cases{
-        {u"PASS_THROUGH"_qs, u"passThrough"_qs, false}, {u"MULTIPLY"_qs, u"multiply"_qs, false},
-        {u"LINEAR_BURN"_qs, u"linearBurn"_qs, false},   {u"LUMINOSITY"_qs, u"luminosity"_qs, false},
-        {u"multiply"_qs, std::nullopt, true},            {u"PLUS_LIGHTER"_qs, std::nullopt, true},
+        {u"PASS_THROUGH"_qs, u"passThrough"_qs, false},
+        {u"MULTIPLY"_qs, u"multiply"_qs, false},
+        {u"LINEAR_BURN"_qs, u"linearBurn"_qs, false},
+        {u"LUMINOSITY"_qs, u"luminosity"_qs, false},
+        {u"multiply"_qs, std::nullopt, true},
+        {u"PLUS_LIGHTER"_qs, std::nullopt, true},
         {std::nullopt, std::nullopt, false},
     };
     for (const Case& c : cases) {

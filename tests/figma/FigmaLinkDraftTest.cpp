@@ -47,14 +47,15 @@ TEST(FigmaLinkDraft, SelectingANodeRewritesTheLinkOrLeavesTheDraftAlone)
         {"12:34", "12:34"},
         {" 12-34 ", "12:34"},
         {base + "?node-id=7-8", "7:8"},
-        {base, std::nullopt},                                                   // same file, no node
-        {"https://www.figma.com/design/otherKEY/X?node-id=7-8", std::nullopt},  // another file
+        {base, std::nullopt}, // same file, no node
+        {"https://www.figma.com/design/otherKEY/X?node-id=7-8", std::nullopt}, // another file
         {"not a node", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.nodeField.toStdString());
-        NiltFigmaLinkImportDraft draft = NiltFigmaLinkImportDraft::make(base + "?node-id=1-2&starting-point-node-id=3-4");
+        NiltFigmaLinkImportDraft draft =
+            NiltFigmaLinkImportDraft::make(base + "?node-id=1-2&starting-point-node-id=3-4");
         const NiltFigmaLinkImportDraft before = draft;
         EXPECT_EQ(draft.selectNode(row.nodeField), row.node.has_value());
         if (row.node) {

@@ -18,10 +18,10 @@ using Scope = NiltFigmaPlannedImportScope;
 TEST(FigmaLinkModel, ResourceTypesReadOnlyTheirExactRawValues)
 {
     const std::pair<const char*, std::optional<Type>> cases[] = {
-        {"design", Type::design},     {"file", Type::legacyFile},    {"proto", Type::prototype},
-        {"board", Type::figJam},      {"deck", Type::slideDeck},     {"community/file", Type::communityFile},
-        {"File", std::nullopt},       {"DESIGN", std::nullopt},      {"community", std::nullopt},
-        {"slideDeck", std::nullopt},  {"legacyFile", std::nullopt},  {"", std::nullopt},
+        {"design", Type::design},    {"file", Type::legacyFile},   {"proto", Type::prototype},
+        {"board", Type::figJam},     {"deck", Type::slideDeck},    {"community/file", Type::communityFile},
+        {"File", std::nullopt},      {"DESIGN", std::nullopt},     {"community", std::nullopt},
+        {"slideDeck", std::nullopt}, {"legacyFile", std::nullopt}, {"", std::nullopt},
     };
     for (const auto& [text, type] : cases)
         EXPECT_EQ(resourceTypeFromRawValue(QString::fromLatin1(text)), type) << text;
@@ -32,11 +32,11 @@ TEST(FigmaLinkModel, ResourceTypesReadOnlyTheirExactRawValues)
 TEST(FigmaLinkModel, ScopesAndTitleKeys)
 {
     const std::pair<Type, Scope> scopes[] = {
-        {Type::design, Scope::designDocument}, {Type::legacyFile, Scope::designDocument},
+        {Type::design, Scope::designDocument},    {Type::legacyFile, Scope::designDocument},
         {Type::prototype, Scope::designDocument}, {Type::figJam, Scope::figJamBoard},
-        {Type::slides, Scope::previewOnly},    {Type::slideDeck, Scope::previewOnly},
-        {Type::site, Scope::previewOnly},      {Type::buzz, Scope::previewOnly},
-        {Type::make, Scope::previewOnly},      {Type::communityFile, Scope::previewOnly},
+        {Type::slides, Scope::previewOnly},       {Type::slideDeck, Scope::previewOnly},
+        {Type::site, Scope::previewOnly},         {Type::buzz, Scope::previewOnly},
+        {Type::make, Scope::previewOnly},         {Type::communityFile, Scope::previewOnly},
     };
     for (const auto& [type, scope] : scopes)
         EXPECT_EQ(plannedImportScope(type), scope) << toString(type).toStdString();
@@ -80,13 +80,13 @@ TEST(FigmaLinkModel, StoredPreviewRoundTripsAndRefusesWrongRecords)
 {
     const NiltFigmaLinkPreview plain = previewOf(QStringLiteral("https://www.figma.com/deck/abcdef/Deck?t=1"));
     const QJsonObject record = toJson(plain);
-    EXPECT_EQ(record.keys(), (QStringList{"canonicalURL", "discardedQueryItemCount", "fileKey", "fileSlug",
-                                          "resourceType"}));
+    EXPECT_EQ(record.keys(),
+              (QStringList{"canonicalURL", "discardedQueryItemCount", "fileKey", "fileSlug", "resourceType"}));
     EXPECT_EQ(record.value("resourceType").toString(), QStringLiteral("deck"));
     EXPECT_EQ(fromJson<NiltFigmaLinkPreview>(record), plain);
 
-    const NiltFigmaLinkPreview full = previewOf(QStringLiteral(
-        "https://www.figma.com/proto/abcdef/N?node-id=1-2&starting-point-node-id=3-4&version-id=9"));
+    const NiltFigmaLinkPreview full = previewOf(
+        QStringLiteral("https://www.figma.com/proto/abcdef/N?node-id=1-2&starting-point-node-id=3-4&version-id=9"));
     EXPECT_EQ(toJson(full).size(), 8);
     EXPECT_EQ(fromJson<NiltFigmaLinkPreview>(toJson(full)), full);
 
@@ -111,7 +111,8 @@ TEST(FigmaLinkModel, StoredPreviewRoundTripsAndRefusesWrongRecords)
 
 TEST(FigmaLinkModel, DraftsDifferByState)
 {
-    const NiltFigmaLinkImportDraft invalid{QStringLiteral(" x "), NiltFigmaLinkImportState::Invalid{NiltFigmaLinkParserError::malformedURL}};
+    const NiltFigmaLinkImportDraft invalid{QStringLiteral(" x "),
+                                           NiltFigmaLinkImportState::Invalid{NiltFigmaLinkParserError::malformedURL}};
     const NiltFigmaLinkImportDraft empty{QStringLiteral(" x "), NiltFigmaLinkImportState::Empty{}};
     EXPECT_NE(invalid, empty);
     EXPECT_EQ(invalid, invalid);
@@ -159,8 +160,8 @@ TEST(URLComponents, QueryItemsAndPercentDecoding)
     ASSERT_TRUE(components);
     const auto items = components->queryItems();
     ASSERT_TRUE(items);
-    const std::vector<URLComponents::QueryItem> expected{
-        {"a", "1+2"}, {"b", std::nullopt}, {"", "c"}, {"d", "=&"}, {"", std::nullopt}, {"e", "x=y"}};
+    const std::vector<URLComponents::QueryItem> expected{{"a", "1+2"}, {"b", std::nullopt}, {"", "c"},
+                                                         {"d", "=&"},  {"", std::nullopt},  {"e", "x=y"}};
     EXPECT_EQ(*items, expected);
     EXPECT_TRUE(URLComponents::parse(u"https://h/")->queryItems()->empty());
     EXPECT_FALSE(URLComponents::parse(u"https://h/?a=%FF")->queryItems());

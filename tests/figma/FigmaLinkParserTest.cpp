@@ -24,10 +24,15 @@ std::string describe(const std::expected<NiltFigmaLinkPreview, Error>& result)
 struct Accepted {
     Accepted(QString canonical, Type type, QString key, QString slug, std::optional<QString> node = {},
              std::optional<QString> startingPoint = {}, std::optional<QString> version = {}, qint64 discarded = 0)
-        : canonical(std::move(canonical)), type(type), key(std::move(key)), slug(std::move(slug)), node(std::move(node)),
-          startingPoint(std::move(startingPoint)), version(std::move(version)), discarded(discarded)
-    {
-    }
+        : canonical(std::move(canonical)),
+          type(type),
+          key(std::move(key)),
+          slug(std::move(slug)),
+          node(std::move(node)),
+          startingPoint(std::move(startingPoint)),
+          version(std::move(version)),
+          discarded(discarded)
+    {}
 
     QString canonical;
     Type type;
@@ -53,17 +58,27 @@ TEST(FigmaLinkParser, AcceptsTheKnownPathFormsAndCanonicalisesThem)
     const QString accented200 = repeated(QStringLiteral("e%CC%81"), 200);
     const FigmaLinkParserCase cases[] = {
         {QStringLiteral("  https://www.figma.com/design/abcDEF123/My-File?node-id=12-34&t=xyz \n"),
-         Accepted{web + "/design/abcDEF123/My-File?node-id=12-34", Type::design, "abcDEF123", "My-File", "12:34", {}, {}, 1}},
+         Accepted{web + "/design/abcDEF123/My-File?node-id=12-34",
+                  Type::design,
+                  "abcDEF123",
+                  "My-File",
+                  "12:34",
+                  {},
+                  {},
+                  1}},
         {QStringLiteral("HTTPS://WWW.FIGMA.COM/file/abcdef/Name"),
          Accepted{web + "/file/abcdef/Name", Type::legacyFile, "abcdef", "Name"}},
         {QStringLiteral("https://figma.com/proto/KEY123/NAME?starting-point-node-id=3%3A4&node-id=1-2"),
          Accepted{web + "/proto/KEY123/NAME?node-id=1-2&starting-point-node-id=3-4", Type::prototype, "KEY123", "NAME",
                   "1:2", "3:4"}},
-        {QStringLiteral("https://www.figma.com/design/abcdef"), Accepted{web + "/design/abcdef", Type::design, "abcdef", ""}},
-        {QStringLiteral("https://www.figma.com/site/abcdef/"), Accepted{web + "/site/abcdef/", Type::site, "abcdef", ""}},
+        {QStringLiteral("https://www.figma.com/design/abcdef"),
+         Accepted{web + "/design/abcdef", Type::design, "abcdef", ""}},
+        {QStringLiteral("https://www.figma.com/site/abcdef/"),
+         Accepted{web + "/site/abcdef/", Type::site, "abcdef", ""}},
         {QStringLiteral("https://www.figma.com/board/abcdef/Team-Board"),
          Accepted{web + "/board/abcdef/Team-Board", Type::figJam, "abcdef", "Team-Board"}},
-        {QStringLiteral("https://www.figma.com/deck/abcdef"), Accepted{web + "/deck/abcdef", Type::slideDeck, "abcdef", ""}},
+        {QStringLiteral("https://www.figma.com/deck/abcdef"),
+         Accepted{web + "/deck/abcdef", Type::slideDeck, "abcdef", ""}},
         {web + "/design/" + key128 + "/N", Accepted{web + "/design/" + key128 + "/N", Type::design, key128, "N"}},
         {QStringLiteral("https://www.figma.com/design/abc%2Ddef/N"),
          Accepted{web + "/design/abc-def/N", Type::design, "abc-def", "N"}},
@@ -82,7 +97,8 @@ TEST(FigmaLinkParser, AcceptsTheKnownPathFormsAndCanonicalisesThem)
          Accepted{web + "/design/MAIN01/branch/BRANCH1/Name", Type::design, "BRANCH1", "Name"}},
         {QStringLiteral("https://www.figma.com/design/MAIN01/branch/BRANCH1/"),
          Accepted{web + "/design/MAIN01/branch/BRANCH1/", Type::design, "BRANCH1", ""}},
-        {QStringLiteral("https://embed.figma.com/design/abcdef/N"), Accepted{web + "/design/abcdef/N", Type::design, "abcdef", "N"}},
+        {QStringLiteral("https://embed.figma.com/design/abcdef/N"),
+         Accepted{web + "/design/abcdef/N", Type::design, "abcdef", "N"}},
         {QStringLiteral("https://www.figma.com/design/abcdef/N?node-id=I12-34%3B56-78"),
          Accepted{web + "/design/abcdef/N?node-id=I12-34%3B56-78", Type::design, "abcdef", "N", "I12:34;56:78"}},
         {QStringLiteral("https://www.figma.com/design/abcdef/N?node-id=I12:34;56:78"),
@@ -179,11 +195,13 @@ TEST(FigmaLinkParser, RefusesWithTheFirstFailingCheck)
         {QStringLiteral("https://www.figma.com/design/abcdef/N?version-id="), Error::invalidVersionID},
         {QStringLiteral("https://www.figma.com/design/abcdef/N?version-id=1%202"), Error::invalidVersionID},
         // Embed links.
-        {QStringLiteral("https://www.figma.com/embed?url=") + inner + "%3Fnode-id%3D1-2&node_id=3-4", Error::duplicateSelector},
+        {QStringLiteral("https://www.figma.com/embed?url=") + inner + "%3Fnode-id%3D1-2&node_id=3-4",
+         Error::duplicateSelector},
         {QStringLiteral("https://www.figma.com/embed?url=") + inner + "&url=" + inner, Error::duplicateSelector},
         {QStringLiteral("https://www.figma.com/embed?url=&node-id=1-2"), Error::duplicateSelector},
         {QStringLiteral("https://www.figma.com/embed?url"), Error::duplicateSelector},
-        {QStringLiteral("https://www.figma.com/embed?url=") + inner + "&node-id=1-2&node_id=1-2", Error::duplicateSelector},
+        {QStringLiteral("https://www.figma.com/embed?url=") + inner + "&node-id=1-2&node_id=1-2",
+         Error::duplicateSelector},
         {QStringLiteral("https://www.figma.com/embed?embed_host=share"), Error::malformedURL},
         {QStringLiteral("https://www.figma.com/embed?url=https%3A%2F%2Fwww.figma.com%2Fembed%3Furl%3D") + inner,
          Error::malformedURL},
@@ -195,9 +213,8 @@ TEST(FigmaLinkParser, RefusesWithTheFirstFailingCheck)
     for (const FigmaLinkParserCase& c : cases) {
         const auto result = NiltFigmaLinkParser::parse(c.input);
         const Error want = std::get<Error>(c.expected);
-        EXPECT_EQ(result, std::unexpected(want))
-            << c.input.left(120).toStdString() << ": expected " << toString(want).toStdString() << ", "
-            << describe(result);
+        EXPECT_EQ(result, std::unexpected(want)) << c.input.left(120).toStdString() << ": expected "
+                                                 << toString(want).toStdString() << ", " << describe(result);
     }
     EXPECT_TRUE(NiltFigmaLinkParser::parse(length4096)) << "4096 characters are within the limit";
 }

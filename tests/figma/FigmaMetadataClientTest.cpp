@@ -90,8 +90,7 @@ class RecordedTransport : public NiltFigmaHTTPTransport {
 public:
     explicit RecordedTransport(std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure> figmaMetadataClientAnswer)
         : answer_(std::move(figmaMetadataClientAnswer))
-    {
-    }
+    {}
     void perform(const QNetworkRequest& request, qint64, Completion done) override
     {
         lastURL = request.url();
@@ -114,10 +113,7 @@ Result fetchRecorded(std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure> 
     return result.value_or(std::unexpected(E::transportFailed));
 }
 
-NiltFigmaHTTPResponse figmaMetadataClientAnswer(int status, QByteArray body)
-{
-    return {status, std::move(body)};
-}
+NiltFigmaHTTPResponse figmaMetadataClientAnswer(int status, QByteArray body) { return {status, std::move(body)}; }
 
 TEST(FigmaMetadataClient, MapsStatusesSizesAndBodiesToErrors)
 {
@@ -148,7 +144,8 @@ TEST(FigmaMetadataClient, MapsStatusesSizesAndBodiesToErrors)
         {"600", figmaMetadataClientAnswer(600, {}), std::unexpected(E::invalidResponse)},
         {"empty body", figmaMetadataClientAnswer(200, {}), std::unexpected(E::invalidResponse)},
         {"no file", figmaMetadataClientAnswer(200, R"({"name": "Poster"})"), std::unexpected(E::invalidResponse)},
-        {"numeric version", figmaMetadataClientAnswer(200, R"({"file": {"name": "P", "version": 3}})"), std::unexpected(E::invalidResponse)},
+        {"numeric version", figmaMetadataClientAnswer(200, R"({"file": {"name": "P", "version": 3}})"),
+         std::unexpected(E::invalidResponse)},
         {"camel folder key ignored", figmaMetadataClientAnswer(200, R"({"file": {"name": "P", "folderName": "F"}})"),
          NiltFigmaOfficialFileMetadata{QStringLiteral("P")}},
     };
@@ -166,8 +163,7 @@ TEST(FigmaMetadataClient, MapsStatusesSizesAndBodiesToErrors)
 // connection with `reply` and keeps the request it read.
 class StandInServer {
 public:
-    explicit StandInServer(QByteArray reply)
-        : reply_(std::move(reply))
+    explicit StandInServer(QByteArray reply) : reply_(std::move(reply))
     {
         server_.listen(QHostAddress::LocalHost);
         QObject::connect(&server_, &QTcpServer::newConnection, [this] {
@@ -191,9 +187,9 @@ private:
 
 QByteArray httpReply(const char* status, const QByteArray& body, const QByteArray& extraHeaders = {})
 {
-    return QByteArray("HTTP/1.1 ") + status + "\r\nContent-Type: application/json\r\nContent-Length: "
-        + QByteArray::number(body.size()) + "\r\nSet-Cookie: session=1\r\n" + extraHeaders + "Connection: close\r\n\r\n"
-        + body;
+    return QByteArray("HTTP/1.1 ") + status
+           + "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size())
+           + "\r\nSet-Cookie: session=1\r\n" + extraHeaders + "Connection: close\r\n\r\n" + body;
 }
 
 Result fetchOverNetwork(StandInServer& server)

@@ -150,9 +150,12 @@ TEST(FigmaMetadataController, CancellationAndOtherErrorsEndAsTheyShould)
         State expected;
     } rows[] = {
         {"success after cancel", true, metadata("x"), State::idle()},
-        {"reason after cancel", true, std::unexpected(Failure{Failure::Kind::metadata, MetadataError::rateLimited}), State::idle()},
-        {"reason", false, std::unexpected(Failure{Failure::Kind::metadata, MetadataError::fileNotFound}), State::failed(MetadataError::fileNotFound)},
-        {"other error", false, std::unexpected(Failure{Failure::Kind::other}), State::failed(MetadataError::transportFailed)},
+        {"reason after cancel", true, std::unexpected(Failure{Failure::Kind::metadata, MetadataError::rateLimited}),
+         State::idle()},
+        {"reason", false, std::unexpected(Failure{Failure::Kind::metadata, MetadataError::fileNotFound}),
+         State::failed(MetadataError::fileNotFound)},
+        {"other error", false, std::unexpected(Failure{Failure::Kind::other}),
+         State::failed(MetadataError::transportFailed)},
         {"cancellation error", false, std::unexpected(Failure{Failure::Kind::cancellation}), State::idle()},
     };
     for (const auto& row : rows) {

@@ -36,8 +36,8 @@ struct OneAnswerServer {
 };
 
 // A bare request: the transport itself refuses cookies, cache and redirects.
-std::optional<std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure>> figmaNetworkTransportFetch(NiltFigmaNetworkTransport& transport,
-                                                                                 const QUrl& url, qint64 limit)
+std::optional<std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure>>
+figmaNetworkTransportFetch(NiltFigmaNetworkTransport& transport, const QUrl& url, qint64 limit)
 {
     std::optional<std::expected<NiltFigmaHTTPResponse, NiltFigmaHTTPFailure>> result;
     transport.perform(QNetworkRequest(url), limit, [&](auto outcome) { result = std::move(outcome); });
@@ -60,12 +60,14 @@ TEST(FigmaNetworkTransport, ABodyPastTheLimitIsCutOffAndRefused)
 {
     const QByteArray body(5000, 'x');
     OneAnswerServer server("HTTP/1.1 200 OK\r\nContent-Type: image/png; q=1\r\nContent-Length: 5000\r\n"
-                           "Connection: close\r\n\r\n" + body);
+                           "Connection: close\r\n\r\n"
+                           + body);
     NiltFigmaNetworkTransport transport;
     const auto result = figmaNetworkTransportFetch(transport, server.url("/"), 1000);
     ASSERT_TRUE(result && *result);
     EXPECT_EQ((*result)->body.size(), 1001) << "read one byte past the limit, then stopped";
-    EXPECT_EQ(checkedNiltFigmaResponse(*result, 1000), std::unexpected(NiltFigmaAuthorizedMetadataError::responseTooLarge));
+    EXPECT_EQ(checkedNiltFigmaResponse(*result, 1000),
+              std::unexpected(NiltFigmaAuthorizedMetadataError::responseTooLarge));
 
     const auto whole = figmaNetworkTransportFetch(transport, server.url("/"), 10'000);
     ASSERT_TRUE(whole && *whole);

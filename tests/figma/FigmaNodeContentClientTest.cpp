@@ -53,7 +53,8 @@ public:
 };
 
 struct NodeContentClientFixture {
-    std::shared_ptr<NodeContentClientRecordedTransport> transport = std::make_shared<NodeContentClientRecordedTransport>();
+    std::shared_ptr<NodeContentClientRecordedTransport> transport =
+        std::make_shared<NodeContentClientRecordedTransport>();
     std::shared_ptr<RecordedVariables> variables = std::make_shared<RecordedVariables>();
     std::shared_ptr<RecordedImages> images = std::make_shared<RecordedImages>();
     NiltFigmaNodeContentAPIClient client{QUrl(u"https://api.example.test"_qs), transport, images, variables};
@@ -138,7 +139,8 @@ TEST(FigmaNodeContentClient, TurnsBadAnswersIntoErrors)
         {"down", 503, {}, NodeImportError::serviceUnavailable},
         {"not json", 200, "<html>", NodeImportError::invalidResponse},
         {"null node", 200, R"({"name": "Kit", "nodes": {"1:2": null}})", NodeImportError::nodeNotFound},
-        {"other node", 200, R"({"name": "Kit", "nodes": {"9:9": {"document": {"id": "9:9", "name": "n", "type": "FRAME"}}}})",
+        {"other node", 200,
+         R"({"name": "Kit", "nodes": {"9:9": {"document": {"id": "9:9", "name": "n", "type": "FRAME"}}}})",
          NodeImportError::nodeNotFound},
         {"repeated id", 200,
          R"({"name": "Kit", "nodes": {"1:2": {"document": {"id": "1:2", "name": "n", "type": "FRAME",
@@ -148,14 +150,16 @@ TEST(FigmaNodeContentClient, TurnsBadAnswersIntoErrors)
          R"({"name": "Kit", "nodes": {"1:2": {"document": {"id": "1:2", "name": "n", "type": "FRAME",
             "children": [{"id": " ", "name": "a", "type": "TEXT"}]}}}})",
          NodeImportError::invalidResponse},
-        {"too large", 200, QByteArray(NiltFigmaNodeContentAPIClient::maximumResponseBytes + 1, ' '), NodeImportError::responseTooLarge},
+        {"too large", 200, QByteArray(NiltFigmaNodeContentAPIClient::maximumResponseBytes + 1, ' '),
+         NodeImportError::responseTooLarge},
     };
     NodeContentClientFixture f;
     for (const Case& c : cases) {
         f.answer(c.status, c.body);
         EXPECT_EQ(errorOf(f.fetch(link())), c.error) << c.label;
     }
-    f.transport->answer = std::unexpected(NiltFigmaHTTPFailure{false, NiltFigmaAuthorizedMetadataError::transportFailed});
+    f.transport->answer =
+        std::unexpected(NiltFigmaHTTPFailure{false, NiltFigmaAuthorizedMetadataError::transportFailed});
     EXPECT_EQ(errorOf(f.fetch(link())), NodeImportError::transportFailed);
     f.transport->answer = NiltFigmaHTTPResponse{std::nullopt, frameAnswer, {}};
     EXPECT_EQ(errorOf(f.fetch(link())), NodeImportError::invalidResponse);

@@ -10,8 +10,14 @@ namespace {
 class MemoryStore : public NiltFigmaCredentialStoring {
 public:
     std::expected<std::optional<NiltFigmaPersonalAccessToken>, NiltFigmaCredentialStoreError> token = std::nullopt;
-    std::expected<std::optional<NiltFigmaPersonalAccessToken>, NiltFigmaCredentialStoreError> readToken() override { return token; }
-    std::expected<void, NiltFigmaCredentialStoreError> saveToken(const NiltFigmaPersonalAccessToken&) override { return {}; }
+    std::expected<std::optional<NiltFigmaPersonalAccessToken>, NiltFigmaCredentialStoreError> readToken() override
+    {
+        return token;
+    }
+    std::expected<void, NiltFigmaCredentialStoreError> saveToken(const NiltFigmaPersonalAccessToken&) override
+    {
+        return {};
+    }
     std::expected<void, NiltFigmaCredentialStoreError> deleteToken() override { return {}; }
 };
 
@@ -19,8 +25,8 @@ public:
 class HeldFetcher : public NiltFigmaNodePlanFetching {
 public:
     std::vector<NiltFigmaNodePlanCompletion> pending;
-    void fetchPlan(const NiltFigmaLinkPreview&, const NiltFigmaPersonalAccessToken&, std::shared_ptr<const NiltFigmaTask>,
-                   NiltFigmaNodePlanCompletion completion) override
+    void fetchPlan(const NiltFigmaLinkPreview&, const NiltFigmaPersonalAccessToken&,
+                   std::shared_ptr<const NiltFigmaTask>, NiltFigmaNodePlanCompletion completion) override
     {
         pending.push_back(std::move(completion));
     }
@@ -49,7 +55,8 @@ TEST(FigmaNodeImportController, ShowsOnlyTheLatestRequestsReply)
     EXPECT_EQ(std::get<State::Failed>(controller.state().value).error, NiltFigmaNodeImportError::credentialMissing);
     store->token = std::unexpected(NiltFigmaCredentialStoreError{});
     controller.load(preview);
-    EXPECT_EQ(std::get<State::Failed>(controller.state().value).error, NiltFigmaNodeImportError::secureStorageUnavailable);
+    EXPECT_EQ(std::get<State::Failed>(controller.state().value).error,
+              NiltFigmaNodeImportError::secureStorageUnavailable);
     NiltFigmaLinkPreview unselected = preview;
     unselected.nodeID.reset();
     controller.load(unselected);

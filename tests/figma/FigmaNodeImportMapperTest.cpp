@@ -21,10 +21,7 @@ NiltFigmaNode node(const QString& id, const QString& type, std::optional<NiltFig
     return n;
 }
 
-NiltFigmaRectangle box(double x, double y, double w = 10, double h = 10)
-{
-    return {x, y, w, h};
-}
+NiltFigmaRectangle box(double x, double y, double w = 10, double h = 10) { return {x, y, w, h}; }
 
 std::vector<NiltFigmaNodeImportItem> mapped(const NiltFigmaNode& root)
 {
@@ -33,10 +30,7 @@ std::vector<NiltFigmaNodeImportItem> mapped(const NiltFigmaNode& root)
     return items.value_or(std::vector<NiltFigmaNodeImportItem>{});
 }
 
-NiltFigmaNodeImportItem single(const NiltFigmaNode& n)
-{
-    return Mapper::makeItem(n, Mapper::rootContext(n));
-}
+NiltFigmaNodeImportItem single(const NiltFigmaNode& n) { return Mapper::makeItem(n, Mapper::rootContext(n)); }
 
 const NiltFigmaNodeImportItem& itemNamed(const std::vector<NiltFigmaNodeImportItem>& items, const QString& id)
 {
@@ -125,24 +119,41 @@ TEST(FigmaNodeImportMapper, NodeTypesDecideKindIssuesAndFidelity)
     };
     const std::vector<Case> cases{
         {node(u"s"_qs, u"SECTION"_qs, box(0, 0)), Kind::group, {}, Fidelity::exact, {}},
-        {node(u"c"_qs, u"INSTANCE"_qs, box(0, 0)), Kind::group, {Issue::componentSemanticsFlattened},
-         Fidelity::partial, NiltFigmaComponentRole::instance},
-        {node(u"cs"_qs, u"COMPONENT_SET"_qs, box(0, 0)), Kind::group, {Issue::componentSemanticsFlattened},
-         Fidelity::partial, NiltFigmaComponentRole::componentSet},
+        {node(u"c"_qs, u"INSTANCE"_qs, box(0, 0)),
+         Kind::group,
+         {Issue::componentSemanticsFlattened},
+         Fidelity::partial,
+         NiltFigmaComponentRole::instance},
+        {node(u"cs"_qs, u"COMPONENT_SET"_qs, box(0, 0)),
+         Kind::group,
+         {Issue::componentSemanticsFlattened},
+         Fidelity::partial,
+         NiltFigmaComponentRole::componentSet},
         {node(u"t"_qs, u"TEXT"_qs, box(0, 0)), Kind::text, {}, Fidelity::exact, {}},
         {node(u"e"_qs, u"ELLIPSE"_qs, box(0, 0)), Kind::ellipse, {}, Fidelity::exact, {}},
         {node(u"l"_qs, u"SLICE"_qs, box(0, 0)), Kind::slice, {}, Fidelity::exact, {}},
         {image, Kind::imagePlaceholder, {Issue::imageAssetPending}, Fidelity::partial, {}},
-        {filtered, Kind::imagePlaceholder, {Issue::imageAssetPending, Issue::imageFiltersPreserved}, Fidelity::partial, {}},
+        {filtered,
+         Kind::imagePlaceholder,
+         {Issue::imageAssetPending, Issue::imageFiltersPreserved},
+         Fidelity::partial,
+         {}},
         // A filter that is not a number reads as 0 but cannot be drawn as sent.
-        {zeroFilters, Kind::imagePlaceholder, {Issue::imageAssetPending, Issue::unsupportedPaint}, Fidelity::partial, {}},
+        {zeroFilters,
+         Kind::imagePlaceholder,
+         {Issue::imageAssetPending, Issue::unsupportedPaint},
+         Fidelity::partial,
+         {}},
         {hiddenImage, Kind::rectangle, {Issue::unsupportedPaint}, Fidelity::partial, {}},
         {withPath, Kind::vector, {}, Fidelity::exact, {}},
         {strokeOnly, Kind::vector, {}, Fidelity::exact, {}},
         {badPath, Kind::vector, {Issue::vectorGeometryUnsupported}, Fidelity::partial, {}},
         {node(u"n"_qs, u"STAR"_qs, box(0, 0)), Kind::vector, {Issue::vectorGeometryMissing}, Fidelity::partial, {}},
-        {node(u"b"_qs, u"BOOLEAN_OPERATION"_qs, box(0, 0)), Kind::vector,
-         {Issue::booleanOperationFlattened, Issue::vectorGeometryMissing}, Fidelity::partial, {}},
+        {node(u"b"_qs, u"BOOLEAN_OPERATION"_qs, box(0, 0)),
+         Kind::vector,
+         {Issue::booleanOperationFlattened, Issue::vectorGeometryMissing},
+         Fidelity::partial,
+         {}},
         {node(u"x"_qs, u"STICKY"_qs, box(0, 0)), std::nullopt, {Issue::unsupportedNodeType}, Fidelity::unsupported, {}},
         {node(u"f"_qs, u"frame"_qs, box(0, 0)), std::nullopt, {Issue::unsupportedNodeType}, Fidelity::unsupported, {}},
         {node(u"m"_qs, u"FRAME"_qs), Kind::group, {Issue::missingBounds}, Fidelity::partial, {}},
@@ -179,9 +190,12 @@ TEST(FigmaNodeImportMapper, ListsWhatTheModelHasNoPlaceFor)
     instance.componentId = u"5:1"_qs;
     NiltFigmaNode root = constrained(u"root"_qs, "SCALE", "SCALE");
     root.type = u"FRAME"_qs;
-    root.children = std::vector{constrained(u"pinned"_qs, "TOP", "LEFT"), constrained(u"scaled"_qs, "SCALE", "LEFT"),
-                                constrained(u"stretched"_qs, "TOP", "LEFT_RIGHT"), text(u"plain"_qs, {0, 0}),
-                                text(u"mixed"_qs, {0, 0, 1}), instance};
+    root.children = std::vector{constrained(u"pinned"_qs, "TOP", "LEFT"),
+                                constrained(u"scaled"_qs, "SCALE", "LEFT"),
+                                constrained(u"stretched"_qs, "TOP", "LEFT_RIGHT"),
+                                text(u"plain"_qs, {0, 0}),
+                                text(u"mixed"_qs, {0, 0, 1}),
+                                instance};
     const struct {
         const char* id;
         std::vector<Issue> issues;
@@ -347,7 +361,8 @@ TEST(FigmaNodeImportPlan, CountsAndRefinesItems)
     };
     NiltFigmaNodeImportPlan plan;
     plan.items = {item(u"a"_qs, Kind::group, {}), item(u"b"_qs, Kind::imagePlaceholder, {Issue::imageAssetPending}),
-                  item(u"c"_qs, Kind::imagePlaceholder, {Issue::imageAssetPending}), item(u"d"_qs, std::nullopt, {Issue::unsupportedNodeType}),
+                  item(u"c"_qs, Kind::imagePlaceholder, {Issue::imageAssetPending}),
+                  item(u"d"_qs, std::nullopt, {Issue::unsupportedNodeType}),
                   item(u"e"_qs, Kind::rectangle, {Issue::variableBindingPreserved, Issue::autoLayoutFlattened})};
     plan.items[1].imageReference = u"present"_qs;
     plan.items[2].imageReference = u"missing"_qs;

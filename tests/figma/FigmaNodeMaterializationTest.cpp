@@ -11,9 +11,10 @@
 namespace nilt {
 namespace {
 
-NiltFigmaNodeImportItem figmaNodeMaterializerPlanned(const QString& id, std::optional<NiltFigmaNodeTargetKind> kind,
-                                std::optional<NiltFigmaPlanRect> frame = NiltFigmaPlanRect{0, 0, 100, 100},
-                                std::optional<QString> parent = std::nullopt)
+NiltFigmaNodeImportItem
+figmaNodeMaterializerPlanned(const QString& id, std::optional<NiltFigmaNodeTargetKind> kind,
+                             std::optional<NiltFigmaPlanRect> frame = NiltFigmaPlanRect{0, 0, 100, 100},
+                             std::optional<QString> parent = std::nullopt)
 {
     NiltFigmaNodeImportItem item;
     item.sourceID = id;
@@ -61,12 +62,15 @@ TEST(FigmaNodeMaterializer, FitsAndCentresTheDesignWithoutEnlargingIt)
     };
     for (const Case& c : cases) {
         const auto result = NiltFigmaNodeMaterializer::materialize(
-            planOf({figmaNodeMaterializerPlanned(u"1"_qs, NiltFigmaNodeTargetKind::rectangle, c.root)}), c.point, c.canvas);
+            planOf({figmaNodeMaterializerPlanned(u"1"_qs, NiltFigmaNodeTargetKind::rectangle, c.root)}), c.point,
+            c.canvas);
         ASSERT_EQ(result.layers.size(), 1u);
-        EXPECT_DOUBLE_EQ(NiltFigmaNodeMaterializer::placement(planOf({figmaNodeMaterializerPlanned(u"1"_qs, NiltFigmaNodeTargetKind::rectangle, c.root)}),
-                                                              c.point, c.canvas)
-                             .scale,
-                         c.scale);
+        EXPECT_DOUBLE_EQ(
+            NiltFigmaNodeMaterializer::placement(
+                planOf({figmaNodeMaterializerPlanned(u"1"_qs, NiltFigmaNodeTargetKind::rectangle, c.root)}), c.point,
+                c.canvas)
+                .scale,
+            c.scale);
         EXPECT_NEAR(result.layers[0].frame.x(), c.rootOrigin.x(), 1e-9) << c.canvas.width();
         EXPECT_NEAR(result.layers[0].frame.y(), c.rootOrigin.y(), 1e-9);
         EXPECT_NEAR(result.layers[0].frame.width(), c.root.width * c.scale, 1e-9);
@@ -76,9 +80,12 @@ TEST(FigmaNodeMaterializer, FitsAndCentresTheDesignWithoutEnlargingIt)
 TEST(FigmaNodeMaterializer, FallsBackToTheUnionOfFramesOrAUnitBox)
 {
     // A root without a usable frame: the bounds are the children's union.
-    auto plan = planOf({figmaNodeMaterializerPlanned(u"1"_qs, NiltFigmaNodeTargetKind::group, NiltFigmaPlanRect{0, 0, 0, 50}),
-                        figmaNodeMaterializerPlanned(u"2"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 1000, 100}, u"1"_qs),
-                        figmaNodeMaterializerPlanned(u"3"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{1000, 0, 1000, 100}, u"1"_qs)});
+    auto plan =
+        planOf({figmaNodeMaterializerPlanned(u"1"_qs, NiltFigmaNodeTargetKind::group, NiltFigmaPlanRect{0, 0, 0, 50}),
+                figmaNodeMaterializerPlanned(u"2"_qs, NiltFigmaNodeTargetKind::rectangle,
+                                             NiltFigmaPlanRect{0, 0, 1000, 100}, u"1"_qs),
+                figmaNodeMaterializerPlanned(u"3"_qs, NiltFigmaNodeTargetKind::rectangle,
+                                             NiltFigmaPlanRect{1000, 0, 1000, 100}, u"1"_qs)});
     const auto placement = NiltFigmaNodeMaterializer::placement(plan, std::nullopt, QSizeF(1000, 1000));
     EXPECT_DOUBLE_EQ(placement.scale, 0.45);
     EXPECT_EQ(placement.boundsOrigin, QPointF(0, 0));
@@ -96,14 +103,18 @@ TEST(FigmaNodeMaterializer, KeepsTheHierarchyAsGroupsWithChildrenBelowTheirGroup
     auto frame = figmaNodeMaterializerPlanned(u"1"_qs, NiltFigmaNodeTargetKind::group);
     frame.solidFill = NiltFigmaPlanColor{1, 1, 1, 1};
     // A frame that does not become a group hands its children to the group above.
-    auto inner = figmaNodeMaterializerPlanned(u"2"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 50, 50}, u"1"_qs);
-    auto nested = figmaNodeMaterializerPlanned(u"3"_qs, NiltFigmaNodeTargetKind::ellipse, NiltFigmaPlanRect{0, 0, 10, 10}, u"2"_qs);
-    auto sibling = figmaNodeMaterializerPlanned(u"4"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{50, 50, 50, 50}, u"1"_qs);
-    const auto result = NiltFigmaNodeMaterializer::materialize(planOf({frame, inner, nested, sibling}), std::nullopt,
-                                                               QSizeF(400, 400));
+    auto inner = figmaNodeMaterializerPlanned(u"2"_qs, NiltFigmaNodeTargetKind::rectangle,
+                                              NiltFigmaPlanRect{0, 0, 50, 50}, u"1"_qs);
+    auto nested = figmaNodeMaterializerPlanned(u"3"_qs, NiltFigmaNodeTargetKind::ellipse,
+                                               NiltFigmaPlanRect{0, 0, 10, 10}, u"2"_qs);
+    auto sibling = figmaNodeMaterializerPlanned(u"4"_qs, NiltFigmaNodeTargetKind::rectangle,
+                                                NiltFigmaPlanRect{50, 50, 50, 50}, u"1"_qs);
+    const auto result =
+        NiltFigmaNodeMaterializer::materialize(planOf({frame, inner, nested, sibling}), std::nullopt, QSizeF(400, 400));
 
-    ASSERT_EQ(namesOf(result), (std::vector<QString>{L10n::format(u"imageEditor.layer.figmaFrameBackground"_qs, u"Node 1"_qs),
-                                                     u"Node 3"_qs, u"Node 2"_qs, u"Node 4"_qs, u"Node 1"_qs}));
+    ASSERT_EQ(namesOf(result),
+              (std::vector<QString>{L10n::format(u"imageEditor.layer.figmaFrameBackground"_qs, u"Node 1"_qs),
+                                    u"Node 3"_qs, u"Node 2"_qs, u"Node 4"_qs, u"Node 1"_qs}));
     const QUuid groupID = result.layers.back().id;
     EXPECT_EQ(result.selectedLayerID, groupID);
     EXPECT_FALSE(result.layers.back().groupID);
@@ -122,8 +133,8 @@ TEST(FigmaNodeMaterializer, GroupsShareOneClearCanvasAndClipWithoutABitmap)
 {
     std::vector<NiltFigmaNodeImportItem> items{figmaNodeMaterializerPlanned(u"1"_qs, NiltFigmaNodeTargetKind::group)};
     for (int i = 2; i <= 6; ++i) {
-        auto group = figmaNodeMaterializerPlanned(QString::number(i), NiltFigmaNodeTargetKind::group, NiltFigmaPlanRect{0, 0, 50, 50},
-                             QString::number(i - 1));
+        auto group = figmaNodeMaterializerPlanned(QString::number(i), NiltFigmaNodeTargetKind::group,
+                                                  NiltFigmaPlanRect{0, 0, 50, 50}, QString::number(i - 1));
         group.clipsContent = true;
         items.push_back(group);
     }
@@ -152,7 +163,8 @@ TEST(FigmaNodeMaterializer, RunningOutOfMemoryMakesNothing)
     // A canvas no bitmap can be made for stands for memory running out.
     const auto result = NiltFigmaNodeMaterializer::materialize(
         planOf({figmaNodeMaterializerPlanned(u"1"_qs, NiltFigmaNodeTargetKind::group),
-                figmaNodeMaterializerPlanned(u"2"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 10, 10}, u"1"_qs)}),
+                figmaNodeMaterializerPlanned(u"2"_qs, NiltFigmaNodeTargetKind::rectangle,
+                                             NiltFigmaPlanRect{0, 0, 10, 10}, u"1"_qs)}),
         std::nullopt, QSizeF(90000, 90000));
     EXPECT_TRUE(result.outOfMemory);
     EXPECT_TRUE(result.layers.empty());
@@ -163,15 +175,20 @@ TEST(FigmaNodeMaterializer, SwallowsBooleanOperandsAndSurvivesParentCycles)
 {
     auto boolean = figmaNodeMaterializerPlanned(u"1"_qs, NiltFigmaNodeTargetKind::rectangle);
     boolean.sourceType = u"BOOLEAN_OPERATION"_qs;
-    auto operand = figmaNodeMaterializerPlanned(u"2"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 10, 10}, u"1"_qs);
-    auto deeper = figmaNodeMaterializerPlanned(u"3"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 5, 5}, u"2"_qs);
-    auto result = NiltFigmaNodeMaterializer::materialize(planOf({boolean, operand, deeper}), std::nullopt, QSizeF(400, 400));
+    auto operand = figmaNodeMaterializerPlanned(u"2"_qs, NiltFigmaNodeTargetKind::rectangle,
+                                                NiltFigmaPlanRect{0, 0, 10, 10}, u"1"_qs);
+    auto deeper = figmaNodeMaterializerPlanned(u"3"_qs, NiltFigmaNodeTargetKind::rectangle,
+                                               NiltFigmaPlanRect{0, 0, 5, 5}, u"2"_qs);
+    auto result =
+        NiltFigmaNodeMaterializer::materialize(planOf({boolean, operand, deeper}), std::nullopt, QSizeF(400, 400));
     EXPECT_EQ(namesOf(result), std::vector<QString>{u"Node 1"_qs});
     EXPECT_EQ(result.omittedCount, 0);
 
     // Two items naming each other as parents: neither joins a group.
-    auto c = figmaNodeMaterializerPlanned(u"c"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 10, 10}, u"d"_qs);
-    auto d = figmaNodeMaterializerPlanned(u"d"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 10, 10}, u"c"_qs);
+    auto c = figmaNodeMaterializerPlanned(u"c"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 10, 10},
+                                          u"d"_qs);
+    auto d = figmaNodeMaterializerPlanned(u"d"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 10, 10},
+                                          u"c"_qs);
     result = NiltFigmaNodeMaterializer::materialize(planOf({c, d}, u"c"_qs), std::nullopt, QSizeF(400, 400));
     ASSERT_EQ(namesOf(result), (std::vector<QString>{u"Node d"_qs, u"Node c"_qs}));
     EXPECT_FALSE(result.layers[0].groupID);
@@ -183,9 +200,11 @@ TEST(FigmaNodeMaterializer, TurnsSlicesAndExportSettingsIntoSlicesAndCountsWhatI
     ImageEditorSliceExportPreset preset;
     auto root = figmaNodeMaterializerPlanned(u"1"_qs, NiltFigmaNodeTargetKind::slice);
     auto frameless = figmaNodeMaterializerPlanned(u"2"_qs, NiltFigmaNodeTargetKind::slice, std::nullopt, u"1"_qs);
-    auto exported = figmaNodeMaterializerPlanned(u"3"_qs, NiltFigmaNodeTargetKind::rectangle, NiltFigmaPlanRect{0, 0, 40, 20}, u"1"_qs);
+    auto exported = figmaNodeMaterializerPlanned(u"3"_qs, NiltFigmaNodeTargetKind::rectangle,
+                                                 NiltFigmaPlanRect{0, 0, 40, 20}, u"1"_qs);
     exported.exportPresets = {preset};
-    auto exportedFrameless = figmaNodeMaterializerPlanned(u"4"_qs, NiltFigmaNodeTargetKind::rectangle, std::nullopt, u"1"_qs);
+    auto exportedFrameless =
+        figmaNodeMaterializerPlanned(u"4"_qs, NiltFigmaNodeTargetKind::rectangle, std::nullopt, u"1"_qs);
     exportedFrameless.exportPresets = {preset};
     const auto result = NiltFigmaNodeMaterializer::materialize(planOf({root, frameless, exported, exportedFrameless}),
                                                                std::nullopt, QSizeF(400, 400));
@@ -202,8 +221,10 @@ TEST(FigmaNodeMaterializer, TurnsSlicesAndExportSettingsIntoSlicesAndCountsWhatI
 
     std::vector<NiltFigmaNodeImportItem> many{figmaNodeMaterializerPlanned(u"root"_qs, NiltFigmaNodeTargetKind::group)};
     for (int i = 0; i < ImageEditorSlice::maximumCount + 1; ++i)
-        many.push_back(figmaNodeMaterializerPlanned(QString::number(i), NiltFigmaNodeTargetKind::slice, NiltFigmaPlanRect{0, 0, 10, 10}, u"root"_qs));
-    const auto limited = NiltFigmaNodeMaterializer::materialize(planOf(many, u"root"_qs), std::nullopt, QSizeF(400, 400));
+        many.push_back(figmaNodeMaterializerPlanned(QString::number(i), NiltFigmaNodeTargetKind::slice,
+                                                    NiltFigmaPlanRect{0, 0, 10, 10}, u"root"_qs));
+    const auto limited =
+        NiltFigmaNodeMaterializer::materialize(planOf(many, u"root"_qs), std::nullopt, QSizeF(400, 400));
     EXPECT_EQ(limited.slices.size(), std::size_t(ImageEditorSlice::maximumCount));
     EXPECT_EQ(limited.omittedCount, 1);
 }
@@ -221,7 +242,8 @@ TEST(FigmaNodeMaterializer, AnInvalidPlanMakesNothingAndCountsEveryItem)
         EXPECT_EQ(result.omittedCount, 2);
     }
     // Ids differing only by white space are distinct.
-    auto spaced = planOf({figmaNodeMaterializerPlanned(u"1"_qs, NiltFigmaNodeTargetKind::rectangle), figmaNodeMaterializerPlanned(u" 1"_qs, NiltFigmaNodeTargetKind::rectangle)});
+    auto spaced = planOf({figmaNodeMaterializerPlanned(u"1"_qs, NiltFigmaNodeTargetKind::rectangle),
+                          figmaNodeMaterializerPlanned(u" 1"_qs, NiltFigmaNodeTargetKind::rectangle)});
     EXPECT_EQ(NiltFigmaNodeMaterializer::materialize(spaced, std::nullopt, QSizeF(100, 100)).layers.size(), 2u);
 }
 

@@ -91,7 +91,8 @@ TEST(FigmaNodeModel, ReadsSizesAndComponentPropertiesInEveryFormTheServiceWrites
         "Icon": {"type": "INSTANCE_SWAP", "value": "1:9",
                  "preferredValues": [{"type": "COMPONENT", "key": "k1"}, {"type": "COMPONENT_SET", "key": "k2", "name": "Set"}]}}})");
     ASSERT_TRUE(response);
-    const NiltFigmaComponentProperties& properties = *response->nodes.at(QStringLiteral("1:2"))->document.componentProperties;
+    const NiltFigmaComponentProperties& properties =
+        *response->nodes.at(QStringLiteral("1:2"))->document.componentProperties;
     EXPECT_EQ(properties.at(QStringLiteral("On")).value, QStringLiteral("true"));
     EXPECT_EQ(properties.at(QStringLiteral("Off")).value, QStringLiteral("false"));
     const std::vector<NiltFigmaComponentPreferredValue> preferred{{QStringLiteral("k1"), QStringLiteral("k1")},

@@ -34,9 +34,9 @@ NiltFigmaNodeImportItem item(const QString& id, int depth, std::optional<NiltFig
     planned.depth = depth;
     planned.targetKind = kind;
     planned.issues = std::move(issues);
-    planned.fidelity = !kind ? NiltFigmaNodeMappingFidelity::unsupported
-        : planned.issues.empty() ? NiltFigmaNodeMappingFidelity::exact
-                                 : NiltFigmaNodeMappingFidelity::partial;
+    planned.fidelity = !kind                    ? NiltFigmaNodeMappingFidelity::unsupported
+                       : planned.issues.empty() ? NiltFigmaNodeMappingFidelity::exact
+                                                : NiltFigmaNodeMappingFidelity::partial;
     return planned;
 }
 
@@ -48,8 +48,9 @@ TEST_F(FigmaNodePlanPanel, ReadsThePlanOfTheLinkedNodeAndListsItsLayers)
     NiltFigmaNodeImportPlan plan;
     plan.items.push_back(item(u"1:1"_qs, 0, NiltFigmaNodeTargetKind::group));
     plan.items.push_back(item(u"1:2"_qs, 12, std::nullopt, {NiltFigmaNodeMappingIssue::unsupportedNodeType}));
-    plan.items.push_back(item(u"1:3"_qs, 1, NiltFigmaNodeTargetKind::text,
-                              {NiltFigmaNodeMappingIssue::autoLayoutFlattened, NiltFigmaNodeMappingIssue::blendModeFlattened}));
+    plan.items.push_back(
+        item(u"1:3"_qs, 1, NiltFigmaNodeTargetKind::text,
+             {NiltFigmaNodeMappingIssue::autoLayoutFlattened, NiltFigmaNodeMappingIssue::blendModeFlattened}));
     for (int i = 4; i <= 51; ++i)
         plan.items.push_back(item(u"1:"_qs + QString::number(i), 1, NiltFigmaNodeTargetKind::rectangle));
     plans->answer = plan;
@@ -76,7 +77,11 @@ TEST_F(FigmaNodePlanPanel, ReadsThePlanOfTheLinkedNodeAndListsItsLayers)
     EXPECT_EQ(unsupported->findChild<QLabel*>(u"nilt-figma-node-item-target"_qs)->text(), u"\u2014"_qs);
     // Deep rows stop indenting at eight levels; the issues start under the name.
     EXPECT_EQ(unsupported->findChild<QLabel*>(u"nilt-figma-node-item-issues"_qs)->geometry().left(), 100);
-    EXPECT_EQ(find<QWidget>(u"nilt-figma-node-item-1:4"_qs)->findChild<QLabel*>(u"nilt-figma-node-item-fidelity"_qs)->geometry().left(), 10);
+    EXPECT_EQ(find<QWidget>(u"nilt-figma-node-item-1:4"_qs)
+                  ->findChild<QLabel*>(u"nilt-figma-node-item-fidelity"_qs)
+                  ->geometry()
+                  .left(),
+              10);
     auto* text = find<QWidget>(u"nilt-figma-node-item-1:3"_qs);
     EXPECT_EQ(text->findChild<QLabel*>(u"nilt-figma-node-item-target"_qs)->text(),
               L10n::string(u"nilt.figma.node.target.text"_qs));
@@ -92,14 +97,16 @@ TEST_F(FigmaNodePlanPanel, ReadsThePlanOfTheLinkedNodeAndListsItsLayers)
     settle();
     EXPECT_FALSE(shown(u"nilt-figma-node-import-plan"_qs));
     EXPECT_TRUE(shown(u"nilt-figma-node-requirement"_qs));
-    EXPECT_EQ(find<QLabel>(u"nilt-figma-node-requirement"_qs)->text(), L10n::string(u"nilt.figma.node.selectionRequired"_qs));
+    EXPECT_EQ(find<QLabel>(u"nilt-figma-node-requirement"_qs)->text(),
+              L10n::string(u"nilt.figma.node.selectionRequired"_qs));
     EXPECT_FALSE(read->isEnabled());
 }
 
 TEST_F(FigmaNodePlanPanel, ExplainsWhatIsMissingAndWhatFailed)
 {
     ASSERT_TRUE(open("https://www.figma.com/design/abcDEF123/Poster-Kit?node-id=1-2"));
-    EXPECT_EQ(find<QLabel>(u"nilt-figma-node-requirement"_qs)->text(), L10n::string(u"nilt.figma.node.credentialRequired"_qs));
+    EXPECT_EQ(find<QLabel>(u"nilt-figma-node-requirement"_qs)->text(),
+              L10n::string(u"nilt.figma.node.credentialRequired"_qs));
     EXPECT_FALSE(find<QPushButton>(u"nilt-figma-read-node-plan"_qs)->isEnabled());
     dialog()->reject();
     settle();
@@ -110,7 +117,8 @@ TEST_F(FigmaNodePlanPanel, ExplainsWhatIsMissingAndWhatFailed)
     QTest::mouseClick(find<QPushButton>(u"nilt-figma-read-node-plan"_qs), Qt::LeftButton);
     settle();
     ASSERT_TRUE(shown(u"nilt-figma-node-status"_qs));
-    EXPECT_EQ(find<QLabel>(u"nilt-figma-node-status"_qs)->text(), L10n::string(u"nilt.figma.node.error.nodeNotFound"_qs));
+    EXPECT_EQ(find<QLabel>(u"nilt-figma-node-status"_qs)->text(),
+              L10n::string(u"nilt.figma.node.error.nodeNotFound"_qs));
     EXPECT_TRUE(find<QPushButton>(u"nilt-figma-read-node-plan"_qs)->isEnabled());
 }
 
@@ -137,14 +145,16 @@ TEST_F(FigmaNodePlanPanel, PointsTheLinkAtAnotherNode)
     QTest::keyClicks(field, u"1:2"_qs);
     QTest::mouseClick(use, Qt::LeftButton);
     settle();
-    EXPECT_EQ(find<QLabel>(u"nilt-figma-node-id-message"_qs)->text(), L10n::string(u"nilt.figma.node.nodeIDApplied"_qs));
+    EXPECT_EQ(find<QLabel>(u"nilt-figma-node-id-message"_qs)->text(),
+              L10n::string(u"nilt.figma.node.nodeIDApplied"_qs));
     EXPECT_TRUE(shown(u"nilt-figma-node-import-plan"_qs));
 
     // A link to another file is refused and keeps its text.
     QTest::keyClicks(field, u"https://www.figma.com/design/otherKEY/X?node-id=3-4"_qs);
     QTest::keyClick(field, Qt::Key_Return);
     settle();
-    EXPECT_EQ(find<QLabel>(u"nilt-figma-node-id-message"_qs)->text(), L10n::string(u"nilt.figma.node.nodeIDInvalid"_qs));
+    EXPECT_EQ(find<QLabel>(u"nilt-figma-node-id-message"_qs)->text(),
+              L10n::string(u"nilt.figma.node.nodeIDInvalid"_qs));
     EXPECT_FALSE(field->text().isEmpty());
     EXPECT_TRUE(shown(u"nilt-figma-node-import-plan"_qs));
 

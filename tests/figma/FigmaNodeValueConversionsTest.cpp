@@ -49,7 +49,8 @@ TEST(FigmaNodeValueConversions, GradientStopsPairPositionsAndColoursUpToTheShort
     const NiltFigmaPlanColor clearBlue{0, 0, 1, 0.5};
     EXPECT_EQ(Mapper::planGradientStops({0, 0.4, 1}, {red, clearBlue}),
               (std::vector<NiltFigmaPlanGradientStop>{{0, red}, {0.4, clearBlue}}));
-    EXPECT_EQ(Mapper::planGradientStops({0.25}, {red, clearBlue}), (std::vector<NiltFigmaPlanGradientStop>{{0.25, red}}));
+    EXPECT_EQ(Mapper::planGradientStops({0.25}, {red, clearBlue}),
+              (std::vector<NiltFigmaPlanGradientStop>{{0.25, red}}));
     EXPECT_TRUE(Mapper::planGradientStops({}, {red}).empty());
 }
 
@@ -59,8 +60,8 @@ TEST(FigmaNodeValueConversions, BoldStartsAtSixHundred)
         std::optional<double> weight;
         bool bold;
     } cases[] = {
-        {std::nullopt, false}, {400, false}, {599.9, false}, {600, true},
-        {700, true},           {std::numeric_limits<double>::quiet_NaN(), false},
+        {std::nullopt, false}, {400, false}, {599.9, false},
+        {600, true},           {700, true},  {std::numeric_limits<double>::quiet_NaN(), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Mapper::isBoldFontWeight(c.weight), c.bold) << c.weight.value_or(-1);

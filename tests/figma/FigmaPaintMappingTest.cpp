@@ -92,18 +92,21 @@ TEST(FigmaPaintMapping, DecidesWhichPaintsCanBeDrawnAsTheyAre)
         {"solid stroke", shape(u"RECTANGLE"_qs, {solid(1, 0, 0)}, {solid(0, 0, 0)}), false},
         {"two strokes", shape(u"RECTANGLE"_qs, {}, {solid(0, 0, 0), solid(1, 1, 1)}), true},
         {"gradient stroke", shape(u"RECTANGLE"_qs, {}, {gradient(u"GRADIENT_LINEAR"_qs, horizontal, {0, 1})}), true},
-        {"linear gradient on a rectangle", shape(u"RECTANGLE"_qs, {gradient(u"GRADIENT_LINEAR"_qs, horizontal, {0, 1})}), false},
+        {"linear gradient on a rectangle",
+         shape(u"RECTANGLE"_qs, {gradient(u"GRADIENT_LINEAR"_qs, horizontal, {0, 1})}), false},
         {"linear gradient on text", shape(u"TEXT"_qs, {gradient(u"GRADIENT_LINEAR"_qs, horizontal, {0, 1})}), true},
         {"short linear handles",
          shape(u"RECTANGLE"_qs, {gradient(u"GRADIENT_LINEAR"_qs, {{0.5, 0.5}, {0.55, 0.5}, {0.5, 1}}, {0, 1})}), true},
         {"nearly pinned stops",
          shape(u"RECTANGLE"_qs, {gradient(u"GRADIENT_LINEAR"_qs, horizontal, {0.0005, 0.4, 0.9995})}), false},
-        {"stops short of the ends", shape(u"RECTANGLE"_qs, {gradient(u"GRADIENT_LINEAR"_qs, horizontal, {0.1, 0.9})}), true},
+        {"stops short of the ends", shape(u"RECTANGLE"_qs, {gradient(u"GRADIENT_LINEAR"_qs, horizontal, {0.1, 0.9})}),
+         true},
         {"one stop", shape(u"RECTANGLE"_qs, {gradient(u"GRADIENT_LINEAR"_qs, horizontal, {0})}), true},
         {"seventeen stops",
          shape(u"RECTANGLE"_qs, {gradient(u"GRADIENT_LINEAR"_qs, horizontal, std::vector<double>(17, 0.5))}), true},
         {"elliptic radial",
-         shape(u"RECTANGLE"_qs, {gradient(u"GRADIENT_RADIAL"_qs, {{0.5, 0.5}, {0.75, 0.5}, {0.5, 0.8}}, {0, 1})}), true},
+         shape(u"RECTANGLE"_qs, {gradient(u"GRADIENT_RADIAL"_qs, {{0.5, 0.5}, {0.75, 0.5}, {0.5, 0.8}}, {0, 1})}),
+         true},
         {"round radial",
          shape(u"RECTANGLE"_qs, {gradient(u"GRADIENT_RADIAL"_qs, {{0.5, 0.5}, {0.75, 0.5}, {0.5, 1}}, {0, 1})}), false},
         {"unknown paint type", shape(u"RECTANGLE"_qs, {gradient(u"EMOJI"_qs, horizontal, {0, 1})}), true},
@@ -153,8 +156,8 @@ TEST(FigmaPaintMapping, CompositesSolidPaintsBottomFirstLastOnTop)
 TEST(FigmaPaintMapping, BuildsGradientRecordsFromHandlesAndStops)
 {
     const NiltFigmaRectangle bounds{0, 0, 200, 100};
-    const auto linear = Mapper::linearGradient(
-        std::vector{gradient(u"GRADIENT_LINEAR"_qs, horizontal, {0.0005, 0.4, 0.9995})}, bounds);
+    const auto linear =
+        Mapper::linearGradient(std::vector{gradient(u"GRADIENT_LINEAR"_qs, horizontal, {0.0005, 0.4, 0.9995})}, bounds);
     ASSERT_TRUE(linear);
     EXPECT_NEAR(linear->angle, 0, 1e-9);
     EXPECT_NEAR(linear->scale, 1, 1e-9);
@@ -184,7 +187,8 @@ TEST(FigmaPaintMapping, BuildsGradientRecordsFromHandlesAndStops)
     const auto diamond = Mapper::diamondGradient(std::vector{gradient(u"GRADIENT_DIAMOND"_qs, round, {0, 1})}, bounds);
     ASSERT_TRUE(diamond);
     EXPECT_NEAR(diamond->scale, 50 / std::hypot(100, 50), 1e-9);
-    EXPECT_FALSE(Mapper::linearGradient(std::vector{gradient(u"GRADIENT_LINEAR"_qs, horizontal, {0, 1})}, std::nullopt));
+    EXPECT_FALSE(
+        Mapper::linearGradient(std::vector{gradient(u"GRADIENT_LINEAR"_qs, horizontal, {0, 1})}, std::nullopt));
     // Of two gradients the one listed last lies on top.
     const auto top = Mapper::linearGradient(std::vector{gradient(u"GRADIENT_LINEAR"_qs, horizontal, {0, 1}),
                                                         gradient(u"GRADIENT_LINEAR"_qs, horizontal, {0, 0.5, 1})},

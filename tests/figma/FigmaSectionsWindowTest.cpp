@@ -110,12 +110,14 @@ TEST_F(FigmaSectionsWindow, VariablesAndSourceSectionsListTheSelectionAndCopyThr
 
     ASSERT_TRUE(shown(QStringLiteral("image-editor-figma-source")));
     EXPECT_EQ(find<QLabel>(QStringLiteral("image-editor-figma-source-type"))->text(), QStringLiteral("\u2014"));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("image-editor-figma-component-role"))->text(), QStringLiteral("COMPONENT_SET"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("image-editor-figma-component-role"))->text(),
+              QStringLiteral("COMPONENT_SET"));
     EXPECT_TRUE(shown(QStringLiteral("image-editor-open-figma-source-url")));
     EXPECT_TRUE(shown(QStringLiteral("image-editor-copy-figma-source-url")));
     // The size constraints sit inside the source section.
     auto* source = find<ImageEditorFigmaSourceSection>(QStringLiteral("image-editor-figma-source"));
-    EXPECT_TRUE(source->findChild<ImageEditorFigmaSizeConstraintsBlock*>(QStringLiteral("image-editor-figma-size-constraints")));
+    EXPECT_TRUE(source->findChild<ImageEditorFigmaSizeConstraintsBlock*>(
+        QStringLiteral("image-editor-figma-size-constraints")));
     click(find<EditorButtonSurface>(QStringLiteral("image-editor-copy-figma-source")));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1:2"));
 
@@ -150,7 +152,8 @@ TEST_F(FigmaSectionsWindow, ImageFillControlsWriteThroughTheViewModelAndLockWith
     addLayers({photo}, {});
     ASSERT_TRUE(shown(QStringLiteral("image-editor-inspector-figma-image-fill")));
 
-    auto* scaling = find<ImageEditorInspectorValueStepper>(QStringLiteral("image-editor-figma-image-fill-scaling-factor"));
+    auto* scaling =
+        find<ImageEditorInspectorValueStepper>(QStringLiteral("image-editor-figma-image-fill-scaling-factor"));
     auto* m12 = find<ImageEditorInspectorValueStepper>(QStringLiteral("image-editor-figma-image-fill-matrix-m12"));
     auto* mode = find<QComboBox>(QStringLiteral("image-editor-figma-image-fill-scale-mode"));
     ASSERT_TRUE(scaling && m12 && mode);
@@ -252,7 +255,8 @@ TEST_F(FigmaSectionsWindow, ComponentPropertyRowsEditWithTheEditorTheirDiagnosis
     // A locked layer disables the editors and the paste, not the read-only
     // text and the copy.
     editSelected([](ImageEditorLayer& layer) { layer.isLocked = true; });
-    EXPECT_FALSE(find<EditorButtonSurface>(QStringLiteral("image-editor-paste-figma-component-property-overrides"))->isEnabled());
+    EXPECT_FALSE(find<EditorButtonSurface>(QStringLiteral("image-editor-paste-figma-component-property-overrides"))
+                     ->isEnabled());
     EXPECT_TRUE(find<EditorButtonSurface>(QStringLiteral("image-editor-copy-figma-component-properties"))->isEnabled());
     EXPECT_FALSE(find<QLineEdit>(QStringLiteral("image-editor-figma-property-text-Label"))->isEnabled());
     EXPECT_FALSE(find<QComboBox>(QStringLiteral("image-editor-figma-property-picker-Size"))->isEnabled());

@@ -99,14 +99,16 @@ public:
 };
 
 struct NoMetadata : NiltFigmaMetadataFetching {
-    void fetchMetadata(const NiltFigmaLinkPreview&, const NiltFigmaPersonalAccessToken&, NiltFigmaMetadataCompletion) override {}
+    void fetchMetadata(const NiltFigmaLinkPreview&, const NiltFigmaPersonalAccessToken&,
+                       NiltFigmaMetadataCompletion) override
+    {}
 };
 
 struct RecordedPlans : NiltFigmaNodePlanFetching {
     std::expected<NiltFigmaNodeImportPlan, NiltFigmaNodePlanFailure> answer = NiltFigmaNodeImportPlan{};
     std::vector<QString> askedNodes;
-    void fetchPlan(const NiltFigmaLinkPreview& link, const NiltFigmaPersonalAccessToken&, std::shared_ptr<const NiltFigmaTask>,
-                   NiltFigmaNodePlanCompletion completion) override
+    void fetchPlan(const NiltFigmaLinkPreview& link, const NiltFigmaPersonalAccessToken&,
+                   std::shared_ptr<const NiltFigmaTask>, NiltFigmaNodePlanCompletion completion) override
     {
         askedNodes.push_back(link.nodeID.value_or(QString()));
         completion(answer);
@@ -119,9 +121,8 @@ protected:
     FigmaNodeSheetFixture()
     {
         useMetadata(std::make_shared<NoMetadata>());
-        NiltFigmaLinkImportSheet::setNodeImportControllerFactory([store = store, plans = plans] {
-            return std::make_unique<NiltFigmaNodeImportController>(store, plans);
-        });
+        NiltFigmaLinkImportSheet::setNodeImportControllerFactory(
+            [store = store, plans = plans] { return std::make_unique<NiltFigmaNodeImportController>(store, plans); });
     }
 
     std::shared_ptr<RecordedPlans> plans = std::make_shared<RecordedPlans>();

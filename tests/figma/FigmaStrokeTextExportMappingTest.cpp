@@ -28,10 +28,7 @@ NiltFigmaNode stroked(const QString& type, double weight, double width = 100, do
     return node;
 }
 
-NiltFigmaNodeImportItem itemOf(const NiltFigmaNode& node)
-{
-    return Mapper::makeItem(node, Mapper::rootContext(node));
-}
+NiltFigmaNodeImportItem itemOf(const NiltFigmaNode& node) { return Mapper::makeItem(node, Mapper::rootContext(node)); }
 
 NiltFigmaExportSetting setting(const char* format, const char* type, double value)
 {
@@ -54,19 +51,53 @@ TEST(FigmaStrokeMapping, ChecksWeightsAndStylesOfSolidStrokes)
     };
     const std::vector<Case> cases{
         {"plain", stroked(u"FRAME"_qs, 2), false, false},
-        {"even sides", with(stroked(u"FRAME"_qs, 9), [](auto& n) { n.individualStrokeWeights = {{2, 2, 2, 2}}; }), false, false},
-        {"uneven sides", with(stroked(u"FRAME"_qs, 9), [](auto& n) { n.individualStrokeWeights = {{1, 2, 1, 2}}; }), true, false},
+        {"even sides",
+         with(stroked(u"FRAME"_qs, 9),
+              [](auto& n) {
+                  n.individualStrokeWeights = {{2, 2, 2, 2}};
+              }),
+         false, false},
+        {"uneven sides",
+         with(stroked(u"FRAME"_qs, 9),
+              [](auto& n) {
+                  n.individualStrokeWeights = {{1, 2, 1, 2}};
+              }),
+         true, false},
         {"hairline", stroked(u"FRAME"_qs, 0.05), true, false},
         {"too wide", stroked(u"FRAME"_qs, 120), true, false},
         {"wide on an ellipse", stroked(u"ELLIPSE"_qs, 60), true, false},
         {"wide on a frame", stroked(u"FRAME"_qs, 60), false, false},
-        {"no solid stroke", with(textExportMappingShape(u"FRAME"_qs), [](auto& n) { n.strokeWeight = 500; }), false, false},
-        {"lower-case miter", with(stroked(u"FRAME"_qs, 2), [](auto& n) { n.strokeJoin = u"miter"_qs; n.strokeMiterAngle = 28.96; }), false, false},
-        {"needle miter", with(stroked(u"FRAME"_qs, 2), [](auto& n) { n.strokeJoin = u"MITER"_qs; n.strokeMiterAngle = 0.1; }), false, true},
+        {"no solid stroke", with(textExportMappingShape(u"FRAME"_qs), [](auto& n) { n.strokeWeight = 500; }), false,
+         false},
+        {"lower-case miter",
+         with(stroked(u"FRAME"_qs, 2),
+              [](auto& n) {
+                  n.strokeJoin = u"miter"_qs;
+                  n.strokeMiterAngle = 28.96;
+              }),
+         false, false},
+        {"needle miter",
+         with(stroked(u"FRAME"_qs, 2),
+              [](auto& n) {
+                  n.strokeJoin = u"MITER"_qs;
+                  n.strokeMiterAngle = 0.1;
+              }),
+         false, true},
         {"odd cap", with(stroked(u"FRAME"_qs, 2), [](auto& n) { n.strokeCap = u"WAVY"_qs; }), false, true},
-        {"one dash", with(stroked(u"FRAME"_qs, 2), [](auto& n) { n.strokeDashes = std::vector<double>{4}; }), false, true},
-        {"dash and gap", with(stroked(u"FRAME"_qs, 2), [](auto& n) { n.strokeDashes = std::vector<double>{4, 2}; }), false, false},
-        {"zero gap", with(stroked(u"FRAME"_qs, 2), [](auto& n) { n.strokeDashes = std::vector<double>{4, 0}; }), false, true},
+        {"one dash", with(stroked(u"FRAME"_qs, 2), [](auto& n) { n.strokeDashes = std::vector<double>{4}; }), false,
+         true},
+        {"dash and gap",
+         with(stroked(u"FRAME"_qs, 2),
+              [](auto& n) {
+                  n.strokeDashes = std::vector<double>{4, 2};
+              }),
+         false, false},
+        {"zero gap",
+         with(stroked(u"FRAME"_qs, 2),
+              [](auto& n) {
+                  n.strokeDashes = std::vector<double>{4, 0};
+              }),
+         false, true},
     };
     for (const Case& c : cases) {
         const auto item = itemOf(c.node);
@@ -138,7 +169,9 @@ TEST(FigmaTextMapping, BuildsTextAndFlagsStylesTheEditorCannotKeep)
         {"line height 24 at 16", {.fontSize = 16, .lineHeightPx = 24}, {}},
         {"line height 200", {.fontSize = 16, .lineHeightPx = 200}, {Issue::textLineHeightFlattened}},
         {"line height below the size", {.fontSize = 16, .lineHeightPx = 12}, {Issue::textLineHeightFlattened}},
-        {"unknown unit", {.fontSize = 16, .lineHeightPercent = 120, .lineHeightUnit = u"PIXELS"_qs}, {Issue::textLineHeightFlattened}},
+        {"unknown unit",
+         {.fontSize = 16, .lineHeightPercent = 120, .lineHeightUnit = u"PIXELS"_qs},
+         {Issue::textLineHeightFlattened}},
         {"percent of the size", {.fontSize = 20, .lineHeightPercent = 150, .lineHeightUnit = u"FONT_SIZE_%"_qs}, {}},
         {"line height without a size", {.lineHeightPx = 300}, {}},
         {"medium weight", {.fontWeight = 500}, {Issue::textFontWeightFlattened}},
@@ -146,11 +179,15 @@ TEST(FigmaTextMapping, BuildsTextAndFlagsStylesTheEditorCannotKeep)
         {"huge size", {.fontSize = 300}, {Issue::textBoxEnlarged, Issue::textFontSizeFlattened}},
         {"wide spacing", {.letterSpacing = 60}, {Issue::textLetterSpacingFlattened}},
         {"unknown names",
-         {.textAlignHorizontal = u"START"_qs, .textAlignVertical = u"MIDDLE"_qs, .textDecoration = u"OVERLINE"_qs,
-          .textAutoResize = u"GROW"_qs, .textCase = u"SWAP"_qs},
+         {.textAlignHorizontal = u"START"_qs,
+          .textAlignVertical = u"MIDDLE"_qs,
+          .textDecoration = u"OVERLINE"_qs,
+          .textAutoResize = u"GROW"_qs,
+          .textCase = u"SWAP"_qs},
          {Issue::textAutoResizeFlattened, Issue::textCaseFlattened, Issue::textDecorationFlattened,
           Issue::textHorizontalAlignmentFlattened, Issue::textVerticalAlignmentFlattened}},
-        {"paragraph limits", {.paragraphIndent = -1, .paragraphSpacing = 500},
+        {"paragraph limits",
+         {.paragraphIndent = -1, .paragraphSpacing = 500},
          {Issue::textParagraphIndentFlattened, Issue::textParagraphSpacingFlattened}},
     };
     for (const Case& c : cases) {
@@ -172,7 +209,8 @@ TEST(FigmaTextMapping, BuildsTextAndFlagsStylesTheEditorCannotKeep)
 TEST(FigmaExportMapping, KeepsPresetsAtUsableScales)
 {
     NiltFigmaNode node = textExportMappingShape(u"FRAME"_qs, 100, 50);
-    node.exportSettings = std::vector{setting("PNG", "SCALE", 2), setting("SVG", "SCALE", 1), setting("JPG", "WIDTH", 300)};
+    node.exportSettings =
+        std::vector{setting("PNG", "SCALE", 2), setting("SVG", "SCALE", 1), setting("JPG", "WIDTH", 300)};
     auto item = itemOf(node);
     ASSERT_EQ(item.exportPresets.size(), 2u);
     EXPECT_EQ(item.exportPresets[0].format, ImageEditorExportFormat::png);

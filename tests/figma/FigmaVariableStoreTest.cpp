@@ -28,7 +28,8 @@ TEST(FigmaVariableModeValue, DecodesAliasesFirstThenColoursThenPrimitives)
     };
     const Case cases[] = {
         {R"({"type": "VARIABLE_ALIAS", "id": "V2"})", Value{Value::Alias{QStringLiteral("V2")}}},
-        {R"({"type": "VARIABLE_ALIAS", "id": "V2", "r": 1, "g": 0, "b": 0})", Value{Value::Alias{QStringLiteral("V2")}}},
+        {R"({"type": "VARIABLE_ALIAS", "id": "V2", "r": 1, "g": 0, "b": 0})",
+         Value{Value::Alias{QStringLiteral("V2")}}},
         {R"({"type": "VARIABLE_ALIAS", "id": ""})", std::nullopt},
         {R"({"type": "VARIABLE_ALIAS"})", std::nullopt},
         {R"({"type": 3, "r": 1, "g": 0, "b": 0})", std::nullopt},
@@ -66,7 +67,8 @@ TEST(FigmaVariableStore, ResolvesTheFirstColourOrAliasInModeOrderAndNeverLoops)
         }}})");
     const auto store = decodeNiltFigmaVariables(body);
     ASSERT_TRUE(store.has_value());
-    EXPECT_EQ(store->collections.at(QStringLiteral("C")).modeIDs, (QStringList{QStringLiteral("m2"), QStringLiteral("m1")}));
+    EXPECT_EQ(store->collections.at(QStringLiteral("C")).modeIDs,
+              (QStringList{QStringLiteral("m2"), QStringLiteral("m1")}));
     const NiltFigmaVariableColor blue{0, 0, 1, 1};
     EXPECT_EQ(store->resolvedColor(QStringLiteral("byDefault")), blue) << "the default mode first";
     EXPECT_EQ(store->resolvedColor(QStringLiteral("numberFirst")), (NiltFigmaVariableColor{0, 1, 0, 1}));
@@ -87,7 +89,8 @@ TEST(FigmaVariableStore, ResolvesLongAliasChainsAndLongCycles)
     const auto alias = [](const QString& id) { return Value{Value::Alias{id}}; };
     for (int i = 0; i < hops; ++i)
         store.variables[name(i)] = {name(i), QStringLiteral("C"), {{QStringLiteral("m"), alias(name(i + 1))}}};
-    store.variables[name(hops)] = {name(hops), QStringLiteral("C"), {{QStringLiteral("m"), Value{NiltFigmaVariableColor{1, 0, 0, 1}}}}};
+    store.variables[name(hops)] = {
+        name(hops), QStringLiteral("C"), {{QStringLiteral("m"), Value{NiltFigmaVariableColor{1, 0, 0, 1}}}}};
     EXPECT_EQ(store.resolvedColor(name(0)), (NiltFigmaVariableColor{1, 0, 0, 1}));
 
     // The last link back to the first: the whole chain is one cycle.

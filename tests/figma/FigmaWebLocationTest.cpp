@@ -25,7 +25,8 @@ QByteArray escaped(const QString& text) { return text.toHtmlEscaped().toUtf8(); 
 QByteArray xmlLocation(const QByteArray& key, const QByteArray& value, const QByteArray& padding = {})
 {
     return R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict><key>)" + key + "</key><string>" + value + "</string></dict>" + padding + "</plist>\n";
+<plist version="1.0"><dict><key>)"
+           + key + "</key><string>" + value + "</string></dict>" + padding + "</plist>\n";
 }
 
 // A binary list { key: value } with one-byte offsets and references.
@@ -99,21 +100,25 @@ TEST(FigmaWebLocationPolicy, ReadsOnlyRegularWeblocFilesUpToTheLimit)
     LocationFiles files;
     const QByteArray location = xmlLocation("URL", escaped(link));
     EXPECT_EQ(NiltFigmaWebLocationPolicy::figmaLinkFromFile(files.write("Design.WEBLOC", location)), canonical);
-    EXPECT_EQ(NiltFigmaWebLocationPolicy::figmaLinkFromFile(files.write("b.webloc", binaryLocation("URL", link.toUtf8()))),
-              canonical);
+    EXPECT_EQ(
+        NiltFigmaWebLocationPolicy::figmaLinkFromFile(files.write("b.webloc", binaryLocation("URL", link.toUtf8()))),
+        canonical);
 
     ASSERT_EQ(locationOfSize(65536).size(), 65536);
-    EXPECT_EQ(NiltFigmaWebLocationPolicy::figmaLinkFromFile(files.write("limit.webloc", locationOfSize(65536))), canonical);
+    EXPECT_EQ(NiltFigmaWebLocationPolicy::figmaLinkFromFile(files.write("limit.webloc", locationOfSize(65536))),
+              canonical);
     EXPECT_FALSE(NiltFigmaWebLocationPolicy::figmaLinkFromFile(files.write("over.webloc", locationOfSize(65537))));
     EXPECT_FALSE(NiltFigmaWebLocationPolicy::figmaLinkFromFile(files.write("empty.webloc", {})));
 
     EXPECT_FALSE(NiltFigmaWebLocationPolicy::figmaLinkFromFile(files.write("link.txt", location)));
     EXPECT_FALSE(NiltFigmaWebLocationPolicy::figmaLinkFromFile(files.write(".webloc", location)));
     EXPECT_FALSE(NiltFigmaWebLocationPolicy::figmaLinkFromFile(QUrl(QStringLiteral("https://example.com/a.webloc"))));
-    EXPECT_FALSE(NiltFigmaWebLocationPolicy::figmaLinkFromFile(QUrl::fromLocalFile(files.dir.filePath("missing.webloc"))));
+    EXPECT_FALSE(
+        NiltFigmaWebLocationPolicy::figmaLinkFromFile(QUrl::fromLocalFile(files.dir.filePath("missing.webloc"))));
 
     ASSERT_TRUE(QDir(files.dir.path()).mkdir(QStringLiteral("folder.webloc")));
-    EXPECT_FALSE(NiltFigmaWebLocationPolicy::figmaLinkFromFile(QUrl::fromLocalFile(files.dir.filePath("folder.webloc"))));
+    EXPECT_FALSE(
+        NiltFigmaWebLocationPolicy::figmaLinkFromFile(QUrl::fromLocalFile(files.dir.filePath("folder.webloc"))));
     // Opening a FIFO would wait for a writer forever.
     const QString fifo = files.dir.filePath(QStringLiteral("pipe.webloc"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -125,7 +130,8 @@ using Coordinator = NiltExternalDocumentOpenCoordinator;
 // The coordinator with its real services, except that installing is counted.
 struct OpenRoad {
     LocationFiles files;
-    UserDefaults defaults{std::make_unique<QSettings>(files.dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat)};
+    UserDefaults defaults{
+        std::make_unique<QSettings>(files.dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat)};
     ImageEditorViewModel viewModel{QStringLiteral("before"), PlatformImage(QImage(4, 4, workingFormat)), defaults};
     int installs = 0;
     int questions = 0;
@@ -183,8 +189,8 @@ TEST(FigmaWebLocationOpen, ASingleLinkFileBecomesAnImportRequestAndLoadsNothing)
     EXPECT_FALSE(road.coordinator->isLoading());
 
     // A link file with another link does nothing at all.
-    road.coordinator->enqueue({road.files.write(QStringLiteral("Other.webloc"),
-                                                xmlLocation("URL", "https://example.com/design/abcdef/N"))});
+    road.coordinator->enqueue(
+        {road.files.write(QStringLiteral("Other.webloc"), xmlLocation("URL", "https://example.com/design/abcdef/N"))});
     EXPECT_FALSE(road.coordinator->figmaLinkImportRequest.get());
     EXPECT_EQ(road.activations, 1);
     QTest::qWait(20);

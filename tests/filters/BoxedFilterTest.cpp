@@ -43,8 +43,10 @@ std::vector<FilterRow> filterRows()
         case F::lensCorrection:
         case F::liquifyPush:
         case F::liquifyTwirl:
-        case F::liquifyPuckerBloat: return true;
-        default: return false;
+        case F::liquifyPuckerBloat:
+            return true;
+        default:
+            return false;
         }
     };
     for (const F kind : allCases<F>())
@@ -90,8 +92,7 @@ std::vector<FilterRow> filterRows()
 }
 
 // The whole-layer path of a filter: the filter over the whole layer.
-std::optional<PlatformImage> wholeLayerRun(const ImageEditorViewModel& viewModel, qsizetype index,
-                                           const FilterRow& row)
+std::optional<PlatformImage> wholeLayerRun(const ImageEditorViewModel& viewModel, qsizetype index, const FilterRow& row)
 {
     return wholeLayerEdit(viewModel, index, [&](const PlatformImage& image) {
         return applyFilter(image, row.kind, row.settings, row.intensity);

@@ -29,10 +29,7 @@ namespace nilt::test {
 namespace {
 
 struct Window : test::EditorWindowFixture {
-    Window()
-        : EditorWindowFixture({.size = QSize(1400, 900)})
-    {
-    }
+    Window() : EditorWindowFixture({.size = QSize(1400, 900)}) {}
     const ImageEditorDocument& doc() const { return model().document.get(); }
     // The row of the open menu whose id is `id`.
     QAction* row(QMenu* open, const QString& id) const
@@ -151,8 +148,8 @@ TEST(FilterWindow, LastFilterIsOfferedOnceAFilterFromTheMenuHasLandedAndRunsItAg
     w.awaitWork();
     EXPECT_EQ(w.model().undoStack.size(), undoDepth + 2);
     EXPECT_NE(w.doc().selectedLayer()->image.bitmap, once);
-    EXPECT_EQ(w.doc().history.back().title, L10n::format(QStringLiteral("imageEditor.history.filter"),
-                                                         title(ImageEditorFilter::gaussianBlur)));
+    EXPECT_EQ(w.doc().history.back().title,
+              L10n::format(QStringLiteral("imageEditor.history.filter"), title(ImageEditorFilter::gaussianBlur)));
 }
 
 // While long work runs off the main thread the window answers: the event
@@ -176,7 +173,8 @@ TEST(FilterWindow, WhileLongWorkRunsTheWindowAnswersAndRefusesEdits)
     }));
     int turnsWhileRunning = 0;
     QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { turnsWhileRunning += ImageEditorBackgroundWork::isRunning(w.model()); });
+    QObject::connect(&ticker, &QTimer::timeout,
+                     [&] { turnsWhileRunning += ImageEditorBackgroundWork::isRunning(w.model()); });
     ticker.start(0);
     settle();
     auto* busy = w.window->findChild<QProgressBar*>(QStringLiteral("image-editor-status-busy"));

@@ -27,7 +27,8 @@ inline ImageEditorSmartFilter smartFilter(ImageEditorFilter kind = ImageEditorFi
 
 inline ImageEditorSelectionMask mask(int width, int height, std::uint8_t value)
 {
-    return ImageEditorSelectionMask{width, height, SharedBytes(std::vector<std::uint8_t>(std::size_t(width * height), value))};
+    return ImageEditorSelectionMask{width, height,
+                                    SharedBytes(std::vector<std::uint8_t>(std::size_t(width * height), value))};
 }
 
 // A view model on an 8 × 8 canvas whose layers the tests add; the starter
@@ -75,9 +76,13 @@ protected:
     {
         return d.layers.edit(std::ranges::find(d.layers, id, &ImageEditorLayer::id));
     }
-    const ImageEditorLayer& layer(const QUuid& id) { return *std::ranges::find(doc().layers, id, &ImageEditorLayer::id); }
+    const ImageEditorLayer& layer(const QUuid& id)
+    {
+        return *std::ranges::find(doc().layers, id, &ImageEditorLayer::id);
+    }
     const std::vector<ImageEditorSmartFilter>& filters(const QUuid& id) { return layer(id).smartFilters; }
-    void editFilter(const QUuid& layerID, std::size_t position, const std::function<void(ImageEditorSmartFilter&)>& change)
+    void editFilter(const QUuid& layerID, std::size_t position,
+                    const std::function<void(ImageEditorSmartFilter&)>& change)
     {
         edit([&](ImageEditorDocument& d) { change(layerIn(d, layerID).smartFilters[position]); });
     }

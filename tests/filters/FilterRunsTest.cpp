@@ -47,7 +47,9 @@ TEST_F(DestructiveFilter, OneUndoStepCountedByTargetsAndRepeatable)
     EXPECT_EQ(model().undoStack.size(), undoDepth + 1);
     EXPECT_EQ(lastHistoryTitle(), L10n::format(QStringLiteral("imageEditor.history.filterSelected"), name));
     EXPECT_EQ(status(), L10n::format(QStringLiteral("imageEditor.status.filterSelected"), name, 2));
-    auto beforeImage = [&](const QUuid& id) { return std::ranges::find(before.layers, id, &ImageEditorLayer::id)->image.bitmap; };
+    auto beforeImage = [&](const QUuid& id) {
+        return std::ranges::find(before.layers, id, &ImageEditorLayer::id)->image.bitmap;
+    };
     EXPECT_NE(layer(a).image.bitmap, beforeImage(a));
     EXPECT_EQ(layer(b).image.bitmap, beforeImage(b)); // a flat layer blurs to itself
     ASSERT_TRUE(model().filterControls.lastAppliedFilter.get());
@@ -128,8 +130,8 @@ TEST_F(DestructiveFilter, InTheBackgroundASecondRunWaitsAndAStaleResultIsDropped
     }
     ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }, 60000));
     EXPECT_EQ(model().undoStack.size(), undoDepth + 1);
-    EXPECT_EQ(lastHistoryTitle(), L10n::format(QStringLiteral("imageEditor.history.filter"),
-                                               title(ImageEditorFilter::gaussianBlur)));
+    EXPECT_EQ(lastHistoryTitle(),
+              L10n::format(QStringLiteral("imageEditor.history.filter"), title(ImageEditorFilter::gaussianBlur)));
 
     model().undo();
     const QImage original = layer(a).image.bitmap;
@@ -158,7 +160,8 @@ TEST_F(FilterLayer, NewLayerGoesAboveTheSelectionWithTheStrengthAsHeld)
     EXPECT_EQ(created.filter(), (ImageEditorLayerKind::Filter{ImageEditorFilter::median, 1.5}));
     EXPECT_EQ(created.filterSettings, ImageEditorFilterSettings{});
     EXPECT_EQ(doc().selectedLayerIDs, std::set<QUuid>{created.id});
-    EXPECT_EQ(created.name, L10n::format(QStringLiteral("imageEditor.layer.filterName"), title(ImageEditorFilter::median)));
+    EXPECT_EQ(created.name,
+              L10n::format(QStringLiteral("imageEditor.layer.filterName"), title(ImageEditorFilter::median)));
     EXPECT_EQ(lastHistoryTitle(), text("imageEditor.history.layerFilterNew"));
     model().undo();
     EXPECT_EQ(doc().layers.size(), count);
@@ -184,7 +187,8 @@ TEST_F(FilterLayer, UpdateFromThePanelAndFromGivenValues)
     selectFilter(model(), ImageEditorFilter::emboss);
     updateFilterLayer(model());
     EXPECT_EQ(layer(f1).filter()->filter, ImageEditorFilter::emboss);
-    EXPECT_EQ(layer(f1).name, L10n::format(QStringLiteral("imageEditor.layer.filterName"), title(ImageEditorFilter::emboss)));
+    EXPECT_EQ(layer(f1).name,
+              L10n::format(QStringLiteral("imageEditor.layer.filterName"), title(ImageEditorFilter::emboss)));
     EXPECT_EQ(lastHistoryTitle(), text("imageEditor.history.layerFilterUpdate"));
 
     edit([&](ImageEditorDocument& d) {
@@ -216,7 +220,8 @@ TEST_F(SmartFilterSummary, ItemTexts)
     select(a);
     EXPECT_EQ(smartFilterSummary(model()), text("imageEditor.properties.smartFiltersEmpty"));
 
-    auto with = [](ImageEditorFilter kind, double intensity, const std::function<void(ImageEditorSmartFilter&)>& change = {}) {
+    auto with = [](ImageEditorFilter kind, double intensity,
+                   const std::function<void(ImageEditorSmartFilter&)>& change = {}) {
         ImageEditorSmartFilter filter = smartFilter(kind, intensity);
         if (change)
             change(filter);
@@ -231,30 +236,50 @@ TEST_F(SmartFilterSummary, ItemTexts)
         QString expected;
     };
     const std::vector<Case> cases{
-        {with(ImageEditorFilter::gaussianBlur, 0.5), format("imageEditor.properties.smartFilterItem", {title(ImageEditorFilter::gaussianBlur), qint64(50)})},
-        {with(ImageEditorFilter::gaussianBlur, 0.5, [](auto& f) { f.settings.gaussianBlurRadius = 12.34; f.appliesToBackdrop = true; }),
-         format("imageEditor.properties.smartFilterBackgroundBlurItem", {title(ImageEditorFilter::gaussianBlur), QStringLiteral("12.3")})},
+        {with(ImageEditorFilter::gaussianBlur, 0.5),
+         format("imageEditor.properties.smartFilterItem", {title(ImageEditorFilter::gaussianBlur), qint64(50)})},
+        {with(ImageEditorFilter::gaussianBlur, 0.5,
+              [](auto& f) {
+                  f.settings.gaussianBlurRadius = 12.34;
+                  f.appliesToBackdrop = true;
+              }),
+         format("imageEditor.properties.smartFilterBackgroundBlurItem",
+                {title(ImageEditorFilter::gaussianBlur), QStringLiteral("12.3")})},
         {with(ImageEditorFilter::findEdges, 1), title(ImageEditorFilter::findEdges)},
-        {with(ImageEditorFilter::findEdges, 0.5), format("imageEditor.properties.smartFilterItem", {title(ImageEditorFilter::findEdges), qint64(50)})},
+        {with(ImageEditorFilter::findEdges, 0.5),
+         format("imageEditor.properties.smartFilterItem", {title(ImageEditorFilter::findEdges), qint64(50)})},
         {with(ImageEditorFilter::highPass, 1, [](auto& f) { f.settings.highPassGainPercent = 200; }),
-         format("imageEditor.properties.smartFilterHighPassRadiusItem", {title(ImageEditorFilter::highPass), qint64(10)})},
-        {with(ImageEditorFilter::vignette, 1), format("imageEditor.properties.smartFilterVignetteItem", {title(ImageEditorFilter::vignette), QStringLiteral("-85"), qint64(28)})},
-        {with(ImageEditorFilter::addNoise, 0.25), format("imageEditor.properties.smartFilterAddNoiseItem",
-             {title(ImageEditorFilter::addNoise), QStringLiteral("25.0"), title(ImageEditorAddNoiseDistribution::uniform), text("imageEditor.filter.addNoiseMonochromatic")})},
-        {with(ImageEditorFilter::sharpen, std::nan("")), format("imageEditor.properties.smartFilterItem", {title(ImageEditorFilter::sharpen), qint64(150)})},
+         format("imageEditor.properties.smartFilterHighPassRadiusItem",
+                {title(ImageEditorFilter::highPass), qint64(10)})},
+        {with(ImageEditorFilter::vignette, 1),
+         format("imageEditor.properties.smartFilterVignetteItem",
+                {title(ImageEditorFilter::vignette), QStringLiteral("-85"), qint64(28)})},
+        {with(ImageEditorFilter::addNoise, 0.25),
+         format("imageEditor.properties.smartFilterAddNoiseItem",
+                {title(ImageEditorFilter::addNoise), QStringLiteral("25.0"),
+                 title(ImageEditorAddNoiseDistribution::uniform), text("imageEditor.filter.addNoiseMonochromatic")})},
+        {with(ImageEditorFilter::sharpen, std::nan("")),
+         format("imageEditor.properties.smartFilterItem", {title(ImageEditorFilter::sharpen), qint64(150)})},
         {with(ImageEditorFilter::pinch, 0.5, [](auto& f) { f.isEnabled = false; }),
          L10n::format(QStringLiteral("imageEditor.properties.smartFilterDisabled"),
-                      format("imageEditor.properties.smartFilterPinchItem", {title(ImageEditorFilter::pinch), QStringLiteral("+25")}))},
+                      format("imageEditor.properties.smartFilterPinchItem",
+                             {title(ImageEditorFilter::pinch), QStringLiteral("+25")}))},
         // A canvas size read from a file can be absurd: the offset saturates.
         {with(ImageEditorFilter::offset, 1, [](auto& f) { f.settings.offsetX = 1; }),
-         format("imageEditor.properties.smartFilterOffsetItem", {title(ImageEditorFilter::offset), QStringLiteral("+9223372036854775807"), QStringLiteral("+0"), title(ImageEditorOffsetUndefinedAreaMode::wrapAround)})},
+         format("imageEditor.properties.smartFilterOffsetItem",
+                {title(ImageEditorFilter::offset), QStringLiteral("+9223372036854775807"), QStringLiteral("+0"),
+                 title(ImageEditorOffsetUndefinedAreaMode::wrapAround)})},
     };
     edit([&](ImageEditorDocument& d) { d.canvasSize = QSizeF(huge, 8); });
     for (const Case& c : cases)
         EXPECT_EQ(smartFilterSummaryItem(model(), c.filter), c.expected) << c.expected.toStdString();
 
-    edit([&](ImageEditorDocument& d) { d.canvasSize = QSizeF(8, 8); layerIn(d, a).smartFilters = {cases[0].filter, cases[2].filter}; });
-    EXPECT_EQ(smartFilterSummary(model()), cases[0].expected + text("imageEditor.properties.smartFilterSeparator") + cases[2].expected);
+    edit([&](ImageEditorDocument& d) {
+        d.canvasSize = QSizeF(8, 8);
+        layerIn(d, a).smartFilters = {cases[0].filter, cases[2].filter};
+    });
+    EXPECT_EQ(smartFilterSummary(model()),
+              cases[0].expected + text("imageEditor.properties.smartFilterSeparator") + cases[2].expected);
 }
 
 } // namespace

@@ -39,8 +39,10 @@ QString filterCardWindowText(const char* key) { return L10n::string(QLatin1Strin
 TEST(SmartFilterCardTexts, ValuesRoundHalfAwayAndMixedOrUnavailableReadAsWords)
 {
     using D = ImageEditorSmartFilterValueState<double>;
-    EXPECT_EQ(Texts::percent(D::value(0.125)), L10n::format(QStringLiteral("imageEditor.option.percentPreset"), qint64(13)));
-    EXPECT_EQ(Texts::percent(D::value(1)), L10n::format(QStringLiteral("imageEditor.option.percentPreset"), qint64(100)));
+    EXPECT_EQ(Texts::percent(D::value(0.125)),
+              L10n::format(QStringLiteral("imageEditor.option.percentPreset"), qint64(13)));
+    EXPECT_EQ(Texts::percent(D::value(1)),
+              L10n::format(QStringLiteral("imageEditor.option.percentPreset"), qint64(100)));
     EXPECT_EQ(Texts::feather(D::value(2.5)),
               L10n::format(QStringLiteral("imageEditor.option.smartFilterMaskFeatherValue"), qint64(3)));
     EXPECT_EQ(Texts::percent(D::mixed()), filterCardWindowText("imageEditor.properties.multipleValues"));
@@ -52,8 +54,10 @@ TEST(SmartFilterCardTexts, ValuesRoundHalfAwayAndMixedOrUnavailableReadAsWords)
     using M = ImageEditorSmartFilterValueState<ImageEditorBlendMode>;
     EXPECT_EQ(Texts::blendMode(M::value(ImageEditorBlendMode::screen), ImageEditorBlendMode::normal),
               title(ImageEditorBlendMode::screen));
-    EXPECT_EQ(Texts::blendMode(M::unavailable(), ImageEditorBlendMode::multiply), title(ImageEditorBlendMode::multiply));
-    EXPECT_EQ(Texts::blendMode(M::mixed(), ImageEditorBlendMode::multiply), filterCardWindowText("imageEditor.properties.multipleValues"));
+    EXPECT_EQ(Texts::blendMode(M::unavailable(), ImageEditorBlendMode::multiply),
+              title(ImageEditorBlendMode::multiply));
+    EXPECT_EQ(Texts::blendMode(M::mixed(), ImageEditorBlendMode::multiply),
+              filterCardWindowText("imageEditor.properties.multipleValues"));
     EXPECT_EQ(Texts::badge(false, true), std::nullopt);
     EXPECT_EQ(Texts::badge(true, false), filterCardWindowText("imageEditor.state.editing"));
     EXPECT_EQ(Texts::badge(true, true), filterCardWindowText("imageEditor.state.editingModified"));
@@ -68,8 +72,10 @@ protected:
         ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Photo"), QSizeF(200, 100));
         layer.image = test::ViewModelFixture::image(200, 100, Qt::red);
         layer.frame = QRectF(50, 40, 200, 100);
-        ImageEditorSmartFilter blur = ImageEditorSmartFilter::make(QUuid::createUuid(), ImageEditorFilter::gaussianBlur, 0.5, {});
-        ImageEditorSmartFilter median = ImageEditorSmartFilter::make(QUuid::createUuid(), ImageEditorFilter::median, 0.5, {});
+        ImageEditorSmartFilter blur =
+            ImageEditorSmartFilter::make(QUuid::createUuid(), ImageEditorFilter::gaussianBlur, 0.5, {});
+        ImageEditorSmartFilter median =
+            ImageEditorSmartFilter::make(QUuid::createUuid(), ImageEditorFilter::median, 0.5, {});
         median.mask = ImageEditorSelectionMask{4, 4, SharedBytes(std::vector<std::uint8_t>(16, 255))};
         blurID = blur.id;
         medianID = median.id;
@@ -78,7 +84,8 @@ protected:
         ImageEditorLayer other = ImageEditorLayer::make(QStringLiteral("Other"), QSizeF(200, 100));
         other.image = test::ViewModelFixture::image(200, 100, Qt::blue);
         other.frame = layer.frame;
-        other.smartFilters = {ImageEditorSmartFilter::make(QUuid::createUuid(), ImageEditorFilter::gaussianBlur, 0.5, {})};
+        other.smartFilters = {
+            ImageEditorSmartFilter::make(QUuid::createUuid(), ImageEditorFilter::gaussianBlur, 0.5, {})};
         otherID = other.id;
         ImageEditorDocument document = viewModel->document.get();
         document.layers.push_back(other);
@@ -123,7 +130,9 @@ protected:
 
 TEST_F(SmartFilterCardWindow, HeaderReordersTogglesDuplicatesAndRemovesItsFilter)
 {
-    ASSERT_TRUE(test::waitUntil([this] { return view->findChild<QWidget*>(QStringLiteral("image-editor-smart-filter-move-down-") + idText(blurID)); }));
+    ASSERT_TRUE(test::waitUntil([this] {
+        return view->findChild<QWidget*>(QStringLiteral("image-editor-smart-filter-move-down-") + idText(blurID));
+    }));
     // The first filter cannot move up, the last cannot move down.
     EXPECT_FALSE(part("image-editor-smart-filter-move-up-", blurID)->isEnabled());
     EXPECT_FALSE(part("image-editor-smart-filter-move-down-", medianID)->isEnabled());
@@ -219,7 +228,8 @@ TEST_F(SmartFilterCardWindow, MixedOpacityShowsMultipleValuesAndOneClickWritesBo
     settle();
     auto* opacity = part<ImageEditorInspectorValueStepper>("image-editor-smart-filter-opacity-", blurID);
     ASSERT_TRUE(opacity);
-    EXPECT_TRUE(opacity->titleText().endsWith(filterCardWindowText("imageEditor.properties.multipleValues"))) << opacity->titleText().toStdString();
+    EXPECT_TRUE(opacity->titleText().endsWith(filterCardWindowText("imageEditor.properties.multipleValues")))
+        << opacity->titleText().toStdString();
     EXPECT_DOUBLE_EQ(opacity->shownValue(), 0.5);
     const std::size_t history = viewModel->document.get().history.size();
     click(opacity->incrementButton());
@@ -230,7 +240,8 @@ TEST_F(SmartFilterCardWindow, MixedOpacityShowsMultipleValuesAndOneClickWritesBo
                                         + L10n::format(QStringLiteral("imageEditor.option.percentPreset"), qint64(55)));
 
     // The clear button shows while a selected layer has smart filters.
-    EditorButtonSurface* clear = view->findChild<EditorButtonSurface*>(QStringLiteral("image-editor-smart-filter-clear"));
+    EditorButtonSurface* clear =
+        view->findChild<EditorButtonSurface*>(QStringLiteral("image-editor-smart-filter-clear"));
     ASSERT_TRUE(clear && clear->isVisible());
     click(clear);
     EXPECT_TRUE(layer(layerID).smartFilters.empty());

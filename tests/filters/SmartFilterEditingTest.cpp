@@ -117,7 +117,8 @@ TEST_F(SmartFilterUpdate, WritesOnlyTheLayersThatDifferAtThePosition)
     select(a, {b});
     const QUuid id = filters(a).front().id;
     ASSERT_TRUE(loadSmartFilterSettings(model(), id));
-    EXPECT_EQ(status(), L10n::format(QStringLiteral("imageEditor.status.filterReady"), title(ImageEditorFilter::gaussianBlur)));
+    EXPECT_EQ(status(),
+              L10n::format(QStringLiteral("imageEditor.status.filterReady"), title(ImageEditorFilter::gaussianBlur)));
 
     // Within 0.000001 of the stored strength is no change.
     model().filterControls.filterIntensity = 0.5000005;

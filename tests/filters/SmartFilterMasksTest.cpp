@@ -111,7 +111,10 @@ TEST_F(SmartFilterMaskFromSelection, MaskFollowsTheSelectionUnderEachFrame)
     EXPECT_EQ(status(), text("imageEditor.status.smartFilterMaskUnchanged"));
 
     // One backdrop target fails the whole operation.
-    editFilter(far, 0, [](ImageEditorSmartFilter& f) { f.appliesToBackdrop = true; f.mask.reset(); });
+    editFilter(far, 0, [](ImageEditorSmartFilter& f) {
+        f.appliesToBackdrop = true;
+        f.mask.reset();
+    });
     edit([&](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 2, 2)); });
     const ImageEditorDocument before = doc();
     EXPECT_EQ(setSmartFilterMaskFromSelection(model(), A.id), 0);

@@ -47,15 +47,13 @@ TEST(SmartFilterRowDrag, MovesByWholeRowsInsideTheList)
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {0, 3, 13.9, 28, 0},   // under half a row
-        {0, 3, 14, 28, 1},     // half a row rounds away from zero
-        {0, 3, 56, 28, 2},     // two rows: to the bottom
-        {0, 3, 500, 28, 2},    // past the bottom: stays in the list
-        {2, 3, -14, 28, -1},
-        {2, 3, -1e300, 28, -2}, // huge drags never overflow
-        {1, 3, 30, 0, 0},      // no pitch
-        {1, 3, nan, 28, 0},
-        {3, 3, -28, 28, 0},    // not in the list
+        {0, 3, 13.9, 28, 0}, // under half a row
+        {0, 3, 14, 28, 1}, // half a row rounds away from zero
+        {0, 3, 56, 28, 2}, // two rows: to the bottom
+        {0, 3, 500, 28, 2}, // past the bottom: stays in the list
+        {2, 3, -14, 28, -1}, {2, 3, -1e300, 28, -2}, // huge drags never overflow
+        {1, 3, 30, 0, 0}, // no pitch
+        {1, 3, nan, 28, 0},  {3, 3, -28, 28, 0}, // not in the list
     };
     for (const Case& c : cases)
         EXPECT_EQ(smartFilterRowDragOffset(c.position, c.count, c.dy, c.pitch), c.offset)
@@ -67,16 +65,17 @@ TEST(SmartFilterRowDrag, MovesByWholeRowsInsideTheList)
 struct RowsFixture : test::EditorWindowFixture {
     QUuid photoID, plainID, blurID, medianID;
 
-    RowsFixture()
-        : EditorWindowFixture({.size = QSize(1400, 1000), .waitForRightDock = true, .focus = Focus::nothing})
+    RowsFixture() : EditorWindowFixture({.size = QSize(1400, 1000), .waitForRightDock = true, .focus = Focus::nothing})
     {
         EXPECT_TRUE(test::waitUntil([this] { return panel(); }));
 
         ImageEditorDocument document = model().document.get();
         ImageEditorLayer photo = ImageEditorLayer::make(QStringLiteral("Photo"), QSizeF(16, 16));
         photo.image = test::ViewModelFixture::image(16, 16, Qt::darkGreen);
-        ImageEditorSmartFilter blur = ImageEditorSmartFilter::make(QUuid::createUuid(), ImageEditorFilter::gaussianBlur, 0.5, {});
-        ImageEditorSmartFilter median = ImageEditorSmartFilter::make(QUuid::createUuid(), ImageEditorFilter::median, 0.5, {});
+        ImageEditorSmartFilter blur =
+            ImageEditorSmartFilter::make(QUuid::createUuid(), ImageEditorFilter::gaussianBlur, 0.5, {});
+        ImageEditorSmartFilter median =
+            ImageEditorSmartFilter::make(QUuid::createUuid(), ImageEditorFilter::median, 0.5, {});
         median.mask = ImageEditorSelectionMask{16, 16, SharedBytes(std::vector<std::uint8_t>(256, 200))};
         blurID = blur.id;
         medianID = median.id;

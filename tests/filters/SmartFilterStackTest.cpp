@@ -153,7 +153,10 @@ TEST_F(SmartFilterValues, StatesAgreeMixOrAreUnavailable)
     EXPECT_EQ(smartFilterBlendModeState(model(), A.id),
               ImageEditorSmartFilterValueState<ImageEditorBlendMode>::value(ImageEditorBlendMode::normal));
 
-    editFilter(b, 0, [](ImageEditorSmartFilter& f) { f.mask.reset(); f.opacity = 1.3; });
+    editFilter(b, 0, [](ImageEditorSmartFilter& f) {
+        f.mask.reset();
+        f.opacity = 1.3;
+    });
     EXPECT_TRUE(smartFilterMaskFeatherState(model(), A.id).isMixed());
     EXPECT_TRUE(smartFilterOpacityState(model(), A.id).isMixed());
     EXPECT_EQ(smartFilterOpacity(model(), A.id), 0.5);

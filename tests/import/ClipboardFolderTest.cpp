@@ -36,7 +36,8 @@ TEST(ClipboardFolder, KeepsOnlyTheMostRecentEntriesBeforeEachNewFile)
     }
     ASSERT_TRUE(QDir(*folder).mkdir(QStringLiteral("keep-me")));
 
-    const std::optional<QString> written = ClipboardTemporaryFiles::write(QStringLiteral("new.png"), QStringLiteral("png"), "png");
+    const std::optional<QString> written =
+        ClipboardTemporaryFiles::write(QStringLiteral("new.png"), QStringLiteral("png"), "png");
     if (wasSet)
         qputenv("XDG_RUNTIME_DIR", saved);
     else

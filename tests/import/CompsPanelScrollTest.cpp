@@ -56,7 +56,8 @@ TEST(CompsPanelScroll, SelectingACompCentresItsRowUnlessTheFilterHidesIt)
 
     const QUuid target = model.document.get().layerComps.at(20).id;
     selectLayerComp(model, target);
-    const QString rowName = QStringLiteral("image-editor-layer-comp-row-") + target.toString(QUuid::WithoutBraces).toUpper();
+    const QString rowName =
+        QStringLiteral("image-editor-layer-comp-row-") + target.toString(QUuid::WithoutBraces).toUpper();
     const auto rowCentreOffset = [&] {
         QWidget* unit = panel->findChild<QWidget*>(rowName);
         if (!unit)

@@ -13,7 +13,7 @@ namespace nilt {
 namespace {
 
 NiltFigmaNodeImportItem figmaNodeImportPlanned(const QString& id, std::optional<NiltFigmaNodeTargetKind> kind,
-                                std::optional<QString> parent = std::nullopt)
+                                               std::optional<QString> parent = std::nullopt)
 {
     NiltFigmaNodeImportItem item;
     item.sourceID = id;
@@ -29,7 +29,8 @@ NiltFigmaNodeImportPlan framePlan()
 {
     NiltFigmaNodeImportPlan plan;
     plan.rootSourceID = u"1"_qs;
-    plan.items = {figmaNodeImportPlanned(u"1"_qs, NiltFigmaNodeTargetKind::group), figmaNodeImportPlanned(u"2"_qs, NiltFigmaNodeTargetKind::rectangle, u"1"_qs)};
+    plan.items = {figmaNodeImportPlanned(u"1"_qs, NiltFigmaNodeTargetKind::group),
+                  figmaNodeImportPlanned(u"2"_qs, NiltFigmaNodeTargetKind::rectangle, u"1"_qs)};
     return plan;
 }
 
@@ -95,7 +96,8 @@ TEST(FigmaNodeImport, KeepsOnlyTheSlicesTheDocumentHasRoomFor)
     auto viewModel = test::makeViewModel(QSizeF(200, 200));
     NiltFigmaNodeImportPlan slices;
     slices.rootSourceID = u"1"_qs;
-    slices.items = {figmaNodeImportPlanned(u"1"_qs, NiltFigmaNodeTargetKind::slice), figmaNodeImportPlanned(u"2"_qs, NiltFigmaNodeTargetKind::slice)};
+    slices.items = {figmaNodeImportPlanned(u"1"_qs, NiltFigmaNodeTargetKind::slice),
+                    figmaNodeImportPlanned(u"2"_qs, NiltFigmaNodeTargetKind::slice)};
     const ImageEditorDocumentLayers before = viewModel->document.get().layers;
 
     ASSERT_TRUE(importFigmaNodePlan(*viewModel, slices, std::nullopt));
@@ -122,9 +124,7 @@ TEST(FigmaNodeImport, RefusesWithoutChangingAnything)
 {
     auto viewModel = test::makeViewModel(QSizeF(200, 200));
     const std::size_t layers = viewModel->document.get().layers.size();
-    const auto unchanged = [&] {
-        return viewModel->document.get().layers.size() == layers && !viewModel->canUndo();
-    };
+    const auto unchanged = [&] { return viewModel->document.get().layers.size() == layers && !viewModel->canUndo(); };
 
     NiltFigmaNodeImportPlan empty;
     empty.rootSourceID = u"1"_qs;
@@ -168,8 +168,9 @@ TEST(FigmaNodeImport, AResponseNestedPastTheLimitImportsNothing)
         plan.rootSourceID = u"0"_qs;
         for (int i = 0; i < groups; ++i)
             plan.items.push_back(figmaNodeImportPlanned(QString::number(i), NiltFigmaNodeTargetKind::group,
-                                         i > 0 ? std::optional(QString::number(i - 1)) : std::nullopt));
-        plan.items.push_back(figmaNodeImportPlanned(u"leaf"_qs, NiltFigmaNodeTargetKind::rectangle, QString::number(groups - 1)));
+                                                        i > 0 ? std::optional(QString::number(i - 1)) : std::nullopt));
+        plan.items.push_back(
+            figmaNodeImportPlanned(u"leaf"_qs, NiltFigmaNodeTargetKind::rectangle, QString::number(groups - 1)));
         auto viewModel = test::makeViewModel(QSizeF(50, 50));
         const ImageEditorDocument before = viewModel->document.get();
         const bool imported = importFigmaNodePlan(*viewModel, plan, std::nullopt);
@@ -184,8 +185,9 @@ TEST(FigmaNodeImport, AResponseNestedPastTheLimitImportsNothing)
     plan.rootSourceID = u"0"_qs;
     for (int i = 0; i < limit; ++i)
         plan.items.push_back(figmaNodeImportPlanned(QString::number(i), NiltFigmaNodeTargetKind::group,
-                                     i > 0 ? std::optional(QString::number(i - 1)) : std::nullopt));
-    plan.items.push_back(figmaNodeImportPlanned(u"leaf"_qs, NiltFigmaNodeTargetKind::rectangle, QString::number(limit - 1)));
+                                                    i > 0 ? std::optional(QString::number(i - 1)) : std::nullopt));
+    plan.items.push_back(
+        figmaNodeImportPlanned(u"leaf"_qs, NiltFigmaNodeTargetKind::rectangle, QString::number(limit - 1)));
     auto viewModel = test::makeViewModel(QSizeF(50, 50));
     EXPECT_TRUE(importFigmaNodePlan(*viewModel, plan, std::nullopt));
     EXPECT_EQ(ImageEditorLayerNesting::deepest(viewModel->document.get().layers), limit);

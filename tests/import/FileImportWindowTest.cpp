@@ -30,10 +30,8 @@ namespace {
 using test::settle;
 
 struct EditorWindow : test::EditorWindowFixture {
-    EditorWindow()
-        : EditorWindowFixture({.size = QSize(1200, 800), .waitForRightDock = true, .focus = Focus::nothing})
-    {
-    }
+    EditorWindow() : EditorWindowFixture({.size = QSize(1200, 800), .waitForRightDock = true, .focus = Focus::nothing})
+    {}
     QPointer<QFileDialog> openImportPanel() const
     {
         QMenu* file = window->findChild<QMenu*>(QStringLiteral("shell.menu.file"));
@@ -127,8 +125,9 @@ TEST(FileImportWindow, AnSVGElementsOpacityIsTheLayersOpacity)
     QTemporaryDir dir;
     QFile file(dir.filePath(QStringLiteral("badge.svg")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60'><rect x='10' y='10' width='40' height='40' "
-               "fill='#0000ff' stroke='#ff0000' stroke-width='8' opacity='0.5'/></svg>");
+    file.write(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60'><rect x='10' y='10' width='40' height='40' "
+        "fill='#0000ff' stroke='#ff0000' stroke-width='8' opacity='0.5'/></svg>");
     file.close();
     const std::size_t layers = w.model().document.get().layers.size();
 

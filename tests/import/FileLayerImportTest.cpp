@@ -18,10 +18,7 @@
 namespace nilt {
 namespace {
 
-QString fileLayerImportText(const char* key)
-{
-    return L10n::string(QString::fromLatin1(key));
-}
+QString fileLayerImportText(const char* key) { return L10n::string(QString::fromLatin1(key)); }
 
 struct ImportFiles {
     QTemporaryDir dir;
@@ -91,7 +88,8 @@ TEST(FileLayerImport, BatchLiesInOneRowOnTopOfTheStackInOneStep)
     EXPECT_EQ(last.frame, QRectF(586, 360, 20, 80));
     EXPECT_TRUE(logo.isShapeLayer());
     EXPECT_EQ(logo.name, QStringLiteral("Logo"));
-    EXPECT_EQ(last.name, L10n::format(QStringLiteral("imageEditor.layer.importedName"), QStringLiteral("holiday.final")));
+    EXPECT_EQ(last.name,
+              L10n::format(QStringLiteral("imageEditor.layer.importedName"), QStringLiteral("holiday.final")));
     for (const ImageEditorLayer* layer : {&first, &logo, &last})
         EXPECT_FALSE(layer->groupID) << "file imports go to the root, whatever is selected";
     EXPECT_EQ(d.selectedLayerID, last.id);
@@ -103,7 +101,8 @@ TEST(FileLayerImport, ListsAreRefusedWholeBeforeTheDocumentChanges)
     ImportFiles f;
     const QUrl good = f.png(QStringLiteral("good.png"), {10, 10});
     const QUrl gif = f.file(QStringLiteral("anim.gif"), "GIF89a");
-    const QUrl refusedSVG = f.file(QStringLiteral("script.svg"), "<svg><script>alert(1)</script><rect width='1' height='1'/></svg>");
+    const QUrl refusedSVG =
+        f.file(QStringLiteral("script.svg"), "<svg><script>alert(1)</script><rect width='1' height='1'/></svg>");
     const QUrl broken = f.file(QStringLiteral("broken.png"), "not a png");
     QDir(f.dir.path()).mkdir(QStringLiteral("Photos.png"));
     const QUrl folder = QUrl::fromLocalFile(f.dir.filePath(QStringLiteral("Photos.png")));
@@ -114,9 +113,11 @@ TEST(FileLayerImport, ListsAreRefusedWholeBeforeTheDocumentChanges)
     } cases[] = {
         {"empty list", {}, "imageEditor.status.layerImportFailed"},
         {"one unsupported kind refuses all", {good, gif}, "imageEditor.status.layerImportFailed"},
-        {"a remote URL is never fetched", {good, QUrl(QStringLiteral("https://example.com/a.png"))},
+        {"a remote URL is never fetched",
+         {good, QUrl(QStringLiteral("https://example.com/a.png"))},
          "imageEditor.status.layerImportFailed"},
-        {"an SVG the importer refuses stops the batch", {good, refusedSVG},
+        {"an SVG the importer refuses stops the batch",
+         {good, refusedSVG},
          "imageEditor.status.editableSVGImportFailed"},
         {"undecodable raster", {good, broken}, "imageEditor.status.layerImportFailed"},
         {"a folder named like an image", {folder}, "imageEditor.status.layerImportFailed"},

@@ -20,11 +20,8 @@ TEST(SmartObjectSourcePNGExportPolicy, NamesAndDestinations)
 {
     namespace Policy = ImageEditorSmartObjectSourcePNGExportPolicy;
     const std::pair<const char*, const char*> names[] = {
-        {"Logo.final.svg", "Logo.final.png"},
-        {"   ", "smart-object.png"},
-        {" /tmp/x/Poster.JPG ", "Poster.png"},
-        {"Clipboard", "Clipboard.png"},
-        {".hidden", ".hidden.png"},
+        {"Logo.final.svg", "Logo.final.png"}, {"   ", "smart-object.png"}, {" /tmp/x/Poster.JPG ", "Poster.png"},
+        {"Clipboard", "Clipboard.png"},       {".hidden", ".hidden.png"},
     };
     for (const auto& [source, expected] : names)
         EXPECT_EQ(Policy::suggestedFileName(QString::fromUtf8(source)), QString::fromUtf8(expected)) << source;
@@ -82,8 +79,8 @@ TEST(SmartObjectContextActions, FileStepsGoToTheCallersHandlers)
 {
     RowDocument d;
     std::set<QUuid> offered;
-    ASSERT_TRUE(performSmartObjectContextAction(
-        d.vm, Action::replaceContents, d.a.id, [&](const std::set<QUuid>& sources) { offered = sources; }, {}));
+    ASSERT_TRUE(performSmartObjectContextAction(d.vm, Action::replaceContents, d.a.id,
+                                                [&](const std::set<QUuid>& sources) { offered = sources; }, {}));
     EXPECT_EQ(offered, std::set<QUuid>{d.shared});
 
     // A row outside the selection becomes it, so the export has one source.
@@ -115,7 +112,8 @@ TEST(SmartObjectSourcePNGExport, WritesOnlyAnAcceptedDestinationAndReports)
 
     d.select({d.b.id});
     const ImageEditorDocument before = d.document();
-    EXPECT_FALSE(exportSmartObjectSourcePNG(d.vm, QUrl::fromLocalFile(dir.filePath(QStringLiteral("out.jpg"))), writer));
+    EXPECT_FALSE(
+        exportSmartObjectSourcePNG(d.vm, QUrl::fromLocalFile(dir.filePath(QStringLiteral("out.jpg"))), writer));
     EXPECT_EQ(d.status(), text("imageEditor.status.smartObjectSourcePNGExportFailed"));
 
     const auto failing = [](const QByteArray&, const QUrl&) -> std::expected<void, QString> {
@@ -126,7 +124,8 @@ TEST(SmartObjectSourcePNGExport, WritesOnlyAnAcceptedDestinationAndReports)
                                        QStringLiteral("disk full")));
 
     ASSERT_TRUE(exportSmartObjectSourcePNG(d.vm, target, writer));
-    EXPECT_EQ(d.status(), L10n::format(QStringLiteral("imageEditor.status.smartObjectSourcePNGExported"), QStringLiteral("Out.PNG")));
+    EXPECT_EQ(d.status(), L10n::format(QStringLiteral("imageEditor.status.smartObjectSourcePNGExported"),
+                                       QStringLiteral("Out.PNG")));
     QImage written(target.toLocalFile(), "PNG");
     EXPECT_EQ(written.size(), QSize(6, 4));
     EXPECT_EQ(d.document().layers, before.layers);

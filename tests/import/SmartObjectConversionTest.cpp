@@ -28,15 +28,19 @@ TEST(SmartObjectConversion, CandidateRules)
     ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), QSizeF(100, 80));
     ImageEditorLayer inGroup = filledLayer(QStringLiteral("In group"), QRectF(0, 0, 10, 10), Qt::red);
     inGroup.groupID = group.id;
-    ImageEditorLayer lockedInGroup = locked(filledLayer(QStringLiteral("Locked"), QRectF(0, 0, 4, 4), Qt::red), true, true);
+    ImageEditorLayer lockedInGroup =
+        locked(filledLayer(QStringLiteral("Locked"), QRectF(0, 0, 4, 4), Qt::red), true, true);
     lockedInGroup.groupID = group.id;
     const ImageEditorLayer base = filledLayer(QStringLiteral("Base"), QRectF(0, 0, 20, 20), Qt::blue);
     ImageEditorLayer clip = filledLayer(QStringLiteral("Clip"), QRectF(0, 0, 20, 20), Qt::green);
     clip.isClippingMask = true;
     const ImageEditorLayer smart = smartLayer(QStringLiteral("Smart"), solidImage(4, 4, Qt::red), QRectF(0, 0, 4, 4));
-    const ImageEditorLayer fill = ImageEditorLayer::solidColorFillLayer(QStringLiteral("Fill"), QSizeF(100, 80), 1, 0, 0);
-    const ImageEditorLayer pixelLock = locked(filledLayer(QStringLiteral("P"), QRectF(0, 0, 4, 4), Qt::red), true, false);
-    const ImageEditorLayer positionLock = locked(filledLayer(QStringLiteral("Q"), QRectF(0, 0, 4, 4), Qt::red), false, true);
+    const ImageEditorLayer fill =
+        ImageEditorLayer::solidColorFillLayer(QStringLiteral("Fill"), QSizeF(100, 80), 1, 0, 0);
+    const ImageEditorLayer pixelLock =
+        locked(filledLayer(QStringLiteral("P"), QRectF(0, 0, 4, 4), Qt::red), true, false);
+    const ImageEditorLayer positionLock =
+        locked(filledLayer(QStringLiteral("Q"), QRectF(0, 0, 4, 4), Qt::red), false, true);
     d.set({inGroup, lockedInGroup, group, base, clip, smart, fill, pixelLock, positionLock});
 
     struct Case {
@@ -170,8 +174,7 @@ TEST(SmartObjectConversion, RefusalsChangeNothingButTheStatus)
 TEST(SmartObjectConversion, NewViaCopyGivesTheDuplicateASourceOfItsOwn)
 {
     test::SmartObjectDocument d;
-    const ImageEditorLayer smart =
-        smartLayer(QStringLiteral("Logo"), solidImage(6, 4, Qt::red), QRectF(10, 10, 12, 8));
+    const ImageEditorLayer smart = smartLayer(QStringLiteral("Logo"), solidImage(6, 4, Qt::red), QRectF(10, 10, 12, 8));
     d.set({smart}, {smart.id});
     ASSERT_TRUE(canNewSmartObjectViaCopy(d.vm));
     ASSERT_TRUE(newSmartObjectViaCopy(d.vm));
@@ -207,7 +210,8 @@ TEST(SmartObjectConversion, MakeUniqueGivesEverySharedTargetItsOwnSource)
     EXPECT_NE(sa, sb);
     EXPECT_EQ(d.layer(c.id).smartObjectContent()->sourceID, shared);
     EXPECT_EQ(d.undoSteps(), undo + 1);
-    EXPECT_EQ(d.status(), L10n::format(QStringLiteral("imageEditor.status.layerSmartObjectMadeUniqueSelected"), qint64(2)));
+    EXPECT_EQ(d.status(),
+              L10n::format(QStringLiteral("imageEditor.status.layerSmartObjectMadeUniqueSelected"), qint64(2)));
     // C is the last instance of its source now.
     d.select({c.id});
     EXPECT_FALSE(canMakeSmartObjectUnique(d.vm));

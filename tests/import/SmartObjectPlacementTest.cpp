@@ -47,7 +47,9 @@ TEST(SmartObjectPlacement, FramesAndNames)
     EXPECT_EQ(Import::displayName(QStringLiteral("Logo.png")), QStringLiteral("Logo"));
     EXPECT_EQ(Import::displayName(QStringLiteral("   ")), text("imageEditor.layer.importedFallbackName"));
 
-    const auto file = [](const char* name) { return QUrl::fromLocalFile(QStringLiteral("/tmp/") + QLatin1String(name)); };
+    const auto file = [](const char* name) {
+        return QUrl::fromLocalFile(QStringLiteral("/tmp/") + QLatin1String(name));
+    };
     EXPECT_TRUE(ImageEditorEmbeddedSmartObjectFilePolicy::canPlace(file("Logo.PNG")));
     EXPECT_TRUE(ImageEditorEmbeddedSmartObjectFilePolicy::canPlace(file("a.webp")));
     for (const char* refused : {"Logo.svg", "Logo.gif", "Logo.webloc", "Logo"})
@@ -61,7 +63,8 @@ TEST(SmartObjectPlacement, PlacingAFileAddsAFittedSmartObjectOnTop)
     test::SmartObjectDocument d;
     const ImageEditorLayer under = test::filledLayer(QStringLiteral("Under"), QRectF(0, 0, 100, 80), Qt::white);
     d.set({under}, {under.id});
-    d.vm.document.modify([](ImageEditorDocument& doc) { doc.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 5, 5)); });
+    d.vm.document.modify(
+        [](ImageEditorDocument& doc) { doc.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 5, 5)); });
     const std::size_t undo = d.undoSteps();
 
     ASSERT_TRUE(placeEmbeddedSmartObject(d.vm, writeImage(dir, QStringLiteral("Logo.png"), 400, 200, Qt::red)));
@@ -77,7 +80,8 @@ TEST(SmartObjectPlacement, PlacingAFileAddsAFittedSmartObjectOnTop)
     EXPECT_EQ(doc.selectedLayerIDs, std::set<QUuid>{placed.id});
     EXPECT_FALSE(doc.selection.has_value());
     EXPECT_EQ(d.undoSteps(), undo + 1);
-    EXPECT_EQ(d.status(), L10n::format(QStringLiteral("imageEditor.status.placeEmbeddedSmartObject"), QStringLiteral("Logo")));
+    EXPECT_EQ(d.status(),
+              L10n::format(QStringLiteral("imageEditor.status.placeEmbeddedSmartObject"), QStringLiteral("Logo")));
 
     // Refused before anything is read: an SVG, a GIF, a folder named like an
     // image, a file that does not decode.
@@ -90,10 +94,9 @@ TEST(SmartObjectPlacement, PlacingAFileAddsAFittedSmartObjectOnTop)
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not an image");
     junk.close();
-    const QUrl refused[] = {QUrl::fromLocalFile(svg.fileName()),
-                            writeImage(dir, QStringLiteral("a.gif"), 4, 4, Qt::red, "PNG"),
-                            QUrl::fromLocalFile(dir.filePath(QStringLiteral("Photos.png"))),
-                            QUrl::fromLocalFile(junk.fileName())};
+    const QUrl refused[] = {
+        QUrl::fromLocalFile(svg.fileName()), writeImage(dir, QStringLiteral("a.gif"), 4, 4, Qt::red, "PNG"),
+        QUrl::fromLocalFile(dir.filePath(QStringLiteral("Photos.png"))), QUrl::fromLocalFile(junk.fileName())};
     for (const QUrl& url : refused) {
         d.vm.workspace.statusText = QString();
         EXPECT_FALSE(placeEmbeddedSmartObject(d.vm, url)) << url.toString().toStdString();
@@ -135,8 +138,8 @@ TEST(SmartObjectPlacement, ReplacingContentsChangesEveryInstanceOnce)
     EXPECT_EQ(d.undoSteps(), undo + 1);
     EXPECT_EQ(d.historyEntries(), history + 1);
     EXPECT_FALSE(d.vm.readouts.isEditingLayerMask.get());
-    EXPECT_EQ(d.status(), L10n::format(QStringLiteral("imageEditor.status.layerSmartObjectInstancesReplaced"), qint64(3),
-                                       QStringLiteral("New")));
+    EXPECT_EQ(d.status(), L10n::format(QStringLiteral("imageEditor.status.layerSmartObjectInstancesReplaced"),
+                                       qint64(3), QStringLiteral("New")));
 
     // The same file again: nothing to do, no undo step, still a success.
     EXPECT_EQ(replaceSelectedSmartObjectContentsFromFile(d.vm, file), Result::unchanged);
@@ -149,7 +152,8 @@ TEST(SmartObjectPlacement, ReplacingContentsChangesEveryInstanceOnce)
     const QUrl renamed = writeImage(dir, QStringLiteral("Renamed.png"), 8, 6, Qt::green);
     const QUuid otherSource = other.smartObjectContent()->sourceID;
     EXPECT_EQ(replaceSmartObjectContentsFromFile(d.vm, file, {shared, otherSource}), Result::changed);
-    EXPECT_EQ(d.status(), L10n::format(QStringLiteral("imageEditor.status.layerSmartObjectReplaced"), QStringLiteral("New")));
+    EXPECT_EQ(d.status(),
+              L10n::format(QStringLiteral("imageEditor.status.layerSmartObjectReplaced"), QStringLiteral("New")));
     EXPECT_EQ(replaceSelectedSmartObjectContentsFromFile(d.vm, renamed), Result::changed);
     EXPECT_EQ(d.layer(c.id).smartObjectContent()->sourceName, QStringLiteral("Renamed"));
 }
@@ -164,16 +168,19 @@ TEST(SmartObjectPlacement, ReplacementRefusals)
     d.set({smart, lockedSmart}, {lockedSmart.id});
     const std::size_t undo = d.undoSteps();
     EXPECT_TRUE(selectedSmartObjectReplacementSourceIDs(d.vm).empty());
-    EXPECT_EQ(replaceSelectedSmartObjectContentsFromFile(d.vm, writeImage(dir, QStringLiteral("x.png"), 2, 2, Qt::blue)),
-              Result::failed);
+    EXPECT_EQ(
+        replaceSelectedSmartObjectContentsFromFile(d.vm, writeImage(dir, QStringLiteral("x.png"), 2, 2, Qt::blue)),
+        Result::failed);
     EXPECT_EQ(d.status(), text("imageEditor.status.operationFailed"));
 
     const std::set<QUuid> source{smart.smartObjectContent()->sourceID};
-    EXPECT_EQ(replaceSmartObjectContentsFromFile(d.vm, QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.png"))), source),
+    EXPECT_EQ(replaceSmartObjectContentsFromFile(d.vm, QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.png"))),
+                                                 source),
               Result::failed);
     EXPECT_EQ(d.status(), text("imageEditor.status.layerSmartObjectReplaceFailed"));
-    EXPECT_EQ(replaceSmartObjectContentsFromFile(d.vm, writeImage(dir, QStringLiteral("x.gif"), 2, 2, Qt::blue), source),
-              Result::failed);
+    EXPECT_EQ(
+        replaceSmartObjectContentsFromFile(d.vm, writeImage(dir, QStringLiteral("x.gif"), 2, 2, Qt::blue), source),
+        Result::failed);
     EXPECT_EQ(replaceSmartObjectContents(d.vm, PlatformImage(), QStringLiteral("empty"), source), Result::failed);
     EXPECT_EQ(d.status(), text("imageEditor.status.layerSmartObjectReplaceFailed"));
     EXPECT_EQ(d.undoSteps(), undo);
@@ -205,7 +212,8 @@ TEST(SmartObjectPaste, AnImagePastesCentredAndInPlaceAtItsRecordedFrame)
     group.isGroupExpanded = false;
     const ImageEditorLayer top = test::filledLayer(QStringLiteral("Top"), QRectF(0, 0, 10, 10), Qt::red);
     d.set({group, top}, {group.id});
-    d.vm.document.modify([](ImageEditorDocument& doc) { doc.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 5, 5)); });
+    d.vm.document.modify(
+        [](ImageEditorDocument& doc) { doc.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 5, 5)); });
     QImage picture(21, 10, QImage::Format_ARGB32);
     picture.fill(Qt::green);
     QMimeData mime;

@@ -15,10 +15,9 @@ namespace {
 
 std::expected<ImageEditorDocument, QString> savedAndOpened(const ImageEditorDocument& document)
 {
-    const auto project = makeProjectDocument(document, NiltComponentTheme::native, std::nullopt, {},
-                                             ImageEditorColorSamplerReadoutMode::rgb,
-                                             ImageEditorColorSamplerSampleSize::threeByThree,
-                                             ImageEditorColorSamplerSource::composite, false);
+    const auto project = makeProjectDocument(
+        document, NiltComponentTheme::native, std::nullopt, {}, ImageEditorColorSamplerReadoutMode::rgb,
+        ImageEditorColorSamplerSampleSize::threeByThree, ImageEditorColorSamplerSource::composite, false);
     if (!project)
         return std::unexpected(QStringLiteral("not written"));
     const auto bytes = project->encodedData();
@@ -70,8 +69,9 @@ TEST(SmartObjectProjectRoundTrip, SourcesAndInstancesComeBack)
     auto reopened = test::makeViewModel(QSizeF(100, 80));
     reopened->document = *opened;
     const QUuid copySource = opened->layers.back().smartObjectContent()->sourceID;
-    ASSERT_EQ(replaceSmartObjectContents(*reopened, test::solidImage(3, 3, Qt::red), QStringLiteral("Red.png"), {copySource}),
-              ImageEditorSmartObjectReplacementResult::changed);
+    ASSERT_EQ(
+        replaceSmartObjectContents(*reopened, test::solidImage(3, 3, Qt::red), QStringLiteral("Red.png"), {copySource}),
+        ImageEditorSmartObjectReplacementResult::changed);
     EXPECT_EQ(reopened->workspace.statusText.get(),
               L10n::format(QStringLiteral("imageEditor.status.layerSmartObjectInstancesReplaced"), qint64(2),
                            QStringLiteral("Red")));

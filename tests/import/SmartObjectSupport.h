@@ -16,10 +16,7 @@
 
 namespace nilt::test {
 
-inline QString text(const char* key)
-{
-    return L10n::string(QString::fromLatin1(key));
-}
+inline QString text(const char* key) { return L10n::string(QString::fromLatin1(key)); }
 
 inline PlatformImage solidImage(int width, int height, QColor color)
 {

@@ -33,10 +33,8 @@ namespace {
 using test::settle;
 
 struct EditorWindow : test::EditorWindowFixture {
-    EditorWindow()
-        : EditorWindowFixture({.size = QSize(1200, 800), .waitForRightDock = true, .focus = Focus::nothing})
-    {
-    }
+    EditorWindow() : EditorWindowFixture({.size = QSize(1200, 800), .waitForRightDock = true, .focus = Focus::nothing})
+    {}
     ~EditorWindow() { closeMenus(); }
     // Opens a menu of the menu bar and clicks its enabled row `id`.
     void choose(const char* menuKey, const char* id) const
@@ -68,7 +66,7 @@ struct EditorWindow : test::EditorWindowFixture {
 QString rowItem(const char* action, const QUuid& id)
 {
     return QStringLiteral("image-editor-layer-context-smart-object-") + QString::fromLatin1(action) + u'-'
-        + id.toString(QUuid::WithoutBraces).toUpper();
+           + id.toString(QUuid::WithoutBraces).toUpper();
 }
 
 std::unique_ptr<QMenu> rowMenu(ImageEditorView& view, const QUuid& id)
@@ -108,7 +106,8 @@ TEST(SmartObjectWindow, PlaceEmbeddedThenTheLayerMenuKeepsItsInstances)
     w.choose("imageEditor.menu.layer", "imageEditor.action.layerSmartObjectViaCopy");
     const ImageEditorLayer copy = w.model().document.get().layers.back();
     EXPECT_NE(copy.smartObjectContent()->sourceID, placed.smartObjectContent()->sourceID);
-    QAction* makeUnique = w.window->findChild<QAction*>(QStringLiteral("imageEditor.action.layerSmartObjectMakeUnique"));
+    QAction* makeUnique =
+        w.window->findChild<QAction*>(QStringLiteral("imageEditor.action.layerSmartObjectMakeUnique"));
     ASSERT_NE(makeUnique, nullptr);
 
     const QString red = dir.filePath(QStringLiteral("Red.png"));
@@ -160,8 +159,11 @@ TEST(SmartObjectWindow, LayersPanelConvertsAndExportsTheSource)
 
     // The row menu lists the six actions, enabled as they apply.
     auto menu = rowMenu(w.view(), smart.id);
-    const std::pair<const char*, bool> states[] = {
-        {"convert", false}, {"newViaCopy", true}, {"replaceContents", true}, {"makeUnique", false}, {"resetTransform", false}};
+    const std::pair<const char*, bool> states[] = {{"convert", false},
+                                                   {"newViaCopy", true},
+                                                   {"replaceContents", true},
+                                                   {"makeUnique", false},
+                                                   {"resetTransform", false}};
     for (const auto& [action, enabled] : states) {
         QAction* item = menu->findChild<QAction*>(rowItem(action, smart.id));
         ASSERT_NE(item, nullptr) << action;
@@ -187,8 +189,9 @@ TEST(SmartObjectWindow, LayersPanelConvertsAndExportsTheSource)
     ASSERT_TRUE(test::waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model); }));
     QImage written(target, "PNG");
     EXPECT_EQ(written.size(), QSize(20, 10));
-    EXPECT_EQ(model.workspace.statusText.get(),
-              L10n::format(QStringLiteral("imageEditor.status.smartObjectSourcePNGExported"), QStringLiteral("Art.png")));
+    EXPECT_EQ(
+        model.workspace.statusText.get(),
+        L10n::format(QStringLiteral("imageEditor.status.smartObjectSourcePNGExported"), QStringLiteral("Art.png")));
 }
 
 // The Layer menu's export runs as export work: an edit aimed at the canvas
@@ -217,7 +220,8 @@ TEST(SmartObjectWindow, TheLayerMenuExportsTheSourceAsWorkAndRefusesEditsMeanwhi
     save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(target);
     QMetaObject::invokeMethod(save.data(), "accept");
     ASSERT_TRUE(ImageEditorBackgroundWork::isRunning(model));
-    const QString exporting = L10n::format(QStringLiteral("imageEditor.status.exporting"), QStringLiteral("Poster.png"));
+    const QString exporting =
+        L10n::format(QStringLiteral("imageEditor.status.exporting"), QStringLiteral("Poster.png"));
     EXPECT_EQ(model.workspace.statusText.get(), exporting);
     // Delivered before the event loop turns, so the export still runs.
     auto* canvas = w.window->findChild<QWidget*>(QStringLiteral("image-editor-canvas"));
@@ -229,8 +233,9 @@ TEST(SmartObjectWindow, TheLayerMenuExportsTheSourceAsWorkAndRefusesEditsMeanwhi
     ASSERT_TRUE(test::waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model); }));
     test::settlePublishedChanges();
     EXPECT_FALSE(busy->isVisible());
-    EXPECT_EQ(model.workspace.statusText.get(),
-              L10n::format(QStringLiteral("imageEditor.status.smartObjectSourcePNGExported"), QStringLiteral("Poster.png")));
+    EXPECT_EQ(
+        model.workspace.statusText.get(),
+        L10n::format(QStringLiteral("imageEditor.status.smartObjectSourcePNGExported"), QStringLiteral("Poster.png")));
     EXPECT_EQ(QImage(target, "PNG").size(), QSize(600, 400));
     EXPECT_EQ(model.document.get().layers, before.layers);
 }

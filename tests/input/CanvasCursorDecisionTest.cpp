@@ -26,10 +26,7 @@ ImageEditorCanvasCursorInputs over(ImageEditorTool tool)
     return in;
 }
 
-Target resize(ImageEditorLayerResizeHandle handle)
-{
-    return Target{Target::Resize{handle}};
-}
+Target resize(ImageEditorLayerResizeHandle handle) { return Target{Target::Resize{handle}}; }
 
 TEST(CanvasCursorDecision, EachToolShowsItsFamilysCursor)
 {
@@ -83,13 +80,13 @@ TEST(CanvasCursorDecision, CapsLockGivesThePreciseCrosshairOnlyToThePaintingTool
         in.isCapsLockOn = true;
         const bool precise = Decision::resolve(in).kind == Kind::crosshair;
         const bool honours = tool == ImageEditorTool::brush || tool == ImageEditorTool::pencil
-                          || tool == ImageEditorTool::historyBrush || tool == ImageEditorTool::eraser
-                          || tool == ImageEditorTool::cloneStamp || tool == ImageEditorTool::healingBrush
-                          || tool == ImageEditorTool::dodge || tool == ImageEditorTool::burn
-                          || tool == ImageEditorTool::sponge || tool == ImageEditorTool::blur
-                          || tool == ImageEditorTool::sharpen || tool == ImageEditorTool::smudge
-                          || tool == ImageEditorTool::redEye || tool == ImageEditorTool::colorSampler
-                          || tool == ImageEditorTool::marquee; // the marquee's own replace cursor
+                             || tool == ImageEditorTool::historyBrush || tool == ImageEditorTool::eraser
+                             || tool == ImageEditorTool::cloneStamp || tool == ImageEditorTool::healingBrush
+                             || tool == ImageEditorTool::dodge || tool == ImageEditorTool::burn
+                             || tool == ImageEditorTool::sponge || tool == ImageEditorTool::blur
+                             || tool == ImageEditorTool::sharpen || tool == ImageEditorTool::smudge
+                             || tool == ImageEditorTool::redEye || tool == ImageEditorTool::colorSampler
+                             || tool == ImageEditorTool::marquee; // the marquee's own replace cursor
         EXPECT_EQ(precise, honours) << toString(tool).toStdString();
     }
 }
@@ -207,12 +204,9 @@ TEST(CanvasCursorDecision, BrushSizesAreRoundedAndTooLargeOnesBecomeACanvasRing)
         std::optional<double> ring;
     };
     const std::vector<Case> cases{
-        {1, "pencil-pixels:3", std::nullopt},
-        {20.4999, "pencil-pixels:20", std::nullopt},
-        {20.5, "pencil-pixels:21", std::nullopt},
-        {238, "pencil-pixels:238", std::nullopt},
-        {238.6, "system:crosshair", 238.6},
-        {1000, "system:crosshair", 1000},
+        {1, "pencil-pixels:3", std::nullopt},     {20.4999, "pencil-pixels:20", std::nullopt},
+        {20.5, "pencil-pixels:21", std::nullopt}, {238, "pencil-pixels:238", std::nullopt},
+        {238.6, "system:crosshair", 238.6},       {1000, "system:crosshair", 1000},
     };
     for (const Case& c : cases) {
         const Choice choice = Choice::ring(Kind::pencilPixels, c.viewDiameter);
@@ -267,8 +261,8 @@ TEST(CanvasCursorDecision, TransformBoxHitCandidates)
     // Equal distances keep the earlier candidate.
     const auto large = Decision::transformHitCandidates(QRectF(0, 0, 100, 100), true, false, std::nullopt);
     EXPECT_EQ(Decision::nearestTransformTarget(large, QPointF(0, 0)), resize(ImageEditorLayerResizeHandle::topLeft));
-    const std::vector<Decision::TransformHitCandidate> tie{
-        {resize(ImageEditorLayerResizeHandle::top), {0, 0}, 9}, {resize(ImageEditorLayerResizeHandle::left), {2, 0}, 9}};
+    const std::vector<Decision::TransformHitCandidate> tie{{resize(ImageEditorLayerResizeHandle::top), {0, 0}, 9},
+                                                           {resize(ImageEditorLayerResizeHandle::left), {2, 0}, 9}};
     EXPECT_EQ(Decision::nearestTransformTarget(tie, QPointF(1, 0)), resize(ImageEditorLayerResizeHandle::top));
 }
 

@@ -42,7 +42,9 @@ TEST(CanvasCursorImages, ImagesHaveTheirSizeAndHotSpot)
         {Choice::system(Kind::pen), 36, {6, 30}},
         {Choice::ring(Kind::redCastNeutralization, 10), 36, {18, 18}},
         {Choice::ring(Kind::redCastNeutralization, 100), 118, {59, 59}},
-        {Choice::brushFootprint(ImageEditorBrushCursorFootprint::make(std::nullopt, false, 40, 1, 0), 40), 56, {28, 28}},
+        {Choice::brushFootprint(ImageEditorBrushCursorFootprint::make(std::nullopt, false, 40, 1, 0), 40),
+         56,
+         {28, 28}},
     };
     for (const Case& c : cases) {
         const ImageEditorCanvasCursor::Image image = ImageEditorCanvasCursor::drawImage(c.choice);

@@ -16,11 +16,9 @@ class CanvasCursorInputs : public ::testing::Test {
 protected:
     // The cases set brush and retouch sizes, which the store keeps.
     CanvasCursorInputs()
-        : viewModel(ImageEditorViewModel::makeShared(QStringLiteral("Sketch"),
-                                                     ImageEditorViewModel::makeClearImage(QSizeF(400, 300)),
-                                                     defaults.get()))
-    {
-    }
+        : viewModel(ImageEditorViewModel::makeShared(
+            QStringLiteral("Sketch"), ImageEditorViewModel::makeClearImage(QSizeF(400, 300)), defaults.get()))
+    {}
 
     QRectF canvasRect() const
     {
@@ -59,8 +57,8 @@ TEST_F(CanvasCursorInputs, TheTransformBoxOfTheSelectedLayerIsHitAndDragsOverrid
     const QRectF rect = canvasRect();
     const auto atCorner = layerTransformCursorTarget(*viewModel, state, rect.bottomRight() + QPointF(3, 3), viewSize);
     ASSERT_TRUE(atCorner);
-    EXPECT_EQ(*atCorner, (ImageEditorLayerTransformCursorTarget{
-                             ImageEditorLayerTransformCursorTarget::Resize{ImageEditorLayerResizeHandle::bottomRight}}));
+    EXPECT_EQ(*atCorner, (ImageEditorLayerTransformCursorTarget{ImageEditorLayerTransformCursorTarget::Resize{
+                             ImageEditorLayerResizeHandle::bottomRight}}));
     EXPECT_EQ(canvasCursorChoice(*viewModel, state, rect.bottomRight(), viewSize, Qt::NoModifier).identityKey(),
               "resize-diagonal:forward");
     // The rotation pivot sits in the middle of the box.

@@ -39,11 +39,12 @@ TEST(CanvasDrop, StringsRouteComponentNamesAndFigmaLinks)
 
 TEST(CanvasDrop, RichTextIsScannedForLinksWithoutLoadingWhatItNames)
 {
-    const QByteArray html = "<html><head><link rel=stylesheet href='file:///etc/passwd'></head><body>"
-                            "<img src=\"https://tracker.example/pixel.png\">"
-                            "<!-- <a href=\"https://www.figma.com/design/Zz/Hidden\"> -->"
-                            "<a class=x HREF=\"https://www.figma.com/design/AbCdEf123/Sketch?node-id=1-2&amp;t=9\">x</a>"
-                            "</body></html>";
+    const QByteArray html =
+        "<html><head><link rel=stylesheet href='file:///etc/passwd'></head><body>"
+        "<img src=\"https://tracker.example/pixel.png\">"
+        "<!-- <a href=\"https://www.figma.com/design/Zz/Hidden\"> -->"
+        "<a class=x HREF=\"https://www.figma.com/design/AbCdEf123/Sketch?node-id=1-2&amp;t=9\">x</a>"
+        "</body></html>";
     EXPECT_EQ(NiltCanvasRichLinkDropPolicy::htmlLinks(html),
               QStringList({QStringLiteral("file:///etc/passwd"),
                            QStringLiteral("https://www.figma.com/design/AbCdEf123/Sketch?node-id=1-2&t=9")}))
@@ -52,8 +53,8 @@ TEST(CanvasDrop, RichTextIsScannedForLinksWithoutLoadingWhatItNames)
     ASSERT_TRUE(routed);
     EXPECT_TRUE(routed->startsWith(QStringLiteral("https://www.figma.com/design/AbCdEf123")));
 
-    const QByteArray rtf = "{\\rtf1{\\field{\\*\\fldinst{HYPERLINK \"" + figmaLink.toLatin1()
-        + "\"}}{\\fldrslt Sketch}}}";
+    const QByteArray rtf =
+        "{\\rtf1{\\field{\\*\\fldinst{HYPERLINK \"" + figmaLink.toLatin1() + "\"}}{\\fldrslt Sketch}}}";
     EXPECT_EQ(NiltCanvasRichLinkDropPolicy::rtfLinks(rtf), QStringList{figmaLink});
     EXPECT_EQ(NiltCanvasRichLinkDropPolicy::route(std::nullopt, rtf), figmaLink);
 
@@ -78,7 +79,8 @@ TEST(CanvasDrop, DroppedFilesBecomeLayersInOneStepAndRemoteOnesNever)
     const auto viewModel = test::makeViewModel(QSizeF(100, 100));
     const ImageEditorDocument before = viewModel->document.get();
 
-    EXPECT_FALSE(importFilesAsLayers(*viewModel, {QUrl(QStringLiteral("https://example.com/stamp.png"))}, QPointF(50, 50)));
+    EXPECT_FALSE(
+        importFilesAsLayers(*viewModel, {QUrl(QStringLiteral("https://example.com/stamp.png"))}, QPointF(50, 50)));
     EXPECT_FALSE(importFilesAsLayers(*viewModel, {QUrl::fromLocalFile(folder.filePath(QStringLiteral("none.png")))},
                                      QPointF(50, 50)));
     EXPECT_EQ(viewModel->document.get(), before) << "nothing readable: no change, no history";

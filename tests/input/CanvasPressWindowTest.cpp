@@ -207,8 +207,7 @@ TEST_F(CanvasPressWindowTest, ControlScrollAndPinchZoomAboutThePointer)
     const double before = viewModel->tool.zoom.get();
     const auto* device = QPointingDevice::primaryPointingDevice();
     const auto pinch = [&](Qt::NativeGestureType type, double value) {
-        QNativeGestureEvent event(type, device, 2, fingers, fingers, surface()->mapToGlobal(fingers), value,
-                                  QPointF());
+        QNativeGestureEvent event(type, device, 2, fingers, fingers, surface()->mapToGlobal(fingers), value, QPointF());
         QApplication::sendEvent(surface(), &event);
     };
     pinch(Qt::BeginNativeGesture, 0);
@@ -405,8 +404,8 @@ TEST_F(CanvasPressWindowTest, TheViewMapsThroughTheCanvasRectOfTheMoment)
     const QPointF after = view->mapPointThroughCanvasRect(ImageEditorCanvasGeometry::viewPoint, {10, 10}, size);
     EXPECT_NE(after, before) << "nothing is cached between calls";
     EXPECT_EQ(after, ImageEditorCanvasGeometry::viewPoint({10, 10}, rect, {400, 300}));
-    const QPointF offCanvas = view->mapPointThroughCanvasRect(ImageEditorCanvasGeometry::imagePoint,
-                                                              rect.topLeft() - QPointF(50, 50), size);
+    const QPointF offCanvas =
+        view->mapPointThroughCanvasRect(ImageEditorCanvasGeometry::imagePoint, rect.topLeft() - QPointF(50, 50), size);
     EXPECT_LT(offCanvas.x(), 0) << "handle drags keep points off the canvas";
     EXPECT_EQ(view->mapPointThroughCanvasRect(ImageEditorCanvasGeometry::clampedImagePoint,
                                               rect.topLeft() - QPointF(50, 50), size),

@@ -47,7 +47,7 @@ TEST(DispatchGates, UndoAndRedoShareOneMemoryAndFamiliesAreIndependent)
     ImageEditorHistoryCommandDispatchGate::reset();
     ImageEditorZoomCommandDispatchGate::reset();
     const Signature press = keyEvent(3, 0, Qt::Key_Z);
-    EXPECT_TRUE(ImageEditorHistoryCommandDispatchGate::shouldDispatch(press));  // undo
+    EXPECT_TRUE(ImageEditorHistoryCommandDispatchGate::shouldDispatch(press)); // undo
     EXPECT_FALSE(ImageEditorHistoryCommandDispatchGate::shouldDispatch(press)); // redo of the same event
     EXPECT_TRUE(ImageEditorZoomCommandDispatchGate::shouldDispatch(ImageEditorZoomCommandAction::zoomIn, press));
     EXPECT_TRUE(ImageEditorNewLayerCommandDispatchGate::shouldDispatch(press));
@@ -77,8 +77,8 @@ TEST(KeyEventIdentity, OneKeyEventKeepsOneIdentityFromItsShortcutOverrideToItsLa
     test::settle();
     int pressObject = 0;
     int otherObject = 0;
-    const Signature override =
-        ImageEditorKeyEventIdentity::observe(Phase::shortcutOverride, 9, Qt::Key_Z, Qt::ControlModifier, 0, &pressObject);
+    const Signature override = ImageEditorKeyEventIdentity::observe(Phase::shortcutOverride, 9, Qt::Key_Z,
+                                                                    Qt::ControlModifier, 0, &pressObject);
     EXPECT_EQ(Signature::current(), override);
     // The press of the same event, then the same press reaching a parent.
     EXPECT_EQ(ImageEditorKeyEventIdentity::observe(Phase::press, 9, Qt::Key_Z, Qt::ControlModifier, 0, &otherObject),
@@ -90,8 +90,8 @@ TEST(KeyEventIdentity, OneKeyEventKeepsOneIdentityFromItsShortcutOverrideToItsLa
     const Signature release =
         ImageEditorKeyEventIdentity::observe(Phase::release, 9, Qt::Key_Z, Qt::ControlModifier, 0, &otherObject);
     EXPECT_NE(release, override);
-    const Signature again =
-        ImageEditorKeyEventIdentity::observe(Phase::shortcutOverride, 9, Qt::Key_Z, Qt::ControlModifier, 0, &pressObject);
+    const Signature again = ImageEditorKeyEventIdentity::observe(Phase::shortcutOverride, 9, Qt::Key_Z,
+                                                                 Qt::ControlModifier, 0, &pressObject);
     EXPECT_NE(again, override);
     EXPECT_NE(again, release);
 

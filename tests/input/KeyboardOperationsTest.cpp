@@ -71,7 +71,8 @@ TEST(LayerDeletion, DeletesTheSelectionAsOneUndoStepAndSelectsTheLayerBelow)
     EXPECT_EQ(stack.document().history.back().title, L10n::string(QStringLiteral("imageEditor.history.layerDelete")));
     EXPECT_EQ(stack.model().undoStack.size(), 1u);
     stack.model().undo();
-    EXPECT_EQ(stack.ids(), (std::vector<QUuid>{stack.background, stack.edit, stack.lockedChild, stack.group, stack.top}));
+    EXPECT_EQ(stack.ids(),
+              (std::vector<QUuid>{stack.background, stack.edit, stack.lockedChild, stack.group, stack.top}));
     EXPECT_EQ(stack.document().selectedLayerIDs, before.selectedLayerIDs);
 }
 
@@ -93,7 +94,8 @@ TEST(LayerDeletion, AGroupTakesItsLockedChildrenWhileALockedLayerStays)
 TEST(LayerDeletion, APixelSelectionKeepsTheLayersAndTheLastLayerIsReplaced)
 {
     LayerStack stack;
-    stack.fixture.editDocument([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 4, 4)); });
+    stack.fixture.editDocument(
+        [](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 4, 4)); });
     EXPECT_FALSE(deleteSelectedLayers(stack.model()));
     EXPECT_EQ(stack.ids().size(), 5u);
 

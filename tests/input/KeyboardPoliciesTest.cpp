@@ -191,8 +191,8 @@ TEST(GradientOverlayHandleKeys, TabWalksStopsAndMidpointsWrappingAndReversed)
         {std::nullopt, 2, false, true, Selection{stop, 1}},
         {Selection{stop, 0}, 2, false, false, Selection{midpoint, 0}},
         {Selection{midpoint, 0}, 2, false, false, Selection{stop, 1}},
-        {Selection{stop, 1}, 2, false, false, Selection{stop, 0}},    // wraps
-        {Selection{stop, 0}, 3, false, true, Selection{stop, 2}},     // wraps backward
+        {Selection{stop, 1}, 2, false, false, Selection{stop, 0}}, // wraps
+        {Selection{stop, 0}, 3, false, true, Selection{stop, 2}}, // wraps backward
         {Selection{stop, 1}, 3, true, false, Selection{midpoint, 0}}, // a reversed overlay walks the other way
         {std::nullopt, 3, true, false, Selection{stop, 2}},
         {Selection{stop, 7}, 3, false, false, Selection{stop, 0}}, // gone: start over
@@ -240,13 +240,17 @@ TEST(CanvasDeletePolicies, TheEditMenuDeleteFollowsThePenTheHandlesThenTheDocume
     EXPECT_EQ(ImageEditorDeleteMenuOwnedContextPolicy::context(std::nullopt, 3, false), Context::absent);
 
     using Inputs = ImageEditorEditMenuDeleteAvailabilityPolicy::Inputs;
-    const auto available = [](Inputs inputs) { return ImageEditorEditMenuDeleteAvailabilityPolicy::isAvailable(inputs); };
+    const auto available = [](Inputs inputs) {
+        return ImageEditorEditMenuDeleteAvailabilityPolicy::isAvailable(inputs);
+    };
     const Inputs layers{.documentAction = Action::deleteSelectedLayer};
     EXPECT_TRUE(available(layers));
     EXPECT_FALSE(available(Inputs{}));
-    EXPECT_FALSE(available(Inputs{.pendingPen = Pen::pendingWithoutAddedAnchors, .documentAction = Action::deleteSelectedLayer}));
+    EXPECT_FALSE(available(
+        Inputs{.pendingPen = Pen::pendingWithoutAddedAnchors, .documentAction = Action::deleteSelectedLayer}));
     EXPECT_TRUE(available(Inputs{.pendingPen = Pen::pendingWithAddedAnchors}));
-    EXPECT_FALSE(available(Inputs{.ownedContext = Context::consumesOnly, .documentAction = Action::deleteSelectedLayer}));
+    EXPECT_FALSE(
+        available(Inputs{.ownedContext = Context::consumesOnly, .documentAction = Action::deleteSelectedLayer}));
     EXPECT_TRUE(available(Inputs{.ownedContext = Context::deletes}));
     EXPECT_TRUE(available(Inputs{.shapeStopDeletable = true}));
     EXPECT_TRUE(available(Inputs{.sliceOrHotspotDeletable = true}));

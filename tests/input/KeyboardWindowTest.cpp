@@ -58,7 +58,8 @@ TEST(KeyboardWindow, ToolLettersAndBracketsActOnTheEditor)
     f.type(Qt::Key_B);
     EXPECT_EQ(f.model().tool.selectedTool.get(), ImageEditorTool::brush);
     // The hint card follows the tool and lets the pointer through.
-    const auto* hint = f.window->findChild<ImageEditorToolHintOverlay*>(QStringLiteral("image-editor-selected-tool-hint"));
+    const auto* hint =
+        f.window->findChild<ImageEditorToolHintOverlay*>(QStringLiteral("image-editor-selected-tool-hint"));
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->content().value, QStringLiteral("brush"));
     EXPECT_TRUE(hint->isVisible());
@@ -201,7 +202,8 @@ TEST(KeyboardWindow, TabStepsThroughTheGradientOverlayHandlesOnlyWhileTheyAreOnT
 {
     WindowFixture f;
     const auto selected = [&f]() -> std::pair<std::optional<int>, std::optional<int>> {
-        return {f.view().state().selectedGradientOverlayStopIndex, f.view().state().selectedGradientOverlayMidpointIndex};
+        return {f.view().state().selectedGradientOverlayStopIndex,
+                f.view().state().selectedGradientOverlayMidpointIndex};
     };
     using Pair = std::pair<std::optional<int>, std::optional<int>>;
     // No overlay to edit: Tab goes on (and selects nothing).

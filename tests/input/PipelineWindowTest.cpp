@@ -39,10 +39,7 @@ using test::settle;
 // One editor window on its starter document, shown and active, its right
 // dock mounted so the canvas has its final size.
 struct PipelineWindowFixture : test::EditorWindowFixture {
-    PipelineWindowFixture()
-        : EditorWindowFixture(docked())
-    {
-    }
+    PipelineWindowFixture() : EditorWindowFixture(docked()) {}
     QPointF imageAt(QPointF viewPoint) const
     {
         return mapPointThroughCanvasRect(model(), ImageEditorCanvasGeometry::imagePoint, viewPoint,

@@ -16,8 +16,8 @@ namespace Drag = ImageEditorObjectDragEventPolicy;
 TEST(PointerPolicies, ActivationStartsAtExactlyThreePoints)
 {
     EXPECT_TRUE(Drag::hasReachedActivationDistance({0, 0}, {3, 0}));
-    EXPECT_FALSE(Drag::hasReachedActivationDistance({0, 0}, {2, 2}));      // 2.83
-    EXPECT_TRUE(Drag::hasReachedActivationDistance({0, 0}, {2.2, 2.1}));   // 3.04
+    EXPECT_FALSE(Drag::hasReachedActivationDistance({0, 0}, {2, 2})); // 2.83
+    EXPECT_TRUE(Drag::hasReachedActivationDistance({0, 0}, {2.2, 2.1})); // 3.04
     EXPECT_FALSE(Drag::hasReachedActivationDistance({10, 10}, {12.9, 10})); // 2.9
 }
 
@@ -39,10 +39,9 @@ TEST(PointerPolicies, ReleaseOfACandidateOrAMove)
         D expected;
     } cases[] = {
         {true, true, false, false, {false, true, true}}, // a click
-        {true, true, true, false, {true, false, true}},  // a move finishes, no click
+        {true, true, true, false, {true, false, true}}, // a move finishes, no click
         {true, true, false, true, {false, false, true}}, // refused: nothing, still taken
-        {true, false, true, false, {true, false, true}},
-        {true, false, false, false, {false, false, false}},
+        {true, false, true, false, {true, false, true}},   {true, false, false, false, {false, false, false}},
         {false, true, true, false, {false, false, false}}, // not a primary-button release
     };
     for (const auto& c : cases)

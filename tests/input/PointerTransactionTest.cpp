@@ -15,7 +15,8 @@ using Transaction = ImageEditorActiveCanvasPointerTransaction;
 
 struct TransactionDrag {
     std::unique_ptr<QObject> window = std::make_unique<QObject>();
-    std::shared_ptr<ImageEditorCanvasPointerCaptureState> state = std::make_shared<ImageEditorCanvasPointerCaptureState>();
+    std::shared_ptr<ImageEditorCanvasPointerCaptureState> state =
+        std::make_shared<ImageEditorCanvasPointerCaptureState>();
     int cancelled = 0;
     std::shared_ptr<Transaction> begin(Kind kind = Kind::primaryTool)
     {

@@ -57,8 +57,8 @@ TEST(PressRouting, EveryPressHasOneRouteByPriority)
 TEST(PressRouting, TheDragGestureRunsOnlyForPressesNothingElseTook)
 {
     EXPECT_TRUE(ImageEditorCanvasPressRouting::runsCanvasDragGesture(Route::canvasDrag));
-    for (const Route route : {Route::none, Route::middleMousePan, Route::handle, Route::layerResize, Route::primaryToolCapture,
-                              Route::rangeToolCapture, Route::objectMoveCapture})
+    for (const Route route : {Route::none, Route::middleMousePan, Route::handle, Route::layerResize,
+                              Route::primaryToolCapture, Route::rangeToolCapture, Route::objectMoveCapture})
         EXPECT_FALSE(ImageEditorCanvasPressRouting::runsCanvasDragGesture(route)) << int(route);
 }
 

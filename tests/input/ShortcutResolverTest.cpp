@@ -170,9 +170,9 @@ TEST(ShortcutResolver, TextsOfTwoCharactersAndAbsentKeysMatchNothing)
     EXPECT_EQ(Action::resolve(QStringLiteral("zz"), command, std::nullopt, std::nullopt, false, false, false, false),
               std::nullopt);
     // Without a key code the text still resolves, and no tool skips the tool stage.
-    EXPECT_EQ(kindOf(Action::resolve(QStringLiteral("Z"), command, std::nullopt, std::nullopt, false, false, false,
-                                     false)),
-              Case::undo);
+    EXPECT_EQ(
+        kindOf(Action::resolve(QStringLiteral("Z"), command, std::nullopt, std::nullopt, false, false, false, false)),
+        Case::undo);
 }
 
 TEST(ShortcutResolver, PhysicalKeysComeFromX11KeyCodes)

@@ -42,12 +42,15 @@ struct AlignEditor {
 
 TEST(LayerAlignment, TopAndBottomAreTheScreensEdges)
 {
-    struct Case { Alignment alignment; double y0, y1; };
+    struct Case {
+        Alignment alignment;
+        double y0, y1;
+    };
     const Case cases[] = {
-        {Alignment::top, 0, 0},          // every minY on the reference's top edge
-        {Alignment::bottom, 500, 500},   // every maxY on its bottom edge
+        {Alignment::top, 0, 0}, // every minY on the reference's top edge
+        {Alignment::bottom, 500, 500}, // every maxY on its bottom edge
         {Alignment::verticalCenter, 250, 250},
-        {Alignment::left, 0, 500},       // already in place horizontally
+        {Alignment::left, 0, 500}, // already in place horizontally
     };
     for (const Case& c : cases) {
         AlignEditor e({QRectF(0, 0, 100, 100), QRectF(0, 500, 100, 100)});
@@ -153,7 +156,8 @@ TEST(LayerAlignment, NamesOfTheCommands)
 {
     EXPECT_EQ(titleKey(Alignment::verticalCenter, ImageEditorMoveAlignmentTarget::pixelSelection),
               "imageEditor.action.layerAlignSelectionVerticalCenter");
-    EXPECT_EQ(titleKey(Alignment::top, ImageEditorMoveAlignmentTarget::canvas), "imageEditor.action.layerAlignCanvasTop");
+    EXPECT_EQ(titleKey(Alignment::top, ImageEditorMoveAlignmentTarget::canvas),
+              "imageEditor.action.layerAlignCanvasTop");
     EXPECT_EQ(accessibilityIdentifier(Alignment::horizontalCenter), "image-editor-move-align-horizontal-center");
     EXPECT_EQ(accessibilityIdentifier(Distribution::verticalCenter), "image-editor-move-distribute-verticalCenter");
     EXPECT_EQ(accessibilityIdentifier(ImageEditorLayerSpacingDistribution::vertical),

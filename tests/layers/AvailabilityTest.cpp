@@ -13,11 +13,11 @@ TEST(LayerAvailability, WholeDocumentTestsAreFalseWithoutLayers)
 {
     SelectEditor e;
     using Query = bool (*)(const ImageEditorViewModel&);
-    for (Query query : {Query(hasVisibleLayers), Query(hasLayersHiddenInHierarchy), Query(hasLockedLayers),
-                        Query(hasUnlockedLayers), Query(hasHiddenLayers), Query(hasMaskedLayers),
-                        Query(hasStyledLayers), Query(hasClippingLayers), Query(hasSmartFilteredLayers),
-                        Query(isActiveLayerGroup), Query(canSelectParentGroup), Query(canMergeDown),
-                        Query(canStampSelectedLayers), Query(canMoveSelectedLayersUp)})
+    for (Query query :
+         {Query(hasVisibleLayers), Query(hasLayersHiddenInHierarchy), Query(hasLockedLayers), Query(hasUnlockedLayers),
+          Query(hasHiddenLayers), Query(hasMaskedLayers), Query(hasStyledLayers), Query(hasClippingLayers),
+          Query(hasSmartFilteredLayers), Query(isActiveLayerGroup), Query(canSelectParentGroup), Query(canMergeDown),
+          Query(canStampSelectedLayers), Query(canMoveSelectedLayersUp)})
         EXPECT_FALSE(query(e.vm));
 }
 

@@ -26,7 +26,12 @@ std::vector<QUuid> rows(const ImageEditorDocumentLayers& layers)
 
 TEST(DeletionPlan, TheSelectionMovesToTheRowBelow)
 {
-    struct Case { QStringList selected; const char* primary; QStringList kept; const char* expected; };
+    struct Case {
+        QStringList selected;
+        const char* primary;
+        QStringList kept;
+        const char* expected;
+    };
     const Case cases[] = {
         {{"B"}, "B", {"A", "C"}, "A"},
         {{"A", "B"}, "B", {"C"}, "C"},
@@ -38,8 +43,8 @@ TEST(DeletionPlan, TheSelectionMovesToTheRowBelow)
         s.add("A");
         s.add("B");
         s.add("C");
-        const auto plan = Deletion::makePlan(s.layers, s.ids(c.selected), s.id(c.primary), rows(s.layers),
-                                             test::lockTest(s.layers));
+        const auto plan =
+            Deletion::makePlan(s.layers, s.ids(c.selected), s.id(c.primary), rows(s.layers), test::lockTest(s.layers));
         ASSERT_TRUE(plan);
         EXPECT_EQ(LayerStack::names(plan->layers), c.kept);
         if (c.expected) {
@@ -62,8 +67,7 @@ TEST(DeletionPlan, GroupsTakeTheirLockedDescendantsAndLockedSelectionsStay)
     s.group("G");
     s.add("T");
     const auto locks = test::lockTest(s.layers);
-    EXPECT_EQ(Deletion::deletedLayerIDs(s.layers, s.ids({"G", "c2", "bg"}), locks),
-              s.ids({"G", "c1", "Inner", "c2"}));
+    EXPECT_EQ(Deletion::deletedLayerIDs(s.layers, s.ids({"G", "c2", "bg"}), locks), s.ids({"G", "c1", "Inner", "c2"}));
     EXPECT_FALSE(Deletion::makePlan(s.layers, s.ids({"bg"}), s.id("bg"), rows(s.layers), locks));
 
     const auto plan = Deletion::makePlan(s.layers, s.ids({"G", "bg"}), s.id("G"), rows(s.layers), locks);
@@ -80,8 +84,8 @@ TEST(DeletionPlan, ClippingAndLinksAreRepaired)
     s.add("clipsBase").isClippingMask = true;
     s.add("gone");
     s.add("clipsGone").isClippingMask = true; // would fall through to "base" if not released
-    const auto plan = Deletion::makePlan(s.layers, s.ids({"gone"}), s.id("gone"), rows(s.layers),
-                                         test::lockTest(s.layers));
+    const auto plan =
+        Deletion::makePlan(s.layers, s.ids({"gone"}), s.id("gone"), rows(s.layers), test::lockTest(s.layers));
     ASSERT_TRUE(plan);
     EXPECT_EQ(LayerStack::names(plan->layers), QStringList({"base", "clipsBase", "clipsGone"}));
     EXPECT_TRUE(LayerStack::find(plan->layers, "clipsBase").isClippingMask);
@@ -102,8 +106,7 @@ TEST(DuplicationPlan, CopiesGoAboveTheTopmostSelectedLayerOfEachParent)
     const auto copyName = [](const QString& name) { return name + "'"; };
     const auto grouped = Duplication::makePlan(s.layers, s.ids({"G", "c1"}), std::nullopt, copyName);
     ASSERT_TRUE(grouped);
-    EXPECT_EQ(LayerStack::names(grouped->layers),
-              QStringList({"c1", "c2", "G", "c1", "c2", "G'", "A", "B", "C"}));
+    EXPECT_EQ(LayerStack::names(grouped->layers), QStringList({"c1", "c2", "G", "c1", "c2", "G'", "A", "B", "C"}));
     EXPECT_EQ(grouped->layers[3].groupID, grouped->layers[5].id);
     EXPECT_EQ(grouped->selectedLayerIDs, std::set<QUuid>({grouped->layers[3].id, grouped->layers[5].id}));
     EXPECT_EQ(grouped->primarySelectionID, grouped->layers[5].id);

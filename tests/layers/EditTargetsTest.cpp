@@ -112,7 +112,11 @@ ImageEditorLayer pathLayer(const QString& name, std::vector<ImageEditorSubpath> 
 
 TEST(ActivePathQueries, FinishingAPendingPenPath)
 {
-    struct Case { int anchors; qint64 continued; bool expected; };
+    struct Case {
+        int anchors;
+        qint64 continued;
+        bool expected;
+    };
     const Case cases[] = {{1, 0, false}, {2, 0, true}, {3, 3, false}, {4, 3, true}};
     SelectEditor e;
     for (const Case& c : cases) {

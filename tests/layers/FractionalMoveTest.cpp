@@ -54,7 +54,11 @@ TEST(FractionalMove, BadInputsChangeNothing)
     constexpr int w = 2, h = 2;
     const std::vector<uchar> source = pixels(w, h, 255);
     const std::vector<uchar> coverage(w * h, 255);
-    struct Case { std::span<const uchar> source, coverage; int w, h; double dx, dy; };
+    struct Case {
+        std::span<const uchar> source, coverage;
+        int w, h;
+        double dx, dy;
+    };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double huge = 1e300;
     const Case cases[] = {

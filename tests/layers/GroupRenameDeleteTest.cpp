@@ -98,9 +98,8 @@ TEST(GroupSelection, SelectParentGroupTakesTheImmediateParentNamedAsAnArgument)
     selectParentGroup(f.vm);
     EXPECT_EQ(f.selectedNames(), QStringList({"50%d %@ off"}));
     EXPECT_EQ(f.activeName(), QStringLiteral("50%d %@ off"));
-    EXPECT_EQ(f.status(),
-              L10n::fill(L10n::string(QStringLiteral("imageEditor.status.layerParentGroupSelected")),
-                         {QStringLiteral("50%d %@ off")}));
+    EXPECT_EQ(f.status(), L10n::fill(L10n::string(QStringLiteral("imageEditor.status.layerParentGroupSelected")),
+                                     {QStringLiteral("50%d %@ off")}));
     EXPECT_TRUE(f.status().contains(QStringLiteral("50%d %@ off")));
 
     f.install({"root"});
@@ -194,7 +193,7 @@ TEST(Rename, NamesFromEveryRoadStopAtTheLengthLimit)
 TEST(Rename, NamesFromEveryRoadKeepPrintableTextOnly)
 {
     const QString broken = QStringLiteral("Sky") + QChar(0) + QStringLiteral("line\r\nnext\tcell") + QChar(0x7F)
-        + QChar(0x85) + QChar(0x2028) + QStringLiteral("end");
+                           + QChar(0x85) + QChar(0x2028) + QStringLiteral("end");
     const QString kept = QStringLiteral("Sky line next cell end");
     StackFixture f;
     f.stack.add("A");

@@ -20,13 +20,16 @@ TEST(GroupingRules, GroupableWhenTheLiftedSelectionSharesOneParent)
     s.group("G");
     s.add("d1", "H");
     s.group("H");
-    struct Case { QStringList selected; bool groupable; };
+    struct Case {
+        QStringList selected;
+        bool groupable;
+    };
     const Case cases[] = {
-        {{"A", "B"}, true},          // both at top level
-        {{"c1", "d1"}, false},       // two different groups
-        {{"A", "c1"}, false},        // top level and inside G
-        {{"G", "c1"}, true},         // c1 climbs through the selected G
-        {{"A", "G", "d1"}, false},   // d1 stays in H
+        {{"A", "B"}, true}, // both at top level
+        {{"c1", "d1"}, false}, // two different groups
+        {{"A", "c1"}, false}, // top level and inside G
+        {{"G", "c1"}, true}, // c1 climbs through the selected G
+        {{"A", "G", "d1"}, false}, // d1 stays in H
     };
     for (const Case& c : cases) {
         const auto result = Grouping::groupableLayerIDs(s.layers, s.ids(c.selected), test::lockTest(s.layers));
@@ -83,7 +86,10 @@ TEST(GroupingRules, CyclicGroupIDsEnd)
 
 TEST(GroupPlan, TheGroupTakesThePlaceOfTheTopmostGroupedLayer)
 {
-    struct Case { QStringList stack; QStringList expected; };
+    struct Case {
+        QStringList stack;
+        QStringList expected;
+    };
     const Case cases[] = {
         {{"A", "X", "B"}, {"X", "A", "B", "Group"}},
         {{"A", "B", "X"}, {"A", "B", "Group", "X"}},
@@ -114,8 +120,7 @@ TEST(GroupPlan, ASelectedMemberBecomesASiblingOfItsFormerGroupAndLockedStaySelec
     s.group("P");
     ImageEditorLayer group = ImageEditorLayer::group("New", QSizeF(4, 4));
     group.isGroupExpanded = false;
-    const auto plan =
-        Grouping::makeGroupPlan(s.layers, s.ids({"G", "c1", "L"}), group, test::lockTest(s.layers));
+    const auto plan = Grouping::makeGroupPlan(s.layers, s.ids({"G", "c1", "L"}), group, test::lockTest(s.layers));
     ASSERT_TRUE(plan);
     EXPECT_EQ(LayerStack::names(plan->layers), QStringList({"c1", "c2", "G", "New", "L", "P"}));
     EXPECT_EQ(LayerStack::parentName(plan->layers, "c1"), "New");
@@ -134,8 +139,8 @@ TEST(UngroupPlan, ChildrenGoToTheNearestSurvivingAncestor)
     s.add("y", "G1");
     s.group("G1");
     s.add("T");
-    const auto plan = Grouping::makeUngroupPlan(s.layers, s.ids({"G1", "G2", "T"}), s.id("G2"),
-                                                test::lockTest(s.layers));
+    const auto plan =
+        Grouping::makeUngroupPlan(s.layers, s.ids({"G1", "G2", "T"}), s.id("G2"), test::lockTest(s.layers));
     ASSERT_TRUE(plan);
     EXPECT_EQ(LayerStack::names(plan->layers), QStringList({"x", "y", "T"}));
     EXPECT_EQ(LayerStack::parentName(plan->layers, "x"), "");
@@ -178,7 +183,7 @@ TEST(MovementPlan, RefusalsOfMoveInto)
     const auto locks = test::lockTest(s.layers);
     EXPECT_FALSE(Movement::moveIntoGroupPlan(s.layers, s.ids({"p1", "q1"}), std::nullopt, locks)); // two parents
     EXPECT_FALSE(Movement::moveIntoGroupPlan(s.layers, s.ids({"p1"}), std::nullopt, locks)); // no sibling group in P
-    EXPECT_FALSE(Movement::moveIntoGroupPlan(s.layers, s.ids({"L"}), std::nullopt, locks));  // locked
+    EXPECT_FALSE(Movement::moveIntoGroupPlan(s.layers, s.ids({"L"}), std::nullopt, locks)); // locked
 }
 
 TEST(MovementPlan, MoveOutLandsAboveEachGroupOneLevelUp)
@@ -191,15 +196,13 @@ TEST(MovementPlan, MoveOutLandsAboveEachGroupOneLevelUp)
     s.add("p", "P");
     s.group("P");
     s.add("T");
-    const auto plan =
-        Movement::moveOutOfGroupPlan(s.layers, s.ids({"x", "p"}), std::nullopt, test::lockTest(s.layers));
+    const auto plan = Movement::moveOutOfGroupPlan(s.layers, s.ids({"x", "p"}), std::nullopt, test::lockTest(s.layers));
     ASSERT_TRUE(plan);
     EXPECT_EQ(LayerStack::names(plan->layers), QStringList({"z", "G2", "x", "G1", "P", "p", "T"}));
     EXPECT_EQ(LayerStack::parentName(plan->layers, "x"), "G1");
     EXPECT_EQ(LayerStack::parentName(plan->layers, "p"), "");
     EXPECT_EQ(plan->primarySelectionID, s.id("p")); // no active layer: the topmost selected
-    EXPECT_FALSE(
-        Movement::moveOutOfGroupPlan(s.layers, s.ids({"x", "T"}), std::nullopt, test::lockTest(s.layers)));
+    EXPECT_FALSE(Movement::moveOutOfGroupPlan(s.layers, s.ids({"x", "T"}), std::nullopt, test::lockTest(s.layers)));
 }
 
 } // namespace

@@ -54,7 +54,11 @@ struct Editor {
 
 TEST(HierarchyCommands, DeleteDuplicateAndGroupAreOneUndoStepEach)
 {
-    struct Case { const char* name; std::function<bool(ImageEditorViewModel&)> command; QStringList after; };
+    struct Case {
+        const char* name;
+        std::function<bool(ImageEditorViewModel&)> command;
+        QStringList after;
+    };
     const Case cases[] = {
         {"delete", deleteSelectedLayers, {"Background", "Layer 1", "C"}},
         {"duplicate", duplicateSelectedLayers, {"Background", "Layer 1", "A", "B", "A copy", "B copy", "C"}},
@@ -81,7 +85,7 @@ TEST(HierarchyCommands, RefusedCommandsRecordNothing)
     Editor e;
     e.select({"Background"});
     const size_t undoDepth = e.vm.undoStack.size();
-    EXPECT_FALSE(deleteSelectedLayers(e.vm));  // the background is locked
+    EXPECT_FALSE(deleteSelectedLayers(e.vm)); // the background is locked
     EXPECT_FALSE(groupSelectedLayers(e.vm));
     EXPECT_FALSE(ungroupSelectedLayers(e.vm));
     EXPECT_FALSE(moveSelectedLayersOutOfGroup(e.vm));

@@ -29,10 +29,7 @@ namespace {
 
 namespace Archive = NiltLayerClipboardArchive;
 
-QString archiveStatus(const char* key)
-{
-    return L10n::string(QString::fromLatin1(key));
-}
+QString archiveStatus(const char* key) { return L10n::string(QString::fromLatin1(key)); }
 
 ImageEditorLayer pixelLayer(const QString& name, QRectF frame, QColor color)
 {
@@ -64,7 +61,8 @@ protected:
     const ImageEditorLayer* named(const QString& name, const QUuid& except = {}) const
     {
         const auto& layers = document().layers;
-        const auto found = std::ranges::find_if(layers, [&](const ImageEditorLayer& l) { return l.name == name && l.id != except; });
+        const auto found =
+            std::ranges::find_if(layers, [&](const ImageEditorLayer& l) { return l.name == name && l.id != except; });
         return found == layers.end() ? nullptr : &*found;
     }
     void selectOnly(std::set<QUuid> ids, QUuid primary)
@@ -129,8 +127,8 @@ TEST_F(LayerClipboard, AGroupCopiesWithItsMembersLinksAndClippingRewired)
     });
     selectOnly({group.id, clipped.id}, clipped.id);
 
-    const std::optional<QByteArray> data = Archive::write(document().layers, document().selectedLayerIDs,
-                                                          document().selectedLayerID);
+    const std::optional<QByteArray> data =
+        Archive::write(document().layers, document().selectedLayerIDs, document().selectedLayerID);
     ASSERT_TRUE(data);
     const std::optional<NiltRestoredLayerClipboardArchive> restored = Archive::read(*data, 3, 4);
     ASSERT_TRUE(restored);
@@ -213,8 +211,11 @@ TEST_F(LayerClipboard, TheReaderRefusesDamagedArchivesWhole)
          })},
         {"primary not a record", edited([&](QJsonObject& o) { o.insert(QStringLiteral("primaryRootID"), other); })},
         {"primary not a UUID", edited([](QJsonObject& o) { o.insert(QStringLiteral("primaryRootID"), 7); })},
-        {"record twice", edited([&](QJsonObject& o) { o.insert(QStringLiteral("layers"), QJsonArray{record, record}); })},
-        {"record malformed", edited([](QJsonObject& o) { o.insert(QStringLiteral("layers"), QJsonArray{QJsonObject()}); })},
+        {"record twice", edited([&](QJsonObject& o) {
+             o.insert(QStringLiteral("layers"), QJsonArray{record, record});
+         })},
+        {"record malformed",
+         edited([](QJsonObject& o) { o.insert(QStringLiteral("layers"), QJsonArray{QJsonObject()}); })},
         {"zero-width frame", edited([&](QJsonObject& o) {
              QJsonObject flat = record;
              flat.insert(QStringLiteral("frame"), QJsonArray{QJsonArray{0, 0}, QJsonArray{0, 4}});

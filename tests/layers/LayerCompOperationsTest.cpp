@@ -77,13 +77,15 @@ TEST_F(LayerCompOperations, ApplyKeepsTheStateBeforeTheRunAndRestorePutsItBack)
     EXPECT_EQ(document().layers[0].opacity, 1);
     EXPECT_TRUE(isLayerCompApplied(model(), a));
     EXPECT_FALSE(canApplySelectedLayerComp(model()));
-    EXPECT_EQ(applyLayerCompActionTitle(model(), a), L10n::string(QStringLiteral("imageEditor.layerComp.currentlyApplied")));
+    EXPECT_EQ(applyLayerCompActionTitle(model(), a),
+              L10n::string(QStringLiteral("imageEditor.layerComp.currentlyApplied")));
 
     // Applying the shown comp again records nothing.
     const std::size_t undo = undoCount();
     EXPECT_FALSE(applyLayerComp(model(), a));
     EXPECT_EQ(undoCount(), undo);
-    EXPECT_EQ(status(), L10n::format(QStringLiteral("imageEditor.status.layerCompAlreadyApplied"), QStringLiteral("A")));
+    EXPECT_EQ(status(),
+              L10n::format(QStringLiteral("imageEditor.status.layerCompAlreadyApplied"), QStringLiteral("A")));
 
     EXPECT_TRUE(applyLayerComp(model(), b));
     EXPECT_EQ(document().layers[0].opacity, 0.25);
@@ -170,7 +172,8 @@ TEST_F(LayerCompOperations, DuplicateNamesCopiesAndChecksTheIndex)
     const ImageEditorLayerComp first = *duplicateLayerCompAfterSource(model(), a);
     EXPECT_EQ(first.name, L10n::format(QStringLiteral("imageEditor.layerComp.copyName"), QStringLiteral("A")));
     const ImageEditorLayerComp second = *duplicateLayerComp(model(), a, 2);
-    EXPECT_EQ(second.name, L10n::format(QStringLiteral("imageEditor.layerComp.copyNameIndexed"), QStringLiteral("A"), qint64(2)));
+    EXPECT_EQ(second.name,
+              L10n::format(QStringLiteral("imageEditor.layerComp.copyNameIndexed"), QStringLiteral("A"), qint64(2)));
     EXPECT_EQ(document().layerComps.back().id, second.id) << "index = count appends";
     EXPECT_NE(second.id, a);
 
@@ -196,7 +199,8 @@ TEST_F(LayerCompOperations, FieldEditsChangeOnlyWhatDiffers)
     EXPECT_FALSE(setLayerCompComment(model(), a, QStringLiteral("  ")));
     EXPECT_TRUE(setLayerCompComment(model(), a, QStringLiteral(" note ")));
     EXPECT_TRUE(setLayerCompComment(model(), a, QStringLiteral("  ")));
-    EXPECT_EQ(status(), L10n::format(QStringLiteral("imageEditor.status.layerCompCommentCleared"), QStringLiteral("B")));
+    EXPECT_EQ(status(),
+              L10n::format(QStringLiteral("imageEditor.status.layerCompCommentCleared"), QStringLiteral("B")));
     EXPECT_FALSE(toggleLayerCompFavorite(model(), a, false));
     EXPECT_FALSE(setLayerCompCapturesPosition(model(), a, true));
     EXPECT_TRUE(setLayerCompCapturesPosition(model(), a, false));
@@ -214,7 +218,8 @@ TEST_F(LayerCompOperations, MissingLayerWarningsAreReportedAndCleared)
     EXPECT_TRUE(selectedLayerCompHasMissingLayers(model()));
     reportLayerCompMissingLayers(model(), compAt(1));
     EXPECT_EQ(document().selectedLayerCompID, compAt(1));
-    EXPECT_EQ(status(), L10n::format(QStringLiteral("imageEditor.status.layerCompMissingLayers"), QStringLiteral("B"), qint64(1)));
+    EXPECT_EQ(status(), L10n::format(QStringLiteral("imageEditor.status.layerCompMissingLayers"), QStringLiteral("B"),
+                                     qint64(1)));
 
     EXPECT_TRUE(clearLayerCompWarning(model(), compAt(0)));
     const std::size_t undo = undoCount();

@@ -107,8 +107,8 @@ TEST(LayerScaling, AnOversizedCutoutIsRefusedBeforeItIsDrawn)
     const ImageEditorLayer source = e.layer();
     // 100 x 50 cutout over 200 x 100 points, to 24000 x 12000: 12000 x 6000
     // pixels, beyond the 2^26 cap.
-    const auto layers = layersWithFrames(e.vm, {{e.id, QRectF(0, 0, 24000, 12000)}}, {source},
-                                         QRectF(0, 0, 200, 100), QRectF(0, 0, 24000, 12000));
+    const auto layers = layersWithFrames(e.vm, {{e.id, QRectF(0, 0, 24000, 12000)}}, {source}, QRectF(0, 0, 200, 100),
+                                         QRectF(0, 0, 24000, 12000));
     EXPECT_FALSE(layers);
 }
 

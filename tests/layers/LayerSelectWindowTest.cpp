@@ -26,8 +26,7 @@ using test::settle;
 // One editor window on its starter document plus layers A and B (B active
 // and alone selected), shown and active.
 struct LayerSelectWindowFixture : test::EditorWindowFixture {
-    LayerSelectWindowFixture()
-        : EditorWindowFixture({.focus = Focus::nothing})
+    LayerSelectWindowFixture() : EditorWindowFixture({.focus = Focus::nothing})
     {
         ImageEditorDocument document = model().document.get();
         for (const char* name : {"A", "B"})
@@ -116,9 +115,9 @@ TEST(LayerSelectWindow, NavigationStepsTheActiveLayerAlongTheRows)
     LayerSelectWindowFixture f;
     using Direction = ImageEditorLayerSelectionNavigation::Direction;
     const auto step = [&](Direction direction, bool extending) {
-        f.view().keyboardMonitor()->perform(ImageEditorKeyboardShortcutAction{
-            ImageEditorKeyboardShortcutActionCase::navigateLayerSelection,
-            ImageEditorLayerSelectionNavigation{direction, extending}});
+        f.view().keyboardMonitor()->perform(
+            ImageEditorKeyboardShortcutAction{ImageEditorKeyboardShortcutActionCase::navigateLayerSelection,
+                                              ImageEditorLayerSelectionNavigation{direction, extending}});
         settle();
     };
     step(Direction::below, false);

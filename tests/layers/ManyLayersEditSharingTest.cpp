@@ -64,18 +64,25 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
         const char* edit;
         std::function<bool()> apply;
         std::set<QUuid> copied; // of the layers there before
-        std::size_t touched;    // layers changed, added or removed
+        std::size_t touched; // layers changed, added or removed
     };
     const Case cases[] = {
         {"rename", [&] { return renameLayer(model, middle, QStringLiteral("Renamed")); }, {middle}, 1},
-        {"visibility", [&] { toggleLayerVisibility(model, middle, false); return true; }, {middle}, 1},
+        {"visibility",
+         [&] {
+             toggleLayerVisibility(model, middle, false);
+             return true;
+         },
+         {middle},
+         1},
         {"reorder",
          [&] {
-             return reorderLayers(model, {middle},
-                                  ImageEditorLayerDropTarget{.layerID = next,
-                                                             .placement = ImageEditorLayerDropPlacement::above});
+             return reorderLayers(
+                 model, {middle},
+                 ImageEditorLayerDropTarget{.layerID = next, .placement = ImageEditorLayerDropPlacement::above});
          },
-         {}, 0},
+         {},
+         0},
         {"group", [&] { return groupSelectedLayers(model); }, {middle}, 2},
         {"delete", [&] { return deleteSelectedLayers(model); }, {}, 1},
     };

@@ -29,17 +29,20 @@ TEST(MergePlanners, MergeDownOnlyIntoAVisiblePixelSiblingBelow)
     ImageEditorLayer text = ImageEditorLayer::textLayer("T", {}, QSizeF(4, 4));
     s.layers.push_back(text);
     s.add("OnText");
-    struct Case { const char* active; bool plan; };
+    struct Case {
+        const char* active;
+        bool plan;
+    };
     const Case cases[] = {
-        {"A", true},      // onto the locked background
-        {"bg", false},    // nothing below
-        {"m", false},     // lowest member of its group
-        {"Top", false},   // the sibling below is a group
+        {"A", true}, // onto the locked background
+        {"bg", false}, // nothing below
+        {"m", false}, // lowest member of its group
+        {"Top", false}, // the sibling below is a group
         {"OnText", false} // only pixel layers receive
     };
     for (const Case& c : cases) {
-        const auto plan = Merge::mergeDownSourcePlan(s.layers, s.ids({c.active}), s.id(c.active), ownLock,
-                                                     noLock, visible);
+        const auto plan =
+            Merge::mergeDownSourcePlan(s.layers, s.ids({c.active}), s.id(c.active), ownLock, noLock, visible);
         EXPECT_EQ(plan.has_value(), c.plan) << c.active;
     }
     const auto plan = *Merge::mergeDownSourcePlan(s.layers, s.ids({"A"}), s.id("A"), ownLock, noLock, visible);
@@ -56,8 +59,8 @@ TEST(MergePlanners, MergeSelectedLeavesHiddenAndLockedRootsSelected)
     s.add("A");
     s.add("Hidden").isVisible = false;
     s.add("B");
-    const auto plan = Merge::mergeSelectedSourcePlan(s.layers, s.ids({"bg", "A", "Hidden", "B"}), s.id("B"),
-                                                     ownLock, visible);
+    const auto plan =
+        Merge::mergeSelectedSourcePlan(s.layers, s.ids({"bg", "A", "Hidden", "B"}), s.id("B"), ownLock, visible);
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->kind, ImageEditorLayerHierarchyMergeKind::selected);
     EXPECT_EQ(plan->sourceLayerIDs, s.ids({"A", "B"}));
@@ -105,8 +108,8 @@ TEST(CompositeHierarchy, MergeVisibleKeepsGroupsHoldingHiddenLayersAndAbsorbsCov
     s.group("Empty");
     s.add("Top");
     const ImageEditorLayer merged = ImageEditorLayer::make("M", QSizeF(4, 4));
-    const auto plan = Composite::makeCompositeResultPlan(s.layers, s.ids({"A", "shown", "inner", "Top"}), merged,
-                                                         visible);
+    const auto plan =
+        Composite::makeCompositeResultPlan(s.layers, s.ids({"A", "shown", "inner", "Top"}), merged, visible);
     ASSERT_TRUE(plan);
     EXPECT_EQ(LayerStack::names(plan->layers), QStringList({"hidden", "Mixed", "M"}));
     EXPECT_FALSE(Composite::makeCompositeResultPlan(s.layers, s.ids({"A"}), merged, visible));

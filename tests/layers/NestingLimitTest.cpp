@@ -44,13 +44,15 @@ TEST(NestingLimit, NothingIsPutDeeperThanTheLimitAndRoomBelowItStaysUsable)
         {"new layer", [&] { newLayer(f.vm); }},
         {"new group", [&] { newGroup(f.vm); }},
         {"group the selection", [&] { EXPECT_FALSE(groupSelectedLayers(f.vm)); }},
-        {"paste a group", [&] {
+        {"paste a group",
+         [&] {
              NiltRestoredLayerClipboardArchive archive;
              archive.layers = {ImageEditorLayer::group(QStringLiteral("pasted"), QSizeF(4, 4))};
              archive.selectedRootIDs = {archive.layers.front().id};
              EXPECT_FALSE(pasteClipboardObjects(f.vm, archive, QStringLiteral("pasted")));
          }},
-        {"layer from an alpha channel", [&] { ImageEditorAlphaChannelOperations::createLayerFromAlphaChannel(f.vm, channel); }},
+        {"layer from an alpha channel",
+         [&] { ImageEditorAlphaChannelOperations::createLayerFromAlphaChannel(f.vm, channel); }},
     };
     const std::size_t count = f.layers().size();
     const std::size_t steps = f.vm.undoStack.size();

@@ -158,7 +158,8 @@ TEST(BackgroundLayer, BackgroundFromLayerBakesTheLayerOverTheBackgroundColour)
     ASSERT_TRUE(canMakeBackgroundFromLayer(f.vm));
 
     backgroundFromLayer(f.vm);
-    EXPECT_EQ(f.names(), QStringList({StackFixture::text("imageEditor.layer.background"), "plain", "clip", "G", "top"}));
+    EXPECT_EQ(f.names(),
+              QStringList({StackFixture::text("imageEditor.layer.background"), "plain", "clip", "G", "top"}));
     const ImageEditorLayer& background = f.layers()[0];
     EXPECT_EQ(background.id, f.stack.id("source"));
     EXPECT_FALSE(background.groupID.has_value());

@@ -44,7 +44,11 @@ TEST(LayerPanelRows, FilteringIsFlatAndFollowsTheRows)
 {
     PanelEditor e;
     e.change("Sky", [](ImageEditorLayer& l) { l.labelColor = ImageEditorLayerLabelColor::red; });
-    struct Case { QString text; ImageEditorLayerPanelFilter filter; QStringList expected; };
+    struct Case {
+        QString text;
+        ImageEditorLayerPanelFilter filter;
+        QStringList expected;
+    };
     const Case cases[] = {
         {"spaces list every row", {.searchText = "  \n "}, {"Sky", "Folder", "Art", "paint"}},
         {"capitals find small letters", {.searchText = " PAI"}, {"paint"}},
@@ -70,7 +74,8 @@ TEST(LayerPanelRows, StateAndAttributeFollowTheHierarchy)
     });
     e.change("Sky", [](ImageEditorLayer& l) { l.vectorMask = ImageEditorShapeContent{}; });
     const auto rows = [&](ImageEditorLayerStateFilter state, ImageEditorLayerAttributeFilter attribute) {
-        return panelRowsNames(filteredLayers(e.vm, QString(), ImageEditorLayerKindFilter::all, std::nullopt, state, attribute));
+        return panelRowsNames(
+            filteredLayers(e.vm, QString(), ImageEditorLayerKindFilter::all, std::nullopt, state, attribute));
     };
     EXPECT_EQ(rows(ImageEditorLayerStateFilter::hidden, ImageEditorLayerAttributeFilter::all),
               QStringList({"Folder", "Art", "paint"}));
@@ -91,9 +96,14 @@ TEST(LayerPanelRows, RowsCarryTheirDepthInheritedLockAndLinks)
     e.change("paint", [&](ImageEditorLayer& l) { l.linkedLayerIDs = {l.id, QUuid::createUuid()}; });
     const std::vector<ImageEditorLayerPanelRow> rows = listedLayerRows(e.vm, {});
     ASSERT_EQ(rows.size(), 4u);
-    struct Expected { const char* name; qsizetype depth; bool locked; bool links; };
-    const Expected expected[] = {{"Sky", 0, false, true}, {"Folder", 0, true, false},
-                                 {"Art", 1, true, false}, {"paint", 2, true, false}};
+    struct Expected {
+        const char* name;
+        qsizetype depth;
+        bool locked;
+        bool links;
+    };
+    const Expected expected[] = {
+        {"Sky", 0, false, true}, {"Folder", 0, true, false}, {"Art", 1, true, false}, {"paint", 2, true, false}};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].layer.name, QString::fromLatin1(expected[i].name)) << i;
         EXPECT_EQ(rows[i].depth, expected[i].depth) << expected[i].name;

@@ -133,8 +133,8 @@ TEST(Rasterize, ASmartObjectTakesItsPlacedSize)
     EXPECT_EQ(flat.image.bitmap.size(), QSize(100, 51));
     EXPECT_TRUE(flat.kind.isPixel());
     EXPECT_EQ(flat.frame, smart.frame);
-    EXPECT_NEAR(flat.vectorMask->pathAnchors[0].point.x(), 100, 1e-9);   // x 0.25
-    EXPECT_NEAR(flat.vectorMask->pathAnchors[0].point.y(), 51, 1e-9);    // y 0.255
+    EXPECT_NEAR(flat.vectorMask->pathAnchors[0].point.x(), 100, 1e-9); // x 0.25
+    EXPECT_NEAR(flat.vectorMask->pathAnchors[0].point.y(), 51, 1e-9); // y 0.255
 }
 
 TEST(Rasterize, LayerStyleBakesTheEffectsAndResetsTheStyle)

@@ -20,7 +20,14 @@ struct SelectEditor {
     std::shared_ptr<ImageEditorViewModel> viewModel = makeViewModel();
     ImageEditorViewModel& vm = *viewModel;
 
-    SelectEditor() { edit([](ImageEditorDocument& d) { d.layers.clear(); d.selectedLayerIDs.clear(); d.selectedLayerID.reset(); }); }
+    SelectEditor()
+    {
+        edit([](ImageEditorDocument& d) {
+            d.layers.clear();
+            d.selectedLayerIDs.clear();
+            d.selectedLayerID.reset();
+        });
+    }
 
     // Ids are handed out by name on first use, so a member names its group
     // before the group (above it) is added.

@@ -126,7 +126,11 @@ TEST(LayerSelectionCommands, StateAndAttributeSelections)
     e.change("Masked", [](ImageEditorLayer& l) { l.vectorMask = ImageEditorShapeContent{}; });
     e.change("Locked", [](ImageEditorLayer& l) { l.isLocked = true; });
 
-    struct Case { void (*command)(ImageEditorViewModel&); QStringList expected; const char* key; };
+    struct Case {
+        void (*command)(ImageEditorViewModel&);
+        QStringList expected;
+        const char* key;
+    };
     const Case cases[] = {
         {selectHiddenLayers, {"Member", "Group"}, "imageEditor.status.layerSelectHidden"},
         {selectVisibleLayers, {"Masked", "Locked"}, "imageEditor.status.layerSelectVisible"},
@@ -172,8 +176,8 @@ TEST(LayerSelectionCommands, LikenessToAReferenceLayer)
 
     EXPECT_TRUE(selectLayersOfSameKindForLayerID(e.vm, e.id("Plain")));
     EXPECT_EQ(e.selected(), QStringList({"Red multiply", "Plain", "Red multiply 2", "Blue multiply"}));
-    EXPECT_EQ(e.status(), L10n::format("imageEditor.status.layerSelectSameKind", 4,
-                                       title(ImageEditorLayerKindFilter::pixel)));
+    EXPECT_EQ(e.status(),
+              L10n::format("imageEditor.status.layerSelectSameKind", 4, title(ImageEditorLayerKindFilter::pixel)));
 
     EXPECT_TRUE(selectSimilarLayersForLayerID(e.vm, e.id("Red multiply")));
     EXPECT_EQ(e.selected(), QStringList({"Red multiply", "Red multiply 2"}));

@@ -48,14 +48,18 @@ TEST(DropMove, RefusedDrops)
     s.group("G");
     s.add("x", "L");
     s.group("L").isLocked = true;
-    struct Case { QStringList sources; const char* target; Placement placement; };
+    struct Case {
+        QStringList sources;
+        const char* target;
+        Placement placement;
+    };
     const Case cases[] = {
-        {{"A"}, "A", Placement::above},              // onto a dragged layer
-        {{"G"}, "Nested", Placement::insideGroup},   // into its own nested group
-        {{"A"}, "L", Placement::insideGroup},        // into a locked group
-        {{"A"}, "x", Placement::above},              // beside a layer inside a locked group
-        {{"x"}, "A", Placement::below},              // locked through its group
-        {{"A"}, "inner", Placement::insideGroup},    // not a group
+        {{"A"}, "A", Placement::above}, // onto a dragged layer
+        {{"G"}, "Nested", Placement::insideGroup}, // into its own nested group
+        {{"A"}, "L", Placement::insideGroup}, // into a locked group
+        {{"A"}, "x", Placement::above}, // beside a layer inside a locked group
+        {{"x"}, "A", Placement::below}, // locked through its group
+        {{"A"}, "inner", Placement::insideGroup}, // not a group
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];

@@ -26,13 +26,16 @@ TEST(LayerTargetQueries, ClippingBases)
     e.add("Clipped");
     e.change("Clipped", [](ImageEditorLayer& l) { l.isClippingMask = true; });
 
-    struct Case { const char* name; bool creatable; };
+    struct Case {
+        const char* name;
+        bool creatable;
+    };
     const Case cases[] = {
-        {"Bottom", false},     // nothing below
-        {"Member", false},     // alone in its group
-        {"OverGroup", false},  // only a group below it in its parent
-        {"Adjust", true},      // adjustments may clip onto a base
-        {"Clipped", false},    // already clipping
+        {"Bottom", false}, // nothing below
+        {"Member", false}, // alone in its group
+        {"OverGroup", false}, // only a group below it in its parent
+        {"Adjust", true}, // adjustments may clip onto a base
+        {"Clipped", false}, // already clipping
     };
     for (const Case& c : cases) {
         EXPECT_EQ(clippingMaskCreationIndices(e.vm, e.ids({c.name})).size(), c.creatable ? 1u : 0u) << c.name;

@@ -20,8 +20,7 @@ TEST(TransformHUD, NumbersRoundToOneDecimalWithoutLocale)
 TEST(TransformHUD, TextsPerMode)
 {
     const QRectF frame(10, 20, 100, 50);
-    EXPECT_EQ(text(Mode{Mode::Move{QSizeF(5, -2.5)}}, frame),
-              QString::fromUtf8("X 10  Y 20  ·  ΔX 5  ΔY -2.5"));
+    EXPECT_EQ(text(Mode{Mode::Move{QSizeF(5, -2.5)}}, frame), QString::fromUtf8("X 10  Y 20  ·  ΔX 5  ΔY -2.5"));
     EXPECT_EQ(text(Mode{Mode::Move{}}, frame), QString::fromUtf8("X 10  Y 20  ·  100 × 50"));
     EXPECT_EQ(text(Mode{Mode::Resize{QSizeF(150, 100)}}, QRectF(0, 0, 150, 50)),
               QString::fromUtf8("150 × 50  ·  W 150%  H 100%"));

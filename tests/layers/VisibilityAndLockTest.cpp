@@ -206,7 +206,6 @@ TEST(LockToggles, KindsThatCannotCarryALockAreLeftOutOrRefused)
     EXPECT_FALSE(f.vm.readouts.isEditingLayerMask.get());
 }
 
-
 TEST(LockCommands, UnlockClearsEveryFlagAndLockSetsOnlyTheFullLock)
 {
     StackFixture f;

@@ -50,8 +50,7 @@ struct ManagerWindow : test::PictureLayerWindow {
     {
         model().tool.selectedTool = ImageEditorTool::brush;
         settle();
-        auto* button =
-            view().rootLayout()->toolOptions()->findChild<QToolButton*>(u"image-editor-brush-preset-menu"_s);
+        auto* button = view().rootLayout()->toolOptions()->findChild<QToolButton*>(u"image-editor-brush-preset-menu"_s);
         ASSERT_TRUE(button);
         emit button->menu()->aboutToShow();
         auto* manage = button->menu()->findChild<QAction*>(u"image-editor-brush-preset-command-manage"_s);
@@ -190,8 +189,9 @@ TEST(BrushPresetManagerWindow, SortOrderIsRememberedAndFiltersStartAfresh)
         expected.push_back(preset.id);
     EXPECT_EQ(shown, expected);
     EXPECT_NE(shown.front(), ImageEditorBrushPreset::builtInPresets().front().id);
-    EXPECT_EQ(ImageEditorBrushPresetSortOrder::nameDescending,
-              ImageEditorBrushPresetPanelSettings::load(*f.model().documentLevel.workspacePreferencesDefaults).sortOrder);
+    EXPECT_EQ(
+        ImageEditorBrushPresetSortOrder::nameDescending,
+        ImageEditorBrushPresetPanelSettings::load(*f.model().documentLevel.workspacePreferencesDefaults).sortOrder);
     QTest::keyClicks(f.child<QLineEdit>(u"image-editor-brush-preset-search"_s), u"72"_s);
     settle();
     f.sheet()->reject();
@@ -396,7 +396,8 @@ TEST(BrushPresetManagerWindow, DroppingOneLibraryFileImportsIt)
     EXPECT_EQ(customIDs(f.model()).size(), 1u) << "nothing is installed before the question is answered";
     QDialog* question = libraryQuestion();
     ASSERT_TRUE(question);
-    QTest::mouseClick(question->findChild<QPushButton*>(u"image-editor-brush-preset-library-confirm"_s), Qt::LeftButton);
+    QTest::mouseClick(question->findChild<QPushButton*>(u"image-editor-brush-preset-library-confirm"_s),
+                      Qt::LeftButton);
     settle();
     const std::vector<QString> ids = customIDs(f.model());
     ASSERT_EQ(ids.size(), 2u);
@@ -549,7 +550,8 @@ TEST(BrushPresetManagerWindow, ImportAsksWhichPresetsFitAndResetAsksFirst)
     question = libraryQuestion();
     ASSERT_TRUE(question);
     tick(question->findChild<QCheckBox*>(u"image-editor-brush-preset-import-item-1"_s));
-    QTest::mouseClick(question->findChild<QPushButton*>(u"image-editor-brush-preset-library-confirm"_s), Qt::LeftButton);
+    QTest::mouseClick(question->findChild<QPushButton*>(u"image-editor-brush-preset-library-confirm"_s),
+                      Qt::LeftButton);
     settle();
     ASSERT_EQ(f.model().brush.customBrushPresets.get().size(), 4u);
     EXPECT_EQ(f.model().brush.customBrushPresets.get()[0].name, u"Soft"_s) << "old names are gone, no suffix";
@@ -585,7 +587,8 @@ TEST(BrushPresetManagerWindow, PaneOfACustomPresetOrdersUpdatesDuplicatesAndDele
     QTest::mouseClick(button("move-down"), Qt::LeftButton);
     settle();
     EXPECT_EQ(customIDs(f.model()), (std::vector<QString>{ids[1], ids[0]}));
-    EXPECT_EQ(f.manager->selection(), ImageEditorBrushPresetSelectionState::single(ids[0])) << "moves keep the selection";
+    EXPECT_EQ(f.manager->selection(), ImageEditorBrushPresetSelectionState::single(ids[0]))
+        << "moves keep the selection";
     EXPECT_FALSE(button("move-down")->isEnabled());
     EXPECT_TRUE(button("move-up")->isEnabled());
 
@@ -713,7 +716,8 @@ TEST(BrushPresetImportQuestion, NoRoomDisablesEverythingAndSortingNeitherSelects
         EXPECT_TRUE(full.selectionView().selectedIndexes().empty());
         EXPECT_FALSE(full.confirmButton()->isEnabled());
         for (const char* name : {"item-0", "item-2", "select-all", "select-none", "invert"})
-            EXPECT_FALSE(full.findChild<QWidget*>(u"image-editor-brush-preset-import-"_s + QLatin1String(name))->isEnabled())
+            EXPECT_FALSE(
+                full.findChild<QWidget*>(u"image-editor-brush-preset-import-"_s + QLatin1String(name))->isEnabled())
                 << name;
         EXPECT_EQ(full.findChild<QLabel*>(u"image-editor-brush-preset-import-summary"_s)->text(),
                   L10n::format(u"imageEditor.brushPreset.importSelection.summary"_s, qint64(0), qint64(3), qint64(3),
@@ -769,8 +773,8 @@ TEST(BrushPresetImportQuestion, ThumbnailsAreLeftOutOfWhatScreenReadersRead)
     EXPECT_TRUE(thumbnail->text(QAccessible::Name).isEmpty());
     EXPECT_TRUE(thumbnail->text(QAccessible::Description).isEmpty()) << "the row's tool tip is the checkbox's to read";
     // The checkbox still names the preset.
-    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(
-        dialog.findChild<QWidget*>(u"image-editor-brush-preset-import-item-0"_s));
+    QAccessibleInterface* item =
+        QAccessible::queryAccessibleInterface(dialog.findChild<QWidget*>(u"image-editor-brush-preset-import-item-0"_s));
     ASSERT_TRUE(item);
     EXPECT_FALSE(item->state().invisible);
     EXPECT_EQ(item->text(QAccessible::Name),

@@ -56,7 +56,8 @@ ImageEditorGradientOverlayStopsDraft draftOf(std::vector<double> at, int selecte
 
 TEST(GradientStopsDraft, NormalisingKeepsSixteenClampsAndSorts)
 {
-    const ImageEditorGradientColorStop broken{gradientStopsDraftNan, 2, -1, gradientStopsDraftInf, gradientStopsDraftNan, gradientStopsDraftNan};
+    const ImageEditorGradientColorStop broken{
+        gradientStopsDraftNan, 2, -1, gradientStopsDraftInf, gradientStopsDraftNan, gradientStopsDraftNan};
     const auto n = Draft::normalized({gradientStopsDraftStop(0.8), broken, gradientStopsDraftStop(0.3)});
     ASSERT_EQ(n.size(), 3u);
     expectPositions(n, (std::vector<double>{0, 0.3, 0.8}));
@@ -184,8 +185,8 @@ TEST(GradientStopTrack, MapsLocationsAndMidpointsBothWays)
     struct Case {
         double location, width, x;
     };
-    for (const Case& c : {Case{0, 112, 6}, Case{1, 112, 106}, Case{0.5, 112, 56}, Case{2, 112, 106}, Case{gradientStopsDraftNan, 112, 6},
-                          Case{0.3, 10, 5}, Case{0.3, gradientStopsDraftInf, 0}}) {
+    for (const Case& c : {Case{0, 112, 6}, Case{1, 112, 106}, Case{0.5, 112, 56}, Case{2, 112, 106},
+                          Case{gradientStopsDraftNan, 112, 6}, Case{0.3, 10, 5}, Case{0.3, gradientStopsDraftInf, 0}}) {
         SCOPED_TRACE(testing::Message() << c.location << " on " << c.width);
         EXPECT_DOUBLE_EQ(Track::handleX(c.location, c.width), c.x);
     }
@@ -194,7 +195,9 @@ TEST(GradientStopTrack, MapsLocationsAndMidpointsBothWays)
     EXPECT_DOUBLE_EQ(Track::locationForX(31, 12), 0.5);
     EXPECT_DOUBLE_EQ(Track::locationForX(gradientStopsDraftNan, 112), 0);
 
-    const ImageEditorGradientStops stops{gradientStopsDraftStop(0.2), ImageEditorGradientColorStop{0.6, 0, 0, 0, 1, 0.25}, gradientStopsDraftStop(0.6000001)};
+    const ImageEditorGradientStops stops{gradientStopsDraftStop(0.2),
+                                         ImageEditorGradientColorStop{0.6, 0, 0, 0, 1, 0.25},
+                                         gradientStopsDraftStop(0.6000001)};
     EXPECT_DOUBLE_EQ(*Track::midpointLocation(0, stops), 0.4);
     EXPECT_FALSE(Track::midpointLocation(2, stops));
     EXPECT_DOUBLE_EQ(*Track::midpointForX(0, stops, 36, 112), 0.25);

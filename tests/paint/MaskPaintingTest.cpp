@@ -71,10 +71,21 @@ TEST(MaskPainting, AStrokeWrittenWhereItReachesGivesTheWholeMasksBytes)
         {"eraser after a brush", ImageEditorPaintStrokeTool::eraser, {{20, 15}, {20, 25}}},
         {"over the edges", ImageEditorPaintStrokeTool::brush, {{-4, 38}, {44, 39}}, 0.5, 11},
         {"dissolve", ImageEditorPaintStrokeTool::brush, {{10, 10}, {30, 12}}, 0.4, 9, ImageEditorBlendMode::dissolve},
-        {"a layer moved", ImageEditorPaintStrokeTool::brush, {{20, 20}, {28, 31}}, 0.6, 7,
-         ImageEditorBlendMode::normal, {6.5, -3}},
-        {"a mask not plain grey", ImageEditorPaintStrokeTool::brush, {{20, 5}, {20, 35}}, 1, 6,
-         ImageEditorBlendMode::normal, {0, 0}, false},
+        {"a layer moved",
+         ImageEditorPaintStrokeTool::brush,
+         {{20, 20}, {28, 31}},
+         0.6,
+         7,
+         ImageEditorBlendMode::normal,
+         {6.5, -3}},
+        {"a mask not plain grey",
+         ImageEditorPaintStrokeTool::brush,
+         {{20, 5}, {20, 35}},
+         1,
+         6,
+         ImageEditorBlendMode::normal,
+         {0, 0},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,8 +101,9 @@ TEST(MaskPainting, AStrokeWrittenWhereItReachesGivesTheWholeMasksBytes)
                 }
             });
             if (path == 1)
-                f.fixture.editDocument(
-                    [](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect({0, 0, 40, 40}); });
+                f.fixture.editDocument([](ImageEditorDocument& d) {
+                    d.selection = ImageEditorSelection::fromRect({0, 0, 40, 40});
+                });
             f.model.brush.brushSize = c.size;
             f.model.brush.hardness = c.hardness;
             f.model.brush.paintBlendMode = c.mode;
@@ -137,7 +149,9 @@ TEST(MaskPainting, PixelLocksDoNotStopLayerMaskPaintButAFullLockAndAMissingMaskD
 TEST(MaskPainting, AStrokeOutsideTheSelectionLeavesTheMaskAsItWas)
 {
     LayerMaskFixture f;
-    f.fixture.editDocument([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect({0, 0, 10, 10}); });
+    f.fixture.editDocument([](ImageEditorDocument& d) {
+        d.selection = ImageEditorSelection::fromRect({0, 0, 10, 10});
+    });
     commitPaintStroke(f.model, line({30, 20}, {30, 35}), ImageEditorPaintStrokeTool::brush);
     EXPECT_EQ(f.status(), text("imageEditor.status.selectionUnchanged"));
     EXPECT_EQ(f.maskAt(30, 30), 255);

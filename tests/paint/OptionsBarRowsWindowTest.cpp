@@ -120,8 +120,7 @@ TEST(OptionsBarRowsWindow, TheMidpointFieldSetsTheMidpoint)
 {
     OverlayWindow f;
     f.select(std::nullopt, 0);
-    auto* midpoint =
-        f.find<QLineEdit>(QStringLiteral("image-editor-gradient-overlay-canvas-midpoint-position-0"));
+    auto* midpoint = f.find<QLineEdit>(QStringLiteral("image-editor-gradient-overlay-canvas-midpoint-position-0"));
     ASSERT_TRUE(midpoint);
     keepShot(*f.view().rootLayout()->optionsBar(), QStringLiteral("gradient-midpoint-field"));
     typeInto(*midpoint, QStringLiteral("25"));
@@ -135,8 +134,8 @@ TEST(OptionsBarRowsWindow, TheBrushPresetMenuAppliesAPresetAndItsTitleFollowsThe
     test::PictureLayerWindow f;
     f.model().tool.selectedTool = ImageEditorTool::brush;
     settle();
-    auto* button = f.view().rootLayout()->toolOptions()->findChild<QToolButton*>(
-        QStringLiteral("image-editor-brush-preset-menu"));
+    auto* button =
+        f.view().rootLayout()->toolOptions()->findChild<QToolButton*>(QStringLiteral("image-editor-brush-preset-menu"));
     ASSERT_TRUE(button);
     QMenu* menu = button->menu();
     ASSERT_TRUE(menu);
@@ -205,8 +204,9 @@ TEST(OptionsBarRowsWindow, UsePatternPatchesTheSelectionAsOneStep)
         QStringLiteral("image-editor-patch-use-pattern"));
     ASSERT_TRUE(use);
     EXPECT_FALSE(use->isEnabled()) << "nothing selected";
-    f.model().document.modify(
-        [](ImageEditorDocument& document) { document.selection = ImageEditorSelection::fromRect(QRectF(20, 20, 60, 60)); });
+    f.model().document.modify([](ImageEditorDocument& document) {
+        document.selection = ImageEditorSelection::fromRect(QRectF(20, 20, 60, 60));
+    });
     f.model().undoStack.clear();
     settle();
     ASSERT_TRUE(use->isEnabled());

@@ -25,10 +25,7 @@ PlatformImage imageOf(int width, int height, QColor ground, const std::function<
     return PlatformImage(QSizeF(width, height), bitmap);
 }
 
-int filledCount(const std::vector<std::uint8_t>& mask)
-{
-    return int(std::ranges::count(mask, 255));
-}
+int filledCount(const std::vector<std::uint8_t>& mask) { return int(std::ranges::count(mask, 255)); }
 
 std::vector<std::uint8_t> maskOf(const PlatformImage& image, QPoint seed, double tolerance, bool contiguous)
 {

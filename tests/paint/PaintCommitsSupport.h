@@ -21,10 +21,7 @@
 
 namespace nilt::test {
 
-inline QString text(const char* key)
-{
-    return L10n::string(QString::fromLatin1(key));
-}
+inline QString text(const char* key) { return L10n::string(QString::fromLatin1(key)); }
 
 inline std::vector<ImageEditorBrushStrokeSample> line(QPointF from, QPointF to, int steps = 16)
 {

@@ -114,8 +114,8 @@ TEST_F(PaintPrefsWindow, BrushSizeAndHardnessSetWithTheKeysOutliveTheWindow)
     EXPECT_EQ(stored.brushSize, viewModel().brush.brushSize.get());
     EXPECT_EQ(stored.brushHardness, viewModel().brush.hardness.get());
     view.reset();
-    const auto next = ImageEditorViewModel::makeShared(QStringLiteral("next"),
-                                                       test::ViewModelFixture::image(40, 30), fixture.defaults());
+    const auto next = ImageEditorViewModel::makeShared(QStringLiteral("next"), test::ViewModelFixture::image(40, 30),
+                                                       fixture.defaults());
     EXPECT_EQ(next->brush.brushSize.get(), stored.brushSize);
     EXPECT_EQ(next->brush.hardness.get(), stored.brushHardness);
 }

@@ -67,8 +67,8 @@ TEST_F(PaintStrokeCommitTest, BrushPencilAndEraserGoThroughTheEngine)
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 60; ++x)
             if (pixels().pixel(x, y) != beforePencil.pixel(x, y))
-                ASSERT_EQ(pixels().pixelColor(x, y), QColor(0, 0, 255)) << "pencil left partial alpha at " << x
-                                                                        << "," << y;
+                ASSERT_EQ(pixels().pixelColor(x, y), QColor(0, 0, 255))
+                    << "pencil left partial alpha at " << x << "," << y;
 
     commitPaintStroke(*viewModel, line, ImageEditorPaintStrokeTool::eraser);
     EXPECT_EQ(historyCount(), 3u);
@@ -136,7 +136,8 @@ std::shared_ptr<ImageEditorViewModel> threeLayerViewModel(QSize canvas, QRectF p
         add("Over", whole, QColor(20, 200, 40, 100), ImageEditorBlendMode::screen);
         if (arrange)
             arrange(document);
-        document.selectedLayerID = std::ranges::find(document.layers, QStringLiteral("Paint"), &ImageEditorLayer::name)->id;
+        document.selectedLayerID =
+            std::ranges::find(document.layers, QStringLiteral("Paint"), &ImageEditorLayer::name)->id;
         document.selectedLayerIDs = {*document.selectedLayerID};
     });
     return viewModel;
@@ -154,17 +155,21 @@ TEST(PaintStrokeComposite, AStrokeInPlaceRemakesTheCompositeWhereItReachedWithTh
         bool remadeInPart;
     };
     const auto layerNamed = [](ImageEditorDocument& document, const char* name) -> ImageEditorLayer& {
-        return document.layers.edit(std::ranges::find(document.layers, QString::fromLatin1(name), &ImageEditorLayer::name));
+        return document.layers.edit(
+            std::ranges::find(document.layers, QString::fromLatin1(name), &ImageEditorLayer::name));
     };
     const Case cases[] = {
         {"plain layers in several modes", [](ImageEditorDocument&) {}, true},
         {"the painted layer hidden", [&](ImageEditorDocument& d) { layerNamed(d, "Paint").isVisible = false; }, true},
-        {"a layer with a mask", [&](ImageEditorDocument& d) {
+        {"a layer with a mask",
+         [&](ImageEditorDocument& d) {
              QImage mask(100, 70, workingFormat);
              mask.fill(Qt::white);
              layerNamed(d, "Over").setMask(PlatformImage(mask));
-         }, false},
-        {"a layer half a pixel off", [&](ImageEditorDocument& d) { layerNamed(d, "Under").frame.translate(0.5, 0); }, false},
+         },
+         false},
+        {"a layer half a pixel off", [&](ImageEditorDocument& d) { layerNamed(d, "Under").frame.translate(0.5, 0); },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,7 +242,8 @@ TEST(PaintStrokeComposite, UndoAndRedoOfAPixelEditRemakeTheCompositeWhereTheyWro
     };
     const Edit maskGreyed = [](ImageEditorViewModel& viewModel) {
         viewModel.recordUndoStep();
-        viewModel.document.modify([](ImageEditorDocument& document) { document.layers[3].mask->bitmap.fill(Qt::gray); });
+        viewModel.document.modify(
+            [](ImageEditorDocument& document) { document.layers[3].mask->bitmap.fill(Qt::gray); });
     };
     const auto halfOff = [](ImageEditorDocument& document) { document.layers[1].frame.translate(0.5, 0); };
     struct Case {

@@ -32,8 +32,7 @@ using test::settle;
 // One editor window whose selected layer is a 400 × 300 picture at the
 // canvas origin: white, a black ring, a red square.
 struct WindowFixture : test::EditorWindowFixture {
-    WindowFixture()
-        : EditorWindowFixture(docked())
+    WindowFixture() : EditorWindowFixture(docked())
     {
         QImage bitmap(400, 300, workingFormat);
         bitmap.fill(Qt::white);

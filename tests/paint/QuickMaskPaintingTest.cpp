@@ -18,7 +18,9 @@ using test::text;
 struct QuickMaskFixture : test::PaintFixture {
     QuickMaskFixture() : test::PaintFixture(40, 40)
     {
-        fixture.editDocument([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect({0, 0, 20, 40}); });
+        fixture.editDocument([](ImageEditorDocument& d) {
+            d.selection = ImageEditorSelection::fromRect({0, 0, 20, 40});
+        });
         model.selectionSettings.isQuickMaskMode = true;
         model.brush.brushSize = 6;
         model.brush.hardness = 1;
@@ -65,9 +67,13 @@ TEST(QuickMaskPainting, TheOverlayFollowsEveryChangeOfTheMask)
     };
     const Step steps[] = {
         {"a brush stroke",
-         [](ImageEditorViewModel& m) { commitPaintStroke(m, line({10, 20}, {10, 30}), ImageEditorPaintStrokeTool::brush); }},
+         [](ImageEditorViewModel& m) {
+             commitPaintStroke(m, line({10, 20}, {10, 30}), ImageEditorPaintStrokeTool::brush);
+         }},
         {"an eraser stroke",
-         [](ImageEditorViewModel& m) { commitPaintStroke(m, line({30, 5}, {30, 10}), ImageEditorPaintStrokeTool::eraser); }},
+         [](ImageEditorViewModel& m) {
+             commitPaintStroke(m, line({30, 5}, {30, 10}), ImageEditorPaintStrokeTool::eraser);
+         }},
         {"a grey stroke",
          [](ImageEditorViewModel& m) {
              m.colors.foregroundColor = RGBAColor{0.5, 0.5, 0.5, 1};
@@ -80,7 +86,9 @@ TEST(QuickMaskPainting, TheOverlayFollowsEveryChangeOfTheMask)
              m.refreshQuickMaskOverlay();
          }},
         {"a stroke after it",
-         [](ImageEditorViewModel& m) { commitPaintStroke(m, line({5, 5}, {15, 5}), ImageEditorPaintStrokeTool::brush); }},
+         [](ImageEditorViewModel& m) {
+             commitPaintStroke(m, line({5, 5}, {15, 5}), ImageEditorPaintStrokeTool::brush);
+         }},
         {"an undo", [](ImageEditorViewModel& m) { m.undo(); }},
         {"a redo", [](ImageEditorViewModel& m) { m.redo(); }},
         {"the other target and a stroke",
@@ -94,9 +102,9 @@ TEST(QuickMaskPainting, TheOverlayFollowsEveryChangeOfTheMask)
         SCOPED_TRACE(step.name);
         step.run(vm);
         const auto& settings = vm.selectionSettings;
-        const std::optional<PlatformImage> fresh = quickMaskOverlayImage(
-            settings.quickMaskOverlayColor.get(), settings.quickMaskOverlayTarget.get(), 40, 40,
-            settings.quickMaskOverlayOpacity.get(), *vm.document.get().selection);
+        const std::optional<PlatformImage> fresh =
+            quickMaskOverlayImage(settings.quickMaskOverlayColor.get(), settings.quickMaskOverlayTarget.get(), 40, 40,
+                                  settings.quickMaskOverlayOpacity.get(), *vm.document.get().selection);
         ASSERT_TRUE(fresh);
         ASSERT_TRUE(settings.quickMaskOverlayImage.get());
         EXPECT_EQ(settings.quickMaskOverlayImage.get()->bitmap, fresh->bitmap);
@@ -150,14 +158,14 @@ TEST(QuickMaskPainting, TheKernelRefusesMalformedMasksAndScalesTheTip)
 {
     ImageEditorBrushStrokeSettings settings{.diameter = 2, .hardness = 1, .opacity = 1, .flow = 1, .spacing = 0.25};
     ImageEditorSelectionMask bad{4, 4, SharedBytes(15, 0)};
-    EXPECT_FALSE(maskApplyingBrushStroke(bad, line({1, 1}, {2, 2}), {}, settings, {4, 4}, 255,
-                                         ImageEditorBlendMode::normal));
+    EXPECT_FALSE(
+        maskApplyingBrushStroke(bad, line({1, 1}, {2, 2}), {}, settings, {4, 4}, 255, ImageEditorBlendMode::normal));
     // A mask four times finer than the space its samples are in.
     ImageEditorSelectionMask mask{40, 40, SharedBytes(1600, 0)};
-    EXPECT_FALSE(maskApplyingBrushStroke(mask, line({1, 1}, {2, 2}), {}, settings, {0, 10}, 255,
-                                         ImageEditorBlendMode::normal));
-    const auto painted = maskApplyingBrushStroke(mask, line({5, 2}, {5, 8}), {}, settings, {10, 10}, 255,
-                                                 ImageEditorBlendMode::normal);
+    EXPECT_FALSE(
+        maskApplyingBrushStroke(mask, line({1, 1}, {2, 2}), {}, settings, {0, 10}, 255, ImageEditorBlendMode::normal));
+    const auto painted =
+        maskApplyingBrushStroke(mask, line({5, 2}, {5, 8}), {}, settings, {10, 10}, 255, ImageEditorBlendMode::normal);
     ASSERT_TRUE(painted);
     EXPECT_EQ(painted->alpha[20 * 40 + 20], 255);
     EXPECT_EQ(painted->alpha[20 * 40 + 17], 255) << "a 2-unit tip is 8 mask pixels wide";

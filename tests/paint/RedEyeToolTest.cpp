@@ -11,10 +11,7 @@
 namespace nilt {
 namespace {
 
-QString status(const char* key)
-{
-    return L10n::string(QString::fromLatin1(key));
-}
+QString status(const char* key) { return L10n::string(QString::fromLatin1(key)); }
 
 class RedEyeTool : public ::testing::Test {
 protected:

@@ -95,7 +95,9 @@ TEST(RetouchCommits, RefusalsChangeNothingAndSayWhy)
 TEST(RetouchCommits, AStrokeOutsideTheSelectionRecordsNothing)
 {
     test::PaintFixture f(64, 64, stripes);
-    f.fixture.editDocument([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect({0, 0, 16, 16}); });
+    f.fixture.editDocument([](ImageEditorDocument& d) {
+        d.selection = ImageEditorSelection::fromRect({0, 0, 16, 16});
+    });
     f.model.undoStack.clear();
     const std::size_t entries = f.historyCount();
     f.model.brush.brushSize = 10;
@@ -342,11 +344,9 @@ TEST(RetouchCommits, AStrokeWorkedOutWhereItReachesGivesTheWholeLayersBytes)
         {"smudge in one step across the stripes", applySmudgeStroke, {}, line({30, 40}, {66, 46}, 1)},
         {"blur with pressure on the size", applyBlurStroke,
          [](ImageEditorViewModel& m) { m.brush.retouchPressureControlsSize = true; }, pressed},
-        {"dodge in a partly selected area", dodge,
-         [](ImageEditorViewModel& m) { test::selectColumns(m, 40, 48, 90); }},
+        {"dodge in a partly selected area", dodge, [](ImageEditorViewModel& m) { test::selectColumns(m, 40, 48, 90); }},
         {"smudge under a transparency lock", applySmudgeStroke,
-         [](ImageEditorViewModel& m) { test::lockTopLayerTransparency(m); },
-         line({20, 30}, {40, 46}, 12)},
+         [](ImageEditorViewModel& m) { test::lockTopLayerTransparency(m); }, line({20, 30}, {40, 46}, 12)},
         {"blur of a moved layer", applyBlurStroke,
          [](ImageEditorViewModel& m) { test::moveTopLayer(m, QPointF(7, -4)); }},
         {"smudge sampling every layer, out of the clear band", applySmudgeStroke, sampleEveryLayer,
@@ -366,8 +366,7 @@ TEST(RetouchCommits, AStrokeWorkedOutWhereItReachesGivesTheWholeLayersBytes)
              fingerPainting(m);
              sampleEveryLayer(m);
          }},
-        {"smudge sampling every layer in long steps", applySmudgeStroke, sampleEveryLayer,
-         line({10, 70}, {90, 10}, 5)},
+        {"smudge sampling every layer in long steps", applySmudgeStroke, sampleEveryLayer, line({10, 70}, {90, 10}, 5)},
         {"smudge sampling every layer of a moved layer", applySmudgeStroke,
          [&](ImageEditorViewModel& m) {
              sampleEveryLayer(m);

@@ -47,8 +47,8 @@ TEST(SampledBrushOverlayGeometry, TheSourceRingShrinksWithTheScaleAndPressureSiz
 
 TEST(SampledBrushOverlayGeometry, WithoutAStrokeOrWhenOnlyTheSourceIsAskedForTheFallbackRingStandsAlone)
 {
-    const Geometry stroke = Geometry::make(QPointF(5, 5), QPointF(50, 5), QPointF(1, 1), 10, 1, 1, 30, std::nullopt,
-                                           0.5, true, false);
+    const Geometry stroke =
+        Geometry::make(QPointF(5, 5), QPointF(50, 5), QPointF(1, 1), 10, 1, 1, 30, std::nullopt, 0.5, true, false);
     EXPECT_EQ(stroke.sourcePoint, QPointF(5, 5));
     EXPECT_EQ(stroke.destinationPoint, QPointF(50, 5));
     EXPECT_EQ(stroke.sourceRotationDegrees, 30);
@@ -61,9 +61,8 @@ TEST(SampledBrushOverlayGeometry, WithoutAStrokeOrWhenOnlyTheSourceIsAskedForThe
         EXPECT_EQ(alone.destinationPoint, std::nullopt);
         EXPECT_FALSE(alone.connector());
     }
-    const Geometry unturned =
-        Geometry::make(QPointF(5, 5), QPointF(50, 5), QPointF(1, 1), 10, 1, 1, std::nan(""), std::nullopt, 0.5,
-                       true, false);
+    const Geometry unturned = Geometry::make(QPointF(5, 5), QPointF(50, 5), QPointF(1, 1), 10, 1, 1, std::nan(""),
+                                             std::nullopt, 0.5, true, false);
     EXPECT_EQ(unturned.sourceRotationDegrees, 0);
 }
 

@@ -20,10 +20,7 @@ using test::text;
 using Samples = std::vector<ImageEditorBrushStrokeSample>;
 
 // A red square at the top left to copy from; white elsewhere.
-void redSquare(QPainter& painter)
-{
-    painter.fillRect(QRect(4, 4, 16, 16), QColor(220, 20, 20));
-}
+void redSquare(QPainter& painter) { painter.fillRect(QRect(4, 4, 16, 16), QColor(220, 20, 20)); }
 
 TEST(CloneStamp, AStrokeCopiesTheSourceUnderItAsOneStep)
 {
@@ -103,7 +100,8 @@ TEST(CloneStamp, AStrokeDrawnWhereItReachesGivesTheWholeLayersBytes)
     const Case cases[] = {
         {"plain", {12, 12}},
         {"between pixels", {12.4, 11.7}},
-        {"flipped both ways", {14, 10},
+        {"flipped both ways",
+         {14, 10},
          [](ImageEditorViewModel& m) {
              setCloneSourceFlipsHorizontally(m, true);
              setCloneSourceFlipsVertically(m, true);
@@ -112,44 +110,49 @@ TEST(CloneStamp, AStrokeDrawnWhereItReachesGivesTheWholeLayersBytes)
         {"rotated", {12, 12}, [](ImageEditorViewModel& m) { setCloneSourceRotationDegrees(m, 33); }},
         {"from beyond the layer's edge", {-20, 70}},
         {"to the layer's edge", {30, 30}, {}, line({80, 70}, {99, 84}, 8)},
-        {"soft at half opacity", {12, 12},
+        {"soft at half opacity",
+         {12, 12},
          [](ImageEditorViewModel& m) {
              m.brush.hardness = 0.3;
              m.brush.opacity = 0.5;
          }},
-        {"in a partly selected area", {12, 12},
-         [](ImageEditorViewModel& m) { test::selectColumns(m, 58, 64, 120); }},
-        {"under a transparency lock", {12, 12},
-         [](ImageEditorViewModel& m) { test::lockTopLayerTransparency(m); }},
-        {"on a moved layer", {12, 12},
-         [](ImageEditorViewModel& m) { test::moveTopLayer(m, QPointF(5, -3)); }},
-        {"sampling the layers below, between pixels", {12.4, 11.7},
+        {"in a partly selected area", {12, 12}, [](ImageEditorViewModel& m) { test::selectColumns(m, 58, 64, 120); }},
+        {"under a transparency lock", {12, 12}, [](ImageEditorViewModel& m) { test::lockTopLayerTransparency(m); }},
+        {"on a moved layer", {12, 12}, [](ImageEditorViewModel& m) { test::moveTopLayer(m, QPointF(5, -3)); }},
+        {"sampling the layers below, between pixels",
+         {12.4, 11.7},
          [](ImageEditorViewModel& m) { sampleBelow(m, ImageEditorCloneSampleSource::currentAndBelow); }},
-        {"sampling all layers, scaled and rotated", {14, 10},
+        {"sampling all layers, scaled and rotated",
+         {14, 10},
          [](ImageEditorViewModel& m) {
              sampleBelow(m, ImageEditorCloneSampleSource::allVisible);
              setCloneSourceScalePercent(m, 70);
              setCloneSourceRotationDegrees(m, -21);
          }},
-        {"sampling all layers, flipped", {14, 10},
+        {"sampling all layers, flipped",
+         {14, 10},
          [](ImageEditorViewModel& m) {
              sampleBelow(m, ImageEditorCloneSampleSource::allVisible);
              setCloneSourceFlipsHorizontally(m, true);
          }},
-        {"sampling all layers from beyond the canvas", {-20, 70},
+        {"sampling all layers from beyond the canvas",
+         {-20, 70},
          [](ImageEditorViewModel& m) { sampleBelow(m, ImageEditorCloneSampleSource::allVisible); }},
-        {"sampling all layers on a moved layer", {12.3, 12},
+        {"sampling all layers on a moved layer",
+         {12.3, 12},
          [](ImageEditorViewModel& m) {
              sampleBelow(m, ImageEditorCloneSampleSource::allVisible);
              test::moveTopLayer(m, QPointF(5, -3));
          }},
-        {"sampling through a multiplied layer partly off the canvas", {75.4, 55.7},
+        {"sampling through a multiplied layer partly off the canvas",
+         {75.4, 55.7},
          [](ImageEditorViewModel& m) {
              sampleBelow(m, ImageEditorCloneSampleSource::allVisible);
              addLayerBelow(m, [](ImageEditorLayer&) {});
          }},
         // Each composited from the whole canvas.
-        {"sampling through a masked layer", {12.3, 11.8},
+        {"sampling through a masked layer",
+         {12.3, 11.8},
          [](ImageEditorViewModel& m) {
              sampleBelow(m, ImageEditorCloneSampleSource::currentAndBelow);
              addLayerBelow(m, [](ImageEditorLayer& layer) {
@@ -158,7 +161,8 @@ TEST(CloneStamp, AStrokeDrawnWhereItReachesGivesTheWholeLayersBytes)
                  layer.setMask(PlatformImage(mask));
              });
          }},
-        {"sampling through a dissolved layer", {12.3, 11.8},
+        {"sampling through a dissolved layer",
+         {12.3, 11.8},
          [](ImageEditorViewModel& m) {
              sampleBelow(m, ImageEditorCloneSampleSource::allVisible);
              addLayerBelow(m, [](ImageEditorLayer& layer) { layer.blendMode = ImageEditorBlendMode::dissolve; });
@@ -329,32 +333,37 @@ TEST(HealingBrush, AStrokeWorkedOutWhereItReachesGivesTheWholeLayersBytes)
         {"from partly beyond the layer's edge", {12, 90}},
         {"from a source overlapping the stroke", {86, 64}},
         {"to the layer's edge", {30, 30}, {}, line({110, 80}, {127, 95}, 8)},
-        {"a wide click, its ring beyond its dab", {30, 30}, [](ImageEditorViewModel& m) { m.brush.brushSize = 24; },
+        {"a wide click, its ring beyond its dab",
+         {30, 30},
+         [](ImageEditorViewModel& m) { m.brush.brushSize = 24; },
          line({70, 50}, {70.5, 50}, 2)},
-        {"soft at half opacity", {30, 30},
+        {"soft at half opacity",
+         {30, 30},
          [](ImageEditorViewModel& m) {
              m.brush.hardness = 0.3;
              m.brush.opacity = 0.5;
          }},
-        {"with pressure on the size", {30, 30},
-         [](ImageEditorViewModel& m) { m.brush.retouchPressureControlsSize = true; }, pressed},
-        {"in a partly selected area", {30, 30},
-         [](ImageEditorViewModel& m) { test::selectColumns(m, 88, 94, 120); }},
-        {"under a transparency lock", {30, 30},
-         [](ImageEditorViewModel& m) { test::lockTopLayerTransparency(m); }},
-        {"on a moved layer", {30, 30},
-         [](ImageEditorViewModel& m) { test::moveTopLayer(m, QPointF(6, -4)); }},
-        {"sampling the layers below, between pixels", {30.4, 29.7},
+        {"with pressure on the size",
+         {30, 30},
+         [](ImageEditorViewModel& m) { m.brush.retouchPressureControlsSize = true; },
+         pressed},
+        {"in a partly selected area", {30, 30}, [](ImageEditorViewModel& m) { test::selectColumns(m, 88, 94, 120); }},
+        {"under a transparency lock", {30, 30}, [](ImageEditorViewModel& m) { test::lockTopLayerTransparency(m); }},
+        {"on a moved layer", {30, 30}, [](ImageEditorViewModel& m) { test::moveTopLayer(m, QPointF(6, -4)); }},
+        {"sampling the layers below, between pixels",
+         {30.4, 29.7},
          [](ImageEditorViewModel& m) {
              m.colors.healingBrushSampleSource = ImageEditorCloneSampleSource::currentAndBelow;
              test::paintBackgroundBands(m, 6, 3);
          }},
-        {"sampling all layers from partly beyond the layer's edge", {12, 90},
+        {"sampling all layers from partly beyond the layer's edge",
+         {12, 90},
          [](ImageEditorViewModel& m) {
              m.colors.healingBrushSampleSource = ImageEditorCloneSampleSource::allVisible;
              test::paintBackgroundBands(m, 6, 3);
          }},
-        {"sampling all layers on a moved layer, without diffusion", {30.2, 30},
+        {"sampling all layers on a moved layer, without diffusion",
+         {30.2, 30},
          [](ImageEditorViewModel& m) {
              m.colors.healingBrushSampleSource = ImageEditorCloneSampleSource::allVisible;
              m.colors.healingBrushDiffusion = 1;
@@ -391,7 +400,8 @@ TEST(HealingBrush, AStrokeFromAFarSourceGivesTheWholeLayersBytes)
         {"straight above", {300, 40}},
         {"without diffusion", {120, 100}, [](ImageEditorViewModel& m) { m.colors.healingBrushDiffusion = 1; }},
         {"at the most diffusion", {120, 100}, [](ImageEditorViewModel& m) { m.colors.healingBrushDiffusion = 7; }},
-        {"soft at half opacity with pressure on the size", {120, 100},
+        {"soft at half opacity with pressure on the size",
+         {120, 100},
          [](ImageEditorViewModel& m) {
              m.brush.hardness = 0.3;
              m.brush.opacity = 0.5;
@@ -399,15 +409,18 @@ TEST(HealingBrush, AStrokeFromAFarSourceGivesTheWholeLayersBytes)
          },
          pressedLine({290, 190}, {330, 220})},
         {"from the layer's edge", {12, 100}},
-        {"in a partly selected area", {120, 100},
+        {"in a partly selected area",
+         {120, 100},
          [](ImageEditorViewModel& m) { test::selectColumns(m, 306, 316, 120); }},
         {"on a moved layer", {120, 100}, [](ImageEditorViewModel& m) { test::moveTopLayer(m, QPointF(6, -4)); }},
-        {"sampling all layers", {120, 100},
+        {"sampling all layers",
+         {120, 100},
          [](ImageEditorViewModel& m) {
              m.colors.healingBrushSampleSource = ImageEditorCloneSampleSource::allVisible;
              test::paintBackgroundBands(m, 7, 3);
          }},
-        {"sampling the layers below between pixels, on a moved layer", {120.3, 99.8},
+        {"sampling the layers below between pixels, on a moved layer",
+         {120.3, 99.8},
          [](ImageEditorViewModel& m) {
              m.colors.healingBrushSampleSource = ImageEditorCloneSampleSource::currentAndBelow;
              test::paintBackgroundBands(m, 7, 3);
@@ -538,7 +551,9 @@ TEST(RedEye, AClickCorrectsRedPixelsInTheDiscOnlyInsideTheSelection)
 {
     test::PaintFixture f(64, 64, [](QPainter& p) { p.fillRect(QRect(26, 26, 12, 12), QColor(230, 30, 30)); });
     f.model.brush.brushSize = 10;
-    f.fixture.editDocument([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect({0, 0, 16, 16}); });
+    f.fixture.editDocument([](ImageEditorDocument& d) {
+        d.selection = ImageEditorSelection::fromRect({0, 0, 16, 16});
+    });
     f.model.undoStack.clear();
     const std::size_t entries = f.historyCount();
     applyRedEye(f.model, QPointF(32, 32));

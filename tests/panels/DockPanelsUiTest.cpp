@@ -153,7 +153,8 @@ TEST(DockPanelsUi, AnAlphaChannelIsRenamedWithReturnInTheChannelsTab)
     DockFixture f;
     ASSERT_TRUE(waitUntil([&] { return f.view->state().isRightDockMounted; }));
     ImageEditorAlphaChannelOperations::createBlankAlphaChannel(*f.viewModel);
-    f.view->updateState([](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::channels; });
+    f.view->updateState(
+        [](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::channels; });
     settle();
     const QUuid id = f.viewModel->document.get().alphaChannels.front().id;
     const QString name = QStringLiteral("image-editor-channels-name-") + ImageEditorPanelListDrop::payload(id);
@@ -174,10 +175,12 @@ TEST(DockPanelsUi, DroppingASavedPathOnAZoneMovesItAndClearsTheHighlight)
         document.savedPaths.push_back(path);
     }
     f.viewModel->document = std::move(document);
-    f.view->updateState([](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::paths; });
+    f.view->updateState(
+        [](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::paths; });
     settle();
     const auto paths = f.viewModel->document.get().savedPaths;
-    const QString zoneName = QStringLiteral("image-editor-paths-drop-above-") + ImageEditorPanelListDrop::payload(paths[0].id);
+    const QString zoneName =
+        QStringLiteral("image-editor-paths-drop-above-") + ImageEditorPanelListDrop::payload(paths[0].id);
     ASSERT_TRUE(waitUntil([&] { return f.find<ImageEditorPanelListDropZone>(zoneName) != nullptr; }));
     ImageEditorPanelListDropZone* zone = f.find<ImageEditorPanelListDropZone>(zoneName);
 

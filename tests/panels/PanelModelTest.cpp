@@ -68,7 +68,7 @@ TEST(HistogramCompute, ProbesAndBinLookups)
 {
     QImage image(4, 1, QImage::Format_RGBA8888_Premultiplied);
     for (int x = 0; x < 4; ++x)
-        image.setPixel(x, 0, qRgba(x * 80, x * 80, x * 80, 255));  // levels 0, 80, 160, 240
+        image.setPixel(x, 0, qRgba(x * 80, x * 80, x * 80, 255)); // levels 0, 80, 160, 240
     const ImageEditorHistogramSummary s = Histogram::compute(image);
     const auto top = Histogram::probe(s, Channel::rgb, 31);
     ASSERT_TRUE(top);
@@ -77,7 +77,7 @@ TEST(HistogramCompute, ProbesAndBinLookups)
     EXPECT_EQ(top->percentile, 1);
     EXPECT_EQ(Histogram::probe(s, Channel::red, 32), std::nullopt);
     EXPECT_EQ(Histogram::rangeProbe(s, Channel::red, 20, 2), Histogram::rangeProbe(s, Channel::red, 2, 20));
-    EXPECT_EQ(Histogram::rangeProbe(s, Channel::red, 2, 20)->count, 2);  // levels 80 and 160
+    EXPECT_EQ(Histogram::rangeProbe(s, Channel::red, 2, 20)->count, 2); // levels 80 and 160
     EXPECT_EQ(Histogram::binIndexForLevel(s, 256), std::nullopt);
     EXPECT_EQ(Histogram::binIndexForLevel(s, 255), 31);
     struct Case {
@@ -152,7 +152,8 @@ TEST_F(PanelViewModelTest, TheEyedropperTakesTheUnpremultipliedColourWhileTheInf
     sampleColor(vm(), ImageEditorColorSampleTarget::background, {4.5, 3.5});
     EXPECT_EQ(vm().colors.backgroundColor.get().red, 1) << "transparent neighbours do not darken it";
     EXPECT_EQ(vm().colors.foregroundColor.get().alpha, 128 / 255.0);
-    EXPECT_EQ(vm().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.colorSampledBackground")));
+    EXPECT_EQ(vm().workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.colorSampledBackground")));
 
     vm().readouts.selectedColorSamplerSampleSize = ImageEditorColorSamplerSampleSize::oneByOne;
     vm().workspace.pointerCanvasPoint = QPointF(4, 3);
@@ -186,8 +187,8 @@ TEST_F(PanelViewModelTest, TheSampleSquareReadsBorderPixelsAgainAndTheCompositeW
     EXPECT_EQ(sums->count, 25);
     EXPECT_EQ(sums->red, 9u * 250u);
     // Off the canvas reads the nearest edge.
-    EXPECT_TRUE(sampledColor(vm(), ImageEditorColorSamplerSampleSize::oneByOne, ImageEditorColorSamplerSource::composite,
-                             false, {-20, -3}));
+    EXPECT_TRUE(sampledColor(vm(), ImageEditorColorSamplerSampleSize::oneByOne,
+                             ImageEditorColorSamplerSource::composite, false, {-20, -3}));
     // Nothing of the composite is copied to be read, and it stays the
     // cache's alone, so a later change to it copies nothing either.
     EXPECT_TRUE(vm().cachedPointerSamplePixels.empty());
@@ -203,7 +204,8 @@ TEST_F(PanelViewModelTest, InfoLinesTruncateThePointerAndRoundTheSamplers)
 {
     EXPECT_EQ(pointerCoordinatesText(vm()), L10n::string(QStringLiteral("imageEditor.info.pointer.coordinates.empty")));
     vm().workspace.pointerCanvasPoint = QPointF(12.7, -0.4);
-    EXPECT_EQ(pointerCoordinatesText(vm()), L10n::format(QStringLiteral("imageEditor.info.pointer.coordinates"), 12, 0));
+    EXPECT_EQ(pointerCoordinatesText(vm()),
+              L10n::format(QStringLiteral("imageEditor.info.pointer.coordinates"), 12, 0));
     EXPECT_EQ(selectionBoundsText(vm()), L10n::string(QStringLiteral("imageEditor.info.selection.empty")));
 
     ImageEditorColorSamplerPoint sampler;
@@ -266,7 +268,8 @@ TEST(NavigatorCentring, TheClickedPointLandsAtTheViewportCentreAtEveryZoom)
             vm->document = std::move(document);
             const QPointF point(canvas.width() * 0.8, canvas.height() * 0.3);
             centerCanvasOnPoint(*vm, point.x(), point.y());
-            const QRectF shown = ImageEditorCanvasGeometry::canvasRect(canvas, {800, 600}, zoom, vm->tool.canvasOffset.get());
+            const QRectF shown =
+                ImageEditorCanvasGeometry::canvasRect(canvas, {800, 600}, zoom, vm->tool.canvasOffset.get());
             const QPointF onScreen = ImageEditorCanvasGeometry::viewPoint(point, shown, canvas);
             EXPECT_NEAR(onScreen.x(), 400, 1e-6) << "zoom " << zoom << " canvas " << canvas.width();
             EXPECT_NEAR(onScreen.y(), 300, 1e-6) << "zoom " << zoom << " canvas " << canvas.width();
@@ -292,8 +295,8 @@ TEST(ScreenColorPick, OnlyTheNewestRequestIsAnsweredAndAMissingPortalIsReported)
 
     ScreenColorPicker missing;
     vm->colors.screenColorSampler = &missing;
-    applyScreenColorPick(*vm, ImageEditorColorSampleTarget::foreground, missing, ScreenColorPicker::Outcome::unavailable,
-                         std::nullopt);
+    applyScreenColorPick(*vm, ImageEditorColorSampleTarget::foreground, missing,
+                         ScreenColorPicker::Outcome::unavailable, std::nullopt);
     EXPECT_EQ(vm->workspace.statusText.get(),
               L10n::string(QStringLiteral("imageEditor.status.screenColorPickerUnavailable")));
 }

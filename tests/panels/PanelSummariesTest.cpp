@@ -38,10 +38,11 @@ TEST(PanelSummaries, NumbersAreClampedAndRoundedHalfAwayFromZero)
     text.textCharacterSpacing = -20;
     text.textLineSpacing = -4;
     EXPECT_EQ(characterPanelSummary(vm),
-              L10n::format(QStringLiteral("imageEditor.status.characterPanelSummary"), QStringLiteral("Title"), qint64(240),
-                           on(), off(), off(), off(), qint64(-8), qint64(0)));
+              L10n::format(QStringLiteral("imageEditor.status.characterPanelSummary"), QStringLiteral("Title"),
+                           qint64(240), on(), off(), off(), off(), qint64(-8), qint64(0)));
     text.textValue = QStringLiteral(" \n\t ");
-    EXPECT_TRUE(characterPanelSummary(vm).contains(L10n::string(QStringLiteral("imageEditor.characterPanel.emptyText"))));
+    EXPECT_TRUE(
+        characterPanelSummary(vm).contains(L10n::string(QStringLiteral("imageEditor.characterPanel.emptyText"))));
 
     text.selectedTextAlignment = ImageEditorTextAlignment::justified;
     text.textBoxWidth = 20000;
@@ -49,13 +50,13 @@ TEST(PanelSummaries, NumbersAreClampedAndRoundedHalfAwayFromZero)
     text.textLeftIndent = -3;
     text.textRightIndent = 900;
     text.textFirstLineIndent = -2.5;
-    EXPECT_EQ(paragraphPanelSummary(vm),
-              L10n::format(QStringLiteral("imageEditor.status.paragraphPanelSummary"), title(ImageEditorTextAlignment::justified),
-                           qint64(12000), qint64(100), qint64(0), qint64(800), qint64(-3)));
+    EXPECT_EQ(paragraphPanelSummary(vm), L10n::format(QStringLiteral("imageEditor.status.paragraphPanelSummary"),
+                                                      title(ImageEditorTextAlignment::justified), qint64(12000),
+                                                      qint64(100), qint64(0), qint64(800), qint64(-3)));
     text.textFirstLineIndent = -900;
-    EXPECT_TRUE(paragraphPanelSummary(vm).endsWith(L10n::format(QStringLiteral("imageEditor.status.paragraphPanelSummary"),
-                                                                title(ImageEditorTextAlignment::justified), qint64(12000),
-                                                                qint64(100), qint64(0), qint64(800), qint64(-800))));
+    EXPECT_TRUE(paragraphPanelSummary(vm).endsWith(L10n::format(
+        QStringLiteral("imageEditor.status.paragraphPanelSummary"), title(ImageEditorTextAlignment::justified),
+        qint64(12000), qint64(100), qint64(0), qint64(800), qint64(-800))));
 }
 
 TEST(PanelSummaries, OptionsUseTheSpongeFormOnlyForTheSponge)
@@ -69,12 +70,13 @@ TEST(PanelSummaries, OptionsUseTheSpongeFormOnlyForTheSponge)
     vm.selectionSettings.tolerance = 0.125;
     const QString mode = L10n::string(titleKey(vm.selectionSettings.selectionMode.get()) + QStringLiteral(".short"));
     vm.tool.selectedTool = ImageEditorTool::move;
-    EXPECT_EQ(optionsPanelSummary(vm), L10n::format(QStringLiteral("imageEditor.status.optionsPanelSummary"),
-                                                    title(ImageEditorTool::move), mode, qint64(20), qint64(50), qint64(80),
-                                                    qint64(3), qint64(13)));
+    EXPECT_EQ(optionsPanelSummary(vm),
+              L10n::format(QStringLiteral("imageEditor.status.optionsPanelSummary"), title(ImageEditorTool::move), mode,
+                           qint64(20), qint64(50), qint64(80), qint64(3), qint64(13)));
     vm.tool.selectedTool = ImageEditorTool::sponge;
-    EXPECT_EQ(optionsPanelSummary(vm), L10n::format(QStringLiteral("imageEditor.status.spongeOptionsPanelSummary"),
-                                                    title(ImageEditorTool::sponge), mode, qint64(20), qint64(50), qint64(80)));
+    EXPECT_EQ(optionsPanelSummary(vm),
+              L10n::format(QStringLiteral("imageEditor.status.spongeOptionsPanelSummary"),
+                           title(ImageEditorTool::sponge), mode, qint64(20), qint64(50), qint64(80)));
 }
 
 TEST(PanelSummaries, StylesListEnabledEffectsInTheirOrderAndSwatchesTheirNames)
@@ -130,7 +132,7 @@ TEST(PanelSummaries, VisibilityQueriesAndTheBrushPanelToolChoice)
     selectBrushPanelTool(vm, ImageEditorTool::smudge);
     EXPECT_EQ(vm.tool.selectedTool.get(), ImageEditorTool::smudge);
     EXPECT_EQ(w.statusText.get(), L10n::format(QStringLiteral("imageEditor.status.brushToolSelected"),
-                                              title(ImageEditorTool::smudge), brushesPanelSummary(vm)));
+                                               title(ImageEditorTool::smudge), brushesPanelSummary(vm)));
 }
 
 class MenuContext : public NiltCommandContext {

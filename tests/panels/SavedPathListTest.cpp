@@ -59,7 +59,8 @@ TEST(SavedPathList, MovesToTheEndsRecordOneStepAndTheQueriesFollowTheSelection)
     EXPECT_EQ(order(vm), QStringLiteral("CAB"));
     EXPECT_EQ(vm.document.get().selectedSavedPathID, c);
     EXPECT_EQ(vm.document.get().history.size(), entries + 1);
-    EXPECT_EQ(vm.workspace.statusText.get(), L10n::format(QStringLiteral("imageEditor.status.savedPathMovedToTop"), QStringLiteral("C")));
+    EXPECT_EQ(vm.workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.savedPathMovedToTop"), QStringLiteral("C")));
     EXPECT_FALSE(canMoveSelectedSavedPathUp(vm));
     EXPECT_TRUE(canMoveSelectedSavedPathDown(vm));
     EXPECT_FALSE(moveSavedPathToTop(vm, c)) << "already there: no step";
@@ -86,7 +87,8 @@ TEST(SavedPathList, VisibilityIsAViewChoiceWithoutAnUndoStep)
 
     EXPECT_TRUE(setSavedPathVisibility(vm, b, false));
     EXPECT_FALSE(vm.document.get().savedPaths[1].isVisible);
-    EXPECT_EQ(vm.workspace.statusText.get(), L10n::format(QStringLiteral("imageEditor.status.savedPathHidden"), QStringLiteral("B")));
+    EXPECT_EQ(vm.workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.savedPathHidden"), QStringLiteral("B")));
     EXPECT_EQ(vm.document.get().history.size(), entries);
     EXPECT_EQ(vm.canUndo(), couldUndo);
     EXPECT_FALSE(vm.document.get().selectedSavedPathID.has_value()) << "the selection stays";
@@ -114,7 +116,8 @@ TEST(SavedPathList, ADuplicateIsAHiddenCopyRightAfterItsSourceUpToTheLimit)
     EXPECT_FALSE(copy->isVisible) << "a copy starts hidden";
     EXPECT_EQ(copy->subpaths, source.subpaths);
     EXPECT_EQ(vm.document.get().selectedSavedPathID, copy->id);
-    EXPECT_EQ(vm.document.get().history.back().title, L10n::string(QStringLiteral("imageEditor.history.savedPathDuplicate")));
+    EXPECT_EQ(vm.document.get().history.back().title,
+              L10n::string(QStringLiteral("imageEditor.history.savedPathDuplicate")));
 
     // A second copy of the same source takes the next free name.
     const auto second = duplicateSavedPath(vm, source.id);
@@ -142,7 +145,8 @@ TEST(SavedPathListUi, RowAndListButtonsOfThePathsTab)
     view.resize(1400, 1000);
     view.show();
     ASSERT_TRUE(test::waitUntil([&] { return view.state().isRightDockMounted; }));
-    view.updateState([](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::paths; });
+    view.updateState(
+        [](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::paths; });
     test::settle();
     const QUuid a = vm.document.get().savedPaths[0].id;
     const QUuid b = vm.document.get().savedPaths[1].id;

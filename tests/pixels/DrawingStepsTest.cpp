@@ -59,9 +59,8 @@ TEST(DrawingSteps, OutsideRingAndErodedSilhouetteOfAnOpaqueSquare)
 
     // An 8-wide square shrinks by 3 on each side, also from its rect's edges.
     const PlatformImage wide = filled(8, 8, {255, 255, 255, 255});
-    const PlatformImage eroded = render([&](QPainter& p, const QRectF& canvas) {
-        drawErodedSilhouette(p, canvas, wide, 3, QRectF(4, 4, 8, 8));
-    });
+    const PlatformImage eroded = render(
+        [&](QPainter& p, const QRectF& canvas) { drawErodedSilhouette(p, canvas, wide, 3, QRectF(4, 4, 8, 8)); });
     EXPECT_EQ(alphaRow(eroded), ".......##.......");
 }
 
@@ -69,27 +68,22 @@ TEST(DrawingSteps, InsideRingIsTheSilhouetteLessTheErodedOneOrAllOfIt)
 {
     const PlatformImage wide = filled(8, 8, {255, 255, 255, 255});
     const QRectF rect(4, 4, 8, 8);
-    const PlatformImage eroded = render([&](QPainter& p, const QRectF& canvas) {
-        drawErodedSilhouette(p, canvas, wide, 3, rect);
-    });
-    const PlatformImage band = render([&](QPainter& p, const QRectF& canvas) {
-        drawInsideStrokeRing(p, canvas, wide, eroded, rect);
-    });
+    const PlatformImage eroded =
+        render([&](QPainter& p, const QRectF& canvas) { drawErodedSilhouette(p, canvas, wide, 3, rect); });
+    const PlatformImage band =
+        render([&](QPainter& p, const QRectF& canvas) { drawInsideStrokeRing(p, canvas, wide, eroded, rect); });
     EXPECT_EQ(alphaRow(band), "....###..###....");
-    const PlatformImage whole = render([&](QPainter& p, const QRectF& canvas) {
-        drawInsideStrokeRing(p, canvas, wide, std::nullopt, rect);
-    });
+    const PlatformImage whole =
+        render([&](QPainter& p, const QRectF& canvas) { drawInsideStrokeRing(p, canvas, wide, std::nullopt, rect); });
     EXPECT_EQ(alphaRow(whole), "....########....") << "no eroded image: the whole silhouette";
 
     const PlatformImage fill = filled(16, 16, {255, 0, 0, 255});
-    const PlatformImage stroke = render([&](QPainter& p, const QRectF& canvas) {
-        drawFillThroughRing(p, canvas, fill, band);
-    });
+    const PlatformImage stroke =
+        render([&](QPainter& p, const QRectF& canvas) { drawFillThroughRing(p, canvas, fill, band); });
     EXPECT_EQ(alphaRow(stroke), "....###..###....");
     EXPECT_EQ(pixelAt(stroke, 5, 7), (Pixel{255, 0, 0, 255}));
-    const PlatformImage unmasked = render([&](QPainter& p, const QRectF& canvas) {
-        drawFillThroughRing(p, canvas, fill, std::nullopt);
-    });
+    const PlatformImage unmasked =
+        render([&](QPainter& p, const QRectF& canvas) { drawFillThroughRing(p, canvas, fill, std::nullopt); });
     EXPECT_EQ(alphaRow(unmasked), std::string(16, '#')) << "no ring: the whole fill";
 }
 
@@ -98,16 +92,14 @@ TEST(DrawingSteps, MaskingAndOpacity)
     // The mask's alpha weights the image; its colour does not matter.
     const PlatformImage image = filled(16, 16, {0, 200, 0, 255});
     const PlatformImage mask = imageOf(2, {{0, 0, 0, 0}, {10, 20, 30, 128}}); // stretched: left half closed
-    const PlatformImage masked = render([&](QPainter& p, const QRectF& canvas) {
-        drawImageMaskedByImage(p, canvas, image, mask);
-    });
+    const PlatformImage masked =
+        render([&](QPainter& p, const QRectF& canvas) { drawImageMaskedByImage(p, canvas, image, mask); });
     EXPECT_EQ(pixelAt(masked, 2, 2)[3], 0);
     EXPECT_EQ(pixelAt(masked, 13, 2), (Pixel{0, 100, 0, 128}));
 
     const PlatformImage red = filled(16, 16, {255, 0, 0, 255});
-    const PlatformImage none = render([&](QPainter& p, const QRectF& canvas) {
-        drawImageAtOpacity(p, canvas, red, 0);
-    });
+    const PlatformImage none =
+        render([&](QPainter& p, const QRectF& canvas) { drawImageAtOpacity(p, canvas, red, 0); });
     EXPECT_EQ(alphaRow(none), std::string(16, '.')) << "opacity 0 leaves the canvas transparent";
 
     // Source-over at the exact fraction, also over what is already there.
@@ -119,9 +111,8 @@ TEST(DrawingSteps, MaskingAndOpacity)
         EXPECT_EQ(p.compositionMode(), QPainter::CompositionMode_SourceOver);
     });
     EXPECT_EQ(pixelAt(over, 3, 3), (Pixel{77, 0, 178, 255})) << "255 x (1 - 77/255) = 178 exactly";
-    const PlatformImage alone = render([&](QPainter& p, const QRectF& canvas) {
-        drawImageAtOpacity(p, canvas, red, 0.3);
-    });
+    const PlatformImage alone =
+        render([&](QPainter& p, const QRectF& canvas) { drawImageAtOpacity(p, canvas, red, 0.3); });
     EXPECT_EQ(pixelAt(alone, 3, 3), (Pixel{77, 0, 0, 77}));
 }
 

@@ -173,19 +173,28 @@ TEST(MaskImageHelpers, ApplyingOffsetGrayAndThumbnail)
 TEST(MaskSampling, ScalesAndPixelSizes)
 {
     namespace S = ImageEditorMaskSampling;
-    for (const std::optional<double> bad : {std::optional<double>(), std::optional(0.0), std::optional(-2.0),
-                                            std::optional(std::numeric_limits<double>::infinity()),
-                                            std::optional(std::numeric_limits<double>::quiet_NaN()),
-                                            std::optional(67108865.0)})
+    for (const std::optional<double> bad :
+         {std::optional<double>(), std::optional(0.0), std::optional(-2.0),
+          std::optional(std::numeric_limits<double>::infinity()),
+          std::optional(std::numeric_limits<double>::quiet_NaN()), std::optional(67108865.0)})
         EXPECT_EQ(S::samplingScale(bad), 1);
     EXPECT_EQ(S::samplingScale(0.5), 0.5);
     EXPECT_EQ(S::samplingScale(67108864.0), 67108864.0);
 
-    struct Case { double width; double height; std::optional<QSize> expected; };
+    struct Case {
+        double width;
+        double height;
+        std::optional<QSize> expected;
+    };
     const Case cases[] = {
-        {10.0000000001, 3, QSize(10, 3)}, {10.001, 3, QSize(11, 3)}, {0.2, 0.2, QSize(1, 1)},
-        {8192, 8192, QSize(8192, 8192)},  {8192, 8193, std::nullopt}, {0, 4, std::nullopt},
-        {std::numeric_limits<double>::infinity(), 4, std::nullopt}, {1e300, 1e-300, std::nullopt},
+        {10.0000000001, 3, QSize(10, 3)},
+        {10.001, 3, QSize(11, 3)},
+        {0.2, 0.2, QSize(1, 1)},
+        {8192, 8192, QSize(8192, 8192)},
+        {8192, 8193, std::nullopt},
+        {0, 4, std::nullopt},
+        {std::numeric_limits<double>::infinity(), 4, std::nullopt},
+        {1e300, 1e-300, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(S::pixelSize(c.width, c.height), c.expected) << c.width << " x " << c.height;

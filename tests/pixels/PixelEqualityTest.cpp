@@ -24,7 +24,9 @@ TEST(PixelEquality, DifferingBoundsHoldEveryChangedPixelAndNoMore)
         {"equal", QImage::Format_RGBA8888_Premultiplied, {}, QRect()},
         {"one pixel", QImage::Format_RGBA8888_Premultiplied, {{5, 7}}, QRect(5, 7, 1, 1)},
         {"corners", QImage::Format_RGBA8888_Premultiplied, {{0, 0}, {36, 20}}, QRect(0, 0, 37, 21)},
-        {"left in a later row", QImage::Format_RGBA8888_Premultiplied, {{30, 2}, {3, 15}, {31, 16}},
+        {"left in a later row",
+         QImage::Format_RGBA8888_Premultiplied,
+         {{30, 2}, {3, 15}, {31, 16}},
          QRect(3, 2, 29, 15)},
         {"one byte a pixel", QImage::Format_Grayscale8, {{36, 0}, {12, 9}}, QRect(12, 0, 25, 10)},
     };
@@ -51,8 +53,7 @@ TEST(PixelEquality, DifferingBoundsHoldEveryChangedPixelAndNoMore)
     const QImage image(8, 8, QImage::Format_RGBA8888_Premultiplied);
     EXPECT_EQ(differingPixelBounds(image, image.convertToFormat(QImage::Format_ARGB32_Premultiplied)), std::nullopt);
     EXPECT_EQ(differingPixelBounds(image, QImage(8, 9, image.format())), std::nullopt);
-    EXPECT_EQ(differingPixelBounds(QImage(8, 8, QImage::Format_Mono), QImage(8, 8, QImage::Format_Mono)),
-              std::nullopt);
+    EXPECT_EQ(differingPixelBounds(QImage(8, 8, QImage::Format_Mono), QImage(8, 8, QImage::Format_Mono)), std::nullopt);
 }
 
 } // namespace

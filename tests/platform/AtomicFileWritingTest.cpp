@@ -112,7 +112,8 @@ TEST(AtomicFileWriting, TheFolderIsSyncedAfterTheNewNameIsInPlace)
     fileSyncedInFolder = dir.filePath(QStringLiteral("poster.niltproject"));
     ASSERT_TRUE(writeFileAtomically("old", fileSyncedInFolder));
     for (const FileWriteMode mode : {FileWriteMode::replace, FileWriteMode::createNew}) {
-        const QString path = mode == FileWriteMode::replace ? fileSyncedInFolder : dir.filePath(QStringLiteral("new.png"));
+        const QString path =
+            mode == FileWriteMode::replace ? fileSyncedInFolder : dir.filePath(QStringLiteral("new.png"));
         fileSyncedInFolder = path;
         contentWhenFolderSynced.clear();
         ASSERT_TRUE(writeFileAtomically("new", path, mode, {::write, syncRecordingFolders, ::close}));
@@ -132,8 +133,8 @@ TEST(AtomicFileWriting, AKilledSaveLeavesNothingTheNextSaveCannotClear)
     if (probe >= 0) {
         ::close(probe);
         folderBeingWritten = dir.path();
-        ASSERT_TRUE(writeFileAtomically("new", path, FileWriteMode::replace,
-                                        {writeLookingAtTheFolder, ::fsync, ::close}));
+        ASSERT_TRUE(
+            writeFileAtomically("new", path, FileWriteMode::replace, {writeLookingAtTheFolder, ::fsync, ::close}));
         EXPECT_EQ(seenWhileWriting, QStringList{QStringLiteral("poster.niltproject")});
     }
 
@@ -158,10 +159,9 @@ TEST(AtomicFileWriting, AKilledSaveLeavesNothingTheNextSaveCannotClear)
     EXPECT_EQ(contents(path), "newer");
     QStringList left = entries(dir);
     left.sort();
-    EXPECT_EQ(left, (QStringList{QStringLiteral(".other.niltproject.nilt-killed"),
-                                 QStringLiteral(".poster.niltproject.nilt-"),
-                                 QStringLiteral(".poster.niltproject.nilt-running"),
-                                 QStringLiteral("poster.niltproject")}));
+    EXPECT_EQ(left, (QStringList{
+                        QStringLiteral(".other.niltproject.nilt-killed"), QStringLiteral(".poster.niltproject.nilt-"),
+                        QStringLiteral(".poster.niltproject.nilt-running"), QStringLiteral("poster.niltproject")}));
     ::close(running);
 }
 
@@ -204,13 +204,14 @@ TEST(AtomicFileWriting, ReasonsAreInPlainWords)
     const struct {
         int error;
         const char* key;
-    } reasons[] = {{ENOSPC, "noSpace"}, {EDQUOT, "quota"},         {EROFS, "readOnly"},
+    } reasons[] = {{ENOSPC, "noSpace"},      {EDQUOT, "quota"},       {EROFS, "readOnly"},
                    {EACCES, "accessDenied"}, {EPERM, "accessDenied"}, {EIO, "inputOutput"}};
     for (const auto& reason : reasons)
         EXPECT_EQ(fileWriteFailureReason(reason.error),
                   L10n::string(QStringLiteral("imageEditor.error.writeReason.") + QLatin1String(reason.key)))
             << reason.key;
-    EXPECT_EQ(L10n::string(QStringLiteral("imageEditor.error.writeReason.noSpace")), QStringLiteral("no space left on the disk"));
+    EXPECT_EQ(L10n::string(QStringLiteral("imageEditor.error.writeReason.noSpace")),
+              QStringLiteral("no space left on the disk"));
 }
 
 } // namespace

@@ -95,8 +95,9 @@ public:
         g_variant_builder_init(&properties, G_VARIANT_TYPE("a{sv}"));
         g_variant_builder_add(&properties, "{sv}", "org.freedesktop.Secret.Collection.Label",
                               g_variant_new_string("Nilt locked test"));
-        GVariant* reply = keyringCall("CreateWithMasterPassword",
-                                      g_variant_new("(@a{sv}@(oayays))", g_variant_builder_end(&properties), password()));
+        GVariant* reply =
+            keyringCall("CreateWithMasterPassword",
+                        g_variant_new("(@a{sv}@(oayays))", g_variant_builder_end(&properties), password()));
         if (!reply)
             return;
         const gchar* path = nullptr;
@@ -105,14 +106,23 @@ public:
         g_variant_unref(reply);
         collection_ = secret_collection_new_for_dbus_path_sync(service_, path_.constData(), SECRET_COLLECTION_NONE,
                                                                nullptr, nullptr);
-        static const SecretSchema schema = {"trelm.nilt.GenericPassword", SECRET_SCHEMA_NONE,
+        static const SecretSchema schema = {"trelm.nilt.GenericPassword",
+                                            SECRET_SCHEMA_NONE,
                                             {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
                                              {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
                                              {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-                                            0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+                                            0,
+                                            nullptr,
+                                            nullptr,
+                                            nullptr,
+                                            nullptr,
+                                            nullptr,
+                                            nullptr,
+                                            nullptr};
         const QByteArray s = service.toUtf8();
         const QByteArray a = account.toUtf8();
-        GHashTable* attributes = secret_attributes_build(&schema, "service", s.constData(), "account", a.constData(), nullptr);
+        GHashTable* attributes =
+            secret_attributes_build(&schema, "service", s.constData(), "account", a.constData(), nullptr);
         SecretValue* value = secret_value_new(secret, -1, "text/plain");
         SecretItem* item = collection_ ? secret_item_create_sync(collection_, &schema, attributes, "locked item", value,
                                                                  SECRET_ITEM_CREATE_NONE, nullptr, nullptr)
@@ -147,7 +157,8 @@ public:
     }
     bool unlock()
     {
-        GVariant* reply = keyringCall("UnlockWithMasterPassword", g_variant_new("(o@(oayays))", path_.constData(), password()));
+        GVariant* reply =
+            keyringCall("UnlockWithMasterPassword", g_variant_new("(o@(oayays))", path_.constData(), password()));
         if (reply)
             g_variant_unref(reply);
         return reply != nullptr;
@@ -163,10 +174,10 @@ private:
     }
     GVariant* keyringCall(const char* method, GVariant* arguments)
     {
-        return g_dbus_connection_call_sync(g_dbus_proxy_get_connection(G_DBUS_PROXY(service_)), "org.freedesktop.secrets",
-                                           "/org/freedesktop/secrets",
-                                           "org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface", method, arguments,
-                                           nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+        return g_dbus_connection_call_sync(g_dbus_proxy_get_connection(G_DBUS_PROXY(service_)),
+                                           "org.freedesktop.secrets", "/org/freedesktop/secrets",
+                                           "org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface", method,
+                                           arguments, nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
     }
 
     SecretService* service_ = nullptr;

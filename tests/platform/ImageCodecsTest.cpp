@@ -77,7 +77,8 @@ QByteArray pngChunk(const char* type, const QByteArray& data)
     chunk += QByteArray(type, 4) + data;
     const QByteArray crcInput = QByteArray(type, 4) + data;
     QByteArray crc(4, '\0');
-    putBigEndian32(crc, 0, quint32(crc32(0, reinterpret_cast<const Bytef*>(crcInput.constData()), uInt(crcInput.size()))));
+    putBigEndian32(crc, 0,
+                   quint32(crc32(0, reinterpret_cast<const Bytef*>(crcInput.constData()), uInt(crcInput.size()))));
     return chunk + crc;
 }
 
@@ -88,8 +89,8 @@ QByteArray handMadePng(quint32 width, quint32 height, bool withRows, bool withAl
     QByteArray header(13, '\0');
     putBigEndian32(header, 0, width);
     putBigEndian32(header, 4, height);
-    header[8] = 8;                  // bit depth
-    header[9] = withAlpha ? 4 : 0;  // grey and alpha, or grey
+    header[8] = 8; // bit depth
+    header[9] = withAlpha ? 4 : 0; // grey and alpha, or grey
     const qsizetype rowBytes = 1 + qsizetype(width) * (withAlpha ? 2 : 1);
     QByteArray raw = withRows ? QByteArray(qsizetype(height) * rowBytes, '\0') : QByteArray(16, '\0');
     uLongf compressedSize = compressBound(uLong(raw.size()));
@@ -98,7 +99,7 @@ QByteArray handMadePng(quint32 width, quint32 height, bool withRows, bool withAl
              reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()));
     compressed.resize(qsizetype(compressedSize));
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", compressed)
-        + pngChunk("IEND", {});
+           + pngChunk("IEND", {});
 }
 
 QByteArray encoded(const QImage& image, ImageFileFormat format, double quality = 1.0)
@@ -163,17 +164,15 @@ TEST(ImageCodecs, RoundTripsThroughEveryFormat)
         double meanDifference;
     };
     const Case cases[] = {
-        {ImageFileFormat::png, 1.0, true, true, 0, 0},
-        {ImageFileFormat::png, 1.0, false, true, 0, 0},
-        {ImageFileFormat::tiff, 1.0, true, true, 0, 0},
-        {ImageFileFormat::webp, 1.0, true, true, 0, 0},
-        {ImageFileFormat::webp, 0.8, true, false, 255, 3},
-        {ImageFileFormat::jpeg, 0.9, false, false, 255, 3},
-        {ImageFileFormat::heic, 0.9, false, false, 255, 3},
-        {ImageFileFormat::heic, 0.9, true, false, 255, 3},
+        {ImageFileFormat::png, 1.0, true, true, 0, 0},      {ImageFileFormat::png, 1.0, false, true, 0, 0},
+        {ImageFileFormat::tiff, 1.0, true, true, 0, 0},     {ImageFileFormat::webp, 1.0, true, true, 0, 0},
+        {ImageFileFormat::webp, 0.8, true, false, 255, 3},  {ImageFileFormat::jpeg, 0.9, false, false, 255, 3},
+        {ImageFileFormat::heic, 0.9, false, false, 255, 3}, {ImageFileFormat::heic, 0.9, true, false, 255, 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(qPrintable(QStringLiteral("%1 quality %2 %3").arg(displayName(c.format)).arg(c.quality)
+        SCOPED_TRACE(qPrintable(QStringLiteral("%1 quality %2 %3")
+                                    .arg(displayName(c.format))
+                                    .arg(c.quality)
                                     .arg(c.translucent ? "translucent" : "opaque")));
         if (!ImageCodecs::canEncode(c.format)) {
             ADD_FAILURE() << "no writer";
@@ -207,7 +206,8 @@ TEST(ImageCodecs, JpegWritesTranslucentPixelsOverBlack)
 TEST(ImageCodecs, WrittenFilesAreTaggedSrgb)
 {
     const QImage image = sampleImage(16, 16, true);
-    for (ImageFileFormat format : {ImageFileFormat::png, ImageFileFormat::jpeg, ImageFileFormat::tiff, ImageFileFormat::webp}) {
+    for (ImageFileFormat format :
+         {ImageFileFormat::png, ImageFileFormat::jpeg, ImageFileFormat::tiff, ImageFileFormat::webp}) {
         QByteArray bytes = encoded(image, format);
         QBuffer buffer(&bytes);
         QImageReader reader(&buffer);
@@ -215,7 +215,8 @@ TEST(ImageCodecs, WrittenFilesAreTaggedSrgb)
     }
     const QByteArray heic = encoded(image, ImageFileFormat::heic);
     heif_context* context = heif_context_alloc();
-    ASSERT_EQ(heif_context_read_from_memory_without_copy(context, heic.constData(), size_t(heic.size()), nullptr).code, heif_error_Ok);
+    ASSERT_EQ(heif_context_read_from_memory_without_copy(context, heic.constData(), size_t(heic.size()), nullptr).code,
+              heif_error_Ok);
     heif_image_handle* handle = nullptr;
     ASSERT_EQ(heif_context_get_primary_image_handle(context, &handle).code, heif_error_Ok);
     heif_color_profile_nclx* nclx = nullptr;
@@ -285,8 +286,8 @@ TEST(ImageCodecs, RefusesDimensionsBeyondTheLimitsFromTheHeader)
         bool withAlpha = false;
     };
     const Case cases[] = {
-        {100000, 100000, false}, {30001, 1, false}, {1, 30001, false}, {20000, 20000, false},
-        {30000, 1, true}, {1, 30000, true, true},
+        {100000, 100000, false}, {30001, 1, false}, {1, 30001, false},
+        {20000, 20000, false},   {30000, 1, true},  {1, 30000, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
@@ -299,7 +300,8 @@ TEST(ImageCodecs, RefusesDimensionsBeyondTheLimitsFromTheHeader)
             // Only the header check reports tooLarge: the pixels were never asked for.
             EXPECT_EQ(decoded.error().kind, Kind::tooLarge);
             EXPECT_EQ(decoded.error().format, ImageFileFormat::png);
-            EXPECT_TRUE(decoded.error().description.contains(QString::number(c.width))) << qPrintable(decoded.error().description);
+            EXPECT_TRUE(decoded.error().description.contains(QString::number(c.width)))
+                << qPrintable(decoded.error().description);
         }
     }
     // Qt's own default (256 MB) would refuse a 16384 x 16384 RGBA layer that
@@ -374,13 +376,14 @@ TEST(ImageCodecs, JpegWithMissingScanDataIsDamaged)
     QByteArray promised = jpeg;
     promised[sof + 5] = promised[sof + 7] = char(0x3e);
     promised[sof + 6] = promised[sof + 8] = char(0x80); // 16000 x 16000
-    for (const auto& [name, bytes] : {std::pair{"scan cut short, then an end marker", cut},
-                                      std::pair{"16000 x 16000 in the header", promised}}) {
+    for (const auto& [name, bytes] :
+         {std::pair{"scan cut short, then an end marker", cut}, std::pair{"16000 x 16000 in the header", promised}}) {
         SCOPED_TRACE(name);
         const auto decoded = ImageCodecs::decode(bytes);
         ASSERT_FALSE(decoded);
         EXPECT_EQ(decoded.error().kind, Kind::malformed);
-        EXPECT_TRUE(decoded.error().description.contains(QStringLiteral("damaged"))) << qPrintable(decoded.error().description);
+        EXPECT_TRUE(decoded.error().description.contains(QStringLiteral("damaged")))
+            << qPrintable(decoded.error().description);
     }
     EXPECT_TRUE(ImageCodecs::decode(jpeg));
 }
@@ -404,7 +407,8 @@ TEST(ImageCodecs, ProgressiveJpegCutShortIsDamaged)
 {
     const QByteArray jpeg = progressiveJpeg(sampleImage(96, 64, false));
     std::vector<qsizetype> scans;
-    for (qsizetype at = jpeg.indexOf(QByteArray("\xff\xda", 2)); at >= 0; at = jpeg.indexOf(QByteArray("\xff\xda", 2), at + 1))
+    for (qsizetype at = jpeg.indexOf(QByteArray("\xff\xda", 2)); at >= 0;
+         at = jpeg.indexOf(QByteArray("\xff\xda", 2), at + 1))
         scans.push_back(at);
     ASSERT_GT(scans.size(), 2u);
     ASSERT_TRUE(ImageCodecs::decode(jpeg));
@@ -445,34 +449,33 @@ QByteArray heicGrid(QSize grid, int columns, int rows, QSize tile, QSize declare
 {
     const int tiles = columns * rows;
     const QByteArray gridData = QByteArray(1, '\0') + QByteArray(1, '\1') + char(rows - 1) + char(columns - 1)
-        + bigEndian(quint32(grid.width()), 4) + bigEndian(quint32(grid.height()), 4);
+                                + bigEndian(quint32(grid.width()), 4) + bigEndian(quint32(grid.height()), 4);
     QByteArray infos = bigEndian(quint32(tiles + 1), 2);
     QByteArray references = bigEndian(1, 2) + bigEndian(quint32(tiles), 2);
     QByteArray associations = bigEndian(quint32(tiles + 1), 4) + bigEndian(1, 2) + char(1) + char(1);
     QByteArray locations = QByteArray(1, char(0x44)) + QByteArray(1, '\0') + bigEndian(quint32(tiles + 1), 2)
-        + bigEndian(1, 2) + bigEndian(1, 2) + bigEndian(0, 2) + bigEndian(1, 2) + bigEndian(0, 4)
-        + bigEndian(quint32(gridData.size()), 4);
+                           + bigEndian(1, 2) + bigEndian(1, 2) + bigEndian(0, 2) + bigEndian(1, 2) + bigEndian(0, 4)
+                           + bigEndian(quint32(gridData.size()), 4);
     infos += isoFullBox("infe", 2, bigEndian(1, 2) + bigEndian(0, 2) + "grid" + QByteArray(1, '\0'));
     for (int i = 0; i < tiles; ++i) {
         const quint32 id = quint32(i + 2);
         infos += isoFullBox("infe", 2, bigEndian(id, 2) + bigEndian(0, 2) + "hvc1" + QByteArray(1, '\0'));
         references += bigEndian(id, 2);
         associations += bigEndian(id, 2) + char(1) + char(2);
-        locations += bigEndian(id, 2) + bigEndian(0, 2) + bigEndian(0, 2) + bigEndian(1, 2) + bigEndian(0, 4)
-            + bigEndian(16, 4);
+        locations +=
+            bigEndian(id, 2) + bigEndian(0, 2) + bigEndian(0, 2) + bigEndian(1, 2) + bigEndian(0, 4) + bigEndian(16, 4);
     }
     const auto ispe = [](QSize size) {
         return isoFullBox("ispe", 0, bigEndian(quint32(size.width()), 4) + bigEndian(quint32(size.height()), 4));
     };
     const QByteArray meta = isoFullBox(
         "meta", 0,
-        isoFullBox("hdlr", 0, bigEndian(0, 4) + "pict" + QByteArray(13, '\0'))
-            + isoFullBox("pitm", 0, bigEndian(1, 2)) + isoFullBox("iinf", 0, infos)
-            + isoFullBox("iref", 0, isoBox("dimg", references))
+        isoFullBox("hdlr", 0, bigEndian(0, 4) + "pict" + QByteArray(13, '\0')) + isoFullBox("pitm", 0, bigEndian(1, 2))
+            + isoFullBox("iinf", 0, infos) + isoFullBox("iref", 0, isoBox("dimg", references))
             + isoBox("iprp", isoBox("ipco", ispe(declared) + ispe(tile)) + isoFullBox("ipma", 0, associations))
             + isoBox("idat", gridData) + isoFullBox("iloc", 1, locations));
     return isoBox("ftyp", QByteArray("heic") + bigEndian(0, 4) + "mif1heic") + meta
-        + isoBox("mdat", QByteArray(16, '\0'));
+           + isoBox("mdat", QByteArray(16, '\0'));
 }
 
 TEST(ImageCodecs, HeicGridsAreDamagedWhenTheirTilesOrSizesDisagree)
@@ -485,9 +488,10 @@ TEST(ImageCodecs, HeicGridsAreDamagedWhenTheirTilesOrSizesDisagree)
         Kind kind;
         const char* words; // in the description
     } cases[] = {
-        {"one 64 x 64 tile for 16000 x 16000", heicGrid({16000, 16000}, 1, 1, {64, 64}, {16000, 16000}), Kind::malformed,
+        {"one 64 x 64 tile for 16000 x 16000", heicGrid({16000, 16000}, 1, 1, {64, 64}, {16000, 16000}),
+         Kind::malformed, "do not cover"},
+        {"two tiles short of the width", heicGrid({300, 64}, 2, 1, {64, 64}, {300, 64}), Kind::malformed,
          "do not cover"},
-        {"two tiles short of the width", heicGrid({300, 64}, 2, 1, {64, 64}, {300, 64}), Kind::malformed, "do not cover"},
         {"a grid larger than its size box", heicGrid({16000, 16000}, 1, 1, {16000, 16000}, {64, 64}), Kind::malformed,
          "size box"},
         {"a size box beyond the limits over a small grid", heicGrid({64, 64}, 1, 1, {64, 64}, {40000, 40000}),
@@ -502,7 +506,8 @@ TEST(ImageCodecs, HeicGridsAreDamagedWhenTheirTilesOrSizesDisagree)
         const auto decoded = ImageCodecs::decode(c.heic);
         ASSERT_FALSE(decoded);
         EXPECT_EQ(decoded.error().kind, c.kind) << qPrintable(decoded.error().description);
-        EXPECT_TRUE(decoded.error().description.contains(QLatin1String(c.words))) << qPrintable(decoded.error().description);
+        EXPECT_TRUE(decoded.error().description.contains(QLatin1String(c.words)))
+            << qPrintable(decoded.error().description);
     }
 }
 

@@ -22,7 +22,8 @@ TEST(JsonFields, IdentifiersAreStrictUpperCaseText)
 
 TEST(JsonFields, IntegersMustBeWholeAndInRange)
 {
-    const QJsonObject parsed = QJsonDocument::fromJson(R"({"a": 9007199254740993, "b": 2.0, "c": 2.5, "d": 1e300, "e": "3"})").object();
+    const QJsonObject parsed =
+        QJsonDocument::fromJson(R"({"a": 9007199254740993, "b": 2.0, "c": 2.5, "d": 1e300, "e": "3"})").object();
     EXPECT_EQ(integerFromJson(parsed["a"]), 9007199254740993LL);
     EXPECT_EQ(integerFromJson(parsed["b"]), 2);
     EXPECT_FALSE(integerFromJson(parsed["c"]));

@@ -59,10 +59,14 @@ TEST(L10n, FillsSpecifiersInTheCurrentLocale)
         {english, u"%.1f"_s, {A(-0.04)}, u"-0.0"_s},
         {english, u"%ld|%lld"_s, {A(int64Min), A(qint64(1) << 40)}, u"-9223372036854775808|1099511627776"_s},
         {english, u"%d %d"_s, {A(2.9), A(nan)}, u"2 0"_s},
-        {english, u"[%5.1f][%-4d][%04d][%+d][%.3d]"_s,
+        {english,
+         u"[%5.1f][%-4d][%04d][%+d][%.3d]"_s,
          {A(2.5), A(qint64(7)), A(qint64(-7)), A(qint64(5)), A(qint64(7))},
          u"[  2.5][7   ][-007][+5][007]"_s},
-        {english, u"%x %X %e %g"_s, {A(qint64(255)), A(qint64(255)), A(12345.678), A(0.5)}, u"ff FF 1.234568e+04 0.5"_s},
+        {english,
+         u"%x %X %e %g"_s,
+         {A(qint64(255)), A(qint64(255)), A(12345.678), A(0.5)},
+         u"ff FF 1.234568e+04 0.5"_s},
         {english, u"[%6@][%-6@]"_s, {A(u"ab"_s), A(u"ab"_s)}, u"[    ab][ab    ]"_s},
         // What cannot be filled is left as written or left out, never a crash.
         {english, u"%k %*d 5%"_s, {}, u"%k %*d 5%"_s},
@@ -108,8 +112,7 @@ TEST(L10n, FormatTakesPlainCppValues)
 {
     const LocaleScope scope(QLocale(QLocale::German, QLocale::Germany));
     // No such key: the key itself is the format that gets filled.
-    EXPECT_EQ(L10n::format(u"%@ %d %.1f %d %@"_s, "text", 42, 0.5f, true, QStringLiteral("q")),
-              u"text 42 0,5 1 q"_s);
+    EXPECT_EQ(L10n::format(u"%@ %d %.1f %d %@"_s, "text", 42, 0.5f, true, QStringLiteral("q")), u"text 42 0,5 1 q"_s);
 }
 
 TEST(L10n, AbsurdWidthsAreClampedNotAllocated)

@@ -19,7 +19,9 @@ struct Bytes {
     std::shared_ptr<std::vector<std::uint8_t>> data;
 
     Bytes(std::ptrdiff_t rowBytes, std::ptrdiff_t rows, std::uint8_t seed)
-        : rowBytes(rowBytes), rows(rows), stride(rowBytes + 12),
+        : rowBytes(rowBytes),
+          rows(rows),
+          stride(rowBytes + 12),
           data(std::make_shared<std::vector<std::uint8_t>>(std::size_t(stride * rows)))
     {
         for (std::size_t i = 0; i < data->size(); ++i)
@@ -79,7 +81,9 @@ TEST(PixelTiles, EveryVersionGivesBackItsOwnBytes)
         for (const bool owned : {true, false}) {
             const auto v1 = PixelTiles::make(first.source(owned), nullptr);
             const PixelTiles::Span span{c.left, c.top, c.left + c.width, c.top + c.height};
-            const auto v2 = PixelTiles::make(second.source(owned), v1.get(), c.noted ? std::span<const PixelTiles::Span>(&span, 1) : std::span<const PixelTiles::Span>());
+            const auto v2 = PixelTiles::make(second.source(owned), v1.get(),
+                                             c.noted ? std::span<const PixelTiles::Span>(&span, 1)
+                                                     : std::span<const PixelTiles::Span>());
             const auto v3 = PixelTiles::make(third.source(owned), v2.get());
             ASSERT_TRUE(v1 && v2 && v3);
             EXPECT_EQ(flattened(*v1), first.rowsOnly());
@@ -119,18 +123,18 @@ TEST(PixelTiles, APartHoldsTheWholeCopysBytesThere)
     const auto v2 = PixelTiles::make(second.source(true), v1.get());
     ASSERT_TRUE(v1 && v2);
     const PixelTiles::Span parts[] = {
-        {260, 70, 300, 90},   // inside one tile
-        {200, 30, 700, 150},  // across tile edges, copied and shared
+        {260, 70, 300, 90}, // inside one tile
+        {200, 30, 700, 150}, // across tile edges, copied and shared
         {990, 195, 1000, 201}, // the uneven last tiles
-        {-8, -3, 40, 5},      // past the top left
+        {-8, -3, 40, 5}, // past the top left
         {960, 190, 1030, 230}, // past the bottom right
-        {0, 0, 1000, 201},    // all of it
+        {0, 0, 1000, 201}, // all of it
     };
     for (const PixelTiles* tiles : {v1.get(), v2.get()}) {
         const std::vector<std::uint8_t> whole = flattened(*tiles);
         for (const PixelTiles::Span& part : parts) {
-            SCOPED_TRACE(testing::Message() << part.left << ", " << part.top << " to " << part.right << ", "
-                                            << part.bottom);
+            SCOPED_TRACE(testing::Message()
+                         << part.left << ", " << part.top << " to " << part.right << ", " << part.bottom);
             const std::ptrdiff_t width = part.right - part.left;
             const std::ptrdiff_t stride = width + 3;
             std::vector<std::uint8_t> out(std::size_t(stride * (part.bottom - part.top)), 0xee);

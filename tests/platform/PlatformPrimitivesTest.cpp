@@ -30,12 +30,13 @@ namespace {
 
 TEST(PlatformImage, PixelSizeRoundsHalfAwayFromZeroAndIsAtLeastOne)
 {
-    struct Case { QSizeF points; QSize pixels; };
+    struct Case {
+        QSizeF points;
+        QSize pixels;
+    };
     const Case cases[] = {
-        {{10.5, 2.49}, {11, 2}},
-        {{0.2, 0.5}, {1, 1}},
-        {{0, 0}, {1, 1}},
-        {{2.5, 3.5}, {3, 4}}, // qRound would agree here, nearbyint would not
+        {{10.5, 2.49}, {11, 2}}, {{0.2, 0.5}, {1, 1}},
+        {{0, 0}, {1, 1}},        {{2.5, 3.5}, {3, 4}}, // qRound would agree here, nearbyint would not
         {{-3, 4}, {1, 4}},
     };
     for (const Case& c : cases)

@@ -42,7 +42,7 @@ QImage premultipliedImage(int width, int height, Alpha alpha, unsigned seed = 3)
         uchar* row = image.scanLine(y);
         for (int x = 0; x < width; ++x) {
             const int a = alpha == Alpha::opaque ? 255
-                : alpha == Alpha::ramp           ? 255 * x / std::max(width - 1, 1)
+                          : alpha == Alpha::ramp ? 255 * x / std::max(width - 1, 1)
                                                  : int(random() % 256);
             for (int c = 0; c < 3; ++c)
                 row[x * 4 + c] = uchar(((x * (c + 1) + y * 3 + int(random() % 5)) % 256 * a + 127) / 255);
@@ -133,7 +133,7 @@ struct Out {
     {
         static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(length));
     }
-    static void flush(png_structp) { }
+    static void flush(png_structp) {}
 };
 
 // A PNG written by libpng with the given options: interlaced, or with the
@@ -188,8 +188,8 @@ TEST(PngCodec, WritesTheBytesQtsWriterWrote)
     for (const auto& c : images) {
         for (const int level : {-1, 0, 1, 3, 6, 9}) {
             SCOPED_TRACE(testing::Message() << c.name << " at level " << level);
-            const auto ours = level < 0 ? ImageCodecs::encode(c.image, ImageFileFormat::png)
-                                        : ImageCodecs::encodePNG(c.image, level);
+            const auto ours =
+                level < 0 ? ImageCodecs::encode(c.image, ImageFileFormat::png) : ImageCodecs::encodePNG(c.image, level);
             ASSERT_TRUE(ours.has_value());
             EXPECT_EQ(*ours, qtWritten(c.image, level));
         }
@@ -214,13 +214,15 @@ TEST(PngCodec, ReadsThePixelsQtsReaderRead)
         {"ours, opaque", *ImageCodecs::encodePNG(premultipliedImage(300, 200, Alpha::opaque), 1)},
         {"ours, one stored block", *ImageCodecs::encodePNG(noisy, 0)},
         {"ours, large", *ImageCodecs::encodePNG(premultipliedImage(2048, 1100, Alpha::ramp), 1)},
-        {"ours, stored, in more data than is joined", *ImageCodecs::encodePNG(premultipliedImage(3000, 3000, Alpha::random), 0)},
+        {"ours, stored, in more data than is joined",
+         *ImageCodecs::encodePNG(premultipliedImage(3000, 3000, Alpha::random), 0)},
         {"an ancillary chunk before the pixels", withChunkBefore(ours, "IDAT", time)},
         {"an ancillary chunk after the pixels", withChunkBefore(ours, "IEND", time)},
         {"a text", withChunkBefore(ours, "IDAT", note)},
         {"untagged, in 100-byte IDAT chunks", libpngWritten(straightNoisy, false, 100)},
         {"interlaced", libpngWritten(straightNoisy, true, 8192)},
-        {"grey", [&] {
+        {"grey",
+         [&] {
              QByteArray bytes;
              QBuffer buffer(&bytes);
              buffer.open(QIODevice::WriteOnly);
@@ -298,26 +300,31 @@ struct RawPng {
     std::vector<quint16> samples;
     std::vector<png_color> palette;
     std::vector<png_byte> paletteAlpha; // tRNS of a palette
-    std::optional<png_color_16> key;    // tRNS of grey or RGB
-    std::optional<double> gamma;        // gAMA
+    std::optional<png_color_16> key; // tRNS of grey or RGB
+    std::optional<double> gamma; // gAMA
     std::optional<std::array<double, 8>> chromaticities; // cHRM: white, red, green, blue as x, y
 };
 
 int channelsOf(int colorType)
 {
     switch (colorType) {
-    case PNG_COLOR_TYPE_GRAY: case PNG_COLOR_TYPE_PALETTE: return 1;
-    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
-    case PNG_COLOR_TYPE_RGB: return 3;
-    default: return 4;
+    case PNG_COLOR_TYPE_GRAY:
+    case PNG_COLOR_TYPE_PALETTE:
+        return 1;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+        return 2;
+    case PNG_COLOR_TYPE_RGB:
+        return 3;
+    default:
+        return 4;
     }
 }
 
 QByteArray written(const RawPng& raw)
 {
     const int channels = channelsOf(raw.colorType);
-    std::vector<std::vector<png_byte>> rows(size_t(raw.height),
-                                            std::vector<png_byte>((size_t(raw.width) * channels * raw.depth + 7) / 8 + 1));
+    std::vector<std::vector<png_byte>> rows(
+        size_t(raw.height), std::vector<png_byte>((size_t(raw.width) * channels * raw.depth + 7) / 8 + 1));
     for (int y = 0; y < raw.height; ++y) {
         for (int i = 0; i < raw.width * channels; ++i) {
             const quint16 v = raw.samples[size_t(y) * raw.width * channels + i];
@@ -445,10 +452,8 @@ TEST(PngCodec, DecodesEveryColourTypeDepthAndTransparency)
         std::vector<int> depths;
         bool transparencyChunk; // whether tRNS applies to the type
     } types[] = {
-        {PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}, true},
-        {PNG_COLOR_TYPE_RGB, {8, 16}, true},
-        {PNG_COLOR_TYPE_PALETTE, {1, 2, 4, 8}, true},
-        {PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}, false},
+        {PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}, true}, {PNG_COLOR_TYPE_RGB, {8, 16}, true},
+        {PNG_COLOR_TYPE_PALETTE, {1, 2, 4, 8}, true},  {PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}, false},
         {PNG_COLOR_TYPE_RGB_ALPHA, {8, 16}, false},
     };
     for (const auto& type : types) {
@@ -457,8 +462,9 @@ TEST(PngCodec, DecodesEveryColourTypeDepthAndTransparency)
                 if (transparent && !type.transparencyChunk)
                     continue;
                 for (const bool interlaced : {false, true}) {
-                    SCOPED_TRACE(testing::Message() << "colour type " << type.colorType << ", " << depth << " bits"
-                                                    << (transparent ? ", tRNS" : "") << (interlaced ? ", interlaced" : ""));
+                    SCOPED_TRACE(testing::Message()
+                                 << "colour type " << type.colorType << ", " << depth << " bits"
+                                 << (transparent ? ", tRNS" : "") << (interlaced ? ", interlaced" : ""));
                     const RawPng raw = rawPng(type.colorType, depth, transparent, interlaced);
                     const QByteArray png = written(raw);
                     ASSERT_FALSE(png.isEmpty());
@@ -476,8 +482,9 @@ using Matrix3 = std::array<std::array<double, 3>, 3>;
 
 Matrix3 invert(const Matrix3& m)
 {
-    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0])
-        + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1])
+                       - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0])
+                       + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
     Matrix3 r{};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
@@ -567,7 +574,8 @@ TEST(PngCodec, GammaIsTakenOnTheFilesPrimaries)
         int worst = 0;
         for (int y = 0; y < raw.height; ++y)
             for (int i = 0; i < raw.width * 4; ++i)
-                worst = std::max(worst, std::abs(int(decoded->constScanLine(y)[i]) - int(expected.constScanLine(y)[i])));
+                worst =
+                    std::max(worst, std::abs(int(decoded->constScanLine(y)[i]) - int(expected.constScanLine(y)[i])));
         EXPECT_LE(worst, 1);
     }
 }
@@ -589,8 +597,8 @@ TEST(PngCodec, RefusesIndicesBeyondThePaletteAndDataBeyondTheRows)
     const auto stream = [](const QByteArray& data) {
         QByteArray compressed(int(compressBound(uLong(data.size()))), '\0');
         uLongf length = uLongf(compressed.size());
-        compress2(reinterpret_cast<Bytef*>(compressed.data()), &length, reinterpret_cast<const Bytef*>(data.constData()),
-                  uLong(data.size()), 0);
+        compress2(reinterpret_cast<Bytef*>(compressed.data()), &length,
+                  reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()), 0);
         compressed.resize(qsizetype(length));
         return compressed;
     };
@@ -600,13 +608,15 @@ TEST(PngCodec, RefusesIndicesBeyondThePaletteAndDataBeyondTheRows)
     const QByteArray justTheRows = withStream(stream(rows));
     ASSERT_TRUE(ImageCodecs::decode(justTheRows).has_value());
 
-    for (const auto& [name, png] : {std::pair{"index beyond the palette", written(shortPalette)},
-                                    std::pair{"data beyond the rows", withStream(stream(rows + QByteArray(1 << 20, 'x')))}}) {
+    for (const auto& [name, png] :
+         {std::pair{"index beyond the palette", written(shortPalette)},
+          std::pair{"data beyond the rows", withStream(stream(rows + QByteArray(1 << 20, 'x')))}}) {
         SCOPED_TRACE(name);
         const auto decoded = ImageCodecs::decode(png);
         ASSERT_FALSE(decoded.has_value());
         EXPECT_EQ(decoded.error().kind, ImageCodecError::Kind::malformed);
-        EXPECT_TRUE(decoded.error().description.contains(QStringLiteral("damaged"))) << qPrintable(decoded.error().description);
+        EXPECT_TRUE(decoded.error().description.contains(QStringLiteral("damaged")))
+            << qPrintable(decoded.error().description);
     }
 }
 

@@ -35,7 +35,8 @@ TEST(StraightAlpha, PremultipliedToStraightAndBackIsExactForEveryValidPixel)
     const QImage back = toPremultipliedRgba8888(straight);
     ASSERT_EQ(back.format(), QImage::Format_RGBA8888_Premultiplied);
     for (int alpha = 0; alpha < 256; ++alpha)
-        ASSERT_EQ(std::memcmp(back.constScanLine(alpha), premultiplied.constScanLine(alpha), 256 * 4), 0) << "alpha " << alpha;
+        ASSERT_EQ(std::memcmp(back.constScanLine(alpha), premultiplied.constScanLine(alpha), 256 * 4), 0)
+            << "alpha " << alpha;
 }
 
 TEST(StraightAlpha, StraightToPremultipliedRoundsEveryPairAndClampsInvalidInput)
@@ -52,7 +53,8 @@ TEST(StraightAlpha, StraightToPremultipliedRoundsEveryPairAndClampsInvalidInput)
     for (int alpha = 0; alpha < 256; ++alpha) {
         for (int value = 0; value < 256; ++value) {
             const int expected = int(std::round(value * alpha / 255.0));
-            ASSERT_EQ(premultiplied.constScanLine(alpha)[value * 4], expected) << "value " << value << " alpha " << alpha;
+            ASSERT_EQ(premultiplied.constScanLine(alpha)[value * 4], expected)
+                << "value " << value << " alpha " << alpha;
         }
     }
     // A component above its alpha is no premultiplied pixel: it saturates.

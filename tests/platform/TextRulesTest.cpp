@@ -46,7 +46,8 @@ TEST(TextRules, RecordNamesKeepPrintableTextOnly)
     const QSizeF canvas(100, 100);
     EXPECT_EQ(TextRules::printableLine(broken), QStringLiteral(" Top left nav "));
 
-    const auto slice = ImageEditorSlice(QUuid::createUuid(), broken, QRectF(0, 0, 10, 10), std::nullopt).sanitized(canvas);
+    const auto slice =
+        ImageEditorSlice(QUuid::createUuid(), broken, QRectF(0, 0, 10, 10), std::nullopt).sanitized(canvas);
     ASSERT_TRUE(slice);
     EXPECT_EQ(slice->name, kept) << "a slice";
     ImageEditorHotspot hotspot;

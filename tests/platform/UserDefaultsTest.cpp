@@ -37,30 +37,37 @@ using Value = std::variant<bool, qint64, double, QString, QByteArray>;
 
 void store(UserDefaults& defaults, const QString& key, const Value& value)
 {
-    std::visit([&](const auto& v) {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, bool>)
-            defaults.setBool(key, v);
-        else if constexpr (std::is_same_v<T, qint64>)
-            defaults.setInteger(key, v);
-        else if constexpr (std::is_same_v<T, double>)
-            defaults.setDouble(key, v);
-        else if constexpr (std::is_same_v<T, QString>)
-            defaults.setString(key, v);
-        else
-            defaults.setData(key, v);
-    }, value);
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>)
+                defaults.setBool(key, v);
+            else if constexpr (std::is_same_v<T, qint64>)
+                defaults.setInteger(key, v);
+            else if constexpr (std::is_same_v<T, double>)
+                defaults.setDouble(key, v);
+            else if constexpr (std::is_same_v<T, QString>)
+                defaults.setString(key, v);
+            else
+                defaults.setData(key, v);
+        },
+        value);
 }
 
 std::optional<Value> load(const UserDefaults& defaults, const QString& key, const Value& like)
 {
     const auto wrap = [](const auto& v) { return v ? std::optional<Value>(*v) : std::nullopt; };
     switch (like.index()) {
-    case 0: return wrap(defaults.boolValue(key));
-    case 1: return wrap(defaults.integerValue(key));
-    case 2: return wrap(defaults.doubleValue(key));
-    case 3: return wrap(defaults.stringValue(key));
-    default: return wrap(defaults.data(key));
+    case 0:
+        return wrap(defaults.boolValue(key));
+    case 1:
+        return wrap(defaults.integerValue(key));
+    case 2:
+        return wrap(defaults.doubleValue(key));
+    case 3:
+        return wrap(defaults.stringValue(key));
+    default:
+        return wrap(defaults.data(key));
     }
 }
 
@@ -97,7 +104,8 @@ TEST_F(UserDefaultsTest, ValuesAndKeysRoundTripThroughTheFile)
         {u"empty.string"_s, Value(QString(u""_s))},
         {u"at.string"_s, Value(u"@ByteArray(not data)"_s)},
         {u"spaced"_s, Value(u"  a, b; c = d  \n\"q\"\t"_s)},
-        {u"json.record"_s, Value(QByteArray(R"({"name":"a\"b","values":[1,2.5]})" "\n"))},
+        {u"json.record"_s, Value(QByteArray(R"({"name":"a\"b","values":[1,2.5]})"
+                                            "\n"))},
         {u"binary"_s, Value(QByteArray("\0\xff@\n=", 5))},
         {u"empty.data"_s, Value(QByteArray())},
     };

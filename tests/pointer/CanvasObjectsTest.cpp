@@ -146,7 +146,8 @@ TEST_F(BoxSelection, TouchingOneNestedLayerTakesTheOutermostGroupWithItsWholeBou
     EXPECT_TRUE(ids(Scope::configured, Inclusion::contained, QRectF(-10, 290, 200, 200)).empty());
     EXPECT_EQ(ids(Scope::configured, Inclusion::contained, QRectF(-10, 290, 520, 120)), std::vector<QUuid>{outer});
     // Reaching in (Command), or with auto-select on layers, nested layers count alone.
-    EXPECT_EQ(ids(Scope::deepLayers, Inclusion::touching, QRectF(0, 300, 1000, 50)), (std::vector<QUuid>{deep1, deep2}));
+    EXPECT_EQ(ids(Scope::deepLayers, Inclusion::touching, QRectF(0, 300, 1000, 50)),
+              (std::vector<QUuid>{deep1, deep2}));
     doc.viewModel->tool.moveToolAutoSelectTarget = ImageEditorMoveAutoSelectTarget::layer;
     EXPECT_EQ(ids(Scope::configured, Inclusion::touching, box), std::vector<QUuid>{deep1});
 }

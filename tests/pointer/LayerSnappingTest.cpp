@@ -34,7 +34,8 @@ TEST(SnapCandidates, CanvasGuidesAndPeersGiveWholeSortedLinesOnce)
     doc.addGuide(Orientation::vertical, 100);
     doc.addGuide(Orientation::horizontal, 40.5);
     const QUuid peer = doc.add(QRectF(100, 20, 50, 50));
-    EXPECT_EQ(snapCandidates(*doc.viewModel, {}), (Lists{{0, 100, 125, 150, 501, 1001}, {0, 20, 41, 45, 70, 300, 600}}));
+    EXPECT_EQ(snapCandidates(*doc.viewModel, {}),
+              (Lists{{0, 100, 125, 150, 501, 1001}, {0, 20, 41, 45, 70, 300, 600}}));
     // A moving layer offers no lines.
     EXPECT_EQ(snapCandidates(*doc.viewModel, {peer}).x, (std::vector<double>{0, 100, 501, 1001}));
 }
@@ -58,16 +59,19 @@ TEST(SnapCandidates, OnlyVisibleSizedContentLayersArePeersAndComponentsSnapAsOne
 {
     SnapDocument doc;
     doc.add(QRectF(10, 10, 50, 50), [](ImageEditorLayer& l) { l.isVisible = false; });
-    doc.add(QRectF(10, 10, 50, 50),
-            [](ImageEditorLayer& l) { l.kind = ImageEditorLayerKind::Adjustment{ImageEditorAdjustment::invert, 1}; });
-    doc.add(QRectF(10, 10, 50, 50),
-            [](ImageEditorLayer& l) { l.kind = ImageEditorLayerKind::Filter{ImageEditorFilter::median, 1}; });
+    doc.add(QRectF(10, 10, 50, 50), [](ImageEditorLayer& l) {
+        l.kind = ImageEditorLayerKind::Adjustment{ImageEditorAdjustment::invert, 1};
+    });
+    doc.add(QRectF(10, 10, 50, 50), [](ImageEditorLayer& l) {
+        l.kind = ImageEditorLayerKind::Filter{ImageEditorFilter::median, 1};
+    });
     doc.add(QRectF(10, 10, 0.1, 50));
     const QUuid hidden = doc.addGroup([](ImageEditorLayer& l) { l.isVisible = false; });
     doc.add(QRectF(10, 10, 50, 50), SnapDocument::inGroup(hidden));
     EXPECT_TRUE(snapPeerRects(*doc.viewModel, {}).empty());
 
-    const QUuid component = doc.addGroup([](ImageEditorLayer& l) { l.niltComponentInstance = NiltComponentInstance{}; });
+    const QUuid component =
+        doc.addGroup([](ImageEditorLayer& l) { l.niltComponentInstance = NiltComponentInstance{}; });
     doc.add(QRectF(0, 0, 10, 10), SnapDocument::inGroup(component));
     doc.add(QRectF(30, 30, -10, -10), SnapDocument::inGroup(component)); // unstandardised
     const QUuid plain = doc.add(QRectF(200, 200, -20, 30));
@@ -229,8 +233,8 @@ TEST_F(ResizeSnap, TheMovingEdgeSnapsToALine)
     // The bottom row moves the lower y edge (handles are named y-up).
     doc.addGuide(Orientation::horizontal, 195);
     EXPECT_EQ(snap(Handle::bottomRight, QRectF(0, 197, 196, 53)), QRectF(0, 195, 200, 55));
-    EXPECT_EQ(alignment(doc), (std::vector<ImageEditorAlignmentGuide>{{Orientation::vertical, 200},
-                                                                      {Orientation::horizontal, 195}}));
+    EXPECT_EQ(alignment(doc),
+              (std::vector<ImageEditorAlignmentGuide>{{Orientation::vertical, 200}, {Orientation::horizontal, 195}}));
 }
 
 TEST_F(ResizeSnap, TheCentreSnapsByMovingTheEdgeTwiceAsFarUnlessResizingFromTheCentre)

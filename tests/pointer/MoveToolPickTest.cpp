@@ -231,9 +231,8 @@ TEST_F(ComponentPickTest, ClickSelectAllDeleteAndEscape)
 {
     ASSERT_TRUE(clickSelectObject(vm, false, {10, 10}));
     EXPECT_EQ(f.selected(), std::set<QUuid>{cardID});
-    EXPECT_EQ(vm.workspace.statusText.get(),
-              L10n::format(QStringLiteral("nilt.object.status.selected"),
-                           L10n::string(QStringLiteral("nilt.component.card.title"))));
+    EXPECT_EQ(vm.workspace.statusText.get(), L10n::format(QStringLiteral("nilt.object.status.selected"),
+                                                          L10n::string(QStringLiteral("nilt.component.card.title"))));
     // A plain layer outside components is picked too.
     ASSERT_TRUE(clickSelectObject(vm, false, {35, 35}));
     EXPECT_EQ(f.selected(), std::set<QUuid>{plainID});

@@ -57,8 +57,7 @@ protected:
 
     QPointF at(double x, double y)
     {
-        return mapPointThroughCanvasRect(*viewModel, ImageEditorCanvasGeometry::viewPoint, {x, y},
-                                         canvas().viewSize());
+        return mapPointThroughCanvasRect(*viewModel, ImageEditorCanvasGeometry::viewPoint, {x, y}, canvas().viewSize());
     }
     void mouse(QEvent::Type type, Qt::MouseButtons buttons, QPointF point)
     {

@@ -37,10 +37,7 @@ public:
         layer.frame = frame;
         return layer;
     }
-    static ImageEditorLayer group(const QString& name)
-    {
-        return ImageEditorLayer::group(name, QSizeF(100, 100));
-    }
+    static ImageEditorLayer group(const QString& name) { return ImageEditorLayer::group(name, QSizeF(100, 100)); }
     static ImageEditorLayer component(const QString& name, NiltComponentKind kind = NiltComponentKind::card)
     {
         ImageEditorLayer layer = group(name);

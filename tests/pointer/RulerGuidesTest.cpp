@@ -48,8 +48,7 @@ TEST(RulerGuides, NonFinitePositionsNeverReachTheDocument)
     for (const ImageEditorGuide& guide :
          guidesScaledForImageResize(g.model(), std::numeric_limits<double>::quiet_NaN(), 1, 150, 100))
         EXPECT_TRUE(std::isfinite(guide.position));
-    EXPECT_TRUE(
-        guidesOffsetForCanvasChange(g.model(), std::numeric_limits<double>::infinity(), 0, 300, 200).empty());
+    EXPECT_TRUE(guidesOffsetForCanvasChange(g.model(), std::numeric_limits<double>::infinity(), 0, 300, 200).empty());
 }
 
 TEST(RulerGuides, CentreGuidesRoundHalfAwayFromZero)

@@ -24,7 +24,11 @@ TEST(SnapSearch, NearestSnapTakesTheClosestAndBreaksTiesByAnchorThenLowerCandida
         std::optional<ImageEditorNearestSnap> expected;
     };
     const Case cases[] = {
-        {"equal distances: the first anchor wins", {10, 50, 90}, {3, 97}, 8, ImageEditorNearestSnap{Anchor::minimum, 3, -7}},
+        {"equal distances: the first anchor wins",
+         {10, 50, 90},
+         {3, 97},
+         8,
+         ImageEditorNearestSnap{Anchor::minimum, 3, -7}},
         {"a closer later anchor wins", {10, 50, 90}, {3, 92}, 8, ImageEditorNearestSnap{Anchor::maximum, 92, 2}},
         {"exactly at the tolerance counts", {10}, {18}, 8, ImageEditorNearestSnap{Anchor::minimum, 18, 8}},
         {"beyond the tolerance does not", {10}, {18.5}, 8, std::nullopt},
@@ -89,9 +93,8 @@ TEST(SnapSearch, EqualSpacingCentresBetweenAPairOrRepeatsItsGapOutside)
     ASSERT_TRUE(centred);
     EXPECT_EQ(centred->correction, 5);
     const double y = moved.center().y();
-    EXPECT_EQ(centred->guides, (std::vector<ImageEditorSpacingGuide>{
-                                   {Orientation::horizontal, {100, y}, {160, y}},
-                                   {Orientation::horizontal, {240, y}, {300, y}}}));
+    EXPECT_EQ(centred->guides, (std::vector<ImageEditorSpacingGuide>{{Orientation::horizontal, {100, y}, {160, y}},
+                                                                     {Orientation::horizontal, {240, y}, {300, y}}}));
 
     const QRectF after(505, 10, 80, 50);
     EXPECT_FALSE(equalSpacingSnap(pair, Orientation::horizontal, after, 94));

@@ -55,8 +55,7 @@ TEST(VisiblePixelProbe, LayerPixelsThresholdsAndEdges)
         {"fill opacity 0.001", [](ImageEditorLayer& l) { l.fillOpacity = 0.001; }, {17, 17}, false},
         {"frame 0.1 wide", [](ImageEditorLayer& l) { l.frame.setWidth(0.1); }, {10.05, 17}, false},
         {"unstandardized frame", [](ImageEditorLayer& l) { l.frame = QRectF(20, 20, -10, -10); }, {17, 17}, true},
-        {"adjustment layer", [](ImageEditorLayer& l) { l.kind = ImageEditorLayerKind::Adjustment{}; }, {17, 17},
-         false},
+        {"adjustment layer", [](ImageEditorLayer& l) { l.kind = ImageEditorLayerKind::Adjustment{}; }, {17, 17}, false},
         // A 2× bitmap: each document point maps to its own bitmap pixel.
         {"point size half the bitmap", [](ImageEditorLayer& l) { l.image.size = QSizeF(1, 1); }, {17, 12}, true},
     };

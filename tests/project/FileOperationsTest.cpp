@@ -65,8 +65,8 @@ TEST(ProjectSave, WritesTheFileThenTakesItAsTheBaseline)
     const QUrl standardized = fixture.fileURL(QStringLiteral("work.niltproject"));
     EXPECT_EQ(fixture.viewModel.documentLevel.currentProjectURL.get(), standardized);
     EXPECT_EQ(*recent.urls, std::vector<QUrl>{standardized});
-    EXPECT_EQ(fixture.status(), L10n::format(QStringLiteral("imageEditor.status.projectSaved"),
-                                             QStringLiteral("work.niltproject")));
+    EXPECT_EQ(fixture.status(),
+              L10n::format(QStringLiteral("imageEditor.status.projectSaved"), QStringLiteral("work.niltproject")));
     EXPECT_EQ(fileBytes(standardized), fixture.viewModel.documentLevel.projectSaveState.data.value_or(QByteArray()));
     EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel));
 }
@@ -92,8 +92,8 @@ TEST(ProjectSave, AViewModelGoingDuringABackgroundSaveWaitsForTheWrite)
         ASSERT_TRUE(synchronous);
         expected = *synchronous;
         ImageEditorBackgroundWork::setRunsInBackground(fixture.viewModel, true);
-        ASSERT_TRUE(writeProject(fixture.viewModel, url, heldWriter, [](const QUrl&) {},
-                                 [&](bool written) { outcome = written; }));
+        ASSERT_TRUE(writeProject(
+            fixture.viewModel, url, heldWriter, [](const QUrl&) {}, [&](bool written) { outcome = written; }));
         ASSERT_TRUE(ImageEditorBackgroundWork::isRunningWorkThatMustLand(fixture.viewModel));
         gate->release();
     }
@@ -125,8 +125,9 @@ TEST(ProjectSave, AFailedWriteKeepsFileURLAndBaseline)
 TEST(ProjectSave, ADocumentThatCannotBeEncodedWritesNothing)
 {
     test::ProjectFixture fixture;
-    fixture.viewModel.document.modify(
-        [](ImageEditorDocument& document) { document.layers.front().opacity = std::numeric_limits<double>::infinity(); });
+    fixture.viewModel.document.modify([](ImageEditorDocument& document) {
+        document.layers.front().opacity = std::numeric_limits<double>::infinity();
+    });
     const QUrl url = fixture.fileURL(QStringLiteral("never.niltproject"));
     EXPECT_FALSE(writeProject(fixture.viewModel, url, {}, [](const QUrl&) {}));
     EXPECT_FALSE(QFile::exists(url.toLocalFile()));
@@ -147,7 +148,8 @@ TEST(ProjectSave, SaveUsesTheWindowsFileAndSaveAsAlwaysAsks)
     EXPECT_EQ(result, true);
 
     fixture.renameSelectedLayer(QStringLiteral("edited"));
-    saveProject(fixture.viewModel, [&](bool written) { result = written; }, {}, [](const QUrl&) {});
+    saveProject(
+        fixture.viewModel, [&](bool written) { result = written; }, {}, [](const QUrl&) {});
     EXPECT_EQ(presenter.savePanels.size(), 1u) << "a window with a file saves without a panel";
     EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel));
 
@@ -282,10 +284,10 @@ TEST(ProjectOpen, ADamagedFileIsNamedAndCalledDamaged)
     std::fill(zeroedTail.begin() + zeroedTail.size() / 2, zeroedTail.end(), '\0');
     const QByteArray damaged[] = {whole.first(whole.size() / 2), whole.first(whole.size() - 1), zeroedTail,
                                   whole + "]"};
-    const QString expected = L10n::format(
-        QStringLiteral("imageEditor.status.projectOpenFailedWithReason"),
-        L10n::format(QStringLiteral("imageEditor.open.namedReason"), QStringLiteral("cut.niltproject"),
-                     L10n::string(QStringLiteral("imageEditor.project.error.damaged"))));
+    const QString expected =
+        L10n::format(QStringLiteral("imageEditor.status.projectOpenFailedWithReason"),
+                     L10n::format(QStringLiteral("imageEditor.open.namedReason"), QStringLiteral("cut.niltproject"),
+                                  L10n::string(QStringLiteral("imageEditor.project.error.damaged"))));
     for (const QByteArray& data : damaged) {
         EXPECT_FALSE(openProjectFile(fixture.viewModel, data, fixture.fileURL(QStringLiteral("cut.niltproject"))));
         EXPECT_EQ(fixture.status().toStdString(), expected.toStdString()) << data.size();
@@ -343,7 +345,8 @@ TEST(ProjectOpen, TheOpenPanelAsksBeforeReplacingWithAFileOfNoKnownKind)
     EXPECT_EQ(fixture.selectedLayerName(), QStringLiteral("later"));
 
     pending();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.selectedLayerName() == QStringLiteral("saved"); }, test::eventTimeoutMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return fixture.selectedLayerName() == QStringLiteral("saved"); }, test::eventTimeoutMs));
     EXPECT_EQ(fixture.viewModel.documentLevel.currentProjectURL.get(), url);
 }
 
@@ -353,7 +356,8 @@ TEST(ProjectOpen, RestoresTheSamplerSettingsOrTheirDefaults)
     fixture.viewModel.readouts.selectedColorSamplerReadoutMode = ImageEditorColorSamplerReadoutMode::cmyk;
     fixture.viewModel.readouts.selectedColorSamplerSampleSize = ImageEditorColorSamplerSampleSize::fiveByFive;
     std::vector<ImageEditorColorSamplerPoint> points;
-    for (const QPointF& p : {QPointF(0, 0), QPointF(6, 1), QPointF(1, 1), QPointF(2, 2), QPointF(3, 3), QPointF(5, 3.5)})
+    for (const QPointF& p :
+         {QPointF(0, 0), QPointF(6, 1), QPointF(1, 1), QPointF(2, 2), QPointF(3, 3), QPointF(5, 3.5)})
         points.push_back(ImageEditorColorSamplerPoint{QUuid::createUuid(), p, {}});
     points[3].id = points[2].id;
     fixture.viewModel.colors.colorSamplerPoints = points;
@@ -363,7 +367,8 @@ TEST(ProjectOpen, RestoresTheSamplerSettingsOrTheirDefaults)
     fixture.viewModel.readouts.selectedColorSamplerReadoutMode = ImageEditorColorSamplerReadoutMode::rgb;
 
     ASSERT_TRUE(openProjectFile(fixture.viewModel, fileBytes(url), url));
-    EXPECT_EQ(fixture.viewModel.readouts.selectedColorSamplerReadoutMode.get(), ImageEditorColorSamplerReadoutMode::cmyk);
+    EXPECT_EQ(fixture.viewModel.readouts.selectedColorSamplerReadoutMode.get(),
+              ImageEditorColorSamplerReadoutMode::cmyk);
     EXPECT_EQ(fixture.viewModel.readouts.selectedColorSamplerSampleSize.get(),
               ImageEditorColorSamplerSampleSize::fiveByFive);
     const std::vector<ImageEditorColorSamplerPoint>& restored = fixture.viewModel.colors.colorSamplerPoints.get();
@@ -396,7 +401,8 @@ TEST(ProjectRevert, ReloadsTheWindowsFileWithoutANewEntry)
 
     presenter.confirmationAnswers.push_back(true);
     revertProject(fixture.viewModel);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.selectedLayerName() != QStringLiteral("edited"); }, test::eventTimeoutMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return fixture.selectedLayerName() != QStringLiteral("edited"); }, test::eventTimeoutMs));
     EXPECT_EQ(historyTitles(fixture.doc()), savedTitles);
     EXPECT_EQ(fixture.viewModel.documentLevel.currentProjectURL.get(), url);
     EXPECT_EQ(fixture.status(),

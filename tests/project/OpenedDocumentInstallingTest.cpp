@@ -34,17 +34,22 @@ TEST(OpenedDocumentInstalling, EachKindNotesItsEntryAndStatusAndOpensUnchanged)
         QString statusKey;
     };
     const std::vector<Case> cases{
-        {"psd", [](ImageEditorViewModel& vm, ImageEditorDocument d) {
+        {"psd",
+         [](ImageEditorViewModel& vm, ImageEditorDocument d) {
              installOpenedPSDDocument(vm, std::move(d), false, reportWithIssues(false));
-         }, QStringLiteral("imageEditor.history.psdOpen"), QStringLiteral("imageEditor.status.psdOpened")},
-        {"flattened psd", [](ImageEditorViewModel& vm, ImageEditorDocument d) {
+         },
+         QStringLiteral("imageEditor.history.psdOpen"), QStringLiteral("imageEditor.status.psdOpened")},
+        {"flattened psd",
+         [](ImageEditorViewModel& vm, ImageEditorDocument d) {
              installOpenedPSDDocument(vm, std::move(d), true, std::nullopt);
-         }, QStringLiteral("imageEditor.history.psdOpenFlattened"), QStringLiteral("imageEditor.status.psdOpenedFlattened")},
+         },
+         QStringLiteral("imageEditor.history.psdOpenFlattened"),
+         QStringLiteral("imageEditor.status.psdOpenedFlattened")},
         {"image", [](ImageEditorViewModel& vm, ImageEditorDocument d) { installOpenedImageDocument(vm, std::move(d)); },
          QStringLiteral("imageEditor.history.imageOpen"), QStringLiteral("imageEditor.status.imageOpened")},
-        {"svg", [](ImageEditorViewModel& vm, ImageEditorDocument d) {
-             installOpenedEditableSVGDocument(vm, std::move(d));
-         }, QStringLiteral("imageEditor.history.editableSVGOpen"), QStringLiteral("imageEditor.status.editableSVGOpened")},
+        {"svg",
+         [](ImageEditorViewModel& vm, ImageEditorDocument d) { installOpenedEditableSVGDocument(vm, std::move(d)); },
+         QStringLiteral("imageEditor.history.editableSVGOpen"), QStringLiteral("imageEditor.status.editableSVGOpened")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,7 +102,8 @@ TEST(OpenedDocumentInstalling, KeepsTheThemeAndSamplerSettings)
     fixture.viewModel.readouts.selectedColorSamplerReadoutMode = ImageEditorColorSamplerReadoutMode::hsb;
     const NiltComponentTheme theme = fixture.viewModel.workspace.niltComponentTheme.get();
     installOpenedEditableSVGDocument(fixture.viewModel, openedDocument(QStringLiteral("v.svg")));
-    EXPECT_EQ(fixture.viewModel.readouts.selectedColorSamplerReadoutMode.get(), ImageEditorColorSamplerReadoutMode::hsb);
+    EXPECT_EQ(fixture.viewModel.readouts.selectedColorSamplerReadoutMode.get(),
+              ImageEditorColorSamplerReadoutMode::hsb);
     EXPECT_EQ(fixture.viewModel.workspace.niltComponentTheme.get(), theme);
 }
 

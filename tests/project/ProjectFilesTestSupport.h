@@ -27,8 +27,8 @@ inline PlatformImage solidImage(int width, int height, QColor color = Qt::white)
 // scratch folder of its own.
 struct ProjectFixture {
     QTemporaryDir dir;
-    UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("defaults.ini")),
-                                                      QSettings::IniFormat)};
+    UserDefaults defaults{
+        std::make_unique<QSettings>(dir.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat)};
     ImageEditorViewModel viewModel{QStringLiteral("photo.png"), solidImage(6, 4), defaults};
 
     [[nodiscard]] QUrl fileURL(const QString& name) const { return QUrl::fromLocalFile(dir.filePath(name)); }

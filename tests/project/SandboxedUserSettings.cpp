@@ -19,7 +19,6 @@ private:
     QTemporaryDir dir_;
 };
 
-[[maybe_unused]] ::testing::Environment* const sandbox =
-    ::testing::AddGlobalTestEnvironment(new SandboxedUserSettings);
+[[maybe_unused]] ::testing::Environment* const sandbox = ::testing::AddGlobalTestEnvironment(new SandboxedUserSettings);
 
 } // namespace

@@ -59,9 +59,8 @@ TEST(UnsavedChanges, AreJudgedByContentNotByACounter)
 {
     test::ProjectFixture fixture;
     const std::optional<ImageEditorSelection> before = fixture.doc().selection;
-    fixture.viewModel.document.modify([](ImageEditorDocument& document) {
-        document.selection = ImageEditorSelection::fromRect(QRectF(1, 1, 2, 2));
-    });
+    fixture.viewModel.document.modify(
+        [](ImageEditorDocument& document) { document.selection = ImageEditorSelection::fromRect(QRectF(1, 1, 2, 2)); });
     EXPECT_TRUE(hasUnsavedChanges(fixture.viewModel)) << "a selection alone is a change";
     fixture.viewModel.document.modify([&](ImageEditorDocument& document) { document.selection = before; });
     EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel)) << "back to the baseline";
@@ -143,8 +142,9 @@ TEST(UnsavedChanges, EveryFailureAnswersChanged)
 TEST(UnsavedChanges, ANonFiniteNumberLeavesTheEmptyBaseline)
 {
     test::ProjectFixture fixture;
-    fixture.viewModel.document.modify(
-        [](ImageEditorDocument& document) { document.layers.front().opacity = std::numeric_limits<double>::quiet_NaN(); });
+    fixture.viewModel.document.modify([](ImageEditorDocument& document) {
+        document.layers.front().opacity = std::numeric_limits<double>::quiet_NaN();
+    });
     recordSavedBaseline(fixture.viewModel);
     EXPECT_FALSE(fixture.viewModel.documentLevel.projectSaveState.data.has_value());
     EXPECT_TRUE(hasUnsavedChanges(fixture.viewModel));
@@ -240,40 +240,50 @@ TEST(UnsavedChangesWithBaselineBitmaps, AnswerAsEncodingWouldWithoutEncodingStro
         // saved ((200, 0, 0, 100) and (210, 0, 0, 100) both store as
         // (255, 0, 0, 100)).
         {"invalid pixels written alike",
-         [](ImageEditorViewModel& viewModel) { setRawPixel(viewModel, {200, 0, 0, 100}); },
-         [](ImageEditorViewModel& viewModel) { setRawPixel(viewModel, {210, 0, 0, 100}); }, false, 1},
+         [](ImageEditorViewModel& viewModel) {
+             setRawPixel(viewModel, {200, 0, 0, 100});
+         },
+         [](ImageEditorViewModel& viewModel) {
+             setRawPixel(viewModel, {210, 0, 0, 100});
+         },
+         false, 1},
         {"invalid pixels written apart",
-         [](ImageEditorViewModel& viewModel) { setRawPixel(viewModel, {200, 0, 0, 100}); },
-         [](ImageEditorViewModel& viewModel) { setRawPixel(viewModel, {0, 0, 0, 100}); }, true, 1},
+         [](ImageEditorViewModel& viewModel) {
+             setRawPixel(viewModel, {200, 0, 0, 100});
+         },
+         [](ImageEditorViewModel& viewModel) {
+             setRawPixel(viewModel, {0, 0, 0, 100});
+         },
+         true, 1},
     };
     const ImageEditorProjectImageEncoder plainPNG = [](const PlatformImage& image) { return pngData(image); };
     for (const bool pending : {true, false})
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SCOPED_TRACE(pending ? "pending payloads" : "real payloads");
-        test::ProjectFixture fixture;
-        c.beforeBaseline(fixture.viewModel);
-        const CountingEncoder counting;
-        if (!pending) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(pending ? "pending payloads" : "real payloads");
+            test::ProjectFixture fixture;
+            c.beforeBaseline(fixture.viewModel);
+            const CountingEncoder counting;
+            if (!pending) {
+                recordSavedBaseline(fixture.viewModel, *counting.cache);
+                counting.cache->waitForWarming();
+            }
             recordSavedBaseline(fixture.viewModel, *counting.cache);
+            const auto& bitmaps = fixture.viewModel.documentLevel.projectSaveState.bitmaps;
+            ASSERT_TRUE(bitmaps.has_value());
+            const ImageEditorProjectBaselineBitmap* image = bitmaps->find(0, ImageEditorProjectBitmapSlot::image);
+            ASSERT_TRUE(image && image->payload);
+            ASSERT_EQ(isPendingPayload(*image->payload), pending);
+            // Once warmed, the cache holds the real bytes of the baseline's
+            // bitmaps, which must not be taken for their pending payloads.
             counting.cache->waitForWarming();
-        }
-        recordSavedBaseline(fixture.viewModel, *counting.cache);
-        const auto& bitmaps = fixture.viewModel.documentLevel.projectSaveState.bitmaps;
-        ASSERT_TRUE(bitmaps.has_value());
-        const ImageEditorProjectBaselineBitmap* image = bitmaps->find(0, ImageEditorProjectBitmapSlot::image);
-        ASSERT_TRUE(image && image->payload);
-        ASSERT_EQ(isPendingPayload(*image->payload), pending);
-        // Once warmed, the cache holds the real bytes of the baseline's
-        // bitmaps, which must not be taken for their pending payloads.
-        counting.cache->waitForWarming();
-        const int afterBaseline = *counting.encodes;
+            const int afterBaseline = *counting.encodes;
 
-        c.edit(fixture.viewModel);
-        EXPECT_EQ(hasUnsavedChanges(fixture.viewModel, *counting.cache), c.changed);
-        EXPECT_EQ(*counting.encodes - afterBaseline, c.encodes);
-        EXPECT_EQ(hasUnsavedChanges(fixture.viewModel, plainPNG), c.changed) << "the answer of full encoding";
-    }
+            c.edit(fixture.viewModel);
+            EXPECT_EQ(hasUnsavedChanges(fixture.viewModel, *counting.cache), c.changed);
+            EXPECT_EQ(*counting.encodes - afterBaseline, c.encodes);
+            EXPECT_EQ(hasUnsavedChanges(fixture.viewModel, plainPNG), c.changed) << "the answer of full encoding";
+        }
 }
 
 // Payloads one cache made stand for that cache's encoder only.
@@ -314,8 +324,8 @@ TEST(UnsavedChangesWithBaselineBitmaps, AnOpenedOrSavedFileIsJudgedWithoutEncodi
     EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel));
 
     paintPixel(fixture.viewModel, Qt::blue);
-    ASSERT_TRUE(writeProject(fixture.viewModel, fixture.fileURL(QStringLiteral("saved.niltproject")), {},
-                             [](const QUrl&) {}));
+    ASSERT_TRUE(
+        writeProject(fixture.viewModel, fixture.fileURL(QStringLiteral("saved.niltproject")), {}, [](const QUrl&) {}));
     EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel));
     const std::size_t afterSave = shared.entryCount();
     paintPixel(fixture.viewModel, Qt::black);

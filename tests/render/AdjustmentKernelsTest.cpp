@@ -13,8 +13,8 @@ namespace {
 using test::Pixel;
 using Kind = ImageEditorAdjustment;
 
-std::vector<Pixel> adjusted(const std::vector<Pixel>& pixels, Kind kind, const ImageEditorAdjustmentSettings& settings = {},
-    double amount = 1)
+std::vector<Pixel> adjusted(const std::vector<Pixel>& pixels, Kind kind,
+                            const ImageEditorAdjustmentSettings& settings = {}, double amount = 1)
 {
     const auto result = applyAdjustment(test::platformImageOf(int(pixels.size()), pixels), kind, settings, amount);
     EXPECT_TRUE(result.has_value()) << toString(kind).toStdString();
@@ -42,7 +42,8 @@ TEST(AdjustmentKernels, EveryKindKeepsTransparentPixelsClearAndColourWithinAlpha
             for (int y = 0; y < image.height(); ++y) {
                 for (int x = 0; x < image.width(); ++x) {
                     if (test::pixelAt(image, x, y)[3] == 0 && kind != Kind::blur) {
-                        EXPECT_EQ(test::pixelAt(result->bitmap, x, y), (Pixel{0, 0, 0, 0})) << toString(kind).toStdString();
+                        EXPECT_EQ(test::pixelAt(result->bitmap, x, y), (Pixel{0, 0, 0, 0}))
+                            << toString(kind).toStdString();
                     }
                 }
             }
@@ -107,7 +108,7 @@ TEST(AdjustmentKernels, InvertWorksOnStraightColour)
 {
     // A transparent pixel stays clear instead of turning white above alpha 0.
     EXPECT_EQ(adjusted({{0, 0, 0, 0}, {32, 64, 96, 128}, {10, 20, 30, 255}}, Kind::invert),
-        (std::vector<Pixel>{{0, 0, 0, 0}, {96, 64, 32, 128}, {245, 235, 225, 255}}));
+              (std::vector<Pixel>{{0, 0, 0, 0}, {96, 64, 32, 128}, {245, 235, 225, 255}}));
 }
 
 TEST(AdjustmentKernels, ThresholdJudgesStraightLuma)
@@ -118,7 +119,7 @@ TEST(AdjustmentKernels, ThresholdJudgesStraightLuma)
     const std::vector<Pixel> greys{{2, 2, 2, 255}, {3, 3, 3, 255}, {252, 252, 252, 255}, {253, 253, 253, 255}};
     // −1 compares luma with 0.01, 1 with 0.99, and an amount of 5 acts as 1.
     EXPECT_EQ(adjusted(greys, Kind::threshold, {}, -1),
-        (std::vector<Pixel>{{0, 0, 0, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}}));
+              (std::vector<Pixel>{{0, 0, 0, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}}));
     const std::vector<Pixel> atOne{{0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}};
     EXPECT_EQ(adjusted(greys, Kind::threshold, {}, 1), atOne);
     EXPECT_EQ(adjusted(greys, Kind::threshold, {}, 5), atOne);
@@ -129,8 +130,14 @@ TEST(AdjustmentKernels, PosterizeLevelCount)
     const struct {
         double amount;
         int levels;
-    } cases[] = {{0, 4}, {-3, 4}, {1, 2}, {100, 32}, {2.5, 3}, {2.4, 2}, {std::nan(""), 4},
-        {std::numeric_limits<double>::infinity(), 32}};
+    } cases[] = {{0, 4},
+                 {-3, 4},
+                 {1, 2},
+                 {100, 32},
+                 {2.5, 3},
+                 {2.4, 2},
+                 {std::nan(""), 4},
+                 {std::numeric_limits<double>::infinity(), 32}};
     for (const auto& c : cases)
         EXPECT_EQ(posterizeLevelCount(c.amount), c.levels) << c.amount;
     // Four levels are steps of 1/3: 0, 85, 170, 255.
@@ -157,7 +164,7 @@ TEST(AdjustmentKernels, BrightnessContrastOnStraightColour)
     // Whatever the amount.
     for (const double amount : {1.0, 0.0, -1.0}) {
         EXPECT_EQ(adjusted({{100, 150, 200, 255}, {30, 60, 90, 128}}, Kind::brightnessContrast, settings, amount),
-            (std::vector<Pixel>{{112, 187, 255, 255}, {26, 71, 116, 128}}));
+                  (std::vector<Pixel>{{112, 187, 255, 255}, {26, 71, 116, 128}}));
     }
 }
 
@@ -167,7 +174,7 @@ TEST(AdjustmentKernels, LevelsAndCurvesWorkOnStraightColour)
     levels.levelsBlackPoint = 0.5;
     // Straight 0.5 sits on the black point; straight 1 stays 1.
     EXPECT_EQ(adjusted({{64, 64, 64, 128}, {128, 0, 128, 128}, {0, 0, 0, 0}}, Kind::levels, levels),
-        (std::vector<Pixel>{{0, 0, 0, 128}, {128, 0, 128, 128}, {0, 0, 0, 0}}));
+              (std::vector<Pixel>{{0, 0, 0, 128}, {128, 0, 128, 128}, {0, 0, 0, 0}}));
     ImageEditorAdjustmentSettings curves;
     curves.curvesRedMidtones = 1;
     curves.curvesMidtones = -1;

@@ -60,7 +60,7 @@ TEST(AutoTone, SemiTransparentPixelsAreMeasuredStraightAndStayPremultiplied)
     // half-transparent white's red would be 3 × 128 before the clamp.
     const std::vector<Pixel> pixels{{128, 128, 128, 128}, {0, 255, 255, 255}, {0, 255, 255, 255}, {0, 255, 255, 255}};
     EXPECT_EQ(corrected(autoColorCorrected, pixels),
-        (std::vector<Pixel>{{128, 96, 96, 128}, {0, 191, 191, 255}, {0, 191, 191, 255}, {0, 191, 191, 255}}));
+              (std::vector<Pixel>{{128, 96, 96, 128}, {0, 191, 191, 255}, {0, 191, 191, 255}, {0, 191, 191, 255}}));
     const QImage image = test::randomImage(20, 20, 21);
     for (const auto& [name, correction] : corrections) {
         const auto result = correction(PlatformImage(image));

@@ -160,9 +160,9 @@ std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
          {pixelLayer(whole, {0, 0}, 1), pixelLayer(whole, {0, 0}, 2), pixelLayer(whole, {0, 0}, 3)}},
         {"offsets, partly off the canvas, opacities and other modes",
          {pixelLayer({300, 500}, {-40, 700}, 4), pixelLayer({1100, 90}, {13, -20}, 5, M::multiply),
-          pixelLayer({517, 333}, {400, 401}, 6, M::normal, 0.6), pixelLayer({200, 200}, {900, 950}, 7, M::dissolve, 0.5),
-          pixelLayer({64, 1100}, {500, 0}, 8, M::screen), pixelLayer(whole, {0, 0}, 10, M::normal, 0), hidden,
-          pixelLayer({333, 77}, {5, 1050}, 11, M::normal, 0.5)}},
+          pixelLayer({517, 333}, {400, 401}, 6, M::normal, 0.6),
+          pixelLayer({200, 200}, {900, 950}, 7, M::dissolve, 0.5), pixelLayer({64, 1100}, {500, 0}, 8, M::screen),
+          pixelLayer(whole, {0, 0}, 10, M::normal, 0), hidden, pixelLayer({333, 77}, {5, 1050}, 11, M::normal, 0.5)}},
         {"an adjustment layer between two runs",
          {pixelLayer({700, 600}, {100, 300}, 12), pixelLayer({900, 200}, {0, 0}, 13),
           ImageEditorLayer::adjustmentLayer("invert", ImageEditorAdjustment::invert, {}, QSizeF(whole), 0.7),
@@ -204,8 +204,8 @@ TEST(BandedComposite, EqualsCompositingTheLayersOneAtATime)
             const ImageEditorDocument document = documentOf(c.layers, canvas);
             const QImage expected = layerByLayer(document);
             for (const int threads : {1, savedThreads}) {
-                SCOPED_TRACE(testing::Message() << c.name << ", " << canvas.width() << " wide, " << threads
-                                                << " threads");
+                SCOPED_TRACE(testing::Message()
+                             << c.name << ", " << canvas.width() << " wide, " << threads << " threads");
                 QThreadPool::globalInstance()->setMaxThreadCount(threads);
                 poisonPool(canvas);
                 const QImage actual = toWorkingFormat(renderedImage(document).bitmap);
@@ -229,8 +229,8 @@ TEST(BandedComposite, EqualsCompositingTheLayersOneAtATime)
 // through what was kept of its old pixels.
 TEST(BandedComposite, FollowsPixelsWrittenSinceTheLastComposite)
 {
-    ImageEditorDocument document = documentOf({pixelLayer({canvasWidth, canvasHeight}, {0, 0}, 30),
-                                               shapeLayer({600, 600}, {200, 200}, 31)});
+    ImageEditorDocument document =
+        documentOf({pixelLayer({canvasWidth, canvasHeight}, {0, 0}, 30), shapeLayer({600, 600}, {200, 200}, 31)});
     (void)renderedImage(document);
     QImage& painted = document.layers[1].image.bitmap;
     // Paint opaque where the shape was clear, and clear part of its core.
@@ -304,9 +304,9 @@ TEST(BandedComposite, EveryVectorWidthGivesThePerPixelBytes)
                     ++mismatches;
                     const uint8_t* s = source.data() + 4 * i;
                     const uint8_t* b = backdrop.data() + 4 * i;
-                    ADD_FAILURE() << "pixel " << i << ": source " << int(s[0]) << ',' << int(s[1]) << ','
-                                  << int(s[2]) << ',' << int(s[3]) << " backdrop " << int(b[0]) << ',' << int(b[1])
-                                  << ',' << int(b[2]) << ',' << int(b[3]);
+                    ADD_FAILURE() << "pixel " << i << ": source " << int(s[0]) << ',' << int(s[1]) << ',' << int(s[2])
+                                  << ',' << int(s[3]) << " backdrop " << int(b[0]) << ',' << int(b[1]) << ','
+                                  << int(b[2]) << ',' << int(b[3]);
                 }
             }
         }
@@ -338,8 +338,8 @@ TEST(BandedComposite, AStackGivesTheBytesOfItsSourcesOneAfterAnother)
     for (const StackStart start : {StackStart::backdrop, StackStart::clear, StackStart::copied}) {
         for (const int sources : {0, 1, 2, 3, 9}) {
             for (const int count : {1, 7, 8, 9, 39, 40, 41, 333, pixelCount}) {
-                SCOPED_TRACE(testing::Message() << "start " << int(start) << ", " << sources << " sources, "
-                                                << count << " pixels");
+                SCOPED_TRACE(testing::Message()
+                             << "start " << int(start) << ", " << sources << " sources, " << count << " pixels");
                 std::vector<const uint8_t*> pointers;
                 for (int k = 0; k < sources; ++k)
                     pointers.push_back(layers[std::size_t(k)].data());

@@ -41,8 +41,8 @@ void expectRowMatches(const std::vector<Pixel>& backdrop, const std::vector<Pixe
     std::vector<Pixel> chunked = backdrop;
     for (size_t start = 0; start < chunked.size(); start += 7) {
         kernel(reinterpret_cast<uint8_t*>(chunked.data() + start),
-               reinterpret_cast<const uint8_t*>(source.data() + start), int(std::min<size_t>(7, chunked.size() - start)),
-               int(start));
+               reinterpret_cast<const uint8_t*>(source.data() + start),
+               int(std::min<size_t>(7, chunked.size() - start)), int(start));
     }
     EXPECT_TRUE(chunked == out) << label << ": short rows differ from one long row";
     int failures = 0;
@@ -105,7 +105,9 @@ TEST(NormalBlendKernel, RowMatchesFormulaOverEveryColourAtSomeAlphas)
                 }
                 expectRowMatches(
                     backdrop, source,
-                    [&](uint8_t* b, const uint8_t* s, int n, int) { ImageEditorNormalBlendKernel::blendRow(b, s, n, opacity); },
+                    [&](uint8_t* b, const uint8_t* s, int n, int) {
+                        ImageEditorNormalBlendKernel::blendRow(b, s, n, opacity);
+                    },
                     [&](Pixel b, Pixel s, int) { return reference::normal(b, s, opacity); },
                     QStringLiteral("normal at %1").arg(opacity).toStdString());
             }
@@ -126,10 +128,15 @@ TEST(NormalBlendKernel, BufferFailuresAndTheUntouchedBackdrop)
     EXPECT_TRUE(same->isSharedWith(four));
     // A transparent source lowers colour bytes above alpha; an opaque one over
     // a transparent backdrop at full opacity copies the source, lowered too.
-    const QByteArray invalid("\x90\x20\x10\x40" "\x00\x00\x00\x00", 8);
-    const QByteArray source("\x00\x00\x00\x00" "\xF0\x30\x80\x80", 8);
-    EXPECT_EQ(*ImageEditorNormalBlendKernel::blend(invalid, source, 1),
-              QByteArray("\x40\x20\x10\x40" "\x80\x30\x80\x80", 8));
+    const QByteArray invalid("\x90\x20\x10\x40"
+                             "\x00\x00\x00\x00",
+                             8);
+    const QByteArray source("\x00\x00\x00\x00"
+                            "\xF0\x30\x80\x80",
+                            8);
+    EXPECT_EQ(*ImageEditorNormalBlendKernel::blend(invalid, source, 1), QByteArray("\x40\x20\x10\x40"
+                                                                                   "\x80\x30\x80\x80",
+                                                                                   8));
 }
 
 void expectModeRowMatches(M mode, double opacity, qint64 pixelCountHint, const std::vector<Pixel>& backdrop,
@@ -139,9 +146,14 @@ void expectModeRowMatches(M mode, double opacity, qint64 pixelCountHint, const s
     expectRowMatches(
         backdrop, source, [&](uint8_t* b, const uint8_t* s, int n, int x) { rows.blendRow(b, s, n, x, 0); },
         [&](Pixel b, Pixel s, int i) {
-            return mode == M::normal ? reference::normal(b, s, opacity) : reference::composite(mode, b, s, opacity, i, 0);
+            return mode == M::normal ? reference::normal(b, s, opacity)
+                                     : reference::composite(mode, b, s, opacity, i, 0);
         },
-        QStringLiteral("%1 at %2%3").arg(toString(mode)).arg(opacity).arg(pixelCountHint > 1000 ? " (table)" : "").toStdString());
+        QStringLiteral("%1 at %2%3")
+            .arg(toString(mode))
+            .arg(opacity)
+            .arg(pixelCountHint > 1000 ? " (table)" : "")
+            .toStdString());
 }
 
 TEST(BlendRows, EveryModeMatchesFormulaOnSemiTransparentPixels)
@@ -154,7 +166,8 @@ TEST(BlendRows, EveryModeMatchesFormulaOnSemiTransparentPixels)
             for (int s = 0; s <= 255; s += 15) {
                 for (int b = 0; b <= ab; b += 15) {
                     backdrop.push_back({uint8_t(b), uint8_t(ab - b), uint8_t(ab / 2), uint8_t(ab)});
-                    source.push_back({uint8_t(std::min(s, as)), uint8_t(as - std::min(s, as)), uint8_t(s), uint8_t(as)});
+                    source.push_back(
+                        {uint8_t(std::min(s, as)), uint8_t(as - std::min(s, as)), uint8_t(s), uint8_t(as)});
                 }
             }
         }
@@ -173,8 +186,10 @@ TEST(BlendRows, EveryModeMatchesFormulaAtFullOpacityOverManyAlphaPairs)
         for (int ab = 0; ab < 256; ab += 3) {
             for (const int s : edgeBytes(as)) {
                 for (const int b : edgeBytes(ab)) {
-                    backdrop.push_back({uint8_t(b), uint8_t(std::min(b, ab) / 2), uint8_t(ab - std::min(b, ab)), uint8_t(ab)});
-                    source.push_back({uint8_t(s), uint8_t(as - std::min(s, as)), uint8_t(std::min(s, as) / 3), uint8_t(as)});
+                    backdrop.push_back(
+                        {uint8_t(b), uint8_t(std::min(b, ab) / 2), uint8_t(ab - std::min(b, ab)), uint8_t(ab)});
+                    source.push_back(
+                        {uint8_t(s), uint8_t(as - std::min(s, as)), uint8_t(std::min(s, as) / 3), uint8_t(as)});
                 }
             }
         }

@@ -49,20 +49,49 @@ TEST(BlendMode, CompositingOperationTable)
 
 TEST(BlendMode, ChannelRulesAtTheirGuardsAndThresholds)
 {
-    struct Case { M mode; double cb; double cs; double expected; };
+    struct Case {
+        M mode;
+        double cb;
+        double cs;
+        double expected;
+    };
     const Case cases[] = {
-        {M::normal, 0.3, 0.8, 0.8},        {M::dissolve, 0.3, 0.8, 0.8},     {M::passThrough, 0.3, 0.8, 0.8},
-        {M::multiply, 0.6, 1, 0.6},        {M::screen, 0.6, 0, 0.6},         {M::difference, 0.4, 0.4, 0},
-        {M::colorDodge, 0, 1, 1},          {M::colorDodge, 0.25, 0.5, 0.5},  {M::colorDodge, 0.75, 0.5, 1},
-        {M::colorBurn, 1, 0, 0},           {M::colorBurn, 0.75, 0.5, 0.5},   {M::colorBurn, 0.25, 0.5, 0},
-        {M::divide, 0, 0, 1},              {M::divide, 0.25, 0.5, 0.5},      {M::divide, 0.75, 0.5, 1},
-        {M::overlay, 0.5, 0.3, 0.3},       {M::hardLight, 0.3, 0.5, 0.3},    {M::overlay, 0.25, 0.5, 0.25},
-        {M::linearDodge, 0.75, 0.5, 1},    {M::linearBurn, 0.25, 0.5, 0},    {M::subtract, 0.25, 0.5, 0},
-        {M::linearLight, 0.5, 0.5, 0.5},   {M::pinLight, 0.5, 0.25, 0.5},    {M::pinLight, 0.25, 0.75, 0.5},
-        {M::vividLight, 0.5, 0, 0},        {M::vividLight, 0.5, 1, 1},       {M::vividLight, 0.5, 0.5, 0.5},
-        {M::hardMix, 0.5, 0.5, 1},         {M::hardMix, 0.4, 0.5, 0},        {M::exclusion, 0.5, 0.5, 0.5},
-        {M::softLight, 0.25, 0.75, 0.375}, {M::softLight, 0.5, 0, 0.25},     {M::softLight, 0.36, 1, 0.6},
-        {M::darken, 0.2, 0.7, 0.2},        {M::lighten, 0.2, 0.7, 0.7},      {M::hue, 0.2, 0.7, 0.7},
+        {M::normal, 0.3, 0.8, 0.8},
+        {M::dissolve, 0.3, 0.8, 0.8},
+        {M::passThrough, 0.3, 0.8, 0.8},
+        {M::multiply, 0.6, 1, 0.6},
+        {M::screen, 0.6, 0, 0.6},
+        {M::difference, 0.4, 0.4, 0},
+        {M::colorDodge, 0, 1, 1},
+        {M::colorDodge, 0.25, 0.5, 0.5},
+        {M::colorDodge, 0.75, 0.5, 1},
+        {M::colorBurn, 1, 0, 0},
+        {M::colorBurn, 0.75, 0.5, 0.5},
+        {M::colorBurn, 0.25, 0.5, 0},
+        {M::divide, 0, 0, 1},
+        {M::divide, 0.25, 0.5, 0.5},
+        {M::divide, 0.75, 0.5, 1},
+        {M::overlay, 0.5, 0.3, 0.3},
+        {M::hardLight, 0.3, 0.5, 0.3},
+        {M::overlay, 0.25, 0.5, 0.25},
+        {M::linearDodge, 0.75, 0.5, 1},
+        {M::linearBurn, 0.25, 0.5, 0},
+        {M::subtract, 0.25, 0.5, 0},
+        {M::linearLight, 0.5, 0.5, 0.5},
+        {M::pinLight, 0.5, 0.25, 0.5},
+        {M::pinLight, 0.25, 0.75, 0.5},
+        {M::vividLight, 0.5, 0, 0},
+        {M::vividLight, 0.5, 1, 1},
+        {M::vividLight, 0.5, 0.5, 0.5},
+        {M::hardMix, 0.5, 0.5, 1},
+        {M::hardMix, 0.4, 0.5, 0},
+        {M::exclusion, 0.5, 0.5, 0.5},
+        {M::softLight, 0.25, 0.75, 0.375},
+        {M::softLight, 0.5, 0, 0.25},
+        {M::softLight, 0.36, 1, 0.6},
+        {M::darken, 0.2, 0.7, 0.2},
+        {M::lighten, 0.2, 0.7, 0.7},
+        {M::hue, 0.2, 0.7, 0.7},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(blendChannel(c.mode, c.cb, c.cs), c.expected)

@@ -10,8 +10,8 @@ namespace {
 using test::Pixel;
 using Kind = ImageEditorAdjustment;
 
-std::vector<Pixel> colorAdjustmentKernelsAdjusted(const std::vector<Pixel>& pixels, Kind kind, const ImageEditorAdjustmentSettings& settings = {},
-    double amount = 1)
+std::vector<Pixel> colorAdjustmentKernelsAdjusted(const std::vector<Pixel>& pixels, Kind kind,
+                                                  const ImageEditorAdjustmentSettings& settings = {}, double amount = 1)
 {
     const auto result = applyAdjustment(test::platformImageOf(int(pixels.size()), pixels), kind, settings, amount);
     EXPECT_TRUE(result.has_value());
@@ -41,7 +41,8 @@ TEST(ColorAdjustmentKernels, ExactPixels)
         {"hue turned a quarter", Kind::hueSaturation, hue, 1, {200, 100, 50, 255}, {75, 200, 50, 255}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(colorAdjustmentKernelsAdjusted({c.in}, c.kind, c.settings, c.amount), std::vector<Pixel>{c.out}) << c.name;
+        EXPECT_EQ(colorAdjustmentKernelsAdjusted({c.in}, c.kind, c.settings, c.amount), std::vector<Pixel>{c.out})
+            << c.name;
 }
 
 TEST(ColorAdjustmentKernels, VibranceTakesTheAmountOnlyWhileUntouched)
@@ -92,10 +93,12 @@ TEST(ColorAdjustmentKernels, BlackAndWhite)
     settings.blackWhiteYellows = 0.7;
     // Pure red gives the reds weight, pure yellow the yellows weight; a grey
     // gives its luma (0.3 × 255 = 76.5 rounds up).
-    EXPECT_EQ(colorAdjustmentKernelsAdjusted({{255, 0, 0, 255}, {255, 255, 0, 255}, {128, 128, 128, 255}, {0, 0, 0, 0}}, Kind::blackWhite, settings),
-        (std::vector<Pixel>{{77, 77, 77, 255}, {179, 179, 179, 255}, {128, 128, 128, 255}, {0, 0, 0, 0}}));
+    EXPECT_EQ(colorAdjustmentKernelsAdjusted({{255, 0, 0, 255}, {255, 255, 0, 255}, {128, 128, 128, 255}, {0, 0, 0, 0}},
+                                             Kind::blackWhite, settings),
+              (std::vector<Pixel>{{77, 77, 77, 255}, {179, 179, 179, 255}, {128, 128, 128, 255}, {0, 0, 0, 0}}));
     settings.blackWhiteReds = 1.5; // capped at 1 through V
-    EXPECT_EQ(colorAdjustmentKernelsAdjusted({{255, 0, 0, 255}}, Kind::blackWhite, settings), (std::vector<Pixel>{{255, 255, 255, 255}}));
+    EXPECT_EQ(colorAdjustmentKernelsAdjusted({{255, 0, 0, 255}}, Kind::blackWhite, settings),
+              (std::vector<Pixel>{{255, 255, 255, 255}}));
 }
 
 TEST(ColorAdjustmentKernels, ChannelMixerMonochrome)
@@ -106,7 +109,8 @@ TEST(ColorAdjustmentKernels, ChannelMixerMonochrome)
     settings.channelMixerMonoGreen = 0;
     settings.channelMixerMonoBlue = 0;
     settings.channelMixerMonoConstant = 0.1;
-    EXPECT_EQ(colorAdjustmentKernelsAdjusted({{100, 7, 250, 255}}, Kind::channelMixer, settings), (std::vector<Pixel>{{126, 126, 126, 255}}));
+    EXPECT_EQ(colorAdjustmentKernelsAdjusted({{100, 7, 250, 255}}, Kind::channelMixer, settings),
+              (std::vector<Pixel>{{126, 126, 126, 255}}));
 }
 
 TEST(ColorAdjustmentKernels, PhotoFilterWithoutDensityChangesNothing)
@@ -125,12 +129,13 @@ TEST(ColorAdjustmentKernels, SelectiveColorWhitesAndBlacks)
     settings.selectiveColorSettings.whites.black = 1;
     // Only the whites weight is non-zero on pure white (it is 1).
     EXPECT_EQ(colorAdjustmentKernelsAdjusted({{255, 255, 255, 255}, {255, 0, 0, 255}}, Kind::selectiveColor, settings),
-        (std::vector<Pixel>{{0, 0, 0, 255}, {255, 0, 0, 255}}));
+              (std::vector<Pixel>{{0, 0, 0, 255}, {255, 0, 0, 255}}));
     ImageEditorAdjustmentSettings blacks;
     blacks.selectiveColorSettings.blacks.black = -1;
     blacks.selectiveColorSettings.blacks.cyan = 1;
     // Pure black starts at K = 1 and C = M = Y = 0; relative cyan +1 fills C.
-    EXPECT_EQ(colorAdjustmentKernelsAdjusted({{0, 0, 0, 255}}, Kind::selectiveColor, blacks), (std::vector<Pixel>{{0, 255, 255, 255}}));
+    EXPECT_EQ(colorAdjustmentKernelsAdjusted({{0, 0, 0, 255}}, Kind::selectiveColor, blacks),
+              (std::vector<Pixel>{{0, 255, 255, 255}}));
 }
 
 } // namespace

@@ -11,7 +11,8 @@ namespace {
 using test::Pixel;
 using Kind = ImageEditorAdjustment;
 
-std::vector<Pixel> colorLookupKernelsAdjusted(const std::vector<Pixel>& pixels, Kind kind, const ImageEditorAdjustmentSettings& settings)
+std::vector<Pixel> colorLookupKernelsAdjusted(const std::vector<Pixel>& pixels, Kind kind,
+                                              const ImageEditorAdjustmentSettings& settings)
 {
     const auto result = applyAdjustment(test::platformImageOf(int(pixels.size()), pixels), kind, settings);
     EXPECT_TRUE(result.has_value());
@@ -52,7 +53,8 @@ TEST(ColorLookupKernels, BuiltInLooks)
     for (const auto& c : cases) {
         ImageEditorAdjustmentSettings settings;
         settings.colorLookupPreset = c.preset;
-        EXPECT_EQ(colorLookupKernelsAdjusted({c.in}, Kind::colorLookup, settings), std::vector<Pixel>{c.out}) << toString(c.preset).toStdString();
+        EXPECT_EQ(colorLookupKernelsAdjusted({c.in}, Kind::colorLookup, settings), std::vector<Pixel>{c.out})
+            << toString(c.preset).toStdString();
     }
 }
 
@@ -84,7 +86,7 @@ TEST(ColorLookupKernels, CustomCube)
         std::swap(swap.values[i], swap.values[i + 2]);
     settings.colorLookupCube = swap;
     EXPECT_EQ(colorLookupKernelsAdjusted({{200, 100, 50, 255}, {25, 50, 100, 128}}, Kind::colorLookup, settings),
-        (std::vector<Pixel>{{50, 100, 200, 255}, {100, 50, 25, 128}}));
+              (std::vector<Pixel>{{50, 100, 200, 255}, {100, 50, 25, 128}}));
 }
 
 TEST(ColorLookupKernels, GradientMap)
@@ -92,25 +94,26 @@ TEST(ColorLookupKernels, GradientMap)
     ImageEditorAdjustmentSettings settings;
     // blackWhite: each pixel its own luma grey; reversed, the negative.
     EXPECT_EQ(colorLookupKernelsAdjusted({{200, 100, 50, 255}, {0, 0, 0, 0}}, Kind::gradientMap, settings),
-        (std::vector<Pixel>{{118, 118, 118, 255}, {0, 0, 0, 0}}));
+              (std::vector<Pixel>{{118, 118, 118, 255}, {0, 0, 0, 0}}));
     settings.gradientMapReverse = true;
     // Straight colour: half-transparent mid grey stays mid grey, and a clear
     // pixel stays clear instead of turning white.
-    EXPECT_EQ(colorLookupKernelsAdjusted({{200, 100, 50, 255}, {64, 64, 64, 128}, {0, 0, 0, 0}}, Kind::gradientMap, settings),
+    EXPECT_EQ(
+        colorLookupKernelsAdjusted({{200, 100, 50, 255}, {64, 64, 64, 128}, {0, 0, 0, 0}}, Kind::gradientMap, settings),
         (std::vector<Pixel>{{137, 137, 137, 255}, {64, 64, 64, 128}, {0, 0, 0, 0}}));
 
     ImageEditorAdjustmentSettings sepia;
     sepia.gradientMapPreset = ImageEditorGradientMapPreset::sepia;
     // Luma 0.29 is halfway between the first two stops: (0.36, 0.225, 0.1).
     EXPECT_EQ(colorLookupKernelsAdjusted({{74, 74, 74, 255}, {0, 0, 0, 0}}, Kind::gradientMap, sepia),
-        (std::vector<Pixel>{{92, 57, 26, 255}, {0, 0, 0, 0}}));
+              (std::vector<Pixel>{{92, 57, 26, 255}, {0, 0, 0, 0}}));
 
     ImageEditorAdjustmentSettings custom;
     custom.gradientMapPreset = ImageEditorGradientMapPreset::custom;
     custom.gradientMapShadowRed = 1;
     custom.gradientMapHighlightBlue = 0;
     EXPECT_EQ(colorLookupKernelsAdjusted({{0, 0, 0, 255}, {255, 255, 255, 255}}, Kind::gradientMap, custom),
-        (std::vector<Pixel>{{255, 0, 0, 255}, {255, 255, 0, 255}}));
+              (std::vector<Pixel>{{255, 0, 0, 255}, {255, 255, 0, 255}}));
 }
 
 TEST(ColorLookupKernels, GradientMapDitherStaysNearTheUndithered)

@@ -61,7 +61,7 @@ inline std::vector<Pixel> pixelsOf(const PlatformImage& image)
 inline std::string describe(const Pixel& p)
 {
     return "(" + std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) + ","
-        + std::to_string(p[3]) + ")";
+           + std::to_string(p[3]) + ")";
 }
 
 inline bool samePixels(const PlatformImage& a, const PlatformImage& b)

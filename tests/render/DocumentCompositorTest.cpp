@@ -119,7 +119,8 @@ TEST(DocumentCompositor, ADrawingBetweenPixelsCoversThePixelsItStraddlesByArea)
     expectPixels(documentOf(QSizeF(4, 1), {maskedRedSquare(1.5, 0)}),
                  {clear, {128, 0, 0, 128}, {128, 0, 0, 128}, clear}, "half across");
     expectPixels(documentOf(QSizeF(3, 2), {maskedRedSquare(1.5, 0.25)}),
-                 {clear, {96, 0, 0, 96}, {96, 0, 0, 96}, clear, {32, 0, 0, 32}, {32, 0, 0, 32}}, "half across, quarter down");
+                 {clear, {96, 0, 0, 96}, {96, 0, 0, 96}, clear, {32, 0, 0, 32}, {32, 0, 0, 32}},
+                 "half across, quarter down");
     // Over a backdrop, as any layer: half red over blue.
     expectPixels(documentOf(QSizeF(2, 1), {pixelLayer(filled(2, 1, blue)), maskedRedSquare(0.5, 0)}),
                  {{128, 0, 127, 255}, {128, 0, 127, 255}}, "over blue");
@@ -149,8 +150,14 @@ PlatformImage placedOnCanvas(const PlatformImage& image, QPoint origin, QSize ca
 
 TEST(DocumentCompositor, EveryModeMatchesCompositeImageOfThePlacedLayerAlongBothPaths)
 {
-    const PlatformImage backdrop = imageOf(4, {{200, 100, 50, 255}, {10, 20, 30, 40}, {0, 0, 0, 0}, {255, 255, 255, 255},
-                                               {90, 90, 0, 128}, {128, 64, 32, 200}, {3, 2, 1, 4}, {70, 140, 210, 255}});
+    const PlatformImage backdrop = imageOf(4, {{200, 100, 50, 255},
+                                               {10, 20, 30, 40},
+                                               {0, 0, 0, 0},
+                                               {255, 255, 255, 255},
+                                               {90, 90, 0, 128},
+                                               {128, 64, 32, 200},
+                                               {3, 2, 1, 4},
+                                               {70, 140, 210, 255}});
     const PlatformImage source = imageOf(2, {{255, 0, 0, 255}, {60, 120, 30, 128}, {0, 0, 0, 0}, {1, 1, 1, 1}});
     for (const M mode : layerBlendModes()) {
         ImageEditorLayer layer = pixelLayer(source, 1, 0);
@@ -227,8 +234,8 @@ TEST(DocumentCompositor, IsolatedGroupsCompositeTheirContentAsAUnit)
         const PlatformImage redCanvas = filled(1, 1, red);
         std::optional<PlatformImage> expected;
         if (outerMode == M::passThrough) {
-            expected = compositeImage(white1, *compositeImage(filled(1, 1, clear), redCanvas, M::normal, 1), M::normal,
-                                      0.25);
+            expected =
+                compositeImage(white1, *compositeImage(filled(1, 1, clear), redCanvas, M::normal, 1), M::normal, 0.25);
         } else {
             const auto innerContent = compositeImage(filled(1, 1, clear), redCanvas, M::normal, 1);
             const auto outerContent = compositeImage(filled(1, 1, clear), *innerContent, M::normal, 0.5);
@@ -266,7 +273,8 @@ TEST(DocumentCompositor, IdSetsLimitWhatTakesPart)
     first.groupID = second.groupID = isolated.id;
     EXPECT_EQ(pixelsOf(renderedImageLimitedTo(document, {first.id, second.id}, isolated.id)),
               (std::vector<Pixel>{red, blue}));
-    EXPECT_EQ(pixelsOf(renderedImageLimitedTo(document, {background.id}, QUuid::createUuid())), (std::vector<Pixel>{gray, gray}));
+    EXPECT_EQ(pixelsOf(renderedImageLimitedTo(document, {background.id}, QUuid::createUuid())),
+              (std::vector<Pixel>{gray, gray}));
 }
 
 TEST(DocumentCompositor, ClippingLimitsALayerToItsBase)
@@ -285,8 +293,7 @@ TEST(DocumentCompositor, ClippingLimitsALayerToItsBase)
     expectPixels(documentOf(canvas, {base, clipped}), {clear, clear, clear, clear}, "base without pixels");
 
     // No possible base: only an adjustment layer below in the same group.
-    ImageEditorLayer adjustment =
-        ImageEditorLayer::adjustmentLayer("a", ImageEditorAdjustment::invert, {}, canvas, 1);
+    ImageEditorLayer adjustment = ImageEditorLayer::adjustmentLayer("a", ImageEditorAdjustment::invert, {}, canvas, 1);
     expectPixels(documentOf(canvas, {adjustment, clipped}), {red, red, red, red}, "no base");
 }
 
@@ -402,7 +409,8 @@ TEST(DocumentCompositor, NestingToTheDocumentLimitDrawsAndAbsurdDepthIsCutOff)
     // chain is beyond any real document's depth.
     const QSizeF canvas(2, 1);
     for (const auto& [groups, expected] :
-         {std::pair{int(ImageEditorLayerNesting::maximumDepth), std::vector{red, blue}}, std::pair{80, std::vector{red, clear}}}) {
+         {std::pair{int(ImageEditorLayerNesting::maximumDepth), std::vector{red, blue}},
+          std::pair{80, std::vector{red, clear}}}) {
         std::vector<ImageEditorLayer> layers;
         std::optional<QUuid> parent;
         for (int depth = 0; depth < groups; ++depth) {
@@ -425,8 +433,7 @@ TEST(DocumentCompositor, ClippingAndMaskQueries)
 {
     const QSizeF canvas(2, 1);
     ImageEditorLayer base = pixelLayer(filled(1, 1, gray));
-    ImageEditorLayer adjustment =
-        ImageEditorLayer::adjustmentLayer("a", ImageEditorAdjustment::invert, {}, canvas, 1);
+    ImageEditorLayer adjustment = ImageEditorLayer::adjustmentLayer("a", ImageEditorAdjustment::invert, {}, canvas, 1);
     adjustment.isClippingMask = true;
     adjustment.setMask(maskOf(2, {255, 255}));
     const auto document = documentOf(canvas, {base, adjustment});
@@ -474,8 +481,7 @@ TEST(DocumentCompositor, SampledLayerIDs)
     EXPECT_EQ(sampledLayerIDs(document, S::selectedLayer, false),
               (ImageEditorLayerIDs{group.id, adjustment.id, filter.id, child.id}));
     document.selectedLayerID = filter.id;
-    EXPECT_EQ(currentAndBelowLayerIDs(document),
-              (ImageEditorLayerIDs{bottom.id, group.id, adjustment.id, filter.id}));
+    EXPECT_EQ(currentAndBelowLayerIDs(document), (ImageEditorLayerIDs{bottom.id, group.id, adjustment.id, filter.id}));
     EXPECT_EQ(sampledLayerIDs(document, S::composite, true).value().size(), 4u);
 }
 

@@ -30,12 +30,23 @@ std::vector<uint8_t> pixelsForEveryAlphaPair(unsigned seed, bool source)
             const auto below = [&] { return alpha == 0 ? 0 : int(random() % unsigned(alpha + 1)); };
             int c[3] = {below(), below(), below()};
             switch (random() % 8) {
-            case 0: c[1] = c[2] = c[0]; break;                  // grey
-            case 1: c[1] = c[0] = std::max(c[0], c[1]); break;  // red and green tie for the largest
-            case 2: c[2] = c[1] = std::max(c[1], c[2]); break;  // green and blue tie
-            case 3: c[int(random() % 3)] = int(random() % 256); break; // one channel may exceed alpha
-            case 4: c[0] = alpha, c[1] = 0, c[2] = alpha / 2; break;
-            default: break;
+            case 0:
+                c[1] = c[2] = c[0];
+                break; // grey
+            case 1:
+                c[1] = c[0] = std::max(c[0], c[1]);
+                break; // red and green tie for the largest
+            case 2:
+                c[2] = c[1] = std::max(c[1], c[2]);
+                break; // green and blue tie
+            case 3:
+                c[int(random() % 3)] = int(random() % 256);
+                break; // one channel may exceed alpha
+            case 4:
+                c[0] = alpha, c[1] = 0, c[2] = alpha / 2;
+                break;
+            default:
+                break;
             }
             pixels.insert(pixels.end(), {uint8_t(c[0]), uint8_t(c[1]), uint8_t(c[2]), uint8_t(alpha)});
         }
@@ -66,11 +77,10 @@ TEST(HslBlendKernel, GivesThePerPixelFormulasBytesForEveryAlphaPair)
             for (int i = 0; i < pixelCount && mismatches < 5; ++i) {
                 if (std::memcmp(wide.data() + 4 * i, single.data() + 4 * i, 4) != 0) {
                     ++mismatches;
-                    ADD_FAILURE() << "pixel " << i << ": source " << int(source[4 * i]) << ','
-                                  << int(source[4 * i + 1]) << ',' << int(source[4 * i + 2]) << ','
-                                  << int(source[4 * i + 3]) << " backdrop " << int(backdrop[4 * i]) << ','
-                                  << int(backdrop[4 * i + 1]) << ',' << int(backdrop[4 * i + 2]) << ','
-                                  << int(backdrop[4 * i + 3]);
+                    ADD_FAILURE() << "pixel " << i << ": source " << int(source[4 * i]) << ',' << int(source[4 * i + 1])
+                                  << ',' << int(source[4 * i + 2]) << ',' << int(source[4 * i + 3]) << " backdrop "
+                                  << int(backdrop[4 * i]) << ',' << int(backdrop[4 * i + 1]) << ','
+                                  << int(backdrop[4 * i + 2]) << ',' << int(backdrop[4 * i + 3]);
                 }
             }
         }

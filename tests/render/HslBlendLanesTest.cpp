@@ -26,12 +26,23 @@ void appendPixel(std::vector<uint8_t>& pixels, std::mt19937& random, int alpha)
     const auto below = [&] { return alpha == 0 ? 0 : int(random() % unsigned(alpha + 1)); };
     int c[3] = {below(), below(), below()};
     switch (random() % 8) {
-    case 0: c[1] = c[2] = c[0]; break;
-    case 1: c[1] = c[0] = std::max(c[0], c[1]); break;
-    case 2: c[2] = c[1] = std::max(c[1], c[2]); break;
-    case 3: c[int(random() % 3)] = int(random() % 256); break;
-    case 4: c[0] = alpha, c[1] = 0, c[2] = alpha / 2; break;
-    default: break;
+    case 0:
+        c[1] = c[2] = c[0];
+        break;
+    case 1:
+        c[1] = c[0] = std::max(c[0], c[1]);
+        break;
+    case 2:
+        c[2] = c[1] = std::max(c[1], c[2]);
+        break;
+    case 3:
+        c[int(random() % 3)] = int(random() % 256);
+        break;
+    case 4:
+        c[0] = alpha, c[1] = 0, c[2] = alpha / 2;
+        break;
+    default:
+        break;
     }
     pixels.insert(pixels.end(), {uint8_t(c[0]), uint8_t(c[1]), uint8_t(c[2]), uint8_t(alpha)});
 }
@@ -111,7 +122,8 @@ TEST_P(HslBlendLanes, GiveThePerPixelFormulasBytes)
     if (ImageEditorHslBlendKernel::blendLeadingPixels(M::hue, probe, opaque, 8, 1, lanes) == 0)
         GTEST_SKIP() << "this processor lacks these lanes";
 
-    for (const auto& [name, pair] : {std::pair{"every alpha pair", hslBlendLanesEveryAlphaPair()}, {"opaque runs", opaqueRuns()}}) {
+    for (const auto& [name, pair] :
+         {std::pair{"every alpha pair", hslBlendLanesEveryAlphaPair()}, {"opaque runs", opaqueRuns()}}) {
         for (const M mode : {M::hue, M::saturation, M::color, M::luminosity}) {
             for (const double opacity : {1.0, 0.5, 0.37, 1 / 255.0}) {
                 SCOPED_TRACE(testing::Message() << name << ", mode " << int(mode) << ", opacity " << opacity);
@@ -124,9 +136,9 @@ TEST_P(HslBlendLanes, GiveThePerPixelFormulasBytes)
                         ++mismatches;
                         ADD_FAILURE() << "pixel " << i << ": source " << int(pair.source[4 * i]) << ','
                                       << int(pair.source[4 * i + 1]) << ',' << int(pair.source[4 * i + 2]) << ','
-                                      << int(pair.source[4 * i + 3]) << " backdrop " << int(pair.backdrop[4 * i])
-                                      << ',' << int(pair.backdrop[4 * i + 1]) << ',' << int(pair.backdrop[4 * i + 2])
-                                      << ',' << int(pair.backdrop[4 * i + 3]);
+                                      << int(pair.source[4 * i + 3]) << " backdrop " << int(pair.backdrop[4 * i]) << ','
+                                      << int(pair.backdrop[4 * i + 1]) << ',' << int(pair.backdrop[4 * i + 2]) << ','
+                                      << int(pair.backdrop[4 * i + 3]);
                     }
                 }
             }

@@ -16,7 +16,8 @@ using namespace testimages;
 
 TEST(CompositeImage, IssueExample)
 {
-    const auto result = compositeImage(filled(1, 1, {200, 100, 50, 255}), filled(1, 1, {255, 0, 0, 255}), M::normal, 0.5);
+    const auto result =
+        compositeImage(filled(1, 1, {200, 100, 50, 255}), filled(1, 1, {255, 0, 0, 255}), M::normal, 0.5);
     ASSERT_TRUE(result);
     EXPECT_EQ(pixelAt(*result, 0, 0), (Pixel{227, 50, 25, 255}));
 }
@@ -128,7 +129,8 @@ TEST(CompositeImage, ManyRowsSplitOverThreadsGiveTheSameBytes)
             for (int x = 0; x < width; x += 11) {
                 const Pixel b = back[size_t(y) * width + x];
                 const Pixel s = top[size_t(y) * width + x];
-                const Pixel want = mode == M::normal ? reference::normal(b, s, 0.8) : reference::composite(mode, b, s, 0.8, x, y);
+                const Pixel want =
+                    mode == M::normal ? reference::normal(b, s, 0.8) : reference::composite(mode, b, s, 0.8, x, y);
                 ASSERT_EQ(pixelAt(*result, x, y), want) << toString(mode).toStdString() << " at " << x << "," << y;
             }
         }
@@ -139,14 +141,16 @@ TEST(BlendIf, RangesAsThresholds)
 {
     // Lumas: black 0, grey 128 (about 0.502), white 1, a transparent pixel
     // with stray colour bytes, and a dark red (luma 0.2126 × 0.4).
-    const PlatformImage layer = imageOf(5, {{0, 0, 0, 255}, {128, 128, 128, 255}, {255, 255, 255, 255},
-                                            {9, 9, 9, 0}, {51, 0, 0, 128}});
-    struct Case { double black; double white; std::vector<bool> kept; };
+    const PlatformImage layer =
+        imageOf(5, {{0, 0, 0, 255}, {128, 128, 128, 255}, {255, 255, 255, 255}, {9, 9, 9, 0}, {51, 0, 0, 128}});
+    struct Case {
+        double black;
+        double white;
+        std::vector<bool> kept;
+    };
     const Case cases[] = {
-        {0.5, 0.5, {false, true, true, true, false}},
-        {0.8, 0.2, {false, true, true, true, false}},
-        {0.0, 0.5, {true, false, false, true, true}},
-        {0.05, 1.0, {false, true, true, true, true}},
+        {0.5, 0.5, {false, true, true, true, false}}, {0.8, 0.2, {false, true, true, true, false}},
+        {0.0, 0.5, {true, false, false, true, true}}, {0.05, 1.0, {false, true, true, true, true}},
         {0.5, 2.0, {false, true, true, true, false}},
     };
     for (const Case& c : cases) {

@@ -76,8 +76,10 @@ TEST(FigmaImageFill, ScaleModesPlaceTheSourceImage)
     // TILE repeats the image at its pixel size, from the bottom-left corner.
     fill.rotation.reset();
     fill.scaleMode = "TILE";
-    PlatformImage tiled = NiltFigmaNodeMaterializer::renderImageFill(imageOf(1, {red, layerContentHelpersBlue}), fill, 2, 3);
-    EXPECT_EQ(pixelsOf(tiled), (std::vector<Pixel>{layerContentHelpersBlue, layerContentHelpersBlue, red, red, layerContentHelpersBlue, layerContentHelpersBlue}));
+    PlatformImage tiled =
+        NiltFigmaNodeMaterializer::renderImageFill(imageOf(1, {red, layerContentHelpersBlue}), fill, 2, 3);
+    EXPECT_EQ(pixelsOf(tiled), (std::vector<Pixel>{layerContentHelpersBlue, layerContentHelpersBlue, red, red,
+                                                   layerContentHelpersBlue, layerContentHelpersBlue}));
 
     // A size without area gives an image of that size without a bitmap.
     EXPECT_FALSE(NiltFigmaNodeMaterializer::renderImageFill(halves(), fill, 0, 10).hasBitmap());

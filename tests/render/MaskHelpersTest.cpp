@@ -73,7 +73,11 @@ TEST(MaskHelpers, ContourRemapsAlphaKeepingStraightColour)
 
 TEST(MaskHelpers, NoiseHashAndNoise)
 {
-    struct Case { uint32_t x; uint32_t y; uint8_t byte; };
+    struct Case {
+        uint32_t x;
+        uint32_t y;
+        uint8_t byte;
+    };
     for (const Case c : {Case{0, 0, 0}, Case{1, 0, 214}, Case{0, 1, 37}, Case{1, 1, 136}, Case{3, 7, 218}}) {
         EXPECT_EQ(effectNoiseHash(c.x, c.y).byte, c.byte) << c.x << "," << c.y;
         EXPECT_DOUBLE_EQ(effectNoiseHash(c.x, c.y).value, c.byte / 255.0);

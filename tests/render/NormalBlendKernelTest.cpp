@@ -68,8 +68,8 @@ TEST(NormalBlendKernel, WideRowsGiveThePerPixelBytesForEveryDivisionInput)
                 const uint8_t* s = rows.source.data() + 4 * i;
                 const uint8_t* b = rows.backdrop.data() + 4 * i;
                 ADD_FAILURE() << "pixel " << i << ": source " << int(s[0]) << ',' << int(s[1]) << ',' << int(s[2])
-                              << ',' << int(s[3]) << " backdrop " << int(b[0]) << ',' << int(b[1]) << ','
-                              << int(b[2]) << ',' << int(b[3]);
+                              << ',' << int(s[3]) << " backdrop " << int(b[0]) << ',' << int(b[1]) << ',' << int(b[2])
+                              << ',' << int(b[3]);
             }
         }
     }

@@ -36,8 +36,7 @@ TEST(AdjustmentLayer, OpacityAndMask)
 
     // Opacity 1.5 and NaN count as 1: the adjusted image itself.
     for (const double opacity : {1.5, std::nan("")}) {
-        const auto result =
-            applyAdjustmentLayer(backdrop, ImageEditorAdjustment::invert, {}, std::nullopt, 1, opacity);
+        const auto result = applyAdjustmentLayer(backdrop, ImageEditorAdjustment::invert, {}, std::nullopt, 1, opacity);
         ASSERT_TRUE(result);
         EXPECT_EQ(pixelsOf(*result), pixelsOf(*adjusted));
     }

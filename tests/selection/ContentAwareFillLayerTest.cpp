@@ -77,9 +77,9 @@ std::optional<std::vector<std::uint8_t>> wholeLayerFill(const ImageEditorDocumen
         Fill::unselectedMeanColor(*samples, coverage->alpha.span(), pixels.width(), pixels.height());
     if (!mean)
         return std::nullopt;
-    const std::optional<std::vector<std::uint8_t>> filled = Fill::filledBytes(
-        *samples, coverage->alpha.span(), pixels.width(), pixels.height(), o.mode, o.adaptsColor, o.opacity, *mean,
-        Fill::searchRadius(pixels.width(), pixels.height()));
+    const std::optional<std::vector<std::uint8_t>> filled =
+        Fill::filledBytes(*samples, coverage->alpha.span(), pixels.width(), pixels.height(), o.mode, o.adaptsColor,
+                          o.opacity, *mean, Fill::searchRadius(pixels.width(), pixels.height()));
     if (!filled)
         return std::nullopt;
     std::optional<PlatformImage> image =
@@ -108,18 +108,32 @@ TEST(ContentAwareFillLayer, GivesTheWholeLayerKernelsBytesWhereverTheSelectionAn
     } cases[] = {
         {"sharp rectangle", rect, canvas},
         {"feathered ellipse in dissolve", ellipse, canvas, 3, {ImageEditorBlendMode::dissolve, 0.7}},
-        {"inverted selection in multiply, pixels far from any sample", test::invertedSelection(rect), canvas, 0,
+        {"inverted selection in multiply, pixels far from any sample",
+         test::invertedSelection(rect),
+         canvas,
+         0,
          {ImageEditorBlendMode::multiply}},
         {"over the edges of an offset layer past the canvas", ImageEditorSelection::fromRect(QRectF(-10, 80, 60, 50)),
          QRectF(7, -5, 150, 110), 1.5},
         {"outside the layer", ImageEditorSelection::fromRect(QRectF(100, 80, 20, 20)), QRectF(0, 0, 60, 50)},
-        {"transparency lock asked for, at half opacity", ellipse, canvas, 0,
-         {ImageEditorBlendMode::normal, 0.5, true}},
-        {"the layer's transparency lock, the mean colour alone", rect, QRectF(-20, 10, 150, 100), 0,
-         {ImageEditorBlendMode::screen, 1, false, false}, {}, true},
-        {"feathered raster mask", test::rasterBandSelection(QSizeF(contentAwareCanvasWidth, contentAwareCanvasHeight), 30, 10, 22), canvas, 2},
-        {"a clear pixel with colour under the lock", rect, canvas, 0, {ImageEditorBlendMode::normal, 1, true}, {},
-         false, true},
+        {"transparency lock asked for, at half opacity", ellipse, canvas, 0, {ImageEditorBlendMode::normal, 0.5, true}},
+        {"the layer's transparency lock, the mean colour alone",
+         rect,
+         QRectF(-20, 10, 150, 100),
+         0,
+         {ImageEditorBlendMode::screen, 1, false, false},
+         {},
+         true},
+        {"feathered raster mask",
+         test::rasterBandSelection(QSizeF(contentAwareCanvasWidth, contentAwareCanvasHeight), 30, 10, 22), canvas, 2},
+        {"a clear pixel with colour under the lock",
+         rect,
+         canvas,
+         0,
+         {ImageEditorBlendMode::normal, 1, true},
+         {},
+         false,
+         true},
         {"scaled layer", rect, canvas, 0, {}, QSizeF(80, 60)},
     };
     for (const auto& c : cases) {
@@ -249,8 +263,7 @@ TEST(ContentAwareFillLayer, AClearLayerHasNothingToFillFrom)
     const std::size_t steps = viewModel.undoStack.size();
     contentAwareFillSelectionWithDefaults(viewModel);
     EXPECT_EQ(viewModel.undoStack.size(), steps);
-    EXPECT_EQ(viewModel.workspace.statusText.get(),
-              L10n::string(QStringLiteral("imageEditor.status.selectionEmpty")));
+    EXPECT_EQ(viewModel.workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.selectionEmpty")));
 }
 
 } // namespace

@@ -39,8 +39,7 @@ using test::settle;
 // A window whose selected pixel layer is white over the whole canvas, with a
 // rectangular selection at (10, 10, 30, 20).
 struct FillWindow : test::EditorWindowFixture {
-    FillWindow()
-        : EditorWindowFixture(docked())
+    FillWindow() : EditorWindowFixture(docked())
     {
         const QSizeF canvas = model().document.get().canvasSize;
         QImage bitmap(canvas.toSize(), workingFormat);

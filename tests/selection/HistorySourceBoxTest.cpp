@@ -39,8 +39,9 @@ QImage historyBoxPattern(QSize size, int seed)
                 alpha = 0;
             else if ((x * 13 + y * 5 + seed * 30) % 3 == 0)
                 alpha = 255;
-            bitmap.setPixelColor(x, y, QColor::fromRgb((x * 7 + seed * 40) % 256, (y * 11 + seed * 90) % 256,
-                                                       (x * y + seed) % 256, alpha));
+            bitmap.setPixelColor(
+                x, y,
+                QColor::fromRgb((x * 7 + seed * 40) % 256, (y * 11 + seed * 90) % 256, (x * y + seed) % 256, alpha));
         }
     }
     return bitmap;
@@ -106,10 +107,7 @@ struct HistoryBoxDoc {
         setHistoryFillSourceEntry(vm, source);
     }
 
-    const ImageEditorRetainedDocument& past() const
-    {
-        return *historyFillDocument(vm, *resolvedHistoryFillSource(vm));
-    }
+    const ImageEditorRetainedDocument& past() const { return *historyFillDocument(vm, *resolvedHistoryFillSource(vm)); }
     const ImageEditorLayer& layer() const { return historyBoxLayer(vm.document.get(), id); }
     void select(const ImageEditorSelection& selection, double feather)
     {
@@ -150,8 +148,10 @@ TEST(HistoryFillBox, GivesTheWholeLayersBytesWhereverTheSelectionAndFramesLie)
     };
     const HistoryBoxFrames same;
     const HistoryBoxFrames moved{.frame = QRectF(7, -5, 160, 120)};
-    const HistoryBoxFrames inset{.sourceFrame = QRectF(20, 10, 100, 80), .sourcePixels = QSize(100, 80),
-                                 .frame = QRectF(25, 15, 100, 80), .pixels = QSize(100, 80)};
+    const HistoryBoxFrames inset{.sourceFrame = QRectF(20, 10, 100, 80),
+                                 .sourcePixels = QSize(100, 80),
+                                 .frame = QRectF(25, 15, 100, 80),
+                                 .pixels = QSize(100, 80)};
     const HistoryBoxFrames locked{.locksTransparency = true};
     const HistoryBoxFrames scaled{.frame = QRectF(0, 0, 160, 120), .pixels = QSize(80, 60)};
     const HistoryBoxFrames scaledSource{.sourcePixels = QSize(80, 60)};
@@ -162,18 +162,21 @@ TEST(HistoryFillBox, GivesTheWholeLayersBytesWhereverTheSelectionAndFramesLie)
         {"dissolve at half opacity", same, rect, 2, Mode::dissolve, 0.5, false, true},
         {"hue, feathered", same, ellipse, 1.5, Mode::hue, 1, false, true},
         {"inverted selection", same, test::invertedSelection(ellipse), 2, Mode::normal, 1, false, true},
-        {"over the canvas's top left", same, ImageEditorSelection::fromRect(QRectF(-10, -5, 40, 30)), 2,
-         Mode::normal, 1, false, true},
-        {"over the layer's edges", inset, ImageEditorSelection::fromRect(QRectF(100, 70, 50, 40)), 1, Mode::screen,
-         0.8, false, true},
+        {"over the canvas's top left", same, ImageEditorSelection::fromRect(QRectF(-10, -5, 40, 30)), 2, Mode::normal,
+         1, false, true},
+        {"over the layer's edges", inset, ImageEditorSelection::fromRect(QRectF(100, 70, 50, 40)), 1, Mode::screen, 0.8,
+         false, true},
         {"outside the layer", inset, ImageEditorSelection::fromRect(QRectF(130, 100, 20, 15)), 0, Mode::normal, 1,
          false, true},
-        {"layer moved since the source", moved, ImageEditorSelection::fromRect(QRectF(0, 60, 60, 50)), 2,
-         Mode::normal, 1, false, true},
+        {"layer moved since the source", moved, ImageEditorSelection::fromRect(QRectF(0, 60, 60, 50)), 2, Mode::normal,
+         1, false, true},
         {"transparency kept as asked", same, ellipse, 3, Mode::normal, 0.9, true, true},
         {"transparency locked on the layer", locked, ellipse, 3, Mode::darken, 1, false, true},
-        {"raster mask", moved, test::rasterBandSelection(QSizeF(historyBoxCanvasWidth, historyBoxCanvasHeight)), 0, Mode::normal, 1, false, true},
-        {"raster mask, feathered", same, test::rasterBandSelection(QSizeF(historyBoxCanvasWidth, historyBoxCanvasHeight)), 2.5, Mode::overlay, 1, false, true},
+        {"raster mask", moved, test::rasterBandSelection(QSizeF(historyBoxCanvasWidth, historyBoxCanvasHeight)), 0,
+         Mode::normal, 1, false, true},
+        {"raster mask, feathered", same,
+         test::rasterBandSelection(QSizeF(historyBoxCanvasWidth, historyBoxCanvasHeight)), 2.5, Mode::overlay, 1, false,
+         true},
         {"scaled layer: the whole layer", scaled, ellipse, 2, Mode::normal, 1, false, false},
         {"scaled source: the whole layer", scaledSource, rect, 0, Mode::normal, 1, false, false},
         {"frame off whole units: the whole layer", offUnits, ellipse, 2, Mode::normal, 1, false, false},
@@ -192,10 +195,11 @@ TEST(HistoryFillBox, GivesTheWholeLayersBytesWhereverTheSelectionAndFramesLie)
 
         const std::optional<ImageEditorBoxedCoverage> boxedCoverage =
             boxedLayerCoverage(c.selection, d.layer().frame, d.layer().image.size, document.canvasSize, c.feather);
-        const std::optional<PlatformImage> boxed = boxedCoverage
-            ? boxedHistorySourceLayer(d.past(), historyBoxLayer(d.past().withoutPixels(), d.id), d.layer(),
-                                      boxedCoverage->box, boxedCoverage->mask.alpha.span(), c.mode, c.opacity, locks)
-            : std::nullopt;
+        const std::optional<PlatformImage> boxed =
+            boxedCoverage ? boxedHistorySourceLayer(d.past(), historyBoxLayer(d.past().withoutPixels(), d.id),
+                                                    d.layer(), boxedCoverage->box, boxedCoverage->mask.alpha.span(),
+                                                    c.mode, c.opacity, locks)
+                          : std::nullopt;
         ASSERT_EQ(boxed.has_value(), c.boxed);
         if (boxed)
             EXPECT_EQ(historyBoxBytes(boxed->bitmap), expected) << "the box alone";

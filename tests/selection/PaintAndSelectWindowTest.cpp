@@ -35,8 +35,7 @@ using test::settle;
 
 // One editor window whose selected layer is a white 400 × 300 pixel layer.
 struct WindowFixture : test::EditorWindowFixture {
-    WindowFixture()
-        : EditorWindowFixture(docked())
+    WindowFixture() : EditorWindowFixture(docked())
     {
         QImage bitmap(400, 300, workingFormat);
         bitmap.fill(Qt::white);

@@ -54,9 +54,9 @@ testing::AssertionResult samePatternBoxBytes(const std::vector<std::uint8_t>& go
                 .arg(b[pixel * 4 + 3])
                 .toStdString();
         };
-        return testing::AssertionFailure() << "pixel (" << pixel % std::size_t(width) << ", "
-                                           << pixel / std::size_t(width) << ") is " << rgba(got) << ", expected "
-                                           << rgba(expected);
+        return testing::AssertionFailure()
+               << "pixel (" << pixel % std::size_t(width) << ", " << pixel / std::size_t(width) << ") is " << rgba(got)
+               << ", expected " << rgba(expected);
     }
     return testing::AssertionSuccess();
 }
@@ -134,8 +134,8 @@ struct PatternBoxCase {
 
 // A fresh document with the case's layer selected and its settings set.
 struct PatternBoxDoc {
-    test::ViewModelFixture fixture{QStringLiteral("Doc"), int(patternBoxCanvas.width()),
-                                   int(patternBoxCanvas.height()), Qt::white};
+    test::ViewModelFixture fixture{QStringLiteral("Doc"), int(patternBoxCanvas.width()), int(patternBoxCanvas.height()),
+                                   Qt::white};
     ImageEditorViewModel& vm = fixture.model();
 
     explicit PatternBoxDoc(const PatternBoxCase& c)
@@ -201,7 +201,9 @@ std::vector<PatternBoxCase> patternBoxCases()
          .mode = ImageEditorBlendMode::overlay,
          .opacity = 0.5,
          .layerLocksTransparency = true},
-        {.name = "raster mask", .selection = test::rasterBandSelection(patternBoxCanvas), .frame = QRectF(-6, 8, 100, 70)},
+        {.name = "raster mask",
+         .selection = test::rasterBandSelection(patternBoxCanvas),
+         .frame = QRectF(-6, 8, 100, 70)},
         {.name = "feathered inverted raster mask",
          .selection = test::invertedSelection(test::rasterBandSelection(patternBoxCanvas)),
          .frame = wholeCanvas,

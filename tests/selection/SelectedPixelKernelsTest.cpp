@@ -35,12 +35,18 @@ struct Fixture {
     Bytes coverage;
 
     Fixture(int w, int h, std::array<std::uint8_t, 4> color)
-        : width(w), height(h), pixels(std::size_t(w) * std::size_t(h) * 4), coverage(std::size_t(w) * std::size_t(h))
+        : width(w),
+          height(h),
+          pixels(std::size_t(w) * std::size_t(h) * 4),
+          coverage(std::size_t(w) * std::size_t(h))
     {
         for (std::size_t i = 0; i < coverage.size(); ++i)
             std::copy(color.begin(), color.end(), pixels.begin() + std::ptrdiff_t(i * 4));
     }
-    std::uint8_t* at(int x, int y) { return pixels.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4; }
+    std::uint8_t* at(int x, int y)
+    {
+        return pixels.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
+    }
     void select(int x0, int y0, int x1, int y1, std::uint8_t value = 255)
     {
         for (int y = y0; y < y1; ++y)
@@ -177,7 +183,9 @@ Bytes referenceFill(const Fixture& f, const CAF::MeanColor& mean, int radius)
                             continue;
                         const double w = 1.0 / std::max(double((v - y) * (v - y) + (u - x) * (u - x)), 1.0);
                         for (int ch = 0; ch < 4; ++ch)
-                            s[ch] += w * f.pixels[(std::size_t(v) * std::size_t(f.width) + std::size_t(u)) * 4 + std::size_t(ch)];
+                            s[ch] += w
+                                     * f.pixels[(std::size_t(v) * std::size_t(f.width) + std::size_t(u)) * 4
+                                                + std::size_t(ch)];
                         weight += w;
                         ++count;
                     }
@@ -221,12 +229,12 @@ TEST(ContentAwareFillKernel, StartingAtTheSampleDistanceChangesNothing)
     }
     f.select(3, 2, 30, 26);
     f.select(10, 8, 14, 12, 0); // an unselected island inside
-    f.select(0, 0, 37, 1, 130);  // a partly selected edge row
+    f.select(0, 0, 37, 1, 130); // a partly selected edge row
     const auto mean = CAF::unselectedMeanColor(f.pixels, f.coverage, f.width, f.height);
     ASSERT_TRUE(mean);
     const int radius = CAF::searchRadius(f.width, f.height);
-    const auto filled = CAF::filledBytes(f.pixels, f.coverage, f.width, f.height, ImageEditorBlendMode::normal, true, 1,
-                                         *mean, radius);
+    const auto filled =
+        CAF::filledBytes(f.pixels, f.coverage, f.width, f.height, ImageEditorBlendMode::normal, true, 1, *mean, radius);
     ASSERT_TRUE(filled);
     EXPECT_EQ(*filled, referenceFill(f, *mean, radius));
 }
@@ -259,8 +267,11 @@ TEST(ContentAwareFillKernel, HolesInALargeBufferMatchThePlainRingSearch)
     const struct {
         int x0, y0, x1, y1;
         bool clearBand;
-    } holes[] = {{45, 30, 60, 41, false}, {0, 50, 12, 70, false}, {90, 0, 110, 9, false},
-                 {30, 25, 80, 60, false}, {45, 30, 60, 41, true}};
+    } holes[] = {{45, 30, 60, 41, false},
+                 {0, 50, 12, 70, false},
+                 {90, 0, 110, 9, false},
+                 {30, 25, 80, 60, false},
+                 {45, 30, 60, 41, true}};
     for (const auto& h : holes) {
         Fixture f = randomFixture(110, 84, h.x0, h.y0, h.x1, h.y1, unsigned(h.x0 + h.y0));
         for (int y = h.y0 - radius + 1; h.clearBand && y < h.y1 + radius - 1; ++y)
@@ -291,8 +302,8 @@ TEST(ContentAwareFillKernel, TheBoxFormGivesTheWholeBuffersBytesAndAsksForTheMea
     for (const auto& c : cases) {
         for (const bool adapts : {true, false}) {
             for (const auto mode : {ImageEditorBlendMode::normal, ImageEditorBlendMode::dissolve}) {
-                SCOPED_TRACE(testing::Message() << c.name << (adapts ? ", adapted" : ", mean") << ", mode "
-                                                << int(mode));
+                SCOPED_TRACE(testing::Message()
+                             << c.name << (adapts ? ", adapted" : ", mean") << ", mode " << int(mode));
                 const Fixture f = randomFixture(100, 80, c.x0, c.y0, c.x1, c.y1, 3);
                 const CAF::PixelBox box{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
                 Bytes boxCoverage;
@@ -309,8 +320,8 @@ TEST(ContentAwareFillKernel, TheBoxFormGivesTheWholeBuffersBytesAndAsksForTheMea
                 for (int y = c.y0; y < c.y1; ++y)
                     expected.insert(expected.end(), whole->begin() + (y * 100 + c.x0) * 4,
                                     whole->begin() + (y * 100 + c.x1) * 4);
-                const auto withoutMean = CAF::filledBoxBytes(f.pixels, 100, 80, box, boxCoverage, mode, adapts, 0.8,
-                                                             std::nullopt, radius);
+                const auto withoutMean =
+                    CAF::filledBoxBytes(f.pixels, 100, 80, box, boxCoverage, mode, adapts, 0.8, std::nullopt, radius);
                 EXPECT_EQ(!withoutMean, !adapts || c.takesMean);
                 if (withoutMean)
                     EXPECT_EQ(*withoutMean, expected);
@@ -321,11 +332,11 @@ TEST(ContentAwareFillKernel, TheBoxFormGivesTheWholeBuffersBytesAndAsksForTheMea
     }
     const Fixture f = randomFixture(10, 10, 2, 2, 8, 8, 1);
     const Bytes four(4, 255);
-    EXPECT_FALSE(CAF::filledBoxBytes(f.pixels, 10, 10, {8, 8, 2, 3}, Bytes(6, 255), ImageEditorBlendMode::normal,
-                                     true, 1, std::nullopt, 8))
+    EXPECT_FALSE(CAF::filledBoxBytes(f.pixels, 10, 10, {8, 8, 2, 3}, Bytes(6, 255), ImageEditorBlendMode::normal, true,
+                                     1, std::nullopt, 8))
         << "a box past the layer";
-    EXPECT_FALSE(CAF::filledBoxBytes(f.pixels, 10, 10, {2, 2, 2, 2}, Bytes(3, 255), ImageEditorBlendMode::normal,
-                                     true, 1, std::nullopt, 8))
+    EXPECT_FALSE(CAF::filledBoxBytes(f.pixels, 10, 10, {2, 2, 2, 2}, Bytes(3, 255), ImageEditorBlendMode::normal, true,
+                                     1, std::nullopt, 8))
         << "coverage short of the box";
     EXPECT_FALSE(CAF::unselectedMeanColor(f.pixels, 10, 10, {9, 0, 2, 2}, four)) << "a box past the layer";
     EXPECT_FALSE(CAF::unselectedMeanColor(Bytes(f.pixels.begin(), f.pixels.end() - 4), 10, 10, {0, 0, 2, 2}, four));
@@ -342,7 +353,7 @@ TEST(SelectedPixelMove, CoveredPixelsMoveAndLeaveTheirUncoveredShare)
     const auto moved = Move::movedPixels(f.pixels, f.coverage, 8, 1, 3, 0);
     ASSERT_TRUE(moved);
     const auto alpha = [&](int x) { return (*moved)[std::size_t(x) * 4 + 3]; };
-    EXPECT_EQ(alpha(0), 0);   // fully lifted
+    EXPECT_EQ(alpha(0), 0); // fully lifted
     EXPECT_EQ(alpha(1), 127); // half stays behind
     EXPECT_EQ(alpha(3), 255); // lands unchanged
     EXPECT_EQ(alpha(4), 128); // lands at half strength over clear
@@ -446,15 +457,16 @@ TEST(SelectedPixelTransform, ScaledMaskIsHardWithNearestAndSoftWithBilinear)
     const auto scaled = T::transformedPixels(f.pixels, f.coverage, *hard, 20, 20, frame, source, destination);
     ASSERT_TRUE(scaled);
     EXPECT_EQ((*scaled)[(std::size_t(9) * 20 + 9) * 4 + 3], 255);
-    EXPECT_FALSE(T::transformedMask(f.coverage, 20, 20, QRectF(100, 100, 5, 5), true, frame, source,
-                                    QRectF(100, 100, 5, 5)));
+    EXPECT_FALSE(
+        T::transformedMask(f.coverage, 20, 20, QRectF(100, 100, 5, 5), true, frame, source, QRectF(100, 100, 5, 5)));
 }
 
 TEST(ClipboardFiles, FolderIsPrivateAndFilesAreOwnerOnly)
 {
     QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    const auto path = ClipboardTemporaryFiles::write(QStringLiteral("../Layer/1-selection.png"), QStringLiteral("png"), "png bytes");
+    const auto path =
+        ClipboardTemporaryFiles::write(QStringLiteral("../Layer/1-selection.png"), QStringLiteral("png"), "png bytes");
     ASSERT_TRUE(path);
     EXPECT_TRUE(path->startsWith(runtime.path() + QStringLiteral("/nilt/Clipboard/")));
     EXPECT_FALSE(path->contains(QStringLiteral("..")));
@@ -464,7 +476,8 @@ TEST(ClipboardFiles, FolderIsPrivateAndFilesAreOwnerOnly)
     ASSERT_EQ(::stat(QFile::encodeName(runtime.filePath(QStringLiteral("nilt/Clipboard"))).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     // A second write of the same name replaces the first.
-    const auto again = ClipboardTemporaryFiles::write(QStringLiteral("../Layer/1-selection.png"), QStringLiteral("png"), "new");
+    const auto again =
+        ClipboardTemporaryFiles::write(QStringLiteral("../Layer/1-selection.png"), QStringLiteral("png"), "new");
     ASSERT_TRUE(again);
     QFile file(*again);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -494,7 +507,8 @@ TEST(ClipboardFiles, LayerFramePayloadRoundTripsAndRefusesJunk)
     ASSERT_TRUE(data);
     EXPECT_EQ(ClipboardImageWriter::frameFromJsonData(*data), QRectF(3, 4, 5, 6));
     EXPECT_FALSE(ClipboardImageWriter::frameJsonData(QRectF(0, 0, std::nan(""), 1)));
-    for (const char* junk : {"", "[]", "{\"x\":1,\"y\":2,\"width\":0,\"height\":3}", "{\"x\":\"1\",\"y\":2,\"width\":1,\"height\":3}"})
+    for (const char* junk :
+         {"", "[]", "{\"x\":1,\"y\":2,\"width\":0,\"height\":3}", "{\"x\":\"1\",\"y\":2,\"width\":1,\"height\":3}"})
         EXPECT_FALSE(ClipboardImageWriter::frameFromJsonData(junk)) << junk;
 }
 

@@ -41,7 +41,10 @@ struct Doc {
         vm.tool.selectedTool = ImageEditorTool::move;
     }
     const ImageEditorDocument& document() const { return vm.document.get(); }
-    const ImageEditorLayer& layer() const { return *std::ranges::find(document().layers, layerID, &ImageEditorLayer::id); }
+    const ImageEditorLayer& layer() const
+    {
+        return *std::ranges::find(document().layers, layerID, &ImageEditorLayer::id);
+    }
     QColor pixel(int x, int y) const { return layer().image.bitmap.pixelColor(x, y); }
     void select(const QRectF& rect)
     {
@@ -107,7 +110,8 @@ TEST(SelectedPixelMove, TheOffsetFollowsTheLayersPixelDensityAndTheCanvasEdge)
     EXPECT_EQ(wide.layer().frame, QRectF(0, 0, 24, 20));
     EXPECT_EQ(wide.pixel(21, 1), QColor(Qt::red));
     commitPixelSelectionMove(wide.vm);
-    EXPECT_EQ(wide.vm.workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.selectionPixelsMoved")));
+    EXPECT_EQ(wide.vm.workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.selectionPixelsMoved")));
 }
 
 TEST(PatternPatch, ALockedActiveLayerIsRefusedEvenBesideAnUnlockedOne)

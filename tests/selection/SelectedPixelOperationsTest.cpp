@@ -25,10 +25,7 @@
 namespace nilt {
 namespace {
 
-QString selectedPixelOperationsStatus(const char* key)
-{
-    return L10n::string(QString::fromLatin1(key));
-}
+QString selectedPixelOperationsStatus(const char* key) { return L10n::string(QString::fromLatin1(key)); }
 
 // A 20 × 20 canvas whose selected layer is opaque: red on the left half,
 // blue on the right.
@@ -79,7 +76,8 @@ TEST(SelectedPixelLayers, CopyMakesALayerOfTheSelectionBoundsAboveItsSource)
     EXPECT_TRUE(d.document().selection);
     EXPECT_EQ(d.pixel(d.source(), 3, 4), QColor(Qt::red)); // source kept
     EXPECT_EQ(d.vm.undoStack.size(), undo + 1);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionCopiedToLayer"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(),
+              selectedPixelOperationsStatus("imageEditor.status.selectionCopiedToLayer"));
 }
 
 TEST(SelectedPixelLayers, FeatherWidensTheCopyAndTheCanvasClipsIt)
@@ -142,8 +140,10 @@ TEST(SelectedPixelLayers, FailuresLeaveTheDocumentAndRecordNothing)
 TEST(SelectedPixelLayers, CopyMergedWithoutASelectionCopiesTheWholeCanvasToTheTop)
 {
     SelectedPixelOperationsDoc d;
-    d.fixture.editDocument([](ImageEditorDocument& doc) { doc.selectedLayerID = doc.layers.front().id;
-                                                           doc.selectedLayerIDs = {doc.layers.front().id}; });
+    d.fixture.editDocument([](ImageEditorDocument& doc) {
+        doc.selectedLayerID = doc.layers.front().id;
+        doc.selectedLayerIDs = {doc.layers.front().id};
+    });
     copyMergedToLayer(d.vm);
     const ImageEditorLayer& merged = d.document().layers.back();
     EXPECT_EQ(merged.name, selectedPixelOperationsStatus("imageEditor.layer.mergedCopyName"));
@@ -176,11 +176,13 @@ TEST_F(SelectedPixelClipboard, CopyAndPasteRoundTripTheSelectedPixelsInPlace)
     ASSERT_TRUE(copySelectionToClipboard(d.vm, clipboard()));
     const QMimeData* data = clipboard()->mimeData();
     ASSERT_TRUE(data->hasFormat(QStringLiteral("image/png")));
-    EXPECT_EQ(ClipboardImageWriter::frameFromJsonData(data->data(QString::fromLatin1(ClipboardImageWriter::layerFrameType))),
-              QRectF(8, 2, 4, 3));
+    EXPECT_EQ(
+        ClipboardImageWriter::frameFromJsonData(data->data(QString::fromLatin1(ClipboardImageWriter::layerFrameType))),
+        QRectF(8, 2, 4, 3));
     ASSERT_EQ(data->urls().size(), 1);
     EXPECT_TRUE(data->urls().front().toLocalFile().endsWith(QStringLiteral("Paint-selection.png")));
-    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionCopiedToClipboard"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(),
+              selectedPixelOperationsStatus("imageEditor.status.selectionCopiedToClipboard"));
 
     const std::size_t count = d.document().layers.size();
     ASSERT_TRUE(pasteClipboardAsLayer(d.vm, clipboard()->mimeData()));
@@ -209,7 +211,8 @@ TEST_F(SelectedPixelClipboard, CutWritesTheClipboardThenErases)
     // With no clipboard nothing is written and nothing is cut.
     d.select(QRectF(10, 10, 5, 5));
     EXPECT_FALSE(cutSelectionToClipboard(d.vm, nullptr));
-    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionCopyToClipboardFailed"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(),
+              selectedPixelOperationsStatus("imageEditor.status.selectionCopyToClipboardFailed"));
     EXPECT_EQ(d.pixel(d.source(), 12, 12), QColor(Qt::blue));
     EXPECT_EQ(d.vm.undoStack.size(), undo + 1);
 }
@@ -218,7 +221,8 @@ TEST_F(SelectedPixelClipboard, WithoutASelectionTheSelectedLayersAreCopiedAndCut
 {
     SelectedPixelOperationsDoc d;
     ASSERT_TRUE(copySelectionToClipboard(d.vm, clipboard()));
-    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectedLayersCopiedToClipboard"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(),
+              selectedPixelOperationsStatus("imageEditor.status.selectedLayersCopiedToClipboard"));
     EXPECT_TRUE(clipboard()->mimeData()->urls().front().toLocalFile().endsWith(QStringLiteral("-selected-layers.png")));
 
     d.fixture.editDocument([](ImageEditorDocument& doc) {
@@ -228,7 +232,8 @@ TEST_F(SelectedPixelClipboard, WithoutASelectionTheSelectedLayersAreCopiedAndCut
     });
     const std::size_t count = d.document().layers.size();
     EXPECT_FALSE(cutSelectionToClipboard(d.vm, clipboard()));
-    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectedLayerCutToClipboardFailed"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(),
+              selectedPixelOperationsStatus("imageEditor.status.selectedLayerCutToClipboardFailed"));
     EXPECT_EQ(d.document().layers.size(), count);
 }
 
@@ -252,7 +257,8 @@ TEST(SelectedPixelMoves, AMoveGrowsTheLayerAndCommitsAsOneStep)
     EXPECT_EQ(d.document().selection->points.front().x(), 11);
     commitPixelSelectionMove(d.vm);
     EXPECT_EQ(d.vm.undoStack.size(), undo + 1);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionPixelsMoved"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(),
+              selectedPixelOperationsStatus("imageEditor.status.selectionPixelsMoved"));
     d.vm.undo();
     EXPECT_EQ(d.source().frame, QRectF(0, 0, 10, 10));
 }
@@ -315,7 +321,8 @@ TEST(ContentAwareFillOperation, FillsFromTheSurroundingsAsOneStep)
     contentAwareFillSelectionWithDefaults(d.vm);
     EXPECT_EQ(d.pixel(d.source(), 3, 9), QColor(Qt::red));
     EXPECT_EQ(d.vm.undoStack.size(), undo + 1);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionContentAwareFilled"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(),
+              selectedPixelOperationsStatus("imageEditor.status.selectionContentAwareFilled"));
 
     // Filling again changes nothing and says so.
     contentAwareFillSelectionWithDefaults(d.vm);
@@ -347,7 +354,8 @@ TEST(SelectedPixelTransforms, FlipCarriesThePixelsAsOneStep)
     EXPECT_EQ(d.pixel(d.source(), 11, 1), QColor(Qt::red));
     EXPECT_EQ(d.pixel(d.source(), 11, 5), QColor(Qt::blue));
     EXPECT_EQ(d.vm.undoStack.size(), undo + 1);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionPixelsFlippedHorizontal"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(),
+              selectedPixelOperationsStatus("imageEditor.status.selectionPixelsFlippedHorizontal"));
 }
 
 TEST(SelectedPixelTransforms, AvailabilityAndNoOpTurns)
@@ -374,7 +382,8 @@ TEST(SelectedPixelTransforms, ScaleUpGrowsPastTheCanvasEdge)
     SelectedPixelOperationsDoc d;
     d.select(QRectF(14, 14, 6, 6));
     scaleSelectedPixelsUp(d.vm);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionPixelsScaledUp"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(),
+              selectedPixelOperationsStatus("imageEditor.status.selectionPixelsScaledUp"));
     EXPECT_GT(d.source().frame.right(), 20);
     EXPECT_GT(d.source().frame.bottom(), 20);
 }
@@ -392,11 +401,13 @@ TEST(PatchTool, SourceModeRepairsTheSelectionFromWhereItIsDragged)
     EXPECT_EQ(d.pixel(d.source(), 17, 3), QColor(Qt::blue));
     EXPECT_EQ(d.document().selection, ImageEditorSelection::fromRect(QRectF(12, 2, 4, 4)));
     EXPECT_EQ(d.vm.undoStack.size(), undo + 1);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionPatchedSource"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(),
+              selectedPixelOperationsStatus("imageEditor.status.selectionPatchedSource"));
 
     // Dragged wholly off the layer there is nothing to sample.
     commitPatch(d.vm, QPointF(13, 3), QPointF(60, 3));
-    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionPatchNoChange"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(),
+              selectedPixelOperationsStatus("imageEditor.status.selectionPatchNoChange"));
     EXPECT_EQ(d.vm.undoStack.size(), undo + 1);
 }
 
@@ -411,7 +422,8 @@ TEST(PatchTool, DestinationModeMovesTheSelectionAndHalfOpacityAverages)
     const QColor mixed = d.pixel(d.source(), 13, 3);
     EXPECT_NEAR(mixed.red(), 128, 1);
     EXPECT_NEAR(mixed.blue(), 128, 1);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionPatchedDestination"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(),
+              selectedPixelOperationsStatus("imageEditor.status.selectionPatchedDestination"));
 }
 
 TEST(PatchTool, ALockedTargetLayerIsRefusedEvenBesideAnUnlockedOne)
@@ -443,7 +455,8 @@ TEST(PatternPatch, FillsOnlyTheSelectionAsOneStep)
     EXPECT_NE(d.source().image.bitmap.copy(2, 2, 8, 8), before.copy(2, 2, 8, 8));
     EXPECT_EQ(d.source().image.bitmap.copy(12, 0, 8, 20), before.copy(12, 0, 8, 20));
     EXPECT_EQ(d.vm.undoStack.size(), undo + 1);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionPatchedPattern"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(),
+              selectedPixelOperationsStatus("imageEditor.status.selectionPatchedPattern"));
 
     d.fixture.editDocument([](ImageEditorDocument& doc) { doc.layers.back().locksPixels = true; });
     EXPECT_FALSE(patchSelectionWithPattern(d.vm));
@@ -495,10 +508,12 @@ TEST(HistoryFillOperation, PutsTheChosenStateBackInsideTheSelection)
     EXPECT_EQ(d.pixel(d.source(), 10, 1), QColor(Qt::blue));
     EXPECT_EQ(d.pixel(d.source(), 9, 6), QColor(Qt::green));
     EXPECT_EQ(d.vm.undoStack.size(), undo + 1);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionHistoryFilled"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(),
+              selectedPixelOperationsStatus("imageEditor.status.selectionHistoryFilled"));
 
     fillSelectionFromHistory(d.vm);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.historyFillUnchanged"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(),
+              selectedPixelOperationsStatus("imageEditor.status.historyFillUnchanged"));
     EXPECT_EQ(d.vm.undoStack.size(), undo + 1);
 }
 
@@ -511,7 +526,8 @@ TEST(HistoryFillOperation, ALayerNewerThanTheSourceHasNothingToFillFrom)
     d.fixture.addSelectedLayer(fresh);
     d.select(QRectF(2, 2, 4, 4));
     fillSelectionFromHistory(d.vm);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.historyFillSourceUnavailable"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(),
+              selectedPixelOperationsStatus("imageEditor.status.historyFillSourceUnavailable"));
 }
 
 } // namespace

@@ -36,8 +36,7 @@ using test::settle;
 struct PixelWindow : test::EditorWindowFixture {
     QTemporaryDir runtime;
 
-    PixelWindow()
-        : EditorWindowFixture({.size = QSize(1400, 900), .waitForRightDock = true, .focus = Focus::nothing})
+    PixelWindow() : EditorWindowFixture({.size = QSize(1400, 900), .waitForRightDock = true, .focus = Focus::nothing})
     {
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         ImageEditorDocument document = model().document.get();

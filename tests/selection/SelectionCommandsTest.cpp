@@ -179,8 +179,7 @@ TEST_F(SelectionCommands, ClearingMakesOnlyTheSelectedPixelsOfTheTargetsTranspar
     select(QRectF(20, 20, 40, 20));
     const std::size_t steps = viewModel.undoStack.size();
     clearSelectionPixels(viewModel);
-    EXPECT_EQ(status(),
-              L10n::format(QStringLiteral("imageEditor.status.selectionPixelsClearedSelected"), qint64(2)));
+    EXPECT_EQ(status(), L10n::format(QStringLiteral("imageEditor.status.selectionPixelsClearedSelected"), qint64(2)));
     EXPECT_EQ(viewModel.undoStack.size(), steps + 1) << "one step for both layers";
     EXPECT_EQ(alphaAt(a, 30, 30), 0);
     EXPECT_EQ(alphaAt(a, 10, 10), 255);
@@ -233,11 +232,11 @@ TEST_F(SelectionCommands, ModifyAmountsResolveIntoTheirRange)
         int maximum;
         int expected;
     };
-    for (const Case& c : {Case{std::nullopt, 4, 64, 4}, Case{std::nullopt, 2.5, 64, 3}, Case{std::nullopt, 0.4, 64, 1},
-                          Case{std::nullopt, -3, 64, 1}, Case{std::nullopt, nan, 64, 1},
-                          Case{std::nullopt, infinity, 64, 64}, Case{std::nullopt, -infinity, 64, 1},
-                          Case{std::nullopt, 1e300, 16, 16}, Case{0, 4, 64, 1}, Case{-3, 4, 64, 1},
-                          Case{100, 4, 64, 64}, Case{100, 4, 16, 16}}) {
+    for (const Case& c :
+         {Case{std::nullopt, 4, 64, 4}, Case{std::nullopt, 2.5, 64, 3}, Case{std::nullopt, 0.4, 64, 1},
+          Case{std::nullopt, -3, 64, 1}, Case{std::nullopt, nan, 64, 1}, Case{std::nullopt, infinity, 64, 64},
+          Case{std::nullopt, -infinity, 64, 1}, Case{std::nullopt, 1e300, 16, 16}, Case{0, 4, 64, 1},
+          Case{-3, 4, 64, 1}, Case{100, 4, 64, 64}, Case{100, 4, 16, 16}}) {
         viewModel.selectionSettings.selectionModifyAmount = c.stored;
         EXPECT_EQ(resolvedModifyAmount(viewModel, c.given, c.maximum), c.expected)
             << c.given.value_or(-99) << " stored " << c.stored;

@@ -43,8 +43,7 @@ protected:
     QSizeF canvas;
     QUuid paintLayer;
 
-    SelectionCommandsWindow()
-        : EditorWindowFixture(docked())
+    SelectionCommandsWindow() : EditorWindowFixture(docked())
     {
         canvas = model().document.get().canvasSize;
         ImageEditorDocument document = model().document.get();

@@ -114,9 +114,8 @@ TEST_F(SelectionFill, TransparencyLocksAndTheSheetDefaults)
 
     viewModel.selectionSettings.selectionFillContents = ImageEditorSelectionFillContents::pattern;
     viewModel.selectionSettings.selectionFillBlendMode = ImageEditorBlendMode::multiply;
-    viewModel.selectionSettings.selectionFillPatternContent.modify([](ImageEditorPatternFillContent& p) {
-        p.scale = 40;
-    });
+    viewModel.selectionSettings.selectionFillPatternContent.modify(
+        [](ImageEditorPatternFillContent& p) { p.scale = 40; });
     viewModel.colors.foregroundColor = RGBAColor{0, 0, 1, 1};
     presentSelectionFillSheet(viewModel);
     const auto& settings = viewModel.selectionSettings;
@@ -185,8 +184,7 @@ TEST_F(SelectionFill, AFillOfLayersWrittenInPlaceAndMadeAnewIsOneStep)
     setHistoryFillSourceEntry(viewModel, before);
     fillSelectionFromHistory(viewModel);
     EXPECT_EQ(viewModel.undoStack.size(), steps + 2);
-    EXPECT_EQ(viewModel.document.get().history.back().title,
-              text("imageEditor.history.selectionHistoryFillSelected"));
+    EXPECT_EQ(viewModel.document.get().history.back().title, text("imageEditor.history.selectionHistoryFillSelected"));
     both(Qt::white);
     viewModel.undo();
     both(Qt::black);

@@ -23,10 +23,7 @@
 namespace nilt {
 namespace {
 
-PlatformImage solid(int w, int h, QColor color)
-{
-    return test::ViewModelFixture::image(w, h, color);
-}
+PlatformImage solid(int w, int h, QColor color) { return test::ViewModelFixture::image(w, h, color); }
 
 std::vector<std::uint8_t> bytesOf(const PlatformImage& image)
 {
@@ -66,8 +63,8 @@ TEST(MaskedCompositing, SourceOverFollowsTheCoverageAndRefusesABufferOfTheWrongL
         wideRed[i + 3] = 255;
     }
     const auto dissolved = [&] {
-        return bytesOf(*compositeSourcePixels(solid(64, 64, Qt::white), ImageEditorBlendMode::dissolve, wide,
-                                              wideRed, 0.5));
+        return bytesOf(
+            *compositeSourcePixels(solid(64, 64, Qt::white), ImageEditorBlendMode::dissolve, wide, wideRed, 0.5));
     };
     const std::vector<std::uint8_t> first = dissolved();
     int painted = 0;
@@ -84,9 +81,8 @@ TEST(MaskedCompositing, RestoringTakesTheSourceAlphaAndClearsWhereTheSourceMisse
     const PlatformImage layer = solid(4, 4, Qt::blue);
     const PlatformImage source = solid(4, 4, Qt::transparent);
     const std::vector<std::uint8_t> fullCoverage(16, 255);
-    const std::optional<PlatformImage> cleared =
-        compositeHistorySourceLayer(source, fullCoverage, ImageEditorBlendMode::normal, QRectF(0, 0, 4, 4),
-                                    QRectF(0, 0, 4, 4), 1, layer);
+    const std::optional<PlatformImage> cleared = compositeHistorySourceLayer(
+        source, fullCoverage, ImageEditorBlendMode::normal, QRectF(0, 0, 4, 4), QRectF(0, 0, 4, 4), 1, layer);
     ASSERT_TRUE(cleared);
     EXPECT_EQ(cleared->bitmap.pixelColor(1, 1).alpha(), 0);
 
@@ -97,16 +93,15 @@ TEST(MaskedCompositing, RestoringTakesTheSourceAlphaAndClearsWhereTheSourceMisse
     EXPECT_EQ(bytesOf(*halved)[3], 127);
 
     // A green source placed 2 units right lands on the layer's right half.
-    const std::optional<PlatformImage> placed = compositeHistorySourceLayer(
-        solid(4, 4, Qt::green), fullCoverage, ImageEditorBlendMode::normal, QRectF(12, 10, 4, 4),
-        QRectF(10, 10, 4, 4), 1, layer);
+    const std::optional<PlatformImage> placed =
+        compositeHistorySourceLayer(solid(4, 4, Qt::green), fullCoverage, ImageEditorBlendMode::normal,
+                                    QRectF(12, 10, 4, 4), QRectF(10, 10, 4, 4), 1, layer);
     ASSERT_TRUE(placed);
     EXPECT_EQ(placed->bitmap.pixelColor(3, 0), QColor(Qt::green));
     EXPECT_EQ(placed->bitmap.pixelColor(0, 0).alpha(), 0) << "outside the source frame: cleared";
 
-    EXPECT_FALSE(compositeHistorySourceLayer(source, std::vector<std::uint8_t>(15, 255),
-                                             ImageEditorBlendMode::normal, QRectF(0, 0, 4, 4), QRectF(0, 0, 4, 4), 1,
-                                             layer))
+    EXPECT_FALSE(compositeHistorySourceLayer(source, std::vector<std::uint8_t>(15, 255), ImageEditorBlendMode::normal,
+                                             QRectF(0, 0, 4, 4), QRectF(0, 0, 4, 4), 1, layer))
         << "coverage of the wrong length";
 }
 
@@ -171,9 +166,8 @@ TEST(SelectionCoverage, InvertedPolygonsLeaveAHoleAndRegionsMapOntoTheLayerGrid)
     EXPECT_EQ(coverage->bitmap.pixelColor(2, 2).alpha(), 255);
     EXPECT_EQ(coverage->bitmap.pixelColor(20, 20).alpha(), 0);
 
-    const std::optional<ImageEditorSelectionMask> region =
-        unfeatheredRegionMask(ImageEditorSelection::fromRect(QRectF(10, 10, 20, 20)), QRectF(5, 5, 10, 10),
-                              QSizeF(10, 10), QSizeF(40, 40));
+    const std::optional<ImageEditorSelectionMask> region = unfeatheredRegionMask(
+        ImageEditorSelection::fromRect(QRectF(10, 10, 20, 20)), QRectF(5, 5, 10, 10), QSizeF(10, 10), QSizeF(40, 40));
     ASSERT_TRUE(region);
     EXPECT_EQ(region->alpha[0], 0);
     EXPECT_EQ(region->alpha[99], 255) << "canvas (14, 14) is inside";

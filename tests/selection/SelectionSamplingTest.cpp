@@ -30,13 +30,26 @@ QImage picture(const std::vector<std::string>& rows)
         for (int x = 0; x < image.width(); ++x) {
             QColor color(Qt::transparent);
             switch (rows[std::size_t(y)][std::size_t(x)]) {
-            case 'r': color = Qt::red; break;
-            case 'g': color = Qt::green; break;
-            case 'b': color = Qt::blue; break;
-            case 'w': color = Qt::white; break;
-            case 'R': color = QColor(235, 0, 0); break;
-            case 'D': color = QColor(128, 0, 0); break;
-            default: break;
+            case 'r':
+                color = Qt::red;
+                break;
+            case 'g':
+                color = Qt::green;
+                break;
+            case 'b':
+                color = Qt::blue;
+                break;
+            case 'w':
+                color = Qt::white;
+                break;
+            case 'R':
+                color = QColor(235, 0, 0);
+                break;
+            case 'D':
+                color = QColor(128, 0, 0);
+                break;
+            default:
+                break;
             }
             image.setPixelColor(x, y, color);
         }
@@ -100,8 +113,7 @@ TEST(QuickSelectionSampling, ContiguousFloodStopsAtOtherColoursAndGlobalDoesNot)
     shortBitmap.bytes.pop_back();
     EXPECT_FALSE(Sampling::selection(true, shortBitmap, {0, 0}, canvas, 0.1, canvas));
     EXPECT_FALSE(Sampling::selection(true, Sampling::RGBABitmap{0, 4, {}}, {0, 0}, canvas, 0.1, canvas));
-    EXPECT_FALSE(Sampling::selection(true, *bitmap, {std::numeric_limits<double>::infinity(), 0}, canvas, 0.1,
-                                     canvas));
+    EXPECT_FALSE(Sampling::selection(true, *bitmap, {std::numeric_limits<double>::infinity(), 0}, canvas, 0.1, canvas));
 }
 
 TEST(QuickSelectionSampling, SeedsAreThinnedAndSpreadAlongTheDrag)
@@ -147,7 +159,8 @@ TEST(ColorRangeKernel, IncludeExcludeInvertAndTransparency)
         {"everything within reach", {red}, {}, false, 1, {"##..", "..##"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(grid(colorRange(c.include, c.exclude, c.inverted, c.tolerance, canvas, composite), canvas), c.expected)
+        EXPECT_EQ(grid(colorRange(c.include, c.exclude, c.inverted, c.tolerance, canvas, composite), canvas),
+                  c.expected)
             << c.name;
     EXPECT_FALSE(colorRange({}, {}, false, 1, canvas, composite)) << "no include colour";
     EXPECT_FALSE(colorRange({RGBAColor{0, 0, 0, 1}}, {}, false, 0.1, canvas, composite)) << "nothing matches";
@@ -194,8 +207,8 @@ TEST_F(ColorCommands, MagicWandSelectsTheClickedRegionOrSaysWhy)
     EXPECT_TRUE(magicWandSelect(viewModel, QPointF(2.5, 0.5)));
     EXPECT_EQ(selected(), (std::vector<std::string>{"..#..", ".##..", "....."}));
     EXPECT_EQ(viewModel.document.get().history.back().title, text("imageEditor.history.magicSelection"));
-    EXPECT_TRUE(magicWandSelect(viewModel, QPointF(0, 0), std::nullopt, false, std::nullopt,
-                                ImageEditorSelectionMode::add));
+    EXPECT_TRUE(
+        magicWandSelect(viewModel, QPointF(0, 0), std::nullopt, false, std::nullopt, ImageEditorSelectionMode::add));
     EXPECT_EQ(selected(), (std::vector<std::string>{"#####", "#####", "####."}));
 
     // A quick selection stroke samples seeds at least 8 units apart: the

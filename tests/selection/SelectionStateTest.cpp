@@ -57,8 +57,7 @@ TEST(SelectionCombining, EachModeCombinesByteByByte)
 TEST(SelectionCombining, ShapesStayShapesUntilCombinedWithASelection)
 {
     const QSizeF canvas(100, 50);
-    const std::optional<ImageEditorSelection> lasso =
-        ImageEditorSelection::fromPolygon({{10, 10}, {40, 12}, {20, 40}});
+    const std::optional<ImageEditorSelection> lasso = ImageEditorSelection::fromPolygon({{10, 10}, {40, 12}, {20, 40}});
     ASSERT_TRUE(lasso);
     EXPECT_EQ(combined(std::nullopt, *lasso, Mode::add, canvas), lasso) << "add onto nothing keeps the polygon";
     EXPECT_FALSE(combined(std::nullopt, *lasso, Mode::intersect, canvas));

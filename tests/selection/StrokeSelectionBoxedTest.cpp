@@ -23,8 +23,9 @@ ImageEditorLayer strokeBoxLayer(const QRectF& frame)
     QImage bitmap(frame.size().toSize(), workingFormat);
     for (int y = 0; y < bitmap.height(); ++y)
         for (int x = 0; x < bitmap.width(); ++x)
-            bitmap.setPixelColor(x, y, QColor::fromRgb((x * 5) % 256, (y * 9) % 256, (x * y) % 256,
-                                                       (x + y) % 2 ? 255 : 90 + (x * 3) % 160));
+            bitmap.setPixelColor(
+                x, y,
+                QColor::fromRgb((x * 5) % 256, (y * 9) % 256, (x * y) % 256, (x + y) % 2 ? 255 : 90 + (x * 3) % 160));
     layer.image = PlatformImage(bitmap);
     layer.frame = frame;
     return layer;

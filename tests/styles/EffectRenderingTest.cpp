@@ -76,9 +76,9 @@ TEST(EffectRendering, StrokeWidthsSplitAtTheEdge)
         int outside;
         int inside;
     };
-    for (const Case c : {Case{0.4, ImageEditorStrokePosition::outside, 1, 0},
-                         Case{3, ImageEditorStrokePosition::center, 2, 1},
-                         Case{2, ImageEditorStrokePosition::inside, 0, 2}}) {
+    for (const Case c :
+         {Case{0.4, ImageEditorStrokePosition::outside, 1, 0}, Case{3, ImageEditorStrokePosition::center, 2, 1},
+          Case{2, ImageEditorStrokePosition::inside, 0, 2}}) {
         ImageEditorLayerStyle style;
         style.strokeEnabled = true;
         style.strokeWidth = c.width;
@@ -160,7 +160,8 @@ TEST(EffectRendering, ResultsAreReusedUntilTheStyleOrThePixelsChange)
 
     // A fill layer draws its content anew for every render; equal pixels
     // still find the stored result.
-    ImageEditorLayer fill = ImageEditorLayer::solidColorFillLayer(QStringLiteral("Fill"), QSizeF(12, 12), 0.2, 0.4, 0.6);
+    ImageEditorLayer fill =
+        ImageEditorLayer::solidColorFillLayer(QStringLiteral("Fill"), QSizeF(12, 12), 0.2, 0.4, 0.6);
     fill.style.strokeEnabled = true;
     EXPECT_EQ(renderedImage(fill).bitmap.cacheKey(), renderedImage(fill).bitmap.cacheKey());
 }
@@ -192,8 +193,8 @@ EffectAlpha ringDrawnReference(const EffectAlpha& plane, int n)
     // cos 60° taken as exactly a half, as drawing at 1.5 pixels rounds up.
     const auto unitCos = [](int j) {
         const int k = (j % 24 + 24) % 24;
-        const double exact[] = {1, 0.9659258262890683, 0.8660254037844387, 0.7071067811865476, 0.5,
-                                0.25881904510252074, 0};
+        const double exact[] = {1, 0.9659258262890683, 0.8660254037844387, 0.7071067811865476, 0.5, 0.25881904510252074,
+                                0};
         const int q = k % 12;
         const double magnitude = exact[q > 6 ? 12 - q : q];
         return (k > 6 && k < 18) ? -magnitude : magnitude;
@@ -273,7 +274,7 @@ TEST(PreciseGlow, OuterGlowFadesOverTheRadiusInTheSourceColour)
     const int expected = int(std::round(255 * std::pow(0.9, 1.35)));
     EXPECT_EQ(glow->bitmap.pixelColor(13, 12).alpha(), expected);
     EXPECT_EQ(glow->bitmap.pixelColor(13, 12).red(), 255);
-    EXPECT_EQ(glow->bitmap.pixelColor(22, 12).alpha(), 0);   // distance 10
+    EXPECT_EQ(glow->bitmap.pixelColor(22, 12).alpha(), 0); // distance 10
     EXPECT_EQ(glow->bitmap.pixelColor(12, 12).alpha(), 255); // the source pixel keeps its value
     EXPECT_EQ(glow->bitmap.pixelColor(24, 24).alpha(), 0);
 }

@@ -66,7 +66,8 @@ TEST(LayerStylePresetLibraryFile, PlanningSharesTheRoomLeftAndSpotsDuplicates)
     const std::vector<ImageEditorLayerStylePreset> file{preset(u"A"_s, 2), preset(u"B"_s, 2), preset(u"C"_s, 2),
                                                         preset(u"D"_s, 2)};
     const auto full = planLayerStylePresetImport(existing, file, 100);
-    EXPECT_EQ(outcomes(full), (std::vector{Outcome::importable, Outcome::importable, Outcome::capacity, Outcome::capacity}));
+    EXPECT_EQ(outcomes(full),
+              (std::vector{Outcome::importable, Outcome::importable, Outcome::capacity, Outcome::capacity}));
     EXPECT_EQ(full.capacityCount(), 2);
     EXPECT_NE(full.plannedPresets[0].id, file[0].id);
 
@@ -89,7 +90,8 @@ TEST(LayerStylePresetLibraryFile, CommitRechecksTheListAndFilesAreCappedInSize)
         existing.push_back(preset(u"P%1"_s.arg(i), 1));
     model.brush.customLayerStylePresets = existing;
     const auto preview = layerStylePresetImportPreview(
-        model, encodeLayerStylePresetLibrary({preset(u"A"_s, 2), preset(u"B"_s, 2), preset(u"C"_s, 2), preset(u"D"_s, 2)}));
+        model,
+        encodeLayerStylePresetLibrary({preset(u"A"_s, 2), preset(u"B"_s, 2), preset(u"C"_s, 2), preset(u"D"_s, 2)}));
     ASSERT_TRUE(preview);
     const ImageEditorLayerStylePresetImportResult result = commitLayerStylePresetImport(model, *preview);
     EXPECT_EQ(result.importedCount, 2);

@@ -109,8 +109,8 @@ protected:
         D* dialog = nullptr;
         test::waitUntil([&] {
             for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (auto* candidate = qobject_cast<D*>(top); candidate && candidate->objectName() == name
-                                                              && candidate->isVisible())
+                if (auto* candidate = qobject_cast<D*>(top);
+                    candidate && candidate->objectName() == name && candidate->isVisible())
                     dialog = candidate;
             }
             return dialog != nullptr;
@@ -167,7 +167,8 @@ TEST_F(StylePresetManagerWindow, BrowsesDuplicatesRenamesFavouritesAndDeletes)
     const QString copyID = model().brush.customLayerStylePresets.get().front().id;
     EXPECT_EQ(manager->selectedPresetID(), copyID);
     for (const char* move : {"top", "up", "down", "bottom"})
-        EXPECT_FALSE(find<QToolButton>(manager, u"image-editor-layer-style-preset-move-"_s + QLatin1StringView(move))->isEnabled());
+        EXPECT_FALSE(find<QToolButton>(manager, u"image-editor-layer-style-preset-move-"_s + QLatin1StringView(move))
+                         ->isEnabled());
 
     // A blank name keeps Rename disabled, while Return still asks and is refused.
     QLineEdit* name = find<QLineEdit>(manager, u"image-editor-layer-style-preset-name-field"_s);
@@ -297,9 +298,8 @@ TEST(StylePresetImportPreview, ShowsThePlanWithCapacityRowsAndConfirmsOnce)
     std::vector<ImageEditorLayerStylePreset> existing;
     for (int i = 0; i < 99; ++i)
         existing.push_back(ImageEditorLayerStylePreset{u"E%1"_s.arg(i), u"Existing %1"_s.arg(i), {}}.sanitized());
-    const std::vector<ImageEditorLayerStylePreset> file{{u"X"_s, u"Existing 3"_s, {}},
-                                                        {u"Y"_s, u"New one"_s, {}},
-                                                        {u"Z"_s, QString(200, u'w'), {}}};
+    const std::vector<ImageEditorLayerStylePreset> file{
+        {u"X"_s, u"Existing 3"_s, {}}, {u"Y"_s, u"New one"_s, {}}, {u"Z"_s, QString(200, u'w'), {}}};
     ImageEditorLayerStylePresetImportRequest request{QUuid::createUuid(), u"/tmp/a.niltstyles"_s,
                                                      planLayerStylePresetImport(existing, file, 100)};
     int imports = 0;

@@ -56,7 +56,9 @@ TEST(LayerStylePresetQuery, FiltersByScopeCollectionAndSearch)
         {"plain letters find wide ones", {u"wide"_s, Scope::all}, {u"C"_s}},
         {"ids are not searched", {u"builtin"_s, Scope::all}, {}},
         {"custom favourites only", {{}, Scope::custom, Collection::favorites, {u"B"_s, firstBuiltIn}}, {u"B"_s}},
-        {"favourites keep list order", {{}, Scope::all, Collection::favorites, {u"B"_s, firstBuiltIn}}, {firstBuiltIn, u"B"_s}},
+        {"favourites keep list order",
+         {{}, Scope::all, Collection::favorites, {u"B"_s, firstBuiltIn}},
+         {firstBuiltIn, u"B"_s}},
         {"recents in their order, deleted ones skipped",
          {{}, Scope::all, Collection::recent, {}, {u"C"_s, u"gone"_s, firstBuiltIn, u"A"_s}},
          {u"C"_s, firstBuiltIn, u"A"_s}},
@@ -100,7 +102,8 @@ TEST(LayerStylePresetManager, EffectSummaryListsEnabledEffectsEvenWhenSwitchedOf
 TEST(LayerStylePresetExport, SuggestedFileNameStaysOneFileName)
 {
     const auto model = test::makeViewModel();
-    model->brush.customLayerStylePresets = std::vector{custom(u"A"_s, u"Red/Blue: big\nshadow"_s), custom(u"B"_s, u"b"_s)};
+    model->brush.customLayerStylePresets =
+        std::vector{custom(u"A"_s, u"Red/Blue: big\nshadow"_s), custom(u"B"_s, u"b"_s)};
     const QString library = L10n::string(u"imageEditor.layerStylePreset.libraryFilename"_s) + u".niltstyles"_s;
     const QString builtIn = ImageEditorLayerStyleBuiltInPresetCatalog::presets().front().id;
     const std::pair<std::optional<std::vector<QString>>, QString> cases[] = {

@@ -54,7 +54,10 @@ protected:
     {
         return std::ranges::find(document().layers, ids[size_t(i)], &ImageEditorLayer::id)->style;
     }
-    qsizetype indexOf(int i) { return std::ranges::find(document().layers, ids[size_t(i)], &ImageEditorLayer::id) - document().layers.begin(); }
+    qsizetype indexOf(int i)
+    {
+        return std::ranges::find(document().layers, ids[size_t(i)], &ImageEditorLayer::id) - document().layers.begin();
+    }
     void editStyle(int i, const std::function<void(ImageEditorLayerStyle&)>& change)
     {
         fixture.editDocument([&](ImageEditorDocument& d) { change(layerIn(d, i).style); });
@@ -102,16 +105,25 @@ TEST_F(StyleCommands, SettersLimitTheirValuesAndSwitchTheirEffectOn)
         double stored;
     };
     const Case cases[] = {
-        {"stroke width 30", setLayerStyleStrokeWidth, 30, [](const ImageEditorLayerStyle& s) { return s.strokeWidth; }, 24},
-        {"stroke width 0", setLayerStyleStrokeWidth, 0, [](const ImageEditorLayerStyle& s) { return s.strokeWidth; }, 1},
-        {"stroke opacity 0", setLayerStyleStrokeOpacity, 0, [](const ImageEditorLayerStyle& s) { return s.strokeOpacity; }, 0.05},
+        {"stroke width 30", setLayerStyleStrokeWidth, 30, [](const ImageEditorLayerStyle& s) { return s.strokeWidth; },
+         24},
+        {"stroke width 0", setLayerStyleStrokeWidth, 0, [](const ImageEditorLayerStyle& s) { return s.strokeWidth; },
+         1},
+        {"stroke opacity 0", setLayerStyleStrokeOpacity, 0,
+         [](const ImageEditorLayerStyle& s) { return s.strokeOpacity; }, 0.05},
         {"shadow blur -3", setLayerStyleShadowBlur, -3, [](const ImageEditorLayerStyle& s) { return s.shadowBlur; }, 0},
-        {"outer glow range 0", setLayerStyleOuterGlowRange, 0, [](const ImageEditorLayerStyle& s) { return s.outerGlowRange; }, 0.01},
-        {"shadow distance 100", setLayerStyleShadowDistance, 100, [](const ImageEditorLayerStyle& s) { return s.shadowDistance; }, 80},
-        {"stroke gradient angle 370", setLayerStyleStrokeGradientAngle, 370, [](const ImageEditorLayerStyle& s) { return s.strokeGradientAngle; }, 10},
-        {"stroke gradient angle -370", setLayerStyleStrokeGradientAngle, -370, [](const ImageEditorLayerStyle& s) { return s.strokeGradientAngle; }, -10},
-        {"stroke gradient angle 720", setLayerStyleStrokeGradientAngle, 720, [](const ImageEditorLayerStyle& s) { return s.strokeGradientAngle; }, 0},
-        {"gradient overlay angle 200", setLayerStyleGradientOverlayAngle, 200, [](const ImageEditorLayerStyle& s) { return s.gradientOverlayAngle; }, -160},
+        {"outer glow range 0", setLayerStyleOuterGlowRange, 0,
+         [](const ImageEditorLayerStyle& s) { return s.outerGlowRange; }, 0.01},
+        {"shadow distance 100", setLayerStyleShadowDistance, 100,
+         [](const ImageEditorLayerStyle& s) { return s.shadowDistance; }, 80},
+        {"stroke gradient angle 370", setLayerStyleStrokeGradientAngle, 370,
+         [](const ImageEditorLayerStyle& s) { return s.strokeGradientAngle; }, 10},
+        {"stroke gradient angle -370", setLayerStyleStrokeGradientAngle, -370,
+         [](const ImageEditorLayerStyle& s) { return s.strokeGradientAngle; }, -10},
+        {"stroke gradient angle 720", setLayerStyleStrokeGradientAngle, 720,
+         [](const ImageEditorLayerStyle& s) { return s.strokeGradientAngle; }, 0},
+        {"gradient overlay angle 200", setLayerStyleGradientOverlayAngle, 200,
+         [](const ImageEditorLayerStyle& s) { return s.gradientOverlayAngle; }, -160},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.set(model(), c.value), 1) << c.what;
@@ -156,8 +168,10 @@ TEST_F(StyleCommands, NonFiniteAnglesAreRefusedNotStored)
         {"stroke gradient", setLayerStyleStrokeGradientAngle},
         {"satin", setLayerStyleSatinAngle},
         {"gradient overlay", setLayerStyleGradientOverlayAngle},
-        {"shadow light", [](ImageEditorViewModel& m, double a) { return setLayerStyleLightAngle(m, a, ImageEditorLayerLightEffect::shadow); }},
-        {"bevel light", [](ImageEditorViewModel& m, double a) { return setLayerStyleLightAngle(m, a, ImageEditorLayerLightEffect::bevel); }},
+        {"shadow light", [](ImageEditorViewModel& m,
+                            double a) { return setLayerStyleLightAngle(m, a, ImageEditorLayerLightEffect::shadow); }},
+        {"bevel light", [](ImageEditorViewModel& m,
+                           double a) { return setLayerStyleLightAngle(m, a, ImageEditorLayerLightEffect::bevel); }},
         {"global light", [](ImageEditorViewModel& m, double a) { return setGlobalLightAngle(m, a).didUpdate ? 1 : 0; }},
     };
     const ImageEditorDocument before = document();
@@ -208,7 +222,7 @@ TEST_F(StyleCommands, GlobalLightSwitchCopiesTheAngleInEffect)
 
 TEST_F(StyleCommands, LightAnglesTakeTheirNormalForm)
 {
-    const std::pair<double, double> cases[] = {{540, 180}, {-540, -180}, {190, -170}, {-190, 170},
+    const std::pair<double, double> cases[] = {{540, 180}, {-540, -180},  {190, -170}, {-190, 170},
                                                {315, -45}, {359.5, -0.5}, {720, 0}};
     for (const auto& [in, out] : cases)
         EXPECT_DOUBLE_EQ(normalizedLightAngle(in), out) << in;
@@ -367,7 +381,9 @@ TEST_F(StyleCommands, ValueReadersReduceExactlyOverTheTargets)
             {1, 1, 1, 1, 1, 0.5}};
     });
     EXPECT_FALSE(layerStyleGradientOverlayColorStopsState(model()).isMixed());
-    editStyle(2, [](ImageEditorLayerStyle& s) { s.gradientOverlayColorStops = std::vector<ImageEditorGradientColorStop>{{}}; });
+    editStyle(2, [](ImageEditorLayerStyle& s) {
+        s.gradientOverlayColorStops = std::vector<ImageEditorGradientColorStop>{{}};
+    });
     EXPECT_TRUE(layerStyleGradientOverlayColorStopsState(model()).isMixed()) << "one stop draws black to white";
 }
 
@@ -387,7 +403,8 @@ TEST_F(StyleCommands, PresetsAreCreatedAppliedAndDeleted)
     EXPECT_TRUE(style(1).bevelEnabled && style(2).bevelEnabled);
     EXPECT_EQ(model().brush.recentLayerStylePresetIDs.get().front(), preset->id);
     applyLayerStylePreset(model(), *preset);
-    EXPECT_EQ(status(), L10n::format(QStringLiteral("imageEditor.status.layerStylePresetAlreadyApplied"), preset->name));
+    EXPECT_EQ(status(),
+              L10n::format(QStringLiteral("imageEditor.status.layerStylePresetAlreadyApplied"), preset->name));
 
     deleteLayerStylePreset(model(), preset->id);
     EXPECT_TRUE(model().brush.customLayerStylePresets.get().empty());

@@ -60,7 +60,7 @@ TEST(LayerStyleMenus, RowMenuCopiesPastesAndClearsStylesAndTheMoreMenuHidesEffec
     };
     const auto name = [](const char* item, const QUuid& id) {
         return QStringLiteral("image-editor-layer-context-style-") + QString::fromLatin1(item) + u'-'
-            + id.toString(QUuid::WithoutBraces).toUpper();
+               + id.toString(QUuid::WithoutBraces).toUpper();
     };
     const auto styleOf = [&](const QUuid& id) {
         for (const ImageEditorLayer& layer : model.document.get().layers)

@@ -49,7 +49,7 @@ inline std::string firstPixelDifference(const QImage& got, const QImage& expecte
         for (int x = 0; x < got.width(); ++x)
             if (got.pixel(x, y) != expected.pixel(x, y))
                 return "first at " + std::to_string(x) + "," + std::to_string(y) + ": got "
-                    + std::to_string(got.pixel(x, y)) + ", expected " + std::to_string(expected.pixel(x, y));
+                       + std::to_string(got.pixel(x, y)) + ", expected " + std::to_string(expected.pixel(x, y));
     return "none";
 }
 

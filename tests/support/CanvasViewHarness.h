@@ -21,8 +21,8 @@ public:
     enum class TransformControls { shown, hidden };
 
     CanvasViewHarness(ViewModelFixture& fixture, TransformControls transformControls)
-        : editorView(fixture.viewModel, fixture.defaults())
-        , canvas(editorView)
+        : editorView(fixture.viewModel, fixture.defaults()),
+          canvas(editorView)
     {
         if (transformControls == TransformControls::hidden)
             fixture.model().document.modify([](ImageEditorDocument& d) { d.areTransformControlsVisible = false; });

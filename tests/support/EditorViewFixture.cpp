@@ -18,10 +18,9 @@
 namespace nilt::test {
 
 EditorViewFixture::EditorViewFixture(QSizeF canvasSize)
-    : viewModel(makeViewModel(canvasSize))
-    , view(std::make_unique<ImageEditorView>(viewModel, testDefaults()))
-{
-}
+    : viewModel(makeViewModel(canvasSize)),
+      view(std::make_unique<ImageEditorView>(viewModel, testDefaults()))
+{}
 
 EditorViewFixture::~EditorViewFixture() = default;
 

@@ -24,13 +24,9 @@
 
 namespace nilt::test {
 
-EditorWindowFixture::EditorWindowFixture()
-    : EditorWindowFixture(Options{})
-{
-}
+EditorWindowFixture::EditorWindowFixture() : EditorWindowFixture(Options{}) {}
 
-EditorWindowFixture::EditorWindowFixture(Options options)
-    : window(std::make_unique<NiltEditorWindow>(testDefaults()))
+EditorWindowFixture::EditorWindowFixture(Options options) : window(std::make_unique<NiltEditorWindow>(testDefaults()))
 {
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     if (!options.size.isEmpty())

@@ -18,9 +18,9 @@ namespace nilt::test {
 // selected, its image drawn by `draw` on a white ground.
 class PaintFixture {
 public:
-    explicit PaintFixture(int width = 64, int height = 64,
-                          const std::function<void(QPainter&)>& draw = [](QPainter&) {},
-                          const QString& name = QStringLiteral("Paint"))
+    explicit PaintFixture(
+        int width = 64, int height = 64, const std::function<void(QPainter&)>& draw = [](QPainter&) {},
+        const QString& name = QStringLiteral("Paint"))
         : fixture(name, width, height)
     {
         QImage bitmap(width, height, workingFormat);

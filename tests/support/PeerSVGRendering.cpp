@@ -12,10 +12,7 @@
 
 namespace nilt::test {
 
-bool hasPeerSVGRenderer()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("rsvg-convert")).isEmpty();
-}
+bool hasPeerSVGRenderer() { return !QStandardPaths::findExecutable(QStringLiteral("rsvg-convert")).isEmpty(); }
 
 QImage peerRenderedSVG(const QByteArray& svg)
 {

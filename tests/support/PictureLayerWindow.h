@@ -26,8 +26,7 @@
 namespace nilt::test {
 
 struct PictureLayerWindow : EditorWindowFixture {
-    explicit PictureLayerWindow(QColor ground = Qt::white)
-        : EditorWindowFixture(docked())
+    explicit PictureLayerWindow(QColor ground = Qt::white) : EditorWindowFixture(docked())
     {
         QImage bitmap(400, 300, workingFormat);
         bitmap.fill(ground);
@@ -56,8 +55,7 @@ struct PictureLayerWindow : EditorWindowFixture {
     void redoKey() const { keyZ(Qt::ControlModifier | Qt::ShiftModifier); }
     void keyZ(Qt::KeyboardModifiers modifiers) const
     {
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Z,
-                        modifiers);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Z, modifiers);
         settle();
     }
 };

@@ -7,15 +7,9 @@
 // clone in a new folder (every CI run) could reuse none from the cache.
 namespace nilt::test {
 
-QString sourcePath(const QString& relative)
-{
-    return QStringLiteral(NILT_SOURCE_DIR "/") + relative;
-}
+QString sourcePath(const QString& relative) { return QStringLiteral(NILT_SOURCE_DIR "/") + relative; }
 
-QString fixturePath(const QString& relative)
-{
-    return QStringLiteral(NILT_FIXTURES_DIR "/") + relative;
-}
+QString fixturePath(const QString& relative) { return QStringLiteral(NILT_FIXTURES_DIR "/") + relative; }
 
 QByteArray fixtureBytes(const QString& relative)
 {

@@ -13,8 +13,7 @@ namespace nilt::test {
 // the process's actions when it goes.
 class UnsavedDocumentsStandIn {
 public:
-    UnsavedDocumentsStandIn()
-        : saved_(NiltUnsavedDocumentActions::shared())
+    UnsavedDocumentsStandIn() : saved_(NiltUnsavedDocumentActions::shared())
     {
         auto& actions = NiltUnsavedDocumentActions::shared();
         actions.hasUnsavedChanges = [this](const ImageEditorViewModel& viewModel) {

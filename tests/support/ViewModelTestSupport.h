@@ -30,8 +30,7 @@ class ScratchDefaults {
 public:
     ScratchDefaults()
         : defaults_(std::make_unique<QSettings>(dir_.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat))
-    {
-    }
+    {}
     UserDefaults& get() { return defaults_; }
 
 private:
@@ -71,10 +70,10 @@ inline void fillSelectedLayers(ImageEditorViewModel& viewModel, QColor color = Q
 class ViewModelFixture {
 public:
     ViewModelFixture(const QString& name, int width, int height, QColor color = Qt::white)
-        : defaults_(std::make_unique<QSettings>(folder_.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat))
-        , viewModel(ImageEditorViewModel::makeShared(name, image(width, height, color), defaults_))
-    {
-    }
+        : defaults_(
+            std::make_unique<QSettings>(folder_.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat)),
+          viewModel(ImageEditorViewModel::makeShared(name, image(width, height, color), defaults_))
+    {}
 
     static PlatformImage image(int width, int height, QColor color = Qt::white)
     {

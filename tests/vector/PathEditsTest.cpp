@@ -81,7 +81,8 @@ protected:
     void setContent(const ImageEditorShapeContent& content)
     {
         ImageEditorDocument document = viewModel->document.get();
-        document.layers.edit(std::ranges::find(document.layers, pathID, &ImageEditorLayer::id)).kind = ImageEditorLayerKind::Shape{content};
+        document.layers.edit(std::ranges::find(document.layers, pathID, &ImageEditorLayer::id)).kind =
+            ImageEditorLayerKind::Shape{content};
         viewModel->document = std::move(document);
     }
     void lockPixels()
@@ -131,7 +132,7 @@ TEST_F(PathEdits, SmoothingAClosedPathWrapsAndClampsOntoTheCanvas)
     selectAnchor(0, 1);
     smoothSelectedPathAnchor(*viewModel);
     const ImageEditorPathAnchor middle = canvas().front()[1];
-    expectPoint(middle.inControl, QPointF(40, 0));  // (40, -10) clamped
+    expectPoint(middle.inControl, QPointF(40, 0)); // (40, -10) clamped
     expectPoint(middle.outControl, QPointF(80, 10));
 
     selectAnchor(0, 0);
@@ -217,7 +218,8 @@ TEST_F(PathEdits, SteppingWalksAnchorsOverSubpathsAndSubpathsRound)
     addPath({{corner(10, 10), corner(50, 10), corner(50, 50)}, {corner(100, 100), corner(150, 100)}}, false);
     using Pair = std::pair<qint64, std::optional<qint64>>;
     const auto selection = [&] {
-        return Pair{viewModel->readouts.selectedPathSubpathIndex.get(), viewModel->readouts.selectedPathAnchorIndex.get()};
+        return Pair{viewModel->readouts.selectedPathSubpathIndex.get(),
+                    viewModel->readouts.selectedPathAnchorIndex.get()};
     };
     selectAnchor(0, 2);
     for (const Pair expected : {Pair{1, 0}, Pair{1, 1}, Pair{0, 0}}) {
@@ -270,8 +272,8 @@ TEST_F(PathEdits, DuplicatingPlacesTheCopyBesideItsSourceWithItsOperation)
     };
     const std::vector<Case> cases{
         {{corner(100, 100), corner(140, 130)}, QPointF(8, 8)},
-        {{corner(360, 260), corner(400, 300)}, QPointF(-8, -8)},  // touches right and bottom
-        {{corner(360, 100), corner(400, 130)}, QPointF(0, 8)},    // touches the right only
+        {{corner(360, 260), corner(400, 300)}, QPointF(-8, -8)}, // touches right and bottom
+        {{corner(360, 100), corner(400, 130)}, QPointF(0, 8)}, // touches the right only
     };
     for (const Case& c : cases) {
         addPath({{corner(10, 10), corner(30, 10), corner(20, 30)}, c.source}, true);
@@ -422,7 +424,10 @@ TEST_F(PathEdits, DeletingTheThirdAnchorOfAClosedSubpathOpensItAndStopsTheFill)
 
 TEST_F(PathEdits, ReversingKeepsTheCurveAndTheSelectedAnchor)
 {
-    addPath({{corner(10, 10), {QPointF(60, 10), QPointF(50, 0), QPointF(70, 20)}, corner(110, 60), corner(150, 60),
+    addPath({{corner(10, 10),
+              {QPointF(60, 10), QPointF(50, 0), QPointF(70, 20)},
+              corner(110, 60),
+              corner(150, 60),
               corner(190, 100)}},
             false);
     selectAnchor(0, 2);
@@ -469,7 +474,7 @@ TEST_F(PathEdits, NumericAnchorMovesClampAndSkipNoOpsAndLockedLayers)
     setSelectedPathAnchorX(*viewModel, 30);
     ImageEditorPathAnchor moved = canvas().front()[0];
     EXPECT_EQ(moved.point, QPointF(30, 10));
-    expectPoint(moved.outControl, QPointF(35, 10));  // the handles come along
+    expectPoint(moved.outControl, QPointF(35, 10)); // the handles come along
     EXPECT_EQ(viewModel->readouts.selectedPathControlRole.get(), Role::anchor);
     setSelectedPathAnchorY(*viewModel, 10);
     EXPECT_EQ(history(), entries + 1) << "the current y writes nothing";
@@ -582,11 +587,13 @@ TEST_F(PathEdits, APendingPathJoinsTheEndOfAnOpenPath)
     viewModel->brush.brushSize = 10;
     struct Case {
         QPointF click;
-        QPointF afterPending;  // the anchor that follows the pending ones
+        QPointF afterPending; // the anchor that follows the pending ones
         QPointF last;
     };
     for (const Case& c : {Case{{200, 50}, {200, 50}, {200, 200}}, Case{{200, 200}, {200, 200}, {200, 50}}}) {
-        addPath({{corner(200, 50), corner(250, 50), {QPointF(250, 200), QPointF(250, 180), QPointF(240, 200)},
+        addPath({{corner(200, 50),
+                  corner(250, 50),
+                  {QPointF(250, 200), QPointF(250, 180), QPointF(240, 200)},
                   corner(200, 200)}},
                 false, false);
         const QUuid target = pathID;
@@ -650,12 +657,13 @@ TEST_F(PathEdits, AContinuationJoiningAnotherPathTakesItOverWithItsLinks)
     const QUuid thirdID = third.id;
     ImageEditorDocument document = viewModel->document.get();
     const QUuid fourthID = document.layers.front().id;
-    document.layers.edit(std::ranges::find(document.layers, other, &ImageEditorLayer::id)).linkedLayerIDs = {thirdID, fourthID};
+    document.layers.edit(std::ranges::find(document.layers, other, &ImageEditorLayer::id)).linkedLayerIDs = {thirdID,
+                                                                                                             fourthID};
     document.layers.push_back(third);
     viewModel->document = std::move(document);
 
     ASSERT_TRUE(beginPenPathContinuation(*viewModel, QPointF(80, 20)));
-    addPenPoint(*viewModel, QPointF(80, 20), std::nullopt, false);  // an end of the continued path: no join
+    addPenPoint(*viewModel, QPointF(80, 20), std::nullopt, false); // an end of the continued path: no join
     EXPECT_EQ(viewModel->readouts.pendingPenPathAnchors.get().size(), 3u);
     addPenPoint(*viewModel, QPointF(200, 200), std::nullopt, false);
     const auto& layers = viewModel->document.get().layers;
@@ -671,7 +679,8 @@ TEST_F(PathEdits, AContinuationJoiningAnotherPathTakesItOverWithItsLinks)
 TEST_F(PathEdits, ConversionIndicatorShowsOverHandlesOfSmoothAnchorsOnly)
 {
     viewModel->brush.brushSize = 10;
-    addPath({{corner(20, 20), {QPointF(100, 100), QPointF(80, 100), QPointF(120, 100)},
+    addPath({{corner(20, 20),
+              {QPointF(100, 100), QPointF(80, 100), QPointF(120, 100)},
               {QPointF(200, 100), QPointF(190, 90), QPointF(220, 100)}}},
             false);
     EXPECT_TRUE(anchorConversionIndicator(*viewModel, QPointF(121, 100), false));

@@ -58,7 +58,7 @@ TEST(PathServices, AvailabilityFollowsClosingAnchorsAndTargets)
     ImageEditorShapeContent twoAnchors = squarePath(10);
     twoAnchors.pathAnchors.resize(2);
     pathServicesAddPathLayer(*viewModel, twoAnchors, QRectF(5, 5, 10, 10));
-    EXPECT_TRUE(canStrokePath(*viewModel));  // a closed two-anchor path strokes
+    EXPECT_TRUE(canStrokePath(*viewModel)); // a closed two-anchor path strokes
     EXPECT_FALSE(canFillPath(*viewModel));
     EXPECT_FALSE(canMakeSelectionFromPath(*viewModel));
 
@@ -120,17 +120,20 @@ TEST(PathServices, SelectionFromPathMasksTheClosedPathAndKeepsOverlapsOut)
     EXPECT_TRUE(selection->contains(QPointF(12.5, 12.5), canvas));
     EXPECT_FALSE(selection->contains(QPointF(20.5, 20.5), canvas));
     EXPECT_FALSE(selection->contains(QPointF(5.5, 5.5), canvas));
-    EXPECT_EQ(viewModel->workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.selectionFromPath")));
+    EXPECT_EQ(viewModel->workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.selectionFromPath")));
 
     auto outside = test::makeViewModel(QSizeF(40, 40));
     pathServicesAddPathLayer(*outside, squarePath(10), QRectF(100, 100, 10, 10));
     const auto before = outside->document.get();
     makeSelectionFromPath(*outside);
     EXPECT_EQ(outside->document.get(), before);
-    EXPECT_EQ(outside->workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.pathSelectionFailed")));
+    EXPECT_EQ(outside->workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.pathSelectionFailed")));
 }
 
-std::vector<std::uint8_t> maskOf(int width, int height, const std::set<std::pair<int, int>>& on, std::uint8_t value = 255)
+std::vector<std::uint8_t> maskOf(int width, int height, const std::set<std::pair<int, int>>& on,
+                                 std::uint8_t value = 255)
 {
     std::vector<std::uint8_t> alpha(std::size_t(width * height), 0);
     for (auto [x, y] : on)
@@ -231,17 +234,17 @@ TEST(PathServices, StrokeAndFillPaintTheLayerBelowOnly)
 
     fillPath(*viewModel);
     QImage filled = layerImage(*viewModel, target);
-    EXPECT_EQ(qAlpha(filled.pixel(12, 12)), 255);  // opacity capped at 1, the colour's own alpha ignored
+    EXPECT_EQ(qAlpha(filled.pixel(12, 12)), 255); // opacity capped at 1, the colour's own alpha ignored
     EXPECT_EQ(qRed(filled.pixel(12, 12)), 255);
-    EXPECT_EQ(qAlpha(filled.pixel(20, 20)), 0);     // inside the inner square: even-odd
+    EXPECT_EQ(qAlpha(filled.pixel(20, 20)), 0); // inside the inner square: even-odd
     EXPECT_EQ(qAlpha(filled.pixel(35, 35)), 0);
     EXPECT_EQ(viewModel->document.get().layers.back(), pathLayerBefore);
 
     viewModel->undo();
     strokePath(*viewModel);
     QImage stroked = layerImage(*viewModel, target);
-    EXPECT_GT(qAlpha(stroked.pixel(10, 20)), 0);   // on the outline
-    EXPECT_EQ(qAlpha(stroked.pixel(12, 12)), 0);   // inside, not filled
+    EXPECT_GT(qAlpha(stroked.pixel(10, 20)), 0); // on the outline
+    EXPECT_EQ(qAlpha(stroked.pixel(12, 12)), 0); // inside, not filled
     EXPECT_EQ(viewModel->workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.pathStroked")));
 
     // A transparency-locked target keeps its transparent pixels clear.
@@ -259,7 +262,7 @@ TEST(PathServices, StrokeAndFillPaintTheLayerBelowOnly)
     QImage kept = layerImage(*locked, pixelIndex);
     EXPECT_EQ(qAlpha(kept.pixel(30, 20)), 0);
     EXPECT_EQ(qAlpha(kept.pixel(10, 20)), 255);
-    EXPECT_EQ(qBlue(kept.pixel(10, 20)), 0);  // painted over with the (black) foreground
+    EXPECT_EQ(qBlue(kept.pixel(10, 20)), 0); // painted over with the (black) foreground
 }
 
 TEST(PathServices, OpenPathStrokesWithoutClosingSegmentAndRefusesFill)
@@ -274,8 +277,8 @@ TEST(PathServices, OpenPathStrokesWithoutClosingSegmentAndRefusesFill)
     EXPECT_EQ(viewModel->workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.pathFillFailed")));
     strokePath(*viewModel);
     const QImage stroked = layerImage(*viewModel, target);
-    EXPECT_GT(qAlpha(stroked.pixel(20, 10)), 0);  // top edge
-    EXPECT_EQ(qAlpha(stroked.pixel(10, 20)), 0);  // the closing left edge is not drawn
+    EXPECT_GT(qAlpha(stroked.pixel(20, 10)), 0); // top edge
+    EXPECT_EQ(qAlpha(stroked.pixel(10, 20)), 0); // the closing left edge is not drawn
 }
 
 ImageEditorSavedPath savedSquare(const QString& name)
@@ -308,7 +311,8 @@ TEST(PathServices, SavedPathClipboardRoundTripsAndPastesAHiddenCopy)
     ASSERT_TRUE(pasted);
     EXPECT_NE(pasted->id, path.id);
     EXPECT_FALSE(pasted->isVisible);
-    EXPECT_EQ(pasted->name, QStringLiteral("Outline") + L10n::string(QStringLiteral("imageEditor.savedPath.copySuffix")));
+    EXPECT_EQ(pasted->name,
+              QStringLiteral("Outline") + L10n::string(QStringLiteral("imageEditor.savedPath.copySuffix")));
     EXPECT_EQ(viewModel->document.get().savedPaths.size(), 2u);
     EXPECT_EQ(viewModel->document.get().selectedSavedPathID, pasted->id);
     // A second paste takes the indexed suffix.
@@ -334,7 +338,8 @@ TEST(PathServices, SavedPathClipboardReaderRefusesBadPayloads)
     version2.replace("\"formatVersion\":1", "\"formatVersion\":2");
     QByteArray huge = good;
     huge.replace("[1,1]", "[1e999,1]");
-    QByteArray hugeAnchors = R"({"formatVersion":1,"path":{"id":"{00000000-0000-0000-0000-000000000001}","name":"x","isClosed":false,"subpaths":[[)";
+    QByteArray hugeAnchors =
+        R"({"formatVersion":1,"path":{"id":"{00000000-0000-0000-0000-000000000001}","name":"x","isClosed":false,"subpaths":[[)";
     for (int i = 0; i < savedPathClipboardMaximumAnchors + 1; ++i)
         hugeAnchors += "{\"point\":[1,1]},";
     hugeAnchors.chop(1);
@@ -345,7 +350,9 @@ TEST(PathServices, SavedPathClipboardReaderRefusesBadPayloads)
         {"no path", QByteArray("{\"formatVersion\":1}")},
         {"infinite coordinate", huge},
         {"too many anchors", hugeAnchors},
-        {"subpaths not a list", QByteArray(R"({"formatVersion":1,"path":{"id":"{00000000-0000-0000-0000-000000000001}","name":"x","isClosed":false,"subpaths":3}})")},
+        {"subpaths not a list",
+         QByteArray(
+             R"({"formatVersion":1,"path":{"id":"{00000000-0000-0000-0000-000000000001}","name":"x","isClosed":false,"subpaths":3}})")},
         {"blank name", QByteArray(good).replace("\"name\":\"P\"", "\"name\":\"  \"")},
     };
     for (const auto& [what, bytes] : bad)

@@ -34,7 +34,7 @@ protected:
     PenCanvas()
     {
         open(Properties::asTheyStart);
-        viewModel->brush.brushSize = 10;  // a pick radius of 8
+        viewModel->brush.brushSize = 10; // a pick radius of 8
         // A closed square from (100, 100) to (200, 200), selected.
         ImageEditorShapeContent content;
         content.kind = ImageEditorShapeKind::path;
@@ -82,7 +82,7 @@ TEST_F(PenCanvas, PenDragsAnAnchorAndAClickDeletesOne)
     auto path = canvasPath();
     ASSERT_EQ(path.front().size(), 4u);
     expectNear(path.front()[1].point, QPointF(240, 80));
-    expectNear(path.front()[0].point, QPointF(100, 100));  // the others stay
+    expectNear(path.front()[0].point, QPointF(100, 100)); // the others stay
     EXPECT_EQ(viewModel->document.get().history.size(), history + 1);
     EXPECT_TRUE(viewModel->readouts.pendingPenPathAnchors.get().empty()) << "no pen point was placed";
 

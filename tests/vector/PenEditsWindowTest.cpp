@@ -41,7 +41,7 @@ protected:
     PenEditsWindow()
     {
         open();
-        viewModel->brush.brushSize = 10;  // a pick radius of 8
+        viewModel->brush.brushSize = 10; // a pick radius of 8
     }
 
     // A path layer drawn at its image size; its subpaths in canvas pixels.
@@ -119,8 +119,8 @@ TEST_F(PenEditsWindow, PenClickOnAnOpenEndContinuesThePathAndADragMovesTheEnd)
 {
     addPath({{penEditsWindowCorner(100, 100), penEditsWindowCorner(200, 100)}}, false, false);
     use(ImageEditorTool::pen);
-    const auto pen = canvasCursorChoice(*viewModel, view->state(), at(QPointF(200, 100)), surface()->size(),
-                                        Qt::NoModifier);
+    const auto pen =
+        canvasCursorChoice(*viewModel, view->state(), at(QPointF(200, 100)), surface()->size(), Qt::NoModifier);
     EXPECT_TRUE(pen.penFlags[4]) << "the cursor tells of the continuation";
 
     click(QPointF(201, 100));
@@ -173,7 +173,9 @@ TEST_F(PenEditsWindow, AnchorMarkersFollowAPathWhileThePathSelectionMovesIt)
 
 TEST_F(PenEditsWindow, InspectorRowsWalkAndEditAnchorsAndSubpaths)
 {
-    addPath({{penEditsWindowCorner(100, 100), penEditsWindowCorner(200, 100), penEditsWindowCorner(200, 200)}, {penEditsWindowCorner(300, 50), penEditsWindowCorner(350, 50)}}, true);
+    addPath({{penEditsWindowCorner(100, 100), penEditsWindowCorner(200, 100), penEditsWindowCorner(200, 200)},
+             {penEditsWindowCorner(300, 50), penEditsWindowCorner(350, 50)}},
+            true);
     ASSERT_TRUE(section() && section()->isVisible());
     auto* position = view->findChild<QWidget*>(QStringLiteral("image-editor-path-anchor-coordinates"));
     ASSERT_TRUE(position);

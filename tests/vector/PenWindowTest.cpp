@@ -45,10 +45,7 @@ ImageEditorShapeContent penWindowSquarePath(QPointF origin, double size)
 }
 
 struct WindowFixture : test::EditorWindowFixture {
-    WindowFixture()
-        : EditorWindowFixture({.focus = Focus::nothing})
-    {
-    }
+    WindowFixture() : EditorWindowFixture({.focus = Focus::nothing}) {}
     QAction* item(const char* id) const { return window->findChild<QAction*>(QString::fromLatin1(id)); }
     void click(QMenu* open, const char* id) const
     {
@@ -126,7 +123,8 @@ TEST(PenWindow, EditVectorMaskPathFromTheLayerMenuAndBackAgain)
     f.click(mask, "imageEditor.action.vectorMaskEditPath");
     f.closeMenus();
     const ImageEditorDocument& editing = f.model().document.get();
-    const auto maskedIndex = std::ranges::find(editing.layers, maskedID, &ImageEditorLayer::id) - editing.layers.begin();
+    const auto maskedIndex =
+        std::ranges::find(editing.layers, maskedID, &ImageEditorLayer::id) - editing.layers.begin();
     EXPECT_FALSE(editing.layers[std::size_t(maskedIndex)].vectorMask.has_value());
     EXPECT_FALSE(editing.layers[std::size_t(maskedIndex)].isVectorMaskInverted);
     const ImageEditorLayer& pathLayer = editing.layers[std::size_t(maskedIndex + 1)];
@@ -161,7 +159,8 @@ TEST(PenWindow, PathsPanelMakesASelectionAndCopiesAndPastesASavedPath)
     document.savedPaths.push_back(path);
     document.selectedSavedPathID = path.id;
     f.model().document = std::move(document);
-    view->updateState([](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::paths; });
+    view->updateState(
+        [](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::paths; });
     settle();
     const auto button = [&](const char* name) {
         return view->findChild<QToolButton*>(QStringLiteral("image-editor-paths-action-") + QLatin1String(name));
@@ -205,10 +204,13 @@ TEST(PenWindow, PathsPanelMakesASelectionAndCopiesAndPastesASavedPath)
     settle();
     ASSERT_EQ(paths.size(), 3u);
     EXPECT_EQ(draftOf(paths[2].id), paths[2].name);
-    view->updateState([&](ImageEditorViewState& state) { state.savedPathNameDrafts[path.id] = QStringLiteral("typed, never committed"); });
+    view->updateState([&](ImageEditorViewState& state) {
+        state.savedPathNameDrafts[path.id] = QStringLiteral("typed, never committed");
+    });
     QToolButton* select = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        select = view->findChild<QToolButton*>(QStringLiteral("image-editor-paths-select-") + ImageEditorPanelListDrop::payload(path.id));
+        select = view->findChild<QToolButton*>(QStringLiteral("image-editor-paths-select-")
+                                               + ImageEditorPanelListDrop::payload(path.id));
         return select && select->isVisible();
     }));
     QTest::mouseClick(select, Qt::LeftButton);
@@ -234,7 +236,8 @@ TEST(PenWindow, WindowMenuPathItemsStartThePanelsNameFieldWithTheNewPathsName)
     const auto expectDraftOfNewest = [&](std::size_t count) {
         const auto& paths = f.model().document.get().savedPaths;
         ASSERT_EQ(paths.size(), count);
-        const auto found = std::ranges::find(paths, f.model().document.get().selectedSavedPathID, &ImageEditorSavedPath::id);
+        const auto found =
+            std::ranges::find(paths, f.model().document.get().selectedSavedPathID, &ImageEditorSavedPath::id);
         ASSERT_NE(found, paths.end());
         const ImageEditorSavedPath& made = *found;
         EXPECT_EQ(drafts().size(), count);
@@ -252,7 +255,8 @@ TEST(PenWindow, WindowMenuPathItemsStartThePanelsNameFieldWithTheNewPathsName)
     EXPECT_EQ(view->state().selectedLayerPanelTab, ImageEditorLayerPanelTab::paths);
     EXPECT_TRUE(f.model().document.get().savedPaths.empty());
     EXPECT_TRUE(drafts().empty());
-    view->updateState([](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::layers; });
+    view->updateState(
+        [](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::layers; });
 
     f.addPathLayer(QRectF(20, 30, 40, 40));
     choose("savedPathSave");

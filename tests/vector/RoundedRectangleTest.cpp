@@ -52,10 +52,8 @@ TEST(CornerRadii, FittingScalingAndQueries)
         ImageEditorRectangleCornerRadii expected;
     };
     const Case cases[] = {
-        {{30, 5, 5, 5}, 20, 40, {10, 5, 5, 5}},
-        {{-1, inf, nan, 3}, 100, 100, {0, 0, 0, 3}},
-        {{4, 4, 4, 4}, 0, 10, {0, 0, 0, 0}},
-        {{4, 4, 4, 4}, -10, 10, {0, 0, 0, 0}},
+        {{30, 5, 5, 5}, 20, 40, {10, 5, 5, 5}}, {{-1, inf, nan, 3}, 100, 100, {0, 0, 0, 3}},
+        {{4, 4, 4, 4}, 0, 10, {0, 0, 0, 0}},    {{4, 4, 4, 4}, -10, 10, {0, 0, 0, 0}},
         {{4, 4, 4, 4}, nan, 10, {0, 0, 0, 0}},
     };
     for (const auto& c : cases)
@@ -79,7 +77,7 @@ TEST(CornerRadii, FittingScalingAndQueries)
 TEST(CornerRadii, StoredFormNeedsAllFourNumbers)
 {
     const ImageEditorRectangleCornerRadii radii{1.5, -2, 1e6, 0};
-    EXPECT_EQ(fromJson<ImageEditorRectangleCornerRadii>(toJson(radii)), radii);  // kept as stored
+    EXPECT_EQ(fromJson<ImageEditorRectangleCornerRadii>(toJson(radii)), radii); // kept as stored
     for (const char* bad : {R"({"topLeft":1,"topRight":2,"bottomRight":3})",
                             R"({"topLeft":1,"topRight":2,"bottomRight":3,"bottomLeft":"4"})"}) {
         EXPECT_FALSE(fromJson<ImageEditorRectangleCornerRadii>(QJsonDocument::fromJson(bad).object())) << bad;
@@ -91,8 +89,8 @@ TEST(RoundedRectangle, CircularCornersFollowTheTable)
     const QRectF rect(0, 0, 100, 40);
     const QPainterPath path = roundedRectanglePath(corners(10), rect);
     ASSERT_TRUE(hasCurves(path));
-    EXPECT_EQ(QPointF(path.elementAt(0)), QPointF(10, 0));  // starts at the left end of the top edge
-    EXPECT_EQ(QPointF(path.elementAt(1)), QPointF(90, 0));  // and runs right
+    EXPECT_EQ(QPointF(path.elementAt(0)), QPointF(10, 0)); // starts at the left end of the top edge
+    EXPECT_EQ(QPointF(path.elementAt(1)), QPointF(90, 0)); // and runs right
     const double k = 0.5522847498;
     // The top-right corner's controls.
     EXPECT_TRUE(hasPoint(path, QPointF(90 + k * 10, 0)));
@@ -107,15 +105,16 @@ TEST(RoundedRectangle, CircularCornersFollowTheTable)
 
     // Mixed radii: two rounded, two square corners.
     const QPainterPath mixed = roundedRectanglePath(corners(0, ImageEditorRectangleCornerRadii{5, 0, 12, 0}), rect);
-    EXPECT_TRUE(mixed.contains(QPointF(99.5, 0.5)));   // square top right
-    EXPECT_FALSE(mixed.contains(QPointF(99.5, 39.5)));  // rounded bottom right
-    EXPECT_FALSE(mixed.contains(QPointF(0.5, 0.5)));    // rounded top left
+    EXPECT_TRUE(mixed.contains(QPointF(99.5, 0.5))); // square top right
+    EXPECT_FALSE(mixed.contains(QPointF(99.5, 39.5))); // rounded bottom right
+    EXPECT_FALSE(mixed.contains(QPointF(0.5, 0.5))); // rounded top left
 }
 
 TEST(RoundedRectangle, NoRoundedCornerGivesThePlainRectangle)
 {
     const QRectF rect(5, 6, 30, 20);
-    for (const auto& content : {corners(0), corners(-4), corners(nan), corners(8, ImageEditorRectangleCornerRadii{inf, nan, -1, 0})}) {
+    for (const auto& content :
+         {corners(0), corners(-4), corners(nan), corners(8, ImageEditorRectangleCornerRadii{inf, nan, -1, 0})}) {
         const QPainterPath path = roundedRectanglePath(content, rect);
         EXPECT_FALSE(hasCurves(path));
         EXPECT_EQ(path.boundingRect(), rect);
@@ -138,11 +137,12 @@ TEST(RoundedRectangle, SmoothingSwitchesToSuperellipseSegments)
     for (const double smoothing : {1.0, 7.0}) {
         const QPainterPath path = roundedRectanglePath(corners(20, {}, smoothing), rect);
         const double d = 20 * std::pow(0.5, 0.25);
-        EXPECT_TRUE(hasPoint(path, QPointF(80 + d, 20 - d), 1e-9));  // top right
-        EXPECT_TRUE(hasPoint(path, QPointF(20 - d, 20 - d), 1e-9));  // top left
+        EXPECT_TRUE(hasPoint(path, QPointF(80 + d, 20 - d), 1e-9)); // top right
+        EXPECT_TRUE(hasPoint(path, QPointF(20 - d, 20 - d), 1e-9)); // top left
     }
     // Square corners of a smoothed outline are points on the corner itself.
-    const QPainterPath partly = roundedRectanglePath(corners(0, ImageEditorRectangleCornerRadii{10, 0, 0, 0}, 0.5), rect);
+    const QPainterPath partly =
+        roundedRectanglePath(corners(0, ImageEditorRectangleCornerRadii{10, 0, 0, 0}, 0.5), rect);
     EXPECT_TRUE(hasPoint(partly, QPointF(100, 0)));
     EXPECT_FALSE(partly.contains(QPointF(0.5, 0.5)));
 }

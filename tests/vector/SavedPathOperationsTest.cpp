@@ -73,7 +73,8 @@ TEST(SavedPathCapture, CreateSavesTheWorkingPathInCanvasCoordinatesWithDefaultNa
     EXPECT_EQ(first->subpaths[0], expected) << "layer pixels scale by frame / image size";
     EXPECT_EQ(vm.document.get().selectedSavedPathID, first->id);
     EXPECT_EQ(vm.document.get().history.back().title, text("imageEditor.history.savedPathCreate"));
-    EXPECT_EQ(vm.workspace.statusText.get(), L10n::format(QStringLiteral("imageEditor.status.savedPathCreated"), first->name));
+    EXPECT_EQ(vm.workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.savedPathCreated"), first->name));
 
     // Three unnamed saves count up; a renamed second frees its number.
     const auto second = createSavedPath(vm);
@@ -145,7 +146,8 @@ TEST(SavedPathCapture, UpdateTakesTheWorkingPathAndKeepsIdNameAndVisibility)
     EXPECT_EQ(updated.name, QStringLiteral("Shape"));
     EXPECT_TRUE(updated.isVisible);
     EXPECT_FALSE(updated.isClosed);
-    EXPECT_EQ(updated.subpaths, (std::vector<std::vector<ImageEditorPathAnchor>>{{{QPointF(20, 10)}, {QPointF(80, 10)}}}));
+    EXPECT_EQ(updated.subpaths,
+              (std::vector<std::vector<ImageEditorPathAnchor>>{{{QPointF(20, 10)}, {QPointF(80, 10)}}}));
     EXPECT_EQ(vm.document.get().history.back().title, text("imageEditor.history.savedPathUpdate"));
 
     EXPECT_FALSE(updateSavedPath(vm, QUuid::createUuid()));
@@ -232,7 +234,8 @@ TEST(SavedPathLoading, LoadPutsTheLayerAboveTheSelectedOneInItsGroupAsOneStep)
     EXPECT_EQ(document.selectedLayerIDs, std::set<QUuid>{loaded->id});
     EXPECT_EQ(document.selectedSavedPathID, path.id);
     EXPECT_EQ(document.savedPaths.size(), 1u) << "the saved path stays";
-    EXPECT_EQ(vm.workspace.statusText.get(), L10n::format(QStringLiteral("imageEditor.status.savedPathLoaded"), path.name));
+    EXPECT_EQ(vm.workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.savedPathLoaded"), path.name));
     vm.undo();
     EXPECT_EQ(vm.document.get().layers, before.layers);
 
@@ -272,7 +275,8 @@ TEST(SavedPathList, RenameTrimsAndCutsAndDeleteHandsTheSelectionOn)
     selectSavedPath(vm, b);
     deleteSavedPath(vm, b);
     EXPECT_EQ(vm.document.get().selectedSavedPathID, c);
-    EXPECT_EQ(vm.workspace.statusText.get(), L10n::format(QStringLiteral("imageEditor.status.savedPathDeleted"), QStringLiteral("B")));
+    EXPECT_EQ(vm.workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.savedPathDeleted"), QStringLiteral("B")));
     deleteSavedPath(vm, c);
     EXPECT_EQ(vm.document.get().selectedSavedPathID, a);
     addPaths(vm, {savedPath(QStringLiteral("D"), {triangle})});

@@ -74,8 +74,8 @@ std::string paintPattern(const QImage& image, int y, int from, int to)
 
 TEST(ShapeDrawing, AnInvisibleStrokeLeavesTheFillWhole)
 {
-    for (const auto position : {ImageEditorStrokePosition::inside, ImageEditorStrokePosition::center,
-                                ImageEditorStrokePosition::outside}) {
+    for (const auto position :
+         {ImageEditorStrokePosition::inside, ImageEditorStrokePosition::center, ImageEditorStrokePosition::outside}) {
         const auto image = rectangle(20, position, 1, 0).renderedImage(QSizeF(100, 60));
         ASSERT_EQ(image.bitmap.size(), QSize(100, 60));
         EXPECT_EQ(rowPattern(image.bitmap, 30, 0, 100), std::string(100, '#')) << toString(position).toStdString();
@@ -93,7 +93,7 @@ TEST(ShapeDrawing, StrokeLiesAtFullWidthOnTheSideThePositionSays)
     struct Case {
         ImageEditorShapeKind kind;
         ImageEditorStrokePosition position;
-        std::string leftEdge;  // row 30, x 0..15
+        std::string leftEdge; // row 30, x 0..15
     };
     const Case cases[] = {
         {ImageEditorShapeKind::rectangle, ImageEditorStrokePosition::inside, "MMMMMMMMMMFFFFFF"},
@@ -113,8 +113,7 @@ TEST(ShapeDrawing, StrokeLiesAtFullWidthOnTheSideThePositionSays)
             if (c.leftEdge[i] == '?')
                 pattern[i] = '?';
         }
-        EXPECT_EQ(pattern, c.leftEdge)
-            << toString(c.kind).toStdString() << ' ' << toString(c.position).toStdString();
+        EXPECT_EQ(pattern, c.leftEdge) << toString(c.kind).toStdString() << ' ' << toString(c.position).toStdString();
     }
 }
 
@@ -142,7 +141,7 @@ TEST(ShapeDrawing, ClosedPathStrokeTakesItsPosition)
 {
     struct Case {
         ImageEditorStrokePosition position;
-        std::string leftEdge;  // row 30, x 4..16; the outline's left edge is x 10
+        std::string leftEdge; // row 30, x 4..16; the outline's left edge is x 10
     };
     const Case cases[] = {
         {ImageEditorStrokePosition::inside, "......###..."},
@@ -207,8 +206,8 @@ TEST(ShapeDrawing, ShapeCoordinatesRunFromTheTopLeft)
     triangle.isPathClosed = true;
     triangle.strokeOpacity = 0;
     const auto image = triangle.renderedImage(QSizeF(40, 60));
-    EXPECT_EQ(alphaAt(image, 2, 2), 255);    // near the top-left corner
-    EXPECT_EQ(alphaAt(image, 2, 57), 0);     // not mirrored to the bottom
+    EXPECT_EQ(alphaAt(image, 2, 2), 255); // near the top-left corner
+    EXPECT_EQ(alphaAt(image, 2, 57), 0); // not mirrored to the bottom
     EXPECT_EQ(alphaAt(image, 37, 2), 0);
     EXPECT_EQ(inkBounds(image.bitmap), QRect(0, 0, 20, 20));
 }
@@ -236,15 +235,12 @@ TEST(ShapeDrawing, DashLengthsArePixelsWhateverTheWidth)
     struct Case {
         std::vector<double> pattern;
         double offset;
-        std::string expected;  // row 5 from x 0
+        std::string expected; // row 5 from x 0
     };
     const Case cases[] = {
-        {{4, 4}, 0, "####....####....####"},
-        {{4, 4}, 2, "##....####....####.."},
-        {{4, 4}, -2, "..####....####....##"},
-        {{4, 2, 2}, 0, "####..##....##..####"},  // an odd pattern repeats
-        {{}, 0, "####################"},
-        {{4}, 0, "####################"},  // sanitised to a solid stroke
+        {{4, 4}, 0, "####....####....####"},  {{4, 4}, 2, "##....####....####.."},
+        {{4, 4}, -2, "..####....####....##"}, {{4, 2, 2}, 0, "####..##....##..####"}, // an odd pattern repeats
+        {{}, 0, "####################"},      {{4}, 0, "####################"}, // sanitised to a solid stroke
     };
     for (const auto& c : cases) {
         ImageEditorShapeContent line = openPath({at(0, 5), at(100, 5)}, 2);
@@ -327,10 +323,8 @@ TEST(ShapeDrawing, EndMarksSitAtTheEndsOfOpenSubpaths)
     using Mark = ImageEditorStrokeDecoration;
     const Case cases[] = {
         // Width 1: r = 3, L = 6, base at x 74.
-        {Mark::filledTriangle, QPoint(78, 28), QPoint(73, 27)},
-        {Mark::filledCircle, QPoint(77, 28), QPoint(81, 30)},
-        {Mark::filledArrow, QPoint(76, 28), QPoint(70, 27)},
-        {Mark::filledDiamond, QPoint(77, 29), QPoint(80, 27)},
+        {Mark::filledTriangle, QPoint(78, 28), QPoint(73, 27)}, {Mark::filledCircle, QPoint(77, 28), QPoint(81, 30)},
+        {Mark::filledArrow, QPoint(76, 28), QPoint(70, 27)},    {Mark::filledDiamond, QPoint(77, 29), QPoint(80, 27)},
         {Mark::openArrow, QPoint(77, 28), QPoint(76, 26)},
     };
     for (const auto& c : cases) {
@@ -384,13 +378,13 @@ TEST(ShapeDrawing, GradientFillIsClippedToTheShapeAndUpright)
     ImageEditorGradientFillContent gradient;
     gradient.preset = ImageEditorGradientFillPreset::custom;
     gradient.colorStops = std::vector<ImageEditorGradientColorStop>{{0, 0, 0, 0, 1, 0.5}, {1, 1, 1, 1, 0, 0.5}};
-    gradient.angle = 90;  // top to bottom: opaque at the top, clear at the bottom
+    gradient.angle = 90; // top to bottom: opaque at the top, clear at the bottom
 
     ImageEditorShapeContent plain = rectangle(0.1, ImageEditorStrokePosition::inside, 1, 0);
     plain.cornerRadius = 20;
     plain.fillGradient = gradient;
     const auto image = plain.renderedImage(QSizeF(80, 80));
-    EXPECT_EQ(alphaAt(image, 0, 0), 0);  // clipped to the rounded outline
+    EXPECT_EQ(alphaAt(image, 0, 0), 0); // clipped to the rounded outline
     EXPECT_GT(alphaAt(image, 40, 3), 240);
     EXPECT_LT(alphaAt(image, 40, 76), 15);
 
@@ -412,7 +406,8 @@ TEST(ShapeDrawing, ComponentOperationsShapeTheFill)
     frame.isPathClosed = true;
     frame.strokeOpacity = 0;
     frame.pathSubpaths = {{at(30, 30), at(70, 30), at(70, 70), at(30, 70)}};
-    frame.pathComponentOperations = {ImageEditorPathComponentOperation::combine, ImageEditorPathComponentOperation::subtract};
+    frame.pathComponentOperations = {ImageEditorPathComponentOperation::combine,
+                                     ImageEditorPathComponentOperation::subtract};
     const auto image = frame.renderedImage(QSizeF(100, 100));
     EXPECT_EQ(alphaAt(image, 20, 50), 255);
     EXPECT_EQ(alphaAt(image, 50, 50), 0);

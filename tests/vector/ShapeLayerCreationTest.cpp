@@ -21,7 +21,10 @@ protected:
     ImageEditorViewModel& vm = *doc.viewModel;
 
     const ImageEditorDocumentLayers& layers() const { return vm.document.get().layers; }
-    ImageEditorShapeContent newest() const { return *layers()[std::size_t(*vm.document.get().selectedLayerIndex())].shapeContent(); }
+    ImageEditorShapeContent newest() const
+    {
+        return *layers()[std::size_t(*vm.document.get().selectedLayerIndex())].shapeContent();
+    }
     QString text(const char* key) const { return L10n::string(QString::fromLatin1(key)); }
     QString shapeName(Kind kind) const
     {
@@ -90,7 +93,8 @@ TEST_F(ShapeLayers, TheDragIsTheOutlineAndTheLayerHoldsTheStroke)
     const struct {
         ImageEditorStrokePosition position;
         double grow;
-    } cases[] = {{ImageEditorStrokePosition::inside, 0}, {ImageEditorStrokePosition::center, 3},
+    } cases[] = {{ImageEditorStrokePosition::inside, 0},
+                 {ImageEditorStrokePosition::center, 3},
                  {ImageEditorStrokePosition::outside, 6}};
     for (const auto& c : cases) {
         ImageEditorNewShapeStyle style;
@@ -163,7 +167,8 @@ TEST_F(ShapeLayers, UpdatingRestylesTheUnlockedSelectedShapes)
     const QUuid a = doc.shape(rectangle);
     const QUuid b = doc.shape(path);
     const QUuid locked = doc.shape(ellipse, /*locked=*/true);
-    doc.draft.layers.edit(std::ranges::find(doc.draft.layers, b, &ImageEditorLayer::id)).name = QStringLiteral("Renamed");
+    doc.draft.layers.edit(std::ranges::find(doc.draft.layers, b, &ImageEditorLayer::id)).name =
+        QStringLiteral("Renamed");
     doc.commit(a);
     doc.draft = vm.document.get();
     doc.draft.selectedLayerIDs = {a, b, locked};

@@ -36,8 +36,8 @@ TEST(GradientBuilders, ColourAtPositionBendsAtTheMidpointAndClampsOutside)
         double white;
     };
     const Case cases[] = {
-        {0.5, 0.25, 0.25}, {0.25, 0.25, 0.5}, {0.25, 0.625, 0.75}, {0.5, -0.5, 0}, {0.5, 1.5, 1},
-        {0.5, std::numeric_limits<double>::quiet_NaN(), 1},
+        {0.5, 0.25, 0.25}, {0.25, 0.25, 0.5}, {0.25, 0.625, 0.75},
+        {0.5, -0.5, 0},    {0.5, 1.5, 1},     {0.5, std::numeric_limits<double>::quiet_NaN(), 1},
     };
     for (const Case& c : cases) {
         const ImageEditorGradientFillContent gradient = fromColorStops({grey(0, 0, c.midpoint), grey(1, 1)}, 0);
@@ -296,7 +296,8 @@ TEST_F(ShapeGradientStopsTest, TheStopTrackMovesAStopAndAMidpointAsOneLiveEdit)
     commitShapeGradientEdit(vm());
     EXPECT_NEAR(positions(id)[1], 0.99, 1e-12) << "kept 0.01 inside the last stop";
     EXPECT_EQ(vm().undoStack.size(), steps + 1);
-    EXPECT_EQ(vm().document.get().history.back().title, L10n::string(QStringLiteral("imageEditor.history.shapeGradientStop")));
+    EXPECT_EQ(vm().document.get().history.back().title,
+              L10n::string(QStringLiteral("imageEditor.history.shapeGradientStop")));
 
     ASSERT_TRUE(beginShapeGradientMidpointDrag(vm(), 0));
     updateShapeGradientMidpointValue(vm(), -3);
@@ -336,7 +337,9 @@ TEST_F(ShapeGradientStopsTest, RedoDuringADragEndsItWithoutLosingTheRedoStep)
 // stroke's outer part changes; a path's bitmap grows to take in miter tips.
 TEST_F(ShapeStyleTest, StrokeEditsKeepTheOutlineAndGrowTheLayerToHoldTheStroke)
 {
-    const auto layerOf = [&](QUuid id) { return *std::ranges::find(vm().document.get().layers, id, &ImageEditorLayer::id); };
+    const auto layerOf = [&](QUuid id) {
+        return *std::ranges::find(vm().document.get().layers, id, &ImageEditorLayer::id);
+    };
     ImageEditorShapeContent rect = content();
     rect.strokeOpacity = 0;
     rect.strokeWidth = 8;
@@ -344,7 +347,7 @@ TEST_F(ShapeStyleTest, StrokeEditsKeepTheOutlineAndGrowTheLayerToHoldTheStroke)
     const QUuid a = add(rect);
     select({a}, a);
     const QRectF start = layerOf(a).frame;
-    setSelectedShapeStrokeOpacity(vm(), 1);  // an invisible stroke took no room; now half of it lies outside
+    setSelectedShapeStrokeOpacity(vm(), 1); // an invisible stroke took no room; now half of it lies outside
     EXPECT_EQ(layerOf(a).frame, start.adjusted(-4, -4, 4, 4));
     setSelectedShapeStrokeWidth(vm(), 20);
     EXPECT_EQ(layerOf(a).frame, start.adjusted(-10, -10, 10, 10));
@@ -427,7 +430,8 @@ TEST_F(ShapeStyleTest, CornerRadiiStayWithinTheLayerAndSwitchBetweenLinkedAndInd
     const std::size_t steps = vm().undoStack.size();
     setShapeCornerRadius(vm(), 100);
     EXPECT_EQ(selectedShapeCornerRadius(vm()), 40);
-    EXPECT_EQ(vm().workspace.statusText.get(), L10n::format(QStringLiteral("imageEditor.status.shapeCornerRadius"), 40));
+    EXPECT_EQ(vm().workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.shapeCornerRadius"), 40));
     setShapeCornerRadius(vm(), 39.9995);
     EXPECT_EQ(vm().undoStack.size(), steps + 1) << "within 0.001 is no change";
 
@@ -451,7 +455,8 @@ TEST_F(ShapeStyleTest, CornerRadiiStayWithinTheLayerAndSwitchBetweenLinkedAndInd
 
     setShapeCornerSmoothing(vm(), 37.5);
     EXPECT_EQ(shapeOf(id).cornerSmoothing, 0.375);
-    EXPECT_EQ(vm().workspace.statusText.get(), L10n::format(QStringLiteral("imageEditor.status.shapeCornerSmoothing"), 38));
+    EXPECT_EQ(vm().workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.shapeCornerSmoothing"), 38));
     setShapeCornerSmoothing(vm(), 150);
     EXPECT_EQ(selectedShapeCornerSmoothingPercent(vm()), 100);
 

@@ -148,10 +148,12 @@ TEST_F(ShapeStyleEditors, StopButtonsAndSteppersEditTheSelectedStop)
     EXPECT_NEAR(doc.stops(id)[1].alpha, 0.99, 1e-9);
     EXPECT_EQ(opacity->titleText(),
               L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopOpacity"), qint64(99)));
-    auto* position = find<ImageEditorInspectorValueStepper>(QStringLiteral("image-editor-shape-gradient-stop-position"));
+    auto* position =
+        find<ImageEditorInspectorValueStepper>(QStringLiteral("image-editor-shape-gradient-stop-position"));
     click(position->incrementButton());
     EXPECT_NEAR(doc.stops(id)[1].position, 0.51, 1e-9);
-    auto* midpoint = find<ImageEditorInspectorValueStepper>(QStringLiteral("image-editor-shape-gradient-stop-midpoint"));
+    auto* midpoint =
+        find<ImageEditorInspectorValueStepper>(QStringLiteral("image-editor-shape-gradient-stop-midpoint"));
     click(midpoint->decrementButton());
     EXPECT_NEAR(doc.stops(id)[1].midpoint, 0.49, 1e-9);
 
@@ -188,7 +190,9 @@ TEST_F(ShapeStyleEditors, TheStrokePositionMenuGrowsTheLayerAroundTheOutline)
     open(content);
     auto* menu = find<QComboBox>(QStringLiteral("image-editor-shape-stroke-position"));
     ASSERT_NE(menu, nullptr);
-    const auto frame = [&] { return std::ranges::find(doc.viewModel->document.get().layers, id, &ImageEditorLayer::id)->frame; };
+    const auto frame = [&] {
+        return std::ranges::find(doc.viewModel->document.get().layers, id, &ImageEditorLayer::id)->frame;
+    };
     const auto pick = [&](ImageEditorStrokePosition position) {
         const int index = menu->findData(int(position));
         ASSERT_GE(index, 0);
@@ -200,8 +204,8 @@ TEST_F(ShapeStyleEditors, TheStrokePositionMenuGrowsTheLayerAroundTheOutline)
     EXPECT_EQ(doc.content(id).strokePosition, ImageEditorStrokePosition::outside);
     EXPECT_EQ(frame(), QRectF(10, 10, 220, 120));
     const QImage composite = renderedImage(doc.viewModel->document.get()).bitmap;
-    EXPECT_EQ(composite.pixelColor(12, 70), QColor(0, 0, 255));   // the stroke, outside the old frame
-    EXPECT_EQ(composite.pixelColor(25, 70), QColor(255, 0, 0));   // the fill, up to the outline
+    EXPECT_EQ(composite.pixelColor(12, 70), QColor(0, 0, 255)); // the stroke, outside the old frame
+    EXPECT_EQ(composite.pixelColor(25, 70), QColor(255, 0, 0)); // the fill, up to the outline
     pick(ImageEditorStrokePosition::center);
     EXPECT_EQ(frame(), QRectF(15, 15, 210, 110));
     doc.viewModel->undo();
@@ -244,12 +248,9 @@ TEST_F(ShapeStyleEditors, UnreadableDashTextIsMarkedAndCommitsNothing)
     content.strokeDashPattern = {6, 3};
     open(content);
     const QString cases[] = {
-        QStringLiteral("8"),
-        QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17"),
-        QStringLiteral("4, 0"),
-        QStringLiteral("4, -2"),
-        QStringLiteral("4, 2049"),
-        QStringLiteral("4, two"),
+        QStringLiteral("8"),       QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17"),
+        QStringLiteral("4, 0"),    QStringLiteral("4, -2"),
+        QStringLiteral("4, 2049"), QStringLiteral("4, two"),
     };
     for (const QString& text : cases) {
         typeDash(text);

@@ -36,7 +36,8 @@ TEST(StrokeStyles, DashPatternText)
         {u"4, inf"_qs, std::nullopt},
         {u"4, nan"_qs, std::nullopt},
         {u"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17"_qs, std::nullopt},
-        {u"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16"_qs, std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+        {u"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16"_qs,
+         std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DashText::pattern(c.text), c.expected) << c.text.toStdString();
@@ -50,7 +51,7 @@ TEST(StrokeStyles, FillKindsMatchGradientStyles)
     for (const auto style : allCases<ImageEditorGradientFillStyle>()) {
         const auto kind = shapeFillKind(style);
         EXPECT_EQ(gradientStyle(kind), style);
-        EXPECT_EQ(int(kind), int(style) + 1);  // same position in both lists
+        EXPECT_EQ(int(kind), int(style) + 1); // same position in both lists
     }
     EXPECT_EQ(pattern(ImageEditorStrokeDashPreset::dash), (std::vector<double>{6, 3}));
     EXPECT_EQ(pattern(ImageEditorStrokeDashPreset::dot), (std::vector<double>{2, 2}));
@@ -64,12 +65,9 @@ TEST(StrokeStyles, StrokePositionFromAlignmentWords)
         ImageEditorStrokePosition expected;
     };
     const Case cases[] = {
-        {u"inside"_qs, ImageEditorStrokePosition::inside},
-        {u"Inside"_qs, ImageEditorStrokePosition::inside},
-        {u"CENTER"_qs, ImageEditorStrokePosition::center},
-        {u"center"_qs, ImageEditorStrokePosition::center},
-        {u"outside"_qs, ImageEditorStrokePosition::outside},
-        {u"middle"_qs, ImageEditorStrokePosition::inside},
+        {u"inside"_qs, ImageEditorStrokePosition::inside},   {u"Inside"_qs, ImageEditorStrokePosition::inside},
+        {u"CENTER"_qs, ImageEditorStrokePosition::center},   {u"center"_qs, ImageEditorStrokePosition::center},
+        {u"outside"_qs, ImageEditorStrokePosition::outside}, {u"middle"_qs, ImageEditorStrokePosition::inside},
         {std::nullopt, ImageEditorStrokePosition::inside},
     };
     for (const auto& c : cases)

@@ -49,7 +49,8 @@ TEST(TextBoxOperations, LockedLayersAreNoTargetsAndEmptyCommandsReportOrStaySile
     EXPECT_TRUE(textBoxFitTargetIndices(*viewModel, ImageEditorTextBoxFitMode::fitContent).empty());
     EXPECT_TRUE(selectedParagraphTextLayerIndices(*viewModel).empty());
     fitTextBoxes(*viewModel, ImageEditorTextBoxFitMode::fitContent);
-    EXPECT_EQ(viewModel->workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
+    EXPECT_EQ(viewModel->workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
 
     // The switches say nothing, but the settings for new text still follow.
     viewModel->workspace.statusText = QString();

@@ -71,11 +71,8 @@ TEST_F(TextLayers, ControlsAreHeldToTheStoredLimits)
         bool storedTruncates;
     };
     const Case cases[] = {
-        {2, 0, 0, false, 6, 0, false},
-        {500, 0, 0, false, 240, 0, false},
-        {20, 300, 0, true, 20, 0, false},
-        {20, 0, 200, false, 20, 0, false},
-        {20, 300, 200, true, 20, 200, true},
+        {2, 0, 0, false, 6, 0, false},     {500, 0, 0, false, 240, 0, false},   {20, 300, 0, true, 20, 0, false},
+        {20, 0, 200, false, 20, 0, false}, {20, 300, 200, true, 20, 200, true},
     };
     for (const Case& c : cases) {
         vm.textTool.textSize = c.fontSize;

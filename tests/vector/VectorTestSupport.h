@@ -9,15 +9,9 @@
 
 namespace nilt::test {
 
-inline int alphaAt(const QImage& image, int x, int y)
-{
-    return image.constScanLine(y)[4 * x + 3];
-}
+inline int alphaAt(const QImage& image, int x, int y) { return image.constScanLine(y)[4 * x + 3]; }
 
-inline int alphaAt(const PlatformImage& image, int x, int y)
-{
-    return alphaAt(image.bitmap, x, y);
-}
+inline int alphaAt(const PlatformImage& image, int x, int y) { return alphaAt(image.bitmap, x, y); }
 
 // The bounding box of the pixels with any alpha, or nothing when none has.
 inline std::optional<QRect> inkBounds(const QImage& image)

@@ -24,9 +24,9 @@ TEST(LayerAdvancedControlsTexts, RoundsEachValueKindHalfAwayFromZero)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {0.125, 13, 32, 0},   {0.994, 99, 253, 1}, {0.2, 20, 51, 0},    {0.502, 50, 128, 1},
-        {0.5, 50, 128, 1},    {1, 100, 255, 1},    {12.5, 1250, 3188, 13}, {0, 0, 0, 0},
-        {nan, {}, {}, {}},    {inf, {}, {}, {}},   {-inf, {}, {}, {}},  {1e300, {}, {}, {}},
+        {0.125, 13, 32, 0}, {0.994, 99, 253, 1}, {0.2, 20, 51, 0},       {0.502, 50, 128, 1},
+        {0.5, 50, 128, 1},  {1, 100, 255, 1},    {12.5, 1250, 3188, 13}, {0, 0, 0, 0},
+        {nan, {}, {}, {}},  {inf, {}, {}, {}},   {-inf, {}, {}, {}},     {1e300, {}, {}, {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Texts::percent(c.value), c.percent) << c.value;

@@ -26,8 +26,8 @@ bool isCanvasSized(QSizeF size, QSizeF canvas)
 
 } // namespace
 
-void placeCanvas(ImageEditorViewModel& viewModel, const QRectF& area, CanvasSelection selection,
-                 const char* historyKey, const char* invalidStatusKey)
+void placeCanvas(ImageEditorViewModel& viewModel, const QRectF& area, CanvasSelection selection, const char* historyKey,
+                 const char* invalidStatusKey)
 {
     const ImageEditorDocument& current = viewModel.document.get();
     const QSizeF oldSize = current.canvasSize;
@@ -92,7 +92,8 @@ void placeCanvas(ImageEditorViewModel& viewModel, const QRectF& area, CanvasSele
         for (QPointF& point : kept.points)
             point += QPointF(dx, dy);
         if (kept.rasterMask)
-            kept.rasterMask = ImageEditorSelectionMaskOperations::placedOnCanvas(*kept.rasterMask, oldSize, newSize, dx, dy);
+            kept.rasterMask =
+                ImageEditorSelectionMaskOperations::placedOnCanvas(*kept.rasterMask, oldSize, newSize, dx, dy);
         return kept;
     };
     ImageEditorEdit edit(viewModel);
@@ -129,7 +130,8 @@ void cropCanvas(ImageEditorViewModel& viewModel, const QRectF& rect)
         reportInvalid(viewModel);
         return;
     }
-    placeCanvas(viewModel, *cut, CanvasSelection::wholeCanvas, "imageEditor.history.crop", "imageEditor.status.cropInvalid");
+    placeCanvas(viewModel, *cut, CanvasSelection::wholeCanvas, "imageEditor.history.crop",
+                "imageEditor.status.cropInvalid");
 }
 
 } // namespace nilt

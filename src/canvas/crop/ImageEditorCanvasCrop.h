@@ -24,7 +24,7 @@ enum class CanvasSelection { wholeCanvas, moveWithContent };
 // guides, slices, hotspots, the saved selection and the alpha channels move
 // with the content; guides, slices and hotspots that end up outside go. Reports `invalidStatusKey` and changes
 // nothing when a slice or hotspot cannot follow.
-void placeCanvas(ImageEditorViewModel& viewModel, const QRectF& area, CanvasSelection selection,
-                 const char* historyKey, const char* invalidStatusKey);
+void placeCanvas(ImageEditorViewModel& viewModel, const QRectF& area, CanvasSelection selection, const char* historyKey,
+                 const char* invalidStatusKey);
 
 } // namespace nilt

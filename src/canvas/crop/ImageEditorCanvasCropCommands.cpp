@@ -36,10 +36,7 @@ std::optional<QRectF> selectionCropRect(const ImageEditorViewModel& viewModel)
     return pixels;
 }
 
-bool canCropToSelection(const ImageEditorViewModel& viewModel)
-{
-    return selectionCropRect(viewModel).has_value();
-}
+bool canCropToSelection(const ImageEditorViewModel& viewModel) { return selectionCropRect(viewModel).has_value(); }
 
 void cropToSelection(ImageEditorViewModel& viewModel)
 {
@@ -137,9 +134,9 @@ void trimCanvas(ImageEditorViewModel& viewModel)
     // The composite may be rendered at another resolution than the canvas.
     const double sx = canvas.width() / composite.bitmap.width();
     const double sy = canvas.height() / composite.bitmap.height();
-    const QRectF area = outwardPixels(QRectF(opaque->x() * sx, opaque->y() * sy, (opaque->width()) * sx,
-                                             (opaque->height()) * sy))
-                            .intersected(QRectF(QPointF(0, 0), canvas));
+    const QRectF area =
+        outwardPixels(QRectF(opaque->x() * sx, opaque->y() * sy, (opaque->width()) * sx, (opaque->height()) * sy))
+            .intersected(QRectF(QPointF(0, 0), canvas));
     if (area == QRectF(QPointF(0, 0), canvas)) {
         viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.trimNoTransparentEdges"));
         return;
@@ -170,10 +167,7 @@ std::optional<QRectF> revealAllRect(const ImageEditorViewModel& viewModel)
     return all;
 }
 
-bool canRevealAll(const ImageEditorViewModel& viewModel)
-{
-    return revealAllRect(viewModel).has_value();
-}
+bool canRevealAll(const ImageEditorViewModel& viewModel) { return revealAllRect(viewModel).has_value(); }
 
 void revealAll(ImageEditorViewModel& viewModel)
 {

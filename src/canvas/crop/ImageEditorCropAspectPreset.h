@@ -10,7 +10,16 @@
 namespace nilt {
 
 // The aspect ratios the crop options bar offers.
-enum class ImageEditorCropAspectPreset { original, square, fourFive, fiveSeven, fourThree, threeTwo, sixteenNine, free };
+enum class ImageEditorCropAspectPreset {
+    original,
+    square,
+    fourFive,
+    fiveSeven,
+    fourThree,
+    threeTwo,
+    sixteenNine,
+    free
+};
 
 template <>
 struct EnumNames<ImageEditorCropAspectPreset> {

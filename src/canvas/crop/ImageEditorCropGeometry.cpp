@@ -8,40 +8,22 @@
 namespace nilt::ImageEditorCropGeometry {
 namespace {
 
-double nonNegative(double side)
-{
-    return side > 0 ? side : 0;
-}
+double nonNegative(double side) { return side > 0 ? side : 0; }
 
 QRectF canvasRect(QSizeF canvasSize)
 {
     return QRectF(0, 0, nonNegative(canvasSize.width()), nonNegative(canvasSize.height()));
 }
 
-double maxX(const QRectF& r)
-{
-    return r.x() + r.width();
-}
+double maxX(const QRectF& r) { return r.x() + r.width(); }
 
-double maxY(const QRectF& r)
-{
-    return r.y() + r.height();
-}
+double maxY(const QRectF& r) { return r.y() + r.height(); }
 
-double midX(const QRectF& r)
-{
-    return r.x() + r.width() / 2;
-}
+double midX(const QRectF& r) { return r.x() + r.width() / 2; }
 
-double midY(const QRectF& r)
-{
-    return r.y() + r.height() / 2;
-}
+double midY(const QRectF& r) { return r.y() + r.height() / 2; }
 
-bool hasArea(const QRectF& r)
-{
-    return r.width() > 0 && r.height() > 0;
-}
+bool hasArea(const QRectF& r) { return r.width() > 0 && r.height() > 0; }
 
 // The normalised box when it has an area on the canvas.
 std::optional<QRectF> usableBox(const QRectF& rect, QSizeF canvasSize)
@@ -59,22 +41,15 @@ double placedOrigin(double value, double limit)
     return std::min(rounded > 0 ? rounded : 0.0, limit);
 }
 
-bool isFinitePositive(double value)
-{
-    return std::isfinite(value) && value > 0;
-}
+bool isFinitePositive(double value) { return std::isfinite(value) && value > 0; }
 
 } // namespace
 
-QRectF canvasBounds(QSizeF canvasSize)
-{
-    return RectMath::integral(canvasRect(canvasSize));
-}
+QRectF canvasBounds(QSizeF canvasSize) { return RectMath::integral(canvasRect(canvasSize)); }
 
 std::optional<QRectF> normalizedCropRect(const QRectF& rect, QSizeF canvasSize)
 {
-    const std::optional<QRectF> clipped =
-        RectMath::intersection(RectMath::standardized(rect), canvasRect(canvasSize));
+    const std::optional<QRectF> clipped = RectMath::intersection(RectMath::standardized(rect), canvasRect(canvasSize));
     if (!clipped)
         return std::nullopt;
     return RectMath::integral(*clipped);
@@ -200,13 +175,13 @@ QRectF draggedRect(ImageEditorCropHandle handle, bool keepsAspectRatio, const QR
     const double minW = std::min(canvas.width(), mn);
     const double minH = std::min(canvas.height(), mn);
     const bool onRight = handle == ImageEditorCropHandle::topRight || handle == ImageEditorCropHandle::right
-        || handle == ImageEditorCropHandle::bottomRight;
+                         || handle == ImageEditorCropHandle::bottomRight;
     const bool onLeft = handle == ImageEditorCropHandle::topLeft || handle == ImageEditorCropHandle::left
-        || handle == ImageEditorCropHandle::bottomLeft;
+                        || handle == ImageEditorCropHandle::bottomLeft;
     const bool onBottom = handle == ImageEditorCropHandle::bottomRight || handle == ImageEditorCropHandle::bottom
-        || handle == ImageEditorCropHandle::bottomLeft;
+                          || handle == ImageEditorCropHandle::bottomLeft;
     const bool onTop = handle == ImageEditorCropHandle::topLeft || handle == ImageEditorCropHandle::top
-        || handle == ImageEditorCropHandle::topRight;
+                       || handle == ImageEditorCropHandle::topRight;
 
     double left = r.x();
     double top = r.y();

@@ -13,7 +13,7 @@ ImageEditorCropGuideKind next(ImageEditorCropGuideKind kind)
 {
     const auto index = std::size_t(std::to_underlying(kind)) + 1;
     return index < caseCount<ImageEditorCropGuideKind>() ? static_cast<ImageEditorCropGuideKind>(index)
-                                                          : ImageEditorCropGuideKind::ruleOfThirds;
+                                                         : ImageEditorCropGuideKind::ruleOfThirds;
 }
 
 std::span<const double> cropGuideFractions(ImageEditorCropGuideKind kind)

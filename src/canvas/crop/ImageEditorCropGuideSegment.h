@@ -13,7 +13,7 @@ struct ImageEditorCropGuideSegment {
     friend bool operator==(const ImageEditorCropGuideSegment& a, const ImageEditorCropGuideSegment& b)
     {
         return a.start.x() == b.start.x() && a.start.y() == b.start.y() && a.end.x() == b.end.x()
-            && a.end.y() == b.end.y();
+               && a.end.y() == b.end.y();
     }
 };
 

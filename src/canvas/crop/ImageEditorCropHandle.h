@@ -22,16 +22,13 @@ struct EnumNames<ImageEditorCropHandle> {
 // the centre.
 QPointF cropHandlePoint(ImageEditorCropHandle handle, const QRectF& rect);
 
-constexpr bool isResizeHandle(ImageEditorCropHandle handle)
-{
-    return handle != ImageEditorCropHandle::move;
-}
+constexpr bool isResizeHandle(ImageEditorCropHandle handle) { return handle != ImageEditorCropHandle::move; }
 
 // Every case but `move`, in case order: the grips the overlay draws and the
 // order the hit test tries them in.
 constexpr std::array<ImageEditorCropHandle, 8> cropResizeHandles{
-    ImageEditorCropHandle::topLeft, ImageEditorCropHandle::top,         ImageEditorCropHandle::topRight,
-    ImageEditorCropHandle::right,   ImageEditorCropHandle::bottomRight, ImageEditorCropHandle::bottom,
+    ImageEditorCropHandle::topLeft,    ImageEditorCropHandle::top,         ImageEditorCropHandle::topRight,
+    ImageEditorCropHandle::right,      ImageEditorCropHandle::bottomRight, ImageEditorCropHandle::bottom,
     ImageEditorCropHandle::bottomLeft, ImageEditorCropHandle::left,
 };
 

@@ -55,11 +55,16 @@ QPointF transformedPoint(QPointF p, Transform transform, QSizeF size)
     const double w = size.width();
     const double h = size.height();
     switch (transform) {
-    case Transform::clockwise90: return {h - p.y(), p.x()};
-    case Transform::counterclockwise90: return {p.y(), w - p.x()};
-    case Transform::rotate180: return {w - p.x(), h - p.y()};
-    case Transform::flipHorizontal: return {w - p.x(), p.y()};
-    case Transform::flipVertical: return {p.x(), h - p.y()};
+    case Transform::clockwise90:
+        return {h - p.y(), p.x()};
+    case Transform::counterclockwise90:
+        return {p.y(), w - p.x()};
+    case Transform::rotate180:
+        return {w - p.x(), h - p.y()};
+    case Transform::flipHorizontal:
+        return {w - p.x(), p.y()};
+    case Transform::flipVertical:
+        return {p.x(), h - p.y()};
     }
     return p;
 }
@@ -70,9 +75,15 @@ void turnText(ImageEditorTextContent& content, Transform transform)
 {
     const int turns = content.normalizedQuarterTurns();
     switch (transform) {
-    case Transform::clockwise90: content.quarterTurns = (turns + 1) % 4; return;
-    case Transform::counterclockwise90: content.quarterTurns = (turns + 3) % 4; return;
-    case Transform::rotate180: content.quarterTurns = (turns + 2) % 4; return;
+    case Transform::clockwise90:
+        content.quarterTurns = (turns + 1) % 4;
+        return;
+    case Transform::counterclockwise90:
+        content.quarterTurns = (turns + 3) % 4;
+        return;
+    case Transform::rotate180:
+        content.quarterTurns = (turns + 2) % 4;
+        return;
     case Transform::flipHorizontal:
         content.quarterTurns = (4 - turns) % 4;
         content.isMirrored = !content.isMirrored;
@@ -108,7 +119,7 @@ void transformContent(ImageEditorLayer& layer, Transform transform, QSizeF image
 bool isValidFrame(const QRectF& frame)
 {
     return std::isfinite(frame.x()) && std::isfinite(frame.y()) && std::isfinite(frame.width())
-        && std::isfinite(frame.height()) && frame.width() > 0 && frame.height() > 0;
+           && std::isfinite(frame.height()) && frame.width() > 0 && frame.height() > 0;
 }
 
 } // namespace

@@ -158,7 +158,8 @@ ImageEditorAdjustmentSettings::ImageEditorAdjustmentSettings() = default;
 ImageEditorAdjustmentSettings::ImageEditorAdjustmentSettings(const ImageEditorAdjustmentSettings&) = default;
 ImageEditorAdjustmentSettings::ImageEditorAdjustmentSettings(ImageEditorAdjustmentSettings&&) noexcept = default;
 ImageEditorAdjustmentSettings& ImageEditorAdjustmentSettings::operator=(const ImageEditorAdjustmentSettings&) = default;
-ImageEditorAdjustmentSettings& ImageEditorAdjustmentSettings::operator=(ImageEditorAdjustmentSettings&&) noexcept = default;
+ImageEditorAdjustmentSettings&
+ImageEditorAdjustmentSettings::operator=(ImageEditorAdjustmentSettings&&) noexcept = default;
 ImageEditorAdjustmentSettings::~ImageEditorAdjustmentSettings() = default;
 bool operator==(const ImageEditorAdjustmentSettings&, const ImageEditorAdjustmentSettings&) = default;
 

@@ -13,8 +13,7 @@ std::vector<ImageEditorCurveControlPoint> normalized(const std::vector<ImageEdit
         if (std::isfinite(point.input) && std::isfinite(point.output))
             sorted.push_back(point);
     }
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& a, const auto& b) { return a.input < b.input; });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.input < b.input; });
 
     std::vector<ImageEditorCurveControlPoint> result;
     for (const auto& point : sorted) {

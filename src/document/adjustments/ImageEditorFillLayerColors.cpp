@@ -15,8 +15,7 @@ const ImageEditorFillLayerColors& fillLayerColors() { return current(); }
 
 void setFillLayerColors(const ImageEditorFillLayerColors& colors) { current() = colors; }
 
-ScopedFillLayerColors::ScopedFillLayerColors(const ImageEditorFillLayerColors& colors)
-    : previous_(current())
+ScopedFillLayerColors::ScopedFillLayerColors(const ImageEditorFillLayerColors& colors) : previous_(current())
 {
     current() = colors;
 }

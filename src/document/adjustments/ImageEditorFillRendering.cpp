@@ -127,7 +127,8 @@ QImage superTile(const QImage& tile, ImageEditorPatternRepeatMode mode)
     for (int y = 0; y < height; ++y) {
         uchar* row = result.scanLine(height - 1 - y);
         for (int x = 0; x < width * 4; ++x)
-            row[x] = uchar(std::clamp(std::round(plane[std::size_t(y) * std::size_t(width) * 4 + std::size_t(x)]), 0.0, 255.0));
+            row[x] = uchar(
+                std::clamp(std::round(plane[std::size_t(y) * std::size_t(width) * 4 + std::size_t(x)]), 0.0, 255.0));
     }
     return result;
 }
@@ -201,7 +202,7 @@ std::optional<PatternSampling> patternSampling(const ImageEditorPatternFillConte
     tiling.translate(content.offsetX, content.offsetY);
     tiling.rotateRadians(content.angle * pi / 180);
     tiling.scale(content.flipsHorizontally ? -content.scaleX : content.scaleX,
-        content.flipsVertically ? -content.scaleY : content.scaleY);
+                 content.flipsVertically ? -content.scaleY : content.scaleY);
     bool invertible = false;
     const QTransform back = tiling.inverted(&invertible);
     if (!invertible)
@@ -224,7 +225,8 @@ void samplePattern(const PatternSampling& sampling, int outputHeight, const QRec
             for (int x = box.left(); x <= box.right(); ++x) {
                 const double planeX = x + 0.5;
                 sampler.sample(back.m11() * planeX + back.m21() * planeY + back.dx(),
-                    back.m12() * planeX + back.m22() * planeY + back.dy(), row + 4 * qsizetype(x - box.left()));
+                               back.m12() * planeX + back.m22() * planeY + back.dy(),
+                               row + 4 * qsizetype(x - box.left()));
             }
         }
     });
@@ -274,7 +276,7 @@ struct GradientGeometry {
 // The stops the renderer walks: the content's (normalised, hence clamped
 // and sorted) or the two endpoint colours, reversed when asked.
 std::vector<ImageEditorGradientColorStop> renderStops(const ImageEditorGradientFillContent& content,
-    const RGBAColor& foreground, const RGBAColor& background)
+                                                      const RGBAColor& foreground, const RGBAColor& background)
 {
     std::vector<ImageEditorGradientColorStop> stops;
     if (content.colorStops) {
@@ -282,7 +284,7 @@ std::vector<ImageEditorGradientColorStop> renderStops(const ImageEditorGradientF
     } else {
         const ImageEditorGradientEndpointColors endpoints = endpointColors(content, foreground, background);
         stops = {{0, endpoints.start.red, endpoints.start.green, endpoints.start.blue, 1, 0.5},
-            {1, endpoints.end.red, endpoints.end.green, endpoints.end.blue, 1, 0.5}};
+                 {1, endpoints.end.red, endpoints.end.green, endpoints.end.blue, 1, 0.5}};
     }
     if (content.reverse) {
         // Each segment keeps its mixing curve, mirrored: a stop takes 1 minus
@@ -320,7 +322,7 @@ Rgba colorAt(double t, const std::vector<ImageEditorGradientColorStop>& stops)
             const ImageEditorGradientColorStop& right = stops[k];
             const double f = left.interpolationFraction(right, t);
             return {left.red + (right.red - left.red) * f, left.green + (right.green - left.green) * f,
-                left.blue + (right.blue - left.blue) * f, left.alpha + (right.alpha - left.alpha) * f};
+                    left.blue + (right.blue - left.blue) * f, left.alpha + (right.alpha - left.alpha) * f};
         }
     }
     return of(stops.back());
@@ -355,8 +357,7 @@ PlatformImage renderImage(const ImageEditorSolidColorFillContent& content, doubl
     return image;
 }
 
-PlatformImage renderImage(const ImageEditorPatternFillContent& stored, bool knocksOutMotif, double width,
-    double height)
+PlatformImage renderImage(const ImageEditorPatternFillContent& stored, bool knocksOutMotif, double width, double height)
 {
     const auto pixels = drawablePixelSize(width, height);
     const std::optional<PatternSampling> sampling = pixels ? patternSampling(stored, knocksOutMotif) : std::nullopt;
@@ -368,8 +369,8 @@ PlatformImage renderImage(const ImageEditorPatternFillContent& stored, bool knoc
     return std::move(*image);
 }
 
-QImage renderPatternPart(const ImageEditorPatternFillContent& stored, bool knocksOutMotif, double width,
-    double height, const QRect& box)
+QImage renderPatternPart(const ImageEditorPatternFillContent& stored, bool knocksOutMotif, double width, double height,
+                         const QRect& box)
 {
     const auto pixels = drawablePixelSize(width, height);
     if (!pixels || box.isEmpty() || !QRect(QPoint(0, 0), *pixels).contains(box))
@@ -384,7 +385,7 @@ QImage renderPatternPart(const ImageEditorPatternFillContent& stored, bool knock
 }
 
 PlatformImage renderImage(const ImageEditorGradientFillContent& stored, double width, double height,
-    const RGBAColor& foreground, const RGBAColor& background, QPointF center, double opacity)
+                          const RGBAColor& foreground, const RGBAColor& background, QPointF center, double opacity)
 {
     if (!std::isfinite(width) || !std::isfinite(height))
         return PlatformImage(QSizeF(width, height), QImage());
@@ -417,8 +418,8 @@ PlatformImage renderImage(const ImageEditorGradientFillContent& stored, double w
     // Without a vertical component the rows of a linear or reflected gradient
     // are all alike (dy × 0 adds nothing), so one row is computed and copied.
     const bool rowsRepeat = !dither && geometry.sine == 0
-        && (content.style == ImageEditorGradientFillStyle::linear
-            || content.style == ImageEditorGradientFillStyle::reflected);
+                            && (content.style == ImageEditorGradientFillStyle::linear
+                                || content.style == ImageEditorGradientFillStyle::reflected);
     const auto renderRow = [&](int y) {
         uchar* row = bits + y * stride;
         for (int x = 0; x < w; ++x) {

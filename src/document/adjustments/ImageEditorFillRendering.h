@@ -33,21 +33,21 @@ PlatformImage renderImage(const ImageEditorSolidColorFillContent& content, doubl
 // tiling origin at the bottom-left corner. `knocksOutMotif` cuts the motif
 // out of a coloured tile instead; fill layers pass false.
 PlatformImage renderImage(const ImageEditorPatternFillContent& content, bool knocksOutMotif, double width,
-    double height);
+                          double height);
 
 // The pixels of `box` (in the area's pixels) of what that render gives the
 // whole area: the same bytes in a working bitmap of the box's size, for a
 // caller that keeps a small part of a large area. Null when the area cannot
 // be drawn, `box` is empty or not inside it, or the bitmap cannot be made.
-QImage renderPatternPart(const ImageEditorPatternFillContent& content, bool knocksOutMotif, double width,
-    double height, const QRect& box);
+QImage renderPatternPart(const ImageEditorPatternFillContent& content, bool knocksOutMotif, double width, double height,
+                         const QRect& box);
 
 // The gradient of the normalised content around `center` (unit coordinates,
 // x from the left, y from the top), its alpha multiplied by `opacity`.
 PlatformImage renderImage(const ImageEditorGradientFillContent& content, double width, double height,
-    const RGBAColor& foreground = ImageEditorGradientRenderDefaults::foregroundColor,
-    const RGBAColor& background = ImageEditorGradientRenderDefaults::backgroundColor,
-    QPointF center = ImageEditorGradientRenderDefaults::center,
-    double opacity = ImageEditorGradientRenderDefaults::opacity);
+                          const RGBAColor& foreground = ImageEditorGradientRenderDefaults::foregroundColor,
+                          const RGBAColor& background = ImageEditorGradientRenderDefaults::backgroundColor,
+                          QPointF center = ImageEditorGradientRenderDefaults::center,
+                          double opacity = ImageEditorGradientRenderDefaults::opacity);
 
 } // namespace nilt

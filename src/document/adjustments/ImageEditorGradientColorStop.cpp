@@ -14,19 +14,17 @@ double clampedUnit(double value, double nonFinite)
 
 } // namespace
 
-ImageEditorGradientColorStop ImageEditorGradientColorStop::fromColor(double position, const RGBAColor& color, double midpoint)
+ImageEditorGradientColorStop ImageEditorGradientColorStop::fromColor(double position, const RGBAColor& color,
+                                                                     double midpoint)
 {
     return {position, color.red, color.green, color.blue, color.alpha, midpoint};
 }
 
-RGBAColor ImageEditorGradientColorStop::color() const
-{
-    return {red, green, blue, alpha};
-}
+RGBAColor ImageEditorGradientColorStop::color() const { return {red, green, blue, alpha}; }
 
 ImageEditorGradientColorStop ImageEditorGradientColorStop::clamped() const
 {
-    return {clampedUnit(position, 0), clampedUnit(red, 0),     clampedUnit(green, 0),
+    return {clampedUnit(position, 0), clampedUnit(red, 0),   clampedUnit(green, 0),
             clampedUnit(blue, 0),     clampedUnit(alpha, 1), clampedUnit(midpoint, neutralMidpoint)};
 }
 
@@ -36,7 +34,8 @@ RGBAColor ImageEditorGradientColorStop::clampedRGB() const
     return {c.red, c.green, c.blue, 1};
 }
 
-double ImageEditorGradientColorStop::interpolationFraction(const ImageEditorGradientColorStop& next, double position) const
+double ImageEditorGradientColorStop::interpolationFraction(const ImageEditorGradientColorStop& next,
+                                                           double position) const
 {
     const ImageEditorGradientColorStop left = clamped();
     const ImageEditorGradientColorStop right = next.clamped();
@@ -59,12 +58,9 @@ double ImageEditorGradientColorStop::interpolationFraction(const ImageEditorGrad
 QJsonObject toJson(const ImageEditorGradientColorStop& stop)
 {
     return QJsonObject{
-        {QStringLiteral("position"), stop.position},
-        {QStringLiteral("red"), stop.red},
-        {QStringLiteral("green"), stop.green},
-        {QStringLiteral("blue"), stop.blue},
-        {QStringLiteral("alpha"), stop.alpha},
-        {QStringLiteral("midpoint"), stop.midpoint},
+        {QStringLiteral("position"), stop.position}, {QStringLiteral("red"), stop.red},
+        {QStringLiteral("green"), stop.green},       {QStringLiteral("blue"), stop.blue},
+        {QStringLiteral("alpha"), stop.alpha},       {QStringLiteral("midpoint"), stop.midpoint},
     };
 }
 

@@ -21,7 +21,8 @@ struct ImageEditorGradientColorStop {
     static constexpr int maximumCount = 16;
 
     // The components stored as they come, unclamped.
-    static ImageEditorGradientColorStop fromColor(double position, const RGBAColor& color, double midpoint = neutralMidpoint);
+    static ImageEditorGradientColorStop fromColor(double position, const RGBAColor& color,
+                                                  double midpoint = neutralMidpoint);
 
     // The four stored components, unclamped.
     [[nodiscard]] RGBAColor color() const;

@@ -68,12 +68,18 @@ ImageEditorGradientEndpointColors endpointColors(const ImageEditorGradientFillCo
     if (n.colorStops)
         return {n.colorStops->front().clampedRGB(), n.colorStops->back().clampedRGB()};
     switch (n.preset) {
-    case ImageEditorGradientFillPreset::blackWhite: return {{0, 0, 0, 1}, {1, 1, 1, 1}};
-    case ImageEditorGradientFillPreset::sunset: return {{0.15, 0.04, 0.35, 1}, {1, 0.55, 0.1, 1}};
-    case ImageEditorGradientFillPreset::blueOrange: return {{0.1, 0.24, 0.95, 1}, {1, 0.5, 0.12, 1}};
-    case ImageEditorGradientFillPreset::purpleTeal: return {{0.45, 0.16, 0.8, 1}, {0.05, 0.78, 0.72, 1}};
-    case ImageEditorGradientFillPreset::foregroundBackground: return {clampedColor(foreground), clampedColor(background)};
-    case ImageEditorGradientFillPreset::custom: break;
+    case ImageEditorGradientFillPreset::blackWhite:
+        return {{0, 0, 0, 1}, {1, 1, 1, 1}};
+    case ImageEditorGradientFillPreset::sunset:
+        return {{0.15, 0.04, 0.35, 1}, {1, 0.55, 0.1, 1}};
+    case ImageEditorGradientFillPreset::blueOrange:
+        return {{0.1, 0.24, 0.95, 1}, {1, 0.5, 0.12, 1}};
+    case ImageEditorGradientFillPreset::purpleTeal:
+        return {{0.45, 0.16, 0.8, 1}, {0.05, 0.78, 0.72, 1}};
+    case ImageEditorGradientFillPreset::foregroundBackground:
+        return {clampedColor(foreground), clampedColor(background)};
+    case ImageEditorGradientFillPreset::custom:
+        break;
     }
     return {{n.startRed, n.startGreen, n.startBlue, 1}, {n.endRed, n.endGreen, n.endBlue, 1}};
 }

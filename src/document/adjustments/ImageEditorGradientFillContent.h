@@ -16,7 +16,8 @@ struct ImageEditorGradientEndpointColors {
     RGBAColor start;
     RGBAColor end;
 
-    friend bool operator==(const ImageEditorGradientEndpointColors&, const ImageEditorGradientEndpointColors&) = default;
+    friend bool operator==(const ImageEditorGradientEndpointColors&,
+                           const ImageEditorGradientEndpointColors&) = default;
 };
 
 // The content of a gradient fill, also a shape's gradient fill.
@@ -60,6 +61,7 @@ ImageEditorGradientEndpointColors endpointColors(const ImageEditorGradientFillCo
 // stored; "colorStops" only when present.
 QJsonObject toJson(const ImageEditorGradientFillContent& content);
 template <>
-std::expected<ImageEditorGradientFillContent, QString> fromJson<ImageEditorGradientFillContent>(const QJsonValue& value);
+std::expected<ImageEditorGradientFillContent, QString>
+fromJson<ImageEditorGradientFillContent>(const QJsonValue& value);
 
 } // namespace nilt

@@ -9,8 +9,8 @@ enum class ImageEditorGradientFillPreset { blackWhite, sunset, blueOrange, purpl
 
 template <>
 struct EnumNames<ImageEditorGradientFillPreset> {
-    static constexpr std::array<std::string_view, 6> names{
-        "blackWhite", "sunset", "blueOrange", "purpleTeal", "foregroundBackground", "custom"};
+    static constexpr std::array<std::string_view, 6> names{"blackWhite",           "sunset", "blueOrange", "purpleTeal",
+                                                           "foregroundBackground", "custom"};
     static constexpr std::string_view titlePrefix = "imageEditor.gradientFill.preset.";
 };
 

@@ -19,13 +19,16 @@ std::vector<ImageEditorGradientColorStop> resolvedColorStops(const ImageEditorGr
     };
 }
 
-ImageEditorGradientFillContent twoColorGradient(const RGBAColor& start, const RGBAColor& end, double angle, double scale)
+ImageEditorGradientFillContent twoColorGradient(const RGBAColor& start, const RGBAColor& end, double angle,
+                                                double scale)
 {
-    return fromColorStops({ImageEditorGradientColorStop::fromColor(0, start), ImageEditorGradientColorStop::fromColor(1, end)},
-                          angle, scale);
+    return fromColorStops(
+        {ImageEditorGradientColorStop::fromColor(0, start), ImageEditorGradientColorStop::fromColor(1, end)}, angle,
+        scale);
 }
 
-ImageEditorGradientFillContent fromColorStops(std::vector<ImageEditorGradientColorStop> stops, double angle, double scale)
+ImageEditorGradientFillContent fromColorStops(std::vector<ImageEditorGradientColorStop> stops, double angle,
+                                              double scale)
 {
     if (stops.size() < 2)
         stops = {ImageEditorGradientColorStop::fromColor(0, RGBAColor::black()),

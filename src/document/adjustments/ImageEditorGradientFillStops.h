@@ -10,12 +10,13 @@ namespace nilt {
 // The stops the gradient is drawn with: its own normalised stops, else its
 // two endpoint colours at 0 and 1 (alpha 1, neutral midpoint), the
 // foreground/background preset taken as system red over clear.
-[[nodiscard]] std::vector<ImageEditorGradientColorStop> resolvedColorStops(const ImageEditorGradientFillContent& content);
+[[nodiscard]] std::vector<ImageEditorGradientColorStop>
+resolvedColorStops(const ImageEditorGradientFillContent& content);
 
 // A normalised custom linear gradient from `start` at 0 to `end` at 1; the
 // stops keep the colours' alpha.
-[[nodiscard]] ImageEditorGradientFillContent twoColorGradient(const RGBAColor& start, const RGBAColor& end, double angle,
-                                                              double scale = 1);
+[[nodiscard]] ImageEditorGradientFillContent twoColorGradient(const RGBAColor& start, const RGBAColor& end,
+                                                              double angle, double scale = 1);
 // A normalised custom linear gradient of the stops (the first 16 as given,
 // then sorted); fewer than two become black at 0 and white at 1.
 [[nodiscard]] ImageEditorGradientFillContent fromColorStops(std::vector<ImageEditorGradientColorStop> stops,

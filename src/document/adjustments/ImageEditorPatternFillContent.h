@@ -16,7 +16,7 @@ struct ImageEditorPatternFillContent {
     double green = 0.24;
     double blue = 0.95;
     double opacity = 0.55;
-    double scale = 16;      // side of the square motif tile
+    double scale = 16; // side of the square motif tile
     double scaleX = 1;
     double scaleY = 1;
     bool linksAxisScales = false; // kept for the editor; nothing renders from it

@@ -9,8 +9,8 @@ enum class ImageEditorSelectiveColorRange { reds, yellows, greens, cyans, blues,
 
 template <>
 struct EnumNames<ImageEditorSelectiveColorRange> {
-    static constexpr std::array<std::string_view, 9> names{
-        "reds", "yellows", "greens", "cyans", "blues", "magentas", "whites", "neutrals", "blacks"};
+    static constexpr std::array<std::string_view, 9> names{"reds",     "yellows", "greens",   "cyans", "blues",
+                                                           "magentas", "whites",  "neutrals", "blacks"};
     static constexpr std::string_view titlePrefix = "imageEditor.selectiveColor.range.";
 };
 

@@ -8,17 +8,18 @@ using Member = ImageEditorSelectiveColorValues ImageEditorSelectiveColorSettings
 
 // The ranges in case order, as members of the record.
 constexpr Member rangeMembers[] = {
-    &ImageEditorSelectiveColorSettings::reds,     &ImageEditorSelectiveColorSettings::yellows,
-    &ImageEditorSelectiveColorSettings::greens,   &ImageEditorSelectiveColorSettings::cyans,
-    &ImageEditorSelectiveColorSettings::blues,    &ImageEditorSelectiveColorSettings::magentas,
-    &ImageEditorSelectiveColorSettings::whites,   &ImageEditorSelectiveColorSettings::neutrals,
+    &ImageEditorSelectiveColorSettings::reds,   &ImageEditorSelectiveColorSettings::yellows,
+    &ImageEditorSelectiveColorSettings::greens, &ImageEditorSelectiveColorSettings::cyans,
+    &ImageEditorSelectiveColorSettings::blues,  &ImageEditorSelectiveColorSettings::magentas,
+    &ImageEditorSelectiveColorSettings::whites, &ImageEditorSelectiveColorSettings::neutrals,
     &ImageEditorSelectiveColorSettings::blacks,
 };
 static_assert(std::size(rangeMembers) == caseCount<ImageEditorSelectiveColorRange>());
 
 } // namespace
 
-const ImageEditorSelectiveColorValues& ImageEditorSelectiveColorSettings::valuesForRange(ImageEditorSelectiveColorRange range) const
+const ImageEditorSelectiveColorValues&
+ImageEditorSelectiveColorSettings::valuesForRange(ImageEditorSelectiveColorRange range) const
 {
     return this->*rangeMembers[std::size_t(range)];
 }
@@ -46,7 +47,8 @@ QJsonObject toJson(const ImageEditorSelectiveColorSettings& settings)
 }
 
 template <>
-std::expected<ImageEditorSelectiveColorSettings, QString> fromJson<ImageEditorSelectiveColorSettings>(const QJsonValue& value)
+std::expected<ImageEditorSelectiveColorSettings, QString>
+fromJson<ImageEditorSelectiveColorSettings>(const QJsonValue& value)
 {
     if (!value.isObject())
         return std::unexpected(QStringLiteral("expected an object"));
@@ -54,8 +56,8 @@ std::expected<ImageEditorSelectiveColorSettings, QString> fromJson<ImageEditorSe
     ImageEditorSelectiveColorSettings settings;
     for (const auto range : allCases<ImageEditorSelectiveColorRange>()) {
         const std::string_view name = EnumNames<ImageEditorSelectiveColorRange>::names[std::size_t(range)];
-        reader.requiredWith(QLatin1String(name.data(), qsizetype(name.size())), settings.*rangeMembers[std::size_t(range)],
-                            fromJson<ImageEditorSelectiveColorValues>);
+        reader.requiredWith(QLatin1String(name.data(), qsizetype(name.size())),
+                            settings.*rangeMembers[std::size_t(range)], fromJson<ImageEditorSelectiveColorValues>);
     }
     if (reader.hasError())
         return std::unexpected(*reader.error());

@@ -18,9 +18,11 @@ struct ImageEditorSelectiveColorSettings {
     ImageEditorSelectiveColorValues blacks;
 
     [[nodiscard]] const ImageEditorSelectiveColorValues& valuesForRange(ImageEditorSelectiveColorRange range) const;
-    void setValuesForRange(ImageEditorSelectiveColorRange range, double cyan, double magenta, double yellow, double black);
+    void setValuesForRange(ImageEditorSelectiveColorRange range, double cyan, double magenta, double yellow,
+                           double black);
 
-    friend bool operator==(const ImageEditorSelectiveColorSettings&, const ImageEditorSelectiveColorSettings&) = default;
+    friend bool operator==(const ImageEditorSelectiveColorSettings&,
+                           const ImageEditorSelectiveColorSettings&) = default;
 };
 
 // Every one of the 36 values clamped to -1...1 (NaN becomes 0).
@@ -29,6 +31,7 @@ ImageEditorSelectiveColorSettings normalized(const ImageEditorSelectiveColorSett
 // Stored form: the nine range keys, all required.
 QJsonObject toJson(const ImageEditorSelectiveColorSettings& settings);
 template <>
-std::expected<ImageEditorSelectiveColorSettings, QString> fromJson<ImageEditorSelectiveColorSettings>(const QJsonValue& value);
+std::expected<ImageEditorSelectiveColorSettings, QString>
+fromJson<ImageEditorSelectiveColorSettings>(const QJsonValue& value);
 
 } // namespace nilt

@@ -7,10 +7,7 @@ namespace nilt {
 
 namespace {
 
-double clampedCorrection(double value)
-{
-    return std::isnan(value) ? 0.0 : std::clamp(value, -1.0, 1.0);
-}
+double clampedCorrection(double value) { return std::isnan(value) ? 0.0 : std::clamp(value, -1.0, 1.0); }
 
 } // namespace
 
@@ -31,7 +28,8 @@ QJsonObject toJson(const ImageEditorSelectiveColorValues& values)
 }
 
 template <>
-std::expected<ImageEditorSelectiveColorValues, QString> fromJson<ImageEditorSelectiveColorValues>(const QJsonValue& value)
+std::expected<ImageEditorSelectiveColorValues, QString>
+fromJson<ImageEditorSelectiveColorValues>(const QJsonValue& value)
 {
     if (!value.isObject())
         return std::unexpected(QStringLiteral("expected an object"));

@@ -22,6 +22,7 @@ ImageEditorSelectiveColorValues normalized(const ImageEditorSelectiveColorValues
 // Stored form: "cyan", "magenta", "yellow", "black", all required.
 QJsonObject toJson(const ImageEditorSelectiveColorValues& values);
 template <>
-std::expected<ImageEditorSelectiveColorValues, QString> fromJson<ImageEditorSelectiveColorValues>(const QJsonValue& value);
+std::expected<ImageEditorSelectiveColorValues, QString>
+fromJson<ImageEditorSelectiveColorValues>(const QJsonValue& value);
 
 } // namespace nilt

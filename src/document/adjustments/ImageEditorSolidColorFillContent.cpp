@@ -7,17 +7,15 @@ namespace nilt {
 
 namespace {
 
-double clampedComponent(double value)
-{
-    return std::isnan(value) ? 1.0 : std::clamp(value, 0.0, 1.0);
-}
+double clampedComponent(double value) { return std::isnan(value) ? 1.0 : std::clamp(value, 0.0, 1.0); }
 
 } // namespace
 
 ImageEditorSolidColorFillContent::ImageEditorSolidColorFillContent(double red, double green, double blue)
-    : red(clampedComponent(red)), green(clampedComponent(green)), blue(clampedComponent(blue))
-{
-}
+    : red(clampedComponent(red)),
+      green(clampedComponent(green)),
+      blue(clampedComponent(blue))
+{}
 
 RGBAColor ImageEditorSolidColorFillContent::color() const
 {
@@ -34,7 +32,8 @@ QJsonObject toJson(const ImageEditorSolidColorFillContent& content)
 }
 
 template <>
-std::expected<ImageEditorSolidColorFillContent, QString> fromJson<ImageEditorSolidColorFillContent>(const QJsonValue& value)
+std::expected<ImageEditorSolidColorFillContent, QString>
+fromJson<ImageEditorSolidColorFillContent>(const QJsonValue& value)
 {
     if (!value.isObject())
         return std::unexpected(QStringLiteral("expected an object"));

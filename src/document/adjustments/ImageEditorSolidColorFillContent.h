@@ -27,6 +27,7 @@ struct ImageEditorSolidColorFillContent {
 // Stored form: "red", "green", "blue", all required, written and read as stored.
 QJsonObject toJson(const ImageEditorSolidColorFillContent& content);
 template <>
-std::expected<ImageEditorSolidColorFillContent, QString> fromJson<ImageEditorSolidColorFillContent>(const QJsonValue& value);
+std::expected<ImageEditorSolidColorFillContent, QString>
+fromJson<ImageEditorSolidColorFillContent>(const QJsonValue& value);
 
 } // namespace nilt

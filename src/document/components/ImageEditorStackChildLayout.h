@@ -16,7 +16,8 @@ namespace nilt {
 // A child's sizing along the main axis, derived from its grow; never stored.
 enum class ImageEditorStackChildSizingMode { fixed, fill };
 
-template <> struct EnumNames<ImageEditorStackChildSizingMode> {
+template <>
+struct EnumNames<ImageEditorStackChildSizingMode> {
     static constexpr std::array<std::string_view, 2> names{"fixed", "fill"};
     static constexpr std::string_view titlePrefix = "imageEditor.stackLayout.childSizing.";
 };

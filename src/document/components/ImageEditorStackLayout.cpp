@@ -43,16 +43,18 @@ std::vector<ImageEditorStackCrossTrackAlignment> crossTrackAlignmentOptions(Imag
     return {A::automatic};
 }
 
-ImageEditorStackLayout ImageEditorStackLayout::make(
-    ImageEditorStackAxis axis, double spacing, double paddingTop, double paddingRight, double paddingBottom,
-    double paddingLeft, ImageEditorStackPrimaryAlignment primaryAlignment,
-    ImageEditorStackCrossAlignment crossAlignment, ImageEditorStackSizingMode primarySizingMode,
-    ImageEditorStackSizingMode crossSizingMode, ImageEditorStackWrapMode wrapMode, double counterSpacing,
-    ImageEditorStackCrossTrackAlignment crossTrackAlignment)
+ImageEditorStackLayout ImageEditorStackLayout::make(ImageEditorStackAxis axis, double spacing, double paddingTop,
+                                                    double paddingRight, double paddingBottom, double paddingLeft,
+                                                    ImageEditorStackPrimaryAlignment primaryAlignment,
+                                                    ImageEditorStackCrossAlignment crossAlignment,
+                                                    ImageEditorStackSizingMode primarySizingMode,
+                                                    ImageEditorStackSizingMode crossSizingMode,
+                                                    ImageEditorStackWrapMode wrapMode, double counterSpacing,
+                                                    ImageEditorStackCrossTrackAlignment crossTrackAlignment)
 {
-    return ImageEditorStackLayout{axis, spacing, paddingTop, paddingRight, paddingBottom, paddingLeft,
-                                  primaryAlignment, crossAlignment, primarySizingMode, crossSizingMode,
-                                  wrapMode, counterSpacing, crossTrackAlignment}
+    return ImageEditorStackLayout{axis,        spacing,          paddingTop,         paddingRight,      paddingBottom,
+                                  paddingLeft, primaryAlignment, crossAlignment,     primarySizingMode, crossSizingMode,
+                                  wrapMode,    counterSpacing,   crossTrackAlignment}
         .normalized();
 }
 

@@ -21,27 +21,33 @@ enum class ImageEditorStackSizingMode { fixed, hug };
 enum class ImageEditorStackWrapMode { noWrap, wrap };
 enum class ImageEditorStackCrossTrackAlignment { automatic, spaceBetween };
 
-template <> struct EnumNames<ImageEditorStackAxis> {
+template <>
+struct EnumNames<ImageEditorStackAxis> {
     static constexpr std::array<std::string_view, 2> names{"horizontal", "vertical"};
     static constexpr std::string_view titlePrefix = "imageEditor.stackLayout.axis.";
 };
-template <> struct EnumNames<ImageEditorStackPrimaryAlignment> {
+template <>
+struct EnumNames<ImageEditorStackPrimaryAlignment> {
     static constexpr std::array<std::string_view, 4> names{"start", "center", "end", "spaceBetween"};
     static constexpr std::string_view titlePrefix = "imageEditor.stackLayout.primary.";
 };
-template <> struct EnumNames<ImageEditorStackCrossAlignment> {
+template <>
+struct EnumNames<ImageEditorStackCrossAlignment> {
     static constexpr std::array<std::string_view, 4> names{"start", "center", "end", "baseline"};
     static constexpr std::string_view titlePrefix = "imageEditor.stackLayout.cross.";
 };
-template <> struct EnumNames<ImageEditorStackSizingMode> {
+template <>
+struct EnumNames<ImageEditorStackSizingMode> {
     static constexpr std::array<std::string_view, 2> names{"fixed", "hug"};
     static constexpr std::string_view titlePrefix = "imageEditor.stackLayout.sizing.";
 };
-template <> struct EnumNames<ImageEditorStackWrapMode> {
+template <>
+struct EnumNames<ImageEditorStackWrapMode> {
     static constexpr std::array<std::string_view, 2> names{"noWrap", "wrap"};
     static constexpr std::string_view titlePrefix = "imageEditor.stackLayout.wrap.";
 };
-template <> struct EnumNames<ImageEditorStackCrossTrackAlignment> {
+template <>
+struct EnumNames<ImageEditorStackCrossTrackAlignment> {
     static constexpr std::array<std::string_view, 2> names{"automatic", "spaceBetween"};
     static constexpr std::string_view titlePrefix = "imageEditor.stackLayout.crossTrack.";
 };
@@ -80,9 +86,8 @@ struct ImageEditorStackLayout {
                                        ImageEditorStackPrimaryAlignment primaryAlignment,
                                        ImageEditorStackCrossAlignment crossAlignment,
                                        ImageEditorStackSizingMode primarySizingMode,
-                                       ImageEditorStackSizingMode crossSizingMode,
-                                       ImageEditorStackWrapMode wrapMode, double counterSpacing,
-                                       ImageEditorStackCrossTrackAlignment crossTrackAlignment);
+                                       ImageEditorStackSizingMode crossSizingMode, ImageEditorStackWrapMode wrapMode,
+                                       double counterSpacing, ImageEditorStackCrossTrackAlignment crossTrackAlignment);
 
     // Lengths clamped to their ranges (non-finite ones become 0), and the
     // options that only a (wrapping) row has reset on a column. Idempotent.

@@ -12,8 +12,8 @@ namespace nilt {
 bool operator==(const ImageEditorStackLayoutResult& a, const ImageEditorStackLayoutResult& b)
 {
     return RectMath::equal(a.containerFrame, b.containerFrame)
-        && std::ranges::equal(a.itemFrames, b.itemFrames,
-                              [](const QRectF& x, const QRectF& y) { return RectMath::equal(x, y); });
+           && std::ranges::equal(a.itemFrames, b.itemFrames,
+                                 [](const QRectF& x, const QRectF& y) { return RectMath::equal(x, y); });
 }
 
 namespace ImageEditorStackLayoutEngine {
@@ -44,10 +44,7 @@ Bounds boundsOf(const std::optional<NiltFigmaSizeConstraints>& constraints, Dime
                                          : boundsOf(constraints->minHeight, constraints->maxHeight);
 }
 
-double length(QSizeF size, Dimension dimension)
-{
-    return dimension == Dimension::width ? size.width() : size.height();
-}
+double length(QSizeF size, Dimension dimension) { return dimension == Dimension::width ? size.width() : size.height(); }
 
 void setLength(QSizeF& size, Dimension dimension, double value)
 {
@@ -70,10 +67,13 @@ double ascentOf(double height, const std::optional<double>& baseline)
 double alignedOffset(double freeLength, ImageEditorStackCrossAlignment alignment)
 {
     switch (alignment) {
-    case ImageEditorStackCrossAlignment::center: return freeLength * 0.5;
-    case ImageEditorStackCrossAlignment::end: return freeLength;
+    case ImageEditorStackCrossAlignment::center:
+        return freeLength * 0.5;
+    case ImageEditorStackCrossAlignment::end:
+        return freeLength;
     case ImageEditorStackCrossAlignment::start:
-    case ImageEditorStackCrossAlignment::baseline: return 0;
+    case ImageEditorStackCrossAlignment::baseline:
+        return 0;
     }
     return 0;
 }
@@ -81,10 +81,13 @@ double alignedOffset(double freeLength, ImageEditorStackCrossAlignment alignment
 double primaryOffset(double freeLength, ImageEditorStackPrimaryAlignment alignment)
 {
     switch (alignment) {
-    case ImageEditorStackPrimaryAlignment::center: return freeLength * 0.5;
-    case ImageEditorStackPrimaryAlignment::end: return freeLength;
+    case ImageEditorStackPrimaryAlignment::center:
+        return freeLength * 0.5;
+    case ImageEditorStackPrimaryAlignment::end:
+        return freeLength;
     case ImageEditorStackPrimaryAlignment::start:
-    case ImageEditorStackPrimaryAlignment::spaceBetween: return 0;
+    case ImageEditorStackPrimaryAlignment::spaceBetween:
+        return 0;
     }
     return 0;
 }
@@ -268,7 +271,8 @@ ImageEditorStackLayoutResult wrapped(Pass& pass)
 
     const double T = double(tracks.size());
     const double trackGaps = std::max(T - 1, 0.0);
-    const bool spread = L.crossTrackAlignment == ImageEditorStackCrossTrackAlignment::spaceBetween && tracks.size() >= 2;
+    const bool spread =
+        L.crossTrackAlignment == ImageEditorStackCrossTrackAlignment::spaceBetween && tracks.size() >= 2;
     const auto sumOfTracks = [&] { return std::accumulate(trackCross.begin(), trackCross.end(), 0.0); };
     double total = sumOfTracks() + (spread ? 0 : L.counterSpacing * trackGaps);
 
@@ -363,7 +367,8 @@ BaselineMetrics baselineMetrics(std::span<const int> indices, std::span<const QS
         const bool stretches = std::size_t(i) < childLayouts.size() && childLayouts[std::size_t(i)].stretchesCrossAxis;
         if (stretches)
             continue;
-        const std::optional<double> baseline = std::size_t(i) < baselines.size() ? baselines[std::size_t(i)] : std::nullopt;
+        const std::optional<double> baseline =
+            std::size_t(i) < baselines.size() ? baselines[std::size_t(i)] : std::nullopt;
         const double ascent = ascentOf(height, baseline);
         const double descent = height - ascent;
         if (ascent > maxAscent)

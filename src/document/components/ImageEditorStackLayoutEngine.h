@@ -46,12 +46,12 @@ layout(std::span<const QRectF> childFrames, const std::optional<NiltFigmaSizeCon
        std::span<const std::optional<double>> childBaselines, const ImageEditorStackLayout& layout,
        const QRectF& containerFrame);
 
-[[nodiscard]] std::vector<QRectF>
-itemFrames(std::span<const QRectF> childFrames, const std::optional<NiltFigmaSizeConstraints>& containerConstraints,
-           std::span<const ImageEditorStackChildLayout> childLayouts,
-           std::span<const std::optional<NiltFigmaSizeConstraints>> childConstraints,
-           std::span<const std::optional<double>> childBaselines, const ImageEditorStackLayout& layout,
-           const QRectF& containerFrame);
+[[nodiscard]] std::vector<QRectF> itemFrames(std::span<const QRectF> childFrames,
+                                             const std::optional<NiltFigmaSizeConstraints>& containerConstraints,
+                                             std::span<const ImageEditorStackChildLayout> childLayouts,
+                                             std::span<const std::optional<NiltFigmaSizeConstraints>> childConstraints,
+                                             std::span<const std::optional<double>> childBaselines,
+                                             const ImageEditorStackLayout& layout, const QRectF& containerFrame);
 
 // One length bounded by an optional minimum and maximum: both raised to at
 // least 1, a minimum above the maximum winning, a non-finite value taken

@@ -34,12 +34,13 @@ enum class NiltComponentKind {
     icon,
 };
 
-template <> struct EnumNames<NiltComponentKind> {
+template <>
+struct EnumNames<NiltComponentKind> {
     static constexpr std::array<std::string_view, 22> names{
-        "button", "secondaryButton", "ghostButton", "iconButton", "input", "searchInput",
-        "textArea", "selectInput", "toggle", "checkbox", "tag", "badge",
-        "listRow", "topNavigation", "sideNavigation", "tabBar", "carouselCard", "emptyState",
-        "card", "image", "avatar", "icon"};
+        "button",   "secondaryButton", "ghostButton",    "iconButton", "input",        "searchInput",
+        "textArea", "selectInput",     "toggle",         "checkbox",   "tag",          "badge",
+        "listRow",  "topNavigation",   "sideNavigation", "tabBar",     "carouselCard", "emptyState",
+        "card",     "image",           "avatar",         "icon"};
 };
 
 } // namespace nilt

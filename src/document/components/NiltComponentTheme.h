@@ -19,9 +19,10 @@ enum class NiltComponentTheme {
     radixThemes,
 };
 
-template <> struct EnumNames<NiltComponentTheme> {
-    static constexpr std::array<std::string_view, 7> names{
-        "native", "softMobile", "socialContent", "glassmorphism", "denseAdmin", "chakraUI", "radixThemes"};
+template <>
+struct EnumNames<NiltComponentTheme> {
+    static constexpr std::array<std::string_view, 7> names{"native",     "softMobile", "socialContent", "glassmorphism",
+                                                           "denseAdmin", "chakraUI",   "radixThemes"};
     static constexpr std::string_view titlePrefix = "nilt.theme.";
 };
 

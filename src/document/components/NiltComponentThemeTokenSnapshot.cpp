@@ -16,8 +16,8 @@ std::expected<std::map<QString, T>, QString> decodeMap(const QJsonValue& value, 
     for (auto it = object.begin(); it != object.end(); ++it) {
         const auto element = read(it.value());
         if (!element)
-            return std::unexpected(QStringLiteral("%1: expected %2").arg(TextRules::limitedName(it.key()),
-                                                                        QLatin1String(expected)));
+            return std::unexpected(
+                QStringLiteral("%1: expected %2").arg(TextRules::limitedName(it.key()), QLatin1String(expected)));
         // Keys are names from outside, cut as names are; the keys tokens are
         // read by are short, so a cut key never stands in for one of them.
         result.emplace(TextRules::limitedName(it.key()), *element);
@@ -42,7 +42,8 @@ std::optional<double> numberValue(const QJsonValue& value)
 } // namespace
 
 template <>
-std::expected<NiltComponentThemeTokenSnapshot, QString> fromJson<NiltComponentThemeTokenSnapshot>(const QJsonValue& value)
+std::expected<NiltComponentThemeTokenSnapshot, QString>
+fromJson<NiltComponentThemeTokenSnapshot>(const QJsonValue& value)
 {
     if (!value.isObject())
         return std::unexpected(QStringLiteral("expected an object"));
@@ -53,12 +54,10 @@ std::expected<NiltComponentThemeTokenSnapshot, QString> fromJson<NiltComponentTh
     // The set's name is shown; the keys are carried along as they are.
     snapshot.theme = TextRules::limitedName(snapshot.theme);
     reader.required(QLatin1String("librarySource"), snapshot.librarySource);
-    reader.requiredWith(QLatin1String("colors"), snapshot.colors, [](const QJsonValue& v) {
-        return decodeMap<QString>(v, "a string", stringValue);
-    });
-    reader.requiredWith(QLatin1String("metrics"), snapshot.metrics, [](const QJsonValue& v) {
-        return decodeMap<double>(v, "a number", numberValue);
-    });
+    reader.requiredWith(QLatin1String("colors"), snapshot.colors,
+                        [](const QJsonValue& v) { return decodeMap<QString>(v, "a string", stringValue); });
+    reader.requiredWith(QLatin1String("metrics"), snapshot.metrics,
+                        [](const QJsonValue& v) { return decodeMap<double>(v, "a number", numberValue); });
     if (reader.error())
         return std::unexpected(*reader.error());
     return snapshot;

@@ -28,6 +28,7 @@ QJsonObject toJson(const NiltComponentThemeTokenSnapshot& snapshot);
 
 // All five keys are required; colours must be strings and metrics numbers.
 template <>
-std::expected<NiltComponentThemeTokenSnapshot, QString> fromJson<NiltComponentThemeTokenSnapshot>(const QJsonValue& value);
+std::expected<NiltComponentThemeTokenSnapshot, QString>
+fromJson<NiltComponentThemeTokenSnapshot>(const QJsonValue& value);
 
 } // namespace nilt

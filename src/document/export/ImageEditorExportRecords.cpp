@@ -18,8 +18,7 @@ ImageEditorSliceExportConflictResolution resolve(ImageEditorSliceExportConflictP
     return resolution;
 }
 
-QStringList filenames(const std::vector<ImageEditorSliceExportVariant>& plan,
-                      const ImageEditorExportFilenameTest& test)
+QStringList filenames(const std::vector<ImageEditorSliceExportVariant>& plan, const ImageEditorExportFilenameTest& test)
 {
     QStringList names;
     for (const ImageEditorSliceExportVariant& variant : plan) {

@@ -18,7 +18,7 @@ namespace nilt {
 inline bool supportsScale(const ImageEditorExportSettings& settings)
 {
     return settings.format == ImageEditorExportFormat::png || settings.format == ImageEditorExportFormat::jpeg
-        || settings.format == ImageEditorExportFormat::webp;
+           || settings.format == ImageEditorExportFormat::webp;
 }
 inline bool supportsQuality(const ImageEditorExportSettings& settings)
 {
@@ -37,9 +37,9 @@ enum class ImageEditorLayerCompExportScope {
 };
 
 // The formats a layer comp export offers, in chooser order (no SVG).
-inline constexpr std::array layerCompExportFormats{
-    ImageEditorExportFormat::png, ImageEditorExportFormat::jpeg, ImageEditorExportFormat::webp,
-    ImageEditorExportFormat::pdf, ImageEditorExportFormat::psd};
+inline constexpr std::array layerCompExportFormats{ImageEditorExportFormat::png, ImageEditorExportFormat::jpeg,
+                                                   ImageEditorExportFormat::webp, ImageEditorExportFormat::pdf,
+                                                   ImageEditorExportFormat::psd};
 
 // One planned slice file and the normalised settings that encode it.
 struct ImageEditorSliceExportVariant {

@@ -17,8 +17,8 @@ enum class ImageEditorExportScope {
 
 template <>
 struct EnumNames<ImageEditorExportScope> {
-    static constexpr std::array<std::string_view, 5> names{
-        "composited", "selectedLayer", "selectedLayers", "selection", "slice"};
+    static constexpr std::array<std::string_view, 5> names{"composited", "selectedLayer", "selectedLayers", "selection",
+                                                           "slice"};
     static constexpr std::string_view titlePrefix = "imageEditor.export.scope.";
 };
 

@@ -7,7 +7,8 @@
 namespace nilt {
 
 template <>
-std::expected<NiltFigmaComponentPreferredValue, QString> fromJson<NiltFigmaComponentPreferredValue>(const QJsonValue& value)
+std::expected<NiltFigmaComponentPreferredValue, QString>
+fromJson<NiltFigmaComponentPreferredValue>(const QJsonValue& value)
 {
     if (!value.isObject())
         return std::unexpected(QStringLiteral("expected an object"));

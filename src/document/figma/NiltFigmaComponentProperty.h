@@ -23,7 +23,8 @@ struct NiltFigmaComponentPreferredValue {
 QJsonObject toJson(const NiltFigmaComponentPreferredValue& value);
 // Both keys are required.
 template <>
-std::expected<NiltFigmaComponentPreferredValue, QString> fromJson<NiltFigmaComponentPreferredValue>(const QJsonValue& value);
+std::expected<NiltFigmaComponentPreferredValue, QString>
+fromJson<NiltFigmaComponentPreferredValue>(const QJsonValue& value);
 
 // One component property of a Figma component or instance. The type is
 // Figma's text ("TEXT", "BOOLEAN", "VARIANT", "INSTANCE_SWAP" or anything

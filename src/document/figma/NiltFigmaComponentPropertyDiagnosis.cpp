@@ -122,15 +122,12 @@ std::optional<NiltFigmaComponentPropertyAcceptedWrite> writeResolution(const Nil
     if (!chosen)
         return std::nullopt;
     const QString stored = type == QLatin1String("VARIANT") ? chosen->name : chosen->key;
-    const bool unchanged = property.value == chosen->key
-        || (property.value == chosen->name && nameCount(property, chosen->name) == 1);
+    const bool unchanged =
+        property.value == chosen->key || (property.value == chosen->name && nameCount(property, chosen->name) == 1);
     return NiltFigmaComponentPropertyAcceptedWrite{stored, unchanged};
 }
 
-QString NiltFigmaComponentPropertyTypePresentation::shownText() const
-{
-    return localized ? L10n::string(text) : text;
-}
+QString NiltFigmaComponentPropertyTypePresentation::shownText() const { return localized ? L10n::string(text) : text; }
 
 NiltFigmaComponentPropertyTypePresentation typePresentation(const NiltFigmaComponentProperty& property)
 {

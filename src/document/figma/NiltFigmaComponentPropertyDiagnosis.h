@@ -29,12 +29,14 @@ enum class NiltFigmaComponentPropertyDiagnosticCode {
     unknownType,
 };
 
-template <> struct EnumNames<NiltFigmaComponentPropertyDiagnosticCode> {
+template <>
+struct EnumNames<NiltFigmaComponentPropertyDiagnosticCode> {
     static constexpr std::array<std::string_view, 10> names{
-        "preferred_values_missing",   "preferred_value_key_empty",           "preferred_value_name_empty",
-        "preferred_value_key_duplicate", "variant_name_duplicate",           "preferred_value_namespace_collision",
-        "boolean_value_non_canonical", "current_value_orphan",               "current_value_ambiguous",
-        "unknown_type"};
+        "preferred_values_missing",    "preferred_value_key_empty",
+        "preferred_value_name_empty",  "preferred_value_key_duplicate",
+        "variant_name_duplicate",      "preferred_value_namespace_collision",
+        "boolean_value_non_canonical", "current_value_orphan",
+        "current_value_ambiguous",     "unknown_type"};
     static constexpr std::string_view titlePrefix = "imageEditor.properties.figmaComponentPropertyDiagnostic.";
 };
 
@@ -45,7 +47,8 @@ struct NiltFigmaComponentPropertyDiagnosis {
     // The key of the preferred value the current value selects.
     std::optional<QString> selectionKey;
 
-    friend bool operator==(const NiltFigmaComponentPropertyDiagnosis&, const NiltFigmaComponentPropertyDiagnosis&) = default;
+    friend bool operator==(const NiltFigmaComponentPropertyDiagnosis&,
+                           const NiltFigmaComponentPropertyDiagnosis&) = default;
 };
 
 // Which editor a property gets, whether it may be written, and what is
@@ -58,7 +61,8 @@ struct NiltFigmaComponentPropertyAcceptedWrite {
     QString value;
     bool semanticallyUnchanged = false;
 
-    friend bool operator==(const NiltFigmaComponentPropertyAcceptedWrite&, const NiltFigmaComponentPropertyAcceptedWrite&) = default;
+    friend bool operator==(const NiltFigmaComponentPropertyAcceptedWrite&,
+                           const NiltFigmaComponentPropertyAcceptedWrite&) = default;
 };
 
 // Nothing when the property refuses the text. TEXT takes it verbatim;
@@ -91,7 +95,8 @@ struct NiltFigmaComponentPropertyHealthSummary {
     int diagnosticCount = 0;
     int blockedCount = 0;
 
-    [[nodiscard]] static NiltFigmaComponentPropertyHealthSummary summarize(const NiltFigmaComponentProperties& properties);
+    [[nodiscard]] static NiltFigmaComponentPropertyHealthSummary
+    summarize(const NiltFigmaComponentProperties& properties);
 };
 
 } // namespace nilt

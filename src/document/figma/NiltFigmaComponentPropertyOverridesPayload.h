@@ -26,13 +26,15 @@ inline constexpr qsizetype niltFigmaComponentPropertyClipboardMaximumBytes = 4 *
 
 // Pretty-printed JSON with sorted keys.
 [[nodiscard]] QByteArray niltFigmaComponentPropertiesBytes(const NiltFigmaComponentProperties& properties);
-[[nodiscard]] QByteArray niltFigmaComponentPropertyOverridesPayloadBytes(const NiltFigmaComponentPropertyOverridesPayload& payload);
+[[nodiscard]] QByteArray
+niltFigmaComponentPropertyOverridesPayloadBytes(const NiltFigmaComponentPropertyOverridesPayload& payload);
 
 // Version 1, overrides that are not empty, and defaults for exactly the
 // names of the overrides; nothing otherwise.
 [[nodiscard]] std::optional<NiltFigmaComponentPropertyOverridesPayload>
 parseNiltFigmaComponentPropertyOverridesPayload(const QByteArray& bytes);
 // A JSON object from name to property, not empty; nothing otherwise.
-[[nodiscard]] std::optional<NiltFigmaComponentProperties> parseNiltFigmaComponentPropertiesText(const QByteArray& bytes);
+[[nodiscard]] std::optional<NiltFigmaComponentProperties>
+parseNiltFigmaComponentPropertiesText(const QByteArray& bytes);
 
 } // namespace nilt

@@ -11,7 +11,8 @@ namespace nilt {
 // stored form is Figma's own node type name, not the case name.
 enum class NiltFigmaComponentRole { component, componentSet, instance };
 
-template <> struct EnumNames<NiltFigmaComponentRole> {
+template <>
+struct EnumNames<NiltFigmaComponentRole> {
     static constexpr std::array<std::string_view, 3> names{"COMPONENT", "COMPONENT_SET", "INSTANCE"};
 };
 

@@ -18,8 +18,14 @@ NiltFigmaImageFillMetadata NiltFigmaImageFillMetadata::make(
     std::optional<double> scalingFactor, std::optional<double> rotation, NiltFigmaPlanImageFilters filters,
     std::optional<NiltFigmaPlanSize> sourcePixelSize, double importScale)
 {
-    return {std::move(imageReference), std::move(scaleMode), imageTransform, scalingFactor, rotation, filters,
-            sourcePixelSize, normalizedImportScale(importScale)};
+    return {std::move(imageReference),
+            std::move(scaleMode),
+            imageTransform,
+            scalingFactor,
+            rotation,
+            filters,
+            sourcePixelSize,
+            normalizedImportScale(importScale)};
 }
 
 template <>

@@ -31,8 +31,7 @@ struct NiltFigmaImageFillMetadata {
                                            std::optional<NiltFigmaPlanTransform> imageTransform,
                                            std::optional<double> scalingFactor, std::optional<double> rotation,
                                            NiltFigmaPlanImageFilters filters,
-                                           std::optional<NiltFigmaPlanSize> sourcePixelSize,
-                                           double importScale = 1);
+                                           std::optional<NiltFigmaPlanSize> sourcePixelSize, double importScale = 1);
 
     // Never below 0.01: a non-finite scale becomes 1, anything up to 0.01 0.01.
     static double normalizedImportScale(double scale);

@@ -23,8 +23,8 @@ struct NiltFigmaPlanImageFilters {
     // Exactly 0 everywhere (-0 counts as 0).
     [[nodiscard]] bool isNeutral() const
     {
-        return exposure == 0 && contrast == 0 && saturation == 0 && temperature == 0 && tint == 0
-            && highlights == 0 && shadows == 0;
+        return exposure == 0 && contrast == 0 && saturation == 0 && temperature == 0 && tint == 0 && highlights == 0
+               && shadows == 0;
     }
 
     friend bool operator==(const NiltFigmaPlanImageFilters&, const NiltFigmaPlanImageFilters&) = default;

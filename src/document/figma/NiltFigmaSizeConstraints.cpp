@@ -37,10 +37,14 @@ NiltFigmaSizeConstraintField maximumField(NiltFigmaSizeConstraintConflict confli
 std::optional<double> NiltFigmaSizeConstraints::value(NiltFigmaSizeConstraintField field) const
 {
     switch (field) {
-    case NiltFigmaSizeConstraintField::minWidth: return minWidth;
-    case NiltFigmaSizeConstraintField::maxWidth: return maxWidth;
-    case NiltFigmaSizeConstraintField::minHeight: return minHeight;
-    case NiltFigmaSizeConstraintField::maxHeight: return maxHeight;
+    case NiltFigmaSizeConstraintField::minWidth:
+        return minWidth;
+    case NiltFigmaSizeConstraintField::maxWidth:
+        return maxWidth;
+    case NiltFigmaSizeConstraintField::minHeight:
+        return minHeight;
+    case NiltFigmaSizeConstraintField::maxHeight:
+        return maxHeight;
     }
     return std::nullopt;
 }
@@ -48,10 +52,18 @@ std::optional<double> NiltFigmaSizeConstraints::value(NiltFigmaSizeConstraintFie
 void NiltFigmaSizeConstraints::setValue(std::optional<double> newValue, NiltFigmaSizeConstraintField field)
 {
     switch (field) {
-    case NiltFigmaSizeConstraintField::minWidth: minWidth = newValue; break;
-    case NiltFigmaSizeConstraintField::maxWidth: maxWidth = newValue; break;
-    case NiltFigmaSizeConstraintField::minHeight: minHeight = newValue; break;
-    case NiltFigmaSizeConstraintField::maxHeight: maxHeight = newValue; break;
+    case NiltFigmaSizeConstraintField::minWidth:
+        minWidth = newValue;
+        break;
+    case NiltFigmaSizeConstraintField::maxWidth:
+        maxWidth = newValue;
+        break;
+    case NiltFigmaSizeConstraintField::minHeight:
+        minHeight = newValue;
+        break;
+    case NiltFigmaSizeConstraintField::maxHeight:
+        maxHeight = newValue;
+        break;
     }
 }
 

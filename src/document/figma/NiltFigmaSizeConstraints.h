@@ -17,7 +17,8 @@ namespace nilt {
 
 enum class NiltFigmaSizeConstraintField { minWidth, maxWidth, minHeight, maxHeight };
 
-template <> struct EnumNames<NiltFigmaSizeConstraintField> {
+template <>
+struct EnumNames<NiltFigmaSizeConstraintField> {
     static constexpr std::array<std::string_view, 4> names{"minWidth", "maxWidth", "minHeight", "maxHeight"};
 };
 
@@ -27,7 +28,8 @@ QString localizationKey(NiltFigmaSizeConstraintField field);
 // An axis whose minimum exceeds its maximum.
 enum class NiltFigmaSizeConstraintConflict { width, height };
 
-template <> struct EnumNames<NiltFigmaSizeConstraintConflict> {
+template <>
+struct EnumNames<NiltFigmaSizeConstraintConflict> {
     static constexpr std::array<std::string_view, 2> names{"width", "height"};
     static constexpr std::string_view titlePrefix = "imageEditor.properties.figmaSizeConstraintConflict.";
 };

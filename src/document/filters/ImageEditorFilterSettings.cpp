@@ -125,7 +125,8 @@ std::expected<ImageEditorFilterSettings, QString> fromJson<ImageEditorFilterSett
         return std::unexpected(QStringLiteral("expected an object"));
     JsonFieldReader reader(value.toObject());
     ImageEditorFilterSettings settings;
-    forEachStoredFilterField([&](QLatin1String key, auto member, NumberRange) { reader.optional(key, settings.*member); });
+    forEachStoredFilterField(
+        [&](QLatin1String key, auto member, NumberRange) { reader.optional(key, settings.*member); });
     if (reader.hasError())
         return std::unexpected(*reader.error());
     return settings;

@@ -16,15 +16,9 @@ double unitUpperFirst(double value)
 
 // The initialiser's and the reader's opacity: min(value, 1), then 0 below 0;
 // NaN gives 1.
-double storedOpacity(double value)
-{
-    return std::isnan(value) ? 1.0 : unitUpperFirst(value);
-}
+double storedOpacity(double value) { return std::isnan(value) ? 1.0 : unitUpperFirst(value); }
 
-double storedMaskDensity(double value)
-{
-    return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 1.0;
-}
+double storedMaskDensity(double value) { return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 1.0; }
 
 double storedMaskFeather(double value)
 {
@@ -50,9 +44,9 @@ double samplingScale(std::optional<double> scale)
 ImageEditorSmartFilter ImageEditorSmartFilter::make(const QUuid& id, ImageEditorFilter kind, double intensity,
                                                     const ImageEditorFilterSettings& settings, bool isEnabled,
                                                     double opacity, ImageEditorBlendMode blendMode,
-                                                    bool appliesToBackdrop, std::optional<ImageEditorSelectionMask> mask,
-                                                    bool isMaskEnabled, double maskDensity, double maskFeather,
-                                                    bool isMaskInverted)
+                                                    bool appliesToBackdrop,
+                                                    std::optional<ImageEditorSelectionMask> mask, bool isMaskEnabled,
+                                                    double maskDensity, double maskFeather, bool isMaskInverted)
 {
     ImageEditorSmartFilter filter;
     filter.id = id;

@@ -38,13 +38,11 @@ struct ImageEditorSmartFilter {
 
     // The initialiser: clamps opacity (NaN 1), mask density and feather
     // (non-finite: 1 and 0) and turns passThrough into normal.
-    static ImageEditorSmartFilter make(const QUuid& id, ImageEditorFilter kind, double intensity,
-                                       const ImageEditorFilterSettings& settings, bool isEnabled = true,
-                                       double opacity = 1, ImageEditorBlendMode blendMode = ImageEditorBlendMode::normal,
-                                       bool appliesToBackdrop = false,
-                                       std::optional<ImageEditorSelectionMask> mask = std::nullopt,
-                                       bool isMaskEnabled = true, double maskDensity = 1, double maskFeather = 0,
-                                       bool isMaskInverted = false);
+    static ImageEditorSmartFilter
+    make(const QUuid& id, ImageEditorFilter kind, double intensity, const ImageEditorFilterSettings& settings,
+         bool isEnabled = true, double opacity = 1, ImageEditorBlendMode blendMode = ImageEditorBlendMode::normal,
+         bool appliesToBackdrop = false, std::optional<ImageEditorSelectionMask> mask = std::nullopt,
+         bool isMaskEnabled = true, double maskDensity = 1, double maskFeather = 0, bool isMaskInverted = false);
 
     // Intensity and opacity clamped to 0...1, upper bound first (NaN gives 1).
     [[nodiscard]] double clampedIntensity() const;
@@ -62,7 +60,7 @@ struct ImageEditorSmartFilter {
 };
 
 // Stored form, keys in writing order: id, kind, intensity, settings,
-// isEnabled, opacity, blendMode (passThrough written as normal), 
+// isEnabled, opacity, blendMode (passThrough written as normal),
 // appliesToBackdrop, pixelSamplingScale and mask (only when present),
 // isMaskEnabled, maskDensity and maskFeather (clamped), isMaskInverted.
 QJsonObject toJson(const ImageEditorSmartFilter& filter);

@@ -9,8 +9,8 @@ namespace nilt {
 bool hasBitmapBackedBytes(const PlatformImage& image)
 {
     return image.hasBitmap() && image.bitmap.format() == workingFormat && image.bitmap.devicePixelRatio() == 1
-        && image.size.width() > 0 && image.size.height() > 0
-        && pixelSizeForPoints(image.size) == std::optional<QSize>(image.bitmap.size());
+           && image.size.width() > 0 && image.size.height() > 0
+           && pixelSizeForPoints(image.size) == std::optional<QSize>(image.bitmap.size());
 }
 
 PlatformImage bitmapBackedCopy(const PlatformImage& image)

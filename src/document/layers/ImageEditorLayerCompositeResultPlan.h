@@ -11,7 +11,7 @@ namespace nilt {
 // The list after several layers became one composite layer.
 struct ImageEditorLayerCompositeResultPlan {
     ImageEditorDocumentLayers layers; // bottom first
-    QUuid primarySelectionID;             // the composite layer
+    QUuid primarySelectionID; // the composite layer
 };
 
 } // namespace nilt

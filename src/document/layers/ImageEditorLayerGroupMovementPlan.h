@@ -18,7 +18,8 @@ struct ImageEditorLayerGroupMovementPlan {
     std::optional<QUuid> primarySelectionID;
     std::optional<QUuid> targetGroupID; // the receiving group of a move into a group
 
-    friend bool operator==(const ImageEditorLayerGroupMovementPlan&, const ImageEditorLayerGroupMovementPlan&) = default;
+    friend bool operator==(const ImageEditorLayerGroupMovementPlan&,
+                           const ImageEditorLayerGroupMovementPlan&) = default;
 };
 
 } // namespace nilt

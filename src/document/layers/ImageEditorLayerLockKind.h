@@ -11,7 +11,8 @@ namespace nilt {
 // argument: full (`isLocked`), pixels, position and transparent pixels.
 enum class ImageEditorLayerLockKind { full, pixels, position, transparentPixels };
 
-template <> struct EnumNames<ImageEditorLayerLockKind> {
+template <>
+struct EnumNames<ImageEditorLayerLockKind> {
     static constexpr std::array<std::string_view, 4> names{"full", "pixels", "position", "transparentPixels"};
 };
 

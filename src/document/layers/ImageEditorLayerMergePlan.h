@@ -16,13 +16,13 @@ enum class ImageEditorLayerHierarchyMergeKind { down, group, selected };
 // pixel is rendered.
 struct ImageEditorLayerMergeSourcePlan {
     ImageEditorLayerHierarchyMergeKind kind = ImageEditorLayerHierarchyMergeKind::selected;
-    std::set<QUuid> sourceLayerIDs;  // a consumed group brings all its descendants
-    qsizetype insertionIndex = 0;    // the lowest index holding a source, in the old list
+    std::set<QUuid> sourceLayerIDs; // a consumed group brings all its descendants
+    qsizetype insertionIndex = 0; // the lowest index holding a source, in the old list
     std::optional<QUuid> parentGroupID;
     std::set<QUuid> retainedSelectionIDs; // selected, not consumed: they stay selected
     QUuid primarySourceLayerID;
     std::optional<QUuid> lowerSourceLayerID; // merge down only
-    std::optional<QUuid> clippingBaseID;     // the merged layer clips to it when present
+    std::optional<QUuid> clippingBaseID; // the merged layer clips to it when present
 
     friend bool operator==(const ImageEditorLayerMergeSourcePlan&, const ImageEditorLayerMergeSourcePlan&) = default;
 };

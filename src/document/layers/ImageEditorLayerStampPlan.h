@@ -11,7 +11,7 @@ namespace nilt {
 struct ImageEditorLayerStampPlan {
     std::set<QUuid> sourceLayerIDs;
     std::optional<QUuid> parentGroupID; // nothing: top level
-    qsizetype insertionIndex = 0;       // 0 ... layer count
+    qsizetype insertionIndex = 0; // 0 ... layer count
 
     friend bool operator==(const ImageEditorLayerStampPlan&, const ImageEditorLayerStampPlan&) = default;
 };

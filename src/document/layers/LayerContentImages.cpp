@@ -11,14 +11,8 @@ PlatformImage makeFilledImage(const RGBAColor& color, QSizeF size)
     return PlatformImage(size, QImage());
 }
 
-PlatformImage makeWhiteImage(QSizeF size)
-{
-    return makeFilledImage(RGBAColor::white(), size);
-}
+PlatformImage makeWhiteImage(QSizeF size) { return makeFilledImage(RGBAColor::white(), size); }
 
-PlatformImage makeClearImage(QSizeF size)
-{
-    return makeFilledImage(RGBAColor::clear(), size);
-}
+PlatformImage makeClearImage(QSizeF size) { return makeFilledImage(RGBAColor::clear(), size); }
 
 } // namespace nilt

@@ -83,9 +83,8 @@ bool LayerTreeIndex::isLockedInHierarchy(const ImageEditorLayer& layer) const
 
 bool LayerTreeIndex::areEnclosingGroupsExpanded(const ImageEditorLayer& layer) const
 {
-    return std::ranges::all_of(enclosingGroupIndices(layer), [&](qsizetype g) {
-        return m_document.layers[std::size_t(g)].isGroupExpanded;
-    });
+    return std::ranges::all_of(enclosingGroupIndices(layer),
+                               [&](qsizetype g) { return m_document.layers[std::size_t(g)].isGroupExpanded; });
 }
 
 bool LayerTreeIndex::isVisibleInHierarchy(const ImageEditorLayer& layer) const

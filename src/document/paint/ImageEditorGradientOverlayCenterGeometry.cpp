@@ -12,9 +12,6 @@ double clampedComponent(double component)
     return std::max(std::min(component, maximumComponent), minimumComponent);
 }
 
-QPointF clampedCenter(QPointF center)
-{
-    return {clampedComponent(center.x()), clampedComponent(center.y())};
-}
+QPointF clampedCenter(QPointF center) { return {clampedComponent(center.x()), clampedComponent(center.y())}; }
 
 } // namespace nilt::ImageEditorGradientOverlayCenterGeometry

@@ -7,10 +7,7 @@ ImageEditorProjectColor ImageEditorProjectColor::make(const RGBAColor& color)
     return {color.red, color.green, color.blue, color.alpha};
 }
 
-RGBAColor ImageEditorProjectColor::color() const
-{
-    return {red, green, blue, alpha};
-}
+RGBAColor ImageEditorProjectColor::color() const { return {red, green, blue, alpha}; }
 
 QJsonObject toJson(const ImageEditorProjectColor& color)
 {

@@ -53,10 +53,7 @@ bool appendNumber(QByteArray& out, const QJsonValue& value)
     return true;
 }
 
-bool needsEscape(unsigned char byte)
-{
-    return byte < 0x20 || byte == '"' || byte == '\\' || byte == '/';
-}
+bool needsEscape(unsigned char byte) { return byte < 0x20 || byte == '"' || byte == '\\' || byte == '/'; }
 
 void appendString(QByteArray& out, const QString& text)
 {
@@ -73,14 +70,30 @@ void appendString(QByteArray& out, const QString& text)
         out.append(data + runStart, i - runStart);
         runStart = i + 1;
         switch (byte) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '/': out.append("\\/"); break;
-        case '\b': out.append("\\b"); break;
-        case '\f': out.append("\\f"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '\t': out.append("\\t"); break;
+        case '"':
+            out.append("\\\"");
+            break;
+        case '\\':
+            out.append("\\\\");
+            break;
+        case '/':
+            out.append("\\/");
+            break;
+        case '\b':
+            out.append("\\b");
+            break;
+        case '\f':
+            out.append("\\f");
+            break;
+        case '\n':
+            out.append("\\n");
+            break;
+        case '\r':
+            out.append("\\r");
+            break;
+        case '\t':
+            out.append("\\t");
+            break;
         default: {
             static constexpr char hex[] = "0123456789abcdef";
             out.append("\\u00");
@@ -181,7 +194,7 @@ QByteArray withPayloads(const QByteArray& skeleton, const std::vector<PayloadSlo
 
 class Writer {
 public:
-    Writer(Layout layout, const PayloadTable* payloads) : m_pretty(layout == Layout::pretty), m_payloads(payloads) { }
+    Writer(Layout layout, const PayloadTable* payloads) : m_pretty(layout == Layout::pretty), m_payloads(payloads) {}
 
     bool write(const QJsonValue& value, int depth, const QString& path)
     {
@@ -381,15 +394,9 @@ PayloadTable::PayloadTable()
     currentPayloadTable = this;
 }
 
-PayloadTable::~PayloadTable()
-{
-    currentPayloadTable = m_previous;
-}
+PayloadTable::~PayloadTable() { currentPayloadTable = m_previous; }
 
-PayloadTable* PayloadTable::current()
-{
-    return currentPayloadTable;
-}
+PayloadTable* PayloadTable::current() { return currentPayloadTable; }
 
 QString PayloadTable::standIn(QByteArray bytes)
 {

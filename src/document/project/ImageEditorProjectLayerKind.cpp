@@ -28,8 +28,12 @@ ImageEditorProjectLayerKind ImageEditorProjectLayerKind::make(const ImageEditorL
     using P = ImageEditorProjectLayerKind;
     return std::visit(
         Overloaded{
-            [](const K::Adjustment& c) -> P { return P::Adjustment{c.adjustment, c.amount}; },
-            [](const K::Filter& c) -> P { return P::Filter{c.filter, c.amount}; },
+            [](const K::Adjustment& c) -> P {
+                return P::Adjustment{c.adjustment, c.amount};
+            },
+            [](const K::Filter& c) -> P {
+                return P::Filter{c.filter, c.amount};
+            },
             [](const K::SolidColorFill& c) -> P { return P::SolidColorFill{normalizedSolid(c.content)}; },
             [](const K::PatternFill& c) -> P { return P::PatternFill{normalized(c.content)}; },
             [](const K::GradientFill& c) -> P { return P::GradientFill{normalized(c.content)}; },
@@ -48,20 +52,23 @@ ImageEditorLayerKind layerKind(const ImageEditorProjectLayerKind& projectKind)
 {
     using K = ImageEditorLayerKind;
     using P = ImageEditorProjectLayerKind;
-    return std::visit(
-        Overloaded{
-            [](const P::Adjustment& c) -> K { return K::Adjustment{c.adjustment, c.amount}; },
-            [](const P::Filter& c) -> K { return K::Filter{c.filter, c.intensity}; },
-            [](const P::SolidColorFill& c) -> K { return K::SolidColorFill{normalizedSolid(c.content)}; },
-            [](const P::PatternFill& c) -> K { return K::PatternFill{normalized(c.content)}; },
-            [](const P::GradientFill& c) -> K { return K::GradientFill{normalized(c.content)}; },
-            [](const P::Text& c) -> K { return K::Text{textContent(c.content)}; },
-            [](const P::Shape& c) -> K { return K::Shape{shapeContent(c.content)}; },
-            [](const P::SmartObject& c) -> K { return K::SmartObject{smartObjectContent(c.content)}; },
-            [](const P::Pixel&) -> K { return K::Pixel{}; },
-            [](const P::Group&) -> K { return K::Group{}; },
-        },
-        projectKind.value);
+    return std::visit(Overloaded{
+                          [](const P::Adjustment& c) -> K {
+                              return K::Adjustment{c.adjustment, c.amount};
+                          },
+                          [](const P::Filter& c) -> K {
+                              return K::Filter{c.filter, c.intensity};
+                          },
+                          [](const P::SolidColorFill& c) -> K { return K::SolidColorFill{normalizedSolid(c.content)}; },
+                          [](const P::PatternFill& c) -> K { return K::PatternFill{normalized(c.content)}; },
+                          [](const P::GradientFill& c) -> K { return K::GradientFill{normalized(c.content)}; },
+                          [](const P::Text& c) -> K { return K::Text{textContent(c.content)}; },
+                          [](const P::Shape& c) -> K { return K::Shape{shapeContent(c.content)}; },
+                          [](const P::SmartObject& c) -> K { return K::SmartObject{smartObjectContent(c.content)}; },
+                          [](const P::Pixel&) -> K { return K::Pixel{}; },
+                          [](const P::Group&) -> K { return K::Group{}; },
+                      },
+                      projectKind.value);
 }
 
 QJsonObject toJson(const ImageEditorProjectLayerKind& kind)
@@ -95,14 +102,19 @@ QJsonObject toJson(const ImageEditorProjectLayerKind& kind)
                 return {{QStringLiteral("type"), QStringLiteral("text")}, {QStringLiteral("text"), toJson(c.content)}};
             },
             [](const P::Shape& c) -> QJsonObject {
-                return {{QStringLiteral("type"), QStringLiteral("shape")}, {QStringLiteral("shape"), toJson(c.content)}};
+                return {{QStringLiteral("type"), QStringLiteral("shape")},
+                        {QStringLiteral("shape"), toJson(c.content)}};
             },
             [](const P::SmartObject& c) -> QJsonObject {
                 return {{QStringLiteral("type"), QStringLiteral("smartObject")},
                         {QStringLiteral("smartObject"), toJson(c.content)}};
             },
-            [](const P::Pixel&) -> QJsonObject { return {{QStringLiteral("type"), QStringLiteral("pixel")}}; },
-            [](const P::Group&) -> QJsonObject { return {{QStringLiteral("type"), QStringLiteral("group")}}; },
+            [](const P::Pixel&) -> QJsonObject {
+                return {{QStringLiteral("type"), QStringLiteral("pixel")}};
+            },
+            [](const P::Group&) -> QJsonObject {
+                return {{QStringLiteral("type"), QStringLiteral("group")}};
+            },
         },
         kind.value);
 }

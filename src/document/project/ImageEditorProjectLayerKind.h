@@ -67,7 +67,18 @@ struct ImageEditorProjectLayerKind {
     };
 
     // In the order of `Value`'s alternatives.
-    enum class Case { adjustment, filter, solidColorFill, patternFill, gradientFill, text, shape, smartObject, pixel, group };
+    enum class Case {
+        adjustment,
+        filter,
+        solidColorFill,
+        patternFill,
+        gradientFill,
+        text,
+        shape,
+        smartObject,
+        pixel,
+        group
+    };
 
     using Value = std::variant<Adjustment, Filter, SolidColorFill, PatternFill, GradientFill, Text, Shape, SmartObject,
                                Pixel, Group>;
@@ -76,11 +87,10 @@ struct ImageEditorProjectLayerKind {
 
     ImageEditorProjectLayerKind() = default;
     template <typename Alternative>
-        requires std::is_constructible_v<Value, Alternative&&>
+    requires std::is_constructible_v<Value, Alternative&&>
     ImageEditorProjectLayerKind(Alternative&& alternative) // NOLINT: a case converts to its kind
         : value(std::forward<Alternative>(alternative))
-    {
-    }
+    {}
 
     // The case kept, the payload converted: fills normalised (a solid colour
     // re-made with its components clamped), text and shape contents into
@@ -89,7 +99,10 @@ struct ImageEditorProjectLayerKind {
 
     [[nodiscard]] Case kindCase() const { return static_cast<Case>(value.index()); }
     template <typename Alternative>
-    [[nodiscard]] const Alternative* get() const { return std::get_if<Alternative>(&value); }
+    [[nodiscard]] const Alternative* get() const
+    {
+        return std::get_if<Alternative>(&value);
+    }
 
     friend bool operator==(const ImageEditorProjectLayerKind&, const ImageEditorProjectLayerKind&) = default;
 };

@@ -14,10 +14,7 @@ namespace nilt {
 namespace {
 
 // Upper bound first, then lower, as the reader's table says.
-double clamped(double value, double lower, double upper)
-{
-    return std::max(std::min(value, upper), lower);
-}
+double clamped(double value, double lower, double upper) { return std::max(std::min(value, upper), lower); }
 
 QSizeF clampedComponents(QSizeF size, double lower, double upper)
 {
@@ -50,15 +47,9 @@ bool same(const T& a, const T& b)
     return a == b;
 }
 
-bool same(QSizeF a, QSizeF b)
-{
-    return a.width() == b.width() && a.height() == b.height();
-}
+bool same(QSizeF a, QSizeF b) { return a.width() == b.width() && a.height() == b.height(); }
 
-bool same(QPointF a, QPointF b)
-{
-    return a.x() == b.x() && a.y() == b.y();
-}
+bool same(QPointF a, QPointF b) { return a.x() == b.x() && a.y() == b.y(); }
 
 template <typename T>
 bool same(const std::optional<T>& a, const std::optional<T>& b)
@@ -193,17 +184,15 @@ void openStyleField(const std::optional<E>& stored, E& edited, const ImageEditor
 
 template <typename S, typename E>
 void openStyleField(const S&, E&, ImageEditorLayerStyleFieldRule::Derived)
-{
-}
+{}
 
 } // namespace
 
 ImageEditorProjectLayerStyle ImageEditorProjectLayerStyle::make(const ImageEditorLayerStyle& style)
 {
     ImageEditorProjectLayerStyle record;
-    forEachStoredField([&](QLatin1String, auto stored, auto edited, auto) {
-        record.*stored = styleStoredForm(style.*edited);
-    });
+    forEachStoredField(
+        [&](QLatin1String, auto stored, auto edited, auto) { record.*stored = styleStoredForm(style.*edited); });
     record.shadowOffset = shadowOffsetFor(style.shadowDistance, style.shadowAngle);
     return record;
 }

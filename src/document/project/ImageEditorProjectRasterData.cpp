@@ -74,8 +74,8 @@ std::expected<QByteArray, QString> payloadFromJson(const QJsonValue& value)
     }
     if (!valid)
         return std::unexpected(QStringLiteral("not Base64 data"));
-    auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::Base64Encoding
-                                                            | QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded =
+        QByteArray::fromBase64Encoding(text, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
     if (decoded.decodingStatus != QByteArray::Base64DecodingStatus::Ok)
         return std::unexpected(QStringLiteral("not Base64 data"));
     return std::move(decoded.decoded);

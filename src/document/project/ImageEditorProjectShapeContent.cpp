@@ -11,8 +11,7 @@ namespace {
 
 bool exactlyEqualPoints(const std::vector<QPointF>& a, const std::vector<QPointF>& b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](QPointF p, QPointF q) { return exactlyEqual(p, q); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](QPointF p, QPointF q) { return exactlyEqual(p, q); });
 }
 
 QJsonArray anchorsToJson(const std::vector<ImageEditorPathAnchor>& anchors)
@@ -64,17 +63,17 @@ ImageEditorProjectShapeContent ImageEditorProjectShapeContent::make(const ImageE
 bool operator==(const ImageEditorProjectShapeContent& a, const ImageEditorProjectShapeContent& b)
 {
     return a.kind == b.kind && a.fillColor == b.fillColor && a.fillGradient == b.fillGradient
-        && exactlyEqual(a.fillGradientCenter, b.fillGradientCenter) && a.fillOpacity == b.fillOpacity
-        && a.strokeColor == b.strokeColor && a.strokeWidth == b.strokeWidth && a.strokeOpacity == b.strokeOpacity
-        && a.strokePosition == b.strokePosition && a.strokeCap == b.strokeCap
-        && a.strokeStartDecoration == b.strokeStartDecoration && a.strokeEndDecoration == b.strokeEndDecoration
-        && a.strokeJoin == b.strokeJoin && a.strokeMiterLimit == b.strokeMiterLimit
-        && a.strokeDashPattern == b.strokeDashPattern && a.strokeDashOffset == b.strokeDashOffset
-        && a.cornerRadius == b.cornerRadius && a.cornerRadii == b.cornerRadii
-        && a.cornerSmoothing == b.cornerSmoothing && exactlyEqualPoints(a.pathPoints, b.pathPoints)
-        && a.pathAnchors == b.pathAnchors && a.pathSubpaths == b.pathSubpaths
-        && a.pathComponentOperations == b.pathComponentOperations
-        && a.pathStartsWithAllPixels == b.pathStartsWithAllPixels && a.isPathClosed == b.isPathClosed;
+           && exactlyEqual(a.fillGradientCenter, b.fillGradientCenter) && a.fillOpacity == b.fillOpacity
+           && a.strokeColor == b.strokeColor && a.strokeWidth == b.strokeWidth && a.strokeOpacity == b.strokeOpacity
+           && a.strokePosition == b.strokePosition && a.strokeCap == b.strokeCap
+           && a.strokeStartDecoration == b.strokeStartDecoration && a.strokeEndDecoration == b.strokeEndDecoration
+           && a.strokeJoin == b.strokeJoin && a.strokeMiterLimit == b.strokeMiterLimit
+           && a.strokeDashPattern == b.strokeDashPattern && a.strokeDashOffset == b.strokeDashOffset
+           && a.cornerRadius == b.cornerRadius && a.cornerRadii == b.cornerRadii
+           && a.cornerSmoothing == b.cornerSmoothing && exactlyEqualPoints(a.pathPoints, b.pathPoints)
+           && a.pathAnchors == b.pathAnchors && a.pathSubpaths == b.pathSubpaths
+           && a.pathComponentOperations == b.pathComponentOperations
+           && a.pathStartsWithAllPixels == b.pathStartsWithAllPixels && a.isPathClosed == b.isPathClosed;
 }
 
 ImageEditorShapeContent shapeContent(const ImageEditorProjectShapeContent& projectShape)
@@ -165,8 +164,7 @@ QJsonObject toJson(const ImageEditorProjectShapeContent& content)
 }
 
 template <>
-std::expected<ImageEditorProjectShapeContent, QString>
-fromJson<ImageEditorProjectShapeContent>(const QJsonValue& value)
+std::expected<ImageEditorProjectShapeContent, QString> fromJson<ImageEditorProjectShapeContent>(const QJsonValue& value)
 {
     if (!value.isObject())
         return std::unexpected(QStringLiteral("expected a shape content object"));
@@ -179,8 +177,8 @@ fromJson<ImageEditorProjectShapeContent>(const QJsonValue& value)
         return decodeArray<ImageEditorPathComponentOperation>(
             stored, [](const QJsonValue& element) -> std::expected<ImageEditorPathComponentOperation, QString> {
                 const auto operation = element.isString()
-                    ? fromString<ImageEditorPathComponentOperation>(element.toString())
-                    : std::nullopt;
+                                           ? fromString<ImageEditorPathComponentOperation>(element.toString())
+                                           : std::nullopt;
                 if (!operation)
                     return std::unexpected(QStringLiteral("not a path component operation"));
                 return *operation;

@@ -24,7 +24,7 @@ struct ImageEditorProjectSmartObjectContent {
     friend bool operator==(const ImageEditorProjectSmartObjectContent& a, const ImageEditorProjectSmartObjectContent& b)
     {
         return a.sourceName == b.sourceName && a.originalSize.width() == b.originalSize.width()
-            && a.originalSize.height() == b.originalSize.height() && a.sourceID == b.sourceID;
+               && a.originalSize.height() == b.originalSize.height() && a.sourceID == b.sourceID;
     }
 };
 

@@ -44,7 +44,7 @@ qsizetype escapedLength(QByteArrayView bytes)
         const std::uint8_t* b = data + group * 3;
         // A sextet is 63 when its six bits are all set.
         slashes += (b[0] >= 0xfc) + ((b[0] & 3) == 3 && b[1] >= 0xf0) + ((b[1] & 15) == 15 && b[2] >= 0xc0)
-            + ((b[2] & 63) == 63);
+                   + ((b[2] & 63) == 63);
     }
     // The last sextet of a partial group has zero low bits, so only its
     // first one can be a slash.

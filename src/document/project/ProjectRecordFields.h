@@ -41,10 +41,7 @@ inline std::expected<QUrl, QString> urlFromJson(const QJsonValue& value)
     return url;
 }
 
-inline QJsonValue urlToJson(const QUrl& url)
-{
-    return url.toString(QUrl::FullyEncoded);
-}
+inline QJsonValue urlToJson(const QUrl& url) { return url.toString(QUrl::FullyEncoded); }
 
 inline std::expected<QUuid, QString> idFromJson(const QJsonValue& value)
 {

@@ -120,8 +120,8 @@ std::optional<ImageEditorSelection> colorRange(const std::vector<RGBAColor>& inc
             if (pixel[3] < colorMatchMinimumAlpha)
                 continue;
             const StraightColor color = straightColor(pixel);
-            const bool selected = matchesAny(color, excludeColors, t) ? inverted
-                                                                       : matchesAny(color, includeColors, t) != inverted;
+            const bool selected =
+                matchesAny(color, excludeColors, t) ? inverted : matchesAny(color, includeColors, t) != inverted;
             if (!selected)
                 continue;
             out[x] = 255;
@@ -182,9 +182,8 @@ std::optional<ImageEditorSelection> grown(const ImageEditorSelection& selection,
     if (!rasterized || !rasterized->isWellFormed())
         return std::nullopt;
     // The seed mask on the image's own grid.
-    const std::optional<PlatformImage> seedImage =
-        grayscaleImageFitted(rasterized->width, rasterized->height, rasterized->alpha.span(), false,
-                             QSizeF(double(width), double(height)));
+    const std::optional<PlatformImage> seedImage = grayscaleImageFitted(
+        rasterized->width, rasterized->height, rasterized->alpha.span(), false, QSizeF(double(width), double(height)));
     if (!seedImage)
         return std::nullopt;
     const std::optional<QImage> seedBitmap = drawnAt(*seedImage, QSize(int(width), int(height)));

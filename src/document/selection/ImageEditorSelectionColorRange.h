@@ -24,8 +24,8 @@ inline constexpr int colorMatchMinimumAlpha = 9;
 // inverted. Nothing when no include colour is given, the image has no
 // bitmap or nothing is selected.
 [[nodiscard]] std::optional<ImageEditorSelection> colorRange(const std::vector<RGBAColor>& includeColors,
-                                                             const std::vector<RGBAColor>& excludeColors,
-                                                             bool inverted, double tolerance, QSizeF canvasSize,
+                                                             const std::vector<RGBAColor>& excludeColors, bool inverted,
+                                                             double tolerance, QSizeF canvasSize,
                                                              const PlatformImage& image);
 
 // Up to 48 distinct opaque colours of the image under the selection.

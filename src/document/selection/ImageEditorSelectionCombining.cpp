@@ -9,8 +9,7 @@
 namespace nilt {
 
 std::optional<ImageEditorSelectionMask> combined(const ImageEditorSelectionMask& incoming,
-                                                     ImageEditorSelectionMode mode,
-                                                     const ImageEditorSelectionMask& current)
+                                                 ImageEditorSelectionMode mode, const ImageEditorSelectionMask& current)
 {
     if (!incoming.isWellFormed() || !current.isWellFormed() || incoming.width != current.width
         || incoming.height != current.height)
@@ -48,8 +47,8 @@ std::optional<ImageEditorSelection> rasterSelection(ImageEditorSelectionMask mas
 }
 
 std::optional<ImageEditorSelection> combined(const std::optional<ImageEditorSelection>& current,
-                                                      const ImageEditorSelection& incoming,
-                                                      ImageEditorSelectionMode mode, QSizeF canvasSize)
+                                             const ImageEditorSelection& incoming, ImageEditorSelectionMode mode,
+                                             QSizeF canvasSize)
 {
     if (mode == ImageEditorSelectionMode::replace)
         return incoming;
@@ -89,8 +88,7 @@ std::optional<ImageEditorSelectionMask> fromImagePixels(const PlatformImage& ima
     return mask;
 }
 
-std::optional<ImageEditorSelectionMask> fromImageAlpha(const PlatformImage& image, QSizeF canvasSize,
-                                                           bool flipRows)
+std::optional<ImageEditorSelectionMask> fromImageAlpha(const PlatformImage& image, QSizeF canvasSize, bool flipRows)
 {
     const std::optional<QSize> pixels = pixelSizeForPoints(canvasSize);
     if (!pixels)

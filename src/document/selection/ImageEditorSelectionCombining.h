@@ -16,8 +16,8 @@ namespace nilt {
 // intersect min(n, c). Nothing when the two masks differ in size or either
 // is malformed.
 std::optional<ImageEditorSelectionMask> combined(const ImageEditorSelectionMask& incoming,
-                                                     ImageEditorSelectionMode mode,
-                                                     const ImageEditorSelectionMask& current);
+                                                 ImageEditorSelectionMode mode,
+                                                 const ImageEditorSelectionMask& current);
 
 // `incoming` combined with `current` by `mode` at the canvas pixel size.
 // Replace (and add onto nothing) keeps `incoming` as it is, so a shape
@@ -25,8 +25,8 @@ std::optional<ImageEditorSelectionMask> combined(const ImageEditorSelectionMask&
 // cases give a raster selection over the bounds of what is left, or nothing
 // when nothing is.
 std::optional<ImageEditorSelection> combined(const std::optional<ImageEditorSelection>& current,
-                                                      const ImageEditorSelection& incoming,
-                                                      ImageEditorSelectionMode mode, QSizeF canvasSize);
+                                             const ImageEditorSelection& incoming, ImageEditorSelectionMode mode,
+                                             QSizeF canvasSize);
 
 // A raster selection of `mask` over the bounds of its non-zero bytes;
 // nothing when every byte is 0.
@@ -37,7 +37,6 @@ std::optional<ImageEditorSelection> rasterSelection(ImageEditorSelectionMask mas
 // Nothing for an image without a bitmap or an unusable size.
 std::optional<ImageEditorSelectionMask> fromImagePixels(const PlatformImage& image, QSize pixels, bool flipRows);
 // The same at the canvas pixel size.
-std::optional<ImageEditorSelectionMask> fromImageAlpha(const PlatformImage& image, QSizeF canvasSize,
-                                                           bool flipRows);
+std::optional<ImageEditorSelectionMask> fromImageAlpha(const PlatformImage& image, QSizeF canvasSize, bool flipRows);
 
 } // namespace nilt

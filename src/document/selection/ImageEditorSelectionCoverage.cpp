@@ -22,7 +22,7 @@ bool hasArea(QSizeF size)
 bool isUsable(const QRectF& rect)
 {
     return std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width())
-        && std::isfinite(rect.height()) && rect.width() > 0 && rect.height() > 0;
+           && std::isfinite(rect.height()) && rect.width() > 0 && rect.height() > 0;
 }
 
 // The part of `coverage` under `rect` filling `outputSize`.
@@ -35,8 +35,7 @@ std::optional<PlatformImage> regionOf(const PlatformImage& coverage, bool pixelE
         const double sy = bounds.height() / rect.height();
         if (pixelExact) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-            painter.drawImage(QRectF(-rect.x() * sx, -rect.y() * sy, canvasSize.width() * sx,
-                                     canvasSize.height() * sy),
+            painter.drawImage(QRectF(-rect.x() * sx, -rect.y() * sy, canvasSize.width() * sx, canvasSize.height() * sy),
                               coverage.bitmap);
             return;
         }
@@ -73,7 +72,9 @@ std::optional<QRect> drawnBounds(const ImageEditorSelection& selection, const QR
         return std::nullopt;
     // Every pixel the outline reaches, and one more each side for the
     // rasteriser's rounding; clamped before it becomes an int.
-    const auto clamped = [](double value, int low, int high) { return int(std::clamp(value, double(low), double(high))); };
+    const auto clamped = [](double value, int low, int high) {
+        return int(std::clamp(value, double(low), double(high)));
+    };
     const int left = clamped(std::floor(bounds.left()) - 1, canvas.left(), canvas.right() + 1);
     const int top = clamped(std::floor(bounds.top()) - 1, canvas.top(), canvas.bottom() + 1);
     const int right = clamped(std::ceil(bounds.right()) + 1, canvas.left(), canvas.right() + 1);
@@ -133,9 +134,8 @@ std::optional<PlatformImage> featheredMaskImage(const ImageEditorSelection& sele
     return mask;
 }
 
-std::optional<PlatformImage> maskRegionImage(const ImageEditorSelection& selection, bool pixelExact,
-                                             const QRectF& rect, QSizeF outputSize, QSizeF canvasSize,
-                                             double feather)
+std::optional<PlatformImage> maskRegionImage(const ImageEditorSelection& selection, bool pixelExact, const QRectF& rect,
+                                             QSizeF outputSize, QSizeF canvasSize, double feather)
 {
     if (!hasArea(outputSize) || !isUsable(rect))
         return std::nullopt;
@@ -149,13 +149,12 @@ bool hasCanvasPixelGrid(const QRectF& frame, QSizeF imageSize, QSizeF canvasSize
 {
     // Sizes compared exactly: QSizeF's own comparison is fuzzy.
     return hasArea(canvasSize) && isUsable(frame) && frame.width() == imageSize.width()
-        && frame.height() == imageSize.height() && isWhole(canvasSize.width()) && isWhole(canvasSize.height())
-        && isWhole(frame.x()) && isWhole(frame.y()) && isWhole(frame.width()) && isWhole(frame.height());
+           && frame.height() == imageSize.height() && isWhole(canvasSize.width()) && isWhole(canvasSize.height())
+           && isWhole(frame.x()) && isWhole(frame.y()) && isWhole(frame.width()) && isWhole(frame.height());
 }
 
-std::optional<ImageEditorBoxedCoverage> boxedLayerCoverage(const ImageEditorSelection& selection,
-                                                           const QRectF& frame, QSizeF imageSize,
-                                                           QSizeF canvasSize, double feather)
+std::optional<ImageEditorBoxedCoverage> boxedLayerCoverage(const ImageEditorSelection& selection, const QRectF& frame,
+                                                           QSizeF imageSize, QSizeF canvasSize, double feather)
 {
     // The region's redraw is then a plain copy of canvas pixels.
     if (!hasCanvasPixelGrid(frame, imageSize, canvasSize))
@@ -168,8 +167,9 @@ std::optional<ImageEditorBoxedCoverage> boxedLayerCoverage(const ImageEditorSele
     const std::optional<QRect> drawn = drawnBounds(selection, canvas);
     if (!drawn)
         return std::nullopt;
-    const QRect covered = drawn->isEmpty() ? QRect()
-                                           : drawn->adjusted(-reach, -reach, reach, reach).intersected(canvas).intersected(layer);
+    const QRect covered = drawn->isEmpty()
+                              ? QRect()
+                              : drawn->adjusted(-reach, -reach, reach, reach).intersected(canvas).intersected(layer);
     if (covered.isEmpty())
         return ImageEditorBoxedCoverage{QRect(), {}};
     // What the blur of the covered pixels reads; where it meets the canvas's
@@ -198,9 +198,8 @@ std::optional<ImageEditorBoxedCoverage> boxedLayerCoverage(const ImageEditorSele
     return ImageEditorBoxedCoverage{covered.translated(-layer.topLeft()), std::move(mask)};
 }
 
-std::optional<ImageEditorSelectionMask> unfeatheredRegionMask(const ImageEditorSelection& selection,
-                                                              const QRectF& rect, QSizeF outputSize,
-                                                              QSizeF canvasSize)
+std::optional<ImageEditorSelectionMask> unfeatheredRegionMask(const ImageEditorSelection& selection, const QRectF& rect,
+                                                              QSizeF outputSize, QSizeF canvasSize)
 {
     const std::optional<QSize> pixels = pixelSizeForPoints(outputSize);
     if (!pixels || !pixelSizeForPoints(canvasSize) || !isUsable(rect) || !hasArea(outputSize))

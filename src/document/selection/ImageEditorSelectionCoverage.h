@@ -26,16 +26,14 @@ std::optional<PlatformImage> featheredMaskImage(const ImageEditorSelection& sele
 // image of `outputSize`. With `pixelExact` the coverage is sampled without
 // interpolation so that mask pixels land on layer pixels; otherwise it is
 // scaled smoothly. Nothing for a size or rectangle without area.
-std::optional<PlatformImage> maskRegionImage(const ImageEditorSelection& selection, bool pixelExact,
-                                             const QRectF& rect, QSizeF outputSize, QSizeF canvasSize,
-                                             double feather);
+std::optional<PlatformImage> maskRegionImage(const ImageEditorSelection& selection, bool pixelExact, const QRectF& rect,
+                                             QSizeF outputSize, QSizeF canvasSize, double feather);
 
 // The unfeathered coverage under `rect` as mask bytes at the output's pixel
 // size. Nothing for unusable sizes or a rectangle that is not finite or has
 // no area.
-std::optional<ImageEditorSelectionMask> unfeatheredRegionMask(const ImageEditorSelection& selection,
-                                                              const QRectF& rect, QSizeF outputSize,
-                                                              QSizeF canvasSize);
+std::optional<ImageEditorSelectionMask> unfeatheredRegionMask(const ImageEditorSelection& selection, const QRectF& rect,
+                                                              QSizeF outputSize, QSizeF canvasSize);
 
 // Whether a layer of `frame` and `imageSize` has one pixel on each canvas
 // pixel, both grids in whole units, on a canvas of whole units: what
@@ -56,8 +54,7 @@ struct ImageEditorBoxedCoverage {
 // the canvas's own (a scaled layer, a frame or canvas off whole units, a
 // raster mask of another resolution) or a bitmap cannot be made; the whole
 // image is then the way.
-std::optional<ImageEditorBoxedCoverage> boxedLayerCoverage(const ImageEditorSelection& selection,
-                                                           const QRectF& frame, QSizeF imageSize,
-                                                           QSizeF canvasSize, double feather);
+std::optional<ImageEditorBoxedCoverage> boxedLayerCoverage(const ImageEditorSelection& selection, const QRectF& frame,
+                                                           QSizeF imageSize, QSizeF canvasSize, double feather);
 
 } // namespace nilt

@@ -45,8 +45,7 @@ struct RowScanner {
 
 } // namespace
 
-std::optional<PixelBounds> pixelBounds(std::span<const std::uint8_t> alpha, qint64 width, qint64 height,
-                                       bool inverted)
+std::optional<PixelBounds> pixelBounds(std::span<const std::uint8_t> alpha, qint64 width, qint64 height, bool inverted)
 {
     qint64 count = 0;
     if (width <= 0 || height <= 0 || __builtin_mul_overflow(width, height, &count)

@@ -21,7 +21,6 @@ struct PixelBounds {
 // A byte is selected when it is not 0, or with `inverted` when it is not 255.
 // Nothing for a non-positive size, a byte count other than width x height,
 // or no selected byte.
-std::optional<PixelBounds> pixelBounds(std::span<const std::uint8_t> alpha, qint64 width, qint64 height,
-                                       bool inverted);
+std::optional<PixelBounds> pixelBounds(std::span<const std::uint8_t> alpha, qint64 width, qint64 height, bool inverted);
 
 } // namespace nilt::ImageEditorSelectionMaskBounds

@@ -8,8 +8,8 @@
 
 namespace nilt::ImageEditorImageProcessing {
 
-void drawSelectionMask(QPainter& painter, const QRectF& rect, const ImageEditorSelection& selection,
-                       QSizeF canvasSize, double flipHeight, bool paintsBackground)
+void drawSelectionMask(QPainter& painter, const QRectF& rect, const ImageEditorSelection& selection, QSizeF canvasSize,
+                       double flipHeight, bool paintsBackground)
 {
     // Into the bottom-left drawing space, as every helper here draws.
     painter.translate(0, rect.height());

@@ -27,7 +27,7 @@ std::optional<PlatformImage> selectionMaskImage(const ImageEditorSelection& sele
 // outline's pixels moved, so that a part of the canvas can be drawn alone;
 // the white an inverted selection starts from is not always drawn so at a
 // moved edge, and without `paintsBackground` is left to the caller.
-void drawSelectionMask(QPainter& painter, const QRectF& rect, const ImageEditorSelection& selection,
-                       QSizeF canvasSize, double flipHeight, bool paintsBackground = true);
+void drawSelectionMask(QPainter& painter, const QRectF& rect, const ImageEditorSelection& selection, QSizeF canvasSize,
+                       double flipHeight, bool paintsBackground = true);
 
 } // namespace nilt::ImageEditorImageProcessing

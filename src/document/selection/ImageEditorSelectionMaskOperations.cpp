@@ -22,10 +22,7 @@ std::optional<Bounds> boxOf(const ImageEditorSelectionMask& mask)
     return ImageEditorSelectionMaskBounds::pixelBounds(mask.alpha.span(), mask.width, mask.height, false);
 }
 
-qint64 roundedAway(double value)
-{
-    return qint64(std::round(value));
-}
+qint64 roundedAway(double value) { return qint64(std::round(value)); }
 
 // The mask's box stretched onto `target` by nearest sample; what falls
 // outside the mask is dropped, the rest of the mask is cleared.
@@ -45,12 +42,13 @@ std::vector<std::uint8_t> boxResampled(const ImageEditorSelectionMask& mask, con
     const qint64 y1 = std::min(oy + nh - 1, h - 1);
     std::vector<std::uint8_t> out(mask.alpha.size(), 0);
     for (qint64 y = y0; y <= y1; ++y) {
-        const qint64 sy = box.minY
+        const qint64 sy =
+            box.minY
             + std::clamp<qint64>(qint64(std::floor((double(y - oy) + 0.5) / double(nh) * double(bh))), 0, bh - 1);
         for (qint64 x = x0; x <= x1; ++x) {
-            const qint64 sx = box.minX
-                + std::clamp<qint64>(qint64(std::floor((double(x - ox) + 0.5) / double(nw) * double(bw))), 0,
-                                     bw - 1);
+            const qint64 sx =
+                box.minX
+                + std::clamp<qint64>(qint64(std::floor((double(x - ox) + 0.5) / double(nw) * double(bw))), 0, bw - 1);
             const std::uint8_t v = mask.alpha[std::size_t(sy * w + sx)];
             if (v != 0)
                 out[std::size_t(y * w + x)] = v;
@@ -116,8 +114,8 @@ std::optional<ImageEditorSelectionMask> eroded(const ImageEditorSelectionMask& m
     return morphologyFiltered(mask, radius, false);
 }
 
-std::vector<std::uint8_t> boxBlurPass(std::span<const std::uint8_t> bytes, qint64 width, qint64 height,
-                                      qint64 radius, bool alongRows)
+std::vector<std::uint8_t> boxBlurPass(std::span<const std::uint8_t> bytes, qint64 width, qint64 height, qint64 radius,
+                                      bool alongRows)
 {
     std::vector<std::uint8_t> out(bytes.begin(), bytes.end());
     if (radius <= 0 || width <= 0 || height <= 0 || qint64(bytes.size()) != width * height)

@@ -29,8 +29,8 @@ std::optional<ImageEditorSelectionMask> eroded(const ImageEditorSelectionMask& m
 // One box pass along rows (or columns): the window sum divided by 2r + 1,
 // truncated, also at the ends, so edges fade as if zeros lay beyond. r <= 0
 // copies. The bytes must already be well formed.
-std::vector<std::uint8_t> boxBlurPass(std::span<const std::uint8_t> bytes, qint64 width, qint64 height,
-                                      qint64 radius, bool alongRows);
+std::vector<std::uint8_t> boxBlurPass(std::span<const std::uint8_t> bytes, qint64 width, qint64 height, qint64 radius,
+                                      bool alongRows);
 // A row pass then a column pass with max(radius, 1).
 std::optional<ImageEditorSelectionMask> boxBlurred(const ImageEditorSelectionMask& mask, qint64 radius);
 

@@ -78,7 +78,8 @@ std::optional<ImageEditorSelectionMask> rasterizedMask(const ImageEditorSelectio
     // A mask of the canvas's pixels is its own rasterisation: the bytes are
     // shared, not drawn into a canvas-sized bitmap and read back.
     if (const auto& mask = selection.rasterMask; mask && mask->isWellFormed() && mask->width == pixels->width()
-        && mask->height == pixels->height() && ImageLimits::allows(mask->width, mask->height)) {
+                                                 && mask->height == pixels->height()
+                                                 && ImageLimits::allows(mask->width, mask->height)) {
         if (!selection.isInverted)
             return *mask;
         ImageEditorSelectionMask inverted{mask->width, mask->height, {}};
@@ -96,8 +97,8 @@ std::optional<ImageEditorSelectionMask> rasterizedMask(const ImageEditorSelectio
     if (const auto& mask = selection.rasterMask) {
         // The coverage image comes at the target size already, redrawn when
         // the mask has another resolution.
-        const auto coverage = grayscaleImageFitted(mask->width, mask->height, mask->alpha, selection.isInverted,
-                                                   QSizeF(*pixels));
+        const auto coverage =
+            grayscaleImageFitted(mask->width, mask->height, mask->alpha, selection.isInverted, QSizeF(*pixels));
         if (coverage && coverage->bitmap.size() == *pixels)
             return alphaOf(coverage->bitmap);
         // A malformed mask: the outline decides, as in the hit test.
@@ -132,8 +133,8 @@ std::optional<QRectF> boundsInCanvas(const ImageEditorSelection& selection, QSiz
             return std::nullopt;
         return canvasBounds(*mask, canvasSize);
     }
-    const auto clipped = RectMath::intersection(RectMath::standardized(selection.polygonBounds()),
-                                                QRectF(QPointF(0, 0), canvasSize));
+    const auto clipped =
+        RectMath::intersection(RectMath::standardized(selection.polygonBounds()), QRectF(QPointF(0, 0), canvasSize));
     if (!clipped || !(clipped->width() > 0) || !(clipped->height() > 0))
         return std::nullopt;
     return clipped;

@@ -50,8 +50,7 @@ QRectF toCanvas(const QRect& box, const ImageEditorSelectionMask& mask, QSizeF c
 
 } // namespace
 
-std::optional<ImageEditorSelection> expanded(const ImageEditorSelection& selection, qint64 radius,
-                                              QSizeF canvasSize)
+std::optional<ImageEditorSelection> expanded(const ImageEditorSelection& selection, qint64 radius, QSizeF canvasSize)
 {
     return keepingOnFailure(selection, radius, canvasSize,
                             [radius](const ImageEditorSelectionMask& m) { return Ops::dilated(m, radius); });
@@ -63,8 +62,7 @@ std::optional<ImageEditorSelection> contracted(const ImageEditorSelection& selec
                             [radius](const ImageEditorSelectionMask& m) { return Ops::eroded(m, radius); });
 }
 
-std::optional<ImageEditorSelection> feathered(const ImageEditorSelection& selection, qint64 radius,
-                                              QSizeF canvasSize)
+std::optional<ImageEditorSelection> feathered(const ImageEditorSelection& selection, qint64 radius, QSizeF canvasSize)
 {
     return keepingOnFailure(selection, radius, canvasSize,
                             [radius](const ImageEditorSelectionMask& m) { return Ops::boxBlurred(m, radius); });
@@ -105,13 +103,11 @@ std::optional<ImageEditorSelection> translated(const ImageEditorSelection& selec
         return std::nullopt;
     if (std::abs(dx) <= 0.01 && std::abs(dy) <= 0.01)
         return selection;
-    return replacingMask(selection, canvasSize, [&](const ImageEditorSelectionMask& m) {
-        return Ops::translated(m, dx, dy, w, h);
-    });
+    return replacingMask(selection, canvasSize,
+                         [&](const ImageEditorSelectionMask& m) { return Ops::translated(m, dx, dy, w, h); });
 }
 
-std::optional<ImageEditorSelection> flipped(const ImageEditorSelection& selection, bool horizontal,
-                                            QSizeF canvasSize)
+std::optional<ImageEditorSelection> flipped(const ImageEditorSelection& selection, bool horizontal, QSizeF canvasSize)
 {
     return replacingMask(selection, canvasSize,
                          [horizontal](const ImageEditorSelectionMask& m) { return Ops::flipped(m, horizontal); });

@@ -19,8 +19,7 @@ namespace nilt {
 // contraction that leaves nothing still gives nothing).
 std::optional<ImageEditorSelection> expanded(const ImageEditorSelection& selection, qint64 radius, QSizeF canvasSize);
 std::optional<ImageEditorSelection> contracted(const ImageEditorSelection& selection, qint64 radius, QSizeF canvasSize);
-std::optional<ImageEditorSelection> feathered(const ImageEditorSelection& selection, qint64 radius,
-                                              QSizeF canvasSize);
+std::optional<ImageEditorSelection> feathered(const ImageEditorSelection& selection, qint64 radius, QSizeF canvasSize);
 std::optional<ImageEditorSelection> bordered(const ImageEditorSelection& selection, qint64 width, QSizeF canvasSize);
 std::optional<ImageEditorSelection> smoothed(const ImageEditorSelection& selection, qint64 radius, QSizeF canvasSize);
 std::optional<ImageEditorSelection> holesFilled(const ImageEditorSelection& selection, QSizeF canvasSize);
@@ -30,8 +29,7 @@ std::optional<ImageEditorSelection> speckleRemoved(const ImageEditorSelection& s
 // a whole canvas side or more, or a non-finite input.
 std::optional<ImageEditorSelection> translated(const ImageEditorSelection& selection, double dx, double dy,
                                                QSizeF canvasSize);
-std::optional<ImageEditorSelection> flipped(const ImageEditorSelection& selection, bool horizontal,
-                                            QSizeF canvasSize);
+std::optional<ImageEditorSelection> flipped(const ImageEditorSelection& selection, bool horizontal, QSizeF canvasSize);
 std::optional<ImageEditorSelection> rotatedQuarterTurns(const ImageEditorSelection& selection, qint64 quarterTurns,
                                                         QSizeF canvasSize);
 

@@ -45,11 +45,10 @@ enum class ImageEditorBlendMode {
 template <>
 struct EnumNames<ImageEditorBlendMode> {
     static constexpr std::array<std::string_view, 28> names{
-        "passThrough", "normal", "dissolve", "multiply", "screen", "overlay", "darken",
-        "lighten", "darkerColor", "lighterColor", "colorDodge", "colorBurn", "linearDodge",
-        "linearBurn", "subtract", "divide", "softLight", "hardLight", "vividLight",
-        "linearLight", "pinLight", "hardMix", "difference", "exclusion", "hue",
-        "saturation", "color", "luminosity",
+        "passThrough", "normal",      "dissolve",     "multiply",   "screen",     "overlay",     "darken",
+        "lighten",     "darkerColor", "lighterColor", "colorDodge", "colorBurn",  "linearDodge", "linearBurn",
+        "subtract",    "divide",      "softLight",    "hardLight",  "vividLight", "linearLight", "pinLight",
+        "hardMix",     "difference",  "exclusion",    "hue",        "saturation", "color",       "luminosity",
     };
     static constexpr std::string_view titlePrefix = "imageEditor.blend.";
 };

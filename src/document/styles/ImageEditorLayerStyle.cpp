@@ -35,14 +35,11 @@ bool operator==(const ImageEditorLayerStyle&, const ImageEditorLayerStyle&) = de
 bool hasEnabledEffect(const ImageEditorLayerStyle& s)
 {
     return s.strokeEnabled || s.shadowEnabled || s.innerShadowEnabled || s.outerGlowEnabled || s.innerGlowEnabled
-        || s.colorOverlayEnabled || s.gradientOverlayEnabled || s.patternOverlayEnabled || s.satinEnabled
-        || s.bevelEnabled;
+           || s.colorOverlayEnabled || s.gradientOverlayEnabled || s.patternOverlayEnabled || s.satinEnabled
+           || s.bevelEnabled;
 }
 
-bool hasVisibleEffect(const ImageEditorLayerStyle& style)
-{
-    return style.effectsEnabled && hasEnabledEffect(style);
-}
+bool hasVisibleEffect(const ImageEditorLayerStyle& style) { return style.effectsEnabled && hasEnabledEffect(style); }
 
 ImageEditorLayerStyle effectScaled(const ImageEditorLayerStyle& style)
 {
@@ -86,9 +83,15 @@ int effectMargin(const ImageEditorLayerStyle& style, std::optional<double> globa
     double strokeReach = 0;
     if (s.strokeEnabled) {
         switch (s.strokePosition) {
-        case ImageEditorStrokePosition::outside: strokeReach = std::ceil(s.strokeWidth); break;
-        case ImageEditorStrokePosition::center: strokeReach = std::ceil(s.strokeWidth / 2); break;
-        case ImageEditorStrokePosition::inside: strokeReach = 0; break;
+        case ImageEditorStrokePosition::outside:
+            strokeReach = std::ceil(s.strokeWidth);
+            break;
+        case ImageEditorStrokePosition::center:
+            strokeReach = std::ceil(s.strokeWidth / 2);
+            break;
+        case ImageEditorStrokePosition::inside:
+            strokeReach = 0;
+            break;
         }
     }
     double shadowReach = 0;
@@ -107,10 +110,7 @@ int effectMargin(const ImageEditorLayerStyle& style, std::optional<double> globa
     return int(margin);
 }
 
-int effectMarginIgnoringGlobalLight(const ImageEditorLayerStyle& style)
-{
-    return effectMargin(style, std::nullopt);
-}
+int effectMarginIgnoringGlobalLight(const ImageEditorLayerStyle& style) { return effectMargin(style, std::nullopt); }
 
 double effectiveShadowAngle(const ImageEditorLayerStyle& style, std::optional<double> globalLightAngle)
 {
@@ -143,10 +143,7 @@ QPointF ImageEditorLayerStyle::polarOffset(double distance, double angleDegrees)
     return {distance * std::cos(a), distance * std::sin(a)};
 }
 
-double ImageEditorLayerStyle::vectorLength(double dx, double dy)
-{
-    return std::sqrt(dx * dx + dy * dy);
-}
+double ImageEditorLayerStyle::vectorLength(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
 
 double ImageEditorLayerStyle::vectorAngleDegrees(double dx, double dy)
 {

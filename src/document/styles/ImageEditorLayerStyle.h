@@ -117,7 +117,7 @@ struct ImageEditorLayerStyle {
     ImageEditorPatternOverlayKind patternOverlayKind = ImageEditorPatternOverlayKind::checkerboard;
     RGBAColor patternOverlayColor = RGBAColor::white();
     double patternOverlayOpacity = 0.45; // drawn clamped to 0.05...1
-    double patternOverlayScale = 14;     // drawn clamped to 6...64
+    double patternOverlayScale = 14; // drawn clamped to 6...64
     QSizeF patternOverlayOffset{0, 0};
 
     bool satinEnabled = false;

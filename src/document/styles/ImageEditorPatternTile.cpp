@@ -50,7 +50,7 @@ void drawMotif(QPainter& painter, ImageEditorPatternOverlayKind kind, double s, 
 } // namespace
 
 PlatformImage tileImage(ImageEditorPatternOverlayKind kind, const RGBAColor& color, double opacity, double size,
-    bool inverted)
+                        bool inverted)
 {
     const double s = clampedNumber(size, 6, 64, 64);
     auto tile = makeWorkingImage(QSizeF(s, s));

@@ -14,6 +14,6 @@ namespace nilt {
 // expect: the checkerboard's first square sits at the bottom-left corner.
 // A tile whose bitmap cannot be made is an image of size s × s without one.
 PlatformImage tileImage(ImageEditorPatternOverlayKind kind, const RGBAColor& color, double opacity, double size,
-    bool inverted);
+                        bool inverted);
 
 } // namespace nilt

@@ -18,10 +18,13 @@ struct EnumNames<ImageEditorStrokePosition> {
 constexpr int outsideWidth(ImageEditorStrokePosition position, int width)
 {
     switch (position) {
-    case ImageEditorStrokePosition::outside: return width;
+    case ImageEditorStrokePosition::outside:
+        return width;
     // ceil(w / 2): division truncates toward zero, which is the ceiling for negatives.
-    case ImageEditorStrokePosition::center: return width >= 0 ? width / 2 + width % 2 : width / 2;
-    case ImageEditorStrokePosition::inside: return 0;
+    case ImageEditorStrokePosition::center:
+        return width >= 0 ? width / 2 + width % 2 : width / 2;
+    case ImageEditorStrokePosition::inside:
+        return 0;
     }
     return 0;
 }
@@ -29,12 +32,14 @@ constexpr int outsideWidth(ImageEditorStrokePosition position, int width)
 constexpr int insideWidth(ImageEditorStrokePosition position, int width)
 {
     switch (position) {
-    case ImageEditorStrokePosition::outside: return 0;
+    case ImageEditorStrokePosition::outside:
+        return 0;
     case ImageEditorStrokePosition::center: {
         const int rest = width - outsideWidth(position, width);
         return rest > 0 ? rest : 0;
     }
-    case ImageEditorStrokePosition::inside: return width;
+    case ImageEditorStrokePosition::inside:
+        return width;
     }
     return 0;
 }
@@ -42,9 +47,12 @@ constexpr int insideWidth(ImageEditorStrokePosition position, int width)
 constexpr double outsideFraction(ImageEditorStrokePosition position)
 {
     switch (position) {
-    case ImageEditorStrokePosition::outside: return 1;
-    case ImageEditorStrokePosition::center: return 0.5;
-    case ImageEditorStrokePosition::inside: return 0;
+    case ImageEditorStrokePosition::outside:
+        return 1;
+    case ImageEditorStrokePosition::center:
+        return 0.5;
+    case ImageEditorStrokePosition::inside:
+        return 0;
     }
     return 0;
 }

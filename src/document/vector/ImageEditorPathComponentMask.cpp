@@ -37,11 +37,15 @@ QPainterPath componentPath(const ImageEditorPathComponentGroup& group)
 QPainter::CompositionMode compositionMode(ImageEditorPathComponentOperation operation)
 {
     switch (operation) {
-    case ImageEditorPathComponentOperation::exclude: return QPainter::CompositionMode_Xor;
-    case ImageEditorPathComponentOperation::subtract: return QPainter::CompositionMode_DestinationOut;
-    case ImageEditorPathComponentOperation::intersect: return QPainter::CompositionMode_Clear;
+    case ImageEditorPathComponentOperation::exclude:
+        return QPainter::CompositionMode_Xor;
+    case ImageEditorPathComponentOperation::subtract:
+        return QPainter::CompositionMode_DestinationOut;
+    case ImageEditorPathComponentOperation::intersect:
+        return QPainter::CompositionMode_Clear;
     case ImageEditorPathComponentOperation::combine:
-    case ImageEditorPathComponentOperation::continuePrevious: return QPainter::CompositionMode_SourceOver;
+    case ImageEditorPathComponentOperation::continuePrevious:
+        return QPainter::CompositionMode_SourceOver;
     }
     return QPainter::CompositionMode_SourceOver;
 }
@@ -85,8 +89,8 @@ std::vector<ImageEditorPathComponentGroup> pathComponentGroups(const ImageEditor
     return groups;
 }
 
-std::optional<PlatformImage> pathComponentMaskImage(const ImageEditorShapeContent& content, bool inverted,
-                                                    double width, double height)
+std::optional<PlatformImage> pathComponentMaskImage(const ImageEditorShapeContent& content, bool inverted, double width,
+                                                    double height)
 {
     if (content.kind != ImageEditorShapeKind::path || !content.isPathClosed)
         return std::nullopt;
@@ -105,7 +109,7 @@ std::optional<PlatformImage> pathComponentMaskImage(const ImageEditorShapeConten
         for (std::size_t g = 0; g < groups.size(); ++g) {
             const auto operation = groups[g].operation;
             const bool cuts = operation == ImageEditorPathComponentOperation::subtract
-                || operation == ImageEditorPathComponentOperation::intersect;
+                              || operation == ImageEditorPathComponentOperation::intersect;
             // Cutting needs something to cut from.
             if (g == 0 && !content.pathStartsWithAllPixels && cuts)
                 painter.fillRect(rect, white);

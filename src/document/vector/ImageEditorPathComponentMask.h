@@ -22,7 +22,8 @@ bool hasPathComponents(const ImageEditorShapeContent& content);
 
 // One operation per subpath of allSubpaths(): the stored one, `exclude` where
 // the list runs short.
-std::vector<ImageEditorPathComponentOperation> normalizedPathComponentOperations(const ImageEditorShapeContent& content);
+std::vector<ImageEditorPathComponentOperation>
+normalizedPathComponentOperations(const ImageEditorShapeContent& content);
 
 // The components in order. A continuePrevious subpath with nothing before it
 // starts a component combined by `exclude`.
@@ -32,7 +33,7 @@ std::vector<ImageEditorPathComponentGroup> pathComponentGroups(const ImageEditor
 // inside, transparent outside (the reverse when inverted), in the layer
 // bitmap's coordinates. Nothing for an open path, a kind other than path,
 // fewer than three main anchors, a size that is not positive or no components.
-std::optional<PlatformImage> pathComponentMaskImage(const ImageEditorShapeContent& content, bool inverted,
-                                                    double width, double height);
+std::optional<PlatformImage> pathComponentMaskImage(const ImageEditorShapeContent& content, bool inverted, double width,
+                                                    double height);
 
 } // namespace nilt

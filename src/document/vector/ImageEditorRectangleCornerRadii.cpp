@@ -8,10 +8,14 @@ namespace nilt {
 double ImageEditorRectangleCornerRadii::radius(ImageEditorRectangleCorner corner) const
 {
     switch (corner) {
-    case ImageEditorRectangleCorner::topLeft: return topLeft;
-    case ImageEditorRectangleCorner::topRight: return topRight;
-    case ImageEditorRectangleCorner::bottomRight: return bottomRight;
-    case ImageEditorRectangleCorner::bottomLeft: return bottomLeft;
+    case ImageEditorRectangleCorner::topLeft:
+        return topLeft;
+    case ImageEditorRectangleCorner::topRight:
+        return topRight;
+    case ImageEditorRectangleCorner::bottomRight:
+        return bottomRight;
+    case ImageEditorRectangleCorner::bottomLeft:
+        return bottomLeft;
     }
     return 0;
 }
@@ -19,10 +23,18 @@ double ImageEditorRectangleCornerRadii::radius(ImageEditorRectangleCorner corner
 void ImageEditorRectangleCornerRadii::setRadius(double radius, ImageEditorRectangleCorner corner)
 {
     switch (corner) {
-    case ImageEditorRectangleCorner::topLeft: topLeft = radius; break;
-    case ImageEditorRectangleCorner::topRight: topRight = radius; break;
-    case ImageEditorRectangleCorner::bottomRight: bottomRight = radius; break;
-    case ImageEditorRectangleCorner::bottomLeft: bottomLeft = radius; break;
+    case ImageEditorRectangleCorner::topLeft:
+        topLeft = radius;
+        break;
+    case ImageEditorRectangleCorner::topRight:
+        topRight = radius;
+        break;
+    case ImageEditorRectangleCorner::bottomRight:
+        bottomRight = radius;
+        break;
+    case ImageEditorRectangleCorner::bottomLeft:
+        bottomLeft = radius;
+        break;
     }
 }
 
@@ -34,7 +46,7 @@ bool ImageEditorRectangleCornerRadii::hasRoundedCorner() const
 ImageEditorRectangleCornerRadii ImageEditorRectangleCornerRadii::clamped(double width, double height) const
 {
     double limit = 0.5 * std::min(width, height);
-    if (!(limit >= 0))  // also NaN
+    if (!(limit >= 0)) // also NaN
         limit = 0;
     const auto fit = [limit](double radius) {
         if (!std::isfinite(radius))
@@ -48,7 +60,7 @@ ImageEditorRectangleCornerRadii ImageEditorRectangleCornerRadii::scaled(double f
 {
     const auto scale = [factor](double radius) {
         const double product = radius * factor;
-        return product >= 0 ? product : 0.0;  // NaN and negatives become 0
+        return product >= 0 ? product : 0.0; // NaN and negatives become 0
     };
     return {scale(topLeft), scale(topRight), scale(bottomRight), scale(bottomLeft)};
 }
@@ -64,7 +76,8 @@ QJsonObject toJson(const ImageEditorRectangleCornerRadii& radii)
 }
 
 template <>
-std::expected<ImageEditorRectangleCornerRadii, QString> fromJson<ImageEditorRectangleCornerRadii>(const QJsonValue& value)
+std::expected<ImageEditorRectangleCornerRadii, QString>
+fromJson<ImageEditorRectangleCornerRadii>(const QJsonValue& value)
 {
     if (!value.isObject())
         return std::unexpected(QStringLiteral("expected a corner radii object"));

@@ -10,15 +10,12 @@ namespace nilt {
 // Independent radii of a rectangle shape's corners. Any values may be
 // stored; whatever draws or keeps them fits them with clamped().
 struct ImageEditorRectangleCornerRadii {
-    double topLeft = 0;      // corner at (minX, minY)
-    double topRight = 0;     // (maxX, minY)
-    double bottomRight = 0;  // (maxX, maxY)
-    double bottomLeft = 0;   // (minX, maxY)
+    double topLeft = 0; // corner at (minX, minY)
+    double topRight = 0; // (maxX, minY)
+    double bottomRight = 0; // (maxX, maxY)
+    double bottomLeft = 0; // (minX, maxY)
 
-    static constexpr ImageEditorRectangleCornerRadii uniform(double radius)
-    {
-        return {radius, radius, radius, radius};
-    }
+    static constexpr ImageEditorRectangleCornerRadii uniform(double radius) { return {radius, radius, radius, radius}; }
 
     [[nodiscard]] double radius(ImageEditorRectangleCorner corner) const;
     void setRadius(double radius, ImageEditorRectangleCorner corner);
@@ -37,6 +34,7 @@ struct ImageEditorRectangleCornerRadii {
 // number, all required; the numbers are kept as they are.
 QJsonObject toJson(const ImageEditorRectangleCornerRadii& radii);
 template <>
-std::expected<ImageEditorRectangleCornerRadii, QString> fromJson<ImageEditorRectangleCornerRadii>(const QJsonValue& value);
+std::expected<ImageEditorRectangleCornerRadii, QString>
+fromJson<ImageEditorRectangleCornerRadii>(const QJsonValue& value);
 
 } // namespace nilt

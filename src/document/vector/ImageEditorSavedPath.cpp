@@ -69,10 +69,8 @@ QJsonObject toJson(const ImageEditorSavedPath& path)
         subpaths.append(anchors);
     }
     return QJsonObject{
-        {QStringLiteral("id"), uuidToJson(path.id)},
-        {QStringLiteral("name"), path.name},
-        {QStringLiteral("subpaths"), subpaths},
-        {QStringLiteral("isClosed"), path.isClosed},
+        {QStringLiteral("id"), uuidToJson(path.id)},   {QStringLiteral("name"), path.name},
+        {QStringLiteral("subpaths"), subpaths},        {QStringLiteral("isClosed"), path.isClosed},
         {QStringLiteral("isVisible"), path.isVisible},
     };
 }

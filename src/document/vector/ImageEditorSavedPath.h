@@ -19,11 +19,11 @@ struct ImageEditorSavedPath {
     QUuid id;
     QString name;
     std::vector<std::vector<ImageEditorPathAnchor>> subpaths;
-    bool isClosed = false;  // one flag for every subpath
+    bool isClosed = false; // one flag for every subpath
     bool isVisible = false;
 
     static constexpr int maximumCount = 100;
-    static constexpr int maximumNameLength = 80;  // user-perceived characters
+    static constexpr int maximumNameLength = 80; // user-perceived characters
 
     // The copy every saved path passes through before it enters a document:
     // anchors clamped to the canvas, subpaths too short for the closed flag

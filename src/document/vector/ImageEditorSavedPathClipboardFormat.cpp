@@ -39,7 +39,7 @@ bool hasFiniteCoordinates(const ImageEditorSavedPath& path)
     return std::ranges::all_of(path.subpaths, [](const ImageEditorSubpath& subpath) {
         return std::ranges::all_of(subpath, [](const ImageEditorPathAnchor& anchor) {
             return isFinite(anchor.point) && (!anchor.inControl || isFinite(*anchor.inControl))
-                && (!anchor.outControl || isFinite(*anchor.outControl));
+                   && (!anchor.outControl || isFinite(*anchor.outControl));
         });
     });
 }
@@ -55,7 +55,7 @@ QByteArray savedPathClipboardBytes(const ImageEditorSavedPath& path)
 }
 
 std::optional<ImageEditorSavedPathClipboardPayload> parseSavedPathClipboardBytes(const QByteArray& bytes,
-                                                                                QSizeF canvasSize)
+                                                                                 QSizeF canvasSize)
 {
     if (bytes.size() > savedPathClipboardMaximumBytes)
         return std::nullopt;

@@ -28,6 +28,6 @@ inline constexpr qsizetype savedPathClipboardMaximumAnchors = 65536;
 // the bounds above, and its path keeps something after fitting a canvas of
 // `canvasSize`; nothing otherwise.
 [[nodiscard]] std::optional<ImageEditorSavedPathClipboardPayload> parseSavedPathClipboardBytes(const QByteArray& bytes,
-                                                                                                QSizeF canvasSize);
+                                                                                               QSizeF canvasSize);
 
 } // namespace nilt

@@ -22,7 +22,8 @@ ImageEditorStrokePosition drawnStrokePosition(const ImageEditorShapeContent& con
 {
     if (content.kind != ImageEditorShapeKind::path)
         return content.strokePosition;
-    const bool encloses = content.isPathClosed
+    const bool encloses =
+        content.isPathClosed
         && std::ranges::any_of(content.allSubpaths(), [](const ImageEditorSubpath& p) { return p.size() >= 3; });
     return encloses ? content.strokePosition : ImageEditorStrokePosition::center;
 }
@@ -46,7 +47,7 @@ QPainterPath outlinePath(const ImageEditorShapeContent& content, const QRectF& b
     if (content.kind == ImageEditorShapeKind::rectangle)
         return roundedRectanglePath(content, rect);
     QPainterPath ellipse;
-    ellipse.addEllipse(rect);  // Qt's ellipse starts at the rightmost point, heading down
+    ellipse.addEllipse(rect); // Qt's ellipse starts at the rightmost point, heading down
     return ellipse;
 }
 
@@ -65,14 +66,14 @@ QRectF paintedBounds(const ImageEditorShapeContent& content, const QRectF& bitma
     stroker.setWidth(position == ImageEditorStrokePosition::center ? w : 2 * w);
     stroker.setCapStyle(content.strokeCap == ImageEditorStrokeCap::round    ? Qt::RoundCap
                         : content.strokeCap == ImageEditorStrokeCap::square ? Qt::SquareCap
-                                                                             : Qt::FlatCap);
+                                                                            : Qt::FlatCap);
     stroker.setJoinStyle(content.strokeJoin == ImageEditorStrokeJoin::round   ? Qt::RoundJoin
                          : content.strokeJoin == ImageEditorStrokeJoin::bevel ? Qt::BevelJoin
-                                                                               : Qt::SvgMiterJoin);
+                                                                              : Qt::SvgMiterJoin);
     stroker.setMiterLimit(content.strokeMiterLimit);
     bounds = bounds.united(stroker.createStroke(outline).boundingRect());
     const bool marked = content.strokeStartDecoration != ImageEditorStrokeDecoration::none
-        || content.strokeEndDecoration != ImageEditorStrokeDecoration::none;
+                        || content.strokeEndDecoration != ImageEditorStrokeDecoration::none;
     if (!closed && marked) {
         // An end mark reaches its length back along the path and its half
         // width (plus its own outline) to either side of the end point.

@@ -9,10 +9,7 @@ namespace nilt::ImageEditorCanvasGeometry {
 namespace {
 
 // Sides below 1 count as 1; NaN passes through (1 > NaN is false).
-double max1(double value)
-{
-    return 1 > value ? 1 : value;
-}
+double max1(double value) { return 1 > value ? 1 : value; }
 
 // 0 for NaN, else the value held within 0...max(side, 0), a NaN side
 // counting as 0.

@@ -22,7 +22,7 @@ bool finitePositive(QSizeF size)
 bool isInside(QPointF point, QSizeF imageSize)
 {
     return finitePositive(imageSize) && std::isfinite(point.x()) && std::isfinite(point.y()) && point.x() >= 0
-        && point.y() >= 0 && point.x() < imageSize.width() && point.y() < imageSize.height();
+           && point.y() >= 0 && point.x() < imageSize.width() && point.y() < imageSize.height();
 }
 
 // The straight colour of one pixel of a premultiplied working bitmap.
@@ -96,10 +96,7 @@ std::optional<RGBAColor> solidColor(ImageEditorPreviewBackdrop backdrop)
     return std::nullopt;
 }
 
-bool interpolates(ImageEditorPreviewZoomMode mode)
-{
-    return mode == ImageEditorPreviewZoomMode::fit;
-}
+bool interpolates(ImageEditorPreviewZoomMode mode) { return mode == ImageEditorPreviewZoomMode::fit; }
 
 QSizeF displaySize(ImageEditorPreviewZoomMode mode, QSizeF imageSize, QSizeF availableSize)
 {
@@ -107,7 +104,8 @@ QSizeF displaySize(ImageEditorPreviewZoomMode mode, QSizeF imageSize, QSizeF ava
         return QSizeF(0, 0);
     switch (mode) {
     case ImageEditorPreviewZoomMode::fit: {
-        const double s = std::min(availableSize.width() / imageSize.width(), availableSize.height() / imageSize.height());
+        const double s =
+            std::min(availableSize.width() / imageSize.width(), availableSize.height() / imageSize.height());
         return QSizeF(imageSize.width() * s, imageSize.height() * s);
     }
     case ImageEditorPreviewZoomMode::actualPixels:
@@ -139,8 +137,8 @@ std::optional<QPointF> ImageEditorPreviewPixelSample::viewLocation(QPointF pixel
 }
 
 std::optional<RGBAColor> ImageEditorPreviewPixelSample::averagedColor(const PlatformImage& image,
-                                                                     ImageEditorPreviewPixelSampleSize size, int x,
-                                                                     int y, QSizeF imageSize)
+                                                                      ImageEditorPreviewPixelSampleSize size, int x,
+                                                                      int y, QSizeF imageSize)
 {
     if (!image.hasBitmap() || !finitePositive(imageSize))
         return std::nullopt;
@@ -265,8 +263,8 @@ QString ImageEditorPreviewSampleMeasurement::distanceText() const
 
 QString ImageEditorPreviewSampleMeasurement::text() const
 {
-    return L10n::format(QStringLiteral("imageEditor.preview.sample.measurement"), qint64(fromNumber),
-                        qint64(toNumber), deltaXText(), deltaYText(), distanceText());
+    return L10n::format(QStringLiteral("imageEditor.preview.sample.measurement"), qint64(fromNumber), qint64(toNumber),
+                        deltaXText(), deltaYText(), distanceText());
 }
 
 QString ImageEditorPreviewSampleMeasurement::valuesText() const
@@ -297,9 +295,8 @@ bool ImageEditorPreviewSampleMeasurement::copy(QClipboard* clipboard) const
 
 // --- pinned samples -----------------------------------------------------------
 
-std::optional<ImageEditorPreviewPinnedSample> ImageEditorPreviewPinnedSamples::pin(const RGBAColor& color,
-                                                                                   ImageEditorPreviewPixelReadoutMode mode,
-                                                                                   QPointF point)
+std::optional<ImageEditorPreviewPinnedSample>
+ImageEditorPreviewPinnedSamples::pin(const RGBAColor& color, ImageEditorPreviewPixelReadoutMode mode, QPointF point)
 {
     if (entries.size() >= maximumCount)
         return std::nullopt;
@@ -345,8 +342,8 @@ int ImageEditorPreviewPinnedSamples::resampleAll(const PlatformImage& image, Ima
         if (!isInside(entry.sample.point, imageSize))
             continue;
         const QPointF floored(std::floor(entry.sample.point.x()), std::floor(entry.sample.point.y()));
-        if (const auto color
-            = ImageEditorPreviewPixelSample::averagedColor(image, size, int(floored.x()), int(floored.y()), imageSize)) {
+        if (const auto color = ImageEditorPreviewPixelSample::averagedColor(image, size, int(floored.x()),
+                                                                            int(floored.y()), imageSize)) {
             entry.sample = {floored, *color};
             ++count;
         }
@@ -372,8 +369,8 @@ std::optional<int> ImageEditorPreviewPinnedSamples::markerNumber(QPointF locatio
     if (!std::isfinite(location.x()) || !std::isfinite(location.y()) || !std::isfinite(radius) || radius <= 0)
         return std::nullopt;
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-        const std::optional<QPointF> centre
-            = ImageEditorPreviewPixelSample::viewLocation(entry->sample.point, display, imageSize);
+        const std::optional<QPointF> centre =
+            ImageEditorPreviewPixelSample::viewLocation(entry->sample.point, display, imageSize);
         if (!centre)
             continue;
         const double dx = location.x() - centre->x();

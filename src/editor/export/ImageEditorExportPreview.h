@@ -56,15 +56,15 @@ struct ImageEditorPreviewPixelSample {
     static std::optional<RGBAColor> averagedColor(const PlatformImage& image, ImageEditorPreviewPixelSampleSize size,
                                                   int x, int y, QSizeF imageSize);
     static std::optional<ImageEditorPreviewPixelSample> sampleAtViewLocation(const PlatformImage& image,
-                                                                            ImageEditorPreviewPixelSampleSize size,
-                                                                            QPointF location, QSizeF displaySize,
-                                                                            QSizeF imageSize);
-    static std::optional<ImageEditorPreviewPixelSample> sampleAtPixel(const PlatformImage& image,
-                                                                     ImageEditorPreviewPixelSampleSize size,
-                                                                     QPointF pixel, QSizeF imageSize);
+                                                                             ImageEditorPreviewPixelSampleSize size,
+                                                                             QPointF location, QSizeF displaySize,
+                                                                             QSizeF imageSize);
+    static std::optional<ImageEditorPreviewPixelSample>
+    sampleAtPixel(const PlatformImage& image, ImageEditorPreviewPixelSampleSize size, QPointF pixel, QSizeF imageSize);
     static QString readoutText(const RGBAColor& color, ImageEditorPreviewPixelReadoutMode mode);
-    static QString displayText(const RGBAColor& color, QPointF pixel,
-                               ImageEditorPreviewPixelReadoutMode mode = ImageEditorPreviewPixelReadoutMode::hexadecimalRGBA);
+    static QString
+    displayText(const RGBAColor& color, QPointF pixel,
+                ImageEditorPreviewPixelReadoutMode mode = ImageEditorPreviewPixelReadoutMode::hexadecimalRGBA);
 };
 
 struct ImageEditorPreviewPinnedSample {
@@ -140,6 +140,6 @@ struct ImageEditorPreviewSampleMeasurementSelection {
 namespace ImageEditorPreviewClipboard {
 // Plain text onto the clipboard; false (clipboard untouched) for an empty text.
 bool copy(const QString& text, QClipboard* clipboard);
-}
+} // namespace ImageEditorPreviewClipboard
 
 } // namespace nilt

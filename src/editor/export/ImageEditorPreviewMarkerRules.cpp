@@ -33,13 +33,13 @@ std::optional<QPointF> ImageEditorPreviewSampleMeasurementGuide::distanceLabelPo
 std::optional<QPointF> ImageEditorPreviewSampleMeasurementGuide::deltaXLabelPosition() const
 {
     return showsComponentLegs() && std::abs(toCenter.x() - fromCenter.x()) >= 48 ? std::optional(deltaXLegMidpoint())
-                                                                                : std::nullopt;
+                                                                                 : std::nullopt;
 }
 
 std::optional<QPointF> ImageEditorPreviewSampleMeasurementGuide::deltaYLabelPosition() const
 {
     return showsComponentLegs() && std::abs(toCenter.y() - fromCenter.y()) >= 28 ? std::optional(deltaYLegMidpoint())
-                                                                                : std::nullopt;
+                                                                                 : std::nullopt;
 }
 
 std::optional<int> ImageEditorPreviewMarkerDragTarget::resolve(const ImageEditorPreviewPinnedSamples& samples,
@@ -75,8 +75,8 @@ QPointF ImageEditorPreviewMarkerDragConstraint::constrainedLocation(
     const auto entry = std::ranges::find(entries, *other, &ImageEditorPreviewPinnedSample::number);
     if (entry == entries.end())
         return proposed;
-    const std::optional<QPointF> anchor
-        = ImageEditorPreviewPixelSample::viewLocation(entry->sample.point, displaySize, imageSize);
+    const std::optional<QPointF> anchor =
+        ImageEditorPreviewPixelSample::viewLocation(entry->sample.point, displaySize, imageSize);
     if (!anchor)
         return proposed;
     if (std::abs(proposed.x() - anchor->x()) >= std::abs(proposed.y() - anchor->y()))

@@ -10,8 +10,7 @@ class ImageEditorPrintConfiguration {
 public:
     explicit ImageEditorPrintConfiguration(const QPageLayout& printInfo = defaultPrintInfo())
         : printInfo(printInfo.isValid() ? printInfo : QPageLayout(defaultPrintInfo()))
-    {
-    }
+    {}
 
     QPageLayout printInfo;
     bool isCustomized = false;

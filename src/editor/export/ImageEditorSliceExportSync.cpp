@@ -32,8 +32,8 @@ void syncExportSettingsWithSelectedSlice(ImageEditorViewModel& viewModel)
         return;
     const std::vector<ImageEditorSlice>& slices = viewModel.document.get().slices;
     ImageEditorExportSettings settings = viewModel.documentLevel.exportSettings;
-    const auto chosen = settings.sliceID ? std::ranges::find(slices, *settings.sliceID, &ImageEditorSlice::id)
-                                         : slices.end();
+    const auto chosen =
+        settings.sliceID ? std::ranges::find(slices, *settings.sliceID, &ImageEditorSlice::id) : slices.end();
     if (chosen != slices.end()) {
         applyFirstUsablePreset(settings, *chosen);
     } else if (!slices.empty()) {

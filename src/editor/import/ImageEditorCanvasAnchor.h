@@ -20,8 +20,8 @@ enum class ImageEditorCanvasAnchor {
 
 template <>
 struct EnumNames<ImageEditorCanvasAnchor> {
-    static constexpr std::array<std::string_view, 9> names{
-        "topLeft", "top", "topRight", "left", "center", "right", "bottomLeft", "bottom", "bottomRight"};
+    static constexpr std::array<std::string_view, 9> names{"topLeft", "top",        "topRight", "left",       "center",
+                                                           "right",   "bottomLeft", "bottom",   "bottomRight"};
     static constexpr std::string_view titlePrefix = "imageEditor.canvasAnchor.";
 };
 

@@ -18,15 +18,9 @@ namespace nilt {
 namespace {
 
 // A side that is not a number counts as missing, so as 1.
-double atLeastOne(double side)
-{
-    return std::isnan(side) ? 1.0 : std::max(side, 1.0);
-}
+double atLeastOne(double side) { return std::isnan(side) ? 1.0 : std::max(side, 1.0); }
 
-QString trimmed(const QString& text)
-{
-    return text.trimmed();
-}
+QString trimmed(const QString& text) { return text.trimmed(); }
 
 std::nullopt_t fail(ImageEditorViewModel& viewModel, const char* key)
 {
@@ -41,8 +35,8 @@ std::optional<ImageEditorLayerFileImportKind> ImageEditorLayerFileImportPolicy::
     if (!url.isLocalFile())
         return std::nullopt;
     const QString extension = QFileInfo(url.toLocalFile()).suffix().toLower();
-    static const QStringList raster{QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"),
-                                    QStringLiteral("tif"),  QStringLiteral("tiff"), QStringLiteral("heic"),
+    static const QStringList raster{QStringLiteral("png"), QStringLiteral("jpg"),  QStringLiteral("jpeg"),
+                                    QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("heic"),
                                     QStringLiteral("webp")};
     if (raster.contains(extension))
         return ImageEditorLayerFileImportKind::rasterImage;
@@ -167,7 +161,8 @@ std::optional<ImageEditorPreparedLayerFileImport> prepareLayerFileImport(ImageEd
     // Read through the size-checked file reader, so a FIFO never blocks and
     // a huge file is refused before it is loaded; the decoder checks the
     // header's pixel size before it allocates.
-    const std::expected<QByteArray, QString> bytes = ImageEditorProjectFileIO::readFile(url, ImageLimits::maximumEncodedFileSize);
+    const std::expected<QByteArray, QString> bytes =
+        ImageEditorProjectFileIO::readFile(url, ImageLimits::maximumEncodedFileSize);
     if (!bytes)
         return fail(viewModel, "imageEditor.status.layerImportFailed");
     std::expected<QImage, ImageCodecError> decoded = ImageCodecs::decode(*bytes);

@@ -88,6 +88,6 @@ using ImageEditorPreparedLayerFileImport = std::variant<ImageEditorPreparedRaste
 // failure the status says why ("layerImportFailed", or
 // "editableSVGImportFailed" for an SVG the importer refuses).
 [[nodiscard]] std::optional<ImageEditorPreparedLayerFileImport> prepareLayerFileImport(ImageEditorViewModel& viewModel,
-                                                                                      const QUrl& url);
+                                                                                       const QUrl& url);
 
 } // namespace nilt

@@ -9,7 +9,7 @@ class QMimeData;
 namespace nilt {
 
 enum class ImageEditorPasteboardImageFailure {
-    missing,  // nothing on the pasteboard yields an image
+    missing, // nothing on the pasteboard yields an image
     tooLarge, // an image is there, but beyond the image limits
 };
 

@@ -37,7 +37,7 @@ bool hasEditableActivePath(const ImageEditorViewModel& viewModel)
     const std::optional<std::vector<ImageEditorSubpath>> subpaths =
         activePathSubpaths(viewModel.document.get().selectedLayer());
     return subpaths
-        && std::ranges::any_of(*subpaths, [](const ImageEditorSubpath& subpath) { return !subpath.empty(); });
+           && std::ranges::any_of(*subpaths, [](const ImageEditorSubpath& subpath) { return !subpath.empty(); });
 }
 
 std::optional<QPointF> selectedPathHandlePosition(const ImageEditorViewModel& viewModel,

@@ -67,13 +67,13 @@ std::vector<ImageEditorLayer> filteredLayers(const ImageEditorViewModel& viewMod
 std::vector<ImageEditorLayer> filteredLayers(const ImageEditorViewModel& viewModel, const QString& searchText,
                                              ImageEditorLayerKindFilter kind,
                                              std::optional<ImageEditorLayerLabelColor> labelColor,
-                                             ImageEditorLayerStateFilter state, ImageEditorLayerAttributeFilter attribute)
+                                             ImageEditorLayerStateFilter state,
+                                             ImageEditorLayerAttributeFilter attribute)
 {
-    return filteredLayers(viewModel, ImageEditorLayerPanelFilter{.searchText = searchText,
-                                                                 .labelColor = labelColor,
-                                                                 .kind = kind,
-                                                                 .state = state,
-                                                                 .attribute = attribute});
+    return filteredLayers(
+        viewModel,
+        ImageEditorLayerPanelFilter{
+            .searchText = searchText, .labelColor = labelColor, .kind = kind, .state = state, .attribute = attribute});
 }
 
 std::vector<QUuid> filteredLayerIDs(const ImageEditorViewModel& viewModel, const ImageEditorLayerPanelFilter& filter)

@@ -161,8 +161,8 @@ void commit(ImageEditorViewModel& viewModel, Family<Kind> family)
     viewModel.layerPropertyTransactionState->activeGesture.reset();
     const Kind kind = *family.edit;
     const bool changed = !viewModel.undoStack.empty()
-        && targetsDiffer(viewModel.document.get(), viewModel.undoStack.back().withoutPixels(), family.targetIDs,
-                         fieldOf(kind));
+                         && targetsDiffer(viewModel.document.get(), viewModel.undoStack.back().withoutPixels(),
+                                          family.targetIDs, fieldOf(kind));
     family.edit.reset();
     family.targetIDs.clear();
     if (changed) {

@@ -64,8 +64,8 @@ void endLayerMaskPropertyEdit(ImageEditorViewModel& viewModel, ImageEditorLayerM
 // --- gestures, as the property sliders drive them. A gesture whose
 // transaction something else closed (another command, undo, automation) is
 // dead: its updates and its end are ignored.
-[[nodiscard]] std::optional<ImageEditorLayerPropertyGesture> beginLayerPropertyGesture(
-    ImageEditorViewModel& viewModel, ImageEditorLayerGestureProperty property);
+[[nodiscard]] std::optional<ImageEditorLayerPropertyGesture>
+beginLayerPropertyGesture(ImageEditorViewModel& viewModel, ImageEditorLayerGestureProperty property);
 // False for a dead gesture or a value that is not finite.
 bool updateLayerPropertyGesture(ImageEditorViewModel& viewModel, const ImageEditorLayerPropertyGesture& gesture,
                                 double value);

@@ -62,8 +62,8 @@ bool layerExists(const ImageEditorViewModel& viewModel, const QUuid& id)
 qsizetype selectedLayerCount(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    return std::ranges::count_if(document.layers,
-                                 [&](const ImageEditorLayer& layer) { return document.selectedLayerIDs.contains(layer.id); });
+    return std::ranges::count_if(
+        document.layers, [&](const ImageEditorLayer& layer) { return document.selectedLayerIDs.contains(layer.id); });
 }
 
 bool hasSelectedLayers(const ImageEditorViewModel& viewModel) { return selectedLayerCount(viewModel) > 0; }
@@ -106,7 +106,8 @@ void toggleLayerInSelection(ImageEditorDocument& document, const QUuid& id)
 void syncPathSelectionWithActiveLayer(ImageEditorViewModel& viewModel)
 {
     auto& readouts = viewModel.readouts;
-    const std::optional<std::vector<ImageEditorSubpath>> subpaths = pathSubpaths(viewModel.document.get().selectedLayer());
+    const std::optional<std::vector<ImageEditorSubpath>> subpaths =
+        pathSubpaths(viewModel.document.get().selectedLayer());
     const auto firstWithAnchors =
         subpaths ? std::ranges::find_if(*subpaths, [](const ImageEditorSubpath& subpath) { return !subpath.empty(); })
                  : std::vector<ImageEditorSubpath>::const_iterator{};

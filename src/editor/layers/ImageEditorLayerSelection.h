@@ -38,8 +38,7 @@ class ImageEditorDocumentLayers;
 // the layer's raster mask (when it has one); `togglesSelection` is the
 // modifier-click that adds or removes the layer. The id is taken by value:
 // callers often name it from a layer of the document this replaces.
-void selectLayer(ImageEditorViewModel& viewModel, QUuid id, bool selectsMask = false,
-                 bool togglesSelection = false);
+void selectLayer(ImageEditorViewModel& viewModel, QUuid id, bool selectsMask = false, bool togglesSelection = false);
 // The toggle of a modifier-click on a document value; the caller writes it
 // back. A lone selected layer cannot be toggled off: toggling makes it
 // active again.

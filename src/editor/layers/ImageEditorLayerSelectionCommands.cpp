@@ -43,8 +43,8 @@ void storeSelection(ImageEditorViewModel& viewModel, std::set<QUuid> ids)
     reloadControlsFromActiveLayer(viewModel);
 }
 
-
-bool selectMatching(ImageEditorViewModel& viewModel, const LayerTest& test, const std::function<QString(qsizetype)>& status)
+bool selectMatching(ImageEditorViewModel& viewModel, const LayerTest& test,
+                    const std::function<QString(qsizetype)>& status)
 {
     std::set<QUuid> ids = idsWhere(viewModel.document.get(), test);
     if (ids.empty())
@@ -168,24 +168,24 @@ void invertLayerSelection(ImageEditorViewModel& viewModel)
     const qlonglong count = qlonglong(ids.size());
     storeSelection(viewModel, std::move(ids));
     setStatusText(viewModel, count > 0
-                             ? L10n::format(QStringLiteral("imageEditor.status.layerSelectionInverted"), count)
-                             : L10n::string(QStringLiteral("imageEditor.status.layerSelectionCleared")));
+                                 ? L10n::format(QStringLiteral("imageEditor.status.layerSelectionInverted"), count)
+                                 : L10n::string(QStringLiteral("imageEditor.status.layerSelectionCleared")));
 }
 
 void selectVisibleLayers(ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    applyLayerSelection(viewModel,
-                        idsWhere(document, [&](const auto& layer) { return document.isLayerVisibleInHierarchy(layer); }),
-                        QStringLiteral("imageEditor.status.layerSelectVisible"));
+    applyLayerSelection(
+        viewModel, idsWhere(document, [&](const auto& layer) { return document.isLayerVisibleInHierarchy(layer); }),
+        QStringLiteral("imageEditor.status.layerSelectVisible"));
 }
 
 void selectHiddenLayers(ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    applyLayerSelection(viewModel,
-                        idsWhere(document, [&](const auto& layer) { return !document.isLayerVisibleInHierarchy(layer); }),
-                        QStringLiteral("imageEditor.status.layerSelectHidden"));
+    applyLayerSelection(
+        viewModel, idsWhere(document, [&](const auto& layer) { return !document.isLayerVisibleInHierarchy(layer); }),
+        QStringLiteral("imageEditor.status.layerSelectHidden"));
 }
 
 void selectLockedLayers(ImageEditorViewModel& viewModel)
@@ -199,18 +199,18 @@ void selectLockedLayers(ImageEditorViewModel& viewModel)
 void selectUnlockedLayers(ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    applyLayerSelection(viewModel,
-                        idsWhere(document, [&](const auto& layer) { return !document.isLayerLockedInHierarchy(layer); }),
-                        QStringLiteral("imageEditor.status.layerSelectUnlocked"));
+    applyLayerSelection(
+        viewModel, idsWhere(document, [&](const auto& layer) { return !document.isLayerLockedInHierarchy(layer); }),
+        QStringLiteral("imageEditor.status.layerSelectUnlocked"));
 }
 
 void selectLayersMatchingAttribute(ImageEditorViewModel& viewModel, ImageEditorLayerAttributeFilter attribute,
                                    const QString& statusKey)
 {
-    applyLayerSelection(viewModel,
-                        idsWhere(viewModel.document.get(),
-                                 [attribute](const auto& layer) { return matches(attribute, layer); }),
-                        statusKey);
+    applyLayerSelection(
+        viewModel,
+        idsWhere(viewModel.document.get(), [attribute](const auto& layer) { return matches(attribute, layer); }),
+        statusKey);
 }
 
 void selectMaskedLayers(ImageEditorViewModel& viewModel)
@@ -255,7 +255,7 @@ bool selectSimilarLayers(ImageEditorViewModel& viewModel, const ImageEditorLayer
         viewModel,
         [&](const ImageEditorLayer& layer) {
             return matches(kind, layer) && layer.blendMode == reference.blendMode
-                && layer.labelColor == reference.labelColor;
+                   && layer.labelColor == reference.labelColor;
         },
         [&](qsizetype count) {
             return L10n::format(QStringLiteral("imageEditor.status.layerSelectSimilar"), qlonglong(count),

@@ -19,7 +19,7 @@ bool frameMoved(const QRectF& now, const QRectF& before)
     const QRectF a = now.normalized();
     const QRectF b = before.normalized();
     return std::abs(a.x() - b.x()) > tolerance || std::abs(a.y() - b.y()) > tolerance
-        || std::abs(a.width() - b.width()) > tolerance || std::abs(a.height() - b.height()) > tolerance;
+           || std::abs(a.width() - b.width()) > tolerance || std::abs(a.height() - b.height()) > tolerance;
 }
 
 } // namespace

@@ -107,7 +107,7 @@ bool hasLayerMaskEditTargets(const ImageEditorViewModel& viewModel)
         targets.insert(*document.selectedLayerID);
     return std::ranges::any_of(document.layers, [&](const ImageEditorLayer& layer) {
         return targets.contains(layer.id) && !document.isLayerLockedInHierarchy(layer) && layer.mask
-            && !layer.mask->bitmap.isNull();
+               && !layer.mask->bitmap.isNull();
     });
 }
 

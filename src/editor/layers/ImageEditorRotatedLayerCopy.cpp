@@ -22,8 +22,8 @@ bool sameSize(QSizeF a, QSizeF b) { return a.width() == b.width() && a.height() 
 // The image at the working size (as it is when it already has it), turned.
 std::optional<PlatformImage> turned(const PlatformImage& image, QSizeF working, double theta)
 {
-    std::optional<PlatformImage> source = sameSize(image.size, working) ? std::optional(image)
-                                                                        : resizedImage(image, working);
+    std::optional<PlatformImage> source =
+        sameSize(image.size, working) ? std::optional(image) : resizedImage(image, working);
     if (!source)
         return std::nullopt;
     return ImageEditorImageProcessing::rotatedImage(-theta, *source);
@@ -99,8 +99,8 @@ bool isValidLayerPixelSize(double width, double height)
         return false;
     const double w = std::max(1.0, std::round(width));
     const double h = std::max(1.0, std::round(height));
-    return w <= double(ImageLimits::maximumSide) && h <= double(ImageLimits::maximumSide) &&
-           w * h <= double(ImageLimits::maximumPixelCount);
+    return w <= double(ImageLimits::maximumSide) && h <= double(ImageLimits::maximumSide)
+           && w * h <= double(ImageLimits::maximumPixelCount);
 }
 
 ImageEditorShapeContent rotatedVectorMask(const ImageEditorShapeContent& mask, QSizeF sourceSize, QSizeF workingSize,
@@ -109,7 +109,8 @@ ImageEditorShapeContent rotatedVectorMask(const ImageEditorShapeContent& mask, Q
     const auto map = [&](QPointF p) {
         const double qx = p.x() * workingSize.width() / sourceSize.width() - workingSize.width() / 2;
         const double qy = p.y() * workingSize.height() / sourceSize.height() - workingSize.height() / 2;
-        return QPointF(qx * cosine - qy * sine + rotatedSize.width() / 2, qx * sine + qy * cosine + rotatedSize.height() / 2);
+        return QPointF(qx * cosine - qy * sine + rotatedSize.width() / 2,
+                       qx * sine + qy * cosine + rotatedSize.height() / 2);
     };
     ImageEditorShapeContent result = mask;
     mapShapePoints(result, map);
@@ -120,8 +121,8 @@ std::optional<ImageEditorLayer> rotatedPixelLayer(const ImageEditorLayer& layer,
 {
     const QRectF frame = RectMath::standardized(layer.frame);
     const QSizeF image = layer.image.size;
-    if (!std::isfinite(pivot.x()) || !std::isfinite(pivot.y()) || !std::isfinite(degrees) || !(frame.width() > 0) ||
-        !(frame.height() > 0) || !(image.width() > 0) || !(image.height() > 0))
+    if (!std::isfinite(pivot.x()) || !std::isfinite(pivot.y()) || !std::isfinite(degrees) || !(frame.width() > 0)
+        || !(frame.height() > 0) || !(image.width() > 0) || !(image.height() > 0))
         return std::nullopt;
     const double scale = std::max(image.width() / frame.width(), image.height() / frame.height());
     if (!std::isfinite(scale))
@@ -161,7 +162,8 @@ std::optional<ImageEditorLayer> rotatedPixelLayer(const ImageEditorLayer& layer,
         return std::nullopt;
     }
     if (const auto* shape = layer.kind.get<ImageEditorLayerKind::Shape>())
-        copy.kind = ImageEditorLayerKind::Shape{rotatedShapeContent(shape->content, image, working, rotated->size, c, s)};
+        copy.kind =
+            ImageEditorLayerKind::Shape{rotatedShapeContent(shape->content, image, working, rotated->size, c, s)};
     if (layer.postFilterCutoutMask) {
         std::optional<PlatformImage> cutout = turned(*layer.postFilterCutoutMask, working, theta);
         if (!cutout)

@@ -16,9 +16,8 @@ ImageEditorTransformContentFrameCache::ImageEditorTransformContentFrameCache(Ima
     : QObject(&viewModel)
 {
     setObjectName(cacheName());
-    subscription_ = viewModel.document.subscribe([this](const ImageEditorDocument& document) {
-        retainOnly(document.layers);
-    });
+    subscription_ =
+        viewModel.document.subscribe([this](const ImageEditorDocument& document) { retainOnly(document.layers); });
 }
 
 ImageEditorTransformContentFrameCache& ImageEditorTransformContentFrameCache::of(const ImageEditorViewModel& viewModel)

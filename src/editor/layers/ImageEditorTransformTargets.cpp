@@ -153,8 +153,8 @@ std::map<QUuid, QRectF> translationOriginalFrames(const ImageEditorViewModel& vi
     return frames;
 }
 
-std::optional<QRectF> transformBounds(const ImageEditorViewModel& viewModel, const std::vector<qsizetype>& targetIndices,
-                                      const std::set<QUuid>& ids)
+std::optional<QRectF> transformBounds(const ImageEditorViewModel& viewModel,
+                                      const std::vector<qsizetype>& targetIndices, const std::set<QUuid>& ids)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     // Layers whose pixels are drawn from a description (fills, shapes, smart
@@ -163,7 +163,7 @@ std::optional<QRectF> transformBounds(const ImageEditorViewModel& viewModel, con
     bool framesStandIn = std::ranges::any_of(targetIndices, [&](qsizetype index) {
         const ImageEditorLayer& layer = document.layers[std::size_t(index)];
         return layer.isSolidColorFillLayer() || layer.isPatternFillLayer() || layer.isGradientFillLayer()
-            || layer.isShapeLayer() || layer.isSmartObjectLayer();
+               || layer.isShapeLayer() || layer.isSmartObjectLayer();
     });
     if (!framesStandIn) {
         framesStandIn = std::ranges::any_of(
@@ -180,7 +180,8 @@ std::optional<QRectF> transformBounds(const ImageEditorViewModel& viewModel, con
     return bounds;
 }
 
-std::optional<QRectF> transformBounds(const ImageEditorViewModel& viewModel, const std::vector<qsizetype>& targetIndices)
+std::optional<QRectF> transformBounds(const ImageEditorViewModel& viewModel,
+                                      const std::vector<qsizetype>& targetIndices)
 {
     return transformBounds(viewModel, targetIndices, viewModel.document.get().selectedLayerIDs);
 }
@@ -210,9 +211,9 @@ ImageEditorSelectedTransformState selectedTransformState(const ImageEditorViewMo
         if (const auto known = groupLocks.constFind(id); known != groupLocks.constEnd())
             return *known;
         const ImageEditorLayer* group = groups.value(id);
-        const std::pair<bool, bool> locks = group
-            ? std::pair{document.isPositionLockedInHierarchy(*group), document.arePixelsLockedInHierarchy(*group)}
-            : std::pair{false, false};
+        const std::pair<bool, bool> locks =
+            group ? std::pair{document.isPositionLockedInHierarchy(*group), document.arePixelsLockedInHierarchy(*group)}
+                  : std::pair{false, false};
         groupLocks.insert(id, locks);
         return locks;
     };
@@ -220,7 +221,8 @@ ImageEditorSelectedTransformState selectedTransformState(const ImageEditorViewMo
     bool pixelsLocked = false;
     for (const qsizetype index : result.targets) {
         const ImageEditorLayer& layer = document.layers[std::size_t(index)];
-        const auto [groupPosition, groupPixels] = layer.groupID ? locksOfGroup(*layer.groupID) : std::pair{false, false};
+        const auto [groupPosition, groupPixels] =
+            layer.groupID ? locksOfGroup(*layer.groupID) : std::pair{false, false};
         positionLocked |= layer.isLocked || layer.locksPosition || groupPosition;
         pixelsLocked |= layer.isLocked || layer.locksPixels || groupPixels;
     }
@@ -239,20 +241,14 @@ std::optional<QRectF> selectedLayersTransformBounds(const ImageEditorViewModel& 
     return transformBounds(viewModel, transformTargetLayerIndices(viewModel, document.selectedLayerIDs));
 }
 
-bool canMoveSelectedLayers(const ImageEditorViewModel& viewModel)
-{
-    return selectedTransformState(viewModel).canMove;
-}
+bool canMoveSelectedLayers(const ImageEditorViewModel& viewModel) { return selectedTransformState(viewModel).canMove; }
 
 bool canTransformSelectedLayers(const ImageEditorViewModel& viewModel)
 {
     return selectedTransformState(viewModel).canTransform;
 }
 
-bool canRotateSelectedLayers(const ImageEditorViewModel& viewModel)
-{
-    return canTransformSelectedLayers(viewModel);
-}
+bool canRotateSelectedLayers(const ImageEditorViewModel& viewModel) { return canTransformSelectedLayers(viewModel); }
 
 std::optional<QPointF> transformReferencePoint(const ImageEditorViewModel& viewModel)
 {
@@ -274,7 +270,7 @@ bool hasCustomTransformReferencePoint(const ImageEditorViewModel& viewModel)
 {
     const std::set<QUuid> ids = currentTargetIDs(viewModel);
     return !ids.empty() && ids == viewModel.liveEdit.transformReferenceLayerIDs
-        && viewModel.liveEdit.transformReferenceUnitPoint.get().has_value();
+           && viewModel.liveEdit.transformReferenceUnitPoint.get().has_value();
 }
 
 void setTransformReferencePoint(ImageEditorViewModel& viewModel, QPointF point)

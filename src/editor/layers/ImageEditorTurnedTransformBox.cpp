@@ -96,8 +96,7 @@ ImageEditorTurnedTransformBox ImageEditorTurnedTransformBox::turnedBy(double tur
 
 namespace ImageEditorTurnedTransformBoxes {
 
-void beginRotation(const ImageEditorViewModel& viewModel, const std::map<QUuid, QRectF>& frames,
-                   const QRectF& bounds)
+void beginRotation(const ImageEditorViewModel& viewModel, const std::map<QUuid, QRectF>& frames, const QRectF& bounds)
 {
     std::optional<ImageEditorTurnedTransformBox> start = keptFor(viewModel, frames);
     if (!start) {
@@ -124,8 +123,7 @@ void updateRotation(const ImageEditorViewModel& viewModel, double degrees, QPoin
 std::optional<QPolygonF> outline(const ImageEditorViewModel& viewModel, const std::map<QUuid, QRectF>& frames)
 {
     const std::optional<ImageEditorTurnedTransformBox> box = keptFor(viewModel, frames);
-    if (!box || !std::isfinite(box->degrees)
-        || std::abs(std::remainder(box->degrees, 360.0)) < visibleTurnDegrees)
+    if (!box || !std::isfinite(box->degrees) || std::abs(std::remainder(box->degrees, 360.0)) < visibleTurnDegrees)
         return std::nullopt;
     return box->outline();
 }

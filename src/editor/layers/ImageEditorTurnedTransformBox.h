@@ -41,8 +41,7 @@ namespace ImageEditorTurnedTransformBoxes {
 // A rotation of the layers `frames` names (bounded by `bounds`) begins: it
 // turns the frame kept for them when their frames are still those it
 // recorded (moved as a whole), else their upright bounds.
-void beginRotation(const ImageEditorViewModel& viewModel, const std::map<QUuid, QRectF>& frames,
-                   const QRectF& bounds);
+void beginRotation(const ImageEditorViewModel& viewModel, const std::map<QUuid, QRectF>& frames, const QRectF& bounds);
 // The running rotation now turns its layers by `degrees` about `pivot`;
 // their frames are read from the document.
 void updateRotation(const ImageEditorViewModel& viewModel, double degrees, QPointF pivot);

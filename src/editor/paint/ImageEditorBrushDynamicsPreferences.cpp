@@ -69,7 +69,7 @@ constexpr FlagField flagFields[] = {
 bool isRequired(QLatin1String key)
 {
     return key == QLatin1String("pressureControlsSize") || key == QLatin1String("pressureControlsFlow")
-        || key == QLatin1String("pressureSensitivity");
+           || key == QLatin1String("pressureSensitivity");
 }
 
 } // namespace

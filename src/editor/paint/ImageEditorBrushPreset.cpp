@@ -21,10 +21,7 @@ double brushPresetClamped(double value, double lower, double upper)
     return std::max(std::min(value, upper), lower);
 }
 
-bool near(double a, double b)
-{
-    return std::abs(a - b) < ImageEditorBrushPreset::settingsTolerance;
-}
+bool near(double a, double b) { return std::abs(a - b) < ImageEditorBrushPreset::settingsTolerance; }
 
 ImageEditorBrushPreset builtIn(int size)
 {
@@ -99,18 +96,18 @@ ImageEditorBrushPreset ImageEditorBrushPreset::withName(const std::optional<QStr
 bool ImageEditorBrushPreset::matchesSettings(const ImageEditorBrushPreset& s) const
 {
     return near(size, s.size) && near(hardness, s.hardness) && near(flow, s.flow) && near(spacing, s.spacing)
-        && pressureControlsSize == s.pressureControlsSize && pressureControlsOpacity == s.pressureControlsOpacity
-        && pressureControlsFlow == s.pressureControlsFlow && near(pressureSensitivity, s.pressureSensitivity)
-        && near(sizeJitter, s.sizeJitter) && near(angleJitter, s.angleJitter)
-        && angleFollowsStrokeDirection == s.angleFollowsStrokeDirection && near(roundnessJitter, s.roundnessJitter)
-        && near(opacityJitter, s.opacityJitter) && near(flowJitter, s.flowJitter)
-        && near(minimumRoundness, s.minimumRoundness) && near(scatter, s.scatter)
-        && scatterBothAxes == s.scatterBothAxes && scatterCount == s.scatterCount
-        && near(scatterCountJitter, s.scatterCountJitter) && noiseEnabled == s.noiseEnabled
-        && wetEdgesEnabled == s.wetEdgesEnabled && near(minimumDiameter, s.minimumDiameter)
-        && near(minimumOpacity, s.minimumOpacity) && near(minimumFlow, s.minimumFlow)
-        && tiltControlsShape == s.tiltControlsShape && near(tipRoundness, s.tipRoundness)
-        && near(tipAngleDegrees, s.tipAngleDegrees) && near(smoothing, s.smoothing);
+           && pressureControlsSize == s.pressureControlsSize && pressureControlsOpacity == s.pressureControlsOpacity
+           && pressureControlsFlow == s.pressureControlsFlow && near(pressureSensitivity, s.pressureSensitivity)
+           && near(sizeJitter, s.sizeJitter) && near(angleJitter, s.angleJitter)
+           && angleFollowsStrokeDirection == s.angleFollowsStrokeDirection && near(roundnessJitter, s.roundnessJitter)
+           && near(opacityJitter, s.opacityJitter) && near(flowJitter, s.flowJitter)
+           && near(minimumRoundness, s.minimumRoundness) && near(scatter, s.scatter)
+           && scatterBothAxes == s.scatterBothAxes && scatterCount == s.scatterCount
+           && near(scatterCountJitter, s.scatterCountJitter) && noiseEnabled == s.noiseEnabled
+           && wetEdgesEnabled == s.wetEdgesEnabled && near(minimumDiameter, s.minimumDiameter)
+           && near(minimumOpacity, s.minimumOpacity) && near(minimumFlow, s.minimumFlow)
+           && tiltControlsShape == s.tiltControlsShape && near(tipRoundness, s.tipRoundness)
+           && near(tipAngleDegrees, s.tipAngleDegrees) && near(smoothing, s.smoothing);
 }
 
 const std::vector<ImageEditorBrushPreset>& ImageEditorBrushPreset::builtInPresets()

@@ -55,13 +55,18 @@ QString installedName(const QString& title, const QSet<QString>& taken)
 QString statusMessage(ImageEditorBrushPresetLibraryError error)
 {
     switch (error) {
-    case Error::fileTooLarge: return text("imageEditor.status.brushPresetFileTooLarge");
-    case Error::unsupportedFormatVersion: return text("imageEditor.status.brushPresetUnsupportedVersion");
+    case Error::fileTooLarge:
+        return text("imageEditor.status.brushPresetFileTooLarge");
+    case Error::unsupportedFormatVersion:
+        return text("imageEditor.status.brushPresetUnsupportedVersion");
     case Error::emptyLibrary:
-    case Error::noMatchingPresets: return text("imageEditor.status.brushPresetLibraryEmpty");
-    case Error::invalidPresetSelection: return text("imageEditor.status.brushPresetSelectionInvalid");
+    case Error::noMatchingPresets:
+        return text("imageEditor.status.brushPresetLibraryEmpty");
+    case Error::invalidPresetSelection:
+        return text("imageEditor.status.brushPresetSelectionInvalid");
     case Error::invalidFile:
-    case Error::fileSystem: break;
+    case Error::fileSystem:
+        break;
     }
     return text("imageEditor.status.brushPresetFileInvalid");
 }
@@ -83,7 +88,8 @@ std::expected<QByteArray, Error> ImageEditorBrushPresetLibrary::readFileData(con
         return std::unexpected(Error::fileSystem);
     if (info.size() > maximumFileSize)
         return std::unexpected(Error::fileTooLarge);
-    std::expected<QByteArray, QString> data = ImageEditorProjectFileIO::readFile(QUrl::fromLocalFile(path), maximumFileSize);
+    std::expected<QByteArray, QString> data =
+        ImageEditorProjectFileIO::readFile(QUrl::fromLocalFile(path), maximumFileSize);
     if (!data) {
         // The file may have grown between the two looks at it.
         return std::unexpected(QFileInfo(path).size() > maximumFileSize ? Error::fileTooLarge : Error::fileSystem);

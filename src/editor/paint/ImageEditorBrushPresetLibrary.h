@@ -52,7 +52,8 @@ struct ImageEditorBrushPresetLibrary {
     // ascending order. An empty selection or one naming an index outside
     // the list is refused.
     static std::expected<std::vector<ImageEditorBrushPreset>, ImageEditorBrushPresetLibraryError>
-    selectedPresets(const std::vector<ImageEditorBrushPreset>& presets, const std::optional<std::vector<qint64>>& selection);
+    selectedPresets(const std::vector<ImageEditorBrushPreset>& presets,
+                    const std::optional<std::vector<qint64>>& selection);
 
     friend bool operator==(const ImageEditorBrushPresetLibrary&, const ImageEditorBrushPresetLibrary&) = default;
 };
@@ -78,6 +79,7 @@ brushPresetInstallationPlan(const std::vector<QString>& titles, const std::vecto
 // Custom copies of the earliest `capacity` presets under fresh ids and the
 // plan's names: ids from a file are never trusted to be unique.
 [[nodiscard]] std::vector<ImageEditorBrushPreset>
-preparedBrushPresets(const std::vector<ImageEditorBrushPreset>& presets, qint64 capacity, const QSet<QString>& reserved);
+preparedBrushPresets(const std::vector<ImageEditorBrushPreset>& presets, qint64 capacity,
+                     const QSet<QString>& reserved);
 
 } // namespace nilt

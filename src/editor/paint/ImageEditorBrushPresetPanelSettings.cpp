@@ -21,9 +21,12 @@ E loaded(const UserDefaults& defaults, QLatin1String key, E fallback)
 QString symbolName(ImageEditorBrushPresetCollection collection)
 {
     switch (collection) {
-    case ImageEditorBrushPresetCollection::all: return QStringLiteral("square.grid.2x2");
-    case ImageEditorBrushPresetCollection::favorites: return QStringLiteral("star.fill");
-    case ImageEditorBrushPresetCollection::recent: return QStringLiteral("clock.fill");
+    case ImageEditorBrushPresetCollection::all:
+        return QStringLiteral("square.grid.2x2");
+    case ImageEditorBrushPresetCollection::favorites:
+        return QStringLiteral("star.fill");
+    case ImageEditorBrushPresetCollection::recent:
+        return QStringLiteral("clock.fill");
     }
     return {};
 }
@@ -37,9 +40,12 @@ QString symbolName(ImageEditorBrushPresetPanelLayout layout)
 QString symbolName(ImageEditorBrushPresetGridDensity density)
 {
     switch (density) {
-    case ImageEditorBrushPresetGridDensity::compact: return QStringLiteral("square.grid.3x3");
-    case ImageEditorBrushPresetGridDensity::regular: return QStringLiteral("square.grid.2x2");
-    case ImageEditorBrushPresetGridDensity::large: return QStringLiteral("rectangle.grid.1x2");
+    case ImageEditorBrushPresetGridDensity::compact:
+        return QStringLiteral("square.grid.3x3");
+    case ImageEditorBrushPresetGridDensity::regular:
+        return QStringLiteral("square.grid.2x2");
+    case ImageEditorBrushPresetGridDensity::large:
+        return QStringLiteral("rectangle.grid.1x2");
     }
     return {};
 }
@@ -47,24 +53,27 @@ QString symbolName(ImageEditorBrushPresetGridDensity density)
 QString symbolName(ImageEditorBrushPresetSortOrder order)
 {
     switch (order) {
-    case ImageEditorBrushPresetSortOrder::catalog: return QStringLiteral("list.bullet");
-    case ImageEditorBrushPresetSortOrder::nameAscending: return QStringLiteral("arrow.up");
-    case ImageEditorBrushPresetSortOrder::nameDescending: return QStringLiteral("arrow.down");
+    case ImageEditorBrushPresetSortOrder::catalog:
+        return QStringLiteral("list.bullet");
+    case ImageEditorBrushPresetSortOrder::nameAscending:
+        return QStringLiteral("arrow.up");
+    case ImageEditorBrushPresetSortOrder::nameDescending:
+        return QStringLiteral("arrow.down");
     }
     return {};
 }
 
-int columnCount(ImageEditorBrushPresetGridDensity density)
-{
-    return 3 - int(std::to_underlying(density));
-}
+int columnCount(ImageEditorBrushPresetGridDensity density) { return 3 - int(std::to_underlying(density)); }
 
 double thumbnailSize(ImageEditorBrushPresetGridDensity density)
 {
     switch (density) {
-    case ImageEditorBrushPresetGridDensity::compact: return 36;
-    case ImageEditorBrushPresetGridDensity::regular: return 58;
-    case ImageEditorBrushPresetGridDensity::large: return 80;
+    case ImageEditorBrushPresetGridDensity::compact:
+        return 36;
+    case ImageEditorBrushPresetGridDensity::regular:
+        return 58;
+    case ImageEditorBrushPresetGridDensity::large:
+        return 80;
     }
     return 58;
 }
@@ -72,9 +81,12 @@ double thumbnailSize(ImageEditorBrushPresetGridDensity density)
 double tileMinimumHeight(ImageEditorBrushPresetGridDensity density)
 {
     switch (density) {
-    case ImageEditorBrushPresetGridDensity::compact: return 72;
-    case ImageEditorBrushPresetGridDensity::regular: return 92;
-    case ImageEditorBrushPresetGridDensity::large: return 118;
+    case ImageEditorBrushPresetGridDensity::compact:
+        return 72;
+    case ImageEditorBrushPresetGridDensity::regular:
+        return 92;
+    case ImageEditorBrushPresetGridDensity::large:
+        return 118;
     }
     return 92;
 }

@@ -17,7 +17,7 @@ class UserDefaults;
 // record in the user defaults.
 struct ImageEditorBrushPresetPreferences {
     std::vector<ImageEditorBrushPreset> presets; // in display order
-    std::optional<QString> selectedPresetID;     // the id of one of `presets`
+    std::optional<QString> selectedPresetID; // the id of one of `presets`
 
     static constexpr QLatin1String defaultsKey{"trelm.nilt.imageEditor.customBrushPresets"};
     static constexpr std::size_t customPresetLimit = 100;

@@ -36,10 +36,7 @@ QString folded(const QString& text)
 
 // Whitespace characters all lie in the basic plane, so a cluster is
 // whitespace when its first unit is ("\r\n" is one cluster).
-bool isWhitespace(QStringView cluster)
-{
-    return !cluster.isEmpty() && cluster.front().isSpace();
-}
+bool isWhitespace(QStringView cluster) { return !cluster.isEmpty() && cluster.front().isSpace(); }
 
 // The whole text as a C-locale strtod number, finite, nothing around it.
 std::optional<double> cNumber(QStringView text)
@@ -59,21 +56,25 @@ std::optional<double> cNumber(QStringView text)
 
 } // namespace
 
-QString brushPresetSearchFolded(const QString& text)
-{
-    return folded(text);
-}
+QString brushPresetSearchFolded(const QString& text) { return folded(text); }
 
 double searchValue(ImageEditorBrushPresetSearchField field, const Preset& preset)
 {
     switch (field) {
-    case ImageEditorBrushPresetSearchField::size: return preset.size;
-    case ImageEditorBrushPresetSearchField::hardness: return preset.hardness * 100;
-    case ImageEditorBrushPresetSearchField::flow: return preset.flow;
-    case ImageEditorBrushPresetSearchField::spacing: return preset.spacing;
-    case ImageEditorBrushPresetSearchField::roundness: return preset.tipRoundness;
-    case ImageEditorBrushPresetSearchField::angle: return preset.tipAngleDegrees;
-    case ImageEditorBrushPresetSearchField::smoothing: return preset.smoothing;
+    case ImageEditorBrushPresetSearchField::size:
+        return preset.size;
+    case ImageEditorBrushPresetSearchField::hardness:
+        return preset.hardness * 100;
+    case ImageEditorBrushPresetSearchField::flow:
+        return preset.flow;
+    case ImageEditorBrushPresetSearchField::spacing:
+        return preset.spacing;
+    case ImageEditorBrushPresetSearchField::roundness:
+        return preset.tipRoundness;
+    case ImageEditorBrushPresetSearchField::angle:
+        return preset.tipAngleDegrees;
+    case ImageEditorBrushPresetSearchField::smoothing:
+        return preset.smoothing;
     }
     return 0;
 }
@@ -81,11 +82,16 @@ double searchValue(ImageEditorBrushPresetSearchField field, const Preset& preset
 bool evaluate(Comparison comparison, double presetValue, double value)
 {
     switch (comparison) {
-    case Comparison::equal: return std::abs(presetValue - value) <= 1e-6;
-    case Comparison::lessThan: return presetValue < value;
-    case Comparison::lessThanOrEqual: return presetValue <= value;
-    case Comparison::greaterThan: return presetValue > value;
-    case Comparison::greaterThanOrEqual: return presetValue >= value;
+    case Comparison::equal:
+        return std::abs(presetValue - value) <= 1e-6;
+    case Comparison::lessThan:
+        return presetValue < value;
+    case Comparison::lessThanOrEqual:
+        return presetValue <= value;
+    case Comparison::greaterThan:
+        return presetValue > value;
+    case Comparison::greaterThanOrEqual:
+        return presetValue >= value;
     }
     return false;
 }
@@ -101,8 +107,10 @@ std::optional<ImageEditorBrushPresetSearchConstraint> ImageEditorBrushPresetSear
         return std::nullopt;
     QStringView rest = token.sliced(colon + 1).trimmed();
     static constexpr std::pair<QStringView, Comparison> operators[] = {
-        {u">=", Comparison::greaterThanOrEqual}, {u"<=", Comparison::lessThanOrEqual},
-        {u">", Comparison::greaterThan},         {u"<", Comparison::lessThan},
+        {u">=", Comparison::greaterThanOrEqual},
+        {u"<=", Comparison::lessThanOrEqual},
+        {u">", Comparison::greaterThan},
+        {u"<", Comparison::lessThan},
         {u"=", Comparison::equal},
     };
     Comparison comparison = Comparison::equal;
@@ -225,7 +233,7 @@ std::vector<Preset> ImageEditorBrushPresetQuery::filteredPresets(const std::vect
     std::vector<Preset> passed;
     for (const Preset* preset : candidates) {
         const bool inScope = scope == ImageEditorBrushPresetScope::all
-            || (scope == ImageEditorBrushPresetScope::builtIn) == preset->isBuiltIn;
+                             || (scope == ImageEditorBrushPresetScope::builtIn) == preset->isBuiltIn;
         if (inScope && expression.matches(*preset))
             passed.push_back(*preset);
     }
@@ -251,8 +259,9 @@ std::vector<QString> ImageEditorBrushPresetQuery::visibleCustomPresetIDs(const s
     return ids;
 }
 
-std::vector<QString> ImageEditorBrushPresetQuery::selectedVisibleCustomPresetIDs(
-    const std::vector<Preset>& presets, const std::set<QString>& selectedIDs) const
+std::vector<QString>
+ImageEditorBrushPresetQuery::selectedVisibleCustomPresetIDs(const std::vector<Preset>& presets,
+                                                            const std::set<QString>& selectedIDs) const
 {
     std::vector<QString> ids;
     for (const Preset& preset : visiblePresets(presets)) {

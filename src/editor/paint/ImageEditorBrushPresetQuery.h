@@ -77,15 +77,16 @@ struct ImageEditorBrushPresetQuery {
     std::vector<QString> recentIDs; // most recent first
 
     // Collection, then scope, name words and constraints, then the sort.
-    [[nodiscard]] std::vector<ImageEditorBrushPreset> filteredPresets(
-        const std::vector<ImageEditorBrushPreset>& presets) const;
+    [[nodiscard]] std::vector<ImageEditorBrushPreset>
+    filteredPresets(const std::vector<ImageEditorBrushPreset>& presets) const;
     // As filtered, but in the `all` collection the built-in presets come
     // first as a group, so a name sort never mixes the two kinds there.
-    [[nodiscard]] std::vector<ImageEditorBrushPreset> visiblePresets(
-        const std::vector<ImageEditorBrushPreset>& presets) const;
+    [[nodiscard]] std::vector<ImageEditorBrushPreset>
+    visiblePresets(const std::vector<ImageEditorBrushPreset>& presets) const;
     [[nodiscard]] std::vector<QString> visibleCustomPresetIDs(const std::vector<ImageEditorBrushPreset>& presets) const;
-    [[nodiscard]] std::vector<QString> selectedVisibleCustomPresetIDs(const std::vector<ImageEditorBrushPreset>& presets,
-                                                                      const std::set<QString>& selectedIDs) const;
+    [[nodiscard]] std::vector<QString>
+    selectedVisibleCustomPresetIDs(const std::vector<ImageEditorBrushPreset>& presets,
+                                   const std::set<QString>& selectedIDs) const;
     // `id` while a visible preset has it, else the first visible one.
     [[nodiscard]] std::optional<QString> visibleSelectionID(const std::vector<ImageEditorBrushPreset>& presets,
                                                             const std::optional<QString>& id) const;

@@ -8,7 +8,7 @@ bool canDrag(const ImageEditorBrushPreset& preset, ImageEditorBrushPresetCollect
              ImageEditorBrushPresetSortOrder order)
 {
     return collection == ImageEditorBrushPresetCollection::all && order == ImageEditorBrushPresetSortOrder::catalog
-        && !preset.isBuiltIn;
+           && !preset.isBuiltIn;
 }
 
 std::optional<ImageEditorBrushPresetReorderMove> move(const QStringList& droppedIDs, const QString& targetID,

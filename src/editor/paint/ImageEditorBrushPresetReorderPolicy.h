@@ -17,7 +17,8 @@ struct ImageEditorBrushPresetReorderMove {
     QString sourceID;
     qint64 destinationIndex = 0;
 
-    friend bool operator==(const ImageEditorBrushPresetReorderMove&, const ImageEditorBrushPresetReorderMove&) = default;
+    friend bool operator==(const ImageEditorBrushPresetReorderMove&,
+                           const ImageEditorBrushPresetReorderMove&) = default;
 };
 
 // Custom presets are reordered by dragging only where the list shows their

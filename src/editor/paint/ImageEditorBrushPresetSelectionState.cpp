@@ -64,9 +64,9 @@ State State::extendingRange(const QString& clickedID, bool additive, const std::
     const auto clicked = std::ranges::find(visibleIDs, clickedID);
     if (clicked == visibleIDs.end())
         return *this;
-    const QString start = contains(visibleIDs, anchorID) ? *anchorID
-        : contains(visibleIDs, primaryID)               ? *primaryID
-                                                         : clickedID;
+    const QString start = contains(visibleIDs, anchorID)    ? *anchorID
+                          : contains(visibleIDs, primaryID) ? *primaryID
+                                                            : clickedID;
     const auto startAt = std::ranges::find(visibleIDs, start);
     const auto [first, last] = std::minmax(startAt, clicked);
     State result;
@@ -92,8 +92,8 @@ State State::reconciled(const std::vector<QString>& visibleIDs) const
         result.primaryID = visibleIDs.front();
     } else {
         result.primaryID = primaryID && result.selectedIDs.contains(*primaryID)
-            ? primaryID
-            : firstSelected(visibleIDs, result.selectedIDs);
+                               ? primaryID
+                               : firstSelected(visibleIDs, result.selectedIDs);
     }
     result.anchorID = contains(visibleIDs, anchorID) ? anchorID : result.primaryID;
     return result;

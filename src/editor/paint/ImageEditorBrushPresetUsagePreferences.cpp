@@ -10,15 +10,15 @@ ImageEditorBrushPresetUsagePreferences fromLists(ImageEditorPresetUsageLists lis
 
 } // namespace
 
-ImageEditorBrushPresetUsagePreferences ImageEditorBrushPresetUsagePreferences::make(
-    const std::vector<QString>& favoriteIDs, const std::vector<QString>& recentIDs)
+ImageEditorBrushPresetUsagePreferences
+ImageEditorBrushPresetUsagePreferences::make(const std::vector<QString>& favoriteIDs,
+                                             const std::vector<QString>& recentIDs)
 {
     return fromLists(ImageEditorPresetUsagePolicy::normalized({favoriteIDs, recentIDs}));
 }
 
 ImageEditorBrushPresetUsagePreferences ImageEditorBrushPresetUsagePreferences::pruned(
-    const std::set<QString>& validIDs, const std::vector<QString>& favoriteIDs,
-    const std::vector<QString>& recentIDs)
+    const std::set<QString>& validIDs, const std::vector<QString>& favoriteIDs, const std::vector<QString>& recentIDs)
 {
     return fromLists(ImageEditorPresetUsagePolicy::retainingKnownIDs({favoriteIDs, recentIDs}, validIDs));
 }
@@ -29,7 +29,7 @@ ImageEditorBrushPresetUsagePreferences ImageEditorBrushPresetUsagePreferences::l
 }
 
 void ImageEditorBrushPresetUsagePreferences::save(UserDefaults& defaults, const std::vector<QString>& favoriteIDs,
-                                                 const std::vector<QString>& recentIDs)
+                                                  const std::vector<QString>& recentIDs)
 {
     ImageEditorPresetUsagePolicy::save(defaults, defaultsKey, {favoriteIDs, recentIDs});
 }

@@ -16,7 +16,7 @@ class UserDefaults;
 // in the user defaults. Always built through `make`, so it is always clean.
 struct ImageEditorBrushPresetUsagePreferences {
     std::vector<QString> favoriteIDs; // in the order they were marked
-    std::vector<QString> recentIDs;   // newest first, at most eight
+    std::vector<QString> recentIDs; // newest first, at most eight
 
     static constexpr QLatin1String defaultsKey{"trelm.nilt.imageEditor.brushPresetUsage"};
 

@@ -19,7 +19,7 @@ struct ImageEditorBrushRenderedStamp {
     {
         // Exact coordinates (QPointF's own comparison is fuzzy).
         return a.sample == b.sample && a.dynamicIndex == b.dynamicIndex
-            && a.strokeDirection.x() == b.strokeDirection.x() && a.strokeDirection.y() == b.strokeDirection.y();
+               && a.strokeDirection.x() == b.strokeDirection.x() && a.strokeDirection.y() == b.strokeDirection.y();
     }
 };
 

@@ -8,10 +8,7 @@ namespace {
 
 // A ratio that is not a number (scales of 0/0 stored from outside) acts as
 // the smallest one, so every bound derived from it stays finite.
-double usableRatio(double ratio)
-{
-    return std::isnan(ratio) ? 0.0001 : std::max(ratio, 0.0001);
-}
+double usableRatio(double ratio) { return std::isnan(ratio) ? 0.0001 : std::max(ratio, 0.0001); }
 
 } // namespace
 

@@ -30,8 +30,8 @@ struct ImageEditorCloneSourceSlotState {
     // no part. A NaN scale is not 100, so such a slot has a transform.
     [[nodiscard]] bool hasIdentityTransform() const
     {
-        return !flipsHorizontally && !flipsVertically && horizontalScalePercent == 100
-            && verticalScalePercent == 100 && rotationDegrees == 0;
+        return !flipsHorizontally && !flipsVertically && horizontalScalePercent == 100 && verticalScalePercent == 100
+               && rotationDegrees == 0;
     }
 
     // Clears both flips, sets both scales to 100 and the rotation to 0;
@@ -68,10 +68,10 @@ struct ImageEditorCloneSourceSlotState {
             return s.has_value() == t.has_value() && (!s || (s->width() == t->width() && s->height() == t->height()));
         };
         return samePoint(a.sourcePoint, b.sourcePoint) && sameSize(a.alignedCanvasOffset, b.alignedCanvasOffset)
-            && a.flipsHorizontally == b.flipsHorizontally && a.flipsVertically == b.flipsVertically
-            && a.horizontalScalePercent == b.horizontalScalePercent
-            && a.verticalScalePercent == b.verticalScalePercent && a.scalesLinked == b.scalesLinked
-            && a.rotationDegrees == b.rotationDegrees;
+               && a.flipsHorizontally == b.flipsHorizontally && a.flipsVertically == b.flipsVertically
+               && a.horizontalScalePercent == b.horizontalScalePercent
+               && a.verticalScalePercent == b.verticalScalePercent && a.scalesLinked == b.scalesLinked
+               && a.rotationDegrees == b.rotationDegrees;
     }
 };
 
@@ -85,7 +85,9 @@ struct ImageEditorSampledBrushOffsetResolution {
 
     ImageEditorSampledBrushOffsetResolution() = default;
     ImageEditorSampledBrushOffsetResolution(QSizeF offset, std::optional<QSizeF> nextAligned)
-        : canvasOffset(offset), nextAlignedOffset(nextAligned) {}
+        : canvasOffset(offset),
+          nextAlignedOffset(nextAligned)
+    {}
     ImageEditorSampledBrushOffsetResolution(bool isAligned, std::optional<QSizeF> storedAlignedOffset,
                                             QPointF sourcePoint, QPointF strokeStartPoint);
 
@@ -99,8 +101,8 @@ struct ImageEditorSampledBrushOffsetResolution {
     {
         const auto sameSize = [](QSizeF s, QSizeF t) { return s.width() == t.width() && s.height() == t.height(); };
         return sameSize(a.canvasOffset, b.canvasOffset)
-            && a.nextAlignedOffset.has_value() == b.nextAlignedOffset.has_value()
-            && (!a.nextAlignedOffset || sameSize(*a.nextAlignedOffset, *b.nextAlignedOffset));
+               && a.nextAlignedOffset.has_value() == b.nextAlignedOffset.has_value()
+               && (!a.nextAlignedOffset || sameSize(*a.nextAlignedOffset, *b.nextAlignedOffset));
     }
 };
 

@@ -16,13 +16,16 @@ struct Drag {
     std::vector<ImageEditorNiltThemeUndoState> ImageEditorViewModel::*parkedThemes;
 };
 
-constexpr Drag centerDrag{LiveGesture::gradientOverlayCenterEdit, &ImageEditorLiveEditState::editingGradientOverlayCenterLayerID,
+constexpr Drag centerDrag{LiveGesture::gradientOverlayCenterEdit,
+                          &ImageEditorLiveEditState::editingGradientOverlayCenterLayerID,
                           &ImageEditorViewModel::activeGradientOverlayCenterRedoStack,
                           &ImageEditorViewModel::activeGradientOverlayCenterRedoThemeStates};
-constexpr Drag axisDrag{LiveGesture::gradientOverlayAxisEdit, &ImageEditorLiveEditState::editingGradientOverlayAxisLayerID,
+constexpr Drag axisDrag{LiveGesture::gradientOverlayAxisEdit,
+                        &ImageEditorLiveEditState::editingGradientOverlayAxisLayerID,
                         &ImageEditorViewModel::activeGradientOverlayAxisRedoStack,
                         &ImageEditorViewModel::activeGradientOverlayAxisRedoThemeStates};
-constexpr Drag stopDrag{LiveGesture::gradientOverlayStopEdit, &ImageEditorLiveEditState::editingGradientOverlayStopLayerID,
+constexpr Drag stopDrag{LiveGesture::gradientOverlayStopEdit,
+                        &ImageEditorLiveEditState::editingGradientOverlayStopLayerID,
                         &ImageEditorViewModel::activeGradientOverlayStopRedoStack,
                         &ImageEditorViewModel::activeGradientOverlayStopRedoThemeStates};
 constexpr Drag midpointDrag{LiveGesture::gradientOverlayMidpointEdit,
@@ -82,10 +85,7 @@ QString stopTitleKey(const ImageEditorLiveEditState& live)
 bool isEditingGradientOverlayCenter(const ImageEditorViewModel& viewModel) { return isOpen(viewModel, centerDrag); }
 bool isEditingGradientOverlayAxis(const ImageEditorViewModel& viewModel) { return isOpen(viewModel, axisDrag); }
 bool isEditingGradientOverlayStop(const ImageEditorViewModel& viewModel) { return isOpen(viewModel, stopDrag); }
-bool isEditingGradientOverlayMidpoint(const ImageEditorViewModel& viewModel)
-{
-    return isOpen(viewModel, midpointDrag);
-}
+bool isEditingGradientOverlayMidpoint(const ImageEditorViewModel& viewModel) { return isOpen(viewModel, midpointDrag); }
 
 void commitGradientOverlayCenterEdit(ImageEditorViewModel& viewModel)
 {

@@ -27,12 +27,14 @@ inline double weight(ImageEditorToneRange range, double luminance)
 {
     const double l = luminance > 0 ? std::min(luminance, 1.0) : 0.0;
     switch (range) {
-    case ImageEditorToneRange::shadows: return (1 - l) * (1 - l);
+    case ImageEditorToneRange::shadows:
+        return (1 - l) * (1 - l);
     case ImageEditorToneRange::midtones: {
         const double m = std::max(0.0, 1 - 2 * std::abs(l - 0.5));
         return m * m;
     }
-    case ImageEditorToneRange::highlights: return l * l;
+    case ImageEditorToneRange::highlights:
+        return l * l;
     }
     return 0;
 }

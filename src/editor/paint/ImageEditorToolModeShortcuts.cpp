@@ -13,10 +13,7 @@ bool isOptionShift(Qt::KeyboardModifiers modifiers)
 }
 
 // The Shift and Option glyphs before the capital letter.
-QString optionShiftLabel(char16_t letter)
-{
-    return QStringLiteral("\u21E7\u2325") + QChar(letter);
-}
+QString optionShiftLabel(char16_t letter) { return QStringLiteral("\u21E7\u2325") + QChar(letter); }
 
 } // namespace
 
@@ -53,9 +50,12 @@ std::optional<ImageEditorSpongeMode> spongeModeShortcut(const QString& character
 QString ImageEditorToneRangeShortcut::label(ImageEditorToneRange range)
 {
     switch (range) {
-    case ImageEditorToneRange::shadows: return optionShiftLabel(u'S');
-    case ImageEditorToneRange::midtones: return optionShiftLabel(u'M');
-    case ImageEditorToneRange::highlights: return optionShiftLabel(u'H');
+    case ImageEditorToneRange::shadows:
+        return optionShiftLabel(u'S');
+    case ImageEditorToneRange::midtones:
+        return optionShiftLabel(u'M');
+    case ImageEditorToneRange::highlights:
+        return optionShiftLabel(u'H');
     }
     return {};
 }

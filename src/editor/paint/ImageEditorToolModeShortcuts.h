@@ -14,12 +14,10 @@ namespace nilt {
 // Option-Shift with a letter picks the tone range of dodge and burn ("s",
 // "m", "h") and the mode of the sponge ("s", "d"). Exactly Option and Shift
 // must be held (Option is Alt here); any other tool gives nothing.
-[[nodiscard]] std::optional<ImageEditorToneRange> toneRangeShortcut(const QString& characters,
-                                                                    Qt::KeyboardModifiers modifiers,
-                                                                    std::optional<ImageEditorTool> tool);
-[[nodiscard]] std::optional<ImageEditorSpongeMode> spongeModeShortcut(const QString& characters,
-                                                                      Qt::KeyboardModifiers modifiers,
-                                                                      std::optional<ImageEditorTool> tool);
+[[nodiscard]] std::optional<ImageEditorToneRange>
+toneRangeShortcut(const QString& characters, Qt::KeyboardModifiers modifiers, std::optional<ImageEditorTool> tool);
+[[nodiscard]] std::optional<ImageEditorSpongeMode>
+spongeModeShortcut(const QString& characters, Qt::KeyboardModifiers modifiers, std::optional<ImageEditorTool> tool);
 
 // The key labels and help texts that name those shortcuts beside the tone
 // range and sponge mode controls.

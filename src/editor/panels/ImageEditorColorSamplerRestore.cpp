@@ -9,9 +9,8 @@ namespace nilt {
 
 void restoreColorSamplers(ImageEditorViewModel& viewModel,
                           const std::vector<ImageEditorProjectColorSamplerPoint>& points,
-                          ImageEditorColorSamplerReadoutMode readoutMode,
-                          ImageEditorColorSamplerSampleSize sampleSize, ImageEditorColorSamplerSource source,
-                          bool ignoresAdjustmentLayers)
+                          ImageEditorColorSamplerReadoutMode readoutMode, ImageEditorColorSamplerSampleSize sampleSize,
+                          ImageEditorColorSamplerSource source, bool ignoresAdjustmentLayers)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     viewModel.readouts.selectedColorSamplerReadoutMode = readoutMode;

@@ -16,8 +16,7 @@ class ImageEditorViewModel;
 // gets a new one. Sets no status.
 void restoreColorSamplers(ImageEditorViewModel& viewModel,
                           const std::vector<ImageEditorProjectColorSamplerPoint>& points,
-                          ImageEditorColorSamplerReadoutMode readoutMode,
-                          ImageEditorColorSamplerSampleSize sampleSize, ImageEditorColorSamplerSource source,
-                          bool ignoresAdjustmentLayers);
+                          ImageEditorColorSamplerReadoutMode readoutMode, ImageEditorColorSamplerSampleSize sampleSize,
+                          ImageEditorColorSamplerSource source, bool ignoresAdjustmentLayers);
 
 } // namespace nilt

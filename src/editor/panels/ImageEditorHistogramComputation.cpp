@@ -53,8 +53,8 @@ ImageEditorHistogramSummary compute(const QImage& image, int binCount, int maxim
     // Downscale first, convert after: the conversion then touches at most
     // 128 × 128 pixels however large the document is.
     QImage sampled = (sw == image.width() && sh == image.height())
-        ? image
-        : image.scaled(sw, sh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                         ? image
+                         : image.scaled(sw, sh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     sampled = toWorkingFormat(sampled);
     if (sampled.isNull())
         return ImageEditorHistogramSummary::empty();
@@ -133,11 +133,16 @@ ImageEditorHistogramSummary compute(const QImage& image, int binCount, int maxim
 double value(const ImageEditorHistogramBin& bin, Channel channel)
 {
     switch (channel) {
-    case Channel::rgb: return std::max({bin.red, bin.green, bin.blue});
-    case Channel::luminance: return bin.luminance;
-    case Channel::red: return bin.red;
-    case Channel::green: return bin.green;
-    case Channel::blue: return bin.blue;
+    case Channel::rgb:
+        return std::max({bin.red, bin.green, bin.blue});
+    case Channel::luminance:
+        return bin.luminance;
+    case Channel::red:
+        return bin.red;
+    case Channel::green:
+        return bin.green;
+    case Channel::blue:
+        return bin.blue;
     }
     return 0;
 }
@@ -145,11 +150,15 @@ double value(const ImageEditorHistogramBin& bin, Channel channel)
 qint64 count(const ImageEditorHistogramBin& bin, Channel channel)
 {
     switch (channel) {
-    case Channel::red: return bin.redCount;
-    case Channel::green: return bin.greenCount;
-    case Channel::blue: return bin.blueCount;
+    case Channel::red:
+        return bin.redCount;
+    case Channel::green:
+        return bin.greenCount;
+    case Channel::blue:
+        return bin.blueCount;
     case Channel::rgb:
-    case Channel::luminance: return bin.luminanceCount;
+    case Channel::luminance:
+        return bin.luminanceCount;
     }
     return 0;
 }
@@ -157,11 +166,15 @@ qint64 count(const ImageEditorHistogramBin& bin, Channel channel)
 double average(const ImageEditorHistogramSummary& s, Channel channel)
 {
     switch (channel) {
-    case Channel::red: return s.averageRed;
-    case Channel::green: return s.averageGreen;
-    case Channel::blue: return s.averageBlue;
+    case Channel::red:
+        return s.averageRed;
+    case Channel::green:
+        return s.averageGreen;
+    case Channel::blue:
+        return s.averageBlue;
     case Channel::rgb:
-    case Channel::luminance: return s.averageLuminance;
+    case Channel::luminance:
+        return s.averageLuminance;
     }
     return 0;
 }
@@ -169,11 +182,15 @@ double average(const ImageEditorHistogramSummary& s, Channel channel)
 double median(const ImageEditorHistogramSummary& s, Channel channel)
 {
     switch (channel) {
-    case Channel::red: return s.medianRed;
-    case Channel::green: return s.medianGreen;
-    case Channel::blue: return s.medianBlue;
+    case Channel::red:
+        return s.medianRed;
+    case Channel::green:
+        return s.medianGreen;
+    case Channel::blue:
+        return s.medianBlue;
     case Channel::rgb:
-    case Channel::luminance: return s.medianLuminance;
+    case Channel::luminance:
+        return s.medianLuminance;
     }
     return 0;
 }
@@ -181,11 +198,15 @@ double median(const ImageEditorHistogramSummary& s, Channel channel)
 double standardDeviation(const ImageEditorHistogramSummary& s, Channel channel)
 {
     switch (channel) {
-    case Channel::red: return s.standardDeviationRed;
-    case Channel::green: return s.standardDeviationGreen;
-    case Channel::blue: return s.standardDeviationBlue;
+    case Channel::red:
+        return s.standardDeviationRed;
+    case Channel::green:
+        return s.standardDeviationGreen;
+    case Channel::blue:
+        return s.standardDeviationBlue;
     case Channel::rgb:
-    case Channel::luminance: return s.standardDeviationLuminance;
+    case Channel::luminance:
+        return s.standardDeviationLuminance;
     }
     return 0;
 }
@@ -198,7 +219,8 @@ std::optional<ImageEditorHistogramProbe> probe(const ImageEditorHistogramSummary
     qint64 atOrBelow = 0;
     for (int i = 0; i <= bin; ++i)
         atOrBelow += count(s.bins[std::size_t(i)], channel);
-    return ImageEditorHistogramProbe{levelsFrom(bin, bins), levelsTo(bin, bins), count(s.bins[std::size_t(bin)], channel),
+    return ImageEditorHistogramProbe{levelsFrom(bin, bins), levelsTo(bin, bins),
+                                     count(s.bins[std::size_t(bin)], channel),
                                      s.pixelCount > 0 ? double(atOrBelow) / double(s.pixelCount) : 0.0};
 }
 

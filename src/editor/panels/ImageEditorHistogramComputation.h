@@ -13,7 +13,7 @@ struct ImageEditorHistogramProbe {
     int lowerLevel = 0;
     int upperLevel = 0;
     qint64 count = 0;
-    double percentile = 0;  // share of counted pixels at or below the bin
+    double percentile = 0; // share of counted pixels at or below the bin
 
     friend bool operator==(const ImageEditorHistogramProbe&, const ImageEditorHistogramProbe&) = default;
 };
@@ -22,7 +22,7 @@ struct ImageEditorHistogramRangeProbe {
     int lowerLevel = 0;
     int upperLevel = 0;
     qint64 count = 0;
-    double percentage = 0;  // share of counted pixels inside the range
+    double percentage = 0; // share of counted pixels inside the range
 
     friend bool operator==(const ImageEditorHistogramRangeProbe&, const ImageEditorHistogramRangeProbe&) = default;
 };
@@ -50,13 +50,12 @@ inline constexpr double chartHorizontalInset = 4.0;
 [[nodiscard]] std::optional<ImageEditorHistogramProbe> probe(const ImageEditorHistogramSummary& summary,
                                                              ImageEditorHistogramChannel channel, int bin);
 // Either order of the two bins.
-[[nodiscard]] std::optional<ImageEditorHistogramRangeProbe> rangeProbe(const ImageEditorHistogramSummary& summary,
-                                                                       ImageEditorHistogramChannel channel, int first,
-                                                                       int second);
+[[nodiscard]] std::optional<ImageEditorHistogramRangeProbe>
+rangeProbe(const ImageEditorHistogramSummary& summary, ImageEditorHistogramChannel channel, int first, int second);
 [[nodiscard]] std::optional<int> binIndexForLevel(const ImageEditorHistogramSummary& summary, int level);
 // Positions left or right of the bars give the first or last bin.
-[[nodiscard]] std::optional<int> binIndexForLocationX(const ImageEditorHistogramSummary& summary, double x, double width,
-                                                      double inset = chartHorizontalInset);
+[[nodiscard]] std::optional<int> binIndexForLocationX(const ImageEditorHistogramSummary& summary, double x,
+                                                      double width, double inset = chartHorizontalInset);
 
 } // namespace ImageEditorHistogram
 

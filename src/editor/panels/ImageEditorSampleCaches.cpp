@@ -54,9 +54,10 @@ std::optional<RGBAColor> colorAt(ImageEditorViewModel& viewModel, QPointF point)
     const QRectF canvas(QPointF(0, 0), viewModel.document.get().canvasSize);
     if (!RectMath::contains(canvas, point))
         return std::nullopt;
-    return sampledColor(viewModel, viewModel.readouts.selectedColorSamplerSampleSize,
-                        effectiveColorSamplerSource(viewModel.document.get(), viewModel.readouts.selectedColorSamplerSource),
-                        std::nullopt, point);
+    return sampledColor(
+        viewModel, viewModel.readouts.selectedColorSamplerSampleSize,
+        effectiveColorSamplerSource(viewModel.document.get(), viewModel.readouts.selectedColorSamplerSource),
+        std::nullopt, point);
 }
 
 } // namespace
@@ -151,8 +152,9 @@ std::optional<ImageEditorColorSampleSums> sampledColorSums(ImageEditorViewModel&
     // A bitmap of the working format at the point size is read where it
     // lies: a copy would cost the whole canvas after every change.
     const QImage& bitmap = image->bitmap;
-    const bool readsInPlace = bitmap.format() == workingFormat && bitmap.width() == pointerSampleSide(image->size.width())
-        && bitmap.height() == pointerSampleSide(image->size.height());
+    const bool readsInPlace = bitmap.format() == workingFormat
+                              && bitmap.width() == pointerSampleSide(image->size.width())
+                              && bitmap.height() == pointerSampleSide(image->size.height());
     if (!readsInPlace && !isHeld(viewModel, *image) && !holdPixels(viewModel, *image))
         return std::nullopt;
     const int width = readsInPlace ? bitmap.width() : viewModel.cachedPointerSampleWidth;

@@ -31,7 +31,8 @@ std::optional<RGBAColor> colorSamplerColor(ImageEditorViewModel& viewModel, QPoi
 // The image `source` reads (the composite itself for the plain composite);
 // nothing when the source is not available.
 std::optional<PlatformImage> colorSamplerSourceImage(ImageEditorViewModel& viewModel,
-                                                     ImageEditorColorSamplerSource source, bool ignoresAdjustmentLayers);
+                                                     ImageEditorColorSamplerSource source,
+                                                     bool ignoresAdjustmentLayers);
 
 // The premultiplied bytes summed over the square around a canvas point:
 // the pixel under it (clamped onto the bitmap) and its neighbours, border

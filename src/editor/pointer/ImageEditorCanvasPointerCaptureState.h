@@ -42,8 +42,8 @@ public:
 
     [[nodiscard]] bool isCapturingPointer() const
     {
-        return activeKind != ImageEditorPrimaryToolPointerCaptureKind::none || isLayerResizing
-            || isCanvasDragActive || isObjectMoveCandidateActive || isMiddleMousePanActive;
+        return activeKind != ImageEditorPrimaryToolPointerCaptureKind::none || isLayerResizing || isCanvasDragActive
+               || isObjectMoveCandidateActive || isMiddleMousePanActive;
     }
 
     // Ends the tool capture. The gesture, move-candidate and pan flags belong

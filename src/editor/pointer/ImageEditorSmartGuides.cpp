@@ -34,8 +34,7 @@ ImageEditorSpacingGuide offsetBy(const ImageEditorSpacingGuide& guide, double dx
 
 QString identity(const ImageEditorAlignmentGuide& guide)
 {
-    return toString(guide.orientation) + u'-'
-        + shortestText(roundHalfAwayFromZero(guide.position));
+    return toString(guide.orientation) + u'-' + shortestText(roundHalfAwayFromZero(guide.position));
 }
 
 QString identity(const ImageEditorSpacingGuide& guide)

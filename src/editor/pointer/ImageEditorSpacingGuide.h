@@ -18,7 +18,7 @@ struct ImageEditorSpacingGuide {
     friend bool operator==(const ImageEditorSpacingGuide& a, const ImageEditorSpacingGuide& b)
     {
         return a.orientation == b.orientation && a.start.x() == b.start.x() && a.start.y() == b.start.y()
-            && a.end.x() == b.end.x() && a.end.y() == b.end.y();
+               && a.end.x() == b.end.x() && a.end.y() == b.end.y();
     }
 };
 

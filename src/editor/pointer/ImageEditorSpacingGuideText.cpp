@@ -11,8 +11,8 @@ namespace nilt {
 QString distanceText(const ImageEditorSpacingGuide& guide, const QLocale& locale)
 {
     const double length = guide.orientation == ImageEditorGuideOrientation::vertical
-        ? std::abs(guide.end.y() - guide.start.y())
-        : std::abs(guide.end.x() - guide.start.x());
+                              ? std::abs(guide.end.y() - guide.start.y())
+                              : std::abs(guide.end.x() - guide.start.x());
     if (!std::isfinite(length))
         return QStringLiteral("0");
     // Tenths as a whole number, so the decimal digit is exact.

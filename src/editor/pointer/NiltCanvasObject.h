@@ -20,8 +20,8 @@ struct NiltCanvasObject {
     friend bool operator==(const NiltCanvasObject& a, const NiltCanvasObject& b)
     {
         return a.groupID == b.groupID && a.kind == b.kind && a.frame.x() == b.frame.x() && a.frame.y() == b.frame.y()
-            && a.frame.width() == b.frame.width() && a.frame.height() == b.frame.height()
-            && a.frontIndex == b.frontIndex;
+               && a.frame.width() == b.frame.width() && a.frame.height() == b.frame.height()
+               && a.frontIndex == b.frontIndex;
     }
 };
 

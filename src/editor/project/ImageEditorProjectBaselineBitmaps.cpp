@@ -37,25 +37,26 @@ QByteArray pendingPayload(const QImage& bitmap)
     return pendingPayloadPrefix() + QByteArray::number(bitmap.cacheKey());
 }
 
-bool isPendingPayload(const QByteArray& payload)
-{
-    return payload.startsWith(pendingPayloadPrefix());
-}
+bool isPendingPayload(const QByteArray& payload) { return payload.startsWith(pendingPayloadPrefix()); }
 
 const PlatformImage* layerBitmap(const ImageEditorLayer& layer, ImageEditorProjectBitmapSlot slot)
 {
     const auto present = [](const std::optional<PlatformImage>& image) { return image ? &*image : nullptr; };
     switch (slot) {
-    case ImageEditorProjectBitmapSlot::image: return &layer.image;
-    case ImageEditorProjectBitmapSlot::mask: return present(layer.mask);
-    case ImageEditorProjectBitmapSlot::postFilterCutoutMask: return present(layer.postFilterCutoutMask);
-    case ImageEditorProjectBitmapSlot::figmaImageFillSource: return present(layer.niltFigmaImageFillSourceImage);
+    case ImageEditorProjectBitmapSlot::image:
+        return &layer.image;
+    case ImageEditorProjectBitmapSlot::mask:
+        return present(layer.mask);
+    case ImageEditorProjectBitmapSlot::postFilterCutoutMask:
+        return present(layer.postFilterCutoutMask);
+    case ImageEditorProjectBitmapSlot::figmaImageFillSource:
+        return present(layer.niltFigmaImageFillSourceImage);
     }
     return nullptr;
 }
 
 const ImageEditorProjectBaselineBitmap* ImageEditorProjectBaselineBitmaps::find(std::size_t layerIndex,
-                                                                               ImageEditorProjectBitmapSlot slot) const
+                                                                                ImageEditorProjectBitmapSlot slot) const
 {
     if (layerIndex >= layers.size())
         return nullptr;
@@ -86,8 +87,7 @@ std::optional<QByteArray> ImageEditorProjectBaselineBitmaps::pendingPayloadOf(co
 ImageEditorProjectBaselineBitmapRecorder::ImageEditorProjectBaselineBitmapRecorder(
     ImageEditorProjectEncodedImageCache& cache)
     : cache_(cache)
-{
-}
+{}
 
 ImageEditorProjectBaselineBitmapRecorder::ImageEditorProjectBaselineBitmapRecorder(
     ImageEditorProjectEncodedImageCache& cache, const ImageEditorDocument& deferredDocument)

@@ -20,7 +20,9 @@ std::uint64_t nextCacheID()
 } // namespace
 
 ImageEditorProjectEncodedImageCache::ImageEditorProjectEncodedImageCache(Encoder encoder, qint64 byteBudget)
-    : encoder_(std::move(encoder)), byteBudget_(byteBudget), id_(nextCacheID())
+    : encoder_(std::move(encoder)),
+      byteBudget_(byteBudget),
+      id_(nextCacheID())
 {
     // One thread: the bytes are wanted by the next save, not now, and the
     // cores are better left to the window and to the writer. Made now, so
@@ -37,15 +39,11 @@ void ImageEditorProjectEncodedImageCache::warm(const QImage& bitmap)
         // Short of memory, the bytes are left for the save to make.
         try {
             (void)encoded(PlatformImage(bitmap));
-        } catch (const std::bad_alloc&) {
-        }
+        } catch (const std::bad_alloc&) {}
     });
 }
 
-void ImageEditorProjectEncodedImageCache::waitForWarming()
-{
-    warmers_.waitForDone();
-}
+void ImageEditorProjectEncodedImageCache::waitForWarming() { warmers_.waitForDone(); }
 
 void ImageEditorProjectEncodedImageCache::stopWarming()
 {

@@ -108,8 +108,8 @@ std::optional<ImageEditorSelectionMask> channelMask(ImageEditorChannelPreview ch
         for (qint64 x = 0; x < w; ++x) {
             const uchar* pixel = row + 4 * x;
             const int value = composite
-                ? int(std::round(luma.red[pixel[0]] + luma.green[pixel[1]] + luma.blue[pixel[2]]))
-                : int(pixel[offset]);
+                                  ? int(std::round(luma.red[pixel[0]] + luma.green[pixel[1]] + luma.blue[pixel[2]]))
+                                  : int(pixel[offset]);
             target[x] = snappedEnds(value);
         }
     }

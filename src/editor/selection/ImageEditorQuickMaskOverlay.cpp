@@ -67,7 +67,7 @@ std::optional<PlatformImage> quickMaskOverlayImage(const RGBAColor& color, Image
 }
 
 std::optional<PlatformImage> quickMaskGrayscaleImage(const ImageEditorSelection& selection, bool inverted,
-                                                   double canvasWidth, double canvasHeight)
+                                                     double canvasWidth, double canvasHeight)
 {
     std::optional<ImageEditorSelectionMask> mask = rasterizedMask(selection, QSizeF(canvasWidth, canvasHeight));
     if (!mask || !mask->isWellFormed())
@@ -77,8 +77,8 @@ std::optional<PlatformImage> quickMaskGrayscaleImage(const ImageEditorSelection&
         for (std::size_t i = 0; i < mask->alpha.size(); ++i)
             bytes[i] = std::uint8_t(255 - bytes[i]);
     }
-    PlatformImage image = opaqueGrayImage(mask->width, mask->height, mask->alpha.span(),
-                                          QSizeF(canvasWidth, canvasHeight));
+    PlatformImage image =
+        opaqueGrayImage(mask->width, mask->height, mask->alpha.span(), QSizeF(canvasWidth, canvasHeight));
     if (!image.hasBitmap())
         return std::nullopt;
     return image;

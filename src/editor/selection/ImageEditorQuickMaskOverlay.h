@@ -15,8 +15,7 @@ namespace nilt {
 [[nodiscard]] std::optional<PlatformImage> quickMaskOverlayImage(const RGBAColor& color,
                                                                  ImageEditorQuickMaskOverlayTarget target,
                                                                  double canvasWidth, double canvasHeight,
-                                                                 double opacity,
-                                                                 const ImageEditorSelection& selection);
+                                                                 double opacity, const ImageEditorSelection& selection);
 
 // What an overlay is drawn from besides the selection's pixels.
 struct ImageEditorQuickMaskOverlayLook {

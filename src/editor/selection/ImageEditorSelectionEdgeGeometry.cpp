@@ -57,7 +57,7 @@ int turnRank(int turn)
 
 class EdgeTable {
 public:
-    explicit EdgeTable(qint64 width) : stride_(quint64(width) + 1) { }
+    explicit EdgeTable(qint64 width) : stride_(quint64(width) + 1) {}
 
     void add(GridPoint start, GridPoint end)
     {
@@ -133,10 +133,7 @@ std::vector<GridPoint> traceContour(EdgeTable& table, GridPoint start)
     }
 }
 
-GridPoint step(GridPoint from, GridPoint to)
-{
-    return {to.x - from.x, to.y - from.y};
-}
+GridPoint step(GridPoint from, GridPoint to) { return {to.x - from.x, to.y - from.y}; }
 
 // A closed loop reduced to the points where its direction changes, starting
 // at the first such point and ending on it again.
@@ -219,9 +216,9 @@ ImageEditorSelectionEdgeGeometry rasterGeometry(const ImageEditorSelection& sele
             // `here + 1 + x` is pixel x; its left neighbour is `here + x`.
             const auto at = std::size_t(x) + 1;
             if (x + qint64(block) <= width) {
-                const std::uint8_t* run = std::memcmp(here + at, none.data(), block) == 0 ? none.data()
-                    : std::memcmp(here + at, all.data(), block) == 0                     ? all.data()
-                                                                                          : nullptr;
+                const std::uint8_t* run = std::memcmp(here + at, none.data(), block) == 0  ? none.data()
+                                          : std::memcmp(here + at, all.data(), block) == 0 ? all.data()
+                                                                                           : nullptr;
                 if (run == none.data()
                     || (run && here[at - 1] == 1 && here[at + block] == 1 && std::memcmp(above + at, run, block) == 0
                         && std::memcmp(below + at, run, block) == 0)) {

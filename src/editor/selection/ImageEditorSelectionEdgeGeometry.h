@@ -18,7 +18,7 @@ struct ImageEditorSelectionEdgeSegment {
     friend bool operator==(const ImageEditorSelectionEdgeSegment& a, const ImageEditorSelectionEdgeSegment& b)
     {
         return a.start.x() == b.start.x() && a.start.y() == b.start.y() && a.end.x() == b.end.x()
-            && a.end.y() == b.end.y();
+               && a.end.y() == b.end.y();
     }
 };
 

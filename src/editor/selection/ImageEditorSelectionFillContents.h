@@ -20,8 +20,7 @@ enum class ImageEditorSelectionFillContents {
 template <>
 struct EnumNames<ImageEditorSelectionFillContents> {
     static constexpr std::array<std::string_view, 9> names{
-        "foreground", "background", "black", "gray50", "white",
-        "color", "pattern", "contentAware", "history"};
+        "foreground", "background", "black", "gray50", "white", "color", "pattern", "contentAware", "history"};
     static constexpr std::string_view titlePrefix = "imageEditor.selectionFill.contents.";
 };
 

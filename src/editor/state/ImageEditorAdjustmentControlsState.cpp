@@ -28,17 +28,22 @@ Published<T>& byChannel(ImageEditorLevelsChannel channel, Published<T>& rgb, Pub
                         Published<T>& blue)
 {
     switch (channel) {
-    case ImageEditorLevelsChannel::rgb: return rgb;
-    case ImageEditorLevelsChannel::red: return red;
-    case ImageEditorLevelsChannel::green: return green;
-    case ImageEditorLevelsChannel::blue: return blue;
+    case ImageEditorLevelsChannel::rgb:
+        return rgb;
+    case ImageEditorLevelsChannel::red:
+        return red;
+    case ImageEditorLevelsChannel::green:
+        return green;
+    case ImageEditorLevelsChannel::blue:
+        return blue;
     }
     return rgb;
 }
 
 } // namespace
 
-Published<double>& ImageEditorAdjustmentControlsState::levelsControl(LevelsValue value, ImageEditorLevelsChannel channel)
+Published<double>& ImageEditorAdjustmentControlsState::levelsControl(LevelsValue value,
+                                                                     ImageEditorLevelsChannel channel)
 {
     switch (value) {
     case LevelsValue::blackPoint:
@@ -58,7 +63,7 @@ Published<double>& ImageEditorAdjustmentControlsState::levelsControl(LevelsValue
 }
 
 Published<double>& ImageEditorAdjustmentControlsState::curvesAnchorControl(ImageEditorCurvesAnchor anchor,
-                                                                          ImageEditorLevelsChannel channel)
+                                                                           ImageEditorLevelsChannel channel)
 {
     switch (anchor) {
     case ImageEditorCurvesAnchor::shadows:
@@ -115,7 +120,9 @@ ComputedProperty<double> ImageEditorAdjustmentControlsState::routedLevels(Levels
 ComputedProperty<double> ImageEditorAdjustmentControlsState::routedCurvesAnchor(ImageEditorCurvesAnchor anchor)
 {
     return {[this, anchor] { return curvesAnchorControl(anchor, curvesChannel.get()).get(); },
-            [this, anchor](double v) { curvesAnchorControl(anchor, curvesChannel.get()).set(clampedUpperFirst(v, -1, 1)); }};
+            [this, anchor](double v) {
+                curvesAnchorControl(anchor, curvesChannel.get()).set(clampedUpperFirst(v, -1, 1));
+            }};
 }
 
 ComputedProperty<ImageEditorAdjustmentControlsState::CurvePoints>
@@ -135,10 +142,18 @@ void ImageEditorAdjustmentControlsState::setSelectiveColorComponent(ImageEditorS
     ImageEditorSelectiveColorValues values = settings.valuesForRange(range);
     const double clamped = clampedUpperFirst(value, -1, 1);
     switch (component) {
-    case ImageEditorSelectiveColorComponent::cyan: values.cyan = clamped; break;
-    case ImageEditorSelectiveColorComponent::magenta: values.magenta = clamped; break;
-    case ImageEditorSelectiveColorComponent::yellow: values.yellow = clamped; break;
-    case ImageEditorSelectiveColorComponent::black: values.black = clamped; break;
+    case ImageEditorSelectiveColorComponent::cyan:
+        values.cyan = clamped;
+        break;
+    case ImageEditorSelectiveColorComponent::magenta:
+        values.magenta = clamped;
+        break;
+    case ImageEditorSelectiveColorComponent::yellow:
+        values.yellow = clamped;
+        break;
+    case ImageEditorSelectiveColorComponent::black:
+        values.black = clamped;
+        break;
     }
     settings.setValuesForRange(range, values.cyan, values.magenta, values.yellow, values.black);
     selectiveColorSettings.set(std::move(settings));

@@ -135,7 +135,8 @@ public:
     // --- channel mixer: the identity mix, with a monochrome mix ready -------
     // The row the editor shows; no settings field. `monochrome` is reached
     // only through `channelMixerMonochrome`.
-    Published<ImageEditorChannelMixerOutput> selectedChannelMixerOutput{owner_, group, ImageEditorChannelMixerOutput::red};
+    Published<ImageEditorChannelMixerOutput> selectedChannelMixerOutput{owner_, group,
+                                                                        ImageEditorChannelMixerOutput::red};
     Published<double> channelMixerRedRed{owner_, group, 1};
     Published<double> channelMixerRedGreen{owner_, group, 0};
     Published<double> channelMixerRedBlue{owner_, group, 0};
@@ -155,7 +156,8 @@ public:
     Published<double> channelMixerMonoConstant{owner_, group, 0};
 
     // --- photo filter -------------------------------------------------------
-    Published<ImageEditorPhotoFilterPreset> selectedPhotoFilterPreset{owner_, group, ImageEditorPhotoFilterPreset::warming85};
+    Published<ImageEditorPhotoFilterPreset> selectedPhotoFilterPreset{owner_, group,
+                                                                      ImageEditorPhotoFilterPreset::warming85};
     Published<double> photoFilterDensity{owner_, group, 0.25};
     Published<bool> photoFilterPreserveLuminosity{owner_, group, true};
     Published<double> photoFilterCustomRed{owner_, group, 1};
@@ -163,19 +165,23 @@ public:
     Published<double> photoFilterCustomBlue{owner_, group, 0.3};
 
     // --- colour lookup ------------------------------------------------------
-    Published<ImageEditorColorLookupPreset> selectedColorLookupPreset{owner_, group, ImageEditorColorLookupPreset::filmStock};
+    Published<ImageEditorColorLookupPreset> selectedColorLookupPreset{owner_, group,
+                                                                      ImageEditorColorLookupPreset::filmStock};
     // The `customCube` table; the empty (invalid) cube until one is imported.
     Published<ImageEditorColorLookupCube> selectedColorLookupCube{owner_, group, ImageEditorColorLookupCube::empty()};
 
     // --- selective colour ---------------------------------------------------
     // The range the editor shows; no settings field.
-    Published<ImageEditorSelectiveColorRange> selectedSelectiveColorRange{owner_, group, ImageEditorSelectiveColorRange::reds};
+    Published<ImageEditorSelectiveColorRange> selectedSelectiveColorRange{owner_, group,
+                                                                          ImageEditorSelectiveColorRange::reds};
     // Always written as a whole record: one announcement per edit.
     Published<ImageEditorSelectiveColorSettings> selectiveColorSettings{owner_, group};
-    Published<ImageEditorSelectiveColorMethod> selectiveColorMethod{owner_, group, ImageEditorSelectiveColorMethod::relative};
+    Published<ImageEditorSelectiveColorMethod> selectiveColorMethod{owner_, group,
+                                                                    ImageEditorSelectiveColorMethod::relative};
 
     // --- gradient map -------------------------------------------------------
-    Published<ImageEditorGradientMapPreset> selectedGradientMapPreset{owner_, group, ImageEditorGradientMapPreset::blackWhite};
+    Published<ImageEditorGradientMapPreset> selectedGradientMapPreset{owner_, group,
+                                                                      ImageEditorGradientMapPreset::blackWhite};
     Published<bool> gradientMapReverse{owner_, group, false};
     Published<bool> gradientMapDither{owner_, group, false};
     Published<double> gradientMapShadowRed{owner_, group, 0};

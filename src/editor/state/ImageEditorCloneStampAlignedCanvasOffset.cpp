@@ -27,8 +27,9 @@ void setCloneStampAlignedCanvasOffset(ImageEditorColorState& colors, std::option
     const std::optional<std::size_t> index = activeSlotIndex(colors);
     if (!index)
         return;
-    colors.cloneSourceSlots.modify(
-        [&](std::vector<ImageEditorCloneSourceSlotState>& slotStates) { slotStates[*index].alignedCanvasOffset = offset; });
+    colors.cloneSourceSlots.modify([&](std::vector<ImageEditorCloneSourceSlotState>& slotStates) {
+        slotStates[*index].alignedCanvasOffset = offset;
+    });
 }
 
 } // namespace nilt

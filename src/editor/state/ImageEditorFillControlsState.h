@@ -39,7 +39,8 @@ public:
     // --- pattern ------------------------------------------------------------
     // Repeat mode, axis scales and link, angle and flips have no control: a
     // content built here takes their defaults.
-    Published<ImageEditorPatternOverlayKind> selectedPatternFillKind{owner_, group, ImageEditorPatternOverlayKind::checkerboard};
+    Published<ImageEditorPatternOverlayKind> selectedPatternFillKind{owner_, group,
+                                                                     ImageEditorPatternOverlayKind::checkerboard};
     Published<double> patternFillRed{owner_, group, 0.1};
     Published<double> patternFillGreen{owner_, group, 0.24};
     Published<double> patternFillBlue{owner_, group, 0.95};
@@ -49,8 +50,10 @@ public:
     Published<double> patternFillOffsetY{owner_, group, 0};
 
     // --- gradient -----------------------------------------------------------
-    Published<ImageEditorGradientFillPreset> selectedGradientFillPreset{owner_, group, ImageEditorGradientFillPreset::blueOrange};
-    Published<ImageEditorGradientFillStyle> selectedGradientFillStyle{owner_, group, ImageEditorGradientFillStyle::linear};
+    Published<ImageEditorGradientFillPreset> selectedGradientFillPreset{owner_, group,
+                                                                        ImageEditorGradientFillPreset::blueOrange};
+    Published<ImageEditorGradientFillStyle> selectedGradientFillStyle{owner_, group,
+                                                                      ImageEditorGradientFillStyle::linear};
     Published<bool> gradientFillReverse{owner_, group, false};
     Published<bool> gradientFillDither{owner_, group, false};
     Published<double> gradientFillAngle{owner_, group, 0}; // degrees
@@ -65,7 +68,8 @@ public:
     Published<double> gradientFillEndBlue{owner_, group, 0.12};
     // The stops of the `custom` preset, always a resolved list: sorted by
     // position, components in 0...1, two to 16 stops.
-    Published<std::vector<ImageEditorGradientColorStop>> gradientFillColorStops{owner_, group, initialGradientFillColorStops()};
+    Published<std::vector<ImageEditorGradientColorStop>> gradientFillColorStops{owner_, group,
+                                                                                initialGradientFillColorStops()};
 };
 
 } // namespace nilt

@@ -23,12 +23,15 @@ double clampedUpperFirst(double value, NumberRange range)
 
 ImageEditorFilterControlsState::ImageEditorFilterControlsState(ObservableObject* owner,
                                                                const Published<ImageEditorDocument>& document)
-    : owner_(owner), document_(document)
+    : owner_(owner),
+      document_(document)
 {
-    selectedFilter.setChangeHandlerWithOld([this](const ImageEditorFilter& previous) { selectedFilterDidChange(previous); });
+    selectedFilter.setChangeHandlerWithOld(
+        [this](const ImageEditorFilter& previous) { selectedFilterDidChange(previous); });
 }
 
-std::span<const ImageEditorFilterControlsState::ParameterConversion> ImageEditorFilterControlsState::parameterConversions()
+std::span<const ImageEditorFilterControlsState::ParameterConversion>
+ImageEditorFilterControlsState::parameterConversions()
 {
     using S = ImageEditorFilterControlsState;
     namespace Fields = ImageEditorFilterSettingFields;
@@ -157,8 +160,7 @@ ComputedProperty<double> ImageEditorFilterControlsState::effective(Override Imag
                 return conversion->derived(*this);
             },
             [this, conversion](double value) {
-                (this->*conversion->override)
-                    .set(clampedUpperFirst(value, conversion->write));
+                (this->*conversion->override).set(clampedUpperFirst(value, conversion->write));
             }};
 }
 
@@ -175,13 +177,12 @@ void ImageEditorFilterControlsState::selectedFilterDidChange(ImageEditorFilter p
     filterGaussianBlurRadius = std::nullopt;
     filterSharpenAmountPercent = std::nullopt;
     filterHighPassGainPercent = current == ImageEditorFilter::highPass ? std::optional<double>(100) : std::nullopt;
-    for (Override* cleared : {&filterAddNoiseAmountPercent, &filterVignetteAmountPercent,
-                              &filterLensDistortionAmountPercent, &filterPinchAmountPercent,
-                              &filterSpherizeAmountPercent, &filterLiquifyBulgeAmountPercent,
-                              &filterRippleAmountPercent, &filterWaveAmplitudePercent,
-                              &filterLiquifyTwirlAngleDegrees, &filterLiquifyPushXPixels, &filterLiquifyPushYPixels,
-                              &filterOffsetXPixels, &filterOffsetYPixels, &filterUnsharpAmountPercent,
-                              &filterUnsharpRadiusPixels, &filterUnsharpThresholdLevels})
+    for (Override* cleared :
+         {&filterAddNoiseAmountPercent, &filterVignetteAmountPercent, &filterLensDistortionAmountPercent,
+          &filterPinchAmountPercent, &filterSpherizeAmountPercent, &filterLiquifyBulgeAmountPercent,
+          &filterRippleAmountPercent, &filterWaveAmplitudePercent, &filterLiquifyTwirlAngleDegrees,
+          &filterLiquifyPushXPixels, &filterLiquifyPushYPixels, &filterOffsetXPixels, &filterOffsetYPixels,
+          &filterUnsharpAmountPercent, &filterUnsharpRadiusPixels, &filterUnsharpThresholdLevels})
         cleared->set(std::nullopt);
 }
 

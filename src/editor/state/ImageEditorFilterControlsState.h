@@ -80,7 +80,8 @@ public:
     Published<double> filterPixelateCellSize{owner_, group, 18};
     Override filterAddNoiseAmountPercent{owner_, group};
     Published<bool> filterAddNoiseMonochromatic{owner_, group, true};
-    Published<ImageEditorAddNoiseDistribution> filterAddNoiseDistribution{owner_, group, ImageEditorAddNoiseDistribution::uniform};
+    Published<ImageEditorAddNoiseDistribution> filterAddNoiseDistribution{owner_, group,
+                                                                          ImageEditorAddNoiseDistribution::uniform};
     Published<double> filterMotionBlurAngleDegrees{owner_, group, 0};
     Published<double> filterMotionBlurDistance{owner_, group, 14};
     Published<double> filterEmbossAngleDegrees{owner_, group, 135};
@@ -112,7 +113,8 @@ public:
     Override filterOffsetYPixels{owner_, group};
     Published<double> filterOffsetX{owner_, group, 0.25};
     Published<double> filterOffsetY{owner_, group, 0};
-    Published<ImageEditorOffsetUndefinedAreaMode> filterOffsetUndefinedAreaMode{owner_, group, ImageEditorOffsetUndefinedAreaMode::wrapAround};
+    Published<ImageEditorOffsetUndefinedAreaMode> filterOffsetUndefinedAreaMode{
+        owner_, group, ImageEditorOffsetUndefinedAreaMode::wrapAround};
     Override filterWaveAmplitudePercent{owner_, group};
     Published<double> filterWaveAmplitude{owner_, group, 0.5};
     Published<double> filterWaveFrequency{owner_, group, 0.25};
@@ -132,24 +134,42 @@ public:
     // takes the upper end). Nothing is rounded. These publish nothing
     // themselves: views follow the override, the strength, the normalised
     // control and the document.
-    ComputedProperty<double> effectiveFilterGaussianBlurRadius = effective(&ImageEditorFilterControlsState::filterGaussianBlurRadius);
-    ComputedProperty<double> effectiveFilterSharpenAmountPercent = effective(&ImageEditorFilterControlsState::filterSharpenAmountPercent);
-    ComputedProperty<double> effectiveFilterAddNoiseAmountPercent = effective(&ImageEditorFilterControlsState::filterAddNoiseAmountPercent);
-    ComputedProperty<double> effectiveFilterVignetteAmountPercent = effective(&ImageEditorFilterControlsState::filterVignetteAmountPercent);
-    ComputedProperty<double> effectiveFilterLensDistortionAmountPercent = effective(&ImageEditorFilterControlsState::filterLensDistortionAmountPercent);
-    ComputedProperty<double> effectiveFilterPinchAmountPercent = effective(&ImageEditorFilterControlsState::filterPinchAmountPercent);
-    ComputedProperty<double> effectiveFilterSpherizeAmountPercent = effective(&ImageEditorFilterControlsState::filterSpherizeAmountPercent);
-    ComputedProperty<double> effectiveFilterLiquifyBulgeAmountPercent = effective(&ImageEditorFilterControlsState::filterLiquifyBulgeAmountPercent);
-    ComputedProperty<double> effectiveFilterRippleAmountPercent = effective(&ImageEditorFilterControlsState::filterRippleAmountPercent);
-    ComputedProperty<double> effectiveFilterWaveAmplitudePercent = effective(&ImageEditorFilterControlsState::filterWaveAmplitudePercent);
-    ComputedProperty<double> effectiveFilterLiquifyTwirlAngleDegrees = effective(&ImageEditorFilterControlsState::filterLiquifyTwirlAngleDegrees);
-    ComputedProperty<double> effectiveFilterOffsetXPixels = effective(&ImageEditorFilterControlsState::filterOffsetXPixels);
-    ComputedProperty<double> effectiveFilterOffsetYPixels = effective(&ImageEditorFilterControlsState::filterOffsetYPixels);
-    ComputedProperty<double> effectiveFilterLiquifyPushXPixels = effective(&ImageEditorFilterControlsState::filterLiquifyPushXPixels);
-    ComputedProperty<double> effectiveFilterLiquifyPushYPixels = effective(&ImageEditorFilterControlsState::filterLiquifyPushYPixels);
-    ComputedProperty<double> effectiveFilterUnsharpAmountPercent = effective(&ImageEditorFilterControlsState::filterUnsharpAmountPercent);
-    ComputedProperty<double> effectiveFilterUnsharpRadiusPixels = effective(&ImageEditorFilterControlsState::filterUnsharpRadiusPixels);
-    ComputedProperty<double> effectiveFilterUnsharpThresholdLevels = effective(&ImageEditorFilterControlsState::filterUnsharpThresholdLevels);
+    ComputedProperty<double> effectiveFilterGaussianBlurRadius =
+        effective(&ImageEditorFilterControlsState::filterGaussianBlurRadius);
+    ComputedProperty<double> effectiveFilterSharpenAmountPercent =
+        effective(&ImageEditorFilterControlsState::filterSharpenAmountPercent);
+    ComputedProperty<double> effectiveFilterAddNoiseAmountPercent =
+        effective(&ImageEditorFilterControlsState::filterAddNoiseAmountPercent);
+    ComputedProperty<double> effectiveFilterVignetteAmountPercent =
+        effective(&ImageEditorFilterControlsState::filterVignetteAmountPercent);
+    ComputedProperty<double> effectiveFilterLensDistortionAmountPercent =
+        effective(&ImageEditorFilterControlsState::filterLensDistortionAmountPercent);
+    ComputedProperty<double> effectiveFilterPinchAmountPercent =
+        effective(&ImageEditorFilterControlsState::filterPinchAmountPercent);
+    ComputedProperty<double> effectiveFilterSpherizeAmountPercent =
+        effective(&ImageEditorFilterControlsState::filterSpherizeAmountPercent);
+    ComputedProperty<double> effectiveFilterLiquifyBulgeAmountPercent =
+        effective(&ImageEditorFilterControlsState::filterLiquifyBulgeAmountPercent);
+    ComputedProperty<double> effectiveFilterRippleAmountPercent =
+        effective(&ImageEditorFilterControlsState::filterRippleAmountPercent);
+    ComputedProperty<double> effectiveFilterWaveAmplitudePercent =
+        effective(&ImageEditorFilterControlsState::filterWaveAmplitudePercent);
+    ComputedProperty<double> effectiveFilterLiquifyTwirlAngleDegrees =
+        effective(&ImageEditorFilterControlsState::filterLiquifyTwirlAngleDegrees);
+    ComputedProperty<double> effectiveFilterOffsetXPixels =
+        effective(&ImageEditorFilterControlsState::filterOffsetXPixels);
+    ComputedProperty<double> effectiveFilterOffsetYPixels =
+        effective(&ImageEditorFilterControlsState::filterOffsetYPixels);
+    ComputedProperty<double> effectiveFilterLiquifyPushXPixels =
+        effective(&ImageEditorFilterControlsState::filterLiquifyPushXPixels);
+    ComputedProperty<double> effectiveFilterLiquifyPushYPixels =
+        effective(&ImageEditorFilterControlsState::filterLiquifyPushYPixels);
+    ComputedProperty<double> effectiveFilterUnsharpAmountPercent =
+        effective(&ImageEditorFilterControlsState::filterUnsharpAmountPercent);
+    ComputedProperty<double> effectiveFilterUnsharpRadiusPixels =
+        effective(&ImageEditorFilterControlsState::filterUnsharpRadiusPixels);
+    ComputedProperty<double> effectiveFilterUnsharpThresholdLevels =
+        effective(&ImageEditorFilterControlsState::filterUnsharpThresholdLevels);
 
     // The pixels a normalised liquify push of 1 moves at the current
     // strength: max(min(W, H) × 0.45, 2) × 0.42 × strength, where a value
@@ -206,35 +226,40 @@ void forEachFilterSettingControl(Visit&& visit)
 #define NILT_ENTRY(key, readers) ImageEditorFilterSettingControl{QLatin1StringView(key), readers}
 #define NILT_PLAIN(name, control) visit(&S::name, &C::control, NILT_ENTRY(#name, everyFilter), std::monostate())
 #define NILT_PLAIN_AS(name, control, key) visit(&S::name, &C::control, NILT_ENTRY(key, everyFilter), std::monostate())
-#define NILT_OVERRIDE(name, control, ...)                                                                    \
+#define NILT_OVERRIDE(name, control, ...)                                                                              \
     visit(&S::name, &C::control, NILT_ENTRY(#name, ImageEditorFilterSet::of(__VA_ARGS__)), std::monostate())
-#define NILT_DEFAULTED(name, control, absent, ...)                                                           \
+#define NILT_DEFAULTED(name, control, absent, ...)                                                                     \
     visit(&S::name, &C::control, NILT_ENTRY(#name, ImageEditorFilterSet::of(__VA_ARGS__)), absent)
     NILT_OVERRIDE(gaussianBlurRadius, filterGaussianBlurRadius, F::gaussianBlur);
     NILT_OVERRIDE(sharpenAmountPercent, filterSharpenAmountPercent, F::sharpen);
-    NILT_DEFAULTED(highPassRadius, filterHighPassRadius,
-                   [](double strength) { return roundedFilterControl(strength * 9 + 1, 1, 1000); }, F::highPass);
+    NILT_DEFAULTED(
+        highPassRadius, filterHighPassRadius,
+        [](double strength) { return roundedFilterControl(strength * 9 + 1, 1, 1000); }, F::highPass);
     NILT_OVERRIDE(highPassGainPercent, filterHighPassGainPercent, F::highPass);
-    NILT_DEFAULTED(morphologyRadius, filterMorphologyRadius,
-                   [](double strength) { return roundedFilterControl(strength * 4 + 1, 1, 256); }, F::minimum,
-                   F::maximum);
-    NILT_DEFAULTED(pixelateCellSize, filterPixelateCellSize,
-                   [](double strength) { return roundedFilterControl(strength * 32 + 2, 2, 200); }, F::pixelate);
+    NILT_DEFAULTED(
+        morphologyRadius, filterMorphologyRadius,
+        [](double strength) { return roundedFilterControl(strength * 4 + 1, 1, 256); }, F::minimum, F::maximum);
+    NILT_DEFAULTED(
+        pixelateCellSize, filterPixelateCellSize,
+        [](double strength) { return roundedFilterControl(strength * 32 + 2, 2, 200); }, F::pixelate);
     NILT_OVERRIDE(addNoiseAmountPercent, filterAddNoiseAmountPercent, F::addNoise);
     NILT_DEFAULTED(addNoiseMonochromatic, filterAddNoiseMonochromatic, true, F::addNoise);
-    NILT_DEFAULTED(addNoiseDistribution, filterAddNoiseDistribution,
-                   ImageEditorAddNoiseDistribution::uniform, F::addNoise);
+    NILT_DEFAULTED(addNoiseDistribution, filterAddNoiseDistribution, ImageEditorAddNoiseDistribution::uniform,
+                   F::addNoise);
     NILT_DEFAULTED(motionBlurAngleDegrees, filterMotionBlurAngleDegrees, 0.0, F::motionBlur);
-    NILT_DEFAULTED(motionBlurDistance, filterMotionBlurDistance,
-                   [](double strength) { return roundedFilterControl(strength * 28, 1, 999); }, F::motionBlur);
+    NILT_DEFAULTED(
+        motionBlurDistance, filterMotionBlurDistance,
+        [](double strength) { return roundedFilterControl(strength * 28, 1, 999); }, F::motionBlur);
     NILT_DEFAULTED(embossAngleDegrees, filterEmbossAngleDegrees, 135.0, F::emboss);
     NILT_DEFAULTED(embossHeight, filterEmbossHeight, 3.0, F::emboss);
     NILT_OVERRIDE(vignetteAmountPercent, filterVignetteAmountPercent, F::vignette);
     NILT_DEFAULTED(vignetteMidpoint, filterVignetteMidpoint, 0.28, F::vignette);
-    NILT_DEFAULTED(oilPaintRadius, filterOilPaintRadius,
-                   [](double strength) { return roundedFilterControl(strength * 5 + 1, 1, 10); }, F::oilPaint);
-    NILT_DEFAULTED(oilPaintTonalLevels, filterOilPaintTonalLevels,
-                   [](double strength) { return roundedFilterControl(18 - strength * 10, 6, 18); }, F::oilPaint);
+    NILT_DEFAULTED(
+        oilPaintRadius, filterOilPaintRadius,
+        [](double strength) { return roundedFilterControl(strength * 5 + 1, 1, 10); }, F::oilPaint);
+    NILT_DEFAULTED(
+        oilPaintTonalLevels, filterOilPaintTonalLevels,
+        [](double strength) { return roundedFilterControl(18 - strength * 10, 6, 18); }, F::oilPaint);
     NILT_DEFAULTED(oilPaintStylization, filterOilPaintStylization, 10.0, F::oilPaint);
     NILT_DEFAULTED(oilPaintCleanliness, filterOilPaintCleanliness, 0.0, F::oilPaint);
     NILT_DEFAULTED(oilPaintBristleDetail, filterOilPaintBristleDetail, 0.0, F::oilPaint);

@@ -169,32 +169,27 @@ bool ImageEditorLiveEditState::isAtRest() const
 {
     // Every field by hand rather than through the gesture list, so a field
     // forgotten in a clearing step still shows here.
-    return movingLayerIDs.empty() && !movingLayerDidChange && !movingLayerWasDuplicated
-        && !movingOriginalTransformFrame && !movingObjectPreviewFrame.get() && activeAlignmentGuides.get().empty()
-        && activeSpacingGuides.get().empty()
-        && !movingGuideID && !movingGuideDidChange
-        && !movingPathAnchorOriginalLayerID && movingPathAnchorOriginalCanvasSubpaths.empty()
-        && !movingPathAnchorOriginalFrame
-        && resizingLayerIDs.empty() && resizingOriginalFrames.empty() && resizingStartLayers.empty()
-        && resizingOriginalParagraphTextContents.empty()
-        && !resizingOriginalTransformFrame
-        && rotatingLayerIDs.empty() && rotatingOriginalLayers.empty() && !rotatingOriginalTransformFrame
-        && !rotatingReferencePoint && !rotatingReferenceWasCustom && rotatingStartAngleDegrees == 0
-        && !rotatingPreviewDegrees.get()
-        && !transformReferenceUnitPoint.get() && transformReferenceLayerIDs.empty()
-        && !isTransformReferencePointDragActive && !transformReferenceDragOriginalUnitPoint
-        && transformReferenceDragOriginalLayerIDs.empty()
-        && !editingShapeGradientLayerID && !editingShapeGradientOriginalContent && !editingShapeGradientStopIndex
-        && !editingShapeGradientMidpointIndex && !editingShapeGradientDidChange
-        && !editingGradientOverlayCenterLayerID && !editingGradientOverlayCenterOriginalPoint
-        && !editingGradientOverlayAxisLayerID && !editingGradientOverlayAxisOriginalAngle
-        && !editingGradientOverlayAxisOriginalScale
-        && !editingGradientOverlayStopLayerID && !editingGradientOverlayStopIndex
-        && !editingGradientOverlayOriginalStops && !editingGradientOverlayStopMovementStops
-        && !editingGradientOverlayStopWasDuplicated && !editingGradientOverlayStopWasRemoved
-        && !editingGradientOverlayStopColorWasEdited
-        && !editingGradientOverlayMidpointLayerID && !editingGradientOverlayMidpointLowerStopIndex
-        && !editingGradientOverlayMidpointOriginalStops;
+    return movingLayerIDs.empty() && !movingLayerDidChange && !movingLayerWasDuplicated && !movingOriginalTransformFrame
+           && !movingObjectPreviewFrame.get() && activeAlignmentGuides.get().empty()
+           && activeSpacingGuides.get().empty() && !movingGuideID && !movingGuideDidChange
+           && !movingPathAnchorOriginalLayerID && movingPathAnchorOriginalCanvasSubpaths.empty()
+           && !movingPathAnchorOriginalFrame && resizingLayerIDs.empty() && resizingOriginalFrames.empty()
+           && resizingStartLayers.empty() && resizingOriginalParagraphTextContents.empty()
+           && !resizingOriginalTransformFrame && rotatingLayerIDs.empty() && rotatingOriginalLayers.empty()
+           && !rotatingOriginalTransformFrame && !rotatingReferencePoint && !rotatingReferenceWasCustom
+           && rotatingStartAngleDegrees == 0 && !rotatingPreviewDegrees.get() && !transformReferenceUnitPoint.get()
+           && transformReferenceLayerIDs.empty() && !isTransformReferencePointDragActive
+           && !transformReferenceDragOriginalUnitPoint && transformReferenceDragOriginalLayerIDs.empty()
+           && !editingShapeGradientLayerID && !editingShapeGradientOriginalContent && !editingShapeGradientStopIndex
+           && !editingShapeGradientMidpointIndex && !editingShapeGradientDidChange
+           && !editingGradientOverlayCenterLayerID && !editingGradientOverlayCenterOriginalPoint
+           && !editingGradientOverlayAxisLayerID && !editingGradientOverlayAxisOriginalAngle
+           && !editingGradientOverlayAxisOriginalScale && !editingGradientOverlayStopLayerID
+           && !editingGradientOverlayStopIndex && !editingGradientOverlayOriginalStops
+           && !editingGradientOverlayStopMovementStops && !editingGradientOverlayStopWasDuplicated
+           && !editingGradientOverlayStopWasRemoved && !editingGradientOverlayStopColorWasEdited
+           && !editingGradientOverlayMidpointLayerID && !editingGradientOverlayMidpointLowerStopIndex
+           && !editingGradientOverlayMidpointOriginalStops;
 }
 
 } // namespace nilt

@@ -41,8 +41,8 @@ public:
         owner_, group, ImageEditorColorSamplerReadoutMode::rgb};
     Published<ImageEditorColorSamplerSampleSize> selectedColorSamplerSampleSize{
         owner_, group, ImageEditorColorSamplerSampleSize::threeByThree};
-    Published<ImageEditorColorSamplerSource> selectedColorSamplerSource{
-        owner_, group, ImageEditorColorSamplerSource::composite};
+    Published<ImageEditorColorSamplerSource> selectedColorSamplerSource{owner_, group,
+                                                                        ImageEditorColorSamplerSource::composite};
     Published<bool> colorSamplerIgnoresAdjustmentLayers{owner_, group, false};
 
     // --- channel and mask previews, mask editing ---------------------------

@@ -121,8 +121,8 @@ public:
     }
     void setPatchSampleAllLayers(bool sampleAll)
     {
-        patchSampleSource = sampleAll ? ImageEditorCloneSampleSource::allVisible
-                                      : ImageEditorCloneSampleSource::currentLayer;
+        patchSampleSource =
+            sampleAll ? ImageEditorCloneSampleSource::allVisible : ImageEditorCloneSampleSource::currentLayer;
     }
     template <typename Fn>
     void modifyPatchSampleAllLayers(Fn&& change)

@@ -45,8 +45,8 @@ public:
     Published<ImageEditorTextCase> selectedTextCase{owner_, group, ImageEditorTextCase::original};
     // A new layer takes it only when both box sides are above 0.
     Published<bool> textTruncatesOverflow{owner_, group, false};
-    Published<ImageEditorTextVerticalAlignment> selectedTextVerticalAlignment{
-        owner_, group, ImageEditorTextVerticalAlignment::top};
+    Published<ImageEditorTextVerticalAlignment> selectedTextVerticalAlignment{owner_, group,
+                                                                              ImageEditorTextVerticalAlignment::top};
     Published<double> textLeftIndent{owner_, group, 0};
     Published<double> textRightIndent{owner_, group, 0};
     Published<double> textFirstLineIndent{owner_, group, 0};

@@ -189,10 +189,7 @@ namespace {
 namespace Draft = ImageEditorGradientOverlayStopDraftEditing;
 }
 
-ImageEditorGradientStops ImageEditorGradientOverlayStopsDraft::stops() const
-{
-    return Draft::normalized(draftStops);
-}
+ImageEditorGradientStops ImageEditorGradientOverlayStopsDraft::stops() const { return Draft::normalized(draftStops); }
 
 int ImageEditorGradientOverlayStopsDraft::selectedIndex() const
 {
@@ -225,7 +222,8 @@ void ImageEditorGradientOverlayStopsDraft::insertStop(double location)
     if (s.size() >= std::size_t(ImageEditorGradientColorStop::maximumCount))
         return;
     const double d = std::clamp(location, 0.0, 1.0);
-    const auto next = std::ranges::find_if(s, [d](const ImageEditorGradientColorStop& stop) { return stop.position > d; });
+    const auto next =
+        std::ranges::find_if(s, [d](const ImageEditorGradientColorStop& stop) { return stop.position > d; });
     if (next == s.end() || next == s.begin())
         return;
     const std::size_t i = std::size_t(next - s.begin());
@@ -234,8 +232,8 @@ void ImageEditorGradientOverlayStopsDraft::insertStop(double location)
     if (upper < lower)
         return;
     const double p = std::max(std::min(d, upper), lower);
-    const ImageEditorGradientColorStop stop =
-        ImageEditorGradientColorStop::fromColor(p, Draft::colorAtPosition(s, p), ImageEditorGradientColorStop::neutralMidpoint);
+    const ImageEditorGradientColorStop stop = ImageEditorGradientColorStop::fromColor(
+        p, Draft::colorAtPosition(s, p), ImageEditorGradientColorStop::neutralMidpoint);
     s.insert(s.begin() + std::ptrdiff_t(i), stop);
     draftStops = Draft::normalized(s);
     selectedStopIndex = int(i);
@@ -302,14 +300,16 @@ void ImageEditorGradientOverlayStopsDraft::setSelectedMidpoint(double value)
 void ImageEditorGradientOverlayStopsDraft::dragStop(int index, double x, double trackWidth)
 {
     selectedStopIndex = index;
-    draftStops = Draft::stopsWithPosition(stops(), index, ImageEditorGradientStopTrackGeometry::locationForX(x, trackWidth));
+    draftStops =
+        Draft::stopsWithPosition(stops(), index, ImageEditorGradientStopTrackGeometry::locationForX(x, trackWidth));
 }
 
 void ImageEditorGradientOverlayStopsDraft::dragMidpoint(int index, double x, double trackWidth)
 {
     selectedStopIndex = index;
     const ImageEditorGradientStops s = stops();
-    if (const std::optional<double> midpoint = ImageEditorGradientStopTrackGeometry::midpointForX(index, s, x, trackWidth))
+    if (const std::optional<double> midpoint =
+            ImageEditorGradientStopTrackGeometry::midpointForX(index, s, x, trackWidth))
         draftStops = Draft::stopsWithMidpoint(s, index, *midpoint);
 }
 

@@ -25,10 +25,10 @@ inline constexpr double minimumStopGap = 0.01;
 // the normalised list unchanged for an end stop, a location that is not
 // finite, or neighbours too close to fit it.
 [[nodiscard]] ImageEditorGradientStops stopsWithPosition(const ImageEditorGradientStops& stops, int index,
-                                                        double location);
+                                                         double location);
 // The midpoint between stop `index` and the next, held to 0...1.
 [[nodiscard]] ImageEditorGradientStops stopsWithMidpoint(const ImageEditorGradientStops& stops, int index,
-                                                        double value);
+                                                         double value);
 
 // A normalised list and the index of the stop an edit placed.
 struct Placement {

@@ -134,12 +134,9 @@ ImageEditorLayerStylePreset builtIn(const char* catalogueName, const ImageEditor
 std::vector<ImageEditorLayerStylePreset> presets()
 {
     return {
-        builtIn("softShadow", softShadow()),
-        builtIn("cleanOutline", cleanOutline()),
-        builtIn("glassButton", glassButton()),
-        builtIn("goldBevel", goldBevel()),
-        builtIn("neonGlow", neonGlow()),
-        builtIn("sticker", sticker()),
+        builtIn("softShadow", softShadow()),   builtIn("cleanOutline", cleanOutline()),
+        builtIn("glassButton", glassButton()), builtIn("goldBevel", goldBevel()),
+        builtIn("neonGlow", neonGlow()),       builtIn("sticker", sticker()),
     };
 }
 

@@ -8,15 +8,9 @@
 
 namespace nilt {
 
-bool ImageEditorLayerStylePreset::isBuiltIn() const
-{
-    return id.startsWith(builtInIDPrefix, Qt::CaseSensitive);
-}
+bool ImageEditorLayerStylePreset::isBuiltIn() const { return id.startsWith(builtInIDPrefix, Qt::CaseSensitive); }
 
-ImageEditorLayerStyle ImageEditorLayerStylePreset::layerStyle() const
-{
-    return nilt::layerStyle(style);
-}
+ImageEditorLayerStyle ImageEditorLayerStylePreset::layerStyle() const { return nilt::layerStyle(style); }
 
 bool ImageEditorLayerStylePreset::matches(const ImageEditorLayerStyle& other) const
 {

@@ -19,12 +19,16 @@ using LibraryError = ImageEditorLayerStylePresetLibraryError;
 QString ImageEditorLayerStylePresetLibraryError::statusText() const
 {
     switch (kind) {
-    case Kind::fileTooLarge: return L10n::string(u"imageEditor.status.layerStylePresetFileTooLarge"_s);
-    case Kind::unsupportedFormatVersion: return L10n::string(u"imageEditor.status.layerStylePresetUnsupportedVersion"_s);
+    case Kind::fileTooLarge:
+        return L10n::string(u"imageEditor.status.layerStylePresetFileTooLarge"_s);
+    case Kind::unsupportedFormatVersion:
+        return L10n::string(u"imageEditor.status.layerStylePresetUnsupportedVersion"_s);
     case Kind::emptyLibrary:
-    case Kind::noMatchingPresets: return L10n::string(u"imageEditor.status.layerStylePresetLibraryEmpty"_s);
+    case Kind::noMatchingPresets:
+        return L10n::string(u"imageEditor.status.layerStylePresetLibraryEmpty"_s);
     case Kind::invalidFile:
-    case Kind::fileSystem: break;
+    case Kind::fileSystem:
+        break;
     }
     return L10n::string(u"imageEditor.status.layerStylePresetFileInvalid"_s);
 }
@@ -95,7 +99,8 @@ ImageEditorLayerStylePresetImportPreview planLayerStylePresetImport(const std::v
     for (std::size_t i = 0; i < filePresets.size(); ++i) {
         const Preset clean = filePresets[i].sanitized();
         auto outcome = ImageEditorLayerStylePresetImportOutcome::importable;
-        if (std::ranges::any_of(working, [&](const Preset& p) { return p.name == clean.name && p.style == clean.style; })) {
+        if (std::ranges::any_of(working,
+                                [&](const Preset& p) { return p.name == clean.name && p.style == clean.style; })) {
             outcome = ImageEditorLayerStylePresetImportOutcome::duplicate;
         } else if (working.size() >= limit) {
             outcome = ImageEditorLayerStylePresetImportOutcome::capacity;

@@ -24,7 +24,14 @@ inline constexpr qint64 maximumFileSize = 5 * 1024 * 1024;
 
 // Library errors, and file-system failures with the system's own reason.
 struct ImageEditorLayerStylePresetLibraryError {
-    enum class Kind { fileTooLarge, invalidFile, unsupportedFormatVersion, emptyLibrary, noMatchingPresets, fileSystem };
+    enum class Kind {
+        fileTooLarge,
+        invalidFile,
+        unsupportedFormatVersion,
+        emptyLibrary,
+        noMatchingPresets,
+        fileSystem
+    };
     Kind kind = Kind::invalidFile;
     QString reason; // file-system failures only
 
@@ -76,8 +83,8 @@ QByteArray encodeLayerStylePresetLibrary(const std::vector<ImageEditorLayerStyle
 // preset is a duplicate of one kept (same name and style; ids never count),
 // over `limit`, or planned under a new id. Planned presets count as kept
 // for the ones after them.
-ImageEditorLayerStylePresetImportPreview planLayerStylePresetImport(
-    const std::vector<ImageEditorLayerStylePreset>& existing,
-    const std::vector<ImageEditorLayerStylePreset>& filePresets, std::size_t limit);
+ImageEditorLayerStylePresetImportPreview
+planLayerStylePresetImport(const std::vector<ImageEditorLayerStylePreset>& existing,
+                           const std::vector<ImageEditorLayerStylePreset>& filePresets, std::size_t limit);
 
 } // namespace nilt

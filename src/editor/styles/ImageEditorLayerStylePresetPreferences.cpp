@@ -8,8 +8,8 @@
 
 namespace nilt {
 
-std::vector<ImageEditorLayerStylePreset> ImageEditorLayerStylePresetPreferences::normalizedPresets(
-    const std::vector<ImageEditorLayerStylePreset>& presets)
+std::vector<ImageEditorLayerStylePreset>
+ImageEditorLayerStylePresetPreferences::normalizedPresets(const std::vector<ImageEditorLayerStylePreset>& presets)
 {
     std::vector<ImageEditorLayerStylePreset> result;
     std::unordered_set<QString> keptIDs;

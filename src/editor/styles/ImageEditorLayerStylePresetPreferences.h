@@ -20,8 +20,8 @@ struct ImageEditorLayerStylePresetPreferences {
     static constexpr std::size_t customPresetLimit = 100;
 
     // Every preset sanitised, the first of each id kept, at most 100.
-    static std::vector<ImageEditorLayerStylePreset> normalizedPresets(
-        const std::vector<ImageEditorLayerStylePreset>& presets);
+    static std::vector<ImageEditorLayerStylePreset>
+    normalizedPresets(const std::vector<ImageEditorLayerStylePreset>& presets);
 
     // The stored presets cleaned; none when nothing is stored or the record
     // does not decode. Silent; the stored data stays.

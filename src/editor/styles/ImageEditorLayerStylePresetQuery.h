@@ -44,8 +44,9 @@ struct ImageEditorLayerStylePresetQuery {
     filteredPresets(const std::vector<ImageEditorLayerStylePreset>& presets) const;
     // The preferred id while it stays visible, else the first visible
     // preset's id, else none.
-    [[nodiscard]] std::optional<QString> resolvedSelection(const std::optional<QString>& preferredID,
-                                                           const std::vector<ImageEditorLayerStylePreset>& presets) const;
+    [[nodiscard]] std::optional<QString>
+    resolvedSelection(const std::optional<QString>& preferredID,
+                      const std::vector<ImageEditorLayerStylePreset>& presets) const;
 
     friend bool operator==(const ImageEditorLayerStylePresetQuery&, const ImageEditorLayerStylePresetQuery&) = default;
 };

@@ -10,15 +10,15 @@ ImageEditorLayerStylePresetUsagePreferences fromLists(ImageEditorPresetUsageList
 
 } // namespace
 
-ImageEditorLayerStylePresetUsagePreferences ImageEditorLayerStylePresetUsagePreferences::make(
-    const std::vector<QString>& favoriteIDs, const std::vector<QString>& recentIDs)
+ImageEditorLayerStylePresetUsagePreferences
+ImageEditorLayerStylePresetUsagePreferences::make(const std::vector<QString>& favoriteIDs,
+                                                  const std::vector<QString>& recentIDs)
 {
     return fromLists(ImageEditorPresetUsagePolicy::normalized({favoriteIDs, recentIDs}));
 }
 
 ImageEditorLayerStylePresetUsagePreferences ImageEditorLayerStylePresetUsagePreferences::pruned(
-    const std::set<QString>& validIDs, const std::vector<QString>& favoriteIDs,
-    const std::vector<QString>& recentIDs)
+    const std::set<QString>& validIDs, const std::vector<QString>& favoriteIDs, const std::vector<QString>& recentIDs)
 {
     return fromLists(ImageEditorPresetUsagePolicy::retainingKnownIDs({favoriteIDs, recentIDs}, validIDs));
 }
@@ -29,8 +29,7 @@ ImageEditorLayerStylePresetUsagePreferences::load(const UserDefaults& defaults)
     return fromLists(ImageEditorPresetUsagePolicy::load(defaults, defaultsKey));
 }
 
-void ImageEditorLayerStylePresetUsagePreferences::save(UserDefaults& defaults,
-                                                       const std::vector<QString>& favoriteIDs,
+void ImageEditorLayerStylePresetUsagePreferences::save(UserDefaults& defaults, const std::vector<QString>& favoriteIDs,
                                                        const std::vector<QString>& recentIDs)
 {
     ImageEditorPresetUsagePolicy::save(defaults, defaultsKey, {favoriteIDs, recentIDs});

@@ -17,7 +17,7 @@ class UserDefaults;
 // clean. Ids may name built-in presets as well as custom ones.
 struct ImageEditorLayerStylePresetUsagePreferences {
     std::vector<QString> favoriteIDs; // in the order they were marked
-    std::vector<QString> recentIDs;   // newest first, at most eight
+    std::vector<QString> recentIDs; // newest first, at most eight
 
     static constexpr QLatin1String defaultsKey{"trelm.nilt.imageEditor.layerStylePresetUsage"};
     static constexpr std::size_t recentLimit = ImageEditorPresetUsagePolicy::recentLimit;

@@ -12,20 +12,17 @@ using Gesture = ImageEditorLiveEditState::Gesture;
 void setPenStatus(ImageEditorViewModel& viewModel)
 {
     const auto count = qint64(viewModel.readouts.pendingPenPathAnchors.get().size());
-    viewModel.workspace.statusText = count > 0
-        ? L10n::format(QStringLiteral("imageEditor.status.penPointAdded"), count)
-        : L10n::string(QStringLiteral("imageEditor.status.penReady"));
+    viewModel.workspace.statusText = count > 0 ? L10n::format(QStringLiteral("imageEditor.status.penPointAdded"), count)
+                                               : L10n::string(QStringLiteral("imageEditor.status.penReady"));
 }
 
 } // namespace
 
 void finishPathAnchorMove(ImageEditorViewModel& viewModel)
 {
-    if (!viewModel.isPathAnchorMoveUndoTransactionActive
-        && !viewModel.liveEdit.isUnderWay(Gesture::pathAnchorMove))
+    if (!viewModel.isPathAnchorMoveUndoTransactionActive && !viewModel.liveEdit.isUnderWay(Gesture::pathAnchorMove))
         return;
-    const bool changed =
-        layerChangedSinceNewestUndoStep(viewModel, viewModel.liveEdit.movingPathAnchorOriginalLayerID);
+    const bool changed = layerChangedSinceNewestUndoStep(viewModel, viewModel.liveEdit.movingPathAnchorOriginalLayerID);
     viewModel.endPathAnchorMoveUndoTransaction(changed);
     viewModel.liveEdit.returnToRest(Gesture::pathAnchorMove);
     if (changed)

@@ -19,9 +19,10 @@ void commitShapeGradientEdit(ImageEditorViewModel& viewModel)
     // Against the step the drag recorded, not whether it ever stored: a drag
     // that passed through changes and came back changed nothing.
     const bool changed = layerChangedSinceNewestUndoStep(viewModel, live.editingShapeGradientLayerID);
-    const QString titleKey = live.editingShapeGradientStopIndex       ? QStringLiteral("imageEditor.history.shapeGradientStop")
-                             : live.editingShapeGradientMidpointIndex ? QStringLiteral("imageEditor.history.shapeGradientMidpoint")
-                                                                      : QStringLiteral("imageEditor.history.shapeGradientHandle");
+    const QString titleKey =
+        live.editingShapeGradientStopIndex       ? QStringLiteral("imageEditor.history.shapeGradientStop")
+        : live.editingShapeGradientMidpointIndex ? QStringLiteral("imageEditor.history.shapeGradientMidpoint")
+                                                 : QStringLiteral("imageEditor.history.shapeGradientHandle");
     // An unchanged end takes back its own step, never one below it.
     viewModel.endLiveEditUndoTransactionRollingBack(viewModel.activeShapeGradientRedoStack,
                                                     viewModel.activeShapeGradientRedoThemeStates, changed);

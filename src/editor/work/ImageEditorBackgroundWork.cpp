@@ -22,10 +22,7 @@
 namespace nilt::ImageEditorBackgroundWork {
 namespace {
 
-QString busyText(const QString& status)
-{
-    return L10n::format(QStringLiteral("imageEditor.status.workBusy"), status);
-}
+QString busyText(const QString& status) { return L10n::format(QStringLiteral("imageEditor.status.workBusy"), status); }
 
 // A run's work, done once: by the pool thread that comes to it, or else by
 // whoever waits for it, on the waiting thread. A pool whose new thread
@@ -206,7 +203,8 @@ bool startReporting(ImageEditorViewModel& viewModel, const QString& status, Repo
         viewModel, status,
         [work = std::move(work), outcome]() -> Finish {
             Report report = work();
-            return [outcome, succeeded = report.succeeded, finish = std::move(report.finish)](ImageEditorViewModel& target) {
+            return [outcome, succeeded = report.succeeded,
+                    finish = std::move(report.finish)](ImageEditorViewModel& target) {
                 *outcome = succeeded;
                 if (finish)
                     finish(target);
@@ -254,7 +252,8 @@ void setRunsInBackground(ImageEditorViewModel& viewModel, bool inBackground)
 }
 
 ForegroundScope::ForegroundScope(ImageEditorViewModel& viewModel)
-    : viewModel_(viewModel), wasInBackground_(Runner::of(viewModel).inBackground)
+    : viewModel_(viewModel),
+      wasInBackground_(Runner::of(viewModel).inBackground)
 {
     Runner::of(viewModel).inBackground = false;
 }

@@ -38,8 +38,7 @@ enum class Landing {
 // the view model runs its work in the background, else at once, finishing
 // before this returns. False, and the status "imageEditor.status.workBusy",
 // when work is already running.
-bool start(ImageEditorViewModel& viewModel, const QString& status, Work work,
-           Landing landing = Landing::editsDocument);
+bool start(ImageEditorViewModel& viewModel, const QString& status, Work work, Landing landing = Landing::editsDocument);
 
 // Work that reports an outcome: whether it succeeded, and the step that
 // tells it (and records what follows from it, such as a saved baseline).

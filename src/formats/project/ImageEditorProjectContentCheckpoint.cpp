@@ -168,7 +168,7 @@ ImageEditorProjectContentCheckpoint::encodesAsSaved(const ImageEditorProjectDocu
     // equality of the selections as values is equality of their encodings;
     // channels hold only integers, text and bytes, where the same holds.
     return project.selection == selection && project.savedSelection == savedSelection
-        && project.alphaChannels == alphaChannels && *other == remainder;
+           && project.alphaChannels == alphaChannels && *other == remainder;
 }
 
 } // namespace nilt

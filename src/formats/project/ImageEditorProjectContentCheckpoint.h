@@ -50,8 +50,8 @@ struct ImageEditorProjectContentCheckpoint {
     // The checkpoint of a record: its selections and channels, and the rest
     // as a remainder. `encodedData`, when given, must be the record's own
     // project encoding. Fails with the encoder's error.
-    static std::expected<ImageEditorProjectContentCheckpoint, QString>
-    make(const ImageEditorProjectDocument& project, QByteArray encodedData = QByteArray());
+    static std::expected<ImageEditorProjectContentCheckpoint, QString> make(const ImageEditorProjectDocument& project,
+                                                                            QByteArray encodedData = QByteArray());
 
     // Whether a record has this content: true or false, or nothing
     // (undecided) when its selections or channels differ, in which case the

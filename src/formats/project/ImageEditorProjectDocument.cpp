@@ -161,8 +161,7 @@ std::expected<ImageEditorProjectDocument, QString> fromJson<ImageEditorProjectDo
     reader.optional(key("isGridVisible"), document.isGridVisible);
     reader.optional(key("isGridSnappingEnabled"), document.isGridSnappingEnabled);
     reader.optional(key("gridSpacing"), document.gridSpacing);
-    reader.optionalWith(key("designCanvasMetadata"), document.designCanvasMetadata,
-                        fromJson<NiltDesignCanvasMetadata>);
+    reader.optionalWith(key("designCanvasMetadata"), document.designCanvasMetadata, fromJson<NiltDesignCanvasMetadata>);
     reader.optional(key("niltComponentTheme"), document.niltComponentTheme);
     reader.optionalWith(key("niltLocalThemeTokenSnapshot"), document.niltLocalThemeTokenSnapshot,
                         fromJson<NiltComponentThemeTokenSnapshot>);

@@ -36,7 +36,8 @@ struct ImageEditorProjectSmartObjectSource {
     QUuid sourceID;
     QByteArray imageData;
 
-    friend bool operator==(const ImageEditorProjectSmartObjectSource&, const ImageEditorProjectSmartObjectSource&) = default;
+    friend bool operator==(const ImageEditorProjectSmartObjectSource&,
+                           const ImageEditorProjectSmartObjectSource&) = default;
 };
 
 // Both keys required; the payload is Base64 text.

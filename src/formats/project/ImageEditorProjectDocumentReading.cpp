@@ -391,7 +391,8 @@ std::expected<ImageEditorDecodedProject, QString> decodeProject(const QByteArray
         .document = std::move(*document),
         .componentTheme = project->niltComponentTheme.value_or(NiltComponentTheme::native),
         .localThemeTokenSnapshot = std::move(project->niltLocalThemeTokenSnapshot),
-        .colorSamplerPoints = std::move(project->colorSamplerPoints).value_or(std::vector<ImageEditorProjectColorSamplerPoint>()),
+        .colorSamplerPoints =
+            std::move(project->colorSamplerPoints).value_or(std::vector<ImageEditorProjectColorSamplerPoint>()),
         .colorSamplerReadoutMode = project->colorSamplerReadoutMode.value_or(ImageEditorColorSamplerReadoutMode::rgb),
         .colorSamplerSampleSize =
             project->colorSamplerSampleSize.value_or(ImageEditorColorSamplerSampleSize::threeByThree),

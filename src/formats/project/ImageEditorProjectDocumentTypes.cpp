@@ -17,7 +17,8 @@ ImageEditorContentType jsonContentType()
 
 ImageEditorContentType projectContentType()
 {
-    return {QString::fromLatin1(projectTypeIdentifier), QString::fromLatin1(projectMimeType),
+    return {QString::fromLatin1(projectTypeIdentifier),
+            QString::fromLatin1(projectMimeType),
             {QString::fromLatin1(ImageEditorProjectDocument::fileExtension)}};
 }
 
@@ -56,15 +57,13 @@ std::vector<ImageEditorContentType> readableContentTypes()
         projectContentType(),
         legacyProjectContentType(),
         jsonContentType(),
-        contentTypeForExtension(QStringLiteral("psd"),
-                                fixed("public.data", "application/octet-stream", {})),
+        contentTypeForExtension(QStringLiteral("psd"), fixed("public.data", "application/octet-stream", {})),
         fixed("public.png", "image/png", {QStringLiteral("png")}),
         fixed("public.jpeg", "image/jpeg", {QStringLiteral("jpg"), QStringLiteral("jpeg")}),
         fixed("public.tiff", "image/tiff", {QStringLiteral("tif"), QStringLiteral("tiff")}),
         fixed("public.heic", "image/heic", {QStringLiteral("heic")}),
         fixed("org.webmproject.webp", "image/webp", {QStringLiteral("webp")}),
-        contentTypeForExtension(QStringLiteral("svg"),
-                                fixed("public.xml", "application/xml", {QStringLiteral("xml")})),
+        contentTypeForExtension(QStringLiteral("svg"), fixed("public.xml", "application/xml", {QStringLiteral("xml")})),
     };
 }
 

@@ -156,7 +156,8 @@ ImageEditorProjectLayer projectLayerFields(const ImageEditorLayer& layer)
 }
 
 std::expected<ImageEditorProjectLayer, ImageEditorProjectDocumentError>
-projectDocumentWritingAssembleLayer(const ImageEditorLayer& layer, const LayerJobs& layerJobs, std::vector<EncodingJob>& jobs)
+projectDocumentWritingAssembleLayer(const ImageEditorLayer& layer, const LayerJobs& layerJobs,
+                                    std::vector<EncodingJob>& jobs)
 {
     // A required payload that did not encode fails in the order image, mask,
     // cutout mask; the Figma fill source is only left out.
@@ -164,9 +165,9 @@ projectDocumentWritingAssembleLayer(const ImageEditorLayer& layer, const LayerJo
         return std::move(jobs[std::size_t(index)].bytes);
     };
     ImageEditorProjectLayer record = projectLayerFields(layer);
-    for (const auto& [index, payload] : {std::pair{layerJobs.image, &record.imageData},
-                                         std::pair{layerJobs.mask, &record.maskData},
-                                         std::pair{layerJobs.cutoutMask, &record.postFilterCutoutMaskData}}) {
+    for (const auto& [index, payload] :
+         {std::pair{layerJobs.image, &record.imageData}, std::pair{layerJobs.mask, &record.maskData},
+          std::pair{layerJobs.cutoutMask, &record.postFilterCutoutMaskData}}) {
         if (index < 0)
             continue;
         *payload = take(index);
@@ -292,8 +293,7 @@ makeProjectDocument(const ImageEditorDocument& document, NiltComponentTheme comp
 }
 
 std::expected<std::optional<std::vector<ImageEditorProjectSmartObjectSource>>, ImageEditorProjectDocumentError>
-collectSmartObjectSources(const ImageEditorDocumentLayers& layers,
-                          const ImageEditorProjectImageEncoder& imageEncoder)
+collectSmartObjectSources(const ImageEditorDocumentLayers& layers, const ImageEditorProjectImageEncoder& imageEncoder)
 {
     const std::vector<SourcePlan> plan = planSources(layers);
     std::vector<EncodingJob> jobs;

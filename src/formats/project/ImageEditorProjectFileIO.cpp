@@ -12,10 +12,7 @@
 namespace nilt::ImageEditorProjectFileIO {
 namespace {
 
-QString displayName(const QString& path)
-{
-    return QFileInfo(path).fileName();
-}
+QString displayName(const QString& path) { return QFileInfo(path).fileName(); }
 
 QString readFailure(const QString& path, const QString& reason)
 {

@@ -7,14 +7,9 @@ ImageEditorProjectFilePresenter* sharedPresenter = nullptr;
 
 } // namespace
 
-ImageEditorProjectFilePresenter* ImageEditorProjectFilePresenter::shared()
-{
-    return sharedPresenter;
-}
+ImageEditorProjectFilePresenter* ImageEditorProjectFilePresenter::shared() { return sharedPresenter; }
 
-void ImageEditorProjectFilePresenter::presentOpenFailure(ImageEditorViewModel&, const QString&)
-{
-}
+void ImageEditorProjectFilePresenter::presentOpenFailure(ImageEditorViewModel&, const QString&) {}
 
 void ImageEditorProjectFilePresenter::setShared(ImageEditorProjectFilePresenter* presenter)
 {

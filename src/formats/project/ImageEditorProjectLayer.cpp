@@ -152,7 +152,8 @@ std::expected<ImageEditorProjectLayer, QString> fromJson<ImageEditorProjectLayer
     reader.optionalWith(QLatin1String("groupID"), layer.groupID, idFromJson);
     reader.required(QLatin1String("isGroupExpanded"), layer.isGroupExpanded);
     reader.optionalWith(QLatin1String("stackLayout"), layer.stackLayout, fromJson<ImageEditorStackLayout>);
-    reader.optionalWith(QLatin1String("stackChildLayout"), layer.stackChildLayout, fromJson<ImageEditorStackChildLayout>);
+    reader.optionalWith(QLatin1String("stackChildLayout"), layer.stackChildLayout,
+                        fromJson<ImageEditorStackChildLayout>);
     reader.optional(QLatin1String("isStackLayoutExcluded"), layer.isStackLayoutExcluded);
     reader.optional(QLatin1String("isStackLayoutBackground"), layer.isStackLayoutBackground);
     reader.required(QLatin1String("isClippingMask"), layer.isClippingMask);
@@ -170,12 +171,12 @@ std::expected<ImageEditorProjectLayer, QString> fromJson<ImageEditorProjectLayer
     reader.optional(QLatin1String("niltFigmaComponentRole"), layer.niltFigmaComponentRole);
     reader.optionalWith(QLatin1String("niltFigmaComponentProperties"), layer.niltFigmaComponentProperties,
                         componentPropertiesFromJson);
-    reader.optionalWith(QLatin1String("niltFigmaComponentPropertyDefaults"),
-                        layer.niltFigmaComponentPropertyDefaults, componentPropertiesFromJson);
+    reader.optionalWith(QLatin1String("niltFigmaComponentPropertyDefaults"), layer.niltFigmaComponentPropertyDefaults,
+                        componentPropertiesFromJson);
     reader.optionalWith(QLatin1String("niltFigmaImageFill"), layer.niltFigmaImageFill,
                         fromJson<NiltFigmaImageFillMetadata>);
-    reader.optionalWith(QLatin1String("niltFigmaImageFillSourceImageData"),
-                        layer.niltFigmaImageFillSourceImageData, payloadFromJson);
+    reader.optionalWith(QLatin1String("niltFigmaImageFillSourceImageData"), layer.niltFigmaImageFillSourceImageData,
+                        payloadFromJson);
     reader.optional(QLatin1String("niltFigmaImageFillFiltersEnabled"), layer.niltFigmaImageFillFiltersEnabled);
     reader.optionalWith(QLatin1String("niltFigmaSourceURL"), layer.niltFigmaSourceURL, urlFromJson);
     if (reader.hasError())

@@ -117,10 +117,7 @@ bool skipToImageData(Cursor& cursor, const Header& header)
     return true;
 }
 
-QString invalidFile()
-{
-    return L10n::string(QStringLiteral("imageEditor.open.fileReadCorruptFile"));
-}
+QString invalidFile() { return L10n::string(QStringLiteral("imageEditor.open.fileReadCorruptFile")); }
 
 } // namespace
 
@@ -155,8 +152,8 @@ std::expected<PlatformImage, QString> compositeImage(QByteArrayView bytes)
         const PSDCompositeChannels composite =
             PSDReader::readCompositeImage(compositeCursor, width, height, int(header->channels), int(header->mode),
                                           true, {}, {}, true, header->version == 2 ? 4 : 2);
-        auto image = PSDChannelDecoding::image(composite.channels, width, height,
-                                               QRect(0, 0, int(width), int(height)), std::nullopt);
+        auto image = PSDChannelDecoding::image(composite.channels, width, height, QRect(0, 0, int(width), int(height)),
+                                               std::nullopt);
         if (!image)
             return std::unexpected(invalidFile());
         return std::move(*image);

@@ -8,18 +8,17 @@ namespace nilt {
 
 // The errors of the whole PSD codec, reading and writing.
 enum class ImageEditorPSDCodecError {
-    invalidFile,            // the bytes are not a readable PSD file
-    unsupportedDocument,    // a valid header the editor cannot open, or a document it cannot write
+    invalidFile, // the bytes are not a readable PSD file
+    unsupportedDocument, // a valid header the editor cannot open, or a document it cannot write
     unsupportedCompression, // channel data with an unknown compression code
-    imageEncodingFailed,    // writing could not capture an image
-    nestingTooDeep,         // groups nested deeper than a document may be
+    imageEncodingFailed, // writing could not capture an image
+    nestingTooDeep, // groups nested deeper than a document may be
 };
 
 template <>
 struct EnumNames<ImageEditorPSDCodecError> {
-    static constexpr std::array<std::string_view, 5> names{"invalidFile", "unsupportedDocument",
-                                                           "unsupportedCompression", "imageEncodingFailed",
-                                                           "nestingTooDeep"};
+    static constexpr std::array<std::string_view, 5> names{
+        "invalidFile", "unsupportedDocument", "unsupportedCompression", "imageEncodingFailed", "nestingTooDeep"};
 };
 
 // The localised text shown when an open or a save fails with the error.

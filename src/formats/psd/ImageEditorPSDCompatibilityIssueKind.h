@@ -28,12 +28,10 @@ enum class ImageEditorPSDCompatibilityIssueKind {
 template <>
 struct EnumNames<ImageEditorPSDCompatibilityIssueKind> {
     static constexpr std::array<std::string_view, 16> names{
-        "unsupportedVersion",        "unsupportedBitDepth",    "unsupportedColorMode",
-        "unsupportedCompression",    "additionalChannels",     "textRasterized",
-        "vectorRasterized",          "smartObjectRasterized",  "adjustmentLayerRasterized",
-        "layerEffectsRasterized",    "fillLayerRasterized",    "colorProfileIgnored",
-        "vectorMaskSettingsIgnored", "unknownBlendMode",       "unknownLayerData",
-        "flattenedFallback"};
+        "unsupportedVersion",        "unsupportedBitDepth",    "unsupportedColorMode", "unsupportedCompression",
+        "additionalChannels",        "textRasterized",         "vectorRasterized",     "smartObjectRasterized",
+        "adjustmentLayerRasterized", "layerEffectsRasterized", "fillLayerRasterized",  "colorProfileIgnored",
+        "vectorMaskSettingsIgnored", "unknownBlendMode",       "unknownLayerData",     "flattenedFallback"};
     static constexpr std::string_view titlePrefix = "imageEditor.psd.compatibility.issue.";
 };
 

@@ -25,7 +25,8 @@ struct ImageEditorPSDCompatibilityReport {
     qint64 maskCount = 0;
     std::set<ImageEditorPSDCompression> compressions;
     std::vector<ImageEditorPSDCompatibilityIssue> issues; // in kind order, one per kind met
-    ImageEditorPSDCompatibilityMetadataSource metadataSource = ImageEditorPSDCompatibilityMetadataSource::sourceDocument;
+    ImageEditorPSDCompatibilityMetadataSource metadataSource =
+        ImageEditorPSDCompatibilityMetadataSource::sourceDocument;
 
     // The report sheet opens by itself exactly when this is true.
     [[nodiscard]] bool hasIssues() const { return !issues.empty(); }
@@ -48,7 +49,8 @@ struct ImageEditorPSDCompatibilityReport {
         return report;
     }
 
-    friend bool operator==(const ImageEditorPSDCompatibilityReport&, const ImageEditorPSDCompatibilityReport&) = default;
+    friend bool operator==(const ImageEditorPSDCompatibilityReport&,
+                           const ImageEditorPSDCompatibilityReport&) = default;
 };
 
 } // namespace nilt

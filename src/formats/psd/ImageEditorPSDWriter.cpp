@@ -61,8 +61,8 @@ std::expected<QByteArray, ImageEditorPSDCodecError> write(const ImageEditorDocum
     std::vector<ChannelJob> jobs;
     for (const PSDExportLayer& layer : layers) {
         for (const PSDExportChannel& channel : layer.channels)
-            jobs.push_back({&channel.data, qint64(std::lround(layer.frame.width())),
-                            qint64(std::lround(layer.frame.height()))});
+            jobs.push_back(
+                {&channel.data, qint64(std::lround(layer.frame.width())), qint64(std::lround(layer.frame.height()))});
     }
     QFuture<QByteArray> channelData = QtConcurrent::mapped(
         jobs, [](const ChannelJob& job) { return compressedChannelData(*job.plane, job.width, job.height); });

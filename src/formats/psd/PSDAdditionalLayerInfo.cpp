@@ -61,7 +61,7 @@ void appendProtectionBlock(QByteArray& out, bool isLocked, bool locksTransparent
         // The top bit is lock all for peers; the three locks keep readers
         // that know only those locked.
         flags = PSDFileLayout::protectAll | PSDFileLayout::protectTransparency | PSDFileLayout::protectPixels
-            | PSDFileLayout::protectPosition;
+                | PSDFileLayout::protectPosition;
     } else {
         if (locksTransparentPixels)
             flags |= PSDFileLayout::protectTransparency;
@@ -99,10 +99,10 @@ std::optional<QByteArray> typeToolObjectData(const ImageEditorTextContent& conte
         return PSDDescriptors::item(key, u"UntF", PSDDescriptors::unitFloatValue(u"#Pnt", value));
     };
     const auto rectangle = [&](QStringView key) {
-        return PSDDescriptors::item(key, u"Objc",
-                                    PSDDescriptors::descriptorObject({}, key,
-                                                                     {side(u"Left", 0), side(u"Top ", 0),
-                                                                      side(u"Rght", width), side(u"Btom", height)}));
+        return PSDDescriptors::item(
+            key, u"Objc",
+            PSDDescriptors::descriptorObject(
+                {}, key, {side(u"Left", 0), side(u"Top ", 0), side(u"Rght", width), side(u"Btom", height)}));
     };
     // Every key files written elsewhere carry: readers refuse text without
     // its gridding, orientation and anti-aliasing.
@@ -130,7 +130,7 @@ std::optional<QByteArray> typeToolObjectData(const ImageEditorTextContent& conte
     // readers place the text by the translation and the bounds after it,
     // which are the upright block's.
     const QTransform transform = QTransform::fromTranslate(point.x(), point.y()) * content.orientation(frame)
-        * QTransform::fromTranslate(finite(origin.x()), finite(origin.y()));
+                                 * QTransform::fromTranslate(finite(origin.x()), finite(origin.y()));
     for (const double value : {transform.m11(), transform.m12(), transform.m21(), transform.m22(),
                                finite(transform.dx()), finite(transform.dy())})
         appendDouble(out, value);

@@ -11,16 +11,13 @@ namespace {
 using Mode = ImageEditorBlendMode;
 
 constexpr std::array<std::pair<Mode, std::string_view>, 28> table{{
-    {Mode::passThrough, "pass"}, {Mode::normal, "norm"},       {Mode::dissolve, "diss"},
-    {Mode::darken, "dark"},      {Mode::multiply, "mul "},     {Mode::colorBurn, "idiv"},
-    {Mode::linearBurn, "lbrn"},  {Mode::darkerColor, "dkCl"},  {Mode::lighten, "lite"},
-    {Mode::screen, "scrn"},      {Mode::colorDodge, "div "},   {Mode::linearDodge, "lddg"},
-    {Mode::lighterColor, "lgCl"}, {Mode::overlay, "over"},     {Mode::softLight, "sLit"},
-    {Mode::hardLight, "hLit"},   {Mode::vividLight, "vLit"},   {Mode::linearLight, "lLit"},
-    {Mode::pinLight, "pLit"},    {Mode::hardMix, "hMix"},      {Mode::difference, "diff"},
-    {Mode::exclusion, "smud"},   {Mode::subtract, "fsub"},     {Mode::divide, "fdiv"},
-    {Mode::hue, "hue "},         {Mode::saturation, "sat "},   {Mode::color, "colr"},
-    {Mode::luminosity, "lum "},
+    {Mode::passThrough, "pass"},  {Mode::normal, "norm"},      {Mode::dissolve, "diss"},   {Mode::darken, "dark"},
+    {Mode::multiply, "mul "},     {Mode::colorBurn, "idiv"},   {Mode::linearBurn, "lbrn"}, {Mode::darkerColor, "dkCl"},
+    {Mode::lighten, "lite"},      {Mode::screen, "scrn"},      {Mode::colorDodge, "div "}, {Mode::linearDodge, "lddg"},
+    {Mode::lighterColor, "lgCl"}, {Mode::overlay, "over"},     {Mode::softLight, "sLit"},  {Mode::hardLight, "hLit"},
+    {Mode::vividLight, "vLit"},   {Mode::linearLight, "lLit"}, {Mode::pinLight, "pLit"},   {Mode::hardMix, "hMix"},
+    {Mode::difference, "diff"},   {Mode::exclusion, "smud"},   {Mode::subtract, "fsub"},   {Mode::divide, "fdiv"},
+    {Mode::hue, "hue "},          {Mode::saturation, "sat "},  {Mode::color, "colr"},      {Mode::luminosity, "lum "},
 }};
 
 } // namespace

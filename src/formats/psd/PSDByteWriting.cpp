@@ -8,10 +8,7 @@
 
 namespace nilt::PSDByteWriting {
 
-void appendUInt8(QByteArray& out, std::uint8_t value)
-{
-    out.append(char(value));
-}
+void appendUInt8(QByteArray& out, std::uint8_t value) { out.append(char(value)); }
 
 void appendUInt16(QByteArray& out, std::uint16_t value)
 {
@@ -27,10 +24,7 @@ void appendUInt32(QByteArray& out, std::uint32_t value)
     out.append(reinterpret_cast<const char*>(bytes), 4);
 }
 
-void appendInt32(QByteArray& out, std::int32_t value)
-{
-    appendUInt32(out, static_cast<std::uint32_t>(value));
-}
+void appendInt32(QByteArray& out, std::int32_t value) { appendUInt32(out, static_cast<std::uint32_t>(value)); }
 
 void appendDouble(QByteArray& out, double value)
 {

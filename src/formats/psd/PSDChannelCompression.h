@@ -14,8 +14,7 @@ namespace nilt::ImageEditorPSDCodec {
 // One PackBits-encoded byte string per row, or nothing when a side is below
 // 1 or the plane is not width × height bytes. Runs start at three equal
 // bytes; a pair stays inside a literal.
-[[nodiscard]] std::optional<std::vector<QByteArray>> packBitsRows(QByteArrayView plane, qint64 width,
-                                                                  qint64 height);
+[[nodiscard]] std::optional<std::vector<QByteArray>> packBitsRows(QByteArrayView plane, qint64 width, qint64 height);
 
 // The image data of one layer channel: the compression code, then PackBits
 // row byte counts and rows. An empty plane is the raw code alone; a plane

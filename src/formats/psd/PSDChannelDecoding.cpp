@@ -98,10 +98,7 @@ private:
     qsizetype m_bytes = 0;
 };
 
-[[noreturn]] void invalid()
-{
-    PSDReadCursor::fail(ImageEditorPSDCodecError::invalidFile);
-}
+[[noreturn]] void invalid() { PSDReadCursor::fail(ImageEditorPSDCodecError::invalidFile); }
 
 bool inflateWith(QByteArrayView data, uchar* out, qint64 length, int windowBits)
 {
@@ -244,13 +241,12 @@ bool inflateWhole(QByteArrayView data, uchar* out, qint64 length)
     struct Release {
         void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
     };
-    thread_local const std::unique_ptr<libdeflate_decompressor, Release> decompressor(
-        libdeflate_alloc_decompressor());
+    thread_local const std::unique_ptr<libdeflate_decompressor, Release> decompressor(libdeflate_alloc_decompressor());
     if (!decompressor)
         return false;
     size_t written = 0;
-    const libdeflate_result result = libdeflate_zlib_decompress(decompressor.get(), data.data(), size_t(data.size()),
-                                                                out, size_t(length), &written);
+    const libdeflate_result result =
+        libdeflate_zlib_decompress(decompressor.get(), data.data(), size_t(data.size()), out, size_t(length), &written);
     return result == LIBDEFLATE_SUCCESS && qint64(written) == length;
 }
 
@@ -449,8 +445,8 @@ std::optional<PlatformImage> image(const PSDChannels& channels, qint64 width, qi
     // working format: one bitmap and one pass instead of a straight copy
     // converted after.
     const bool convertsColor = colorSpace && colorSpace->isValid() && *colorSpace != QColorSpace(QColorSpace::SRgb);
-    QImage bitmap = largeImage(visible.size(),
-                               convertsColor ? QImage::Format_RGBA8888 : QImage::Format_RGBA8888_Premultiplied);
+    QImage bitmap =
+        largeImage(visible.size(), convertsColor ? QImage::Format_RGBA8888 : QImage::Format_RGBA8888_Premultiplied);
     if (bitmap.isNull())
         return std::nullopt;
     const auto plane = [](const QByteArray& bytes) {

@@ -93,7 +93,7 @@ ImageEditorPSDCompatibilityReport scan(QByteArrayView bytes)
         const QByteArrayView resources = cursor.readBytes(cursor.readUInt32());
         if (const std::optional<QByteArray> profile = PSDImageResources::iccProfileData(resources)) {
             const bool fits = PSDImageResources::profileFitsColorMode(*profile, mode)
-                && (mode != 3 || QColorSpace::fromIccProfile(*profile).isValid());
+                              && (mode != 3 || QColorSpace::fromIccProfile(*profile).isValid());
             if (!fits)
                 ++counts[Kind::colorProfileIgnored];
         }
@@ -139,7 +139,8 @@ ImageEditorPSDCompatibilityReport scan(QByteArrayView bytes)
             ++counts[Kind::vectorMaskSettingsIgnored];
         if (!PSDBlendKeys::modeForKey(record.blendKey))
             ++counts[Kind::unknownBlendMode];
-        const qint64 unknown = std::ranges::count_if(keys, [](const QString& key) { return !knownKeys().contains(key); });
+        const qint64 unknown =
+            std::ranges::count_if(keys, [](const QString& key) { return !knownKeys().contains(key); });
         if (unknown > 0)
             counts[Kind::unknownLayerData] += unknown;
 

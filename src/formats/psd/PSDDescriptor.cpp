@@ -179,8 +179,8 @@ qint32 roundedInt32(double value)
     if (!std::isfinite(value))
         return 0;
     const double rounded = std::round(value);
-    return qint32(std::clamp(rounded, double(std::numeric_limits<qint32>::min()),
-                             double(std::numeric_limits<qint32>::max())));
+    return qint32(
+        std::clamp(rounded, double(std::numeric_limits<qint32>::min()), double(std::numeric_limits<qint32>::max())));
 }
 
 QByteArray rgbColorItems(double red, double green, double blue)
@@ -193,10 +193,7 @@ QByteArray rgbColorItems(double red, double green, double blue)
 
 } // namespace
 
-PSDDescriptor readDescriptor(PSDReadCursor& cursor)
-{
-    return readDescriptorAt(cursor, 0);
-}
+PSDDescriptor readDescriptor(PSDReadCursor& cursor) { return readDescriptorAt(cursor, 0); }
 
 PSDDescriptorValue readDescriptorValue(PSDReadCursor& cursor, QStringView typeTag)
 {
@@ -226,10 +223,7 @@ std::optional<PSDDescriptor> readVersionedDescriptor(QByteArrayView bytes)
     }
 }
 
-std::optional<RGBAColor> rgbColor(const PSDDescriptorValue& value)
-{
-    return rgbColorAt(value, 0);
-}
+std::optional<RGBAColor> rgbColor(const PSDDescriptorValue& value) { return rgbColorAt(value, 0); }
 
 std::optional<ImageEditorGradientColorStop> gradientColorStop(const PSDDescriptorValue& value)
 {
@@ -295,8 +289,7 @@ std::optional<PSDVectorStrokeInfo> readVectorStroke(QByteArrayView payload)
             cursor.skip(4 * leadingWords);
             if (auto stroke = strokeFromDescriptor(readDescriptor(cursor)))
                 return stroke;
-        } catch (const PSDCodecFailure&) {
-        }
+        } catch (const PSDCodecFailure&) {}
     }
     return std::nullopt;
 }
@@ -331,10 +324,7 @@ QByteArray integerValue(double value)
     return out;
 }
 
-QByteArray booleanValue(bool value)
-{
-    return QByteArray(1, value ? '\1' : '\0');
-}
+QByteArray booleanValue(bool value) { return QByteArray(1, value ? '\1' : '\0'); }
 
 QByteArray unitFloatValue(QStringView unitTag, double value)
 {
@@ -444,18 +434,27 @@ QByteArray gradientFillDescriptor(const ImageEditorGradientFillContent& content,
         colorStops.push_back(colorStopObject(stop));
         transparencyStops.push_back(transparencyStopObject(stop));
     }
-    const QByteArray gradient =
-        descriptorObject(u"", u"Grdn",
-                         {item(u"GrdF", u"enum", enumerationValue(u"GrdF", u"CstS")),
-                          item(u"Clrs", u"VlLs", listValue(u"Objc", colorStops)),
-                          item(u"Trns", u"VlLs", listValue(u"Objc", transparencyStops))});
+    const QByteArray gradient = descriptorObject(u"", u"Grdn",
+                                                 {item(u"GrdF", u"enum", enumerationValue(u"GrdF", u"CstS")),
+                                                  item(u"Clrs", u"VlLs", listValue(u"Objc", colorStops)),
+                                                  item(u"Trns", u"VlLs", listValue(u"Objc", transparencyStops))});
     QStringView type;
     switch (normal.style) {
-    case ImageEditorGradientFillStyle::linear: type = u"Lnr "; break;
-    case ImageEditorGradientFillStyle::radial: type = u"Rdl "; break;
-    case ImageEditorGradientFillStyle::angle: type = u"Angl"; break;
-    case ImageEditorGradientFillStyle::reflected: type = u"Rflc"; break;
-    case ImageEditorGradientFillStyle::diamond: type = u"Dmnd"; break;
+    case ImageEditorGradientFillStyle::linear:
+        type = u"Lnr ";
+        break;
+    case ImageEditorGradientFillStyle::radial:
+        type = u"Rdl ";
+        break;
+    case ImageEditorGradientFillStyle::angle:
+        type = u"Angl";
+        break;
+    case ImageEditorGradientFillStyle::reflected:
+        type = u"Rflc";
+        break;
+    case ImageEditorGradientFillStyle::diamond:
+        type = u"Dmnd";
+        break;
     }
     std::vector<QByteArray> items{
         item(u"Grad", u"Objc", gradient),
@@ -519,7 +518,8 @@ QByteArray vectorStrokeDescriptor(const PSDExportVectorStroke& stroke)
         }
         items.push_back(item(u"strokeStyleLineDashSet", u"VlLs", list));
     }
-    items.push_back(item(u"strokeStyleLineAlignment", u"enum", enumerationValue(u"strokeStyleLineAlignment", alignment)));
+    items.push_back(
+        item(u"strokeStyleLineAlignment", u"enum", enumerationValue(u"strokeStyleLineAlignment", alignment)));
     items.push_back(item(u"strokeStyleLineCapType", u"enum", enumerationValue(u"strokeStyleLineCapType", cap)));
     items.push_back(item(u"strokeStyleLineJoinType", u"enum", enumerationValue(u"strokeStyleLineJoinType", join)));
     items.push_back(item(u"strokeStyleMiterLimit", u"doub", doubleValue(stroke.miterLimit)));
@@ -529,9 +529,9 @@ QByteArray vectorStrokeDescriptor(const PSDExportVectorStroke& stroke)
     items.push_back(item(u"strokeStyleOpacity", u"UntF", unitFloatValue(u"#Prc", stroke.opacity * 100)));
     // The colour sits in a solid colour layer object, as in files written
     // elsewhere; readers of the format refuse a bare colour there.
-    const QByteArray color = rgbColorItems(std::clamp(stroke.color.red, 0.0, 1.0) * 255,
-                                           std::clamp(stroke.color.green, 0.0, 1.0) * 255,
-                                           std::clamp(stroke.color.blue, 0.0, 1.0) * 255);
+    const QByteArray color =
+        rgbColorItems(std::clamp(stroke.color.red, 0.0, 1.0) * 255, std::clamp(stroke.color.green, 0.0, 1.0) * 255,
+                      std::clamp(stroke.color.blue, 0.0, 1.0) * 255);
     items.push_back(item(u"strokeStyleContent", u"Objc",
                          descriptorObject(u"", u"solidColorLayer", {item(u"Clr ", u"Objc", color)})));
     items.push_back(item(u"strokeStyleResolution", u"doub", doubleValue(72)));

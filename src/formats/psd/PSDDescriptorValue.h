@@ -33,7 +33,7 @@ struct PSDDescriptorValue {
     };
     struct Unit {
         double value = 0; // "UntF"
-        QString unit;     // "#Ang", "#Prc", "#Pxl", "#Pnt", ...
+        QString unit; // "#Ang", "#Prc", "#Pxl", "#Pnt", ...
         friend bool operator==(const Unit&, const Unit&) = default;
     };
     struct Boolean {

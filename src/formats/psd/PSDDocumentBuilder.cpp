@@ -40,7 +40,8 @@ void applyCommonProperties(ImageEditorLayer& layer, const PSDLayerRecord& record
     layer.opacity = record.opacity / 255.0;
     layer.fillOpacity = record.fillOpacity / 255.0;
     layer.isVisible = (record.flags & flagHidden) == 0;
-    layer.locksTransparentPixels = (record.flags & flagTransparencyProtected) != 0 || (protection & protectTransparency);
+    layer.locksTransparentPixels =
+        (record.flags & flagTransparencyProtected) != 0 || (protection & protectTransparency);
     layer.locksPixels = (protection & protectPixels) != 0;
     layer.locksPosition = (protection & protectPosition) != 0;
     // Lock all is the top bit in files written elsewhere, the three locks
@@ -93,8 +94,8 @@ QRect visibleRect(const PSDLayerRecord& record, QSizeF canvasSize)
 bool isPlaceable(const QRectF& rect)
 {
     return rect.width() >= 1 && rect.height() >= 1 && rect.width() <= double(maximumSide)
-        && rect.height() <= double(maximumSide) && std::abs(rect.left()) <= double(maximumSide) * 4
-        && std::abs(rect.top()) <= double(maximumSide) * 4;
+           && rect.height() <= double(maximumSide) && std::abs(rect.left()) <= double(maximumSide) * 4
+           && std::abs(rect.top()) <= double(maximumSide) * 4;
 }
 
 // A value read from a file's decimals and scaled back, to the nearest
@@ -129,8 +130,9 @@ ImageEditorTextContent textContent(const PSDTextLayerInfo& info)
     // line spacing to the lines' own height.
     content.lineSpacing = info.lineSpacing;
     if (info.leading)
-        content.lineSpacing = std::clamp(nearestBillionth(*info.leading - ImageEditorPSDCodec::naturalLineHeight(content)),
-                                         0.0, ImageEditorTextContent::maximumLineSpacing);
+        content.lineSpacing =
+            std::clamp(nearestBillionth(*info.leading - ImageEditorPSDCodec::naturalLineHeight(content)), 0.0,
+                       ImageEditorTextContent::maximumLineSpacing);
     return content;
 }
 
@@ -158,7 +160,7 @@ std::optional<QRectF> contentFrame(const PSDLayerRecord& record, QSizeF canvasSi
             // padding.
             const std::optional<QPointF>& corner = record.textInfo->blockCorner;
             const bool startsInside = corner && corner->x() >= whole.left() && corner->x() <= whole.right()
-                && corner->y() >= whole.top() && corner->y() <= whole.bottom();
+                                      && corner->y() >= whole.top() && corner->y() <= whole.bottom();
             const bool holdsInk = block && !startsInside && block->intersects(whole);
             const QRectF united = holdsInk ? whole.united(*block) : whole;
             return isPlaceable(united) ? std::optional<QRectF>(united) : std::nullopt;
@@ -232,8 +234,8 @@ std::optional<ImageEditorShapeContent> liveShape(const ImageEditorShapeContent& 
         return std::nullopt;
 
     ImageEditorShapeContent live = path;
-    live.kind = origin.kind == PSDVectorOrigin::Kind::ellipse ? ImageEditorShapeKind::ellipse
-                                                              : ImageEditorShapeKind::rectangle;
+    live.kind =
+        origin.kind == PSDVectorOrigin::Kind::ellipse ? ImageEditorShapeKind::ellipse : ImageEditorShapeKind::rectangle;
     live.pathPoints.clear();
     live.pathAnchors.clear();
     live.pathSubpaths.clear();
@@ -341,8 +343,8 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
         if (!image)
             return std::nullopt;
         const bool smart = record.additionalKeys.contains(QStringLiteral("SoLd"))
-            || record.additionalKeys.contains(QStringLiteral("PlLd"))
-            || record.additionalKeys.contains(QStringLiteral("plLd"));
+                           || record.additionalKeys.contains(QStringLiteral("PlLd"))
+                           || record.additionalKeys.contains(QStringLiteral("plLd"));
         if (smart) {
             built = ImageEditorLayer::smartObjectLayer(record.name, *image, record.name);
         } else {
@@ -372,7 +374,7 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
 }
 
 std::expected<std::vector<ImageEditorLayer>, ImageEditorPSDCodecError> makeLayers(const PSDParsedDocument& parsed,
-                                                                                qint64 budgetBytes)
+                                                                                  qint64 budgetBytes)
 {
     const QSizeF canvasSize(double(parsed.width), double(parsed.height));
     const qint64 canvasBytes = parsed.width * parsed.height * 4;
@@ -403,9 +405,9 @@ std::expected<std::vector<ImageEditorLayer>, ImageEditorPSDCodecError> makeLayer
         }
         const QRect visible = visibleRect(layer->record, canvasSize);
         const std::optional<QRectF> placed = contentFrame(layer->record, canvasSize);
-        const qint64 bytes = group ? canvasBytes
-            : placed             ? qint64(placed->width()) * qint64(placed->height()) * 4
-                                 : qint64(visible.width()) * visible.height() * 4;
+        const qint64 bytes = group    ? canvasBytes
+                             : placed ? qint64(placed->width()) * qint64(placed->height()) * 4
+                                      : qint64(visible.width()) * visible.height() * 4;
         spent += bytes;
         if (spent > budgetBytes)
             return std::unexpected(ImageEditorPSDCodecError::unsupportedDocument);
@@ -477,14 +479,14 @@ makeDocument(const PSDParsedDocument& parsed, std::vector<ImageEditorLayer> laye
         document.selectedLayerIDs = {document.layers.front().id};
     }
     document.savedPaths = parsed.savedPaths;
-    document.selectedSavedPathID = parsed.savedPaths.empty() ? std::nullopt
-                                                             : std::optional<QUuid>(parsed.savedPaths.back().id);
+    document.selectedSavedPathID =
+        parsed.savedPaths.empty() ? std::nullopt : std::optional<QUuid>(parsed.savedPaths.back().id);
     document.alphaChannels = parsed.alphaChannels;
     return document;
 }
 
 std::expected<ImageEditorDocument, ImageEditorPSDCodecError> openDocument(QByteArrayView bytes,
-                                                                         const QString& sourceName)
+                                                                          const QString& sourceName)
 {
     auto parsed = PSDReader::parse(bytes);
     if (!parsed)

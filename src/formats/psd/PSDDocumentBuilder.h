@@ -35,6 +35,6 @@ makeDocument(const PSDParsedDocument& parsed, std::vector<ImageEditorLayer> laye
 
 // Parse, build the layers and the document. Any thread.
 std::expected<ImageEditorDocument, ImageEditorPSDCodecError> openDocument(QByteArrayView bytes,
-                                                                         const QString& sourceName);
+                                                                          const QString& sourceName);
 
 } // namespace nilt::PSDDocumentBuilder

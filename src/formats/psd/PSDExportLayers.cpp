@@ -16,10 +16,7 @@ namespace nilt::ImageEditorPSDCodec {
 
 namespace {
 
-bool isFillOpacityWritable(double fillOpacity)
-{
-    return fillOpacity <= 0.001 || fillOpacity >= 0.999;
-}
+bool isFillOpacityWritable(double fillOpacity) { return fillOpacity <= 0.001 || fillOpacity >= 0.999; }
 
 ImageEditorSolidColorFillContent solidFill(const RGBAColor& color)
 {
@@ -184,8 +181,7 @@ exportLayer(const ImageEditorLayer& layer, const ImageEditorDocument& document, 
     };
     if (std::optional<QByteArray> vector = vectorMaskData(layer, document.canvasSize))
         record.vectorMask = PSDExportVectorMask{std::move(*vector)};
-    const bool needsUserMask =
-        layer.mask || layer.postFilterCutoutMask || (layer.vectorMask && !record.vectorMask);
+    const bool needsUserMask = layer.mask || layer.postFilterCutoutMask || (layer.vectorMask && !record.vectorMask);
     if (needsUserMask) {
         if (std::optional<PSDCapturedMask> mask = maskPlane(layer, bounds)) {
             record.channels.push_back({PSDFileLayout::channelUserMask, mask->alpha});
@@ -194,12 +190,12 @@ exportLayer(const ImageEditorLayer& layer, const ImageEditorDocument& document, 
     }
     addSettings(record, layer, bounds);
     record.isDrawnFromVectorData = layer.shapeContent() && !layer.vectorMask && record.vectorMask
-        && (record.solidFillContent || record.gradientFillContent);
+                                   && (record.solidFillContent || record.gradientFillContent);
     return record;
 }
 
-std::expected<std::vector<PSDExportLayer>, ImageEditorPSDCodecError>
-exportLayers(const ImageEditorDocument& document, QSize canvas)
+std::expected<std::vector<PSDExportLayer>, ImageEditorPSDCodecError> exportLayers(const ImageEditorDocument& document,
+                                                                                  QSize canvas)
 {
     const ImageEditorDocumentLayers& layers = document.layers;
     std::set<QUuid> ids;

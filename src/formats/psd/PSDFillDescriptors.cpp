@@ -129,8 +129,7 @@ std::optional<PSDParsedGradientFill> readGradientFill(QByteArrayView block)
     }
     if (stops.size() < entries.size())
         return std::nullopt;
-    std::stable_sort(stops.begin(), stops.end(),
-                     [](const auto& a, const auto& b) { return a.position < b.position; });
+    std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
 
     const Value* transparency = find(gradient->object()->items, "Trns");
     if (transparency && !transparency->list())

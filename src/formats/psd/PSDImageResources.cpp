@@ -43,7 +43,7 @@ void walk(QByteArrayView section, const std::function<bool(const ResourceBlock&)
 bool isPhotoshopSignature(const QString& signature)
 {
     return signature == QLatin1String(resourceSignature.data(), 4)
-        || signature == QLatin1String(largeResourceSignature.data(), 4);
+           || signature == QLatin1String(largeResourceSignature.data(), 4);
 }
 
 std::optional<QByteArray> findResource(QByteArrayView section, std::uint16_t id)
@@ -201,7 +201,8 @@ std::vector<ImageEditorSavedPath> readSavedPaths(QByteArrayView section, double 
     try {
         walk(section, [&](const ResourceBlock& block) {
             // Other vendors' blocks are stepped over, not taken as the end.
-            if (isPhotoshopSignature(block.signature) && block.id >= resourceFirstPath && block.id <= resourceLastPath) {
+            if (isPhotoshopSignature(block.signature) && block.id >= resourceFirstPath
+                && block.id <= resourceLastPath) {
                 if (auto path = readPathResource(block.data, block.name, int(paths.size()) + 1, width, height))
                     paths.push_back(std::move(*path));
             }

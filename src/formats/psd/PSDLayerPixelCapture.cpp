@@ -18,7 +18,7 @@ namespace {
 bool fitsPlane(qint64 width, qint64 height)
 {
     return width >= 1 && height >= 1 && width <= std::numeric_limits<int>::max()
-        && height <= std::numeric_limits<int>::max() / width;
+           && height <= std::numeric_limits<int>::max() / width;
 }
 
 // A cleared premultiplied bitmap of the size, or a null image.
@@ -47,8 +47,8 @@ QImage placedBitmap(const PlatformImage& image, const QRectF& target, const QRec
         return {};
     QPainter painter(&bitmap);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    const bool scaled = std::abs(target.width() - source.width()) > 1e-9
-        || std::abs(target.height() - source.height()) > 1e-9;
+    const bool scaled =
+        std::abs(target.width() - source.width()) > 1e-9 || std::abs(target.height() - source.height()) > 1e-9;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, scaled);
     painter.translate(-bounds.x(), -bounds.y());
     painter.drawImage(target, source);
@@ -108,8 +108,7 @@ std::optional<PSDChannels> imagePlanes(const PlatformImage& image, qint64 width,
 QRect exportBounds(const QRectF& rect, QSize canvas)
 {
     const QRectF r = rect.normalized();
-    if (!std::isfinite(r.left()) || !std::isfinite(r.top()) || !std::isfinite(r.right())
-        || !std::isfinite(r.bottom()))
+    if (!std::isfinite(r.left()) || !std::isfinite(r.top()) || !std::isfinite(r.right()) || !std::isfinite(r.bottom()))
         return {};
     // Outwards to whole pixels, then cut to the canvas in doubles so that a
     // far-off frame never overflows an int.

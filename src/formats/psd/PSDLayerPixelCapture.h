@@ -39,7 +39,7 @@ namespace nilt::ImageEditorPSDCodec {
 // its rendered bounds and cropped to `bounds`. Nothing when the render
 // cannot be drawn.
 [[nodiscard]] std::optional<PSDChannels> layerPlanes(const ImageEditorLayer& layer, double globalLightAngle,
-                                                        const QRect& bounds);
+                                                     const QRect& bounds);
 
 // A user mask plane over `bounds` and its enabled flag: the cutout (within
 // the combined mask) when there is one, else the raster mask, else the

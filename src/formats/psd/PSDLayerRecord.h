@@ -161,17 +161,17 @@ struct PSDLayerRecord {
     friend bool operator==(const PSDLayerRecord& a, const PSDLayerRecord& b)
     {
         const auto centersEqual = a.gradientFillCenter.has_value() == b.gradientFillCenter.has_value()
-            && (!a.gradientFillCenter || (a.gradientFillCenter->x() == b.gradientFillCenter->x()
+                                  && (!a.gradientFillCenter
+                                      || (a.gradientFillCenter->x() == b.gradientFillCenter->x()
                                           && a.gradientFillCenter->y() == b.gradientFillCenter->y()));
         return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right
-            && a.channels == b.channels && a.blendKey == b.blendKey && a.opacity == b.opacity
-            && a.clipping == b.clipping && a.flags == b.flags && a.mask == b.mask && a.name == b.name
-            && a.sectionType == b.sectionType && a.protectionFlags == b.protectionFlags
-            && a.fillOpacity == b.fillOpacity && a.additionalKeys == b.additionalKeys && a.textInfo == b.textInfo
-            && a.vectorMaskInfo == b.vectorMaskInfo && a.vectorStrokeInfo == b.vectorStrokeInfo
-            && a.vectorOrigin == b.vectorOrigin
-            && a.solidFillContent == b.solidFillContent && a.gradientFillContent == b.gradientFillContent
-            && centersEqual;
+               && a.channels == b.channels && a.blendKey == b.blendKey && a.opacity == b.opacity
+               && a.clipping == b.clipping && a.flags == b.flags && a.mask == b.mask && a.name == b.name
+               && a.sectionType == b.sectionType && a.protectionFlags == b.protectionFlags
+               && a.fillOpacity == b.fillOpacity && a.additionalKeys == b.additionalKeys && a.textInfo == b.textInfo
+               && a.vectorMaskInfo == b.vectorMaskInfo && a.vectorStrokeInfo == b.vectorStrokeInfo
+               && a.vectorOrigin == b.vectorOrigin && a.solidFillContent == b.solidFillContent
+               && a.gradientFillContent == b.gradientFillContent && centersEqual;
     }
 };
 

@@ -12,27 +12,21 @@ namespace {
 
 // The upper half of Mac OS Roman, 0x80 to 0xFF.
 constexpr std::array<char16_t, 128> macRomanHigh{
-    u'Ä', u'Å', u'Ç', u'É', u'Ñ', u'Ö', u'Ü', u'á', u'à', u'â', u'ä', u'ã', u'å', u'ç', u'é', u'è',
-    u'ê', u'ë', u'í', u'ì', u'î', u'ï', u'ñ', u'ó', u'ò', u'ô', u'ö', u'õ', u'ú', u'ù', u'û', u'ü',
-    u'†', u'°', u'¢', u'£', u'§', u'•', u'¶', u'ß', u'®', u'©', u'™', u'´', u'¨', u'≠', u'Æ', u'Ø',
-    u'∞', u'±', u'≤', u'≥', u'¥', u'µ', u'∂', u'∑', u'∏', u'π', u'∫', u'ª', u'º', u'Ω', u'æ', u'ø',
-    u'¿', u'¡', u'¬', u'√', u'ƒ', u'≈', u'∆', u'«', u'»', u'…', u'\u00A0', u'À', u'Ã', u'Õ', u'Œ', u'œ',
-    u'–', u'—', u'“', u'”', u'‘', u'’', u'÷', u'◊', u'ÿ', u'Ÿ', u'⁄', u'€', u'‹', u'›', u'ﬁ', u'ﬂ',
-    u'‡', u'·', u'‚', u'„', u'‰', u'Â', u'Ê', u'Á', u'Ë', u'È', u'Í', u'Î', u'Ï', u'Ì', u'Ó', u'Ô',
-    u'\uF8FF', u'Ò', u'Ú', u'Û', u'Ù', u'ı', u'ˆ', u'˜', u'¯', u'˘', u'˙', u'˚', u'¸', u'˝', u'˛', u'ˇ',
+    u'Ä',      u'Å', u'Ç', u'É', u'Ñ', u'Ö', u'Ü', u'á', u'à', u'â', u'ä',      u'ã', u'å', u'ç', u'é', u'è',
+    u'ê',      u'ë', u'í', u'ì', u'î', u'ï', u'ñ', u'ó', u'ò', u'ô', u'ö',      u'õ', u'ú', u'ù', u'û', u'ü',
+    u'†',      u'°', u'¢', u'£', u'§', u'•', u'¶', u'ß', u'®', u'©', u'™',      u'´', u'¨', u'≠', u'Æ', u'Ø',
+    u'∞',      u'±', u'≤', u'≥', u'¥', u'µ', u'∂', u'∑', u'∏', u'π', u'∫',      u'ª', u'º', u'Ω', u'æ', u'ø',
+    u'¿',      u'¡', u'¬', u'√', u'ƒ', u'≈', u'∆', u'«', u'»', u'…', u'\u00A0', u'À', u'Ã', u'Õ', u'Œ', u'œ',
+    u'–',      u'—', u'“', u'”', u'‘', u'’', u'÷', u'◊', u'ÿ', u'Ÿ', u'⁄',      u'€', u'‹', u'›', u'ﬁ', u'ﬂ',
+    u'‡',      u'·', u'‚', u'„', u'‰', u'Â', u'Ê', u'Á', u'Ë', u'È', u'Í',      u'Î', u'Ï', u'Ì', u'Ó', u'Ô',
+    u'\uF8FF', u'Ò', u'Ú', u'Û', u'Ù', u'ı', u'ˆ', u'˜', u'¯', u'˘', u'˙',      u'˚', u'¸', u'˝', u'˛', u'ˇ',
 };
 
 } // namespace
 
-PSDReadCursor::PSDReadCursor(QByteArrayView bytes, qint64 offset) : bytes_(bytes)
-{
-    seek(offset);
-}
+PSDReadCursor::PSDReadCursor(QByteArrayView bytes, qint64 offset) : bytes_(bytes) { seek(offset); }
 
-void PSDReadCursor::fail(ImageEditorPSDCodecError error)
-{
-    throw PSDCodecFailure{error};
-}
+void PSDReadCursor::fail(ImageEditorPSDCodecError error) { throw PSDCodecFailure{error}; }
 
 void PSDReadCursor::seek(qint64 offset)
 {
@@ -50,30 +44,15 @@ const uchar* PSDReadCursor::take(qint64 count)
     return data;
 }
 
-std::uint8_t PSDReadCursor::readUInt8()
-{
-    return *take(1);
-}
+std::uint8_t PSDReadCursor::readUInt8() { return *take(1); }
 
-std::uint16_t PSDReadCursor::readUInt16()
-{
-    return qFromBigEndian<quint16>(take(2));
-}
+std::uint16_t PSDReadCursor::readUInt16() { return qFromBigEndian<quint16>(take(2)); }
 
-std::uint32_t PSDReadCursor::readUInt32()
-{
-    return qFromBigEndian<quint32>(take(4));
-}
+std::uint32_t PSDReadCursor::readUInt32() { return qFromBigEndian<quint32>(take(4)); }
 
-double PSDReadCursor::readDouble()
-{
-    return std::bit_cast<double>(qFromBigEndian<quint64>(take(8)));
-}
+double PSDReadCursor::readDouble() { return std::bit_cast<double>(qFromBigEndian<quint64>(take(8))); }
 
-void PSDReadCursor::skip(qint64 count)
-{
-    take(count);
-}
+void PSDReadCursor::skip(qint64 count) { take(count); }
 
 qint64 PSDReadCursor::checkedEnd(qint64 count) const
 {

@@ -269,8 +269,7 @@ PSDCompositeChannels readCompositeImage(PSDReadCursor& cursor, qint64 width, qin
     for (int k = 0; next < int(planes.size()); ++next, ++k) {
         ImageEditorAlphaChannel channel;
         channel.id = QUuid::createUuid();
-        const QString name =
-            size_t(k) < names.size() ? TextRules::limitedName(names[size_t(k)].trimmed()) : QString();
+        const QString name = size_t(k) < names.size() ? TextRules::limitedName(names[size_t(k)].trimmed()) : QString();
         channel.name = name.isEmpty() ? QStringLiteral("Alpha %1").arg(k + 1) : name;
         if (size_t(k) < displayInfos.size()) {
             const auto& info = displayInfos[size_t(k)];
@@ -363,7 +362,7 @@ std::expected<PSDParsedDocument, ImageEditorPSDCodecError> parse(QByteArrayView 
                         if (size.isEmpty())
                             continue;
                         const bool kept = (channel.id >= channelTransparency && channel.id <= channelBlue)
-                            || channel.id == channelUserMask || channel.id == channelRealUserMask;
+                                          || channel.id == channelUserMask || channel.id == channelRealUserMask;
                         if (!kept)
                             continue;
                         // A plane is a bitmap made from stored sizes: the same
@@ -387,13 +386,12 @@ std::expected<PSDParsedDocument, ImageEditorPSDCodecError> parse(QByteArrayView 
         // The merged image decodes beside the layers' channels.
         const bool flat = document.layers.empty();
         const qint64 compositeOffset = cursor.offset();
-        QFuture<std::expected<PSDCompositeChannels, ImageEditorPSDCodecError>> composite =
-            QtConcurrent::run([=, &names, &displayInfos]() -> std::expected<PSDCompositeChannels, ImageEditorPSDCodecError> {
+        QFuture<std::expected<PSDCompositeChannels, ImageEditorPSDCodecError>> composite = QtConcurrent::run(
+            [=, &names, &displayInfos]() -> std::expected<PSDCompositeChannels, ImageEditorPSDCodecError> {
                 try {
                     PSDReadCursor compositeCursor(bytes, compositeOffset);
                     return readCompositeImage(compositeCursor, width, height, channels, mode,
-                                              compositeHasTransparency || flat, names,
-                                              displayInfos, flat);
+                                              compositeHasTransparency || flat, names, displayInfos, flat);
                 } catch (const PSDCodecFailure& failure) {
                     return std::unexpected(failure.error);
                 } catch (const std::bad_alloc&) {
@@ -414,7 +412,8 @@ std::expected<PSDParsedDocument, ImageEditorPSDCodecError> parse(QByteArrayView 
         if (document.layers.empty())
             document.composite = std::move(compositeResult->channels);
         for (const auto& layer : document.layers) {
-            if (!PSDBlendKeys::modeForKey(layer.record.blendKey) && PSDBlendKeys::modeForReversedKey(layer.record.blendKey))
+            if (!PSDBlendKeys::modeForKey(layer.record.blendKey)
+                && PSDBlendKeys::modeForReversedKey(layer.record.blendKey))
                 ++document.reversedBlendKeyCount;
         }
         return document;

@@ -43,29 +43,22 @@ std::optional<std::pair<int, bool>> orthogonalTurn(double xx, double xy, double 
 std::array<double, 4> boundsSides(const std::array<std::uint32_t, 4>& sides)
 {
     constexpr std::int64_t largestCount = std::int64_t(1) << 24;
-    const bool integers = std::ranges::all_of(sides, [](std::uint32_t bits) {
-        return std::abs(std::int64_t(std::int32_t(bits))) <= largestCount;
-    });
+    const bool integers = std::ranges::all_of(
+        sides, [](std::uint32_t bits) { return std::abs(std::int64_t(std::int32_t(bits))) <= largestCount; });
     std::array<double, 4> values{};
     for (std::size_t i = 0; i < sides.size(); ++i)
         values[i] = integers ? double(std::int32_t(sides[i])) : double(std::bit_cast<float>(sides[i]));
     return values;
 }
 
-bool isNumberByte(char byte)
-{
-    return (byte >= '0' && byte <= '9') || byte == '.';
-}
+bool isNumberByte(char byte) { return (byte >= '0' && byte <= '9') || byte == '.'; }
 
 bool isNameByte(char byte)
 {
     return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == '_';
 }
 
-bool isSpaceByte(char byte)
-{
-    return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
-}
+bool isSpaceByte(char byte) { return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r'; }
 
 // The token after a key: its bytes up to the next space or delimiter.
 std::optional<QByteArrayView> tokenAfter(QByteArrayView data, QByteArrayView key, qsizetype from)
@@ -471,8 +464,7 @@ std::optional<PSDTextLayerInfo> readTypeToolObject(QByteArrayView data)
             }
             if (std::isfinite(top) && std::isfinite(left) && std::isfinite(bottom) && std::isfinite(right))
                 bounds = QRectF(QPointF(left, top), QPointF(right, bottom));
-        } catch (const PSDCodecFailure&) {
-        }
+        } catch (const PSDCodecFailure&) {}
 
         std::optional<QString> plainText;
         if (const auto found = text.find(QStringLiteral("Txt ")); found != text.end()) {

@@ -31,7 +31,7 @@ struct PSDTextLayerStyle {
     std::optional<double> leading;
     // The space between lines itself, as older files of ours hold it.
     double lineSpacing = 0; // at least 0
-    double leftIndent = 0;  // at least 0
+    double leftIndent = 0; // at least 0
     double rightIndent = 0; // at least 0
     double firstLineIndent = 0;
 

@@ -17,10 +17,7 @@ namespace {
 // default, line distance = 1.2 × font size.
 constexpr double autoLeadingFactor = 1.2;
 
-QByteArray boolValue(bool value)
-{
-    return value ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
-}
+QByteArray boolValue(bool value) { return value ? QByteArrayLiteral("true") : QByteArrayLiteral("false"); }
 
 int justification(ImageEditorTextAlignment alignment)
 {
@@ -37,15 +34,9 @@ int justification(ImageEditorTextAlignment alignment)
     return 0;
 }
 
-double unit(double value)
-{
-    return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0;
-}
+double unit(double value) { return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0; }
 
-QByteArray integer(qint64 value)
-{
-    return QByteArray::number(value);
-}
+QByteArray integer(qint64 value) { return QByteArray::number(value); }
 
 QByteArray numbers(std::initializer_list<double> values)
 {
@@ -93,10 +84,7 @@ public:
     QByteArray take() { return std::move(out_); }
 
 private:
-    void line(const QByteArray& text)
-    {
-        out_ += QByteArray(depth_, '\t') + text + "\n";
-    }
+    void line(const QByteArray& text) { out_ += QByteArray(depth_, '\t') + text + "\n"; }
 
     QByteArray out_;
     int depth_ = 0;

@@ -15,12 +15,18 @@ std::optional<ImageEditorPathComponentOperation> operationFor(std::int16_t value
 {
     using Operation = ImageEditorPathComponentOperation;
     switch (value) {
-    case -1: return Operation::continuePrevious;
-    case 0: return Operation::exclude;
-    case 1: return Operation::combine;
-    case 2: return Operation::subtract;
-    case 3: return Operation::intersect;
-    default: return std::nullopt;
+    case -1:
+        return Operation::continuePrevious;
+    case 0:
+        return Operation::exclude;
+    case 1:
+        return Operation::combine;
+    case 2:
+        return Operation::subtract;
+    case 3:
+        return Operation::intersect;
+    default:
+        return std::nullopt;
     }
 }
 

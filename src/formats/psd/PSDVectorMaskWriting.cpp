@@ -155,8 +155,8 @@ std::optional<PSDVectorOrigin> vectorOrigin(const ImageEditorShapeContent& shape
     if (rounded && (std::abs(sx - sy) > samePointTolerance * std::max(sx, sy) || fitted.cornerSmoothing > 0.001))
         return std::nullopt;
     PSDVectorOrigin origin;
-    origin.bounds = QRectF(frame.left() + outline.left() * sx, frame.top() + outline.top() * sy,
-                           outline.width() * sx, outline.height() * sy);
+    origin.bounds = QRectF(frame.left() + outline.left() * sx, frame.top() + outline.top() * sy, outline.width() * sx,
+                           outline.height() * sy);
     if (fitted.kind == ImageEditorShapeKind::ellipse) {
         origin.kind = PSDVectorOrigin::Kind::ellipse;
     } else if (rounded) {
@@ -228,8 +228,8 @@ std::optional<QByteArray> vectorMaskData(const ImageEditorLayer& layer, QSizeF c
         appendUInt16(out, PSDFileLayout::pathClosedLength);
         appendUInt16(out, std::uint16_t(subpath.size()));
         const ImageEditorPathComponentOperation operation = index < fitted.pathComponentOperations.size()
-            ? fitted.pathComponentOperations[index]
-            : ImageEditorPathComponentOperation::exclude;
+                                                                ? fitted.pathComponentOperations[index]
+                                                                : ImageEditorPathComponentOperation::exclude;
         appendUInt16(out, operationCode(operation));
         out.append(20, '\0');
         for (size_t k = 0; k < subpath.size(); ++k) {

@@ -66,15 +66,12 @@ ImageEditorRectangleCornerRadii radiiOf(const PSDDescriptor& shape)
     return radii;
 }
 
-QByteArray pixels(double value)
-{
-    return unitFloatValue(u"#Pxl", value);
-}
+QByteArray pixels(double value) { return unitFloatValue(u"#Pxl", value); }
 
 QByteArray cornerPoint(QPointF point)
 {
-    return descriptorObject(u"", u"Pnt ", {item(u"Hrzn", u"doub", doubleValue(point.x())),
-                                           item(u"Vrtc", u"doub", doubleValue(point.y()))});
+    return descriptorObject(
+        u"", u"Pnt ", {item(u"Hrzn", u"doub", doubleValue(point.x())), item(u"Vrtc", u"doub", doubleValue(point.y()))});
 }
 
 } // namespace
@@ -136,13 +133,12 @@ QByteArray data(const PSDVectorOrigin& origin)
                                                item(u"bottomLeft", u"UntF", pixels(r.bottomLeft)),
                                                item(u"bottomRight", u"UntF", pixels(r.bottomRight))})));
     }
-    items.push_back(item(u"keyOriginShapeBBox", u"Objc",
-                         descriptorObject(u"", u"unitRect",
-                                          {item(u"unitValueQuadVersion", u"long", integerValue(1)),
-                                           item(u"Top ", u"UntF", pixels(box.top())),
-                                           item(u"Left", u"UntF", pixels(box.left())),
-                                           item(u"Btom", u"UntF", pixels(box.bottom())),
-                                           item(u"Rght", u"UntF", pixels(box.right()))})));
+    items.push_back(item(
+        u"keyOriginShapeBBox", u"Objc",
+        descriptorObject(u"", u"unitRect",
+                         {item(u"unitValueQuadVersion", u"long", integerValue(1)),
+                          item(u"Top ", u"UntF", pixels(box.top())), item(u"Left", u"UntF", pixels(box.left())),
+                          item(u"Btom", u"UntF", pixels(box.bottom())), item(u"Rght", u"UntF", pixels(box.right()))})));
     items.push_back(item(u"keyOriginBoxCorners", u"Objc",
                          descriptorObject(u"", u"null",
                                           {item(u"rectangleCornerA", u"Objc", cornerPoint(box.topLeft())),

@@ -21,15 +21,9 @@ namespace {
 
 constexpr double markerEpsilon = 0.000001;
 
-QString uuidText(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
+QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 
-QString compactID(const QUuid& id)
-{
-    return uuidText(id).remove(u'-');
-}
+QString compactID(const QUuid& id) { return uuidText(id).remove(u'-'); }
 
 // One attribute in the writer's syntax: a space, the name, "=" and the value
 // in double quotes. Values are escaped by their callers where they hold
@@ -39,20 +33,11 @@ QString attribute(const char* name, const QString& value)
     return u' ' + QLatin1String(name) + QStringLiteral("=\"") + value + u'"';
 }
 
-QSizeF imageSize(const ImageEditorLayer& layer)
-{
-    return layer.image.size;
-}
+QSizeF imageSize(const ImageEditorLayer& layer) { return layer.image.size; }
 
-double atLeastOne(double value)
-{
-    return std::isfinite(value) ? std::max(value, 1.0) : 1.0;
-}
+double atLeastOne(double value) { return std::isfinite(value) ? std::max(value, 1.0) : 1.0; }
 
-QString rawName(auto value)
-{
-    return toString(value);
-}
+QString rawName(auto value) { return toString(value); }
 
 // The newline set of the text model: a CR LF pair is two breaks, so it
 // leaves an empty line between the two lines.
@@ -92,7 +77,7 @@ void appendSmallCapsRun(const QString& run, bool isLower, double fontSize, QStri
     const QString escaped = svgTextEscaped(run);
     if (isLower)
         output += QStringLiteral("<tspan") + attribute("font-size", svgNumber(std::max(fontSize * 0.8, 6.0))) + u'>'
-            + escaped + QStringLiteral("</tspan>");
+                  + escaped + QStringLiteral("</tspan>");
     else
         output += escaped;
 }
@@ -143,7 +128,7 @@ QString stopElement(double offset, const RGBAColor& color)
 {
     const auto [hex, alpha] = svgColor(color);
     return QStringLiteral("<stop") + attribute("offset", svgNumber(offset)) + attribute("stop-color", hex)
-        + attribute("stop-opacity", svgNumber(alpha)) + QStringLiteral(" />");
+           + attribute("stop-opacity", svgNumber(alpha)) + QStringLiteral(" />");
 }
 
 QString gradientStops(const std::vector<ColorEntry>& entries)
@@ -213,41 +198,45 @@ QString decorationMarker(const QString& id, ImageEditorStrokeDecoration decorati
     const QString op = svgNumber(alpha * s.strokeOpacity);
     const QString h = svgNumber(H);
     const QString l = svgNumber(L);
-    const QString filled = attribute("fill", hex) + attribute("fill-opacity", op) + attribute("stroke", QStringLiteral("none"))
-        + attribute("data-nilt-decoration", rawName(decoration)) + QStringLiteral(" />");
+    const QString filled = attribute("fill", hex) + attribute("fill-opacity", op)
+                           + attribute("stroke", QStringLiteral("none"))
+                           + attribute("data-nilt-decoration", rawName(decoration)) + QStringLiteral(" />");
     QString content;
     switch (decoration) {
     case ImageEditorStrokeDecoration::none:
         break;
     case ImageEditorStrokeDecoration::openArrow:
-        content = QStringLiteral("<path")
-            + attribute("d", QStringLiteral("M -%1 %2 L 0 0 L -%1 -%2").arg(l, h))
-            + attribute("fill", QStringLiteral("none")) + attribute("stroke", hex) + attribute("stroke-opacity", op)
-            + attribute("stroke-width", svgNumber(std::max(sw, 1.0))) + attribute("stroke-linecap", QStringLiteral("round"))
-            + attribute("stroke-linejoin", QStringLiteral("round")) + QStringLiteral(" />");
+        content = QStringLiteral("<path") + attribute("d", QStringLiteral("M -%1 %2 L 0 0 L -%1 -%2").arg(l, h))
+                  + attribute("fill", QStringLiteral("none")) + attribute("stroke", hex)
+                  + attribute("stroke-opacity", op) + attribute("stroke-width", svgNumber(std::max(sw, 1.0)))
+                  + attribute("stroke-linecap", QStringLiteral("round"))
+                  + attribute("stroke-linejoin", QStringLiteral("round")) + QStringLiteral(" />");
         break;
     case ImageEditorStrokeDecoration::filledArrow:
         content = QStringLiteral("<path")
-            + attribute("d", QStringLiteral("M 0 0 L -%1 %2 L -%3 0 L -%1 -%2 Z").arg(l, h, svgNumber(0.72 * L))) + filled;
+                  + attribute("d", QStringLiteral("M 0 0 L -%1 %2 L -%3 0 L -%1 -%2 Z").arg(l, h, svgNumber(0.72 * L)))
+                  + filled;
         break;
     case ImageEditorStrokeDecoration::filledTriangle:
-        content = QStringLiteral("<path") + attribute("d", QStringLiteral("M 0 %1 L 0 -%1 L -%2 0 Z").arg(h, l)) + filled;
+        content =
+            QStringLiteral("<path") + attribute("d", QStringLiteral("M 0 %1 L 0 -%1 L -%2 0 Z").arg(h, l)) + filled;
         break;
     case ImageEditorStrokeDecoration::filledDiamond:
         content = QStringLiteral("<path")
-            + attribute("d", QStringLiteral("M 0 0 L -%1 %2 L -%3 0 L -%1 -%2 Z").arg(svgNumber(0.5 * L), h, l)) + filled;
+                  + attribute("d", QStringLiteral("M 0 0 L -%1 %2 L -%3 0 L -%1 -%2 Z").arg(svgNumber(0.5 * L), h, l))
+                  + filled;
         break;
     case ImageEditorStrokeDecoration::filledCircle:
         content = QStringLiteral("<circle") + attribute("cx", u'-' + h) + attribute("cy", QStringLiteral("0"))
-            + attribute("r", h) + filled;
+                  + attribute("r", h) + filled;
         break;
     }
     return QStringLiteral("<marker") + attribute("id", id) + attribute("markerUnits", QStringLiteral("userSpaceOnUse"))
-        + attribute("markerWidth", svgNumber(2 * L)) + attribute("markerHeight", svgNumber(2 * H))
-        + attribute("refX", QStringLiteral("0")) + attribute("refY", QStringLiteral("0"))
-        + attribute("orient", isStart ? QStringLiteral("auto-start-reverse") : QStringLiteral("auto"))
-        + attribute("overflow", QStringLiteral("visible")) + attribute("data-nilt-decoration", rawName(decoration))
-        + u'>' + content + QStringLiteral("</marker>");
+           + attribute("markerWidth", svgNumber(2 * L)) + attribute("markerHeight", svgNumber(2 * H))
+           + attribute("refX", QStringLiteral("0")) + attribute("refY", QStringLiteral("0"))
+           + attribute("orient", isStart ? QStringLiteral("auto-start-reverse") : QStringLiteral("auto"))
+           + attribute("overflow", QStringLiteral("visible")) + attribute("data-nilt-decoration", rawName(decoration))
+           + u'>' + content + QStringLiteral("</marker>");
 }
 
 // --- shapes -------------------------------------------------------------------
@@ -274,17 +263,17 @@ QString paintAttributes(const ImageEditorShapeContent& s, const std::optional<QS
     if (!parts.stroke) {
         text += attribute("stroke", QStringLiteral("none"));
     } else {
-        text += attribute("stroke", strokeHex)
-            + attribute("stroke-opacity", svgNumber(strokeAlpha * s.strokeOpacity))
-            + attribute("stroke-width", svgNumber(parts.strokeWidth))
-            + attribute("stroke-linejoin", rawName(s.strokeJoin)) + attribute("stroke-linecap", rawName(s.strokeCap))
-            + attribute("stroke-miterlimit", svgNumber(s.strokeMiterLimit));
+        text += attribute("stroke", strokeHex) + attribute("stroke-opacity", svgNumber(strokeAlpha * s.strokeOpacity))
+                + attribute("stroke-width", svgNumber(parts.strokeWidth))
+                + attribute("stroke-linejoin", rawName(s.strokeJoin))
+                + attribute("stroke-linecap", rawName(s.strokeCap))
+                + attribute("stroke-miterlimit", svgNumber(s.strokeMiterLimit));
         if (!s.strokeDashPattern.empty()) {
             QStringList dashes;
             for (const double value : s.strokeDashPattern)
                 dashes.append(svgNumber(value));
             text += attribute("stroke-dasharray", dashes.join(u' '))
-                + attribute("stroke-dashoffset", svgNumber(s.strokeDashOffset));
+                    + attribute("stroke-dashoffset", svgNumber(s.strokeDashOffset));
         }
     }
     if (s.kind == ImageEditorShapeKind::path)
@@ -302,7 +291,7 @@ QString anchorPathData(const ImageEditorShapeContent& s, const ImageEditorLayer&
         const auto segment = [&](const ImageEditorPathAnchor& from, const ImageEditorPathAnchor& to) {
             if (from.outControl || to.inControl)
                 return QStringLiteral("C ") + svgLayerPoint(layer, from.outControl.value_or(from.point)) + u' '
-                    + svgLayerPoint(layer, to.inControl.value_or(to.point)) + u' ' + svgLayerPoint(layer, to.point);
+                       + svgLayerPoint(layer, to.inControl.value_or(to.point)) + u' ' + svgLayerPoint(layer, to.point);
             return QStringLiteral("L ") + svgLayerPoint(layer, to.point);
         };
         for (std::size_t i = 1; i < anchors.size(); ++i)
@@ -382,14 +371,14 @@ QString shapeGeometry(const ImageEditorShapeContent& s, const ImageEditorLayer& 
         if (!radii.hasRoundedCorner()) {
             const QRectF r = layerRect(layer, outline);
             return QStringLiteral("<rect") + attribute("x", svgNumber(r.x())) + attribute("y", svgNumber(r.y()))
-                + attribute("width", svgNumber(r.width())) + attribute("height", svgNumber(r.height()));
+                   + attribute("width", svgNumber(r.width())) + attribute("height", svgNumber(r.height()));
         }
         const ImageEditorRectangleCornerRadii clamped = radii.clamped(outline.width(), outline.height());
-        const QString cornerData =
-            attribute("data-nilt-corner-radii", QStringList{svgNumber(clamped.topLeft), svgNumber(clamped.topRight),
-                                                            svgNumber(clamped.bottomRight), svgNumber(clamped.bottomLeft)}
-                                                    .join(u' '))
-            + attribute("data-nilt-corner-smoothing", svgNumber(s.cornerSmoothing));
+        const QString cornerData = attribute("data-nilt-corner-radii",
+                                             QStringList{svgNumber(clamped.topLeft), svgNumber(clamped.topRight),
+                                                         svgNumber(clamped.bottomRight), svgNumber(clamped.bottomLeft)}
+                                                 .join(u' '))
+                                   + attribute("data-nilt-corner-smoothing", svgNumber(s.cornerSmoothing));
         // One circular radius on an unsqueezed layer is what a rect's rx
         // says, so readers take it back as a rounded rectangle; other
         // corners need the outline spelled out.
@@ -400,8 +389,8 @@ QString shapeGeometry(const ImageEditorShapeContent& s, const ImageEditorLayer& 
             && std::abs(sx - sy) <= 1e-9 * std::max(sx, sy)) {
             const QString radius = svgNumber(clamped.topLeft * sx);
             return QStringLiteral("<rect") + attribute("x", svgNumber(r.x())) + attribute("y", svgNumber(r.y()))
-                + attribute("width", svgNumber(r.width())) + attribute("height", svgNumber(r.height()))
-                + attribute("rx", radius) + attribute("ry", radius) + cornerData;
+                   + attribute("width", svgNumber(r.width())) + attribute("height", svgNumber(r.height()))
+                   + attribute("rx", radius) + attribute("ry", radius) + cornerData;
         }
         const QPainterPath path = roundedRectanglePath(s, outline);
         return QStringLiteral("<path") + attribute("d", painterPathData(path, layer)) + cornerData;
@@ -409,8 +398,8 @@ QString shapeGeometry(const ImageEditorShapeContent& s, const ImageEditorLayer& 
     case ImageEditorShapeKind::ellipse: {
         const QRectF r = layerRect(layer, outlineRect(s, image));
         return QStringLiteral("<ellipse") + attribute("cx", svgNumber(r.center().x()))
-            + attribute("cy", svgNumber(r.center().y())) + attribute("rx", svgNumber(0.5 * r.width()))
-            + attribute("ry", svgNumber(0.5 * r.height()));
+               + attribute("cy", svgNumber(r.center().y())) + attribute("rx", svgNumber(0.5 * r.width()))
+               + attribute("ry", svgNumber(0.5 * r.height()));
     }
     case ImageEditorShapeKind::path:
         return QStringLiteral("<path") + attribute("d", anchorPathData(s, layer));
@@ -504,7 +493,9 @@ QString svgAttributeEscaped(const QString& text)
 QString svgTextEscaped(const QString& text)
 {
     QString escaped = xmlCharacters(text);
-    escaped.replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;")).replace(u'>', QStringLiteral("&gt;"));
+    escaped.replace(u'&', QStringLiteral("&amp;"))
+        .replace(u'<', QStringLiteral("&lt;"))
+        .replace(u'>', QStringLiteral("&gt;"));
     return escaped;
 }
 
@@ -512,7 +503,7 @@ QString svgLayerTransform(const ImageEditorLayer& layer, double w, double h)
 {
     const QRectF frame = layer.frame;
     return QStringLiteral("matrix(") + svgNumber(frame.width() / w) + QStringLiteral(" 0 0 ")
-        + svgNumber(frame.height() / h) + u' ' + svgNumber(frame.left()) + u' ' + svgNumber(frame.top()) + u')';
+           + svgNumber(frame.height() / h) + u' ' + svgNumber(frame.left()) + u' ' + svgNumber(frame.top()) + u')';
 }
 
 // Turned text is written upright and turned by its transform, so it stays
@@ -523,10 +514,10 @@ QString svgTextTransform(const ImageEditorTextContent& content, const ImageEdito
         return svgLayerTransform(layer, w, h);
     const QRectF frame = layer.frame;
     const QTransform transform = content.orientation(QSizeF(w, h))
-        * QTransform(frame.width() / w, 0, 0, frame.height() / h, frame.left(), frame.top());
+                                 * QTransform(frame.width() / w, 0, 0, frame.height() / h, frame.left(), frame.top());
     return QStringLiteral("matrix(") + svgNumber(transform.m11()) + u' ' + svgNumber(transform.m12()) + u' '
-        + svgNumber(transform.m21()) + u' ' + svgNumber(transform.m22()) + u' ' + svgNumber(transform.dx()) + u' '
-        + svgNumber(transform.dy()) + u')';
+           + svgNumber(transform.m21()) + u' ' + svgNumber(transform.m22()) + u' ' + svgNumber(transform.dx()) + u' '
+           + svgNumber(transform.dy()) + u')';
 }
 
 QString svgLayerPoint(const ImageEditorLayer& layer, QPointF point)
@@ -574,11 +565,13 @@ std::optional<std::pair<QString, QString>> svgFillGradient(const ImageEditorShap
     if (g.style == ImageEditorGradientFillStyle::radial) {
         const double r = std::max(std::hypot(w - 1, h - 1) * 0.5 * g.scale, 1.0);
         const QString definition = QStringLiteral("<radialGradient") + attribute("id", id)
-            + attribute("gradientUnits", QStringLiteral("userSpaceOnUse")) + attribute("cx", svgNumber(cx))
-            + attribute("cy", svgNumber(cy)) + attribute("r", svgNumber(r)) + attribute("fx", svgNumber(cx))
-            + attribute("fy", svgNumber(cy)) + attribute("gradientTransform", transform)
-            + attribute("spreadMethod", QStringLiteral("pad")) + attribute("data-nilt-gradient-style", QStringLiteral("radial"))
-            + u'>' + gradientStops(entries) + QStringLiteral("</radialGradient>");
+                                   + attribute("gradientUnits", QStringLiteral("userSpaceOnUse"))
+                                   + attribute("cx", svgNumber(cx)) + attribute("cy", svgNumber(cy))
+                                   + attribute("r", svgNumber(r)) + attribute("fx", svgNumber(cx))
+                                   + attribute("fy", svgNumber(cy)) + attribute("gradientTransform", transform)
+                                   + attribute("spreadMethod", QStringLiteral("pad"))
+                                   + attribute("data-nilt-gradient-style", QStringLiteral("radial")) + u'>'
+                                   + gradientStops(entries) + QStringLiteral("</radialGradient>");
         return std::pair{definition, reference};
     }
     const double a = g.angle * std::numbers::pi / 180;
@@ -586,13 +579,15 @@ std::optional<std::pair<QString, QString>> svgFillGradient(const ImageEditorShap
     const double cs = std::cos(a);
     const double half = std::max(w * std::abs(cs) + h * std::abs(sn), 1.0) * g.scale * 0.5;
     const bool reflected = g.style == ImageEditorGradientFillStyle::reflected;
-    const QString definition = QStringLiteral("<linearGradient") + attribute("id", id)
+    const QString definition =
+        QStringLiteral("<linearGradient") + attribute("id", id)
         + attribute("gradientUnits", QStringLiteral("userSpaceOnUse")) + attribute("x1", svgNumber(cx - cs * half))
         + attribute("y1", svgNumber(cy - sn * half)) + attribute("x2", svgNumber(cx + cs * half))
         + attribute("y2", svgNumber(cy + sn * half)) + attribute("gradientTransform", transform)
         + attribute("spreadMethod", QStringLiteral("pad"))
-        + attribute("data-nilt-gradient-style", reflected ? QStringLiteral("reflected") : QStringLiteral("linear")) + u'>'
-        + (reflected ? reflectedGradientStops(entries) : gradientStops(entries)) + QStringLiteral("</linearGradient>");
+        + attribute("data-nilt-gradient-style", reflected ? QStringLiteral("reflected") : QStringLiteral("linear"))
+        + u'>' + (reflected ? reflectedGradientStops(entries) : gradientStops(entries))
+        + QStringLiteral("</linearGradient>");
     return std::pair{definition, reference};
 }
 
@@ -604,11 +599,11 @@ QString svgShapeElement(const ImageEditorShapeContent& content, const ImageEdito
     const ImageEditorStrokePosition position =
         s.strokeOpacity > 0 ? drawnStrokePosition(s) : ImageEditorStrokePosition::center;
     const double oneSidedWidth = 2 * s.strokeWidth;
-    QString paint = paintAttributes(
-        s, gradientReference,
-        {.fill = true,
-         .stroke = position != ImageEditorStrokePosition::outside,
-         .strokeWidth = position == ImageEditorStrokePosition::center ? s.strokeWidth : oneSidedWidth});
+    QString paint =
+        paintAttributes(s, gradientReference,
+                        {.fill = true,
+                         .stroke = position != ImageEditorStrokePosition::outside,
+                         .strokeWidth = position == ImageEditorStrokePosition::center ? s.strokeWidth : oneSidedWidth});
     QStringList markerDefinitions;
     QStringList markerAttributes;
     if (s.kind == ImageEditorShapeKind::path && !s.isPathClosed) {
@@ -633,13 +628,14 @@ QString svgShapeElement(const ImageEditorShapeContent& content, const ImageEdito
     // SVG strokes are centred: a stroke inside the outline is the doubled
     // stroke clipped to the outline; one outside is the doubled stroke masked
     // off the outline, drawn over the fill as the canvas draws it.
-    const QString cutRule = s.kind == ImageEditorShapeKind::path ? QStringLiteral("evenodd") : QStringLiteral("nonzero");
+    const QString cutRule =
+        s.kind == ImageEditorShapeKind::path ? QStringLiteral("evenodd") : QStringLiteral("nonzero");
     if (position == ImageEditorStrokePosition::inside) {
         const QString id = QStringLiteral("nilt-stroke-clip-") + compactID(layer.id);
         definitions.append(QStringLiteral("<clipPath") + attribute("id", id) + u'>' + geometry
                            + attribute("clip-rule", cutRule) + QStringLiteral(" /></clipPath>"));
         element += attribute("clip-path", QStringLiteral("url(#") + id + u')')
-            + attribute("data-nilt-stroke-position", QStringLiteral("inside"));
+                   + attribute("data-nilt-stroke-position", QStringLiteral("inside"));
     }
     element += QStringLiteral(" />");
     if (position == ImageEditorStrokePosition::outside) {
@@ -648,16 +644,17 @@ QString svgShapeElement(const ImageEditorShapeContent& content, const ImageEdito
         const double reach = oneSidedWidth * std::max(s.strokeMiterLimit, 2.0);
         const QRectF region = layer.frame.normalized().adjusted(-reach, -reach, reach, reach);
         const QString box = attribute("x", svgNumber(region.x())) + attribute("y", svgNumber(region.y()))
-            + attribute("width", svgNumber(region.width())) + attribute("height", svgNumber(region.height()));
+                            + attribute("width", svgNumber(region.width()))
+                            + attribute("height", svgNumber(region.height()));
         definitions.append(QStringLiteral("<mask") + attribute("id", id)
                            + attribute("maskUnits", QStringLiteral("userSpaceOnUse")) + box + QStringLiteral("><rect")
                            + box + attribute("fill", QStringLiteral("#FFFFFF")) + QStringLiteral(" />") + geometry
                            + attribute("fill", QStringLiteral("#000000")) + attribute("fill-rule", cutRule)
                            + QStringLiteral(" /></mask>"));
         element += u'\n' + geometry + u' '
-            + paintAttributes(s, std::nullopt, {.fill = false, .stroke = true, .strokeWidth = oneSidedWidth})
-            + attribute("mask", QStringLiteral("url(#") + id + u')')
-            + attribute("data-nilt-stroke-position", QStringLiteral("outside")) + QStringLiteral(" />");
+                   + paintAttributes(s, std::nullopt, {.fill = false, .stroke = true, .strokeWidth = oneSidedWidth})
+                   + attribute("mask", QStringLiteral("url(#") + id + u')')
+                   + attribute("data-nilt-stroke-position", QStringLiteral("outside")) + QStringLiteral(" />");
     }
     if (!markerDefinitions.isEmpty())
         definitions.append(markerDefinitions.join(u'\n'));
@@ -685,14 +682,15 @@ QString svgTextElement(const ImageEditorTextContent& content, const ImageEditorL
     // Lines advance by the height the text layout gives a line of the font
     // (leading included), as the canvas places them.
     const double lineHeight = AttributedString(QStringLiteral(" "), content.attributes()).size().height();
-    const double advance = std::max(content.lineSpacing, 0.0) + (std::isfinite(lineHeight) && lineHeight > 0 ? lineHeight : content.fontSize)
-        + std::max(content.paragraphSpacing, 0.0);
+    const double advance = std::max(content.lineSpacing, 0.0)
+                           + (std::isfinite(lineHeight) && lineHeight > 0 ? lineHeight : content.fontSize)
+                           + std::max(content.paragraphSpacing, 0.0);
     const bool smallCaps = content.textCase == ImageEditorTextCase::smallCaps;
     const QStringList lines = textLines(smallCaps ? content.text : content.casedText());
     QString spans;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const double indent = i == 0 ? std::max(content.leftIndent + content.firstLineIndent, 0.0)
-                                     : std::max(content.leftIndent, 0.0);
+        const double indent =
+            i == 0 ? std::max(content.leftIndent + content.firstLineIndent, 0.0) : std::max(content.leftIndent, 0.0);
         const double start = layout.left() + indent;
         const double end = layout.right() - std::max(content.rightIndent, 0.0);
         double x = start;
@@ -703,19 +701,20 @@ QString svgTextElement(const ImageEditorTextContent& content, const ImageEditorL
         const QString dy = i == 0 ? QStringLiteral("0") : svgNumber(advance);
         const QString text = smallCaps ? smallCapsContent(lines[i], content.fontSize) : svgTextEscaped(lines[i]);
         spans += QStringLiteral("<tspan") + attribute("x", svgNumber(x)) + attribute("dy", dy) + u'>' + text
-            + QStringLiteral("</tspan>");
+                 + QStringLiteral("</tspan>");
     }
-    return QStringLiteral("<text") + attribute("y", svgNumber(y)) + attribute("text-anchor", textAnchor(content.alignment))
-        + attribute("font-family", svgAttributeEscaped(content.fontFamilyName))
-        + attribute("font-size", svgNumber(content.fontSize))
-        + attribute("font-weight", content.isBold ? QStringLiteral("bold") : QStringLiteral("normal"))
-        + attribute("font-style", content.isItalic ? QStringLiteral("italic") : QStringLiteral("normal"))
-        + attribute("letter-spacing", svgNumber(content.characterSpacing)) + attribute("text-decoration", decoration)
-        + attribute("fill", hex) + attribute("fill-opacity", svgNumber(alpha * layer.opacity))
-        + attribute("transform", svgTextTransform(content, layer, w, h))
-        + attribute("data-nilt-text-case", rawName(content.textCase))
-        + attribute("data-nilt-vertical-alignment", rawName(content.verticalAlignment)) + u'>' + spans
-        + QStringLiteral("</text>");
+    return QStringLiteral("<text") + attribute("y", svgNumber(y))
+           + attribute("text-anchor", textAnchor(content.alignment))
+           + attribute("font-family", svgAttributeEscaped(content.fontFamilyName))
+           + attribute("font-size", svgNumber(content.fontSize))
+           + attribute("font-weight", content.isBold ? QStringLiteral("bold") : QStringLiteral("normal"))
+           + attribute("font-style", content.isItalic ? QStringLiteral("italic") : QStringLiteral("normal"))
+           + attribute("letter-spacing", svgNumber(content.characterSpacing)) + attribute("text-decoration", decoration)
+           + attribute("fill", hex) + attribute("fill-opacity", svgNumber(alpha * layer.opacity))
+           + attribute("transform", svgTextTransform(content, layer, w, h))
+           + attribute("data-nilt-text-case", rawName(content.textCase))
+           + attribute("data-nilt-vertical-alignment", rawName(content.verticalAlignment)) + u'>' + spans
+           + QStringLiteral("</text>");
 }
 
 QString svgGroupElement(const ImageEditorDocument& document, const QString& content, const ImageEditorLayer& layer)
@@ -729,8 +728,8 @@ QString svgGroupElement(const ImageEditorDocument& document, const QString& cont
     else if (layer.isGroup())
         kind = QStringLiteral("group");
     QString start = QStringLiteral("<g") + attribute("id", QStringLiteral("nilt-layer-") + id)
-        + attribute("data-nilt-layer-id", id) + attribute("data-name", svgAttributeEscaped(layer.name))
-        + attribute("data-nilt-layer-kind", kind);
+                    + attribute("data-nilt-layer-id", id) + attribute("data-name", svgAttributeEscaped(layer.name))
+                    + attribute("data-nilt-layer-kind", kind);
     // A shape's fill, stroke and end marks fade together, as the layer does:
     // where the stroke lies over the fill it shows as the stroke, not as two
     // faded paints laid over each other.
@@ -738,13 +737,13 @@ QString svgGroupElement(const ImageEditorDocument& document, const QString& cont
         start += attribute("opacity", svgNumber(layer.opacity));
     if (layer.isGroup()) {
         start += attribute("data-nilt-blend-mode", rawName(layer.blendMode))
-            + attribute("data-nilt-opacity", svgNumber(layer.opacity));
+                 + attribute("data-nilt-opacity", svgNumber(layer.opacity));
         if (layer.blendMode == ImageEditorBlendMode::normal)
             start += attribute("opacity", svgNumber(layer.opacity * svgPassThroughOpacity(document, layer)))
-                + attribute("style", QStringLiteral("isolation:isolate"));
+                     + attribute("style", QStringLiteral("isolation:isolate"));
     }
     return start + QStringLiteral(">\n<title>") + svgTextEscaped(layer.name) + QStringLiteral("</title>\n") + content
-        + QStringLiteral("\n</g>");
+           + QStringLiteral("\n</g>");
 }
 
 std::optional<QByteArray> svgDocumentData(const ImageEditorDocument& document, const ImageEditorDocumentLayers& layers,
@@ -759,12 +758,12 @@ std::optional<QByteArray> svgDocumentData(const ImageEditorDocument& document, c
         layerIDs.insert(layer.id);
     const QString body = layerElements(document, layerIDs, groupIDs, std::nullopt, {}).join(u'\n');
     const QString root = QStringLiteral("<svg") + attribute("xmlns", QStringLiteral("http://www.w3.org/2000/svg"))
-        + attribute("width", svgNumber(r.width())) + attribute("height", svgNumber(r.height()))
-        + attribute("viewBox", svgNumber(r.x()) + u' ' + svgNumber(r.y()) + u' ' + svgNumber(r.width()) + u' '
-                                   + svgNumber(r.height()))
-        + u'>';
+                         + attribute("width", svgNumber(r.width())) + attribute("height", svgNumber(r.height()))
+                         + attribute("viewBox", svgNumber(r.x()) + u' ' + svgNumber(r.y()) + u' ' + svgNumber(r.width())
+                                                    + u' ' + svgNumber(r.height()))
+                         + u'>';
     const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + root + u'\n' + body
-        + QStringLiteral("\n</svg>");
+                         + QStringLiteral("\n</svg>");
     return text.toUtf8();
 }
 

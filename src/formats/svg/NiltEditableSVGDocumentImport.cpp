@@ -167,10 +167,10 @@ std::optional<NiltEditableSVGImport> shownPart(NiltEditableSVGImport imported, c
 }
 
 const QStringList refusedAttributes = {
-    QStringLiteral("transform"),    QStringLiteral("clip-path"),    QStringLiteral("mask"),
-    QStringLiteral("filter"),       QStringLiteral("marker"),       QStringLiteral("marker-start"),
-    QStringLiteral("marker-mid"),   QStringLiteral("marker-end"),   QStringLiteral("vector-effect"),
-    QStringLiteral("paint-order"),  QStringLiteral("display"),      QStringLiteral("visibility"),
+    QStringLiteral("transform"),   QStringLiteral("clip-path"),  QStringLiteral("mask"),
+    QStringLiteral("filter"),      QStringLiteral("marker"),     QStringLiteral("marker-start"),
+    QStringLiteral("marker-mid"),  QStringLiteral("marker-end"), QStringLiteral("vector-effect"),
+    QStringLiteral("paint-order"), QStringLiteral("display"),    QStringLiteral("visibility"),
 };
 
 bool holdsPixels(QSizeF size)
@@ -227,8 +227,8 @@ double pathDrawingCost(const ImageEditorShapeContent& content, QSizeF size)
         if (period > 0)
             segments += std::min(content.bezierPath().length() / period, 100000.0);
     }
-    double cost = (stroked ? pathDrawingCostPerStrokedSegment * segments : 0)
-        + pathDrawingCostPerSweptCell * outlines * swept;
+    double cost =
+        (stroked ? pathDrawingCostPerStrokedSegment * segments : 0) + pathDrawingCostPerSweptCell * outlines * swept;
     double rowCrossings = 0;
     double rowCells = 0;
     for (int row = 0; row < rows; ++row) {
@@ -251,7 +251,7 @@ bool isDrawnInAMoment(const ImageEditorShapeContent& content, QSizeF size)
         return true;
     const double length = content.bezierPath().length();
     return std::isfinite(length) && length <= maximumPathLength
-        && pathDrawingCost(content, size) <= maximumPathDrawingCost;
+           && pathDrawingCost(content, size) <= maximumPathDrawingCost;
 }
 
 } // namespace
@@ -301,12 +301,12 @@ std::optional<NiltEditableSVGImport> importDocument(QByteArrayView data)
     if (!root || root->lowerName() != u"svg")
         return std::nullopt;
 
-    static const QStringList unusable = {QStringLiteral("script"),  QStringLiteral("foreignObject"),
-                                         QStringLiteral("animate"), QStringLiteral("animateMotion"),
+    static const QStringList unusable = {QStringLiteral("script"),           QStringLiteral("foreignObject"),
+                                         QStringLiteral("animate"),          QStringLiteral("animateMotion"),
                                          QStringLiteral("animateTransform"), QStringLiteral("set")};
-    static const QStringList drawable = {QStringLiteral("path"),     QStringLiteral("rect"),    QStringLiteral("circle"),
-                                         QStringLiteral("ellipse"),  QStringLiteral("line"),    QStringLiteral("polyline"),
-                                         QStringLiteral("polygon"),  QStringLiteral("text"),    QStringLiteral("image"),
+    static const QStringList drawable = {QStringLiteral("path"),    QStringLiteral("rect"), QStringLiteral("circle"),
+                                         QStringLiteral("ellipse"), QStringLiteral("line"), QStringLiteral("polyline"),
+                                         QStringLiteral("polygon"), QStringLiteral("text"), QStringLiteral("image"),
                                          QStringLiteral("use")};
     bool refused = false;
     std::vector<const Element*> drawables;
@@ -337,8 +337,8 @@ std::optional<NiltEditableSVGImport> importDocument(QByteArrayView data)
     if (!viewport)
         return std::nullopt;
     const double scale = viewport->scale;
-    static const QStringList containers = {QStringLiteral("defs"),   QStringLiteral("clippath"),
-                                           QStringLiteral("mask"),   QStringLiteral("symbol"),
+    static const QStringList containers = {QStringLiteral("defs"),    QStringLiteral("clippath"),
+                                           QStringLiteral("mask"),    QStringLiteral("symbol"),
                                            QStringLiteral("pattern"), QStringLiteral("marker")};
     // The chains of what is drawn: a one-sided stroke's stroke element
     // refers to its cut, which nothing else may.
@@ -349,7 +349,8 @@ std::optional<NiltEditableSVGImport> importDocument(QByteArrayView data)
         if (containers.contains(element->lowerName()))
             return std::nullopt;
         for (const QString& attribute : refusedAttributes) {
-            const bool isTheCut = oneSided && element == oneSided->stroke && attribute == cutAttribute(oneSided->position);
+            const bool isTheCut =
+                oneSided && element == oneSided->stroke && attribute == cutAttribute(oneSided->position);
             if (element->attributes.contains(attribute) && !isTheCut)
                 return std::nullopt;
         }

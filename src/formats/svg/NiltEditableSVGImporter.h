@@ -39,10 +39,7 @@ inline constexpr double pathDrawingCostPerStrokedSegment = 3000;
 inline constexpr double maximumPathDrawingCost = 1e8;
 
 // Whether data of this many bytes may be imported at all.
-constexpr bool acceptsInputByteCount(qint64 byteCount)
-{
-    return byteCount > 0 && byteCount <= maximumInputByteCount;
-}
+constexpr bool acceptsInputByteCount(qint64 byteCount) { return byteCount > 0 && byteCount <= maximumInputByteCount; }
 
 // The 148 named colours of CSS Color Level 4 (SVG 1.1's 147 and
 // "rebeccapurple"), lower case, as 0xRRGGBB. "transparent" and

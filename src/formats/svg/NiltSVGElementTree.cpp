@@ -42,7 +42,8 @@ std::unique_ptr<Element> parseXML(QByteArrayView data)
             }
             current = raw;
         } else if (token == QXmlStreamReader::Characters && current) {
-            for (Element* style = current->styleOwner; style; style = style->parent ? style->parent->styleOwner : nullptr)
+            for (Element* style = current->styleOwner; style;
+                 style = style->parent ? style->parent->styleOwner : nullptr)
                 style->text += reader.text();
         } else if (token == QXmlStreamReader::EndElement) {
             --depth;
@@ -73,6 +74,5 @@ std::vector<QString> classNames(const Element& element)
     }
     return names;
 }
-
 
 } // namespace nilt::NiltEditableSVGImporter

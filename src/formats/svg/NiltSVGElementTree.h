@@ -34,7 +34,6 @@ struct Element {
     QString lowerName() const { return (localName.isEmpty() ? qualifiedName : localName).toLower(); }
 };
 
-
 // The tree of the bytes, or nothing for XML that is malformed, declares a
 // document type or entity, holds more than one root or nests too deeply.
 std::unique_ptr<Element> parseXML(QByteArrayView data);

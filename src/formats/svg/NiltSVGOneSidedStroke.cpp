@@ -10,7 +10,7 @@ namespace {
 
 const QStringList& geometryAttributes(const QString& name)
 {
-    static const QStringList rect = {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"),
+    static const QStringList rect = {QStringLiteral("x"),      QStringLiteral("y"),  QStringLiteral("width"),
                                      QStringLiteral("height"), QStringLiteral("rx"), QStringLiteral("ry")};
     static const QStringList ellipse = {QStringLiteral("cx"), QStringLiteral("cy"), QStringLiteral("rx"),
                                         QStringLiteral("ry"), QStringLiteral("r")};
@@ -67,7 +67,8 @@ QString cutAttribute(ImageEditorStrokePosition position)
 std::optional<OneSidedStroke> writersOneSidedStroke(const Element& root, const std::vector<const Element*>& drawables)
 {
     const QString marker = QStringLiteral("data-nilt-stroke-position");
-    const auto marked = std::ranges::find_if(drawables, [&](const Element* e) { return e->attribute(marker).has_value(); });
+    const auto marked =
+        std::ranges::find_if(drawables, [&](const Element* e) { return e->attribute(marker).has_value(); });
     if (marked == drawables.end())
         return std::nullopt;
     OneSidedStroke result;
@@ -84,8 +85,8 @@ std::optional<OneSidedStroke> writersOneSidedStroke(const Element& root, const s
     if (!reference.startsWith(u"url(#") || !reference.endsWith(u')'))
         return std::nullopt;
     const Element* cut = elementWithID(root, reference.mid(5, reference.size() - 6));
-    const QString cutName = result.position == ImageEditorStrokePosition::inside ? QStringLiteral("clippath")
-                                                                                  : QStringLiteral("mask");
+    const QString cutName =
+        result.position == ImageEditorStrokePosition::inside ? QStringLiteral("clippath") : QStringLiteral("mask");
     if (!cut || cut->lowerName() != cutName || !cut->parent || cut->parent->lowerName() != u"defs")
         return std::nullopt;
     result.cut = cut;

@@ -14,8 +14,8 @@ namespace nilt::NiltEditableSVGImporter {
 // alone, for an outside stroke. Each piece names the position in
 // "data-nilt-stroke-position" and repeats the outline's geometry exactly.
 struct OneSidedStroke {
-    const Element* fill = nullptr;    // the element whose geometry and fill are read
-    const Element* stroke = nullptr;  // the element of the doubled stroke (the fill itself for inside)
+    const Element* fill = nullptr; // the element whose geometry and fill are read
+    const Element* stroke = nullptr; // the element of the doubled stroke (the fill itself for inside)
     ImageEditorStrokePosition position = ImageEditorStrokePosition::inside;
     // The clip or mask the stroke is cut by, whose own drawables are not
     // drawn: they only repeat the outline.

@@ -31,10 +31,7 @@ locale_t cLocale()
 // The parser's state over one token list.
 class TokenParser {
 public:
-    explicit TokenParser(std::vector<NiltSVGPathToken> tokens)
-        : tokens_(std::move(tokens))
-    {
-    }
+    explicit TokenParser(std::vector<NiltSVGPathToken> tokens) : tokens_(std::move(tokens)) {}
 
     std::optional<NiltSVGPathParseResult> run()
     {
@@ -241,7 +238,8 @@ private:
     {
         const QPointF c = currentPoint_;
         const QPointF first((c.x() + (2 * (control.x() - c.x())) / 3), (c.y() + (2 * (control.y() - c.y())) / 3));
-        const QPointF second((end.x() + ((control.x() - end.x()) * 2) / 3), (end.y() + ((control.y() - end.y()) * 2) / 3));
+        const QPointF second((end.x() + ((control.x() - end.x()) * 2) / 3),
+                             (end.y() + ((control.y() - end.y()) * 2) / 3));
         appendCurve(first, second, end);
         lastQuadraticControl_ = control;
         lastCubicControl_.reset();
@@ -393,8 +391,8 @@ std::optional<std::pair<double, std::size_t>> scanArcFlag(const std::vector<char
     const char32_t first = scalars[start];
     if (first == U'0' || first == U'1') {
         const std::size_t after = start + 1;
-        const bool continuesAsNumber = after < scalars.size()
-            && (scalars[after] == U'.' || scalars[after] == U'e' || scalars[after] == U'E');
+        const bool continuesAsNumber =
+            after < scalars.size() && (scalars[after] == U'.' || scalars[after] == U'e' || scalars[after] == U'E');
         if (continuesAsNumber) {
             const auto whole = scanNumber(scalars, start);
             if (whole && (whole->first == 0 || whole->first == 1))
@@ -500,9 +498,10 @@ std::vector<NiltSVGArcSegment> arcSegments(QPointF from, QPointF to, double rx, 
     double thetaA = theta1;
     for (int i = 0; i < pieces; ++i) {
         const double thetaB = thetaA + step;
-        segments.push_back({along(rx * (std::cos(thetaA) - k * std::sin(thetaA)), ry * (std::sin(thetaA) + k * std::cos(thetaA))),
-                            along(rx * (std::cos(thetaB) + k * std::sin(thetaB)), ry * (std::sin(thetaB) - k * std::cos(thetaB))),
-                            along(rx * std::cos(thetaB), ry * std::sin(thetaB))});
+        segments.push_back(
+            {along(rx * (std::cos(thetaA) - k * std::sin(thetaA)), ry * (std::sin(thetaA) + k * std::cos(thetaA))),
+             along(rx * (std::cos(thetaB) + k * std::sin(thetaB)), ry * (std::sin(thetaB) - k * std::cos(thetaB))),
+             along(rx * std::cos(thetaB), ry * std::sin(thetaB))});
         thetaA = thetaB;
     }
     segments.back().end = to;

@@ -34,7 +34,7 @@ std::optional<double> parseOpacity(const QString& text)
 // The arguments of rgb() and hsl(): three components and an optional alpha,
 // separated by commas or, in the modern form, by white space and "/".
 std::optional<std::pair<std::vector<QString>, std::optional<QString>>> colorFunctionArguments(const QString& text,
-                                                                                                bool hasAlpha)
+                                                                                              bool hasAlpha)
 {
     if (text.contains(u',')) {
         if (text.contains(u'/'))
@@ -168,8 +168,8 @@ std::optional<Paint> parseColor(const QString& text)
         if (!value.endsWith(u')'))
             return std::nullopt;
         const qsizetype open = value.indexOf(u'(');
-        const auto arguments = colorFunctionArguments(value.mid(open + 1, value.size() - open - 2),
-                                                      value.startsWith(u"rgba("));
+        const auto arguments =
+            colorFunctionArguments(value.mid(open + 1, value.size() - open - 2), value.startsWith(u"rgba("));
         if (!arguments)
             return std::nullopt;
         // CSS takes three numbers or three percentages, never a mix.
@@ -207,7 +207,8 @@ std::optional<Paint> parseColor(const QString& text)
 namespace {
 
 // A paint text; "currentColor" takes the "color" set nearest up the chain.
-std::optional<Paint> resolvePaint(const QString& text, const std::vector<const Element*>& chain, const StyleRules& rules)
+std::optional<Paint> resolvePaint(const QString& text, const std::vector<const Element*>& chain,
+                                  const StyleRules& rules)
 {
     if (text.trimmed().toLower() != u"currentcolor")
         return parseColor(text);
@@ -224,7 +225,6 @@ std::optional<Paint> resolvePaint(const QString& text, const std::vector<const E
     }
     return parseColor(QStringLiteral("black"));
 }
-
 
 // A dash list: lengths separated by commas or white space, each with an
 // optional "px"; pieces that are no number are skipped. Every length must

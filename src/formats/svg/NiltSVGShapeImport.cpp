@@ -130,15 +130,14 @@ std::optional<NiltEditableSVGImport> ellipseShape(const Element& element, const 
                            *ry * 2 * scale, 0, presentation);
 }
 
-
 // Path geometry: anchors in user units times the scale, placed in a frame
 // of their own.
 using Anchors = std::vector<ImageEditorPathAnchor>;
 
 bool isUsableBox(const QRectF& box)
 {
-    return std::isfinite(box.x()) && std::isfinite(box.y()) && std::isfinite(box.width())
-        && std::isfinite(box.height()) && box.width() > 0 && box.height() > 0;
+    return std::isfinite(box.x()) && std::isfinite(box.y()) && std::isfinite(box.width()) && std::isfinite(box.height())
+           && box.width() > 0 && box.height() > 0;
 }
 
 QRectF united(const std::optional<QRectF>& a, const QRectF& b) { return a ? a->united(b) : b; }
@@ -174,10 +173,10 @@ QRectF strokedBounds(const QPainterPath& path, const Presentation& presentation)
     stroker.setWidth(presentation.strokeWidth);
     stroker.setCapStyle(presentation.strokeCap == ImageEditorStrokeCap::round    ? Qt::RoundCap
                         : presentation.strokeCap == ImageEditorStrokeCap::square ? Qt::SquareCap
-                                                                                  : Qt::FlatCap);
+                                                                                 : Qt::FlatCap);
     stroker.setJoinStyle(presentation.strokeJoin == ImageEditorStrokeJoin::round   ? Qt::RoundJoin
                          : presentation.strokeJoin == ImageEditorStrokeJoin::bevel ? Qt::BevelJoin
-                                                                                    : Qt::MiterJoin);
+                                                                                   : Qt::MiterJoin);
     stroker.setMiterLimit(presentation.strokeMiterLimit);
     return stroker.createStroke(path).boundingRect();
 }
@@ -298,7 +297,8 @@ std::optional<QRectF> pathBounds(const std::vector<Anchors>& subpaths, bool clos
     // The frame holds every anchor and handle too.
     for (const Anchors& anchors : subpaths) {
         for (const ImageEditorPathAnchor& anchor : anchors) {
-            for (const std::optional<QPointF>& point : {std::optional(anchor.point), anchor.inControl, anchor.outControl}) {
+            for (const std::optional<QPointF>& point :
+                 {std::optional(anchor.point), anchor.inControl, anchor.outControl}) {
                 if (!point)
                     continue;
                 if (!std::isfinite(point->x()) || !std::isfinite(point->y()))
@@ -541,7 +541,6 @@ std::optional<NiltEditableSVGImport> polygonShape(const Element& element, const 
         return std::nullopt;
     return closedPolygonShape(std::move(anchors), presentation);
 }
-
 
 } // namespace
 

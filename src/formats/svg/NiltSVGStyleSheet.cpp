@@ -119,7 +119,7 @@ std::optional<StyleRule> parseSelector(const QString& piece)
         return std::nullopt;
     for (const Compound& compound : rule.compounds)
         rule.specificity += (compound.id ? 100 : 0) + 10 * int(compound.classes.size())
-            + (compound.typeName && *compound.typeName != u"*" ? 1 : 0);
+                            + (compound.typeName && *compound.typeName != u"*" ? 1 : 0);
     return rule;
 }
 
@@ -208,7 +208,8 @@ bool compoundMatches(const Compound& compound, const Element& element)
     if (compound.classes.empty())
         return true;
     const std::vector<QString> names = classNames(element);
-    return std::ranges::all_of(compound.classes, [&](const QString& name) { return std::ranges::find(names, name) != names.end(); });
+    return std::ranges::all_of(compound.classes,
+                               [&](const QString& name) { return std::ranges::find(names, name) != names.end(); });
 }
 
 // Whether compound `index` of the rule and the compounds left of it match

@@ -31,9 +31,8 @@ bool hasRepeatedCorner(std::vector<QPointF> points)
 {
     const auto before = [](QPointF a, QPointF b) { return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y()); };
     std::ranges::sort(points, before);
-    return std::ranges::adjacent_find(points, [](QPointF a, QPointF b) {
-               return a.x() == b.x() && a.y() == b.y();
-           }) != points.end();
+    return std::ranges::adjacent_find(points, [](QPointF a, QPointF b) { return a.x() == b.x() && a.y() == b.y(); })
+           != points.end();
 }
 
 } // namespace
@@ -64,8 +63,7 @@ Verdict check(const std::vector<QPointF>& points)
     const auto meetsBeyondCorner = [&](std::size_t i, std::size_t j) {
         if (j == i + 1 || (i == 0 && j == n - 1))
             return false;
-        return boxes[i].intersects(boxes[j])
-            && meet(points[i], points[(i + 1) % n], points[j], points[(j + 1) % n]);
+        return boxes[i].intersects(boxes[j]) && meet(points[i], points[(i + 1) % n], points[j], points[(j + 1) % n]);
     };
     // Few enough edges: every pair, whatever their shape.
     if ((long long)n * (long long)(n - 1) / 2 <= maximumComparedPairs) {
@@ -83,7 +81,9 @@ Verdict check(const std::vector<QPointF>& points)
         lengths += std::max(box.width(), box.height());
     const double extent = std::max(right - left, bottom - top) + 2 * margin;
     const double cellSize = std::max(2 * lengths / double(n), extent / 1e6);
-    const auto cellOf = [&](double value, double origin) { return std::int64_t(std::floor((value - origin) / cellSize)); };
+    const auto cellOf = [&](double value, double origin) {
+        return std::int64_t(std::floor((value - origin) / cellSize));
+    };
     const auto key = [](std::int64_t column, std::int64_t row) { return (column << 32) | row; };
 
     std::unordered_map<std::int64_t, std::vector<std::uint32_t>> cells;

@@ -144,7 +144,8 @@ void toggleLayerMasksEnabled(ImageEditorViewModel& viewModel)
     }
     const ImageEditorDocument& current = viewModel.document.get();
     // A mixed set is first switched off as a whole.
-    const bool enabled = std::ranges::none_of(targets, [&](qsizetype i) { return current.layers[size_t(i)].isMaskEnabled; });
+    const bool enabled =
+        std::ranges::none_of(targets, [&](qsizetype i) { return current.layers[size_t(i)].isMaskEnabled; });
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     qsizetype changed = 0;

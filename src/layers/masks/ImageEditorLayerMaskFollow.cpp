@@ -10,10 +10,7 @@
 namespace nilt {
 namespace {
 
-bool isMove(double dx, double dy)
-{
-    return std::isfinite(dx) && std::isfinite(dy) && (dx != 0 || dy != 0);
-}
+bool isMove(double dx, double dy) { return std::isfinite(dx) && std::isfinite(dy) && (dx != 0 || dy != 0); }
 
 void translate(ImageEditorPathAnchor& anchor, QPointF by)
 {
@@ -65,8 +62,8 @@ void keepUnlinkedMasksInPlace(ImageEditorLayer& layer, double dx, double dy, con
     }
     if (layer.vectorMask) {
         const QSizeF image = layer.image.size;
-        layer.vectorMask = translated(*layer.vectorMask, QPointF(-ux * std::max(image.width(), 1.0),
-                                                                 -uy * std::max(image.height(), 1.0)));
+        layer.vectorMask = translated(*layer.vectorMask,
+                                      QPointF(-ux * std::max(image.width(), 1.0), -uy * std::max(image.height(), 1.0)));
     }
 }
 

@@ -85,8 +85,8 @@ const ImageEditorLayer* findLayer(const ImageEditorDocument& document, const QUu
 
 // Flips one flag of one unlocked layer that `has` accepts.
 template <typename Has>
-bool toggleFlag(ImageEditorViewModel& viewModel, const QUuid& layerID, bool ImageEditorLayer::*flag, Has has,
-                Keys on, Keys off)
+bool toggleFlag(ImageEditorViewModel& viewModel, const QUuid& layerID, bool ImageEditorLayer::*flag, Has has, Keys on,
+                Keys off)
 {
     const ImageEditorDocument& current = viewModel.document.get();
     const ImageEditorLayer* layer = findLayer(current, layerID);
@@ -214,8 +214,7 @@ bool canCopyLayerMaskToSelectedLayers(const ImageEditorViewModel& viewModel)
     if (!document.selectedLayerID)
         return false;
     const ImageEditorLayer* source = findLayer(document, *document.selectedLayerID);
-    return source && source->mask
-        && !ImageEditorMaskTargets::maskCopyTargetIndices(viewModel, source->id).empty();
+    return source && source->mask && !ImageEditorMaskTargets::maskCopyTargetIndices(viewModel, source->id).empty();
 }
 
 void copyLayerMaskToSelectedLayers(ImageEditorViewModel& viewModel)
@@ -311,11 +310,10 @@ void changeLayerMasksBySelection(ImageEditorViewModel& viewModel, SelectionCombi
 
 bool toggleLayerMaskEnabled(ImageEditorViewModel& viewModel, const QUuid& layerID)
 {
-    return toggleFlag(
-        viewModel, layerID, &ImageEditorLayer::isMaskEnabled,
-        [](const ImageEditorLayer& layer) { return layer.mask.has_value(); },
-        {"imageEditor.history.layerMaskEnable", "imageEditor.status.layerMaskEnabled"},
-        {"imageEditor.history.layerMaskDisable", "imageEditor.status.layerMaskDisabled"});
+    return toggleFlag(viewModel, layerID, &ImageEditorLayer::isMaskEnabled,
+                      [](const ImageEditorLayer& layer) { return layer.mask.has_value(); },
+                      {"imageEditor.history.layerMaskEnable", "imageEditor.status.layerMaskEnabled"},
+                      {"imageEditor.history.layerMaskDisable", "imageEditor.status.layerMaskDisabled"});
 }
 
 bool toggleLayerMaskLinked(ImageEditorViewModel& viewModel, const QUuid& layerID)
@@ -329,11 +327,10 @@ bool toggleLayerMaskLinked(ImageEditorViewModel& viewModel, const QUuid& layerID
 
 bool toggleVectorMaskEnabled(ImageEditorViewModel& viewModel, const QUuid& layerID)
 {
-    return toggleFlag(
-        viewModel, layerID, &ImageEditorLayer::isVectorMaskEnabled,
-        [](const ImageEditorLayer& layer) { return layer.vectorMask.has_value(); },
-        {"imageEditor.history.vectorMaskEnable", "imageEditor.status.vectorMaskEnabled"},
-        {"imageEditor.history.vectorMaskDisable", "imageEditor.status.vectorMaskDisabled"});
+    return toggleFlag(viewModel, layerID, &ImageEditorLayer::isVectorMaskEnabled,
+                      [](const ImageEditorLayer& layer) { return layer.vectorMask.has_value(); },
+                      {"imageEditor.history.vectorMaskEnable", "imageEditor.status.vectorMaskEnabled"},
+                      {"imageEditor.history.vectorMaskDisable", "imageEditor.status.vectorMaskDisabled"});
 }
 
 } // namespace nilt::ImageEditorLayerMaskOperations

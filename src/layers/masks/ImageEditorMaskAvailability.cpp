@@ -38,9 +38,9 @@ bool loadUnion(ImageEditorViewModel& viewModel, const std::vector<ImageEditorSel
     if (!applySelection(viewModel, *selection, QString::fromLatin1(single ? keys.history : keys.historySeveral)))
         return false;
     if (viewModel.document.get().selection)
-        viewModel.workspace.statusText = single
-            ? L10n::string(QString::fromLatin1(keys.status))
-            : L10n::format(QString::fromLatin1(keys.statusSeveral), qsizetype(selections.size()));
+        viewModel.workspace.statusText =
+            single ? L10n::string(QString::fromLatin1(keys.status))
+                   : L10n::format(QString::fromLatin1(keys.statusSeveral), qsizetype(selections.size()));
     return true;
 }
 
@@ -96,16 +96,17 @@ std::optional<ImageEditorSelection> unionOfSelections(const ImageEditorViewModel
 bool loadSelectedLayerMasksAsSelection(ImageEditorViewModel& viewModel)
 {
     return loadUnion(viewModel, selectionsFromTargetLayerMasks(viewModel),
-                     {"imageEditor.history.selectionFromLayerMask", "imageEditor.history.selectionFromSelectedLayerMasks",
-                      "imageEditor.status.layerMaskSelection", "imageEditor.status.layerMaskSelectionSelected",
-                      "imageEditor.status.layerMaskSelectionFailed"});
+                     {"imageEditor.history.selectionFromLayerMask",
+                      "imageEditor.history.selectionFromSelectedLayerMasks", "imageEditor.status.layerMaskSelection",
+                      "imageEditor.status.layerMaskSelectionSelected", "imageEditor.status.layerMaskSelectionFailed"});
 }
 
 bool loadSelectedVectorMasksAsSelection(ImageEditorViewModel& viewModel)
 {
     return loadUnion(viewModel, selectionsFromTargetVectorMasks(viewModel),
-                     {"imageEditor.history.selectionFromVectorMask", "imageEditor.history.selectionFromSelectedVectorMasks",
-                      "imageEditor.status.vectorMaskSelection", "imageEditor.status.vectorMaskSelectionSelected",
+                     {"imageEditor.history.selectionFromVectorMask",
+                      "imageEditor.history.selectionFromSelectedVectorMasks", "imageEditor.status.vectorMaskSelection",
+                      "imageEditor.status.vectorMaskSelectionSelected",
                       "imageEditor.status.vectorMaskSelectionFailed"});
 }
 
@@ -119,7 +120,8 @@ bool canAddVectorMasksFromSelection(const ImageEditorViewModel& viewModel)
 {
     const std::optional<ImageEditorSelection>& selection = viewModel.document.get().selection;
     return selection
-        && !ImageEditorMaskImages::vectorMasksFromSelection(viewModel, selection->points, selection->isInverted).empty();
+           && !ImageEditorMaskImages::vectorMasksFromSelection(viewModel, selection->points, selection->isInverted)
+                   .empty();
 }
 
 bool canToggleLayerMasksLinked(const ImageEditorViewModel& viewModel)
@@ -154,10 +156,14 @@ bool canCopyVectorMaskToSelectedLayers(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     const std::optional<ImageEditorLayer> active = document.selectedLayer();
-    return active && active->vectorMask && !ImageEditorMaskTargets::maskCopyTargetIndices(viewModel, active->id).empty();
+    return active && active->vectorMask
+           && !ImageEditorMaskTargets::maskCopyTargetIndices(viewModel, active->id).empty();
 }
 
-bool canApplyVectorMasks(const ImageEditorViewModel& viewModel) { return !maskApplyTargetIndices(viewModel, true).empty(); }
+bool canApplyVectorMasks(const ImageEditorViewModel& viewModel)
+{
+    return !maskApplyTargetIndices(viewModel, true).empty();
+}
 
 bool canRasterizeVectorMasks(const ImageEditorViewModel& viewModel)
 {

@@ -22,8 +22,8 @@ namespace ImageEditorMaskAvailability {
 [[nodiscard]] std::vector<ImageEditorSelection> selectionsFromTargetLayerMasks(const ImageEditorViewModel& viewModel);
 // The same for closed path vector masks of at least three anchors.
 [[nodiscard]] std::vector<ImageEditorSelection> selectionsFromTargetVectorMasks(const ImageEditorViewModel& viewModel);
-[[nodiscard]] std::optional<ImageEditorSelection> unionOfSelections(const ImageEditorViewModel& viewModel,
-                                                                    const std::vector<ImageEditorSelection>& selections);
+[[nodiscard]] std::optional<ImageEditorSelection>
+unionOfSelections(const ImageEditorViewModel& viewModel, const std::vector<ImageEditorSelection>& selections);
 // The union combined by the editor's selection mode; true when it changed.
 bool loadSelectedLayerMasksAsSelection(ImageEditorViewModel& viewModel);
 bool loadSelectedVectorMasksAsSelection(ImageEditorViewModel& viewModel);

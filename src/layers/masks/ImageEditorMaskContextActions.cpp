@@ -77,13 +77,16 @@ bool canPerformLayerMaskContextAction(const ImageEditorViewModel& viewModel, con
     const ImageEditorDocument& document = viewModel.document.get();
     switch (action) {
     case A::revealAll:
-    case A::hideAll: return !unmaskedLayerIndices(viewModel, context).empty();
+    case A::hideAll:
+        return !unmaskedLayerIndices(viewModel, context).empty();
     case A::revealSelection:
     case A::hideSelection:
         return document.selection
-            && !layerMasksFromSelection(viewModel, *document.selection, action == A::hideSelection, context).empty();
-    case A::revealSelectionOnMask: return combinationChangesSomeMask(viewModel, context, SelectionCombination::reveal);
-    case A::hideSelectionOnMask: return combinationChangesSomeMask(viewModel, context, SelectionCombination::hide);
+               && !layerMasksFromSelection(viewModel, *document.selection, action == A::hideSelection, context).empty();
+    case A::revealSelectionOnMask:
+        return combinationChangesSomeMask(viewModel, context, SelectionCombination::reveal);
+    case A::hideSelectionOnMask:
+        return combinationChangesSomeMask(viewModel, context, SelectionCombination::hide);
     case A::intersectSelectionOnMask:
         return combinationChangesSomeMask(viewModel, context, SelectionCombination::intersect);
     case A::loadSelection:
@@ -93,14 +96,18 @@ bool canPerformLayerMaskContextAction(const ImageEditorViewModel& viewModel, con
         return clicked && clicked->mask.has_value();
     }
     case A::toggleEnabled:
-    case A::deleteMask: return !ImageEditorMaskTargets::layerMaskTargetIndices(viewModel, context).empty();
-    case A::toggleLinked: return !ImageEditorMaskTargets::maskLinkTargetIndices(viewModel, context).empty();
-    case A::invert: return !ImageEditorMaskTargets::layerMaskInvertTargetIndices(viewModel, context).empty();
+    case A::deleteMask:
+        return !ImageEditorMaskTargets::layerMaskTargetIndices(viewModel, context).empty();
+    case A::toggleLinked:
+        return !ImageEditorMaskTargets::maskLinkTargetIndices(viewModel, context).empty();
+    case A::invert:
+        return !ImageEditorMaskTargets::layerMaskInvertTargetIndices(viewModel, context).empty();
     case A::copyToSelected: {
         const auto plan = layerMaskCopyPlan(viewModel, clickedID, context);
         return plan && plan->entries && !plan->entries->empty();
     }
-    case A::apply: return !maskApplyTargetIndices(viewModel, false, context).empty();
+    case A::apply:
+        return !maskApplyTargetIndices(viewModel, false, context).empty();
     }
     return false;
 }
@@ -113,12 +120,24 @@ bool performLayerMaskContextAction(ImageEditorViewModel& viewModel, const QUuid&
         return false;
     selectLayerIfNeeded(viewModel, clickedID);
     switch (action) {
-    case A::revealAll: addLayerMasks(viewModel); break;
-    case A::hideAll: Ops::addHideAllLayerMasks(viewModel); break;
-    case A::revealSelection: Ops::addLayerMasksFromSelection(viewModel); break;
-    case A::hideSelection: Ops::addLayerMasksHidingSelection(viewModel); break;
-    case A::revealSelectionOnMask: Ops::changeLayerMasksBySelection(viewModel, SelectionCombination::reveal); break;
-    case A::hideSelectionOnMask: Ops::changeLayerMasksBySelection(viewModel, SelectionCombination::hide); break;
+    case A::revealAll:
+        addLayerMasks(viewModel);
+        break;
+    case A::hideAll:
+        Ops::addHideAllLayerMasks(viewModel);
+        break;
+    case A::revealSelection:
+        Ops::addLayerMasksFromSelection(viewModel);
+        break;
+    case A::hideSelection:
+        Ops::addLayerMasksHidingSelection(viewModel);
+        break;
+    case A::revealSelectionOnMask:
+        Ops::changeLayerMasksBySelection(viewModel, SelectionCombination::reveal);
+        break;
+    case A::hideSelectionOnMask:
+        Ops::changeLayerMasksBySelection(viewModel, SelectionCombination::hide);
+        break;
     case A::intersectSelectionOnMask:
         Ops::changeLayerMasksBySelection(viewModel, SelectionCombination::intersect);
         break;
@@ -129,15 +148,25 @@ bool performLayerMaskContextAction(ImageEditorViewModel& viewModel, const QUuid&
         makeActive(viewModel, clickedID);
         editLayerMask(viewModel);
         break;
-    case A::toggleEnabled: toggleLayerMasksEnabled(viewModel); break;
-    case A::toggleLinked: Ops::toggleLayerMasksLinked(viewModel); break;
-    case A::invert: Ops::invertLayerMasks(viewModel); break;
+    case A::toggleEnabled:
+        toggleLayerMasksEnabled(viewModel);
+        break;
+    case A::toggleLinked:
+        Ops::toggleLayerMasksLinked(viewModel);
+        break;
+    case A::invert:
+        Ops::invertLayerMasks(viewModel);
+        break;
     case A::copyToSelected:
         makeActive(viewModel, clickedID);
         Ops::copyLayerMaskToSelectedLayers(viewModel);
         break;
-    case A::apply: applyLayerMasks(viewModel); break;
-    case A::deleteMask: deleteLayerMasks(viewModel); break;
+    case A::apply:
+        applyLayerMasks(viewModel);
+        break;
+    case A::deleteMask:
+        deleteLayerMasks(viewModel);
+        break;
     }
     return true;
 }

@@ -54,10 +54,7 @@ uint8_t combined(SelectionCombination combination, uint8_t mask, uint8_t selecti
     return std::min(mask, selection);
 }
 
-QPointF scaledPoint(QPointF point, double sx, double sy)
-{
-    return QPointF(point.x() * sx, point.y() * sy);
-}
+QPointF scaledPoint(QPointF point, double sx, double sy) { return QPointF(point.x() * sx, point.y() * sy); }
 
 ImageEditorPathAnchor scaledAnchor(const ImageEditorPathAnchor& anchor, double sx, double sy)
 {
@@ -88,8 +85,8 @@ RasterMaskPlan layerMasksFromSelection(const ImageEditorViewModel& viewModel, co
     const ImageEditorDocument& document = viewModel.document.get();
     RasterMaskPlan plan;
     for (const qsizetype index : unmaskedLayerIndices(viewModel, resolvedIDs(viewModel, ids))) {
-        std::optional<PlatformImage> image =
-            ImageEditorMaskImages::layerMaskImageFromSelection(viewModel, selection, document.layers[std::size_t(index)]);
+        std::optional<PlatformImage> image = ImageEditorMaskImages::layerMaskImageFromSelection(
+            viewModel, selection, document.layers[std::size_t(index)]);
         if (image && hide)
             image = invertedMaskImage(*image);
         if (image)
@@ -114,13 +111,14 @@ bool hasLayerMaskFromSelectionTarget(const ImageEditorViewModel& viewModel, cons
 }
 
 RasterMaskPlan layerMasksCombinedWithSelection(const ImageEditorViewModel& viewModel,
-                                               const ImageEditorSelection& selection,
-                                               SelectionCombination combination, const LayerIDs& ids)
+                                               const ImageEditorSelection& selection, SelectionCombination combination,
+                                               const LayerIDs& ids)
 {
     if (!hasSelectionInCanvas(viewModel, selection))
         return {};
     RasterMaskPlan plan;
-    for (const qsizetype index : ImageEditorMaskTargets::layerMaskTargetIndices(viewModel, resolvedIDs(viewModel, ids))) {
+    for (const qsizetype index :
+         ImageEditorMaskTargets::layerMaskTargetIndices(viewModel, resolvedIDs(viewModel, ids))) {
         const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(index)];
         const PlatformImage& mask = *layer.mask;
         const std::optional<PlatformImage> selectionImage =
@@ -145,14 +143,15 @@ RasterMaskPlan layerMasksCombinedWithSelection(const ImageEditorViewModel& viewM
     return plan;
 }
 
-std::optional<CopyPlan<RasterMaskPlan>> layerMaskCopyPlan(const ImageEditorViewModel& viewModel,
-                                                          const QUuid& sourceID, const LayerIDs& ids)
+std::optional<CopyPlan<RasterMaskPlan>> layerMaskCopyPlan(const ImageEditorViewModel& viewModel, const QUuid& sourceID,
+                                                          const LayerIDs& ids)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     const auto source = std::ranges::find(document.layers, sourceID, &ImageEditorLayer::id);
     if (source == document.layers.end() || !source->mask)
         return std::nullopt;
-    CopyPlan<RasterMaskPlan> plan{.sourceIndex = qsizetype(source - document.layers.begin()), .entries = RasterMaskPlan{}};
+    CopyPlan<RasterMaskPlan> plan{.sourceIndex = qsizetype(source - document.layers.begin()),
+                                  .entries = RasterMaskPlan{}};
     const double scale = ImageEditorMaskSampling::samplingScale(source->maskFeatherSamplingScale);
     for (const qsizetype index : ImageEditorMaskTargets::maskCopyTargetIndices(viewModel, sourceID, ids)) {
         const ImageEditorLayer& target = document.layers[std::size_t(index)];
@@ -164,9 +163,10 @@ std::optional<CopyPlan<RasterMaskPlan>> layerMaskCopyPlan(const ImageEditorViewM
             return CopyPlan<RasterMaskPlan>{.sourceIndex = plan.sourceIndex, .entries = std::nullopt};
         PlatformImage image = bitmapBackedCopy(*resized);
         const bool unchanged = target.mask && maskImagesMatch(image, *target.mask)
-            && target.isMaskEnabled == source->isMaskEnabled && target.isMaskLinked == source->isMaskLinked
-            && target.maskDensity == source->maskDensity && target.maskFeather == source->maskFeather
-            && ImageEditorMaskSampling::samplingScale(target.maskFeatherSamplingScale) == scale;
+                               && target.isMaskEnabled == source->isMaskEnabled
+                               && target.isMaskLinked == source->isMaskLinked
+                               && target.maskDensity == source->maskDensity && target.maskFeather == source->maskFeather
+                               && ImageEditorMaskSampling::samplingScale(target.maskFeatherSamplingScale) == scale;
         if (!unchanged)
             plan.entries->emplace_back(index, std::move(image));
     }
@@ -197,7 +197,8 @@ std::optional<ImageEditorSelection> selectionFromLayerMask(const ImageEditorView
     const std::optional<PlatformImage> placed = layerMaskCanvasImage(viewModel, mask, layer);
     if (!placed)
         return std::nullopt;
-    std::optional<ImageEditorSelectionMask> raster = ImageEditorMaskImages::selectionMaskFromCanvasImage(viewModel, *placed);
+    std::optional<ImageEditorSelectionMask> raster =
+        ImageEditorMaskImages::selectionMaskFromCanvasImage(viewModel, *placed);
     if (!raster)
         return std::nullopt;
     const std::optional<QRectF> bounds = canvasBounds(*raster, viewModel.document.get().canvasSize);
@@ -206,8 +207,8 @@ std::optional<ImageEditorSelection> selectionFromLayerMask(const ImageEditorView
     return ImageEditorSelection::fromRasterMask(std::move(*raster), *bounds);
 }
 
-std::optional<CopyPlan<VectorMaskPlan>> vectorMaskCopyPlan(const ImageEditorViewModel& viewModel,
-                                                           const QUuid& sourceID, const LayerIDs& ids)
+std::optional<CopyPlan<VectorMaskPlan>> vectorMaskCopyPlan(const ImageEditorViewModel& viewModel, const QUuid& sourceID,
+                                                           const LayerIDs& ids)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     const auto source = std::ranges::find(document.layers, sourceID, &ImageEditorLayer::id);
@@ -217,7 +218,8 @@ std::optional<CopyPlan<VectorMaskPlan>> vectorMaskCopyPlan(const ImageEditorView
     if (targets.empty())
         return std::nullopt;
     const QSizeF sourceSize = layerContentSize(viewModel, *source);
-    CopyPlan<VectorMaskPlan> plan{.sourceIndex = qsizetype(source - document.layers.begin()), .entries = VectorMaskPlan{}};
+    CopyPlan<VectorMaskPlan> plan{.sourceIndex = qsizetype(source - document.layers.begin()),
+                                  .entries = VectorMaskPlan{}};
     for (const qsizetype index : targets) {
         const ImageEditorLayer& target = document.layers[std::size_t(index)];
         const QSizeF size = layerContentSize(viewModel, target);
@@ -233,7 +235,8 @@ std::optional<CopyPlan<VectorMaskPlan>> vectorMaskCopyPlan(const ImageEditorView
                 anchor = scaledAnchor(anchor, sx, sy);
         }
         content = content.sanitized(size);
-        const bool unchanged = target.vectorMask
+        const bool unchanged =
+            target.vectorMask
             && ImageEditorProjectShapeContent::make(*target.vectorMask) == ImageEditorProjectShapeContent::make(content)
             && target.isVectorMaskEnabled == source->isVectorMaskEnabled
             && target.isVectorMaskInverted == source->isVectorMaskInverted

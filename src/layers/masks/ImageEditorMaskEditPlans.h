@@ -57,24 +57,20 @@ struct CopyPlan {
 // The source's raster mask stretched over each copy target's extent at the
 // source's sampling scale; targets that already match are left out.
 // Nothing when the source is missing or unmasked.
-[[nodiscard]] std::optional<CopyPlan<RasterMaskPlan>> layerMaskCopyPlan(const ImageEditorViewModel& viewModel,
-                                                                        const QUuid& sourceID,
-                                                                        const LayerIDs& ids = std::nullopt);
+[[nodiscard]] std::optional<CopyPlan<RasterMaskPlan>>
+layerMaskCopyPlan(const ImageEditorViewModel& viewModel, const QUuid& sourceID, const LayerIDs& ids = std::nullopt);
 // Targets whose raster (or, with `vector`, drawable or disabled vector)
 // mask can be applied to their pixels.
 [[nodiscard]] std::vector<qsizetype> maskApplyTargetIndices(const ImageEditorViewModel& viewModel, bool vector,
                                                             const LayerIDs& ids = std::nullopt);
 // A selection holding the stored mask pixels placed on the canvas; nothing
 // for a mask that is 0 everywhere.
-[[nodiscard]] std::optional<ImageEditorSelection> selectionFromLayerMask(const ImageEditorViewModel& viewModel,
-                                                                         const PlatformImage& mask,
-                                                                         const ImageEditorLayer& layer);
+[[nodiscard]] std::optional<ImageEditorSelection>
+selectionFromLayerMask(const ImageEditorViewModel& viewModel, const PlatformImage& mask, const ImageEditorLayer& layer);
 // The source's vector mask scaled onto each copy target's content size.
-[[nodiscard]] std::optional<CopyPlan<VectorMaskPlan>> vectorMaskCopyPlan(const ImageEditorViewModel& viewModel,
-                                                                         const QUuid& sourceID,
-                                                                         const LayerIDs& ids = std::nullopt);
-[[nodiscard]] RasterMaskPlan vectorMaskRasterizePlan(const ImageEditorViewModel& viewModel,
-                                                     const std::set<QUuid>& ids);
+[[nodiscard]] std::optional<CopyPlan<VectorMaskPlan>>
+vectorMaskCopyPlan(const ImageEditorViewModel& viewModel, const QUuid& sourceID, const LayerIDs& ids = std::nullopt);
+[[nodiscard]] RasterMaskPlan vectorMaskRasterizePlan(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids);
 // Unlocked targets with a vector mask.
 [[nodiscard]] std::vector<qsizetype> vectorMaskTargetIndices(const ImageEditorViewModel& viewModel,
                                                              const LayerIDs& ids = std::nullopt);

@@ -20,10 +20,7 @@
 namespace nilt::ImageEditorMaskImages {
 namespace {
 
-bool hasArea(QSizeF size)
-{
-    return size.width() > 0 && size.height() > 0;
-}
+bool hasArea(QSizeF size) { return size.width() > 0 && size.height() > 0; }
 
 // A canvas rectangle (top-left origin) in the canvas's bottom-left drawing
 // space, where the image helpers take their source rectangles.
@@ -37,7 +34,8 @@ QRectF drawingSpaceRect(const QRectF& rect, double canvasHeight)
 std::optional<PlatformImage> selectionCanvasImage(const ImageEditorViewModel& viewModel,
                                                   const ImageEditorSelection& selection)
 {
-    return featheredMaskImage(selection, viewModel.document.get().canvasSize, viewModel.selectionSettings.feather.get());
+    return featheredMaskImage(selection, viewModel.document.get().canvasSize,
+                              viewModel.selectionSettings.feather.get());
 }
 
 std::optional<PlatformImage> layerMaskImageFromSelection(const ImageEditorViewModel& viewModel,
@@ -159,8 +157,8 @@ VectorMaskPlan vectorMasksFromSelection(const ImageEditorViewModel& viewModel, c
 bool canRasterizeVectorMask(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer)
 {
     return layer.vectorMask && !viewModel.document.get().isLayerLockedInHierarchy(layer) && layer.isVectorMaskEnabled
-        && (!layer.mask || layer.isMaskEnabled) && layer.vectorMask->kind == ImageEditorShapeKind::path
-        && layer.vectorMask->isPathClosed && layer.vectorMask->resolvedPathAnchors().size() >= 3;
+           && (!layer.mask || layer.isMaskEnabled) && layer.vectorMask->kind == ImageEditorShapeKind::path
+           && layer.vectorMask->isPathClosed && layer.vectorMask->resolvedPathAnchors().size() >= 3;
 }
 
 std::optional<std::pair<qsizetype, PlatformImage>> rasterizedVectorMask(const ImageEditorViewModel& viewModel,

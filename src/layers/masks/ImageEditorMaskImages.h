@@ -38,8 +38,8 @@ namespace ImageEditorMaskImages {
                                                                        const ImageEditorSelection& selection,
                                                                        const ImageEditorLayer& layer);
 // A canvas-size image's alpha as mask bytes at the canvas pixel size.
-[[nodiscard]] std::optional<ImageEditorSelectionMask> selectionMaskFromCanvasImage(
-    const ImageEditorViewModel& viewModel, const PlatformImage& image);
+[[nodiscard]] std::optional<ImageEditorSelectionMask>
+selectionMaskFromCanvasImage(const ImageEditorViewModel& viewModel, const PlatformImage& image);
 // A canvas-space channel projected onto a layer's mask extent: the whole
 // canvas for a group or a layer covering exactly the canvas, else the part
 // under the frame on the layer image's grid.
@@ -58,8 +58,8 @@ using VectorMaskPlan = std::vector<std::pair<qsizetype, ImageEditorShapeContent>
 // The raster mask that replaces a layer's raster and vector masks when its
 // vector mask is rasterized (the two intersected), when the layer is among
 // the ids and can be rasterized. `index` must be valid.
-[[nodiscard]] std::optional<std::pair<qsizetype, PlatformImage>> rasterizedVectorMask(
-    const ImageEditorViewModel& viewModel, qsizetype index, const std::set<QUuid>& ids);
+[[nodiscard]] std::optional<std::pair<qsizetype, PlatformImage>>
+rasterizedVectorMask(const ImageEditorViewModel& viewModel, qsizetype index, const std::set<QUuid>& ids);
 
 } // namespace ImageEditorMaskImages
 

@@ -71,7 +71,7 @@ bool includesActiveLayer(const ImageEditorViewModel& viewModel, const std::vecto
         return false;
     return std::ranges::any_of(indices, [&](qsizetype index) {
         return index >= 0 && index < qsizetype(document.layers.size())
-            && document.layers[std::size_t(index)].id == *document.selectedLayerID;
+               && document.layers[std::size_t(index)].id == *document.selectedLayerID;
     });
 }
 

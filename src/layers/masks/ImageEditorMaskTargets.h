@@ -32,8 +32,8 @@ using LayerIDs = std::optional<std::set<QUuid>>;
                                                                   const LayerIDs& ids = std::nullopt);
 // The unlocked layers among the ids (the multi-selection by default) other
 // than the source: a layer is never its own copy target.
-[[nodiscard]] std::vector<qsizetype> maskCopyTargetIndices(const ImageEditorViewModel& viewModel,
-                                                           const QUuid& sourceID, const LayerIDs& ids = std::nullopt);
+[[nodiscard]] std::vector<qsizetype> maskCopyTargetIndices(const ImageEditorViewModel& viewModel, const QUuid& sourceID,
+                                                           const LayerIDs& ids = std::nullopt);
 // Whether one of the indices is the active layer; false without one.
 [[nodiscard]] bool includesActiveLayer(const ImageEditorViewModel& viewModel, const std::vector<qsizetype>& indices);
 

@@ -32,9 +32,8 @@ void setRoundInsideStroke(ImageEditorShapeContent& content)
 
 // The white, stroke-less content a mask is made of, with the path's
 // subpaths carried into the target's image space.
-std::optional<ImageEditorShapeContent> maskPathContent(const ImageEditorShapeContent& path,
-                                                       const ImageEditorLayer& pathLayer,
-                                                       const ImageEditorLayer& target)
+std::optional<ImageEditorShapeContent>
+maskPathContent(const ImageEditorShapeContent& path, const ImageEditorLayer& pathLayer, const ImageEditorLayer& target)
 {
     if (path.kind != ImageEditorShapeKind::path || !path.isPathClosed || path.resolvedPathAnchors().size() < 3)
         return std::nullopt;
@@ -136,8 +135,8 @@ std::optional<ImageEditorLayer> vectorMaskPathLayer(const ImageEditorViewModel& 
         return std::nullopt;
 
     const double width = std::max(ImageEditorShapeContent::minimumStrokeWidth, sane.strokeWidth);
-    const QRectF frame = ImageEditorPenPointGeometry::fitSubpathsIntoShapeFrame(
-        subpaths, width, viewModel.document.get().canvasSize);
+    const QRectF frame =
+        ImageEditorPenPointGeometry::fitSubpathsIntoShapeFrame(subpaths, width, viewModel.document.get().canvasSize);
 
     ImageEditorShapeContent content;
     content.kind = ImageEditorShapeKind::path;
@@ -145,8 +144,8 @@ std::optional<ImageEditorLayer> vectorMaskPathLayer(const ImageEditorViewModel& 
     content.fillColor = color;
     content.fillOpacity = 0.18;
     content.strokeColor = color;
-    content.strokeWidth = std::clamp(width, ImageEditorShapeContent::minimumStrokeWidth,
-                                     ImageEditorShapeContent::maximumStrokeWidth);
+    content.strokeWidth =
+        std::clamp(width, ImageEditorShapeContent::minimumStrokeWidth, ImageEditorShapeContent::maximumStrokeWidth);
     content.strokeOpacity = 1;
     setRoundInsideStroke(content);
     setSubpaths(content, subpaths);

@@ -21,7 +21,8 @@ std::optional<PlatformImage> smartFilterMaskSoloPreviewImage(ImageEditorViewMode
         cached != viewModel.cachedSmartFilterMaskSoloPreviewImages.end())
         return cached->second;
     const ImageEditorSelectionMask& stored = *filter->mask;
-    const auto fitted = grayscaleImageFitted(stored.width, stored.height, stored.alpha.span(), false, layer->image.size);
+    const auto fitted =
+        grayscaleImageFitted(stored.width, stored.height, stored.alpha.span(), false, layer->image.size);
     if (!fitted)
         return std::nullopt;
     const std::optional<PlatformImage> placed = layerMaskCanvasImage(viewModel, *fitted, *layer);

@@ -46,7 +46,7 @@ const ImageEditorLayer* findLayer(const ImageEditorDocument& document, const QUu
 bool hasDrawablePath(const ImageEditorLayer& layer)
 {
     return layer.vectorMask && layer.vectorMask->kind == ImageEditorShapeKind::path && layer.vectorMask->isPathClosed
-        && layer.vectorMask->resolvedPathAnchors().size() >= 3;
+           && layer.vectorMask->resolvedPathAnchors().size() >= 3;
 }
 
 std::optional<ImageEditorSelection> selectionFromVectorMask(const ImageEditorViewModel& viewModel,
@@ -110,7 +110,8 @@ void addVectorMasksFromSelection(ImageEditorViewModel& viewModel)
         setStatus(viewModel, "imageEditor.status.noSelection");
         return;
     }
-    const auto plan = ImageEditorMaskImages::vectorMasksFromSelection(viewModel, selection->points, selection->isInverted);
+    const auto plan =
+        ImageEditorMaskImages::vectorMasksFromSelection(viewModel, selection->points, selection->isInverted);
     if (plan.empty()) {
         setStatus(viewModel, "imageEditor.status.vectorMaskFromSelectionFailed");
         return;
@@ -190,7 +191,8 @@ bool canLoadVectorMaskAsSelection(const ImageEditorViewModel& viewModel, const Q
 {
     const ImageEditorDocument& document = viewModel.document.get();
     const ImageEditorLayer* layer = findLayer(document, layerID);
-    const std::optional<ImageEditorSelection> candidate = layer ? selectionFromVectorMask(viewModel, *layer) : std::nullopt;
+    const std::optional<ImageEditorSelection> candidate =
+        layer ? selectionFromVectorMask(viewModel, *layer) : std::nullopt;
     if (!candidate)
         return false;
     if (!document.selection
@@ -203,7 +205,8 @@ bool canLoadVectorMaskAsSelection(const ImageEditorViewModel& viewModel, const Q
 bool loadVectorMaskAsSelection(ImageEditorViewModel& viewModel, const QUuid& layerID, ImageEditorSelectionMode mode)
 {
     const ImageEditorLayer* layer = findLayer(viewModel.document.get(), layerID);
-    const std::optional<ImageEditorSelection> selection = layer ? selectionFromVectorMask(viewModel, *layer) : std::nullopt;
+    const std::optional<ImageEditorSelection> selection =
+        layer ? selectionFromVectorMask(viewModel, *layer) : std::nullopt;
     if (!selection) {
         setStatus(viewModel, "imageEditor.status.vectorMaskSelectionFailed");
         return false;
@@ -328,16 +331,26 @@ using V = ImageEditorVectorMaskContextAction;
 QString titleKey(ImageEditorVectorMaskContextAction action)
 {
     switch (action) {
-    case V::createFromSelection: return QStringLiteral("imageEditor.action.vectorMaskFromSelection");
-    case V::toggleEnabled: return QStringLiteral("imageEditor.action.vectorMaskToggle");
-    case V::toggleLinked: return QStringLiteral("imageEditor.action.vectorMaskLinkToggle");
-    case V::invert: return QStringLiteral("imageEditor.action.vectorMaskInvert");
-    case V::editPath: return QStringLiteral("imageEditor.action.vectorMaskEditPath");
-    case V::loadSelection: return QStringLiteral("imageEditor.action.vectorMaskLoadSelection");
-    case V::copyToSelected: return QStringLiteral("imageEditor.action.vectorMaskCopyToSelected");
-    case V::apply: return QStringLiteral("imageEditor.action.vectorMaskApply");
-    case V::rasterize: return QStringLiteral("imageEditor.action.vectorMaskRasterize");
-    case V::deleteMask: break;
+    case V::createFromSelection:
+        return QStringLiteral("imageEditor.action.vectorMaskFromSelection");
+    case V::toggleEnabled:
+        return QStringLiteral("imageEditor.action.vectorMaskToggle");
+    case V::toggleLinked:
+        return QStringLiteral("imageEditor.action.vectorMaskLinkToggle");
+    case V::invert:
+        return QStringLiteral("imageEditor.action.vectorMaskInvert");
+    case V::editPath:
+        return QStringLiteral("imageEditor.action.vectorMaskEditPath");
+    case V::loadSelection:
+        return QStringLiteral("imageEditor.action.vectorMaskLoadSelection");
+    case V::copyToSelected:
+        return QStringLiteral("imageEditor.action.vectorMaskCopyToSelected");
+    case V::apply:
+        return QStringLiteral("imageEditor.action.vectorMaskApply");
+    case V::rasterize:
+        return QStringLiteral("imageEditor.action.vectorMaskRasterize");
+    case V::deleteMask:
+        break;
     }
     return QStringLiteral("imageEditor.action.vectorMaskDelete");
 }
@@ -345,16 +358,26 @@ QString titleKey(ImageEditorVectorMaskContextAction action)
 QString symbolName(ImageEditorVectorMaskContextAction action)
 {
     switch (action) {
-    case V::createFromSelection: return QStringLiteral("point.topleft.down.curvedto.point.bottomright.up");
-    case V::toggleEnabled: return QStringLiteral("circle.slash");
-    case V::toggleLinked: return QStringLiteral("link");
-    case V::invert: return QStringLiteral("arrow.triangle.2.circlepath");
-    case V::editPath: return QStringLiteral("point.3.filled.connected.trianglepath.dotted");
-    case V::loadSelection: return QStringLiteral("rectangle.dashed");
-    case V::copyToSelected: return QStringLiteral("doc.on.doc");
-    case V::apply: return QStringLiteral("checkmark.square");
-    case V::rasterize: return QStringLiteral("square.grid.3x3");
-    case V::deleteMask: break;
+    case V::createFromSelection:
+        return QStringLiteral("point.topleft.down.curvedto.point.bottomright.up");
+    case V::toggleEnabled:
+        return QStringLiteral("circle.slash");
+    case V::toggleLinked:
+        return QStringLiteral("link");
+    case V::invert:
+        return QStringLiteral("arrow.triangle.2.circlepath");
+    case V::editPath:
+        return QStringLiteral("point.3.filled.connected.trianglepath.dotted");
+    case V::loadSelection:
+        return QStringLiteral("rectangle.dashed");
+    case V::copyToSelected:
+        return QStringLiteral("doc.on.doc");
+    case V::apply:
+        return QStringLiteral("checkmark.square");
+    case V::rasterize:
+        return QStringLiteral("square.grid.3x3");
+    case V::deleteMask:
+        break;
     }
     return QStringLiteral("xmark.square");
 }
@@ -370,13 +393,14 @@ bool canPerformVectorMaskContextAction(const ImageEditorViewModel& viewModel, co
     switch (action) {
     case V::createFromSelection:
         return document.selection
-            && !ImageEditorMaskImages::vectorMasksFromSelection(viewModel, document.selection->points,
-                                                                document.selection->isInverted, context)
-                    .empty();
+               && !ImageEditorMaskImages::vectorMasksFromSelection(viewModel, document.selection->points,
+                                                                   document.selection->isInverted, context)
+                       .empty();
     case V::toggleEnabled:
     case V::toggleLinked:
     case V::invert:
-    case V::deleteMask: return !vectorMaskTargetIndices(viewModel, context).empty();
+    case V::deleteMask:
+        return !vectorMaskTargetIndices(viewModel, context).empty();
     case V::editPath:
         // Editing the path as the working path belongs to the pen tools,
         // which do not take a vector mask yet.
@@ -388,8 +412,10 @@ bool canPerformVectorMaskContextAction(const ImageEditorViewModel& viewModel, co
         const auto plan = vectorMaskCopyPlan(viewModel, clickedID, context);
         return plan && plan->entries && !plan->entries->empty();
     }
-    case V::apply: return !maskApplyTargetIndices(viewModel, true, context).empty();
-    case V::rasterize: return !vectorMaskRasterizePlan(viewModel, context).empty();
+    case V::apply:
+        return !maskApplyTargetIndices(viewModel, true, context).empty();
+    case V::rasterize:
+        return !vectorMaskRasterizePlan(viewModel, context).empty();
     }
     return false;
 }
@@ -402,11 +428,20 @@ bool performVectorMaskContextAction(ImageEditorViewModel& viewModel, const QUuid
         return false;
     selectLayerIfNeeded(viewModel, clickedID);
     switch (action) {
-    case V::createFromSelection: Ops::addVectorMasksFromSelection(viewModel); break;
-    case V::toggleEnabled: Ops::toggleVectorMasksEnabled(viewModel); break;
-    case V::toggleLinked: Ops::toggleVectorMasksLinked(viewModel); break;
-    case V::invert: Ops::invertVectorMasks(viewModel); break;
-    case V::editPath: return false;
+    case V::createFromSelection:
+        Ops::addVectorMasksFromSelection(viewModel);
+        break;
+    case V::toggleEnabled:
+        Ops::toggleVectorMasksEnabled(viewModel);
+        break;
+    case V::toggleLinked:
+        Ops::toggleVectorMasksLinked(viewModel);
+        break;
+    case V::invert:
+        Ops::invertVectorMasks(viewModel);
+        break;
+    case V::editPath:
+        return false;
     case V::loadSelection:
         Ops::loadVectorMaskAsSelection(viewModel, clickedID, viewModel.selectionSettings.selectionMode.get());
         break;
@@ -414,9 +449,15 @@ bool performVectorMaskContextAction(ImageEditorViewModel& viewModel, const QUuid
         ImageEditorVectorMaskOperations::makeActiveLayer(viewModel, clickedID);
         Ops::copyVectorMaskToSelectedLayers(viewModel);
         break;
-    case V::apply: Ops::applyVectorMasks(viewModel); break;
-    case V::rasterize: Ops::rasterizeVectorMasks(viewModel); break;
-    case V::deleteMask: Ops::deleteVectorMasks(viewModel); break;
+    case V::apply:
+        Ops::applyVectorMasks(viewModel);
+        break;
+    case V::rasterize:
+        Ops::rasterizeVectorMasks(viewModel);
+        break;
+    case V::deleteMask:
+        Ops::deleteVectorMasks(viewModel);
+        break;
     }
     return true;
 }

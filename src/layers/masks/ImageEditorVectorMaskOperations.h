@@ -58,8 +58,8 @@ enum class ImageEditorVectorMaskContextAction {
 template <>
 struct EnumNames<ImageEditorVectorMaskContextAction> {
     static constexpr std::array<std::string_view, 10> names{
-        "createFromSelection", "toggleEnabled", "toggleLinked", "invert", "editPath",
-        "loadSelection",       "copyToSelected", "apply",       "rasterize", "delete",
+        "createFromSelection", "toggleEnabled",  "toggleLinked", "invert",    "editPath",
+        "loadSelection",       "copyToSelected", "apply",        "rasterize", "delete",
     };
 };
 

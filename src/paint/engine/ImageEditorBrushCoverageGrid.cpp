@@ -71,10 +71,10 @@ ImageEditorBrushCoverageGrid::~ImageEditorBrushCoverageGrid()
 }
 
 ImageEditorBrushCoverageGrid::ImageEditorBrushCoverageGrid(int width, int height)
-    : width_(std::max(width, 0))
-    , height_(std::max(height, 0))
-    , columns_((width_ + tileMask) >> tileShift)
-    , rows_((height_ + tileMask) >> tileShift)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      columns_((width_ + tileMask) >> tileShift),
+      rows_((height_ + tileMask) >> tileShift)
 {
     // The spare table is all null, and so are the slots a resize adds.
     tiles_ = std::move(spareSlots());

@@ -94,8 +94,8 @@ std::vector<Sample> placeStamps(const std::vector<Sample>& samples, std::optiona
         while (length >= next) {
             const double t = next / length;
             Sample sample;
-            sample.point = QPointF(a.point.x() + t * (b.point.x() - a.point.x()),
-                                   a.point.y() + t * (b.point.y() - a.point.y()));
+            sample.point =
+                QPointF(a.point.x() + t * (b.point.x() - a.point.x()), a.point.y() + t * (b.point.y() - a.point.y()));
             sample.pressure = *a.pressure + t * (*b.pressure - *a.pressure);
             sample.tilt = interpolatedTilt(a.tilt, b.tilt, t);
             placed.push_back(sample);
@@ -148,9 +148,8 @@ std::vector<ImageEditorBrushRenderedStamp> scatterStamps(const std::vector<Sampl
         for (int k = 0; k < count; ++k) {
             const std::int64_t key = 16 * index + k;
             const double across = (2 * jitterUnit(key, JitterChannel::opacity) - 1) * s.scatter * s.diameter;
-            const double along = s.scatterBothAxes
-                ? (2 * jitterUnit(key, JitterChannel::flow) - 1) * s.scatter * s.diameter
-                : 0.0;
+            const double along =
+                s.scatterBothAxes ? (2 * jitterUnit(key, JitterChannel::flow) - 1) * s.scatter * s.diameter : 0.0;
             ImageEditorBrushStrokeSample sample = samples[i];
             sample.point = QPointF(p.x() + along * direction.x() + across * -direction.y(),
                                    p.y() + along * direction.y() + across * direction.x());

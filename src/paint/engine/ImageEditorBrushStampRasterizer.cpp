@@ -56,7 +56,7 @@ NILT_AVX2 __attribute__((always_inline)) inline __m256d softRoundRimAlpha(__m256
 // lanes that do not take part are written back as they were. Inlined into
 // its caller, so no vector crosses a call.
 NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundGroup(double* row, int x, __m256i lanes, __m256d dy2,
-                                                                        const SoftRoundLanes& p)
+                                                                       const SoftRoundLanes& p)
 {
     const __m256d half = _mm256_set1_pd(0.5);
     const __m256d one = _mm256_set1_pd(1.0);
@@ -80,7 +80,7 @@ NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundGroup(double* r
     const __m256d increment = _mm256_mul_pd(a, p.flow);
     __m256d updated = _mm256_add_pd(old, _mm256_mul_pd(_mm256_sub_pd(one, old), increment));
     updated = _mm256_min_pd(p.limit, updated); // std::min(updated, limit)
-    updated = _mm256_max_pd(updated, old);     // std::max(old, updated)
+    updated = _mm256_max_pd(updated, old); // std::max(old, updated)
     _mm256_storeu_pd(row + x, _mm256_blendv_pd(old, updated, lays));
 }
 
@@ -135,9 +135,8 @@ NILT_AVX2 __attribute__((always_inline)) inline __m256i lanesWithin(int x, int f
 // block even past its row (the block runs on into the spans), and lanes that
 // do not take part are written back as they were. Inlined into its caller,
 // so no vector crosses a call.
-NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundCore(double* row, int x, __m256i lanes, __m256d dy2,
-                                                                       const SoftRoundLanes& p, RimQueue& rim,
-                                                                       int& queued)
+NILT_AVX2 __attribute__((always_inline)) inline void
+laySoftRoundCore(double* row, int x, __m256i lanes, __m256d dy2, const SoftRoundLanes& p, RimQueue& rim, int& queued)
 {
     const __m256d half = _mm256_set1_pd(0.5);
     const __m256d one = _mm256_set1_pd(1.0);
@@ -150,19 +149,17 @@ NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundCore(double* ro
 
     const int edge = _mm256_movemask_pd(_mm256_andnot_pd(full, inside));
     const __m256i order = _mm256_load_si256(reinterpret_cast<const __m256i*>(packOrder.lanes[edge]));
-    _mm256_storeu_pd(rim.squares + queued,
-                     _mm256_castps_pd(_mm256_permutevar8x32_ps(_mm256_castpd_ps(d2), order)));
+    _mm256_storeu_pd(rim.squares + queued, _mm256_castps_pd(_mm256_permutevar8x32_ps(_mm256_castpd_ps(d2), order)));
     const __m256i places = _mm256_add_epi64(_mm256_set1_epi64x(std::int64_t(reinterpret_cast<std::intptr_t>(row + x))),
                                             _mm256_setr_epi64x(0, 8, 16, 24));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(rim.places + queued),
-                        _mm256_permutevar8x32_epi32(places, order));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(rim.places + queued), _mm256_permutevar8x32_epi32(places, order));
     queued += __builtin_popcount(unsigned(edge));
 
     // In the core the tip is 1, so the increment is the flow itself.
     const __m256d old = _mm256_loadu_pd(row + x);
     __m256d updated = _mm256_add_pd(old, _mm256_mul_pd(_mm256_sub_pd(one, old), p.flow));
     updated = _mm256_min_pd(p.limit, updated); // std::min(updated, limit)
-    updated = _mm256_max_pd(updated, old);     // std::max(old, updated)
+    updated = _mm256_max_pd(updated, old); // std::max(old, updated)
     _mm256_storeu_pd(row + x, _mm256_blendv_pd(old, updated, core));
 }
 
@@ -268,7 +265,8 @@ NILT_AVX2 void laySmallSoftRoundDab(ImageEditorBrushCoverageGrid& grid, const QR
                 queued = laySoftRoundRim(rim, queued, lanes, false);
             double* tile = grid.tile(tileX, tileY);
             double* row = tile + rowInTile - (tileX << Grid::tileShift);
-            Grid::widenRow(tile, y & Grid::tileMask, from - (tileX << Grid::tileShift), to - (tileX << Grid::tileShift));
+            Grid::widenRow(tile, y & Grid::tileMask, from - (tileX << Grid::tileShift),
+                           to - (tileX << Grid::tileShift));
             for (int x = from; x <= to; x += 4)
                 laySoftRoundCore(row, x, lanesWithin(x, from, to), dy2, lanes, rim, queued);
         }
@@ -304,9 +302,15 @@ NILT_AVX2 void laySoftRoundDab(ImageEditorBrushCoverageGrid& grid, const Dab& d,
         if (full2 < edge2)
             outer2 = std::min(outer2, edge2);
     }
-    const SoftRoundLanes lanes{_mm256_set1_pd(cx),      _mm256_set1_pd(outer2), _mm256_set1_pd(full2),
-                               _mm256_set1_pd(r),       _mm256_set1_pd(r + 0.5), _mm256_set1_pd(h),
-                               _mm256_set1_pd(r - h),   _mm256_set1_pd(d.flow), _mm256_set1_pd(d.opacityLimit),
+    const SoftRoundLanes lanes{_mm256_set1_pd(cx),
+                               _mm256_set1_pd(outer2),
+                               _mm256_set1_pd(full2),
+                               _mm256_set1_pd(r),
+                               _mm256_set1_pd(r + 0.5),
+                               _mm256_set1_pd(h),
+                               _mm256_set1_pd(r - h),
+                               _mm256_set1_pd(d.flow),
+                               _mm256_set1_pd(d.opacityLimit),
                                softEdge};
     // A column is left out of a row only when it lies a 64th of a pixel or
     // more beyond the chord, where its squared distance exceeds the reach by
@@ -338,7 +342,8 @@ NILT_AVX2 void laySoftRoundDab(ImageEditorBrushCoverageGrid& grid, const Dab& d,
             const int to = std::min(last, (tileX << Grid::tileShift) + Grid::tileMask);
             double* tile = grid.tile(tileX, tileY);
             double* row = tile + rowInTile - (tileX << Grid::tileShift);
-            Grid::widenRow(tile, y & Grid::tileMask, from - (tileX << Grid::tileShift), to - (tileX << Grid::tileShift));
+            Grid::widenRow(tile, y & Grid::tileMask, from - (tileX << Grid::tileShift),
+                           to - (tileX << Grid::tileShift));
             for (int x = from; x <= to; x += 4)
                 laySoftRoundGroup(row, x, lanesWithin(x, from, to), dy2Lanes, lanes);
         }
@@ -400,7 +405,8 @@ void layDab(ImageEditorBrushCoverageGrid& grid, const Dab& d, const QRect& box)
             const int to = std::min(last, (tileX << Grid::tileShift) + Grid::tileMask);
             if (from > to)
                 continue;
-            Grid::widenRow(tile, y & Grid::tileMask, from - (tileX << Grid::tileShift), to - (tileX << Grid::tileShift));
+            Grid::widenRow(tile, y & Grid::tileMask, from - (tileX << Grid::tileShift),
+                           to - (tileX << Grid::tileShift));
             for (int x = from; x <= to; ++x) {
                 const double dx = x + 0.5 - cx;
                 double d2;
@@ -453,9 +459,8 @@ LayDab layDabFor(bool aliased, bool round, bool noise)
         return laySoftRoundDab;
 #endif
     static constexpr LayDab table[8] = {
-        layDab<false, false, false>, layDab<false, false, true>, layDab<false, true, false>,
-        layDab<false, true, true>,   layDab<true, false, false>, layDab<true, false, true>,
-        layDab<true, true, false>,   layDab<true, true, true>,
+        layDab<false, false, false>, layDab<false, false, true>, layDab<false, true, false>, layDab<false, true, true>,
+        layDab<true, false, false>,  layDab<true, false, true>,  layDab<true, true, false>,  layDab<true, true, true>,
     };
     return table[(aliased ? 4 : 0) + (round ? 2 : 0) + (noise ? 1 : 0)];
 }

@@ -41,13 +41,20 @@ std::optional<ImageEditorStylusTilt> usable(const std::optional<ImageEditorStylu
 std::uint64_t channelConstant(JitterChannel channel)
 {
     switch (channel) {
-    case JitterChannel::size: return 0;
-    case JitterChannel::opacity: return 0x8EBC6AF09C88C6E3ULL;
-    case JitterChannel::flow: return 0x589965CC75374CC3ULL;
-    case JitterChannel::roundness: return 0xE7037ED1A0B428DBULL;
-    case JitterChannel::angle: return 0xA0761D6478BD642FULL;
-    case JitterChannel::count: return 0x1D8E4E27C47D124FULL;
-    case JitterChannel::noise: return noiseConstant;
+    case JitterChannel::size:
+        return 0;
+    case JitterChannel::opacity:
+        return 0x8EBC6AF09C88C6E3ULL;
+    case JitterChannel::flow:
+        return 0x589965CC75374CC3ULL;
+    case JitterChannel::roundness:
+        return 0xE7037ED1A0B428DBULL;
+    case JitterChannel::angle:
+        return 0xA0761D6478BD642FULL;
+    case JitterChannel::count:
+        return 0x1D8E4E27C47D124FULL;
+    case JitterChannel::noise:
+        return noiseConstant;
     }
     return 0;
 }
@@ -120,7 +127,7 @@ int jitteredScatterCount(std::int64_t index, int count, double jitter)
 double noiseFactor(std::int64_t index, std::int64_t column, std::int64_t row)
 {
     const std::uint64_t state = std::uint64_t(index) ^ (std::uint64_t(column) * 73856093ULL)
-        ^ (std::uint64_t(row) * 19349663ULL) ^ noiseConstant;
+                                ^ (std::uint64_t(row) * 19349663ULL) ^ noiseConstant;
     return 0.5 + 0.5 * splitMixUnit(state);
 }
 
@@ -163,12 +170,12 @@ Dab dab(const ImageEditorBrushRenderedStamp& stamp, const ImageEditorBrushStroke
     d.radius = diameter >= 1 ? diameter / 2 : 0.5;
     d.hardRadius = s.hardness * d.radius;
     d.opacityLimit = s.opacity * opacityJitterFactor(k, s.opacityJitter)
-        * (s.pressureControlsOpacity ? flooredPressureFactor(pf, s.minimumOpacity) : 1.0);
+                     * (s.pressureControlsOpacity ? flooredPressureFactor(pf, s.minimumOpacity) : 1.0);
     d.flow = s.flow * (s.pressureControlsFlow ? flooredPressureFactor(pf, s.minimumFlow) : 1.0)
-        * flowJitterFactor(k, s.flowJitter);
+             * flowJitterFactor(k, s.flowJitter);
 
-    double roundness = clampUpperFirst(jitteredRoundness(k, s.tipRoundness, s.roundnessJitter, s.minimumRoundness),
-                                       0.01, 1);
+    double roundness =
+        clampUpperFirst(jitteredRoundness(k, s.tipRoundness, s.roundnessJitter, s.minimumRoundness), 0.01, 1);
     if (s.tiltControlsShape && tilt)
         roundness = std::min(roundness, std::max(1 - 0.75 * tiltMagnitude(*tilt), 0.25));
     d.roundness = roundness;
@@ -178,7 +185,7 @@ Dab dab(const ImageEditorBrushRenderedStamp& stamp, const ImageEditorBrushStroke
         base = tilt->azimuthDegrees().value_or(0);
     } else if (s.angleFollowsStrokeDirection) {
         base = std::atan2(stamp.strokeDirection.y(), stamp.strokeDirection.x()) * 180 / std::numbers::pi
-            + clampUpperFirst(s.tipAngleDegrees, -180, 180);
+               + clampUpperFirst(s.tipAngleDegrees, -180, 180);
     } else {
         base = clampUpperFirst(s.tipAngleDegrees, -180, 180);
     }

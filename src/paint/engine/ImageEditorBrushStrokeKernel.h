@@ -101,8 +101,8 @@ std::vector<ImageEditorBrushStrokeSample> smoothSamples(const std::vector<ImageE
 // Evenly spaced samples along the (clamped, smoothed) path, every one with
 // a pressure. Without a canvas size the points are taken as they are.
 std::vector<ImageEditorBrushStrokeSample> placeStamps(const std::vector<ImageEditorBrushStrokeSample>& samples,
-                                                      std::optional<QSizeF> canvasSize, double diameter,
-                                                      double spacing, double smoothing);
+                                                      std::optional<QSizeF> canvasSize, double diameter, double spacing,
+                                                      double smoothing);
 // The first point after `index`, walking by `step` (+1 or -1), more than
 // 0.0001 away from the sample at `index`; nothing when the walk leaves.
 std::optional<QPointF> nextDistinctSample(std::size_t index, int step,
@@ -143,8 +143,8 @@ std::vector<double> erodeCoverage(const std::vector<double>& coverage, int width
 // mode, or erased by it. A coverage not of one byte per pixel leaves the
 // pixels unchanged.
 std::vector<std::uint8_t> compositeCoverage(std::span<const std::uint8_t> pixels,
-                                            std::span<const std::uint8_t> coverage, const RGBAColor& color,
-                                            bool erases, ImageEditorBlendMode blendMode);
+                                            std::span<const std::uint8_t> coverage, const RGBAColor& color, bool erases,
+                                            ImageEditorBlendMode blendMode);
 
 // A new image of the stroke painted (or erased) onto `image`; the extra
 // samples (airbrush pulses) are rasterised as they are, without placement.

@@ -106,8 +106,8 @@ void paintRowBlended(std::uint8_t* pixels, const std::uint8_t* coverage, int cou
 // s × 1 + (1 − s) × a is s + a × (1 − s) to the bit: a pixel is four lanes
 // of one formula.
 struct NormalPaintTerms {
-    std::array<double, 256> unit;      // b / 255
-    std::array<double, 256> strength;  // s by coverage byte
+    std::array<double, 256> unit; // b / 255
+    std::array<double, 256> strength; // s by coverage byte
     std::array<double, 256> remaining; // 1 − s by coverage byte
     // (1 − a) × p + a × p for the three colours and 1, by backdrop alpha byte.
     alignas(32) std::array<std::array<double, 4>, 256> colour;
@@ -147,15 +147,14 @@ __attribute__((target("avx2"))) void paintRowNormalAvx2(std::uint8_t* pixels, co
         const __m256d bytes = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(packed)));
         const __m256d unit = _mm256_div_pd(bytes, scale);
         const __m256d colour = _mm256_load_pd(terms.colour[px[3]].data());
-        const __m256d value = _mm256_mul_pd(
-            scale, _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(terms.strength[k]), colour),
-                                 _mm256_mul_pd(_mm256_set1_pd(terms.remaining[k]), unit)));
+        const __m256d value =
+            _mm256_mul_pd(scale, _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(terms.strength[k]), colour),
+                                               _mm256_mul_pd(_mm256_set1_pd(terms.remaining[k]), unit)));
         const __m128i whole = _mm256_cvttpd_epi32(value);
         const __m256d fraction = _mm256_sub_pd(value, _mm256_cvtepi32_pd(whole));
         // A fraction from a half adds one: the comparison's all-ones lanes are −1.
-        const __m128i up = _mm256_castsi256_si128(
-            _mm256_permutevar8x32_epi32(_mm256_castpd_si256(_mm256_cmp_pd(fraction, half, _CMP_GE_OQ)),
-                                        _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+        const __m128i up = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(
+            _mm256_castpd_si256(_mm256_cmp_pd(fraction, half, _CMP_GE_OQ)), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
         const __m128i rounded = _mm_sub_epi32(whole, up);
         const __m128i out = _mm_packus_epi16(_mm_packus_epi32(rounded, rounded), _mm_setzero_si128());
         packed = _mm_cvtsi128_si32(out);
@@ -318,8 +317,8 @@ void paintCoverageInto(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid,
 }
 
 std::vector<std::uint8_t> compositeCoverage(std::span<const std::uint8_t> pixels,
-                                            std::span<const std::uint8_t> coverage, const RGBAColor& color,
-                                            bool erases, ImageEditorBlendMode blendMode)
+                                            std::span<const std::uint8_t> coverage, const RGBAColor& color, bool erases,
+                                            ImageEditorBlendMode blendMode)
 {
     std::vector<std::uint8_t> result(pixels.begin(), pixels.end());
     if (coverage.size() * 4 != pixels.size())
@@ -380,7 +379,8 @@ std::optional<PlatformImage> renderStroke(const PlatformImage& image,
     return PlatformImage(image.size, std::move(bitmap));
 }
 
-std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap, const std::vector<ImageEditorBrushStrokeSample>& samples,
+std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap,
+                                                 const std::vector<ImageEditorBrushStrokeSample>& samples,
                                                  const RGBAColor& color, const ImageEditorBrushStrokeSettings& settings,
                                                  bool erases, ImageEditorBlendMode blendMode,
                                                  const std::vector<ImageEditorBrushStrokeSample>& extraSamples)
@@ -409,9 +409,9 @@ std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap, const std::vect
             int end = tx + 1;
             while (end <= lastColumn && grid.existingTile(end, ty))
                 ++end;
-            const QRect block = QRect(tx << Grid::tileShift, ty << Grid::tileShift, (end - tx) << Grid::tileShift,
-                                      Grid::tileSize)
-                                    .intersected(bitmap.rect());
+            const QRect block =
+                QRect(tx << Grid::tileShift, ty << Grid::tileShift, (end - tx) << Grid::tileShift, Grid::tileSize)
+                    .intersected(bitmap.rect());
             replaced.blocks.push_back({block, bitmap.copy(block)});
             replaced.bounds |= block;
             tx = end;

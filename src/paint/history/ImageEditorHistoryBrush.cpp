@@ -142,10 +142,7 @@ bool canUseHistoryBrush(const ImageEditorViewModel& viewModel)
     return std::holds_alternative<HistoryBrushSource>(historyBrushSource(viewModel));
 }
 
-bool canPaintFromHistorySource(const ImageEditorViewModel& viewModel)
-{
-    return canUseHistoryBrush(viewModel);
-}
+bool canPaintFromHistorySource(const ImageEditorViewModel& viewModel) { return canUseHistoryBrush(viewModel); }
 
 bool applyHistoryBrushStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
                              ImageEditorBlendMode mode)
@@ -194,9 +191,10 @@ bool applyHistoryBrushStroke(ImageEditorViewModel& viewModel, const std::vector<
             return *done;
     }
     // What rasterizeStamps refuses, before the box stands in for it.
-    const std::optional<PlatformImage> painted = stamps.empty() || !ImageLimits::allows(width, height)
-        ? std::nullopt
-        : historyBrushPainted(viewModel.document.get(), source, width, height, stamps, settings, blend);
+    const std::optional<PlatformImage> painted =
+        stamps.empty() || !ImageLimits::allows(width, height)
+            ? std::nullopt
+            : historyBrushPainted(viewModel.document.get(), source, width, height, stamps, settings, blend);
     if (!painted) {
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
@@ -217,7 +215,7 @@ bool applyHistoryBrushStrokeWithCurrentMode(ImageEditorViewModel& viewModel,
 bool eraserErasesToHistory(const ImageEditorViewModel& viewModel, Qt::KeyboardModifiers flags)
 {
     return canUseHistoryBrush(viewModel)
-        && (viewModel.brush.eraserErasesToHistory.get() || flags.testFlag(Qt::AltModifier));
+           && (viewModel.brush.eraserErasesToHistory.get() || flags.testFlag(Qt::AltModifier));
 }
 
 void applyEraserStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,

@@ -57,7 +57,7 @@ std::optional<StrokeMask> StrokeMask::make(PixelBounds bounds, std::vector<std::
 bool DiffusedSource::isValid(int imageWidth, int imageHeight) const
 {
     return imageWidth > 0 && imageHeight > 0 && bounds.liesInside(imageWidth, imageHeight)
-        && pixels.size() == 4 * std::size_t(bounds.width()) * std::size_t(bounds.height());
+           && pixels.size() == 4 * std::size_t(bounds.width()) * std::size_t(bounds.height());
 }
 
 std::optional<std::size_t> DiffusedSource::byteOffset(int x, int y) const
@@ -94,8 +94,7 @@ std::optional<PixelBounds> strokeBounds(int width, int height, std::span<const Q
         return std::nullopt;
     const double r = std::max(diameter / 2, 0.5);
     return boundsFrom(std::max(0.0, std::floor(box->minX - r)), std::min(double(width - 1), std::ceil(box->maxX + r)),
-                      std::max(0.0, std::floor(box->minY - r)),
-                      std::min(double(height - 1), std::ceil(box->maxY + r)));
+                      std::max(0.0, std::floor(box->minY - r)), std::min(double(height - 1), std::ceil(box->maxY + r)));
 }
 
 std::optional<PixelBounds> offsetBounds(const std::optional<PixelBounds>& bounds, int width, int height, double dx,
@@ -174,8 +173,8 @@ double effectiveDiameter(std::span<const ImageEditorBrushStrokeSample> samples, 
     if (usesPressure && hasPressure) {
         double largest = 0;
         for (const ImageEditorBrushStrokeSample& sample : samples)
-            largest = std::max(
-                largest, ImageEditorBrushStrokeKernel::pressureFactor(sample.pressure.value_or(1), pressureSensitivity));
+            largest = std::max(largest, ImageEditorBrushStrokeKernel::pressureFactor(sample.pressure.value_or(1),
+                                                                                     pressureSensitivity));
         const double d = largest * diameter;
         return d >= 1 ? d : 1; // NaN falls to 1 as well
     }
@@ -184,7 +183,8 @@ double effectiveDiameter(std::span<const ImageEditorBrushStrokeSample> samples, 
 
 RingRadii ringRadii(double effectiveDiameter)
 {
-    return {std::max(1LL, roundedWhole(0.55 * effectiveDiameter)), std::max(2LL, roundedWhole(0.9 * effectiveDiameter))};
+    return {std::max(1LL, roundedWhole(0.55 * effectiveDiameter)),
+            std::max(2LL, roundedWhole(0.9 * effectiveDiameter))};
 }
 
 // --- source diffusion ---
@@ -259,10 +259,9 @@ void compositeHealing(std::span<std::uint8_t> layerPixels, std::span<const std::
         return;
 
     const RingRadii ring = ringRadii(diameter);
-    const ImageEditorHealingBrushColor targetMean =
-        ringMeanColor(targetPixels, width, height, ring.inner, ring.outer, roundedWhole(center.x()),
-                      roundedWhole(center.y()))
-            .value_or(ImageEditorHealingBrushColor{});
+    const ImageEditorHealingBrushColor targetMean = ringMeanColor(targetPixels, width, height, ring.inner, ring.outer,
+                                                                  roundedWhole(center.x()), roundedWhole(center.y()))
+                                                        .value_or(ImageEditorHealingBrushColor{});
     const ImageEditorHealingBrushColor sourceMean =
         ringMeanColor(sourcePixels, width, height, ring.inner, ring.outer, roundedWhole(center.x() + offset.x()),
                       roundedWhole(center.y() + offset.y()))
@@ -346,9 +345,8 @@ struct SpotSearch {
     // Scores a fitting candidate; an earlier one keeps ties.
     void consider(QPointF g)
     {
-        const std::optional<ImageEditorHealingBrushColor> patch =
-            ringMeanColor(pixels, width, height, 0, patchRadius, roundedWhole(center.x() + g.x()),
-                          roundedWhole(center.y() + g.y()));
+        const std::optional<ImageEditorHealingBrushColor> patch = ringMeanColor(
+            pixels, width, height, 0, patchRadius, roundedWhole(center.x() + g.x()), roundedWhole(center.y() + g.y()));
         if (!patch)
             return;
         double score = 0;

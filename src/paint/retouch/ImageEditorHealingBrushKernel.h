@@ -71,7 +71,10 @@ public:
 
 private:
     StrokeMask(PixelBounds bounds, std::vector<std::uint8_t> pixels)
-        : bounds_(bounds), pixels_(std::move(pixels)), width_(bounds.width()) {}
+        : bounds_(bounds),
+          pixels_(std::move(pixels)),
+          width_(bounds.width())
+    {}
 
     PixelBounds bounds_;
     std::vector<std::uint8_t> pixels_;
@@ -138,7 +141,7 @@ std::optional<StrokeMask> strokeMask(int width, int height, std::span<const Imag
 // --- source diffusion ---
 
 struct DiffusionBlur {
-    int level = 1;     // raised to at least 1
+    int level = 1; // raised to at least 1
     double radius = 0; // (min(level, 7) − 1) × 0.5
 };
 DiffusionBlur diffusionBlurRadius(int level);

@@ -9,15 +9,11 @@ namespace nilt {
 namespace {
 
 // Half away from zero, as the pixel mapping rounds.
-qint64 roundedAway(double value)
-{
-    return qint64(std::round(value));
-}
+qint64 roundedAway(double value) { return qint64(std::round(value)); }
 
 } // namespace
 
-std::optional<PlatformImage> redEyeCorrected(const PlatformImage& image, QPointF center, double radius,
-                                             double strength)
+std::optional<PlatformImage> redEyeCorrected(const PlatformImage& image, QPointF center, double radius, double strength)
 {
     if (!image.hasBitmap())
         return std::nullopt;

@@ -15,7 +15,7 @@ namespace nilt {
 // whose bitmap is finer than its points is corrected over the right pixels
 // at full resolution. Green, blue and alpha never change. Nothing when the
 // image has no bitmap or no working copy can be made.
-[[nodiscard]] std::optional<PlatformImage> redEyeCorrected(const PlatformImage& image, QPointF center,
-                                                           double radius, double strength);
+[[nodiscard]] std::optional<PlatformImage> redEyeCorrected(const PlatformImage& image, QPointF center, double radius,
+                                                           double strength);
 
 } // namespace nilt

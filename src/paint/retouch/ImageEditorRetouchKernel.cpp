@@ -17,10 +17,7 @@ namespace {
 constexpr int rowsPerBand = 64;
 
 // Limits to 0...1; NaN counts as 0, so a lost setting changes nothing.
-double unit(double value)
-{
-    return value > 0 ? std::min(value, 1.0) : 0.0;
-}
+double unit(double value) { return value > 0 ? std::min(value, 1.0) : 0.0; }
 
 // Rounded half away from zero and clamped to 0...255.
 std::uint8_t byteOf(double value)
@@ -104,13 +101,9 @@ void dodgeOrBurnProtectingTones(std::uint8_t* px, double r, double g, double b, 
 
 } // namespace
 
-std::optional<QSize> workingSize(const PlatformImage& image)
-{
-    return pixelSizeForPoints(image.size);
-}
+std::optional<QSize> workingSize(const PlatformImage& image) { return pixelSizeForPoints(image.size); }
 
-std::optional<std::vector<std::uint8_t>> rgbaPixels(const PlatformImage& image, int width, int height,
-                                                   int bytesPerRow)
+std::optional<std::vector<std::uint8_t>> rgbaPixels(const PlatformImage& image, int width, int height, int bytesPerRow)
 {
     if (width < 1 || bytesPerRow != width * 4)
         return std::nullopt;

@@ -39,14 +39,15 @@ using Coverage = std::vector<std::uint8_t>;
 // of `bytesPerRow` = 4 × width bytes a row. Nothing when the image has no
 // bitmap or the sizes do not agree.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> rgbaPixels(const PlatformImage& image, int width, int height,
-                                                                 int bytesPerRow);
+                                                                  int bytesPerRow);
 
 // Dodge lifts and burn lowers each channel towards white or black by the
 // tone range's weight of the pixel's luminance, the exposure and the
 // coverage; a pulse coverage (the airbrush's resting dabs) adds its own
 // strength on top. With `protectTones` only the luminance moves and the
 // colour keeps its offsets from it.
-[[nodiscard]] std::optional<PlatformImage> applyDodgeBurn(const PlatformImage& image, std::span<const std::uint8_t> coverage,
+[[nodiscard]] std::optional<PlatformImage> applyDodgeBurn(const PlatformImage& image,
+                                                          std::span<const std::uint8_t> coverage,
                                                           std::optional<std::span<const std::uint8_t>> pulseCoverage,
                                                           bool isBurn, ImageEditorToneRange range, bool protectTones,
                                                           double exposure);
@@ -54,7 +55,8 @@ using Coverage = std::vector<std::uint8_t>;
 // Pushes each channel away from (saturate) or towards (desaturate) the
 // pixel's luminance. `vibrance` spares nearly grey pixels when desaturating
 // and already saturated ones when saturating.
-[[nodiscard]] std::optional<PlatformImage> applySponge(const PlatformImage& image, std::span<const std::uint8_t> coverage,
+[[nodiscard]] std::optional<PlatformImage> applySponge(const PlatformImage& image,
+                                                       std::span<const std::uint8_t> coverage,
                                                        ImageEditorSpongeMode mode, bool vibrance, double strength);
 
 // The image laid over itself processed, cut to the coverage, at `strength`
@@ -69,9 +71,8 @@ using Coverage = std::vector<std::uint8_t>;
 
 // Two passes of the sharpen filter at intensity `sharpenAmount` held to
 // 0.1...1, through the coverage. A failed second pass keeps the first.
-[[nodiscard]] std::optional<PlatformImage> applySharpen(const PlatformImage& image,
-                                                        std::span<const std::uint8_t> coverage, double strength,
-                                                        double sharpenAmount);
+[[nodiscard]] std::optional<PlatformImage>
+applySharpen(const PlatformImage& image, std::span<const std::uint8_t> coverage, double strength, double sharpenAmount);
 
 // ---- Strokes ----------------------------------------------------------
 // The tools' entry points: the samples (in the image's pixels, y down)
@@ -81,11 +82,11 @@ using Coverage = std::vector<std::uint8_t>;
 
 // `pulseSamples` are the airbrush's resting pulses: each one dab of the
 // pulse flow where it fell, adding to the stroke.
-[[nodiscard]] std::optional<PlatformImage> dodgedOrBurnedImage(
-    const PlatformImage& image, const std::vector<ImageEditorBrushStrokeSample>& samples, bool isBurn,
-    ImageEditorToneRange range, bool protectTones, bool usesPressure,
-    const std::vector<ImageEditorBrushStrokeSample>& pulseSamples, double diameter, double exposure, double hardness,
-    double pressureSensitivity);
+[[nodiscard]] std::optional<PlatformImage>
+dodgedOrBurnedImage(const PlatformImage& image, const std::vector<ImageEditorBrushStrokeSample>& samples, bool isBurn,
+                    ImageEditorToneRange range, bool protectTones, bool usesPressure,
+                    const std::vector<ImageEditorBrushStrokeSample>& pulseSamples, double diameter, double exposure,
+                    double hardness, double pressureSensitivity);
 [[nodiscard]] std::optional<PlatformImage> dodgedOrBurnedImage(const PlatformImage& image,
                                                                const std::vector<QPointF>& points, bool isBurn,
                                                                ImageEditorToneRange range, bool protectTones,
@@ -110,13 +111,13 @@ using Coverage = std::vector<std::uint8_t>;
                                                               const std::vector<QPointF>& points, double diameter,
                                                               double strength, double hardness, double blurRadius);
 
-[[nodiscard]] std::optional<PlatformImage> sharpenedStrokeImage(
-    const PlatformImage& image, const std::vector<ImageEditorBrushStrokeSample>& samples, bool usesPressure,
-    double diameter, double strength, double hardness, double sharpenAmount, double pressureSensitivity);
+[[nodiscard]] std::optional<PlatformImage>
+sharpenedStrokeImage(const PlatformImage& image, const std::vector<ImageEditorBrushStrokeSample>& samples,
+                     bool usesPressure, double diameter, double strength, double hardness, double sharpenAmount,
+                     double pressureSensitivity);
 [[nodiscard]] std::optional<PlatformImage> sharpenedStrokeImage(const PlatformImage& image,
                                                                 const std::vector<QPointF>& points, double diameter,
-                                                                double strength, double hardness,
-                                                                double sharpenAmount);
+                                                                double strength, double hardness, double sharpenAmount);
 
 // Drags pixels along the stroke: every step between two points moves the
 // picked-up pixels by that step, cut to the step's brush footprint, and
@@ -127,13 +128,10 @@ using Coverage = std::vector<std::uint8_t>;
 // step works on the brush's neighbourhood only. Nothing for fewer than two
 // samples; the image itself when every step is under 0.1 pixel and no
 // colour was laid.
-[[nodiscard]] std::optional<PlatformImage> smudgedImage(const PlatformImage& image,
-                                                        const std::vector<ImageEditorBrushStrokeSample>& samples,
-                                                        bool usesPressure,
-                                                        const std::optional<PlatformImage>& sampledImage,
-                                                        const std::optional<RGBAColor>& fingerPaintColor,
-                                                        double diameter, double strength, double hardness,
-                                                        double pressureSensitivity);
+[[nodiscard]] std::optional<PlatformImage>
+smudgedImage(const PlatformImage& image, const std::vector<ImageEditorBrushStrokeSample>& samples, bool usesPressure,
+             const std::optional<PlatformImage>& sampledImage, const std::optional<RGBAColor>& fingerPaintColor,
+             double diameter, double strength, double hardness, double pressureSensitivity);
 [[nodiscard]] std::optional<PlatformImage> smudgedImage(const PlatformImage& image, const std::vector<QPointF>& points,
                                                         const std::optional<PlatformImage>& sampledImage,
                                                         const std::optional<RGBAColor>& fingerPaintColor,

@@ -15,10 +15,7 @@ namespace nilt::ImageEditorRetouchKernel {
 namespace {
 
 // Limits to 0...1; NaN counts as 0.
-double retouchStrokesUnit(double value)
-{
-    return value > 0 ? std::min(value, 1.0) : 0.0;
-}
+double retouchStrokesUnit(double value) { return value > 0 ? std::min(value, 1.0) : 0.0; }
 
 std::uint8_t retouchStrokesByteOf(double value)
 {
@@ -37,8 +34,9 @@ std::vector<ImageEditorBrushStrokeSample> pointSamples(const std::vector<QPointF
 
 // The stroke's coverage over the image's working buffer; nothing when it
 // does not fill the buffer (no samples, or no size).
-std::optional<Coverage> strokeCoverage(const PlatformImage& image, const std::vector<ImageEditorBrushStrokeSample>& samples,
-                                       bool usesPressure, double diameter, double hardness, double pressureSensitivity)
+std::optional<Coverage> strokeCoverage(const PlatformImage& image,
+                                       const std::vector<ImageEditorBrushStrokeSample>& samples, bool usesPressure,
+                                       double diameter, double hardness, double pressureSensitivity)
 {
     const std::optional<QSize> size = workingSize(image);
     if (!size)
@@ -77,8 +75,8 @@ bool carriesPressure(const std::vector<ImageEditorBrushStrokeSample>& samples)
 // known one after (1 when none is known).
 std::vector<double> filledPressures(const std::vector<ImageEditorBrushStrokeSample>& samples)
 {
-    const auto first = std::find_if(samples.begin(), samples.end(),
-                                    [](const auto& sample) { return sample.pressure.has_value(); });
+    const auto first =
+        std::find_if(samples.begin(), samples.end(), [](const auto& sample) { return sample.pressure.has_value(); });
     double last = first == samples.end() ? 1.0 : clampUpperFirst(*first->pressure, 0, 1);
     std::vector<double> pressures;
     pressures.reserve(samples.size());
@@ -90,10 +88,7 @@ std::vector<double> filledPressures(const std::vector<ImageEditorBrushStrokeSamp
     return pressures;
 }
 
-double atLeastOne(double diameter)
-{
-    return std::isnan(diameter) ? 1.0 : std::max(diameter, 1.0);
-}
+double atLeastOne(double diameter) { return std::isnan(diameter) ? 1.0 : std::max(diameter, 1.0); }
 
 // A premultiplied RGBA buffer of W × H pixels.
 struct Canvas {
@@ -161,7 +156,8 @@ std::optional<PlatformImage> dodgedOrBurnedImage(const PlatformImage& image,
         return applyDodgeBurn(image, *coverage, std::nullopt, isBurn, range, protectTones, exposure);
     const QSize size = *workingSize(image);
     const Coverage pulses = ImageEditorBrushStrokeKernel::rasterizeStamps(
-        size.width(), size.height(), pulseSamples, pulseSettings(diameter, hardness, pressureSensitivity, usesPressure));
+        size.width(), size.height(), pulseSamples,
+        pulseSettings(diameter, hardness, pressureSensitivity, usesPressure));
     return applyDodgeBurn(image, *coverage, std::span<const std::uint8_t>(pulses), isBurn, range, protectTones,
                           exposure);
 }
@@ -214,8 +210,8 @@ std::optional<PlatformImage> blurredStrokeImage(const PlatformImage& image, cons
 
 std::optional<PlatformImage> sharpenedStrokeImage(const PlatformImage& image,
                                                   const std::vector<ImageEditorBrushStrokeSample>& samples,
-                                                  bool usesPressure, double diameter, double strength,
-                                                  double hardness, double sharpenAmount, double pressureSensitivity)
+                                                  bool usesPressure, double diameter, double strength, double hardness,
+                                                  double sharpenAmount, double pressureSensitivity)
 {
     const std::optional<Coverage> coverage =
         strokeCoverage(image, samples, usesPressure, diameter, hardness, pressureSensitivity);
@@ -268,7 +264,7 @@ std::optional<PlatformImage> smudgedImage(const PlatformImage& image,
         const std::vector<QPointF> first{samples.front().point};
         const auto dab = [&](const PlatformImage& onto) {
             return ImageEditorBrushStrokeKernel::renderPointStroke(onto, first, *fingerPaintColor, settings, false,
-                                                                  ImageEditorBlendMode::normal);
+                                                                   ImageEditorBlendMode::normal);
         };
         const std::optional<PlatformImage> painted = dab(sampledImage ? *sampledImage : image);
         if (!painted)
@@ -310,9 +306,10 @@ std::optional<PlatformImage> smudgedImage(const PlatformImage& image,
         // A step beyond the image moves nothing into it.
         if (!(std::abs(dx) < width + 1) || !(std::abs(dy) < height + 1))
             continue;
-        const double factor = pressureInUse
-            ? ImageEditorBrushStrokeKernel::pressureFactor((pressures[i - 1] + pressures[i]) / 2, sensitivity)
-            : 1.0;
+        const double factor =
+            pressureInUse
+                ? ImageEditorBrushStrokeKernel::pressureFactor((pressures[i - 1] + pressures[i]) / 2, sensitivity)
+                : 1.0;
         const double stepDiameter =
             std::min(atLeastOne(factor * diameter), ImageEditorBrushStrokeSettings::maximumDiameter);
         // Only the step's neighbourhood can change: the footprint is zero
@@ -346,7 +343,8 @@ std::optional<PlatformImage> smudgedImage(const PlatformImage& image,
                 double shifted[4];
                 shiftedPixel(pickUp, dx, dy, x0 + x, y0 + y, shifted);
                 for (int c = 0; c < 4; ++c)
-                    dab[index * 4 + std::size_t(c)] = retouchStrokesByteOf(retouchStrokesByteOf(shifted[c]) * (m / 255.0));
+                    dab[index * 4 + std::size_t(c)] =
+                        retouchStrokesByteOf(retouchStrokesByteOf(shifted[c]) * (m / 255.0));
             }
         }
         for (int y = 0; y < boxHeight; ++y) {

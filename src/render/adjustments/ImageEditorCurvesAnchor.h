@@ -16,9 +16,12 @@ struct EnumNames<ImageEditorCurvesAnchor> {
 constexpr double input(ImageEditorCurvesAnchor anchor)
 {
     switch (anchor) {
-    case ImageEditorCurvesAnchor::shadows: return 0.25;
-    case ImageEditorCurvesAnchor::midtones: return 0.5;
-    case ImageEditorCurvesAnchor::highlights: return 0.75;
+    case ImageEditorCurvesAnchor::shadows:
+        return 0.25;
+    case ImageEditorCurvesAnchor::midtones:
+        return 0.5;
+    case ImageEditorCurvesAnchor::highlights:
+        return 0.75;
     }
     return 0.5;
 }

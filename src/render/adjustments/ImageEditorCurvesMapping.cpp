@@ -26,8 +26,8 @@ double anchorValue(ImageEditorCurvesAnchor anchor, double output)
     return std::clamp((clamped - input(anchor)) / outputSwing(anchor), -1.0, 1.0);
 }
 
-std::vector<ImageEditorCurvePoint> curvePoints(const std::vector<ImageEditorCurveControlPoint>& points,
-                                               double shadows, double midtones, double highlights)
+std::vector<ImageEditorCurvePoint> curvePoints(const std::vector<ImageEditorCurveControlPoint>& points, double shadows,
+                                               double midtones, double highlights)
 {
     std::vector<ImageEditorCurvePoint> result{
         {0, 0},
@@ -49,7 +49,8 @@ std::vector<double> secantSlopes(std::span<const ImageEditorCurvePoint> points)
         return slopes;
     slopes.reserve(points.size() - 1);
     for (std::size_t i = 0; i + 1 < points.size(); ++i)
-        slopes.push_back((points[i + 1].output - points[i].output) / std::max(points[i + 1].input - points[i].input, 0.001));
+        slopes.push_back((points[i + 1].output - points[i].output)
+                         / std::max(points[i + 1].input - points[i].input, 0.001));
     return slopes;
 }
 
@@ -87,14 +88,14 @@ double output(std::span<const ImageEditorCurvePoint> points, double x)
         const double t = std::clamp((x - p0.input) / h, 0.0, 1.0);
         const double t2 = t * t;
         const double t3 = t2 * t;
-        return (2 * t3 - 3 * t2 + 1) * p0.output + (t3 - 2 * t2 + t) * h * tangent(i)
-            + (-2 * t3 + 3 * t2) * p1.output + (t3 - t2) * h * tangent(i + 1);
+        return (2 * t3 - 3 * t2 + 1) * p0.output + (t3 - 2 * t2 + t) * h * tangent(i) + (-2 * t3 + 3 * t2) * p1.output
+               + (t3 - t2) * h * tangent(i + 1);
     }
     return x;
 }
 
-std::optional<std::vector<ImageEditorCurveControlPoint>> addingPoint(
-    const std::vector<ImageEditorCurveControlPoint>& points, double input, double output)
+std::optional<std::vector<ImageEditorCurveControlPoint>>
+addingPoint(const std::vector<ImageEditorCurveControlPoint>& points, double input, double output)
 {
     std::vector<ImageEditorCurveControlPoint> list = Rules::normalized(points);
     if (list.size() >= Rules::maximumPointCount || !std::isfinite(input) || !std::isfinite(output))

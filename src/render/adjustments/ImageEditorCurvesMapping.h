@@ -33,8 +33,8 @@ double anchorValue(ImageEditorCurvesAnchor anchor, double output);
 
 // (0, 0), the three anchors, (1, 1) and the normalised custom points, sorted
 // by input.
-std::vector<ImageEditorCurvePoint> curvePoints(const std::vector<ImageEditorCurveControlPoint>& points,
-                                               double shadows, double midtones, double highlights);
+std::vector<ImageEditorCurvePoint> curvePoints(const std::vector<ImageEditorCurveControlPoint>& points, double shadows,
+                                               double midtones, double highlights);
 
 // δi = (yi+1 − yi) / max(xi+1 − xi, 0.001).
 std::vector<double> secantSlopes(std::span<const ImageEditorCurvePoint> points);
@@ -45,8 +45,8 @@ double output(std::span<const ImageEditorCurvePoint> points, double x);
 
 // The list with a new point, or nothing when it is full, the numbers are not
 // finite, or the point lands too close to an anchor or another point.
-std::optional<std::vector<ImageEditorCurveControlPoint>> addingPoint(
-    const std::vector<ImageEditorCurveControlPoint>& points, double input, double output);
+std::optional<std::vector<ImageEditorCurveControlPoint>>
+addingPoint(const std::vector<ImageEditorCurveControlPoint>& points, double input, double output);
 
 // The point keeps its id and place, moved as far as its neighbours and the
 // anchors allow; the list is re-sorted but not normalised again.

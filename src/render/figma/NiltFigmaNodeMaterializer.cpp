@@ -113,11 +113,11 @@ PlatformImage renderImageFill(const PlatformImage& source, const NiltFigmaImageF
 {
     const double pixelWidth = fill.sourcePixelSize ? fill.sourcePixelSize->width : source.size.width();
     const double pixelHeight = fill.sourcePixelSize ? fill.sourcePixelSize->height : source.size.height();
-    auto image = ImageEditorImageProcessing::renderedImage(QSizeF(width, height), [&](QPainter& painter,
-                                                                                      const QRectF& rect) {
-        drawImageFill(painter, fill.scaleMode, source, fill.imageTransform, fill.rotation, rect, pixelWidth,
-                      pixelHeight, fill.importScale, fill.scalingFactor);
-    });
+    auto image =
+        ImageEditorImageProcessing::renderedImage(QSizeF(width, height), [&](QPainter& painter, const QRectF& rect) {
+            drawImageFill(painter, fill.scaleMode, source, fill.imageTransform, fill.rotation, rect, pixelWidth,
+                          pixelHeight, fill.importScale, fill.scalingFactor);
+        });
     return image ? std::move(*image) : makeClearImage(QSizeF(width, height));
 }
 

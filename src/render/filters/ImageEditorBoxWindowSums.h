@@ -14,10 +14,13 @@ namespace nilt {
 class BoxWindowSums {
 public:
     BoxWindowSums(const uint8_t* rgba, int width, int height, int radius)
-        : rgba_(rgba), width_(width), height_(height), radius_(radius),
-          columns_(size_t(width) * 3, 0), prefix_(size_t(width + 1) * 3, 0)
-    {
-    }
+        : rgba_(rgba),
+          width_(width),
+          height_(height),
+          radius_(radius),
+          columns_(size_t(width) * 3, 0),
+          prefix_(size_t(width + 1) * 3, 0)
+    {}
 
     // Positions the window on row y (the first call, or any row).
     void moveTo(int y)

@@ -121,7 +121,7 @@ Result applyOffset(const PlatformImage& image, const Settings& n, double t)
                     const double fx = sx - x0;
                     for (int c = 0; c < 4; ++c) {
                         const double v = (1 - fy) * ((1 - fx) * unit(pixel(x0, y0)[c]) + fx * unit(pixel(x1, y0)[c]))
-                            + fy * ((1 - fx) * unit(pixel(x0, y1)[c]) + fx * unit(pixel(x1, y1)[c]));
+                                         + fy * ((1 - fx) * unit(pixel(x0, y1)[c]) + fx * unit(pixel(x1, y1)[c]));
                         p[c] = storedByte(v);
                     }
                 }
@@ -150,7 +150,7 @@ Result applyOffset(const PlatformImage& image, const Settings& n, double t)
                 };
                 for (int c = 0; c < 4; ++c) {
                     const double v = (1 - fy) * ((1 - fx) * tap(x0, y0, c) + fx * tap(x0 + 1, y0, c))
-                        + fy * ((1 - fx) * tap(x0, y0 + 1, c) + fx * tap(x0 + 1, y0 + 1, c));
+                                     + fy * ((1 - fx) * tap(x0, y0 + 1, c) + fx * tap(x0 + 1, y0 + 1, c));
                     p[c] = storedByte(v);
                 }
             }
@@ -262,8 +262,10 @@ Result applyLiquifyPush(const PlatformImage& image, const Settings& n, double t)
         const double R = liquifyRadius(fr);
         if (d >= R)
             return false;
-        const double px = n.liquifyPushXPixels ? *n.liquifyPushXPixels * n.renderingScale : n.liquifyPushX * t * R * 0.42;
-        const double py = n.liquifyPushYPixels ? *n.liquifyPushYPixels * n.renderingScale : n.liquifyPushY * t * R * 0.42;
+        const double px =
+            n.liquifyPushXPixels ? *n.liquifyPushXPixels * n.renderingScale : n.liquifyPushX * t * R * 0.42;
+        const double py =
+            n.liquifyPushYPixels ? *n.liquifyPushYPixels * n.renderingScale : n.liquifyPushY * t * R * 0.42;
         if (std::abs(px) <= amountEpsilon && std::abs(py) <= amountEpsilon)
             return false;
         const double w = (1 - d / R) * (1 - d / R);

@@ -15,10 +15,7 @@ namespace {
 using M = ImageEditorBlendMode;
 
 // b + (p − b) × t, rounded and clamped.
-inline uint8_t interpolated(uint8_t b, double p, double t)
-{
-    return PixelMath::byteFromScaled(b + (p - b) * t);
-}
+inline uint8_t interpolated(uint8_t b, double p, double t) { return PixelMath::byteFromScaled(b + (p - b) * t); }
 
 template <ImageEditorBlendMode Mode>
 void blendRow(uint8_t* out, const uint8_t* processed, const uint8_t* coverage, const std::array<double, 256>& weight,

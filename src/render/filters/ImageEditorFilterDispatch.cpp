@@ -25,19 +25,32 @@ bool isPositive(const std::optional<double>& value) { return value && *value > 0
 bool leavesInputUnchanged(F kind, const ImageEditorFilterSettings& n)
 {
     switch (kind) {
-    case F::gaussianBlur: return isZero(n.gaussianBlurRadius);
-    case F::sharpen: return isZero(n.sharpenAmountPercent);
-    case F::vignette: return isZero(n.vignetteAmountPercent);
-    case F::offset: return isZero(n.offsetXPixels) && isZero(n.offsetYPixels);
-    case F::wave: return isZero(n.waveAmplitudePercent);
-    case F::ripple: return isZero(n.rippleAmountPercent);
-    case F::pinch: return isZero(n.pinchAmountPercent);
-    case F::spherize: return isZero(n.spherizeAmountPercent);
-    case F::lensCorrection: return isZero(n.lensDistortionAmountPercent);
-    case F::liquifyPush: return isZero(n.liquifyPushXPixels) && isZero(n.liquifyPushYPixels);
-    case F::liquifyTwirl: return isZero(n.liquifyTwirlAngleDegrees);
-    case F::liquifyPuckerBloat: return isZero(n.liquifyBulgeAmountPercent);
-    default: return false;
+    case F::gaussianBlur:
+        return isZero(n.gaussianBlurRadius);
+    case F::sharpen:
+        return isZero(n.sharpenAmountPercent);
+    case F::vignette:
+        return isZero(n.vignetteAmountPercent);
+    case F::offset:
+        return isZero(n.offsetXPixels) && isZero(n.offsetYPixels);
+    case F::wave:
+        return isZero(n.waveAmplitudePercent);
+    case F::ripple:
+        return isZero(n.rippleAmountPercent);
+    case F::pinch:
+        return isZero(n.pinchAmountPercent);
+    case F::spherize:
+        return isZero(n.spherizeAmountPercent);
+    case F::lensCorrection:
+        return isZero(n.lensDistortionAmountPercent);
+    case F::liquifyPush:
+        return isZero(n.liquifyPushXPixels) && isZero(n.liquifyPushYPixels);
+    case F::liquifyTwirl:
+        return isZero(n.liquifyTwirlAngleDegrees);
+    case F::liquifyPuckerBloat:
+        return isZero(n.liquifyBulgeAmountPercent);
+    default:
+        return false;
     }
 }
 
@@ -45,21 +58,36 @@ bool leavesInputUnchanged(F kind, const ImageEditorFilterSettings& n)
 bool runsWithoutIntensity(F kind, const ImageEditorFilterSettings& n)
 {
     switch (kind) {
-    case F::gaussianBlur: return isPositive(n.gaussianBlurRadius);
-    case F::sharpen: return isPositive(n.sharpenAmountPercent);
-    case F::addNoise: return n.addNoiseAmountPercent.has_value();
-    case F::highPass: return n.highPassGainPercent.has_value();
-    case F::vignette: return isNonZero(n.vignetteAmountPercent);
-    case F::offset: return isNonZero(n.offsetXPixels) || isNonZero(n.offsetYPixels);
-    case F::wave: return isNonZero(n.waveAmplitudePercent);
-    case F::ripple: return isNonZero(n.rippleAmountPercent);
-    case F::pinch: return isNonZero(n.pinchAmountPercent);
-    case F::spherize: return isNonZero(n.spherizeAmountPercent);
-    case F::lensCorrection: return isNonZero(n.lensDistortionAmountPercent);
-    case F::liquifyPush: return isNonZero(n.liquifyPushXPixels) || isNonZero(n.liquifyPushYPixels);
-    case F::liquifyTwirl: return isNonZero(n.liquifyTwirlAngleDegrees);
-    case F::liquifyPuckerBloat: return isNonZero(n.liquifyBulgeAmountPercent);
-    default: return false;
+    case F::gaussianBlur:
+        return isPositive(n.gaussianBlurRadius);
+    case F::sharpen:
+        return isPositive(n.sharpenAmountPercent);
+    case F::addNoise:
+        return n.addNoiseAmountPercent.has_value();
+    case F::highPass:
+        return n.highPassGainPercent.has_value();
+    case F::vignette:
+        return isNonZero(n.vignetteAmountPercent);
+    case F::offset:
+        return isNonZero(n.offsetXPixels) || isNonZero(n.offsetYPixels);
+    case F::wave:
+        return isNonZero(n.waveAmplitudePercent);
+    case F::ripple:
+        return isNonZero(n.rippleAmountPercent);
+    case F::pinch:
+        return isNonZero(n.pinchAmountPercent);
+    case F::spherize:
+        return isNonZero(n.spherizeAmountPercent);
+    case F::lensCorrection:
+        return isNonZero(n.lensDistortionAmountPercent);
+    case F::liquifyPush:
+        return isNonZero(n.liquifyPushXPixels) || isNonZero(n.liquifyPushYPixels);
+    case F::liquifyTwirl:
+        return isNonZero(n.liquifyTwirlAngleDegrees);
+    case F::liquifyPuckerBloat:
+        return isNonZero(n.liquifyBulgeAmountPercent);
+    default:
+        return false;
     }
 }
 
@@ -133,29 +161,52 @@ std::optional<PlatformImage> filteredImage(const PlatformImage& image, ImageEdit
     namespace K = ImageEditorFilterKernels;
     const double rs = n.renderingScale;
     switch (kind) {
-    case F::gaussianBlur: return gaussianBlurred(image, n, t);
-    case F::sharpen: return sharpened(image, n, t);
-    case F::pixelate: return K::applyPixelate(image, pixelateCellSize(n, t), pixelateCenter(image));
-    case F::motionBlur: return K::applyMotionBlur(image, motionBlurRadius(n, t), motionBlurAngle(n));
-    case F::addNoise: return K::applyAddNoiseAt(image, settings, t, origin);
-    case F::median: return t > 0 ? K::applyMedian(image, t, rs) : image;
-    case F::unsharpMask: return K::applyUnsharpMask(image, settings, t);
-    case F::highPass: return K::applyHighPass(image, settings, t);
-    case F::emboss: return K::applyEmboss(image, settings, t);
-    case F::findEdges: return K::applyFindEdges(image, t, rs);
-    case F::minimum: return K::applyMinimumMaximum(image, settings, t, false);
-    case F::maximum: return K::applyMinimumMaximum(image, settings, t, true);
-    case F::oilPaint: return K::applyOilPaint(image, settings, t);
-    case F::vignette: return K::applyVignette(image, settings, t);
-    case F::offset: return K::applyOffset(image, n, t);
-    case F::wave: return K::applyWave(image, settings, t);
-    case F::ripple: return K::applyRipple(image, settings, t);
-    case F::pinch: return K::applyPinch(image, settings, t);
-    case F::spherize: return K::applySpherize(image, settings, t);
-    case F::lensCorrection: return K::applyLensCorrection(image, settings, t);
-    case F::liquifyPush: return K::applyLiquifyPush(image, n, t);
-    case F::liquifyTwirl: return K::applyLiquifyTwirl(image, settings, t);
-    case F::liquifyPuckerBloat: return K::applyLiquifyPuckerBloat(image, settings, t);
+    case F::gaussianBlur:
+        return gaussianBlurred(image, n, t);
+    case F::sharpen:
+        return sharpened(image, n, t);
+    case F::pixelate:
+        return K::applyPixelate(image, pixelateCellSize(n, t), pixelateCenter(image));
+    case F::motionBlur:
+        return K::applyMotionBlur(image, motionBlurRadius(n, t), motionBlurAngle(n));
+    case F::addNoise:
+        return K::applyAddNoiseAt(image, settings, t, origin);
+    case F::median:
+        return t > 0 ? K::applyMedian(image, t, rs) : image;
+    case F::unsharpMask:
+        return K::applyUnsharpMask(image, settings, t);
+    case F::highPass:
+        return K::applyHighPass(image, settings, t);
+    case F::emboss:
+        return K::applyEmboss(image, settings, t);
+    case F::findEdges:
+        return K::applyFindEdges(image, t, rs);
+    case F::minimum:
+        return K::applyMinimumMaximum(image, settings, t, false);
+    case F::maximum:
+        return K::applyMinimumMaximum(image, settings, t, true);
+    case F::oilPaint:
+        return K::applyOilPaint(image, settings, t);
+    case F::vignette:
+        return K::applyVignette(image, settings, t);
+    case F::offset:
+        return K::applyOffset(image, n, t);
+    case F::wave:
+        return K::applyWave(image, settings, t);
+    case F::ripple:
+        return K::applyRipple(image, settings, t);
+    case F::pinch:
+        return K::applyPinch(image, settings, t);
+    case F::spherize:
+        return K::applySpherize(image, settings, t);
+    case F::lensCorrection:
+        return K::applyLensCorrection(image, settings, t);
+    case F::liquifyPush:
+        return K::applyLiquifyPush(image, n, t);
+    case F::liquifyTwirl:
+        return K::applyLiquifyTwirl(image, settings, t);
+    case F::liquifyPuckerBloat:
+        return K::applyLiquifyPuckerBloat(image, settings, t);
     }
     return std::nullopt;
 }
@@ -198,15 +249,23 @@ std::optional<FilterReach> filterReach(F kind, const ImageEditorFilterSettings& 
         const double sigma = sharpenDefaultRadius * rs;
         return FilterReach{gaussianBlurReach(std::min(sigma, diagonal)), sigma};
     }
-    case F::addNoise: return FilterReach{};
-    case F::median: return FilterReach{K::medianReach(t, rs, pixels), 0};
-    case F::unsharpMask: return FilterReach{K::unsharpMaskReach(settings, t, pixels), 0};
-    case F::highPass: return FilterReach{K::highPassReach(settings, t, pixels), 0};
-    case F::emboss: return within(K::embossReach(settings, pixels));
-    case F::findEdges: return FilterReach{K::findEdgesReach(rs, pixels), 0};
+    case F::addNoise:
+        return FilterReach{};
+    case F::median:
+        return FilterReach{K::medianReach(t, rs, pixels), 0};
+    case F::unsharpMask:
+        return FilterReach{K::unsharpMaskReach(settings, t, pixels), 0};
+    case F::highPass:
+        return FilterReach{K::highPassReach(settings, t, pixels), 0};
+    case F::emboss:
+        return within(K::embossReach(settings, pixels));
+    case F::findEdges:
+        return FilterReach{K::findEdgesReach(rs, pixels), 0};
     case F::minimum:
-    case F::maximum: return FilterReach{K::minimumMaximumReach(settings, t, pixels), 0};
-    case F::oilPaint: return within(K::oilPaintReach(settings, t, pixels));
+    case F::maximum:
+        return FilterReach{K::minimumMaximumReach(settings, t, pixels), 0};
+    case F::oilPaint:
+        return within(K::oilPaintReach(settings, t, pixels));
     // Run over the area alone from the whole image (filterOutputInside).
     case F::pixelate:
     case F::motionBlur:
@@ -220,7 +279,8 @@ std::optional<FilterReach> filterReach(F kind, const ImageEditorFilterSettings& 
     case F::lensCorrection:
     case F::liquifyPush:
     case F::liquifyTwirl:
-    case F::liquifyPuckerBloat: return std::nullopt;
+    case F::liquifyPuckerBloat:
+        return std::nullopt;
     }
     return std::nullopt;
 }
@@ -228,13 +288,12 @@ std::optional<FilterReach> filterReach(F kind, const ImageEditorFilterSettings& 
 } // namespace
 
 std::optional<QImage> filterOutputInside(const PlatformImage& image, ImageEditorFilter kind,
-                                         const ImageEditorFilterSettings& settings, double intensity,
-                                         const QRect& area)
+                                         const ImageEditorFilterSettings& settings, double intensity, const QRect& area)
 {
     const QImage& bitmap = image.bitmap;
     const QRect bounds = bitmap.rect();
-    if (!image.hasBitmap() || bitmap.format() != workingFormat || QSizeF(bitmap.size()) != image.size
-        || area.isEmpty() || !bounds.contains(area))
+    if (!image.hasBitmap() || bitmap.format() != workingFormat || QSizeF(bitmap.size()) != image.size || area.isEmpty()
+        || !bounds.contains(area))
         return std::nullopt;
     const ImageEditorFilterSettings n = normalized(settings);
     const double t = std::isnan(intensity) ? 0.0 : std::clamp(intensity, 0.0, 1.0);
@@ -267,8 +326,8 @@ std::optional<QImage> filterOutputInside(const PlatformImage& image, ImageEditor
     return pixels.copy(area.translated(-read.topLeft()));
 }
 
-std::optional<int> filterReadReach(ImageEditorFilter kind, const ImageEditorFilterSettings& settings,
-                                   double intensity, QSize pixels)
+std::optional<int> filterReadReach(ImageEditorFilter kind, const ImageEditorFilterSettings& settings, double intensity,
+                                   QSize pixels)
 {
     const double t = std::isnan(intensity) ? 0.0 : std::clamp(intensity, 0.0, 1.0);
     const std::optional<FilterReach> reach = filterReach(kind, settings, normalized(settings), t, pixels);

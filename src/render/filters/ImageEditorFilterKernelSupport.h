@@ -86,7 +86,7 @@ inline Sample bilinearClamped(const uint8_t* bytes, int width, int height, doubl
     Sample s;
     for (int c = 0; c < 4; ++c) {
         s.c[c] = (1 - fy) * ((1 - fx) * unit(p00[c]) + fx * unit(p10[c]))
-            + fy * ((1 - fx) * unit(p01[c]) + fx * unit(p11[c]));
+                 + fy * ((1 - fx) * unit(p01[c]) + fx * unit(p11[c]));
     }
     return s;
 }

@@ -33,7 +33,8 @@ double gaussianNoise(uint64_t x, uint64_t y, uint64_t kRho, uint64_t kTheta)
 {
     const double uRho = (noiseHash(x, y, kRho) + 1) / 2;
     const double uTheta = (noiseHash(x, y, kTheta) + 1) / 2;
-    const double z = std::cos(2 * std::numbers::pi * uTheta) * std::sqrt(-2 * std::log(std::max(uRho, 1.0 / 65536))) / 3;
+    const double z =
+        std::cos(2 * std::numbers::pi * uTheta) * std::sqrt(-2 * std::log(std::max(uRho, 1.0 / 65536))) / 3;
     return std::clamp(z, -1.0, 1.0);
 }
 
@@ -54,7 +55,7 @@ Result applyAddNoiseAt(const PlatformImage& image, const Settings& settings, dou
     const double amount = n.addNoiseAmountPercent.value_or(t * 100);
     const bool monochromatic = n.addNoiseMonochromatic.value_or(true);
     const bool gaussian = n.addNoiseDistribution.value_or(ImageEditorAddNoiseDistribution::uniform)
-        == ImageEditorAddNoiseDistribution::gaussian;
+                          == ImageEditorAddNoiseDistribution::gaussian;
     const double m = amount / 100 * 0.45;
     const double rs = n.renderingScale;
     const int width = out.width();

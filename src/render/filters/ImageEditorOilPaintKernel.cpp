@@ -51,8 +51,7 @@ struct LevelBins {
     std::vector<int> count;
     std::vector<int64_t> sums; // 3 per bin
 
-    explicit LevelBins(int levels)
-        : count(size_t(levels), 0), sums(size_t(levels) * 3, 0) {}
+    explicit LevelBins(int levels) : count(size_t(levels), 0), sums(size_t(levels) * 3, 0) {}
 
     void change(int level, const uint8_t* p, int sign)
     {
@@ -68,10 +67,12 @@ struct LevelBins {
 
 std::optional<int> oilPaintReach(const Settings& settings, double t, QSize pixels)
 {
-    const OilPaintParameters params = oilPaintParameters(normalized(settings), t, std::max(pixels.width(), pixels.height()));
+    const OilPaintParameters params =
+        oilPaintParameters(normalized(settings), t, std::max(pixels.width(), pixels.height()));
     // A light between pixels samples at positions whose rounding depends on
     // where the image starts; a whole-pixel light reads within the window.
-    if (params.lighting && params.shine > 0 && (params.ox != std::trunc(params.ox) || params.oy != std::trunc(params.oy)))
+    if (params.lighting && params.shine > 0
+        && (params.ox != std::trunc(params.ox) || params.oy != std::trunc(params.oy)))
         return std::nullopt;
     return std::max({params.radius, int(std::abs(params.ox)), int(std::abs(params.oy))});
 }
@@ -111,8 +112,7 @@ Result applyOilPaint(const PlatformImage& image, const Settings& settings, doubl
     parallelRows(height, bandRows(width), [&](int first, int end) {
         LevelBins bins(levels);
         snakeWindow(
-            width, height, r, first, end,
-            [&](std::size_t i, int sign) { bins.change(levelOf[i], in + i * 4, sign); },
+            width, height, r, first, end, [&](std::size_t i, int sign) { bins.change(levelOf[i], in + i * 4, sign); },
             [&](int x, int y) {
                 int dominant = 0;
                 for (int k = 1; k < levels; ++k) {
@@ -153,7 +153,7 @@ Result applyOilPaint(const PlatformImage& image, const Settings& settings, doubl
                 if (shine) {
                     const double relief = (interpolatedLuma(x + params.ox, y + params.oy)
                                            - interpolatedLuma(x - params.ox, y - params.oy))
-                        * params.shine * 0.5;
+                                          * params.shine * 0.5;
                     for (double& v : P)
                         v += relief;
                 }

@@ -29,9 +29,7 @@ void slidingExtremum(const uint8_t* in, uint8_t* out, int count, int stride, int
     queue.resize(size_t(count));
     int head = 0;
     int tail = 0;
-    auto worse = [](uint8_t queued, uint8_t incoming) {
-        return IsMaximum ? queued <= incoming : queued >= incoming;
-    };
+    auto worse = [](uint8_t queued, uint8_t incoming) { return IsMaximum ? queued <= incoming : queued >= incoming; };
     int next = 0;
     for (int i = 0; i < count; ++i) {
         const int last = std::min(count - 1, i + r);
@@ -59,8 +57,8 @@ void morphology(const QImage& source, QImage& out, int r)
         std::vector<int> queue;
         for (int y = first; y < end; ++y) {
             for (int c = 0; c < 3; ++c)
-                slidingExtremum<IsMaximum>(in + size_t(y) * width * 4 + c, mid + size_t(y) * width * 4 + c, width,
-                                           4, r, queue);
+                slidingExtremum<IsMaximum>(in + size_t(y) * width * 4 + c, mid + size_t(y) * width * 4 + c, width, 4, r,
+                                           queue);
         }
     });
     uint8_t* bytes = out.bits();

@@ -21,8 +21,7 @@ bool sameSize(QSizeF a, QSizeF b) { return a.width() == b.width() && a.height() 
 
 // The mask's size carried onto the copy's frame at the mask's density over
 // the source frame.
-std::optional<QSize> carriedMaskPixelSize(const PlatformImage& mask, const QRectF& sourceFrame,
-                                          const QRectF& copyFrame)
+std::optional<QSize> carriedMaskPixelSize(const PlatformImage& mask, const QRectF& sourceFrame, const QRectF& copyFrame)
 {
     const QRectF a = RectMath::standardized(sourceFrame);
     if (!(a.width() > 0) || !(a.height() > 0))
@@ -114,11 +113,11 @@ bool apply(const ImageEditorLayer& source, ImageEditorLayer& copy)
         if (sameRect(copy.frame, source.frame) && sameSize(mask->size, QSizeF(*size))) {
             newMask = *mask;
         } else {
-            newMask = ImageEditorImageProcessing::renderedImage(QSizeF(*size), [&](QPainter& painter,
-                                                                                   const QRectF& rect) {
-                painter.setCompositionMode(QPainter::CompositionMode_Source);
-                ImageEditorImageProcessing::drawImage(painter, rect.height(), *mask, maskPlacement->drawRect);
-            });
+            newMask =
+                ImageEditorImageProcessing::renderedImage(QSizeF(*size), [&](QPainter& painter, const QRectF& rect) {
+                    painter.setCompositionMode(QPainter::CompositionMode_Source);
+                    ImageEditorImageProcessing::drawImage(painter, rect.height(), *mask, maskPlacement->drawRect);
+                });
             if (!newMask)
                 return false;
         }
@@ -126,8 +125,8 @@ bool apply(const ImageEditorLayer& source, ImageEditorLayer& copy)
 
     if (newMask)
         copy.setMask(std::move(newMask));
-    copy.vectorMask = source.vectorMask ? std::optional(mappedVectorMask(*source.vectorMask, *imagePlacement))
-                                        : std::nullopt;
+    copy.vectorMask =
+        source.vectorMask ? std::optional(mappedVectorMask(*source.vectorMask, *imagePlacement)) : std::nullopt;
     return true;
 }
 
@@ -138,8 +137,8 @@ void compositeShifted(std::span<const uchar> source, std::span<const uchar> cove
     if (width <= 0 || height <= 0 || !std::isfinite(dx) || !std::isfinite(dy))
         return;
     const std::int64_t pixels = std::int64_t(width) * height;
-    if (std::int64_t(coverage.size()) / width < height || std::int64_t(source.size()) / 4 < pixels ||
-        std::int64_t(destination.size()) / 4 < pixels)
+    if (std::int64_t(coverage.size()) / width < height || std::int64_t(source.size()) / 4 < pixels
+        || std::int64_t(destination.size()) / 4 < pixels)
         return;
     const std::optional<ImageEditorPixelMoveCoverageBounds> bounds =
         sourceBounds ? sourceBounds : ImageEditorPixelMoveCoverageBounds::ofMask(coverage, width, height);

@@ -18,9 +18,9 @@ namespace nilt::ImageEditorFractionalPixelMove {
 // Where the source layer's frame lies inside a target bitmap that covers the
 // edited copy's frame.
 struct Placement {
-    QSizeF sourceSize;   // the point size of the source layer's image
-    QRectF targetRect;   // the source frame in target units, top-left origin
-    QRectF drawRect;     // the same rect in the target's bottom-left drawing space
+    QSizeF sourceSize; // the point size of the source layer's image
+    QRectF targetRect; // the source frame in target units, top-left origin
+    QRectF drawRect; // the same rect in the target's bottom-left drawing space
 
     friend bool operator==(const Placement&, const Placement&) = default;
 };

@@ -14,10 +14,7 @@ namespace nilt::ImageEditorMaskSampling {
 
 namespace {
 
-QSizeF largerEach(QSizeF a, QSizeF b)
-{
-    return {std::max(a.width(), b.width()), std::max(a.height(), b.height())};
-}
+QSizeF largerEach(QSizeF a, QSizeF b) { return {std::max(a.width(), b.width()), std::max(a.height(), b.height())}; }
 
 std::optional<PlatformImage> redrawn(const PlatformImage& image, QSize pixels)
 {

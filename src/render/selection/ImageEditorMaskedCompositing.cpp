@@ -113,8 +113,7 @@ std::optional<PlatformImage> compositeSourcePixels(const PlatformImage& coverage
 }
 
 void compositeSourceBox(const QRect& box, std::uint8_t* pixels, qsizetype stride, const std::uint8_t* source,
-                        qsizetype sourceStride, const std::uint8_t* coverage, ImageEditorBlendMode mode,
-                        double opacity)
+                        qsizetype sourceStride, const std::uint8_t* coverage, ImageEditorBlendMode mode, double opacity)
 {
     const double o = clampedOpacity(opacity);
     const qint64 w = box.width();
@@ -131,8 +130,7 @@ void compositeSourceBox(const QRect& box, std::uint8_t* pixels, qsizetype stride
             if (e == 0)
                 continue;
             if (mode == ImageEditorBlendMode::dissolve) {
-                if (e < 1
-                    && !(e > dissolveValue(std::uint64_t(box.left() + x), std::uint64_t(box.top() + y))))
+                if (e < 1 && !(e > dissolveValue(std::uint64_t(box.left() + x), std::uint64_t(box.top() + y))))
                     continue;
                 e = 1;
             }

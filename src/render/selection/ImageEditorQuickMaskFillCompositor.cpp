@@ -57,9 +57,10 @@ std::uint8_t ImageEditorQuickMaskFillCompositor::compositePixel(std::uint8_t bac
     return blendedTone(backdrop, tone, mode, x, y, opacity);
 }
 
-std::optional<std::vector<std::uint8_t>> ImageEditorQuickMaskFillCompositor::compositePattern(
-    std::span<const std::uint8_t> bytes, qint64 width, qint64 height, std::uint8_t tone,
-    const ImageEditorPatternFillContent& pattern, ImageEditorBlendMode mode, double opacity)
+std::optional<std::vector<std::uint8_t>>
+ImageEditorQuickMaskFillCompositor::compositePattern(std::span<const std::uint8_t> bytes, qint64 width, qint64 height,
+                                                     std::uint8_t tone, const ImageEditorPatternFillContent& pattern,
+                                                     ImageEditorBlendMode mode, double opacity)
 {
     if (width < 1 || height < 1 || width > std::numeric_limits<int>::max() / height
         || qint64(bytes.size()) != width * height)
@@ -82,8 +83,9 @@ std::optional<std::vector<std::uint8_t>> ImageEditorQuickMaskFillCompositor::com
     return out;
 }
 
-ImageEditorPatternFillContent ImageEditorSelectionPatternAlignment::alignedContent(
-    const ImageEditorPatternFillContent& pattern, bool alignsWithCanvas, const QRectF& layerFrame)
+ImageEditorPatternFillContent
+ImageEditorSelectionPatternAlignment::alignedContent(const ImageEditorPatternFillContent& pattern,
+                                                     bool alignsWithCanvas, const QRectF& layerFrame)
 {
     ImageEditorPatternFillContent q = normalized(pattern);
     if (alignsWithCanvas) {

@@ -34,8 +34,8 @@ void windowExtremes(const std::vector<uint8_t>& padded, int width, int h, std::v
     for (int i = 0; i < n; ++i)
         prefix[size_t(i)] = i % w == 0 ? padded[size_t(i)] : pick(prefix[size_t(i - 1)], padded[size_t(i)]);
     for (int i = n - 1; i >= 0; --i)
-        suffix[size_t(i)] = (i % w == w - 1 || i == n - 1) ? padded[size_t(i)]
-                                                             : pick(suffix[size_t(i + 1)], padded[size_t(i)]);
+        suffix[size_t(i)] =
+            (i % w == w - 1 || i == n - 1) ? padded[size_t(i)] : pick(suffix[size_t(i + 1)], padded[size_t(i)]);
     for (int x = 0; x < width; ++x)
         into[x] = pick(into[x], pick(suffix[size_t(x)], prefix[size_t(x + w - 1)]));
 }
@@ -213,8 +213,13 @@ std::vector<int> ringHalfWidths(int n)
 {
     // |cos| of 0°, 15°, ... 90°, exact where it is a half: 3·cos 60° must be
     // 1.5 and round to 2 whatever the maths library makes of cos(π/3).
-    static const std::array<double, 7> unit{1.0, (std::sqrt(6.0) + std::sqrt(2.0)) / 4, std::sqrt(3.0) / 2,
-                                            std::sqrt(2.0) / 2, 0.5, (std::sqrt(6.0) - std::sqrt(2.0)) / 4, 0.0};
+    static const std::array<double, 7> unit{1.0,
+                                            (std::sqrt(6.0) + std::sqrt(2.0)) / 4,
+                                            std::sqrt(3.0) / 2,
+                                            std::sqrt(2.0) / 2,
+                                            0.5,
+                                            (std::sqrt(6.0) - std::sqrt(2.0)) / 4,
+                                            0.0};
     std::vector<int> half(size_t(std::max(n, 0) + 1), -1);
     half[0] = 0;
     for (int i = 1; i <= n; ++i) {
@@ -332,8 +337,7 @@ EffectAlpha subtract(const EffectAlpha& a, const EffectAlpha& b)
     return result;
 }
 
-void drawColor(QImage& canvas, const EffectAlpha& coverage, const RGBAColor& color, double opacity,
-               Operation operation)
+void drawColor(QImage& canvas, const EffectAlpha& coverage, const RGBAColor& color, double opacity, Operation operation)
 {
     if (canvas.width() != coverage.width || canvas.height() != coverage.height)
         return;

@@ -20,8 +20,7 @@ struct EffectAlpha {
     std::vector<uint8_t> bytes;
 
     EffectAlpha() = default;
-    EffectAlpha(int w, int h)
-        : width(w), height(h), bytes(size_t(w) * size_t(h), 0) {}
+    EffectAlpha(int w, int h) : width(w), height(h), bytes(size_t(w) * size_t(h), 0) {}
 
     uint8_t* row(int y) { return bytes.data() + size_t(y) * size_t(width); }
     const uint8_t* row(int y) const { return bytes.data() + size_t(y) * size_t(width); }

@@ -72,14 +72,10 @@ void fillPattern(QImage& target, const PlatformImage& tile, QSizeF offset, doubl
     painter.fillRect(area, brush);
 }
 
-QPoint pixelShift(QPointF yUpOffset, double k)
-{
-    return {whole(yUpOffset.x() * k), whole(-yUpOffset.y() * k)};
-}
+QPoint pixelShift(QPointF yUpOffset, double k) { return {whole(yUpOffset.x() * k), whole(-yUpOffset.y() * k)}; }
 
 ImageEditorGradientFillContent gradientContent(ImageEditorGradientFillStyle style, bool reverse, bool dither,
-                                               double angle, double scale, const RGBAColor& start,
-                                               const RGBAColor& end)
+                                               double angle, double scale, const RGBAColor& start, const RGBAColor& end)
 {
     ImageEditorGradientFillContent content;
     content.preset = ImageEditorGradientFillPreset::custom;
@@ -102,7 +98,12 @@ class EffectPass {
 public:
     EffectPass(const ImageEditorLayerStyle& style, std::optional<double> light, QImage& canvas, double k,
                const PlatformImage& content, const QRectF& pixelRect, double fill)
-        : s(style), light(light), canvas(canvas), k(k), fill(fill), rect(pixelRect),
+        : s(style),
+          light(light),
+          canvas(canvas),
+          k(k),
+          fill(fill),
+          rect(pixelRect),
           bounds(pixelRect.toAlignedRect().intersected(canvas.rect()))
     {
         contentLayer = clearImage(canvas.size());
@@ -163,8 +164,9 @@ private:
     void dropShadow()
     {
         const QPoint shift = pixelShift(shadowVector(s, light), k);
-        EffectAlpha plane = Alpha::grown(Alpha::shifted(silhouette(s.shadowOpacity, s.shadowNoise), shift.x(), shift.y()),
-                                         growth(s.shadowSpread * k));
+        EffectAlpha plane =
+            Alpha::grown(Alpha::shifted(silhouette(s.shadowOpacity, s.shadowNoise), shift.x(), shift.y()),
+                         growth(s.shadowSpread * k));
         Alpha::blur(plane, s.shadowBlur * k);
         Alpha::applyContour(plane, s.shadowContour, 1);
         Alpha::drawColor(canvas, plane, s.shadowColor, 1, Op::sourceOver);
@@ -191,7 +193,8 @@ private:
 
     void outerGlow()
     {
-        EffectAlpha plane = Alpha::grown(silhouette(s.outerGlowOpacity, s.outerGlowNoise), growth(s.outerGlowSpread * k));
+        EffectAlpha plane =
+            Alpha::grown(silhouette(s.outerGlowOpacity, s.outerGlowNoise), growth(s.outerGlowSpread * k));
         if (s.outerGlowTechnique == ImageEditorGlowTechnique::precise)
             ImageEditorPreciseGlow::applyOuterGlow(plane, s.outerGlowBlur * k);
         else
@@ -220,24 +223,22 @@ private:
 
     void gradientOverlay()
     {
-        ImageEditorGradientFillContent content =
-            gradientContent(s.gradientOverlayStyle, s.gradientOverlayReverse, s.gradientOverlayDither,
-                            s.gradientOverlayAngle, s.gradientOverlayScale, s.gradientOverlayStartColor,
-                            s.gradientOverlayEndColor);
+        ImageEditorGradientFillContent content = gradientContent(
+            s.gradientOverlayStyle, s.gradientOverlayReverse, s.gradientOverlayDither, s.gradientOverlayAngle,
+            s.gradientOverlayScale, s.gradientOverlayStartColor, s.gradientOverlayEndColor);
         content.colorStops = s.gradientOverlayColorStops;
-        const PlatformImage gradient =
-            renderImage(content, rect.width(), rect.height(), ImageEditorGradientRenderDefaults::foregroundColor,
-                        ImageEditorGradientRenderDefaults::backgroundColor,
-                        ImageEditorGradientOverlayCenterGeometry::clampedCenter(s.gradientOverlayCenter),
-                        s.gradientOverlayOpacity);
+        const PlatformImage gradient = renderImage(
+            content, rect.width(), rect.height(), ImageEditorGradientRenderDefaults::foregroundColor,
+            ImageEditorGradientRenderDefaults::backgroundColor,
+            ImageEditorGradientOverlayCenterGeometry::clampedCenter(s.gradientOverlayCenter), s.gradientOverlayOpacity);
         QImage effect = clearImage(canvas.size());
         if (effect.isNull() || !gradient.hasBitmap())
             return;
         QPainter(&effect).drawImage(rect, gradient.bitmap, QRectF(gradient.bitmap.rect()));
         clip(effect, coverage);
         if (s.gradientOverlayBlendMode != ImageEditorBlendMode::normal) {
-            auto blended = compositeImage(PlatformImage(canvas.copy()), PlatformImage(effect),
-                                          s.gradientOverlayBlendMode, 1);
+            auto blended =
+                compositeImage(PlatformImage(canvas.copy()), PlatformImage(effect), s.gradientOverlayBlendMode, 1);
             if (blended && blended->bitmap.size() == canvas.size()) {
                 canvas = toWorkingFormat(blended->bitmap);
                 return;
@@ -251,8 +252,8 @@ private:
         QImage effect = clearImage(canvas.size());
         if (effect.isNull())
             return;
-        const PlatformImage tile =
-            tileImage(s.patternOverlayKind, s.patternOverlayColor, s.patternOverlayOpacity, s.patternOverlayScale, false);
+        const PlatformImage tile = tileImage(s.patternOverlayKind, s.patternOverlayColor, s.patternOverlayOpacity,
+                                             s.patternOverlayScale, false);
         fillPattern(effect, tile, s.patternOverlayOffset, k, rect);
         clip(effect, coverage);
         QPainter(&canvas).drawImage(0, 0, effect);
@@ -260,10 +261,11 @@ private:
 
     void satin()
     {
-        const QPoint shift = pixelShift(ImageEditorLayerStyle::polarOffset(std::max(s.satinDistance, 1.0), s.satinAngle), k);
+        const QPoint shift =
+            pixelShift(ImageEditorLayerStyle::polarOffset(std::max(s.satinDistance, 1.0), s.satinAngle), k);
         const EffectAlpha base = silhouette(s.satinOpacity, 0);
-        EffectAlpha plane = Alpha::unite(Alpha::shifted(base, shift.x(), shift.y()),
-                                         Alpha::shifted(base, -shift.x(), -shift.y()));
+        EffectAlpha plane =
+            Alpha::unite(Alpha::shifted(base, shift.x(), shift.y()), Alpha::shifted(base, -shift.x(), -shift.y()));
         Alpha::multiply(plane, coverage);
         Alpha::blur(plane, s.satinSize * k);
         Alpha::applyContour(plane, s.satinContour, 1);
@@ -287,8 +289,8 @@ private:
         const QPoint highlightShift = up ? -toward : toward;
         EffectAlpha lit = coverage;
         Alpha::scale(lit, s.bevelOpacity);
-        QImage effect = Alpha::colored(Alpha::shifted(lit, highlightShift.x(), highlightShift.y()),
-                                       s.bevelHighlightColor, 1);
+        QImage effect =
+            Alpha::colored(Alpha::shifted(lit, highlightShift.x(), highlightShift.y()), s.bevelHighlightColor, 1);
         if (effect.isNull())
             return;
         Alpha::drawColor(effect, Alpha::shifted(lit, -highlightShift.x(), -highlightShift.y()), s.bevelShadowColor, 1,
@@ -422,10 +424,10 @@ QImage strokeFillImage(const ImageEditorLayerStyle& s, QSize pixelSize, double k
         const ImageEditorGradientFillContent content =
             gradientContent(s.strokeGradientStyle, false, false, s.strokeGradientAngle, 1, s.strokeGradientStartColor,
                             s.strokeGradientEndColor);
-        const PlatformImage gradient =
-            renderImage(content, pixelSize.width(), pixelSize.height(), ImageEditorGradientRenderDefaults::foregroundColor,
-                        ImageEditorGradientRenderDefaults::backgroundColor, ImageEditorGradientRenderDefaults::center,
-                        s.strokeOpacity);
+        const PlatformImage gradient = renderImage(content, pixelSize.width(), pixelSize.height(),
+                                                   ImageEditorGradientRenderDefaults::foregroundColor,
+                                                   ImageEditorGradientRenderDefaults::backgroundColor,
+                                                   ImageEditorGradientRenderDefaults::center, s.strokeOpacity);
         if (gradient.hasBitmap()) {
             QPainter painter(&image);
             painter.drawImage(QRectF(image.rect()), gradient.bitmap, QRectF(gradient.bitmap.rect()));
@@ -433,7 +435,8 @@ QImage strokeFillImage(const ImageEditorLayerStyle& s, QSize pixelSize, double k
         break;
     }
     case ImageEditorStrokeFillType::pattern:
-        fillPattern(image, tileImage(s.strokePatternKind, s.strokePatternColor, s.strokeOpacity, s.strokePatternScale, false),
+        fillPattern(image,
+                    tileImage(s.strokePatternKind, s.strokePatternColor, s.strokeOpacity, s.strokePatternScale, false),
                     s.strokePatternOffset, k, QRectF(image.rect()));
         break;
     }
@@ -447,7 +450,7 @@ std::optional<PlatformImage> effectCanvasImage(const ImageEditorLayerStyle& styl
     const qint64 contentKey = content.bitmap.cacheKey();
     const auto sameInputs = [&](const CachedEffects& e) {
         return e.contentSize == content.size && e.style == style && e.light == light && e.canvasSize == canvasSize
-            && e.contentRect == contentRect && e.fillOpacity == fillOpacity;
+               && e.contentRect == contentRect && e.fillOpacity == fillOpacity;
     };
     // Looks an entry up and moves it to the front.
     const auto take = [&](const auto& matches) -> std::optional<PlatformImage> {

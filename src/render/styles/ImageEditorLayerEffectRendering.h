@@ -26,9 +26,9 @@ namespace nilt {
 // combinations: a styled layer is recomposited far more often than its
 // pixels or its style change. Nothing when the canvas cannot be made.
 [[nodiscard]] std::optional<PlatformImage> effectCanvasImage(const ImageEditorLayerStyle& style,
-                                                             std::optional<double> globalLightAngle,
-                                                             QSizeF canvasSize, const PlatformImage& content,
-                                                             const QRectF& contentRect, double fillOpacity);
+                                                             std::optional<double> globalLightAngle, QSizeF canvasSize,
+                                                             const PlatformImage& content, const QRectF& contentRect,
+                                                             double fillOpacity);
 
 // The stroke's fill over a whole canvas of `pixelSize`: colour, gradient or
 // pattern at the stroke opacity, before the rings cut it.

@@ -84,8 +84,8 @@ std::vector<int> glowAlphas(const uint8_t* alpha, size_t stride, int w, int h, b
             const int border = std::min({x + 1, w - x, y + 1, h - y});
             float t = (std::min(float(border), distance) - 1) / r;
             t = std::clamp(t, 0.0f, 1.0f);
-            const double v = source == ImageEditorInnerGlowSource::edge ? std::pow(double(1 - t), 1.35)
-                                                                        : std::pow(double(t), 0.85);
+            const double v =
+                source == ImageEditorInnerGlowSource::edge ? std::pow(double(1 - t), 1.35) : std::pow(double(t), 0.85);
             result[i] = rounded(g * v);
         }
     }

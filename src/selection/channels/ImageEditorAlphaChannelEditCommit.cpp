@@ -12,7 +12,6 @@
 
 namespace nilt::ImageEditorAlphaChannelEditCommit {
 
-
 std::optional<qsizetype> channelIndex(const ImageEditorViewModel& viewModel, const QUuid& id)
 {
     const auto& channels = viewModel.document.get().alphaChannels;

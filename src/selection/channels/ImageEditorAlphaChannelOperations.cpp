@@ -110,8 +110,8 @@ void createAlphaChannelFromLayerMask(ImageEditorViewModel& viewModel)
         setStatus(viewModel, "imageEditor.status.alphaChannelFromMaskFailed");
         return;
     }
-    appendChannel(viewModel, numberedName(viewModel, "imageEditor.channel.alphaChannelFromMaskName"),
-                  std::move(*mask), {"imageEditor.history.alphaChannelFromMask"});
+    appendChannel(viewModel, numberedName(viewModel, "imageEditor.channel.alphaChannelFromMaskName"), std::move(*mask),
+                  {"imageEditor.history.alphaChannelFromMask"});
     setStatus(viewModel, "imageEditor.status.alphaChannelFromMask");
 }
 
@@ -137,7 +137,8 @@ void createAlphaChannelFromChannel(ImageEditorViewModel& viewModel, ChannelPrevi
     std::optional<ImageEditorSelectionMask> mask =
         ImageEditorChannelPreviewImages::channelMask(channel, canvasSize, viewModel.currentImage());
     if (!mask || !hasContent(*mask, canvasSize)) {
-        viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.channelSelectionEmpty"), title);
+        viewModel.workspace.statusText =
+            L10n::format(QStringLiteral("imageEditor.status.channelSelectionEmpty"), title);
         return;
     }
     const QString name = uniqueAlphaChannelName(
@@ -159,7 +160,8 @@ void loadChannelSelection(ImageEditorViewModel& viewModel, ChannelPreview channe
         ImageEditorChannelPreviewImages::channelMask(channel, canvasSize, viewModel.currentImage());
     const std::optional<QRectF> bounds = mask ? canvasBounds(*mask, canvasSize) : std::nullopt;
     if (!bounds) {
-        viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.channelSelectionEmpty"), title);
+        viewModel.workspace.statusText =
+            L10n::format(QStringLiteral("imageEditor.status.channelSelectionEmpty"), title);
         return;
     }
     const ImageEditorSelection selection = ImageEditorSelection::fromRasterMask(std::move(*mask), *bounds);
@@ -203,7 +205,8 @@ void loadAlphaChannelSelection(ImageEditorViewModel& viewModel, const QUuid& id)
     if (viewModel.document.get().selection)
         viewModel.readouts.selectedAlphaChannelID = id;
     if (changed)
-        viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.alphaChannelLoaded"), channel->name);
+        viewModel.workspace.statusText =
+            L10n::format(QStringLiteral("imageEditor.status.alphaChannelLoaded"), channel->name);
 }
 
 void loadSelectedAlphaChannelSelection(ImageEditorViewModel& viewModel)
@@ -230,9 +233,8 @@ void updateSelectedAlphaChannelFromSelection(ImageEditorViewModel& viewModel)
     performOnSelectedAlphaChannel(viewModel, updateAlphaChannelFromSelection);
 }
 
-std::optional<ImageEditorSelectionMask> canvasMaskFromLayerMask(const ImageEditorViewModel& viewModel,
-                                                                const PlatformImage& mask,
-                                                                const ImageEditorLayer& layer)
+std::optional<ImageEditorSelectionMask>
+canvasMaskFromLayerMask(const ImageEditorViewModel& viewModel, const PlatformImage& mask, const ImageEditorLayer& layer)
 {
     const QSizeF canvasSize = viewModel.document.get().canvasSize;
     if (!layer.isGroup() && layer.frame.normalized() == QRectF(QPointF(0, 0), canvasSize) && mask.size == canvasSize)
@@ -357,9 +359,8 @@ void createLayerFromAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& i
     const ImageEditorDocument& current = viewModel.document.get();
     const ImageEditorAlphaChannel& source = current.alphaChannels[std::size_t(*channel)];
     const QString channelName = source.name;
-    ImageEditorLayer layer =
-        ImageEditorLayer::make(L10n::format(QStringLiteral("imageEditor.layer.alphaChannelName"), channelName),
-                               current.canvasSize);
+    ImageEditorLayer layer = ImageEditorLayer::make(
+        L10n::format(QStringLiteral("imageEditor.layer.alphaChannelName"), channelName), current.canvasSize);
     layer.image = opaqueGrayImage(source.mask.width, source.mask.height, source.mask.alpha, current.canvasSize);
 
     std::optional<QUuid> parentGroupID;
@@ -472,7 +473,8 @@ void renameAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id, const 
     const QString current = viewModel.document.get().alphaChannels[std::size_t(*index)].name;
     if (trimmed.normalized(QString::NormalizationForm_C) == current.normalized(QString::NormalizationForm_C)) {
         viewModel.readouts.selectedAlphaChannelID = id;
-        viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.alphaChannelUnchanged"), current);
+        viewModel.workspace.statusText =
+            L10n::format(QStringLiteral("imageEditor.status.alphaChannelUnchanged"), current);
         return;
     }
     ImageEditorEdit edit(viewModel);

@@ -44,8 +44,8 @@ void updateSelectedAlphaChannelFromSelection(ImageEditorViewModel& viewModel);
 [[nodiscard]] std::optional<ImageEditorSelectionMask> canvasMaskFromLayerMask(const ImageEditorViewModel& viewModel,
                                                                               const PlatformImage& mask,
                                                                               const ImageEditorLayer& layer);
-[[nodiscard]] std::optional<ImageEditorSelectionMask> canvasMaskFromLayerTransparency(
-    const ImageEditorViewModel& viewModel, qsizetype index);
+[[nodiscard]] std::optional<ImageEditorSelectionMask>
+canvasMaskFromLayerTransparency(const ImageEditorViewModel& viewModel, qsizetype index);
 // The name as given when no channel has it, else with " 2", " 3", ...
 [[nodiscard]] QString uniqueAlphaChannelName(const ImageEditorViewModel& viewModel, const QString& proposed);
 

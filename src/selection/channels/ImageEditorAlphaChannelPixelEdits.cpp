@@ -86,16 +86,15 @@ void clearAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id)
 
 void thresholdAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id, uint8_t level)
 {
-    editChannel(
-        viewModel, id,
-        [level](const ImageEditorSelectionMask& m) {
-            ImageEditorSelectionMask result = m;
-            uint8_t* bytes = result.alpha.mutableData();
-            for (std::size_t i = 0; i < result.alpha.size(); ++i)
-                bytes[i] = bytes[i] > level ? 255 : 0;
-            return std::optional(result);
-        },
-        {"imageEditor.history.alphaChannelThreshold", "imageEditor.status.alphaChannelThresholded"});
+    editChannel(viewModel, id,
+                [level](const ImageEditorSelectionMask& m) {
+                    ImageEditorSelectionMask result = m;
+                    uint8_t* bytes = result.alpha.mutableData();
+                    for (std::size_t i = 0; i < result.alpha.size(); ++i)
+                        bytes[i] = bytes[i] > level ? 255 : 0;
+                    return std::optional(result);
+                },
+                {"imageEditor.history.alphaChannelThreshold", "imageEditor.status.alphaChannelThresholded"});
 }
 
 void featherAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id, std::optional<qint64> radius)
@@ -142,11 +141,12 @@ void removeAlphaChannelSpeckles(ImageEditorViewModel& viewModel, const QUuid& id
 
 void flipAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id, bool horizontal)
 {
-    editChannel(viewModel, id, [horizontal](const ImageEditorSelectionMask& m) { return Ops::flipped(m, horizontal); },
-                horizontal ? PixelEditKeys{"imageEditor.history.alphaChannelFlipHorizontal",
-                                           "imageEditor.status.alphaChannelFlippedHorizontal"}
-                           : PixelEditKeys{"imageEditor.history.alphaChannelFlipVertical",
-                                           "imageEditor.status.alphaChannelFlippedVertical"});
+    editChannel(
+        viewModel, id, [horizontal](const ImageEditorSelectionMask& m) { return Ops::flipped(m, horizontal); },
+        horizontal ? PixelEditKeys{"imageEditor.history.alphaChannelFlipHorizontal",
+                                   "imageEditor.status.alphaChannelFlippedHorizontal"}
+                   : PixelEditKeys{"imageEditor.history.alphaChannelFlipVertical",
+                                   "imageEditor.status.alphaChannelFlippedVertical"});
 }
 
 void rotateAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id, int quarterTurns)
@@ -157,16 +157,17 @@ void rotateAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id, int qu
     else if (quarterTurns == -1)
         keys = {"imageEditor.history.alphaChannelRotateCounterclockwise",
                 "imageEditor.status.alphaChannelRotatedCounterclockwise"};
-    editChannel(viewModel, id,
-                [quarterTurns](const ImageEditorSelectionMask& m) { return Ops::rotatedQuarterTurns(m, quarterTurns); },
-                keys);
+    editChannel(
+        viewModel, id,
+        [quarterTurns](const ImageEditorSelectionMask& m) { return Ops::rotatedQuarterTurns(m, quarterTurns); }, keys);
 }
 
 void scaleAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id, double factor)
 {
-    const PixelEditKeys keys = factor >= 1
-        ? PixelEditKeys{"imageEditor.history.alphaChannelScaleUp", "imageEditor.status.alphaChannelScaledUp"}
-        : PixelEditKeys{"imageEditor.history.alphaChannelScaleDown", "imageEditor.status.alphaChannelScaledDown"};
+    const PixelEditKeys keys =
+        factor >= 1
+            ? PixelEditKeys{"imageEditor.history.alphaChannelScaleUp", "imageEditor.status.alphaChannelScaledUp"}
+            : PixelEditKeys{"imageEditor.history.alphaChannelScaleDown", "imageEditor.status.alphaChannelScaledDown"};
     editChannel(
         viewModel, id,
         [factor](const ImageEditorSelectionMask& m) {
@@ -178,12 +179,11 @@ void scaleAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id, double 
 
 void fitAlphaChannelToCanvas(ImageEditorViewModel& viewModel, const QUuid& id)
 {
-    editChannel(
-        viewModel, id,
-        [](const ImageEditorSelectionMask& m) {
-            return m.isWellFormed() && isAllZero(m) ? std::optional(m) : Ops::fittedToCanvas(m);
-        },
-        {"imageEditor.history.alphaChannelFitCanvas", "imageEditor.status.alphaChannelFitCanvas"});
+    editChannel(viewModel, id,
+                [](const ImageEditorSelectionMask& m) {
+                    return m.isWellFormed() && isAllZero(m) ? std::optional(m) : Ops::fittedToCanvas(m);
+                },
+                {"imageEditor.history.alphaChannelFitCanvas", "imageEditor.status.alphaChannelFitCanvas"});
 }
 
 void moveAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id, double dx, double dy)
@@ -199,8 +199,8 @@ void moveAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id, double d
         },
         {"imageEditor.history.alphaChannelMove", "imageEditor.status.alphaChannelMoved"},
         [&](const QString& name) {
-            return L10n::format(QStringLiteral("imageEditor.status.alphaChannelMoved"), name,
-                                qint64(std::round(dx)), qint64(std::round(dy)));
+            return L10n::format(QStringLiteral("imageEditor.status.alphaChannelMoved"), name, qint64(std::round(dx)),
+                                qint64(std::round(dy)));
         });
 }
 
@@ -281,7 +281,9 @@ bool performAlphaChannelAction(ImageEditorViewModel& viewModel, const QUuid& id,
         {u"moveUp", moveAlphaChannelUp},
         {u"moveDown", moveAlphaChannelDown},
         {u"addSelection",
-         [](ImageEditorViewModel& m, const QUuid& c) { combineSelectionIntoAlphaChannel(m, c, ImageEditorSelectionMode::add); }},
+         [](ImageEditorViewModel& m, const QUuid& c) {
+             combineSelectionIntoAlphaChannel(m, c, ImageEditorSelectionMode::add);
+         }},
         {u"subtractSelection",
          [](ImageEditorViewModel& m, const QUuid& c) {
              combineSelectionIntoAlphaChannel(m, c, ImageEditorSelectionMode::subtract);

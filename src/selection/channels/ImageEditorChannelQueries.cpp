@@ -25,9 +25,10 @@ std::optional<ImageEditorAlphaChannel> channelWithID(const ImageEditorViewModel&
 
 bool exactlyOneLayerSelected(const ImageEditorDocument& document)
 {
-    return std::ranges::count_if(document.layers, [&](const ImageEditorLayer& layer) {
-               return document.selectedLayerIDs.contains(layer.id);
-           }) == 1;
+    return std::ranges::count_if(
+               document.layers,
+               [&](const ImageEditorLayer& layer) { return document.selectedLayerIDs.contains(layer.id); })
+           == 1;
 }
 
 } // namespace

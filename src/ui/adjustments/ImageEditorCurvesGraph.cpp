@@ -19,8 +19,7 @@ namespace nilt {
 
 namespace Geometry = ImageEditorCurvesGraphGeometry;
 
-ImageEditorCurvesGraph::ImageEditorCurvesGraph(QWidget* parent)
-    : QWidget(parent)
+ImageEditorCurvesGraph::ImageEditorCurvesGraph(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("image-editor-curves-graph"));
     setAccessibleName(L10n::string(QStringLiteral("imageEditor.curves.graph")));
@@ -68,10 +67,14 @@ QSize ImageEditorCurvesGraph::sizeHint() const { return QSize(240, int(Geometry:
 QColor ImageEditorCurvesGraph::channelColor() const
 {
     switch (channel_) {
-    case ImageEditorLevelsChannel::red: return QColor(255, 59, 48);
-    case ImageEditorLevelsChannel::green: return QColor(52, 199, 89);
-    case ImageEditorLevelsChannel::blue: return QColor(0, 122, 255);
-    case ImageEditorLevelsChannel::rgb: break;
+    case ImageEditorLevelsChannel::red:
+        return QColor(255, 59, 48);
+    case ImageEditorLevelsChannel::green:
+        return QColor(52, 199, 89);
+    case ImageEditorLevelsChannel::blue:
+        return QColor(0, 122, 255);
+    case ImageEditorLevelsChannel::rgb:
+        break;
     }
     return Qt::white;
 }
@@ -218,9 +221,9 @@ QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toU
 
 ImageEditorCurvesGraphHandle::ImageEditorCurvesGraphHandle(ImageEditorCurvesGraph& graph,
                                                            ImageEditorCurvesGraphTarget target)
-    : QWidget(&graph)
-    , graph_(graph)
-    , target_(std::move(target))
+    : QWidget(&graph),
+      graph_(graph),
+      target_(std::move(target))
 {
     installAccessibleInterface<ImageEditorCurvesGraphHandle, CurvesHandleAccessible>();
     const int side = int(Geometry::hitAreaDiameter);
@@ -384,8 +387,12 @@ void ImageEditorCurvesGraphHandle::mouseDoubleClickEvent(QMouseEvent* event)
 void ImageEditorCurvesGraphHandle::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_Up: increment(); return;
-    case Qt::Key_Down: decrement(); return;
+    case Qt::Key_Up:
+        increment();
+        return;
+    case Qt::Key_Down:
+        decrement();
+        return;
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
         if (isCustomPoint()) {
@@ -393,7 +400,8 @@ void ImageEditorCurvesGraphHandle::keyPressEvent(QKeyEvent* event)
             return;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     QWidget::keyPressEvent(event);
 }

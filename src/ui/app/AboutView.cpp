@@ -42,7 +42,7 @@ QLabel* linkLabel(const QString& title, const QUrl& url, const QFont& font, QWid
     auto* label = new QLabel(parent);
     label->setFont(font);
     const QString html = QStringLiteral("<a href=\"%1\">%2</a>")
-                .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), title.toHtmlEscaped());
+                             .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), title.toHtmlEscaped());
     label->setText(html);
     label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::TextBrowserInteraction);
@@ -99,28 +99,18 @@ QString AboutView::versionText()
     return version;
 }
 
-QString AboutView::versionLine()
-{
-    return L10n::format(QStringLiteral("about.versionFormat"), versionText());
-}
+QString AboutView::versionLine() { return L10n::format(QStringLiteral("about.versionFormat"), versionText()); }
 
 QString AboutView::copyrightLine()
 {
     return L10n::format(QStringLiteral("about.copyright"), qint64(QDate::currentDate().year()));
 }
 
-QUrl AboutView::authorHomepageURL()
-{
-    return QUrl(QStringLiteral(NILT_AUTHOR_HOMEPAGE_URL));
-}
+QUrl AboutView::authorHomepageURL() { return QUrl(QStringLiteral(NILT_AUTHOR_HOMEPAGE_URL)); }
 
-QUrl AboutView::productPageURL()
-{
-    return QUrl(QStringLiteral(NILT_PRODUCT_PAGE_URL));
-}
+QUrl AboutView::productPageURL() { return QUrl(QStringLiteral(NILT_PRODUCT_PAGE_URL)); }
 
-AboutView::AboutView(QWidget* parent)
-    : QWidget(parent)
+AboutView::AboutView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("nilt.about"));
     setFixedSize(contentSize);

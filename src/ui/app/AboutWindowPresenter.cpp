@@ -44,10 +44,7 @@ AboutWindowPresenter& AboutWindowPresenter::shared()
     return *presenter;
 }
 
-AboutView* AboutWindowPresenter::contentView() const
-{
-    return slot_.contentView<AboutView>();
-}
+AboutView* AboutWindowPresenter::contentView() const { return slot_.contentView<AboutView>(); }
 
 void AboutWindowPresenter::show()
 {

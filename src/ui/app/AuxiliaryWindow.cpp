@@ -13,8 +13,8 @@
 namespace nilt {
 
 AuxiliaryWindow::AuxiliaryWindow(const QString& objectName, Qt::WindowFlags flags, Qt::Alignment contentAlignment)
-    : QWidget(nullptr, flags)
-    , contentAlignment_(contentAlignment)
+    : QWidget(nullptr, flags),
+      contentAlignment_(contentAlignment)
 {
     setObjectName(objectName);
     auto* layout = new QVBoxLayout(this);

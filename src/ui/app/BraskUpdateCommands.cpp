@@ -21,9 +21,7 @@ namespace {
 // the scheduled check finds it.
 class Notifier final : public QObject {
 public:
-    explicit Notifier(QWidget* parentWindow)
-        : QObject(parentWindow)
-        , parentWindow_(parentWindow)
+    explicit Notifier(QWidget* parentWindow) : QObject(parentWindow), parentWindow_(parentWindow)
     {
         connect(&BraskUpdateController::shared(), &BraskUpdateController::checkFinished, this,
                 [this](const BraskUpdateCheckResult& result) { present(result); });
@@ -83,10 +81,7 @@ QAction* makeCheckForUpdatesAction(QObject* parent)
     return action;
 }
 
-QObject* installNotifier(QWidget* parentWindow)
-{
-    return new Notifier(parentWindow);
-}
+QObject* installNotifier(QWidget* parentWindow) { return new Notifier(parentWindow); }
 
 std::optional<QString> messageText(const BraskUpdateCheckResult& result)
 {

@@ -35,9 +35,6 @@ void apply()
     QApplication::setWindowIcon(applicationIcon());
 }
 
-QIcon applicationIcon()
-{
-    return QIcon(QStringLiteral(":/desktop/nilt.svg"));
-}
+QIcon applicationIcon() { return QIcon(QStringLiteral(":/desktop/nilt.svg")); }
 
 } // namespace nilt::NiltApplicationAppearance

@@ -7,8 +7,8 @@
 namespace nilt {
 
 NiltDocumentCloseGuard::NiltDocumentCloseGuard(std::shared_ptr<ImageEditorViewModel> viewModel, QWidget* parent)
-    : QWidget(parent)
-    , coordinator_(new NiltDocumentCloseGuardCoordinator(std::move(viewModel), this))
+    : QWidget(parent),
+      coordinator_(new NiltDocumentCloseGuardCoordinator(std::move(viewModel), this))
 {
     setObjectName(QStringLiteral("nilt.documentCloseGuard"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -17,10 +17,7 @@ NiltDocumentCloseGuard::NiltDocumentCloseGuard(std::shared_ptr<ImageEditorViewMo
     attachToCurrentWindow();
 }
 
-NiltDocumentCloseGuard::~NiltDocumentCloseGuard()
-{
-    coordinator_->detach();
-}
+NiltDocumentCloseGuard::~NiltDocumentCloseGuard() { coordinator_->detach(); }
 
 void NiltDocumentCloseGuard::setViewModel(std::shared_ptr<ImageEditorViewModel> viewModel)
 {

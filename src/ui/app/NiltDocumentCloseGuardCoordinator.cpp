@@ -16,15 +16,11 @@ namespace nilt {
 
 NiltDocumentCloseGuardCoordinator::NiltDocumentCloseGuardCoordinator(std::shared_ptr<ImageEditorViewModel> viewModel,
                                                                      QObject* parent)
-    : QObject(parent)
-    , viewModel_(std::move(viewModel))
-{
-}
+    : QObject(parent),
+      viewModel_(std::move(viewModel))
+{}
 
-NiltDocumentCloseGuardCoordinator::~NiltDocumentCloseGuardCoordinator()
-{
-    detach();
-}
+NiltDocumentCloseGuardCoordinator::~NiltDocumentCloseGuardCoordinator() { detach(); }
 
 void NiltDocumentCloseGuardCoordinator::setViewModel(std::shared_ptr<ImageEditorViewModel> viewModel)
 {

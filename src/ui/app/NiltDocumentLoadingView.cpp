@@ -23,21 +23,15 @@ constexpr double previewMargin = 32;
 // Room under the merged image for the capsule.
 constexpr double previewBottomMargin = 96;
 
-QColor white(double opacity)
-{
-    return QColor::fromRgbF(1, 1, 1, float(opacity));
-}
+QColor white(double opacity) { return QColor::fromRgbF(1, 1, 1, float(opacity)); }
 
-QColor black(double opacity)
-{
-    return QColor::fromRgbF(0, 0, 0, float(opacity));
-}
+QColor black(double opacity) { return QColor::fromRgbF(0, 0, 0, float(opacity)); }
 
 } // namespace
 
 NiltDocumentLoadingView::NiltDocumentLoadingView(NiltDocumentLoadingPresentation presentation, QWidget* parent)
-    : QWidget(parent)
-    , presentation_(std::move(presentation))
+    : QWidget(parent),
+      presentation_(std::move(presentation))
 {
     setObjectName(QStringLiteral("nilt.documentLoading"));
     setMinimumSize(minimumContentWidth, minimumContentHeight);
@@ -97,15 +91,9 @@ void NiltDocumentLoadingView::updateAccessibility()
     setAccessibleName(presentation_.message());
 }
 
-QSize NiltDocumentLoadingView::minimumSizeHint() const
-{
-    return {minimumContentWidth, minimumContentHeight};
-}
+QSize NiltDocumentLoadingView::minimumSizeHint() const { return {minimumContentWidth, minimumContentHeight}; }
 
-QSize NiltDocumentLoadingView::sizeHint() const
-{
-    return minimumSizeHint();
-}
+QSize NiltDocumentLoadingView::sizeHint() const { return minimumSizeHint(); }
 
 const QImage& NiltDocumentLoadingView::startupArtwork()
 {
@@ -132,8 +120,8 @@ QString NiltDocumentLoadingView::displayedText(int availableWidth) const
 QRectF NiltDocumentLoadingView::capsuleRect(const QString& text) const
 {
     const QFontMetricsF metrics(statusFont());
-    const double maximumTextWidth =
-        std::max(0.0, width() - 2 * capsuleBottomMargin - 2 * capsuleHorizontalPadding - spinnerDiameter - capsuleSpacing);
+    const double maximumTextWidth = std::max(0.0, width() - 2 * capsuleBottomMargin - 2 * capsuleHorizontalPadding
+                                                      - spinnerDiameter - capsuleSpacing);
     const QString shown = metrics.elidedText(QString(text).replace(u'\n', u' '), Qt::ElideMiddle, maximumTextWidth);
     const double textWidth = std::min(metrics.horizontalAdvance(shown), maximumTextWidth);
     const double contentHeight = std::max(spinnerDiameter, metrics.height());
@@ -173,8 +161,8 @@ void NiltDocumentLoadingView::paintCapsule(QPainter& painter, const QString& tex
     painter.setPen(QPen(white(0.12 * opacity), 1));
     painter.drawPath(outline);
 
-    const QRectF content = capsule.adjusted(capsuleHorizontalPadding, capsuleVerticalPadding,
-                                            -capsuleHorizontalPadding, -capsuleVerticalPadding);
+    const QRectF content = capsule.adjusted(capsuleHorizontalPadding, capsuleVerticalPadding, -capsuleHorizontalPadding,
+                                            -capsuleVerticalPadding);
     paintSpinner(painter, QPointF(content.left() + spinnerDiameter / 2.0, content.center().y()), opacity);
     const QRectF textRect(content.left() + spinnerDiameter + capsuleSpacing, content.top(),
                           content.width() - spinnerDiameter - capsuleSpacing, content.height());

@@ -24,14 +24,11 @@
 
 namespace nilt {
 
-NiltEditorWindow::NiltEditorWindow(QWidget* parent)
-    : NiltEditorWindow(UserDefaults::standard(), parent)
-{
-}
+NiltEditorWindow::NiltEditorWindow(QWidget* parent) : NiltEditorWindow(UserDefaults::standard(), parent) {}
 
 NiltEditorWindow::NiltEditorWindow(UserDefaults& defaults, QWidget* parent)
-    : QMainWindow(parent)
-    , workspace_(new NiltEditorWorkspaceView(defaults, this))
+    : QMainWindow(parent),
+      workspace_(new NiltEditorWorkspaceView(defaults, this))
 {
     installWheelFocusGuard();
     setObjectName(NiltEditorWindowScene::id);
@@ -54,10 +51,7 @@ void NiltEditorWindow::changeEvent(QEvent* event)
         NiltPanelHost::noteActivated(this);
 }
 
-ImageEditorViewModel& NiltEditorWindow::viewModel() const
-{
-    return workspace_->viewModel();
-}
+ImageEditorViewModel& NiltEditorWindow::viewModel() const { return workspace_->viewModel(); }
 
 void NiltEditorWindow::buildMenus()
 {

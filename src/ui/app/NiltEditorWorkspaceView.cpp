@@ -41,7 +41,8 @@ void fadeIn(QWidget* widget)
     animation->setStartValue(0.0);
     animation->setEndValue(1.0);
     // Without the effect the view paints straight to the window again.
-    QObject::connect(animation, &QPropertyAnimation::finished, widget, [widget] { widget->setGraphicsEffect(nullptr); });
+    QObject::connect(animation, &QPropertyAnimation::finished, widget,
+                     [widget] { widget->setGraphicsEffect(nullptr); });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -49,13 +50,12 @@ void fadeIn(QWidget* widget)
 
 NiltEditorWorkspaceView::NiltEditorWorkspaceView(QWidget* parent)
     : NiltEditorWorkspaceView(UserDefaults::standard(), parent)
-{
-}
+{}
 
 NiltEditorWorkspaceView::NiltEditorWorkspaceView(UserDefaults& defaults, QWidget* parent)
-    : QWidget(parent)
-    , defaults_(defaults)
-    , viewModel_(makeStarterViewModel(defaults))
+    : QWidget(parent),
+      defaults_(defaults),
+      viewModel_(makeStarterViewModel(defaults))
 {
     setObjectName(QStringLiteral("nilt.editorWorkspace"));
     stack_ = new QStackedLayout(this);
@@ -78,15 +78,9 @@ NiltEditorWorkspaceView::~NiltEditorWorkspaceView()
     NiltAutomationRegistry::shared().clearActiveViewModel(viewModel_.get());
 }
 
-ImageEditorView* NiltEditorWorkspaceView::editorView() const
-{
-    return editorView_.data();
-}
+ImageEditorView* NiltEditorWorkspaceView::editorView() const { return editorView_.data(); }
 
-QWidget* NiltEditorWorkspaceView::loadingView() const
-{
-    return loadingView_.data();
-}
+QWidget* NiltEditorWorkspaceView::loadingView() const { return loadingView_.data(); }
 
 void NiltEditorWorkspaceView::showPresentation(const std::optional<NiltDocumentLoadingPresentation>& presentation)
 {

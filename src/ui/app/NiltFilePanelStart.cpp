@@ -15,7 +15,8 @@ void startInDocumentFolder(QFileDialog& dialog, ImageEditorViewModel* viewModel)
         viewModel = NiltFilePanelFolder::documentOfWindow(dialog.parentWidget()->window());
     if (!viewModel)
         viewModel = NiltFilePanelFolder::documentOfWindow(QApplication::activeWindow());
-    dialog.setDirectory(viewModel ? NiltFilePanelFolder::forDocument(*viewModel) : NiltFilePanelFolder::withoutDocument());
+    dialog.setDirectory(viewModel ? NiltFilePanelFolder::forDocument(*viewModel)
+                                  : NiltFilePanelFolder::withoutDocument());
     if (!viewModel)
         return;
     QPointer<ImageEditorViewModel> document(viewModel);

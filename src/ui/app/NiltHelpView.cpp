@@ -92,8 +92,8 @@ QWidget* guideTopicCard(const NiltHelpGuideTopic& topic, QWidget* parent)
     auto* symbol = new QLabel(card);
     symbol->setFixedWidth(30);
     symbol->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    symbol->setPixmap(niltSymbolPixmap(topic.symbol, QSize(20, 20), ImageEditorTheme::qColor(ImageEditorTheme::accent()),
-                                       card->devicePixelRatioF()));
+    symbol->setPixmap(niltSymbolPixmap(
+        topic.symbol, QSize(20, 20), ImageEditorTheme::qColor(ImageEditorTheme::accent()), card->devicePixelRatioF()));
     row->addWidget(symbol, 0, Qt::AlignTop);
 
     auto* texts = new QVBoxLayout;
@@ -119,7 +119,8 @@ QWidget* shortcutGroupBlock(const NiltHelpShortcutGroup& group, QWidget* parent)
         row->setObjectName(u"nilt-help-shortcut-"_s + group.id + u'-' + shortcut.id);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(textLabel(L10n::string(shortcut.titleKey), textStyleFont(ControlTextStyle::callout), false, row));
+        line->addWidget(
+            textLabel(L10n::string(shortcut.titleKey), textStyleFont(ControlTextStyle::callout), false, row));
         line->addStretch(1);
         auto* chip = new KeyChip(shortcut.keys, row);
         chip->setObjectName(u"nilt-help-key-chip"_s);
@@ -145,11 +146,11 @@ QFrame* divider(QWidget* parent)
 } // namespace
 
 NiltHelpView::NiltHelpView(NiltHelpSection section, std::function<void()> dismiss, QWidget* parent)
-    : QWidget(parent)
-    , section_(section)
-    , dismiss_(std::move(dismiss))
-    , scroll_(new QScrollArea(this))
-    , done_(new QPushButton(L10n::string(u"action.done"_s), this))
+    : QWidget(parent),
+      section_(section),
+      dismiss_(std::move(dismiss)),
+      scroll_(new QScrollArea(this)),
+      done_(new QPushButton(L10n::string(u"action.done"_s), this))
 {
     setObjectName(u"nilt-help-view"_s);
     setFixedSize(contentSize);
@@ -172,7 +173,8 @@ NiltHelpView::NiltHelpView(NiltHelpSection section, std::function<void()> dismis
     titles->setSpacing(4);
     titles->addWidget(textLabel(L10n::string(u"nilt.help.title"_s),
                                 textStyleFont(ControlTextStyle::title2, QFont::DemiBold), false, this));
-    QLabel* subtitle = textLabel(L10n::string(u"nilt.help.subtitle"_s), textStyleFont(ControlTextStyle::callout), true, this);
+    QLabel* subtitle =
+        textLabel(L10n::string(u"nilt.help.subtitle"_s), textStyleFont(ControlTextStyle::callout), true, this);
     subtitle->setWordWrap(true);
     titles->addWidget(subtitle);
     header->addLayout(titles);

@@ -15,10 +15,7 @@ NiltHelpWindowPresenter& NiltHelpWindowPresenter::shared()
     return *presenter;
 }
 
-NiltHelpView* NiltHelpWindowPresenter::contentView() const
-{
-    return slot_.contentView<NiltHelpView>();
-}
+NiltHelpView* NiltHelpWindowPresenter::contentView() const { return slot_.contentView<NiltHelpView>(); }
 
 void NiltHelpWindowPresenter::show(NiltHelpSection section)
 {

@@ -56,18 +56,15 @@ QString dimensionText(double value)
     return QLocale().toString(value, 'f', 0);
 }
 
-qint64 wholeNumber(double value)
-{
-    return std::isfinite(value) ? qint64(std::round(value)) : 0;
-}
+qint64 wholeNumber(double value) { return std::isfinite(value) ? qint64(std::round(value)) : 0; }
 
 } // namespace
 
 // --- preset tile --------------------------------------------------------------
 
 NiltNewCanvasPresetTile::NiltNewCanvasPresetTile(NiltCanvasPreset preset, QWidget* parent)
-    : QAbstractButton(parent)
-    , preset_(preset)
+    : QAbstractButton(parent),
+      preset_(preset)
 {
     setObjectName(u"nilt-canvas-preset-"_s + toString(preset));
     setAccessibleName(title(preset));
@@ -95,15 +92,12 @@ QSize NiltNewCanvasPresetTile::sizeHint() const
     const QFontMetrics titleMetrics(textStyleFont(ControlTextStyle::subheadline, QFont::DemiBold));
     const QFontMetrics captionMetrics(textStyleFont(ControlTextStyle::caption));
     const QFontMetrics caption2Metrics(textStyleFont(ControlTextStyle::caption2));
-    const int height = int(tilePadding * 2) + titleMetrics.height() + 4 + captionMetrics.height() + 4
-                       + caption2Metrics.height();
+    const int height =
+        int(tilePadding * 2) + titleMetrics.height() + 4 + captionMetrics.height() + 4 + caption2Metrics.height();
     return {minimumColumnWidth, height};
 }
 
-QSize NiltNewCanvasPresetTile::minimumSizeHint() const
-{
-    return sizeHint();
-}
+QSize NiltNewCanvasPresetTile::minimumSizeHint() const { return sizeHint(); }
 
 void NiltNewCanvasPresetTile::paintEvent(QPaintEvent*)
 {
@@ -143,9 +137,9 @@ void NiltNewCanvasPresetTile::paintEvent(QPaintEvent*)
 // --- sheet --------------------------------------------------------------------
 
 NiltNewCanvasSheet::NiltNewCanvasSheet(ImageEditorViewModel& viewModel, QWidget* parent)
-    : QDialog(parent)
-    , viewModel_(&viewModel)
-    , draft_(NiltCanvasDraft::make(NiltCanvasPreset::desktopWide, NiltCanvasBackground::white))
+    : QDialog(parent),
+      viewModel_(&viewModel),
+      draft_(NiltCanvasDraft::make(NiltCanvasPreset::desktopWide, NiltCanvasBackground::white))
 {
     setObjectName(u"nilt-new-canvas-sheet"_s);
     setWindowTitle(L10n::string(u"nilt.newCanvas.title"_s));
@@ -425,15 +419,9 @@ void NiltNewCanvasSheet::create()
     accept();
 }
 
-void NiltNewCanvasSheet::cancel()
-{
-    QDialog::reject();
-}
+void NiltNewCanvasSheet::cancel() { QDialog::reject(); }
 
-void NiltNewCanvasSheet::reject()
-{
-    cancel();
-}
+void NiltNewCanvasSheet::reject() { cancel(); }
 
 NiltNewCanvasSheet* NiltNewCanvasSheet::present(QWidget* parent, ImageEditorViewModel& viewModel)
 {

@@ -15,10 +15,7 @@
 namespace nilt {
 namespace {
 
-QWidget* activeWindow()
-{
-    return NiltPanelHost::window();
-}
+QWidget* activeWindow() { return NiltPanelHost::window(); }
 
 // The file name the user typed, with the project extension added when the
 // name carries none of the allowed ones.

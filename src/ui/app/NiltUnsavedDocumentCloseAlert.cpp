@@ -24,10 +24,10 @@ QMessageBox* present(QWidget* window, ImageEditorViewModel& viewModel, const QSt
     // picture the project was first made from.
     box->setInformativeText(L10n::format(QStringLiteral("imageEditor.confirmation.unsavedCloseMessage"),
                                          NiltDocumentWindowMetadata::titleOf(viewModel)));
-    QPushButton* save = box->addButton(L10n::string(QStringLiteral("imageEditor.action.closeSave")),
-                                       QMessageBox::AcceptRole);
-    QPushButton* discard = box->addButton(L10n::string(QStringLiteral("imageEditor.action.closeDiscard")),
-                                          QMessageBox::DestructiveRole);
+    QPushButton* save =
+        box->addButton(L10n::string(QStringLiteral("imageEditor.action.closeSave")), QMessageBox::AcceptRole);
+    QPushButton* discard =
+        box->addButton(L10n::string(QStringLiteral("imageEditor.action.closeDiscard")), QMessageBox::DestructiveRole);
     QPushButton* cancel = box->addButton(L10n::string(QStringLiteral("button.cancel")), QMessageBox::RejectRole);
     save->setObjectName(saveButtonName);
     discard->setObjectName(discardButtonName);

@@ -63,11 +63,11 @@ namespace {
 class DraggableText final : public QObject {
 public:
     DraggableText(QWidget* widget, QString text, std::function<void()> onBegin, std::function<QPixmap()> preview)
-        : QObject(widget)
-        , widget_(widget)
-        , text_(std::move(text))
-        , onBegin_(std::move(onBegin))
-        , preview_(std::move(preview))
+        : QObject(widget),
+          widget_(widget),
+          text_(std::move(text)),
+          onBegin_(std::move(onBegin)),
+          preview_(std::move(preview))
     {
         widget->installEventFilter(this);
     }
@@ -124,9 +124,9 @@ private:
 class CanvasInteraction final : public QObject {
 public:
     CanvasInteraction(QWidget* canvas, CanvasInteractionHandlers handlers)
-        : QObject(canvas)
-        , canvas_(canvas)
-        , handlers_(std::move(handlers))
+        : QObject(canvas),
+          canvas_(canvas),
+          handlers_(std::move(handlers))
     {
         canvas->setAcceptDrops(true);
         canvas->setAttribute(Qt::WA_Hover, true);
@@ -185,7 +185,7 @@ private:
     {
         const MimeDataItemProvider provider(data);
         return provider.hasItemConformingToTypeIdentifier(NiltCanvasRichLinkDropLoader::htmlType)
-            || provider.hasItemConformingToTypeIdentifier(NiltCanvasRichLinkDropLoader::rtfType);
+               || provider.hasItemConformingToTypeIdentifier(NiltCanvasRichLinkDropLoader::rtfType);
     }
 
     static bool accepts(const QMimeData& data) { return data.hasText() || data.hasUrls() || hasRichText(data); }

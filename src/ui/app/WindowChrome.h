@@ -47,8 +47,7 @@ QObject* makeDraggableText(QWidget* widget, QString text, std::function<void()> 
 struct CanvasInteractionHandlers {
     std::function<bool(const QStringList& strings, QPointF location)> onDropStrings;
     std::function<bool(const QList<QUrl>& urls, QPointF location)> onDropURLs;
-    std::function<void(std::optional<QByteArray> html, std::optional<QByteArray> rtf, QPointF location)>
-        onDropRichLink;
+    std::function<void(std::optional<QByteArray> html, std::optional<QByteArray> rtf, QPointF location)> onDropRichLink;
     // The anchor is where the pinch began; the magnification is 1 when the
     // size has not changed since then.
     std::function<void(std::optional<QPointF> anchor, double magnification)> onMagnifyChanged;

@@ -27,23 +27,18 @@ namespace {
 
 glentorApp* currentApp = nullptr;
 
-QWidget* windowWidget(QObject* window)
-{
-    return qobject_cast<QWidget*>(window);
-}
+QWidget* windowWidget(QObject* window) { return qobject_cast<QWidget*>(window); }
 
 } // namespace
 
-glentorApp::glentorApp(Terminator terminator, QObject* parent)
-    : QObject(parent)
-    , terminator_(std::move(terminator))
+glentorApp::glentorApp(Terminator terminator, QObject* parent) : QObject(parent), terminator_(std::move(terminator))
 {
     currentApp = this;
-    NiltUnsavedDocumentActions::shared().presentConfirmation =
-        [](QObject* window, ImageEditorViewModel& viewModel, const QString& titleKey,
-           std::function<void(bool)> completion) {
-            NiltUnsavedDocumentCloseAlert::present(windowWidget(window), viewModel, titleKey, std::move(completion));
-        };
+    NiltUnsavedDocumentActions::shared().presentConfirmation = [](QObject* window, ImageEditorViewModel& viewModel,
+                                                                  const QString& titleKey,
+                                                                  std::function<void(bool)> completion) {
+        NiltUnsavedDocumentCloseAlert::present(windowWidget(window), viewModel, titleKey, std::move(completion));
+    };
     NiltProjectFilePanels::install();
     installAutomationAppServices();
 
@@ -74,10 +69,7 @@ glentorApp::~glentorApp()
         currentApp = nullptr;
 }
 
-glentorApp* glentorApp::instance()
-{
-    return currentApp;
-}
+glentorApp* glentorApp::instance() { return currentApp; }
 
 void openNewEditorWindow()
 {
@@ -98,10 +90,7 @@ NiltEditorWindow* glentorApp::openEditorWindow()
     return window;
 }
 
-void glentorApp::openURLs(const QList<QUrl>& urls)
-{
-    delegate_.openURLs(urls);
-}
+void glentorApp::openURLs(const QList<QUrl>& urls) { delegate_.openURLs(urls); }
 
 void glentorApp::receiveHandOvers(NiltSingleInstance& instance)
 {

@@ -2,10 +2,7 @@
 
 namespace nilt {
 
-ImageEditorCanvasAccessibleHandles::ImageEditorCanvasAccessibleHandles(QWidget& surface)
-    : surface_(surface)
-{
-}
+ImageEditorCanvasAccessibleHandles::ImageEditorCanvasAccessibleHandles(QWidget& surface) : surface_(surface) {}
 
 void ImageEditorCanvasAccessibleHandles::sync(const std::vector<ImageEditorCanvasAccessibleHandle>& handles)
 {

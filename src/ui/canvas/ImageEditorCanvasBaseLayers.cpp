@@ -40,15 +40,9 @@ namespace {
 
 namespace S = ImageEditorCanvasStrokes;
 
-QColor grey(double white, double opacity = 1.0)
-{
-    return ImageEditorTheme::qColor(RGBAColor::gray(white), opacity);
-}
+QColor grey(double white, double opacity = 1.0) { return ImageEditorTheme::qColor(RGBAColor::gray(white), opacity); }
 
-QRectF viewBounds(const ImageEditorCanvasOverlayContext& context)
-{
-    return QRectF(QPointF(0, 0), context.viewSize);
-}
+QRectF viewBounds(const ImageEditorCanvasOverlayContext& context) { return QRectF(QPointF(0, 0), context.viewSize); }
 
 qreal devicePixelRatio(const QPainter& painter)
 {
@@ -60,8 +54,8 @@ qreal devicePixelRatio(const QPainter& painter)
 // 12 points, 8 points down. A blurred square cut into nine parts, so a frame
 // costs nine small draws at any canvas size.
 constexpr double shadowOpacity = 0.46;
-constexpr double shadowSigma = 6;  // half the radius
-constexpr int shadowPad = 18;      // three sigmas
+constexpr double shadowSigma = 6; // half the radius
+constexpr int shadowPad = 18; // three sigmas
 constexpr int shadowCore = 4 * shadowPad;
 constexpr QPointF shadowOffset(0, 8);
 
@@ -187,7 +181,7 @@ void ImageEditorCanvasDocumentImageLayer::paint(QPainter& painter, const ImageEd
 bool ImageEditorCanvasPatchPreviewLayer::isPresent(const ImageEditorCanvasOverlayContext& context) const
 {
     return context.effectiveTool == ImageEditorTool::patchTool && context.state.patchPreviewImage
-        && context.state.patchPreviewImage->hasBitmap();
+           && context.state.patchPreviewImage->hasBitmap();
 }
 
 void ImageEditorCanvasPatchPreviewLayer::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
@@ -377,8 +371,8 @@ void ImageEditorCanvasGuideHandlesLayer::pointerDragged(const ImageEditorCanvasP
 {
     if (!dragged_)
         return;
-    const double position = ImageEditorRulerGeometry::guidePositionForViewPoint(
-        dragged_->orientation, event.viewPoint, context.canvasRect, context.canvasSize);
+    const double position = ImageEditorRulerGeometry::guidePositionForViewPoint(dragged_->orientation, event.viewPoint,
+                                                                                context.canvasRect, context.canvasSize);
     if (!context.state.activeGuideDrag)
         beginGuideMove(context.viewModel, dragged_->id);
     context.editorView.updateState([&](ImageEditorViewState& state) {
@@ -406,8 +400,8 @@ void ImageEditorCanvasGuideHandlesLayer::endDrag(const ImageEditorCanvasOverlayC
     context.editorView.updateState([](ImageEditorViewState& state) { state.activeGuideDrag.reset(); });
 }
 
-std::optional<QCursor> ImageEditorCanvasGuideHandlesLayer::cursorAt(QPointF viewPoint,
-                                                                    const ImageEditorCanvasOverlayContext& context) const
+std::optional<QCursor>
+ImageEditorCanvasGuideHandlesLayer::cursorAt(QPointF viewPoint, const ImageEditorCanvasOverlayContext& context) const
 {
     const std::optional<ImageEditorGuide> guide = guideAt(viewPoint, context);
     if (!guide)
@@ -427,8 +421,7 @@ bool ImageEditorCanvasDeliveryObjectTapTargetsLayer::pointerTapped(const ImageEd
 {
     // The hit order of a drag, so a click selects what a drag would move.
     const std::optional<ImageEditorDeliveryObjectReference> reference =
-        ImageEditorDeliveryObjectDrag::deliveryObjectReference(context.viewModel,
-                                                              context.imagePoint(event.viewPoint));
+        ImageEditorDeliveryObjectDrag::deliveryObjectReference(context.viewModel, context.imagePoint(event.viewPoint));
     if (!reference)
         return false;
     if (reference->kind == ImageEditorDeliveryObjectReference::Kind::hotspot)

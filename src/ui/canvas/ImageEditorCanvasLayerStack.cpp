@@ -142,7 +142,8 @@ bool ImageEditorCanvasLayerStack::tap(const ImageEditorCanvasPointerEvent& event
     return false;
 }
 
-std::optional<double> ImageEditorCanvasLayerStack::animationInterval(const ImageEditorCanvasOverlayContext& context) const
+std::optional<double>
+ImageEditorCanvasLayerStack::animationInterval(const ImageEditorCanvasOverlayContext& context) const
 {
     std::optional<double> shortest;
     for (const auto& item : items_) {

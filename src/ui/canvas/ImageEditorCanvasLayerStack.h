@@ -38,7 +38,8 @@ public:
     [[nodiscard]] std::optional<double> animationInterval(const ImageEditorCanvasOverlayContext& context) const;
     // The cursor and help text of the topmost present item that has one at
     // the point.
-    [[nodiscard]] std::optional<QCursor> cursorAt(QPointF viewPoint, const ImageEditorCanvasOverlayContext& context) const;
+    [[nodiscard]] std::optional<QCursor> cursorAt(QPointF viewPoint,
+                                                  const ImageEditorCanvasOverlayContext& context) const;
     [[nodiscard]] QString helpTextAt(QPointF viewPoint, const ImageEditorCanvasOverlayContext& context) const;
     // The context menu of the topmost present item that has one there.
     [[nodiscard]] std::optional<std::vector<ImageEditorCanvasContextMenuItem>>

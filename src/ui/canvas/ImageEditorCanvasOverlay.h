@@ -68,7 +68,7 @@ struct ImageEditorCanvasOverlayContext {
 
 // A primary-button pointer event routed to an overlay's handle.
 struct ImageEditorCanvasPointerEvent {
-    QPointF viewPoint;      // canvas view coordinates
+    QPointF viewPoint; // canvas view coordinates
     QPointF startViewPoint; // where the press happened
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     int clickCount = 1;
@@ -95,7 +95,8 @@ struct ImageEditorCanvasAccessibleHandle {
     QString label;
     QRectF viewRect;
 
-    friend bool operator==(const ImageEditorCanvasAccessibleHandle&, const ImageEditorCanvasAccessibleHandle&) = default;
+    friend bool operator==(const ImageEditorCanvasAccessibleHandle&,
+                           const ImageEditorCanvasAccessibleHandle&) = default;
 };
 
 // One item of the canvas layer stack. Items are stateless views of the view

@@ -51,10 +51,7 @@ namespace {
 // The overlays' clock is the airbrush's: a dwell measured against the
 // stroke's own times needs the same clock, and dash phases only need one
 // that moves on.
-double frameTimeNow()
-{
-    return MonotonicClock::seconds();
-}
+double frameTimeNow() { return MonotonicClock::seconds(); }
 
 // Alt or Ctrl, the Option and Command of the key table. Meta stands for
 // Control there, which leaves the wheel to scroll.
@@ -179,8 +176,8 @@ private:
 };
 
 ImageEditorCanvasView::ImageEditorCanvasView(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
+    : QWidget(parent),
+      editorView_(editorView)
 {
     setObjectName(QStringLiteral("image-editor-canvas-column"));
     setMinimumWidth(0);
@@ -229,15 +226,9 @@ ImageEditorCanvasView::~ImageEditorCanvasView()
     surface_ = nullptr;
 }
 
-QWidget* ImageEditorCanvasView::surface() const
-{
-    return surface_;
-}
+QWidget* ImageEditorCanvasView::surface() const { return surface_; }
 
-QSizeF ImageEditorCanvasView::viewSize() const
-{
-    return QSizeF(surface_->size());
-}
+QSizeF ImageEditorCanvasView::viewSize() const { return QSizeF(surface_->size()); }
 
 QRectF ImageEditorCanvasView::displayedCanvasRect() const
 {
@@ -355,20 +346,11 @@ void ImageEditorCanvasView::stateDidChange()
 
 // --- size and lifecycle -------------------------------------------------------------
 
-void ImageEditorCanvasView::reportViewportSize()
-{
-    updateCanvasViewportSize(editorView_.viewModel(), viewSize());
-}
+void ImageEditorCanvasView::reportViewportSize() { updateCanvasViewportSize(editorView_.viewModel(), viewSize()); }
 
-void ImageEditorCanvasView::surfaceResized()
-{
-    reportViewportSize();
-}
+void ImageEditorCanvasView::surfaceResized() { reportViewportSize(); }
 
-void ImageEditorCanvasView::surfaceShown()
-{
-    reportViewportSize();
-}
+void ImageEditorCanvasView::surfaceShown() { reportViewportSize(); }
 
 void ImageEditorCanvasView::surfaceHidden()
 {
@@ -385,10 +367,7 @@ void ImageEditorCanvasView::surfaceHidden()
 
 // --- cursor ------------------------------------------------------------------------------
 
-void ImageEditorCanvasView::setCanvasCursor(const QCursor& cursor)
-{
-    surface_->setCursor(cursor);
-}
+void ImageEditorCanvasView::setCanvasCursor(const QCursor& cursor) { surface_->setCursor(cursor); }
 
 void ImageEditorCanvasView::refreshCursor(std::optional<QPointF> viewPoint)
 {
@@ -426,11 +405,11 @@ void ImageEditorCanvasView::wheelTurned(QWheelEvent* event)
     double delta = 0;
     if (!event->pixelDelta().isNull())
         delta = event->pixelDelta().y() != 0 ? event->pixelDelta().y()
-                                              : (modifiers & Qt::AltModifier ? event->pixelDelta().x() : 0);
+                                             : (modifiers & Qt::AltModifier ? event->pixelDelta().x() : 0);
     else
         delta = (event->angleDelta().y() != 0 ? event->angleDelta().y()
-                                               : (modifiers & Qt::AltModifier ? event->angleDelta().x() : 0))
-              / 120.0 * 6;
+                                              : (modifiers & Qt::AltModifier ? event->angleDelta().x() : 0))
+                / 120.0 * 6;
     // A sideways scroll zooms nothing and goes on to whoever scrolls.
     if (delta == 0) {
         event->ignore();
@@ -469,9 +448,9 @@ bool ImageEditorCanvasView::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::TabletEnterProximity || event->type() == QEvent::TabletLeaveProximity) {
         const auto* tablet = static_cast<QTabletEvent*>(event);
         const ImageEditorStylusProximity current = editorView_.state().stylusProximity;
-        const ImageEditorStylusProximity next = ImageEditorStylusInput::nextProximity(
-            current, ImageEditorStylusInput::proximity(tablet->pointerType()),
-            event->type() == QEvent::TabletEnterProximity);
+        const ImageEditorStylusProximity next =
+            ImageEditorStylusInput::nextProximity(current, ImageEditorStylusInput::proximity(tablet->pointerType()),
+                                                  event->type() == QEvent::TabletEnterProximity);
         if (next != current)
             setStylusProximity(next);
     }
@@ -525,8 +504,8 @@ void ImageEditorCanvasView::dropped(QDropEvent* event)
                 return std::nullopt;
             return data->data(type);
         };
-        accepted = host_->onDropRichText(bytes(QStringLiteral("text/html")), bytes(QStringLiteral("text/rtf")), point,
-                                         size);
+        accepted =
+            host_->onDropRichText(bytes(QStringLiteral("text/html")), bytes(QStringLiteral("text/rtf")), point, size);
     }
     if (accepted)
         event->acceptProposedAction();

@@ -148,7 +148,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-
     void stateDidChange();
     void modelDidChange();
     void refreshCursor(std::optional<QPointF> viewPoint);

@@ -113,7 +113,7 @@ void ImageEditorCanvasView::cancelPointerSequence()
         break;
     }
     const bool wasToolDrag = route == Route::primaryToolCapture || route == Route::rangeToolCapture
-        || route == Route::objectMoveCapture || route == Route::canvasDrag;
+                             || route == Route::objectMoveCapture || route == Route::canvasDrag;
     if (wasToolDrag && hooks_.toolDragCancelled)
         hooks_.toolDragCancelled(toolDrag_);
 }
@@ -170,23 +170,24 @@ void ImageEditorCanvasView::pointerPressed(QMouseEvent* event)
     // Handles first: they have priority over every tool gesture.
     pressedOverlay_ = layerStack_.takePress(pressEvent_, context);
     facts.handleTookPress = pressedOverlay_ != nullptr;
-    facts.handleBeganLayerResize = facts.handleTookPress
-        && (editorView_.state().activeResizeHandle.has_value() || capture.isLayerResizing);
+    facts.handleBeganLayerResize =
+        facts.handleTookPress && (editorView_.state().activeResizeHandle.has_value() || capture.isLayerResizing);
     const ImageEditorViewState& state = editorView_.state();
-    facts.captureKind = ImageEditorPrimaryToolPointerCapture::kind(viewModel.workspace.selectedLeftSidebarTab.get(),
-                                                                   context.effectiveTool,
-                                                                   state.canvasTextEditingOrigin.has_value());
+    facts.captureKind =
+        ImageEditorPrimaryToolPointerCapture::kind(viewModel.workspace.selectedLeftSidebarTab.get(),
+                                                   context.effectiveTool, state.canvasTextEditingOrigin.has_value());
     // Option turns the brush and the pencil into an eyedropper for the press:
     // the drag gesture samples, nothing is painted.
-    const bool samplesColor = event->modifiers().testFlag(Qt::AltModifier)
+    const bool samplesColor =
+        event->modifiers().testFlag(Qt::AltModifier)
         && (context.effectiveTool == ImageEditorTool::brush || context.effectiveTool == ImageEditorTool::pencil);
     if (samplesColor)
         facts.captureKind = ImageEditorPrimaryToolPointerCaptureKind::none;
     facts.canBeginPrimaryOrRangeToolCapture = host_->canBeginPrimaryOrRangeToolCapture();
     facts.isOverCanvas = editorView_.imagePointInsideCanvas(point, size).has_value();
     const bool reachesHost = !facts.handleTookPress
-        && (facts.captureKind == ImageEditorPrimaryToolPointerCaptureKind::none
-            || facts.canBeginPrimaryOrRangeToolCapture);
+                             && (facts.captureKind == ImageEditorPrimaryToolPointerCaptureKind::none
+                                 || facts.canBeginPrimaryOrRangeToolCapture);
     if (reachesHost) {
         host_->onCanvasPointerSequenceBegan();
         host_->onMouseMoved(point, stylus, size);
@@ -289,8 +290,8 @@ void ImageEditorCanvasView::pointerMoved(QMouseEvent* event)
         if (objectMovePhase_ == ObjectMovePhase::candidate
             && ImageEditorObjectDragEventPolicy::hasReachedActivationDistance(objectMoveStart_, point)) {
             objectMovePhase_ = host_->onObjectMoveActivated(objectMoveStart_, objectMoveFlags_, size)
-                ? ObjectMovePhase::moving
-                : ObjectMovePhase::rejected;
+                                   ? ObjectMovePhase::moving
+                                   : ObjectMovePhase::rejected;
         }
         if (objectMovePhase_ == ObjectMovePhase::moving)
             host_->onObjectMoveChanged(QSizeF(moved.x(), moved.y()), size, event->modifiers());
@@ -338,7 +339,7 @@ void ImageEditorCanvasView::pointerReleased(QMouseEvent* event)
     // A tap target that takes the click (a double click on a gradient axis)
     // owns it: the tool does not also treat it as its own click.
     const bool tapTaken = isToolDrag && std::hypot(moved.x(), moved.y()) <= 3
-        && layerStack_.tap(pressMovedTo(pressEvent_, point, event->modifiers()), overlayContext());
+                          && layerStack_.tap(pressMovedTo(pressEvent_, point, event->modifiers()), overlayContext());
     switch (route) {
     case Route::handle:
     case Route::layerResize:
@@ -353,9 +354,10 @@ void ImageEditorCanvasView::pointerReleased(QMouseEvent* event)
             running.reset();
         // The drag ends where the pointer was last seen in its own window,
         // never at a point of another.
-        const QPointF endPoint = transaction ? transaction->advance(surface()->window(), event->scenePosition())
-                                                   .value_or(transaction->lastPoint())
-                                             : point;
+        const QPointF endPoint =
+            transaction
+                ? transaction->advance(surface()->window(), event->scenePosition()).value_or(transaction->lastPoint())
+                : point;
         if (route == Route::primaryToolCapture) {
             std::vector<ImageEditorPrimaryPointerSample> samples =
                 transaction ? transaction->samples() : capture.primaryToolSamples;
@@ -380,8 +382,8 @@ void ImageEditorCanvasView::pointerReleased(QMouseEvent* event)
             const QPointF moved = point - objectMoveStart_;
             host_->onObjectMoveChanged(QSizeF(moved.x(), moved.y()), size, event->modifiers());
         }
-        const auto decision = ImageEditorObjectDragEventPolicy::releaseDecision(
-            true, true, isMoving, phase == ObjectMovePhase::rejected);
+        const auto decision =
+            ImageEditorObjectDragEventPolicy::releaseDecision(true, true, isMoving, phase == ObjectMovePhase::rejected);
         if (decision.shouldFinishMove)
             host_->onObjectMoveEnded();
         else if (decision.shouldCommitClick && !tapTaken)
@@ -411,14 +413,14 @@ bool ImageEditorCanvasView::openLayerChooser(QPointF viewPoint, QPoint globalPoi
     using Route = ImageEditorCanvasPressRoute;
     // Not while a pan, an object move or a captured tool drag runs.
     const bool isBusy = pressRoute_ == Route::middleMousePan
-        || (pressRoute_ == Route::objectMoveCapture && objectMovePhase_ == ObjectMovePhase::moving)
-        || ImageEditorActiveCanvasPointerTransaction::current() != nullptr;
+                        || (pressRoute_ == Route::objectMoveCapture && objectMovePhase_ == ObjectMovePhase::moving)
+                        || ImageEditorActiveCanvasPointerTransaction::current() != nullptr;
     if (isBusy || !QRectF(surface()->rect()).contains(viewPoint))
         return false;
     // The window's host answers unless a caller put its own hooks in.
-    const std::vector<ImageEditorCanvasLayerChoice> choices = hooks_.layerChooserRequested
-        ? hooks_.layerChooserRequested(viewPoint)
-        : host_->onLayerChooserRequested(viewPoint, viewSize());
+    const std::vector<ImageEditorCanvasLayerChoice> choices =
+        hooks_.layerChooserRequested ? hooks_.layerChooserRequested(viewPoint)
+                                     : host_->onLayerChooserRequested(viewPoint, viewSize());
     if (choices.empty())
         return false;
     auto* menu = new QMenu(surface());
@@ -472,8 +474,9 @@ void ImageEditorCanvasView::beginStrokePreview(QPointF viewPoint)
     // a stroke with no layer to paint commits nothing.
     const std::optional<ImageEditorLayer> layer = document.selectedLayer();
     const bool paintsPixels = layer && !layer->isGroup() && !layer->isLocked && !layer->locksPixels
-        && !viewModel.selectionSettings.isQuickMaskMode.get() && !viewModel.readouts.isEditingLayerMask.get()
-        && !viewModel.readouts.editingSmartFilterMaskID.get();
+                              && !viewModel.selectionSettings.isQuickMaskMode.get()
+                              && !viewModel.readouts.isEditingLayerMask.get()
+                              && !viewModel.readouts.editingSmartFilterMaskID.get();
     const ImageEditorTool tool = viewModel.canvasPointerCaptureState->activeTool.value_or(effectiveTool());
     preview->begin(paintsPixels ? tool : ImageEditorTool::move,
                    ImageEditorCanvasGeometry::imagePoint(viewPoint, displayedCanvasRect(), document.canvasSize));

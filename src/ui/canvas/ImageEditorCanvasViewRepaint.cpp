@@ -47,7 +47,9 @@ QRect ImageEditorCanvasView::pointerFollowerRect() const
     if (!std::isfinite(radius))
         return surface()->rect();
     const QPointF center = *state.hoverViewPoint;
-    return QRectF(center.x() - radius, center.y() - radius, 2 * radius, 2 * radius).toAlignedRect().adjusted(-1, -1, 1, 1);
+    return QRectF(center.x() - radius, center.y() - radius, 2 * radius, 2 * radius)
+        .toAlignedRect()
+        .adjusted(-1, -1, 1, 1);
 }
 
 void ImageEditorCanvasView::repaintPointerFollowers()

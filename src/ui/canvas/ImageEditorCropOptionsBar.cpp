@@ -31,20 +31,11 @@
 namespace nilt {
 namespace {
 
-QString text(const char* key)
-{
-    return L10n::string(QString::fromLatin1(key));
-}
+QString text(const char* key) { return L10n::string(QString::fromLatin1(key)); }
 
-QColor themeGrey(double white)
-{
-    return ImageEditorTheme::qColor(RGBAColor::gray(white));
-}
+QColor themeGrey(double white) { return ImageEditorTheme::qColor(RGBAColor::gray(white)); }
 
-QIcon symbol(const QString& name)
-{
-    return niltSymbolIcon(name);
-}
+QIcon symbol(const QString& name) { return niltSymbolIcon(name); }
 
 // The icons the bar swaps while it is synced, looked up once: the bar is
 // synced on every change of the view state, pointer moves included.
@@ -105,10 +96,7 @@ QToolButton* makeMenuButton(QWidget* parent, const QString& symbolName, const ch
 }
 
 // Whole numbers in the user's locale, with its grouping.
-QString formatted(double value)
-{
-    return QLocale().toString(value, 'f', 0);
-}
+QString formatted(double value) { return QLocale().toString(value, 'f', 0); }
 
 std::optional<double> parsed(const QString& input)
 {
@@ -124,8 +112,8 @@ std::optional<double> parsed(const QString& input)
 } // namespace
 
 ImageEditorCropOptionsBar::ImageEditorCropOptionsBar(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
+    : QWidget(parent),
+      editorView_(editorView)
 {
     setObjectName(QStringLiteral("image-editor-crop-options-bar"));
     auto* row = new QHBoxLayout(this);
@@ -147,19 +135,18 @@ ImageEditorCropOptionsBar::ImageEditorCropOptionsBar(ImageEditorView& editorView
     size->addWidget(makeLabel(this, "imageEditor.cropBounds.width"));
     widthField_ = makeField("image-editor-crop-width", "imageEditor.cropBounds.widthHelp");
     size->addWidget(widthField_);
-    aspectLockButton_ = makeIconButton(this, QStringLiteral("link.slash"), false, 18,
-                                       "image-editor-crop-aspect-ratio-lock");
+    aspectLockButton_ =
+        makeIconButton(this, QStringLiteral("link.slash"), false, 18, "image-editor-crop-aspect-ratio-lock");
     connect(aspectLockButton_, &QAbstractButton::clicked, this, [this] {
-        editorView_.updateState([](ImageEditorViewState& state) {
-            state.isCropAspectRatioLocked = !state.isCropAspectRatioLocked;
-        });
+        editorView_.updateState(
+            [](ImageEditorViewState& state) { state.isCropAspectRatioLocked = !state.isCropAspectRatioLocked; });
     });
     size->addWidget(aspectLockButton_);
     size->addWidget(makeLabel(this, "imageEditor.cropBounds.height"));
     heightField_ = makeField("image-editor-crop-height", "imageEditor.cropBounds.heightHelp");
     size->addWidget(heightField_);
-    swapButton_ = makeIconButton(this, QStringLiteral("arrow.left.arrow.right"), false, 18,
-                                 "image-editor-crop-swap-dimensions");
+    swapButton_ =
+        makeIconButton(this, QStringLiteral("arrow.left.arrow.right"), false, 18, "image-editor-crop-swap-dimensions");
     swapButton_->setToolTip(text("imageEditor.cropBounds.swapHelp"));
     swapButton_->setAccessibleName(swapButton_->toolTip());
     connect(swapButton_, &QAbstractButton::clicked, this, [this] {
@@ -194,7 +181,8 @@ ImageEditorCropOptionsBar::ImageEditorCropOptionsBar(ImageEditorView& editorView
         action->setObjectName(accessibilityIdentifier(visibility));
         action->setIconVisibleInMenu(true);
         connect(action, &QAction::triggered, this, [this, visibility] {
-            editorView_.updateState([visibility](ImageEditorViewState& state) { state.cropGuideVisibility = visibility; });
+            editorView_.updateState(
+                [visibility](ImageEditorViewState& state) { state.cropGuideVisibility = visibility; });
         });
         visibilityActions_[std::size_t(visibility)] = action;
     }
@@ -237,7 +225,8 @@ ImageEditorCropOptionsBar::ImageEditorCropOptionsBar(ImageEditorView& editorView
         action->setObjectName(accessibilityIdentifier(preset));
         action->setIconVisibleInMenu(true);
         connect(action, &QAction::triggered, this, [this, preset] {
-            editorView_.updateState([preset](ImageEditorViewState& state) { state.cropShieldOpacity = opacity(preset); });
+            editorView_.updateState(
+                [preset](ImageEditorViewState& state) { state.cropShieldOpacity = opacity(preset); });
         });
         shieldOpacityActions_[std::size_t(preset)] = action;
     }
@@ -282,7 +271,8 @@ ImageEditorCropOptionsBar::ImageEditorCropOptionsBar(ImageEditorView& editorView
     cancelButton_->setToolTip(text("imageEditor.action.cropCancel"));
     cancelButton_->setAccessibleName(cancelButton_->toolTip());
     connect(cancelButton_, &QAbstractButton::clicked, this, [this] {
-        editorView_.updateState([](ImageEditorViewState& state) { ImageEditorCropOptionsEdits::cancelPendingCrop(state); });
+        editorView_.updateState(
+            [](ImageEditorViewState& state) { ImageEditorCropOptionsEdits::cancelPendingCrop(state); });
     });
     row->addWidget(cancelButton_);
 
@@ -360,7 +350,8 @@ void ImageEditorCropOptionsBar::sync()
     aspectLockButton_->setButtonStyle(EditorIconButtonStyle{locked});
     aspectLockButton_->setIcon(cachedSymbol(locked ? "link" : "link.slash"));
     // The tooltip names what a click does.
-    aspectLockButton_->setToolTip(text(locked ? "imageEditor.cropBounds.aspectUnlock" : "imageEditor.cropBounds.aspectLock"));
+    aspectLockButton_->setToolTip(
+        text(locked ? "imageEditor.cropBounds.aspectUnlock" : "imageEditor.cropBounds.aspectLock"));
     aspectLockButton_->setAccessibleName(aspectLockButton_->toolTip());
     swapButton_->setEnabled(ImageEditorCropOptionsEdits::canSwapOrientation(shown));
 
@@ -378,7 +369,8 @@ void ImageEditorCropOptionsBar::sync()
 
     shieldMenuButton_->setEnabled(state.showsCroppedArea);
     for (const ImageEditorCropShieldOpacityPreset preset : allCases<ImageEditorCropShieldOpacityPreset>())
-        shieldOpacityActions_[std::size_t(preset)]->setIcon(state.cropShieldOpacity == opacity(preset) ? check : QIcon());
+        shieldOpacityActions_[std::size_t(preset)]->setIcon(state.cropShieldOpacity == opacity(preset) ? check
+                                                                                                       : QIcon());
     autoAdjustAction_->setChecked(state.automaticallyAdjustsCropShieldOpacity);
 
     resetButton_->setEnabled(ImageEditorCropOptionsEdits::canReset(shown, canvas));

@@ -25,10 +25,7 @@ namespace {
 namespace Ruler = ImageEditorRulerGeometry;
 namespace S = ImageEditorCanvasStrokes;
 
-QColor grey(double white, double opacity = 1.0)
-{
-    return ImageEditorTheme::qColor(RGBAColor::gray(white), opacity);
-}
+QColor grey(double white, double opacity = 1.0) { return ImageEditorTheme::qColor(RGBAColor::gray(white), opacity); }
 
 QString tickLabel(double value)
 {
@@ -125,8 +122,8 @@ void ImageEditorRulersOverlay::pointerDragged(const ImageEditorCanvasPointerEven
 {
     if (!draggedOrientation_)
         return;
-    const double position = Ruler::guidePositionForViewPoint(*draggedOrientation_, event.viewPoint,
-                                                             context.canvasRect, context.canvasSize);
+    const double position =
+        Ruler::guidePositionForViewPoint(*draggedOrientation_, event.viewPoint, context.canvasRect, context.canvasSize);
     context.editorView.updateState([&](ImageEditorViewState& state) {
         state.activeGuideDrag = ImageEditorGuideDrag{*draggedOrientation_, position};
     });

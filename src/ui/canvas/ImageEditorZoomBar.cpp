@@ -23,10 +23,7 @@
 namespace nilt {
 namespace {
 
-QColor themeGrey(double white)
-{
-    return ImageEditorTheme::qColor(RGBAColor::gray(white));
-}
+QColor themeGrey(double white) { return ImageEditorTheme::qColor(RGBAColor::gray(white)); }
 
 // The pill grey in a rounded rectangle of radius 5 over `widget`.
 void fillPill(QPainter& painter, const QWidget& widget)
@@ -98,10 +95,7 @@ public:
         const double text = QFontMetricsF(font()).horizontalAdvance(name_);
         return QSize(int(std::ceil(2 * padding + iconSide + gap + text)), 32);
     }
-    [[nodiscard]] QSize minimumSizeHint() const override
-    {
-        return QSize(int(2 * padding + iconSide + gap + 24), 32);
-    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return QSize(int(2 * padding + iconSide + gap + 24), 32); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -109,8 +103,7 @@ protected:
         QPainter painter(this);
         fillPill(painter, *this);
         const QColor text = themeGrey(0.92);
-        const QPixmap icon =
-            niltSymbolPixmap(u"photo", QSize(int(iconSide), int(iconSide)), text, devicePixelRatioF());
+        const QPixmap icon = niltSymbolPixmap(u"photo", QSize(int(iconSide), int(iconSide)), text, devicePixelRatioF());
         const double iconTop = (height() - iconSide) / 2;
         if (!icon.isNull())
             painter.drawPixmap(QPointF(padding, iconTop), icon);
@@ -131,8 +124,8 @@ private:
 };
 
 ImageEditorZoomBar::ImageEditorZoomBar(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
+    : QWidget(parent),
+      editorView_(editorView)
 {
     setObjectName(QStringLiteral("image-editor-zoom-bar"));
     setFixedHeight(height);
@@ -163,8 +156,8 @@ ImageEditorZoomBar::ImageEditorZoomBar(ImageEditorView& editorView, QWidget* par
     row->addStretch(1);
 
     ImageEditorViewModel& viewModel = editorView_.viewModel();
-    zoomOutButton_ = makeZoomButton(this, "minus.magnifyingglass", "imageEditor.menu.view.zoomOut",
-                                    "image-editor-zoom-out");
+    zoomOutButton_ =
+        makeZoomButton(this, "minus.magnifyingglass", "imageEditor.menu.view.zoomOut", "image-editor-zoom-out");
     connect(zoomOutButton_, &QAbstractButton::clicked, this, [&viewModel] { zoomOut(viewModel); });
     row->addWidget(zoomOutButton_, 0, Qt::AlignVCenter);
 
@@ -194,7 +187,8 @@ ImageEditorZoomBar::ImageEditorZoomBar(ImageEditorView& editorView, QWidget* par
     percentLabel_->setPalette(percentPalette);
     row->addWidget(percentLabel_, 0, Qt::AlignVCenter);
 
-    zoomInButton_ = makeZoomButton(this, "plus.magnifyingglass", "imageEditor.menu.view.zoomIn", "image-editor-zoom-in");
+    zoomInButton_ =
+        makeZoomButton(this, "plus.magnifyingglass", "imageEditor.menu.view.zoomIn", "image-editor-zoom-in");
     connect(zoomInButton_, &QAbstractButton::clicked, this, [&viewModel] { zoomIn(viewModel); });
     row->addWidget(zoomInButton_, 0, Qt::AlignVCenter);
 
@@ -206,15 +200,9 @@ ImageEditorZoomBar::ImageEditorZoomBar(ImageEditorView& editorView, QWidget* par
     sync();
 }
 
-QWidget* ImageEditorZoomBar::documentNameLabel() const
-{
-    return nameLabel_;
-}
+QWidget* ImageEditorZoomBar::documentNameLabel() const { return nameLabel_; }
 
-QString ImageEditorZoomBar::shownDocumentName() const
-{
-    return nameLabel_->shownText();
-}
+QString ImageEditorZoomBar::shownDocumentName() const { return nameLabel_->shownText(); }
 
 void ImageEditorZoomBar::sync()
 {

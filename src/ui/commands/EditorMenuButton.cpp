@@ -25,8 +25,8 @@ QFont buttonFont()
 } // namespace
 
 EditorMenuButton::EditorMenuButton(const QString& title, EditorMenuButtonStyle style, QWidget* parent)
-    : QAbstractButton(parent)
-    , style_(style)
+    : QAbstractButton(parent),
+      style_(style)
 {
     setText(title);
     setFont(buttonFont());

@@ -12,8 +12,8 @@
 namespace nilt {
 
 ImageEditorTopBar::ImageEditorTopBar(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , commands_(std::make_unique<NiltWindowCommandContext>(nullptr, [view = &editorView] { return view; }))
+    : QWidget(parent),
+      commands_(std::make_unique<NiltWindowCommandContext>(nullptr, [view = &editorView] { return view; }))
 {
     setObjectName(QStringLiteral("image-editor-top-bar"));
     setFixedHeight(NiltTopBarMetrics::height);

@@ -5,9 +5,7 @@
 
 namespace nilt {
 
-NiltClipboardCache::NiltClipboardCache(QClipboard* clipboard, QObject* parent)
-    : QObject(parent)
-    , clipboard_(clipboard)
+NiltClipboardCache::NiltClipboardCache(QClipboard* clipboard, QObject* parent) : QObject(parent), clipboard_(clipboard)
 {
     if (clipboard_)
         connect(clipboard_, &QClipboard::dataChanged, this, &NiltClipboardCache::read);

@@ -22,11 +22,10 @@ QString titleOf(const NiltMenuItem& item)
 } // namespace
 
 NiltMenuBarAdapter::NiltMenuBarAdapter(QWidget* window, NiltCommandContext& context)
-    : QObject(window)
-    , window_(window)
-    , context_(context)
-{
-}
+    : QObject(window),
+      window_(window),
+      context_(context)
+{}
 
 void NiltMenuBarAdapter::attach(NiltTopLevelMenu which, QMenu* menu, QAction* anchor)
 {

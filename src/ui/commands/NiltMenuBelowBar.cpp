@@ -7,16 +7,9 @@
 
 namespace nilt {
 
-NiltMenuBelowBar::NiltMenuBelowBar(const QString& title, QMenuBar& bar)
-    : QMenu(title, &bar)
-    , bar_(&bar)
-{
-}
+NiltMenuBelowBar::NiltMenuBelowBar(const QString& title, QMenuBar& bar) : QMenu(title, &bar), bar_(&bar) {}
 
-int NiltMenuBelowBar::barBottom() const
-{
-    return bar_ ? bar_->mapToGlobal(QPoint(0, bar_->height())).y() : 0;
-}
+int NiltMenuBelowBar::barBottom() const { return bar_ ? bar_->mapToGlobal(QPoint(0, bar_->height())).y() : 0; }
 
 bool NiltMenuBelowBar::fitsBelowBar(int height) const
 {

@@ -23,10 +23,9 @@
 namespace nilt {
 
 NiltWindowCommandContext::NiltWindowCommandContext(QWidget* window, EditorViewProvider editorView)
-    : window_(window)
-    , editorView_(std::move(editorView))
-{
-}
+    : window_(window),
+      editorView_(std::move(editorView))
+{}
 
 ImageEditorViewModel* NiltWindowCommandContext::viewModel() const
 {
@@ -36,10 +35,7 @@ ImageEditorViewModel* NiltWindowCommandContext::viewModel() const
 
 // Every command below acts only while the window has its editor: a window
 // still loading its document shows the menus' fallback and runs nothing.
-ImageEditorView* NiltWindowCommandContext::editorView() const
-{
-    return editorView_ ? editorView_() : nullptr;
-}
+ImageEditorView* NiltWindowCommandContext::editorView() const { return editorView_ ? editorView_() : nullptr; }
 
 void NiltWindowCommandContext::performHistoryCommand(NiltHistoryCommand command)
 {
@@ -254,9 +250,6 @@ void NiltWindowCommandContext::applyAndClose()
     });
 }
 
-NiltClipboardSnapshot NiltWindowCommandContext::clipboard() const
-{
-    return NiltClipboardCache::shared().snapshot();
-}
+NiltClipboardSnapshot NiltWindowCommandContext::clipboard() const { return NiltClipboardCache::shared().snapshot(); }
 
 } // namespace nilt

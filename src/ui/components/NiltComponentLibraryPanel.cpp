@@ -41,7 +41,10 @@ namespace {
 
 using Kind = NiltComponentKind;
 
-QColor grey(double white, double opacity = 1.0) { return QColor::fromRgbF(float(white), float(white), float(white), float(opacity)); }
+QColor grey(double white, double opacity = 1.0)
+{
+    return QColor::fromRgbF(float(white), float(white), float(white), float(opacity));
+}
 QColor highlightBlue(double opacity = 1.0) { return QColor::fromRgbF(0.25f, 0.48f, 0.78f, float(opacity)); }
 
 QLabel* label(const QString& text, int points, QFont::Weight weight, double white, QWidget* parent)
@@ -108,7 +111,10 @@ class NiltComponentLibraryTile : public QWidget {
 public:
     NiltComponentLibraryTile(NiltComponentLibraryPanel& panel, ImageEditorViewModel& viewModel, Kind kind,
                              QWidget* parent)
-        : QWidget(parent), panel_(panel), viewModel_(viewModel), kind_(kind)
+        : QWidget(parent),
+          panel_(panel),
+          viewModel_(viewModel),
+          kind_(kind)
     {
         installAccessibleInterface<NiltComponentLibraryTile, TileAccessible>();
         setObjectName(QStringLiteral("nilt-component-library-item-") + toString(kind));
@@ -161,7 +167,8 @@ protected:
                                 currentNiltThemeTokens(viewModel_));
         painter.setPen(grey(0.92));
         painter.setFont(editorSystemFont(11, QFont::Medium));
-        const QRectF titleRect(content.left(), content.top() + 38 + 6, content.width(), content.bottom() - content.top() - 44);
+        const QRectF titleRect(content.left(), content.top() + 38 + 6, content.width(),
+                               content.bottom() - content.top() - 44);
         painter.drawText(titleRect, Qt::AlignHCenter | Qt::AlignTop,
                          painter.fontMetrics().elidedText(title(), Qt::ElideRight, int(titleRect.width())));
     }
@@ -186,7 +193,8 @@ protected:
 
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        const bool isClick = pressPoint_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+        const bool isClick =
+            pressPoint_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
         pressPoint_.reset();
         if (isClick)
             panel_.insertByClick(kind_);
@@ -239,8 +247,8 @@ private:
 };
 
 NiltComponentLibraryPanel::NiltComponentLibraryPanel(ImageEditorViewModel& viewModel, QWidget* parent)
-    : QWidget(parent)
-    , viewModel_(viewModel)
+    : QWidget(parent),
+      viewModel_(viewModel)
 {
     setObjectName(QStringLiteral("nilt-component-library-panel"));
     auto* outer = new QVBoxLayout(this);
@@ -267,10 +275,12 @@ NiltComponentLibraryPanel::NiltComponentLibraryPanel(ImageEditorViewModel& viewM
     auto* headerIcon = new QLabel(content_);
     headerIcon->setPixmap(niltSymbolPixmap(u"square.grid.2x2", QSize(12, 12), grey(0.92), devicePixelRatioF()));
     header->addWidget(headerIcon);
-    header->addWidget(label(L10n::string(QStringLiteral("nilt.componentLibrary.title")), 12, QFont::DemiBold, 0.92, content_));
+    header->addWidget(
+        label(L10n::string(QStringLiteral("nilt.componentLibrary.title")), 12, QFont::DemiBold, 0.92, content_));
     header->addStretch(1);
     column->addLayout(header);
-    column->addWidget(wrappingLabel(L10n::string(QStringLiteral("nilt.componentLibrary.subtitle")), 11, QFont::Normal, content_));
+    column->addWidget(
+        wrappingLabel(L10n::string(QStringLiteral("nilt.componentLibrary.subtitle")), 11, QFont::Normal, content_));
 
     themePicker_ = new QPushButton(content_);
     themePicker_->setObjectName(QStringLiteral("nilt-component-theme-picker"));
@@ -305,16 +315,19 @@ NiltComponentLibraryPanel::NiltComponentLibraryPanel(ImageEditorViewModel& viewM
     connect(importButton, &QAbstractButton::clicked, this, &NiltComponentLibraryPanel::presentImportPanel);
     clearTokens_ = addButton("nilt.theme.clearTokens", "nilt-component-theme-clear-tokens", clearLocalNiltThemeTokens);
     column->addLayout(pair(importButton, clearTokens_));
-    refreshTokens_ = addButton("nilt.theme.refreshTokens", "nilt-component-theme-refresh-tokens", refreshComponentTokens);
+    refreshTokens_ =
+        addButton("nilt.theme.refreshTokens", "nilt-component-theme-refresh-tokens", refreshComponentTokens);
     column->addWidget(refreshTokens_, 0, Qt::AlignLeft);
     apply_ = addButton("nilt.theme.apply", "nilt-component-theme-apply", applyThemeToSelectedComponent);
-    keepLocal_ = addButton("nilt.theme.keepLocal", "nilt-component-theme-keep-local", toggleThemeOverrideOfSelectedLayers);
+    keepLocal_ =
+        addButton("nilt.theme.keepLocal", "nilt-component-theme-keep-local", toggleThemeOverrideOfSelectedLayers);
     column->addLayout(pair(apply_, keepLocal_));
-    column->addWidget(addButton("nilt.themeSample.insert", "nilt-component-theme-sample-insert", insertThemeSample),
-                      0, Qt::AlignLeft);
+    column->addWidget(addButton("nilt.themeSample.insert", "nilt-component-theme-sample-insert", insertThemeSample), 0,
+                      Qt::AlignLeft);
     column->addWidget(divider(content_));
     column->addWidget(label(L10n::string(QStringLiteral("nilt.instance.title")), 11, QFont::DemiBold, 0.68, content_));
-    makeMaster_ = addButton("nilt.instance.makeMaster", "nilt-component-instance-make-master", makeSelectedComponentMaster);
+    makeMaster_ =
+        addButton("nilt.instance.makeMaster", "nilt-component-instance-make-master", makeSelectedComponentMaster);
     link_ = addButton("nilt.instance.link", "nilt-component-instance-link", linkSelectedComponentsToMaster);
     column->addLayout(pair(makeMaster_, link_));
     sync_ = addButton("nilt.instance.sync", "nilt-component-instance-sync", syncComponentInstances);
@@ -329,17 +342,20 @@ NiltComponentLibraryPanel::NiltComponentLibraryPanel(ImageEditorViewModel& viewM
         {nullptr, {Kind::button, Kind::secondaryButton, Kind::ghostButton, Kind::iconButton}},
         {"nilt.componentLibrary.formSection", {Kind::input, Kind::searchInput, Kind::textArea, Kind::selectInput}},
         {"nilt.componentLibrary.contentSection", {Kind::carouselCard, Kind::emptyState}},
-        {"nilt.componentLibrary.navigationSection", {Kind::listRow, Kind::topNavigation, Kind::sideNavigation, Kind::tabBar}},
+        {"nilt.componentLibrary.navigationSection",
+         {Kind::listRow, Kind::topNavigation, Kind::sideNavigation, Kind::tabBar}},
         {"nilt.componentLibrary.selectionSection", {Kind::toggle, Kind::checkbox, Kind::tag, Kind::badge}},
         {"nilt.componentLibrary.foundationSection", {Kind::card, Kind::image, Kind::avatar, Kind::icon}},
     };
     for (const Section& section : sections) {
         if (section.headingKey)
-            column->addWidget(label(L10n::string(QString::fromLatin1(section.headingKey)), 11, QFont::DemiBold, 0.68, content_));
+            column->addWidget(
+                label(L10n::string(QString::fromLatin1(section.headingKey)), 11, QFont::DemiBold, 0.68, content_));
         column->addWidget(makeGrid(section.kinds));
     }
     column->addWidget(divider(content_));
-    column->addWidget(wrappingLabel(L10n::string(QStringLiteral("nilt.componentLibrary.nextStep")), 11, QFont::Medium, content_));
+    column->addWidget(
+        wrappingLabel(L10n::string(QStringLiteral("nilt.componentLibrary.nextStep")), 11, QFont::Medium, content_));
     column->addStretch(1);
     scroll->setWidget(content_);
 

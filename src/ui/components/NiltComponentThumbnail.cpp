@@ -49,7 +49,8 @@ void capsule(QPainter& painter, const QRectF& rect, const QColor& fill, std::opt
 void symbol(QPainter& painter, const QRectF& frame, QStringView name, double side, const QColor& tint)
 {
     const QSize size(int(std::ceil(side)), int(std::ceil(side)));
-    const QPixmap pixmap = niltSymbolPixmap(name, size, tint, painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
+    const QPixmap pixmap =
+        niltSymbolPixmap(name, size, tint, painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
     painter.drawPixmap(centred(frame, side, side).topLeft(), pixmap);
 }
 
@@ -207,7 +208,9 @@ void paintComponentDragPreview(QPainter& painter, const QRectF& frame, NiltCompo
         painter.drawEllipse(centred(shape, side, side));
         break;
     }
-    default: painter.drawRoundedRect(shape, 6, 6); break;
+    default:
+        painter.drawRoundedRect(shape, 6, 6);
+        break;
     }
     painter.restore();
 }
@@ -215,7 +218,8 @@ void paintComponentDragPreview(QPainter& painter, const QRectF& frame, NiltCompo
 QPixmap componentDragPreviewPixmap(NiltComponentKind kind, const NiltComponentThemeTokens& tokens, QSizeF displaySize,
                                    qreal devicePixelRatio)
 {
-    const QSize size(std::max(1, int(std::ceil(displaySize.width()))), std::max(1, int(std::ceil(displaySize.height()))));
+    const QSize size(std::max(1, int(std::ceil(displaySize.width()))),
+                     std::max(1, int(std::ceil(displaySize.height()))));
     QPixmap pixmap(size * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);

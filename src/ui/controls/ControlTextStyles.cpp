@@ -32,10 +32,7 @@ QFont textStyleFont(ControlTextStyle style)
     return textStyleFont(style, style == ControlTextStyle::headline ? QFont::DemiBold : QFont::Normal);
 }
 
-QFont textStyleFont(ControlTextStyle style, QFont::Weight weight)
-{
-    return editorSystemFont(pointSize(style), weight);
-}
+QFont textStyleFont(ControlTextStyle style, QFont::Weight weight) { return editorSystemFont(pointSize(style), weight); }
 
 QFont monospacedTextStyleFont(ControlTextStyle style, QFont::Weight weight)
 {

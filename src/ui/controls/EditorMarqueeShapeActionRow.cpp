@@ -23,10 +23,7 @@ constexpr double symbolFrameWidth = 16;
 constexpr double minimumSpacer = 4;
 constexpr int rowMinimumHeight = 28;
 
-QColor lightText()
-{
-    return ImageEditorTheme::qColor(ImageEditorTheme::primaryText());
-}
+QColor lightText() { return ImageEditorTheme::qColor(ImageEditorTheme::primaryText()); }
 
 class RowAccessible final
     : public PressableAccessible<EditorMarqueeShapeActionRow, &EditorMarqueeShapeActionRow::performAction,
@@ -49,10 +46,10 @@ public:
 
 EditorMarqueeShapeActionRow::EditorMarqueeShapeActionRow(ImageEditorMarqueeShape shape, bool isSelected,
                                                          std::function<void()> action, QWidget* parent)
-    : QWidget(parent)
-    , shape_(shape)
-    , isSelected_(isSelected)
-    , action_(std::move(action))
+    : QWidget(parent),
+      shape_(shape),
+      isSelected_(isSelected),
+      action_(std::move(action))
 {
     installAccessibleInterface<EditorMarqueeShapeActionRow, RowAccessible>();
     setObjectName(u"image-editor-marquee-shape-"_s + toString(shape));
@@ -92,10 +89,7 @@ QSize EditorMarqueeShapeActionRow::sizeHint() const
     return {int(std::ceil(width)), rowMinimumHeight};
 }
 
-QSize EditorMarqueeShapeActionRow::minimumSizeHint() const
-{
-    return {0, rowMinimumHeight};
-}
+QSize EditorMarqueeShapeActionRow::minimumSizeHint() const { return {0, rowMinimumHeight}; }
 
 void EditorMarqueeShapeActionRow::paintEvent(QPaintEvent*)
 {
@@ -113,8 +107,7 @@ void EditorMarqueeShapeActionRow::paintEvent(QPaintEvent*)
     double x = horizontalPadding;
 
     // The symbol, centred in its 16-point frame.
-    const QPixmap symbol =
-        niltSymbolPixmap(symbolName(shape_), QSize(14, 14), foreground, devicePixelRatioF());
+    const QPixmap symbol = niltSymbolPixmap(symbolName(shape_), QSize(14, 14), foreground, devicePixelRatioF());
     if (!symbol.isNull())
         painter.drawPixmap(QPointF(x + (symbolFrameWidth - 14) / 2, midY - 7), symbol);
     x += symbolFrameWidth + spacing;
@@ -130,8 +123,8 @@ void EditorMarqueeShapeActionRow::paintEvent(QPaintEvent*)
                      text);
 
     if (isSelected_) {
-        const QPixmap check =
-            niltSymbolPixmap(u"checkmark", QSize(int(checkmarkSize), int(checkmarkSize)), foreground, devicePixelRatioF());
+        const QPixmap check = niltSymbolPixmap(u"checkmark", QSize(int(checkmarkSize), int(checkmarkSize)), foreground,
+                                               devicePixelRatioF());
         if (!check.isNull())
             painter.drawPixmap(QPointF(rightEdge - checkmarkSize, midY - checkmarkSize / 2), check);
     }

@@ -59,10 +59,7 @@ void ImageEditorColorPanel::setColor(const QColor& color)
     isSettingColor_ = false;
 }
 
-QColor ImageEditorColorPanel::color() const
-{
-    return dialog_->currentColor();
-}
+QColor ImageEditorColorPanel::color() const { return dialog_->currentColor(); }
 
 void ImageEditorColorPanel::makeKeyAndOrderFront(QWidget* over)
 {
@@ -77,15 +74,9 @@ void ImageEditorColorPanel::makeKeyAndOrderFront(QWidget* over)
     dialog_->activateWindow();
 }
 
-bool ImageEditorColorPanel::isVisible() const
-{
-    return dialog_->isVisible();
-}
+bool ImageEditorColorPanel::isVisible() const { return dialog_->isVisible(); }
 
-void ImageEditorColorPanel::close()
-{
-    dialog_->close();
-}
+void ImageEditorColorPanel::close() { dialog_->close(); }
 
 void ImageEditorColorPanel::userDidPickColor(const QColor& color)
 {

@@ -16,14 +16,13 @@ QPointer<ImageEditorColorWellControl>& activeControl()
     return control;
 }
 
-using ColorWellAccessible = PressableAccessible<ImageEditorColorWellControl,
-                                                &ImageEditorColorWellControl::accessibilityPerformPress,
-                                                QAccessible::ColorChooser>;
+using ColorWellAccessible =
+    PressableAccessible<ImageEditorColorWellControl, &ImageEditorColorWellControl::accessibilityPerformPress,
+                        QAccessible::ColorChooser>;
 
 } // namespace
 
-ImageEditorColorWellControl::ImageEditorColorWellControl(QWidget* parent)
-    : QWidget(parent)
+ImageEditorColorWellControl::ImageEditorColorWellControl(QWidget* parent) : QWidget(parent)
 {
     installAccessibleInterface<ImageEditorColorWellControl, ColorWellAccessible>();
     setFocusPolicy(Qt::NoFocus);
@@ -48,10 +47,7 @@ void ImageEditorColorWellControl::setColor(const RGBAColor& color)
     update();
 }
 
-ImageEditorColorWellControl* ImageEditorColorWellControl::activeColorPanelControl()
-{
-    return activeControl().data();
-}
+ImageEditorColorWellControl* ImageEditorColorWellControl::activeColorPanelControl() { return activeControl().data(); }
 
 void ImageEditorColorWellControl::activateColorPanel()
 {
@@ -202,9 +198,6 @@ void ImageEditorColorWell::updateView(ImageEditorColorWellControl& control) cons
         &control, [&control] { control.activateColorPanel(); }, Qt::QueuedConnection);
 }
 
-void ImageEditorColorWell::dismantleView(ImageEditorColorWellControl& control)
-{
-    control.endColorPanelEditing();
-}
+void ImageEditorColorWell::dismantleView(ImageEditorColorWellControl& control) { control.endColorPanelEditing(); }
 
 } // namespace nilt

@@ -102,16 +102,16 @@ void ImageEditorDarkFilterPicker::Coordinator::selectionChanged(QObject* sender)
     chosen->first->applySelectedItemTitle();
 }
 
-ImageEditorDarkFilterPicker::Coordinator* ImageEditorDarkFilterPicker::coordinator(const ImageEditorFilterPickerHost& host)
+ImageEditorDarkFilterPicker::Coordinator*
+ImageEditorDarkFilterPicker::coordinator(const ImageEditorFilterPickerHost& host)
 {
     return findCoordinator<ImageEditorDarkFilterPicker>(host, filterCoordinatorName);
 }
 
 ImageEditorFilterPickerHost* ImageEditorDarkFilterPicker::makeView(QWidget* parent) const
 {
-    return makePickerHost(*this, filterCoordinatorName, parent, [this](auto& popUp, auto& target) {
-        updatePicker(popUp, target, selection.value());
-    });
+    return makePickerHost(*this, filterCoordinatorName, parent,
+                          [this](auto& popUp, auto& target) { updatePicker(popUp, target, selection.value()); });
 }
 
 void ImageEditorDarkFilterPicker::updateView(ImageEditorFilterPickerHost& host) const
@@ -144,7 +144,8 @@ void ImageEditorDarkFilterPicker::updatePicker(ImageEditorFilterPopUpButton& pop
 
 // --- smart filter blend-mode picker ---------------------------------------------
 
-std::vector<ImageEditorDarkSmartFilterBlendPicker::MenuItem> ImageEditorDarkSmartFilterBlendPicker::menuItems(bool isMixed)
+std::vector<ImageEditorDarkSmartFilterBlendPicker::MenuItem>
+ImageEditorDarkSmartFilterBlendPicker::menuItems(bool isMixed)
 {
     std::vector<MenuItem> items;
     if (isMixed)
@@ -220,8 +221,8 @@ void ImageEditorDarkSmartFilterBlendPicker::updatePicker(ImageEditorFilterPopUpB
 
     std::optional<int> index;
     for (size_t i = 0; i < items.size(); ++i) {
-        const bool qualifies = isMixed ? !items[i].mode.has_value()
-                                       : (items[i].mode.has_value() && *items[i].mode == selection);
+        const bool qualifies =
+            isMixed ? !items[i].mode.has_value() : (items[i].mode.has_value() && *items[i].mode == selection);
         if (qualifies) {
             index = int(i);
             break;

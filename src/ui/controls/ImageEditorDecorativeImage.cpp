@@ -24,8 +24,7 @@ public:
 
 } // namespace
 
-ImageEditorDecorativeImage::ImageEditorDecorativeImage(QWidget* parent)
-    : QLabel(parent)
+ImageEditorDecorativeImage::ImageEditorDecorativeImage(QWidget* parent) : QLabel(parent)
 {
     // The class has no meta-object of its own, so Qt asks for it as a
     // QLabel; the factory tells it from other labels by its type.

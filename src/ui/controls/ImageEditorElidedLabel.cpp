@@ -4,18 +4,14 @@
 
 namespace nilt {
 
-ImageEditorElidedLabel::ImageEditorElidedLabel(QWidget* parent)
-    : QLabel(parent)
+ImageEditorElidedLabel::ImageEditorElidedLabel(QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setMinimumWidth(0);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
-QSize ImageEditorElidedLabel::minimumSizeHint() const
-{
-    return {0, QLabel::minimumSizeHint().height()};
-}
+QSize ImageEditorElidedLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
 
 int ImageEditorElidedLabel::textWidth() const
 {

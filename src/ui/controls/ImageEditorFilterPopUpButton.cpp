@@ -18,23 +18,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QFont popUpFont()
-{
-    return editorSystemFont(12, QFont::Medium);
-}
+QFont popUpFont() { return editorSystemFont(12, QFont::Medium); }
 
 ImageEditorAttributedTitle primaryTitle(const QString& text)
 {
     return ImageEditorDarkPanelControlAppearance::attributedTitle(text, ImageEditorDarkPanelTextRole::primary,
-                                                                   popUpFont());
+                                                                  popUpFont());
 }
 
 } // namespace
 
 // --- title label ------------------------------------------------------------
 
-ImageEditorFilterPopUpButton::TitleLabel::TitleLabel(QWidget* parent)
-    : QWidget(parent)
+ImageEditorFilterPopUpButton::TitleLabel::TitleLabel(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
@@ -59,8 +55,8 @@ void ImageEditorFilterPopUpButton::TitleLabel::paintEvent(QPaintEvent*)
 // --- pop-up -----------------------------------------------------------------
 
 ImageEditorFilterPopUpButton::ImageEditorFilterPopUpButton(QWidget* parent)
-    : QAbstractButton(parent)
-    , menu_(new QMenu(this))
+    : QAbstractButton(parent),
+      menu_(new QMenu(this))
 {
     displayedTitleLabel = nullptr;
     setFocusPolicy(Qt::NoFocus);
@@ -75,10 +71,7 @@ ImageEditorFilterPopUpButton::ImageEditorFilterPopUpButton(QWidget* parent)
 
 ImageEditorFilterPopUpButton::~ImageEditorFilterPopUpButton() = default;
 
-int ImageEditorFilterPopUpButton::numberOfItems() const
-{
-    return int(menu_->actions().size());
-}
+int ImageEditorFilterPopUpButton::numberOfItems() const { return int(menu_->actions().size()); }
 
 void ImageEditorFilterPopUpButton::removeAllItems()
 {
@@ -113,10 +106,7 @@ void ImageEditorFilterPopUpButton::selectItem(int index)
     selectedIndex_ = index;
 }
 
-QString ImageEditorFilterPopUpButton::titleOfSelectedItem() const
-{
-    return itemTitle(selectedIndex_);
-}
+QString ImageEditorFilterPopUpButton::titleOfSelectedItem() const { return itemTitle(selectedIndex_); }
 
 void ImageEditorFilterPopUpButton::setAttributedTitle(const ImageEditorAttributedTitle& title)
 {
@@ -209,9 +199,9 @@ void ImageEditorFilterPopUpButton::paintEvent(QPaintEvent*)
 // --- host -------------------------------------------------------------------
 
 ImageEditorFilterPickerHost::ImageEditorFilterPickerHost(QWidget* parent)
-    : QWidget(parent)
-    , picker_(new ImageEditorFilterPopUpButton(this))
-    , label_(new ImageEditorFilterPopUpButton::TitleLabel(this))
+    : QWidget(parent),
+      picker_(new ImageEditorFilterPopUpButton(this)),
+      label_(new ImageEditorFilterPopUpButton::TitleLabel(this))
 {
     setFocusPolicy(Qt::NoFocus);
     ImageEditorDarkPanelControlAppearance::applyDarkAppearance(*this);

@@ -21,8 +21,7 @@ constexpr double knobRadius = 6;
 
 } // namespace
 
-ImageEditorLayerPropertyNativeSlider::ImageEditorLayerPropertyNativeSlider(QWidget* parent)
-    : QWidget(parent)
+ImageEditorLayerPropertyNativeSlider::ImageEditorLayerPropertyNativeSlider(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -266,10 +265,10 @@ ImageEditorLayerPropertySlider::ImageEditorLayerPropertySlider(ImageEditorViewMo
                                                                ImageEditorLayerGestureProperty property,
                                                                const QString& label, const QString& minimumText,
                                                                const QString& maximumText, QWidget* parent)
-    : QWidget(parent)
-    , viewModel_(&viewModel)
-    , property_(property)
-    , slider_(new ImageEditorLayerPropertyNativeSlider(this))
+    : QWidget(parent),
+      viewModel_(&viewModel),
+      property_(property),
+      slider_(new ImageEditorLayerPropertyNativeSlider(this))
 {
     setObjectName(QStringLiteral("image-editor-layer-property-") + toString(property));
     auto* row = new QHBoxLayout(this);
@@ -299,14 +298,16 @@ ImageEditorLayerPropertySlider::ImageEditorLayerPropertySlider(ImageEditorViewMo
             return std::nullopt;
         QPointer<ImageEditorViewModel> model = viewModel_;
         return ImageEditorLayerPropertyGestureCallbacks{
-            .update = [model, gesture = *gesture](double value) {
-                if (model)
-                    updateLayerPropertyGesture(*model, gesture, value);
-            },
-            .finish = [model, gesture = *gesture] {
-                if (model)
-                    endLayerPropertyGesture(*model, gesture);
-            },
+            .update =
+                [model, gesture = *gesture](double value) {
+                    if (model)
+                        updateLayerPropertyGesture(*model, gesture, value);
+                },
+            .finish =
+                [model, gesture = *gesture] {
+                    if (model)
+                        endLayerPropertyGesture(*model, gesture);
+                },
         };
     });
     row->addWidget(slider_, 1, Qt::AlignVCenter);

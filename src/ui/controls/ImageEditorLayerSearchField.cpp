@@ -29,13 +29,12 @@ ImageEditorLayerSearchField::Coordinator::Coordinator(ControlBinding<QString> te
                                                       std::function<void()> onCancel,
                                                       std::function<void()> onMovePrevious,
                                                       std::function<void()> onMoveNext)
-    : text(std::move(text))
-    , onSubmit(std::move(onSubmit))
-    , onCancel(std::move(onCancel))
-    , onMovePrevious(std::move(onMovePrevious))
-    , onMoveNext(std::move(onMoveNext))
-{
-}
+    : text(std::move(text)),
+      onSubmit(std::move(onSubmit)),
+      onCancel(std::move(onCancel)),
+      onMovePrevious(std::move(onMovePrevious)),
+      onMoveNext(std::move(onMoveNext))
+{}
 
 void ImageEditorLayerSearchField::Coordinator::controlTextDidChange(QObject* sender)
 {
@@ -48,11 +47,20 @@ bool ImageEditorLayerSearchField::Coordinator::doCommand(int key)
     const std::function<void()>* callback = nullptr;
     switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: callback = &onSubmit; break;
-    case Qt::Key_Escape: callback = &onCancel; break;
-    case Qt::Key_Up: callback = &onMovePrevious; break;
-    case Qt::Key_Down: callback = &onMoveNext; break;
-    default: return false;
+    case Qt::Key_Enter:
+        callback = &onSubmit;
+        break;
+    case Qt::Key_Escape:
+        callback = &onCancel;
+        break;
+    case Qt::Key_Up:
+        callback = &onMovePrevious;
+        break;
+    case Qt::Key_Down:
+        callback = &onMoveNext;
+        break;
+    default:
+        return false;
     }
     if (!*callback)
         return false;

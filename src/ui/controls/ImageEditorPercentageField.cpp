@@ -29,13 +29,13 @@ QFont monospaced(int points)
 ImageEditorPercentageField::ImageEditorPercentageField(QString label, double normalizedValue,
                                                        QString accessibilityIdentifier,
                                                        std::function<void(double)> onCommit, QWidget* parent)
-    : QWidget(parent)
-    , label_(std::move(label))
-    , normalizedValue_(normalizedValue)
-    , onCommit_(std::move(onCommit))
-    , labelView_(new QLabel(this))
-    , field_(new QLineEdit(this))
-    , unit_(new QLabel(this))
+    : QWidget(parent),
+      label_(std::move(label)),
+      normalizedValue_(normalizedValue),
+      onCommit_(std::move(onCommit)),
+      labelView_(new QLabel(this)),
+      field_(new QLineEdit(this)),
+      unit_(new QLabel(this))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

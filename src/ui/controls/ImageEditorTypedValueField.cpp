@@ -11,8 +11,7 @@
 
 namespace nilt {
 
-ImageEditorTypedValueField::ImageEditorTypedValueField(QWidget* parent)
-    : QLineEdit(parent)
+ImageEditorTypedValueField::ImageEditorTypedValueField(QWidget* parent) : QLineEdit(parent)
 {
     setFrame(false);
     setFocusPolicy(Qt::StrongFocus);
@@ -49,8 +48,8 @@ void ImageEditorTypedValueField::showShownText()
     // QLineEdit keeps two points of its own either side of the text.
     const int room = width() - margins.left() - margins.right() - textPadding;
     const QString shown = fontMetrics().horizontalAdvance(shownText_) <= room
-        ? shownText_
-        : fontMetrics().elidedText(shownText_, Qt::ElideMiddle, room);
+                              ? shownText_
+                              : fontMetrics().elidedText(shownText_, Qt::ElideMiddle, room);
     if (text() != shown)
         setText(shown);
     setCursorPosition(0);
@@ -68,10 +67,13 @@ void ImageEditorTypedValueField::beginEditing()
     isEditing_ = true;
     setText(ImageEditorNumberDraft::format(value_ * scale_, decimals_));
     // After the click that brought the focus has placed the cursor.
-    QMetaObject::invokeMethod(this, [this] {
-        if (isEditing_)
-            selectAll();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isEditing_)
+                selectAll();
+        },
+        Qt::QueuedConnection);
 }
 
 void ImageEditorTypedValueField::finishEditing(bool applies)

@@ -19,7 +19,7 @@ bool guards(const QObject* object)
     if (!object->isWidgetType() || qobject_cast<const QScrollBar*>(object))
         return false;
     return qobject_cast<const QAbstractSlider*>(object) || qobject_cast<const QAbstractSpinBox*>(object)
-        || qobject_cast<const QComboBox*>(object);
+           || qobject_cast<const QComboBox*>(object);
 }
 
 // Offers the turn to each holder outward, as Qt does for a turn nobody

@@ -57,8 +57,8 @@ void selectValue(QComboBox* combo, E value)
 } // namespace
 
 ImageEditorExportPanel::ImageEditorExportPanel(ImageEditorViewModel& viewModel, QWidget* parent)
-    : QWidget(parent)
-    , viewModel_(viewModel)
+    : QWidget(parent),
+      viewModel_(viewModel)
 {
     setObjectName(QStringLiteral("image-editor-export-sheet-content"));
     setFixedWidth(532);
@@ -169,7 +169,8 @@ ImageEditorExportPanel::ImageEditorExportPanel(ImageEditorViewModel& viewModel, 
 
     scale_ = new QDoubleSpinBox(this);
     scale_->setObjectName(QStringLiteral("image-editor-export-scale"));
-    scale_->setRange(ImageEditorExportSettings::scaleRange.lowerBound, ImageEditorExportSettings::scaleRange.upperBound);
+    scale_->setRange(ImageEditorExportSettings::scaleRange.lowerBound,
+                     ImageEditorExportSettings::scaleRange.upperBound);
     scale_->setSingleStep(0.25);
     scale_->setDecimals(2);
     connect(scale_, &QDoubleSpinBox::valueChanged, this, [this, modify](double value) {
@@ -244,7 +245,8 @@ ImageEditorExportPanel::ImageEditorExportPanel(ImageEditorViewModel& viewModel, 
     cancel->setObjectName(QStringLiteral("image-editor-export-cancel"));
     connect(cancel, &QPushButton::clicked, this, [this] { viewModel_.documentLevel.isExportSheetPresented = false; });
     buttons->addWidget(cancel);
-    selectedSlicePresets_ = new QPushButton(L10n::string(QStringLiteral("imageEditor.export.saveSelectedSlicePresets")), this);
+    selectedSlicePresets_ =
+        new QPushButton(L10n::string(QStringLiteral("imageEditor.export.saveSelectedSlicePresets")), this);
     selectedSlicePresets_->setObjectName(QStringLiteral("image-editor-export-selected-slice-presets"));
     connect(selectedSlicePresets_, &QPushButton::clicked, this, [this] { exportSelectedSlicePresets(viewModel_); });
     buttons->addWidget(selectedSlicePresets_);
@@ -295,8 +297,8 @@ void ImageEditorExportPanel::refresh()
 {
     refreshing_ = true;
     const ImageEditorExportSettings settings = viewModel_.documentLevel.exportSettings.get();
-    const bool vectorOrLayered
-        = settings.format == ImageEditorExportFormat::psd || settings.format == ImageEditorExportFormat::svg;
+    const bool vectorOrLayered =
+        settings.format == ImageEditorExportFormat::psd || settings.format == ImageEditorExportFormat::svg;
 
     selectValue(format_, settings.format);
     setItemEnabled(format_, format_->findData(int(ImageEditorExportFormat::svg)), canExportSVG(viewModel_));
@@ -353,8 +355,8 @@ void ImageEditorExportPanel::refresh()
     for (const auto& [option, box] : batch_)
         box->setChecked(settings.batchScales.contains(option));
     quality_->setValue(int(std::lround(std::clamp(settings.quality, 0.1, 1.0) * 20)));
-    qualityValue_->setText(L10n::format(QStringLiteral("imageEditor.export.qualityValue"),
-                                        qint64(std::round(settings.quality * 100))));
+    qualityValue_->setText(
+        L10n::format(QStringLiteral("imageEditor.export.qualityValue"), qint64(std::round(settings.quality * 100))));
     outputSize_->setText(exportOutputSizeText(viewModel_));
 
     selectedSlicePresets_->setVisible(isSlice);

@@ -103,9 +103,10 @@ bool ImageEditorExportPanels::confirmReplacingFiles(const QStringList& fileNames
                     L10n::format(QStringLiteral("imageEditor.export.replaceFilesMessage"), fileNames.join(u'\n')),
                     QMessageBox::NoButton, NiltPanelHost::window());
     box.setObjectName(QStringLiteral("image-editor-export-replace-alert"));
-    QPushButton* replace
-        = box.addButton(L10n::string(QStringLiteral("imageEditor.export.replaceFilesConfirm")), QMessageBox::AcceptRole);
-    QPushButton* cancel = box.addButton(L10n::string(QStringLiteral("imageEditor.action.cancel")), QMessageBox::RejectRole);
+    QPushButton* replace =
+        box.addButton(L10n::string(QStringLiteral("imageEditor.export.replaceFilesConfirm")), QMessageBox::AcceptRole);
+    QPushButton* cancel =
+        box.addButton(L10n::string(QStringLiteral("imageEditor.action.cancel")), QMessageBox::RejectRole);
     box.setDefaultButton(cancel);
     box.exec();
     return box.clickedButton() == replace;
@@ -125,9 +126,10 @@ bool ImageEditorExportPanels::presentPSDSaveLosses(const QStringList& losses, bo
         box.exec();
         return false;
     }
-    QPushButton* save
-        = box.addButton(L10n::string(QStringLiteral("imageEditor.psd.saveLoss.saveAnyway")), QMessageBox::AcceptRole);
-    QPushButton* cancel = box.addButton(L10n::string(QStringLiteral("imageEditor.action.cancel")), QMessageBox::RejectRole);
+    QPushButton* save =
+        box.addButton(L10n::string(QStringLiteral("imageEditor.psd.saveLoss.saveAnyway")), QMessageBox::AcceptRole);
+    QPushButton* cancel =
+        box.addButton(L10n::string(QStringLiteral("imageEditor.action.cancel")), QMessageBox::RejectRole);
     save->setObjectName(QStringLiteral("image-editor-psd-save-losses-save"));
     cancel->setObjectName(QStringLiteral("image-editor-psd-save-losses-cancel"));
     box.setDefaultButton(save);

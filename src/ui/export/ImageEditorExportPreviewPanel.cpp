@@ -36,10 +36,10 @@ class ImageEditorPreviewImageStage : public QWidget {
 public:
     ImageEditorPreviewImageStage(ImageEditorViewModel& viewModel, ImageEditorPreviewInteraction& interaction,
                                  std::function<void()> changed, QWidget* parent)
-        : QWidget(parent)
-        , viewModel_(viewModel)
-        , interaction_(interaction)
-        , changed_(std::move(changed))
+        : QWidget(parent),
+          viewModel_(viewModel),
+          interaction_(interaction),
+          changed_(std::move(changed))
     {
         setObjectName(QStringLiteral("image-editor-preview-image-stage"));
         setMouseTracking(true);
@@ -203,8 +203,9 @@ private:
 
     void drawGuide(QPainter& painter)
     {
-        const auto guide = ImageEditorPreviewSampleMeasurementGuide::make(
-            interaction_.measurementSelection, interaction_.pinnedPixelSamples.entries, display_, interaction_.canvasSize());
+        const auto guide = ImageEditorPreviewSampleMeasurementGuide::make(interaction_.measurementSelection,
+                                                                          interaction_.pinnedPixelSamples.entries,
+                                                                          display_, interaction_.canvasSize());
         if (!guide)
             return;
         const QColor accent = ImageEditorTheme::qColor(ImageEditorTheme::accent());
@@ -231,8 +232,8 @@ private:
         const QColor accent = ImageEditorTheme::qColor(ImageEditorTheme::accent());
         const auto& selection = interaction_.measurementSelection;
         for (const ImageEditorPreviewPinnedSample& entry : interaction_.pinnedPixelSamples.entries) {
-            const auto centre = ImageEditorPreviewPixelSample::viewLocation(entry.sample.point, display_,
-                                                                            interaction_.canvasSize());
+            const auto centre =
+                ImageEditorPreviewPixelSample::viewLocation(entry.sample.point, display_, interaction_.canvasSize());
             if (!centre)
                 continue;
             const bool isDestination = selection.toNumber == entry.number;
@@ -241,8 +242,8 @@ private:
             QColor fill = isDestination ? accent : QColor(0, 0, 0);
             fill.setAlphaF(isDestination ? 0.88f : 0.82f);
             painter.setBrush(fill);
-            painter.setPen(QPen(isOrigin && !isDestination ? accent : QColor(Qt::white),
-                                isOrigin || isDestination ? 2 : 1));
+            painter.setPen(
+                QPen(isOrigin && !isDestination ? accent : QColor(Qt::white), isOrigin || isDestination ? 2 : 1));
             painter.drawEllipse(circle);
             QFont font = painter.font();
             font.setPointSizeF(10);
@@ -337,9 +338,9 @@ QComboBox* readoutModeCombo(QWidget* parent)
 } // namespace
 
 ImageEditorExportPreviewPanel::ImageEditorExportPreviewPanel(ImageEditorViewModel& viewModel, QWidget* parent)
-    : QWidget(parent)
-    , viewModel_(viewModel)
-    , interaction_(viewModel, [&viewModel] { return canvasDisplayImage(viewModel); })
+    : QWidget(parent),
+      viewModel_(viewModel),
+      interaction_(viewModel, [&viewModel] { return canvasDisplayImage(viewModel); })
 {
     setObjectName(QStringLiteral("image-editor-preview-sheet-content"));
     setMinimumSize(640, 480);
@@ -364,8 +365,8 @@ ImageEditorExportPreviewPanel::ImageEditorExportPreviewPanel(ImageEditorViewMode
     title->setFont(titleFont);
     header->addWidget(title);
     header->addStretch(1);
-    backdrops_ = segments<ImageEditorPreviewBackdrop>(header, headerBox, QStringLiteral("image-editor-preview-background"),
-                                                      &previewBackdropTitleKey, 220);
+    backdrops_ = segments<ImageEditorPreviewBackdrop>(
+        header, headerBox, QStringLiteral("image-editor-preview-background"), &previewBackdropTitleKey, 220);
     zooms_ = segments<ImageEditorPreviewZoomMode>(header, headerBox, QStringLiteral("image-editor-preview-zoom"),
                                                   &previewZoomTitleKey, 150);
     auto* close = toolButton(QStringLiteral("✕"), L10n::string(QStringLiteral("imageEditor.action.cancel")),
@@ -384,7 +385,8 @@ ImageEditorExportPreviewPanel::ImageEditorExportPreviewPanel(ImageEditorViewMode
     imageArea_->setObjectName(QStringLiteral("image-editor-preview-image"));
     imageArea_->setFrameShape(QFrame::NoFrame);
     imageArea_->setAlignment(Qt::AlignCenter);
-    stage_ = new ImageEditorPreviewImageStage(viewModel_, interaction_, [this] { refresh(); }, imageArea_);
+    stage_ = new ImageEditorPreviewImageStage(
+        viewModel_, interaction_, [this] { refresh(); }, imageArea_);
     imageArea_->setWidget(stage_);
     imageArea_->viewport()->installEventFilter(this);
     column->addWidget(imageArea_, 1);
@@ -418,15 +420,18 @@ ImageEditorExportPreviewPanel::ImageEditorExportPreviewPanel(ImageEditorViewMode
     pinIcon_ = new QLabel(L10n::string(QStringLiteral("imageEditor.preview.sample.pinnedShort")), inspectorBox);
     pinIcon_->setToolTip(L10n::string(QStringLiteral("imageEditor.preview.sample.pinned")));
     inspector->addWidget(pinIcon_);
-    copyLatest_ = toolButton(copyText(false), {}, QStringLiteral("image-editor-preview-copy-pinned-sample"), inspectorBox);
+    copyLatest_ =
+        toolButton(copyText(false), {}, QStringLiteral("image-editor-preview-copy-pinned-sample"), inspectorBox);
     inspector->addWidget(copyLatest_);
-    clearPinned_ = toolButton(L10n::string(QStringLiteral("imageEditor.preview.sample.clearShort")), L10n::string(QStringLiteral("imageEditor.preview.sample.clearAllPinned")),
+    clearPinned_ = toolButton(L10n::string(QStringLiteral("imageEditor.preview.sample.clearShort")),
+                              L10n::string(QStringLiteral("imageEditor.preview.sample.clearAllPinned")),
                               QStringLiteral("image-editor-preview-clear-pinned-sample"), inspectorBox);
     inspector->addWidget(clearPinned_);
     column->addWidget(inspectorBox);
 
     connect(sampleSize_, &QComboBox::activated, this, [this](int index) {
-        interaction_.resampleAfterSampleSizeChange(ImageEditorPreviewPixelSampleSize(sampleSize_->itemData(index).toInt()));
+        interaction_.resampleAfterSampleSizeChange(
+            ImageEditorPreviewPixelSampleSize(sampleSize_->itemData(index).toInt()));
         refresh();
     });
     connect(readoutMode_, &QComboBox::activated, this, [this](int index) {
@@ -480,8 +485,8 @@ void ImageEditorExportPreviewPanel::refresh()
     if (const auto sample = interaction_.shownSample()) {
         swatch_->setPixmap(swatchPixmap(sample->color, 18, 3));
         swatch_->show();
-        readout_->setText(ImageEditorPreviewPixelSample::displayText(sample->color, sample->point,
-                                                                     interaction_.pixelReadoutMode));
+        readout_->setText(
+            ImageEditorPreviewPixelSample::displayText(sample->color, sample->point, interaction_.pixelReadoutMode));
     } else {
         swatch_->hide();
         readout_->setText(L10n::string(QStringLiteral("imageEditor.preview.sample.empty")));
@@ -520,8 +525,8 @@ void ImageEditorExportPreviewPanel::rebuildPinnedSamples()
                          .arg(entry.sample.point.x())
                          .arg(entry.sample.point.y())
                          .arg(int(entry.readoutMode))
-                         .arg(ImageEditorPreviewPixelSample::readoutText(entry.sample.color,
-                                                                        ImageEditorPreviewPixelReadoutMode::hexadecimalRGBA));
+                         .arg(ImageEditorPreviewPixelSample::readoutText(
+                             entry.sample.color, ImageEditorPreviewPixelReadoutMode::hexadecimalRGBA));
     signature += QStringLiteral("|%1>%2|%3|%4")
                      .arg(interaction_.measurementSelection.fromNumber.value_or(0))
                      .arg(interaction_.measurementSelection.toNumber.value_or(0))
@@ -544,7 +549,8 @@ void ImageEditorExportPreviewPanel::rebuildPinnedSamples()
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(8, 6, 8, 6);
         layout->setSpacing(6);
-        auto* label = new QLabel(L10n::format(QStringLiteral("imageEditor.preview.sample.number"), qint64(number)), row);
+        auto* label =
+            new QLabel(L10n::format(QStringLiteral("imageEditor.preview.sample.number"), qint64(number)), row);
         layout->addWidget(label);
         auto* swatch = new QLabel(row);
         swatch->setPixmap(swatchPixmap(entry.sample.color, 14, 2));
@@ -558,7 +564,8 @@ void ImageEditorExportPreviewPanel::rebuildPinnedSamples()
         });
         layout->addWidget(mode);
         layout->addWidget(new QLabel(
-            ImageEditorPreviewPixelSample::displayText(entry.sample.color, entry.sample.point, entry.readoutMode), row));
+            ImageEditorPreviewPixelSample::displayText(entry.sample.color, entry.sample.point, entry.readoutMode),
+            row));
         const bool copied = interaction_.isPinnedSampleCopied(entry, std::nullopt);
         auto* copy = toolButton(copyText(copied),
                                 L10n::string(copied ? QStringLiteral("imageEditor.preview.sample.copied")
@@ -572,8 +579,9 @@ void ImageEditorExportPreviewPanel::rebuildPinnedSamples()
             QTimer::singleShot(0, this, [this] { refresh(); });
         });
         layout->addWidget(copy);
-        auto* remove = toolButton(QStringLiteral("✕"), L10n::string(QStringLiteral("imageEditor.preview.sample.removePinned")),
-                                  QStringLiteral("image-editor-preview-remove-pinned-sample-%1").arg(number), row);
+        auto* remove =
+            toolButton(QStringLiteral("✕"), L10n::string(QStringLiteral("imageEditor.preview.sample.removePinned")),
+                       QStringLiteral("image-editor-preview-remove-pinned-sample-%1").arg(number), row);
         connect(remove, &QToolButton::clicked, this, [this, number] {
             interaction_.removePinnedSample(number);
             QTimer::singleShot(0, this, [this] { refresh(); });

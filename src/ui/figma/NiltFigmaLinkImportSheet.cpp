@@ -177,12 +177,12 @@ QWidget* makePlanItemRow(const NiltFigmaNodeImportItem& item, QWidget* parent)
 } // namespace
 
 NiltFigmaLinkImportSheet::NiltFigmaLinkImportSheet(ImageEditorView& view, const QString& initialInput, QWidget* parent)
-    : QWidget(parent)
-    , draft_(NiltFigmaLinkImportDraft::make(initialInput))
-    , metadata_(makeMetadataController())
-    , nodeImport_(makeNodeImportController())
-    , view_(view)
-    , placementCenter_(view.state().pendingFigmaLinkImportPlacementCenter)
+    : QWidget(parent),
+      draft_(NiltFigmaLinkImportDraft::make(initialInput)),
+      metadata_(makeMetadataController()),
+      nodeImport_(makeNodeImportController()),
+      view_(view),
+      placementCenter_(view.state().pendingFigmaLinkImportPlacementCenter)
 {
     setObjectName(QStringLiteral("nilt-figma-link-import"));
     setMinimumWidth(520);
@@ -219,7 +219,8 @@ NiltFigmaLinkImportSheet::NiltFigmaLinkImportSheet(ImageEditorView& view, const 
     auto* card = new QVBoxLayout(previewCard_);
     card->setContentsMargins(0, 0, 0, 0);
     auto* status = new QHBoxLayout;
-    status->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.preview.valid")), previewCard_, 12, QFont::Bold));
+    status->addWidget(
+        makeText(L10n::string(QStringLiteral("nilt.figma.preview.valid")), previewCard_, 12, QFont::Bold));
     status->addStretch(1);
     QLabel* badge = makeText(title(NiltFigmaAuthorizationState::notChecked), previewCard_, 10, QFont::DemiBold);
     badge->setStyleSheet(QStringLiteral("color: rgb(255, 149, 0);"));
@@ -235,12 +236,14 @@ NiltFigmaLinkImportSheet::NiltFigmaLinkImportSheet(ImageEditorView& view, const 
         QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         mono.setPointSize(10);
         previewValues_[i]->setFont(mono);
-        previewGrid->addRow(makeText(L10n::string(QString::fromLatin1(previewRows[i][0])), previewCard_, 10, QFont::DemiBold),
-                            previewValues_[i]);
+        previewGrid->addRow(
+            makeText(L10n::string(QString::fromLatin1(previewRows[i][0])), previewCard_, 10, QFont::DemiBold),
+            previewValues_[i]);
     }
     card->addLayout(previewGrid);
     auto* canonicalRow = new QHBoxLayout;
-    canonicalRow->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.preview.canonicalURL")), previewCard_, 10, QFont::DemiBold));
+    canonicalRow->addWidget(
+        makeText(L10n::string(QStringLiteral("nilt.figma.preview.canonicalURL")), previewCard_, 10, QFont::DemiBold));
     canonicalRow->addStretch(1);
     useCanonical_ = makeButton("nilt.figma.action.useCanonicalURL", "nilt-figma-use-canonical-link", previewCard_);
     useCanonical_->setFlat(true);
@@ -261,10 +264,13 @@ NiltFigmaLinkImportSheet::NiltFigmaLinkImportSheet(ImageEditorView& view, const 
     auto* panel = new QVBoxLayout(metadataPanel_);
     panel->setContentsMargins(0, 0, 0, 0);
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.metadata.title")), metadataPanel_, 12, QFont::Bold), 1);
-    titleRow->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.metadata.readOnly")), metadataPanel_, 10, QFont::DemiBold));
+    titleRow->addWidget(
+        makeText(L10n::string(QStringLiteral("nilt.figma.metadata.title")), metadataPanel_, 12, QFont::Bold), 1);
+    titleRow->addWidget(
+        makeText(L10n::string(QStringLiteral("nilt.figma.metadata.readOnly")), metadataPanel_, 10, QFont::DemiBold));
     panel->addLayout(titleRow);
-    panel->addWidget(makeText(L10n::string(QStringLiteral("nilt.figma.metadata.scopeNotice")), metadataPanel_, 10, QFont::Medium));
+    panel->addWidget(
+        makeText(L10n::string(QStringLiteral("nilt.figma.metadata.scopeNotice")), metadataPanel_, 10, QFont::Medium));
 
     tokenEntry_ = new QWidget(metadataPanel_);
     auto* entry = new QHBoxLayout(tokenEntry_);
@@ -285,7 +291,8 @@ NiltFigmaLinkImportSheet::NiltFigmaLinkImportSheet(ImageEditorView& view, const 
             metadata_->connect(*preview, startTask());
     });
     entry->addWidget(connect_);
-    tokenEntryNotice_ = makeText(L10n::string(QStringLiteral("nilt.figma.metadata.tokenStorageNotice")), metadataPanel_, 10);
+    tokenEntryNotice_ =
+        makeText(L10n::string(QStringLiteral("nilt.figma.metadata.tokenStorageNotice")), metadataPanel_, 10);
     panel->addWidget(tokenEntry_);
     panel->addWidget(tokenEntryNotice_);
 
@@ -420,7 +427,8 @@ QWidget* NiltFigmaLinkImportSheet::makeNodePlanPanel()
     nodePlan_ = new QWidget(panel);
     nodePlan_->setObjectName(QStringLiteral("nilt-figma-node-import-plan"));
     nodePlan_->setAttribute(Qt::WA_StyledBackground);
-    nodePlan_->setStyleSheet(QStringLiteral("#nilt-figma-node-import-plan { background: rgba(0, 0, 0, 41); border-radius: 6px; }"));
+    nodePlan_->setStyleSheet(
+        QStringLiteral("#nilt-figma-node-import-plan { background: rgba(0, 0, 0, 41); border-radius: 6px; }"));
     auto* planColumn = new QVBoxLayout(nodePlan_);
     planColumn->setContentsMargins(10, 10, 10, 10);
     planColumn->setSpacing(8);
@@ -435,10 +443,7 @@ void NiltFigmaLinkImportSheet::cancelNodeImportTask()
     nodeImportTask_.reset();
 }
 
-bool NiltFigmaLinkImportSheet::canUseNodeID() const
-{
-    return !nodeID_->text().trimmed().isEmpty();
-}
+bool NiltFigmaLinkImportSheet::canUseNodeID() const { return !nodeID_->text().trimmed().isEmpty(); }
 
 void NiltFigmaLinkImportSheet::applyNodeID()
 {
@@ -520,18 +525,19 @@ void NiltFigmaLinkImportSheet::refreshNodePlan()
     importNodePlan_ = nullptr;
     if (!plan)
         return;
-    QLabel* summary = makeText(L10n::format(QStringLiteral("nilt.figma.node.summary"), qlonglong(plan->items.size()),
-                                            plan->exactItemCount(), plan->partialItemCount(),
-                                            plan->unsupportedItemCount()),
-                               nodePlan_, 11, QFont::Bold);
+    QLabel* summary =
+        makeText(L10n::format(QStringLiteral("nilt.figma.node.summary"), qlonglong(plan->items.size()),
+                              plan->exactItemCount(), plan->partialItemCount(), plan->unsupportedItemCount()),
+                 nodePlan_, 11, QFont::Bold);
     summary->setObjectName(QStringLiteral("nilt-figma-node-summary"));
     planColumn->addWidget(summary);
     const std::size_t listed = std::min(plan->items.size(), std::size_t(maximumListedItems));
     for (std::size_t i = 0; i < listed; ++i)
         planColumn->addWidget(makePlanItemRow(plan->items[i], nodePlan_));
     if (plan->items.size() > listed) {
-        QLabel* more = makeText(L10n::format(QStringLiteral("nilt.figma.node.moreItems"), qlonglong(plan->items.size() - listed)),
-                                nodePlan_, 10);
+        QLabel* more =
+            makeText(L10n::format(QStringLiteral("nilt.figma.node.moreItems"), qlonglong(plan->items.size() - listed)),
+                     nodePlan_, 10);
         more->setObjectName(QStringLiteral("nilt-figma-node-more-items"));
         planColumn->addWidget(more);
     }
@@ -601,10 +607,7 @@ void NiltFigmaLinkImportSheet::setMetadataControllerFactory(MetadataControllerFa
     metadataControllerFactory() = std::move(factory);
 }
 
-void NiltFigmaLinkImportSheet::setURLOpener(URLOpener opener)
-{
-    urlOpener() = std::move(opener);
-}
+void NiltFigmaLinkImportSheet::setURLOpener(URLOpener opener) { urlOpener() = std::move(opener); }
 
 void NiltFigmaLinkImportSheet::setMessage(std::optional<QString> key)
 {
@@ -638,8 +641,9 @@ void NiltFigmaLinkImportSheet::pasteLink()
     const std::optional<QString> url =
         data->hasUrls() && !data->urls().isEmpty() ? std::optional(data->urls().front().toString()) : std::nullopt;
     const QByteArray rtf = data->hasFormat(QStringLiteral("text/rtf")) ? data->data(QStringLiteral("text/rtf"))
-                                                                        : data->data(QStringLiteral("application/rtf"));
-    const QStringList rich = NiltFigmaRichClipboardLinkExtractor::extractLinks(data->data(QStringLiteral("text/html")), rtf);
+                                                                       : data->data(QStringLiteral("application/rtf"));
+    const QStringList rich =
+        NiltFigmaRichClipboardLinkExtractor::extractLinks(data->data(QStringLiteral("text/html")), rtf);
     const NiltFigmaClipboardInputRoute route = NiltFigmaClipboardInputPolicy::route(string, url, rich);
     if (route.kind == NiltFigmaClipboardInputRoute::Case::input) {
         link_->setText(route.text);
@@ -732,8 +736,8 @@ void NiltFigmaLinkImportSheet::refresh()
         const std::optional<QString> texts[7] = {file->name,    file->folderName, file->lastTouchedAt, file->editorType,
                                                  file->version, file->role,       file->linkAccess};
         for (std::size_t i = 0; i < values_.size(); ++i)
-            values_[i]->setText(texts[i] && !texts[i]->isEmpty() ? *texts[i]
-                                                                  : L10n::string(QStringLiteral("nilt.figma.value.none")));
+            values_[i]->setText(
+                texts[i] && !texts[i]->isEmpty() ? *texts[i] : L10n::string(QStringLiteral("nilt.figma.value.none")));
     }
 }
 

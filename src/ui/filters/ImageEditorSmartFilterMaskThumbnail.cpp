@@ -11,14 +11,16 @@
 
 namespace nilt {
 
-ImageEditorSmartFilterMaskThumbnail::ImageEditorSmartFilterMaskThumbnail(
-    PlatformImage image, bool isMaskEnabled, bool isEditing, const QString& accessibilityLabel,
-    const QString& accessibilityValue, const QString& accessibilityIdentifier, std::function<void()> action,
-    QWidget* parent)
-    : QAbstractButton(parent)
-    , image_(std::move(image))
-    , isMaskEnabled_(isMaskEnabled)
-    , isEditing_(isEditing)
+ImageEditorSmartFilterMaskThumbnail::ImageEditorSmartFilterMaskThumbnail(PlatformImage image, bool isMaskEnabled,
+                                                                         bool isEditing,
+                                                                         const QString& accessibilityLabel,
+                                                                         const QString& accessibilityValue,
+                                                                         const QString& accessibilityIdentifier,
+                                                                         std::function<void()> action, QWidget* parent)
+    : QAbstractButton(parent),
+      image_(std::move(image)),
+      isMaskEnabled_(isMaskEnabled),
+      isEditing_(isEditing)
 {
     setFixedSize(side, side);
     setFocusPolicy(Qt::NoFocus);

@@ -28,11 +28,13 @@ constexpr std::array<NiltSymbolIconEntry, 109> table{{
     {u"arrow.counterclockwise", u"object-rotate-left-symbolic", u"arrow.counterclockwise.svg"},
     {u"arrow.down", u"go-down-symbolic", u"arrow.down.svg"},
     {u"arrow.left.and.right", u"", u"arrow.left.and.right.svg"},
-    {u"arrow.left.and.right.righttriangle.left.righttriangle.right", u"object-flip-horizontal-symbolic", u"arrow.left.and.right.svg"},
+    {u"arrow.left.and.right.righttriangle.left.righttriangle.right", u"object-flip-horizontal-symbolic",
+     u"arrow.left.and.right.svg"},
     {u"arrow.left.arrow.right", u"", u"arrow.left.arrow.right.svg"},
     {u"arrow.up", u"go-up-symbolic", u"arrow.up.svg"},
     {u"arrow.up.and.down", u"", u"arrow.up.and.down.svg"},
-    {u"arrow.up.and.down.righttriangle.up.righttriangle.down", u"object-flip-vertical-symbolic", u"arrow.up.and.down.svg"},
+    {u"arrow.up.and.down.righttriangle.up.righttriangle.down", u"object-flip-vertical-symbolic",
+     u"arrow.up.and.down.svg"},
     {u"arrow.up.left.and.arrow.down.right", u"zoom-fit-best-symbolic", u"arrow.up.left.and.arrow.down.right.svg"},
     {u"arrow.up.left.and.arrow.down.right.circle", u"", u"arrow.up.left.and.arrow.down.right.circle.svg"},
     {u"arrow.up.left.and.arrow.down.right.circle.fill", u"", u"arrow.up.left.and.arrow.down.right.circle.fill.svg"},
@@ -134,10 +136,7 @@ bool symbolLess(const NiltSymbolIconEntry& entry, QStringView symbol)
     return QStringView(entry.symbol).compare(symbol) < 0;
 }
 
-QString bundledPath(const NiltSymbolIconEntry& entry)
-{
-    return u":/assets/icons/"_s + entry.bundledFile.toString();
-}
+QString bundledPath(const NiltSymbolIconEntry& entry) { return u":/assets/icons/"_s + entry.bundledFile.toString(); }
 
 std::optional<NiltSymbolIconEntry> knownEntry(QStringView symbol)
 {
@@ -212,10 +211,7 @@ private:
 
 } // namespace
 
-std::span<const NiltSymbolIconEntry> niltSymbolIconTable()
-{
-    return table;
-}
+std::span<const NiltSymbolIconEntry> niltSymbolIconTable() { return table; }
 
 std::optional<NiltSymbolIconEntry> niltSymbolIconEntry(QStringView symbol)
 {
@@ -241,18 +237,15 @@ QIcon sharedSymbolShape(const NiltSymbolIconEntry& entry, bool themed)
         return *found;
     ++symbolShapesLoaded;
     QIcon bundled(bundledPath(entry));
-    QIcon shape = themed && !entry.themeName.isEmpty() ? QIcon::fromTheme(entry.themeName.toString(), bundled)
-                                                       : bundled;
+    QIcon shape =
+        themed && !entry.themeName.isEmpty() ? QIcon::fromTheme(entry.themeName.toString(), bundled) : bundled;
     shapes.insert(key, shape);
     return shape;
 }
 
 } // namespace
 
-int niltSymbolShapesLoaded()
-{
-    return symbolShapesLoaded;
-}
+int niltSymbolShapesLoaded() { return symbolShapesLoaded; }
 
 QIcon niltBundledSymbolIcon(QStringView symbol)
 {

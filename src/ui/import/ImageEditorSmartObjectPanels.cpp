@@ -90,14 +90,16 @@ void presentSmartObjectSourcePNGSavePanel(ImageEditorView& view, QWidget* parent
                                           const QString& suggestedFileName)
 {
     QPointer<QWidget> keyWindow = QApplication::activeWindow();
-    auto* dialog = new QFileDialog(parent, L10n::string(QStringLiteral("imageEditor.action.smartObjectSourcePNGExport")));
+    auto* dialog =
+        new QFileDialog(parent, L10n::string(QStringLiteral("imageEditor.action.smartObjectSourcePNGExport")));
     dialog->setObjectName(QStringLiteral("image-editor-smart-object-source-png-export-panel"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     startInDocumentFolder(*dialog);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters({QStringLiteral("PNG (*.png)")});
-    dialog->setLabelText(QFileDialog::Accept, L10n::string(QStringLiteral("imageEditor.action.smartObjectSourcePNGExport")));
+    dialog->setLabelText(QFileDialog::Accept,
+                         L10n::string(QStringLiteral("imageEditor.action.smartObjectSourcePNGExport")));
     dialog->selectFile(suggestedFileName);
     const std::weak_ptr<ImageEditorViewModel> weakModel = view.sharedViewModel();
     onFilePanelAccepted(dialog, [weakModel, image](const QList<QUrl>& urls) {

@@ -17,20 +17,11 @@ namespace {
 
 using Kind = ImageEditorCanvasCursorChoice::Kind;
 
-QColor black(double alpha)
-{
-    return QColor::fromRgbF(0, 0, 0, float(alpha));
-}
+QColor black(double alpha) { return QColor::fromRgbF(0, 0, 0, float(alpha)); }
 
-QColor white(double alpha = 1)
-{
-    return QColor::fromRgbF(1, 1, 1, float(alpha));
-}
+QColor white(double alpha = 1) { return QColor::fromRgbF(1, 1, 1, float(alpha)); }
 
-QColor systemBlue(double alpha = 1)
-{
-    return QColor::fromRgbF(0.0f, 0.48f, 1.0f, float(alpha));
-}
+QColor systemBlue(double alpha = 1) { return QColor::fromRgbF(0.0f, 0.48f, 1.0f, float(alpha)); }
 
 // One cursor image being drawn. Coordinates are the image's own with the
 // origin at the bottom left and y up, as the cursor designs are given; the
@@ -38,8 +29,8 @@ QColor systemBlue(double alpha = 1)
 class Sketch {
 public:
     explicit Sketch(double side)
-        : side_(side)
-        , image_(int(std::ceil(side)), int(std::ceil(side)), QImage::Format_ARGB32_Premultiplied)
+        : side_(side),
+          image_(int(std::ceil(side)), int(std::ceil(side)), QImage::Format_ARGB32_Premultiplied)
     {
         image_.fill(Qt::transparent);
         painter_.begin(&image_);
@@ -187,8 +178,7 @@ void selectionModeBadge(Sketch& sketch, ImageEditorSelectionCursorMode mode)
 // The arrow pointer of the selection cursors, filled dark or light.
 void pointer(Sketch& sketch, bool light)
 {
-    const QPainterPath body =
-        polyline({{8, 30}, {8, 5}, {28, 19}, {19, 20}, {24, 29}, {18, 32}, {13, 22}}, true);
+    const QPainterPath body = polyline({{8, 30}, {8, 5}, {28, 19}, {19, 20}, {24, 29}, {18, 32}, {13, 22}}, true);
     if (light) {
         sketch.painter().strokePath(body, QPen(black(0.95), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         sketch.fill(body, white(0.98), black(0.95), 1);
@@ -611,8 +601,8 @@ Image ringCursor(const ImageEditorCanvasCursorChoice& choice)
     case Kind::localSaturation: {
         const bool saturate = choice.spongeMode == ImageEditorSpongeMode::saturate;
         for (int i = 0; i < 3; ++i) {
-            const double s = saturate ? std::array{0.08, 0.48, 0.95}[std::size_t(i)]
-                                      : std::array{0.95, 0.48, 0.08}[std::size_t(i)];
+            const double s =
+                saturate ? std::array{0.08, 0.48, 0.95}[std::size_t(i)] : std::array{0.95, 0.48, 0.08}[std::size_t(i)];
             dot(-4 + 4 * i, 0, 3.5, QColor::fromHsvF(0.58f, float(s), 0.95f));
         }
         blueArrow(sketch, false, at(-5, -4), at(5, -4),
@@ -753,19 +743,10 @@ QCursor cursor(const ImageEditorCanvasCursorChoice& choice)
     return made;
 }
 
-std::size_t cachedCursorCount()
-{
-    return std::size_t(cache().size());
-}
+std::size_t cachedCursorCount() { return std::size_t(cache().size()); }
 
-bool isCached(const QString& identityKey)
-{
-    return cache().contains(identityKey);
-}
+bool isCached(const QString& identityKey) { return cache().contains(identityKey); }
 
-void clearCache()
-{
-    cache().clear();
-}
+void clearCache() { cache().clear(); }
 
 } // namespace nilt::ImageEditorCanvasCursor

@@ -73,7 +73,8 @@ void openNewTextEditing(ImageEditorView& view, QPointF origin, std::optional<QRe
 void beginCanvasTextEditingAtPoint(ImageEditorView& view, const std::optional<QUuid>& skippedLayerID, QPointF point,
                                    double tolerance)
 {
-    if (selectTextLayerAtPoint(view.viewModel(), skippedLayerID, point, tolerance) && beginEditingSelectedTextLayer(view))
+    if (selectTextLayerAtPoint(view.viewModel(), skippedLayerID, point, tolerance)
+        && beginEditingSelectedTextLayer(view))
         return;
     openNewTextEditing(view, point, std::nullopt);
 }
@@ -120,10 +121,7 @@ bool beginEditingSelectedTextLayer(ImageEditorView& view)
     return true;
 }
 
-void cancelCanvasTextEditing(ImageEditorView& view)
-{
-    clearTextEditing(view);
-}
+void cancelCanvasTextEditing(ImageEditorView& view) { clearTextEditing(view); }
 
 void commitCanvasTextEditing(ImageEditorView& view)
 {
@@ -136,8 +134,8 @@ void commitCanvasTextEditing(ImageEditorView& view)
 }
 
 ImageEditorCanvasTextEditor::ImageEditorCanvasTextEditor(ImageEditorView& view, QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
+    : QWidget(parent),
+      view_(view)
 {
     setAttribute(Qt::WA_NoSystemBackground);
     auto* column = new QVBoxLayout(this);

@@ -52,10 +52,7 @@ bool isPointerButtonEvent(QEvent::Type type)
     }
 }
 
-quintptr windowNumber(const QWidget* window)
-{
-    return window ? quintptr(window->winId()) : 0;
-}
+quintptr windowNumber(const QWidget* window) { return window ? quintptr(window->winId()) : 0; }
 
 // Gives the key event in hand its identity; the press that follows its
 // shortcut override, and a press travelling on to parent widgets, keep
@@ -115,9 +112,7 @@ bool capsLockAfter(const QKeyEvent* event, bool previous)
 
 } // namespace
 
-ImageEditorKeyboardShortcutMonitor::ImageEditorKeyboardShortcutMonitor(QWidget* host)
-    : QObject(host)
-    , host_(host)
+ImageEditorKeyboardShortcutMonitor::ImageEditorKeyboardShortcutMonitor(QWidget* host) : QObject(host), host_(host)
 {
     qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -188,7 +183,7 @@ bool ImageEditorKeyboardShortcutMonitor::belongsToHostWindow(QObject* watched) c
     if (!host_ || !window_ || !host_->isVisible() || !watched || !watched->isWidgetType())
         return false;
     return static_cast<QWidget*>(watched)->window() == window_
-        && ImageEditorKeyboardShortcutWindowRegistry::contains(this, window_);
+           && ImageEditorKeyboardShortcutWindowRegistry::contains(this, window_);
 }
 
 bool ImageEditorKeyboardShortcutMonitor::isTextInputFocused() const
@@ -320,8 +315,8 @@ bool ImageEditorKeyboardShortcutMonitor::handleDeletion(QKeyEvent* event)
     using Signature = ImageEditorKeyboardShortcutEventSignature;
     std::optional<Signature> signature = Signature::current();
     if (!signature)
-        signature = Signature{windowNumber(window_), 0, double(event->timestamp()) / 1000.0, int(event->type()),
-                              event->key()};
+        signature =
+            Signature{windowNumber(window_), 0, double(event->timestamp()) / 1000.0, int(event->type()), event->key()};
     return dispatchDelete(signature);
 }
 

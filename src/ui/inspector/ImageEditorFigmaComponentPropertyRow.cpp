@@ -51,9 +51,9 @@ NiltFigmaComponentProperty currentProperty(const ImageEditorViewModel& viewModel
 
 ImageEditorFigmaComponentPropertyRow::ImageEditorFigmaComponentPropertyRow(ImageEditorView& view, QString name,
                                                                            QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
-    , name_(std::move(name))
+    : QWidget(parent),
+      view_(view),
+      name_(std::move(name))
 {
     setObjectName(QStringLiteral("image-editor-figma-property-row-") + name_);
     auto* column = new QVBoxLayout(this);
@@ -76,8 +76,7 @@ ImageEditorFigmaComponentPropertyRow::ImageEditorFigmaComponentPropertyRow(Image
     reset_->setObjectName(QStringLiteral("image-editor-figma-property-reset-") + name_);
     reset_->setFont(editorSystemFont(9));
     reset_->setFocusPolicy(Qt::NoFocus);
-    connect(reset_, &QPushButton::clicked, this,
-            [this] { resetNiltFigmaComponentProperty(view_.viewModel(), name_); });
+    connect(reset_, &QPushButton::clicked, this, [this] { resetNiltFigmaComponentProperty(view_.viewModel(), name_); });
     header->addWidget(reset_);
     column->addLayout(header);
 
@@ -165,9 +164,8 @@ void ImageEditorFigmaComponentPropertyRow::rebuildEditor(const NiltFigmaComponen
         toggle_ = makeInspectorCheckBox(QStringLiteral("imageEditor.properties.figmaComponentPropertyEnabled"),
                                         QStringLiteral("image-editor-figma-property-boolean-") + name_, editorHost_);
         toggle_->setFont(editorSystemFont(10));
-        connect(toggle_, &QCheckBox::clicked, this, [this](bool on) {
-            setNiltFigmaComponentPropertyBoolean(view_.viewModel(), name_, on);
-        });
+        connect(toggle_, &QCheckBox::clicked, this,
+                [this](bool on) { setNiltFigmaComponentPropertyBoolean(view_.viewModel(), name_, on); });
         layout->addWidget(toggle_);
         break;
     case Editor::picker: {
@@ -210,9 +208,10 @@ void ImageEditorFigmaComponentPropertyRow::submitText()
 {
     const auto& drafts = view_.state().figmaComponentPropertyDrafts;
     const auto draft = drafts.find(name_);
-    const QString value = draft != drafts.end()
-        ? draft->second
-        : currentProperty(view_.viewModel(), name_, builtProperty_.value_or(NiltFigmaComponentProperty{})).value;
+    const QString value =
+        draft != drafts.end()
+            ? draft->second
+            : currentProperty(view_.viewModel(), name_, builtProperty_.value_or(NiltFigmaComponentProperty{})).value;
     setNiltFigmaComponentPropertyValue(view_.viewModel(), name_, value);
 }
 

@@ -34,7 +34,8 @@ public:
     [[nodiscard]] const QString& name() const { return name_; }
 
 private:
-    void rebuildEditor(const NiltFigmaComponentProperty& property, const NiltFigmaComponentPropertyDiagnosis& diagnosis);
+    void rebuildEditor(const NiltFigmaComponentProperty& property,
+                       const NiltFigmaComponentPropertyDiagnosis& diagnosis);
     void submitText();
 
     ImageEditorView& view_;

@@ -34,12 +34,10 @@ QString rowIdentifier(Field field, const char* suffix)
 
 QString conflictIdentifier(Conflict conflict, const char* suffix = "")
 {
-    return QStringLiteral("image-editor-figma-size-constraint-conflict-") + toString(conflict)
-        + QLatin1String(suffix);
+    return QStringLiteral("image-editor-figma-size-constraint-conflict-") + toString(conflict) + QLatin1String(suffix);
 }
 
-QToolButton* makeIconButton(QStyle::StandardPixmap icon, const QString& key, const QString& identifier,
-                            QWidget* parent)
+QToolButton* makeIconButton(QStyle::StandardPixmap icon, const QString& key, const QString& identifier, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setIcon(parent->style()->standardIcon(icon));
@@ -61,8 +59,8 @@ const ImageEditorLayer* selectedLayer(const ImageEditorViewModel& viewModel)
 } // namespace
 
 ImageEditorFigmaSizeConstraintsBlock::ImageEditorFigmaSizeConstraintsBlock(ImageEditorView& view, QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
+    : QWidget(parent),
+      view_(view)
 {
     setObjectName(QStringLiteral("image-editor-figma-size-constraints"));
     auto* column = new QVBoxLayout(this);
@@ -143,9 +141,9 @@ ImageEditorFigmaSizeConstraintsBlock::ImageEditorFigmaSizeConstraintsBlock(Image
             refreshFromViewModel();
         });
         line->addWidget(row.clear);
-        row.reset = makeIconButton(QStyle::SP_BrowserReload,
-                                   QStringLiteral("imageEditor.action.resetFigmaSizeConstraint"),
-                                   rowIdentifier(field, "-reset"), this);
+        row.reset =
+            makeIconButton(QStyle::SP_BrowserReload, QStringLiteral("imageEditor.action.resetFigmaSizeConstraint"),
+                           rowIdentifier(field, "-reset"), this);
         connect(row.reset, &QToolButton::clicked, this, [this, field] {
             setFocusedField(std::nullopt);
             resetFigmaSizeConstraint(view_.viewModel(), field);
@@ -162,10 +160,9 @@ ImageEditorFigmaSizeConstraintsBlock::ImageEditorFigmaSizeConstraintsBlock(Image
     auto* resolveAll = new QHBoxLayout(resolveAllLine_);
     resolveAll->setContentsMargins(0, 0, 0, 0);
     resolveAll->addStretch(1);
-    EditorButtonSurface* resolveAllButton =
-        makeInspectorTextButton(QStringLiteral("imageEditor.action.resolveAllFigmaSizeConstraintConflicts"),
-                                QStringLiteral("image-editor-figma-size-constraint-conflicts-resolve-all"),
-                                resolveAllLine_);
+    EditorButtonSurface* resolveAllButton = makeInspectorTextButton(
+        QStringLiteral("imageEditor.action.resolveAllFigmaSizeConstraintConflicts"),
+        QStringLiteral("image-editor-figma-size-constraint-conflicts-resolve-all"), resolveAllLine_);
     connect(resolveAllButton, &EditorButtonSurface::clicked, this,
             [this] { act([this] { resolveFigmaSizeConstraintConflicts(view_.viewModel()); }); });
     resolveAll->addWidget(resolveAllButton);

@@ -79,10 +79,10 @@ QVBoxLayout* makeColumn(QWidget* section)
 } // namespace
 
 ImageEditorFigmaVariablesSection::ImageEditorFigmaVariablesSection(ImageEditorView& view, QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
-    , rows_(new QWidget(this))
-    , rowsLayout_(new QVBoxLayout(rows_))
+    : QWidget(parent),
+      view_(view),
+      rows_(new QWidget(this)),
+      rowsLayout_(new QVBoxLayout(rows_))
 {
     setObjectName(QStringLiteral("image-editor-figma-variables"));
     QVBoxLayout* column = makeColumn(this);
@@ -133,17 +133,16 @@ void ImageEditorFigmaVariablesSection::refreshFromViewModel()
         copy->setToolTip(help);
         copy->setAccessibleName(help);
         copy->setObjectName(QStringLiteral("image-editor-copy-figma-variable-") + binding.id());
-        connect(copy, &QToolButton::clicked, this, [this, binding] {
-            copyFigmaVariable(view_.viewModel(), binding.field, binding.variableID);
-        });
+        connect(copy, &QToolButton::clicked, this,
+                [this, binding] { copyFigmaVariable(view_.viewModel(), binding.field, binding.variableID); });
         layout->addWidget(copy);
         rowsLayout_->addWidget(row);
     }
 }
 
 ImageEditorFigmaSourceSection::ImageEditorFigmaSourceSection(ImageEditorView& view, QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
+    : QWidget(parent),
+      view_(view)
 {
     setObjectName(QStringLiteral("image-editor-figma-source"));
     QVBoxLayout* column = makeColumn(this);

@@ -39,16 +39,16 @@ bool ImageEditorInspectorAdjustmentSection::usesAmountSlider(ImageEditorAdjustme
 }
 
 ImageEditorInspectorAdjustmentSection::ImageEditorInspectorAdjustmentSection(ImageEditorView& view, QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
-    , transform_(new ImageEditorInspectorTransformBlock(view, this))
-    , documentSize_(new ImageEditorInspectorDocumentSizeBlock(view, this))
-    , picker_(new QComboBox(this))
-    , amountSlider_(new ImageEditorInspectorStepSlider(-1, 1, 0.05, this))
-    , posterizeEditor_(new QWidget(this))
-    , posterizeValue_(new QLabel(posterizeEditor_))
-    , posterizeSlider_(new ImageEditorInspectorStepSlider(2, 32, 1, posterizeEditor_))
-    , editorColumn_(new QVBoxLayout)
+    : QWidget(parent),
+      view_(view),
+      transform_(new ImageEditorInspectorTransformBlock(view, this)),
+      documentSize_(new ImageEditorInspectorDocumentSizeBlock(view, this)),
+      picker_(new QComboBox(this)),
+      amountSlider_(new ImageEditorInspectorStepSlider(-1, 1, 0.05, this)),
+      posterizeEditor_(new QWidget(this)),
+      posterizeValue_(new QLabel(posterizeEditor_)),
+      posterizeSlider_(new ImageEditorInspectorStepSlider(2, 32, 1, posterizeEditor_)),
+      editorColumn_(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("image-editor-inspector-adjustment"));
     auto* column = new QVBoxLayout(this);
@@ -69,7 +69,8 @@ ImageEditorInspectorAdjustmentSection::ImageEditorInspectorAdjustmentSection(Ima
     for (ImageEditorAdjustment adjustment : allCases<ImageEditorAdjustment>())
         picker_->addItem(title(adjustment), int(adjustment));
     connect(picker_, &QComboBox::activated, this, [this](int index) {
-        view_.viewModel().adjustmentControls.selectedAdjustment = ImageEditorAdjustment(picker_->itemData(index).toInt());
+        view_.viewModel().adjustmentControls.selectedAdjustment =
+            ImageEditorAdjustment(picker_->itemData(index).toInt());
     });
     pickerRow->addWidget(picker_, 1);
     column->addLayout(pickerRow);
@@ -83,7 +84,8 @@ ImageEditorInspectorAdjustmentSection::ImageEditorInspectorAdjustmentSection(Ima
     posterizeColumn->setContentsMargins(0, 0, 0, 0);
     posterizeColumn->setSpacing(3);
     auto* posterizeRow = new QHBoxLayout;
-    auto* posterizeTitle = new QLabel(L10n::string(QStringLiteral("imageEditor.option.posterizeLevels")), posterizeEditor_);
+    auto* posterizeTitle =
+        new QLabel(L10n::string(QStringLiteral("imageEditor.option.posterizeLevels")), posterizeEditor_);
     posterizeTitle->setTextFormat(Qt::PlainText);
     posterizeTitle->setFont(editorSystemFont(11, QFont::DemiBold));
     posterizeTitle->setPalette(inspectorSecondaryTextPalette(posterizeTitle->palette()));

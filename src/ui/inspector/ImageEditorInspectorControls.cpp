@@ -64,8 +64,7 @@ QLabel* makeInspectorCaption(QWidget* parent)
     return label;
 }
 
-QWidget* makeInspectorLabelledRow(const QString& key, QWidget* control, QWidget* parent,
-                                  InspectorRowControlWidth width)
+QWidget* makeInspectorLabelledRow(const QString& key, QWidget* control, QWidget* parent, InspectorRowControlWidth width)
 {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
@@ -104,8 +103,7 @@ QCheckBox* makeInspectorCheckBox(const QString& key, const QString& identifier, 
     return box;
 }
 
-ImageEditorInspectorElidedLabel::ImageEditorInspectorElidedLabel(QWidget* parent)
-    : QLabel(parent)
+ImageEditorInspectorElidedLabel::ImageEditorInspectorElidedLabel(QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -116,8 +114,9 @@ void ImageEditorInspectorElidedLabel::setFullText(const QString& text)
     if (text == fullText_ && !text.isEmpty())
         return;
     fullText_ = text;
-    setToolTip(text.isEmpty() ? QString() : QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped()
-                                                   + QStringLiteral("</p>"));
+    setToolTip(text.isEmpty() ? QString()
+                              : QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped()
+                                    + QStringLiteral("</p>"));
     elide();
 }
 
@@ -127,10 +126,7 @@ void ImageEditorInspectorElidedLabel::setElideMode(Qt::TextElideMode mode)
     elide();
 }
 
-QSize ImageEditorInspectorElidedLabel::minimumSizeHint() const
-{
-    return {0, QLabel::minimumSizeHint().height()};
-}
+QSize ImageEditorInspectorElidedLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
 
 void ImageEditorInspectorElidedLabel::resizeEvent(QResizeEvent* event)
 {

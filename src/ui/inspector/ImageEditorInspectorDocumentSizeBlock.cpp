@@ -30,7 +30,8 @@ struct TargetSpec {
 };
 
 const TargetSpec targetSpecs[] = {
-    {"imageEditor.properties.imageWidthValue", "image-editor-document-image-width", &ImageEditorReadoutState::targetImageWidth},
+    {"imageEditor.properties.imageWidthValue", "image-editor-document-image-width",
+     &ImageEditorReadoutState::targetImageWidth},
     {"imageEditor.properties.imageHeightValue", "image-editor-document-image-height",
      &ImageEditorReadoutState::targetImageHeight},
     {"imageEditor.properties.canvasWidthValue", "image-editor-document-canvas-width",
@@ -42,12 +43,12 @@ const TargetSpec targetSpecs[] = {
 } // namespace
 
 ImageEditorInspectorDocumentSizeBlock::ImageEditorInspectorDocumentSizeBlock(ImageEditorView& view, QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
-    , anchorPicker_(new QComboBox(this))
-    , toggleBindings_(inspectorGuideToggleBindings(view))
-    , guideSummary_(makeInspectorCaption(this))
-    , clearGuides_(makeInspectorTextButton(QStringLiteral("imageEditor.action.guidesClear"),
+    : QWidget(parent),
+      view_(view),
+      anchorPicker_(new QComboBox(this)),
+      toggleBindings_(inspectorGuideToggleBindings(view)),
+      guideSummary_(makeInspectorCaption(this)),
+      clearGuides_(makeInspectorTextButton(QStringLiteral("imageEditor.action.guidesClear"),
                                            QStringLiteral("image-editor-guides-clear"), this))
 {
     setObjectName(QStringLiteral("image-editor-inspector-document-size"));
@@ -84,7 +85,8 @@ ImageEditorInspectorDocumentSizeBlock::ImageEditorInspectorDocumentSizeBlock(Ima
     for (ImageEditorCanvasAnchor anchor : allCases<ImageEditorCanvasAnchor>())
         anchorPicker_->addItem(title(anchor), int(anchor));
     connect(anchorPicker_, &QComboBox::activated, this, [this](int index) {
-        view_.viewModel().readouts.selectedCanvasAnchor = ImageEditorCanvasAnchor(anchorPicker_->itemData(index).toInt());
+        view_.viewModel().readouts.selectedCanvasAnchor =
+            ImageEditorCanvasAnchor(anchorPicker_->itemData(index).toInt());
     });
     anchorRow->addWidget(anchorPicker_, 1);
     column->addLayout(anchorRow);
@@ -111,9 +113,9 @@ ImageEditorInspectorDocumentSizeBlock::ImageEditorInspectorDocumentSizeBlock(Ima
     auto* centerRow = new ImageEditorInspectorFlowLayout(centerRowWidget);
     auto* vertical = makeInspectorTextButton(QStringLiteral("imageEditor.action.guideVerticalCenter"),
                                              QStringLiteral("image-editor-guides-vertical-center"), centerRowWidget);
-    auto* horizontal = makeInspectorTextButton(QStringLiteral("imageEditor.action.guideHorizontalCenter"),
-                                               QStringLiteral("image-editor-guides-horizontal-center"),
-                                               centerRowWidget);
+    auto* horizontal =
+        makeInspectorTextButton(QStringLiteral("imageEditor.action.guideHorizontalCenter"),
+                                QStringLiteral("image-editor-guides-horizontal-center"), centerRowWidget);
     connect(vertical, &EditorButtonSurface::clicked, this, [this] { addVerticalCenterGuide(view_.viewModel()); });
     connect(horizontal, &EditorButtonSurface::clicked, this, [this] { addHorizontalCenterGuide(view_.viewModel()); });
     centerRow->addWidget(vertical);

@@ -81,8 +81,7 @@ void setMixedValuePickerItems(QComboBox* picker, const std::vector<std::pair<QSt
 {
     const QSignalBlocker blocker(picker);
     const int offset = isMixed ? 1 : 0;
-    bool same = picker->count() == int(items.size()) + offset
-                && (!isMixed || !picker->itemData(0).isValid());
+    bool same = picker->count() == int(items.size()) + offset && (!isMixed || !picker->itemData(0).isValid());
     for (int i = 0; same && i < int(items.size()); ++i)
         same = picker->itemText(i + offset) == items[i].first && picker->itemData(i + offset) == items[i].second;
     if (!same) {
@@ -99,9 +98,9 @@ void setMixedValuePickerItems(QComboBox* picker, const std::vector<std::pair<QSt
 
 ImageEditorInspectorColorRow::ImageEditorInspectorColorRow(const QString& titleKey, const QString& identifier,
                                                            QWidget* parent)
-    : QWidget(parent)
-    , well_(new ImageEditorColorWellControl(this))
-    , mixedNote_(new QLabel(multipleValuesText(), this))
+    : QWidget(parent),
+      well_(new ImageEditorColorWellControl(this)),
+      mixedNote_(new QLabel(multipleValuesText(), this))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -72,10 +72,10 @@ QHBoxLayout* makeLine(int spacing)
 
 ImageEditorInspectorFigmaImageFillSection::ImageEditorInspectorFigmaImageFillSection(ImageEditorView& view,
                                                                                      QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
-    , reference_(new ImageEditorInspectorElidedLabel(this))
-    , scaleMode_(new QComboBox(this))
+    : QWidget(parent),
+      view_(view),
+      reference_(new ImageEditorInspectorElidedLabel(this)),
+      scaleMode_(new QComboBox(this))
 {
     setObjectName(QStringLiteral("image-editor-inspector-figma-image-fill"));
     auto* column = new QVBoxLayout(this);
@@ -114,13 +114,13 @@ ImageEditorInspectorFigmaImageFillSection::ImageEditorInspectorFigmaImageFillSec
     connect(scaleMode_, &QComboBox::activated, this, [this](int index) {
         setNiltFigmaImageFillScaleMode(view_.viewModel(), scaleMode_->itemData(index).toString());
     });
-    column->addWidget(makeInspectorLabelledRow(QStringLiteral("imageEditor.properties.figmaImageScaleMode"),
-                                               scaleMode_, this, InspectorRowControlWidth::fill));
+    column->addWidget(makeInspectorLabelledRow(QStringLiteral("imageEditor.properties.figmaImageScaleMode"), scaleMode_,
+                                               this, InspectorRowControlWidth::fill));
 
     const auto makeStepper = [this](const char* key, double minimum, double maximum, double step,
                                     const char* identifier, QWidget* parent) {
-        auto* stepper = new ImageEditorInspectorValueStepper(QString::fromLatin1(key), minimum, maximum, step, false,
-                                                             parent);
+        auto* stepper =
+            new ImageEditorInspectorValueStepper(QString::fromLatin1(key), minimum, maximum, step, false, parent);
         stepper->setObjectName(QString::fromLatin1(identifier));
         stepper->setFocusPolicy(Qt::NoFocus);
         return stepper;
@@ -138,7 +138,8 @@ ImageEditorInspectorFigmaImageFillSection::ImageEditorInspectorFigmaImageFillSec
 
     for (int row = 0; row < 2; ++row) {
         matrixRows_[std::size_t(row)] = new QWidget(this);
-        matrixRows_[std::size_t(row)]->setObjectName(QStringLiteral("image-editor-figma-image-fill-matrix-row-%1").arg(row + 1));
+        matrixRows_[std::size_t(row)]->setObjectName(
+            QStringLiteral("image-editor-figma-image-fill-matrix-row-%1").arg(row + 1));
         auto* layout = new QHBoxLayout(matrixRows_[std::size_t(row)]);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(7);
@@ -208,17 +209,18 @@ void ImageEditorInspectorFigmaImageFillSection::refreshFromViewModel()
 
 ImageEditorInspectorFigmaComponentPropertiesSection::ImageEditorInspectorFigmaComponentPropertiesSection(
     ImageEditorView& view, QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
-    , rows_(new QWidget(this))
-    , rowsLayout_(new QVBoxLayout(rows_))
+    : QWidget(parent),
+      view_(view),
+      rows_(new QWidget(this)),
+      rowsLayout_(new QVBoxLayout(rows_))
 {
     setObjectName(QStringLiteral("image-editor-inspector-figma-component-properties"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     QHBoxLayout* header = makeLine(8);
-    header->addWidget(makeInspectorSectionTitle(QStringLiteral("imageEditor.properties.figmaComponentProperties"), this));
+    header->addWidget(
+        makeInspectorSectionTitle(QStringLiteral("imageEditor.properties.figmaComponentProperties"), this));
     header->addStretch(1);
     // Buttons beside a title wrap rather than widen the dock.
     auto* headerButtons = new QWidget(this);
@@ -231,8 +233,9 @@ ImageEditorInspectorFigmaComponentPropertiesSection::ImageEditorInspectorFigmaCo
     connect(paste_, &EditorButtonSurface::clicked, this,
             [this] { pasteNiltFigmaComponentPropertyOverrides(view_.viewModel()); });
     headerFlow->addWidget(paste_);
-    EditorButtonSurface* copy = makeInspectorTextButton(QStringLiteral("imageEditor.action.copyFigmaComponentProperties"),
-                                                        QStringLiteral("image-editor-copy-figma-component-properties"), this);
+    EditorButtonSurface* copy =
+        makeInspectorTextButton(QStringLiteral("imageEditor.action.copyFigmaComponentProperties"),
+                                QStringLiteral("image-editor-copy-figma-component-properties"), this);
     connect(copy, &EditorButtonSurface::clicked, this, [this] { copyNiltFigmaComponentProperties(view_.viewModel()); });
     headerFlow->addWidget(copy);
     column->addLayout(header);
@@ -249,9 +252,9 @@ ImageEditorInspectorFigmaComponentPropertiesSection::ImageEditorInspectorFigmaCo
     auto* overrideFlow = new ImageEditorInspectorFlowLayout(overrideButtons);
     overrideFlow->setContentsMargins(0, 0, 0, 0);
     overrides->addWidget(overrideButtons, 1);
-    copyOverrides_ = makeInspectorTextButton(QStringLiteral("imageEditor.action.copyFigmaComponentPropertyOverrides"),
-                                             QStringLiteral("image-editor-copy-figma-component-property-overrides"),
-                                             overrideLine);
+    copyOverrides_ =
+        makeInspectorTextButton(QStringLiteral("imageEditor.action.copyFigmaComponentPropertyOverrides"),
+                                QStringLiteral("image-editor-copy-figma-component-property-overrides"), overrideLine);
     connect(copyOverrides_, &EditorButtonSurface::clicked, this,
             [this] { copyNiltFigmaComponentPropertyOverrides(view_.viewModel()); });
     overrideFlow->addWidget(copyOverrides_);
@@ -301,7 +304,8 @@ ImageEditorInspectorFigmaComponentPropertiesSection::ImageEditorInspectorFigmaCo
     search_->setObjectName(QStringLiteral("image-editor-figma-component-property-search"));
     search_->setFrame(false);
     search_->setFont(editorSystemFont(10));
-    search_->setPlaceholderText(L10n::string(QStringLiteral("imageEditor.properties.figmaComponentPropertySearchPlaceholder")));
+    search_->setPlaceholderText(
+        L10n::string(QStringLiteral("imageEditor.properties.figmaComponentPropertySearchPlaceholder")));
     connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) {
         view_.updateState([&](ImageEditorViewState& state) { state.figmaComponentPropertySearchQuery = text; });
         refreshFromViewModel();
@@ -329,11 +333,12 @@ ImageEditorInspectorFigmaComponentPropertiesSection::ImageEditorInspectorFigmaCo
     auto* summary = new QHBoxLayout(filterSummaryLine_);
     summary->setContentsMargins(0, 0, 0, 0);
     summary->setSpacing(8);
-    filterSummary_ = makeNote(QStringLiteral("image-editor-figma-component-property-filter-summary"), filterSummaryLine_);
+    filterSummary_ =
+        makeNote(QStringLiteral("image-editor-figma-component-property-filter-summary"), filterSummaryLine_);
     summary->addWidget(filterSummary_, 1);
-    EditorButtonSurface* clearFilters =
-        makeInspectorTextButton(QStringLiteral("imageEditor.properties.figmaComponentPropertyFiltersClear"),
-                                QStringLiteral("image-editor-figma-component-property-filters-clear"), filterSummaryLine_);
+    EditorButtonSurface* clearFilters = makeInspectorTextButton(
+        QStringLiteral("imageEditor.properties.figmaComponentPropertyFiltersClear"),
+        QStringLiteral("image-editor-figma-component-property-filters-clear"), filterSummaryLine_);
     connect(clearFilters, &EditorButtonSurface::clicked, this, [this] {
         view_.updateState([](ImageEditorViewState& state) {
             state.showsOnlyFigmaComponentPropertyOverrides = false;
@@ -373,7 +378,8 @@ void ImageEditorInspectorFigmaComponentPropertiesSection::refreshFromViewModel()
     copyOverrides_->setVisible(overridden >= 1);
     resetAll_->setVisible(overridden >= 1);
     resetAll_->setEnabled(editable);
-    const NiltFigmaComponentPropertyHealthSummary health = NiltFigmaComponentPropertyHealthSummary::summarize(properties);
+    const NiltFigmaComponentPropertyHealthSummary health =
+        NiltFigmaComponentPropertyHealthSummary::summarize(properties);
     health_->setText(L10n::format(QStringLiteral("imageEditor.properties.figmaComponentPropertyHealthSummary"),
                                   health.diagnosticCount, health.blockedCount));
     {

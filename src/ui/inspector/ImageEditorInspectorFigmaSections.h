@@ -40,7 +40,8 @@ public:
     [[nodiscard]] QComboBox* scaleModePicker() const { return scaleMode_; }
     [[nodiscard]] ImageEditorInspectorValueStepper* scalingFactorStepper() const { return scalingFactor_; }
     [[nodiscard]] ImageEditorInspectorValueStepper* rotationStepper() const { return rotation_; }
-    [[nodiscard]] ImageEditorInspectorValueStepper* transformStepper(NiltFigmaImageFillTransformComponent component) const
+    [[nodiscard]] ImageEditorInspectorValueStepper*
+    transformStepper(NiltFigmaImageFillTransformComponent component) const
     {
         return transform_[std::size_t(component)];
     }

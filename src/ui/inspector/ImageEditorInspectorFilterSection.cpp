@@ -28,8 +28,8 @@ namespace Rows = ImageEditorFilterParameterRows;
 using F = ImageEditorFilter;
 
 // The groups of each section, in their order.
-constexpr F filterGroups[] = {F::gaussianBlur, F::sharpen,  F::pixelate,    F::addNoise,    F::vignette,
-                              F::oilPaint,     F::motionBlur, F::unsharpMask, F::highPass,  F::minimum,
+constexpr F filterGroups[] = {F::gaussianBlur, F::sharpen,     F::pixelate,     F::addNoise,           F::vignette,
+                              F::oilPaint,     F::motionBlur,  F::unsharpMask,  F::highPass,           F::minimum,
                               F::emboss,       F::liquifyPush, F::liquifyTwirl, F::liquifyPuckerBloat, F::offset};
 constexpr F distortionGroups[] = {F::wave, F::ripple, F::pinch, F::spherize, F::lensCorrection};
 
@@ -71,13 +71,13 @@ void showChecked(QCheckBox* box, bool checked)
 
 } // namespace
 
-ImageEditorInspectorFilterSliderRow::ImageEditorInspectorFilterSliderRow(ImageEditorView& view,
-                                                                         const Rows::Row& row, QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
-    , row_(row)
-    , slider_(new ImageEditorInspectorStepSlider(row.minimum, row.maximum, row.step, this))
-    , value_(new ImageEditorTypedValueField(this))
+ImageEditorInspectorFilterSliderRow::ImageEditorInspectorFilterSliderRow(ImageEditorView& view, const Rows::Row& row,
+                                                                         QWidget* parent)
+    : QWidget(parent),
+      view_(view),
+      row_(row),
+      slider_(new ImageEditorInspectorStepSlider(row.minimum, row.maximum, row.step, this)),
+      value_(new ImageEditorTypedValueField(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -110,9 +110,9 @@ void ImageEditorInspectorFilterSliderRow::refreshFromViewModel()
 }
 
 ImageEditorInspectorFilterSection::ImageEditorInspectorFilterSection(ImageEditorView& view, Part part, QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
-    , part_(part)
+    : QWidget(parent),
+      view_(view),
+      part_(part)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -153,9 +153,9 @@ void ImageEditorInspectorFilterSection::buildGroup(ImageEditorFilter filter)
     for (const Rows::Row* row : Rows::rowsFor(filter)) {
         // The oil paint lighting box sits before the two rows it governs.
         if (filter == F::oilPaint && std::string_view(row->labelKey) == "imageEditor.filter.oilPaintShine") {
-            oilPaintLighting_ = makeInspectorCheckBox(QStringLiteral("imageEditor.filter.oilPaintLightingEnabled"),
-                                                      QStringLiteral("image-editor-filter-oil-paint-lighting-enabled"),
-                                                      group.widget);
+            oilPaintLighting_ =
+                makeInspectorCheckBox(QStringLiteral("imageEditor.filter.oilPaintLightingEnabled"),
+                                      QStringLiteral("image-editor-filter-oil-paint-lighting-enabled"), group.widget);
             connect(oilPaintLighting_, &QCheckBox::toggled, this,
                     [&controls](bool on) { controls.filterOilPaintLightingEnabled = on; });
             column->addWidget(oilPaintLighting_);
@@ -177,9 +177,9 @@ void ImageEditorInspectorFilterSection::buildGroup(ImageEditorFilter filter)
         });
         distributionRow->addWidget(noiseDistribution_, 1);
         column->addLayout(distributionRow);
-        noiseMonochromatic_ = makeInspectorCheckBox(QStringLiteral("imageEditor.filter.addNoiseMonochromatic"),
-                                                    QStringLiteral("image-editor-filter-add-noise-monochromatic"),
-                                                    group.widget);
+        noiseMonochromatic_ =
+            makeInspectorCheckBox(QStringLiteral("imageEditor.filter.addNoiseMonochromatic"),
+                                  QStringLiteral("image-editor-filter-add-noise-monochromatic"), group.widget);
         noiseMonochromatic_->setFont(editorSystemFont(10));
         connect(noiseMonochromatic_, &QCheckBox::toggled, this,
                 [&controls](bool on) { controls.filterAddNoiseMonochromatic = on; });
@@ -189,8 +189,8 @@ void ImageEditorInspectorFilterSection::buildGroup(ImageEditorFilter filter)
         auto* areaRow = new QHBoxLayout;
         areaRow->addWidget(rowLabel(QStringLiteral("imageEditor.filter.offsetUndefinedAreas"), group.widget));
         areaRow->addSpacing(8);
-        offsetUndefinedArea_ =
-            enumPicker<ImageEditorOffsetUndefinedAreaMode>("image-editor-filter-offset-undefined-area-mode", group.widget);
+        offsetUndefinedArea_ = enumPicker<ImageEditorOffsetUndefinedAreaMode>(
+            "image-editor-filter-offset-undefined-area-mode", group.widget);
         offsetUndefinedArea_->setFixedWidth(176);
         connect(offsetUndefinedArea_, &QComboBox::activated, this, [this, &controls](int index) {
             controls.filterOffsetUndefinedAreaMode =

@@ -8,9 +8,9 @@
 namespace nilt {
 
 ImageEditorInspectorFlowLayout::ImageEditorInspectorFlowLayout(QWidget* parent, int spacing, Preference preference)
-    : QLayout(parent)
-    , gap_(spacing)
-    , preference_(preference)
+    : QLayout(parent),
+      gap_(spacing),
+      preference_(preference)
 {
     setContentsMargins(0, 0, 0, 0);
 }
@@ -56,7 +56,8 @@ QSize ImageEditorInspectorFlowLayout::sizeHint() const
         if (item->widget() && item->widget()->isHidden())
             continue;
         const QSize hint = item->sizeHint();
-        line = QSize(line.width() + (line.width() > 0 ? gap_ : 0) + hint.width(), std::max(line.height(), hint.height()));
+        line =
+            QSize(line.width() + (line.width() > 0 ? gap_ : 0) + hint.width(), std::max(line.height(), hint.height()));
     }
     return line;
 }

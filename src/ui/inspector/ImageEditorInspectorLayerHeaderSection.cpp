@@ -34,10 +34,10 @@ constexpr SliderSpec sliderSpecs[] = {
 } // namespace
 
 ImageEditorInspectorLayerHeaderSection::ImageEditorInspectorLayerHeaderSection(ImageEditorView& view, QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
-    , nameField_(new QLineEdit(this))
-    , renameButton_(makeInspectorTextButton(QStringLiteral("imageEditor.action.layerRename"),
+    : QWidget(parent),
+      view_(view),
+      nameField_(new QLineEdit(this)),
+      renameButton_(makeInspectorTextButton(QStringLiteral("imageEditor.action.layerRename"),
                                             QStringLiteral("image-editor-layer-rename"), this))
 {
     setObjectName(QStringLiteral("image-editor-layer-properties"));

@@ -42,8 +42,8 @@ QString operationTitle(Operation operation)
 } // namespace
 
 ImageEditorInspectorPathSection::ImageEditorInspectorPathSection(ImageEditorView& view, QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
+    : QWidget(parent),
+      view_(view)
 {
     setObjectName(QStringLiteral("image-editor-inspector-path-properties"));
     auto* column = new QVBoxLayout(this);
@@ -164,8 +164,8 @@ void ImageEditorInspectorPathSection::refreshFromViewModel()
 {
     // One button serves both directions; its title follows the path.
     const bool closed = isSelectedPathClosed(view_.viewModel());
-    const QString title =
-        L10n::string(closed ? QStringLiteral("imageEditor.action.pathOpen") : QStringLiteral("imageEditor.action.pathClose"));
+    const QString title = L10n::string(closed ? QStringLiteral("imageEditor.action.pathOpen")
+                                              : QStringLiteral("imageEditor.action.pathClose"));
     if (openOrClose_ && openOrClose_->text() != title)
         openOrClose_->setText(title);
     const ImageEditorViewModel& viewModel = view_.viewModel();

@@ -27,8 +27,9 @@ bool isPenRowShown(const ImageEditorViewModel& viewModel)
     return viewModel.tool.selectedTool.get() == ImageEditorTool::pen || viewModel.hasPendingPenPathHistory();
 }
 
-QWidget* symbolButtonRow(ImageEditorView& view, QWidget* parent,
-                         std::initializer_list<std::tuple<const char*, const char16_t*, void (*)(ImageEditorViewModel&)>> specs)
+QWidget*
+symbolButtonRow(ImageEditorView& view, QWidget* parent,
+                std::initializer_list<std::tuple<const char*, const char16_t*, void (*)(ImageEditorViewModel&)>> specs)
 {
     auto* row = new QWidget(parent);
     auto* layout = new ImageEditorInspectorFlowLayout(row);
@@ -62,15 +63,15 @@ QWidget* makeInspectorLayerRotateRow(ImageEditorView& view, QWidget* parent)
 }
 
 ImageEditorInspectorPenSection::ImageEditorInspectorPenSection(ImageEditorView& view, QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
-    , penRow_(new QWidget(this))
-    , finishOpen_(makeInspectorTextButton(QStringLiteral("imageEditor.action.penFinishOpen"), QString(), penRow_))
-    , finishClosed_(makeInspectorTextButton(QStringLiteral("imageEditor.action.penFinishClosed"), QString(), penRow_))
-    , cancel_(makeInspectorTextButton(QStringLiteral("imageEditor.action.penCancel"), QString(), penRow_))
-    , updateText_(makeInspectorTextButton(QStringLiteral("imageEditor.action.layerTextUpdate"),
-                                          QStringLiteral("image-editor-layer-text-update"), this))
-    , updateShape_(makeInspectorTextButton(QStringLiteral("imageEditor.action.layerShapeUpdate"),
+    : QWidget(parent),
+      view_(view),
+      penRow_(new QWidget(this)),
+      finishOpen_(makeInspectorTextButton(QStringLiteral("imageEditor.action.penFinishOpen"), QString(), penRow_)),
+      finishClosed_(makeInspectorTextButton(QStringLiteral("imageEditor.action.penFinishClosed"), QString(), penRow_)),
+      cancel_(makeInspectorTextButton(QStringLiteral("imageEditor.action.penCancel"), QString(), penRow_)),
+      updateText_(makeInspectorTextButton(QStringLiteral("imageEditor.action.layerTextUpdate"),
+                                          QStringLiteral("image-editor-layer-text-update"), this)),
+      updateShape_(makeInspectorTextButton(QStringLiteral("imageEditor.action.layerShapeUpdate"),
                                            QStringLiteral("image-editor-layer-shape-update"), this))
 {
     setObjectName(QStringLiteral("image-editor-inspector-pen-and-layer-commands"));
@@ -87,9 +88,8 @@ ImageEditorInspectorPenSection::ImageEditorInspectorPenSection(ImageEditorView& 
 
     auto* contentRow = new QWidget(this);
     auto* content = new ImageEditorInspectorFlowLayout(contentRow);
-    EditorButtonSurface* newText =
-        makeInspectorTextButton(QStringLiteral("imageEditor.action.layerTextNew"),
-                                QStringLiteral("image-editor-layer-text-new"), contentRow);
+    EditorButtonSurface* newText = makeInspectorTextButton(QStringLiteral("imageEditor.action.layerTextNew"),
+                                                           QStringLiteral("image-editor-layer-text-new"), contentRow);
     EditorButtonSurface* gradient =
         makeInspectorTextButton(QStringLiteral("imageEditor.action.gradient"), QString(), contentRow);
     updateText_->setParent(contentRow);

@@ -43,11 +43,11 @@ struct ButtonSpec {
 } // namespace
 
 ImageEditorInspectorSelectionSection::ImageEditorInspectorSelectionSection(ImageEditorView& view, QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
-    , modifyAmountRow_(new QWidget(this))
-    , modifyAmount_(new ImageEditorInspectorStepSlider(1, 64, 1, modifyAmountRow_))
-    , modifyAmountValue_(makeInspectorCaption(modifyAmountRow_))
+    : QWidget(parent),
+      view_(view),
+      modifyAmountRow_(new QWidget(this)),
+      modifyAmount_(new ImageEditorInspectorStepSlider(1, 64, 1, modifyAmountRow_)),
+      modifyAmountValue_(makeInspectorCaption(modifyAmountRow_))
 {
     setObjectName(QStringLiteral("image-editor-inspector-selection-and-fill"));
     auto* column = new QVBoxLayout(this);
@@ -58,14 +58,15 @@ ImageEditorInspectorSelectionSection::ImageEditorInspectorSelectionSection(Image
         auto* rowWidget = new QWidget(this);
         auto* row = new ImageEditorInspectorFlowLayout(rowWidget);
         for (const ButtonSpec& spec : specs) {
-            EditorButtonSurface* button =
-                spec.isPrimary ? new EditorButtonSurface(EditorPrimaryButtonStyle{}, rowWidget)
-                               : new EditorButtonSurface(EditorTextButtonStyle{}, rowWidget);
+            EditorButtonSurface* button = spec.isPrimary
+                                              ? new EditorButtonSurface(EditorPrimaryButtonStyle{}, rowWidget)
+                                              : new EditorButtonSurface(EditorTextButtonStyle{}, rowWidget);
             button->setText(L10n::string(QLatin1String(spec.key)));
             button->setProperty("titleKey", QLatin1String(spec.key));
             button->setFocusPolicy(Qt::NoFocus);
             if (spec.run)
-                connect(button, &EditorButtonSurface::clicked, this, [this, run = spec.run] { run(view_.viewModel()); });
+                connect(button, &EditorButtonSurface::clicked, this,
+                        [this, run = spec.run] { run(view_.viewModel()); });
             Predicate enabled = spec.run ? spec.isEnabled : Predicate([](ImageEditorViewModel&) { return false; });
             commands_.push_back({button, spec.isShown, enabled});
             row->addWidget(button);
@@ -75,14 +76,21 @@ ImageEditorInspectorSelectionSection::ImageEditorInspectorSelectionSection(Image
 
     // The adjustment commands turn the adjustment section's controls into
     // an edit.
-    addRow({{"imageEditor.action.applyAdjustment", [](ImageEditorViewModel& m) { applySelectedAdjustment(m); }, {}, {},
+    addRow({{"imageEditor.action.applyAdjustment",
+             [](ImageEditorViewModel& m) { applySelectedAdjustment(m); },
+             {},
+             {},
              true},
             {"imageEditor.action.layerAdjustmentNew", [](ImageEditorViewModel& m) { newAdjustmentLayer(m); }, {}, {}},
-            {"imageEditor.action.layerAdjustmentUpdate", [](ImageEditorViewModel& m) { updateAdjustmentLayer(m); }, {},
+            {"imageEditor.action.layerAdjustmentUpdate",
+             [](ImageEditorViewModel& m) { updateAdjustmentLayer(m); },
+             {},
              [](ImageEditorViewModel& m) { return isActiveLayerAdjustment(m); }}});
     addRow({{"imageEditor.action.selectAll", [](ImageEditorViewModel& m) { selectAll(m); }, {}, {}},
-            {"imageEditor.action.selectionFromLayer", [](ImageEditorViewModel& m) { selectionFromSelectedLayers(m); },
-             [](ImageEditorViewModel& m) { return isLayerTransparencySelectionAvailable(m); }, {}},
+            {"imageEditor.action.selectionFromLayer",
+             [](ImageEditorViewModel& m) { selectionFromSelectedLayers(m); },
+             [](ImageEditorViewModel& m) { return isLayerTransparencySelectionAvailable(m); },
+             {}},
             {"imageEditor.action.cropCenter", [](ImageEditorViewModel& m) { cropToCenter(m); }, {}, {}}});
 
     auto* amountRow = new QHBoxLayout(modifyAmountRow_);
@@ -103,17 +111,24 @@ ImageEditorInspectorSelectionSection::ImageEditorInspectorSelectionSection(Image
     column->addWidget(modifyAmountRow_);
 
     const Predicate selection = [](ImageEditorViewModel& m) { return documentHasSelection(m); };
-    addRow({{"imageEditor.action.expandSelection", [](ImageEditorViewModel& m) { expandSelection(m); }, {}, selection},
-            {"imageEditor.action.contractSelection", [](ImageEditorViewModel& m) { contractSelection(m); }, {}, selection},
-            {"imageEditor.action.featherSelection", [](ImageEditorViewModel& m) { featherSelection(m); }, {}, selection},
-            {"imageEditor.action.borderSelection", [](ImageEditorViewModel& m) { borderSelection(m); }, {}, selection},
-            {"imageEditor.action.smoothSelection", [](ImageEditorViewModel& m) { smoothSelection(m); }, {}, selection}});
+    addRow(
+        {{"imageEditor.action.expandSelection", [](ImageEditorViewModel& m) { expandSelection(m); }, {}, selection},
+         {"imageEditor.action.contractSelection", [](ImageEditorViewModel& m) { contractSelection(m); }, {}, selection},
+         {"imageEditor.action.featherSelection", [](ImageEditorViewModel& m) { featherSelection(m); }, {}, selection},
+         {"imageEditor.action.borderSelection", [](ImageEditorViewModel& m) { borderSelection(m); }, {}, selection},
+         {"imageEditor.action.smoothSelection", [](ImageEditorViewModel& m) { smoothSelection(m); }, {}, selection}});
     addRow({{"imageEditor.action.selectionCenterHorizontal",
-             [](ImageEditorViewModel& m) { centerSelection(m, true, false); }, {}, selection},
-            {"imageEditor.action.selectionCenterVertical", [](ImageEditorViewModel& m) { centerSelection(m, false, true); },
-             {}, selection},
-            {"imageEditor.action.selectionCenterCanvas", [](ImageEditorViewModel& m) { centerSelection(m, true, true); },
-             {}, selection}});
+             [](ImageEditorViewModel& m) { centerSelection(m, true, false); },
+             {},
+             selection},
+            {"imageEditor.action.selectionCenterVertical",
+             [](ImageEditorViewModel& m) { centerSelection(m, false, true); },
+             {},
+             selection},
+            {"imageEditor.action.selectionCenterCanvas",
+             [](ImageEditorViewModel& m) { centerSelection(m, true, true); },
+             {},
+             selection}});
     addRow({{"imageEditor.action.fillSelection", [](ImageEditorViewModel& m) { fillSelectionWithForegroundColor(m); },
              [](ImageEditorViewModel& m) { return canOpenSelectionFill(m); }, selection},
             {"imageEditor.action.contentAwareFillSelection",
@@ -130,14 +145,18 @@ ImageEditorInspectorSelectionSection::ImageEditorInspectorSelectionSection(Image
     addRow({{"imageEditor.action.invertSelection", [](ImageEditorViewModel& m) { invertSelection(m); }, {}, selection},
             {"imageEditor.action.saveSelection", [](ImageEditorViewModel& m) { saveSelection(m); }, {}, selection},
             {"imageEditor.action.clearSelection", [](ImageEditorViewModel& m) { clearSelection(m); }, {}, selection},
-            {"imageEditor.action.reselectSelection", [](ImageEditorViewModel& m) { reselect(m); },
-             [](ImageEditorViewModel& m) { return canReselect(m); }, {}},
-            {"imageEditor.action.restoreSelection", [](ImageEditorViewModel& m) { restoreSavedSelection(m); },
-             [](ImageEditorViewModel& m) { return hasSavedSelection(m); }, {}}});
+            {"imageEditor.action.reselectSelection",
+             [](ImageEditorViewModel& m) { reselect(m); },
+             [](ImageEditorViewModel& m) { return canReselect(m); },
+             {}},
+            {"imageEditor.action.restoreSelection",
+             [](ImageEditorViewModel& m) { restoreSavedSelection(m); },
+             [](ImageEditorViewModel& m) { return hasSavedSelection(m); },
+             {}}});
 
-    for (ImageEditorLayerKind::Case fill : {ImageEditorLayerKind::Case::solidColorFill,
-                                            ImageEditorLayerKind::Case::patternFill,
-                                            ImageEditorLayerKind::Case::gradientFill}) {
+    for (ImageEditorLayerKind::Case fill :
+         {ImageEditorLayerKind::Case::solidColorFill, ImageEditorLayerKind::Case::patternFill,
+          ImageEditorLayerKind::Case::gradientFill}) {
         column->addWidget(makeInspectorSectionDivider(this));
         if (QWidget* editor = makeInspectorFillEditor(view_, fill, this)) {
             fillEditors_.push_back(editor);

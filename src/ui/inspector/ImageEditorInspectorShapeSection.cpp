@@ -23,12 +23,12 @@
 namespace nilt {
 
 ImageEditorInspectorShapeSection::ImageEditorInspectorShapeSection(ImageEditorView& view, QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
-    , styleBlock_(new QWidget(this))
-    , cornerGroup_(new QWidget(this))
-    , stackBlock_(new QWidget(this))
-    , stackChildBlock_(new QWidget(this))
+    : QWidget(parent),
+      view_(view),
+      styleBlock_(new QWidget(this)),
+      cornerGroup_(new QWidget(this)),
+      stackBlock_(new QWidget(this)),
+      stackChildBlock_(new QWidget(this))
 {
     setObjectName(QStringLiteral("image-editor-inspector-shape-and-layout"));
     auto* column = new QVBoxLayout(this);

@@ -57,10 +57,10 @@ QString idText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpp
 } // namespace
 
 ImageEditorInspectorSmartFilterSection::ImageEditorInspectorSmartFilterSection(ImageEditorView& view, QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
-    , summary_(new ImageEditorInspectorElidedLabel(this))
-    , cardColumn_(new QVBoxLayout)
+    : QWidget(parent),
+      view_(view),
+      summary_(new ImageEditorInspectorElidedLabel(this)),
+      cardColumn_(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("image-editor-inspector-smart-filters"));
     auto* column = new QVBoxLayout(this);
@@ -74,8 +74,9 @@ ImageEditorInspectorSmartFilterSection::ImageEditorInspectorSmartFilterSection(I
     column->addLayout(cardColumn_);
     // The filter layer and smart filter rows take the pending filter.
     auto* row = new QHBoxLayout;
-    EditorButtonSurface* newLayer = makeInspectorTextButton(QStringLiteral("imageEditor.action.layerFilterNew"),
-                                                            QStringLiteral("image-editor-smart-filter-new-layer"), this);
+    EditorButtonSurface* newLayer =
+        makeInspectorTextButton(QStringLiteral("imageEditor.action.layerFilterNew"),
+                                QStringLiteral("image-editor-smart-filter-new-layer"), this);
     connect(newLayer, &EditorButtonSurface::clicked, this, [this] { newFilterLayer(view_.viewModel()); });
     row->addWidget(newLayer);
     updateFilterLayer_ = makeInspectorTextButton(QStringLiteral("imageEditor.action.layerFilterUpdate"),
@@ -107,8 +108,8 @@ QFrame* ImageEditorInspectorSmartFilterSection::card(const QUuid& id) const
     return found == cards_.end() ? nullptr : found->second.frame;
 }
 
-ImageEditorInspectorSmartFilterSection::Card ImageEditorInspectorSmartFilterSection::makeCard(
-    const ImageEditorSmartFilter& filter)
+ImageEditorInspectorSmartFilterSection::Card
+ImageEditorInspectorSmartFilterSection::makeCard(const ImageEditorSmartFilter& filter)
 {
     Card card;
     card.frame = new QFrame(this);
@@ -140,18 +141,17 @@ ImageEditorInspectorSmartFilterSection::Card ImageEditorInspectorSmartFilterSect
     auto* mask = new QVBoxLayout(card.maskGroup);
     mask->setContentsMargins(0, 0, 0, 0);
     mask->setSpacing(4);
-    card.maskDensity = cardStepper("imageEditor.option.smartFilterMaskDensity", 1, 0.05, percentText,
-                                   QStringLiteral("image-editor-smart-filter-mask-density-") + idText(filter.id),
-                                   card.maskGroup);
-    card.maskFeather = cardStepper("imageEditor.option.smartFilterMaskFeather", ImageEditorSmartFilter::maximumMaskFeather,
-                                   1, featherText,
-                                   QStringLiteral("image-editor-smart-filter-mask-feather-") + idText(filter.id),
-                                   card.maskGroup);
+    card.maskDensity =
+        cardStepper("imageEditor.option.smartFilterMaskDensity", 1, 0.05, percentText,
+                    QStringLiteral("image-editor-smart-filter-mask-density-") + idText(filter.id), card.maskGroup);
+    card.maskFeather = cardStepper(
+        "imageEditor.option.smartFilterMaskFeather", ImageEditorSmartFilter::maximumMaskFeather, 1, featherText,
+        QStringLiteral("image-editor-smart-filter-mask-feather-") + idText(filter.id), card.maskGroup);
     mask->addWidget(card.maskDensity);
     mask->addWidget(card.maskFeather);
-    EditorButtonSurface* invert = card.invert =
-        makeInspectorTextButton(QStringLiteral("imageEditor.action.smartFilterMaskInvert"),
-                                QStringLiteral("image-editor-smart-filter-mask-invert-") + idText(filter.id), card.maskGroup);
+    EditorButtonSurface* invert = card.invert = makeInspectorTextButton(
+        QStringLiteral("imageEditor.action.smartFilterMaskInvert"),
+        QStringLiteral("image-editor-smart-filter-mask-invert-") + idText(filter.id), card.maskGroup);
     mask->addWidget(invert, 0, Qt::AlignLeft);
     column->addWidget(card.maskGroup);
 
@@ -205,13 +205,14 @@ void ImageEditorInspectorSmartFilterSection::refreshCard(Card& card, const Image
     // The loaded filter's card wears the accent; the others keep a clear
     // frame of the same width, so nothing shifts when the loaded one changes.
     const bool loaded = isSmartFilterLoaded(viewModel, filter.id);
-    const QString style = loaded ? QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 6px; }")
-                                       .arg(card.frame->objectName(),
-                                            ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.2).name(QColor::HexArgb),
-                                            ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.72).name(QColor::HexArgb))
-                                 : QStringLiteral("QFrame#%1 { background: transparent; border: 1px solid transparent; "
-                                                  "border-radius: 6px; }")
-                                       .arg(card.frame->objectName());
+    const QString style =
+        loaded ? QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 6px; }")
+                     .arg(card.frame->objectName(),
+                          ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.2).name(QColor::HexArgb),
+                          ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.72).name(QColor::HexArgb))
+               : QStringLiteral("QFrame#%1 { background: transparent; border: 1px solid transparent; "
+                                "border-radius: 6px; }")
+                     .arg(card.frame->objectName());
     if (card.frame->styleSheet() != style)
         card.frame->setStyleSheet(style);
 }

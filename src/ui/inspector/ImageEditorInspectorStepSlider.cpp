@@ -20,10 +20,10 @@ ImageEditorOptionsBarLayout::SliderSpec spec(double minimum, double maximum, dou
 
 ImageEditorInspectorStepSlider::ImageEditorInspectorStepSlider(double minimum, double maximum, double step,
                                                                QWidget* parent)
-    : QSlider(Qt::Horizontal, parent)
-    , minimum_(minimum)
-    , maximum_(maximum)
-    , step_(step)
+    : QSlider(Qt::Horizontal, parent),
+      minimum_(minimum),
+      maximum_(maximum),
+      step_(step)
 {
     setFocusPolicy(Qt::NoFocus);
     setRange(0, ImageEditorOptionsBarLayout::sliderStepCount(spec(minimum, maximum, step)));

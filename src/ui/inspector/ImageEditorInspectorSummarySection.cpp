@@ -11,9 +11,9 @@
 namespace nilt {
 
 ImageEditorInspectorSummarySection::ImageEditorInspectorSummarySection(ImageEditorView& view, QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
-    , summary_(new ImageEditorInspectorElidedLabel(this))
+    : QWidget(parent),
+      view_(view),
+      summary_(new ImageEditorInspectorElidedLabel(this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

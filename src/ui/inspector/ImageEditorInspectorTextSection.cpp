@@ -45,9 +45,9 @@ struct StepperSpec {
 } // namespace
 
 ImageEditorInspectorTextSection::ImageEditorInspectorTextSection(ImageEditorView& view, QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
-    , textField_(new QLineEdit(this))
+    : QWidget(parent),
+      view_(view),
+      textField_(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("image-editor-inspector-text"));
     auto* column = new QVBoxLayout(this);
@@ -77,7 +77,8 @@ ImageEditorInspectorTextSection::ImageEditorInspectorTextSection(ImageEditorView
                     (text.*setting) = value;
                     applyTextControlsToSelection(view_);
                 });
-        refreshes_.push_back([stepper, &text, setting = spec.setting] { stepper->setShownValue((text.*setting).get()); });
+        refreshes_.push_back(
+            [stepper, &text, setting = spec.setting] { stepper->setShownValue((text.*setting).get()); });
         layout->addWidget(stepper);
     };
     const auto addPicker = [&]<typename E>(Published<E> TextState::*setting, const char* identifier) {
@@ -117,11 +118,11 @@ ImageEditorInspectorTextSection::ImageEditorInspectorTextSection(ImageEditorView
                         ImageEditorTextContent::minimumFontSize, ImageEditorTextContent::maximumFontSize, 1});
     addPicker(&TextState::selectedTextAlignment, "image-editor-text-alignment");
     addPicker(&TextState::selectedTextCase, "image-editor-text-case");
-    for (const auto& pair : {std::pair{std::pair{"imageEditor.properties.textBold", &TextState::textBold},
-                                       std::pair{"imageEditor.properties.textItalic", &TextState::textItalic}},
-                             std::pair{std::pair{"imageEditor.properties.textUnderline", &TextState::textUnderlined},
-                                       std::pair{"imageEditor.properties.textStrikethrough",
-                                                 &TextState::textStruckThrough}}}) {
+    for (const auto& pair :
+         {std::pair{std::pair{"imageEditor.properties.textBold", &TextState::textBold},
+                    std::pair{"imageEditor.properties.textItalic", &TextState::textItalic}},
+          std::pair{std::pair{"imageEditor.properties.textUnderline", &TextState::textUnderlined},
+                    std::pair{"imageEditor.properties.textStrikethrough", &TextState::textStruckThrough}}}) {
         auto* row = new QHBoxLayout;
         addToggle(row, pair.first.first, pair.first.second);
         addToggle(row, pair.second.first, pair.second.second);
@@ -129,10 +130,12 @@ ImageEditorInspectorTextSection::ImageEditorInspectorTextSection(ImageEditorView
         column->addLayout(row);
     }
     auto* spacing = new QHBoxLayout;
-    addStepper(spacing, {"imageEditor.properties.textCharacterSpacingValue", &TextState::textCharacterSpacing, -8, 48, 1});
+    addStepper(spacing,
+               {"imageEditor.properties.textCharacterSpacingValue", &TextState::textCharacterSpacing, -8, 48, 1});
     addStepper(spacing, {"imageEditor.properties.textLineSpacingValue", &TextState::textLineSpacing, 0, 96, 1});
     column->addLayout(spacing);
-    addStepper(column, {"imageEditor.properties.textParagraphSpacingValue", &TextState::textParagraphSpacing, 0, 400, 1});
+    addStepper(column,
+               {"imageEditor.properties.textParagraphSpacingValue", &TextState::textParagraphSpacing, 0, 400, 1});
     const double box = ImageEditorTextContent::maximumBoxDimension;
     addStepper(column, {"imageEditor.properties.textBoxWidthValue", &TextState::textBoxWidth, 0, box, 8});
     addStepper(column, {"imageEditor.properties.textBoxHeightValue", &TextState::textBoxHeight, 0, box, 8});
@@ -157,7 +160,8 @@ ImageEditorInspectorTextSection::ImageEditorInspectorTextSection(ImageEditorView
     addBoxToggle("imageEditor.properties.textBoxTruncateOverflow", "image-editor-text-box-truncate-overflow",
                  setTextBoxTruncation, isSelectedTextBoxTruncationOn,
                  [](const ImageEditorViewModel& model) { return !selectedFixedTextBoxIndices(model).empty(); });
-    QComboBox* vertical = addPicker(&TextState::selectedTextVerticalAlignment, "image-editor-text-box-vertical-alignment");
+    QComboBox* vertical =
+        addPicker(&TextState::selectedTextVerticalAlignment, "image-editor-text-box-vertical-alignment");
     // The picker's own binding would only store the setting: a choice goes
     // through the operation, which stores it and aligns the fixed boxes.
     disconnect(vertical, &QComboBox::activated, this, nullptr);
@@ -169,7 +173,8 @@ ImageEditorInspectorTextSection::ImageEditorInspectorTextSection(ImageEditorView
     auto* overflow = new QLabel(this);
     overflow->setObjectName(QStringLiteral("image-editor-text-box-overflow"));
     overflow->setTextFormat(Qt::PlainText);
-    overflow->setText(QStringLiteral("\u26A0 ") + L10n::string(QStringLiteral("imageEditor.properties.textBoxOverflow")));
+    overflow->setText(QStringLiteral("\u26A0 ")
+                      + L10n::string(QStringLiteral("imageEditor.properties.textBoxOverflow")));
     QFont overflowFont = overflow->font();
     overflowFont.setPointSizeF(10);
     overflowFont.setWeight(QFont::DemiBold);
@@ -190,8 +195,9 @@ ImageEditorInspectorTextSection::ImageEditorInspectorTextSection(ImageEditorView
     using Fit = ImageEditorTextBoxFitMode;
     using Mode = ImageEditorTextLayoutMode;
     const auto fit = [](Fit mode) {
-        return BoxCommand{"", [mode](ImageEditorViewModel& model) { fitTextBoxes(model, mode); },
-                          [mode](const ImageEditorViewModel& model) { return !textBoxFitTargetIndices(model, mode).empty(); }};
+        return BoxCommand{
+            "", [mode](ImageEditorViewModel& model) { fitTextBoxes(model, mode); },
+            [mode](const ImageEditorViewModel& model) { return !textBoxFitTargetIndices(model, mode).empty(); }};
     };
     const auto convert = [](Mode mode) {
         return BoxCommand{"", [mode](ImageEditorViewModel& model) { convertTextLayers(model, mode); },
@@ -226,7 +232,8 @@ ImageEditorInspectorTextSection::ImageEditorInspectorTextSection(ImageEditorView
     addStepper(indents, {"imageEditor.properties.textLeftIndentValue", &TextState::textLeftIndent, 0, 800, 4});
     addStepper(indents, {"imageEditor.properties.textRightIndentValue", &TextState::textRightIndent, 0, 800, 4});
     column->addLayout(indents);
-    addStepper(column, {"imageEditor.properties.textFirstLineIndentValue", &TextState::textFirstLineIndent, -800, 800, 4});
+    addStepper(column,
+               {"imageEditor.properties.textFirstLineIndentValue", &TextState::textFirstLineIndent, -800, 800, 4});
 }
 
 void ImageEditorInspectorTextSection::refreshFromViewModel()

@@ -40,10 +40,10 @@ constexpr TransformStepperSpec transformStepperSpecs[] = {
 } // namespace
 
 ImageEditorInspectorTransformBlock::ImageEditorInspectorTransformBlock(ImageEditorView& view, QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
-    , aspectLock_(new QToolButton(this))
-    , info_(new QLabel(this))
+    : QWidget(parent),
+      view_(view),
+      aspectLock_(new QToolButton(this)),
+      info_(new QLabel(this))
 {
     setObjectName(QStringLiteral("image-editor-inspector-transform"));
     auto* column = new QVBoxLayout(this);

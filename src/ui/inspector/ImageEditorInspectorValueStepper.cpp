@@ -35,15 +35,15 @@ QToolButton* makeStepButton(const QString& text, QWidget* parent)
 
 ImageEditorInspectorValueStepper::ImageEditorInspectorValueStepper(QString titleKey, double minimum, double maximum,
                                                                    double step, bool showsInteger, QWidget* parent)
-    : QWidget(parent)
-    , titleKey_(std::move(titleKey))
-    , minimum_(minimum)
-    , maximum_(maximum)
-    , step_(step)
-    , showsInteger_(showsInteger)
-    , label_(new ImageEditorTypedValueField(this))
-    , decrement_(makeStepButton(QStringLiteral("\u2212"), this))
-    , increment_(makeStepButton(QStringLiteral("+"), this))
+    : QWidget(parent),
+      titleKey_(std::move(titleKey)),
+      minimum_(minimum),
+      maximum_(maximum),
+      step_(step),
+      showsInteger_(showsInteger),
+      label_(new ImageEditorTypedValueField(this)),
+      decrement_(makeStepButton(QStringLiteral("\u2212"), this)),
+      increment_(makeStepButton(QStringLiteral("+"), this))
 {
     setFocusPolicy(Qt::NoFocus);
     label_->setDecimals(showsInteger ? 0 : 2);

@@ -23,8 +23,8 @@ class ImageEditorInspectorValueStepper : public QWidget {
 public:
     // `titleKey` is a format filled with the value; `showsInteger` rounds
     // the value for the title (halves away from zero).
-    ImageEditorInspectorValueStepper(QString titleKey, double minimum, double maximum, double step,
-                                     bool showsInteger, QWidget* parent = nullptr);
+    ImageEditorInspectorValueStepper(QString titleKey, double minimum, double maximum, double step, bool showsInteger,
+                                     QWidget* parent = nullptr);
 
     // A title made another way than filling the key (a label and a value
     // text side by side, a mixed-value note).

@@ -29,19 +29,34 @@ namespace {
 using Section = ImageEditorPropertiesInspector::Section;
 
 constexpr const char* sectionNames[ImageEditorPropertiesInspector::sectionCount] = {
-    "layer-header",      "figma-image-fill",   "figma-component-properties", "shape-and-layout",
-    "adjustment",        "selection-and-fill", "filter-parameters",          "distortion-filter-parameters",
-    "smart-filters",     "text",               "path-properties",            "pen-and-layer-commands",
-    "layer-value-summary", "layer-style",      "drop-shadow",                "inner-shadow",
-    "glow",              "overlay",            "satin",                      "bevel",
+    "layer-header",
+    "figma-image-fill",
+    "figma-component-properties",
+    "shape-and-layout",
+    "adjustment",
+    "selection-and-fill",
+    "filter-parameters",
+    "distortion-filter-parameters",
+    "smart-filters",
+    "text",
+    "path-properties",
+    "pen-and-layer-commands",
+    "layer-value-summary",
+    "layer-style",
+    "drop-shadow",
+    "inner-shadow",
+    "glow",
+    "overlay",
+    "satin",
+    "bevel",
     "document-transform",
 };
 
 } // namespace
 
 ImageEditorPropertiesInspector::ImageEditorPropertiesInspector(ImageEditorView& view, QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
+    : QWidget(parent),
+      view_(view)
 {
     setObjectName(QStringLiteral("image-editor-properties-inspector"));
     auto* column = new QVBoxLayout(this);

@@ -52,10 +52,10 @@ public:
     enum class Kind { stop, midpoint };
 
     ImageEditorShapeGradientTrackHandle(Kind kind, int index, ImageEditorShapeGradientStopTrack& track)
-        : QWidget(&track)
-        , kind_(kind)
-        , index_(index)
-        , track_(track)
+        : QWidget(&track),
+          kind_(kind),
+          index_(index),
+          track_(track)
     {
         const bool isStop = kind == Kind::stop;
         setObjectName((isStop ? QStringLiteral("image-editor-shape-gradient-stop-")
@@ -74,11 +74,12 @@ public:
         selected_ = selected;
         const double y = kind_ == Kind::stop ? stopY : midpointY;
         move(int(std::lround(x - width() / 2.0)), int(std::lround(y - height() / 2.0)));
-        setAccessibleName(kind_ == Kind::stop
-                              ? L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopAccessibility"),
-                                             qint64(index_ + 1), percent(stop.position), percent(stop.alpha))
-                              : L10n::format(QStringLiteral("imageEditor.properties.shapeGradientMidpointAccessibility"),
-                                             qint64(index_ + 1), percent(stop.midpoint)));
+        setAccessibleName(
+            kind_ == Kind::stop
+                ? L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopAccessibility"),
+                               qint64(index_ + 1), percent(stop.position), percent(stop.alpha))
+                : L10n::format(QStringLiteral("imageEditor.properties.shapeGradientMidpointAccessibility"),
+                               qint64(index_ + 1), percent(stop.midpoint)));
         setVisible(true);
         update();
     }
@@ -162,9 +163,7 @@ namespace {
 // The band's hit area: a double click inserts a stop there.
 class ShapeGradientBand : public QWidget {
 public:
-    explicit ShapeGradientBand(ImageEditorShapeGradientStopTrack& track)
-        : QWidget(&track)
-        , track_(track)
+    explicit ShapeGradientBand(ImageEditorShapeGradientStopTrack& track) : QWidget(&track), track_(track)
     {
         setObjectName(QStringLiteral("image-editor-shape-gradient-track"));
         setToolTip(L10n::string(QStringLiteral("imageEditor.help.shapeGradientAxis")));
@@ -187,9 +186,9 @@ private:
 // Track ----------------------------------------------------------------------
 
 ImageEditorShapeGradientStopTrack::ImageEditorShapeGradientStopTrack(ImageEditorView& view, QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
-    , band_(new ShapeGradientBand(*this))
+    : QWidget(parent),
+      view_(view),
+      band_(new ShapeGradientBand(*this))
 {
     setObjectName(QStringLiteral("image-editor-shape-gradient-stops"));
     setFixedHeight(trackHeight);
@@ -232,14 +231,15 @@ void ImageEditorShapeGradientStopTrack::placeHandles()
     for (int i = 0; i < int(midpoints_.size()); ++i) {
         const std::optional<double> location = Geometry::midpointLocation(i, stops_);
         if (location)
-            midpoints_[std::size_t(i)]->present(stops_[std::size_t(i)], i == selected_, Geometry::handleX(*location, w));
+            midpoints_[std::size_t(i)]->present(stops_[std::size_t(i)], i == selected_,
+                                                Geometry::handleX(*location, w));
         else
             midpoints_[std::size_t(i)]->hide();
     }
     for (int i = 0; i < int(stopHandles_.size()); ++i) {
         if (i < count)
             stopHandles_[std::size_t(i)]->present(stops_[std::size_t(i)], i == selected_,
-                                               Geometry::handleX(stops_[std::size_t(i)].position, w));
+                                                  Geometry::handleX(stops_[std::size_t(i)].position, w));
         else
             stopHandles_[std::size_t(i)]->hide();
     }
@@ -279,8 +279,9 @@ void ImageEditorShapeGradientStopTrack::handleClicked(int index)
 void ImageEditorShapeGradientStopTrack::stopDragChanged(int index, double x)
 {
     const int count = int(stops_.size());
-    view_.updateState(
-        [&](ImageEditorViewState& state) { Gestures::stopDragChanged(state, view_.viewModel(), index, count, x, width()); });
+    view_.updateState([&](ImageEditorViewState& state) {
+        Gestures::stopDragChanged(state, view_.viewModel(), index, count, x, width());
+    });
     emit edited();
 }
 
@@ -293,8 +294,9 @@ void ImageEditorShapeGradientStopTrack::stopDragEnded(int index, double x)
 
 void ImageEditorShapeGradientStopTrack::midpointDragChanged(int index, double x)
 {
-    view_.updateState(
-        [&](ImageEditorViewState& state) { Gestures::midpointDragChanged(state, view_.viewModel(), index, x, width()); });
+    view_.updateState([&](ImageEditorViewState& state) {
+        Gestures::midpointDragChanged(state, view_.viewModel(), index, x, width());
+    });
     emit edited();
 }
 
@@ -315,8 +317,8 @@ void ImageEditorShapeGradientStopTrack::bandDoubleClicked(double x)
 // Editor ---------------------------------------------------------------------
 
 ImageEditorShapeGradientStopsEditor::ImageEditorShapeGradientStopsEditor(ImageEditorView& view, QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
+    : QWidget(parent),
+      view_(view)
 {
     setObjectName(QStringLiteral("image-editor-shape-gradient-stops-editor"));
     auto* column = new QVBoxLayout(this);
@@ -380,16 +382,16 @@ ImageEditorShapeGradientStopsEditor::ImageEditorShapeGradientStopsEditor(ImageEd
     const auto makeStepper = [&](const char* key, const char* identifier) {
         auto* stepper = new ImageEditorInspectorValueStepper(QString(), 0, 1, 0.01, false, this);
         stepper->setObjectName(QLatin1String(identifier));
-        stepper->setTitleFormatter(
-            [key](double value) { return L10n::format(QLatin1String(key), percent(value)); });
+        stepper->setTitleFormatter([key](double value) { return L10n::format(QLatin1String(key), percent(value)); });
         column->addWidget(stepper);
         return stepper;
     };
-    opacity_ = makeStepper("imageEditor.properties.shapeGradientStopOpacity", "image-editor-shape-gradient-stop-opacity");
-    position_ = makeStepper("imageEditor.properties.shapeGradientStopPosition",
-                            "image-editor-shape-gradient-stop-position");
-    midpoint_ = makeStepper("imageEditor.properties.shapeGradientStopMidpoint",
-                            "image-editor-shape-gradient-stop-midpoint");
+    opacity_ =
+        makeStepper("imageEditor.properties.shapeGradientStopOpacity", "image-editor-shape-gradient-stop-opacity");
+    position_ =
+        makeStepper("imageEditor.properties.shapeGradientStopPosition", "image-editor-shape-gradient-stop-position");
+    midpoint_ =
+        makeStepper("imageEditor.properties.shapeGradientStopMidpoint", "image-editor-shape-gradient-stop-midpoint");
     connect(opacity_, &ImageEditorInspectorValueStepper::stepRequested, this,
             [this, selected](double value) { setShapeGradientStopOpacity(view_.viewModel(), selected(), value); });
     connect(position_, &ImageEditorInspectorValueStepper::stepRequested, this,

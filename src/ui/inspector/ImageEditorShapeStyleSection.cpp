@@ -90,8 +90,8 @@ std::function<QString(double)> realTitle(const char* key)
 } // namespace
 
 ImageEditorShapeStyleSection::ImageEditorShapeStyleSection(ImageEditorView& view, QWidget* parent)
-    : QWidget(parent)
-    , viewModel_(view.viewModel())
+    : QWidget(parent),
+      viewModel_(view.viewModel())
 {
     setObjectName(QStringLiteral("image-editor-shape-style"));
     ImageEditorViewModel* vm = &viewModel_;
@@ -165,38 +165,39 @@ ImageEditorShapeStyleSection::ImageEditorShapeStyleSection(ImageEditorView& view
                 [this, apply](double value) { apply(viewModel_, value); });
         return stepper;
     };
-    angle_ = makeStepper(gradientRows_, QStringLiteral("image-editor-shape-gradient-angle"), -180, 180, 5,
-                         [](double value) {
-                             return L10n::format(QStringLiteral("imageEditor.properties.shapeGradientAngleValue"),
-                                                 qint64(std::round(value)));
-                         },
-                         setSelectedShapeGradientAngle);
+    angle_ = makeStepper(
+        gradientRows_, QStringLiteral("image-editor-shape-gradient-angle"), -180, 180, 5,
+        [](double value) {
+            return L10n::format(QStringLiteral("imageEditor.properties.shapeGradientAngleValue"),
+                                qint64(std::round(value)));
+        },
+        setSelectedShapeGradientAngle);
     gradient->addWidget(angle_);
     scale_ = makeStepper(gradientRows_, QStringLiteral("image-editor-shape-gradient-scale"), 0.25, 4, 0.05,
                          percentTitle("imageEditor.properties.shapeGradientScaleValue"), setSelectedShapeGradientScale);
     gradient->addWidget(scale_);
-    radius_ = makeStepper(gradientRows_, QStringLiteral("image-editor-shape-gradient-radius"), 0.25, 4, 0.05,
-                          percentTitle("imageEditor.properties.shapeGradientRadiusValue"),
-                          setSelectedShapeGradientScale);
+    radius_ =
+        makeStepper(gradientRows_, QStringLiteral("image-editor-shape-gradient-radius"), 0.25, 4, 0.05,
+                    percentTitle("imageEditor.properties.shapeGradientRadiusValue"), setSelectedShapeGradientScale);
     gradient->addWidget(radius_);
     column->addWidget(gradientRows_);
 
-    fillOpacity_ = makeStepper(this, QStringLiteral("image-editor-shape-fill-opacity"), 0, 1, 0.05,
-                               percentTitle("imageEditor.properties.shapeFillOpacityValue"),
-                               setSelectedShapeFillOpacity);
+    fillOpacity_ =
+        makeStepper(this, QStringLiteral("image-editor-shape-fill-opacity"), 0, 1, 0.05,
+                    percentTitle("imageEditor.properties.shapeFillOpacityValue"), setSelectedShapeFillOpacity);
     column->addWidget(fillOpacity_);
 
     strokeColor_ = makeWell(QStringLiteral("image-editor-shape-stroke-color"), this);
     strokeColor_->onColorChange = [vm](const RGBAColor& color) { setSelectedShapeStrokeColor(*vm, color); };
     column->addWidget(labelledRow(QStringLiteral("imageEditor.properties.shapeStrokeColor"), strokeColor_, this));
-    strokeOpacity_ = makeStepper(this, QStringLiteral("image-editor-shape-stroke-opacity"), 0, 1, 0.05,
-                                 percentTitle("imageEditor.properties.shapeStrokeOpacityValue"),
-                                 setSelectedShapeStrokeOpacity);
+    strokeOpacity_ =
+        makeStepper(this, QStringLiteral("image-editor-shape-stroke-opacity"), 0, 1, 0.05,
+                    percentTitle("imageEditor.properties.shapeStrokeOpacityValue"), setSelectedShapeStrokeOpacity);
     column->addWidget(strokeOpacity_);
-    strokeWidth_ = makeStepper(this, QStringLiteral("image-editor-shape-stroke-width"),
-                               ImageEditorShapeContent::minimumStrokeWidth, ImageEditorShapeContent::maximumStrokeWidth,
-                               0.1, realTitle("imageEditor.properties.shapeStrokeWidthValue"),
-                               setSelectedShapeStrokeWidth);
+    strokeWidth_ =
+        makeStepper(this, QStringLiteral("image-editor-shape-stroke-width"),
+                    ImageEditorShapeContent::minimumStrokeWidth, ImageEditorShapeContent::maximumStrokeWidth, 0.1,
+                    realTitle("imageEditor.properties.shapeStrokeWidthValue"), setSelectedShapeStrokeWidth);
     column->addWidget(strokeWidth_);
 
     strokePosition_ = makeMenu<ImageEditorStrokePosition>(QStringLiteral("image-editor-shape-stroke-position"), this,
@@ -210,14 +211,14 @@ ImageEditorShapeStyleSection::ImageEditorShapeStyleSection(ImageEditorView& view
     auto* decorations = new QVBoxLayout(decorationRows_);
     decorations->setContentsMargins(0, 0, 0, 0);
     decorations->setSpacing(8);
-    startDecoration_ = makeMenu<ImageEditorStrokeDecoration>(
-        QStringLiteral("image-editor-shape-stroke-start-decoration"), decorationRows_,
-        setSelectedShapeStrokeStartDecoration, viewModel_);
+    startDecoration_ =
+        makeMenu<ImageEditorStrokeDecoration>(QStringLiteral("image-editor-shape-stroke-start-decoration"),
+                                              decorationRows_, setSelectedShapeStrokeStartDecoration, viewModel_);
     decorations->addWidget(labelledRow(QStringLiteral("imageEditor.properties.shapeStrokeStartDecoration"),
                                        startDecoration_, decorationRows_));
-    endDecoration_ = makeMenu<ImageEditorStrokeDecoration>(QStringLiteral("image-editor-shape-stroke-end-decoration"),
-                                                           decorationRows_, setSelectedShapeStrokeEndDecoration,
-                                                           viewModel_);
+    endDecoration_ =
+        makeMenu<ImageEditorStrokeDecoration>(QStringLiteral("image-editor-shape-stroke-end-decoration"),
+                                              decorationRows_, setSelectedShapeStrokeEndDecoration, viewModel_);
     decorations->addWidget(labelledRow(QStringLiteral("imageEditor.properties.shapeStrokeEndDecoration"),
                                        endDecoration_, decorationRows_));
     column->addWidget(decorationRows_);
@@ -225,11 +226,10 @@ ImageEditorShapeStyleSection::ImageEditorShapeStyleSection(ImageEditorView& view
     strokeJoin_ = makeMenu<ImageEditorStrokeJoin>(QStringLiteral("image-editor-shape-stroke-join"), this,
                                                   setSelectedShapeStrokeJoin, viewModel_);
     column->addWidget(labelledRow(QStringLiteral("imageEditor.properties.shapeStrokeJoin"), strokeJoin_, this));
-    miterLimit_ = makeStepper(this, QStringLiteral("image-editor-shape-stroke-miter-limit"),
-                              ImageEditorShapeContent::minimumStrokeMiterLimit,
-                              ImageEditorShapeContent::maximumStrokeMiterLimit, 0.5,
-                              realTitle("imageEditor.properties.shapeStrokeMiterLimitValue"),
-                              setSelectedShapeStrokeMiterLimit);
+    miterLimit_ = makeStepper(
+        this, QStringLiteral("image-editor-shape-stroke-miter-limit"), ImageEditorShapeContent::minimumStrokeMiterLimit,
+        ImageEditorShapeContent::maximumStrokeMiterLimit, 0.5,
+        realTitle("imageEditor.properties.shapeStrokeMiterLimitValue"), setSelectedShapeStrokeMiterLimit);
     column->addWidget(miterLimit_);
 
     dash_ = makeMenu<ImageEditorStrokeDashPreset>(QStringLiteral("image-editor-shape-stroke-dash"), this,
@@ -244,13 +244,14 @@ ImageEditorShapeStyleSection::ImageEditorShapeStyleSection(ImageEditorView& view
     dash->setContentsMargins(0, 0, 0, 0);
     dash->setSpacing(8);
     dashPattern_ = new ImageEditorStrokeDashPatternField(dashRows_);
-    dashPattern_->onCommit = [vm](const std::vector<double>& lengths) { setSelectedShapeStrokeDashPattern(*vm, lengths); };
+    dashPattern_->onCommit = [vm](const std::vector<double>& lengths) {
+        setSelectedShapeStrokeDashPattern(*vm, lengths);
+    };
     dash->addWidget(dashPattern_);
-    dashOffset_ = makeStepper(dashRows_, QStringLiteral("image-editor-shape-stroke-dash-offset"),
-                              ImageEditorShapeContent::minimumStrokeDashOffset,
-                              ImageEditorShapeContent::maximumStrokeDashOffset, 1,
-                              realTitle("imageEditor.properties.shapeStrokeDashOffsetValue"),
-                              setSelectedShapeStrokeDashOffset);
+    dashOffset_ = makeStepper(
+        dashRows_, QStringLiteral("image-editor-shape-stroke-dash-offset"),
+        ImageEditorShapeContent::minimumStrokeDashOffset, ImageEditorShapeContent::maximumStrokeDashOffset, 1,
+        realTitle("imageEditor.properties.shapeStrokeDashOffsetValue"), setSelectedShapeStrokeDashOffset);
     dash->addWidget(dashOffset_);
     column->addWidget(dashRows_);
 }

@@ -85,8 +85,8 @@ QLabel* makeControlsTitle(const QString& key, QWidget* parent)
 
 ImageEditorInspectorSegmentedPicker::ImageEditorInspectorSegmentedPicker(
     const QString& identifier, const std::vector<std::pair<int, QString>>& cases, QWidget* parent)
-    : QWidget(parent)
-    , group_(new QButtonGroup(this))
+    : QWidget(parent),
+      group_(new QButtonGroup(this))
 {
     setObjectName(identifier);
     auto* row = new QHBoxLayout(this);
@@ -124,8 +124,8 @@ int ImageEditorInspectorSegmentedPicker::shownCase() const { return group_->chec
 QAbstractButton* ImageEditorInspectorSegmentedPicker::button(int value) const { return group_->button(value); }
 
 ImageEditorStackLayoutControls::ImageEditorStackLayoutControls(ImageEditorViewModel& viewModel, QWidget* parent)
-    : QWidget(parent)
-    , viewModel_(viewModel)
+    : QWidget(parent),
+      viewModel_(viewModel)
 {
     setObjectName(QStringLiteral("image-editor-stack-layout-controls"));
     ImageEditorViewModel* vm = &viewModel_;
@@ -138,63 +138,62 @@ ImageEditorStackLayoutControls::ImageEditorStackLayoutControls(ImageEditorViewMo
                                                     casesOf(everyCase<ImageEditorStackAxis>()), this);
     connect(axis_, &ImageEditorInspectorSegmentedPicker::caseRequested, this,
             [vm](int value) { setStackLayoutAxis(*vm, ImageEditorStackAxis(value)); });
-    column->addWidget(stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackLayoutAxis"), axis_, this));
+    column->addWidget(
+        stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackLayoutAxis"), axis_, this));
 
     wrap_ = new ImageEditorInspectorSegmentedPicker(QStringLiteral("image-editor-stack-layout-wrap"),
                                                     casesOf(everyCase<ImageEditorStackWrapMode>()), this);
     connect(wrap_, &ImageEditorInspectorSegmentedPicker::caseRequested, this,
             [vm](int value) { setStackLayoutWrapMode(*vm, ImageEditorStackWrapMode(value)); });
-    column->addWidget(stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackLayoutWrap"), wrap_, this));
+    column->addWidget(
+        stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackLayoutWrap"), wrap_, this));
 
     crossTrack_ = makeMenuPicker(QStringLiteral("image-editor-stack-layout-cross-track-alignment"), this);
     onPick<ImageEditorStackCrossTrackAlignment>(crossTrack_, this, [vm](ImageEditorStackCrossTrackAlignment value) {
         setStackLayoutCrossTrackAlignment(*vm, value);
     });
-    crossTrackRow_ =
-        stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackLayoutCrossTrackAlignment"), crossTrack_, this);
+    crossTrackRow_ = stackLayoutControlsLabelledRow(
+        QStringLiteral("imageEditor.properties.stackLayoutCrossTrackAlignment"), crossTrack_, this);
     column->addWidget(crossTrackRow_);
 
     primaryAlignment_ = makeMenuPicker(QStringLiteral("image-editor-stack-layout-primary-alignment"), this);
     onPick<ImageEditorStackPrimaryAlignment>(primaryAlignment_, this, [vm](ImageEditorStackPrimaryAlignment value) {
         setStackLayoutPrimaryAlignment(*vm, value);
     });
-    column->addWidget(
-        stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackLayoutPrimaryAlignment"), primaryAlignment_, this));
+    column->addWidget(stackLayoutControlsLabelledRow(
+        QStringLiteral("imageEditor.properties.stackLayoutPrimaryAlignment"), primaryAlignment_, this));
 
     crossAlignment_ = makeMenuPicker(QStringLiteral("image-editor-stack-layout-cross-alignment"), this);
     onPick<ImageEditorStackCrossAlignment>(crossAlignment_, this, [vm](ImageEditorStackCrossAlignment value) {
         setStackLayoutCrossAlignment(*vm, value);
     });
-    column->addWidget(
-        stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackLayoutCrossAlignment"), crossAlignment_, this));
+    column->addWidget(stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackLayoutCrossAlignment"),
+                                                     crossAlignment_, this));
 
     auto* sizingRow = new QHBoxLayout;
     sizingRow->setSpacing(8);
     primarySizing_ = makeMenuPicker(QStringLiteral("image-editor-stack-layout-primary-sizing"), this);
-    onPick<ImageEditorStackSizingMode>(primarySizing_, this, [vm](ImageEditorStackSizingMode value) {
-        setStackLayoutPrimarySizingMode(*vm, value);
-    });
+    onPick<ImageEditorStackSizingMode>(
+        primarySizing_, this, [vm](ImageEditorStackSizingMode value) { setStackLayoutPrimarySizingMode(*vm, value); });
     crossSizing_ = makeMenuPicker(QStringLiteral("image-editor-stack-layout-cross-sizing"), this);
-    onPick<ImageEditorStackSizingMode>(crossSizing_, this, [vm](ImageEditorStackSizingMode value) {
-        setStackLayoutCrossSizingMode(*vm, value);
-    });
-    sizingRow->addWidget(
-        stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackLayoutPrimarySizing"), primarySizing_, this));
-    sizingRow->addWidget(
-        stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackLayoutCrossSizing"), crossSizing_, this));
+    onPick<ImageEditorStackSizingMode>(
+        crossSizing_, this, [vm](ImageEditorStackSizingMode value) { setStackLayoutCrossSizingMode(*vm, value); });
+    sizingRow->addWidget(stackLayoutControlsLabelledRow(
+        QStringLiteral("imageEditor.properties.stackLayoutPrimarySizing"), primarySizing_, this));
+    sizingRow->addWidget(stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackLayoutCrossSizing"),
+                                                        crossSizing_, this));
     column->addLayout(sizingRow);
 
     const auto makeStepper = [this](const char* key, const char* identifier, double minimum,
                                     std::function<void(ImageEditorViewModel&, double)> apply) {
-        auto* stepper =
-            new ImageEditorInspectorValueStepper(QString::fromLatin1(key), minimum, 512, 1, true, this);
+        auto* stepper = new ImageEditorInspectorValueStepper(QString::fromLatin1(key), minimum, 512, 1, true, this);
         stepper->setObjectName(QString::fromLatin1(identifier));
         connect(stepper, &ImageEditorInspectorValueStepper::stepRequested, this,
                 [this, apply](double value) { apply(viewModel_, value); });
         return stepper;
     };
-    spacing_ = makeStepper("imageEditor.properties.stackLayoutSpacingValue", "image-editor-stack-layout-spacing",
-                           -256, setStackLayoutSpacing);
+    spacing_ = makeStepper("imageEditor.properties.stackLayoutSpacingValue", "image-editor-stack-layout-spacing", -256,
+                           setStackLayoutSpacing);
     column->addWidget(spacing_);
     counterSpacing_ = makeStepper("imageEditor.properties.stackLayoutCounterSpacingValue",
                                   "image-editor-stack-layout-counter-spacing", 0, setStackLayoutCounterSpacing);
@@ -253,8 +252,8 @@ void ImageEditorStackLayoutControls::refreshFromViewModel()
 
 ImageEditorStackChildLayoutControls::ImageEditorStackChildLayoutControls(ImageEditorViewModel& viewModel,
                                                                          QWidget* parent)
-    : QWidget(parent)
-    , viewModel_(viewModel)
+    : QWidget(parent),
+      viewModel_(viewModel)
 {
     setObjectName(QStringLiteral("image-editor-stack-child-layout-controls"));
     ImageEditorViewModel* vm = &viewModel_;
@@ -263,23 +262,23 @@ ImageEditorStackChildLayoutControls::ImageEditorStackChildLayoutControls(ImageEd
     column->setSpacing(8);
     column->addWidget(makeControlsTitle(QStringLiteral("imageEditor.properties.stackChildLayout"), this));
     primarySizing_ = makeMenuPicker(QStringLiteral("image-editor-stack-child-primary-sizing"), this);
-    onPick<ImageEditorStackChildSizingMode>(primarySizing_, this, [vm](ImageEditorStackChildSizingMode mode) {
-        setStackChildPrimarySizing(*vm, mode);
-    });
-    column->addWidget(
-        stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackChildPrimarySizing"), primarySizing_, this));
+    onPick<ImageEditorStackChildSizingMode>(
+        primarySizing_, this, [vm](ImageEditorStackChildSizingMode mode) { setStackChildPrimarySizing(*vm, mode); });
+    column->addWidget(stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackChildPrimarySizing"),
+                                                     primarySizing_, this));
     crossSizing_ = makeMenuPicker(QStringLiteral("image-editor-stack-child-cross-sizing"), this);
-    onPick<ImageEditorStackChildSizingMode>(crossSizing_, this, [vm](ImageEditorStackChildSizingMode mode) {
-        setStackChildCrossSizing(*vm, mode);
-    });
-    column->addWidget(stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackChildCrossSizing"), crossSizing_, this));
+    onPick<ImageEditorStackChildSizingMode>(
+        crossSizing_, this, [vm](ImageEditorStackChildSizingMode mode) { setStackChildCrossSizing(*vm, mode); });
+    column->addWidget(stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackChildCrossSizing"),
+                                                     crossSizing_, this));
     refreshFromViewModel();
 }
 
 void ImageEditorStackChildLayoutControls::refreshFromViewModel()
 {
     using Mode = ImageEditorStackChildSizingMode;
-    const ImageEditorStackChildLayout child = selectedStackChildLayout(viewModel_).value_or(ImageEditorStackChildLayout{});
+    const ImageEditorStackChildLayout child =
+        selectedStackChildLayout(viewModel_).value_or(ImageEditorStackChildLayout{});
     fillPicker(primarySizing_, everyCase<Mode>(), child.sizingMode());
     fillPicker(crossSizing_, everyCase<Mode>(), child.stretchesCrossAxis ? Mode::fill : Mode::fixed);
 }

@@ -13,8 +13,7 @@
 
 namespace nilt {
 
-ImageEditorStrokeDashPatternField::ImageEditorStrokeDashPatternField(QWidget* parent)
-    : QWidget(parent)
+ImageEditorStrokeDashPatternField::ImageEditorStrokeDashPatternField(QWidget* parent) : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -85,8 +84,8 @@ void ImageEditorStrokeDashPatternField::showPattern()
 void ImageEditorStrokeDashPatternField::setInvalid(bool invalid)
 {
     isInvalid_ = invalid;
-    edit_->setStyleSheet(invalid ? QStringLiteral("QLineEdit { border: 1px solid rgb(255, 59, 48); border-radius: 4px; }")
-                                 : QString());
+    edit_->setStyleSheet(
+        invalid ? QStringLiteral("QLineEdit { border: 1px solid rgb(255, 59, 48); border-radius: 4px; }") : QString());
     error_->setVisible(invalid);
 }
 

@@ -9,10 +9,7 @@
 
 namespace nilt {
 
-ImageEditorLayerPanelTabNativeLabel::ImageEditorLayerPanelTabNativeLabel(QWidget* parent)
-    : QWidget(parent)
-{
-}
+ImageEditorLayerPanelTabNativeLabel::ImageEditorLayerPanelTabNativeLabel(QWidget* parent) : QWidget(parent) {}
 
 void ImageEditorLayerPanelTabNativeLabel::setTitle(const QString& title)
 {

@@ -37,13 +37,13 @@ protected:
 } // namespace
 
 ImageEditorStatusReadouts::ImageEditorStatusReadouts(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
-    , busy_(new QProgressBar(this))
-    , status_(new ElidedStatusLabel(this))
-    , pointer_(new QLabel(this))
-    , canvasSize_(new QLabel(this))
-    , zoom_(new QLabel(this))
+    : QWidget(parent),
+      editorView_(editorView),
+      busy_(new QProgressBar(this)),
+      status_(new ElidedStatusLabel(this)),
+      pointer_(new QLabel(this)),
+      canvasSize_(new QLabel(this)),
+      zoom_(new QLabel(this))
 {
     setObjectName(QStringLiteral("image-editor-status-readouts"));
     auto* row = new QHBoxLayout(this);

@@ -71,8 +71,8 @@ QString ImageEditorPSDCompatibilityReportView::issueMessage(const ImageEditorPSD
 QString ImageEditorPSDCompatibilityReportView::documentSummary(const ImageEditorPSDCompatibilityReport& report)
 {
     return QString::number(report.width) + QStringLiteral(" \u00d7 ") + QString::number(report.height)
-        + QStringLiteral(" \u00b7 ") + QString::number(report.bitDepth) + QStringLiteral("-bit \u00b7 ")
-        + L10n::string(report.colorModeTitleKey());
+           + QStringLiteral(" \u00b7 ") + QString::number(report.bitDepth) + QStringLiteral("-bit \u00b7 ")
+           + L10n::string(report.colorModeTitleKey());
 }
 
 QString ImageEditorPSDCompatibilityReportView::layerSummary(const ImageEditorPSDCompatibilityReport& report)
@@ -143,7 +143,8 @@ ImageEditorPSDCompatibilityReportView::ImageEditorPSDCompatibilityReportView(
     int row = 0;
     for (const auto& [key, value] : rows) {
         grid->addWidget(compatibilityReportViewText(L10n::string(QString::fromLatin1(key)), secondary, card), row, 0);
-        QLabel* valueLabel = compatibilityReportViewText(value, ImageEditorTheme::qColor(ImageEditorTheme::primaryText()), card);
+        QLabel* valueLabel =
+            compatibilityReportViewText(value, ImageEditorTheme::qColor(ImageEditorTheme::primaryText()), card);
         valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
         grid->addWidget(valueLabel, row, 1);
         ++row;
@@ -193,9 +194,9 @@ ImageEditorPSDCompatibilityReportView::ImageEditorPSDCompatibilityReportView(
         scroll->setWidget(list);
         column->addWidget(scroll);
     } else {
-        QLabel* clear = compatibilityReportViewText(QStringLiteral("\u2714  ")
-                                 + L10n::string(QStringLiteral("imageEditor.psd.compatibility.noIssues")),
-                             clearColor, this);
+        QLabel* clear = compatibilityReportViewText(
+            QStringLiteral("\u2714  ") + L10n::string(QStringLiteral("imageEditor.psd.compatibility.noIssues")),
+            clearColor, this);
         clear->setObjectName(QStringLiteral("image-editor-psd-compatibility-all-clear"));
         column->addWidget(clear);
     }
@@ -223,8 +224,8 @@ void registerPSDCompatibilityReportSheetContent()
                 viewModel.documentLevel.psdCompatibilityReport.get();
             if (!report)
                 return nullptr;
-            return new ImageEditorPSDCompatibilityReportView(*report, viewModel.documentLevel.psdCompatibilityFileName.get(),
-                                                             parent);
+            return new ImageEditorPSDCompatibilityReportView(
+                *report, viewModel.documentLevel.psdCompatibilityFileName.get(), parent);
         });
 }
 

@@ -55,13 +55,13 @@ protected:
         if (image_.hasBitmap()) {
             const QSizeF box = QSizeF(size());
             const QSizeF size = image_.size;
-            const double scale = std::min(std::max(1.0, box.width() - 2 * previewInset) / std::max(1.0, size.width()),
-                                          std::max(1.0, box.height() - 2 * previewInset)
-                                              / std::max(1.0, size.height()));
+            const double scale =
+                std::min(std::max(1.0, box.width() - 2 * previewInset) / std::max(1.0, size.width()),
+                         std::max(1.0, box.height() - 2 * previewInset) / std::max(1.0, size.height()));
             const QSizeF drawn(scale * size.width(), scale * size.height());
-            painter.drawImage(QRectF(QPointF((box.width() - drawn.width()) / 2, (box.height() - drawn.height()) / 2),
-                                     drawn),
-                              image_.bitmap);
+            painter.drawImage(
+                QRectF(QPointF((box.width() - drawn.width()) / 2, (box.height() - drawn.height()) / 2), drawn),
+                image_.bitmap);
         }
         painter.setPen(QColor::fromRgbF(0.38, 0.38, 0.38, 0.75));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -94,8 +94,9 @@ QWidget* swatch(const RGBAColor& color, bool excluded, QWidget* parent)
     box->setFixedSize(18, 18);
     box->setAlignment(Qt::AlignCenter);
     const QColor fill = color.withAlpha(1).toQColor();
-    box->setStyleSheet(QStringLiteral("background: %1; border: 1px solid rgb(97,97,97); border-radius: 3px; color: white;")
-                           .arg(fill.name()));
+    box->setStyleSheet(
+        QStringLiteral("background: %1; border: 1px solid rgb(97,97,97); border-radius: 3px; color: white;")
+            .arg(fill.name()));
     if (excluded)
         box->setText(QStringLiteral("−"));
     return box;
@@ -104,8 +105,8 @@ QWidget* swatch(const RGBAColor& color, bool excluded, QWidget* parent)
 } // namespace
 
 ImageEditorColorRangePanel::ImageEditorColorRangePanel(ImageEditorViewModel& viewModel, QWidget* parent)
-    : QWidget(parent)
-    , viewModel_(viewModel)
+    : QWidget(parent),
+      viewModel_(viewModel)
 {
     setObjectName(QStringLiteral("image-editor-color-range-panel"));
     setFixedWidth(560);
@@ -135,9 +136,8 @@ ImageEditorColorRangePanel::ImageEditorColorRangePanel(ImageEditorViewModel& vie
     for (const bool isSource : {true, false}) {
         auto* stack = new QVBoxLayout;
         stack->setSpacing(6);
-        stack->addWidget(columnTitle(isSource ? "imageEditor.colorRange.sourcePreview"
-                                              : "imageEditor.colorRange.selectionPreview",
-                                     this));
+        stack->addWidget(columnTitle(
+            isSource ? "imageEditor.colorRange.sourcePreview" : "imageEditor.colorRange.selectionPreview", this));
         auto* box = new PreviewBox(this);
         stack->addWidget(box);
         previews->addLayout(stack, 1);

@@ -46,8 +46,8 @@ QString percentText(double value)
 } // namespace
 
 ImageEditorSelectionFillPanel::ImageEditorSelectionFillPanel(ImageEditorViewModel& viewModel, QWidget* parent)
-    : QWidget(parent)
-    , viewModel_(viewModel)
+    : QWidget(parent),
+      viewModel_(viewModel)
 {
     setObjectName(QStringLiteral("image-editor-selection-fill-panel"));
     setFixedWidth(420);
@@ -131,7 +131,8 @@ ImageEditorSelectionFillPanel::ImageEditorSelectionFillPanel(ImageEditorViewMode
     patternColumn->addLayout(kindRow);
 
     auto* patternOpacityRow = new QHBoxLayout;
-    patternOpacityRow->addWidget(new QLabel(selectionFillPanelText("imageEditor.selectionFill.patternOpacity"), patternControls_));
+    patternOpacityRow->addWidget(
+        new QLabel(selectionFillPanelText("imageEditor.selectionFill.patternOpacity"), patternControls_));
     patternOpacity_ = new QSlider(Qt::Horizontal, patternControls_);
     patternOpacity_->setRange(5, 100);
     connect(patternOpacity_, &QSlider::valueChanged, this, [editPattern](int value) {
@@ -146,16 +147,16 @@ ImageEditorSelectionFillPanel::ImageEditorSelectionFillPanel(ImageEditorViewMode
     scaleRow->addWidget(new QLabel(selectionFillPanelText("imageEditor.patternFill.scale"), patternControls_));
     patternScale_ = new QSlider(Qt::Horizontal, patternControls_);
     patternScale_->setRange(6, 64);
-    connect(patternScale_, &QSlider::valueChanged, this, [editPattern](int value) {
-        editPattern([value](ImageEditorPatternFillContent& p) { p.scale = value; });
-    });
+    connect(patternScale_, &QSlider::valueChanged, this,
+            [editPattern](int value) { editPattern([value](ImageEditorPatternFillContent& p) { p.scale = value; }); });
     scaleRow->addWidget(patternScale_, 1);
     patternScaleValue_ = valueLabel(patternControls_);
     scaleRow->addWidget(patternScaleValue_);
     patternColumn->addLayout(scaleRow);
 
     auto* offsetRow = new QHBoxLayout;
-    offsetRow->addWidget(new QLabel(selectionFillPanelText("imageEditor.selectionFill.patternOffset"), patternControls_));
+    offsetRow->addWidget(
+        new QLabel(selectionFillPanelText("imageEditor.selectionFill.patternOffset"), patternControls_));
     for (QDoubleSpinBox** field : {&offsetX_, &offsetY_}) {
         *field = new QDoubleSpinBox(patternControls_);
         // The field takes any number and the pattern stores it clamped: with
@@ -176,7 +177,8 @@ ImageEditorSelectionFillPanel::ImageEditorSelectionFillPanel(ImageEditorViewMode
     });
     offsetRow->addStretch(1);
     patternColumn->addLayout(offsetRow);
-    alignsWithCanvas_ = new QCheckBox(selectionFillPanelText("imageEditor.selectionFill.alignPatternWithCanvas"), patternControls_);
+    alignsWithCanvas_ =
+        new QCheckBox(selectionFillPanelText("imageEditor.selectionFill.alignPatternWithCanvas"), patternControls_);
     connect(alignsWithCanvas_, &QCheckBox::toggled, this,
             [this](bool on) { viewModel_.selectionSettings.selectionFillPatternAlignsWithCanvas = on; });
     patternColumn->addWidget(alignsWithCanvas_);
@@ -193,7 +195,8 @@ ImageEditorSelectionFillPanel::ImageEditorSelectionFillPanel(ImageEditorViewMode
     historyRow_->setToolTip(selectionFillPanelText("imageEditor.selectionFill.historySourceHelp"));
     auto* historyLayout = new QHBoxLayout(historyRow_);
     historyLayout->setContentsMargins(0, 0, 0, 0);
-    historyLayout->addWidget(new QLabel(selectionFillPanelText("imageEditor.selectionFill.historySource"), historyRow_));
+    historyLayout->addWidget(
+        new QLabel(selectionFillPanelText("imageEditor.selectionFill.historySource"), historyRow_));
     historyLayout->addStretch(1);
     historySource_ = new QLabel(historyRow_);
     historyLayout->addWidget(historySource_);
@@ -226,7 +229,8 @@ ImageEditorSelectionFillPanel::ImageEditorSelectionFillPanel(ImageEditorViewMode
     opacityValue_ = valueLabel(blendingBox);
     opacityRow->addWidget(opacityValue_);
     blendingColumn->addLayout(opacityRow);
-    preservesTransparency_ = new QCheckBox(selectionFillPanelText("imageEditor.selectionFill.preserveTransparency"), blendingBox);
+    preservesTransparency_ =
+        new QCheckBox(selectionFillPanelText("imageEditor.selectionFill.preserveTransparency"), blendingBox);
     preservesTransparency_->setObjectName(QStringLiteral("image-editor-fill-preserve-transparency"));
     connect(preservesTransparency_, &QCheckBox::toggled, this,
             [this](bool on) { viewModel_.selectionSettings.selectionFillPreservesTransparency = on; });
@@ -285,8 +289,8 @@ void ImageEditorSelectionFillPanel::refresh()
     }
     patternColor_->setColor(pattern.color());
     patternOpacityValue_->setText(percentText(pattern.opacity));
-    patternScaleValue_->setText(L10n::format(QStringLiteral("imageEditor.patternFill.scaleValue"),
-                                             qint64(std::round(pattern.scale))));
+    patternScaleValue_->setText(
+        L10n::format(QStringLiteral("imageEditor.patternFill.scaleValue"), qint64(std::round(pattern.scale))));
     colorAdaptation_->setVisible(contents == ImageEditorSelectionFillContents::contentAware);
     {
         const QSignalBlocker blocker(colorAdaptation_);
@@ -305,8 +309,8 @@ void ImageEditorSelectionFillPanel::refresh()
     }
     opacityValue_->setText(percentText(settings.selectionFillOpacity.get()));
     preservesTransparency_->setEnabled(!quickMask);
-    preservesTransparency_->setToolTip(quickMask ? selectionFillPanelText("imageEditor.selectionFill.quickMaskTransparencyHelp")
-                                                 : QString());
+    preservesTransparency_->setToolTip(
+        quickMask ? selectionFillPanelText("imageEditor.selectionFill.quickMaskTransparencyHelp") : QString());
     fill_->setEnabled(canOpenSelectionFill(viewModel_));
 }
 

@@ -44,7 +44,8 @@ ImageEditorLayerStylePresetImportPreviewSheet::ImageEditorLayerStylePresetImport
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
     auto* symbol = new QLabel(this);
-    setSymbol(*symbol, u"tray.and.arrow.down.fill", u"\u21E9"_s, ImageEditorTheme::qColor(ImageEditorTheme::accent()), 24);
+    setSymbol(*symbol, u"tray.and.arrow.down.fill", u"\u21E9"_s, ImageEditorTheme::qColor(ImageEditorTheme::accent()),
+              24);
     header->addWidget(symbol);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
@@ -54,7 +55,8 @@ ImageEditorLayerStylePresetImportPreviewSheet::ImageEditorLayerStylePresetImport
     titles->addWidget(fileName);
     header->addLayout(titles, 1);
     column->addLayout(header);
-    QLabel* subtitle = makeLabel(text("imageEditor.layerStylePreset.importPreview.subtitle"), 11, QFont::Normal, this, true);
+    QLabel* subtitle =
+        makeLabel(text("imageEditor.layerStylePreset.importPreview.subtitle"), 11, QFont::Normal, this, true);
     subtitle->setWordWrap(true);
     column->addWidget(subtitle);
 
@@ -93,17 +95,19 @@ ImageEditorLayerStylePresetImportPreviewSheet::ImageEditorLayerStylePresetImport
     auto* rowsColumn = new QVBoxLayout(rows);
     rowsColumn->setContentsMargins(1, 1, 1, 1);
     rowsColumn->setSpacing(5);
-    static constexpr const char16_t* outcomeSymbols[] = {u"checkmark.circle.fill", u"doc.on.doc.fill", u"tray.full.fill"};
+    static constexpr const char16_t* outcomeSymbols[] = {u"checkmark.circle.fill", u"doc.on.doc.fill",
+                                                         u"tray.full.fill"};
     for (const ImageEditorLayerStylePresetImportItem& item : preview.items) {
         auto* row = new QFrame(rows);
         row->setObjectName(u"image-editor-layer-style-preset-import-item-"_s + QString::number(item.id));
         row->setFixedHeight(30);
         QColor surface = ImageEditorTheme::qColor(ImageEditorTheme::controlBackground(), 0.72);
-        row->setStyleSheet(u"QFrame#%1 { background: rgba(%2, %3, %4, %5); border-radius: 5px; }"_s.arg(row->objectName())
-                               .arg(surface.red())
-                               .arg(surface.green())
-                               .arg(surface.blue())
-                               .arg(surface.alpha()));
+        row->setStyleSheet(
+            u"QFrame#%1 { background: rgba(%2, %3, %4, %5); border-radius: 5px; }"_s.arg(row->objectName())
+                .arg(surface.red())
+                .arg(surface.green())
+                .arg(surface.blue())
+                .arg(surface.alpha()));
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(9, 0, 9, 0);
         rowLayout->setSpacing(8);
@@ -111,8 +115,8 @@ ImageEditorLayerStylePresetImportPreviewSheet::ImageEditorLayerStylePresetImport
         auto* icon = new QLabel(row);
         icon->setFixedWidth(16);
         static const QString outcomeGlyphs[] = {u"\u2714"_s, u"\u25C6"_s, u"\u2716"_s};
-        setSymbol(*icon, outcomeSymbols[std::to_underlying(item.outcome)], outcomeGlyphs[std::to_underlying(item.outcome)],
-                  color, 12);
+        setSymbol(*icon, outcomeSymbols[std::to_underlying(item.outcome)],
+                  outcomeGlyphs[std::to_underlying(item.outcome)], color, 12);
         rowLayout->addWidget(icon);
         // Long names stay on one line, cut at the end.
         QLabel* title = makeLabel({}, 11, QFont::Normal, row);
@@ -121,10 +125,10 @@ ImageEditorLayerStylePresetImportPreviewSheet::ImageEditorLayerStylePresetImport
         title->setToolTip(item.title);
         rowLayout->addWidget(title, 1);
         rowLayout->addSpacing(8);
-        QLabel* outcome = colored(makeLabel(L10n::string(u"imageEditor.layerStylePreset.importPreview.outcome."_s
-                                                         + toString(item.outcome)),
-                                            10, QFont::DemiBold, row),
-                                  color);
+        QLabel* outcome = colored(
+            makeLabel(L10n::string(u"imageEditor.layerStylePreset.importPreview.outcome."_s + toString(item.outcome)),
+                      10, QFont::DemiBold, row),
+            color);
         outcome->setObjectName(u"outcome"_s);
         rowLayout->addWidget(outcome);
         rowsColumn->addWidget(row);
@@ -135,19 +139,19 @@ ImageEditorLayerStylePresetImportPreviewSheet::ImageEditorLayerStylePresetImport
     column->addWidget(makeDivider(this));
 
     auto* bottom = new QHBoxLayout;
-    QLabel* skipped = makeLabel(L10n::format(u"imageEditor.layerStylePreset.importPreview.skippedSummary"_s,
-                                             qint64(preview.skippedCount())),
-                                10, QFont::Normal, this, true);
+    QLabel* skipped = makeLabel(
+        L10n::format(u"imageEditor.layerStylePreset.importPreview.skippedSummary"_s, qint64(preview.skippedCount())),
+        10, QFont::Normal, this, true);
     skipped->setObjectName(u"image-editor-layer-style-preset-import-skipped"_s);
     bottom->addWidget(skipped);
     bottom->addStretch(1);
-    QPushButton* cancel = makeButton(text("imageEditor.action.cancel"),
-                                     u"image-editor-layer-style-preset-import-cancel"_s, this);
+    QPushButton* cancel =
+        makeButton(text("imageEditor.action.cancel"), u"image-editor-layer-style-preset-import-cancel"_s, this);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     bottom->addWidget(cancel);
-    QPushButton* confirm = makeButton(L10n::format(u"imageEditor.action.layerStylePresetImportCount"_s,
-                                                   qint64(preview.importableCount())),
-                                      u"image-editor-layer-style-preset-import-confirm"_s, this);
+    QPushButton* confirm =
+        makeButton(L10n::format(u"imageEditor.action.layerStylePresetImportCount"_s, qint64(preview.importableCount())),
+                   u"image-editor-layer-style-preset-import-confirm"_s, this);
     confirm->setDefault(preview.importableCount() > 0);
     confirm->setEnabled(preview.importableCount() > 0);
     connect(confirm, &QPushButton::clicked, this, [this, onImport = std::move(onImport)] {

@@ -20,7 +20,7 @@ namespace {
 QString libraryNameFilter()
 {
     return text("imageEditor.layerStylePreset.libraryFileType") + u" (*."_s
-        + ImageEditorLayerStylePresetLibrary::fileExtension + u')';
+           + ImageEditorLayerStylePresetLibrary::fileExtension + u')';
 }
 
 } // namespace

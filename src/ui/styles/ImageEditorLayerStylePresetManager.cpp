@@ -53,9 +53,10 @@ QWidget* makeSegments(const QString& identifier, E current, QWidget* parent,
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     const QColor accent = ImageEditorTheme::qColor(ImageEditorTheme::accent());
-    box->setStyleSheet(u"QToolButton:checked { background-color: rgba(%1, %2, %3, 184); color: white; }"_s.arg(accent.red())
-                           .arg(accent.green())
-                           .arg(accent.blue()));
+    box->setStyleSheet(
+        u"QToolButton:checked { background-color: rgba(%1, %2, %3, 184); color: white; }"_s.arg(accent.red())
+            .arg(accent.green())
+            .arg(accent.blue()));
     auto* group = new QButtonGroup(box);
     for (const E value : allCases<E>()) {
         auto* segment = new QToolButton(box);
@@ -79,8 +80,8 @@ QWidget* makeSegments(const QString& identifier, E current, QWidget* parent,
 QPixmap thumbnailPixmap(const Preset& preset, int width, int height, qreal devicePixelRatio)
 {
     const QImage image = ImageEditorLayerStylePresetPreviewRenderer::image(preset);
-    QPixmap fitted = QPixmap::fromImage(image.scaled(QSize(width, height) * devicePixelRatio, Qt::KeepAspectRatio,
-                                                     Qt::SmoothTransformation));
+    QPixmap fitted = QPixmap::fromImage(
+        image.scaled(QSize(width, height) * devicePixelRatio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     fitted.setDevicePixelRatio(devicePixelRatio);
     return fitted;
 }
@@ -106,9 +107,9 @@ QLabel* sectionHeader(const char* key, QWidget* parent)
 // --- the manager ------------------------------------------------------------------
 
 ImageEditorLayerStylePresetManager::ImageEditorLayerStylePresetManager(ImageEditorView& view, QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
-    , viewModel_(view.viewModel())
+    : QWidget(parent),
+      view_(view),
+      viewModel_(view.viewModel())
 {
     setObjectName(u"image-editor-layer-style-preset-manager"_s);
     auto* column = new QVBoxLayout(this);
@@ -229,8 +230,8 @@ ImageEditorLayerStylePresetManager::ImageEditorLayerStylePresetManager(ImageEdit
 
     // The sheet opens on the preset the active layer wears, else the first.
     const std::optional<Preset> matching = matchingLayerStylePreset(viewModel_);
-    selectedPresetID_ =
-        presetQuery().resolvedSelection(matching ? std::optional(matching->id) : std::nullopt, allLayerStylePresets(viewModel_));
+    selectedPresetID_ = presetQuery().resolvedSelection(matching ? std::optional(matching->id) : std::nullopt,
+                                                        allLayerStylePresets(viewModel_));
     rebuild();
     syncNameDraft();
     connect(&viewModel_, &ObservableObject::groupsChanged, this, [this] { reconcileSelection(); });
@@ -245,7 +246,10 @@ QSize ImageEditorLayerStylePresetManager::sizeHint() const
 ImageEditorLayerStylePresetQuery ImageEditorLayerStylePresetManager::presetQuery() const
 {
     const auto& favorites = viewModel_.brush.favoriteLayerStylePresetIDs.get();
-    return {searchText_, scope_, collection_, {favorites.begin(), favorites.end()},
+    return {searchText_,
+            scope_,
+            collection_,
+            {favorites.begin(), favorites.end()},
             viewModel_.brush.recentLayerStylePresetIDs.get()};
 }
 
@@ -377,8 +381,8 @@ void ImageEditorLayerStylePresetManager::presentImportPreview(ImageEditorLayerSt
     }
     pendingImport_ = std::move(request);
     auto* sheet = new ImageEditorLayerStylePresetImportPreviewSheet(
-        *pendingImport_, [this, preview = pendingImport_->preview] { commitLayerStylePresetImport(viewModel_, preview); },
-        window());
+        *pendingImport_,
+        [this, preview = pendingImport_->preview] { commitLayerStylePresetImport(viewModel_, preview); }, window());
     connect(sheet, &QDialog::finished, this, [this] { pendingImport_.reset(); });
     importPreview_ = sheet;
     sheet->open();
@@ -401,13 +405,12 @@ QWidget* ImageEditorLayerStylePresetManager::makeRow(const Preset& preset, const
     row->setObjectName(u"image-editor-layer-style-preset-row-"_s + preset.id);
     row->setFixedHeight(34);
     const bool selected = selectedPresetID_ == preset.id;
-    row->setStyleSheet(selected ? u"QFrame#%1 { background: rgba(%2, %3, %4, 184); border-radius: 5px; }"_s
-                                      .arg(row->objectName())
-                                      .arg(ImageEditorTheme::qColor(ImageEditorTheme::accent()).red())
-                                      .arg(ImageEditorTheme::qColor(ImageEditorTheme::accent()).green())
-                                      .arg(ImageEditorTheme::qColor(ImageEditorTheme::accent()).blue())
-                                : u"QFrame#%1 { background: rgba(255, 255, 255, 13); border-radius: 5px; }"_s.arg(
-                                      row->objectName()));
+    row->setStyleSheet(
+        selected ? u"QFrame#%1 { background: rgba(%2, %3, %4, 184); border-radius: 5px; }"_s.arg(row->objectName())
+                       .arg(ImageEditorTheme::qColor(ImageEditorTheme::accent()).red())
+                       .arg(ImageEditorTheme::qColor(ImageEditorTheme::accent()).green())
+                       .arg(ImageEditorTheme::qColor(ImageEditorTheme::accent()).blue())
+                 : u"QFrame#%1 { background: rgba(255, 255, 255, 13); border-radius: 5px; }"_s.arg(row->objectName()));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 0, 8, 0);
     layout->setSpacing(4);
@@ -428,7 +431,8 @@ QWidget* ImageEditorLayerStylePresetManager::makeRow(const Preset& preset, const
         auto* check = new QLabel(row);
         check->setObjectName(u"image-editor-layer-style-preset-match"_s);
         check->setPixmap(niltSymbolPixmap(u"checkmark", QSize(12, 12),
-                                          ImageEditorTheme::qColor(ImageEditorTheme::primaryText()), devicePixelRatioF()));
+                                          ImageEditorTheme::qColor(ImageEditorTheme::primaryText()),
+                                          devicePixelRatioF()));
         layout->addWidget(check);
     }
     const bool favorite = isLayerStylePresetFavorite(viewModel_, preset.id);
@@ -486,8 +490,9 @@ void ImageEditorLayerStylePresetManager::rebuildList()
             column->addWidget(empty);
         }
     } else {
-        column->addWidget(sectionHeader(collection_ == Collection::favorites ? "imageEditor.layerStylePreset.favoriteSection"
-                                                                             : "imageEditor.layerStylePreset.recentSection",
+        column->addWidget(sectionHeader(collection_ == Collection::favorites
+                                            ? "imageEditor.layerStylePreset.favoriteSection"
+                                            : "imageEditor.layerStylePreset.recentSection",
                                         content));
         addRows(visible);
     }
@@ -496,8 +501,8 @@ void ImageEditorLayerStylePresetManager::rebuildList()
     if (QWidget* old = listArea_->takeWidget())
         old->deleteLater();
     listArea_->setWidget(content);
-    showingLabel_->setText(L10n::format(u"imageEditor.layerStylePreset.showingCount"_s, qint64(visible.size()),
-                                        qint64(all.size())));
+    showingLabel_->setText(
+        L10n::format(u"imageEditor.layerStylePreset.showingCount"_s, qint64(visible.size()), qint64(all.size())));
 }
 
 void ImageEditorLayerStylePresetManager::rebuildDetail()
@@ -511,7 +516,8 @@ void ImageEditorLayerStylePresetManager::rebuildDetail()
     detail->setObjectName(u"image-editor-layer-style-preset-detail"_s);
     detail_ = detail;
     detailColumn_->addWidget(detail);
-    const std::optional<Preset> shown = selectedPresetID_ ? layerStylePreset(viewModel_, *selectedPresetID_) : std::nullopt;
+    const std::optional<Preset> shown =
+        selectedPresetID_ ? layerStylePreset(viewModel_, *selectedPresetID_) : std::nullopt;
     if (!shown) {
         auto* column = new QVBoxLayout(detail);
         column->setSpacing(8);
@@ -601,9 +607,9 @@ void ImageEditorLayerStylePresetManager::rebuildDetail()
     effects->setObjectName(u"image-editor-layer-style-preset-effects"_s);
     effects->setWordWrap(true);
     summary->addWidget(effects);
-    summary->addWidget(makeLabel(L10n::format(u"imageEditor.properties.layerEffectScaleValue"_s,
-                                              qint64(effectScalePercent(preset))),
-                                 10, QFont::Normal, detail, true));
+    summary->addWidget(
+        makeLabel(L10n::format(u"imageEditor.properties.layerEffectScaleValue"_s, qint64(effectScalePercent(preset))),
+                  10, QFont::Normal, detail, true));
     column->addLayout(summary);
     column->addStretch(1);
 
@@ -623,9 +629,8 @@ void ImageEditorLayerStylePresetManager::rebuildDetail()
     actions->addWidget(apply);
     QPushButton* exportOne = makeButton(text("imageEditor.action.layerStylePresetExportSelected"),
                                         u"image-editor-layer-style-preset-export-selected"_s, detail);
-    connect(exportOne, &QPushButton::clicked, this, [this, id = preset.id] {
-        presentLayerStylePresetExportPanel(view_, window(), std::vector<QString>{id});
-    });
+    connect(exportOne, &QPushButton::clicked, this,
+            [this, id = preset.id] { presentLayerStylePresetExportPanel(view_, window(), std::vector<QString>{id}); });
     actions->addWidget(exportOne);
     actions->addStretch(1);
     if (preset.isBuiltIn()) {
@@ -641,7 +646,8 @@ void ImageEditorLayerStylePresetManager::rebuildDetail()
     } else {
         QPushButton* remove = makeButton(text("imageEditor.action.layerStylePresetDelete"),
                                          u"image-editor-layer-style-preset-delete"_s, detail);
-        connect(remove, &QPushButton::clicked, this, [this, id = preset.id] { deleteLayerStylePreset(viewModel_, id); });
+        connect(remove, &QPushButton::clicked, this,
+                [this, id = preset.id] { deleteLayerStylePreset(viewModel_, id); });
         actions->addWidget(remove);
     }
     column->addLayout(actions);

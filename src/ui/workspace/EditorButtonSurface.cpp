@@ -13,8 +13,8 @@
 namespace nilt {
 
 EditorButtonSurface::EditorButtonSurface(EditorButtonStyle style, QWidget* parent)
-    : QAbstractButton(parent)
-    , style_(style)
+    : QAbstractButton(parent),
+      style_(style)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
@@ -64,10 +64,7 @@ QSize EditorButtonSurface::sizeHint() const
     return {int(std::ceil(width + 2 * padding)), int(std::ceil(height))};
 }
 
-QSize EditorButtonSurface::minimumSizeHint() const
-{
-    return sizeHint();
-}
+QSize EditorButtonSurface::minimumSizeHint() const { return sizeHint(); }
 
 void EditorButtonSurface::paintEvent(QPaintEvent*)
 {

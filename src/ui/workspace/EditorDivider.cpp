@@ -7,8 +7,8 @@
 namespace nilt {
 
 EditorDivider::EditorDivider(Qt::Orientation orientation, QColor color, QWidget* parent)
-    : QWidget(parent)
-    , color_(color)
+    : QWidget(parent),
+      color_(color)
 {
     if (orientation == Qt::Horizontal) {
         setFixedHeight(1);

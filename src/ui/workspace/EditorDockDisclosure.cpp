@@ -22,9 +22,7 @@ constexpr double sectionCornerRadius = 5;
 // A one-point line in a fixed colour.
 class DividerLine : public QWidget {
 public:
-    DividerLine(QColor color, QWidget* parent)
-        : QWidget(parent)
-        , color_(color)
+    DividerLine(QColor color, QWidget* parent) : QWidget(parent), color_(color)
     {
         setFixedHeight(1);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -45,9 +43,9 @@ private:
 
 EditorDockDisclosureHeader::EditorDockDisclosureHeader(const QString& title, const QString& systemImage,
                                                        QWidget* parent)
-    : QAbstractButton(parent)
-    , systemImage_(systemImage)
-    , titleLabel_(new ImageEditorDockDisclosureNativeLabel(this))
+    : QAbstractButton(parent),
+      systemImage_(systemImage),
+      titleLabel_(new ImageEditorDockDisclosureNativeLabel(this))
 {
     setObjectName(QStringLiteral("image-editor-dock-section-") + title);
     setFocusPolicy(Qt::NoFocus);
@@ -103,12 +101,12 @@ bool EditorDockDisclosureHeader::hitButton(const QPoint& pos) const
 EditorDockDisclosure::EditorDockDisclosure(const QString& title, const QString& systemImage,
                                            std::function<bool()> isExpanded, std::function<void(bool)> setExpanded,
                                            QWidget* content, QWidget* parent)
-    : QWidget(parent)
-    , isExpanded_(std::move(isExpanded))
-    , setExpanded_(std::move(setExpanded))
-    , header_(new EditorDockDisclosureHeader(title, systemImage, this))
-    , divider_(new DividerLine(ImageEditorTheme::qColor(ImageEditorTheme::border()), this))
-    , content_(content)
+    : QWidget(parent),
+      isExpanded_(std::move(isExpanded)),
+      setExpanded_(std::move(setExpanded)),
+      header_(new EditorDockDisclosureHeader(title, systemImage, this)),
+      divider_(new DividerLine(ImageEditorTheme::qColor(ImageEditorTheme::border()), this)),
+      content_(content)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     auto* column = new QVBoxLayout(this);

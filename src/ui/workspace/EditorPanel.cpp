@@ -9,8 +9,8 @@
 namespace nilt {
 
 EditorPanel::EditorPanel(const QString& title, bool showsTitle, QWidget* content, QWidget* parent)
-    : QWidget(parent)
-    , content_(content)
+    : QWidget(parent),
+      content_(content)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

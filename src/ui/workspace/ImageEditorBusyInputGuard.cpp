@@ -30,9 +30,7 @@ bool editsWhenDelivered(QEvent::Type type)
 
 } // namespace
 
-ImageEditorBusyInputGuard::ImageEditorBusyInputGuard(ImageEditorView& view)
-    : QObject(&view)
-    , view_(view)
+ImageEditorBusyInputGuard::ImageEditorBusyInputGuard(ImageEditorView& view) : QObject(&view), view_(view)
 {
     // On the application: a press reaches the widget under the pointer, a
     // key the focus widget, and either may be any widget of the view.

@@ -39,9 +39,11 @@ void applyDarkAppearance(QWidget& widget)
         palette.setColor(group, QPalette::ToolTipBase, control);
         palette.setColor(group, QPalette::ToolTipText, text);
     }
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, ImageEditorTheme::qColor(ImageEditorTheme::secondaryText()));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText,
+                     ImageEditorTheme::qColor(ImageEditorTheme::secondaryText()));
     palette.setColor(QPalette::Disabled, QPalette::Text, ImageEditorTheme::qColor(ImageEditorTheme::secondaryText()));
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, ImageEditorTheme::qColor(ImageEditorTheme::secondaryText()));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText,
+                     ImageEditorTheme::qColor(ImageEditorTheme::secondaryText()));
     widget.setPalette(palette);
 }
 

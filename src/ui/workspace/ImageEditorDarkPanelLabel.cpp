@@ -21,8 +21,8 @@ public:
 } // namespace
 
 ImageEditorDarkPanelNativeLabel::ImageEditorDarkPanelNativeLabel(QWidget* parent)
-    : QWidget(parent)
-    , font_(editorSystemFont(12, QFont::Medium))
+    : QWidget(parent),
+      font_(editorSystemFont(12, QFont::Medium))
 {
     installAccessibleInterface<ImageEditorDarkPanelNativeLabel, StaticTextAccessible>();
     setFocusPolicy(Qt::NoFocus);
@@ -77,7 +77,8 @@ QSize ImageEditorDarkPanelNativeLabel::minimumSizeHint() const
 
 void ImageEditorDarkPanelNativeLabel::paintEvent(QPaintEvent*)
 {
-    const ImageEditorAttributedTitle text = ImageEditorDarkPanelControlAppearance::attributedTitle(title_, role_, font_);
+    const ImageEditorAttributedTitle text =
+        ImageEditorDarkPanelControlAppearance::attributedTitle(title_, role_, font_);
     const double height = text.size().height();
     const double top = ImageEditorDarkPanelLabelGeometry::textTop(this->height(), height);
     QPainter painter(this);

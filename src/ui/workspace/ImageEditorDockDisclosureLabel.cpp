@@ -8,8 +8,7 @@
 
 namespace nilt {
 
-ImageEditorDockDisclosureNativeLabel::ImageEditorDockDisclosureNativeLabel(QWidget* parent)
-    : QWidget(parent)
+ImageEditorDockDisclosureNativeLabel::ImageEditorDockDisclosureNativeLabel(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -21,8 +21,8 @@ constexpr double menuCornerRadius = 8;
 } // namespace
 
 ImageEditorMarqueeShapeMenu::ImageEditorMarqueeShapeMenu(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
+    : QWidget(parent),
+      editorView_(editorView)
 {
     setObjectName(QStringLiteral("image-editor-marquee-shape-menu"));
     setFocusPolicy(Qt::NoFocus);
@@ -32,12 +32,15 @@ ImageEditorMarqueeShapeMenu::ImageEditorMarqueeShapeMenu(ImageEditorView& editor
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(4);
     for (const ImageEditorMarqueeShape shape : allCases<ImageEditorMarqueeShape>()) {
-        auto* row = new EditorMarqueeShapeActionRow(shape, false, [this, shape] {
-            ImageEditorViewModel& viewModel = editorView_.viewModel();
-            viewModel.tool.marqueeShape = shape;
-            selectTool(viewModel, ImageEditorTool::marquee);
-            editorView_.updateState([](ImageEditorViewState& state) { state.isMarqueeShapeMenuPresented = false; });
-        }, this);
+        auto* row = new EditorMarqueeShapeActionRow(
+            shape, false,
+            [this, shape] {
+                ImageEditorViewModel& viewModel = editorView_.viewModel();
+                viewModel.tool.marqueeShape = shape;
+                selectTool(viewModel, ImageEditorTool::marquee);
+                editorView_.updateState([](ImageEditorViewState& state) { state.isMarqueeShapeMenuPresented = false; });
+            },
+            this);
         rows_.push_back(row);
         column->addWidget(row);
     }

@@ -32,7 +32,8 @@ struct SectionSpec {
 };
 
 constexpr SectionSpec sectionSpecs[] = {
-    {Section::layers, "imageEditor.panel.layersChannels", "square.3.layers.3d", &ImageEditorViewState::isLayersDockExpanded},
+    {Section::layers, "imageEditor.panel.layersChannels", "square.3.layers.3d",
+     &ImageEditorViewState::isLayersDockExpanded},
     {Section::navigator, "imageEditor.panel.navigator", "scope", &ImageEditorViewState::isNavigatorDockExpanded},
     {Section::history, "imageEditor.panel.history", "clock", &ImageEditorViewState::isHistoryDockExpanded},
     {Section::filters, "imageEditor.properties.filter", "camera.filters", &ImageEditorViewState::isFiltersDockExpanded},
@@ -66,8 +67,8 @@ bool isPanelVisible(const ImageEditorViewModel& viewModel, Section section)
 } // namespace
 
 ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
+    : QWidget(parent),
+      editorView_(editorView)
 {
     setObjectName(QStringLiteral("image-editor-right-dock-column"));
     // Requests made before the dock existed were for a window long gone.
@@ -87,7 +88,9 @@ ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorVi
         auto* section = new EditorDockDisclosure(
             L10n::string(QLatin1String(spec.titleKey)), QLatin1String(spec.symbol),
             [this, member] { return editorView_.state().*member; },
-            [this, member](bool expanded) { editorView_.updateState([&](ImageEditorViewState& state) { state.*member = expanded; }); },
+            [this, member](bool expanded) {
+                editorView_.updateState([&](ImageEditorViewState& state) { state.*member = expanded; });
+            },
             content, this);
         sections_.push_back(section);
         column->addWidget(section);
@@ -151,8 +154,8 @@ void ImageEditorRightDockColumn::refresh()
             editorView_.updateState(
                 [](ImageEditorViewState& state) { ImageEditorWorkspaceHooks::handlePropertiesRevealRequest(state); });
         // After the refresh the expansion queues, so the section has its place.
-        QMetaObject::invokeMethod(this, [this, topic = int(reveal.topic)] { revealProperties(topic); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, topic = int(reveal.topic)] { revealProperties(topic); }, Qt::QueuedConnection);
     }
     for (std::size_t i = 0; i < sections_.size(); ++i) {
         sections_[i]->setVisible(isPanelVisible(editorView_.viewModel(), sectionSpecs[i].section));
@@ -197,9 +200,10 @@ void ImageEditorRightDockColumn::revealProperties(int topic)
     QWidget* content = dock->widget();
     // The adjustment section opens with the transform and document size
     // blocks; the adjustment itself starts at its picker.
-    QWidget* target = ImageEditorPropertiesTopic(topic) == ImageEditorPropertiesTopic::layerStyle
-        ? propertiesInspector_->sectionFrame(InspectorSection::layerStyle)
-        : propertiesInspector_->findChild<QWidget*>(QStringLiteral("image-editor-inspector-adjustment-picker"));
+    QWidget* target =
+        ImageEditorPropertiesTopic(topic) == ImageEditorPropertiesTopic::layerStyle
+            ? propertiesInspector_->sectionFrame(InspectorSection::layerStyle)
+            : propertiesInspector_->findChild<QWidget*>(QStringLiteral("image-editor-inspector-adjustment-picker"));
     // A part that shows nothing now: the panel's own top.
     if (!target || !target->isVisibleTo(content))
         target = section(Section::properties);
@@ -213,9 +217,6 @@ EditorDockDisclosure* ImageEditorRightDockColumn::section(Section section) const
     return sections_[std::size_t(section)];
 }
 
-QWidget* ImageEditorRightDockColumn::sectionContent(Section section) const
-{
-    return this->section(section)->content();
-}
+QWidget* ImageEditorRightDockColumn::sectionContent(Section section) const { return this->section(section)->content(); }
 
 } // namespace nilt

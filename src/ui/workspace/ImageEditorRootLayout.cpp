@@ -46,8 +46,8 @@ void setForeground(QWidget& widget, const QColor& color)
 } // namespace
 
 ImageEditorRootLayout::ImageEditorRootLayout(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
+    : QWidget(parent),
+      editorView_(editorView)
 {
     setObjectName(QStringLiteral("image-editor-root-layout"));
     auto* column = new QVBoxLayout(this);

@@ -34,7 +34,10 @@ public:
     [[nodiscard]] QWidget* leftSidebar() const { return leftSidebar_; }
     // The options bar's tool content and the sidebar's tabs, for tests.
     [[nodiscard]] ImageEditorToolOptionsContent* toolOptions() const { return toolOptions_; }
-    [[nodiscard]] ImageEditorComponentLibraryModeBar* componentLibraryModeBar() const { return componentLibraryModeBar_; }
+    [[nodiscard]] ImageEditorComponentLibraryModeBar* componentLibraryModeBar() const
+    {
+        return componentLibraryModeBar_;
+    }
     [[nodiscard]] ImageEditorLeftSidebarContent* leftSidebarContent() const { return leftSidebarContent_; }
     [[nodiscard]] QWidget* leftSidebarDivider() const { return leftSidebarDivider_; }
     [[nodiscard]] QWidget* canvasColumn() const { return canvasColumn_; }

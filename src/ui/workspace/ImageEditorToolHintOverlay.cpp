@@ -38,8 +38,7 @@ QFont cardFont(bool isTitle)
 
 } // namespace
 
-ImageEditorToolHintOverlay::ImageEditorToolHintOverlay(QWidget* parent)
-    : QWidget(parent)
+ImageEditorToolHintOverlay::ImageEditorToolHintOverlay(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -133,10 +132,9 @@ void ImageEditorToolHintOverlay::paintEvent(QPaintEvent*)
     const QFontMetrics subtitleMetrics(cardFont(false));
     painter.setFont(cardFont(false));
     painter.setPen(ImageEditorTheme::qColor(ImageEditorTheme::secondaryText()));
-    painter.drawText(QRect(text.left(), text.top() + titleMetrics.height() + lineSpacing, text.width(),
-                           subtitleMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     subtitleMetrics.elidedText(content_.subtitle, Qt::ElideRight, text.width()));
+    painter.drawText(
+        QRect(text.left(), text.top() + titleMetrics.height() + lineSpacing, text.width(), subtitleMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, subtitleMetrics.elidedText(content_.subtitle, Qt::ElideRight, text.width()));
 }
 
 } // namespace nilt

@@ -27,7 +27,6 @@
 #include <QPainter>
 #include <QShowEvent>
 
-
 namespace nilt {
 namespace {
 
@@ -52,8 +51,7 @@ bool runStateHook(ImageEditorView& view, bool (*hook)(ImageEditorViewState&, Ima
 
 ImageEditorView::ImageEditorView(std::shared_ptr<ImageEditorViewModel> viewModel, QWidget* parent)
     : ImageEditorView(std::move(viewModel), UserDefaults::standard(), parent)
-{
-}
+{}
 
 ImageEditorView::~ImageEditorView()
 {
@@ -65,20 +63,14 @@ ImageEditorView::~ImageEditorView()
     disconnect(this, &ImageEditorView::stateChanged, this, &ImageEditorView::scheduleRefresh);
 }
 
-NiltRecentDocumentStore& ImageEditorView::recentDocumentStore() const
-{
-    return NiltRecentDocumentStore::shared();
-}
+NiltRecentDocumentStore& ImageEditorView::recentDocumentStore() const { return NiltRecentDocumentStore::shared(); }
 
 NiltExternalDocumentOpenCoordinator& ImageEditorView::externalOpenCoordinator() const
 {
     return NiltExternalDocumentOpenCoordinator::shared();
 }
 
-void ImageEditorView::notifyStateChanged()
-{
-    emit stateChanged();
-}
+void ImageEditorView::notifyStateChanged() { emit stateChanged(); }
 
 // --- layer comp capture defaults ---------------------------------------------
 
@@ -123,7 +115,8 @@ void ImageEditorView::observeCoordinator()
     // A subscriber hears the new value before it is stored, so the handlers
     // run on the next turn, when the coordinator holds it.
     subscriptions_.push_back(coordinator.editorKeyboardFocusRequestID.subscribe([this](const std::optional<QUuid>&) {
-        QMetaObject::invokeMethod(this, [this] { takeEditorKeyboardFocusRequest(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { takeEditorKeyboardFocusRequest(); }, Qt::QueuedConnection);
     }));
     subscriptions_.push_back(coordinator.figmaLinkImportRequest.subscribe(
         [this](const std::optional<NiltExternalFigmaLinkImportRequest>& request) {
@@ -131,7 +124,8 @@ void ImageEditorView::observeCoordinator()
             if (id == lastFigmaLinkImportRequestID_)
                 return;
             lastFigmaLinkImportRequestID_ = id;
-            QMetaObject::invokeMethod(this, [this] { takePendingFigmaLinkImportRequest(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { takePendingFigmaLinkImportRequest(); }, Qt::QueuedConnection);
         }));
 }
 
@@ -142,7 +136,8 @@ void ImageEditorView::runChangeHandlers()
 
     if (document.selectedLayerIDs != lastSelectedLayerIDs_) {
         lastSelectedLayerIDs_ = document.selectedLayerIDs;
-        updateState([&](ImageEditorViewState& state) { Hooks::handleSelectedLayerIDsChange(state, viewModel, locale()); });
+        updateState(
+            [&](ImageEditorViewState& state) { Hooks::handleSelectedLayerIDsChange(state, viewModel, locale()); });
         refreshKeyboardFocusAfterLayerSelection(!lastSelectedLayerIDs_.empty());
         restoreEditorKeyboardFocus(!lastSelectedLayerIDs_.empty());
         // However a text layer came to be selected (a click, a stack command,
@@ -192,10 +187,13 @@ void ImageEditorView::scheduleRefresh()
     if (isRefreshQueued_ || isHoverOnlyStateChange_)
         return;
     isRefreshQueued_ = true;
-    QMetaObject::invokeMethod(this, [this] {
-        isRefreshQueued_ = false;
-        refresh();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            isRefreshQueued_ = false;
+            refresh();
+        },
+        Qt::QueuedConnection);
 }
 
 void ImageEditorView::refreshKeyboardMonitor()
@@ -211,7 +209,9 @@ void ImageEditorView::refreshKeyboardMonitor()
 void ImageEditorView::installKeyboardMonitorHooks()
 {
     ImageEditorKeyboardShortcutMonitor& monitor = *keyboardMonitor_;
-    monitor.perform = [this](const ImageEditorKeyboardShortcutAction& action) { performKeyboardShortcutAction(action); };
+    monitor.perform = [this](const ImageEditorKeyboardShortcutAction& action) {
+        performKeyboardShortcutAction(action);
+    };
     monitor.nudgePendingCrop = [this](QSizeF offset) { return nudgePendingCrop(offset); };
     monitor.nudgeSelected = [this](QSizeF offset) { nudgeSelection(offset); };
     monitor.selectNextCanvasHandle = [this](bool reverse) { return selectNextCanvasHandle(reverse); };
@@ -298,7 +298,8 @@ void ImageEditorView::takeEditorKeyboardFocusRequest()
 
 void ImageEditorView::refreshFigmaComponentPropertyDrafts()
 {
-    updateState([this](ImageEditorViewState& state) { Hooks::refreshFigmaComponentPropertyDrafts(state, *viewModel_); });
+    updateState(
+        [this](ImageEditorViewState& state) { Hooks::refreshFigmaComponentPropertyDrafts(state, *viewModel_); });
 }
 
 void ImageEditorView::refreshFigmaSizeConstraintDrafts()
@@ -344,40 +345,22 @@ void ImageEditorView::requestBrushPresetRename()
 
 // --- keyboard monitor hooks ----------------------------------------------------------
 
-bool ImageEditorView::confirmPendingCrop()
-{
-    return runStateHook(*this, Hooks::confirmPendingCrop);
-}
+bool ImageEditorView::confirmPendingCrop() { return runStateHook(*this, Hooks::confirmPendingCrop); }
 
 bool ImageEditorView::cancelPendingCrop()
 {
     return updateState([](ImageEditorViewState& state) { return Hooks::cancelPendingCrop(state); });
 }
 
-bool ImageEditorView::finishPendingPenPath()
-{
-    return runStateHook(*this, Hooks::finishPendingPenPath);
-}
+bool ImageEditorView::finishPendingPenPath() { return runStateHook(*this, Hooks::finishPendingPenPath); }
 
-bool ImageEditorView::enterSelectedGroup()
-{
-    return Hooks::enterSelectedGroup(state_, *viewModel_);
-}
+bool ImageEditorView::enterSelectedGroup() { return Hooks::enterSelectedGroup(state_, *viewModel_); }
 
-bool ImageEditorView::discardPendingSmartFilterChanges()
-{
-    return nilt::discardPendingSmartFilterChanges(*viewModel_);
-}
+bool ImageEditorView::discardPendingSmartFilterChanges() { return nilt::discardPendingSmartFilterChanges(*viewModel_); }
 
-bool ImageEditorView::deleteSelectedHistory()
-{
-    return Hooks::deleteSelectedHistory(state_, *viewModel_);
-}
+bool ImageEditorView::deleteSelectedHistory() { return Hooks::deleteSelectedHistory(state_, *viewModel_); }
 
-bool ImageEditorView::canBeginSpacebarPanning() const
-{
-    return Hooks::canBeginSpacebarPanning(*viewModel_, state_);
-}
+bool ImageEditorView::canBeginSpacebarPanning() const { return Hooks::canBeginSpacebarPanning(*viewModel_, state_); }
 
 void ImageEditorView::setSpacebarPanning(bool value)
 {

@@ -36,9 +36,9 @@ namespace nilt {
 
 ImageEditorView::ImageEditorView(std::shared_ptr<ImageEditorViewModel> viewModel, UserDefaults& defaults,
                                  QWidget* parent)
-    : QWidget(parent)
-    , viewModel_(std::move(viewModel))
-    , defaults_(defaults)
+    : QWidget(parent),
+      viewModel_(std::move(viewModel)),
+      defaults_(defaults)
 {
     Q_ASSERT(viewModel_);
     setObjectName(QStringLiteral("image-editor-view"));

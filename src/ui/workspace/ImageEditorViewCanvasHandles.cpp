@@ -23,8 +23,8 @@ bool ImageEditorView::isGradientOverlayEditableOnCanvas() const
 {
     const ImageEditorViewModel& vm = viewModel();
     return vm.workspace.selectedLeftSidebarTab.get() == NiltLeftSidebarTab::tools
-        && effectiveCanvasTool() == ImageEditorTool::move && vm.document.get().areExtrasVisible
-        && canEditGradientOverlayOnCanvas(vm);
+           && effectiveCanvasTool() == ImageEditorTool::move && vm.document.get().areExtrasVisible
+           && canEditGradientOverlayOnCanvas(vm);
 }
 
 ImageEditorDeleteMenuOwnedContext ImageEditorView::gradientOverlayDeleteContext() const
@@ -43,8 +43,7 @@ ImageEditorDeleteMenuOwnedContext ImageEditorView::gradientOverlayDeleteContext(
         const auto handles = gradientOverlayMidpointHandlePoints(vm);
         midpoint = std::ranges::any_of(handles, [&](const auto& handle) { return handle.lowerStopIndex == *index; });
     }
-    return ImageEditorDeleteMenuOwnedContextPolicy::context(stop, int(activeGradientOverlayStops(vm).size()),
-                                                            midpoint);
+    return ImageEditorDeleteMenuOwnedContextPolicy::context(stop, int(activeGradientOverlayStops(vm).size()), midpoint);
 }
 
 bool ImageEditorView::deleteSelectedGradientOverlayStop()
@@ -79,8 +78,8 @@ bool ImageEditorView::canDeleteSelectedShapeGradientStop() const
     const int index = state().selectedShapeGradientStopIndex;
     // The first and the last stop hold the gradient's ends.
     return effectiveCanvasTool() == ImageEditorTool::move && vm.document.get().areExtrasVisible
-        && canEditShapeGradient(vm) && !shapeGradientStopHandlePoints(vm).empty() && index >= 1
-        && index < int(selectedShapeGradientColorStops(vm).size()) - 1;
+           && canEditShapeGradient(vm) && !shapeGradientStopHandlePoints(vm).empty() && index >= 1
+           && index < int(selectedShapeGradientColorStops(vm).size()) - 1;
 }
 
 bool ImageEditorView::deleteSelectedShapeGradientStop()
@@ -101,7 +100,8 @@ bool ImageEditorView::removeGradientOverlayStop(int index)
     if (!isGradientOverlayEditableOnCanvas()
         || std::ranges::none_of(handles, [index](const auto& handle) { return handle.index == index; }))
         return false;
-    const std::optional<ImageEditorGradientOverlayStopRemovalResult> removed = nilt::removeGradientOverlayStop(vm, index);
+    const std::optional<ImageEditorGradientOverlayStopRemovalResult> removed =
+        nilt::removeGradientOverlayStop(vm, index);
     if (!removed)
         return false;
     updateState([&](ImageEditorViewState& s) {

@@ -90,8 +90,8 @@ bool isGradientOverlayEditedOnCanvas(const ImageEditorView& view)
 {
     const ImageEditorViewModel& viewModel = view.viewModel();
     return viewModel.workspace.selectedLeftSidebarTab.get() == NiltLeftSidebarTab::tools
-        && effectiveCanvasTool(view) == ImageEditorTool::move && viewModel.document.get().areExtrasVisible
-        && gradientOverlayCanvasGeometry(viewModel).has_value();
+           && effectiveCanvasTool(view) == ImageEditorTool::move && viewModel.document.get().areExtrasVisible
+           && gradientOverlayCanvasGeometry(viewModel).has_value();
 }
 
 // Runs `command` when the gate lets the key event in hand through.
@@ -161,8 +161,8 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
             return;
         const ImageEditorCropGuideKind kind = next(state_.cropGuideKind);
         updateState([kind](ImageEditorViewState& state) { state.cropGuideKind = kind; });
-        viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.cropGuideChanged"),
-                                                      L10n::string(titleKey(kind)));
+        viewModel.workspace.statusText =
+            L10n::format(QStringLiteral("imageEditor.status.cropGuideChanged"), L10n::string(titleKey(kind)));
         return;
     }
     case Case::showLayersPanel:
@@ -358,9 +358,8 @@ void ImageEditorView::performFileCommand(ImageEditorFileCommandAction action)
         case ImageEditorFileCommandAction::createCanvas:
             // A new canvas replaces this window's document: unsaved changes
             // are asked about before the sheet shows.
-            NiltDocumentReplacementCoordinator::shared().requestReplacement(viewModel, [&viewModel] {
-                viewModel.documentLevel.isNewCanvasSheetPresented = true;
-            });
+            NiltDocumentReplacementCoordinator::shared().requestReplacement(
+                viewModel, [&viewModel] { viewModel.documentLevel.isNewCanvasSheetPresented = true; });
             return;
         case ImageEditorFileCommandAction::openProject:
             presentOpenProjectPanel(viewModel, [&viewModel](std::function<void()> perform) {
@@ -556,8 +555,8 @@ void ImageEditorView::nudgeSelection(QSizeF offset)
     }
     // The path tools nudge the selected anchor of the one selected path.
     const ImageEditorTool tool = viewModel_->tool.selectedTool.get();
-    if ((tool == ImageEditorTool::pen || tool == ImageEditorTool::directSelection)
-        && singlePathLayerIndex(*viewModel_) && selectedPathAnchor(*viewModel_)) {
+    if ((tool == ImageEditorTool::pen || tool == ImageEditorTool::directSelection) && singlePathLayerIndex(*viewModel_)
+        && selectedPathAnchor(*viewModel_)) {
         nudgeSelectedPathAnchor(*viewModel_, dx, dy);
         return;
     }
@@ -568,10 +567,9 @@ bool ImageEditorView::nudgePendingCrop(QSizeF offset)
 {
     if (!state_.pendingCropRect)
         return false;
-    const QRectF moved =
-        ImageEditorCropGeometry::draggedRect(ImageEditorCropHandle::move, false, *state_.pendingCropRect, offset,
-                                             viewModel_->document.get().canvasSize,
-                                             ImageEditorCropGeometry::defaultDragMinimumSide);
+    const QRectF moved = ImageEditorCropGeometry::draggedRect(
+        ImageEditorCropHandle::move, false, *state_.pendingCropRect, offset, viewModel_->document.get().canvasSize,
+        ImageEditorCropGeometry::defaultDragMinimumSide);
     updateState([&moved](ImageEditorViewState& state) { state.pendingCropRect = moved; });
     return true;
 }
@@ -632,8 +630,8 @@ void ImageEditorView::swapPendingCropOrientation()
 {
     if (!state_.pendingCropRect)
         return;
-    const QRectF swapped = ImageEditorCropGeometry::rectWithSwappedOrientation(
-        *state_.pendingCropRect, viewModel_->document.get().canvasSize);
+    const QRectF swapped = ImageEditorCropGeometry::rectWithSwappedOrientation(*state_.pendingCropRect,
+                                                                               viewModel_->document.get().canvasSize);
     updateState([&swapped](ImageEditorViewState& state) {
         state.pendingCropRect = swapped;
         state.activeCropHandle.reset();

@@ -11,7 +11,6 @@
 #include "selection/ImageEditorWholeSelectionCommands.h"
 #include "ui/workspace/ImageEditorView.h"
 
-
 namespace nilt {
 
 void performRemainingShortcutAction(ImageEditorView& view, const ImageEditorKeyboardShortcutAction& action)

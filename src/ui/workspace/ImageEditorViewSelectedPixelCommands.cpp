@@ -22,7 +22,7 @@ void ImageEditorView::performClipboardCommand(ImageEditorClipboardCommandAction 
 {
     using Action = ImageEditorClipboardCommandAction;
     if (!ImageEditorClipboardCommandDispatchGate::shouldDispatch(action,
-                                                                  ImageEditorKeyboardShortcutEventSignature::current()))
+                                                                 ImageEditorKeyboardShortcutEventSignature::current()))
         return;
     ImageEditorViewModel& viewModel = *viewModel_;
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -65,9 +65,6 @@ void ImageEditorView::performCutToLayerCommand()
         cutSelectionToLayer(*viewModel_);
 }
 
-void ImageEditorView::performContentAwareFillCommand()
-{
-    contentAwareFillSelectionWithDefaults(*viewModel_);
-}
+void ImageEditorView::performContentAwareFillCommand() { contentAwareFillSelectionWithDefaults(*viewModel_); }
 
 } // namespace nilt

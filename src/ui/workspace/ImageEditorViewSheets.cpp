@@ -52,10 +52,7 @@ constexpr SheetEntry sheetEntries[] = {
     {Sheet::figmaLinkImport, "nilt-figma-link-import-sheet", nullptr},
 };
 
-const SheetEntry& entry(Sheet sheet)
-{
-    return *std::ranges::find(sheetEntries, sheet, &SheetEntry::sheet);
-}
+const SheetEntry& entry(Sheet sheet) { return *std::ranges::find(sheetEntries, sheet, &SheetEntry::sheet); }
 
 std::map<Sheet, ImageEditorViewSheets::ContentFactory>& contentFactories()
 {
@@ -71,10 +68,9 @@ void ImageEditorViewSheets::setContentFactory(Sheet sheet, ContentFactory factor
 }
 
 ImageEditorViewSheets::ImageEditorViewSheets(ImageEditorView& editorView)
-    : QObject(&editorView)
-    , editorView_(editorView)
-{
-}
+    : QObject(&editorView),
+      editorView_(editorView)
+{}
 
 ImageEditorViewSheets::~ImageEditorViewSheets()
 {
@@ -151,9 +147,8 @@ void ImageEditorViewSheets::present(Sheet sheet)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* column = new QVBoxLayout(dialog);
     const auto factory = contentFactories().find(sheet);
-    QWidget* content = factory != contentFactories().end() && factory->second
-        ? factory->second(editorView_, dialog)
-        : nullptr;
+    QWidget* content =
+        factory != contentFactories().end() && factory->second ? factory->second(editorView_, dialog) : nullptr;
     if (content) {
         column->addWidget(content, 1);
     } else {
@@ -197,8 +192,8 @@ void ImageEditorViewSheets::presentRenameAlert()
     renameField_->setPlaceholderText(L10n::string(QStringLiteral("imageEditor.brushPreset.namePlaceholder")));
     column->addWidget(renameField_);
     auto* buttons = new QDialogButtonBox(alert);
-    QPushButton* cancel = buttons->addButton(L10n::string(QStringLiteral("imageEditor.action.cancel")),
-                                             QDialogButtonBox::RejectRole);
+    QPushButton* cancel =
+        buttons->addButton(L10n::string(QStringLiteral("imageEditor.action.cancel")), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("image-editor-brush-preset-rename-cancel"));
     renameButton_ = buttons->addButton(L10n::string(QStringLiteral("imageEditor.action.brushPresetRename")),
                                        QDialogButtonBox::AcceptRole);
@@ -228,7 +223,8 @@ void ImageEditorViewSheets::presentRenameAlert()
 void ImageEditorViewSheets::refreshRenameButton()
 {
     if (renameButton_)
-        renameButton_->setEnabled(ImageEditorBrushPreset::sanitizedName(editorView_.state().brushPresetNameDraft).has_value());
+        renameButton_->setEnabled(
+            ImageEditorBrushPreset::sanitizedName(editorView_.state().brushPresetNameDraft).has_value());
 }
 
 } // namespace nilt

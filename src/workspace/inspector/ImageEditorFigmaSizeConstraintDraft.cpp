@@ -37,7 +37,8 @@ void commit(ImageEditorViewState& state, ImageEditorViewModel& viewModel, NiltFi
             const QLocale& locale)
 {
     const auto draft = state.figmaSizeConstraintDrafts.find(field);
-    const Commit outcome = commitFor(draft == state.figmaSizeConstraintDrafts.end() ? QString() : draft->second, locale);
+    const Commit outcome =
+        commitFor(draft == state.figmaSizeConstraintDrafts.end() ? QString() : draft->second, locale);
     if (std::holds_alternative<Clear>(outcome))
         setFigmaSizeConstraint(viewModel, field, std::nullopt);
     else if (const double* value = std::get_if<double>(&outcome))

@@ -19,10 +19,10 @@ namespace nilt {
 namespace ImageEditorFilterParameterRows {
 
 enum class ValueRule {
-    integer,         // rounded half away from zero
+    integer, // rounded half away from zero
     integerTimes100, // the value × 100, rounded
-    oneDecimal,      // "%.1f" in the C locale, as a text
-    signedInteger,   // "%+d" of the rounded value, as a text
+    oneDecimal, // "%.1f" in the C locale, as a text
+    signedInteger, // "%+d" of the rounded value, as a text
 };
 enum class IdentifierPlacement { row, slider, none };
 

@@ -5,15 +5,9 @@
 
 namespace nilt::ImageEditorInspectorNumbers {
 
-std::int64_t displayedInteger(double value)
-{
-    return checkedRounded<std::int64_t>(value).value_or(0);
-}
+std::int64_t displayedInteger(double value) { return checkedRounded<std::int64_t>(value).value_or(0); }
 
-std::int64_t displayedScaledInteger(double value, double scale)
-{
-    return displayedInteger(value * scale);
-}
+std::int64_t displayedScaledInteger(double value, double scale) { return displayedInteger(value * scale); }
 
 QString stepperTitle(const QString& key, double value, bool showsInteger)
 {

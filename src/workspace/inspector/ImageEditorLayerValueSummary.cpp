@@ -152,9 +152,9 @@ QString adjustmentSummary(const ImageEditorLayerKind::Adjustment& adjustment, co
                             usesCube ? s.colorLookupCube.name : title(s.colorLookupPreset));
     }
     case A::selectiveColor:
-        return L10n::format(key("imageEditor.properties.selectiveColorLayerValue"),
-                            L10n::string(QStringLiteral("imageEditor.selectiveColor.method.")
-                                         + toString(s.selectiveColorMethod)));
+        return L10n::format(
+            key("imageEditor.properties.selectiveColorLayerValue"),
+            L10n::string(QStringLiteral("imageEditor.selectiveColor.method.") + toString(s.selectiveColorMethod)));
     case A::gradientMap:
         return L10n::format(key(s.gradientMapDither ? "imageEditor.properties.gradientMapDitherLayerValue"
                                                     : "imageEditor.properties.gradientMapLayerValue"),
@@ -203,7 +203,9 @@ QString layerValueSummary(const ImageEditorLayer* layer)
                             percent(filter->amount));
     }
     if (const auto* fill = kind.get<ImageEditorLayerKind::SolidColorFill>()) {
-        const auto channel = [](double value) { return level(std::isnan(value) ? value : std::clamp(value, 0.0, 1.0)); };
+        const auto channel = [](double value) {
+            return level(std::isnan(value) ? value : std::clamp(value, 0.0, 1.0));
+        };
         return L10n::format(key("imageEditor.properties.solidColorFillLayerValue"), channel(fill->content.red),
                             channel(fill->content.green), channel(fill->content.blue));
     }

@@ -15,7 +15,7 @@ namespace {
 bool overlayRowsApply(const ImageEditorViewModel& viewModel)
 {
     return viewModel.tool.selectedTool.get() == ImageEditorTool::move && viewModel.document.get().areExtrasVisible
-        && canEditGradientOverlayOnCanvas(viewModel);
+           && canEditGradientOverlayOnCanvas(viewModel);
 }
 
 } // namespace

@@ -23,30 +23,18 @@ bool isBrushToolFamily(Tool tool)
     return tool == Tool::brush || tool == Tool::pencil || tool == Tool::historyBrush || tool == Tool::eraser;
 }
 
-bool isToneOrFocusTool(Tool tool)
-{
-    return inRange(tool, Tool::dodge, Tool::smudge);
-}
+bool isToneOrFocusTool(Tool tool) { return inRange(tool, Tool::dodge, Tool::smudge); }
 
-bool isRetouchTool(Tool tool)
-{
-    return inRange(tool, Tool::cloneStamp, Tool::healingBrush);
-}
+bool isRetouchTool(Tool tool) { return inRange(tool, Tool::cloneStamp, Tool::healingBrush); }
 
-bool isPaintOrRetouchTool(Tool tool)
-{
-    return inRange(tool, Tool::brush, Tool::healingBrush);
-}
+bool isPaintOrRetouchTool(Tool tool) { return inRange(tool, Tool::brush, Tool::healingBrush); }
 
-bool showsBrushSize(Tool tool)
-{
-    return tool == Tool::quickSelection || isPaintOrRetouchTool(tool);
-}
+bool showsBrushSize(Tool tool) { return tool == Tool::quickSelection || isPaintOrRetouchTool(tool); }
 
 bool showsOpacity(Tool tool)
 {
     return inRange(tool, Tool::brush, Tool::patchTool) || tool == Tool::paintBucket || tool == Tool::gradient
-        || tool == Tool::rectangle || tool == Tool::ellipse;
+           || tool == Tool::rectangle || tool == Tool::ellipse;
 }
 
 std::vector<Element> elements(const ImageEditorOptionsBarConditions& conditions)
@@ -98,25 +86,13 @@ std::vector<Element> elements(const ImageEditorOptionsBarConditions& conditions)
     return list;
 }
 
-int toolLabelWidth(Tool tool)
-{
-    return isPaintOrRetouchTool(tool) ? 72 : 132;
-}
+int toolLabelWidth(Tool tool) { return isPaintOrRetouchTool(tool) ? 72 : 132; }
 
-int optionSliderWidth(Tool tool)
-{
-    return isBrushToolFamily(tool) ? 76 : 92;
-}
+int optionSliderWidth(Tool tool) { return isBrushToolFamily(tool) ? 76 : 92; }
 
-SliderSpec sizeSlider()
-{
-    return {QStringLiteral("imageEditor.option.size"), 1, 96, 1, QStringLiteral("px"), 1, 42};
-}
+SliderSpec sizeSlider() { return {QStringLiteral("imageEditor.option.size"), 1, 96, 1, QStringLiteral("px"), 1, 42}; }
 
-SliderSpec hardnessSlider()
-{
-    return {QStringLiteral("imageEditor.option.hardness"), 0, 1, 0.05, QString(), 1, 28};
-}
+SliderSpec hardnessSlider() { return {QStringLiteral("imageEditor.option.hardness"), 0, 1, 0.05, QString(), 1, 28}; }
 
 SliderSpec strengthSlider(Tool tool)
 {
@@ -137,10 +113,7 @@ SliderSpec featherSlider()
     return {QStringLiteral("imageEditor.option.feather"), 0, 40, 1, QStringLiteral("px"), 1, 42};
 }
 
-SliderSpec toleranceSlider()
-{
-    return {QStringLiteral("imageEditor.option.tolerance"), 0, 1, 0.02, QString(), 1, 28};
-}
+SliderSpec toleranceSlider() { return {QStringLiteral("imageEditor.option.tolerance"), 0, 1, 0.02, QString(), 1, 28}; }
 
 SliderSpec brushFlowSlider()
 {

@@ -202,8 +202,8 @@ void applyExportPresetSuffix(ImageEditorViewModel& viewModel, ImageEditorSliceDr
     syncSliceDrafts(viewModel, drafts);
 }
 
-void applyExportPresetValue(ImageEditorViewModel& viewModel, ImageEditorSliceDrafts& drafts, const QUuid& id,
-                            int index, const QString& text)
+void applyExportPresetValue(ImageEditorViewModel& viewModel, ImageEditorSliceDrafts& drafts, const QUuid& id, int index,
+                            const QString& text)
 {
     if (const std::optional<double> value = parsedNumber(text))
         updateSliceExportPresetValue(viewModel, id, index, *value);
@@ -219,7 +219,8 @@ QString exportPresetSummary(const ImageEditorSliceExportPreset& preset)
                                                "imageEditor.slices.exportPreset.height"};
     const QString separator = QStringLiteral(" \u00B7 ");
     QString summary = title(preset.format) + separator
-        + L10n::format(QLatin1String(sizeKeys[int(preset.constraint)]), ImageEditorExportScaleFormatter::text(preset.value));
+                      + L10n::format(QLatin1String(sizeKeys[int(preset.constraint)]),
+                                     ImageEditorExportScaleFormatter::text(preset.value));
     if (!preset.suffix.isEmpty())
         summary += separator + preset.suffix;
     return summary;

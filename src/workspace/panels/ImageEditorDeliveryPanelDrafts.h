@@ -90,8 +90,8 @@ void applyExportPresetSuffix(ImageEditorViewModel& viewModel, ImageEditorSliceDr
                              int index, const QString& text);
 // A text that is no number is refused with the invalid-preset status; the
 // value texts go back to the stored values either way.
-void applyExportPresetValue(ImageEditorViewModel& viewModel, ImageEditorSliceDrafts& drafts, const QUuid& id,
-                            int index, const QString& text);
+void applyExportPresetValue(ImageEditorViewModel& viewModel, ImageEditorSliceDrafts& drafts, const QUuid& id, int index,
+                            const QString& text);
 
 // "PNG · 2x", "JPEG · 300 px wide · @2x": format, size and, when set, suffix.
 [[nodiscard]] QString exportPresetSummary(const ImageEditorSliceExportPreset& preset);

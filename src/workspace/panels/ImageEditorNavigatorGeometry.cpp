@@ -43,7 +43,8 @@ std::optional<QRectF> viewportRect(QSizeF canvasSize, QSizeF viewportSize, doubl
                         clampSide((visible->top() - shown.top()) / shown.height() * h, h));
     const QPointF end(clampSide((visible->right() - shown.left()) / shown.width() * w, w),
                       clampSide((visible->bottom() - shown.top()) / shown.height() * h, h));
-    const QPointF origin(preview.left() + preview.width() * start.x() / w, preview.top() + preview.height() * start.y() / h);
+    const QPointF origin(preview.left() + preview.width() * start.x() / w,
+                         preview.top() + preview.height() * start.y() / h);
     const QSizeF size(std::max(preview.width() * (end.x() - start.x()) / w, 1.0),
                       std::max(preview.height() * (end.y() - start.y()) / h, 1.0));
     return QRectF(origin, size);

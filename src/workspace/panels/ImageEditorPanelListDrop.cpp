@@ -8,7 +8,7 @@ std::optional<int> destinationIndex(int source, int target, Placement placement,
         return std::nullopt;
     int destination = target + (placement == Placement::below ? 1 : 0);
     if (source < destination)
-        --destination;  // the source leaves its place first
+        --destination; // the source leaves its place first
     if (destination == source || destination >= count)
         return std::nullopt;
     return destination;

@@ -13,9 +13,8 @@ namespace {
 using State = ImageEditorFilterControlsState;
 
 // Accessors of one control of the filter state, plain or derived.
-#define NILT_PLAIN(member)                                                                                   \
-    [](const State& s) { return s.member.get(); }, [](State& s, double v) { s.member = v; }
-#define NILT_EFFECTIVE(member)                                                                               \
+#define NILT_PLAIN(member) [](const State& s) { return s.member.get(); }, [](State& s, double v) { s.member = v; }
+#define NILT_EFFECTIVE(member)                                                                                         \
     [](const State& s) { return s.member.get(); }, [](State& s, double v) { s.member.set(v); }
 
 Row slider(const char* label, const char* value, Argument argument, double (*read)(const State&),

@@ -17,8 +17,8 @@ namespace ImageEditorQuickFilterRows {
 
 enum class Kind {
     slider, // value text, then a slider
-    text,   // a note and no slider
-    axis,   // one of an x / y pair: name, slider, value text
+    text, // a note and no slider
+    axis, // one of an x / y pair: name, slider, value text
 };
 
 // How a value is passed to its value text's format.

@@ -36,13 +36,19 @@ constexpr std::array<LevelsFieldSpec, 5> levelsFields{{
 QString valueText(double value, ValueText kind)
 {
     switch (kind) {
-    case ValueText::percent: return QString::number(roundedDisplayInteger(value * 100)) + QLatin1Char('%');
-    case ValueText::hundredths: return QString::number(roundedDisplayInteger(value * 100));
-    case ValueText::degrees: return QString::number(roundedDisplayInteger(value)) + QChar(0x00B0);
-    case ValueText::integer: return QString::number(roundedDisplayInteger(value));
+    case ValueText::percent:
+        return QString::number(roundedDisplayInteger(value * 100)) + QLatin1Char('%');
+    case ValueText::hundredths:
+        return QString::number(roundedDisplayInteger(value * 100));
+    case ValueText::degrees:
+        return QString::number(roundedDisplayInteger(value)) + QChar(0x00B0);
+    case ValueText::integer:
+        return QString::number(roundedDisplayInteger(value));
     // asprintf is the C locale's: a point in every locale.
-    case ValueText::signed2: return QString::asprintf("%+.2f", value);
-    case ValueText::fixed2: return QString::asprintf("%.2f", value);
+    case ValueText::signed2:
+        return QString::asprintf("%+.2f", value);
+    case ValueText::fixed2:
+        return QString::asprintf("%.2f", value);
     }
     return {};
 }
@@ -90,11 +96,16 @@ double levelsFieldValue(const ImageEditorViewModel& viewModel, LevelsField field
 {
     const ImageEditorAdjustmentControlsState& controls = viewModel.adjustmentControls;
     switch (field) {
-    case LevelsField::blackPoint: return controls.levelsChannelBlackPoint.get();
-    case LevelsField::gamma: return controls.levelsChannelGamma.get();
-    case LevelsField::whitePoint: return controls.levelsChannelWhitePoint.get();
-    case LevelsField::outputBlackPoint: return controls.levelsChannelOutputBlackPoint.get();
-    case LevelsField::outputWhitePoint: return controls.levelsChannelOutputWhitePoint.get();
+    case LevelsField::blackPoint:
+        return controls.levelsChannelBlackPoint.get();
+    case LevelsField::gamma:
+        return controls.levelsChannelGamma.get();
+    case LevelsField::whitePoint:
+        return controls.levelsChannelWhitePoint.get();
+    case LevelsField::outputBlackPoint:
+        return controls.levelsChannelOutputBlackPoint.get();
+    case LevelsField::outputWhitePoint:
+        return controls.levelsChannelOutputWhitePoint.get();
     }
     return 0;
 }
@@ -104,11 +115,21 @@ bool setLevelsField(ImageEditorViewModel& viewModel, LevelsField field, double v
     ImageEditorAdjustmentControlsState& controls = viewModel.adjustmentControls;
     return writeFinite(viewModel, value, [&](double v) {
         switch (field) {
-        case LevelsField::blackPoint: controls.levelsChannelBlackPoint.set(v); return;
-        case LevelsField::gamma: controls.levelsChannelGamma.set(v); return;
-        case LevelsField::whitePoint: controls.levelsChannelWhitePoint.set(v); return;
-        case LevelsField::outputBlackPoint: controls.levelsChannelOutputBlackPoint.set(v); return;
-        case LevelsField::outputWhitePoint: controls.levelsChannelOutputWhitePoint.set(v); return;
+        case LevelsField::blackPoint:
+            controls.levelsChannelBlackPoint.set(v);
+            return;
+        case LevelsField::gamma:
+            controls.levelsChannelGamma.set(v);
+            return;
+        case LevelsField::whitePoint:
+            controls.levelsChannelWhitePoint.set(v);
+            return;
+        case LevelsField::outputBlackPoint:
+            controls.levelsChannelOutputBlackPoint.set(v);
+            return;
+        case LevelsField::outputWhitePoint:
+            controls.levelsChannelOutputWhitePoint.set(v);
+            return;
         }
     });
 }

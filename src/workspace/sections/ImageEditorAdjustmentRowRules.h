@@ -16,12 +16,12 @@ namespace ImageEditorAdjustmentRowRules {
 
 // How a slider row prints its value. The texts are not localised.
 enum class ValueText {
-    percent,    // value × 100, rounded, then "%"
+    percent, // value × 100, rounded, then "%"
     hundredths, // value × 100, rounded
-    degrees,    // value, rounded, then "°"
-    integer,    // value, rounded
-    signed2,    // "%+.2f"
-    fixed2,     // "%.2f"
+    degrees, // value, rounded, then "°"
+    integer, // value, rounded
+    signed2, // "%+.2f"
+    fixed2, // "%.2f"
 };
 
 [[nodiscard]] QString valueText(double value, ValueText kind);

@@ -39,15 +39,9 @@ int selectedIndex(const ImageEditorViewState& state, int count)
     return std::clamp(state.selectedShapeGradientStopIndex, 0, std::max(count - 1, 0));
 }
 
-bool canRemove(int selected, int count)
-{
-    return count >= 3 && selected > 0 && selected < count - 1;
-}
+bool canRemove(int selected, int count) { return count >= 3 && selected > 0 && selected < count - 1; }
 
-void select(ImageEditorViewState& state, int index)
-{
-    state.selectedShapeGradientStopIndex = index;
-}
+void select(ImageEditorViewState& state, int index) { state.selectedShapeGradientStopIndex = index; }
 
 void stopDragChanged(ImageEditorViewState& state, ImageEditorViewModel& viewModel, int index, int count, double x,
                      double width)
@@ -76,8 +70,7 @@ void midpointDragChanged(ImageEditorViewState& state, ImageEditorViewModel& view
         updateMidpoint(viewModel, index, x, width);
 }
 
-void midpointDragEnded(ImageEditorViewState& state, ImageEditorViewModel& viewModel, int index, double x,
-                       double width)
+void midpointDragEnded(ImageEditorViewState& state, ImageEditorViewModel& viewModel, int index, double x, double width)
 {
     if (state.activeShapeGradientTrackMidpointIndex != index)
         return;

@@ -32,8 +32,7 @@ void stopDragEnded(ImageEditorViewState& state, ImageEditorViewModel& viewModel,
 // midpoint may move, unless its two stops share a position.
 void midpointDragChanged(ImageEditorViewState& state, ImageEditorViewModel& viewModel, int index, double x,
                          double width);
-void midpointDragEnded(ImageEditorViewState& state, ImageEditorViewModel& viewModel, int index, double x,
-                       double width);
+void midpointDragEnded(ImageEditorViewState& state, ImageEditorViewModel& viewModel, int index, double x, double width);
 
 // A stop where the band was double clicked; the view model refuses a full
 // list, a place before the first stop and a gap with no room.

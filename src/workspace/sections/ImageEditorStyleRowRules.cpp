@@ -49,9 +49,12 @@ bool canStep(double current, int direction, double minimum, double maximum)
 QString checkBoxSymbol(ImageEditorLayerStyleSelectionState state)
 {
     switch (state) {
-    case ImageEditorLayerStyleSelectionState::off: return QStringLiteral("square");
-    case ImageEditorLayerStyleSelectionState::on: return QStringLiteral("checkmark.square.fill");
-    case ImageEditorLayerStyleSelectionState::mixed: return QStringLiteral("minus.square.fill");
+    case ImageEditorLayerStyleSelectionState::off:
+        return QStringLiteral("square");
+    case ImageEditorLayerStyleSelectionState::on:
+        return QStringLiteral("checkmark.square.fill");
+    case ImageEditorLayerStyleSelectionState::mixed:
+        return QStringLiteral("minus.square.fill");
     }
     return QStringLiteral("square");
 }

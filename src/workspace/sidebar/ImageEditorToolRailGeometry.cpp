@@ -6,10 +6,7 @@
 
 namespace nilt::ImageEditorToolRailGeometry {
 
-int rowCount(int toolCount)
-{
-    return toolCount <= 0 ? 0 : (toolCount + columns - 1) / columns;
-}
+int rowCount(int toolCount) { return toolCount <= 0 ? 0 : (toolCount + columns - 1) / columns; }
 
 double height(int toolCount)
 {

@@ -7,7 +7,7 @@ namespace nilt {
 bool operator==(const ImageEditorDeliveryDrag& a, const ImageEditorDeliveryDrag& b)
 {
     return a.reference == b.reference && RectMath::equal(a.originalFrame, b.originalFrame)
-        && RectMath::equal(a.previewFrame, b.previewFrame);
+           && RectMath::equal(a.previewFrame, b.previewFrame);
 }
 
 } // namespace nilt

@@ -24,7 +24,7 @@ struct ImageEditorDeliveryObjectReference {
 struct ImageEditorDeliveryDrag {
     ImageEditorDeliveryObjectReference reference;
     QRectF originalFrame; // when the drag began
-    QRectF previewFrame;  // shown while dragging
+    QRectF previewFrame; // shown while dragging
 
     // Frames compared geometrically and exactly (QRectF's == is fuzzy).
     friend bool operator==(const ImageEditorDeliveryDrag& a, const ImageEditorDeliveryDrag& b);

@@ -27,8 +27,8 @@ struct ImageEditorEyedropperSamplingRingState {
                            const ImageEditorEyedropperSamplingRingState& b)
     {
         return a.originalColor == b.originalColor && a.sampledColor == b.sampledColor
-            && a.canvasPoint.x() == b.canvasPoint.x() && a.canvasPoint.y() == b.canvasPoint.y()
-            && a.target == b.target;
+               && a.canvasPoint.x() == b.canvasPoint.x() && a.canvasPoint.y() == b.canvasPoint.y()
+               && a.target == b.target;
     }
 };
 

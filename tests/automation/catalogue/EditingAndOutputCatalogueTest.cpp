@@ -64,36 +64,96 @@ NiltJSONValue stringArray(const QStringList& texts)
 }
 
 const QStringList secondHalfNames{
-    u"nilt.selection.get"_s,        u"nilt.selection.all"_s,         u"nilt.slice.create"_s,
-    u"nilt.slice.list"_s,           u"nilt.slice.delete"_s,          u"nilt.slice.update"_s,
-    u"nilt.hotspot.create"_s,       u"nilt.hotspot.list"_s,          u"nilt.hotspot.delete"_s,
-    u"nilt.hotspot.update"_s,       u"nilt.hotspot.export_html"_s,   u"nilt.selection.rectangle"_s,
-    u"nilt.selection.ellipse"_s,    u"nilt.selection.lasso"_s,       u"nilt.selection.magic"_s,
-    u"nilt.selection.quick"_s,      u"nilt.selection.clear"_s,       u"nilt.selection.invert"_s,
-    u"nilt.selection.feather"_s,    u"nilt.selection.smooth"_s,      u"nilt.selection.edit"_s,
-    u"nilt.selection.modify"_s,     u"nilt.selection.quick_mask"_s,  u"nilt.clipboard.action"_s,
-    u"nilt.channel.list"_s,         u"nilt.channel.create"_s,        u"nilt.channel.select"_s,
-    u"nilt.channel.rename"_s,       u"nilt.channel.delete"_s,        u"nilt.channel.duplicate"_s,
-    u"nilt.channel.action"_s,       u"nilt.history.list"_s,          u"nilt.history.undo"_s,
-    u"nilt.history.redo"_s,         u"nilt.history.restore"_s,       u"nilt.history.snapshot_list"_s,
-    u"nilt.history.action"_s,       u"nilt.canvas.resize_image"_s,   u"nilt.canvas.resize_canvas"_s,
-    u"nilt.canvas.crop_to_selection"_s, u"nilt.canvas.transform"_s,  u"nilt.component.list"_s,
-    u"nilt.component.tokens"_s,     u"nilt.component.insert"_s,      u"nilt.component.instance"_s,
-    u"nilt.color.get"_s,            u"nilt.color.set"_s,             u"nilt.color.swap"_s,
-    u"nilt.color.reset"_s,          u"nilt.color_sampler.list"_s,    u"nilt.color_sampler.add"_s,
-    u"nilt.color_sampler.move"_s,   u"nilt.color_sampler.remove"_s,  u"nilt.color_sampler.clear"_s,
-    u"nilt.brush.preset"_s,         u"nilt.paint.stroke"_s,          u"nilt.paint.gradient"_s,
-    u"nilt.paint.special"_s,        u"nilt.shape.create"_s,          u"nilt.shape.get"_s,
-    u"nilt.shape.update"_s,         u"nilt.text.create"_s,           u"nilt.text.get"_s,
-    u"nilt.text.update"_s,          u"nilt.text.convert"_s,          u"nilt.text.fitBox"_s,
-    u"nilt.mask.action"_s,          u"nilt.path.get"_s,              u"nilt.path.action"_s,
-    u"nilt.path.saved"_s,           u"nilt.layer.effect"_s,          u"nilt.guide.list"_s,
-    u"nilt.guide.add"_s,            u"nilt.guide.delete"_s,          u"nilt.guide.clear"_s,
-    u"nilt.guide.settings"_s,       u"nilt.view.zoom"_s,             u"nilt.view.pan"_s,
-    u"nilt.smart_filter.list"_s,    u"nilt.smart_filter.add"_s,      u"nilt.smart_filter.toggle"_s,
-    u"nilt.smart_filter.clear"_s,   u"nilt.smart_filter.manage"_s,   u"nilt.filter.list"_s,
-    u"nilt.filter.apply"_s,         u"nilt.filter.configure"_s,      u"nilt.adjustment.list"_s,
-    u"nilt.adjustment.apply"_s,     u"nilt.adjustment.configure"_s,  u"nilt.export.render"_s,
+    u"nilt.selection.get"_s,
+    u"nilt.selection.all"_s,
+    u"nilt.slice.create"_s,
+    u"nilt.slice.list"_s,
+    u"nilt.slice.delete"_s,
+    u"nilt.slice.update"_s,
+    u"nilt.hotspot.create"_s,
+    u"nilt.hotspot.list"_s,
+    u"nilt.hotspot.delete"_s,
+    u"nilt.hotspot.update"_s,
+    u"nilt.hotspot.export_html"_s,
+    u"nilt.selection.rectangle"_s,
+    u"nilt.selection.ellipse"_s,
+    u"nilt.selection.lasso"_s,
+    u"nilt.selection.magic"_s,
+    u"nilt.selection.quick"_s,
+    u"nilt.selection.clear"_s,
+    u"nilt.selection.invert"_s,
+    u"nilt.selection.feather"_s,
+    u"nilt.selection.smooth"_s,
+    u"nilt.selection.edit"_s,
+    u"nilt.selection.modify"_s,
+    u"nilt.selection.quick_mask"_s,
+    u"nilt.clipboard.action"_s,
+    u"nilt.channel.list"_s,
+    u"nilt.channel.create"_s,
+    u"nilt.channel.select"_s,
+    u"nilt.channel.rename"_s,
+    u"nilt.channel.delete"_s,
+    u"nilt.channel.duplicate"_s,
+    u"nilt.channel.action"_s,
+    u"nilt.history.list"_s,
+    u"nilt.history.undo"_s,
+    u"nilt.history.redo"_s,
+    u"nilt.history.restore"_s,
+    u"nilt.history.snapshot_list"_s,
+    u"nilt.history.action"_s,
+    u"nilt.canvas.resize_image"_s,
+    u"nilt.canvas.resize_canvas"_s,
+    u"nilt.canvas.crop_to_selection"_s,
+    u"nilt.canvas.transform"_s,
+    u"nilt.component.list"_s,
+    u"nilt.component.tokens"_s,
+    u"nilt.component.insert"_s,
+    u"nilt.component.instance"_s,
+    u"nilt.color.get"_s,
+    u"nilt.color.set"_s,
+    u"nilt.color.swap"_s,
+    u"nilt.color.reset"_s,
+    u"nilt.color_sampler.list"_s,
+    u"nilt.color_sampler.add"_s,
+    u"nilt.color_sampler.move"_s,
+    u"nilt.color_sampler.remove"_s,
+    u"nilt.color_sampler.clear"_s,
+    u"nilt.brush.preset"_s,
+    u"nilt.paint.stroke"_s,
+    u"nilt.paint.gradient"_s,
+    u"nilt.paint.special"_s,
+    u"nilt.shape.create"_s,
+    u"nilt.shape.get"_s,
+    u"nilt.shape.update"_s,
+    u"nilt.text.create"_s,
+    u"nilt.text.get"_s,
+    u"nilt.text.update"_s,
+    u"nilt.text.convert"_s,
+    u"nilt.text.fitBox"_s,
+    u"nilt.mask.action"_s,
+    u"nilt.path.get"_s,
+    u"nilt.path.action"_s,
+    u"nilt.path.saved"_s,
+    u"nilt.layer.effect"_s,
+    u"nilt.guide.list"_s,
+    u"nilt.guide.add"_s,
+    u"nilt.guide.delete"_s,
+    u"nilt.guide.clear"_s,
+    u"nilt.guide.settings"_s,
+    u"nilt.view.zoom"_s,
+    u"nilt.view.pan"_s,
+    u"nilt.smart_filter.list"_s,
+    u"nilt.smart_filter.add"_s,
+    u"nilt.smart_filter.toggle"_s,
+    u"nilt.smart_filter.clear"_s,
+    u"nilt.smart_filter.manage"_s,
+    u"nilt.filter.list"_s,
+    u"nilt.filter.apply"_s,
+    u"nilt.filter.configure"_s,
+    u"nilt.adjustment.list"_s,
+    u"nilt.adjustment.apply"_s,
+    u"nilt.adjustment.configure"_s,
+    u"nilt.export.render"_s,
 };
 
 TEST(EditingAndOutputCatalogue, NamesComeInCatalogueOrderAndCloseTheToolsAnswer)
@@ -130,14 +190,15 @@ void checkSchema(const NiltJSONValue& schema, const QString& path, QStringList& 
         if (!keywords.contains(key))
             faults.append(path + u": keyword "_s + key);
     }
-    const QString type = object.contains(u"type"_s) ? object.at(u"type"_s).stringValue().value_or(QString()) : QString();
+    const QString type =
+        object.contains(u"type"_s) ? object.at(u"type"_s).stringValue().value_or(QString()) : QString();
     if (!types.contains(type))
         faults.append(path + u": type "_s + type);
     if (type == u"object") {
         if (!object.contains(u"additionalProperties"_s) || object.at(u"additionalProperties"_s) != NiltJSONValue(false))
             faults.append(path + u": additionalProperties"_s);
-        const NiltJSONObject& properties = members(object.contains(u"properties"_s) ? object.at(u"properties"_s)
-                                                                                    : NiltJSONValue());
+        const NiltJSONObject& properties =
+            members(object.contains(u"properties"_s) ? object.at(u"properties"_s) : NiltJSONValue());
         if (object.contains(u"required"_s)) {
             const NiltJSONArray* required = object.at(u"required"_s).arrayValue();
             if (!required || required->empty())
@@ -285,8 +346,7 @@ TEST(EditingAndOutputCatalogue, DefinitionsReadExactlyAsPublished)
            "sampleSize":{"type":"string","description":"Optional square pixel sampling area","enum":["1x1","3x3","5x5"]},
            "sampleSource":{"type":"string","description":"Optional rendered source to sample","enum":["composite","selectedLayer","currentAndBelow"]},
            "ignoresAdjustmentLayers":{"type":"boolean","description":"Ignore adjustment layers while sampling"}}})"},
-        {u"nilt.brush.preset", nullptr,
-         uR"({"type":"object","additionalProperties":false,"properties":{
+        {u"nilt.brush.preset", nullptr, uR"({"type":"object","additionalProperties":false,"properties":{
            "action":{"type":"string","description":"Brush preset action","enum":["list","favorites","recent","create",
              "apply","favorite","update","duplicate","moveToIndex","inspectLibrary","import","replace","resetLibrary",
              "export","rename","delete"]},
@@ -362,28 +422,48 @@ TEST(EditingAndOutputCatalogue, DefinitionsReadExactlyAsPublished)
     }
 }
 
-const QStringList filterNames{
-    u"gaussianBlur"_s, u"sharpen"_s,   u"pixelate"_s,    u"motionBlur"_s, u"addNoise"_s,       u"median"_s,
-    u"unsharpMask"_s,  u"highPass"_s,  u"emboss"_s,      u"findEdges"_s,  u"minimum"_s,        u"maximum"_s,
-    u"oilPaint"_s,     u"vignette"_s,  u"offset"_s,      u"wave"_s,       u"ripple"_s,         u"pinch"_s,
-    u"spherize"_s,     u"lensCorrection"_s, u"liquifyPush"_s, u"liquifyTwirl"_s, u"liquifyPuckerBloat"_s};
-const QStringList adjustmentNames{
-    u"brightness"_s, u"contrast"_s,     u"brightnessContrast"_s, u"saturation"_s,   u"vibrance"_s,
-    u"exposure"_s,   u"hue"_s,          u"hueSaturation"_s,      u"shadowsHighlights"_s, u"invert"_s,
-    u"threshold"_s,  u"posterize"_s,    u"levels"_s,             u"curves"_s,       u"colorBalance"_s,
-    u"blackWhite"_s, u"channelMixer"_s, u"photoFilter"_s,        u"colorLookup"_s,  u"selectiveColor"_s,
-    u"gradientMap"_s, u"blur"_s,        u"sharpen"_s};
+const QStringList filterNames{u"gaussianBlur"_s,
+                              u"sharpen"_s,
+                              u"pixelate"_s,
+                              u"motionBlur"_s,
+                              u"addNoise"_s,
+                              u"median"_s,
+                              u"unsharpMask"_s,
+                              u"highPass"_s,
+                              u"emboss"_s,
+                              u"findEdges"_s,
+                              u"minimum"_s,
+                              u"maximum"_s,
+                              u"oilPaint"_s,
+                              u"vignette"_s,
+                              u"offset"_s,
+                              u"wave"_s,
+                              u"ripple"_s,
+                              u"pinch"_s,
+                              u"spherize"_s,
+                              u"lensCorrection"_s,
+                              u"liquifyPush"_s,
+                              u"liquifyTwirl"_s,
+                              u"liquifyPuckerBloat"_s};
+const QStringList adjustmentNames{u"brightness"_s,  u"contrast"_s,       u"brightnessContrast"_s,
+                                  u"saturation"_s,  u"vibrance"_s,       u"exposure"_s,
+                                  u"hue"_s,         u"hueSaturation"_s,  u"shadowsHighlights"_s,
+                                  u"invert"_s,      u"threshold"_s,      u"posterize"_s,
+                                  u"levels"_s,      u"curves"_s,         u"colorBalance"_s,
+                                  u"blackWhite"_s,  u"channelMixer"_s,   u"photoFilter"_s,
+                                  u"colorLookup"_s, u"selectiveColor"_s, u"gradientMap"_s,
+                                  u"blur"_s,        u"sharpen"_s};
 const QStringList layerBlendModeNames{
-    u"normal"_s,     u"dissolve"_s,   u"multiply"_s,    u"screen"_s,     u"overlay"_s,    u"darken"_s,
-    u"lighten"_s,    u"darkerColor"_s, u"lighterColor"_s, u"colorDodge"_s, u"colorBurn"_s, u"linearDodge"_s,
-    u"linearBurn"_s, u"subtract"_s,   u"divide"_s,      u"softLight"_s,  u"hardLight"_s,  u"vividLight"_s,
-    u"linearLight"_s, u"pinLight"_s,  u"hardMix"_s,     u"difference"_s, u"exclusion"_s,  u"hue"_s,
-    u"saturation"_s, u"color"_s,      u"luminosity"_s};
+    u"normal"_s,      u"dissolve"_s,    u"multiply"_s,     u"screen"_s,     u"overlay"_s,   u"darken"_s,
+    u"lighten"_s,     u"darkerColor"_s, u"lighterColor"_s, u"colorDodge"_s, u"colorBurn"_s, u"linearDodge"_s,
+    u"linearBurn"_s,  u"subtract"_s,    u"divide"_s,       u"softLight"_s,  u"hardLight"_s, u"vividLight"_s,
+    u"linearLight"_s, u"pinLight"_s,    u"hardMix"_s,      u"difference"_s, u"exclusion"_s, u"hue"_s,
+    u"saturation"_s,  u"color"_s,       u"luminosity"_s};
 const QStringList componentNames{
-    u"button"_s, u"secondaryButton"_s, u"ghostButton"_s, u"iconButton"_s, u"input"_s, u"searchInput"_s,
-    u"textArea"_s, u"selectInput"_s, u"toggle"_s, u"checkbox"_s, u"tag"_s, u"badge"_s, u"listRow"_s,
-    u"topNavigation"_s, u"sideNavigation"_s, u"tabBar"_s, u"carouselCard"_s, u"emptyState"_s, u"card"_s,
-    u"image"_s, u"avatar"_s, u"icon"_s};
+    u"button"_s,   u"secondaryButton"_s, u"ghostButton"_s,    u"iconButton"_s, u"input"_s,        u"searchInput"_s,
+    u"textArea"_s, u"selectInput"_s,     u"toggle"_s,         u"checkbox"_s,   u"tag"_s,          u"badge"_s,
+    u"listRow"_s,  u"topNavigation"_s,   u"sideNavigation"_s, u"tabBar"_s,     u"carouselCard"_s, u"emptyState"_s,
+    u"card"_s,     u"image"_s,           u"avatar"_s,         u"icon"_s};
 const QStringList themeNames{u"native"_s,     u"softMobile"_s, u"socialContent"_s, u"glassmorphism"_s,
                              u"denseAdmin"_s, u"chakraUI"_s,   u"radixThemes"_s};
 const QStringList decorationNames{u"none"_s,           u"openArrow"_s,     u"filledArrow"_s,
@@ -407,12 +487,14 @@ TEST(EditingAndOutputCatalogue, EnumerationsTakenFromTheEditorMatchThePublishedL
         {u"nilt.smart_filter.add"_s, u"blendMode"_s, layerBlendModeNames},
         {u"nilt.smart_filter.manage"_s, u"blendMode"_s, layerBlendModeNames},
         {u"nilt.paint.special"_s, u"patternBlendMode"_s, layerBlendModeNames},
-        {u"nilt.paint.special"_s, u"patternRepeatMode"_s,
+        {u"nilt.paint.special"_s,
+         u"patternRepeatMode"_s,
          {u"tile"_s, u"mirror"_s, u"brick"_s, u"halfDrop"_s, u"quarterDrop"_s}},
         {u"nilt.component.insert"_s, u"component"_s, componentNames},
         {u"nilt.component.insert"_s, u"theme"_s, themeNames},
         {u"nilt.component.tokens"_s, u"theme"_s, themeNames},
-        {u"nilt.canvas.resize_canvas"_s, u"anchor"_s,
+        {u"nilt.canvas.resize_canvas"_s,
+         u"anchor"_s,
          {u"topLeft"_s, u"top"_s, u"topRight"_s, u"left"_s, u"center"_s, u"right"_s, u"bottomLeft"_s, u"bottom"_s,
           u"bottomRight"_s}},
         {u"nilt.color_sampler.add"_s, u"sampleSize"_s, {u"1x1"_s, u"3x3"_s, u"5x5"_s}},
@@ -462,8 +544,8 @@ TEST(EditingAndOutputCatalogue, PaintAndShapeSchemasKeepTheirDocumentedLimits)
     EXPECT_EQ(create.size(), 21u);
     EXPECT_FALSE(create.contains(u"strokeStartDecoration"_s));
     EXPECT_FALSE(create.contains(u"opacity"_s));
-    for (const QString& shared : {u"fillColor"_s, u"fillGradient"_s, u"strokeWidth"_s, u"cornerRadii"_s,
-                                  u"strokeDashPattern"_s})
+    for (const QString& shared :
+         {u"fillColor"_s, u"fillGradient"_s, u"strokeWidth"_s, u"cornerRadii"_s, u"strokeDashPattern"_s})
         EXPECT_EQ(create.at(shared), members(update.at(u"properties"_s)).at(shared)) << shared.toStdString();
 
     // Tools that ask for nothing publish an empty object schema.
@@ -523,8 +605,8 @@ TEST(EditingAndOutputCatalogue, SettingsObjectsListEveryKeyOptionalAndUnbounded)
     EXPECT_TRUE(bounded.isEmpty()) << bounded.join(u", "_s).toStdString();
 
     EXPECT_EQ(filterKeys.at(u"vignetteMidpoint"_s),
-              NiltJSONValue(NiltJSONObject{{u"type"_s, u"number"_s},
-                                           {u"description"_s, u"Vignette midpoint from 0 to 0.95"_s}}));
+              NiltJSONValue(
+                  NiltJSONObject{{u"type"_s, u"number"_s}, {u"description"_s, u"Vignette midpoint from 0 to 0.95"_s}}));
     EXPECT_EQ(members(filterKeys.at(u"addNoiseDistribution"_s)).at(u"enum"_s),
               stringArray({u"uniform"_s, u"gaussian"_s}));
     EXPECT_EQ(members(filterKeys.at(u"offsetUndefinedAreaMode"_s)).at(u"enum"_s),
@@ -538,8 +620,8 @@ TEST(EditingAndOutputCatalogue, SettingsObjectsListEveryKeyOptionalAndUnbounded)
           "input":{"type":"number","description":"Input tone from 0 through 1","minimum":0,"maximum":1},
           "output":{"type":"number","description":"Output tone from 0 through 1","minimum":0,"maximum":1}}},
         "maxItems":16})"_s);
-    for (const QString& key : {u"curvesRGBControlPoints"_s, u"curvesRedControlPoints"_s,
-                               u"curvesGreenControlPoints"_s, u"curvesBlueControlPoints"_s})
+    for (const QString& key : {u"curvesRGBControlPoints"_s, u"curvesRedControlPoints"_s, u"curvesGreenControlPoints"_s,
+                               u"curvesBlueControlPoints"_s})
         EXPECT_EQ(adjustmentKeys.at(key), curve) << key.toStdString();
     EXPECT_EQ(adjustmentKeys.at(u"exposureEV"_s),
               NiltJSONValue(NiltJSONObject{{u"type"_s, u"number"_s}, {u"description"_s, u"Exposure EV"_s}}));

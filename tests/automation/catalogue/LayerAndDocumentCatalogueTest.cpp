@@ -56,24 +56,62 @@ QStringList requiredOf(const NiltAutomationToolDefinition& definition)
 
 TEST(LayerAndDocumentCatalogue, NamesFollowTheCatalogueOrderAndLeadTheWholeTable)
 {
-    const QStringList expected{
-        u"nilt.app.status"_s, u"nilt.document.get"_s, u"nilt.document.create"_s, u"nilt.project.export"_s,
-        u"nilt.project.import"_s, u"nilt.import.image"_s, u"nilt.psd.inspect"_s, u"nilt.psd.open"_s,
-        u"nilt.psd.save"_s, u"nilt.tool.list"_s, u"nilt.tool.select"_s, u"nilt.layer.list"_s,
-        u"nilt.layer.selection_bounds"_s, u"nilt.layer.transform_reference"_s, u"nilt.object.select_at"_s,
-        u"nilt.figma.bindings"_s, u"nilt.figma.link"_s, u"nilt.figma.component_properties"_s,
-        u"nilt.figma.size_constraints"_s, u"nilt.figma.image_fill"_s, u"nilt.layer.select"_s,
-        u"nilt.layer.create"_s, u"nilt.layer.solid_color_fill_settings"_s, u"nilt.layer.adjustment_settings"_s,
-        u"nilt.layer.filter_settings"_s, u"nilt.layer.gradient_fill_settings"_s,
-        u"nilt.layer.pattern_fill_settings"_s, u"nilt.layer.delete"_s, u"nilt.layer.duplicate"_s,
-        u"nilt.layer.rename"_s, u"nilt.layer.set_visibility"_s, u"nilt.layer.set_lock"_s,
-        u"nilt.layer.set_opacity"_s, u"nilt.layer.set_blend_mode"_s, u"nilt.layer.nudge"_s, u"nilt.layer.order"_s,
-        u"nilt.layer.group"_s, u"nilt.layer.ungroup"_s, u"nilt.layer.merge_down"_s, u"nilt.layer.merge_selected"_s,
-        u"nilt.layer.merge_visible"_s, u"nilt.layer.stamp_visible"_s, u"nilt.layer.stamp_selected"_s,
-        u"nilt.layer.flatten"_s, u"nilt.layer.transform"_s, u"nilt.layer.rasterize"_s, u"nilt.layer.align"_s,
-        u"nilt.layer.style"_s, u"nilt.layer.style_settings"_s, u"nilt.layer.selection"_s, u"nilt.layer.link"_s,
-        u"nilt.layer.smart_object"_s, u"nilt.layer.properties"_s, u"nilt.layer.action"_s,
-        u"nilt.layer_comp.list"_s, u"nilt.layer_comp.action"_s};
+    const QStringList expected{u"nilt.app.status"_s,
+                               u"nilt.document.get"_s,
+                               u"nilt.document.create"_s,
+                               u"nilt.project.export"_s,
+                               u"nilt.project.import"_s,
+                               u"nilt.import.image"_s,
+                               u"nilt.psd.inspect"_s,
+                               u"nilt.psd.open"_s,
+                               u"nilt.psd.save"_s,
+                               u"nilt.tool.list"_s,
+                               u"nilt.tool.select"_s,
+                               u"nilt.layer.list"_s,
+                               u"nilt.layer.selection_bounds"_s,
+                               u"nilt.layer.transform_reference"_s,
+                               u"nilt.object.select_at"_s,
+                               u"nilt.figma.bindings"_s,
+                               u"nilt.figma.link"_s,
+                               u"nilt.figma.component_properties"_s,
+                               u"nilt.figma.size_constraints"_s,
+                               u"nilt.figma.image_fill"_s,
+                               u"nilt.layer.select"_s,
+                               u"nilt.layer.create"_s,
+                               u"nilt.layer.solid_color_fill_settings"_s,
+                               u"nilt.layer.adjustment_settings"_s,
+                               u"nilt.layer.filter_settings"_s,
+                               u"nilt.layer.gradient_fill_settings"_s,
+                               u"nilt.layer.pattern_fill_settings"_s,
+                               u"nilt.layer.delete"_s,
+                               u"nilt.layer.duplicate"_s,
+                               u"nilt.layer.rename"_s,
+                               u"nilt.layer.set_visibility"_s,
+                               u"nilt.layer.set_lock"_s,
+                               u"nilt.layer.set_opacity"_s,
+                               u"nilt.layer.set_blend_mode"_s,
+                               u"nilt.layer.nudge"_s,
+                               u"nilt.layer.order"_s,
+                               u"nilt.layer.group"_s,
+                               u"nilt.layer.ungroup"_s,
+                               u"nilt.layer.merge_down"_s,
+                               u"nilt.layer.merge_selected"_s,
+                               u"nilt.layer.merge_visible"_s,
+                               u"nilt.layer.stamp_visible"_s,
+                               u"nilt.layer.stamp_selected"_s,
+                               u"nilt.layer.flatten"_s,
+                               u"nilt.layer.transform"_s,
+                               u"nilt.layer.rasterize"_s,
+                               u"nilt.layer.align"_s,
+                               u"nilt.layer.style"_s,
+                               u"nilt.layer.style_settings"_s,
+                               u"nilt.layer.selection"_s,
+                               u"nilt.layer.link"_s,
+                               u"nilt.layer.smart_object"_s,
+                               u"nilt.layer.properties"_s,
+                               u"nilt.layer.action"_s,
+                               u"nilt.layer_comp.list"_s,
+                               u"nilt.layer_comp.action"_s};
     QStringList names;
     for (const NiltAutomationToolDefinition& definition : firstHalf())
         names.append(definition.name);
@@ -87,8 +125,7 @@ TEST(LayerAndDocumentCatalogue, NamesFollowTheCatalogueOrderAndLeadTheWholeTable
     ASSERT_GE(listed.size(), firstHalf().size());
     for (std::size_t i = 0; i < firstHalf().size(); ++i)
         EXPECT_EQ(listed[i], firstHalf()[i].jsonValue()) << i;
-    EXPECT_EQ(canonicalText(listed.front()),
-              canonicalText(json(R"({"name":"nilt.app.status",
+    EXPECT_EQ(canonicalText(listed.front()), canonicalText(json(R"({"name":"nilt.app.status",
                   "description":"Get Nilt app, version, active editor, and capability status.",
                   "inputSchema":{"type":"object","properties":{},"additionalProperties":false}})")));
 }
@@ -98,9 +135,9 @@ TEST(LayerAndDocumentCatalogue, NamesFollowTheCatalogueOrderAndLeadTheWholeTable
 // defaults, and numbers a response can carry.
 void catalogueCheckSchema(const NiltJSONValue& schema, const std::string& where)
 {
-    static const QSet<QString> keywords{u"type"_s,        u"properties"_s, u"required"_s,  u"additionalProperties"_s,
-                                        u"description"_s, u"enum"_s,       u"minimum"_s,   u"maximum"_s,
-                                        u"items"_s,       u"minItems"_s,   u"maxItems"_s,  u"uniqueItems"_s};
+    static const QSet<QString> keywords{u"type"_s,        u"properties"_s, u"required"_s, u"additionalProperties"_s,
+                                        u"description"_s, u"enum"_s,       u"minimum"_s,  u"maximum"_s,
+                                        u"items"_s,       u"minItems"_s,   u"maxItems"_s, u"uniqueItems"_s};
     const NiltJSONObject* members = schema.objectValue();
     ASSERT_NE(members, nullptr) << where;
     for (const auto& [key, value] : *members)
@@ -185,11 +222,11 @@ TEST(LayerAndDocumentCatalogue, RequiredArgumentsInTheirOrder)
 TEST(LayerAndDocumentCatalogue, EnumerationsFollowTheEditorsCases)
 {
     const QStringList blendModes{
-        u"passThrough"_s, u"normal"_s,     u"dissolve"_s,    u"multiply"_s,    u"screen"_s,     u"overlay"_s,
-        u"darken"_s,      u"lighten"_s,    u"darkerColor"_s, u"lighterColor"_s, u"colorDodge"_s, u"colorBurn"_s,
-        u"linearDodge"_s, u"linearBurn"_s, u"subtract"_s,    u"divide"_s,      u"softLight"_s,  u"hardLight"_s,
-        u"vividLight"_s,  u"linearLight"_s, u"pinLight"_s,   u"hardMix"_s,     u"difference"_s, u"exclusion"_s,
-        u"hue"_s,         u"saturation"_s, u"color"_s,       u"luminosity"_s};
+        u"passThrough"_s, u"normal"_s,      u"dissolve"_s,    u"multiply"_s,     u"screen"_s,     u"overlay"_s,
+        u"darken"_s,      u"lighten"_s,     u"darkerColor"_s, u"lighterColor"_s, u"colorDodge"_s, u"colorBurn"_s,
+        u"linearDodge"_s, u"linearBurn"_s,  u"subtract"_s,    u"divide"_s,       u"softLight"_s,  u"hardLight"_s,
+        u"vividLight"_s,  u"linearLight"_s, u"pinLight"_s,    u"hardMix"_s,      u"difference"_s, u"exclusion"_s,
+        u"hue"_s,         u"saturation"_s,  u"color"_s,       u"luminosity"_s};
     EXPECT_EQ(enumOf(u"nilt.layer.set_blend_mode"_s, u"mode"_s), blendModes);
     // An effect cannot pass through.
     EXPECT_EQ(enumOf(u"nilt.layer.style_settings"_s, u"blendMode"_s), blendModes.mid(1));
@@ -201,29 +238,34 @@ TEST(LayerAndDocumentCatalogue, EnumerationsFollowTheEditorsCases)
     EXPECT_EQ(tools.mid(20, 4), (QStringList{u"paintBucket"_s, u"gradient"_s, u"eyedropper"_s, u"colorSampler"_s}));
 
     const std::tuple<const char16_t*, const char16_t*, QStringList> lists[] = {
-        {u"nilt.document.create", u"preset",
+        {u"nilt.document.create",
+         u"preset",
          {u"phonePortrait"_s, u"phoneLandscape"_s, u"tabletPortrait"_s, u"tabletLandscape"_s, u"webDesktop"_s,
-          u"webLaptop"_s, u"webWide"_s, u"desktopStandard"_s, u"desktopWide"_s, u"socialSquare"_s,
-          u"socialPortrait"_s, u"socialBanner"_s}},
+          u"webLaptop"_s, u"webWide"_s, u"desktopStandard"_s, u"desktopWide"_s, u"socialSquare"_s, u"socialPortrait"_s,
+          u"socialBanner"_s}},
         {u"nilt.document.create", u"background", {u"white"_s, u"transparent"_s}},
         {u"nilt.document.get", u"histogramSource", {u"composite"_s, u"selectedLayer"_s, u"selection"_s}},
-        {u"nilt.document.get", u"histogramChannel",
-         {u"rgb"_s, u"luminance"_s, u"red"_s, u"green"_s, u"blue"_s}},
-        {u"nilt.layer.list", u"figmaResourceType",
+        {u"nilt.document.get", u"histogramChannel", {u"rgb"_s, u"luminance"_s, u"red"_s, u"green"_s, u"blue"_s}},
+        {u"nilt.layer.list",
+         u"figmaResourceType",
          {u"design"_s, u"file"_s, u"proto"_s, u"board"_s, u"slides"_s, u"deck"_s, u"site"_s, u"buzz"_s, u"make"_s,
           u"community/file"_s}},
         {u"nilt.layer.list", u"figmaImportScope", {u"designDocument"_s, u"figJamBoard"_s, u"previewOnly"_s}},
-        {u"nilt.layer.list", u"figmaComponentRole",
+        {u"nilt.layer.list",
+         u"figmaComponentRole",
          {u"all"_s, u"none"_s, u"COMPONENT"_s, u"COMPONENT_SET"_s, u"INSTANCE"_s}},
         {u"nilt.figma.size_constraints", u"field", {u"minWidth"_s, u"maxWidth"_s, u"minHeight"_s, u"maxHeight"_s}},
         {u"nilt.figma.size_constraints", u"axis", {u"width"_s, u"height"_s}},
         {u"nilt.figma.image_fill", u"scaleMode", {u"FILL"_s, u"FIT"_s, u"CROP"_s, u"TILE"_s, u"STRETCH"_s}},
         {u"nilt.layer.create", u"patternKind", {u"checkerboard"_s, u"diagonalStripes"_s, u"dots"_s}},
-        {u"nilt.layer.create", u"preset",
+        {u"nilt.layer.create",
+         u"preset",
          {u"blackWhite"_s, u"sunset"_s, u"blueOrange"_s, u"purpleTeal"_s, u"foregroundBackground"_s, u"custom"_s}},
-        {u"nilt.layer.gradient_fill_settings", u"style",
+        {u"nilt.layer.gradient_fill_settings",
+         u"style",
          {u"linear"_s, u"radial"_s, u"angle"_s, u"reflected"_s, u"diamond"_s}},
-        {u"nilt.layer.rasterize", u"target",
+        {u"nilt.layer.rasterize",
+         u"target",
          {u"type"_s, u"shape"_s, u"fillContent"_s, u"vectorMask"_s, u"smartObject"_s, u"layerStyle"_s, u"layer"_s}},
         {u"nilt.layer.style", u"direction", {u"top"_s, u"up"_s, u"down"_s, u"bottom"_s}},
         {u"nilt.layer.style_settings", u"position", {u"outside"_s, u"center"_s, u"inside"_s}},
@@ -232,7 +274,8 @@ TEST(LayerAndDocumentCatalogue, EnumerationsFollowTheEditorsCases)
         {u"nilt.layer.style_settings", u"satinContour", {u"linear"_s, u"soft"_s, u"steep"_s, u"cone"_s, u"ring"_s}},
         {u"nilt.layer.style_settings", u"innerGlowTechnique", {u"softer"_s, u"precise"_s}},
         {u"nilt.layer.style_settings", u"bevelDirection", {u"up"_s, u"down"_s}},
-        {u"nilt.layer.properties", u"label",
+        {u"nilt.layer.properties",
+         u"label",
          {u"red"_s, u"orange"_s, u"yellow"_s, u"green"_s, u"blue"_s, u"purple"_s, u"gray"_s}},
     };
     for (const auto& [name, argument, values] : lists) {
@@ -241,8 +284,8 @@ TEST(LayerAndDocumentCatalogue, EnumerationsFollowTheEditorsCases)
     }
 
     // Every contour argument offers the same five, and there are 87 settings.
-    for (const QString& contour : {u"shadowContour"_s, u"innerShadowContour"_s, u"outerGlowContour"_s,
-                                   u"innerGlowContour"_s, u"satinContour"_s})
+    for (const QString& contour :
+         {u"shadowContour"_s, u"innerShadowContour"_s, u"outerGlowContour"_s, u"innerGlowContour"_s, u"satinContour"_s})
         EXPECT_EQ(enumOf(u"nilt.layer.style_settings"_s, contour).size(), 5) << contour.toStdString();
     const QStringList settings = enumOf(u"nilt.layer.style_settings"_s, u"property"_s);
     EXPECT_EQ(settings.size(), 87);

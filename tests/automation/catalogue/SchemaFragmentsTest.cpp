@@ -77,11 +77,9 @@ TEST(AutomationSchemaFragments, PropertySetsHoldTheirEntriesAndNoBoundsTheyOnlyT
     EXPECT_EQ(canonicalText(wand.at(u"tolerance"_s)),
               canonicalText(json(R"({"type":"number","description":"Color-distance tolerance from 0 to 1",
                                      "minimum":0,"maximum":1})")));
-    EXPECT_EQ(canonicalText(wand.at(u"contiguous"_s)),
-              canonicalText(json(R"({"type":"boolean",
+    EXPECT_EQ(canonicalText(wand.at(u"contiguous"_s)), canonicalText(json(R"({"type":"boolean",
                                      "description":"Restrict selection to the connected region containing the seed"})")));
-    EXPECT_EQ(canonicalText(wand.at(u"tiltY"_s)),
-              canonicalText(json(R"({"type":"number",
+    EXPECT_EQ(canonicalText(wand.at(u"tiltY"_s)), canonicalText(json(R"({"type":"number",
                                      "description":"Optional vertical stylus tilt from -1 to 1; requires tiltX"})")));
 }
 
@@ -98,8 +96,7 @@ TEST(AutomationSchemaFragments, ArraysCountTheirItemsAsTheToolsAllow)
                   "tiltY":{"type":"number","description":"Optional vertical stylus tilt from -1 to 1; requires tiltX"}}}})")));
 
     // Curve points: none up to 16.
-    EXPECT_EQ(canonicalText(NiltAutomationSchema::customCurvePointsArray()),
-              canonicalText(json(R"({"type":"array",
+    EXPECT_EQ(canonicalText(NiltAutomationSchema::customCurvePointsArray()), canonicalText(json(R"({"type":"array",
                   "description":"Custom curve points in normalized input/output coordinates; at most 16 points",
                   "maxItems":16,"items":{"type":"object","additionalProperties":false,"required":["input","output"],
                   "properties":{
@@ -107,8 +104,7 @@ TEST(AutomationSchemaFragments, ArraysCountTheirItemsAsTheToolsAllow)
                   "output":{"type":"number","description":"Output tone from 0 through 1","minimum":0,"maximum":1}}}})")));
 
     // Gradient stops: 2 through 16, each with a per-stop alpha that defaults to 1.
-    EXPECT_EQ(canonicalText(NiltAutomationSchema::gradientStopsArray()),
-              canonicalText(json(R"({"type":"array",
+    EXPECT_EQ(canonicalText(NiltAutomationSchema::gradientStopsArray()), canonicalText(json(R"({"type":"array",
                   "description":"Optional ordered 2 to 16 color stops spanning positions 0 through 1",
                   "minItems":2,"maxItems":16,"items":{"type":"object","additionalProperties":false,
                   "required":["position","color"],"properties":{
@@ -137,8 +133,9 @@ TEST(AutomationSchemaFragments, ColoursDifferOnlyInTheirAlpha)
          {NiltAutomationSchema::colorWithAlphaObject(), NiltAutomationSchema::opaqueColorObject(),
           NiltAutomationSchema::rgbColorObject(), NiltAutomationSchema::gradientStopColorObject()}) {
         EXPECT_EQ(colour.objectValue()->at(u"required"_s), rgbRequired);
-        EXPECT_EQ(colour.objectValue()->at(u"properties"_s).objectValue()->at(u"green"_s),
-                  json(R"({"type":"number","description":"Green component from 0 through 1","minimum":0,"maximum":1})"));
+        EXPECT_EQ(
+            colour.objectValue()->at(u"properties"_s).objectValue()->at(u"green"_s),
+            json(R"({"type":"number","description":"Green component from 0 through 1","minimum":0,"maximum":1})"));
     }
     EXPECT_EQ(canonicalText(*alphaOf(NiltAutomationSchema::colorWithAlphaObject())),
               canonicalText(json(R"({"type":"number","description":"Optional alpha component from 0 through 1",
@@ -180,8 +177,11 @@ TEST(AutomationSchemaFragments, ShapeObjectsCarryTheirBoundsAndRequiredLists)
                                      "minimum":0.1,"maximum":96})")));
     EXPECT_EQ(NiltAutomationSchema::cornerRadiiObject().objectValue()->at(u"required"_s),
               json(R"(["topLeft","topRight","bottomRight","bottomLeft"])"));
-    EXPECT_EQ(NiltAutomationSchema::cornerRadiiObject().objectValue()->at(u"properties"_s).objectValue()->at(
-                  u"bottomRight"_s),
+    EXPECT_EQ(NiltAutomationSchema::cornerRadiiObject()
+                  .objectValue()
+                  ->at(u"properties"_s)
+                  .objectValue()
+                  ->at(u"bottomRight"_s),
               json(R"({"type":"number","description":"Bottom-right radius in pixels","minimum":0})"));
 }
 

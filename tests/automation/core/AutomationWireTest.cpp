@@ -20,8 +20,8 @@ QByteArray encoded(const NiltJSONValue& value)
 
 TEST(AutomationJSON, NumbersAreShortestAndWholeValuesHaveNoFraction)
 {
-    const std::pair<double, const char*> cases[] = {
-        {146, "146"}, {0.5, "0.5"}, {-3, "-3"}, {0.1, "0.1"}, {1e300, "1e+300"}, {-0.0, "-0"}, {2.5e-7, "2.5e-07"}};
+    const std::pair<double, const char*> cases[] = {{146, "146"},      {0.5, "0.5"}, {-3, "-3"},         {0.1, "0.1"},
+                                                    {1e300, "1e+300"}, {-0.0, "-0"}, {2.5e-7, "2.5e-07"}};
     for (const auto& [number, text] : cases) {
         EXPECT_EQ(encoded(number), QByteArray(text)) << number;
         EXPECT_EQ(decodeJSONText("[" + encoded(number) + "]")->arrayValue()->front(), NiltJSONValue(number));

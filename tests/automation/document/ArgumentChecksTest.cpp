@@ -35,9 +35,12 @@ TEST(CloneArguments, SlotsCountFromOneAndScalesStayInTheirLimits)
     EXPECT_EQ(slot(5).value(), 4);
     EXPECT_EQ(slot(u"2"_s).value(), std::nullopt);
     for (const double bad : {0.0, 6.0, 2.5})
-        EXPECT_EQ(errorOf(slot(bad)), u"Invalid argument: Clone sourceSlot must be an integer from 1 through 5"_s) << bad;
+        EXPECT_EQ(errorOf(slot(bad)), u"Invalid argument: Clone sourceSlot must be an integer from 1 through 5"_s)
+            << bad;
 
-    const auto percent = [](const QString& key, double value) { return cloneScalePercentArgument(key, {{key, value}}); };
+    const auto percent = [](const QString& key, double value) {
+        return cloneScalePercentArgument(key, {{key, value}});
+    };
     EXPECT_EQ(percent(u"scalePercent"_s, 25).value(), 25.0);
     EXPECT_EQ(percent(u"scalePercent"_s, 400).value(), 400.0);
     EXPECT_EQ(percent(u"scalePercent"_s, 150.5).value(), 150.5);

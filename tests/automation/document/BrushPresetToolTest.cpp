@@ -171,9 +171,10 @@ TEST_F(BrushPresetTool, ExportsInspectsAndImportsLibraryFiles)
     EXPECT_GT(QFileInfo(file).size(), 0);
 
     // Appending to a library that holds the same names renames the copies.
-    const NiltJSONObject inspected = test::objectOf(call(
-        {{u"action"_s, u"inspectLibrary"_s}, {u"path"_s, file}, {u"inspectionMode"_s, u"append"_s},
-         {u"presetIndexes"_s, NiltJSONArray{1}}}));
+    const NiltJSONObject inspected = test::objectOf(call({{u"action"_s, u"inspectLibrary"_s},
+                                                          {u"path"_s, file},
+                                                          {u"inspectionMode"_s, u"append"_s},
+                                                          {u"presetIndexes"_s, NiltJSONArray{1}}}));
     EXPECT_EQ(inspected.at(u"presetCount"_s), NiltJSONValue(2));
     EXPECT_EQ(inspected.at(u"installableCount"_s), NiltJSONValue(2));
     EXPECT_EQ(inspected.at(u"plannedCount"_s), NiltJSONValue(1));
@@ -219,14 +220,18 @@ TEST_F(BrushPresetTool, RefusesBadIndexesAndBadFilesWithoutChangingAnything)
     const Case errors[] = {
         {{{u"presetIndexes"_s, 0}}, u"Invalid argument: Brush preset indexes must be a nonempty array"_s},
         {{{u"presetIndexes"_s, NiltJSONArray{}}}, u"Invalid argument: Brush preset indexes must be a nonempty array"_s},
-        {{{u"presetIndexes"_s, NiltJSONArray{0.5}}}, u"Invalid argument: Brush preset indexes must contain zero-based integers"_s},
-        {{{u"presetIndexes"_s, NiltJSONArray{-1}}}, u"Invalid argument: Brush preset indexes must contain zero-based integers"_s},
+        {{{u"presetIndexes"_s, NiltJSONArray{0.5}}},
+         u"Invalid argument: Brush preset indexes must contain zero-based integers"_s},
+        {{{u"presetIndexes"_s, NiltJSONArray{-1}}},
+         u"Invalid argument: Brush preset indexes must contain zero-based integers"_s},
         {{{u"presetIndexes"_s, NiltJSONArray{9223372036854775808.0}}},
          u"Invalid argument: Brush preset indexes must contain zero-based integers"_s},
-        {{{u"presetIndexes"_s, NiltJSONArray{0, 0}}}, u"Invalid argument: Brush preset indexes must not contain duplicates"_s},
+        {{{u"presetIndexes"_s, NiltJSONArray{0, 0}}},
+         u"Invalid argument: Brush preset indexes must not contain duplicates"_s},
         {{{u"presetIndexes"_s, NiltJSONArray{1}}},
          u"Invalid argument: Brush preset indexes must select existing entries from the source library"_s},
-        {{{u"inspectionMode"_s, u"merge"_s}}, u"Invalid argument: Brush preset inspectionMode must be append or replace"_s},
+        {{{u"inspectionMode"_s, u"merge"_s}},
+         u"Invalid argument: Brush preset inspectionMode must be append or replace"_s},
         {{{u"path"_s, path(u"big.niltbrushes")}}, u"Invalid argument: Brush preset library exceeds the 5 MB limit"_s},
         {{{u"path"_s, path(u"junk.niltbrushes")}}, u"Invalid argument: File is not a valid .niltbrushes archive"_s},
     };

@@ -11,10 +11,7 @@ using test::callTool;
 using test::errorText;
 using test::numberAt;
 
-QString idText(const QUuid& id)
-{
-    return automationUUIDText(id);
-}
+QString idText(const QUuid& id) { return automationUUIDText(id); }
 
 const std::vector<ImageEditorAlphaChannel>& channels(const ImageEditorViewModel& viewModel)
 {
@@ -36,8 +33,8 @@ TEST(ChannelTools, CreateRenameDuplicateSelectAndDeleteByID)
     const QUuid first = channels(*viewModel).front().id;
     const NiltJSONObject id{{u"id"_s, idText(first)}};
 
-    const NiltJSONObject renamed =
-        test::objectOf(callTool(*viewModel, u"nilt.channel.rename"_s, {{u"id"_s, idText(first)}, {u"name"_s, u"Hair"_s}}));
+    const NiltJSONObject renamed = test::objectOf(
+        callTool(*viewModel, u"nilt.channel.rename"_s, {{u"id"_s, idText(first)}, {u"name"_s, u"Hair"_s}}));
     EXPECT_EQ(channels(*viewModel).front().name, u"Hair"_s);
     EXPECT_EQ(renamed, automationStateSummary(*viewModel));
     // A blank name is the operation's to refuse: the call answers the state.
@@ -69,7 +66,9 @@ TEST(ChannelTools, ReadTheIDBeforeAnythingElse)
         // A valid action does not excuse a missing id.
         {u"nilt.channel.action"_s, {{u"action"_s, u"invert"_s}}, u"Invalid argument: Missing string argument: id"_s},
         {u"nilt.channel.action"_s, {{u"id"_s, id}}, u"Invalid argument: Missing string argument: action"_s},
-        {u"nilt.channel.action"_s, {{u"id"_s, id}, {u"action"_s, u"Invert"_s}}, u"Invalid argument: Unknown channel action"_s},
+        {u"nilt.channel.action"_s,
+         {{u"id"_s, id}, {u"action"_s, u"Invert"_s}},
+         u"Invalid argument: Unknown channel action"_s},
     };
     const ImageEditorDocument before = viewModel->document.get();
     for (const Case& c : cases) {
@@ -131,7 +130,9 @@ TEST(HistoryTools, UndoRedoRestoreAndClear)
 TEST(HistoryActionTool, ManagesSnapshotsAndChecksArgumentsInOrder)
 {
     auto viewModel = test::makeViewModel();
-    const auto act = [&](NiltJSONObject arguments) { return callTool(*viewModel, u"nilt.history.action"_s, arguments); };
+    const auto act = [&](NiltJSONObject arguments) {
+        return callTool(*viewModel, u"nilt.history.action"_s, arguments);
+    };
     const auto snapshots = [&] { return viewModel->documentLevel.namedHistorySnapshots.get(); };
 
     struct Case {
@@ -172,8 +173,9 @@ TEST(HistoryActionTool, ManagesSnapshotsAndChecksArgumentsInOrder)
 TEST(GuideTools, AddListDeleteAndClear)
 {
     auto viewModel = test::makeViewModel(QSizeF(100, 80));
-    EXPECT_EQ(errorText(callTool(*viewModel, u"nilt.guide.add"_s, {{u"orientation"_s, u"Vertical"_s}, {u"position"_s, 3}})),
-              u"Invalid argument: Unknown guide orientation"_s);
+    EXPECT_EQ(
+        errorText(callTool(*viewModel, u"nilt.guide.add"_s, {{u"orientation"_s, u"Vertical"_s}, {u"position"_s, 3}})),
+        u"Invalid argument: Unknown guide orientation"_s);
     EXPECT_EQ(errorText(callTool(*viewModel, u"nilt.guide.add"_s, {{u"orientation"_s, u"vertical"_s}})),
               u"Invalid argument: Missing number argument: position"_s);
     ASSERT_TRUE(callTool(*viewModel, u"nilt.guide.add"_s, {{u"orientation"_s, u"vertical"_s}, {u"position"_s, 25}}));
@@ -186,7 +188,7 @@ TEST(GuideTools, AddListDeleteAndClear)
         NiltJSONObject{{u"id"_s, idText(guides[0].id)}, {u"orientation"_s, u"vertical"_s}, {u"position"_s, 25}},
         NiltJSONObject{{u"id"_s, idText(guides[1].id)}, {u"orientation"_s, u"horizontal"_s}, {u"position"_s, 40}},
     };
-    const NiltJSONObject expected{{u"visible"_s, true},      {u"locked"_s, false},      {u"snapping"_s, true},
+    const NiltJSONObject expected{{u"visible"_s, true},      {u"locked"_s, false},       {u"snapping"_s, true},
                                   {u"gridVisible"_s, false}, {u"gridSnapping"_s, false}, {u"guides"_s, expectedGuides}};
     EXPECT_EQ(list, expected);
 
@@ -265,7 +267,8 @@ TEST(LayerEffectTool, TurnsTheEffectOnForAllThenOffAndReportsLockedLayers)
 TEST(ViewZoomTool, ClampsSetValuesAndDefaultsToSet)
 {
     auto viewModel = test::makeViewModel();
-    EXPECT_EQ(errorText(callTool(*viewModel, u"nilt.view.zoom"_s)), u"Invalid argument: Missing number argument: value"_s);
+    EXPECT_EQ(errorText(callTool(*viewModel, u"nilt.view.zoom"_s)),
+              u"Invalid argument: Missing number argument: value"_s);
     EXPECT_EQ(errorText(callTool(*viewModel, u"nilt.view.zoom"_s, {{u"action"_s, u"In"_s}})),
               u"Invalid argument: Unknown zoom action"_s);
     const std::pair<double, double> cases[] = {{20, 8}, {0.01, 0.08}, {1, 1}, {2.5, 2.5}};

@@ -62,15 +62,16 @@ TEST(ToolTools, ListEveryToolInOrderAndSelectOnlyByExactName)
     auto viewModel = test::makeViewModel();
     const NiltJSONArray tools = test::arrayOf(callTool(*viewModel, u"nilt.tool.list"_s));
     ASSERT_EQ(tools.size(), 32u);
-    EXPECT_EQ(tools.front(), NiltJSONValue(NiltJSONObject{{u"id"_s, u"move"_s},
-                                                          {u"title"_s, title(ImageEditorTool::move)}}));
+    EXPECT_EQ(tools.front(),
+              NiltJSONValue(NiltJSONObject{{u"id"_s, u"move"_s}, {u"title"_s, title(ImageEditorTool::move)}}));
     EXPECT_EQ(test::stringAt(*tools.back().objectValue(), u"id"_s), u"zoom"_s);
 
     EXPECT_TRUE(callTool(*viewModel, u"nilt.tool.select"_s, {{u"tool"_s, u"brush"_s}}));
     EXPECT_EQ(viewModel->tool.selectedTool.get(), ImageEditorTool::brush);
     EXPECT_EQ(errorText(callTool(*viewModel, u"nilt.tool.select"_s, {{u"tool"_s, u"Eraser"_s}})),
               u"Invalid argument: Unknown tool: Eraser"_s);
-    EXPECT_EQ(errorText(callTool(*viewModel, u"nilt.tool.select"_s)), u"Invalid argument: Missing string argument: tool"_s);
+    EXPECT_EQ(errorText(callTool(*viewModel, u"nilt.tool.select"_s)),
+              u"Invalid argument: Missing string argument: tool"_s);
     EXPECT_EQ(viewModel->tool.selectedTool.get(), ImageEditorTool::brush);
 }
 

@@ -11,10 +11,7 @@ using namespace Qt::StringLiterals;
 using test::callTool;
 using test::errorText;
 
-NiltJSONObject histogramOf(const NiltJSONObject& document)
-{
-    return *document.at(u"histogram"_s).objectValue();
-}
+NiltJSONObject histogramOf(const NiltJSONObject& document) { return *document.at(u"histogram"_s).objectValue(); }
 
 TEST(HistogramLevelArgument, AcceptsOnlyWholeNumbersFrom0Through255)
 {
@@ -28,8 +25,8 @@ TEST(HistogramLevelArgument, AcceptsOnlyWholeNumbersFrom0Through255)
     EXPECT_EQ(level({}), std::nullopt);
     EXPECT_EQ(level({{name, 12.0}}), 12);
     EXPECT_EQ(level({{name, 255}}), 255);
-    for (const NiltJSONValue& value : {NiltJSONValue(12.5), NiltJSONValue(-1), NiltJSONValue(256), NiltJSONValue(u"12"_s),
-                                       NiltJSONValue(nullptr)}) {
+    for (const NiltJSONValue& value :
+         {NiltJSONValue(12.5), NiltJSONValue(-1), NiltJSONValue(256), NiltJSONValue(u"12"_s), NiltJSONValue(nullptr)}) {
         const auto level = optionalHistogramLevelArgument(name, {{name, value}});
         ASSERT_FALSE(level);
         EXPECT_EQ(level.error().errorDescription(), refusal);
@@ -137,8 +134,7 @@ TEST(DocumentGetTool, FollowsThePanelsSourceWhileItCanBeUsed)
 TEST(DocumentGetTool, ATransparentCanvasCountsNoPixels)
 {
     test::ViewModelFixture fixture(u"Sketch"_s, 8, 8, Qt::transparent);
-    const NiltJSONObject histogram =
-        histogramOf(test::objectOf(callTool(fixture.model(), u"nilt.document.get"_s)));
+    const NiltJSONObject histogram = histogramOf(test::objectOf(callTool(fixture.model(), u"nilt.document.get"_s)));
     EXPECT_EQ(test::numberAt(histogram, u"pixelCount"_s), 0);
     EXPECT_GT(test::numberAt(histogram, u"transparentPixelCount"_s), 0);
     EXPECT_EQ(test::numberAt(histogram, u"clippedShadowRatio"_s), 0);

@@ -31,7 +31,8 @@ TEST(PSDOpenWindow, ASavedPSDOpensIntoTheWindowTheToolAnswersFor)
     window->resize(1200, 800);
     window->show();
     ImageEditorViewModel& viewModel = window->viewModel();
-    ASSERT_TRUE(test::waitUntil([&] { return NiltExternalDocumentOpenCoordinator::shared().attachedViewModel() == &viewModel; }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return NiltExternalDocumentOpenCoordinator::shared().attachedViewModel() == &viewModel; }));
 
     const auto queued = test::callTool(viewModel, u"nilt.psd.open"_s, {{u"path"_s, path}});
     EXPECT_EQ(test::stringAt(test::objectOf(queued), u"status"_s), u"queued"_s);

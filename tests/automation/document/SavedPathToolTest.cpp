@@ -65,14 +65,23 @@ TEST_F(SavedPathTool, ListsEachPathWithItsAnchorsAndWhetherTheCanvasShowsIt)
     const NiltJSONArray list = test::arrayOf(call({{u"action"_s, 4}}));
     ASSERT_EQ(list.size(), 2U);
     const NiltJSONArray anchors{
-        NiltJSONObject{{u"index"_s, 0}, {u"point"_s, NiltJSONObject{{u"x"_s, 10}, {u"y"_s, 10}}},
-                       {u"inControl"_s, nullptr}, {u"outControl"_s, nullptr}},
-        NiltJSONObject{{u"index"_s, 1}, {u"point"_s, NiltJSONObject{{u"x"_s, 50}, {u"y"_s, 10}}},
-                       {u"inControl"_s, nullptr}, {u"outControl"_s, nullptr}},
+        NiltJSONObject{{u"index"_s, 0},
+                       {u"point"_s, NiltJSONObject{{u"x"_s, 10}, {u"y"_s, 10}}},
+                       {u"inControl"_s, nullptr},
+                       {u"outControl"_s, nullptr}},
+        NiltJSONObject{{u"index"_s, 1},
+                       {u"point"_s, NiltJSONObject{{u"x"_s, 50}, {u"y"_s, 10}}},
+                       {u"inControl"_s, nullptr},
+                       {u"outControl"_s, nullptr}},
     };
-    const NiltJSONObject open{{u"index"_s, 0},          {u"id"_s, idOf(0)},          {u"title"_s, u"Open"_s},
-                              {u"selected"_s, false},   {u"visible"_s, false},       {u"overlayVisible"_s, false},
-                              {u"closed"_s, false},     {u"anchorCount"_s, 2},
+    const NiltJSONObject open{{u"index"_s, 0},
+                              {u"id"_s, idOf(0)},
+                              {u"title"_s, u"Open"_s},
+                              {u"selected"_s, false},
+                              {u"visible"_s, false},
+                              {u"overlayVisible"_s, false},
+                              {u"closed"_s, false},
+                              {u"anchorCount"_s, 2},
                               {u"subpaths"_s, NiltJSONArray{NiltJSONObject{{u"index"_s, 0}, {u"anchors"_s, anchors}}}}};
     EXPECT_EQ(list[0], NiltJSONValue(open));
 
@@ -106,7 +115,8 @@ TEST_F(SavedPathTool, RefusesBadArgumentsAndUnknownPathsBeforeChangingAnything)
         {{{u"action"_s, u"select"_s}, {u"id"_s, u"7"_s}}, u"Invalid argument: Invalid UUID argument: id"_s},
         {{{u"action"_s, u"delete"_s}, {u"id"_s, unknown}}, u"Not found: Saved path "_s + unknown},
         {{{u"action"_s, u"load"_s}, {u"id"_s, unknown}}, u"Not found: Saved path "_s + unknown},
-        {{{u"action"_s, u"visibility"_s}, {u"id"_s, unknown}, {u"visible"_s, true}}, u"Not found: Saved path "_s + unknown},
+        {{{u"action"_s, u"visibility"_s}, {u"id"_s, unknown}, {u"visible"_s, true}},
+         u"Not found: Saved path "_s + unknown},
         // The other arguments are read before the lookup.
         {{{u"action"_s, u"moveToIndex"_s}, {u"id"_s, unknown}}, u"Invalid argument: Missing number argument: index"_s},
         {{{u"action"_s, u"moveToIndex"_s}, {u"id"_s, unknown}, {u"index"_s, 0}}, u"Not found: Saved path "_s + unknown},
@@ -120,9 +130,11 @@ TEST_F(SavedPathTool, RefusesBadArgumentsAndUnknownPathsBeforeChangingAnything)
          u"Invalid argument: Saved path index must be a zero-based integer within the current list"_s},
         {{{u"action"_s, u"moveToIndex"_s}, {u"id"_s, idOf(0)}, {u"index"_s, 0.5}},
          u"Invalid argument: Saved path index must be a zero-based integer within the current list"_s},
-        {{{u"action"_s, u"moveToIndex"_s}, {u"id"_s, idOf(1)}, {u"index"_s, 1}}, u"Saved path is already at the requested index"_s},
+        {{{u"action"_s, u"moveToIndex"_s}, {u"id"_s, idOf(1)}, {u"index"_s, 1}},
+         u"Saved path is already at the requested index"_s},
         {{{u"action"_s, u"selection"_s}, {u"id"_s, idOf(0)}}, u"Selection requires a closed saved path"_s},
-        {{{u"action"_s, u"update"_s}, {u"id"_s, idOf(0)}}, u"No editable path is selected or the saved path does not exist"_s},
+        {{{u"action"_s, u"update"_s}, {u"id"_s, idOf(0)}},
+         u"No editable path is selected or the saved path does not exist"_s},
         {{{u"action"_s, u"save"_s}}, u"No editable path is selected or the saved path limit was reached"_s},
     };
     const ImageEditorDocument before = viewModel->document.get();
@@ -173,7 +185,8 @@ TEST_F(SavedPathTool, SavesTheWorkingPathUpToTheLimitAndSelectsFromClosedPaths)
     viewModel->document = std::move(full);
     EXPECT_EQ(errorText(call({{u"action"_s, u"save"_s}})),
               u"No editable path is selected or the saved path limit was reached"_s);
-    EXPECT_EQ(errorText(act(u"duplicate"_s, 0)), u"The saved path does not exist or the saved path limit was reached"_s);
+    EXPECT_EQ(errorText(act(u"duplicate"_s, 0)),
+              u"The saved path does not exist or the saved path limit was reached"_s);
 }
 
 } // namespace

@@ -125,7 +125,9 @@ TEST_F(TransferToolsTest, AnImageIntoTheSelectionIsMaskedToItOrRefusedWithoutOne
     EXPECT_EQ(errorText(callTool(viewModel, u"nilt.import.image"_s, into)),
               u"Image import into selection requires an active selection"_s);
     const qsizetype historyBefore = viewModel.document.get().history.size();
-    fixture.editDocument([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect({60, 60, 10, 10}); });
+    fixture.editDocument([](ImageEditorDocument& d) {
+        d.selection = ImageEditorSelection::fromRect({60, 60, 10, 10});
+    });
     EXPECT_EQ(errorText(callTool(viewModel, u"nilt.import.image"_s, into)),
               u"Image import into selection requires selected pixels inside the canvas"_s);
     EXPECT_EQ(viewModel.document.get().history.size(), historyBefore);
@@ -162,8 +164,8 @@ TEST(ExportRenderTool, RendersTheRequestedFormatWithoutTouchingTheEditor)
     ASSERT_TRUE(image.loadFromData(QByteArray::fromBase64(test::stringAt(png, u"base64"_s).toLatin1()), "PNG"));
     EXPECT_EQ(image.size(), QSize(20, 10));
 
-    const NiltJSONObject jpeg = test::objectOf(callTool(
-        viewModel, u"nilt.export.render"_s, {{u"format"_s, u"jpeg"_s}, {u"quality"_s, 0.5}, {u"scale"_s, 2}}));
+    const NiltJSONObject jpeg = test::objectOf(
+        callTool(viewModel, u"nilt.export.render"_s, {{u"format"_s, u"jpeg"_s}, {u"quality"_s, 0.5}, {u"scale"_s, 2}}));
     EXPECT_EQ(test::stringAt(jpeg, u"mimeType"_s), u"image/jpeg"_s);
     EXPECT_TRUE(test::stringAt(jpeg, u"filename"_s).endsWith(u".jpg"_s));
     ASSERT_TRUE(image.loadFromData(QByteArray::fromBase64(test::stringAt(jpeg, u"base64"_s).toLatin1()), "JPEG"));

@@ -54,7 +54,8 @@ TEST(FigmaBindingsTool, ListsTheSelectionsBindingsOnceAndCopiesTheirVariables)
     EXPECT_EQ(member(listed, u"count"_s), NiltJSONValue(3));
     EXPECT_EQ(member(listed, u"variableIds"_s), NiltJSONValue(NiltJSONArray{u"V1"_s, u"V2"_s, u"V2"_s}));
     EXPECT_EQ(member(listed, u"bindings"_s).arrayValue()->back(),
-              NiltJSONValue(NiltJSONObject{{u"id"_s, u"stroke:V2"_s}, {u"field"_s, u"stroke"_s}, {u"variableId"_s, u"V2"_s}}));
+              NiltJSONValue(
+                  NiltJSONObject{{u"id"_s, u"stroke:V2"_s}, {u"field"_s, u"stroke"_s}, {u"variableId"_s, u"V2"_s}}));
 
     QGuiApplication::clipboard()->setText(u"before"_s);
     EXPECT_EQ(test::resultObject(a.call(u"nilt.figma.bindings"_s, {{u"action"_s, u"copy"_s}})), listed);
@@ -72,8 +73,8 @@ TEST(FigmaBindingsTool, ListsTheSelectionsBindingsOnceAndCopiesTheirVariables)
 TEST(FigmaLinkTool, DescribesAValidLinkAndNamesEachRejection)
 {
     FigmaLayer any;
-    const NiltJSONObject design = test::resultObject(
-        any.call(u"nilt.figma.link"_s, {{u"url"_s, u"https://www.figma.com/design/abcDEF123/My-File?node-id=1-2&t=x"_s}}));
+    const NiltJSONObject design = test::resultObject(any.call(
+        u"nilt.figma.link"_s, {{u"url"_s, u"https://www.figma.com/design/abcDEF123/My-File?node-id=1-2&t=x"_s}}));
     EXPECT_EQ(design, (NiltJSONObject{
                           {u"resourceType"_s, u"design"_s},
                           {u"fileKey"_s, u"abcDEF123"_s},
@@ -101,11 +102,14 @@ TEST(FigmaLinkTool, DescribesAValidLinkAndNamesEachRejection)
         {42, u"Missing string argument: url"_s},
         {u"   "_s, u"Figma link rejected: Paste or type a Figma link."_s},
         {u"http://www.figma.com/design/abc/X"_s, u"Figma link rejected: Figma links must start with https://."_s},
-        {u"https://figma.com.example.net/design/abc/X"_s, u"Figma link rejected: This link does not point to figma.com."_s},
-        {u"https://www.figma.com/design/abc/X#top"_s, u"Figma link rejected: Links with a \"#\" part are not accepted."_s},
+        {u"https://figma.com.example.net/design/abc/X"_s,
+         u"Figma link rejected: This link does not point to figma.com."_s},
+        {u"https://www.figma.com/design/abc/X#top"_s,
+         u"Figma link rejected: Links with a \"#\" part are not accepted."_s},
     };
     for (const auto& r : refusals)
-        EXPECT_EQ(test::failureText(any.call(u"nilt.figma.link"_s, {{u"url"_s, r.url}})), u"Invalid argument: "_s + r.message);
+        EXPECT_EQ(test::failureText(any.call(u"nilt.figma.link"_s, {{u"url"_s, r.url}})),
+                  u"Invalid argument: "_s + r.message);
 }
 
 // --- component properties ----------------------------------------------------------
@@ -150,16 +154,19 @@ TEST(FigmaComponentPropertiesTool, ReportsEachPropertyWithItsDefaultAndDiagnosis
     const NiltJSONObject icon = propertyOf(report, u"Icon"_s);
     EXPECT_TRUE(member(icon, u"importedDefault"_s).isNull());
     EXPECT_EQ(member(icon, u"overridden"_s), NiltJSONValue(false));
-    EXPECT_EQ(objectMember(icon, u"diagnostic"_s),
-              (NiltJSONObject{{u"editor"_s, u"boolean"_s}, {u"writable"_s, true}, {u"dataWritable"_s, true},
-                              {u"code"_s, nullptr}, {u"selectionKey"_s, nullptr}}));
+    EXPECT_EQ(objectMember(icon, u"diagnostic"_s), (NiltJSONObject{{u"editor"_s, u"boolean"_s},
+                                                                   {u"writable"_s, true},
+                                                                   {u"dataWritable"_s, true},
+                                                                   {u"code"_s, nullptr},
+                                                                   {u"selectionKey"_s, nullptr}}));
 
     // Locked: the data stays writable, the layer does not.
     button.lock();
     const NiltJSONObject locked =
         test::resultObject(button.call(u"nilt.figma.component_properties"_s, {{u"action"_s, u"list"_s}}));
     EXPECT_EQ(member(locked, u"editable"_s), NiltJSONValue(false));
-    EXPECT_EQ(member(objectMember(propertyOf(locked, u"Icon"_s), u"diagnostic"_s), u"writable"_s), NiltJSONValue(false));
+    EXPECT_EQ(member(objectMember(propertyOf(locked, u"Icon"_s), u"diagnostic"_s), u"writable"_s),
+              NiltJSONValue(false));
 }
 
 TEST(FigmaComponentPropertiesTool, EditsThroughTheInspectorsRulesAndRefusesInOrder)
@@ -168,7 +175,8 @@ TEST(FigmaComponentPropertiesTool, EditsThroughTheInspectorsRulesAndRefusesInOrd
     const QString tool = u"nilt.figma.component_properties"_s;
     const auto call = [&](const NiltJSONObject& arguments) { return button.call(tool, arguments); };
 
-    const NiltJSONObject set = test::resultObject(call({{u"action"_s, u"set"_s}, {u"key"_s, u"Label"_s}, {u"value"_s, u"Sell"_s}}));
+    const NiltJSONObject set =
+        test::resultObject(call({{u"action"_s, u"set"_s}, {u"key"_s, u"Label"_s}, {u"value"_s, u"Sell"_s}}));
     EXPECT_EQ(member(propertyOf(set, u"Label"_s), u"value"_s), NiltJSONValue(u"Sell"_s));
     EXPECT_EQ(member(set, u"overrideCount"_s), NiltJSONValue(2));
 
@@ -176,12 +184,15 @@ TEST(FigmaComponentPropertiesTool, EditsThroughTheInspectorsRulesAndRefusesInOrd
         NiltJSONObject arguments;
         QString message;
     } refusals[] = {
-        {{{u"action"_s, u"set"_s}, {u"key"_s, u"Label"_s}, {u"value"_s, 3}}, u"Invalid argument: Missing string argument: value"_s},
+        {{{u"action"_s, u"set"_s}, {u"key"_s, u"Label"_s}, {u"value"_s, 3}},
+         u"Invalid argument: Missing string argument: value"_s},
         {{{u"action"_s, u"set"_s}, {u"key"_s, u"Icon"_s}, {u"value"_s, u"maybe"_s}},
          u"Invalid argument: Invalid Figma component property value for Icon"_s},
-        {{{u"action"_s, u"set"_s}, {u"key"_s, u"Nope"_s}, {u"value"_s, u"x"_s}}, u"Not found: Figma component property Nope"_s},
+        {{{u"action"_s, u"set"_s}, {u"key"_s, u"Nope"_s}, {u"value"_s, u"x"_s}},
+         u"Not found: Figma component property Nope"_s},
         {{{u"action"_s, u"reset"_s}, {u"key"_s, u"Nope"_s}}, u"Not found: Figma component property Nope"_s},
-        {{{u"action"_s, u"reset"_s}, {u"key"_s, u"Icon"_s}}, u"Figma component property Icon has no imported default"_s},
+        {{{u"action"_s, u"reset"_s}, {u"key"_s, u"Icon"_s}},
+         u"Figma component property Icon has no imported default"_s},
         {{{u"action"_s, u"Reset"_s}}, u"Invalid argument: Unknown Figma component property action"_s},
     };
     for (const auto& r : refusals)
@@ -206,9 +217,10 @@ TEST(FigmaComponentPropertiesTool, EditsThroughTheInspectorsRulesAndRefusesInOrd
     button.lock();
     EXPECT_EQ(test::failureText(call({{u"action"_s, u"reset"_s}, {u"key"_s, u"Icon"_s}})),
               u"Figma component property Icon has no imported default"_s);
-    for (const NiltJSONObject& arguments : {NiltJSONObject{{u"action"_s, u"reset"_s}, {u"key"_s, u"Size"_s}},
-                                            NiltJSONObject{{u"action"_s, u"resetAll"_s}},
-                                            NiltJSONObject{{u"action"_s, u"set"_s}, {u"key"_s, u"Label"_s}, {u"value"_s, u"x"_s}}})
+    for (const NiltJSONObject& arguments :
+         {NiltJSONObject{{u"action"_s, u"reset"_s}, {u"key"_s, u"Size"_s}},
+          NiltJSONObject{{u"action"_s, u"resetAll"_s}},
+          NiltJSONObject{{u"action"_s, u"set"_s}, {u"key"_s, u"Label"_s}, {u"value"_s, u"x"_s}}})
         EXPECT_EQ(test::failureText(call(arguments)), u"Selected Figma component properties are locked"_s);
     EXPECT_EQ(button.layer().niltFigmaComponentProperties.at(u"Label"_s).value, u"Sell"_s);
 
@@ -231,8 +243,10 @@ TEST(FigmaSizeConstraintsTool, ListsSetsClearsAndResolvesTheSelectedLayersConstr
     const auto fields = [](std::optional<double> minWidth, std::optional<double> maxWidth,
                            std::optional<double> minHeight, std::optional<double> maxHeight) {
         const auto number = [](std::optional<double> v) { return v ? NiltJSONValue(*v) : NiltJSONValue(); };
-        return NiltJSONValue(NiltJSONObject{{u"minWidth"_s, number(minWidth)}, {u"maxWidth"_s, number(maxWidth)},
-                                            {u"minHeight"_s, number(minHeight)}, {u"maxHeight"_s, number(maxHeight)}});
+        return NiltJSONValue(NiltJSONObject{{u"minWidth"_s, number(minWidth)},
+                                            {u"maxWidth"_s, number(maxWidth)},
+                                            {u"minHeight"_s, number(minHeight)},
+                                            {u"maxHeight"_s, number(maxHeight)}});
     };
     const NiltJSONObject listed = test::resultObject(call({{u"action"_s, u"list"_s}}));
     EXPECT_EQ(listed.size(), 8u);
@@ -251,7 +265,8 @@ TEST(FigmaSizeConstraintsTool, ListsSetsClearsAndResolvesTheSelectedLayersConstr
         {{{u"action"_s, u"set"_s}, {u"field"_s, u"minwidth"_s}, {u"value"_s, 3}},
          u"Invalid argument: Unknown Figma size constraint field: minwidth"_s},
         {{{u"action"_s, u"set"_s}, {u"field"_s, u"minWidth"_s}}, u"Invalid argument: Missing number argument: value"_s},
-        {{{u"action"_s, u"resolve"_s}, {u"axis"_s, u"depth"_s}}, u"Invalid argument: Unknown Figma size constraint axis: depth"_s},
+        {{{u"action"_s, u"resolve"_s}, {u"axis"_s, u"depth"_s}},
+         u"Invalid argument: Unknown Figma size constraint axis: depth"_s},
         {{{u"action"_s, u"list all"_s}}, u"Invalid argument: Unknown Figma size constraint action"_s},
     };
     for (const auto& r : refusals)
@@ -261,20 +276,22 @@ TEST(FigmaSizeConstraintsTool, ListsSetsClearsAndResolvesTheSelectedLayersConstr
               fields(50, 20, {}, {}));
     EXPECT_EQ(member(test::resultObject(call({{u"action"_s, u"resolve"_s}, {u"axis"_s, u"width"_s}})), u"current"_s),
               fields(50, 50, {}, {}));
-    EXPECT_EQ(member(test::resultObject(call({{u"action"_s, u"set"_s}, {u"field"_s, u"maxHeight"_s}, {u"value"_s, 30}})),
-                     u"current"_s),
-              fields(50, 50, {}, 30));
+    EXPECT_EQ(
+        member(test::resultObject(call({{u"action"_s, u"set"_s}, {u"field"_s, u"maxHeight"_s}, {u"value"_s, 30}})),
+               u"current"_s),
+        fields(50, 50, {}, 30));
     EXPECT_EQ(member(test::resultObject(call({{u"action"_s, u"clear"_s}, {u"field"_s, u"minWidth"_s}})), u"current"_s),
               fields({}, 50, {}, 30));
 
     // With imported defaults, the overrides are told field by field.
     frame.fixture.editDocument([](ImageEditorDocument& document) {
-        document.layers.back().niltFigmaSizeConstraintDefaults = NiltFigmaSizeConstraints{std::nullopt, 50, 5, std::nullopt};
+        document.layers.back().niltFigmaSizeConstraintDefaults =
+            NiltFigmaSizeConstraints{std::nullopt, 50, 5, std::nullopt};
     });
     const NiltJSONObject overridden = test::resultObject(call({{u"action"_s, u"list"_s}}));
     EXPECT_EQ(member(overridden, u"overrides"_s),
-              NiltJSONValue(NiltJSONObject{{u"minWidth"_s, false}, {u"maxWidth"_s, false},
-                                           {u"minHeight"_s, true}, {u"maxHeight"_s, true}}));
+              NiltJSONValue(NiltJSONObject{
+                  {u"minWidth"_s, false}, {u"maxWidth"_s, false}, {u"minHeight"_s, true}, {u"maxHeight"_s, true}}));
     EXPECT_EQ(member(overridden, u"hasOverrides"_s), NiltJSONValue(true));
     EXPECT_EQ(member(test::resultObject(call({{u"action"_s, u"resetAll"_s}})), u"current"_s), fields({}, 50, 5, {}));
 
@@ -308,17 +325,24 @@ TEST(FigmaImageFillTool, EditsOneControlAtATimeThroughTheSetters)
     EXPECT_EQ(member(listed, u"editable"_s), NiltJSONValue(true));
     EXPECT_EQ(member(objectMember(listed, u"imageFill"_s), u"imageReference"_s), NiltJSONValue(u"abc123"_s));
 
-    EXPECT_EQ(member(set({{u"property"_s, u"scaleMode"_s}, {u"scaleMode"_s, u"fit"_s}}), u"scaleMode"_s), NiltJSONValue(u"FIT"_s));
+    EXPECT_EQ(member(set({{u"property"_s, u"scaleMode"_s}, {u"scaleMode"_s, u"fit"_s}}), u"scaleMode"_s),
+              NiltJSONValue(u"FIT"_s));
     EXPECT_EQ(member(set({{u"property"_s, u"scaleMode"_s}, {u"scaleMode"_s, u"sideways"_s}}), u"scaleMode"_s),
               NiltJSONValue(u"FIT"_s));
-    EXPECT_EQ(member(set({{u"property"_s, u"scalingFactor"_s}, {u"value"_s, 0}}), u"scalingFactor"_s), NiltJSONValue(0.01));
-    EXPECT_EQ(member(set({{u"property"_s, u"scalingFactor"_s}, {u"value"_s, 1000}}), u"scalingFactor"_s), NiltJSONValue(100));
+    EXPECT_EQ(member(set({{u"property"_s, u"scalingFactor"_s}, {u"value"_s, 0}}), u"scalingFactor"_s),
+              NiltJSONValue(0.01));
+    EXPECT_EQ(member(set({{u"property"_s, u"scalingFactor"_s}, {u"value"_s, 1000}}), u"scalingFactor"_s),
+              NiltJSONValue(100));
     EXPECT_EQ(member(set({{u"property"_s, u"m11"_s}, {u"value"_s, 25}}), u"imageTransform"_s),
-              NiltJSONValue(NiltJSONObject{{u"m11"_s, 10}, {u"m12"_s, 0}, {u"translationX"_s, 0},
-                                           {u"m21"_s, 0}, {u"m22"_s, 1}, {u"translationY"_s, 0}}));
+              NiltJSONValue(NiltJSONObject{{u"m11"_s, 10},
+                                           {u"m12"_s, 0},
+                                           {u"translationX"_s, 0},
+                                           {u"m21"_s, 0},
+                                           {u"m22"_s, 1},
+                                           {u"translationY"_s, 0}}));
     const NiltJSONObject before = test::resultObject(photo.call(tool, {{u"action"_s, u"list"_s}}));
-    EXPECT_EQ(test::resultObject(photo.call(tool, {{u"action"_s, u"set"_s}, {u"property"_s, u"filtersEnabled"_s},
-                                                   {u"enabled"_s, false}})),
+    EXPECT_EQ(test::resultObject(photo.call(
+                  tool, {{u"action"_s, u"set"_s}, {u"property"_s, u"filtersEnabled"_s}, {u"enabled"_s, false}})),
               before);
     EXPECT_FALSE(photo.layer().niltFigmaImageFillFiltersEnabled);
 
@@ -328,8 +352,10 @@ TEST(FigmaImageFillTool, EditsOneControlAtATimeThroughTheSetters)
     } refusals[] = {
         {{{u"action"_s, u"edit"_s}}, u"Invalid argument: Unknown Figma image fill action"_s},
         {{{u"action"_s, u"set"_s}}, u"Invalid argument: Missing string argument: property"_s},
-        {{{u"action"_s, u"set"_s}, {u"property"_s, u"zoom"_s}}, u"Invalid argument: Unknown Figma image fill property"_s},
-        {{{u"action"_s, u"set"_s}, {u"property"_s, u"rotation"_s}}, u"Invalid argument: Missing number argument: value"_s},
+        {{{u"action"_s, u"set"_s}, {u"property"_s, u"zoom"_s}},
+         u"Invalid argument: Unknown Figma image fill property"_s},
+        {{{u"action"_s, u"set"_s}, {u"property"_s, u"rotation"_s}},
+         u"Invalid argument: Missing number argument: value"_s},
         {{{u"action"_s, u"set"_s}, {u"property"_s, u"filtersEnabled"_s}, {u"enabled"_s, 1}},
          u"Invalid argument: Missing boolean argument: enabled"_s},
     };

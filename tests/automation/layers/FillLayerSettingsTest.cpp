@@ -24,9 +24,12 @@ NiltJSONObject stop(double position, NiltJSONObject color = rgb(0, 0, 0))
 // (a null value removes the key).
 NiltJSONObject gradient(const NiltJSONObject& changes = {})
 {
-    NiltJSONObject arguments{{u"preset"_s, u"custom"_s},       {u"style"_s, u"radial"_s},
-                             {u"reverse"_s, false},            {u"angle"_s, 30},
-                             {u"scale"_s, 2},                  {u"startColor"_s, rgb(1, 0, 0)},
+    NiltJSONObject arguments{{u"preset"_s, u"custom"_s},
+                             {u"style"_s, u"radial"_s},
+                             {u"reverse"_s, false},
+                             {u"angle"_s, 30},
+                             {u"scale"_s, 2},
+                             {u"startColor"_s, rgb(1, 0, 0)},
                              {u"endColor"_s, rgb(0, 0, 1)}};
     for (const auto& [key, value] : changes) {
         if (value.isNull())
@@ -78,9 +81,9 @@ TEST_F(FillSettingsTest, SolidColorSetClampsCountsOnlyChangedLayersAndRenamesAll
     }
     const NiltJSONArray listed = items(member(answer, u"layers"_s));
     ASSERT_EQ(listed.size(), 2u);
-    EXPECT_EQ(listed[1], NiltJSONValue(with(rgb(1, 0, 0), {{u"id"_s, automationUUIDText(blue)},
-                                                           {u"name"_s, defaultName},
-                                                           {u"locked"_s, false}})));
+    EXPECT_EQ(listed[1], NiltJSONValue(with(
+                             rgb(1, 0, 0),
+                             {{u"id"_s, automationUUIDText(blue)}, {u"name"_s, defaultName}, {u"locked"_s, false}})));
 
     EXPECT_EQ(error(solidTool, with(rgb(1, 0, 0), {{u"action"_s, u"set"_s}})),
               u"Solid color fill settings require a changed editable selected solid-color-fill layer"_s);
@@ -118,7 +121,8 @@ TEST_F(FillSettingsTest, GradientArgumentsAreCheckedInOrderBeforeAnythingIsMade)
         {{{u"stops"_s, seventeen}}, u"stops must contain 2 to 16 items"_s},
         {{{u"stops"_s, NiltJSONArray{stop(0), stop(0.6), stop(0.4), stop(1)}}},
          u"stops must be ordered and span positions 0 through 1"_s},
-        {{{u"stops"_s, NiltJSONArray{stop(0.001), stop(1)}}}, u"stops must be ordered and span positions 0 through 1"_s},
+        {{{u"stops"_s, NiltJSONArray{stop(0.001), stop(1)}}},
+         u"stops must be ordered and span positions 0 through 1"_s},
         {{{u"stops"_s, NiltJSONArray{stop(0), NiltJSONObject{{u"position"_s, 1}}}}}, u"stops[1].color is required"_s},
         {{{u"stops"_s, NiltJSONArray{NiltJSONObject{{u"position"_s, u"0"_s}, {u"color"_s, rgb(0, 0, 0)}}, stop(1)}}},
          u"stops[0].position must be a number"_s},
@@ -197,9 +201,11 @@ TEST_F(FillSettingsTest, PatternSetNormalisesAndChangesOnlyUnlockedPatternLayers
     edit(locked, [](ImageEditorLayer& layer) { layer.isLocked = true; });
     const QUuid solid = addSolid(0, 1, 0);
     select({unlocked, locked, solid});
-    const NiltJSONObject settings{{u"action"_s, u"set"_s}, {u"patternKind"_s, u"dots"_s}, {u"red"_s, 0.5},
-                                  {u"green"_s, 0.5},       {u"blue"_s, 0.5},             {u"opacity"_s, 0},
-                                  {u"scale"_s, 100},       {u"offsetX"_s, 4},            {u"offsetY"_s, -4}};
+    const NiltJSONObject settings{{u"action"_s, u"set"_s}, {u"patternKind"_s, u"dots"_s},
+                                  {u"red"_s, 0.5},         {u"green"_s, 0.5},
+                                  {u"blue"_s, 0.5},        {u"opacity"_s, 0},
+                                  {u"scale"_s, 100},       {u"offsetX"_s, 4},
+                                  {u"offsetY"_s, -4}};
 
     const NiltJSONValue answer = ok(patternTool, settings);
     EXPECT_EQ(member(answer, u"updatedLayerCount"_s), NiltJSONValue(1));
@@ -219,7 +225,8 @@ TEST_F(FillSettingsTest, PatternSetNormalisesAndChangesOnlyUnlockedPatternLayers
               u"Invalid argument: Unknown pattern fill kind: Dots"_s);
     EXPECT_EQ(error(patternTool, with(settings, {{u"offsetY"_s, u"1"_s}})),
               u"Invalid argument: Missing number argument: offsetY"_s);
-    EXPECT_EQ(error(patternTool, {{u"action"_s, u"list"_s}}), u"Invalid argument: Unknown pattern fill settings action"_s);
+    EXPECT_EQ(error(patternTool, {{u"action"_s, u"list"_s}}),
+              u"Invalid argument: Unknown pattern fill settings action"_s);
     EXPECT_EQ(document().layers, before.layers);
 }
 

@@ -95,15 +95,21 @@ TEST_F(LayerArrangementTest, OrderTransformAndRasterizeRunTheMenuOperations)
     } failures[] = {
         {u"nilt.layer.order"_s, {{u"direction"_s, u"Top"_s}}, u"Unknown layer order direction"_s},
         {u"nilt.layer.transform"_s, {{u"action"_s, u"scale"_s}}, u"Missing number argument: value"_s},
-        {u"nilt.layer.transform"_s, {{u"action"_s, u"rotate"_s}, {u"value"_s, u"90"_s}}, u"Missing number argument: value"_s},
+        {u"nilt.layer.transform"_s,
+         {{u"action"_s, u"rotate"_s}, {u"value"_s, u"90"_s}},
+         u"Missing number argument: value"_s},
         {u"nilt.layer.transform"_s, {{u"action"_s, u"skew"_s}}, u"Unknown layer transform action"_s},
         {u"nilt.layer.rasterize"_s, {{u"target"_s, u"text"_s}}, u"Unknown rasterize target: text"_s},
         {u"nilt.layer.align"_s, {{u"action"_s, u"align"_s}, {u"mode"_s, u"vertical"_s}}, u"Unknown alignment mode"_s},
-        {u"nilt.layer.align"_s, {{u"action"_s, u"distributeSpacing"_s}, {u"mode"_s, u"left"_s}},
+        {u"nilt.layer.align"_s,
+         {{u"action"_s, u"distributeSpacing"_s}, {u"mode"_s, u"left"_s}},
          u"Unknown spacing distribution mode"_s},
-        {u"nilt.layer.align"_s, {{u"action"_s, u"spread"_s}, {u"mode"_s, u"top"_s}}, u"Unknown layer alignment action"_s},
+        {u"nilt.layer.align"_s,
+         {{u"action"_s, u"spread"_s}, {u"mode"_s, u"top"_s}},
+         u"Unknown layer alignment action"_s},
         {u"nilt.layer.align"_s, {{u"action"_s, u"spread"_s}, {u"mode"_s, u"middle"_s}}, u"Unknown alignment mode"_s},
-        {u"nilt.layer.align"_s, {{u"action"_s, u"align"_s}, {u"mode"_s, u"top"_s}, {u"target"_s, u"page"_s}},
+        {u"nilt.layer.align"_s,
+         {{u"action"_s, u"align"_s}, {u"mode"_s, u"top"_s}, {u"target"_s, u"page"_s}},
          u"Unknown alignment target"_s},
         {u"nilt.layer.align"_s, {{u"mode"_s, u"top"_s}}, u"Missing string argument: action"_s},
     };
@@ -143,7 +149,8 @@ TEST_F(LayerArrangementTest, SelectionAndLinkActionsReportThroughTheStatus)
     const QUuid b = addPixelLayer(u"B"_s);
     const int history = historyCount();
 
-    EXPECT_EQ(member(ok(u"nilt.layer.selection"_s, {{u"action"_s, u"clear"_s}}), u"selectedLayerId"_s), NiltJSONValue());
+    EXPECT_EQ(member(ok(u"nilt.layer.selection"_s, {{u"action"_s, u"clear"_s}}), u"selectedLayerId"_s),
+              NiltJSONValue());
     ok(u"nilt.layer.selection"_s, {{u"action"_s, u"all"_s}});
     EXPECT_EQ(document().selectedLayerIDs.size(), document().layers.size());
     select({a, b});
@@ -158,7 +165,8 @@ TEST_F(LayerArrangementTest, SelectionAndLinkActionsReportThroughTheStatus)
 
     select({a});
     const NiltJSONValue single = ok(u"nilt.layer.link"_s, {{u"action"_s, u"link"_s}});
-    EXPECT_EQ(member(single, u"status"_s), NiltJSONValue(L10n::string(u"imageEditor.status.layerLinkNeedsSelection"_s)));
+    EXPECT_EQ(member(single, u"status"_s),
+              NiltJSONValue(L10n::string(u"imageEditor.status.layerLinkNeedsSelection"_s)));
     const NiltJSONValue parent = ok(u"nilt.layer.selection"_s, {{u"action"_s, u"parentGroup"_s}});
     EXPECT_EQ(member(parent, u"status"_s), NiltJSONValue(L10n::string(u"imageEditor.status.layerNotInGroup"_s)));
     EXPECT_EQ(document().selectedLayerIDs, std::set<QUuid>{a});
@@ -166,7 +174,8 @@ TEST_F(LayerArrangementTest, SelectionAndLinkActionsReportThroughTheStatus)
 
     EXPECT_EQ(error(u"nilt.layer.selection"_s, {{u"action"_s, u"SameKind"_s}}),
               u"Invalid argument: Unknown layer selection action"_s);
-    EXPECT_EQ(error(u"nilt.layer.link"_s, {{u"action"_s, u""_s}}), u"Invalid argument: Missing string argument: action"_s);
+    EXPECT_EQ(error(u"nilt.layer.link"_s, {{u"action"_s, u""_s}}),
+              u"Invalid argument: Missing string argument: action"_s);
     EXPECT_EQ(error(u"nilt.layer.link"_s, {{u"action"_s, u"unlinkEverything"_s}}),
               u"Invalid argument: Unknown layer link action"_s);
 }
@@ -198,8 +207,9 @@ TEST_F(LayerArrangementTest, SmartObjectActionsFailOnlyWhereTheirOperationFails)
     // "~/" is the home folder; the extension may be in capitals.
     const QByteArray home = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(folder.path()));
-    EXPECT_EQ(error(u"nilt.layer.smart_object"_s, {{u"action"_s, u"exportSourcePNG"_s}, {u"path"_s, u"~/source.jpg"_s}}),
-              u"Invalid argument: Smart Object source PNG export writes only .png files"_s);
+    EXPECT_EQ(
+        error(u"nilt.layer.smart_object"_s, {{u"action"_s, u"exportSourcePNG"_s}, {u"path"_s, u"~/source.jpg"_s}}),
+        u"Invalid argument: Smart Object source PNG export writes only .png files"_s);
     EXPECT_EQ(error(u"nilt.layer.smart_object"_s, {{u"action"_s, u"exportSourcePNG"_s}, {u"path"_s, u"source.png"_s}}),
               u"Invalid argument: Smart Object source PNG export needs an absolute path"_s);
     ok(u"nilt.layer.smart_object"_s, {{u"action"_s, u"exportSourcePNG"_s}, {u"path"_s, u"~/source.PNG"_s}});

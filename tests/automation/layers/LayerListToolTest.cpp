@@ -77,9 +77,8 @@ TEST(LayerListTool, DescribesEveryLayerBottomFirstWithItsFigmaData)
     EXPECT_EQ(member(hero, u"width"_s), NiltJSONValue(12.0));
     EXPECT_EQ(member(hero, u"figmaVariableBindingCount"_s), NiltJSONValue(2));
     EXPECT_EQ(member(hero, u"figmaVariableBindings"_s).arrayValue()->front(),
-              NiltJSONValue(NiltJSONObject{{u"id"_s, u"fill:VariableID:1"_s},
-                                           {u"field"_s, u"fill"_s},
-                                           {u"variableId"_s, u"VariableID:1"_s}}));
+              NiltJSONValue(NiltJSONObject{
+                  {u"id"_s, u"fill:VariableID:1"_s}, {u"field"_s, u"fill"_s}, {u"variableId"_s, u"VariableID:1"_s}}));
 
     // The stored link is rewritten to select the layer's own node.
     EXPECT_EQ(member(hero, u"figmaSource"_s),
@@ -95,8 +94,8 @@ TEST(LayerListTool, DescribesEveryLayerBottomFirstWithItsFigmaData)
 
     const NiltJSONObject constraints = objectMember(hero, u"figmaSizeConstraints"_s);
     EXPECT_EQ(member(constraints, u"current"_s),
-              NiltJSONValue(NiltJSONObject{{u"minWidth"_s, 50.0}, {u"maxWidth"_s, 20.0},
-                                           {u"minHeight"_s, nullptr}, {u"maxHeight"_s, nullptr}}));
+              NiltJSONValue(NiltJSONObject{
+                  {u"minWidth"_s, 50.0}, {u"maxWidth"_s, 20.0}, {u"minHeight"_s, nullptr}, {u"maxHeight"_s, nullptr}}));
     EXPECT_EQ(member(constraints, u"hasOverrides"_s), NiltJSONValue(true));
     EXPECT_EQ(member(constraints, u"conflicts"_s), NiltJSONValue(NiltJSONArray{u"width"_s}));
 
@@ -152,7 +151,8 @@ TEST(LayerListTool, ListsOnlyTheLayersThatPassEveryGivenFilter)
     };
     for (const auto& c : cases) {
         const auto result = inspect(stack.model(), u"nilt.layer.list"_s, c.arguments);
-        EXPECT_EQ(namesOf(test::resultArray(result)), c.names) << qPrintable(QString::fromUtf8(*encodeJSONText(c.arguments)));
+        EXPECT_EQ(namesOf(test::resultArray(result)), c.names)
+            << qPrintable(QString::fromUtf8(*encodeJSONText(c.arguments)));
     }
 }
 

@@ -101,7 +101,7 @@ TEST_F(LayerPropertyTest, MenuCommandRoutesRunTheirOperationAndAnswerTheState)
 {
     // Each leaves a history entry on a document of two selected pixel layers.
     const QString routes[] = {
-        u"nilt.layer.duplicate"_s,    u"nilt.layer.group"_s,          u"nilt.layer.merge_selected"_s,
+        u"nilt.layer.duplicate"_s,     u"nilt.layer.group"_s,          u"nilt.layer.merge_selected"_s,
         u"nilt.layer.stamp_visible"_s, u"nilt.layer.stamp_selected"_s, u"nilt.layer.merge_visible"_s,
         u"nilt.layer.flatten"_s,       u"nilt.layer.delete"_s,
     };
@@ -187,7 +187,8 @@ TEST_F(LayerPropertyTest, LockLabelClippingAndVisibilityProperties)
         {{{u"property"_s, u"opacity"_s}, {u"value"_s, 1}}, u"Unknown layer property"_s},
         {{{u"property"_s, u"fillOpacity"_s}}, u"Missing number argument: value"_s},
         {{{u"property"_s, u"lock"_s}}, u"Missing boolean argument: enabled"_s},
-        {{{u"property"_s, u"lock"_s}, {u"enabled"_s, true}, {u"kind"_s, u"everything"_s}}, u"Unknown layer lock kind"_s},
+        {{{u"property"_s, u"lock"_s}, {u"enabled"_s, true}, {u"kind"_s, u"everything"_s}},
+         u"Unknown layer lock kind"_s},
         {{{u"property"_s, u"label"_s}, {u"label"_s, u"Red"_s}}, u"Unknown layer label color"_s},
         {{{u"property"_s, u"visibility"_s}, {u"action"_s, u"hide"_s}}, u"Unknown visibility action"_s},
         {{}, u"Missing string argument: property"_s},

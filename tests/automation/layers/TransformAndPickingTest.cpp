@@ -47,10 +47,7 @@ NiltJSONObject rect(double x, double y, double width, double height)
     return {{u"x"_s, x}, {u"y"_s, y}, {u"width"_s, width}, {u"height"_s, height}};
 }
 
-NiltJSONObject pivot(double x, double y, bool custom)
-{
-    return {{u"x"_s, x}, {u"y"_s, y}, {u"custom"_s, custom}};
-}
+NiltJSONObject pivot(double x, double y, bool custom) { return {{u"x"_s, x}, {u"y"_s, y}, {u"custom"_s, custom}}; }
 
 TEST(SelectionBoundsTool, ReportsTheBoxThePivotAndTheRunningPreview)
 {
@@ -59,13 +56,16 @@ TEST(SelectionBoundsTool, ReportsTheBoxThePivotAndTheRunningPreview)
     const QString tool = u"nilt.layer.selection_bounds"_s;
 
     square.select({});
-    EXPECT_EQ(test::resultObject(inspect(model, tool)),
-              (NiltJSONObject{{u"active"_s, false}, {u"preview"_s, false}, {u"selectedCount"_s, 0},
-                              {u"selectedLayerIds"_s, NiltJSONArray()}}));
+    EXPECT_EQ(test::resultObject(inspect(model, tool)), (NiltJSONObject{{u"active"_s, false},
+                                                                        {u"preview"_s, false},
+                                                                        {u"selectedCount"_s, 0},
+                                                                        {u"selectedLayerIds"_s, NiltJSONArray()}}));
 
     square.select({square.redID});
     EXPECT_EQ(test::resultObject(inspect(model, tool)),
-              (NiltJSONObject{{u"active"_s, true}, {u"preview"_s, false}, {u"selectedCount"_s, 1},
+              (NiltJSONObject{{u"active"_s, true},
+                              {u"preview"_s, false},
+                              {u"selectedCount"_s, 1},
                               {u"selectedLayerIds"_s, NiltJSONArray{square.id(square.redID)}},
                               {u"bounds"_s, rect(10, 10, 10, 10)},
                               {u"referencePoint"_s, pivot(15, 15, false)}}));
@@ -230,7 +230,8 @@ TEST(ObjectSelectAtTool, RefusesMissingCoordinatesAndUnknownModes)
     } cases[] = {
         {{{u"y"_s, 1}}, u"Invalid argument: Missing number argument: x"_s},
         {{{u"x"_s, 1}, {u"y"_s, u"1"_s}}, u"Invalid argument: Missing number argument: y"_s},
-        {{{u"x"_s, 15}, {u"y"_s, 15}, {u"mode"_s, u"Deep"_s}}, u"Invalid argument: Unknown object selection mode: Deep"_s},
+        {{{u"x"_s, 15}, {u"y"_s, 15}, {u"mode"_s, u"Deep"_s}},
+         u"Invalid argument: Unknown object selection mode: Deep"_s},
     };
     for (const auto& c : cases)
         EXPECT_EQ(test::failureText(inspect(square.model(), u"nilt.object.select_at"_s, c.arguments)), c.message);

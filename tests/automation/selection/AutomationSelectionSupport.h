@@ -19,10 +19,7 @@
 #include <ostream>
 
 // Failures show texts as texts.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace nilt::test {
 
@@ -31,8 +28,8 @@ namespace nilt::test {
 // the registry as a client's request would reach them.
 class AutomationFixture : public PaintFixture {
 public:
-    explicit AutomationFixture(int width = 100, int height = 100,
-                               const std::function<void(QPainter&)>& draw = [](QPainter&) {})
+    explicit AutomationFixture(
+        int width = 100, int height = 100, const std::function<void(QPainter&)>& draw = [](QPainter&) {})
         : PaintFixture(width, height, draw, QStringLiteral("Automation"))
     {
         initialHistory = historyCount();
@@ -59,10 +56,7 @@ public:
     std::size_t initialHistory = 0;
 };
 
-inline QString text(const char* key)
-{
-    return L10n::string(QString::fromLatin1(key));
-}
+inline QString text(const char* key) { return L10n::string(QString::fromLatin1(key)); }
 
 inline NiltJSONValue point(double x, double y)
 {
@@ -79,7 +73,9 @@ inline NiltJSONValue points(std::initializer_list<QPointF> list)
 
 inline NiltJSONObject rectangle(double x, double y, double width, double height)
 {
-    return {{QStringLiteral("x"), x}, {QStringLiteral("y"), y}, {QStringLiteral("width"), width},
+    return {{QStringLiteral("x"), x},
+            {QStringLiteral("y"), y},
+            {QStringLiteral("width"), width},
             {QStringLiteral("height"), height}};
 }
 

@@ -45,8 +45,11 @@ TEST(ColorTools, SetChoosesTheTargetAfterReadingTheComponents)
         {"alpha", with({{u"alpha"_s, 0.5}}), {}, RGBAColor{0.2, 0.4, 0.6, 0.5}, white},
         {"capitalised target", with({{u"target"_s, u"Foreground"_s}}),
          u"Invalid argument: Color target must be foreground or background"_s, black, white},
-        {"missing green before a bad target", {{u"red"_s, 1}, {u"blue"_s, 1}, {u"target"_s, u"x"_s}},
-         u"Invalid argument: Missing number argument: green"_s, black, white},
+        {"missing green before a bad target",
+         {{u"red"_s, 1}, {u"blue"_s, 1}, {u"target"_s, u"x"_s}},
+         u"Invalid argument: Missing number argument: green"_s,
+         black,
+         white},
     };
     for (const Case& c : cases) {
         AutomationFixture f;
@@ -112,15 +115,20 @@ TEST(ColorSamplerTools, AddRefusesBadOptionsAndPointsWithoutChangingTheSettings)
         QString error;
     };
     const std::vector<Case> cases{
-        {"unknown size", {{u"x"_s, 1}, {u"y"_s, 1}, {u"sampleSize"_s, u"2x2"_s}},
+        {"unknown size",
+         {{u"x"_s, 1}, {u"y"_s, 1}, {u"sampleSize"_s, u"2x2"_s}},
          u"Invalid argument: Unsupported color sampler sample size: 2x2"_s},
-        {"unknown source", {{u"x"_s, 1}, {u"y"_s, 1}, {u"sampleSource"_s, u"layer"_s}},
+        {"unknown source",
+         {{u"x"_s, 1}, {u"y"_s, 1}, {u"sampleSource"_s, u"layer"_s}},
          u"Invalid argument: Unsupported color sampler source: layer"_s},
-        {"unavailable source", {{u"x"_s, 1}, {u"y"_s, 1}, {u"sampleSource"_s, u"selectedLayer"_s}},
+        {"unavailable source",
+         {{u"x"_s, 1}, {u"y"_s, 1}, {u"sampleSource"_s, u"selectedLayer"_s}},
          u"Invalid argument: The selected layer cannot be sampled"_s},
-        {"flag as text", {{u"x"_s, 1}, {u"y"_s, 1}, {u"ignoresAdjustmentLayers"_s, u"yes"_s}},
+        {"flag as text",
+         {{u"x"_s, 1}, {u"y"_s, 1}, {u"ignoresAdjustmentLayers"_s, u"yes"_s}},
          u"Invalid argument: ignoresAdjustmentLayers must be a boolean"_s},
-        {"right edge", {{u"x"_s, 100}, {u"y"_s, 1}, {u"sampleSize"_s, u"5x5"_s}},
+        {"right edge",
+         {{u"x"_s, 100}, {u"y"_s, 1}, {u"sampleSize"_s, u"5x5"_s}},
          u"Invalid argument: Color sampler point must be inside the canvas"_s},
     };
     for (const Case& c : cases) {
@@ -131,7 +139,8 @@ TEST(ColorSamplerTools, AddRefusesBadOptionsAndPointsWithoutChangingTheSettings)
         });
         EXPECT_EQ(f.error(u"nilt.color_sampler.add"_s, c.arguments), c.error) << c.name;
         EXPECT_TRUE(f.model.colors.colorSamplerPoints.get().empty()) << c.name;
-        EXPECT_EQ(f.model.readouts.selectedColorSamplerSampleSize.get(), ImageEditorColorSamplerSampleSize::threeByThree)
+        EXPECT_EQ(f.model.readouts.selectedColorSamplerSampleSize.get(),
+                  ImageEditorColorSamplerSampleSize::threeByThree)
             << c.name;
     }
 }

@@ -25,10 +25,7 @@ NiltJSONValue snapshotValue(NiltComponentTheme theme)
 }
 
 // What a client reads for a refused argument.
-QString invalid(const QString& message)
-{
-    return u"Invalid argument: "_s + message;
-}
+QString invalid(const QString& message) { return u"Invalid argument: "_s + message; }
 
 QByteArray fileBytes(const QString& path)
 {
@@ -135,7 +132,8 @@ TEST(ComponentTokensTool, FailedFilesChangeNothing)
     ComponentFixture f;
     const QString bad = f.dir.filePath(u"bad.nilttokens.json"_s);
     writeFile(bad, "{\"schemaVersion\": 1");
-    EXPECT_TRUE(f.tokensError({{u"action"_s, u"import"_s}, {u"path"_s, bad}}).startsWith(u"Theme token import failed: "_s));
+    EXPECT_TRUE(
+        f.tokensError({{u"action"_s, u"import"_s}, {u"path"_s, bad}}).startsWith(u"Theme token import failed: "_s));
     const QString huge = f.dir.filePath(u"huge.nilttokens.json"_s);
     writeFile(huge, QByteArray(70000, ' '));
     EXPECT_EQ(f.tokensError({{u"action"_s, u"import"_s}, {u"path"_s, huge}}),
@@ -146,8 +144,8 @@ TEST(ComponentTokensTool, FailedFilesChangeNothing)
 
     // An export into a folder that does not exist leaves no file behind.
     const QString nowhere = f.dir.filePath(u"no/such/dir/x.nilttokens.json"_s);
-    EXPECT_TRUE(f.tokensError({{u"action"_s, u"export"_s}, {u"path"_s, nowhere}})
-                    .startsWith(u"Theme token export failed: "_s));
+    EXPECT_TRUE(
+        f.tokensError({{u"action"_s, u"export"_s}, {u"path"_s, nowhere}}).startsWith(u"Theme token export failed: "_s));
     EXPECT_FALSE(QFile::exists(nowhere));
     EXPECT_EQ(f.newHistory(), 0u);
 }
@@ -241,7 +239,8 @@ TEST(ComponentInsertTool, ChecksKindThenThemeAndPlacesAtTheOrigin)
     ASSERT_TRUE(f.call(u"nilt.component.insert"_s, {{u"component"_s, u"badge"_s}, {u"x"_s, 3.0}, {u"y"_s, 4.0}}));
     const QUuid placed = *f.model.document.get().selectedLayerID;
     const auto childFrame = [&](const QUuid& group) {
-        return std::ranges::find(f.model.document.get().layers, std::optional(group), &ImageEditorLayer::groupID)->frame;
+        return std::ranges::find(f.model.document.get().layers, std::optional(group), &ImageEditorLayer::groupID)
+            ->frame;
     };
     EXPECT_EQ(childFrame(xOnly), childFrame(centred));
     EXPECT_NE(childFrame(placed), childFrame(centred));
@@ -271,10 +270,11 @@ TEST(ComponentInstanceTool, ListsEveryComponentGroupWithItsMaster)
     const NiltJSONArray& components = *member(result, u"components"_s).arrayValue();
     ASSERT_EQ(components.size(), 3u);
     const auto entry = [&](const QUuid& id) {
-        return NiltJSONValue(NiltJSONObject{{u"id"_s, automationUUIDText(id)},
-                                            {u"kind"_s, toString(f.layer(id).niltComponentInstance->kind)},
-                                            {u"masterId"_s, automationUUIDValue(f.layer(id).niltComponentInstance->masterID)},
-                                            {u"isMaster"_s, f.layer(id).niltComponentInstance->masterID == id}});
+        return NiltJSONValue(
+            NiltJSONObject{{u"id"_s, automationUUIDText(id)},
+                           {u"kind"_s, toString(f.layer(id).niltComponentInstance->kind)},
+                           {u"masterId"_s, automationUUIDValue(f.layer(id).niltComponentInstance->masterID)},
+                           {u"isMaster"_s, f.layer(id).niltComponentInstance->masterID == id}});
     };
     EXPECT_EQ(components[0], entry(master));
     EXPECT_EQ(member(components[0], u"isMaster"_s), NiltJSONValue(true));

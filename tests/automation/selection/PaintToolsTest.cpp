@@ -27,15 +27,17 @@ TEST(PaintStrokeTool, PaintsWithTheCurrentBrushWhenOnlyPointsAreSent)
 TEST(PaintStrokeTool, EraserClearsAndBadInputChangesNoSetting)
 {
     AutomationFixture f;
-    EXPECT_EQ(f.error(u"nilt.paint.stroke"_s, {{u"tool"_s, u"pencil"_s}, {u"size"_s, 40}, {u"points"_s, acrossTheMiddle}}),
-              u"Invalid argument: Stroke tool must be brush or eraser"_s);
+    EXPECT_EQ(
+        f.error(u"nilt.paint.stroke"_s, {{u"tool"_s, u"pencil"_s}, {u"size"_s, 40}, {u"points"_s, acrossTheMiddle}}),
+        u"Invalid argument: Stroke tool must be brush or eraser"_s);
     EXPECT_EQ(f.error(u"nilt.paint.stroke"_s, {{u"size"_s, 40}, {u"points"_s, test::points({})}}),
               u"Invalid argument: Point array cannot be empty"_s);
     EXPECT_EQ(f.model.brush.brushSize.get(), 18.0);
     EXPECT_EQ(f.newHistory(), 0u);
 
-    ASSERT_TRUE(f.call(u"nilt.paint.stroke"_s,
-                       {{u"tool"_s, u"eraser"_s}, {u"size"_s, 12}, {u"hardness"_s, 1}, {u"points"_s, acrossTheMiddle}}));
+    ASSERT_TRUE(
+        f.call(u"nilt.paint.stroke"_s,
+               {{u"tool"_s, u"eraser"_s}, {u"size"_s, 12}, {u"hardness"_s, 1}, {u"points"_s, acrossTheMiddle}}));
     EXPECT_EQ(f.pixel(50, 50).alpha(), 0);
     EXPECT_EQ(f.model.brush.brushSize.get(), 12.0);
     EXPECT_EQ(f.model.document.get().history.back().title, test::text("imageEditor.history.erase"));
@@ -67,8 +69,8 @@ TEST(PaintStrokeTool, SettingsAreClampedIgnoredWhenMistypedAndKept)
     EXPECT_FALSE(brush.brushTiltControlsShape.get());
 
     // The dynamics are the editor's preferences from now on.
-    const auto reopened = ImageEditorViewModel::makeShared(u"Again"_s, test::ViewModelFixture::image(4, 4),
-                                                           f.fixture.defaults());
+    const auto reopened =
+        ImageEditorViewModel::makeShared(u"Again"_s, test::ViewModelFixture::image(4, 4), f.fixture.defaults());
     EXPECT_FALSE(reopened->brush.brushPressureControlsSize.get());
     EXPECT_EQ(reopened->brush.brushTipRoundness.get(), 10.0);
 }

@@ -50,7 +50,8 @@ TEST(QuickMaskTool, OptionsAreCheckedAndKeptInRange)
     EXPECT_EQ(opacity(1), NiltJSONValue(1.0));
     EXPECT_EQ(f.status(), u"unchanged"_s);
 
-    const auto target = f.call(u"nilt.selection.quick_mask"_s, quickMask(u"setTarget"_s, {{u"target"_s, u"selectedAreas"_s}}));
+    const auto target =
+        f.call(u"nilt.selection.quick_mask"_s, quickMask(u"setTarget"_s, {{u"target"_s, u"selectedAreas"_s}}));
     ASSERT_TRUE(target);
     EXPECT_EQ(test::member(*target, u"target"_s), NiltJSONValue(u"selectedAreas"_s));
 
@@ -76,18 +77,19 @@ TEST(QuickMaskTool, PaintNeedsQuickMaskModeBeforeItReadsThePoints)
     const auto toggled = f.call(u"nilt.selection.quick_mask"_s, quickMask(u"toggle"_s));
     ASSERT_TRUE(toggled);
     EXPECT_EQ(test::member(*toggled, u"active"_s), NiltJSONValue(true));
-    EXPECT_EQ(f.error(u"nilt.selection.quick_mask"_s,
-                      quickMask(u"paint"_s, {{u"points"_s, NiltJSONArray{NiltJSONObject{
-                                                              {u"x"_s, 5}, {u"y"_s, 5}, {u"tiltX"_s, 0.5}}}}})),
-              u"Invalid argument: Each stylus point needs both tiltX and tiltY"_s);
+    EXPECT_EQ(
+        f.error(u"nilt.selection.quick_mask"_s,
+                quickMask(u"paint"_s,
+                          {{u"points"_s, NiltJSONArray{NiltJSONObject{{u"x"_s, 5}, {u"y"_s, 5}, {u"tiltX"_s, 0.5}}}}})),
+        u"Invalid argument: Each stylus point needs both tiltX and tiltY"_s);
 
     // Quick mask over no selection edits the whole canvas; painting hides
     // under the stroke, and a reveal sent as text does not reveal. The
     // first point lies left of the canvas and is moved onto its edge.
     f.model.brush.brushSize = 10;
-    const auto painted = f.call(u"nilt.selection.quick_mask"_s,
-                                quickMask(u"paint"_s, {{u"points"_s, test::points({{-5, 50}, {30, 50}})},
-                                                       {u"reveal"_s, u"true"_s}}));
+    const auto painted =
+        f.call(u"nilt.selection.quick_mask"_s,
+               quickMask(u"paint"_s, {{u"points"_s, test::points({{-5, 50}, {30, 50}})}, {u"reveal"_s, u"true"_s}}));
     ASSERT_TRUE(painted);
     EXPECT_EQ(f.status(), test::text("imageEditor.status.quickMaskHidden"));
     ASSERT_TRUE(f.selection());
@@ -130,7 +132,10 @@ TEST_F(ClipboardToolTest, ActionsNameWhatTheyRequire)
     EXPECT_EQ(f.error(u"nilt.clipboard.action"_s, {{u"action"_s, u"pasteIntoSelection"_s}}),
               u"Clipboard action pasteIntoSelection requires an image on the clipboard and an active selection"_s);
 
-    f.edit([](ImageEditorDocument& d) { d.selectedLayerIDs.clear(); d.selectedLayerID.reset(); });
+    f.edit([](ImageEditorDocument& d) {
+        d.selectedLayerIDs.clear();
+        d.selectedLayerID.reset();
+    });
     EXPECT_EQ(f.error(u"nilt.clipboard.action"_s, {{u"action"_s, u"copySelectedLayers"_s}}),
               u"Clipboard action copySelectedLayers requires copyable selected layers"_s);
 }

@@ -36,14 +36,10 @@ TEST(SelectionEditTools, RadiusIsAWholeNumberUpToTheCommandsLimit)
         QString error;
     };
     const std::vector<Case> cases{
-        {"nilt.selection.feather", "radius", 64, {}},
-        {"nilt.selection.feather", "radius", 3.0, {}},
-        {"nilt.selection.feather", "radius", 65, radius64},
-        {"nilt.selection.feather", "radius", 0, radius64},
-        {"nilt.selection.feather", "radius", 2.5, radius64},
-        {"nilt.selection.feather", "radius", u"4"_s, radius64},
-        {"nilt.selection.smooth", "radius", 16, {}},
-        {"nilt.selection.smooth", "radius", 17, radius16},
+        {"nilt.selection.feather", "radius", 64, {}},        {"nilt.selection.feather", "radius", 3.0, {}},
+        {"nilt.selection.feather", "radius", 65, radius64},  {"nilt.selection.feather", "radius", 0, radius64},
+        {"nilt.selection.feather", "radius", 2.5, radius64}, {"nilt.selection.feather", "radius", u"4"_s, radius64},
+        {"nilt.selection.smooth", "radius", 16, {}},         {"nilt.selection.smooth", "radius", 17, radius16},
         {"nilt.selection.modify", "amount", 17, radius16},
     };
     for (const Case& c : cases) {
@@ -52,7 +48,8 @@ TEST(SelectionEditTools, RadiusIsAWholeNumberUpToTheCommandsLimit)
         NiltJSONObject arguments{{QString::fromLatin1(c.key), c.radius}};
         if (QString::fromLatin1(c.tool) == u"nilt.selection.modify"_s)
             arguments[u"action"_s] = u"smooth"_s;
-        EXPECT_EQ(f.error(QString::fromLatin1(c.tool), arguments), c.error) << c.tool << " " << c.radius.numberValue().value_or(-1);
+        EXPECT_EQ(f.error(QString::fromLatin1(c.tool), arguments), c.error)
+            << c.tool << " " << c.radius.numberValue().value_or(-1);
     }
 }
 
@@ -130,22 +127,42 @@ TEST(SelectionEditTools, ModifyActionsCheckTheirOwnPreconditionsInOrder)
         QString error;
     };
     const std::vector<Case> cases{
-        {"misspelt, no selection", false, {{u"action"_s, u"Expand"_s}}, u"Invalid argument: Unknown selection modify action"_s},
-        {"misspelt, selection", true, {{u"action"_s, u"grow"_s}}, u"Invalid argument: Unknown selection modify action"_s},
-        {"similar without selection", false, {{u"action"_s, u"similarColors"_s}},
+        {"misspelt, no selection",
+         false,
+         {{u"action"_s, u"Expand"_s}},
+         u"Invalid argument: Unknown selection modify action"_s},
+        {"misspelt, selection",
+         true,
+         {{u"action"_s, u"grow"_s}},
+         u"Invalid argument: Unknown selection modify action"_s},
+        {"similar without selection",
+         false,
+         {{u"action"_s, u"similarColors"_s}},
          u"Selection action similarColors requires an active selection"_s},
         {"colour range without selection", false, {{u"action"_s, u"colorRange"_s}}, {}},
-        {"colour range bad tolerance", false, {{u"action"_s, u"colorRange"_s}, {u"tolerance"_s, 2}},
+        {"colour range bad tolerance",
+         false,
+         {{u"action"_s, u"colorRange"_s}, {u"tolerance"_s, 2}},
          u"Invalid argument: Selection tolerance must be a number from 0 through 1"_s},
-        {"reselect while selected", true, {{u"action"_s, u"reselect"_s}},
+        {"reselect while selected",
+         true,
+         {{u"action"_s, u"reselect"_s}},
          u"Reselect requires no active selection and an available cleared-selection snapshot"_s},
-        {"restore with nothing saved", false, {{u"action"_s, u"restoreSaved"_s}},
+        {"restore with nothing saved",
+         false,
+         {{u"action"_s, u"restoreSaved"_s}},
          u"Restore saved selection requires an available saved selection"_s},
-        {"threshold read first", false, {{u"action"_s, u"loadTransparency"_s}, {u"threshold"_s, 256}},
+        {"threshold read first",
+         false,
+         {{u"action"_s, u"loadTransparency"_s}, {u"threshold"_s, 256}},
          u"Invalid argument: Layer transparency threshold must be an integer from 0 through 255"_s},
-        {"threshold fraction", false, {{u"action"_s, u"loadTransparency"_s}, {u"threshold"_s, 8.5}},
+        {"threshold fraction",
+         false,
+         {{u"action"_s, u"loadTransparency"_s}, {u"threshold"_s, 8.5}},
          u"Invalid argument: Layer transparency threshold must be an integer from 0 through 255"_s},
-        {"nudge without dy", true, {{u"action"_s, u"nudge"_s}, {u"dx"_s, 3}},
+        {"nudge without dy",
+         true,
+         {{u"action"_s, u"nudge"_s}, {u"dx"_s, 3}},
          u"Invalid argument: Missing number argument: dy"_s},
         {"expand ignores a bad tolerance", true, {{u"action"_s, u"expand"_s}, {u"tolerance"_s, u"x"_s}}, {}},
     };

@@ -25,8 +25,11 @@ TEST(SelectionShapeTools, RectangleSelectsItsAreaAndRefusesWhatDoesNotFitTheCanv
         {"negative width", test::rectangle(10, 10, -5, 10), rectangleMessage},
         {"left of the canvas", test::rectangle(-1, 0, 10, 10), rectangleMessage},
         {"past the bottom", test::rectangle(0, 95, 10, 6), rectangleMessage},
-        {"height missing", {{u"x"_s, 1}, {u"y"_s, 1}, {u"width"_s, 5}}, u"Invalid argument: Missing number argument: height"_s},
-        {"x as text", {{u"x"_s, u"1"_s}, {u"y"_s, 1}, {u"width"_s, 5}, {u"height"_s, 5}},
+        {"height missing",
+         {{u"x"_s, 1}, {u"y"_s, 1}, {u"width"_s, 5}},
+         u"Invalid argument: Missing number argument: height"_s},
+        {"x as text",
+         {{u"x"_s, u"1"_s}, {u"y"_s, 1}, {u"width"_s, 5}, {u"height"_s, 5}},
          u"Invalid argument: Missing number argument: x"_s},
     };
     for (const Case& c : cases) {
@@ -90,7 +93,8 @@ TEST(SelectionShapeTools, MagicWandPointMustLieInsideBeforeAnythingElseIsRead)
 {
     AutomationFixture f(100, 100, [](QPainter& p) { p.fillRect(0, 0, 50, 100, Qt::black); });
     const NiltJSONObject onEdge{{u"x"_s, 100}, {u"y"_s, 10}, {u"tolerance"_s, 7}};
-    EXPECT_EQ(f.error(u"nilt.selection.magic"_s, onEdge), u"Invalid argument: Magic-wand point is outside the canvas"_s);
+    EXPECT_EQ(f.error(u"nilt.selection.magic"_s, onEdge),
+              u"Invalid argument: Magic-wand point is outside the canvas"_s);
     EXPECT_EQ(f.error(u"nilt.selection.magic"_s, {{u"x"_s, 10}, {u"y"_s, 10}, {u"tolerance"_s, u"0.5"_s}}),
               u"Invalid argument: Selection tolerance must be a number from 0 through 1"_s);
     EXPECT_FALSE(f.selection());
@@ -116,8 +120,8 @@ TEST(SelectionShapeTools, QuickSelectionSeedsMustLieInsideTheCanvas)
     EXPECT_EQ(f.error(u"nilt.selection.quick"_s, {{u"points"_s, test::points({{10, 10}, {100, 10}})}}),
               u"Invalid argument: Quick-selection points must all be inside the canvas"_s);
     EXPECT_FALSE(f.selection());
-    ASSERT_TRUE(f.call(u"nilt.selection.quick"_s, {{u"points"_s, test::points({{10, 10}, {20, 60}})},
-                                                   {u"tolerance"_s, 0.1}}));
+    ASSERT_TRUE(
+        f.call(u"nilt.selection.quick"_s, {{u"points"_s, test::points({{10, 10}, {20, 60}})}, {u"tolerance"_s, 0.1}}));
     EXPECT_EQ(f.selectionBounds(), QRectF(0, 0, 50, 100));
     EXPECT_EQ(f.model.document.get().history.back().title, test::text("imageEditor.history.quickSelection"));
 }

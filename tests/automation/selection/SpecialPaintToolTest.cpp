@@ -14,10 +14,7 @@ using namespace Qt::StringLiterals;
 using test::AutomationFixture;
 using test::points;
 
-QString specialPaintToolInvalid(const QString& message)
-{
-    return u"Invalid argument: "_s + message;
-}
+QString specialPaintToolInvalid(const QString& message) { return u"Invalid argument: "_s + message; }
 
 // A grey gradient (left dark, right light) with a red blot in the middle:
 // every retouch stroke finds something to change.
@@ -82,8 +79,8 @@ TEST(SpecialPaintTool, StoresOneStrengthValueByAction)
     }
 
     RetouchFixture f;
-    ASSERT_TRUE(f.paint(u"blur"_s, {{u"points"_s, stroke}, {u"size"_s, 333.0}, {u"hardness"_s, -0.5},
-                                    {u"feather"_s, -3.0}}));
+    ASSERT_TRUE(
+        f.paint(u"blur"_s, {{u"points"_s, stroke}, {u"size"_s, 333.0}, {u"hardness"_s, -0.5}, {u"feather"_s, -3.0}}));
     EXPECT_EQ(f.model.brush.brushSize.get(), 333.0);
     EXPECT_EQ(f.model.brush.hardness.get(), 0.0);
     EXPECT_EQ(f.model.selectionSettings.feather.get(), 0.0);
@@ -95,7 +92,8 @@ TEST(SpecialPaintTool, GeometryIsReadBeforeAnySetting)
     const double size = f.model.brush.brushSize.get();
     EXPECT_TRUE(f.paintError(u"blur"_s, {{u"size"_s, 77.0}}).startsWith(u"Invalid argument: "_s));
     EXPECT_EQ(f.model.brush.brushSize.get(), size);
-    EXPECT_EQ(f.paintError(u"redEye"_s, {{u"size"_s, 77.0}, {u"x"_s, 3.0}}), specialPaintToolInvalid(u"Missing number argument: y"_s));
+    EXPECT_EQ(f.paintError(u"redEye"_s, {{u"size"_s, 77.0}, {u"x"_s, 3.0}}),
+              specialPaintToolInvalid(u"Missing number argument: y"_s));
     EXPECT_EQ(f.error(u"nilt.paint.special"_s, {}), specialPaintToolInvalid(u"Missing string argument: action"_s));
 
     // An unknown action stores the shared settings, then reads the points.
@@ -103,13 +101,15 @@ TEST(SpecialPaintTool, GeometryIsReadBeforeAnySetting)
     EXPECT_TRUE(pointError.startsWith(u"Invalid argument: "_s));
     EXPECT_NE(pointError, specialPaintToolInvalid(u"Unknown special paint action"_s));
     EXPECT_EQ(f.model.brush.brushSize.get(), 55.0);
-    EXPECT_EQ(f.paintError(u"Blur"_s, {{u"points"_s, stroke}}), specialPaintToolInvalid(u"Unknown special paint action"_s));
+    EXPECT_EQ(f.paintError(u"Blur"_s, {{u"points"_s, stroke}}),
+              specialPaintToolInvalid(u"Unknown special paint action"_s));
     EXPECT_EQ(f.newHistory(), 0u);
 }
 
 TEST(SpecialPaintTool, ChecksToneAndSpongeOptions)
 {
-    const QString pulsesError = specialPaintToolInvalid(u"Dodge or burn airbrushPulses must be an integer from 0 to 80"_s);
+    const QString pulsesError =
+        specialPaintToolInvalid(u"Dodge or burn airbrushPulses must be an integer from 0 to 80"_s);
     const std::pair<NiltJSONObject, QString> cases[] = {
         {{{u"airbrushPulses"_s, 2.5}}, pulsesError},
         {{{u"airbrushPulses"_s, -1.0}}, pulsesError},
@@ -130,12 +130,14 @@ TEST(SpecialPaintTool, ChecksToneAndSpongeOptions)
     RetouchFixture f;
     EXPECT_EQ(f.paintError(u"sponge"_s, {{u"points"_s, stroke}, {u"spongeMode"_s, u"soak"_s}}),
               specialPaintToolInvalid(u"Sponge mode must be saturate or desaturate"_s));
-    ASSERT_TRUE(f.paint(u"sponge"_s, {{u"points"_s, stroke}, {u"spongeMode"_s, u"desaturate"_s},
-                                      {u"spongeVibrance"_s, false}, {u"pressureSensitivity"_s, 140.0}}));
+    ASSERT_TRUE(f.paint(u"sponge"_s, {{u"points"_s, stroke},
+                                      {u"spongeMode"_s, u"desaturate"_s},
+                                      {u"spongeVibrance"_s, false},
+                                      {u"pressureSensitivity"_s, 140.0}}));
     EXPECT_EQ(f.model.brush.spongeMode.get(), ImageEditorSpongeMode::desaturate);
     EXPECT_FALSE(f.model.brush.spongeVibranceEnabled.get());
-    ASSERT_TRUE(f.paint(u"burn"_s, {{u"points"_s, stroke}, {u"toneRange"_s, u"highlights"_s},
-                                    {u"protectTones"_s, false}}));
+    ASSERT_TRUE(
+        f.paint(u"burn"_s, {{u"points"_s, stroke}, {u"toneRange"_s, u"highlights"_s}, {u"protectTones"_s, false}}));
     EXPECT_EQ(f.model.brush.toneRange.get(), ImageEditorToneRange::highlights);
     EXPECT_FALSE(f.model.brush.protectToneBrushTones.get());
 }
@@ -203,8 +205,8 @@ TEST(SpecialPaintTool, PointActionsClampSourcesButNotClicks)
     // Clicks outside the canvas are passed on as given; the editor says why
     // nothing happened.
     EXPECT_TRUE(paint(u"redEye"_s, {{u"x"_s, -50.0}, {u"y"_s, 9000.0}}));
-    EXPECT_TRUE(paint(u"paintBucket"_s, {{u"x"_s, -50.0}, {u"y"_s, 9000.0}, {u"tolerance"_s, 3.0},
-                                        {u"contiguous"_s, false}}));
+    EXPECT_TRUE(
+        paint(u"paintBucket"_s, {{u"x"_s, -50.0}, {u"y"_s, 9000.0}, {u"tolerance"_s, 3.0}, {u"contiguous"_s, false}}));
     EXPECT_EQ(f.model.selectionSettings.tolerance.get(), 1.0);
     EXPECT_FALSE(f.model.selectionSettings.isPaintBucketContiguous.get());
     EXPECT_EQ(f.newHistory(), 0u);
@@ -218,8 +220,10 @@ TEST(SpecialPaintTool, CloneSettingsAreCheckedBeforeTheyAreStored)
         {{{u"sourceSlot"_s, 6.0}}, slotError},
         {{{u"sourceSlot"_s, 2.5}}, slotError},
         {{{u"scaleXPercent"_s, 401.0}}, specialPaintToolInvalid(u"Clone scaleXPercent must be from 25 through 400"_s)},
-        {{{u"rotationDegrees"_s, 180.5}}, specialPaintToolInvalid(u"Clone rotationDegrees must be from -180 through 180"_s)},
-        {{{u"overlayOpacityPercent"_s, 100.5}}, specialPaintToolInvalid(u"Clone overlayOpacityPercent must be from 0 through 100"_s)},
+        {{{u"rotationDegrees"_s, 180.5}},
+         specialPaintToolInvalid(u"Clone rotationDegrees must be from -180 through 180"_s)},
+        {{{u"overlayOpacityPercent"_s, 100.5}},
+         specialPaintToolInvalid(u"Clone overlayOpacityPercent must be from 0 through 100"_s)},
         {{{u"overlayBlendMode"_s, u"multiply"_s}},
          specialPaintToolInvalid(u"Clone overlayBlendMode must be normal, darken, lighten, or difference"_s)},
         {{{u"scalePercent"_s, 50.0}, {u"scaleXPercent"_s, 60.0}},
@@ -236,8 +240,10 @@ TEST(SpecialPaintTool, CloneSettingsAreCheckedBeforeTheyAreStored)
 
     // The sample source is checked last: what came before it stays.
     RetouchFixture f;
-    EXPECT_EQ(f.paintError(u"cloneStamp"_s, {{u"points"_s, stroke}, {u"flipHorizontal"_s, true},
-                                             {u"showOverlay"_s, false}, {u"aligned"_s, false},
+    EXPECT_EQ(f.paintError(u"cloneStamp"_s, {{u"points"_s, stroke},
+                                             {u"flipHorizontal"_s, true},
+                                             {u"showOverlay"_s, false},
+                                             {u"aligned"_s, false},
                                              {u"sampleSource"_s, u"everything"_s}}),
               specialPaintToolInvalid(u"Clone sampleSource must be currentLayer, currentAndBelow, or allVisible"_s));
     EXPECT_TRUE(f.slot(0).flipsHorizontally);
@@ -248,8 +254,11 @@ TEST(SpecialPaintTool, CloneSettingsAreCheckedBeforeTheyAreStored)
 TEST(SpecialPaintTool, CloneSettingsGoToTheChosenSlot)
 {
     RetouchFixture f;
-    ASSERT_TRUE(f.paint(u"cloneStamp"_s, {{u"points"_s, stroke}, {u"sourceSlot"_s, 3.0}, {u"scaleXPercent"_s, 200.0},
-                                          {u"rotationDegrees"_s, -180.0}, {u"overlayOpacityPercent"_s, 0.0},
+    ASSERT_TRUE(f.paint(u"cloneStamp"_s, {{u"points"_s, stroke},
+                                          {u"sourceSlot"_s, 3.0},
+                                          {u"scaleXPercent"_s, 200.0},
+                                          {u"rotationDegrees"_s, -180.0},
+                                          {u"overlayOpacityPercent"_s, 0.0},
                                           {u"overlayBlendMode"_s, u"difference"_s},
                                           {u"sampleSource"_s, u"allVisible"_s}}));
     EXPECT_EQ(f.model.colors.activeCloneSourceSlotIndex.get(), 2);
@@ -262,8 +271,11 @@ TEST(SpecialPaintTool, CloneSettingsGoToTheChosenSlot)
     // No source in slot 3: the stroke is refused through the status.
     EXPECT_EQ(f.status(), test::text("imageEditor.status.cloneSourceMissing"));
 
-    ASSERT_TRUE(f.paint(u"setCloneSource"_s, {{u"x"_s, 10.0}, {u"y"_s, 10.0}, {u"sourceSlot"_s, u"1"_s},
-                                              {u"scaleLinked"_s, false}, {u"scaleYPercent"_s, 50.0}}));
+    ASSERT_TRUE(f.paint(u"setCloneSource"_s, {{u"x"_s, 10.0},
+                                              {u"y"_s, 10.0},
+                                              {u"sourceSlot"_s, u"1"_s},
+                                              {u"scaleLinked"_s, false},
+                                              {u"scaleYPercent"_s, 50.0}}));
     EXPECT_EQ(f.model.colors.activeCloneSourceSlotIndex.get(), 2) << "a slot sent as text is ignored";
     EXPECT_EQ(f.slot(2).horizontalScalePercent, 200.0);
     EXPECT_EQ(f.slot(2).verticalScalePercent, 50.0);
@@ -301,9 +313,13 @@ TEST(SpecialPaintTool, HealingSettings)
         EXPECT_EQ(f.paintError(u"healing"_s, arguments), message);
     }
     RetouchFixture f;
-    ASSERT_TRUE(f.paint(u"healing"_s, {{u"points"_s, stroke}, {u"diffusion"_s, 7.0}, {u"healingMode"_s, u"spot"_s},
-                                       {u"aligned"_s, false}, {u"sampleSource"_s, u"currentAndBelow"_s},
-                                       {u"ignoresAdjustmentLayers"_s, true}, {u"size"_s, 24.0}}));
+    ASSERT_TRUE(f.paint(u"healing"_s, {{u"points"_s, stroke},
+                                       {u"diffusion"_s, 7.0},
+                                       {u"healingMode"_s, u"spot"_s},
+                                       {u"aligned"_s, false},
+                                       {u"sampleSource"_s, u"currentAndBelow"_s},
+                                       {u"ignoresAdjustmentLayers"_s, true},
+                                       {u"size"_s, 24.0}}));
     EXPECT_EQ(f.model.colors.healingBrushDiffusion.get(), 7);
     EXPECT_FALSE(f.model.colors.isHealingBrushAligned.get());
     EXPECT_EQ(f.model.colors.healingBrushSampleSource.get(), ImageEditorCloneSampleSource::currentAndBelow);
@@ -318,18 +334,22 @@ TEST(SpecialPaintTool, PatchPatternChecks)
          specialPaintToolInvalid(u"Linked patch pattern axis scales must use the same percentage"_s)},
         {{{u"patternScaleXPercent"_s, 401.0}},
          specialPaintToolInvalid(u"Patch patternScaleXPercent must be from 25 through 400 percent"_s)},
-        {{{u"patternOffsetX"_s, 128.5}}, specialPaintToolInvalid(u"Patch patternOffsetX must be from -128 through 128 pixels"_s)},
+        {{{u"patternOffsetX"_s, 128.5}},
+         specialPaintToolInvalid(u"Patch patternOffsetX must be from -128 through 128 pixels"_s)},
         {{{u"patternBlendMode"_s, u"passThrough"_s}},
          specialPaintToolInvalid(u"Patch patternBlendMode must be a supported non-pass-through blend mode"_s)},
         {{{u"patternKind"_s, 2.0}}, specialPaintToolInvalid(u"Missing string argument: patternKind"_s)},
-        {{{u"patternKind"_s, u"stars"_s}}, specialPaintToolInvalid(u"Patch patternKind must be checkerboard, diagonalStripes, or dots"_s)},
+        {{{u"patternKind"_s, u"stars"_s}},
+         specialPaintToolInvalid(u"Patch patternKind must be checkerboard, diagonalStripes, or dots"_s)},
         {{{u"patternRepeatMode"_s, u"wrap"_s}},
          specialPaintToolInvalid(u"Patch patternRepeatMode must be tile, mirror, brick, halfDrop, or quarterDrop"_s)},
         {{{u"patternScale"_s, 5.0}}, specialPaintToolInvalid(u"Patch patternScale must be from 6 through 64 pixels"_s)},
         {{{u"patternOpacity"_s, 0.01}}, specialPaintToolInvalid(u"Patch patternOpacity must be from 0.05 through 1"_s)},
-        {{{u"patternAngle"_s, -181.0}}, specialPaintToolInvalid(u"Patch patternAngle must be from -180 through 180 degrees"_s)},
+        {{{u"patternAngle"_s, -181.0}},
+         specialPaintToolInvalid(u"Patch patternAngle must be from -180 through 180 degrees"_s)},
         {{{u"patternGreen"_s, 1.5}}, specialPaintToolInvalid(u"Patch patternGreen must be from 0 through 1"_s)},
-        {{{u"patternFlipsVertically"_s, u"yes"_s}}, specialPaintToolInvalid(u"Missing boolean argument: patternFlipsVertically"_s)},
+        {{{u"patternFlipsVertically"_s, u"yes"_s}},
+         specialPaintToolInvalid(u"Missing boolean argument: patternFlipsVertically"_s)},
     };
     for (const auto& [extra, message] : refusals) {
         RetouchFixture f;
@@ -346,9 +366,12 @@ TEST(SpecialPaintTool, PatchPatternStoresThenFills)
 {
     RetouchFixture f;
     // Without a selection the fill is refused, but the settings stay.
-    EXPECT_EQ(f.paintError(u"patchPattern"_s, {{u"patternScaleXPercent"_s, 50.0}, {u"patternScaleYPercent"_s, 80.0},
-                                               {u"patternScaleLinked"_s, false}, {u"patternBlendMode"_s, u"dissolve"_s},
-                                               {u"patternOffsetX"_s, -128.0}, {u"patternFlipsHorizontally"_s, true}}),
+    EXPECT_EQ(f.paintError(u"patchPattern"_s, {{u"patternScaleXPercent"_s, 50.0},
+                                               {u"patternScaleYPercent"_s, 80.0},
+                                               {u"patternScaleLinked"_s, false},
+                                               {u"patternBlendMode"_s, u"dissolve"_s},
+                                               {u"patternOffsetX"_s, -128.0},
+                                               {u"patternFlipsHorizontally"_s, true}}),
               u"Patch pattern requires an editable pixel selection that changes the active layer"_s);
     EXPECT_EQ(f.pattern().scaleX, 0.5);
     EXPECT_EQ(f.pattern().scaleY, 0.8);
@@ -363,8 +386,10 @@ TEST(SpecialPaintTool, PatchPatternStoresThenFills)
     f.select(10, 10, 50, 50);
     const std::size_t history = f.historyCount();
     const QImage before = f.pixels();
-    ASSERT_TRUE(f.paint(u"patchPattern"_s, {{u"patternResetTransform"_s, true}, {u"patternAngle"_s, 30.0},
-                                            {u"patternKind"_s, u"dots"_s}, {u"patternBlendMode"_s, u"normal"_s}}));
+    ASSERT_TRUE(f.paint(u"patchPattern"_s, {{u"patternResetTransform"_s, true},
+                                            {u"patternAngle"_s, 30.0},
+                                            {u"patternKind"_s, u"dots"_s},
+                                            {u"patternBlendMode"_s, u"normal"_s}}));
     EXPECT_EQ(f.pattern().angle, 30.0);
     EXPECT_EQ(f.pattern().scaleX, 1.0);
     EXPECT_EQ(f.pattern().scaleY, 1.0);
@@ -396,8 +421,10 @@ TEST(SpecialPaintTool, PatchSettingsAndDrag)
     RetouchFixture f;
     // The patch settings are stored before the points are counted; pattern
     // keys are no business of the patch.
-    EXPECT_EQ(f.paintError(u"patch"_s, {{u"points"_s, points({{1, 1}, {2, 2}, {3, 3}})}, {u"sampleAllLayers"_s, true},
-                                        {u"transparent"_s, true}, {u"diffusion"_s, 4.0},
+    EXPECT_EQ(f.paintError(u"patch"_s, {{u"points"_s, points({{1, 1}, {2, 2}, {3, 3}})},
+                                        {u"sampleAllLayers"_s, true},
+                                        {u"transparent"_s, true},
+                                        {u"diffusion"_s, 4.0},
                                         {u"patternKind"_s, 3.0}}),
               specialPaintToolInvalid(u"Patch requires exactly two points"_s));
     EXPECT_EQ(f.model.selectionSettings.patchSampleSource.get(), ImageEditorCloneSampleSource::allVisible);
@@ -411,8 +438,10 @@ TEST(SpecialPaintTool, PatchSettingsAndDrag)
     f.select(5, 5, 20, 20);
     const std::size_t history = f.historyCount();
     const QImage before = f.pixels();
-    ASSERT_TRUE(f.paint(u"patch"_s, {{u"points"_s, points({{10, 10}, {50, 50}})}, {u"mode"_s, u"source"_s},
-                                     {u"sampleAllLayers"_s, false}, {u"transparent"_s, false}}));
+    ASSERT_TRUE(f.paint(u"patch"_s, {{u"points"_s, points({{10, 10}, {50, 50}})},
+                                     {u"mode"_s, u"source"_s},
+                                     {u"sampleAllLayers"_s, false},
+                                     {u"transparent"_s, false}}));
     EXPECT_NE(f.pixels(), before);
     EXPECT_EQ(f.historyCount(), history + 1);
 }

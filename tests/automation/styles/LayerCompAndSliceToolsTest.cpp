@@ -136,10 +136,10 @@ TEST_F(DeliveryToolsTest, ImageMapPageEscapesNamesAndDropsUnsafeLinks)
     EXPECT_EQ(callError(u"nilt.hotspot.export_html"_s, {}, model()), u"HTML export requires at least one hotspot"_s);
 
     EXPECT_TRUE(selectRectangle(model(), QPointF(5, 5), QPointF(25, 25)));
-    ASSERT_TRUE(callTool(u"nilt.hotspot.create"_s,
-                         {{u"name"_s, u"<script>alert(1)</script>\" onclick=\"x"_s},
-                          {u"url"_s, u"javascript:alert(document.cookie)"_s}},
-                         model()));
+    ASSERT_TRUE(callTool(
+        u"nilt.hotspot.create"_s,
+        {{u"name"_s, u"<script>alert(1)</script>\" onclick=\"x"_s}, {u"url"_s, u"javascript:alert(document.cookie)"_s}},
+        model()));
     const qsizetype before = historyCount(model());
     const auto exported = callTool(u"nilt.hotspot.export_html"_s, {}, model());
     ASSERT_TRUE(exported);
@@ -220,13 +220,12 @@ TEST(AutomationSelectionBounds, BoundsAreRoundedOutwardsAndClippedToTheCanvas)
 
     ASSERT_TRUE(selectRectangle(model, QPointF(10.4, 20.6), QPointF(40.6, 60.6)));
     const qsizetype before = historyCount(model);
-    EXPECT_EQ(callTool(u"nilt.selection.get"_s, {}, model),
-              NiltJSONValue(NiltJSONObject{{u"active"_s, true},
-                                           {u"inverted"_s, false},
-                                           {u"x"_s, 10},
-                                           {u"y"_s, 20},
-                                           {u"width"_s, 31},
-                                           {u"height"_s, 41}}));
+    EXPECT_EQ(callTool(u"nilt.selection.get"_s, {}, model), NiltJSONValue(NiltJSONObject{{u"active"_s, true},
+                                                                                         {u"inverted"_s, false},
+                                                                                         {u"x"_s, 10},
+                                                                                         {u"y"_s, 20},
+                                                                                         {u"width"_s, 31},
+                                                                                         {u"height"_s, 41}}));
     EXPECT_EQ(historyCount(model), before);
 
     ImageEditorDocument document = model.document.get();

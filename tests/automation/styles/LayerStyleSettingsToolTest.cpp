@@ -29,7 +29,8 @@ struct StyleSettingsTest : ::testing::Test {
 
     ImageEditorLayer& selected(ImageEditorDocument& document)
     {
-        return document.layers.edit(std::ranges::find(document.layers, document.selectedLayerID, &ImageEditorLayer::id));
+        return document.layers.edit(
+            std::ranges::find(document.layers, document.selectedLayerID, &ImageEditorLayer::id));
     }
     ImageEditorLayerStyle style()
     {
@@ -50,16 +51,19 @@ TEST_F(StyleSettingsTest, EveryArgumentErrorComesBeforeAnyChange)
         {{{u"property"_s, u""_s}}, u"Invalid argument: Missing string argument: property"_s},
         {{{u"property"_s, u"stroke_width"_s}, {u"value"_s, 3}}, u"Invalid argument: Unknown layer style setting"_s},
         {{{u"property"_s, u"strokeWidth"_s}}, u"Invalid argument: Style setting requires numeric value"_s},
-        {{{u"property"_s, u"strokeWidth"_s}, {u"value"_s, u"5"_s}}, u"Invalid argument: Style setting requires numeric value"_s},
+        {{{u"property"_s, u"strokeWidth"_s}, {u"value"_s, u"5"_s}},
+         u"Invalid argument: Style setting requires numeric value"_s},
         {{{u"property"_s, u"strokePosition"_s}}, u"Invalid argument: Missing string argument: position"_s},
-        {{{u"property"_s, u"strokePosition"_s}, {u"position"_s, u"Outside"_s}}, u"Invalid argument: Unknown stroke position"_s},
+        {{{u"property"_s, u"strokePosition"_s}, {u"position"_s, u"Outside"_s}},
+         u"Invalid argument: Unknown stroke position"_s},
         {{{u"property"_s, u"bevelDirection"_s}, {u"bevelDirection"_s, notText}},
          u"Invalid argument: Missing string argument: bevelDirection"_s},
         {{{u"property"_s, u"gradientOverlayBlendMode"_s}, {u"blendMode"_s, u"passThrough"_s}},
          u"Invalid argument: Unknown gradient overlay blend mode"_s},
         {{{u"property"_s, u"gradientOverlayStops"_s}}, u"Invalid argument: stops is required"_s},
         {{{u"property"_s, u"gradientOverlayStops"_s}, {u"stops"_s, 1}}, u"Invalid argument: stops must be an array"_s},
-        {{{u"property"_s, u"satinInvert"_s}, {u"enabled"_s, 1}}, u"Invalid argument: Missing boolean argument: enabled"_s},
+        {{{u"property"_s, u"satinInvert"_s}, {u"enabled"_s, 1}},
+         u"Invalid argument: Missing boolean argument: enabled"_s},
         {{{u"property"_s, u"globalLightAngle"_s}}, u"Invalid argument: Style setting requires numeric value"_s},
     };
     const ImageEditorDocument before = model().document.get();
@@ -104,15 +108,14 @@ TEST_F(StyleSettingsTest, SettersClampSwitchTheEffectOnAndFailWithoutAChange)
     EXPECT_EQ(style().satinColor, (RGBAColor{0, 0, 1, 1}));
 
     const qsizetype before = historyCount(model());
-    ASSERT_TRUE(set({{u"property"_s, u"gradientOverlayStops"_s},
-                     {u"stops"_s, NiltJSONArray{NiltJSONObject{{u"position"_s, 0},
-                                                               {u"color"_s, NiltJSONObject{{u"red"_s, 1},
-                                                                                           {u"green"_s, 0},
-                                                                                           {u"blue"_s, 0}}}},
-                                                NiltJSONObject{{u"position"_s, 1},
-                                                               {u"color"_s, NiltJSONObject{{u"red"_s, 0},
-                                                                                           {u"green"_s, 0},
-                                                                                           {u"blue"_s, 1}}}}}}}));
+    ASSERT_TRUE(
+        set({{u"property"_s, u"gradientOverlayStops"_s},
+             {u"stops"_s,
+              NiltJSONArray{
+                  NiltJSONObject{{u"position"_s, 0},
+                                 {u"color"_s, NiltJSONObject{{u"red"_s, 1}, {u"green"_s, 0}, {u"blue"_s, 0}}}},
+                  NiltJSONObject{{u"position"_s, 1},
+                                 {u"color"_s, NiltJSONObject{{u"red"_s, 0}, {u"green"_s, 0}, {u"blue"_s, 1}}}}}}}));
     ASSERT_TRUE(style().gradientOverlayColorStops);
     EXPECT_EQ(style().gradientOverlayColorStops->size(), 2u);
     EXPECT_EQ(historyCount(model()), before + 1);
@@ -123,7 +126,8 @@ TEST_F(StyleSettingsTest, NoEditableTargetFailsWithTheSettingsPhrase)
     editSelected([](ImageEditorLayer& layer) { layer.isLocked = true; });
     const std::pair<NiltJSONObject, QString> cases[] = {
         {{{u"property"_s, u"shadowBlur"_s}, {u"value"_s, 4}}, u"No editable layer needs the requested shadow blur"_s},
-        {{{u"property"_s, u"satinOpacity"_s}, {u"value"_s, 0.5}}, u"No editable layer needs the requested satin opacity"_s},
+        {{{u"property"_s, u"satinOpacity"_s}, {u"value"_s, 0.5}},
+         u"No editable layer needs the requested satin opacity"_s},
         {{{u"property"_s, u"bevelUsesGlobalLight"_s}, {u"enabled"_s, false}},
          u"No editable layer needs the requested bevel global-light linkage"_s},
         {{{u"property"_s, u"innerShadowAngle"_s}, {u"value"_s, 10}},

@@ -52,7 +52,8 @@ TEST_F(LayerStyleToolTest, ActionsSplitOnThePresetPrefix)
         {{{u"action"_s, u"preset"_s}}, u"Invalid argument: Unknown layer style preset action"_s},
         // Arguments are read before any lookup.
         {{{u"action"_s, u"presetApply"_s}}, u"Invalid argument: Missing string argument: id"_s},
-        {{{u"action"_s, u"presetFavorite"_s}, {u"id"_s, u"x"_s}}, u"Invalid argument: Missing boolean argument: favorite"_s},
+        {{{u"action"_s, u"presetFavorite"_s}, {u"id"_s, u"x"_s}},
+         u"Invalid argument: Missing boolean argument: favorite"_s},
     };
     for (const auto& [arguments, message] : cases)
         EXPECT_EQ(styleError(arguments), message);
@@ -91,8 +92,9 @@ TEST_F(LayerStyleToolTest, PresetListsDescribeEachPreset)
     for (const NiltJSONValue& preset : array(*catalog))
         EXPECT_EQ(object(preset).at(u"builtIn"_s), NiltJSONValue(true));
 
-    EXPECT_EQ(styleError({{u"action"_s, u"presetCreate"_s}}),
-              u"Invalid argument: A configured layer style is required and the custom preset limit must not be reached"_s);
+    EXPECT_EQ(
+        styleError({{u"action"_s, u"presetCreate"_s}}),
+        u"Invalid argument: A configured layer style is required and the custom preset limit must not be reached"_s);
     editSelectedStyle([](ImageEditorLayerStyle& style) {
         style.shadowEnabled = true;
         style.bevelEnabled = true;
@@ -160,10 +162,12 @@ TEST_F(LayerStyleToolTest, PresetEditsOnlyTouchCustomPresets)
 
     EXPECT_EQ(styleError({{u"action"_s, u"presetMove"_s}, {u"id"_s, second.at(u"id"_s)}, {u"direction"_s, u"Top"_s}}),
               u"Invalid argument: Unknown preset or move direction"_s);
-    const auto unchanged = style({{u"action"_s, u"presetMove"_s}, {u"id"_s, first.at(u"id"_s)}, {u"direction"_s, u"top"_s}});
+    const auto unchanged =
+        style({{u"action"_s, u"presetMove"_s}, {u"id"_s, first.at(u"id"_s)}, {u"direction"_s, u"top"_s}});
     ASSERT_TRUE(unchanged);
     EXPECT_EQ(object(array(*unchanged)[0]).at(u"id"_s), first.at(u"id"_s));
-    const auto moved = style({{u"action"_s, u"presetMove"_s}, {u"id"_s, second.at(u"id"_s)}, {u"direction"_s, u"up"_s}});
+    const auto moved =
+        style({{u"action"_s, u"presetMove"_s}, {u"id"_s, second.at(u"id"_s)}, {u"direction"_s, u"up"_s}});
     ASSERT_TRUE(moved);
     EXPECT_EQ(object(array(*moved)[0]).at(u"id"_s), second.at(u"id"_s));
 
@@ -185,17 +189,18 @@ TEST_F(LayerStyleToolTest, LibraryFilesExportPreviewAndImport)
     ASSERT_TRUE(style({{u"action"_s, u"presetExport"_s}, {u"path"_s, path}, {u"id"_s, builtIn}}));
     const auto preview = style({{u"action"_s, u"presetImportPreview"_s}, {u"path"_s, path}});
     ASSERT_TRUE(preview);
-    EXPECT_EQ(*preview, NiltJSONValue(NiltJSONObject{
-                            {u"total"_s, 1},
-                            {u"importable"_s, 1},
-                            {u"duplicates"_s, 0},
-                            {u"capacitySkipped"_s, 0},
-                            {u"skipped"_s, 0},
-                            {u"items"_s, NiltJSONArray{NiltJSONObject{
-                                             {u"index"_s, 0},
-                                             {u"title"_s, ImageEditorLayerStyleBuiltInPresetCatalog::presets().front().name},
-                                             {u"outcome"_s, u"importable"_s}}}},
-                        }));
+    EXPECT_EQ(*preview,
+              NiltJSONValue(NiltJSONObject{
+                  {u"total"_s, 1},
+                  {u"importable"_s, 1},
+                  {u"duplicates"_s, 0},
+                  {u"capacitySkipped"_s, 0},
+                  {u"skipped"_s, 0},
+                  {u"items"_s, NiltJSONArray{NiltJSONObject{
+                                   {u"index"_s, 0},
+                                   {u"title"_s, ImageEditorLayerStyleBuiltInPresetCatalog::presets().front().name},
+                                   {u"outcome"_s, u"importable"_s}}}},
+              }));
     EXPECT_TRUE(customPresets().empty());
 
     const auto imported = style({{u"action"_s, u"presetImport"_s}, {u"path"_s, path}});

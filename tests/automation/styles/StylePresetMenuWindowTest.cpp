@@ -38,7 +38,8 @@ TEST(StylePresetMenuWindow, AFavouriteSetByAClientIsListedAndAppliesFromTheMenu)
     ImageEditorViewModel& model = window->viewModel();
     const ImageEditorLayerStylePreset preset = ImageEditorLayerStyleBuiltInPresetCatalog::presets().back();
     ASSERT_TRUE(test::callTool(u"nilt.layer.style"_s,
-                               {{u"action"_s, u"presetFavorite"_s}, {u"id"_s, preset.id}, {u"favorite"_s, true}}, model));
+                               {{u"action"_s, u"presetFavorite"_s}, {u"id"_s, preset.id}, {u"favorite"_s, true}},
+                               model));
     settle();
 
     // Layer > Layer Style > Style Presets, opened as a user does.
@@ -104,7 +105,8 @@ TEST(StylePresetMenuWindow, AFavouriteSetByAClientIsListedAndAppliesFromTheMenu)
 
     // Unmarked again, so the shared test preferences stay as they were.
     EXPECT_TRUE(test::callTool(u"nilt.layer.style"_s,
-                               {{u"action"_s, u"presetFavorite"_s}, {u"id"_s, preset.id}, {u"favorite"_s, false}}, model));
+                               {{u"action"_s, u"presetFavorite"_s}, {u"id"_s, preset.id}, {u"favorite"_s, false}},
+                               model));
 }
 
 } // namespace

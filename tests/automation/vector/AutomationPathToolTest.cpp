@@ -15,7 +15,8 @@ using test::text;
 
 struct PathTools : AutomationVectorToolTest {
     // An open path of three anchors far apart, selected.
-    void createPath(const char* arguments = R"({"action":"create","points":[{"x":20,"y":20},{"x":100,"y":40},{"x":60,"y":150}]})")
+    void createPath(
+        const char* arguments = R"({"action":"create","points":[{"x":20,"y":20},{"x":100,"y":40},{"x":60,"y":150}]})")
     {
         ASSERT_TRUE(call(u"nilt.path.action"_s, arguments));
         ASSERT_TRUE(document().selectedLayer() && document().selectedLayer()->shapeContent());
@@ -48,7 +49,8 @@ TEST_F(PathTools, ArgumentsAreCheckedBeforeAnythingRuns)
         {R"({"action":"moveSubpath","dx":"4","dy":1})", "Invalid argument: Missing number argument: dx"},
     };
     for (const auto& rejected : cases)
-        EXPECT_EQ(error(u"nilt.path.action"_s, rejected.arguments), QString::fromUtf8(rejected.error)) << rejected.arguments;
+        EXPECT_EQ(error(u"nilt.path.action"_s, rejected.arguments), QString::fromUtf8(rejected.error))
+            << rejected.arguments;
     EXPECT_EQ(document().history.size(), initialHistoryCount);
     EXPECT_EQ(document().layers.size(), initialLayerCount);
 }
@@ -92,7 +94,8 @@ TEST_F(PathTools, CreateMakesAPathLayerThatGetDescribes)
 // whatever the closing flag says.
 TEST_F(PathTools, CreateClosesOnAPointBesideTheFirst)
 {
-    createPath(R"({"action":"create","closed":false,"points":[{"x":20,"y":20},{"x":120,"y":20},{"x":120,"y":120},{"x":22,"y":21}]})");
+    createPath(
+        R"({"action":"create","closed":false,"points":[{"x":20,"y":20},{"x":120,"y":20},{"x":120,"y":120},{"x":22,"y":21}]})");
     EXPECT_TRUE(selectedPath().isPathClosed);
     EXPECT_EQ(selectedPath().allSubpaths().at(0).size(), 3u);
     EXPECT_EQ(document().layers.size(), initialLayerCount + 1);
@@ -106,7 +109,7 @@ TEST_F(PathTools, CreateFromManyPointsIsOneStepAndRefusedBeyondTheLimit)
         QByteArray text = R"({"action":"create","points":[{"x":10,"y":10})";
         for (std::size_t i = 1; i < count; ++i)
             text += R"(,{"x":)" + QByteArray::number(20 + double(i % 1000) * 0.15) + R"(,"y":)"
-                + QByteArray::number(i % 2 ? 180 : 120) + "}";
+                    + QByteArray::number(i % 2 ? 180 : 120) + "}";
         return text + "]}";
     };
     EXPECT_EQ(error(u"nilt.path.action"_s, zigzag(100'001).constData()),
@@ -114,9 +117,11 @@ TEST_F(PathTools, CreateFromManyPointsIsOneStepAndRefusedBeyondTheLimit)
     EXPECT_EQ(document().history.size(), initialHistoryCount);
 
     // The fourth point beside the first closes the path: nothing may follow.
-    EXPECT_EQ(error(u"nilt.path.action"_s,
-                    R"({"action":"create","points":[{"x":20,"y":20},{"x":120,"y":20},{"x":120,"y":120},{"x":21,"y":20},{"x":90,"y":90}]})"),
-              u"Invalid argument: Point 3 closes the path; no point may follow it"_s);
+    EXPECT_EQ(
+        error(
+            u"nilt.path.action"_s,
+            R"({"action":"create","points":[{"x":20,"y":20},{"x":120,"y":20},{"x":120,"y":120},{"x":21,"y":20},{"x":90,"y":90}]})"),
+        u"Invalid argument: Point 3 closes the path; no point may follow it"_s);
     EXPECT_EQ(document().layers.size(), initialLayerCount);
 
     // Points that cross the ends of the path made before join nothing.
@@ -147,7 +152,7 @@ TEST_F(PathTools, SelectTruncatesIndexesAndChecksThemAndTheRole)
     createPath();
     const struct {
         const char* arguments;
-        std::optional<qint64> anchor;  // nothing: refused as out of range
+        std::optional<qint64> anchor; // nothing: refused as out of range
     } cases[] = {
         {R"({"action":"select","anchor":1.9})", 1},
         {R"({"action":"select","anchor":-0.5})", 0},
@@ -160,7 +165,8 @@ TEST_F(PathTools, SelectTruncatesIndexesAndChecksThemAndTheRole)
     for (const auto& select : cases) {
         viewModel->readouts.selectedPathAnchorIndex = std::nullopt;
         if (!select.anchor) {
-            EXPECT_EQ(error(u"nilt.path.action"_s, select.arguments), u"Invalid argument: Path anchor index is out of range"_s);
+            EXPECT_EQ(error(u"nilt.path.action"_s, select.arguments),
+                      u"Invalid argument: Path anchor index is out of range"_s);
             continue;
         }
         ASSERT_TRUE(call(u"nilt.path.action"_s, select.arguments)) << select.arguments;

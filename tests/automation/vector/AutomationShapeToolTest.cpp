@@ -13,7 +13,8 @@ using test::text;
 
 struct ShapeTools : AutomationVectorToolTest {
     // A rectangle from the tool, selected; its description.
-    NiltJSONObject createRectangle(const char* arguments = R"({"kind":"rectangle","x":10,"y":20,"width":40,"height":30})")
+    NiltJSONObject
+    createRectangle(const char* arguments = R"({"kind":"rectangle","x":10,"y":20,"width":40,"height":30})")
     {
         return object(u"nilt.shape.create"_s, arguments);
     }
@@ -30,14 +31,17 @@ TEST_F(ShapeTools, CreateRefusesBadArgumentsBeforeAddingAnything)
 {
     const RejectedArguments cases[] = {
         {R"({"x":0})", "Invalid argument: Missing string argument: kind"},
-        {R"({"kind":"path","x":0,"y":0,"width":9,"height":9})", "Invalid argument: Shape kind must be rectangle or ellipse"},
+        {R"({"kind":"path","x":0,"y":0,"width":9,"height":9})",
+         "Invalid argument: Shape kind must be rectangle or ellipse"},
         {R"({"kind":"Rectangle"})", "Invalid argument: Shape kind must be rectangle or ellipse"},
         // The corner check comes before x is read.
-        {R"({"kind":"ellipse","cornerRadius":2})", "Invalid argument: cornerRadius is only supported when kind is rectangle"},
+        {R"({"kind":"ellipse","cornerRadius":2})",
+         "Invalid argument: cornerRadius is only supported when kind is rectangle"},
         {R"({"kind":"ellipse","cornerSmoothing":0,"x":0,"y":0})",
          "Invalid argument: cornerSmoothing is only supported when kind is rectangle"},
         {R"({"kind":"rectangle","y":0})", "Invalid argument: Missing number argument: x"},
-        {R"({"kind":"rectangle","x":0,"y":0,"cornerRadius":-1})", "Invalid argument: cornerRadius must be a nonnegative number"},
+        {R"({"kind":"rectangle","x":0,"y":0,"cornerRadius":-1})",
+         "Invalid argument: cornerRadius must be a nonnegative number"},
         {R"({"kind":"rectangle","x":0,"y":0,"cornerRadii":{"topLeft":1,"topRight":1,"bottomRight":1}})",
          "Invalid argument: Missing number argument: bottomLeft"},
         {R"({"kind":"rectangle","x":0,"y":0,"cornerRadii":[1]})", "Invalid argument: cornerRadii must be an object"},
@@ -51,29 +55,39 @@ TEST_F(ShapeTools, CreateRefusesBadArgumentsBeforeAddingAnything)
          "Invalid argument: fillGradient.stops cannot be combined with startColor or endColor"},
         {R"({"kind":"rectangle","x":0,"y":0,"fillGradient":{"angle":200}})",
          "Invalid argument: fillGradient.angle must be between -180.0 and 180.0"},
-        {R"({"kind":"rectangle","x":0,"y":0,"fillGradient":{"scale":"2"}})", "Invalid argument: Missing number argument: scale"},
-        {R"({"kind":"rectangle","x":0,"y":0,"fillGradient":{"dither":1}})", "Invalid argument: fillGradient.dither must be a boolean"},
+        {R"({"kind":"rectangle","x":0,"y":0,"fillGradient":{"scale":"2"}})",
+         "Invalid argument: Missing number argument: scale"},
+        {R"({"kind":"rectangle","x":0,"y":0,"fillGradient":{"dither":1}})",
+         "Invalid argument: fillGradient.dither must be a boolean"},
         {R"({"kind":"rectangle","x":0,"y":0,"fillGradient":{"startColor":{"red":0,"green":0,"blue":0,"alpha":0.5},"endColor":{"red":1,"green":1,"blue":1}}})",
          "Invalid argument: startColor.alpha must be 1; use fillOpacity for the shared gradient opacity"},
         {R"({"kind":"rectangle","x":0,"y":0,"fillGradient":{"startColor":{"red":0,"green":0,"blue":0},"endColor":{"red":1,"green":1,"blue":1},"centerY":-4.5}})",
          "Invalid argument: fillGradient.centerY must be between -4.0 and 5.0"},
         {R"({"kind":"rectangle","x":0,"y":0,"fillKind":"plaid"})",
-         "Invalid argument: fillKind must be solid, linearGradient, radialGradient, angleGradient, reflectedGradient, or diamondGradient"},
+         "Invalid argument: fillKind must be solid, linearGradient, radialGradient, angleGradient, reflectedGradient, "
+         "or diamondGradient"},
         {R"({"kind":"rectangle","x":0,"y":0,"fillKind":"solid","fillGradient":{"startColor":{"red":0,"green":0,"blue":0},"endColor":{"red":1,"green":1,"blue":1}}})",
          "Invalid argument: fillGradient cannot be combined with fillKind=solid"},
         {R"({"kind":"rectangle","x":0,"y":0,"fillKind":"radialGradient","width":9,"height":9})",
          "Invalid argument: fillGradient is required when creating a gradient fill"},
-        {R"({"kind":"rectangle","x":0,"y":0,"fillOpacity":null})", "Invalid argument: fillOpacity must be a number from 0 through 1"},
+        {R"({"kind":"rectangle","x":0,"y":0,"fillOpacity":null})",
+         "Invalid argument: fillOpacity must be a number from 0 through 1"},
         {R"({"kind":"rectangle","x":0,"y":0,"strokePosition":"middle"})",
          "Invalid argument: strokePosition must be outside, center, or inside"},
-        {R"({"kind":"rectangle","x":0,"y":0,"strokeCap":"flat"})", "Invalid argument: strokeCap must be butt, round, or square"},
-        {R"({"kind":"rectangle","x":0,"y":0,"strokeJoin":"sharp"})", "Invalid argument: strokeJoin must be miter, round, or bevel"},
-        {R"({"kind":"rectangle","x":0,"y":0,"strokeWidth":0.09})", "Invalid argument: strokeWidth must be a number from 0.1 through 96"},
-        {R"({"kind":"rectangle","x":0,"y":0,"strokeWidth":96.5})", "Invalid argument: strokeWidth must be a number from 0.1 through 96"},
-        {R"({"kind":"rectangle","x":0,"y":0,"strokeWidth":"2"})", "Invalid argument: strokeWidth must be a number from 0.1 through 96"},
+        {R"({"kind":"rectangle","x":0,"y":0,"strokeCap":"flat"})",
+         "Invalid argument: strokeCap must be butt, round, or square"},
+        {R"({"kind":"rectangle","x":0,"y":0,"strokeJoin":"sharp"})",
+         "Invalid argument: strokeJoin must be miter, round, or bevel"},
+        {R"({"kind":"rectangle","x":0,"y":0,"strokeWidth":0.09})",
+         "Invalid argument: strokeWidth must be a number from 0.1 through 96"},
+        {R"({"kind":"rectangle","x":0,"y":0,"strokeWidth":96.5})",
+         "Invalid argument: strokeWidth must be a number from 0.1 through 96"},
+        {R"({"kind":"rectangle","x":0,"y":0,"strokeWidth":"2"})",
+         "Invalid argument: strokeWidth must be a number from 0.1 through 96"},
         {R"({"kind":"rectangle","x":0,"y":0,"strokeMiterLimit":0.5})",
          "Invalid argument: strokeMiterLimit must be a number from 1 through 1000"},
-        {R"({"kind":"rectangle","x":0,"y":0,"strokeDashPattern":4})", "Invalid argument: strokeDashPattern must be an array"},
+        {R"({"kind":"rectangle","x":0,"y":0,"strokeDashPattern":4})",
+         "Invalid argument: strokeDashPattern must be an array"},
         {R"({"kind":"rectangle","x":0,"y":0,"strokeDashPattern":[4]})",
          "Invalid argument: strokeDashPattern must be empty or contain 2 to 16 lengths"},
         {R"({"kind":"rectangle","x":0,"y":0,"strokeDashPattern":[1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1]})",
@@ -94,7 +108,8 @@ TEST_F(ShapeTools, CreateRefusesBadArgumentsBeforeAddingAnything)
          "Invalid argument: height must be between -1000000 and 1000000"},
     };
     for (const RejectedArguments& rejected : cases)
-        EXPECT_EQ(error(u"nilt.shape.create"_s, rejected.arguments), QString::fromUtf8(rejected.error)) << rejected.arguments;
+        EXPECT_EQ(error(u"nilt.shape.create"_s, rejected.arguments), QString::fromUtf8(rejected.error))
+            << rejected.arguments;
     EXPECT_EQ(document().layers.size(), initialLayerCount);
     EXPECT_EQ(document().history.size(), initialHistoryCount);
 }
@@ -135,7 +150,8 @@ TEST_F(ShapeTools, CreateTakesStyleCornersAndGradients)
     const NiltJSONObject description = object(u"nilt.shape.get"_s);
     EXPECT_EQ(number(description, u"cornerRadius"_s), 8);
     EXPECT_EQ(description.at(u"cornerRadii"_s),
-              NiltJSONValue(NiltJSONObject{{u"topLeft"_s, 8}, {u"topRight"_s, 8}, {u"bottomRight"_s, 8}, {u"bottomLeft"_s, 8}}));
+              NiltJSONValue(
+                  NiltJSONObject{{u"topLeft"_s, 8}, {u"topRight"_s, 8}, {u"bottomRight"_s, 8}, {u"bottomLeft"_s, 8}}));
     EXPECT_EQ(description.at(u"usesIndependentCornerRadii"_s), NiltJSONValue(false));
     EXPECT_EQ(description.at(u"supportsStrokeDecorations"_s), NiltJSONValue(false));
 
@@ -168,17 +184,20 @@ TEST_F(ShapeTools, GetIsInactiveWithoutASelectedShape)
 TEST_F(ShapeTools, UpdateChangesOnlyWhatIsGiven)
 {
     EXPECT_EQ(error(u"nilt.shape.update"_s, "{}"), u"No selected shape layer"_s);
-    createRectangle(R"({"kind":"rectangle","x":10,"y":10,"width":60,"height":40,"fillOpacity":1,"strokeOpacity":0.2,"strokeWidth":2})");
+    createRectangle(
+        R"({"kind":"rectangle","x":10,"y":10,"width":60,"height":40,"fillOpacity":1,"strokeOpacity":0.2,"strokeWidth":2})");
     const std::size_t historyCount = document().history.size();
 
     EXPECT_EQ(error(u"nilt.shape.update"_s, "{}"), u"Shape update made no changes"_s);
     // Both corner forms fail before anything else is read.
     EXPECT_EQ(error(u"nilt.shape.update"_s, R"({"strokeWidth":900,"cornerRadius":1,"cornerRadii":1})"),
               u"Invalid argument: Use either cornerRadius or cornerRadii, not both"_s);
-    EXPECT_EQ(error(u"nilt.shape.update"_s, R"({"strokeEndDecoration":"openArrow"})"),
-              u"Invalid argument: Stroke endpoint decorations require every editable shape target to be an open path"_s);
-    EXPECT_EQ(error(u"nilt.shape.update"_s, R"({"strokeStartDecoration":"arrow"})"),
-              u"Invalid argument: strokeStartDecoration must be none, openArrow, filledArrow, filledTriangle, filledDiamond, or filledCircle"_s);
+    EXPECT_EQ(
+        error(u"nilt.shape.update"_s, R"({"strokeEndDecoration":"openArrow"})"),
+        u"Invalid argument: Stroke endpoint decorations require every editable shape target to be an open path"_s);
+    EXPECT_EQ(
+        error(u"nilt.shape.update"_s, R"({"strokeStartDecoration":"arrow"})"),
+        u"Invalid argument: strokeStartDecoration must be none, openArrow, filledArrow, filledTriangle, filledDiamond, or filledCircle"_s);
     EXPECT_EQ(document().history.size(), historyCount);
 
     EXPECT_EQ(object(u"nilt.shape.update"_s, R"({"opacity":0.5,"strokeOpacity":1})"),
@@ -200,10 +219,13 @@ TEST_F(ShapeTools, UpdateChangesOnlyWhatIsGiven)
     EXPECT_EQ(member(gradient, u"endColor"_s), automationColorObject(RGBAColor{0, 0, 1, 1}));
 
     // A new gradient without a kind keeps the style the shape shows.
-    ASSERT_TRUE(call(u"nilt.shape.update"_s,
-                     R"({"fillGradient":{"startColor":{"red":1,"green":1,"blue":0},"endColor":{"red":0,"green":1,"blue":1}}})"));
+    ASSERT_TRUE(call(
+        u"nilt.shape.update"_s,
+        R"({"fillGradient":{"startColor":{"red":1,"green":1,"blue":0},"endColor":{"red":0,"green":1,"blue":1}}})"));
     EXPECT_EQ(selectedShape().fillGradient->style, ImageEditorGradientFillStyle::diamond);
-    ASSERT_TRUE(call(u"nilt.shape.update"_s, R"({"fillKind":"solid","cornerRadii":{"topLeft":4,"topRight":0,"bottomRight":2,"bottomLeft":0}})"));
+    ASSERT_TRUE(
+        call(u"nilt.shape.update"_s,
+             R"({"fillKind":"solid","cornerRadii":{"topLeft":4,"topRight":0,"bottomRight":2,"bottomLeft":0}})"));
     shape = selectedShape();
     EXPECT_FALSE(shape.fillGradient);
     EXPECT_EQ(object(u"nilt.shape.get"_s).at(u"usesIndependentCornerRadii"_s), NiltJSONValue(true));

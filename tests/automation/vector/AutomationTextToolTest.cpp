@@ -24,7 +24,8 @@ TEST_F(TextTools, CreateChecksTheBoxBeforeTheText)
         {R"({"text":""})", "Invalid argument: Missing string argument: text"},
         // "text" is read last: a bad box is reported even without it.
         {R"({"boxWidth":200,"autoHeight":false})", "Invalid argument: Fixed-height text requires a positive boxHeight"},
-        {R"({"text":"a","autoHeight":true,"boxHeight":40})", "Invalid argument: autoHeight requires a paragraph text box width"},
+        {R"({"text":"a","autoHeight":true,"boxHeight":40})",
+         "Invalid argument: autoHeight requires a paragraph text box width"},
         {R"({"text":"a","boxWidth":200,"autoHeight":true,"boxHeight":40})",
          "Invalid argument: autoHeight cannot be combined with boxHeight"},
         {R"({"text":"a","truncateOverflow":true,"boxWidth":200})",
@@ -36,7 +37,8 @@ TEST_F(TextTools, CreateChecksTheBoxBeforeTheText)
          "Invalid argument: verticalAlignment requires a fixed-height paragraph text box"},
     };
     for (const auto& rejected : cases)
-        EXPECT_EQ(error(u"nilt.text.create"_s, rejected.arguments), QString::fromUtf8(rejected.error)) << rejected.arguments;
+        EXPECT_EQ(error(u"nilt.text.create"_s, rejected.arguments), QString::fromUtf8(rejected.error))
+            << rejected.arguments;
     EXPECT_EQ(document().layers.size(), initialLayerCount);
     EXPECT_EQ(viewModel->textTool.textValue.get(), QString());
 }
@@ -44,7 +46,8 @@ TEST_F(TextTools, CreateChecksTheBoxBeforeTheText)
 TEST_F(TextTools, CreateWritesTheTextSettingsAndAddsTheLayer)
 {
     // A point text at the default place: x without y is no position.
-    const NiltJSONObject summary = object(u"nilt.text.create"_s, R"({"text":"Hello","truncateOverflow":false,"x":150})");
+    const NiltJSONObject summary =
+        object(u"nilt.text.create"_s, R"({"text":"Hello","truncateOverflow":false,"x":150})");
     ASSERT_EQ(document().layers.size(), initialLayerCount + 1);
     EXPECT_EQ(summary.at(u"selectedLayerId"_s), NiltJSONValue(automationUUIDText(*document().selectedLayerID)));
     EXPECT_EQ(number(summary, u"historyCount"_s), double(initialHistoryCount + 1));
@@ -55,8 +58,9 @@ TEST_F(TextTools, CreateWritesTheTextSettingsAndAddsTheLayer)
     EXPECT_EQ(text(point, u"verticalAlignment"_s), u"top"_s);
     const QRectF defaultFrame = document().selectedLayer()->frame;
 
-    ASSERT_TRUE(call(u"nilt.text.create"_s,
-                     R"({"text":"Boxed words","boxWidth":200,"autoHeight":true,"fontSize":40,"textCase":"uppercase","x":30,"y":40})"));
+    ASSERT_TRUE(call(
+        u"nilt.text.create"_s,
+        R"({"text":"Boxed words","boxWidth":200,"autoHeight":true,"fontSize":40,"textCase":"uppercase","x":30,"y":40})"));
     const NiltJSONObject paragraph = object(u"nilt.text.get"_s);
     EXPECT_EQ(text(paragraph, u"layoutMode"_s), u"paragraph"_s);
     EXPECT_EQ(paragraph.at(u"autoHeight"_s), NiltJSONValue(true));
@@ -67,8 +71,9 @@ TEST_F(TextTools, CreateWritesTheTextSettingsAndAddsTheLayer)
     EXPECT_NE(document().selectedLayer()->frame.topLeft(), defaultFrame.topLeft());
     EXPECT_EQ(viewModel->textTool.textBoxWidth.get(), 200);
 
-    ASSERT_TRUE(call(u"nilt.text.create"_s,
-                     R"({"text":"Fixed","boxWidth":120,"boxHeight":60,"truncateOverflow":true,"verticalAlignment":"bottom"})"));
+    ASSERT_TRUE(
+        call(u"nilt.text.create"_s,
+             R"({"text":"Fixed","boxWidth":120,"boxHeight":60,"truncateOverflow":true,"verticalAlignment":"bottom"})"));
     const ImageEditorTextContent fixed = selectedText();
     EXPECT_EQ(fixed.boxHeight, 60);
     EXPECT_TRUE(fixed.truncatesOverflow);
@@ -85,7 +90,8 @@ TEST_F(TextTools, CreateWithBlankTextOnlySaysSo)
 TEST_F(TextTools, UpdateResolvesTheBoxFromTheLayer)
 {
     EXPECT_EQ(error(u"nilt.text.update"_s, "{}"), u"No selected text layer"_s);
-    ASSERT_TRUE(call(u"nilt.text.create"_s, R"({"text":"A few words to wrap in a box","boxWidth":80,"autoHeight":true})"));
+    ASSERT_TRUE(
+        call(u"nilt.text.create"_s, R"({"text":"A few words to wrap in a box","boxWidth":80,"autoHeight":true})"));
     const double needed = selectedText().measuredHeight();
     ASSERT_GT(needed, 1);
 
@@ -128,9 +134,11 @@ TEST_F(TextTools, AnUnknownAlignmentFailsAfterTheOtherSettingsWereWritten)
 
 TEST_F(TextTools, ConvertAndFitBoxCheckTheModeAndReportRefusalsInTheStatus)
 {
-    EXPECT_EQ(error(u"nilt.text.convert"_s, R"({"mode":"Paragraph"})"), u"Invalid argument: Unknown text layout mode: Paragraph"_s);
+    EXPECT_EQ(error(u"nilt.text.convert"_s, R"({"mode":"Paragraph"})"),
+              u"Invalid argument: Unknown text layout mode: Paragraph"_s);
     EXPECT_EQ(error(u"nilt.text.convert"_s, "{}"), u"Invalid argument: Missing string argument: mode"_s);
-    EXPECT_EQ(error(u"nilt.text.fitBox"_s, R"({"mode":"shrink"})"), u"Invalid argument: Unknown text box fit mode: shrink"_s);
+    EXPECT_EQ(error(u"nilt.text.fitBox"_s, R"({"mode":"shrink"})"),
+              u"Invalid argument: Unknown text box fit mode: shrink"_s);
 
     ASSERT_TRUE(call(u"nilt.text.create"_s, R"({"text":"Hello there"})"));
     const NiltJSONObject converted = object(u"nilt.text.convert"_s, R"({"mode":"paragraph"})");

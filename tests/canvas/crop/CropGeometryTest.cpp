@@ -42,37 +42,52 @@ TEST(CropGeometry, HandleDragsFollowTheEdgesTheLockAndTheCanvas)
         {"right locked", H::right, true, box, {100, 0}, {100, 75, 300, 150}},
         {"top locked", H::top, true, box, {0, -50}, {50, 50, 300, 150}},
         {"left free stops at the minimum", H::left, false, box, {300, 0}, {296, 100, 4, 100}},
-        {"bottomRight locked stops at the canvas", H::bottomRight, true, {700, 600, 200, 100}, {500, 500},
+        {"bottomRight locked stops at the canvas",
+         H::bottomRight,
+         true,
+         {700, 600, 200, 100},
+         {500, 500},
          {700, 600, 300, 150}},
         {"move stays inside", H::move, false, box, {900, -500}, {800, 0, 200, 100}},
         {"move is not rounded", H::move, true, box, {0.25, 0.5}, {100.25, 100.5, 200, 100}},
         {"outside the canvas", H::right, false, {2000, 2000, 10, 10}, {1, 1}, {0, 0, 0, 0}},
     };
     for (const Case& c : cases)
-        cropGeometryExpectRect(draggedRect(c.handle, c.locked, c.start, c.translation, cropGeometryCanvas), c.expected, c.name);
+        cropGeometryExpectRect(draggedRect(c.handle, c.locked, c.start, c.translation, cropGeometryCanvas), c.expected,
+                               c.name);
 }
 
 TEST(CropGeometry, TypedSizesOriginsSwapsAndAspectFits)
 {
     const QRectF small(0, 0, 400, 300);
     using D = ImageEditorCropSizeDimension;
-    cropGeometryExpectRect(rectSettingDimension(D::width, true, small, 800, cropGeometryCanvas), {0, 0, 800, 600}, "width 800 locked");
-    cropGeometryExpectRect(rectSettingDimension(D::width, true, small, 1200, cropGeometryCanvas), {0, 0, 1000, 750}, "width 1200 locked");
-    cropGeometryExpectRect(rectSettingDimension(D::height, true, small, 900, cropGeometryCanvas), {0, 0, 1000, 750}, "height 900 locked");
-    cropGeometryExpectRect(rectSettingDimension(D::height, false, small, 900, cropGeometryCanvas), {0, 0, 400, 800}, "height 900 free");
-    cropGeometryExpectRect(rectSettingDimension(D::width, false, {100, 0, 400, 300}, 0.3, cropGeometryCanvas), {100, 0, 1, 300},
-               "width 0.3 free");
+    cropGeometryExpectRect(rectSettingDimension(D::width, true, small, 800, cropGeometryCanvas), {0, 0, 800, 600},
+                           "width 800 locked");
+    cropGeometryExpectRect(rectSettingDimension(D::width, true, small, 1200, cropGeometryCanvas), {0, 0, 1000, 750},
+                           "width 1200 locked");
+    cropGeometryExpectRect(rectSettingDimension(D::height, true, small, 900, cropGeometryCanvas), {0, 0, 1000, 750},
+                           "height 900 locked");
+    cropGeometryExpectRect(rectSettingDimension(D::height, false, small, 900, cropGeometryCanvas), {0, 0, 400, 800},
+                           "height 900 free");
+    cropGeometryExpectRect(rectSettingDimension(D::width, false, {100, 0, 400, 300}, 0.3, cropGeometryCanvas),
+                           {100, 0, 1, 300}, "width 0.3 free");
     const QRectF outside(5000, 5000, 10, 10);
     EXPECT_EQ(rectSettingDimension(D::width, false, outside, 10, cropGeometryCanvas), outside);
-    EXPECT_EQ(rectSettingDimension(D::width, false, small, std::numeric_limits<double>::infinity(), cropGeometryCanvas), small);
+    EXPECT_EQ(rectSettingDimension(D::width, false, small, std::numeric_limits<double>::infinity(), cropGeometryCanvas),
+              small);
 
-    cropGeometryExpectRect(rectMovedToOrigin({100, 100, 200, 100}, 950, -20, cropGeometryCanvas), {800, 0, 200, 100}, "typed origin");
+    cropGeometryExpectRect(rectMovedToOrigin({100, 100, 200, 100}, 950, -20, cropGeometryCanvas), {800, 0, 200, 100},
+                           "typed origin");
 
-    cropGeometryExpectRect(rectWithSwappedOrientation({100, 100, 400, 200}, cropGeometryCanvas), {200, 0, 200, 400}, "swap");
-    cropGeometryExpectRect(rectWithSwappedOrientation({100, 100, 400, 200}, {1000, 300}), {225, 0, 150, 300}, "swap short");
+    cropGeometryExpectRect(rectWithSwappedOrientation({100, 100, 400, 200}, cropGeometryCanvas), {200, 0, 200, 400},
+                           "swap");
+    cropGeometryExpectRect(rectWithSwappedOrientation({100, 100, 400, 200}, {1000, 300}), {225, 0, 150, 300},
+                           "swap short");
 
-    cropGeometryExpectRect(rectFittedToAspect({0, 0, 1000, 800}, {16, 9}, cropGeometryCanvas), {4, 121, 992, 558}, "fit 16:9");
-    cropGeometryExpectRect(rectFittedToAspect({10, 10, 10, 10}, {16, 9}, cropGeometryCanvas), {10, 13, 10, 5}, "fit small 16:9");
+    cropGeometryExpectRect(rectFittedToAspect({0, 0, 1000, 800}, {16, 9}, cropGeometryCanvas), {4, 121, 992, 558},
+                           "fit 16:9");
+    cropGeometryExpectRect(rectFittedToAspect({10, 10, 10, 10}, {16, 9}, cropGeometryCanvas), {10, 13, 10, 5},
+                           "fit small 16:9");
 }
 
 TEST(CropGeometry, NormalisingClipsToTheCanvasInsteadOfRefusing)

@@ -99,7 +99,8 @@ TEST(CanvasRotation, PathsAndVectorMasksFollowTheirPixels)
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.transform));
         Fixture f;
-        ImageEditorLayer shape = ImageEditorLayer::shape(QStringLiteral("Triangle"), triangle, QRectF(300, 300, 80, 40));
+        ImageEditorLayer shape =
+            ImageEditorLayer::shape(QStringLiteral("Triangle"), triangle, QRectF(300, 300, 80, 40));
         shape.vectorMask = triangle;
         ImageEditorDocument document = f.viewModel->document.get();
         document.layers.push_back(shape);
@@ -172,8 +173,8 @@ TEST(CanvasRotation, TextTurnsWithTheCanvasKeepingItsWordsSizeAndLines)
         bool isMirrored;
     };
     const Case cases[] = {
-        {Transform::clockwise90, 1, false},    {Transform::counterclockwise90, 3, false},
-        {Transform::rotate180, 2, false},      {Transform::flipHorizontal, 0, true},
+        {Transform::clockwise90, 1, false}, {Transform::counterclockwise90, 3, false},
+        {Transform::rotate180, 2, false},   {Transform::flipHorizontal, 0, true},
         {Transform::flipVertical, 2, true},
     };
     for (const Case& c : cases) {
@@ -248,7 +249,8 @@ TEST(CanvasRotation, ALayerThatCannotFollowRefusesTheWholeTurn)
     EXPECT_FALSE(rotateCanvasClockwise(*f.viewModel));
     EXPECT_EQ(f.viewModel->document.get(), document);
     EXPECT_EQ(f.viewModel->undoStack.size(), undoDepth);
-    EXPECT_EQ(f.viewModel->workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
+    EXPECT_EQ(f.viewModel->workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
 }
 
 TEST(CanvasRotation, AMaskWithAnEmptySideIsDroppedAndTheTurnGoesOn)

@@ -27,8 +27,8 @@ protected:
 
     QUuid add(Kind kind, double amount, ImageEditorAdjustmentSettings settings = {})
     {
-        ImageEditorLayer layer = ImageEditorLayer::adjustmentLayer(QStringLiteral("Adjust"), kind, settings,
-                                                                   QSizeF(8, 8), amount);
+        ImageEditorLayer layer =
+            ImageEditorLayer::adjustmentLayer(QStringLiteral("Adjust"), kind, settings, QSizeF(8, 8), amount);
         return fixture.addSelectedLayer(std::move(layer));
     }
     void select(std::set<QUuid> ids, QUuid active)
@@ -56,9 +56,10 @@ TEST_F(AdjustmentLayerUpdate, AmountsAreLevelCountsForPosterizeAndClampedForTheR
         double given;
         double stored;
     } cases[] = {
-        {Kind::posterize, 7.5, 8}, {Kind::posterize, 100, 32}, {Kind::posterize, 0, 2},
-        {Kind::posterize, std::numeric_limits<double>::infinity(), 32},
-        {Kind::brightness, 1.7, 1}, {Kind::brightness, -3, -1}, {Kind::curves, 0.25, 0.25},
+        {Kind::posterize, 7.5, 8},  {Kind::posterize, 100, 32},
+        {Kind::posterize, 0, 2},    {Kind::posterize, std::numeric_limits<double>::infinity(), 32},
+        {Kind::brightness, 1.7, 1}, {Kind::brightness, -3, -1},
+        {Kind::curves, 0.25, 0.25},
     };
     for (const auto& c : cases) {
         const QUuid id = add(c.kind, c.kind == Kind::posterize ? 4 : 0.5);
@@ -160,7 +161,6 @@ TEST_F(AdjustmentLayerUpdate, ControlsFollowTheSelectedAdjustmentLayerOnly)
     EXPECT_EQ(model.adjustmentControls.selectedChannelMixerOutput.get(), ImageEditorChannelMixerOutput::monochrome);
     (void)curvesLayer;
 }
-
 
 // Every field of the record off its default: each number a value of its own
 // inside every range, each flag flipped, each choice another.

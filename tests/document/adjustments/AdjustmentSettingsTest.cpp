@@ -19,7 +19,12 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 
 TEST(AdjustmentSettings, NormalisationClampsEachFieldToItsRange)
 {
-    struct Case { const char* label; double S::*field; double stored; double normalised; };
+    struct Case {
+        const char* label;
+        double S::*field;
+        double stored;
+        double normalised;
+    };
     const Case cases[] = {
         {"black point high", &S::levelsBlackPoint, 1.2, 0.98},
         {"black point low", &S::levelsRedBlackPoint, -0.3, 0},
@@ -175,7 +180,11 @@ TEST(CurveControlPointRules, NormalisedListsFollowTheSpacingRules)
 {
     using Rules = std::vector<ImageEditorCurveControlPoint>;
     const auto id = [](int n) { return QUuid(uint(n), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0); };
-    struct Case { const char* label; Rules in; std::vector<std::pair<double, double>> out; };
+    struct Case {
+        const char* label;
+        Rules in;
+        std::vector<std::pair<double, double>> out;
+    };
     const Case cases[] = {
         {"empty", {}, {}},
         {"clamped to the same input", {{id(1), 0.01, 0.2}, {id(2), 0, 0.1}}, {{0.02, 0.1}}},
@@ -219,7 +228,8 @@ TEST(SelectiveColorSettings, RangesNormaliseAndDecodeStrictly)
     settings.setValuesForRange(ImageEditorSelectiveColorRange::neutrals, 1.5, 0.2, 0, 0);
     settings.setValuesForRange(ImageEditorSelectiveColorRange::blacks, 0, 0, 0, -2);
     const auto n = normalized(settings);
-    EXPECT_EQ(n.valuesForRange(ImageEditorSelectiveColorRange::neutrals), (ImageEditorSelectiveColorValues{1, 0.2, 0, 0}));
+    EXPECT_EQ(n.valuesForRange(ImageEditorSelectiveColorRange::neutrals),
+              (ImageEditorSelectiveColorValues{1, 0.2, 0, 0}));
     EXPECT_EQ(n.blacks.black, -1);
     EXPECT_EQ(n.reds, ImageEditorSelectiveColorValues{});
     EXPECT_FALSE(fromJson<ImageEditorSelectiveColorValues>(QJsonObject{{"cyan", 0}, {"magenta", 0}, {"yellow", 0}}));
@@ -245,14 +255,17 @@ QJsonObject everyAdjustmentKeyAt(double number, bool flag)
 TEST(AdjustmentSettings, ReadNormalisedAndWrittenKeepsItsBytes)
 {
     const std::pair<const char*, QJsonObject> cases[] = {
-        {"low", everyAdjustmentKeyAt(-1000, false)}, {"high", everyAdjustmentKeyAt(1000, true)},
-        {"unit", everyAdjustmentKeyAt(0.5, true)},   {"middle", everyAdjustmentKeyAt(1.25, false)},
+        {"low", everyAdjustmentKeyAt(-1000, false)},
+        {"high", everyAdjustmentKeyAt(1000, true)},
+        {"unit", everyAdjustmentKeyAt(0.5, true)},
+        {"middle", everyAdjustmentKeyAt(1.25, false)},
     };
     for (const auto& [name, stored] : cases) {
         const auto settings = fromJson<S>(stored);
         ASSERT_TRUE(settings.has_value()) << name;
         const QByteArray written = QJsonDocument(toJson(normalized(*settings))).toJson(QJsonDocument::Indented);
-        EXPECT_EQ(written, test::fixtureBytes(QStringLiteral("settings/adjustment-settings-%1.json").arg(QLatin1String(name))))
+        EXPECT_EQ(written,
+                  test::fixtureBytes(QStringLiteral("settings/adjustment-settings-%1.json").arg(QLatin1String(name))))
             << name;
     }
 }

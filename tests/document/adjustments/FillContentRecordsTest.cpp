@@ -24,7 +24,8 @@ TEST(SolidColorFillContent, InitialiserClampsButDecodingDoesNot)
     EXPECT_EQ(made.red, 1);
     EXPECT_EQ(made.green, 0);
     EXPECT_EQ(made.blue, 1);
-    const auto decoded = fromJson<ImageEditorSolidColorFillContent>(QJsonObject{{"red", 1.5}, {"green", 0}, {"blue", 0.5}});
+    const auto decoded =
+        fromJson<ImageEditorSolidColorFillContent>(QJsonObject{{"red", 1.5}, {"green", 0}, {"blue", 0.5}});
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->red, 1.5);
     EXPECT_EQ(decoded->color(), (RGBAColor{1, 0, 0.5, 1}));
@@ -33,7 +34,12 @@ TEST(SolidColorFillContent, InitialiserClampsButDecodingDoesNot)
 
 TEST(PatternFillContent, NormalisationClampsEveryNumber)
 {
-    struct Case { const char* label; double Pattern::*field; double stored; double normalised; };
+    struct Case {
+        const char* label;
+        double Pattern::*field;
+        double stored;
+        double normalised;
+    };
     const Case cases[] = {
         {"scale 3", &Pattern::scale, 3, 6},
         {"scale 100", &Pattern::scale, 100, 64},
@@ -72,12 +78,18 @@ TEST(PatternFillContent, StoredFormWritesNormalisedAndRequiresCoreKeys)
     EXPECT_EQ(stored["opacity"].toDouble(), 1);
     EXPECT_EQ(fromJson<Pattern>(stored), normalized(content));
 
-    QJsonObject minimal{{"kind", "checkerboard"}, {"red", 0.1}, {"green", 0.24}, {"blue", 0.95}, {"opacity", 0.55}, {"scale", 16}};
+    QJsonObject minimal{{"kind", "checkerboard"}, {"red", 0.1},      {"green", 0.24},
+                        {"blue", 0.95},           {"opacity", 0.55}, {"scale", 16}};
     EXPECT_EQ(fromJson<Pattern>(minimal), Pattern{});
     minimal.remove("kind");
     EXPECT_FALSE(fromJson<Pattern>(minimal));
-    EXPECT_FALSE(fromJson<Pattern>(QJsonObject{{"kind", "checkerboard"}, {"red", 0.1}, {"green", 0.24}, {"blue", 0.95},
-                                               {"opacity", 0.55}, {"scale", 16}, {"repeatMode", "Tile"}}));
+    EXPECT_FALSE(fromJson<Pattern>(QJsonObject{{"kind", "checkerboard"},
+                                               {"red", 0.1},
+                                               {"green", 0.24},
+                                               {"blue", 0.95},
+                                               {"opacity", 0.55},
+                                               {"scale", 16},
+                                               {"repeatMode", "Tile"}}));
 }
 
 TEST(GradientColorStop, ClampingAndMidpointInterpolation)
@@ -85,10 +97,14 @@ TEST(GradientColorStop, ClampingAndMidpointInterpolation)
     const Stop wild{fillNotANumber, 2, -1, fillInfinity, fillNotANumber, fillNotANumber};
     EXPECT_EQ(wild.clamped(), (Stop{0, 1, 0, 0, 1, 0.5}));
 
-    struct Case { double leftMidpoint; double t; double fraction; };
+    struct Case {
+        double leftMidpoint;
+        double t;
+        double fraction;
+    };
     const Case cases[] = {
-        {0.5, 0.3, 0.3},    {0.25, 0.25, 0.5}, {0.25, 0.625, 0.75}, {0.25, 0, 0},    {0, 0, 0},
-        {0, 0.1, 0.5 + 0.5 * 0.1}, {1, 1, 0.5}, {1, 0.5, 0.25},      {0.5, -3, 0},    {0.5, 7, 1},
+        {0.5, 0.3, 0.3},           {0.25, 0.25, 0.5}, {0.25, 0.625, 0.75}, {0.25, 0, 0}, {0, 0, 0},
+        {0, 0.1, 0.5 + 0.5 * 0.1}, {1, 1, 0.5},       {1, 0.5, 0.25},      {0.5, -3, 0}, {0.5, 7, 1},
     };
     for (const Case& c : cases) {
         const Stop left{0.2, 0, 0, 0, 1, c.leftMidpoint};
@@ -124,7 +140,8 @@ TEST(GradientFillContent, NormalisationOfStopsAndEndpoints)
     EXPECT_EQ(n20.endRed, n20.colorStops->back().red);
 
     Gradient ties;
-    ties.colorStops = std::vector<Stop>{{0.5, 1, 0, 0}, {fillNotANumber, 0, 0, 1, fillNotANumber, fillNotANumber}, {0.5, 0, 1, 0}};
+    ties.colorStops =
+        std::vector<Stop>{{0.5, 1, 0, 0}, {fillNotANumber, 0, 0, 1, fillNotANumber, fillNotANumber}, {0.5, 0, 1, 0}};
     const auto stops = *normalized(ties).colorStops;
     EXPECT_EQ(stops[0], (Stop{0, 0, 0, 1, 1, 0.5}));
     EXPECT_EQ(stops[1].red, 1);
@@ -145,7 +162,10 @@ TEST(GradientFillContent, EndpointColorsByPresetOrStops)
 {
     const RGBAColor fg{0.2, fillNotANumber, 3, 0.5};
     const RGBAColor bg = RGBAColor::clear();
-    struct Case { ImageEditorGradientFillPreset preset; ImageEditorGradientEndpointColors colors; };
+    struct Case {
+        ImageEditorGradientFillPreset preset;
+        ImageEditorGradientEndpointColors colors;
+    };
     const Case cases[] = {
         {ImageEditorGradientFillPreset::blackWhite, {{0, 0, 0, 1}, {1, 1, 1, 1}}},
         {ImageEditorGradientFillPreset::sunset, {{0.15, 0.04, 0.35, 1}, {1, 0.55, 0.1, 1}}},
@@ -189,7 +209,8 @@ TEST(GradientFillContent, StoredForm)
     EXPECT_EQ(toJson(content)["angle"].toDouble(), 999);
     EXPECT_EQ(fromJson<Gradient>(toJson(content)), content);
 
-    EXPECT_EQ(fromJson<Stop>(QJsonObject{{"position", 0.5}, {"red", 1}, {"green", 0}, {"blue", 0}}), (Stop{0.5, 1, 0, 0, 1, 0.5}));
+    EXPECT_EQ(fromJson<Stop>(QJsonObject{{"position", 0.5}, {"red", 1}, {"green", 0}, {"blue", 0}}),
+              (Stop{0.5, 1, 0, 0, 1, 0.5}));
     EXPECT_FALSE(fromJson<Stop>(QJsonObject{{"position", 0.5}, {"red", 1}, {"green", 0}}));
     EXPECT_FALSE(fromJson<Gradient>(QJsonObject{{"style", "conic"}}));
     EXPECT_FALSE(fromJson<Gradient>(QJsonObject{{"colorStops", QJsonArray{QJsonObject{{"position", 0}}}}}));

@@ -42,7 +42,8 @@ protected:
 
     void addGradient(const ImageEditorGradientFillContent& content)
     {
-        fixture.addSelectedLayer(ImageEditorLayer::gradientFillLayer(QStringLiteral("Gradient"), content, QSizeF(65, 4)));
+        fixture.addSelectedLayer(
+            ImageEditorLayer::gradientFillLayer(QStringLiteral("Gradient"), content, QSizeF(65, 4)));
     }
 };
 

@@ -115,7 +115,8 @@ TEST(FillRendering, GradientOpacityDitherAndDefaultColours)
 {
     // Opaque stops at opacity 0.5: every alpha byte is 128 and colour halves.
     const QImage half = renderImage(blackWhite(), 101, 1, ImageEditorGradientRenderDefaults::foregroundColor,
-        ImageEditorGradientRenderDefaults::backgroundColor, {0.5, 0.5}, 0.5).bitmap;
+                                    ImageEditorGradientRenderDefaults::backgroundColor, {0.5, 0.5}, 0.5)
+                            .bitmap;
     for (const Pixel& p : test::pixelsOf(half))
         EXPECT_EQ(p[3], 128);
     EXPECT_EQ(test::pixelAt(half, 50, 0), (Pixel{64, 64, 64, 128}));
@@ -223,8 +224,8 @@ TEST(FillRendering, APatternPartIsTheWholeRenderCutToItsBox)
     dropped.flipsHorizontally = true;
     const QRect boxes[] = {QRect(0, 0, 1, 1), QRect(37, 12, 21, 9), QRect(0, 69, 90, 1), QRect(89, 0, 1, 70),
                            QRect(0, 0, 90, 70)};
-    for (const auto& [content, knocksOut] : {std::pair{ImageEditorPatternFillContent{}, false}, std::pair{turned, true},
-                                             std::pair{dropped, false}}) {
+    for (const auto& [content, knocksOut] :
+         {std::pair{ImageEditorPatternFillContent{}, false}, std::pair{turned, true}, std::pair{dropped, false}}) {
         const QImage whole = renderImage(content, knocksOut, 90, 70).bitmap;
         for (const QRect& box : boxes) {
             const QImage part = renderPatternPart(content, knocksOut, 90, 70, box);

@@ -39,7 +39,8 @@ const struct {
     {Kind::posterize, {}},
     {Kind::blur, {}},
     {Kind::sharpen, {}},
-    {Kind::brightnessContrast, [](Settings& s) { s.brightnessContrastBrightness = 0.3, s.brightnessContrastContrast = -0.45; }},
+    {Kind::brightnessContrast,
+     [](Settings& s) { s.brightnessContrastBrightness = 0.3, s.brightnessContrastContrast = -0.45; }},
     {Kind::vibrance, [](Settings& s) { s.vibranceAmount = 0.7, s.vibranceSaturation = -0.2; }},
     {Kind::exposure, [](Settings& s) { s.exposureEV = 1.5, s.exposureOffset = -0.1, s.exposureGamma = 12; }},
     {Kind::hueSaturation,
@@ -47,7 +48,8 @@ const struct {
          s.hueSaturationHue = -120, s.hueSaturationSaturation = 0.4, s.hueSaturationLightness = -0.25;
          s.hueSaturationColorize = true;
      }},
-    {Kind::shadowsHighlights, [](Settings& s) { s.shadowsHighlightsShadows = 0.6, s.shadowsHighlightsHighlights = 0.15; }},
+    {Kind::shadowsHighlights,
+     [](Settings& s) { s.shadowsHighlightsShadows = 0.6, s.shadowsHighlightsHighlights = 0.15; }},
     {Kind::levels,
      [](Settings& s) {
          s.levelsBlackPoint = 0.1, s.levelsGamma = 1.8, s.levelsWhitePoint = 0.9;

@@ -70,8 +70,8 @@ TEST(StackLayoutEngine, HugRowsAddPaddingsSpacingAndTheTallestChild)
 TEST(StackLayoutEngine, GrowingChildrenShareTheLeftoverLengthWithinTheirConstraints)
 {
     // Inner width 300, spacing 10: B takes 300 - 100 - 20 = 180.
-    const auto filled = run(sized({{50, 10}, {80, 10}, {50, 10}}), row(10), QRectF(0, 0, 300, 10),
-                            {{}, {1, false}, {}});
+    const auto filled =
+        run(sized({{50, 10}, {80, 10}, {50, 10}}), row(10), QRectF(0, 0, 300, 10), {{}, {1, false}, {}});
     EXPECT_EQ(filled.itemFrames[0].x(), 0);
     EXPECT_EQ(filled.itemFrames[1], QRectF(60, 0, 180, 10));
     EXPECT_EQ(filled.itemFrames[2].x(), 250);
@@ -100,7 +100,8 @@ TEST(StackLayoutEngine, GrowingChildrenShareTheLeftoverLengthWithinTheirConstrai
     EXPECT_EQ(run(sized({{30, 10}}), hug, QRectF(0, 0, 200, 10), {{2, false}}).itemFrames[0].width(), 30);
     // Missing child layouts count as no grow and no stretch.
     EXPECT_EQ(run(sized({{30, 10}, {40, 10}}), row(), QRectF(0, 0, 200, 10), {{1, true}}).itemFrames[1],
-              QRectF(160, 0, 40, 10)) << "the first fills 200 - 40, the second keeps its size";
+              QRectF(160, 0, 40, 10))
+        << "the first fills 200 - 40, the second keeps its size";
 }
 
 TEST(StackLayoutEngine, MainAxisAlignmentMayOverflowOrOverlap)
@@ -163,9 +164,9 @@ TEST(StackLayoutEngine, ConstraintsClampChildrenAndAMinimumAboveTheMaximumWins)
     // The container's own constraints bound its hug size.
     ImageEditorStackLayout hug = row();
     hug.primarySizingMode = S::hug;
-    EXPECT_EQ(run(sized({{300, 10}}), hug, QRectF(0, 0, 10, 10), {}, {}, {}, test::limits({}, 120))
-                  .containerFrame.width(),
-              120);
+    EXPECT_EQ(
+        run(sized({{300, 10}}), hug, QRectF(0, 0, 10, 10), {}, {}, {}, test::limits({}, 120)).containerFrame.width(),
+        120);
 }
 
 ImageEditorStackLayout wrapping(double spacing)
@@ -242,8 +243,8 @@ TEST(StackLayoutWrapping, EachTrackDistributesItsOwnWidth)
 
     ImageEditorStackLayout baseline = wrapping(0);
     baseline.crossAlignment = C::baseline;
-    const auto lines = run(sized({{60, 20}, {40, 40}, {100, 10}}), baseline, QRectF(0, 0, 100, 100), {}, {},
-                           {15, 30, 5});
+    const auto lines =
+        run(sized({{60, 20}, {40, 40}, {100, 10}}), baseline, QRectF(0, 0, 100, 100), {}, {}, {15, 30, 5});
     EXPECT_EQ(lines.itemFrames[0].y(), 15);
     EXPECT_EQ(lines.itemFrames[1].y(), 0);
     EXPECT_EQ(lines.itemFrames[2].y(), 40) << "the second track's own baseline";

@@ -11,10 +11,7 @@
 namespace nilt {
 namespace {
 
-QJsonObject parse(const char* json)
-{
-    return QJsonDocument::fromJson(QByteArray(json)).object();
-}
+QJsonObject parse(const char* json) { return QJsonDocument::fromJson(QByteArray(json)).object(); }
 
 constexpr const char* minimalText = R"({
     "text": "Hello", "color": {"red": 1, "green": 0.5, "blue": 0, "alpha": 1}, "fontSize": 36,
@@ -58,8 +55,8 @@ TEST(ProjectTextContent, ReadingFailsOnMissingRequiredKeysAndUnknownCases)
         EXPECT_FALSE(fromJson<ImageEditorProjectTextContent>(broken).has_value()) << key << " null";
     }
     // A case name that is not one fails rather than falling back.
-    for (const auto& [key, text] : {std::pair{"textCase", "upper"}, std::pair{"verticalAlignment", "middle"},
-                                    std::pair{"alignment", "Left"}}) {
+    for (const auto& [key, text] :
+         {std::pair{"textCase", "upper"}, std::pair{"verticalAlignment", "middle"}, std::pair{"alignment", "Left"}}) {
         QJsonObject broken = base;
         broken.insert(QLatin1String(key), QLatin1String(text));
         EXPECT_FALSE(fromJson<ImageEditorProjectTextContent>(broken).has_value()) << key;
@@ -160,10 +157,11 @@ TEST(ProjectShapeContent, RequiredKeysAloneOpenWithStrokeAndPathDefaults)
         broken.remove(QLatin1String(key));
         EXPECT_FALSE(fromJson<ImageEditorProjectShapeContent>(broken).has_value()) << key;
     }
-    for (const auto& [key, bad] : {std::pair{"strokeJoin", QJsonValue(QStringLiteral("Round"))},
-                                   std::pair{"strokeDashPattern", QJsonValue(QJsonArray{1, QStringLiteral("2")})},
-                                   std::pair{"pathComponentOperations", QJsonValue(QJsonArray{QStringLiteral("union")})},
-                                   std::pair{"cornerRadii", QJsonValue(QJsonObject{{QStringLiteral("topLeft"), 1}})}}) {
+    for (const auto& [key, bad] :
+         {std::pair{"strokeJoin", QJsonValue(QStringLiteral("Round"))},
+          std::pair{"strokeDashPattern", QJsonValue(QJsonArray{1, QStringLiteral("2")})},
+          std::pair{"pathComponentOperations", QJsonValue(QJsonArray{QStringLiteral("union")})},
+          std::pair{"cornerRadii", QJsonValue(QJsonObject{{QStringLiteral("topLeft"), 1}})}}) {
         QJsonObject broken = base;
         broken.insert(QLatin1String(key), bad);
         EXPECT_FALSE(fromJson<ImageEditorProjectShapeContent>(broken).has_value()) << key;
@@ -173,7 +171,7 @@ TEST(ProjectShapeContent, RequiredKeysAloneOpenWithStrokeAndPathDefaults)
 TEST(ProjectShapeContent, SavedShapeCarriesItsKeysAndOpensUnclamped)
 {
     ImageEditorShapeContent shape;
-    shape.strokeWidth = 5000;        // beyond editing's range
+    shape.strokeWidth = 5000; // beyond editing's range
     shape.strokeMiterLimit = -3;
     shape.strokeDashPattern = {4, 0, 1e-9};
     shape.cornerRadius = -7;

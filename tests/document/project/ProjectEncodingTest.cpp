@@ -30,19 +30,18 @@ TEST(ProjectEncoding, prettyAndCompactLayoutsSortKeysAtEveryLevel)
         {QStringLiteral("empty"), QJsonArray{}},
         {QStringLiteral("none"), QJsonObject{}},
     };
-    EXPECT_EQ(encoded(object),
-              QByteArray("{\n"
-                         "  \"alpha\" : \"x\",\n"
-                         "  \"empty\" : [],\n"
-                         "  \"none\" : {},\n"
-                         "  \"zeta\" : [\n"
-                         "    1,\n"
-                         "    {\n"
-                         "      \"a\" : false,\n"
-                         "      \"b\" : true\n"
-                         "    }\n"
-                         "  ]\n"
-                         "}"));
+    EXPECT_EQ(encoded(object), QByteArray("{\n"
+                                          "  \"alpha\" : \"x\",\n"
+                                          "  \"empty\" : [],\n"
+                                          "  \"none\" : {},\n"
+                                          "  \"zeta\" : [\n"
+                                          "    1,\n"
+                                          "    {\n"
+                                          "      \"a\" : false,\n"
+                                          "      \"b\" : true\n"
+                                          "    }\n"
+                                          "  ]\n"
+                                          "}"));
     EXPECT_EQ(encoded(object, Layout::compact),
               QByteArray(R"({"alpha":"x","empty":[],"none":{},"zeta":[1,{"a":false,"b":true}]})"));
 }

@@ -19,12 +19,15 @@ std::expected<ProjectKind, QString> read(const char* json)
 
 TEST(ProjectLayerKind, DecodingByType)
 {
-    struct Case { const char* json; std::optional<ProjectKind::Case> expected; };
+    struct Case {
+        const char* json;
+        std::optional<ProjectKind::Case> expected;
+    };
     const Case cases[] = {
         {R"({"type": "group"})", ProjectKind::Case::group},
-        {R"({"type": "pixel", "amount": 3})", ProjectKind::Case::pixel},             // stray key ignored
+        {R"({"type": "pixel", "amount": 3})", ProjectKind::Case::pixel}, // stray key ignored
         {R"({"type": ""})", ProjectKind::Case::pixel},
-        {R"({"type": "hologram", "hologram": {}})", ProjectKind::Case::pixel},       // unknown: pixels, no error
+        {R"({"type": "hologram", "hologram": {}})", ProjectKind::Case::pixel}, // unknown: pixels, no error
         {R"({"type": "adjustment", "adjustmentKind": "curves", "amount": 0.5})", ProjectKind::Case::adjustment},
         {R"({"type": "filter", "filterKind": "wave", "intensity": 0.25, "amount": "x"})", ProjectKind::Case::filter},
         {R"({"type": "solidColorFill", "solidColorFill": {"red": 1, "green": 0, "blue": 0}})",
@@ -33,9 +36,9 @@ TEST(ProjectLayerKind, DecodingByType)
          ProjectKind::Case::smartObject},
         {R"({})", std::nullopt},
         {R"({"type": 3})", std::nullopt},
-        {R"({"type": "adjustment", "adjustmentKind": "curves"})", std::nullopt},         // no amount
+        {R"({"type": "adjustment", "adjustmentKind": "curves"})", std::nullopt}, // no amount
         {R"({"type": "adjustment", "adjustmentKind": "Curves", "amount": 1})", std::nullopt},
-        {R"({"type": "filter", "filterKind": "wave", "amount": 0.25})", std::nullopt},   // amount under the wrong key
+        {R"({"type": "filter", "filterKind": "wave", "amount": 0.25})", std::nullopt}, // amount under the wrong key
         {R"({"type": "text"})", std::nullopt},
         {R"({"type": "shape", "shape": []})", std::nullopt},
         {R"({"type": "smartObject", "smartObject": {"sourceName": "a.png"}})", std::nullopt},
@@ -74,8 +77,8 @@ TEST(ProjectLayerKind, FillsAreNormalisedBothWays)
     EXPECT_EQ(solid->content, ImageEditorSolidColorFillContent(1, 0, 0.5));
 
     // A record read as it is still writes clamped and opens clamped.
-    const auto read = fromJson<ProjectKind>(
-        QJsonObject{{"type", "solidColorFill"}, {"solidColorFill", QJsonObject{{"red", -0.2}, {"green", 2}, {"blue", 0.5}}}});
+    const auto read = fromJson<ProjectKind>(QJsonObject{
+        {"type", "solidColorFill"}, {"solidColorFill", QJsonObject{{"red", -0.2}, {"green", 2}, {"blue", 0.5}}}});
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(toJson(*read).value(u"solidColorFill").toObject(),
               (QJsonObject{{"red", 0}, {"green", 1}, {"blue", 0.5}}));

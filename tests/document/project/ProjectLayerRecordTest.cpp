@@ -50,7 +50,8 @@ ImageEditorProjectLayer everyFieldLayer()
     layer.niltFigmaSourceID = QStringLiteral("1:23");
     layer.niltFigmaNodeType = QStringLiteral("FRAME");
     layer.niltFigmaComponentRole = NiltFigmaComponentRole::instance;
-    layer.niltFigmaComponentProperties = {{QStringLiteral("Label"), {QStringLiteral("TEXT"), QStringLiteral("OK"), {}}}};
+    layer.niltFigmaComponentProperties = {
+        {QStringLiteral("Label"), {QStringLiteral("TEXT"), QStringLiteral("OK"), {}}}};
     layer.niltFigmaComponentPropertyDefaults = {
         {QStringLiteral("Label"), {QStringLiteral("TEXT"), QStringLiteral("Cancel"), {}}}};
     layer.niltFigmaImageFill = NiltFigmaImageFillMetadata{};
@@ -60,11 +61,30 @@ ImageEditorProjectLayer everyFieldLayer()
     return layer;
 }
 
-constexpr const char* requiredKeys[] = {
-    "id", "name", "isMaskEnabled", "isMaskLinked", "maskDensity", "maskFeather", "isVectorMaskEnabled",
-    "linkedLayerIDs", "frame", "isVisible", "opacity", "fillOpacity", "blendMode", "isLocked", "locksPixels",
-    "locksPosition", "locksTransparentPixels", "style", "kind", "smartFilters", "adjustmentSettings",
-    "filterSettings", "isGroupExpanded", "isClippingMask"};
+constexpr const char* requiredKeys[] = {"id",
+                                        "name",
+                                        "isMaskEnabled",
+                                        "isMaskLinked",
+                                        "maskDensity",
+                                        "maskFeather",
+                                        "isVectorMaskEnabled",
+                                        "linkedLayerIDs",
+                                        "frame",
+                                        "isVisible",
+                                        "opacity",
+                                        "fillOpacity",
+                                        "blendMode",
+                                        "isLocked",
+                                        "locksPixels",
+                                        "locksPosition",
+                                        "locksTransparentPixels",
+                                        "style",
+                                        "kind",
+                                        "smartFilters",
+                                        "adjustmentSettings",
+                                        "filterSettings",
+                                        "isGroupExpanded",
+                                        "isClippingMask"};
 
 TEST(ProjectLayerRecord, RequiredKeysAloneDecodeWithEveryOptionalAbsent)
 {

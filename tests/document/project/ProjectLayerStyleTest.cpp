@@ -19,20 +19,22 @@ QJsonObject requiredOnly()
 {
     const QJsonObject color{{"red", 0.2}, {"green", 0.4}, {"blue", 0.6}, {"alpha", 1}};
     QJsonObject object;
-    for (const char* key : {"strokeEnabled", "shadowEnabled", "innerShadowEnabled", "outerGlowEnabled",
-                            "innerGlowEnabled", "colorOverlayEnabled", "gradientOverlayEnabled",
-                            "patternOverlayEnabled", "satinEnabled", "bevelEnabled"})
+    for (const char* key :
+         {"strokeEnabled", "shadowEnabled", "innerShadowEnabled", "outerGlowEnabled", "innerGlowEnabled",
+          "colorOverlayEnabled", "gradientOverlayEnabled", "patternOverlayEnabled", "satinEnabled", "bevelEnabled"})
         object.insert(QLatin1String(key), false);
     for (const char* key : {"strokeColor", "shadowColor", "innerShadowColor", "outerGlowColor", "innerGlowColor",
                             "colorOverlayColor", "gradientOverlayStartColor", "gradientOverlayEndColor",
                             "patternOverlayColor", "satinColor", "bevelHighlightColor", "bevelShadowColor"})
         object.insert(QLatin1String(key), color);
-    for (const char* key : {"strokeWidth", "shadowOpacity", "shadowBlur", "innerShadowOpacity", "innerShadowBlur",
-                            "innerShadowDistance", "innerShadowAngle", "outerGlowOpacity", "outerGlowBlur",
-                            "outerGlowSpread", "innerGlowOpacity", "innerGlowBlur", "innerGlowChoke",
-                            "colorOverlayOpacity", "gradientOverlayOpacity", "gradientOverlayAngle",
-                            "patternOverlayOpacity", "patternOverlayScale", "satinOpacity", "satinDistance",
-                            "satinSize", "satinAngle", "bevelOpacity", "bevelSize"})
+    for (const char* key : {"strokeWidth",          "shadowOpacity",         "shadowBlur",
+                            "innerShadowOpacity",   "innerShadowBlur",       "innerShadowDistance",
+                            "innerShadowAngle",     "outerGlowOpacity",      "outerGlowBlur",
+                            "outerGlowSpread",      "innerGlowOpacity",      "innerGlowBlur",
+                            "innerGlowChoke",       "colorOverlayOpacity",   "gradientOverlayOpacity",
+                            "gradientOverlayAngle", "patternOverlayOpacity", "patternOverlayScale",
+                            "satinOpacity",         "satinDistance",         "satinSize",
+                            "satinAngle",           "bevelOpacity",          "bevelSize"})
         object.insert(QLatin1String(key), 3);
     object.insert(u"shadowOffset", QJsonArray{3, 4});
     object.insert(u"patternOverlayKind", QStringLiteral("dots"));
@@ -116,7 +118,12 @@ TEST(ProjectLayerStyle, MissingRequiredKeyOrUnknownCaseFails)
 
 TEST(ProjectLayerStyle, RangedValuesAreClampedOnOpening)
 {
-    struct Case { const char* key; QJsonValue stored; double ImageEditorLayerStyle::*field; double expected; };
+    struct Case {
+        const char* key;
+        QJsonValue stored;
+        double ImageEditorLayerStyle::*field;
+        double expected;
+    };
     const Case cases[] = {
         {"effectScale", 0, &ImageEditorLayerStyle::effectScale, 0.01},
         {"effectScale", 50, &ImageEditorLayerStyle::effectScale, 10},
@@ -170,7 +177,11 @@ TEST(ProjectLayerStyle, RangedValuesAreClampedOnOpening)
 
 TEST(ProjectLayerStyle, ShadowDistanceAndAngleComeFromTheOffsetWhenMissing)
 {
-    struct Case { double w, h; double distance, angle; double offsetX, offsetY; };
+    struct Case {
+        double w, h;
+        double distance, angle;
+        double offsetX, offsetY;
+    };
     const Case cases[] = {
         {3, 4, 5, 53.13010235415598, 3, 4},
         {100, 0, 80, 0, 80, 0},
@@ -208,8 +219,8 @@ TEST(ProjectLayerStyle, WrittenStyleHasEveryKeyAndItsOffsetFollowsDistanceAndAng
     const QJsonObject json = toJson(record);
     EXPECT_EQ(json.size(), 95);
 
-    style.gradientOverlayColorStops = std::vector<ImageEditorGradientColorStop>{
-        {0, 1, 0, 0, 1, 0.5}, {1, 0, 0, 1, 0.5, 0.5}};
+    style.gradientOverlayColorStops =
+        std::vector<ImageEditorGradientColorStop>{{0, 1, 0, 0, 1, 0.5}, {1, 0, 0, 1, 0.5, 0.5}};
     const QJsonObject withStops = toJson(ImageEditorProjectLayerStyle::make(style));
     EXPECT_EQ(withStops.size(), 96);
 
@@ -236,7 +247,8 @@ TEST(ProjectLayerStyle, WrittenStyleHasEveryKeyAndItsOffsetFollowsDistanceAndAng
 QJsonObject everyKeyAt(double number, bool flag)
 {
     ImageEditorLayerStyle style;
-    style.gradientOverlayColorStops = std::vector<ImageEditorGradientColorStop>{{0, 1, 0, 0, 1, 0.5}, {1, 0, 0, 1, 0.5, 0.5}};
+    style.gradientOverlayColorStops =
+        std::vector<ImageEditorGradientColorStop>{{0, 1, 0, 0, 1, 0.5}, {1, 0, 0, 1, 0.5, 0.5}};
     QJsonObject object = toJson(ImageEditorProjectLayerStyle::make(style));
     for (const QString& key : object.keys()) {
         const QJsonValue value = object.value(key);
@@ -262,9 +274,8 @@ QByteArray writtenAfterOpening(const QJsonObject& stored)
 TEST(ProjectLayerStyle, OpenedAndWrittenAgainKeepsItsBytes)
 {
     const std::pair<const char*, QJsonObject> cases[] = {
-        {"low", everyKeyAt(-1000, false)},  {"high", everyKeyAt(1000, true)},
-        {"unit", everyKeyAt(0.5, true)},    {"middle", everyKeyAt(12.25, false)},
-        {"required-only", requiredOnly()},
+        {"low", everyKeyAt(-1000, false)},    {"high", everyKeyAt(1000, true)},  {"unit", everyKeyAt(0.5, true)},
+        {"middle", everyKeyAt(12.25, false)}, {"required-only", requiredOnly()},
     };
     for (const auto& [name, stored] : cases) {
         const auto record = fromJson<ImageEditorProjectLayerStyle>(stored);

@@ -59,7 +59,10 @@ QImage sampleBitmap()
 TEST(ProjectRasterData, RefusesWhatIsNoUsableBitmap)
 {
     const QByteArray png = *pngData(PlatformImage(sampleBitmap()));
-    struct Case { const char* name; QByteArray bytes; };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
     const Case cases[] = {
         {"empty", {}},
         {"text", QByteArray("not an image at all")},

@@ -69,7 +69,8 @@ TEST(ProjectEnumerations, StoredStringsAreTheCaseNamesInCaseOrder)
          "blackWhite,sunset,blueOrange,purpleTeal,foregroundBackground,custom"},
         {storedNames<ImageEditorGradientFillStyle>(), "linear,radial,angle,reflected,diamond"},
         {storedNames<ImageEditorSelectiveColorMethod>(), "relative,absolute"},
-        {storedNames<ImageEditorSelectiveColorRange>(), "reds,yellows,greens,cyans,blues,magentas,whites,neutrals,blacks"},
+        {storedNames<ImageEditorSelectiveColorRange>(),
+         "reds,yellows,greens,cyans,blues,magentas,whites,neutrals,blacks"},
         {storedNames<ImageEditorSelectiveColorComponent>(), "cyan,magenta,yellow,black"},
         {storedNames<ImageEditorChannelMixerOutput>(), "red,green,blue,monochrome"},
         {storedNames<ImageEditorPatternOverlayKind>(), "checkerboard,diagonalStripes,dots"},
@@ -104,8 +105,9 @@ TEST(ProjectColor, ComponentsAreStoredAndReadUnclamped)
     EXPECT_EQ(back->color(), (RGBAColor{1.2, -0.1, 0.25, 0.5}));
 
     // Every key is required: no alpha does not mean opaque.
-    for (const char* json : {R"({"red": 1, "green": 0, "blue": 0})", R"({"red": 1, "green": 0, "blue": 0, "alpha": null})",
-                             R"({"red": "1", "green": 0, "blue": 0, "alpha": 1})"})
+    for (const char* json :
+         {R"({"red": 1, "green": 0, "blue": 0})", R"({"red": 1, "green": 0, "blue": 0, "alpha": null})",
+          R"({"red": "1", "green": 0, "blue": 0, "alpha": 1})"})
         EXPECT_FALSE(fromJson<ImageEditorProjectColor>(projectValueFormsParse(json)).has_value()) << json;
 }
 
@@ -116,24 +118,23 @@ TEST(ProjectColorSamplerPoint, StoresIdentifierTextAndPointPair)
     EXPECT_EQ(json.value(u"id").toString(), point.id.toString(QUuid::WithoutBraces).toUpper());
     EXPECT_EQ(json.value(u"point").toArray(), (QJsonArray{12.5, -3}));
     EXPECT_EQ(fromJson<ImageEditorProjectColorSamplerPoint>(json), point);
-    EXPECT_FALSE(fromJson<ImageEditorProjectColorSamplerPoint>(projectValueFormsParse(R"({"point": [1, 2]})")).has_value());
+    EXPECT_FALSE(
+        fromJson<ImageEditorProjectColorSamplerPoint>(projectValueFormsParse(R"({"point": [1, 2]})")).has_value());
 }
 
 TEST(ProjectRasterPayload, Base64IsStrict)
 {
-    struct Case { const char* text; std::optional<QByteArray> expected; };
+    struct Case {
+        const char* text;
+        std::optional<QByteArray> expected;
+    };
     const Case cases[] = {
-        {"", QByteArray()},
-        {"YQ==", QByteArray("a")},
-        {"YWI=", QByteArray("ab")},
-        {"YWJj", QByteArray("abc")},
-        {"YQ", std::nullopt},       // padding is required
-        {"Y Q==", std::nullopt},    // no white space
-        {"YQ==\n", std::nullopt},   // no line breaks
-        {"YQ=a", std::nullopt},     // padding only at the end
-        {"Y===", std::nullopt},
-        {"=YQ=", std::nullopt},
-        {"YW-j", std::nullopt},     // not the URL alphabet
+        {"", QByteArray()},          {"YQ==", QByteArray("a")}, {"YWI=", QByteArray("ab")},
+        {"YWJj", QByteArray("abc")}, {"YQ", std::nullopt}, // padding is required
+        {"Y Q==", std::nullopt}, // no white space
+        {"YQ==\n", std::nullopt}, // no line breaks
+        {"YQ=a", std::nullopt}, // padding only at the end
+        {"Y===", std::nullopt},      {"=YQ=", std::nullopt},    {"YW-j", std::nullopt}, // not the URL alphabet
         {"YWJjé===", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -159,8 +160,8 @@ TEST(JsonDate, SecondsSinceTheStartOf2001)
     EXPECT_EQ(dateFromJson(QJsonValue(1.5)), reference.addMSecs(1500));
     EXPECT_EQ(dateFromJson(QJsonValue(787000000.25)), reference.addMSecs(787000000250));
 
-    for (const QJsonValue& bad : {QJsonValue(1e300), QJsonValue(-1e13), QJsonValue(QStringLiteral("2001-01-01")),
-                                  QJsonValue(true)})
+    for (const QJsonValue& bad :
+         {QJsonValue(1e300), QJsonValue(-1e13), QJsonValue(QStringLiteral("2001-01-01")), QJsonValue(true)})
         EXPECT_FALSE(dateFromJson(bad).has_value());
 }
 

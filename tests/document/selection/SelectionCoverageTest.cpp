@@ -17,8 +17,7 @@ constexpr QSizeF canvas(120, 90);
 // The whole layer's coverage bytes, as the whole-image path gives them.
 std::vector<std::uint8_t> wholeCoverage(const ImageEditorSelection& selection, const QRectF& frame, double feather)
 {
-    const std::optional<PlatformImage> region =
-        maskRegionImage(selection, false, frame, frame.size(), canvas, feather);
+    const std::optional<PlatformImage> region = maskRegionImage(selection, false, frame, frame.size(), canvas, feather);
     const std::optional<ImageEditorSelectionMask> mask =
         region ? maskFromImageAlpha(qint64(frame.width()), qint64(frame.height()), *region) : std::nullopt;
     return mask ? std::vector<std::uint8_t>(mask->alpha.begin(), mask->alpha.end()) : std::vector<std::uint8_t>{};

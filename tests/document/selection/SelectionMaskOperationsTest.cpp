@@ -58,13 +58,13 @@ TEST(SelectionMaskOperations, MorphologyGrowsShrinksAndRingsBySquareWindows)
         << "outside the mask counts as unselected";
     EXPECT_EQ(rowsOf(Ops::eroded(full, 3)), Rows(4, "....."));
 
-    const ImageEditorSelectionMask block = selectionMaskOperationsMask({"......", ".####.", ".####.", ".####.", ".####.", "......"});
-    EXPECT_EQ(rowsOf(Ops::borderRing(block, 1)),
-              (Rows{"######", "######", "##..##", "##..##", "######", "######"}));
+    const ImageEditorSelectionMask block =
+        selectionMaskOperationsMask({"......", ".####.", ".####.", ".####.", ".####.", "......"});
+    EXPECT_EQ(rowsOf(Ops::borderRing(block, 1)), (Rows{"######", "######", "##..##", "##..##", "######", "######"}));
 
     // Closing then opening: a one-pixel notch fills, a one-pixel spur goes.
-    const ImageEditorSelectionMask notched = selectionMaskOperationsMask({"........", ".######.", ".######.", ".##.###.", ".######.",
-                                                   ".######.", ".######.", "#......."});
+    const ImageEditorSelectionMask notched = selectionMaskOperationsMask(
+        {"........", ".######.", ".######.", ".##.###.", ".######.", ".######.", ".######.", "#......."});
     const Rows smooth = rowsOf(Ops::smoothed(notched, 1));
     EXPECT_EQ(smooth[3], ".######.");
     EXPECT_EQ(smooth[7], "........");
@@ -81,7 +81,8 @@ TEST(SelectionMaskOperations, FeatherIsOneBoxPassPerAxisThatFadesAtTheEdges)
     EXPECT_EQ(Ops::boxBlurPass(row, 1, 9, 2, false), pass) << "a column blurs as a row does";
     EXPECT_EQ(Ops::boxBlurPass(row, 9, 1, std::numeric_limits<qint64>::max(), true), std::vector<std::uint8_t>(9, 0));
 
-    const std::optional<ImageEditorSelectionMask> edge = Ops::boxBlurred(selectionMaskOperationsMask({"###", "###", "###"}), 1);
+    const std::optional<ImageEditorSelectionMask> edge =
+        Ops::boxBlurred(selectionMaskOperationsMask({"###", "###", "###"}), 1);
     ASSERT_TRUE(edge);
     EXPECT_EQ(edge->alpha[4], 255) << "the centre's window is all inside";
     EXPECT_EQ(edge->alpha[0], 255 * 4 / 9) << "a corner fades as if zeros lay beyond";
@@ -103,9 +104,9 @@ TEST(SelectionMaskOperations, HolesFillOnlyWhenEnclosedAndSpecklesGoByComponentS
 
 TEST(SelectionMaskOperations, FlipsRotationsAndScalesStayWithinTheBox)
 {
-    const ImageEditorSelectionMask bar = selectionMaskOperationsMask({"..........", ".########.", ".+........", "..........",
-                                               "..........", "..........", "..........", "..........",
-                                               "..........", ".........."});
+    const ImageEditorSelectionMask bar =
+        selectionMaskOperationsMask({"..........", ".########.", ".+........", "..........", "..........", "..........",
+                                     "..........", "..........", "..........", ".........."});
     EXPECT_EQ(rowsOf(Ops::flipped(bar, true))[2], "........+.");
     const Rows turned = rowsOf(Ops::rotatedQuarterTurns(bar, 1));
     EXPECT_EQ(turned[1], ".+#.......") << "a quarter turn clockwise keeps the top-left corner";

@@ -27,10 +27,10 @@ TEST(LayerStyle, EnabledAndVisibleEffects)
     EXPECT_FALSE(hasVisibleEffect(style));
     EXPECT_EQ(effectMargin(style, -45), 0);
 
-    for (bool Style::*flag : {&Style::strokeEnabled, &Style::shadowEnabled, &Style::innerShadowEnabled,
-                              &Style::outerGlowEnabled, &Style::innerGlowEnabled, &Style::colorOverlayEnabled,
-                              &Style::gradientOverlayEnabled, &Style::patternOverlayEnabled, &Style::satinEnabled,
-                              &Style::bevelEnabled}) {
+    for (bool Style::*flag :
+         {&Style::strokeEnabled, &Style::shadowEnabled, &Style::innerShadowEnabled, &Style::outerGlowEnabled,
+          &Style::innerGlowEnabled, &Style::colorOverlayEnabled, &Style::gradientOverlayEnabled,
+          &Style::patternOverlayEnabled, &Style::satinEnabled, &Style::bevelEnabled}) {
         Style one;
         one.*flag = true;
         EXPECT_TRUE(hasVisibleEffect(one));
@@ -43,27 +43,61 @@ TEST(LayerStyle, EnabledAndVisibleEffects)
 
 TEST(LayerStyle, EffectMargins)
 {
-    struct Case { const char* label; void (*setUp)(Style&); std::optional<double> light; int margin; };
+    struct Case {
+        const char* label;
+        void (*setUp)(Style&);
+        std::optional<double> light;
+        int margin;
+    };
     const Case cases[] = {
         {"colour overlay only", [](Style& s) { s.colorOverlayEnabled = true; }, -45, 2},
         {"shadow, global light", [](Style& s) { s.shadowEnabled = true; }, -45, 26},
-        {"shadow scaled by 2", [](Style& s) { s.shadowEnabled = true; s.effectScale = 2; }, -45, 49},
+        {"shadow scaled by 2",
+         [](Style& s) {
+             s.shadowEnabled = true;
+             s.effectScale = 2;
+         },
+         -45, 49},
         {"shadow own angle 0",
-         [](Style& s) { s.shadowEnabled = true; s.shadowAngle = 0; }, std::nullopt, 28},
+         [](Style& s) {
+             s.shadowEnabled = true;
+             s.shadowAngle = 0;
+         },
+         std::nullopt, 28},
         {"shadow ignores own angle under global light",
-         [](Style& s) { s.shadowEnabled = true; s.shadowAngle = 0; }, -45, 26},
+         [](Style& s) {
+             s.shadowEnabled = true;
+             s.shadowAngle = 0;
+         },
+         -45, 26},
         {"stroke outside", [](Style& s) { s.strokeEnabled = true; }, -45, 5},
         {"stroke centre",
-         [](Style& s) { s.strokeEnabled = true; s.strokePosition = ImageEditorStrokePosition::center; }, -45, 4},
+         [](Style& s) {
+             s.strokeEnabled = true;
+             s.strokePosition = ImageEditorStrokePosition::center;
+         },
+         -45, 4},
         {"stroke inside",
-         [](Style& s) { s.strokeEnabled = true; s.strokePosition = ImageEditorStrokePosition::inside; }, -45, 2},
+         [](Style& s) {
+             s.strokeEnabled = true;
+             s.strokePosition = ImageEditorStrokePosition::inside;
+         },
+         -45, 2},
         {"outer glow", [](Style& s) { s.outerGlowEnabled = true; }, -45, 25},
         // A stored size is bounded by the largest the editor can set (40 at
         // scale 10): spread 3 + 2 × 400 + 2.
         {"absurd blur is bounded",
-         [](Style& s) { s.outerGlowEnabled = true; s.outerGlowBlur = 1e300; }, -45, 805},
+         [](Style& s) {
+             s.outerGlowEnabled = true;
+             s.outerGlowBlur = 1e300;
+         },
+         -45, 805},
         {"NaN blur counts as none, the spread still does",
-         [](Style& s) { s.outerGlowEnabled = true; s.outerGlowBlur = std::numeric_limits<double>::quiet_NaN(); }, -45, 5},
+         [](Style& s) {
+             s.outerGlowEnabled = true;
+             s.outerGlowBlur = std::numeric_limits<double>::quiet_NaN();
+         },
+         -45, 5},
     };
     for (const Case& c : cases) {
         Style style;
@@ -89,7 +123,10 @@ TEST(LayerStyle, EffectScaledCopy)
     EXPECT_EQ(scaled.shadowAngle, 30);
     EXPECT_EQ(effectScaled(scaled), scaled);
 
-    struct Case { double scale; double strokeWidth; };
+    struct Case {
+        double scale;
+        double strokeWidth;
+    };
     for (const Case c : {Case{0, 0.03}, Case{25, 30}, Case{std::numeric_limits<double>::quiet_NaN(), 3}}) {
         Style s;
         s.effectScale = c.scale;
@@ -130,10 +167,14 @@ TEST(LayerStyleEnums, ContourStrokeWidthsAndHandles)
     EXPECT_EQ(curveValue(C::linear, std::numeric_limits<double>::quiet_NaN()), 0);
 
     using P = ImageEditorStrokePosition;
-    struct Case { P position; int width; int outside; int inside; };
+    struct Case {
+        P position;
+        int width;
+        int outside;
+        int inside;
+    };
     const Case cases[] = {
-        {P::center, 1, 1, 0}, {P::center, 4, 2, 2}, {P::center, 5, 3, 2},
-        {P::outside, 5, 5, 0}, {P::inside, 5, 0, 5},
+        {P::center, 1, 1, 0}, {P::center, 4, 2, 2}, {P::center, 5, 3, 2}, {P::outside, 5, 5, 0}, {P::inside, 5, 0, 5},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(outsideWidth(c.position, c.width), c.outside) << c.width;
@@ -145,7 +186,6 @@ TEST(LayerStyleEnums, ContourStrokeWidthsAndHandles)
     EXPECT_TRUE(changesHeight(ImageEditorLayerResizeHandle::topLeft));
     EXPECT_FALSE(changesHeight(ImageEditorLayerResizeHandle::right));
 }
-
 
 // Every number of a style (each component of an offset or centre too) a
 // value of its own, from `number` on by `step`.
@@ -178,8 +218,8 @@ TEST(LayerStyleSizes, ScaledAndBoundedKeepTheirBytes)
     };
     const ImageEditorLayerStyle small = everyStyleNumberFrom(0.5, 0.25);
     const ImageEditorLayerStyle large = everyStyleNumberFrom(1000, 1);
-    QJsonArray results{written(effectScaled(small)), written(scaled(small, 3)),
-                       written(boundedForRendering(large)), written(boundedForRendering(everyStyleNumberFrom(-1000, -1)))};
+    QJsonArray results{written(effectScaled(small)), written(scaled(small, 3)), written(boundedForRendering(large)),
+                       written(boundedForRendering(everyStyleNumberFrom(-1000, -1)))};
     EXPECT_EQ(QJsonDocument(results).toJson(QJsonDocument::Indented),
               test::fixtureBytes(QStringLiteral("settings/layer-style-sizes.json")));
 }

@@ -12,7 +12,9 @@ using Operation = ImageEditorPathComponentOperation;
 
 ImageEditorSubpath square(double x, double y, double side)
 {
-    return {{QPointF(x, y), {}, {}}, {QPointF(x + side, y), {}, {}}, {QPointF(x + side, y + side), {}, {}},
+    return {{QPointF(x, y), {}, {}},
+            {QPointF(x + side, y), {}, {}},
+            {QPointF(x + side, y + side), {}, {}},
             {QPointF(x, y + side), {}, {}}};
 }
 
@@ -31,7 +33,8 @@ ImageEditorShapeContent closedPath(std::vector<ImageEditorSubpath> subpaths, std
 
 TEST(PathComponents, OperationsNormaliseAndGroup)
 {
-    ImageEditorShapeContent content = closedPath({square(0, 0, 5), square(1, 1, 1), square(2, 2, 1)}, {Operation::combine});
+    ImageEditorShapeContent content =
+        closedPath({square(0, 0, 5), square(1, 1, 1), square(2, 2, 1)}, {Operation::combine});
     EXPECT_TRUE(hasPathComponents(content));
     EXPECT_EQ(normalizedPathComponentOperations(content),
               (std::vector<Operation>{Operation::combine, Operation::exclude, Operation::exclude}));
@@ -39,7 +42,7 @@ TEST(PathComponents, OperationsNormaliseAndGroup)
     content.pathComponentOperations = {Operation::continuePrevious, Operation::subtract, Operation::continuePrevious};
     const auto groups = pathComponentGroups(content);
     ASSERT_EQ(groups.size(), 2u);
-    EXPECT_EQ(groups[0].operation, Operation::exclude);  // continuing nothing starts an exclude component
+    EXPECT_EQ(groups[0].operation, Operation::exclude); // continuing nothing starts an exclude component
     EXPECT_EQ(groups[0].subpaths.size(), 1u);
     EXPECT_EQ(groups[1].operation, Operation::subtract);
     EXPECT_EQ(groups[1].subpaths.size(), 2u);
@@ -87,8 +90,9 @@ TEST(PathComponents, MaskCombinesComponentsByTheirOperations)
 TEST(PathComponents, ComponentSubpathsCloseWhateverTheirLength)
 {
     // A two-anchor subpath in its own component closes into a line: no area.
-    ImageEditorShapeContent content = closedPath({square(0, 0, 10), {{QPointF(20, 20), {}, {}}, {QPointF(30, 30), {}, {}}}},
-                                                 {Operation::combine, Operation::combine});
+    ImageEditorShapeContent content =
+        closedPath({square(0, 0, 10), {{QPointF(20, 20), {}, {}}, {QPointF(30, 30), {}, {}}}},
+                   {Operation::combine, Operation::combine});
     const auto mask = pathComponentMaskImage(content, false, 40, 40);
     ASSERT_TRUE(mask);
     EXPECT_EQ(alphaAt(*mask, 5, 5), 255);

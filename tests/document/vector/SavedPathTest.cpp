@@ -75,7 +75,7 @@ TEST(SavedPath, SanitizingClampsAnchorsAndFitsTheName)
     for (int i = 0; i < 90; ++i)
         emoji += u"\U0001F600"_qs;
     const QString cut = savedPath({2}, false, emoji).sanitized(QSizeF(10, 10))->name;
-    EXPECT_EQ(cut, emoji.left(160));  // 80 emoji, two UTF-16 units each
+    EXPECT_EQ(cut, emoji.left(160)); // 80 emoji, two UTF-16 units each
 }
 
 TEST(SavedPath, CountsAndSummary)

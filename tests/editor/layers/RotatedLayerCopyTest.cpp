@@ -67,11 +67,14 @@ TEST(RotatedLayerCopy, RefusesWhatCannotBeMadeBeforeDrawing)
     ImageEditorLayer dense = layerOf(QSize(10, 10), QRectF(0, 0, 1e-6, 10));
     EXPECT_FALSE(rotatedPixelLayer(dense, 30, QPointF(0, 0)));
 
-    struct Case { double w, h; bool valid; };
+    struct Case {
+        double w, h;
+        bool valid;
+    };
     const Case cases[] = {
-        {0.4, 0.4, true},  {1, 1, true},          {30000, 1, true},     {30001, 1, false},
-        {16384, 16384, true}, {16385, 16384, false}, {0, 5, false},     {-1, 5, false},
-        {nan, 1, false},   {1, std::pow(2.0, 61), false}, {1e300, 1e300, false},
+        {0.4, 0.4, true},      {1, 1, true},  {30000, 1, true}, {30001, 1, false}, {16384, 16384, true},
+        {16385, 16384, false}, {0, 5, false}, {-1, 5, false},   {nan, 1, false},   {1, std::pow(2.0, 61), false},
+        {1e300, 1e300, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isValidLayerPixelSize(c.w, c.h), c.valid) << c.w << " x " << c.h;

@@ -8,7 +8,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 ImageEditorBrushPreset searchPreset(const QString& id, const QString& name, double size, double hardness = 0.8,
-                              bool builtIn = false)
+                                    bool builtIn = false)
 {
     ImageEditorBrushPreset p;
     p.id = id;
@@ -19,7 +19,8 @@ ImageEditorBrushPreset searchPreset(const QString& id, const QString& name, doub
     return p;
 }
 
-std::vector<QString> idsFor(const ImageEditorBrushPresetQuery& query, const std::vector<ImageEditorBrushPreset>& presets)
+std::vector<QString> idsFor(const ImageEditorBrushPresetQuery& query,
+                            const std::vector<ImageEditorBrushPreset>& presets)
 {
     std::vector<QString> ids;
     for (const ImageEditorBrushPreset& p : query.filteredPresets(presets))
@@ -28,8 +29,10 @@ std::vector<QString> idsFor(const ImageEditorBrushPresetQuery& query, const std:
 }
 
 const std::vector<ImageEditorBrushPreset> presets{
-    searchPreset(u"a"_s, u"Edge Soft"_s, 10, 0.4, true),  searchPreset(u"b"_s, u"Softer Edges"_s, 10.5, 0.5, true),
-    searchPreset(u"c"_s, u"Soft"_s, 24, 0.9),             searchPreset(u"d"_s, u"Crème soft edge"_s, 12.4, 0.2),
+    searchPreset(u"a"_s, u"Edge Soft"_s, 10, 0.4, true),
+    searchPreset(u"b"_s, u"Softer Edges"_s, 10.5, 0.5, true),
+    searchPreset(u"c"_s, u"Soft"_s, 24, 0.9),
+    searchPreset(u"d"_s, u"Crème soft edge"_s, 12.4, 0.2),
 };
 
 TEST(BrushPresetSearch, NameWordsAndConstraintsFilterTogether)
@@ -83,8 +86,8 @@ TEST(BrushPresetSearch, ScopeCollectionAndSortOrder)
     EXPECT_EQ(idsFor(query, presets), (std::vector<QString>{u"a"_s, u"c"_s}));
 
     // Names equal but for case and accents keep their order either way.
-    const std::vector<ImageEditorBrushPreset> twins{searchPreset(u"1"_s, u"creme"_s, 1), searchPreset(u"2"_s, u"Crème"_s, 1),
-                                                    searchPreset(u"3"_s, u"Zeta"_s, 1)};
+    const std::vector<ImageEditorBrushPreset> twins{
+        searchPreset(u"1"_s, u"creme"_s, 1), searchPreset(u"2"_s, u"Crème"_s, 1), searchPreset(u"3"_s, u"Zeta"_s, 1)};
     query = {};
     query.sortOrder = ImageEditorBrushPresetSortOrder::nameDescending;
     EXPECT_EQ(idsFor(query, twins), (std::vector<QString>{u"3"_s, u"1"_s, u"2"_s}));

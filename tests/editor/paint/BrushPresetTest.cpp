@@ -118,7 +118,8 @@ TEST(ImageEditorBrushPreset, SanitizedBringsEveryFieldIntoRange)
     EXPECT_EQ(few.sanitized().scatterCount, 1);
     EXPECT_EQ(few.sanitized().id, QStringLiteral(" ")) << "a blank id is kept";
 
-    const ImageEditorBrushPreset renamed = ImageEditorBrushPreset::builtInPresets()[0].withName(QStringLiteral(" Mine "));
+    const ImageEditorBrushPreset renamed =
+        ImageEditorBrushPreset::builtInPresets()[0].withName(QStringLiteral(" Mine "));
     EXPECT_EQ(renamed.id, QStringLiteral("built-in-3-px"));
     EXPECT_EQ(renamed.name, QStringLiteral("Mine"));
     EXPECT_FALSE(renamed.isBuiltIn);

@@ -9,7 +9,10 @@
 namespace nilt {
 namespace {
 
-ImageEditorBrushStrokeSettings base() { return {.diameter = 10, .hardness = 1, .opacity = 1, .flow = 1, .spacing = 0.25}; }
+ImageEditorBrushStrokeSettings base()
+{
+    return {.diameter = 10, .hardness = 1, .opacity = 1, .flow = 1, .spacing = 0.25};
+}
 
 TEST(BrushStrokeSettings, ClampedHoldsEveryFieldInItsRangeUpperBoundFirst)
 {
@@ -42,10 +45,10 @@ TEST(BrushStrokeSettings, ClampedHoldsEveryFieldInItsRangeUpperBoundFirst)
          [](const auto& s) { return s.minimumRoundness; }, 0.01},
         {"scatterCount 0", [](auto& s) { s.scatterCount = 0; }, [](const auto& s) { return double(s.scatterCount); },
          1},
-        {"scatterCount -4", [](auto& s) { s.scatterCount = -4; },
-         [](const auto& s) { return double(s.scatterCount); }, 1},
-        {"scatterCount 40", [](auto& s) { s.scatterCount = 40; },
-         [](const auto& s) { return double(s.scatterCount); }, 16},
+        {"scatterCount -4", [](auto& s) { s.scatterCount = -4; }, [](const auto& s) { return double(s.scatterCount); },
+         1},
+        {"scatterCount 40", [](auto& s) { s.scatterCount = 40; }, [](const auto& s) { return double(s.scatterCount); },
+         16},
     };
     for (const Case& c : cases) {
         ImageEditorBrushStrokeSettings s = base();

@@ -33,8 +33,8 @@ TEST(ColorSamplerRestore, SkipsPointsWithoutAColourAndFillsFourFromLaterOnes)
     test::ProjectFixture fixture;
     coverLeftHalfOnly(fixture.viewModel);
     std::vector<ImageEditorProjectColorSamplerPoint> saved;
-    for (const QPointF& p : {QPointF(-1, 1), QPointF(0, 0), QPointF(6, 1), QPointF(5, 4), QPointF(1, 1),
-                             QPointF(2, 2), QPointF(0, 3), QPointF(1, 3)})
+    for (const QPointF& p : {QPointF(-1, 1), QPointF(0, 0), QPointF(6, 1), QPointF(5, 4), QPointF(1, 1), QPointF(2, 2),
+                             QPointF(0, 3), QPointF(1, 3)})
         saved.push_back(ImageEditorProjectColorSamplerPoint{QUuid::createUuid(), p});
 
     restoreColorSamplers(fixture.viewModel, saved, ImageEditorColorSamplerReadoutMode::rgb,

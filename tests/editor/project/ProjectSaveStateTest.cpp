@@ -50,7 +50,10 @@ TEST(ProjectSaveMetadata, leavesEveryBitmapPayloadOut)
     EXPECT_FALSE(metadata.fields.contains('\n'));
     EXPECT_FALSE(metadata.fields.contains(' '));
     const QJsonObject layer = ImageEditorProjectEncoding::decodeObject(metadata.fields)
-                                  ->value(QStringLiteral("layers")).toArray().at(0).toObject();
+                                  ->value(QStringLiteral("layers"))
+                                  .toArray()
+                                  .at(0)
+                                  .toObject();
     EXPECT_EQ(layer.value(QStringLiteral("name")), QStringLiteral("Paint"));
     for (const char* key : {"imageData", "maskData", "postFilterCutoutMaskData", "niltFigmaImageFillSourceImageData"})
         EXPECT_FALSE(layer.contains(QLatin1String(key))) << key;
@@ -132,12 +135,9 @@ TEST(ProjectSaveState, dataMatchesComparesBytesExactly)
         bool matches;
     };
     const Case cases[] = {
-        {std::nullopt, std::nullopt, true},
-        {std::nullopt, QByteArray("a"), false},
-        {QByteArray("a"), std::nullopt, false},
-        {QByteArray("a"), QByteArray("a"), true},
-        {QByteArray("a"), QByteArray("a "), false},
-        {QByteArray(""), QByteArray(""), true},
+        {std::nullopt, std::nullopt, true},         {std::nullopt, QByteArray("a"), false},
+        {QByteArray("a"), std::nullopt, false},     {QByteArray("a"), QByteArray("a"), true},
+        {QByteArray("a"), QByteArray("a "), false}, {QByteArray(""), QByteArray(""), true},
     };
     for (const Case& c : cases) {
         ImageEditorProjectSaveState state;

@@ -42,10 +42,7 @@ std::string describe(const ImageEditorSelectionEdgeGeometry& geometry)
     return text.toStdString();
 }
 
-bool isClosed(const Contour& contour)
-{
-    return contour.size() >= 2 && contour.front() == contour.back();
-}
+bool isClosed(const Contour& contour) { return contour.size() >= 2 && contour.front() == contour.back(); }
 
 TEST(SelectionEdgeGeometry, RasterMasksTraceToCornerContours)
 {
@@ -93,8 +90,11 @@ TEST(SelectionEdgeGeometry, ContoursOfLargeMasksCoverExactlyTheSelectedPixels)
         {"bands ending about every 32nd column",
          [](int x, int y) -> std::uint8_t { return (x % 32 == 31 || x % 33 == 0) && y > 2 ? 0 : 200; }},
         {"a block with a one-pixel hole at a run's end",
-         [](int x, int y) -> std::uint8_t { return x >= 1 && x < 97 && y >= 1 && y < 30 && !(x == 32 && y == 5) ? 128 : 127; }},
-        {"noise", [](int x, int y) -> std::uint8_t { return std::uint8_t((x * 7919 + y * 104729 + x * y * 31) % 251); }},
+         [](int x, int y) -> std::uint8_t {
+             return x >= 1 && x < 97 && y >= 1 && y < 30 && !(x == 32 && y == 5) ? 128 : 127;
+         }},
+        {"noise",
+         [](int x, int y) -> std::uint8_t { return std::uint8_t((x * 7919 + y * 104729 + x * y * 31) % 251); }},
         {"a diagonal", [](int x, int y) -> std::uint8_t { return x > y * 2 ? 255 : 0; }},
     };
     for (const Case& c : cases) {
@@ -146,7 +146,7 @@ TEST(SelectionEdgeGeometry, AHoleRunsTheOtherWayRoundAndTheCanvasScaleApplies)
             sum += c[i].x() * c[i + 1].y() - c[i + 1].x() * c[i].y();
         return sum / 2;
     };
-    EXPECT_DOUBLE_EQ(std::abs(area(ring.contours[0])), 18);  // 3 x 3 pixels, doubled in x
+    EXPECT_DOUBLE_EQ(std::abs(area(ring.contours[0])), 18); // 3 x 3 pixels, doubled in x
     EXPECT_DOUBLE_EQ(std::abs(area(ring.contours[1])), 2);
     EXPECT_LT(area(ring.contours[0]) * area(ring.contours[1]), 0);
 }
@@ -178,7 +178,8 @@ TEST(SelectionEdgeGeometry, PointSelectionsAndMalformedMasksUseThePoints)
     } cases[] = {
         {"one point", points({{1, 1}}, true, true), {}},
         {"three points stay open", points({{1, 1}, {5, 1}, {5, 5}}, false, false), {{{1, 1}, {5, 1}, {5, 5}}}},
-        {"four points close", points({{1, 1}, {5, 1}, {5, 5}, {1, 5}}, false, false),
+        {"four points close",
+         points({{1, 1}, {5, 1}, {5, 5}, {1, 5}}, false, false),
          {{{1, 1}, {5, 1}, {5, 5}, {1, 5}, {1, 1}}}},
         {"polygon closes", points({{1, 1}, {5, 1}, {5, 5}}, true, false), {{{1, 1}, {5, 1}, {5, 5}, {1, 1}}}},
         {"already closed", points({{1, 1}, {5, 1}, {5, 5}, {1, 1}}, true, false), {{{1, 1}, {5, 1}, {5, 5}, {1, 1}}}},
@@ -200,8 +201,7 @@ TEST(SelectionEdgeGeometry, TranslationSegmentsAndExactEquality)
     const ImageEditorSelectionEdgeGeometry geometry{{{{0, 0}, {2, 0}, {2, 2}}, {{5, 5}, {6, 6}}}};
     EXPECT_EQ(geometry.translated(1, -1),
               (ImageEditorSelectionEdgeGeometry{{{{1, -1}, {3, -1}, {3, 1}}, {{6, 4}, {7, 5}}}}));
-    const std::vector<ImageEditorSelectionEdgeSegment> expected{
-        {{0, 0}, {2, 0}}, {{2, 0}, {2, 2}}, {{5, 5}, {6, 6}}};
+    const std::vector<ImageEditorSelectionEdgeSegment> expected{{{0, 0}, {2, 0}}, {{2, 0}, {2, 2}}, {{5, 5}, {6, 6}}};
     EXPECT_EQ(geometry.segments(), expected);
 
     EXPECT_NE(geometry, (ImageEditorSelectionEdgeGeometry{{{{0, 0}, {2, 0}, {2, 2.000000000001}}, {{5, 5}, {6, 6}}}}));

@@ -24,7 +24,8 @@ struct ControlsViewModel {
     }
 
     QTemporaryDir folder;
-    UserDefaults defaults{std::make_unique<QSettings>(folder.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat)};
+    UserDefaults defaults{
+        std::make_unique<QSettings>(folder.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat)};
     ImageEditorViewModel viewModel;
 };
 
@@ -49,7 +50,6 @@ TEST(ControlsInViewModel, FilterParametersFollowTheViewModelsDocument)
     EXPECT_EQ(viewModel.fillControls.gradientFillColorStops().size(), 2u);
     EXPECT_EQ(viewModel.adjustmentControls.selectedAdjustment(), ImageEditorAdjustment::brightness);
 }
-
 
 // Every stored key of the filter settings set: numbers from `number` on by
 // `step`, flags off, choices the last case but one.
@@ -76,7 +76,8 @@ TEST(ControlsInViewModel, FilterSettingsLoadIntoTheControlsAndReadBackForEveryFi
     ImageEditorViewModel& viewModel = controls.viewModel;
     ImageEditorFilterControlsState& filters = viewModel.filterControls;
 
-    const ImageEditorFilterSettings records[] = {everyFilterFieldFrom(0.101, 0.001), everyFilterFieldFrom(6.01, 0.06), {}};
+    const ImageEditorFilterSettings records[] = {
+        everyFilterFieldFrom(0.101, 0.001), everyFilterFieldFrom(6.01, 0.06), {}};
     QJsonArray read;
     for (const ImageEditorFilterSettings& record : records) {
         for (const ImageEditorFilter kind : allCases<ImageEditorFilter>()) {

@@ -12,13 +12,15 @@ TEST(FillControlsState, NewControlsHoldTheInitialValues)
     ObservableObject owner;
     const FillState s{&owner};
     const std::vector<std::pair<Published<double> FillState::*, double>> numbers = {
-        {&FillState::solidColorFillRed, 1}, {&FillState::solidColorFillGreen, 0}, {&FillState::solidColorFillBlue, 0},
-        {&FillState::patternFillRed, 0.1}, {&FillState::patternFillGreen, 0.24}, {&FillState::patternFillBlue, 0.95},
-        {&FillState::patternFillOpacity, 0.55}, {&FillState::patternFillScale, 16},
-        {&FillState::patternFillOffsetX, 0}, {&FillState::patternFillOffsetY, 0},
-        {&FillState::gradientFillAngle, 0}, {&FillState::gradientFillScale, 1},
-        {&FillState::gradientFillStartRed, 0.1}, {&FillState::gradientFillStartGreen, 0.24}, {&FillState::gradientFillStartBlue, 0.95},
-        {&FillState::gradientFillEndRed, 1}, {&FillState::gradientFillEndGreen, 0.5}, {&FillState::gradientFillEndBlue, 0.12},
+        {&FillState::solidColorFillRed, 1},        {&FillState::solidColorFillGreen, 0},
+        {&FillState::solidColorFillBlue, 0},       {&FillState::patternFillRed, 0.1},
+        {&FillState::patternFillGreen, 0.24},      {&FillState::patternFillBlue, 0.95},
+        {&FillState::patternFillOpacity, 0.55},    {&FillState::patternFillScale, 16},
+        {&FillState::patternFillOffsetX, 0},       {&FillState::patternFillOffsetY, 0},
+        {&FillState::gradientFillAngle, 0},        {&FillState::gradientFillScale, 1},
+        {&FillState::gradientFillStartRed, 0.1},   {&FillState::gradientFillStartGreen, 0.24},
+        {&FillState::gradientFillStartBlue, 0.95}, {&FillState::gradientFillEndRed, 1},
+        {&FillState::gradientFillEndGreen, 0.5},   {&FillState::gradientFillEndBlue, 0.12},
     };
     for (const auto& [control, expected] : numbers)
         EXPECT_EQ((s.*control).get(), expected);

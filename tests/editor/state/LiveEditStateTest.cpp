@@ -13,17 +13,32 @@ using G = S::Gesture;
 
 // At rest: empty, none, false or 0.
 template <typename T>
-bool atRest(const std::optional<T>& value) { return !value; }
+bool atRest(const std::optional<T>& value)
+{
+    return !value;
+}
 template <typename T>
-bool atRest(const std::vector<T>& value) { return value.empty(); }
+bool atRest(const std::vector<T>& value)
+{
+    return value.empty();
+}
 template <typename T>
-bool atRest(const std::set<T>& value) { return value.empty(); }
+bool atRest(const std::set<T>& value)
+{
+    return value.empty();
+}
 template <typename K, typename V>
-bool atRest(const std::map<K, V>& value) { return value.empty(); }
+bool atRest(const std::map<K, V>& value)
+{
+    return value.empty();
+}
 bool atRest(bool value) { return !value; }
 bool atRest(double value) { return value == 0; }
 template <typename T>
-bool atRest(const Published<T>& value) { return atRest(value.get()); }
+bool atRest(const Published<T>& value)
+{
+    return atRest(value.get());
+}
 
 unsigned mask(std::initializer_list<G> gestures)
 {
@@ -44,8 +59,11 @@ const QUuid someID = QUuid::createUuid();
 const QRectF someRect(1, 2, 3, 4);
 const std::vector<ImageEditorGradientColorStop> someStops = {ImageEditorGradientColorStop{}};
 
-#define FIELD(field, gestures, value) \
-    Field{#field, gestures, [](S& s) { s.field = value; }, [](const S& s) { return atRest(s.field); }}
+#define FIELD(field, gestures, value)                                                                                  \
+    Field                                                                                                              \
+    {                                                                                                                  \
+#field, gestures, [](S & s) { s.field = value; }, [](const S& s) { return atRest(s.field); }                   \
+    }
 
 const std::vector<Field>& fields()
 {

@@ -92,7 +92,6 @@ TEST(PresetCatalogues, SanitisingAStylePresetFixesIdAndName)
     }
 }
 
-
 TEST(PresetCatalogues, DynamicsPickerValuesAscendAndLieInTheirSettingsRange)
 {
     using Record = ImageEditorBrushDynamicsPreferences;

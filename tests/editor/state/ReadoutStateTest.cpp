@@ -57,7 +57,8 @@ TEST(ReadoutState, ShowingAnAlphaChannelEndsALayerMaskPreviewIdFirstThenMode)
     const QUuid channel = QUuid::createUuid();
     std::vector<std::string> writes;
     auto idLog = s.previewedLayerMaskID.subscribe([&](const auto& v) { writes.push_back(v ? "id" : "id none"); });
-    auto modeLog = s.previewedLayerMaskMode.subscribe([&](const auto& v) { writes.push_back(v ? "mode" : "mode none"); });
+    auto modeLog =
+        s.previewedLayerMaskMode.subscribe([&](const auto& v) { writes.push_back(v ? "mode" : "mode none"); });
 
     struct Case {
         const char* name;

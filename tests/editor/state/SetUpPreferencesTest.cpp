@@ -37,13 +37,11 @@ protected:
     QStringList storedKeys() const
     {
         QStringList keys;
-        for (const QString& key : {u"trelm.nilt.imageEditor.quickMaskPreferences"_s,
-                                   u"trelm.nilt.imageEditor.brushDynamicsPreferences"_s,
-                                   u"trelm.nilt.imageEditor.retouchDynamicsPreferences"_s,
-                                   u"trelm.nilt.imageEditor.customBrushPresets"_s,
-                                   u"trelm.nilt.imageEditor.brushPresetUsage"_s,
-                                   u"trelm.nilt.imageEditor.customLayerStylePresets"_s,
-                                   u"trelm.nilt.imageEditor.layerStylePresetUsage"_s}) {
+        for (const QString& key :
+             {u"trelm.nilt.imageEditor.quickMaskPreferences"_s, u"trelm.nilt.imageEditor.brushDynamicsPreferences"_s,
+              u"trelm.nilt.imageEditor.retouchDynamicsPreferences"_s, u"trelm.nilt.imageEditor.customBrushPresets"_s,
+              u"trelm.nilt.imageEditor.brushPresetUsage"_s, u"trelm.nilt.imageEditor.customLayerStylePresets"_s,
+              u"trelm.nilt.imageEditor.layerStylePresetUsage"_s}) {
             if (defaults.contains(key))
                 keys.append(key);
         }
@@ -81,8 +79,8 @@ TEST_F(SetUpPreferences, StoredRecordsFillTheSettingsWithoutBeingWrittenBack)
     stored.paintBlendMode = ImageEditorBlendMode::screen;
     stored.save(defaults);
     ImageEditorRetouchDynamicsPreferences{true, 80}.save(defaults);
-    ImageEditorQuickMaskPreferences::store(
-        defaults, {ImageEditorQuickMaskOverlayTarget::selectedAreas, {0, 0, 1, 1}, 0.25});
+    ImageEditorQuickMaskPreferences::store(defaults,
+                                           {ImageEditorQuickMaskOverlayTarget::selectedAreas, {0, 0, 1, 1}, 0.25});
     const QByteArray brushData = *defaults.data(ImageEditorBrushDynamicsPreferences::defaultsKey);
 
     setUp();
@@ -110,9 +108,9 @@ TEST_F(SetUpPreferences, UsageKeepsOnlyIdsOfBuiltInOrCustomPresetsAfterCuttingTh
     ImageEditorBrushPresetPreferences{{custom}, u"CUSTOM"_s}.save(defaults);
     // The first eight recents include two unknown ids, so six remain even
     // though later stored ids name existing presets.
-    const IDs storedRecents{u"built-in-3-px"_s, u"gone-1"_s, u" CUSTOM "_s, u"built-in-9-px"_s, u"gone-2"_s,
-                            u"built-in-18-px"_s, u"built-in-36-px"_s, u"built-in-72-px"_s, u"CUSTOM2"_s,
-                            u"built-in-3-px"_s};
+    const IDs storedRecents{u"built-in-3-px"_s, u"gone-1"_s,         u" CUSTOM "_s,       u"built-in-9-px"_s,
+                            u"gone-2"_s,        u"built-in-18-px"_s, u"built-in-36-px"_s, u"built-in-72-px"_s,
+                            u"CUSTOM2"_s,       u"built-in-3-px"_s};
     ImageEditorBrushPresetUsagePreferences::save(defaults, {u"gone"_s, u"built-in-18-px"_s, u"CUSTOM"_s},
                                                  storedRecents);
     const QByteArray storedUsage = *defaults.data(ImageEditorBrushPresetUsagePreferences::defaultsKey);

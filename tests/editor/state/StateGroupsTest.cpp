@@ -181,8 +181,7 @@ TEST(StateGroups, OnlyFlipsScalesAndRotationMakeASlotTransform)
     } cases[] = {
         {"default", {}, true},
         {"scales unlinked", slot([](auto& s) { s.scalesLinked = false; }), true},
-        {"source and offset",
-         slot([](auto& s) {
+        {"source and offset", slot([](auto& s) {
              s.sourcePoint = QPointF(1, 1);
              s.alignedCanvasOffset = QSizeF(2, 2);
          }),

@@ -16,8 +16,7 @@ class WriteLog {
 public:
     explicit WriteLog(ObservableObject& owner)
         : connection_(QObject::connect(&owner, &ObservableObject::objectWillChange, [this](int) { ++announcements; }))
-    {
-    }
+    {}
     ~WriteLog() { QObject::disconnect(connection_); }
     WriteLog(const WriteLog&) = delete;
     WriteLog& operator=(const WriteLog&) = delete;

@@ -25,10 +25,13 @@ namespace Work = ImageEditorBackgroundWork;
     const std::thread::id waiting = std::this_thread::get_id();
     bool ranHere = false;
     bool landed = false;
-    if (!Work::start(*viewModel, QStringLiteral("Saving"), [&]() -> Work::Finish {
-            ranHere = std::this_thread::get_id() == waiting;
-            return [&](ImageEditorViewModel&) { landed = true; };
-        }, Work::Landing::reportsOutcome))
+    if (!Work::start(
+            *viewModel, QStringLiteral("Saving"),
+            [&]() -> Work::Finish {
+                ranHere = std::this_thread::get_id() == waiting;
+                return [&](ImageEditorViewModel&) { landed = true; };
+            },
+            Work::Landing::reportsOutcome))
         std::_Exit(4);
     Work::finishRunning(*viewModel);
     std::_Exit(ranHere && landed && !Work::isRunning(*viewModel) ? 0 : 5);

@@ -23,9 +23,8 @@ ImageEditorProjectDocument savedProject()
 {
     ImageEditorDocument document = documentOf({pixelLayer(QStringLiteral("Paper"), patternedImage(4, 3))});
     document.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 2, 2));
-    document.alphaChannels = {
-        test::alphaChannel(QStringLiteral("A"), ImageEditorSelectionMask{1, 1, {1}}),
-        test::alphaChannel(QStringLiteral("B"), ImageEditorSelectionMask{1, 1, {2}})};
+    document.alphaChannels = {test::alphaChannel(QStringLiteral("A"), ImageEditorSelectionMask{1, 1, {1}}),
+                              test::alphaChannel(QStringLiteral("B"), ImageEditorSelectionMask{1, 1, {2}})};
     auto project = projectOf(document);
     EXPECT_TRUE(project.has_value());
 
@@ -81,7 +80,11 @@ std::vector<ContentCheckpointCase> cases()
         {"image byte changed", [](P& p) { (*p.layers[0].imageData)[20] = char(~(*p.layers[0].imageData)[20]); }, false},
         {"layer mask dropped", [](P& p) { p.layers[0].maskData.reset(); }, false},
         {"source image changed", [](P& p) { (*p.smartObjectSources)[0].imageData = QByteArray("other"); }, false},
-        {"filter mask byte changed", [](P& p) { p.layers[0].smartFilters[0].mask->alpha = {3, 5}; }, false},
+        {"filter mask byte changed",
+         [](P& p) {
+             p.layers[0].smartFilters[0].mask->alpha = {3, 5};
+         },
+         false},
         {"filter mask dropped", [](P& p) { p.layers[0].smartFilters[0].mask.reset(); }, false},
         {"comp mask changed", [](P& p) { (*p.layerComps)[0].layerStates[0].maskData = QByteArray("other"); }, false},
         {"comp filter mask reshaped",
@@ -94,8 +97,8 @@ std::vector<ContentCheckpointCase> cases()
         {"selection inverted", [](P& p) { p.selection->isInverted = true; }, undecided},
         {"selection zero made negative", [](P& p) { p.selection->points[0].setX(-0.0); }, undecided},
         {"selection point not a number", [](P& p) { p.selection->points[1].setY(nan); }, undecided},
-        {"saved selection added",
-         [](P& p) { p.savedSelection = ImageEditorSelection::fromRect(QRectF(0, 0, 1, 1)); }, undecided},
+        {"saved selection added", [](P& p) { p.savedSelection = ImageEditorSelection::fromRect(QRectF(0, 0, 1, 1)); },
+         undecided},
         {"channels swapped", [](P& p) { std::swap(p.alphaChannels[0], p.alphaChannels[1]); }, undecided},
         {"channel byte", [](P& p) { p.alphaChannels[1].mask.alpha = {9}; }, undecided},
         {"opacity infinite", [](P& p) { p.layers[0].opacity = infinity; }, fails},

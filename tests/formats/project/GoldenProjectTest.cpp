@@ -30,7 +30,8 @@ QByteArray goldenBytes()
 bool isPayloadKey(const QString& key)
 {
     return key == QLatin1String("imageData") || key == QLatin1String("maskData")
-        || key == QLatin1String("postFilterCutoutMaskData") || key == QLatin1String("niltFigmaImageFillSourceImageData");
+           || key == QLatin1String("postFilterCutoutMaskData")
+           || key == QLatin1String("niltFigmaImageFillSourceImageData");
 }
 
 // Payloads written again by this machine's PNG encoder may differ in their
@@ -45,7 +46,8 @@ bool goldenProjectSamePixels(const QJsonValue& a, const QJsonValue& b)
         return true;
     const auto imageA = ImageEditorProjectRasterData::image(*bytesA);
     const auto imageB = ImageEditorProjectRasterData::image(*bytesB);
-    return imageA && imageB && imageA->bitmap.convertToFormat(workingFormat) == imageB->bitmap.convertToFormat(workingFormat);
+    return imageA && imageB
+           && imageA->bitmap.convertToFormat(workingFormat) == imageB->bitmap.convertToFormat(workingFormat);
 }
 
 // Every difference between two JSON values, each named by its path, so a
@@ -136,10 +138,10 @@ TEST(GoldenProject, openedAsADocumentAndSavedAgainKeepsEveryField)
     std::vector<ImageEditorColorSamplerPoint> samplers;
     for (const ImageEditorProjectColorSamplerPoint& stored : project->colorSamplerPoints.value())
         samplers.push_back(ImageEditorColorSamplerPoint{stored.id, stored.point, RGBAColor()});
-    auto again = makeProjectDocument(*document, project->niltComponentTheme.value(), project->niltLocalThemeTokenSnapshot,
-                                     samplers, project->colorSamplerReadoutMode.value(),
-                                     project->colorSamplerSampleSize.value(), project->colorSamplerSource.value(),
-                                     project->colorSamplerIgnoresAdjustmentLayers.value());
+    auto again =
+        makeProjectDocument(*document, project->niltComponentTheme.value(), project->niltLocalThemeTokenSnapshot,
+                            samplers, project->colorSamplerReadoutMode.value(), project->colorSamplerSampleSize.value(),
+                            project->colorSamplerSource.value(), project->colorSamplerIgnoresAdjustmentLayers.value());
     ASSERT_TRUE(again.has_value()) << again.error().errorDescription().toStdString();
     // The version of the program that saves is written, whatever was read.
     again->appVersion = project->appVersion;

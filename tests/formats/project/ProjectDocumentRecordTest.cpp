@@ -35,10 +35,7 @@ ImageEditorProjectDocument minimalDocument()
     return document;
 }
 
-QJsonObject minimalObject()
-{
-    return toJson(minimalDocument());
-}
+QJsonObject minimalObject() { return toJson(minimalDocument()); }
 
 std::expected<ImageEditorProjectDocument, QString> read(const QJsonObject& object)
 {
@@ -67,10 +64,9 @@ TEST(ProjectDocumentRecord, onlyTheEightRequiredKeysAreWrittenForABareRecordAndR
                  || document->areSelectionEdgesVisible || document->areTransformControlsVisible
                  || document->isGridVisible || document->isGridSnappingEnabled || document->gridSpacing
                  || document->designCanvasMetadata || document->niltComponentTheme
-                 || document->niltLocalThemeTokenSnapshot || document->globalLightAngle
-                 || document->colorSamplerPoints || document->colorSamplerReadoutMode
-                 || document->colorSamplerSampleSize || document->colorSamplerSource
-                 || document->colorSamplerIgnoresAdjustmentLayers);
+                 || document->niltLocalThemeTokenSnapshot || document->globalLightAngle || document->colorSamplerPoints
+                 || document->colorSamplerReadoutMode || document->colorSamplerSampleSize
+                 || document->colorSamplerSource || document->colorSamplerIgnoresAdjustmentLayers);
 }
 
 TEST(ProjectDocumentRecord, eachRequiredKeyIsRequired)
@@ -134,9 +130,11 @@ TEST(ProjectDocumentRecord, malformedValuesFailTheWholeRecord)
         {"gridSpacing", QStringLiteral("32")},
         {"historyTitles", QJsonArray{QStringLiteral("Open"), 3}},
         {"layers", QJsonArray{QJsonObject{}}},
-        {"smartObjectSources", QJsonArray{QJsonObject{{QStringLiteral("sourceID"), QUuid::createUuid().toString(QUuid::WithoutBraces)}}}},
-        {"smartObjectSources", QJsonArray{QJsonObject{{QStringLiteral("sourceID"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
-                                                      {QStringLiteral("imageData"), QStringLiteral("abc")}}}},
+        {"smartObjectSources",
+         QJsonArray{QJsonObject{{QStringLiteral("sourceID"), QUuid::createUuid().toString(QUuid::WithoutBraces)}}}},
+        {"smartObjectSources",
+         QJsonArray{QJsonObject{{QStringLiteral("sourceID"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                                {QStringLiteral("imageData"), QStringLiteral("abc")}}}},
     };
     for (const Case& c : cases) {
         QJsonObject object = minimalObject();
@@ -191,7 +189,8 @@ TEST(ProjectDocumentRecord, equalRecordsEncodeToEqualBytes)
                 reversed.prepend(id.toString().toLower());
             value = reversed;
         }
-        const auto encodedValue = ImageEditorProjectEncoding::encode(QJsonArray{value}, ImageEditorProjectEncoding::Layout::compact);
+        const auto encodedValue =
+            ImageEditorProjectEncoding::encode(QJsonArray{value}, ImageEditorProjectEncoding::Layout::compact);
         ASSERT_TRUE(encodedValue.has_value());
         if (shuffled.size() > 1)
             shuffled += ',';

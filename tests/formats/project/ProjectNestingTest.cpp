@@ -33,10 +33,9 @@ ImageEditorDocument nested(qsizetype depth)
 TEST(ProjectNesting, AProjectNestedPastTheLimitIsRefusedWithItsReason)
 {
     for (const qsizetype depth : {ImageEditorLayerNesting::maximumDepth, ImageEditorLayerNesting::maximumDepth + 1}) {
-        const auto project = makeProjectDocument(nested(depth), NiltComponentTheme{}, std::nullopt, {},
-                                                 ImageEditorColorSamplerReadoutMode{},
-                                                 ImageEditorColorSamplerSampleSize{}, ImageEditorColorSamplerSource{},
-                                                 false);
+        const auto project = makeProjectDocument(
+            nested(depth), NiltComponentTheme{}, std::nullopt, {}, ImageEditorColorSamplerReadoutMode{},
+            ImageEditorColorSamplerSampleSize{}, ImageEditorColorSamplerSource{}, false);
         ASSERT_TRUE(project) << project.error().errorDescription().toStdString();
         const auto bytes = project->encodedData();
         ASSERT_TRUE(bytes);
@@ -78,8 +77,7 @@ TEST(ProjectNesting, AProjectWhoseLayersAreNoTreeIsRefusedWithWhatIsWrong)
          [](ImageEditorDocumentLayers& l) { l[1].groupID = l[2].id, l[2].groupID = l[1].id; }},
         {"insideItself", QStringLiteral("B"), [](ImageEditorDocumentLayers& l) { l[2].groupID = l[2].id; }},
         {"notAGroup", QStringLiteral("A"), [](ImageEditorDocumentLayers& l) { l[1].groupID = l[0].id; }},
-        {"missingGroup", QStringLiteral("P"),
-         [](ImageEditorDocumentLayers& l) { l[0].groupID = QUuid::createUuid(); }},
+        {"missingGroup", QStringLiteral("P"), [](ImageEditorDocumentLayers& l) { l[0].groupID = QUuid::createUuid(); }},
         {"repeatedID", QStringLiteral("B"), [](ImageEditorDocumentLayers& l) { l[2].id = l[0].id; }},
     };
     for (const Case& c : cases) {
@@ -89,17 +87,16 @@ TEST(ProjectNesting, AProjectWhoseLayersAreNoTreeIsRefusedWithWhatIsWrong)
                            ImageEditorLayer::group(QStringLiteral("B"), size)};
         document.layers[0].groupID = document.layers[2].id; // a sound start: P inside B
         c.damage(document.layers);
-        const auto project = makeProjectDocument(document, NiltComponentTheme{}, std::nullopt, {},
-                                                 ImageEditorColorSamplerReadoutMode{},
-                                                 ImageEditorColorSamplerSampleSize{}, ImageEditorColorSamplerSource{},
-                                                 false);
+        const auto project =
+            makeProjectDocument(document, NiltComponentTheme{}, std::nullopt, {}, ImageEditorColorSamplerReadoutMode{},
+                                ImageEditorColorSamplerSampleSize{}, ImageEditorColorSamplerSource{}, false);
         ASSERT_TRUE(project) << c.reason;
         const auto decoded = ImageEditorProjectDocument::decoded(*project->encodedData());
         ASSERT_FALSE(decoded) << c.reason;
         EXPECT_EQ(decoded.error().toStdString(),
-                  L10n::format(QStringLiteral("imageEditor.project.error.layerTree"),
-                               L10n::format(QStringLiteral("imageEditor.layerTree.error.") + QLatin1String(c.reason),
-                                            c.named))
+                  L10n::format(
+                      QStringLiteral("imageEditor.project.error.layerTree"),
+                      L10n::format(QStringLiteral("imageEditor.layerTree.error.") + QLatin1String(c.reason), c.named))
                       .toStdString())
             << c.reason;
     }
@@ -110,12 +107,13 @@ TEST(ProjectNesting, TheCorpusFilesOfUnsoundTreesAreRefused)
 {
     for (const char* name : {"layer-tree-loop", "layer-tree-group-inside-itself", "layer-tree-parent-is-a-pixel-layer",
                              "layer-tree-missing-group", "layer-tree-repeated-id"}) {
-        QFile file(test::sourcePath(QStringLiteral("fuzz/corpus/project_file/%1.niltproject").arg(QLatin1String(name))));
+        QFile file(
+            test::sourcePath(QStringLiteral("fuzz/corpus/project_file/%1.niltproject").arg(QLatin1String(name))));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         const auto decoded = ImageEditorProjectDocument::decoded(file.readAll());
         ASSERT_FALSE(decoded) << name;
-        EXPECT_TRUE(decoded.error().startsWith(L10n::format(QStringLiteral("imageEditor.project.error.layerTree"),
-                                                            QString())))
+        EXPECT_TRUE(
+            decoded.error().startsWith(L10n::format(QStringLiteral("imageEditor.project.error.layerTree"), QString())))
             << name << ": " << decoded.error().toStdString();
     }
 }

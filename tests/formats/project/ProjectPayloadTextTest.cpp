@@ -37,10 +37,7 @@ QByteArray randomBytes(qsizetype size, quint32 seed)
 }
 
 // The body of the JSON string the general writer gives a payload.
-QByteArray escapedBase64(const QByteArray& bytes)
-{
-    return bytes.toBase64().replace("/", "\\/");
-}
+QByteArray escapedBase64(const QByteArray& bytes) { return bytes.toBase64().replace("/", "\\/"); }
 
 // The general reader: the file parsed into JSON values, the record read
 // from those.
@@ -65,8 +62,8 @@ bool expectReadAsThroughValues(const QByteArray& file, const std::string& label)
 {
     if (const auto parsed = ImageEditorProjectEncoding::decodeObject(file); !parsed) {
         ImageEditorProjectEncoding::PayloadTable payloads;
-        const auto direct = ImageEditorProjectEncoding::decodeObject(
-            file, ImageEditorProjectRasterData::payloadKeys(), payloads);
+        const auto direct =
+            ImageEditorProjectEncoding::decodeObject(file, ImageEditorProjectRasterData::payloadKeys(), payloads);
         EXPECT_EQ(direct.has_value() ? std::string() : direct.error().toStdString(), parsed.error().toStdString())
             << label;
         const auto actual = ImageEditorProjectDocument::decoded(file);
@@ -193,10 +190,9 @@ TEST(ProjectPayloadText, documentsAreWrittenAsThroughBase64Values)
 {
     // One payload longer than the pieces the writer splits payloads into.
     QByteArray slashes(300, char(0xff));
-    ImageEditorProjectDocument document =
-        documentWith({layerWith("Empty", QByteArray()), layerWith("One", QByteArray("\xff", 1), slashes),
-                      layerWith("Large", randomBytes((qsizetype(3) << 20) * 2 + 7, 5)),
-                      layerWith("None", std::nullopt)});
+    ImageEditorProjectDocument document = documentWith(
+        {layerWith("Empty", QByteArray()), layerWith("One", QByteArray("\xff", 1), slashes),
+         layerWith("Large", randomBytes((qsizetype(3) << 20) * 2 + 7, 5)), layerWith("None", std::nullopt)});
     document.smartObjectSources = std::vector{ImageEditorProjectSmartObjectSource{QUuid::createUuid(), slashes}};
 
     const auto bytes = document.encodedData();
@@ -292,9 +288,10 @@ std::expected<QJsonValue, QString> readObject(const QByteArray& text, bool takin
         return object;
     };
     ImageEditorProjectEncoding::PayloadTable payloads;
-    const auto object = takingPayloadsOut
-        ? ImageEditorProjectEncoding::decodeObject(text, ImageEditorProjectRasterData::payloadKeys(), payloads)
-        : ImageEditorProjectEncoding::decodeObject(text);
+    const auto object =
+        takingPayloadsOut
+            ? ImageEditorProjectEncoding::decodeObject(text, ImageEditorProjectRasterData::payloadKeys(), payloads)
+            : ImageEditorProjectEncoding::decodeObject(text);
     if (!object)
         return std::unexpected(object.error());
     return resolved(*object);

@@ -313,14 +313,18 @@ TEST(ProjectReading, GuidesSlicesAndHotspotsAreFittedToTheCanvas)
         return stored;
     };
     using enum ImageEditorGuideOrientation;
-    project.guides = std::vector{guide(vertical, 4), guide(vertical, -1), guide(vertical, 4.5),
-                                 guide(horizontal, 3), guide(horizontal, 3.5), guide(vertical, 0),
+    project.guides = std::vector{guide(vertical, 4),
+                                 guide(vertical, -1),
+                                 guide(vertical, 4.5),
+                                 guide(horizontal, 3),
+                                 guide(horizontal, 3.5),
+                                 guide(vertical, 0),
                                  guide(vertical, std::numeric_limits<double>::quiet_NaN())};
     const QUuid repeated = QUuid::createUuid();
-    project.slices = std::vector{ImageEditorSlice(repeated, QStringLiteral("A"), QRectF(0, 0, 2, 2), std::nullopt),
-                                 ImageEditorSlice(repeated, QStringLiteral("B"), QRectF(1, 1, 2, 2), std::nullopt),
-                                 ImageEditorSlice(QUuid::createUuid(), QStringLiteral("Off"), QRectF(10, 10, 2, 2),
-                                                  std::nullopt)};
+    project.slices =
+        std::vector{ImageEditorSlice(repeated, QStringLiteral("A"), QRectF(0, 0, 2, 2), std::nullopt),
+                    ImageEditorSlice(repeated, QStringLiteral("B"), QRectF(1, 1, 2, 2), std::nullopt),
+                    ImageEditorSlice(QUuid::createUuid(), QStringLiteral("Off"), QRectF(10, 10, 2, 2), std::nullopt)};
     std::vector<ImageEditorHotspot> hotspots(300);
     for (std::size_t index = 0; index < hotspots.size(); ++index) {
         hotspots[index].name = QStringLiteral("Spot");
@@ -495,8 +499,8 @@ TEST(ProjectReading, DocumentRoundTripKeepsEveryValue)
         g.niltFigmaImageFillSourceImage = e.niltFigmaImageFillSourceImage;
         // The style's default shadow offset (7, -7) is not the offset of its
         // default distance and angle; reading rebuilds it from those two.
-        EXPECT_EQ(g.style.shadowOffset, QSizeF(shadowVectorFromOwnAngle(e.style).x(),
-                                                shadowVectorFromOwnAngle(e.style).y()));
+        EXPECT_EQ(g.style.shadowOffset,
+                  QSizeF(shadowVectorFromOwnAngle(e.style).x(), shadowVectorFromOwnAngle(e.style).y()));
         g.style.shadowOffset = e.style.shadowOffset;
         EXPECT_EQ(g, e) << "layer " << index
                         << differingKeys(toJson(*makeProjectLayer(g)), toJson(*makeProjectLayer(e)));

@@ -73,20 +73,24 @@ TEST(ProjectRoundTrip, LayersAtFractionalSizesComeBackExact)
 {
     const QRectF frame(20.5, 30.25, 200.4, 269.6);
     std::vector<std::pair<std::string, ImageEditorLayer>> cases;
-    for (const auto position : {ImageEditorStrokePosition::inside, ImageEditorStrokePosition::center,
-                                ImageEditorStrokePosition::outside}) {
+    for (const auto position :
+         {ImageEditorStrokePosition::inside, ImageEditorStrokePosition::center, ImageEditorStrokePosition::outside}) {
         const std::string name(EnumNames<ImageEditorStrokePosition>::names[std::size_t(position)]);
-        cases.emplace_back("rectangle, stroke " + name, ImageEditorLayer::shape(
-            QStringLiteral("Rectangle"), strokedShape(ImageEditorShapeKind::rectangle, position), frame));
-        cases.emplace_back("ellipse, stroke " + name, ImageEditorLayer::shape(
-            QStringLiteral("Ellipse"), strokedShape(ImageEditorShapeKind::ellipse, position), frame));
+        cases.emplace_back("rectangle, stroke " + name,
+                           ImageEditorLayer::shape(QStringLiteral("Rectangle"),
+                                                   strokedShape(ImageEditorShapeKind::rectangle, position), frame));
+        cases.emplace_back("ellipse, stroke " + name,
+                           ImageEditorLayer::shape(QStringLiteral("Ellipse"),
+                                                   strokedShape(ImageEditorShapeKind::ellipse, position), frame));
     }
     ImageEditorLayer masked = ImageEditorLayer::shape(
-        QStringLiteral("Masked"), strokedShape(ImageEditorShapeKind::rectangle, ImageEditorStrokePosition::inside), frame);
+        QStringLiteral("Masked"), strokedShape(ImageEditorShapeKind::rectangle, ImageEditorStrokePosition::inside),
+        frame);
     masked.setMask(maskFor(masked.image));
     cases.emplace_back("stroked rectangle with a mask", masked);
     ImageEditorLayer vectorMasked = ImageEditorLayer::shape(
-        QStringLiteral("Vector masked"), strokedShape(ImageEditorShapeKind::rectangle, ImageEditorStrokePosition::center), frame);
+        QStringLiteral("Vector masked"),
+        strokedShape(ImageEditorShapeKind::rectangle, ImageEditorStrokePosition::center), frame);
     vectorMasked.vectorMask = strokedShape(ImageEditorShapeKind::ellipse, ImageEditorStrokePosition::inside);
     cases.emplace_back("stroked rectangle with a vector mask", vectorMasked);
     ImageEditorTextContent text;

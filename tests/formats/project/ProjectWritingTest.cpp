@@ -115,8 +115,8 @@ TEST(ProjectWriting, EncodingFailuresNameTheLayerInTheirOrder)
 
     // The sources are collected before any layer, so a failing source is
     // reported even when a lower pixel layer also fails.
-    ImageEditorDocument document = documentOf({pixelLayer(QStringLiteral("Bottom"), refused),
-                                               smartObjectLayer(QStringLiteral("Placed"), refused, sourceID)});
+    ImageEditorDocument document = documentOf(
+        {pixelLayer(QStringLiteral("Bottom"), refused), smartObjectLayer(QStringLiteral("Placed"), refused, sourceID)});
     document.layers[1].image = refused;
     auto project = projectOf(document, refusing);
     ASSERT_FALSE(project.has_value());
@@ -159,8 +159,8 @@ TEST(ProjectWriting, EditorSettingsTravelButSampledColoursDoNot)
     marker.color = RGBAColor{0.1, 0.2, 0.3, 1};
     NiltComponentThemeTokenSnapshot snapshot;
     const auto project = makeProjectDocument(
-        documentOf({pixelLayer(QStringLiteral("A"), filledImage(4, 3, Qt::red))}), NiltComponentTheme::native,
-        snapshot, {marker}, ImageEditorColorSamplerReadoutMode::rgb, ImageEditorColorSamplerSampleSize::fiveByFive,
+        documentOf({pixelLayer(QStringLiteral("A"), filledImage(4, 3, Qt::red))}), NiltComponentTheme::native, snapshot,
+        {marker}, ImageEditorColorSamplerReadoutMode::rgb, ImageEditorColorSamplerSampleSize::fiveByFive,
         ImageEditorColorSamplerSource::composite, true);
     ASSERT_TRUE(project.has_value());
     ASSERT_TRUE(project->colorSamplerPoints.has_value());
@@ -230,8 +230,8 @@ TEST(ProjectWriting, UnchangedDocumentEncodesToTheSameBytes)
 TEST(ProjectWriting, ViewModelSettingsTravelWithTheDocument)
 {
     QTemporaryDir folder;
-    UserDefaults defaults(std::make_unique<QSettings>(folder.filePath(QStringLiteral("defaults.ini")),
-                                                      QSettings::IniFormat));
+    UserDefaults defaults(
+        std::make_unique<QSettings>(folder.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat));
     ImageEditorViewModel viewModel(QStringLiteral("Sketch"), filledImage(5, 4, Qt::white), defaults);
     viewModel.workspace.niltComponentTheme = NiltComponentTheme::native;
     viewModel.readouts.selectedColorSamplerReadoutMode = ImageEditorColorSamplerReadoutMode::hsb;

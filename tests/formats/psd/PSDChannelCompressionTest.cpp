@@ -48,7 +48,8 @@ TEST(PSDPackBits, RowsEncodeRunsFromThreeAndKeepPairsInLiterals)
     const PackBitsCase cases[] = {
         {"256 equal bytes: two runs of 128", QByteArray(256, 'x'), channelCompressionBytes({0x81, 'x', 0x81, 'x'})},
         {"a pair stays literal", channelCompressionBytes({'A', 'A', 'B'}), channelCompressionBytes({2, 'A', 'A', 'B'})},
-        {"three equal bytes are a run", channelCompressionBytes({'A', 'B', 'B', 'B'}), channelCompressionBytes({0, 'A', 0xfe, 'B'})},
+        {"three equal bytes are a run", channelCompressionBytes({'A', 'B', 'B', 'B'}),
+         channelCompressionBytes({0, 'A', 0xfe, 'B'})},
         {"127 distinct, then a pair split at 128", distinct127 + channelCompressionBytes({'C', 'C', 'D'}),
          channelCompressionBytes({127}) + distinct127 + channelCompressionBytes({'C', 1, 'C', 'D'})},
         {"one byte", channelCompressionBytes({7}), channelCompressionBytes({0, 7})},
@@ -106,7 +107,8 @@ TEST(PSDChannelCompression, LayerChannelsArePackBitsRows)
     // PackBits even where raw would be shorter: narrow readers take raw and
     // PackBits only, and files written elsewhere use PackBits.
     EXPECT_EQ(compressedChannelData(channelCompressionBytes({9}), 1, 1), channelCompressionBytes({0, 1, 0, 2, 0, 9}));
-    EXPECT_EQ(compressedChannelData(QByteArray(), 0, 0), channelCompressionBytes({0, 0})) << "an empty plane is its code alone";
+    EXPECT_EQ(compressedChannelData(QByteArray(), 0, 0), channelCompressionBytes({0, 0}))
+        << "an empty plane is its code alone";
 
     QByteArray gradient;
     for (int y = 0; y < 64; ++y) {

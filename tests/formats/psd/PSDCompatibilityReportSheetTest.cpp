@@ -39,8 +39,8 @@ ImageEditorPSDCompatibilityReport reportWithIssues()
 TEST(PSDCompatibilityReportModel, TitleKeysAndNoticeFollowTheReport)
 {
     const std::pair<qint64, const char*> modes[] = {
-        {0, "bitmap"}, {1, "grayscale"}, {2, "indexed"}, {3, "rgb"}, {4, "cmyk"},
-        {7, "multichannel"}, {8, "duotone"}, {9, "lab"}, {5, "unknown"}, {-1, "unknown"},
+        {0, "bitmap"},       {1, "grayscale"}, {2, "indexed"}, {3, "rgb"},     {4, "cmyk"},
+        {7, "multichannel"}, {8, "duotone"},   {9, "lab"},     {5, "unknown"}, {-1, "unknown"},
     };
     for (const auto& [mode, name] : modes) {
         ImageEditorPSDCompatibilityReport report;
@@ -50,8 +50,10 @@ TEST(PSDCompatibilityReportModel, TitleKeysAndNoticeFollowTheReport)
     ImageEditorPSDCompatibilityReport report;
     EXPECT_FALSE(report.flattenedMetadataNoticeKey());
     report.metadataSource = ImageEditorPSDCompatibilityMetadataSource::flattenedWorkingCopy;
-    EXPECT_EQ(report.flattenedMetadataNoticeKey(), QStringLiteral("imageEditor.psd.compatibility.flattenedMetadataNotice"));
-    EXPECT_EQ(titleKey(Kind::colorProfileIgnored), QStringLiteral("imageEditor.psd.compatibility.issue.colorProfileIgnored"));
+    EXPECT_EQ(report.flattenedMetadataNoticeKey(),
+              QStringLiteral("imageEditor.psd.compatibility.flattenedMetadataNotice"));
+    EXPECT_EQ(titleKey(Kind::colorProfileIgnored),
+              QStringLiteral("imageEditor.psd.compatibility.issue.colorProfileIgnored"));
     EXPECT_EQ(titleKey(ImageEditorPSDCompression::zipPrediction),
               QStringLiteral("imageEditor.psd.compatibility.compression.zipPrediction"));
 }

@@ -29,8 +29,9 @@ QByteArray scanSectionBlock(std::uint32_t type)
     return data;
 }
 
-QByteArray psdFile(std::uint16_t version, std::uint16_t depth, std::uint16_t mode, const std::vector<RecordSpec>& records,
-                   std::uint16_t compositeCode = 1, const QByteArray& iccProfile = {})
+QByteArray psdFile(std::uint16_t version, std::uint16_t depth, std::uint16_t mode,
+                   const std::vector<RecordSpec>& records, std::uint16_t compositeCode = 1,
+                   const QByteArray& iccProfile = {})
 {
     QByteArray out("8BPS");
     appendUInt16(out, version);
@@ -131,7 +132,8 @@ TEST(PSDCompatibilityScan, RecordsAreCountedAndTheirKeysRaiseIssues)
     RecordSpec pattern;
     pattern.blocks = {{"PtFl", QByteArray(4, '\0')}, {"SoLd", QByteArray(4, '\0')}, {"levl", QByteArray(4, '\0')}};
 
-    const auto report = ImageEditorPSDCodec::scanCompatibility(psdFile(1, 8, 3, {divider, effects, masked, pattern, folder}));
+    const auto report =
+        ImageEditorPSDCodec::scanCompatibility(psdFile(1, 8, 3, {divider, effects, masked, pattern, folder}));
     ASSERT_TRUE(report);
     EXPECT_EQ(report->layerCount, 4) << "the folder counts, its divider does not";
     EXPECT_EQ(report->groupCount, 1);
@@ -160,9 +162,8 @@ TEST(PSDCompatibilityScan, ProfilesThatDoNotFitTheModeAreNamed)
     for (const auto& [mode, profile, ignored] : cases) {
         const auto report = ImageEditorPSDCodec::scanCompatibility(psdFile(1, 8, mode, {}, 0, profile));
         ASSERT_TRUE(report);
-        const bool named = std::ranges::any_of(report->issues, [](const auto& issue) {
-            return issue.kind == Kind::colorProfileIgnored;
-        });
+        const bool named = std::ranges::any_of(
+            report->issues, [](const auto& issue) { return issue.kind == Kind::colorProfileIgnored; });
         EXPECT_EQ(named, ignored) << mode << " " << profile.mid(16, 4).toStdString();
     }
 }
@@ -174,8 +175,8 @@ TEST(PSDCompatibilityScan, BrokenStructureIsAnInvalidFile)
     noChannels[13] = 0;
     QByteArray pastTheEnd = good;
     pastTheEnd.chop(6); // the channel data and composite code are gone
-    for (const QByteArray& bytes : {QByteArray("8BP"), QByteArray("8BPX") + good.mid(4), noChannels, good.left(20),
-                                    pastTheEnd}) {
+    for (const QByteArray& bytes :
+         {QByteArray("8BP"), QByteArray("8BPX") + good.mid(4), noChannels, good.left(20), pastTheEnd}) {
         const auto report = ImageEditorPSDCodec::scanCompatibility(bytes);
         ASSERT_FALSE(report);
         EXPECT_EQ(report.error(), ImageEditorPSDCodecError::invalidFile);
@@ -220,8 +221,7 @@ TEST(PSDCompatibilityScan, FilesWeWriteRaiseNoIssue)
     EXPECT_EQ(report->issues, Issues{});
     EXPECT_EQ(report->layerCount, 4);
     EXPECT_EQ(report->groupCount, 1);
-    EXPECT_EQ(std::tuple(report->width, report->height, report->bitDepth, report->colorMode),
-              std::tuple(16, 16, 8, 3));
+    EXPECT_EQ(std::tuple(report->width, report->height, report->bitDepth, report->colorMode), std::tuple(16, 16, 8, 3));
     EXPECT_FALSE(report->compressions.empty());
 }
 

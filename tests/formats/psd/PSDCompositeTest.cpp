@@ -23,8 +23,7 @@ void* operator new(std::size_t size)
 {
     if (tracksAllocations.load(std::memory_order_relaxed)) {
         std::size_t largest = largestAllocation.load(std::memory_order_relaxed);
-        while (size > largest && !largestAllocation.compare_exchange_weak(largest, size)) {
-        }
+        while (size > largest && !largestAllocation.compare_exchange_weak(largest, size)) {}
     }
     if (void* memory = std::malloc(size ? size : 1))
         return memory;
@@ -43,28 +42,16 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept
     }
 }
 
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
+void operator delete(void* memory) noexcept { std::free(memory); }
 
-void operator delete(void* memory, const std::nothrow_t&) noexcept
-{
-    std::free(memory);
-}
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace nilt {
 namespace {
 
-void put16(QByteArray& bytes, quint16 value)
-{
-    bytes.append(char(value >> 8)).append(char(value & 0xFF));
-}
+void put16(QByteArray& bytes, quint16 value) { bytes.append(char(value >> 8)).append(char(value & 0xFF)); }
 
 void put32(QByteArray& bytes, quint32 value)
 {
@@ -82,15 +69,19 @@ QByteArray header(quint32 width, quint32 height, quint16 channels, quint16 mode 
     put32(bytes, width);
     put16(bytes, depth);
     put16(bytes, mode);
-    put32(bytes, 0);                // colour mode data
-    put32(bytes, 4);                // image resources, skipped whole
+    put32(bytes, 0); // colour mode data
+    put32(bytes, 4); // image resources, skipped whole
     bytes.append("abcd");
-    put32(bytes, 0);                // layer and mask information
+    put32(bytes, 0); // layer and mask information
     return bytes;
 }
 
 // 2 x 1 pixels: red half transparent, then opaque blue.
-const QByteArray planes = QByteArray("\xFF\x00" "\x00\x00" "\x00\xFF" "\x80\xFF", 8);
+const QByteArray planes = QByteArray("\xFF\x00"
+                                     "\x00\x00"
+                                     "\x00\xFF"
+                                     "\x80\xFF",
+                                     8);
 
 TEST(PSDComposite, RawPackBitsAndZipPlanesDecodeToTheSamePixels)
 {
@@ -169,8 +160,8 @@ TEST(PSDComposite, DamagedOrOversizedFilesAreRefusedBeforeAllocating)
     put16(sixteenBit, 0);
     sixteenBit += QByteArray(12, '\0');
 
-    for (const QByteArray& file : {QByteArray(), QByteArray("8BPS"), truncated, countPastEnd, huge,
-                                   sectionPastEnd, sixteenBit})
+    for (const QByteArray& file :
+         {QByteArray(), QByteArray("8BPS"), truncated, countPastEnd, huge, sectionPastEnd, sixteenBit})
         EXPECT_FALSE(ImageEditorPSDCodec::compositeImage(file));
 
     // RGB needs three colour planes; fewer must not be read as three.

@@ -139,8 +139,8 @@ TEST(PSDDecodePaths, ALargeLayerBitmapHoldsItsPixelsAndCopiesOnWrite)
     layer.bottom = height;
     layer.right = width;
     const QByteArray red = noisyPlane(qsizetype(width) * height);
-    layer.channels = {{-1, plane(width * height, 128)}, {0, red}, {1, plane(width * height, 20)},
-                      {2, plane(width * height, 255)}};
+    layer.channels = {
+        {-1, plane(width * height, 128)}, {0, red}, {1, plane(width * height, 20)}, {2, plane(width * height, 255)}};
     file.layers = std::vector<Layer>{layer};
     file.imageData = QByteArray(2, '\0') + QByteArray(qsizetype(3) * width * height, '\0');
     const auto document = PSDDocumentBuilder::openDocument(build(file), QStringLiteral("large.psd"));
@@ -153,7 +153,8 @@ TEST(PSDDecodePaths, ALargeLayerBitmapHoldsItsPixelsAndCopiesOnWrite)
         const uchar straight[4] = {uchar(red[qsizetype(at.y()) * width + at.x()]), 20, 255, 128};
         uchar expected[4];
         premultiplyRowRgba8(straight, expected, 1);
-        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(pixel), 4), QByteArray(reinterpret_cast<const char*>(expected), 4))
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(pixel), 4),
+                  QByteArray(reinterpret_cast<const char*>(expected), 4))
             << at.x() << "," << at.y();
     }
     QImage edited = bitmap;

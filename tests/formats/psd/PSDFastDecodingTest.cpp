@@ -82,11 +82,11 @@ Bytes packets(std::mt19937& random, size_t total, int longShare, size_t& made)
 // read or write past the end faults instead of passing unseen.
 class GuardedBuffer {
 public:
-    explicit GuardedBuffer(size_t size)
-        : m_page(size_t(sysconf(_SC_PAGESIZE)))
+    explicit GuardedBuffer(size_t size) : m_page(size_t(sysconf(_SC_PAGESIZE)))
     {
         m_length = (size + m_page - 1) / m_page * m_page + m_page;
-        m_base = static_cast<uchar*>(mmap(nullptr, m_length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        m_base =
+            static_cast<uchar*>(mmap(nullptr, m_length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
         mprotect(m_base + m_length - m_page, m_page, PROT_NONE);
         m_data = m_base + m_length - m_page - size;
     }
@@ -111,9 +111,9 @@ std::optional<Bytes> fastUnpack(const Bytes& packed, size_t length)
         std::memcpy(input.data(), packed.data(), packed.size());
     GuardedBuffer output(length);
     try {
-        PSDChannelDecoding::unpackBits(QByteArrayView(reinterpret_cast<const char*>(input.data()),
-                                                      qsizetype(packed.size())),
-                                       output.data(), qint64(length));
+        PSDChannelDecoding::unpackBits(
+            QByteArrayView(reinterpret_cast<const char*>(input.data()), qsizetype(packed.size())), output.data(),
+            qint64(length));
     } catch (const PSDCodecFailure&) {
         return std::nullopt;
     }
@@ -174,7 +174,8 @@ TEST(PSDFastDecoding, PredictionIsUndoneAsARunningSumOfEachRow)
         Bytes expected = deltas;
         for (qint64 row = 0; row < height * planes; ++row) {
             for (qint64 x = 1; x < width; ++x)
-                expected[size_t(row * width + x)] = uchar(expected[size_t(row * width + x)] + expected[size_t(row * width + x - 1)]);
+                expected[size_t(row * width + x)] =
+                    uchar(expected[size_t(row * width + x)] + expected[size_t(row * width + x - 1)]);
         }
         GuardedBuffer buffer(deltas.size());
         std::memcpy(buffer.data(), deltas.data(), deltas.size());

@@ -72,9 +72,8 @@ TEST(PSDFillLayers, KindFollowsTheFillAndTheVectorMask)
         fillLayer(QStringLiteral("gradient"), {{QStringLiteral("GdFl"), gradientBlock}}),
         fillLayer(QStringLiteral("shape"),
                   {{QStringLiteral("SoCo"), solid}, {QStringLiteral("vmsk"), mask}, {QStringLiteral("vstk"), vstk}}),
-        fillLayer(QStringLiteral("inverted"),
-                  {{QStringLiteral("SoCo"), solid},
-                   {QStringLiteral("vmsk"), rectangleMask(1, 0.25, 0.25, 0.75, 0.75)}}),
+        fillLayer(QStringLiteral("inverted"), {{QStringLiteral("SoCo"), solid},
+                                               {QStringLiteral("vmsk"), rectangleMask(1, 0.25, 0.25, 0.75, 0.75)}}),
         fillLayer(QStringLiteral("smart"), {{QStringLiteral("PlLd"), QByteArray(4, '\0')}}),
     };
     const auto document = PSDDocumentBuilder::openDocument(build(file), QStringLiteral("fills.psd"));
@@ -148,16 +147,16 @@ TEST(PSDFillLayers, ShapesKeepTheStrokeAlignmentOfTheFile)
     QByteArray content("SoCo");
     content.append(solid);
     std::vector<Layer> layers;
-    const ImageEditorStrokePosition positions[] = {ImageEditorStrokePosition::inside, ImageEditorStrokePosition::outside,
-                                                   ImageEditorStrokePosition::center};
+    const ImageEditorStrokePosition positions[] = {
+        ImageEditorStrokePosition::inside, ImageEditorStrokePosition::outside, ImageEditorStrokePosition::center};
     for (const ImageEditorStrokePosition position : positions) {
         PSDExportVectorStroke stroke;
         stroke.width = 3;
         stroke.position = position;
-        layers.push_back(fillLayer(QStringLiteral("shape"), {{QStringLiteral("vmsk"), mask},
-                                                             {QStringLiteral("vscg"), content},
-                                                             {QStringLiteral("vstk"),
-                                                              PSDDescriptors::vectorStrokeDescriptor(stroke)}}));
+        layers.push_back(fillLayer(QStringLiteral("shape"),
+                                   {{QStringLiteral("vmsk"), mask},
+                                    {QStringLiteral("vscg"), content},
+                                    {QStringLiteral("vstk"), PSDDescriptors::vectorStrokeDescriptor(stroke)}}));
     }
     File file;
     file.width = 16;
@@ -207,7 +206,8 @@ TEST(PSDFillLayers, LiveShapesComeBackAsTheirKindWhileTheOutlineStillSpansThem)
     };
     const Case cases[] = {
         {"rectangle", rectangle, ImageEditorShapeKind::rectangle},
-        {"rounded", live(PSDVectorOrigin::Kind::roundedRectangle, outline, ImageEditorRectangleCornerRadii::uniform(1.5)),
+        {"rounded",
+         live(PSDVectorOrigin::Kind::roundedRectangle, outline, ImageEditorRectangleCornerRadii::uniform(1.5)),
          ImageEditorShapeKind::rectangle},
         {"ellipse", live(PSDVectorOrigin::Kind::ellipse, outline), ImageEditorShapeKind::ellipse},
         {"stale", live(PSDVectorOrigin::Kind::rectangle, QRectF(0, 0, 8, 8)), ImageEditorShapeKind::path},
@@ -222,11 +222,11 @@ TEST(PSDFillLayers, LiveShapesComeBackAsTheirKindWhileTheOutlineStillSpansThem)
     stroke.position = ImageEditorStrokePosition::outside;
     std::vector<Layer> layers;
     for (const Case& c : cases) {
-        Layer layer = fillLayer(QString::fromLatin1(c.name),
-                                {{QStringLiteral("vmsk"), rectangleMask(0, 0.25, 0.25, 0.75, 0.75)},
-                                 {QStringLiteral("vogk"), c.block},
-                                 {QStringLiteral("vscg"), content},
-                                 {QStringLiteral("vstk"), vectorStrokeDescriptor(stroke)}});
+        Layer layer =
+            fillLayer(QString::fromLatin1(c.name), {{QStringLiteral("vmsk"), rectangleMask(0, 0.25, 0.25, 0.75, 0.75)},
+                                                    {QStringLiteral("vogk"), c.block},
+                                                    {QStringLiteral("vscg"), content},
+                                                    {QStringLiteral("vstk"), vectorStrokeDescriptor(stroke)}});
         // The pixels reach past the outline, as an outside stroke's do.
         layer.top = 0;
         layer.left = 2;

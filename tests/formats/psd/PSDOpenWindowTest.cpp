@@ -74,9 +74,9 @@ TEST(PSDOpenWindow, LayersOfAnOpenedFileShowInTheLayersPanel)
     File file;
     file.width = 8;
     file.height = 8;
-    file.layers = std::vector<Layer>{pixelLayer(QStringLiteral("Bottom"), 10), divider,
-                                     pixelLayer(QStringLiteral("Inner"), 20), folder,
-                                     pixelLayer(QStringLiteral("Top"), 30)};
+    file.layers =
+        std::vector<Layer>{pixelLayer(QStringLiteral("Bottom"), 10), divider, pixelLayer(QStringLiteral("Inner"), 20),
+                           folder, pixelLayer(QStringLiteral("Top"), 30)};
     QTemporaryDir folderOnDisk;
     const QString path = folderOnDisk.filePath(QStringLiteral("Layered.psd"));
     {

@@ -145,13 +145,26 @@ TEST(PSDPeers, LayeredFileWrittenByImageMagick)
     const QString path = folder.filePath(QStringLiteral("magick.psd"));
     QString output;
     ASSERT_TRUE(run(*convert,
-                    {folder.filePath(QStringLiteral("backdrop.png")), QStringLiteral("("),
-                     folder.filePath(QStringLiteral("red.png")), QStringLiteral("-set"), QStringLiteral("label"),
-                     QStringLiteral("Red One"), QStringLiteral("-repage"), QStringLiteral("+1+2"), QStringLiteral(")"),
-                     QStringLiteral("("), folder.filePath(QStringLiteral("blue.png")), QStringLiteral("-set"),
-                     QStringLiteral("label"), QStringLiteral("Blue"), QStringLiteral("-repage"),
-                     QStringLiteral("+3+0"), QStringLiteral(")"), QStringLiteral("-type"),
-                     QStringLiteral("TrueColorAlpha"), path},
+                    {folder.filePath(QStringLiteral("backdrop.png")),
+                     QStringLiteral("("),
+                     folder.filePath(QStringLiteral("red.png")),
+                     QStringLiteral("-set"),
+                     QStringLiteral("label"),
+                     QStringLiteral("Red One"),
+                     QStringLiteral("-repage"),
+                     QStringLiteral("+1+2"),
+                     QStringLiteral(")"),
+                     QStringLiteral("("),
+                     folder.filePath(QStringLiteral("blue.png")),
+                     QStringLiteral("-set"),
+                     QStringLiteral("label"),
+                     QStringLiteral("Blue"),
+                     QStringLiteral("-repage"),
+                     QStringLiteral("+3+0"),
+                     QStringLiteral(")"),
+                     QStringLiteral("-type"),
+                     QStringLiteral("TrueColorAlpha"),
+                     path},
                     &output))
         << output.toStdString();
 

@@ -45,7 +45,10 @@ TEST(PSDReadCursor, PascalStringsPadToTheirUnitAndFourCharacterCodesMustBeAscii)
     (void)resourceName.readPascalString(2);
     EXPECT_EQ(resourceName.offset(), 2);
 
-    QByteArray roman("\x03" "a\x8A" "b", 4);
+    QByteArray roman("\x03"
+                     "a\x8A"
+                     "b",
+                     4);
     EXPECT_EQ(PSDReadCursor(roman).readPascalString(4), QStringLiteral("aäb"));
 
     const QByteArray codes("8BIM\xC3\xA9xx", 8);
@@ -222,7 +225,9 @@ TEST(PSDFillDescriptors, TransparencyStopsMergeOnlyWhenTheyFit)
     EXPECT_FALSE(PSDFillDescriptors::readVectorStrokeContent(QByteArray("SoCo\0\0\0", 7)).solid);
     QByteArray version15("SoCo");
     appendUInt32(version15, 15);
-    EXPECT_FALSE(PSDFillDescriptors::readVectorStrokeContent(version15 + PSDDescriptors::solidColorDescriptor(1, 0, 0).mid(4)).solid);
+    EXPECT_FALSE(
+        PSDFillDescriptors::readVectorStrokeContent(version15 + PSDDescriptors::solidColorDescriptor(1, 0, 0).mid(4))
+            .solid);
     QByteArray vscg("SoCo");
     vscg.append(PSDDescriptors::solidColorDescriptor(1, 0, 0));
     EXPECT_TRUE(PSDFillDescriptors::readVectorStrokeContent(vscg).solid);

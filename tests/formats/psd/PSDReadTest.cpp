@@ -61,12 +61,27 @@ TEST(PSDReader, HeaderChecks)
         {"RGB", [](File&) {}, std::nullopt},
         {"version 2", [](File& f) { f.version = 2; }, Error::invalidFile},
         {"16 bits", [](File& f) { f.depth = 16; }, Error::unsupportedDocument},
-        {"CMYK", [](File& f) { f.mode = 4; f.channels = 4; }, Error::unsupportedDocument},
+        {"CMYK",
+         [](File& f) {
+             f.mode = 4;
+             f.channels = 4;
+         },
+         Error::unsupportedDocument},
         {"57 channels", [](File& f) { f.channels = 57; }, Error::unsupportedDocument},
         {"RGB with 2 channels", [](File& f) { f.channels = 2; }, Error::unsupportedDocument},
-        {"gray with 1 channel", [](File& f) { f.mode = 1; f.channels = 1; }, std::nullopt},
+        {"gray with 1 channel",
+         [](File& f) {
+             f.mode = 1;
+             f.channels = 1;
+         },
+         std::nullopt},
         {"zero width", [](File& f) { f.width = 0; }, Error::unsupportedDocument},
-        {"beyond the side limit", [](File& f) { f.width = 30001; f.height = 1; f.imageData = QByteArray(2, '\0'); },
+        {"beyond the side limit",
+         [](File& f) {
+             f.width = 30001;
+             f.height = 1;
+             f.imageData = QByteArray(2, '\0');
+         },
          Error::unsupportedDocument},
     };
     for (const Case& c : cases) {
@@ -215,10 +230,10 @@ TEST(PSDReader, UserMaskIsPlacedAtItsRectangleWithTheDefaultColourAround)
     // only its right pixel on the layer's first row... lies above, so none
     // of it lands; the second mask row covers the layer's first row.
     QByteArray mask;
-    appendInt32(mask, 0);   // top
-    appendInt32(mask, 0);   // left
-    appendInt32(mask, 2);   // bottom
-    appendInt32(mask, 2);   // right
+    appendInt32(mask, 0); // top
+    appendInt32(mask, 0); // left
+    appendInt32(mask, 2); // bottom
+    appendInt32(mask, 2); // right
     mask.append(char(255)); // default colour
     mask.append(char(0x02)); // disabled
     mask.append(QByteArray(2, '\0'));
@@ -380,14 +395,14 @@ TEST(PSDChannelDecoding, PackBitsAndZip)
     EXPECT_EQ(unpack(QByteArray("\xFE\xAA", 2), 3), QByteArray("\xAA\xAA\xAA"));
     EXPECT_EQ(unpack(QByteArray("\x80\x00\x41", 3), 1), QByteArray("A"));
     EXPECT_EQ(unpack(QByteArray("\xF5\x01", 2), 10), QByteArray(10, '\x01')); // 12 made, 10 kept
-    EXPECT_FALSE(unpack(QByteArray("\xF8\x01", 2), 10));                     // 9 made
-    EXPECT_FALSE(unpack(QByteArray("\x05\x01", 2), 2));                      // literal runs out
+    EXPECT_FALSE(unpack(QByteArray("\xF8\x01", 2), 10)); // 9 made
+    EXPECT_FALSE(unpack(QByteArray("\x05\x01", 2), 2)); // literal runs out
 
     const QByteArray plain("0123456789abcdef");
     QByteArray zlibStream(compressBound(uLong(plain.size())), '\0');
     uLongf zlibSize = uLongf(zlibStream.size());
-    compress(reinterpret_cast<Bytef*>(zlibStream.data()), &zlibSize,
-             reinterpret_cast<const Bytef*>(plain.constData()), uLong(plain.size()));
+    compress(reinterpret_cast<Bytef*>(zlibStream.data()), &zlibSize, reinterpret_cast<const Bytef*>(plain.constData()),
+             uLong(plain.size()));
     zlibStream.resize(qsizetype(zlibSize));
     // Raw deflate: the zlib stream without its 2-byte header and checksum.
     const QByteArray raw = zlibStream.mid(2, zlibStream.size() - 6);
@@ -447,7 +462,8 @@ TEST(PSDVectorMask, RecordRules)
         {"initial fill and one subpath", vmsk(0, pathRecord(8, {1 << 16}) + square), true},
         {"two knots", vmsk(0, lengthRecord(2, 1) + knot(0, 0) + knot(1, 1)), false},
         {"first subpath continues", vmsk(0, lengthRecord(3, -1) + knot(0, 0) + knot(1, 0) + knot(1, 1)), true},
-        {"second subpath continues", vmsk(0, square + lengthRecord(3, -1) + knot(0, 0) + knot(1, 0) + knot(1, 1)), true},
+        {"second subpath continues", vmsk(0, square + lengthRecord(3, -1) + knot(0, 0) + knot(1, 0) + knot(1, 1)),
+         true},
         {"knot before length", vmsk(0, knot(0, 0) + square), false},
         {"fifth knot", vmsk(0, square + knot(0, 0)), false},
         {"ends inside a subpath", vmsk(0, square.left(26 * 3)), false},
@@ -460,9 +476,9 @@ TEST(PSDVectorMask, RecordRules)
         EXPECT_EQ(PSDVectorMask::readVectorMaskPath(c.block).has_value(), c.readable) << c.what;
 
     // Nothing precedes the first subpath: its -1 combines.
-    const auto continued = PSDVectorMask::readVectorMaskPath(
-        vmsk(0, lengthRecord(3, -1) + knot(0, 0) + knot(1, 0) + knot(1, 1) + lengthRecord(3, -1) + knot(0, 0)
-                    + knot(1, 0) + knot(0, 1)));
+    const auto continued =
+        PSDVectorMask::readVectorMaskPath(vmsk(0, lengthRecord(3, -1) + knot(0, 0) + knot(1, 0) + knot(1, 1)
+                                                      + lengthRecord(3, -1) + knot(0, 0) + knot(1, 0) + knot(0, 1)));
     ASSERT_TRUE(continued);
     EXPECT_EQ(continued->operations, (std::vector{ImageEditorPathComponentOperation::combine,
                                                   ImageEditorPathComponentOperation::continuePrevious}));

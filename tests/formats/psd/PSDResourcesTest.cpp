@@ -32,16 +32,15 @@ QByteArray pathKnot(std::uint16_t selector, double x, double y)
     return out;
 }
 
-const QByteArray triangle =
-    pathLength(0, 3) + pathKnot(1, 0.5, 0) + pathKnot(2, 1, 1) + pathKnot(2, 0, 1);
+const QByteArray triangle = pathLength(0, 3) + pathKnot(1, 0.5, 0) + pathKnot(2, 1, 1) + pathKnot(2, 0, 1);
 
 TEST(PSDImageResources, SavedPaths)
 {
     const QByteArray openLine = pathLength(3, 2) + pathKnot(4, 0, 0) + pathKnot(5, 1, 1);
     const QByteArray section = resource(2000, triangle, QStringLiteral("Outline"))
-        + resource(2001, triangle + openLine) // closed and open mixed: no path
-        + resource(2002, openLine)            // unnamed: named by its ordinal
-        + resource(1, QByteArray("x"), {}, QStringLiteral("PHUT"));
+                               + resource(2001, triangle + openLine) // closed and open mixed: no path
+                               + resource(2002, openLine) // unnamed: named by its ordinal
+                               + resource(1, QByteArray("x"), {}, QStringLiteral("PHUT"));
     const auto paths = PSDImageResources::readSavedPaths(section, 200, 100);
     ASSERT_EQ(paths.size(), 2u);
     EXPECT_EQ(paths[0].name, QStringLiteral("Outline"));
@@ -78,10 +77,17 @@ TEST(PSDImageResources, ProfilesAndChannelNames)
     ASSERT_FALSE(truncated);
     EXPECT_EQ(truncated.error(), ImageEditorPSDCodecError::invalidFile);
 
-    EXPECT_EQ(PSDImageResources::alphaChannelNames(resource(1006, QByteArray("\x03" "abc" "\x02" "de\0", 8))),
+    EXPECT_EQ(PSDImageResources::alphaChannelNames(resource(1006, QByteArray("\x03"
+                                                                             "abc"
+                                                                             "\x02"
+                                                                             "de\0",
+                                                                             8))),
               (std::vector<QString>{"abc", "de"}));
     // The last name has an even length and no pad byte: no names at all.
-    EXPECT_TRUE(PSDImageResources::alphaChannelNames(resource(1006, QByteArray("\x02" "de", 3))).empty());
+    EXPECT_TRUE(PSDImageResources::alphaChannelNames(resource(1006, QByteArray("\x02"
+                                                                               "de",
+                                                                               3)))
+                    .empty());
 }
 
 } // namespace

@@ -64,11 +64,15 @@ TEST(PSDSaveLosses, NameWhatTheFileCannotKeepInKindOrder)
     };
     const Case cases[] = {
         {"plain pixels keep everything", {pixels("a"), pixels("b")}, {}},
-        {"switched-off effects and filters are not drawn", {withShadow(withSmartFilter(pixels("a"), false), false)}, {}},
+        {"switched-off effects and filters are not drawn",
+         {withShadow(withSmartFilter(pixels("a"), false), false)},
+         {}},
         {"an adjustment layer is left out", {pixels("a"), adjustment()}, {{LossKind::adjustmentLayerLeftOut, 1}}},
         {"counted by layer, listed in kind order",
          {withShadow(pixels("a")), withSmartFilter(pixels("b")), adjustment(), withShadow(pixels("c"))},
-         {{LossKind::adjustmentLayerLeftOut, 1}, {LossKind::smartFilterFlattened, 1}, {LossKind::layerEffectsFlattened, 2}}},
+         {{LossKind::adjustmentLayerLeftOut, 1},
+          {LossKind::smartFilterFlattened, 1},
+          {LossKind::layerEffectsFlattened, 2}}},
     };
     for (const Case& c : cases) {
         ImageEditorDocument document;
@@ -92,8 +96,7 @@ struct NoticePresenter : test::ExportPanelsStandIn {
 struct LossyWindow : test::EditorWindowFixture {
     NoticePresenter presenter;
 
-    LossyWindow()
-        : EditorWindowFixture({.focus = Focus::nothing})
+    LossyWindow() : EditorWindowFixture({.focus = Focus::nothing})
     {
         ImageEditorDocument document = window->viewModel().document.get();
         document.layers.push_back(adjustment());

@@ -21,10 +21,7 @@ QByteArray resource(std::uint16_t id, const QByteArray& data, const QString& nam
     return out;
 }
 
-QByteArray plane(int count, std::uint8_t value)
-{
-    return QByteArray(count, char(value));
-}
+QByteArray plane(int count, std::uint8_t value) { return QByteArray(count, char(value)); }
 
 Block sectionBlock(std::uint32_t type, const QString& blendKey)
 {

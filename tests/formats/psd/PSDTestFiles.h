@@ -15,8 +15,8 @@ namespace nilt::test::psd {
 
 struct Channel {
     std::int16_t id = 0;
-    QByteArray plane;                  // raw bytes, or the whole data when `encoded`
-    bool encoded = false;              // plane already starts with its compression code
+    QByteArray plane; // raw bytes, or the whole data when `encoded`
+    bool encoded = false; // plane already starts with its compression code
 };
 
 struct Block {

@@ -67,10 +67,26 @@ TEST(PSDTextEngineData, WrittenDataHoldsTheRunsAndTheDocumentResources)
     // Other readers look these up by path; each must be there once in the
     // engine dictionary and in the resources.
     qsizetype at = 0;
-    for (const char* key : {"/EngineDict", "/Editor", "/Text", "/ParagraphRun", "/RunArray", "/ParagraphSheet",
-                            "/Properties", "/Justification 2", "/RunLengthArray [ 28 ]", "/StyleRun", "/RunArray",
-                            "/StyleSheet", "/StyleSheetData", "/Font 0", "/RunLengthArray [ 28 ]", "/ResourceDict",
-                            "/ParagraphSheetSet", "/StyleSheetSet", "/FontSet", "/DocumentResources"}) {
+    for (const char* key : {"/EngineDict",
+                            "/Editor",
+                            "/Text",
+                            "/ParagraphRun",
+                            "/RunArray",
+                            "/ParagraphSheet",
+                            "/Properties",
+                            "/Justification 2",
+                            "/RunLengthArray [ 28 ]",
+                            "/StyleRun",
+                            "/RunArray",
+                            "/StyleSheet",
+                            "/StyleSheetData",
+                            "/Font 0",
+                            "/RunLengthArray [ 28 ]",
+                            "/ResourceDict",
+                            "/ParagraphSheetSet",
+                            "/StyleSheetSet",
+                            "/FontSet",
+                            "/DocumentResources"}) {
         const qsizetype found = data.indexOf(key, at);
         EXPECT_GE(found, 0) << key << " after " << at;
         if (found >= 0)
@@ -94,9 +110,14 @@ TEST(PSDTextEngineData, StringsEscapeEveryParenthesisAndBackslashByte)
 TEST(PSDTextEngineData, NumbersAreFixedDecimalsAndReadInEitherForm)
 {
     const std::pair<double, const char*> written[] = {
-        {12, "12.0"},          {0.5, "0.5"},         {-0.00001, "-0.00001"},
-        {1e-9, "0.000000001"}, {-0.0, "0.0"},        {1234567.25, "1234567.25"},
-        {1000.0 / 12, "83.33333333333333"}, {1e21, "1000000000000000000000.0"},
+        {12, "12.0"},
+        {0.5, "0.5"},
+        {-0.00001, "-0.00001"},
+        {1e-9, "0.000000001"},
+        {-0.0, "0.0"},
+        {1234567.25, "1234567.25"},
+        {1000.0 / 12, "83.33333333333333"},
+        {1e21, "1000000000000000000000.0"},
     };
     for (const auto& [value, text] : written) {
         EXPECT_EQ(engineDataNumberValue(value), QByteArray(text)) << value;
@@ -105,8 +126,8 @@ TEST(PSDTextEngineData, NumbersAreFixedDecimalsAndReadInEitherForm)
     }
 
     const std::pair<const char*, std::optional<double>> read[] = {
-        {"/Leading .5 ", 0.5}, {"/Leading -.25", -0.25}, {"/Leading 12", 12.0},
-        {"/Leading 1.2.3", std::nullopt}, {"/Leading 1e-05", 1.0}, {"/Other 3", std::nullopt},
+        {"/Leading .5 ", 0.5},   {"/Leading -.25", -0.25},   {"/Leading 12", 12.0}, {"/Leading 1.2.3", std::nullopt},
+        {"/Leading 1e-05", 1.0}, {"/Other 3", std::nullopt},
     };
     for (const auto& [data, expected] : read)
         EXPECT_EQ(engineDataNumber(data, "/Leading"), expected) << data;
@@ -127,7 +148,9 @@ TEST(PSDTextEngineData, ReadingAppliesItsRulesAndDefaults)
          [](const auto& s) { EXPECT_EQ(s.alignment, ImageEditorTextAlignment::left); }},
         {"font size at least 1", text + "/FontSize 0.5", [](const auto& s) { EXPECT_EQ(s.fontSize, 1.0); }},
         {"three colour values are RGB", text + "/FillColor << /Values [ 1 0 0 ] >>",
-         [](const auto& s) { EXPECT_EQ(s.color, (RGBAColor{1, 0, 0, 1})); }},
+         [](const auto& s) {
+             EXPECT_EQ(s.color, (RGBAColor{1, 0, 0, 1}));
+         }},
         {"two colour values are none", text + "/FillColor << /Values [ 1 0 ] >>",
          [](const auto& s) { EXPECT_FALSE(s.color); }},
         {"negative leading and indents are 0", text + "/Leading -3 /LeftIndent -2 /FirstLineIndent -5",

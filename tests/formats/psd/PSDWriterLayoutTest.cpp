@@ -19,10 +19,25 @@ struct Walker {
     QByteArray bytes;
     qsizetype at = 0;
 
-    quint32 u32() { const quint32 v = qFromBigEndian<quint32>(bytes.constData() + at); at += 4; return v; }
-    quint16 u16() { const quint16 v = qFromBigEndian<quint16>(bytes.constData() + at); at += 2; return v; }
+    quint32 u32()
+    {
+        const quint32 v = qFromBigEndian<quint32>(bytes.constData() + at);
+        at += 4;
+        return v;
+    }
+    quint16 u16()
+    {
+        const quint16 v = qFromBigEndian<quint16>(bytes.constData() + at);
+        at += 2;
+        return v;
+    }
     quint8 u8() { return quint8(bytes[at++]); }
-    QByteArray take(qsizetype n) { const QByteArray v = bytes.mid(at, n); at += n; return v; }
+    QByteArray take(qsizetype n)
+    {
+        const QByteArray v = bytes.mid(at, n);
+        at += n;
+        return v;
+    }
 };
 
 struct Resource {
@@ -66,7 +81,10 @@ File parse(const QByteArray& bytes)
     EXPECT_EQ(w.u16(), 8);
     EXPECT_EQ(w.u16(), 3);
     w.take(w.u32());
-    const qsizetype resourcesEnd = [&] { const quint32 n = w.u32(); return w.at + qsizetype(n); }();
+    const qsizetype resourcesEnd = [&] {
+        const quint32 n = w.u32();
+        return w.at + qsizetype(n);
+    }();
     while (w.at < resourcesEnd) {
         Resource resource;
         EXPECT_EQ(w.take(4), QByteArray("8BIM"));
@@ -105,7 +123,10 @@ File parse(const QByteArray& bytes)
             record.clipping = w.u8();
             record.flags = w.u8();
             w.u8();
-            const qsizetype extraEnd = [&] { const quint32 n = w.u32(); return w.at + qsizetype(n); }();
+            const qsizetype extraEnd = [&] {
+                const quint32 n = w.u32();
+                return w.at + qsizetype(n);
+            }();
             record.maskData = w.take(w.u32());
             w.take(w.u32());
             const quint8 nameLength = quint8(w.bytes[w.at]);
@@ -132,10 +153,7 @@ File parse(const QByteArray& bytes)
     return file;
 }
 
-QString nameOf(const Record& record)
-{
-    return QString::fromLatin1(record.rawName.mid(1, quint8(record.rawName[0])));
-}
+QString nameOf(const Record& record) { return QString::fromLatin1(record.rawName.mid(1, quint8(record.rawName[0]))); }
 
 ImageEditorLayer solidLayer(const QString& name, QRectF frame, QColor color = Qt::gray)
 {
@@ -189,14 +207,17 @@ TEST(PSDWriterLayout, RecordsRunBottomUpWithGroupsAsDividerMembersFolder)
     EXPECT_EQ(divider.blocks.at("lsct").toHex(), QByteArray("00000003"));
     EXPECT_EQ(divider.flags & 2, 2) << "hidden";
     const Record& folder = file.records[5];
-    EXPECT_EQ(folder.blocks.at("lsct"), QByteArray("\0\0\0\x01" "8BIMpass", 12)) << "open: type 1";
+    EXPECT_EQ(folder.blocks.at("lsct"), QByteArray("\0\0\0\x01"
+                                                   "8BIMpass",
+                                                   12))
+        << "open: type 1";
     ASSERT_EQ(folder.channels.size(), 4u) << "clear channels, no mask channel without a mask";
     EXPECT_EQ(folder.channels[0].first, -1);
     EXPECT_EQ(file.records[1].channels,
               (std::vector<std::pair<qint16, quint32>>{{-1, file.records[1].channels[0].second},
-                                                      {0, file.records[1].channels[1].second},
-                                                      {1, file.records[1].channels[2].second},
-                                                      {2, file.records[1].channels[3].second}}));
+                                                       {0, file.records[1].channels[1].second},
+                                                       {1, file.records[1].channels[2].second},
+                                                       {2, file.records[1].channels[3].second}}));
     // Frames are y down: a layer's top is its frame's minY.
     EXPECT_EQ(std::tuple(file.records[3].top, file.records[3].left, file.records[3].bottom, file.records[3].right),
               std::tuple(1, 1, 5, 5));
@@ -230,7 +251,10 @@ TEST(PSDWriterLayout, HeaderResourcesAndChannelsFollowTheDocument)
     ASSERT_TRUE(resources.contains(1039)) << "the sRGB profile";
     // Names one after another without padding: "Alpha 0" is 1 + 7 bytes.
     const QByteArray names = resources.at(1006);
-    EXPECT_EQ(names.left(16), QByteArray("\x07" "Alpha 0" "\x07" "Alpha 1"));
+    EXPECT_EQ(names.left(16), QByteArray("\x07"
+                                         "Alpha 0"
+                                         "\x07"
+                                         "Alpha 1"));
     EXPECT_EQ(names.size(), 10 * 8 + 42 * 9);
     const QByteArray display = resources.at(1077);
     ASSERT_EQ(display.size(), 4 + 52 * 13);
@@ -305,7 +329,9 @@ TEST(PSDWriterLayout, ShapeOutlinesAreVectorMasksInCanvasFractions)
     EXPECT_EQ(vmsk.mid(8 + 26, 4).toHex(), QByteArray("00080000")) << "then the initial fill rule: no pixels";
     // Every knot lies on the box's edges: vertical 0.25 or 0.75, horizontal
     // 0.25 or 0.75 of the canvas.
-    const auto fraction = [&](qsizetype at) { return double(qint32(qFromBigEndian<quint32>(vmsk.constData() + at))) / 16777216.0; };
+    const auto fraction = [&](qsizetype at) {
+        return double(qint32(qFromBigEndian<quint32>(vmsk.constData() + at))) / 16777216.0;
+    };
     int knots = 0;
     for (qsizetype at = 8 + 26 * 2; at + 26 <= vmsk.size(); at += 26) {
         const quint16 selector = qFromBigEndian<quint16>(vmsk.constData() + at);
@@ -348,8 +374,8 @@ TEST(PSDWriterLayout, ShapesDrawnFromTheirOutlineSayTheirPixelsAreIrrelevant)
     const Case cases[] = {
         {"a filled rectangle", ImageEditorLayer::shape(QStringLiteral("s"), filled, QRectF(0, 0, 10, 10)), 0x18, 0},
         {"a hidden one", hidden, 0x1a, 0},
-        {"a half filled rectangle, its pixels alone", ImageEditorLayer::shape(QStringLiteral("s"), halfFilled, QRectF(0, 0, 10, 10)),
-         0x00, std::nullopt},
+        {"a half filled rectangle, its pixels alone",
+         ImageEditorLayer::shape(QStringLiteral("s"), halfFilled, QRectF(0, 0, 10, 10)), 0x00, std::nullopt},
         {"pixels under a vector mask", masked, 0x00, 1},
     };
     for (const Case& c : cases) {
@@ -459,7 +485,11 @@ TEST(PSDWriterLayout, MaskDensityAndFeatherRideInTheMaskData)
     const Case cases[] = {
         {1, 0, QByteArray("\x01\0\0", 3)},
         {0.5, 0, QByteArray("\x11\x01\x80", 3)},
-        {1, 2.5, QByteArray("\x11\x02" "\x40\x04\0\0\0\0\0\0" "\0", 11)},
+        {1, 2.5,
+         QByteArray("\x11\x02"
+                    "\x40\x04\0\0\0\0\0\0"
+                    "\0",
+                    11)},
     };
     for (const Case& c : cases) {
         layer.maskDensity = c.density;

@@ -28,7 +28,8 @@ bool hasPSDTools()
 {
     QProcess probe;
     probe.start(peerPython, {QStringLiteral("-c"), QStringLiteral("import psd_tools")});
-    return probe.waitForFinished(test::eventTimeoutMs) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    return probe.waitForFinished(test::eventTimeoutMs) && probe.exitStatus() == QProcess::NormalExit
+           && probe.exitCode() == 0;
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -104,7 +105,8 @@ ImageEditorDocument peerDocument()
     ImageEditorLayer solid = ImageEditorLayer::solidColorFillLayer(QStringLiteral("Solid"), QSizeF(40, 30), 0, 1, 0);
     ImageEditorGradientFillContent gradient;
     gradient.preset = ImageEditorGradientFillPreset::custom;
-    ImageEditorLayer gradientFill = ImageEditorLayer::gradientFillLayer(QStringLiteral("Gradient"), gradient, QSizeF(40, 30));
+    ImageEditorLayer gradientFill =
+        ImageEditorLayer::gradientFillLayer(QStringLiteral("Gradient"), gradient, QSizeF(40, 30));
     // Hidden, so that the composite stays the background's.
     solid.isVisible = false;
     gradientFill.isVisible = false;
@@ -233,7 +235,8 @@ TEST(PSDWriterPeer, PSDToolsReadsLiveShapesWithTheirOutlineAndStrokeAlignment)
     shape.strokePosition = ImageEditorStrokePosition::center;
     // Each layer holds its stroke around the outline: half the width
     // outside it for the centre stroke, the whole width for the outside one.
-    const ImageEditorLayer rectangle = ImageEditorLayer::shape(QStringLiteral("Rectangle"), shape, QRectF(3, 1, 14, 10));
+    const ImageEditorLayer rectangle =
+        ImageEditorLayer::shape(QStringLiteral("Rectangle"), shape, QRectF(3, 1, 14, 10));
     shape.kind = ImageEditorShapeKind::ellipse;
     shape.strokePosition = ImageEditorStrokePosition::outside;
     const ImageEditorLayer ellipse = ImageEditorLayer::shape(QStringLiteral("Ellipse"), shape, QRectF(18, 2, 20, 14));
@@ -288,7 +291,8 @@ PSDToolsComposite compositeWithPSDTools(const QByteArray& bytes)
     if (!writeFile(path, bytes))
         return {};
     QProcess process;
-    process.start(peerPython, {test::sourcePath(QStringLiteral("tests/formats/psd/psd_tools_composite.py")), path, png});
+    process.start(peerPython,
+                  {test::sourcePath(QStringLiteral("tests/formats/psd/psd_tools_composite.py")), path, png});
     if (!process.waitForFinished(test::eventTimeoutMs) || process.exitCode() != 0) {
         ADD_FAILURE() << process.readAllStandardError().toStdString();
         return {};
@@ -311,9 +315,10 @@ TEST(PSDWriterPeer, PSDToolsCompositesOurTextShapesVectorMasksAndGroupsAsWeDo)
     document.canvasSize = QSizeF(320, 200);
     ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), QSizeF(320, 200));
     group.frame = QRectF(0, 0, 320, 200);
-    ImageEditorLayer inside = strokedShape(QStringLiteral("Rectangle"), ImageEditorShapeKind::rectangle, Position::center,
-                                           {10, 10, 90, 50});
-    ImageEditorLayer ellipse = ImageEditorLayer::shape(QStringLiteral("Ellipse"), ImageEditorShapeContent(), {110, 10, 90, 50});
+    ImageEditorLayer inside =
+        strokedShape(QStringLiteral("Rectangle"), ImageEditorShapeKind::rectangle, Position::center, {10, 10, 90, 50});
+    ImageEditorLayer ellipse =
+        ImageEditorLayer::shape(QStringLiteral("Ellipse"), ImageEditorShapeContent(), {110, 10, 90, 50});
     {
         ImageEditorShapeContent shape = *ellipse.shapeContent();
         shape.kind = ImageEditorShapeKind::ellipse;
@@ -330,7 +335,8 @@ TEST(PSDWriterPeer, PSDToolsCompositesOurTextShapesVectorMasksAndGroupsAsWeDo)
         ellipse,
         group,
         strokedShape(QStringLiteral("Centre"), ImageEditorShapeKind::path, Position::center, {20, 80, 70, 50}),
-        strokedShape(QStringLiteral("Stroked ellipse"), ImageEditorShapeKind::ellipse, Position::center, {110, 80, 70, 40}),
+        strokedShape(QStringLiteral("Stroked ellipse"), ImageEditorShapeKind::ellipse, Position::center,
+                     {110, 80, 70, 40}),
         masked,
         twoLinePointText(QStringLiteral("Point"), {10, 135}),
         twoLineBoxText(QStringLiteral("Box"), {170, 120}, {140, 66}),
@@ -397,8 +403,8 @@ TEST(PSDWriterPeer, ImageMagickReadsTheCompositeAndTheLayers)
     ASSERT_TRUE(writeFile(path, *bytes));
     QProcess process;
     // Frame 0 is the composite; one line per further frame follows it.
-    process.start(convert, {path, QStringLiteral("-format"), QStringLiteral("%[pixel:p{0,0}] %w %h\n"),
-                            QStringLiteral("info:")});
+    process.start(
+        convert, {path, QStringLiteral("-format"), QStringLiteral("%[pixel:p{0,0}] %w %h\n"), QStringLiteral("info:")});
     ASSERT_TRUE(process.waitForFinished(test::eventTimeoutMs));
     const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     const QByteArray warnings = process.readAllStandardError();

@@ -130,7 +130,8 @@ TEST(PSDWriterRoundTrip, OurReaderOpensWhatTheWriterWrote)
     inner.fillOpacity = 0.4;
     inner.isClippingMask = true;
     inner.locksPosition = true;
-    ImageEditorLayer fill = ImageEditorLayer::solidColorFillLayer(QStringLiteral("Fill"), QSizeF(40, 30), 0.2, 0.4, 0.6);
+    ImageEditorLayer fill =
+        ImageEditorLayer::solidColorFillLayer(QStringLiteral("Fill"), QSizeF(40, 30), 0.2, 0.4, 0.6);
     fill.isVisible = false;
     ImageEditorTextContent text;
     text.text = QStringLiteral("Hi");
@@ -246,8 +247,8 @@ TEST(PSDWriterRoundTrip, LocksStrokeAlignmentAndMaskSettingsComeBack)
     for (const ImageEditorStrokePosition position :
          {ImageEditorStrokePosition::inside, ImageEditorStrokePosition::center, ImageEditorStrokePosition::outside}) {
         path.strokePosition = position;
-        shapes.push_back(ImageEditorLayer::shape(QStringLiteral("Shape %1").arg(int(position)), path,
-                                                 QRectF(10, 20, 20, 10)));
+        shapes.push_back(
+            ImageEditorLayer::shape(QStringLiteral("Shape %1").arg(int(position)), path, QRectF(10, 20, 20, 10)));
     }
     document.layers = {masked, shapes[0], shapes[1], shapes[2]};
 
@@ -285,7 +286,9 @@ TEST(PSDWriterRoundTrip, LiveRectanglesAndEllipsesComeBackAsTheirKindWithEverySt
         {ImageEditorShapeKind::rectangle, ImageEditorStrokePosition::inside, {}, {4, 4, 20, 12}},
         {ImageEditorShapeKind::rectangle, ImageEditorStrokePosition::center, {}, {4, 4, 20, 12}},
         {ImageEditorShapeKind::rectangle, ImageEditorStrokePosition::outside, {}, {-6, 20, 20, 12}},
-        {ImageEditorShapeKind::rectangle, ImageEditorStrokePosition::outside, ImageEditorRectangleCornerRadii{1, 2, 3, 4},
+        {ImageEditorShapeKind::rectangle,
+         ImageEditorStrokePosition::outside,
+         ImageEditorRectangleCornerRadii{1, 2, 3, 4},
          {10, 10, 24, 16}},
         {ImageEditorShapeKind::ellipse, ImageEditorStrokePosition::inside, {}, {2, 2, 16, 10}},
         {ImageEditorShapeKind::ellipse, ImageEditorStrokePosition::center, {}, {2, 2, 16, 10}},
@@ -302,8 +305,7 @@ TEST(PSDWriterRoundTrip, LiveRectanglesAndEllipsesComeBackAsTheirKindWithEverySt
         shape.strokeWidth = 3;
         shape.strokePosition = cases[i].position;
         shape.cornerRadii = cases[i].radii;
-        document.layers.push_back(
-            ImageEditorLayer::shape(QStringLiteral("Shape %1").arg(i), shape, cases[i].frame));
+        document.layers.push_back(ImageEditorLayer::shape(QStringLiteral("Shape %1").arg(i), shape, cases[i].frame));
     }
 
     const auto bytes = ImageEditorPSDCodec::write(document);
@@ -412,10 +414,18 @@ TEST(PSDWriterRoundTrip, EveryKindOfLayerComesBackDrawingTheSamePixels)
         std::function<std::vector<ImageEditorLayer>()> layers;
     };
     const Case cases[] = {
-        {"point text, two lines", [] { return std::vector{twoLinePointText(QStringLiteral("t"), {12, 9})}; }},
-        {"box text, two lines", [] { return std::vector{twoLineBoxText(QStringLiteral("t"), {30, 20}, {150, 70})}; }},
+        {"point text, two lines",
+         [] {
+             return std::vector{twoLinePointText(QStringLiteral("t"), {12, 9})};
+         }},
+        {"box text, two lines",
+         [] {
+             return std::vector{twoLineBoxText(QStringLiteral("t"), {30, 20}, {150, 70})};
+         }},
         {"box text of a fractional width, its height following the text",
-         [] { return std::vector{twoLineBoxText(QStringLiteral("t"), {30, 20}, {120.5, 0})}; }},
+         [] {
+             return std::vector{twoLineBoxText(QStringLiteral("t"), {30, 20}, {120.5, 0})};
+         }},
         {"turned point text",
          [] {
              ImageEditorLayer layer = twoLinePointText(QStringLiteral("t"), {20, 5});
@@ -424,19 +434,40 @@ TEST(PSDWriterRoundTrip, EveryKindOfLayerComesBackDrawingTheSamePixels)
              return std::vector{ImageEditorLayer::text(QStringLiteral("t"), content, 20, 5)};
          }},
         {"rectangle, inside stroke",
-         [] { return std::vector{strokedShape(QStringLiteral("s"), ImageEditorShapeKind::rectangle, Position::inside, {10, 10, 90, 50})}; }},
+         [] {
+             return std::vector{strokedShape(QStringLiteral("s"), ImageEditorShapeKind::rectangle, Position::inside,
+                                             {10, 10, 90, 50})};
+         }},
         {"rectangle, centre stroke",
-         [] { return std::vector{strokedShape(QStringLiteral("s"), ImageEditorShapeKind::rectangle, Position::center, {10, 10, 90, 50})}; }},
+         [] {
+             return std::vector{strokedShape(QStringLiteral("s"), ImageEditorShapeKind::rectangle, Position::center,
+                                             {10, 10, 90, 50})};
+         }},
         {"rectangle, outside stroke",
-         [] { return std::vector{strokedShape(QStringLiteral("s"), ImageEditorShapeKind::rectangle, Position::outside, {10, 10, 90, 50})}; }},
+         [] {
+             return std::vector{strokedShape(QStringLiteral("s"), ImageEditorShapeKind::rectangle, Position::outside,
+                                             {10, 10, 90, 50})};
+         }},
         {"ellipse, outside stroke",
-         [] { return std::vector{strokedShape(QStringLiteral("s"), ImageEditorShapeKind::ellipse, Position::outside, {20, 15, 70, 40})}; }},
+         [] {
+             return std::vector{
+                 strokedShape(QStringLiteral("s"), ImageEditorShapeKind::ellipse, Position::outside, {20, 15, 70, 40})};
+         }},
         {"path, inside stroke",
-         [] { return std::vector{strokedShape(QStringLiteral("s"), ImageEditorShapeKind::path, Position::inside, {10, 5, 80, 60})}; }},
+         [] {
+             return std::vector{
+                 strokedShape(QStringLiteral("s"), ImageEditorShapeKind::path, Position::inside, {10, 5, 80, 60})};
+         }},
         {"path, centre stroke",
-         [] { return std::vector{strokedShape(QStringLiteral("s"), ImageEditorShapeKind::path, Position::center, {10, 5, 80, 60})}; }},
+         [] {
+             return std::vector{
+                 strokedShape(QStringLiteral("s"), ImageEditorShapeKind::path, Position::center, {10, 5, 80, 60})};
+         }},
         {"path, outside stroke",
-         [] { return std::vector{strokedShape(QStringLiteral("s"), ImageEditorShapeKind::path, Position::outside, {10, 5, 80, 60})}; }},
+         [] {
+             return std::vector{
+                 strokedShape(QStringLiteral("s"), ImageEditorShapeKind::path, Position::outside, {10, 5, 80, 60})};
+         }},
         {"raster mask", [&] { return std::vector{masked()}; }},
         {"vector mask",
          [] {

@@ -37,16 +37,16 @@ QByteArray utf16(const QString& text)
 QByteArray foreignEngineData(const QByteArray& leading)
 {
     return "\n\n<<\n\t/EngineDict\n\t<<\n\t\t/Editor\n\t\t<<\n\t\t\t/Text " + utf16(QStringLiteral("Hi\r"))
-        + "\n\t\t>>\n\t\t/ParagraphRun\n\t\t<<\n\t\t\t/RunArray [ << /ParagraphSheet << /DefaultStyleSheet 0 "
-          "/Properties << /Justification 2 /FirstLineIndent 0.0 /StartIndent 3.0 /EndIndent 1.0 /AutoLeading 1.25 "
-          "/LeadingType 0 /Hanging false >> >> >> ]\n\t\t\t/RunLengthArray [ 3 ]\n\t\t>>\n"
-          "\t\t/StyleRun\n\t\t<<\n\t\t\t/RunArray [ << /StyleSheet << /StyleSheetData << /Font 1 /FontSize 12.0 "
-          "/FauxBold false "
-        + leading
-        + " /Tracking 50 /FillColor << /Type 1 /Values [ 1.0 0.0 0.5 1.0 ] >> >> >> >> ]\n\t\t\t/RunLengthArray [ 3 "
-          "]\n\t\t>>\n\t>>\n\t/ResourceDict\n\t<<\n\t\t/FontSet [ << /Name "
-        + utf16(QStringLiteral("AdobeInvisFont")) + " /Script 0 /FontType 0 >> << /Name "
-        + utf16(QStringLiteral("Arial")) + " /Script 0 /FontType 1 >> ]\n\t>>\n>>";
+           + "\n\t\t>>\n\t\t/ParagraphRun\n\t\t<<\n\t\t\t/RunArray [ << /ParagraphSheet << /DefaultStyleSheet 0 "
+             "/Properties << /Justification 2 /FirstLineIndent 0.0 /StartIndent 3.0 /EndIndent 1.0 /AutoLeading 1.25 "
+             "/LeadingType 0 /Hanging false >> >> >> ]\n\t\t\t/RunLengthArray [ 3 ]\n\t\t>>\n"
+             "\t\t/StyleRun\n\t\t<<\n\t\t\t/RunArray [ << /StyleSheet << /StyleSheetData << /Font 1 /FontSize 12.0 "
+             "/FauxBold false "
+           + leading
+           + " /Tracking 50 /FillColor << /Type 1 /Values [ 1.0 0.0 0.5 1.0 ] >> >> >> >> ]\n\t\t\t/RunLengthArray [ 3 "
+             "]\n\t\t>>\n\t>>\n\t/ResourceDict\n\t<<\n\t\t/FontSet [ << /Name "
+           + utf16(QStringLiteral("AdobeInvisFont")) + " /Script 0 /FontType 0 >> << /Name "
+           + utf16(QStringLiteral("Arial")) + " /Script 0 /FontType 1 >> ]\n\t>>\n>>";
 }
 
 // How a type tool block's four bounds are stored.
@@ -69,7 +69,8 @@ QByteArray foreignTypeTool(const QByteArray& engineData, QPointF origin, QRect b
          PSDDescriptors::item(u"EngineData", u"tdta", PSDDescriptors::rawValue(engineData))});
     appendUInt16(out, 1);
     PSDDescriptors::appendVersionedDescriptor(out, u"warp", {});
-    for (const int value : {bounds.left(), bounds.top(), bounds.left() + bounds.width(), bounds.top() + bounds.height()}) {
+    for (const int value :
+         {bounds.left(), bounds.top(), bounds.left() + bounds.width(), bounds.top() + bounds.height()}) {
         if (form == BoundsForm::floats)
             appendUInt32(out, std::bit_cast<std::uint32_t>(float(value)));
         else
@@ -111,8 +112,8 @@ TEST(PSDWrittenElsewhere, TextTakesTheRunsFontTheStylesLeadingAndNoTerminator)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::optional<PSDTextLayerInfo> info =
-            ImageEditorPSDCodec::readTypeToolObject(foreignTypeTool(foreignEngineData(c.leading), {5, 6}, {0, -2, 30, 14}));
+        const std::optional<PSDTextLayerInfo> info = ImageEditorPSDCodec::readTypeToolObject(
+            foreignTypeTool(foreignEngineData(c.leading), {5, 6}, {0, -2, 30, 14}));
         ASSERT_TRUE(info);
         EXPECT_EQ(info->text, QStringLiteral("Hi"));
         EXPECT_EQ(info->fontFamilyName, QStringLiteral("Arial"));
@@ -209,9 +210,9 @@ TEST(PSDWrittenElsewhere, TextWithoutPixelsOrBoundsIsMadeAtItsCorner)
     File file;
     file.width = 100;
     file.height = 60;
-    file.layers = std::vector<Layer>{textRecord(
-        QStringLiteral("bare"), foreignTypeTool(foreignEngineData("/AutoLeading true"), {30, 20}, {0, 0, 0, 0}),
-        std::nullopt)};
+    file.layers = std::vector<Layer>{
+        textRecord(QStringLiteral("bare"),
+                   foreignTypeTool(foreignEngineData("/AutoLeading true"), {30, 20}, {0, 0, 0, 0}), std::nullopt)};
     const auto document = PSDDocumentBuilder::openDocument(build(file), QStringLiteral("bare.psd"));
     ASSERT_TRUE(document);
     ASSERT_EQ(document->layers.size(), 1u);
@@ -262,7 +263,8 @@ TEST(PSDWrittenElsewhere, LockAllAndMaskParametersAreKeptOrReported)
         SCOPED_TRACE(c.what);
         Layer layer;
         layer.bottom = layer.right = 2;
-        layer.channels = {{-1, plane(4, 255)}, {0, plane(4, 9)}, {1, plane(4, 9)}, {2, plane(4, 9)}, {-2, plane(4, 200)}};
+        layer.channels = {
+            {-1, plane(4, 255)}, {0, plane(4, 9)}, {1, plane(4, 9)}, {2, plane(4, 9)}, {-2, plane(4, 200)}};
         layer.maskData = c.mask;
         layer.blocks = {{QStringLiteral("lspf"), lockAll}};
         File file;
@@ -299,7 +301,8 @@ QByteArray greyProfile()
     description.append(QByteArray(4 + 4 + 2 + 1 + 67, '\0'));
     while (description.size() % 4 != 0)
         description.append('\0');
-    const std::vector<std::pair<QByteArray, QByteArray>> entries{{"desc", description}, {"wtpt", white}, {"kTRC", curve}};
+    const std::vector<std::pair<QByteArray, QByteArray>> entries{
+        {"desc", description}, {"wtpt", white}, {"kTRC", curve}};
     const qsizetype tableSize = 4 + 12 * qsizetype(entries.size());
     QByteArray table;
     appendUInt32(table, std::uint32_t(entries.size()));

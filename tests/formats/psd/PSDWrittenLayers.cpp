@@ -47,7 +47,8 @@ ImageEditorLayer twoLineBoxText(const QString& name, QPointF at, QSizeF box)
 ImageEditorLayer strokedShape(const QString& name, ImageEditorShapeKind kind, ImageEditorStrokePosition position,
                               const QRectF& frame)
 {
-    ImageEditorShapeContent shape = kind == ImageEditorShapeKind::path ? triangle(frame.size()) : ImageEditorShapeContent();
+    ImageEditorShapeContent shape =
+        kind == ImageEditorShapeKind::path ? triangle(frame.size()) : ImageEditorShapeContent();
     shape.kind = kind;
     shape.fillColor = RGBAColor{1, 0.5, 0, 1};
     shape.strokeColor = RGBAColor{0, 0, 0.6, 1};

@@ -22,7 +22,8 @@ std::optional<NiltEditableSVGImport> import(const char* text)
 
 TEST(EditableSVGDocumentImport, OnePlainRectangleOrEllipseIsImported)
 {
-    const auto rect = import(R"(<svg xmlns="http://www.w3.org/2000/svg"><rect x="5" y="5" width="120" height="80" fill="#ff0000"/></svg>)");
+    const auto rect = import(
+        R"(<svg xmlns="http://www.w3.org/2000/svg"><rect x="5" y="5" width="120" height="80" fill="#ff0000"/></svg>)");
     ASSERT_TRUE(rect);
     EXPECT_EQ(rect->size, QSizeF(120, 80));
     EXPECT_EQ(rect->content.kind, ImageEditorShapeKind::rectangle);
@@ -30,7 +31,8 @@ TEST(EditableSVGDocumentImport, OnePlainRectangleOrEllipseIsImported)
     EXPECT_EQ(rect->content.fillOpacity, 1);
     EXPECT_EQ(rect->content.strokeOpacity, 0);
 
-    const auto circle = import(R"(<SVG><circle cx="0" cy="0" r="10" fill="none" stroke="navy" stroke-width="2"/></SVG>)");
+    const auto circle =
+        import(R"(<SVG><circle cx="0" cy="0" r="10" fill="none" stroke="navy" stroke-width="2"/></SVG>)");
     ASSERT_TRUE(circle);
     EXPECT_EQ(circle->content.kind, ImageEditorShapeKind::ellipse);
     EXPECT_EQ(circle->size, QSizeF(22, 22)); // the centred stroke widens the box
@@ -39,7 +41,8 @@ TEST(EditableSVGDocumentImport, OnePlainRectangleOrEllipseIsImported)
 
     // A uniform viewport scale applies to the geometry; the viewport shows
     // the quarter of the ellipse that lies in it.
-    const auto scaled = import(R"(<svg viewBox="0,0,100,50" width="200px" height="100"><ellipse rx="10" ry="5"/></svg>)");
+    const auto scaled =
+        import(R"(<svg viewBox="0,0,100,50" width="200px" height="100"><ellipse rx="10" ry="5"/></svg>)");
     ASSERT_TRUE(scaled);
     EXPECT_EQ(scaled->size, QSizeF(20, 10));
     EXPECT_EQ(scaled->frame, QRectF(-20, -10, 40, 20));
@@ -49,13 +52,13 @@ TEST(EditableSVGDocumentImport, AnythingTheShapeCannotHoldRefusesTheFile)
 {
     const char* refused[] = {
         "",
-        "<svg><rect width='1' height='1'/>",                                              // not well formed
-        "<!DOCTYPE svg><svg><rect width='1' height='1'/></svg>",                           // declarations
+        "<svg><rect width='1' height='1'/>", // not well formed
+        "<!DOCTYPE svg><svg><rect width='1' height='1'/></svg>", // declarations
         "<svg><!-- <!doctype x> --><rect width='1' height='1'/></svg>",
-        "<html><svg><rect width='1' height='1'/></svg></html>",                           // not an svg root
-        "<svg><rect width='1' height='1'/><animate/></svg>",                               // animation anywhere
+        "<html><svg><rect width='1' height='1'/></svg></html>", // not an svg root
+        "<svg><rect width='1' height='1'/><animate/></svg>", // animation anywhere
         "<svg><script>alert(1)</script><rect width='1' height='1'/></svg>",
-        "<svg><rect width='1' height='1'/><text>a</text></svg>",                           // two drawables
+        "<svg><rect width='1' height='1'/><text>a</text></svg>", // two drawables
         "<svg><text>a</text></svg>",
         "<svg><defs><rect width='1' height='1'/></defs></svg>",
         "<svg><g transform=''><rect width='1' height='1'/></g></svg>",
@@ -69,19 +72,19 @@ TEST(EditableSVGDocumentImport, AnythingTheShapeCannotHoldRefusesTheFile)
         "<svg><rect width='0' height='1'/></svg>",
         "<svg><rect width='nan' height='1'/></svg>",
         "<svg><rect width='1e400' height='1'/></svg>",
-        "<svg><rect width='1' height='1' fill='none'/></svg>",                             // invisible
-        "<svg><rect width='10' height='10' rx='1' ry='2'/></svg>",                         // elliptical corners
+        "<svg><rect width='1' height='1' fill='none'/></svg>", // invisible
+        "<svg><rect width='10' height='10' rx='1' ry='2'/></svg>", // elliptical corners
         "<svg><rect width='1' height='1' fill='url(#g)'/></svg>",
-        "<svg><path d='M0 0L1 1'/></svg>",                                                 // open, filled by default
-        "<svg><rect width='20000' height='20000'/></svg>",                                 // no bitmap holds it
+        "<svg><path d='M0 0L1 1'/></svg>", // open, filled by default
+        "<svg><rect width='20000' height='20000'/></svg>", // no bitmap holds it
         "<svg viewBox='0 0 10 10' width='40000' height='40000'><rect width='10' height='10'/></svg>",
     };
     for (const char* text : refused)
         EXPECT_FALSE(import(text)) << text;
 
     // Non-UTF-8 bytes are refused even when XML could read them otherwise.
-    EXPECT_FALSE(NiltEditableSVGImporter::importDocument(
-        QByteArrayView("<?xml version='1.0' encoding='ISO-8859-1'?><svg><rect width='1' height='1' id='\xe9'/></svg>")));
+    EXPECT_FALSE(NiltEditableSVGImporter::importDocument(QByteArrayView(
+        "<?xml version='1.0' encoding='ISO-8859-1'?><svg><rect width='1' height='1' id='\xe9'/></svg>")));
 }
 
 TEST(EditableSVGDocumentImport, InputSizeAndViewBoxEdges)
@@ -99,8 +102,8 @@ TEST(EditableSVGDocumentImport, InputSizeAndViewBoxEdges)
     EXPECT_TRUE(import("<svg width='wide'><rect width='1' height='1'/></svg>"));
     // A non-number piece of the viewBox is skipped; its origin is the
     // viewport's top left.
-    const auto shifted =
-        import("<svg viewBox='10 x 20 100 50' width='200' height='100'><rect x='10' y='20' width='3' height='2'/></svg>");
+    const auto shifted = import(
+        "<svg viewBox='10 x 20 100 50' width='200' height='100'><rect x='10' y='20' width='3' height='2'/></svg>");
     ASSERT_TRUE(shifted);
     EXPECT_EQ(shifted->size, QSizeF(6, 4));
     EXPECT_EQ(shifted->layerFrame(), QRectF(0, 0, 6, 4));
@@ -153,8 +156,9 @@ TEST(EditableSVGDocumentImport, ViewportsShowOnlyWhatLiesInThem)
     // A nested viewport moves, scales and clips what it holds: this one
     // sits at (20, 10), doubles its units and shows 40 × 40 of them, so the
     // 30 × 30 square at (5, 5) is cut to 15 × 15 from (10, 10) on.
-    const auto nested = import("<svg width='200' height='200'><svg x='20' y='10' width='40' height='40' viewBox='0 0 20 20'>"
-                               "<rect x='5' y='5' width='30' height='30'/></svg></svg>");
+    const auto nested =
+        import("<svg width='200' height='200'><svg x='20' y='10' width='40' height='40' viewBox='0 0 20 20'>"
+               "<rect x='5' y='5' width='30' height='30'/></svg></svg>");
     ASSERT_TRUE(nested);
     EXPECT_EQ(nested->size, QSizeF(30, 30));
     EXPECT_EQ(nested->frame, QRectF(0, 0, 60, 60));
@@ -172,15 +176,17 @@ TEST(EditableSVGDocumentImport, ViewportsShowOnlyWhatLiesInThem)
     EXPECT_EQ(widened->size, QSizeF(22, 22));
     EXPECT_FALSE(import("<svg><svg width='0' height='10'><rect width='1' height='1'/></svg></svg>"));
     EXPECT_FALSE(import("<svg><svg viewBox='0 0 10 10'><rect width='1' height='1'/></svg></svg>"));
-    EXPECT_FALSE(import("<svg><svg width='10' height='20' viewBox='0 0 10 10'><rect width='1' height='1'/></svg></svg>"));
+    EXPECT_FALSE(
+        import("<svg><svg width='10' height='20' viewBox='0 0 10 10'><rect width='1' height='1'/></svg></svg>"));
 }
 
 // Paint that other renderers leave out takes no room either.
 TEST(EditableSVGDocumentImport, AnInvisibleStrokeLeavesTheFillWhole)
 {
     EXPECT_EQ(paintedPixels("<svg><rect width='100' height='100' stroke='none' stroke-width='20'/></svg>"), 10000);
-    EXPECT_EQ(paintedPixels("<svg><circle cx='50' cy='50' r='40' stroke='red' stroke-opacity='0' stroke-width='20'/></svg>"),
-              paintedPixels("<svg><circle cx='50' cy='50' r='40'/></svg>"));
+    EXPECT_EQ(
+        paintedPixels("<svg><circle cx='50' cy='50' r='40' stroke='red' stroke-opacity='0' stroke-width='20'/></svg>"),
+        paintedPixels("<svg><circle cx='50' cy='50' r='40'/></svg>"));
 }
 
 TEST(EditableSVGDocumentImport, ColourFunctionsTakeNumbersOrPercentagesNotBoth)
@@ -199,7 +205,8 @@ TEST(EditableSVGDocumentImport, TheSVGWriterIsReadBack)
     const auto exported = [](const ImageEditorShapeContent& content, QSizeF size) {
         ImageEditorDocument document;
         document.canvasSize = size;
-        document.layers.push_back(ImageEditorLayer::shape(QStringLiteral("Shape"), content, QRectF(QPointF(0, 0), size)));
+        document.layers.push_back(
+            ImageEditorLayer::shape(QStringLiteral("Shape"), content, QRectF(QPointF(0, 0), size)));
         return *ImageEditorSVGWriter::svgDocumentData(document, document.layers, {}, QRectF(QPointF(0, 0), size));
     };
     ImageEditorShapeContent plain;
@@ -319,8 +326,9 @@ TEST(EditableSVGDocumentImport, EachShapeKindComesBackAsItself)
     } shapes[] = {{"rectangle", rect}, {"rounded rectangle", rounded}, {"ellipse", ellipse}, {"path", path}};
     const QRectF frame(20, 10, 100, 70);
     for (const auto& shape : shapes) {
-        for (const ImageEditorStrokePosition position : {ImageEditorStrokePosition::inside, ImageEditorStrokePosition::center,
-                                                         ImageEditorStrokePosition::outside}) {
+        for (const ImageEditorStrokePosition position :
+             {ImageEditorStrokePosition::inside, ImageEditorStrokePosition::center,
+              ImageEditorStrokePosition::outside}) {
             ImageEditorShapeContent content = shape.content;
             content.strokePosition = position;
             ImageEditorDocument document;
@@ -328,8 +336,8 @@ TEST(EditableSVGDocumentImport, EachShapeKindComesBackAsItself)
             ImageEditorLayer layer = ImageEditorLayer::shape(QStringLiteral("Shape"), content, frame);
             layer.opacity = 0.6;
             document.layers.push_back(layer);
-            const QByteArray file =
-                *ImageEditorSVGWriter::svgDocumentData(document, document.layers, {}, QRectF(QPointF(0, 0), document.canvasSize));
+            const QByteArray file = *ImageEditorSVGWriter::svgDocumentData(document, document.layers, {},
+                                                                           QRectF(QPointF(0, 0), document.canvasSize));
             const auto read = NiltEditableSVGImporter::importDocument(file);
             const std::string what = std::string(shape.name) + ", " + toString(position).toStdString();
             ASSERT_TRUE(read) << what << '\n' << file.constData();

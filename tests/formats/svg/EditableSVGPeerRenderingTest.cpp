@@ -34,12 +34,13 @@ TEST(EditableSVGPeerRendering, OpenedFilesLookAsAnotherRendererDrawsThem)
          "stroke-opacity='0.7'/>",
          QRect(4, 3, 53, 34)},
         {"arc flags run together",
-         "<path fill-rule='evenodd' fill='#333' d='M30 10a20 20 0 100 40 20 20 0 000-40zm0 8a12 12 0 110 24A12 12 0 0130 18z'/>",
+         "<path fill-rule='evenodd' fill='#333' d='M30 10a20 20 0 100 40 20 20 0 000-40zm0 8a12 12 0 110 24A12 12 0 "
+         "0130 18z'/>",
          QRect(10, 10, 40, 40)},
     };
     for (const auto& c : cases) {
-        const QByteArray file = QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60'>") + c.body
-            + "</svg>";
+        const QByteArray file =
+            QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60'>") + c.body + "</svg>";
         const auto document = NiltExternalSVGDocumentFactory::makeDocument(QStringLiteral("peer.svg"), file);
         ASSERT_TRUE(document) << c.name;
         const QImage ours = renderedImage(*document).bitmap;

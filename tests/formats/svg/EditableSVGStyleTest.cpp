@@ -9,7 +9,8 @@ namespace {
 
 std::optional<NiltEditableSVGImport> svgStyleImport(const QString& inner)
 {
-    return NiltEditableSVGImporter::importDocument((QStringLiteral("<svg>") + inner + QStringLiteral("</svg>")).toUtf8());
+    return NiltEditableSVGImporter::importDocument(
+        (QStringLiteral("<svg>") + inner + QStringLiteral("</svg>")).toUtf8());
 }
 
 // The fill colour of a 10 × 10 rectangle styled by `inner` (which holds the
@@ -35,17 +36,17 @@ TEST(EditableSVGStyle, TheCascadeOrdersStyleAttributeRulesBySpecificityAndAttrib
         RGBAColor fill;
     };
     const Case cases[] = {
-        {"rect{fill:red} rect{fill:blue}", "", blue},              // equal: the later block
-        {"#r{fill:red} .c.c{fill:blue}", "", svgStyleRed},                 // 100 beats 20
-        {".c{fill:red} rect{fill:blue}", "", svgStyleRed},                 // 10 beats 1
-        {"rect{fill:red}", "style='fill:blue'", blue},             // the style attribute beats rules
-        {"rect{fill:red}", "fill='blue'", svgStyleRed},                    // a rule beats the attribute
-        {"g > rect{fill:red}", "", svgStyleRed},                           // child
+        {"rect{fill:red} rect{fill:blue}", "", blue}, // equal: the later block
+        {"#r{fill:red} .c.c{fill:blue}", "", svgStyleRed}, // 100 beats 20
+        {".c{fill:red} rect{fill:blue}", "", svgStyleRed}, // 10 beats 1
+        {"rect{fill:red}", "style='fill:blue'", blue}, // the style attribute beats rules
+        {"rect{fill:red}", "fill='blue'", svgStyleRed}, // a rule beats the attribute
+        {"g > rect{fill:red}", "", svgStyleRed}, // child
         {"g>rect{fill:red}", "", svgStyleRed},
-        {"svg rect{fill:red}", "", svgStyleRed},                           // descendant at any depth
-        {"svg > rect{fill:red}", "fill='blue'", blue},             // not a child of svg
-        {"RECT{fill:red}", "", svgStyleRed},                               // type names in any case
-        {"#R{fill:red}", "fill='blue'", blue},                     // ids compare exactly
+        {"svg rect{fill:red}", "", svgStyleRed}, // descendant at any depth
+        {"svg > rect{fill:red}", "fill='blue'", blue}, // not a child of svg
+        {"RECT{fill:red}", "", svgStyleRed}, // type names in any case
+        {"#R{fill:red}", "fill='blue'", blue}, // ids compare exactly
         {"/* first */ .a rect{fill:red} /* between */ *{fill:blue}", "", svgStyleRed},
     };
     for (const Case& c : cases) {
@@ -64,15 +65,16 @@ TEST(EditableSVGStyle, TheCascadeOrdersStyleAttributeRulesBySpecificityAndAttrib
 
 TEST(EditableSVGStyle, AnythingOutsideTheSubsetRefusesTheFile)
 {
-    for (const char* sheet : {"rect:hover{fill:red}", "a{fill:red}", "rect[x]{fill:red}", "g + rect{fill:red}",
-                              "g ~ rect{fill:red}", "@media print{rect{fill:red}}", "rect{fill:red !IMPORTANT}",
-                              "rect{display:none}", "rect{fill:}", "rect{fill red}", "rect{fill:red", "rect{fill:red}}",
-                              "/* open", "*/ rect{fill:red}", ", rect{fill:red}", "g >{fill:red}", ".1a{fill:red}",
-                              "#a#b{fill:red}", "stray text"})
-        EXPECT_FALSE(svgStyleImport(QStringLiteral("<style>%1</style><rect class='c' width='1' height='1'/>")
-                                .arg(QLatin1String(sheet))))
+    for (const char* sheet :
+         {"rect:hover{fill:red}", "a{fill:red}", "rect[x]{fill:red}", "g + rect{fill:red}", "g ~ rect{fill:red}",
+          "@media print{rect{fill:red}}", "rect{fill:red !IMPORTANT}", "rect{display:none}", "rect{fill:}",
+          "rect{fill red}", "rect{fill:red", "rect{fill:red}}", "/* open", "*/ rect{fill:red}", ", rect{fill:red}",
+          "g >{fill:red}", ".1a{fill:red}", "#a#b{fill:red}", "stray text"})
+        EXPECT_FALSE(svgStyleImport(
+            QStringLiteral("<style>%1</style><rect class='c' width='1' height='1'/>").arg(QLatin1String(sheet))))
             << sheet;
-    EXPECT_FALSE(svgStyleImport(QStringLiteral("<style media='all'>rect{fill:red}</style><rect width='1' height='1'/>")));
+    EXPECT_FALSE(
+        svgStyleImport(QStringLiteral("<style media='all'>rect{fill:red}</style><rect width='1' height='1'/>")));
     EXPECT_FALSE(svgStyleImport(QStringLiteral("<link href='a.css'/><rect width='1' height='1'/>")));
     EXPECT_FALSE(svgStyleImport(QStringLiteral("<rect style='display:none' width='1' height='1'/>")));
     EXPECT_FALSE(svgStyleImport(QStringLiteral("<style>.x{fill:red}</style><rect class='y' width='1' height='1'/>")))
@@ -92,7 +94,7 @@ TEST(EditableSVGStyle, ALongDescendantSelectorOverDeepNestingIsDecidedQuickly)
         close += QStringLiteral("</g>");
     }
     const QString body = QStringLiteral("<style>%1 rect{fill:red}</style>").arg(selector) + open
-        + QStringLiteral("<rect width='1' height='1'/>") + close;
+                         + QStringLiteral("<rect width='1' height='1'/>") + close;
     const auto imported = svgStyleImport(body);
     ASSERT_TRUE(imported);
     EXPECT_EQ(imported->content.fillColor, RGBAColor::black()) << "no element has the id: the rule does not match";
@@ -106,7 +108,7 @@ TEST(EditableSVGStyle, InheritanceOpacityAndCurrentColor)
     EXPECT_EQ(fillOf(QStringLiteral("<g color='green'><rect width='1' height='1' fill='currentColor'/></g>")), green);
 
     const auto faded = svgStyleImport(QStringLiteral("<g opacity='50%'><rect width='1' height='1' opacity='0.5' "
-                                             "fill-opacity='0.8' stroke='red' stroke-opacity='.5'/></g>"));
+                                                     "fill-opacity='0.8' stroke='red' stroke-opacity='.5'/></g>"));
     ASSERT_TRUE(faded);
     // The chain's opacities fade the element as a whole: the layer's
     // opacity, not its paints'.
@@ -119,7 +121,8 @@ TEST(EditableSVGStyle, InheritanceOpacityAndCurrentColor)
     ASSERT_TRUE(hidden);
     EXPECT_DOUBLE_EQ(hidden->opacity, 0);
     EXPECT_DOUBLE_EQ(hidden->content.strokeOpacity, 1);
-    EXPECT_FALSE(svgStyleImport(QStringLiteral("<rect width='1' height='1' opacity='1.5'/>"))) << "opacities are not clamped";
+    EXPECT_FALSE(svgStyleImport(QStringLiteral("<rect width='1' height='1' opacity='1.5'/>")))
+        << "opacities are not clamped";
     EXPECT_FALSE(svgStyleImport(QStringLiteral("<rect width='1' height='1' opacity='inherit'/>")));
 }
 
@@ -151,7 +154,8 @@ TEST(EditableSVGStyle, ColourForms)
         {"notacolour", std::nullopt},
     };
     for (const Case& c : cases) {
-        const auto imported = svgStyleImport(QStringLiteral("<rect width='1' height='1' fill='%1'/>").arg(QLatin1String(c.fill)));
+        const auto imported =
+            svgStyleImport(QStringLiteral("<rect width='1' height='1' fill='%1'/>").arg(QLatin1String(c.fill)));
         ASSERT_EQ(imported.has_value(), c.color.has_value()) << c.fill;
         if (!imported)
             continue;

@@ -26,9 +26,11 @@ std::vector<Anchor> onlySubpath(const char* data)
 
 TEST(SVGPathParser, NumbersFollowTheGrammarAndASignStartsANewOne)
 {
-    const std::pair<const char*, QPointF> points[] = {
-        {"M1.5.5 L0 0", {1.5, 0.5}}, {"M-1-2 L0 0", {-1, -2}}, {"M 1e2 .5 L0 0", {100, 0.5}},
-        {"M5.,+6 L0 0", {5, 6}},     {"M1E-1 1e+1 L0 0", {0.1, 10}}};
+    const std::pair<const char*, QPointF> points[] = {{"M1.5.5 L0 0", {1.5, 0.5}},
+                                                      {"M-1-2 L0 0", {-1, -2}},
+                                                      {"M 1e2 .5 L0 0", {100, 0.5}},
+                                                      {"M5.,+6 L0 0", {5, 6}},
+                                                      {"M1E-1 1e+1 L0 0", {0.1, 10}}};
     for (const auto& [data, point] : points) {
         const std::vector<Anchor> anchors = onlySubpath(data);
         ASSERT_FALSE(anchors.empty()) << data;
@@ -44,7 +46,8 @@ TEST(SVGPathParser, LinesMovesAndClosing)
 {
     const std::optional<NiltSVGPathParseResult> triangle = Parser::parse(u"M0,0L10,0L10,10Z");
     ASSERT_TRUE(triangle);
-    EXPECT_EQ(triangle->subpaths, (std::vector<std::vector<Anchor>>{{svgPathParserAt(0, 0), svgPathParserAt(10, 0), svgPathParserAt(10, 10)}}));
+    EXPECT_EQ(triangle->subpaths, (std::vector<std::vector<Anchor>>{
+                                      {svgPathParserAt(0, 0), svgPathParserAt(10, 0), svgPathParserAt(10, 10)}}));
     EXPECT_TRUE(triangle->isClosed);
     // A drawn segment back to the start merges into the first anchor, but
     // only from four anchors on.
@@ -53,8 +56,11 @@ TEST(SVGPathParser, LinesMovesAndClosing)
 
     EXPECT_EQ(onlySubpath("M 10 20 30 40"), (std::vector{svgPathParserAt(10, 20), svgPathParserAt(30, 40)}));
     EXPECT_EQ(onlySubpath("m 10 20 5 5").back(), svgPathParserAt(15, 25));
-    EXPECT_EQ(onlySubpath("M1 1 h 4 v 2 H 0 V 0"), (std::vector{svgPathParserAt(1, 1), svgPathParserAt(5, 1), svgPathParserAt(5, 3), svgPathParserAt(0, 3), svgPathParserAt(0, 0)}));
-    EXPECT_EQ(onlySubpath("L 10 10 L 20 20"), (std::vector{svgPathParserAt(10, 10), svgPathParserAt(20, 20)})) << "lines need no move-to";
+    EXPECT_EQ(onlySubpath("M1 1 h 4 v 2 H 0 V 0"),
+              (std::vector{svgPathParserAt(1, 1), svgPathParserAt(5, 1), svgPathParserAt(5, 3), svgPathParserAt(0, 3),
+                           svgPathParserAt(0, 0)}));
+    EXPECT_EQ(onlySubpath("L 10 10 L 20 20"), (std::vector{svgPathParserAt(10, 10), svgPathParserAt(20, 20)}))
+        << "lines need no move-to";
 
     const auto reopened = Parser::parse(u"M0 0 L10 0 L10 10 Z L 20 20");
     ASSERT_TRUE(reopened);
@@ -106,7 +112,8 @@ TEST(SVGPathParser, ArcsBecomeQuarterTurnPiecesEndingExactly)
     EXPECT_NEAR(scaled[1].point.y(), -10, 1e-9);
 
     EXPECT_EQ(onlySubpath("M0 0 A 0 10 0 0 1 20 0"), (std::vector{svgPathParserAt(0, 0), svgPathParserAt(20, 0)}));
-    EXPECT_EQ(onlySubpath("M0 0 A 1e-200 1e-200 0 0 1 20 0"), (std::vector{svgPathParserAt(0, 0), svgPathParserAt(20, 0)}))
+    EXPECT_EQ(onlySubpath("M0 0 A 1e-200 1e-200 0 0 1 20 0"),
+              (std::vector{svgPathParserAt(0, 0), svgPathParserAt(20, 0)}))
         << "radii that vanish when squared draw a straight segment";
     EXPECT_TRUE(Parser::parse(u"M0 0 A 10 10 0 1.0 1e0 20 0"));
     EXPECT_FALSE(Parser::parse(u"M0 0 A 10 10 0 2 1 20 0"));

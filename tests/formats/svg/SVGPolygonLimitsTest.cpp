@@ -101,7 +101,7 @@ TEST(SVGSimplePolygon, ALargeNonZeroPolygonImportsAndAnOverlongPathIsRefused)
 QByteArray scribbleFile(int segments, int box)
 {
     QByteArray text = "<svg><path fill='none' stroke='black' stroke-width='2' d='M" + QByteArray::number(box / 2) + ' '
-        + QByteArray::number(box / 2);
+                      + QByteArray::number(box / 2);
     unsigned seed = 1;
     const auto next = [&seed] {
         seed = seed * 1103515245 + 12345;
@@ -124,7 +124,6 @@ TEST(SVGPathDrawingCost, ACrowdedScribbleIsRefusedAndASparseOneImports)
     ASSERT_TRUE(sparse);
     EXPECT_LE(NiltEditableSVGImporter::pathDrawingCost(sparse->content, sparse->layerFrame().size()),
               NiltEditableSVGImporter::maximumPathDrawingCost);
-
 }
 
 } // namespace

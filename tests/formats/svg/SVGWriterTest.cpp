@@ -77,8 +77,13 @@ TEST(SVGWriterFormatting, NumbersColoursAndEscaping)
     const struct {
         double value;
         const char* text;
-    } numbers[] = {{2, "2"},         {2.25, "2.250"},   {12.5, "12.500"}, {0.0001, "0"},
-                   {-0.0001, "-0"}, {1440, "1440"},    {-3.1415, "-3.142"},
+    } numbers[] = {{2, "2"},
+                   {2.25, "2.250"},
+                   {12.5, "12.500"},
+                   {0.0001, "0"},
+                   {-0.0001, "-0"},
+                   {1440, "1440"},
+                   {-3.1415, "-3.142"},
                    {std::numeric_limits<double>::quiet_NaN(), "0"},
                    {std::numeric_limits<double>::infinity(), "0"}};
     for (const auto& c : numbers)
@@ -92,7 +97,9 @@ TEST(SVGWriterFormatting, NumbersColoursAndEscaping)
     EXPECT_EQ(svgAttributeEscaped(QStringLiteral("a&b<c>\"d'")), QStringLiteral("a&amp;b&lt;c&gt;&quot;d&apos;"));
     EXPECT_EQ(svgTextEscaped(QStringLiteral("a&b<c>\"d'")), QStringLiteral("a&amp;b&lt;c&gt;\"d'"));
     // Characters XML cannot carry are dropped rather than breaking the file.
-    EXPECT_EQ(svgTextEscaped(QStringLiteral("a\x01" "b\tc")), QStringLiteral("ab\tc"));
+    EXPECT_EQ(svgTextEscaped(QStringLiteral("a\x01"
+                                            "b\tc")),
+              QStringLiteral("ab\tc"));
     EXPECT_EQ(svgAttributeEscaped(QString(QChar(0xD800)) + u'x'), QStringLiteral("x"));
     EXPECT_EQ(svgTextEscaped(QStringLiteral("😀")), QStringLiteral("😀"));
 }
@@ -109,8 +116,8 @@ TEST(SVGWriterDocument, RootRectAndEmptyBody)
     ASSERT_TRUE(standardized);
     EXPECT_TRUE(standardized->contains("viewBox=\"6 5 4 2.500\""));
     const double inf = std::numeric_limits<double>::infinity();
-    for (const QRectF& bad : {QRectF(0, 0, 0, 10), QRectF(0, 0, 10, 0), QRectF(inf, 0, 10, 10),
-                              QRectF(0, std::nan(""), 10, 10)})
+    for (const QRectF& bad :
+         {QRectF(0, 0, 0, 10), QRectF(0, 0, 10, 0), QRectF(inf, 0, 10, 10), QRectF(0, std::nan(""), 10, 10)})
         EXPECT_FALSE(svgDocumentData(document, {}, {}, bad)) << bad.x() << " " << bad.width();
 }
 
@@ -245,7 +252,8 @@ TEST(SVGWriterShapes, RectangleEllipseAndRoundedRectangle)
     unstroked.strokeWidth = 6;
     unstroked.strokePosition = ImageEditorStrokePosition::center;
     const QString whole = svgShapeElement(unstroked, shapeLayer(unstroked, QRectF(10, 20, 100, 50), QSizeF(100, 50)));
-    EXPECT_TRUE(whole.startsWith(QStringLiteral("<rect x=\"10\" y=\"20\" width=\"100\" height=\"50\""))) << whole.toStdString();
+    EXPECT_TRUE(whole.startsWith(QStringLiteral("<rect x=\"10\" y=\"20\" width=\"100\" height=\"50\"")))
+        << whole.toStdString();
 
     // An outside stroke: the fill alone on the outline, then the doubled
     // stroke masked off the outline's inside.
@@ -253,9 +261,11 @@ TEST(SVGWriterShapes, RectangleEllipseAndRoundedRectangle)
     outside.strokeOpacity = 1;
     outside.strokePosition = ImageEditorStrokePosition::outside;
     const QString ring = svgShapeElement(outside, shapeLayer(outside, QRectF(10, 20, 100, 50), QSizeF(100, 50)));
-    EXPECT_TRUE(ring.contains(QStringLiteral("<rect x=\"16\" y=\"26\" width=\"88\" height=\"38\" fill=\"#000000\" fill-opacity=\"1\" stroke=\"none\"")))
+    EXPECT_TRUE(ring.contains(QStringLiteral(
+        "<rect x=\"16\" y=\"26\" width=\"88\" height=\"38\" fill=\"#000000\" fill-opacity=\"1\" stroke=\"none\"")))
         << ring.toStdString();
-    EXPECT_TRUE(ring.contains(QStringLiteral("fill=\"none\" stroke=\"#000000\" stroke-opacity=\"1\" stroke-width=\"12\"")));
+    EXPECT_TRUE(
+        ring.contains(QStringLiteral("fill=\"none\" stroke=\"#000000\" stroke-opacity=\"1\" stroke-width=\"12\"")));
     EXPECT_TRUE(ring.contains(u"mask=\"url(#nilt-stroke-mask-"));
 }
 
@@ -389,7 +399,8 @@ TEST(SVGWriterText, LinesIndentsSmallCapsAndEscaping)
     const auto stacked = [](const ImageEditorTextContent& c, const QString& lines) {
         return AttributedString(lines, c.attributes()).size().height();
     };
-    const QString advance = svgNumber(stacked(content, QStringLiteral("one\ntwo")) - stacked(content, QStringLiteral("one")));
+    const QString advance =
+        svgNumber(stacked(content, QStringLiteral("one\ntwo")) - stacked(content, QStringLiteral("one")));
     EXPECT_GT(advance.toDouble(), 4 + content.fontSize);
     EXPECT_EQ(spans[1].second.value(QLatin1String("dy")), QStringLiteral("0"));
     EXPECT_EQ(spans[1].second.value(QLatin1String("x")), svgNumber(layout.left()));
@@ -402,17 +413,22 @@ TEST(SVGWriterText, LinesIndentsSmallCapsAndEscaping)
     content.rightIndent = 3;
     const QString crlf = svgTextElement(content, textLayer(content));
     EXPECT_EQ(crlf.count(QStringLiteral("<tspan")), 3);
-    const QString lineHeight = svgNumber(stacked(content, QStringLiteral("a\nb")) - stacked(content, QStringLiteral("a")));
-    EXPECT_TRUE(crlf.contains(QStringLiteral("dy=\"") + lineHeight + QStringLiteral("\"></tspan>"))) << crlf.toStdString();
+    const QString lineHeight =
+        svgNumber(stacked(content, QStringLiteral("a\nb")) - stacked(content, QStringLiteral("a")));
+    EXPECT_TRUE(crlf.contains(QStringLiteral("dy=\"") + lineHeight + QStringLiteral("\"></tspan>")))
+        << crlf.toStdString();
     EXPECT_EQ(attributeOf(crlf, QStringLiteral("text"), "text-anchor"), QStringLiteral("end"));
-    EXPECT_EQ(attributeOf(crlf, QStringLiteral("tspan"), "x"), svgNumber(content.layoutRect(QSizeF(200, 100)).right() - 3));
+    EXPECT_EQ(attributeOf(crlf, QStringLiteral("tspan"), "x"),
+              svgNumber(content.layoutRect(QSizeF(200, 100)).right() - 3));
 
     content = text(QStringLiteral("Hi there"));
     content.textCase = ImageEditorTextCase::smallCaps;
-    EXPECT_TRUE(svgTextElement(content, textLayer(content))
-                    .contains(QStringLiteral(">H<tspan font-size=\"16\">I</tspan> <tspan font-size=\"16\">THERE</tspan>")));
+    EXPECT_TRUE(
+        svgTextElement(content, textLayer(content))
+            .contains(QStringLiteral(">H<tspan font-size=\"16\">I</tspan> <tspan font-size=\"16\">THERE</tspan>")));
     content.fontSize = 5;
-    EXPECT_TRUE(svgTextElement(content, textLayer(content)).contains(QStringLiteral("<tspan font-size=\"6\">I</tspan>")));
+    EXPECT_TRUE(
+        svgTextElement(content, textLayer(content)).contains(QStringLiteral("<tspan font-size=\"6\">I</tspan>")));
 
     content = text(QStringLiteral("<b>"));
     content.fontFamilyName = QStringLiteral("Evil\" onload=\"x");
@@ -421,7 +437,8 @@ TEST(SVGWriterText, LinesIndentsSmallCapsAndEscaping)
     const QString escaped = svgTextElement(content, textLayer(content));
     EXPECT_TRUE(escaped.contains(QStringLiteral(">&lt;b&gt;</tspan>")));
     EXPECT_EQ(attributeOf(escaped, QStringLiteral("text"), "font-family"), content.fontFamilyName);
-    EXPECT_EQ(attributeOf(escaped, QStringLiteral("text"), "text-decoration"), QStringLiteral("underline line-through"));
+    EXPECT_EQ(attributeOf(escaped, QStringLiteral("text"), "text-decoration"),
+              QStringLiteral("underline line-through"));
 
     EXPECT_TRUE(svgTextElement(text({}), textLayer(text({}))).contains(QStringLiteral("dy=\"0\"></tspan></text>")));
 }

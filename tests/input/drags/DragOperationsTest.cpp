@@ -76,8 +76,7 @@ TEST_F(DragOperations, AMoveThatWentNowhereLeavesNoStepAndALockedLayerRefuses)
             layer.isLocked = layer.id == id;
     });
     EXPECT_FALSE(beginLayerMove(viewModel));
-    EXPECT_EQ(viewModel.workspace.statusText.get(),
-              L10n::string(QStringLiteral("imageEditor.status.layerLocked")));
+    EXPECT_EQ(viewModel.workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.layerLocked")));
 }
 
 TEST_F(DragOperations, MarqueeModesCombineWithTheSelectionAndAReplacingClickDeselects)

@@ -50,12 +50,9 @@ TEST(DragRules, TheShiftAxisLockIsChosenOnceAndStepsDropTheLockedAxis)
         std::optional<Axis> expected;
     };
     const Case cases[] = {
-        {std::nullopt, false, {30, 2}, std::nullopt},
-        {Axis::vertical, false, {30, 2}, std::nullopt},
-        {std::nullopt, true, {0.4, -0.3}, std::nullopt},
-        {std::nullopt, true, {3, -3}, Axis::horizontal},
-        {std::nullopt, true, {0.2, -0.5}, Axis::vertical},
-        {Axis::vertical, true, {30, 2}, Axis::vertical},
+        {std::nullopt, false, {30, 2}, std::nullopt},          {Axis::vertical, false, {30, 2}, std::nullopt},
+        {std::nullopt, true, {0.4, -0.3}, std::nullopt},       {std::nullopt, true, {3, -3}, Axis::horizontal},
+        {std::nullopt, true, {0.2, -0.5}, Axis::vertical},     {Axis::vertical, true, {30, 2}, Axis::vertical},
         {std::nullopt, true, {std::nan(""), 1}, std::nullopt},
     };
     for (const Case& c : cases) {

@@ -30,7 +30,6 @@ using test::settle;
 
 class WindowDrags : public ::testing::Test, public test::EditorViewFixture {
 protected:
-
     // The right dock narrows the canvas as it mounts; points are mapped
     // through the canvas rect after that.
     WindowDrags() { open(Properties::asTheyStart); }

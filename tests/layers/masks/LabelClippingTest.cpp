@@ -95,13 +95,13 @@ TEST(LayerClippingTargets, ABaseIsASuitableLayerBelowInTheSameParent)
         bool clippable;
     };
     const Case cases[] = {
-        {"bg", false},  // nothing below
-        {"m1", false},  // the bottom member of its group
-        {"m2", true},   // m1 below in the same group
-        {"Top", true},  // the group G is passed over, A lies further down
-        {"HP", false},  // only an adjustment below it in H
-        {"Adj", true},  // an adjustment may clip; it only cannot be a base
-        {"G", false},   // groups never clip
+        {"bg", false}, // nothing below
+        {"m1", false}, // the bottom member of its group
+        {"m2", true}, // m1 below in the same group
+        {"Top", true}, // the group G is passed over, A lies further down
+        {"HP", false}, // only an adjustment below it in H
+        {"Adj", true}, // an adjustment may clip; it only cannot be a base
+        {"G", false}, // groups never clip
     };
     for (const Case& c : cases) {
         s.select({c.layer}, c.layer);

@@ -60,7 +60,8 @@ TEST(LayerMasks, AddGivesAWhiteMaskOfTheContentSizeAndCleanSettings)
     EXPECT_FALSE(e["m"].mask);
     EXPECT_TRUE(e.vm.readouts.isEditingLayerMask.get()); // the active group is a target
     EXPECT_EQ(e.historyCount(), history + 1);
-    EXPECT_EQ(e.vm.document.get().history.back().title, layerMaskCommandsText("imageEditor.history.layerMaskAddSelected"));
+    EXPECT_EQ(e.vm.document.get().history.back().title,
+              layerMaskCommandsText("imageEditor.history.layerMaskAddSelected"));
     EXPECT_EQ(e.status(), L10n::format(QStringLiteral("imageEditor.status.layerMaskAddedSelected"), 2));
 
     // Every candidate masked already: reported as locked, nothing recorded.

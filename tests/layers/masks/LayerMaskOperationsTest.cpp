@@ -33,10 +33,11 @@ TEST(LayerMaskOperations, HidingTheSelectionMasksOnlyUnmaskedTargetsAsOneStep)
     LayerMaskOps::addLayerMasksHidingSelection(f.vm);
     ASSERT_TRUE(f["plain"].mask);
     const auto bytes = test::alphaOf(*f["plain"].mask);
-    EXPECT_EQ(bytes[0], 0);   // inside the selection
+    EXPECT_EQ(bytes[0], 0); // inside the selection
     EXPECT_EQ(bytes[3], 255); // outside
     EXPECT_TRUE(f.vm.readouts.isEditingLayerMask.get());
-    EXPECT_EQ(layerMaskOperationsStatus(f.vm), layerMaskOperationsText("imageEditor.status.layerMaskHideSelection")); // one target: the single keys
+    EXPECT_EQ(layerMaskOperationsStatus(f.vm),
+              layerMaskOperationsText("imageEditor.status.layerMaskHideSelection")); // one target: the single keys
     f.vm.undo();
     EXPECT_EQ(f.vm.document.get().layers, before.layers);
 
@@ -96,7 +97,8 @@ TEST(LayerMaskOperations, LinkToggleCountsChangedLayersAndCoversVectorMasks)
     });
     LayerMaskOps::toggleLayerMasksLinked(f.vm); // mixed: all unlink first
     EXPECT_FALSE(f["raster"].isMaskLinked);
-    EXPECT_EQ(layerMaskOperationsStatus(f.vm), L10n::format(QStringLiteral("imageEditor.status.layerMaskUnlinkedSelected"), 1));
+    EXPECT_EQ(layerMaskOperationsStatus(f.vm),
+              L10n::format(QStringLiteral("imageEditor.status.layerMaskUnlinkedSelected"), 1));
     EXPECT_TRUE(LayerMaskOps::toggleLayerMaskLinked(f.vm, f.id("vector")));
     EXPECT_TRUE(f["vector"].isMaskLinked);
 }
@@ -131,7 +133,8 @@ TEST(LayerMaskOperations, RevealingOnACoarserMaskRefinesItAndScalesTheFeather)
     const std::size_t undoDepth = f.vm.undoStack.size();
     LayerMaskOps::changeLayerMasksBySelection(f.vm, Combination::reveal);
     EXPECT_EQ(f.vm.undoStack.size(), undoDepth);
-    EXPECT_EQ(layerMaskOperationsStatus(f.vm), layerMaskOperationsText("imageEditor.status.layerMaskSelectionUnchanged"));
+    EXPECT_EQ(layerMaskOperationsStatus(f.vm),
+              layerMaskOperationsText("imageEditor.status.layerMaskSelectionUnchanged"));
 }
 
 TEST(LayerMaskOperations, CopyToSelectedTakesTheSourceSettingsAndReportsUnchanged)
@@ -168,7 +171,8 @@ TEST(LayerMaskOperations, LoadingTargetMasksUnitesThoseThatRevealSomething)
     const std::optional<ImageEditorSelection>& selection = f.vm.document.get().selection;
     ASSERT_TRUE(selection && selection->rasterMask);
     EXPECT_EQ(selection->rasterMask->alpha.toVector(), (std::vector<uint8_t>{255, 0, 0, 255}));
-    EXPECT_EQ(layerMaskOperationsStatus(f.vm), L10n::format(QStringLiteral("imageEditor.status.layerMaskSelectionSelected"), 2));
+    EXPECT_EQ(layerMaskOperationsStatus(f.vm),
+              L10n::format(QStringLiteral("imageEditor.status.layerMaskSelectionSelected"), 2));
 
     // Subtracting with no selection is refused by the selection itself.
     f.edit([](ImageEditorDocument& d) { d.selection.reset(); });
@@ -197,7 +201,8 @@ TEST(MaskContextActions, TestsAskTheContextLayersAndPerformSelectsTheClickedLaye
     EXPECT_TRUE(canPerformLayerMaskContextAction(f.vm, f.id("b"), A::hideAll));
     ASSERT_TRUE(performLayerMaskContextAction(f.vm, f.id("b"), A::hideAll));
     EXPECT_TRUE(f["a"].mask && f["b"].mask);
-    EXPECT_EQ(layerMaskOperationsStatus(f.vm), L10n::format(QStringLiteral("imageEditor.status.layerMaskHideAllSelected"), 2));
+    EXPECT_EQ(layerMaskOperationsStatus(f.vm),
+              L10n::format(QStringLiteral("imageEditor.status.layerMaskHideAllSelected"), 2));
     // With no selection the load by intersect is off, by replace on.
     f.change("c", [](ImageEditorLayer& l) { l.isLocked = false; });
     f.vm.selectionSettings.selectionMode = ImageEditorSelectionMode::intersect;

@@ -28,8 +28,7 @@ using test::settle;
 // a red square (Red) and a half-transparent blue band (Blue) above it; Blue
 // is selected.
 struct LayerWindow : test::EditorWindowFixture {
-    LayerWindow()
-        : EditorWindowFixture({.focus = Focus::nothing})
+    LayerWindow() : EditorWindowFixture({.focus = Focus::nothing})
     {
         ImageEditorDocument document = model().document.get();
         const QSize size = document.canvasSize.toSize();
@@ -112,8 +111,9 @@ TEST(LayerMasksWindow, CtrlAltShiftEStampsTheVisibleLayers)
     ASSERT_EQ(w.names().size(), 4);
     EXPECT_EQ(w.names().last(), L10n::string(QStringLiteral("imageEditor.layer.visibleStampName")));
     EXPECT_EQ(w.model().undoStack.size(), undo + 1);
-    EXPECT_EQ(w.model().document.get().layers.back().image.bitmap.convertToFormat(QImage::Format_RGBA8888_Premultiplied),
-              before);
+    EXPECT_EQ(
+        w.model().document.get().layers.back().image.bitmap.convertToFormat(QImage::Format_RGBA8888_Premultiplied),
+        before);
 }
 
 TEST(LayerMasksWindow, CtrlAltGTogglesTheClippingMask)

@@ -87,7 +87,9 @@ TEST(MaskImagesFromSelection, LayerMaskKeepsTheLayersGridAndShowsTheAreaUnderIts
         QSize expected;
     };
     for (const Case c : {Case{{100, 50}, {200, 100}}, Case{{300, 150}, {300, 150}}}) {
-        f.change("p", [&](ImageEditorLayer& l) { l.setMask(test::coverageImage(c.existing.width(), c.existing.height(), 255)); });
+        f.change("p", [&](ImageEditorLayer& l) {
+            l.setMask(test::coverageImage(c.existing.width(), c.existing.height(), 255));
+        });
         const auto fitted = ImageEditorMaskImages::layerMaskImageFromSelection(f.vm, selection, f["p"]);
         ASSERT_TRUE(fitted);
         EXPECT_EQ(fitted->bitmap.size(), c.expected) << c.existing.width();
@@ -111,7 +113,7 @@ TEST(MaskImagesFromSelection, VectorMasksSkipInvertedShortAndAlreadyMaskedCases)
     EXPECT_EQ(plan[0].first, f.index("p"));
     EXPECT_EQ(plan[0].second.pathAnchors[1].point, QPointF(40, 10)); // into the image's half-size space
     EXPECT_TRUE(plan[0].second.isPathClosed);
-    EXPECT_EQ(plan[1].second.pathAnchors[2].point, QPointF(0, 0));  // a frame without width
+    EXPECT_EQ(plan[1].second.pathAnchors[2].point, QPointF(0, 0)); // a frame without width
 }
 
 TEST(MaskPlans, SelectionCombinationsAreExactBytes)
@@ -158,7 +160,8 @@ TEST(MaskPlans, CombinationKeepsTheMasksGridRefinedToCoverTheLayer)
     f.add("p", QSizeF(200, 50));
     f.select({"p"}, "p");
     f.change("p", [](ImageEditorLayer& l) { l.setMask(test::coverageImage(100, 100, 255)); });
-    const RasterMaskPlan plan = layerMasksCombinedWithSelection(f.vm, rectSelection(0, 0, 10, 10), SelectionCombination::intersect);
+    const RasterMaskPlan plan =
+        layerMasksCombinedWithSelection(f.vm, rectSelection(0, 0, 10, 10), SelectionCombination::intersect);
     ASSERT_EQ(plan.size(), 1u);
     // The 100 x 100 grid doubled reaches the layer's 200 columns.
     EXPECT_EQ(plan[0].second.bitmap.size(), QSize(200, 200));
@@ -186,7 +189,7 @@ TEST(MaskPlans, RasterCopyLeavesOutMatchingTargetsAndFailsAsAWhole)
     const auto failed = layerMaskCopyPlan(f.vm, f.id("src"));
     ASSERT_TRUE(failed);
     EXPECT_FALSE(failed->entries);
-    EXPECT_FALSE(layerMaskCopyPlan(f.vm, f.id("same"), std::set<QUuid>{}) ->entries->size());
+    EXPECT_FALSE(layerMaskCopyPlan(f.vm, f.id("same"), std::set<QUuid>{})->entries->size());
     EXPECT_FALSE(layerMaskCopyPlan(f.vm, QUuid::createUuid()));
 }
 
@@ -198,7 +201,8 @@ TEST(MaskPlans, VectorCopyScalesEveryCoordinateToTheTarget)
     f.select({"src", "big"}, "src");
     ImageEditorShapeContent content = triangle();
     content.pathAnchors = {ImageEditorPathAnchor{.point = QPointF(10, 10), .outControl = QPointF(20, 5)},
-                           ImageEditorPathAnchor{.point = QPointF(50, 10)}, ImageEditorPathAnchor{.point = QPointF(10, 40)}};
+                           ImageEditorPathAnchor{.point = QPointF(50, 10)},
+                           ImageEditorPathAnchor{.point = QPointF(10, 40)}};
     f.change("src", [&](ImageEditorLayer& l) { l.vectorMask = content; });
     const auto plan = vectorMaskCopyPlan(f.vm, f.id("src"));
     ASSERT_TRUE(plan && plan->entries && plan->entries->size() == 1);

@@ -25,9 +25,7 @@ struct MasksFixture {
     ImageEditorViewModel& vm;
     std::map<QString, QUuid> ids;
 
-    explicit MasksFixture(QSizeF canvas = QSizeF(8, 8))
-        : viewModel(makeViewModel(canvas))
-        , vm(*viewModel)
+    explicit MasksFixture(QSizeF canvas = QSizeF(8, 8)) : viewModel(makeViewModel(canvas)), vm(*viewModel)
     {
         edit([](ImageEditorDocument& d) {
             d.layers.clear();

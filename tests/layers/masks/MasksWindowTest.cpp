@@ -32,8 +32,7 @@ using test::settle;
 struct MaskWindow : test::EditorWindowFixture {
     QUuid redID;
 
-    MaskWindow()
-        : EditorWindowFixture({.size = QSize(1400, 900), .waitForRightDock = true, .focus = Focus::nothing})
+    MaskWindow() : EditorWindowFixture({.size = QSize(1400, 900), .waitForRightDock = true, .focus = Focus::nothing})
     {
         ImageEditorDocument document = model().document.get();
         const QSizeF size = document.canvasSize;

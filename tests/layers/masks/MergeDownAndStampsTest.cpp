@@ -113,9 +113,9 @@ TEST(MergeDown, AnAdjustmentMergesIntoThePixelsBelowWithDefaultSettings)
         d.layers[1].adjustmentSettings.levelsGamma = 0.3;
     });
     ImageEditorDocument lowerOnly = e.vm.document.get();
-    const PlatformImage expected = compositeLayer(lowerOnly, 2, compositeLayer(lowerOnly, 1,
-                                                  ImageEditorViewModel::makeClearImage(QSizeF(8, 8)), std::nullopt),
-                                                  std::nullopt);
+    const PlatformImage expected = compositeLayer(
+        lowerOnly, 2, compositeLayer(lowerOnly, 1, ImageEditorViewModel::makeClearImage(QSizeF(8, 8)), std::nullopt),
+        std::nullopt);
     mergeDown(e.vm);
     const ImageEditorLayer& merged = e.vm.document.get().layers.back();
     EXPECT_EQ(merged.kind.kindCase(), ImageEditorLayerKind::Case::pixel);

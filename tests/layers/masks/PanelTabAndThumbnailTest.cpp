@@ -50,14 +50,10 @@ TEST(ThumbnailSelectionPolicy, MaskRulesAskForExactKeysAndNeverOverlap)
         bool toggle, solo, rubylith;
     };
     const Case cases[] = {
-        {Source::rasterMask, shift, true, false, false},
-        {Source::vectorMask, shift, true, false, false},
-        {Source::transparency, shift, false, false, false},
-        {Source::rasterMask, opt, false, true, false},
-        {Source::vectorMask, opt, false, false, false},
-        {Source::rasterMask, shift | opt, false, false, true},
-        {Source::rasterMask, shift | ctl, false, false, false},
-        {Source::rasterMask, shift | cmd, false, false, false},
+        {Source::rasterMask, shift, true, false, false},        {Source::vectorMask, shift, true, false, false},
+        {Source::transparency, shift, false, false, false},     {Source::rasterMask, opt, false, true, false},
+        {Source::vectorMask, opt, false, false, false},         {Source::rasterMask, shift | opt, false, false, true},
+        {Source::rasterMask, shift | ctl, false, false, false}, {Source::rasterMask, shift | cmd, false, false, false},
     };
     for (const Case& c : cases) {
         const auto tools = NiltLeftSidebarTab::tools;

@@ -19,8 +19,7 @@ QString vectorMaskOperationsText(const char* key) { return L10n::string(QString:
 // Two layers with pixels on a 16 x 16 canvas, both selected, and a square
 // selection over the top-left quarter.
 struct VectorFixture : MasksFixture {
-    VectorFixture()
-        : MasksFixture(QSizeF(16, 16))
+    VectorFixture() : MasksFixture(QSizeF(16, 16))
     {
         add("a", QSizeF(16, 16), {}, Qt::red);
         add("b", QSizeF(16, 16), {}, Qt::blue);
@@ -34,10 +33,12 @@ TEST(VectorMasks, FromTheSelectionThenFlagsAndDeleteAsUndoSteps)
     VectorFixture f;
     VectorMaskOps::addVectorMasksFromSelection(f.vm);
     ASSERT_TRUE(f["a"].vectorMask && f["b"].vectorMask);
-    EXPECT_EQ(vectorMaskOperationsStatus(f.vm), L10n::format(QStringLiteral("imageEditor.status.vectorMaskFromSelectionSelected"), 2));
+    EXPECT_EQ(vectorMaskOperationsStatus(f.vm),
+              L10n::format(QStringLiteral("imageEditor.status.vectorMaskFromSelectionSelected"), 2));
     // Again: every target has one already.
     VectorMaskOps::addVectorMasksFromSelection(f.vm);
-    EXPECT_EQ(vectorMaskOperationsStatus(f.vm), vectorMaskOperationsText("imageEditor.status.vectorMaskFromSelectionFailed"));
+    EXPECT_EQ(vectorMaskOperationsStatus(f.vm),
+              vectorMaskOperationsText("imageEditor.status.vectorMaskFromSelectionFailed"));
 
     f.change("b", [](ImageEditorLayer& l) { l.isVectorMaskInverted = true; });
     VectorMaskOps::invertVectorMasks(f.vm); // each flips on its own
@@ -47,7 +48,8 @@ TEST(VectorMasks, FromTheSelectionThenFlagsAndDeleteAsUndoSteps)
     f.change("b", [](ImageEditorLayer& l) { l.isVectorMaskEnabled = false; });
     VectorMaskOps::toggleVectorMasksEnabled(f.vm); // mixed: all off, one changed
     EXPECT_FALSE(f["a"].isVectorMaskEnabled);
-    EXPECT_EQ(vectorMaskOperationsStatus(f.vm), L10n::format(QStringLiteral("imageEditor.status.vectorMaskDisabledSelected"), 1));
+    EXPECT_EQ(vectorMaskOperationsStatus(f.vm),
+              L10n::format(QStringLiteral("imageEditor.status.vectorMaskDisabledSelected"), 1));
 
     VectorMaskOps::deleteVectorMasks(f.vm);
     EXPECT_FALSE(f["a"].vectorMask);

@@ -104,8 +104,7 @@ TEST(LayerFlip, LinkedMasksTurnOverWithThePixelsAndUnlinkedOnesStay)
         const ImageEditorLayer& flipped = f.find(layer.id);
         EXPECT_EQ(XformFixture::letters(flipped.image), QStringList({".R", ".."}));
         EXPECT_EQ(XformFixture::letters(*flipped.mask), linked ? QStringList({".W", ".W"}) : QStringList({"W.", "W."}));
-        const std::vector<QPointF> expected =
-            linked ? std::vector<QPointF>{{2, 0}, {1, 0}, {1, 2}} : path.pathPoints;
+        const std::vector<QPointF> expected = linked ? std::vector<QPointF>{{2, 0}, {1, 0}, {1, 2}} : path.pathPoints;
         EXPECT_EQ(flipped.vectorMask->pathPoints, expected);
     }
 }
@@ -133,7 +132,8 @@ TEST(LayerFlip, LockedTargetsAndEmptySelectionsAreRefusedWithoutAStep)
 // command fails after the selection passed every check.
 ImageEditorLayer unredrawableLayer()
 {
-    ImageEditorLayer layer = XformFixture::layer("Huge", XformFixture::pixels({"R"}, QSizeF(40000, 1)), QRectF(0, 0, 10, 10));
+    ImageEditorLayer layer =
+        XformFixture::layer("Huge", XformFixture::pixels({"R"}, QSizeF(40000, 1)), QRectF(0, 0, 10, 10));
     return layer;
 }
 
@@ -182,11 +182,13 @@ TEST(LayerFit, FitAndFillPlaceTheBoundsInTheCanvasOrTheSelection)
     EXPECT_FALSE(canFitSelectedLayersToSelection(f.model()));
     EXPECT_FALSE(fitSelectedLayersToSelection(f.model()));
     EXPECT_EQ(f.status(), flipFitText("imageEditor.status.noSelection"));
-    f.editDocument([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(100, 100, 0.05, 50)); });
+    f.editDocument(
+        [](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(100, 100, 0.05, 50)); });
     EXPECT_FALSE(fillSelectionWithSelectedLayers(f.model()));
     EXPECT_EQ(f.status(), flipFitText("imageEditor.status.noSelection"));
 
-    f.editDocument([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(100, 100, 50, 50)); });
+    f.editDocument(
+        [](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(100, 100, 50, 50)); });
     EXPECT_TRUE(canFitSelectedLayersToSelection(f.model()));
     ASSERT_TRUE(fitSelectedLayersToSelection(f.model()));
     expectRect(f.find(layer.id).frame, QRectF(100, 112.5, 50, 25));

@@ -155,9 +155,14 @@ TEST(PropertySlider, ValuesSnapToTheGridAnchoredAtTheMinimum)
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {0.52, 0, 1, 0.05, 0.5},   {0.08, 0, 1, 0.05, 0.1}, {80.6, 0, 80, 1, 80},
-        {3.4, 1, 10, 2, 3},        {-5, 0, 1, 0.05, 0},      {0.5, 0, 1, 0, std::nullopt},
-        {0.5, 0, 1, nan, std::nullopt}, {nan, 0, 1, 0.05, std::nullopt},
+        {0.52, 0, 1, 0.05, 0.5},
+        {0.08, 0, 1, 0.05, 0.1},
+        {80.6, 0, 80, 1, 80},
+        {3.4, 1, 10, 2, 3},
+        {-5, 0, 1, 0.05, 0},
+        {0.5, 0, 1, 0, std::nullopt},
+        {0.5, 0, 1, nan, std::nullopt},
+        {nan, 0, 1, 0.05, std::nullopt},
     };
     for (const Case& c : cases) {
         const std::optional<double> got =

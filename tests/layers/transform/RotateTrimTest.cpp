@@ -148,12 +148,11 @@ TEST(LayerContentFrame, MapsTheVisibleBoxThroughTheFrameAndCachesIt)
     // 50 image pixels across a 100-point frame: image x 10 is canvas x + 20.
     expectRect(canvasRectOfImageRect(QRectF(10, 0, 5, 5), QSizeF(50, 50), QRectF(30, 0, 100, 100)),
                QRectF(50, 0, 10, 10));
-    expectRect(canvasRectOfImageRect(QRectF(0, 0, 0.1, 0.1), QSizeF(50, 50), QRectF(0, 0, 10, 10)),
-               QRectF(0, 0, 1, 1));
+    expectRect(canvasRectOfImageRect(QRectF(0, 0, 0.1, 0.1), QSizeF(50, 50), QRectF(0, 0, 10, 10)), QRectF(0, 0, 1, 1));
 
     XformFixture f;
-    ImageEditorLayer layer = XformFixture::layer("A", XformFixture::pixels({"....", ".R..", "....", "...."}),
-                                                 QRectF(0, 0, 40, 40));
+    ImageEditorLayer layer =
+        XformFixture::layer("A", XformFixture::pixels({"....", ".R..", "....", "...."}), QRectF(0, 0, 40, 40));
     ImageEditorLayer empty = XformFixture::layer("E", XformFixture::pixels({".."}), QRectF(0, 0, 2, 1));
     ImageEditorTextContent content;
     ImageEditorLayer label = ImageEditorLayer::textLayer("T", content, QSizeF(30, 10));

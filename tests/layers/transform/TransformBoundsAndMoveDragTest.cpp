@@ -94,15 +94,15 @@ TEST(TransformBounds, HugTheVisiblePixelsAndFallBackToFramesOnlyWhereTheyMust)
         {"a fill showing nothing counts by its frame",
          [&](XformFixture& f) {
              const ImageEditorLayer a = marginedLayer();
-             const ImageEditorLayer fill = blank(
-                 ImageEditorLayer::solidColorFillLayer("Fill", QSizeF(4, 4), 0, 0, 1), QRectF(300, 300, 50, 50));
+             const ImageEditorLayer fill =
+                 blank(ImageEditorLayer::solidColorFillLayer("Fill", QSizeF(4, 4), 0, 0, 1), QRectF(300, 300, 50, 50));
              f.setLayers({a, fill}, {a.id, fill.id});
          },
          QRectF(150, 150, 200, 200)},
         {"a text layer counts by its frame",
          [&](XformFixture& f) {
-             const ImageEditorLayer text =
-                 blank(ImageEditorLayer::textLayer("Text", ImageEditorTextContent(), QSizeF(4, 4)), QRectF(20, 30, 60, 15));
+             const ImageEditorLayer text = blank(
+                 ImageEditorLayer::textLayer("Text", ImageEditorTextContent(), QSizeF(4, 4)), QRectF(20, 30, 60, 15));
              f.setLayers({text}, {text.id});
          },
          QRectF(20, 30, 60, 15)},

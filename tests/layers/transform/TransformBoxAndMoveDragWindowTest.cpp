@@ -37,8 +37,7 @@ class WindowGaps : public ::testing::Test, public test::EditorWindowFixture {
 protected:
     QUuid id;
 
-    WindowGaps()
-        : EditorWindowFixture({.size = QSize(1400, 900), .waitForRightDock = true})
+    WindowGaps() : EditorWindowFixture({.size = QSize(1400, 900), .waitForRightDock = true})
     {
         model().tool.selectedTool = ImageEditorTool::move;
         QStringList rows(20, QString(20, QLatin1Char('.')));
@@ -149,7 +148,8 @@ TEST_F(WindowGaps, AMoveDragShowsTheLayerAtThePointerAndCommitsOnceOnRelease)
     EXPECT_TRUE(showsRedAt(movedOnly));
     EXPECT_FALSE(showsRedAt(oldOnly));
     ASSERT_TRUE(drawnBox());
-    expectNear(*drawnBox(), QRectF(at(content.topLeft() + QPointF(50, 30)), at(content.bottomRight() + QPointF(50, 30))));
+    expectNear(*drawnBox(),
+               QRectF(at(content.topLeft() + QPointF(50, 30)), at(content.bottomRight() + QPointF(50, 30))));
 
     send(QEvent::MouseButtonRelease, at(QPointF(230, 260)));
     EXPECT_EQ(layer().frame, frame.translated(50, 30));

@@ -42,10 +42,9 @@ TEST_F(TransformContextActions, ActionsComeFromTheirExactNamesInFourSections)
     EXPECT_FALSE(fromString<Action>(u"RotateLeft90"));
     EXPECT_FALSE(fromString<Action>(u"rotateLeft"));
     std::vector<Action> all;
-    for (const auto& section : {std::span<const Action>(Actions::rotateAndFlipActions),
-                                std::span<const Action>(Actions::canvasActions),
-                                std::span<const Action>(Actions::selectionActions),
-                                std::span<const Action>(Actions::cleanupActions)})
+    for (const auto& section :
+         {std::span<const Action>(Actions::rotateAndFlipActions), std::span<const Action>(Actions::canvasActions),
+          std::span<const Action>(Actions::selectionActions), std::span<const Action>(Actions::cleanupActions)})
         all.insert(all.end(), section.begin(), section.end());
     const auto cases = allCases<Action>();
     EXPECT_EQ(all, std::vector<Action>(cases.begin(), cases.end())) << "the sections list every case in order";
@@ -98,7 +97,8 @@ TEST_F(TransformContextActions, AClickOutsideTheSelectionActsOnThatLayerAlone)
     EXPECT_FALSE(can(a, Action::fitCanvas)) << "the selection already fits";
     EXPECT_TRUE(can(b, Action::fitCanvas)) << "the clicked layer alone does not";
     performLayerTransformContextAction(viewModel, b, Action::rotate180);
-    EXPECT_EQ(viewModel.document.get().selectedLayerIDs, std::set<QUuid>{b}) << "the clicked layer became the selection";
+    EXPECT_EQ(viewModel.document.get().selectedLayerIDs, std::set<QUuid>{b})
+        << "the clicked layer became the selection";
 
     fixture.editDocument([&](ImageEditorDocument& d) {
         d.selectedLayerIDs = {a, b};

@@ -327,8 +327,8 @@ TEST_F(Transforms, InspectorSizesBeyondTheBitmapLimitsAreRefusedBeforeDrawing)
 TEST_F(Transforms, InfoNumbersAreWholeWhenCloseAndOneDecimalOtherwise)
 {
     const std::pair<double, const char*> cases[] = {
-        {12, "12"}, {-3, "-3"}, {30.004, "30"}, {12.5, "12.5"}, {-2.5, "-2.5"}, {0.996, "1"}, {-0.001, "0"},
-        {1e20, "100000000000000000000.0"},
+        {12, "12"},     {-3, "-3"},   {30.004, "30"}, {12.5, "12.5"},
+        {-2.5, "-2.5"}, {0.996, "1"}, {-0.001, "0"},  {1e20, "100000000000000000000.0"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(transformInfoNumberText(value), QString::fromLatin1(text)) << value;
@@ -348,14 +348,13 @@ TEST_F(Transforms, TheInfoLineNamesTheGestureAndCountsObjects)
         return L10n::formatList(QLatin1String(key), arguments);
     };
     EXPECT_EQ(transformInfoText(viewModel),
-              text("imageEditor.info.object.bounds", {QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("12.5"),
-                                                      QStringLiteral("30")}));
+              text("imageEditor.info.object.bounds",
+                   {QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("12.5"), QStringLiteral("30")}));
     ASSERT_TRUE(beginLayerMove(viewModel));
     moveSelectedLayersBy(viewModel, true, std::nullopt, {-2.5, 0});
-    EXPECT_EQ(transformInfoText(viewModel),
-              text("imageEditor.info.object.bounds.preview",
-                   {QStringLiteral("0.5"), QStringLiteral("4"), QStringLiteral("12.5"), QStringLiteral("30"),
-                    QStringLiteral("-2.5"), QStringLiteral("0")}));
+    EXPECT_EQ(transformInfoText(viewModel), text("imageEditor.info.object.bounds.preview",
+                                                 {QStringLiteral("0.5"), QStringLiteral("4"), QStringLiteral("12.5"),
+                                                  QStringLiteral("30"), QStringLiteral("-2.5"), QStringLiteral("0")}));
     finishLayerMove(viewModel);
 
     const QUuid b = addLayer({100, 50, 10, 10});

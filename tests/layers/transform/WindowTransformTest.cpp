@@ -34,8 +34,7 @@ class WindowTransform : public ::testing::Test, public test::EditorWindowFixture
 protected:
     QUuid id;
 
-    WindowTransform()
-        : EditorWindowFixture({.size = QSize(1400, 900), .waitForRightDock = true})
+    WindowTransform() : EditorWindowFixture({.size = QSize(1400, 900), .waitForRightDock = true})
     {
         model().tool.selectedTool = ImageEditorTool::move;
         // A red layer with a blue right half, alone in the selection.

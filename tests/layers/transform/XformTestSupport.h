@@ -14,10 +14,7 @@ namespace nilt::test {
 // starter document's locked background.
 class XformFixture : public ViewModelFixture {
 public:
-    XformFixture()
-        : ViewModelFixture(QStringLiteral("xform.png"), 400, 400)
-    {
-    }
+    XformFixture() : ViewModelFixture(QStringLiteral("xform.png"), 400, 400) {}
 
     // Pixels from rows of letters: '.' clear, 'R' red, 'B' blue, 'W' white.
     static PlatformImage pixels(const QStringList& rows, QSizeF pointSize = QSizeF())
@@ -28,7 +25,10 @@ public:
             for (int x = 0; x < rows[y].size(); ++x) {
                 const QChar c = rows[y][x];
                 if (c != QLatin1Char('.'))
-                    bitmap.setPixelColor(x, y, c == QLatin1Char('R') ? Qt::red : c == QLatin1Char('B') ? Qt::blue : Qt::white);
+                    bitmap.setPixelColor(x, y,
+                                         c == QLatin1Char('R')   ? Qt::red
+                                         : c == QLatin1Char('B') ? Qt::blue
+                                                                 : Qt::white);
             }
         }
         return PlatformImage(pointSize.isEmpty() ? QSizeF(bitmap.size()) : pointSize, bitmap);
@@ -43,7 +43,7 @@ public:
             for (int x = 0; x < bitmap.width(); ++x) {
                 // By the strongest channel, so a resampled edge still reads.
                 const QColor c = bitmap.pixelColor(x, y);
-                row += c.alpha() < 128                                            ? QLatin1Char('.')
+                row += c.alpha() < 128                                           ? QLatin1Char('.')
                        : c.red() > 200 && c.green() > 200 && c.blue() > 200      ? QLatin1Char('W')
                        : c.red() > 128 && c.red() > c.blue() && c.green() < 128  ? QLatin1Char('R')
                        : c.blue() > 128 && c.blue() > c.red() && c.green() < 128 ? QLatin1Char('B')

@@ -29,15 +29,35 @@ TEST(BrushCompositing, PaintAndEraseOnePixel)
     };
     const Case cases[] = {
         {"full over clear", {0, 0, 0, 0}, 255, red, false, ImageEditorBlendMode::normal, {255, 0, 0, 255}},
-        {"half over clear", {0, 0, 0, 0}, 128, RGBAColor{1, 0.5, 0, 1}, false, ImageEditorBlendMode::normal,
+        {"half over clear",
+         {0, 0, 0, 0},
+         128,
+         RGBAColor{1, 0.5, 0, 1},
+         false,
+         ImageEditorBlendMode::normal,
          {128, 64, 0, 128}},
         {"no coverage", {10, 20, 30, 40}, 0, red, false, ImageEditorBlendMode::normal, {10, 20, 30, 40}},
-        {"multiply over white", {255, 255, 255, 255}, 255, RGBAColor{0.2, 0.4, 0.6, 1}, false,
-         ImageEditorBlendMode::multiply, {51, 102, 153, 255}},
-        {"multiply over clear", {0, 0, 0, 0}, 255, RGBAColor{0.2, 0.4, 0.6, 1}, false, ImageEditorBlendMode::multiply,
+        {"multiply over white",
+         {255, 255, 255, 255},
+         255,
+         RGBAColor{0.2, 0.4, 0.6, 1},
+         false,
+         ImageEditorBlendMode::multiply,
          {51, 102, 153, 255}},
-        {"screen over half grey", {64, 64, 64, 128}, 255, RGBAColor{0.6, 0.6, 0.6, 1}, false,
-         ImageEditorBlendMode::screen, {179, 179, 179, 255}},
+        {"multiply over clear",
+         {0, 0, 0, 0},
+         255,
+         RGBAColor{0.2, 0.4, 0.6, 1},
+         false,
+         ImageEditorBlendMode::multiply,
+         {51, 102, 153, 255}},
+        {"screen over half grey",
+         {64, 64, 64, 128},
+         255,
+         RGBAColor{0.6, 0.6, 0.6, 1},
+         false,
+         ImageEditorBlendMode::screen,
+         {179, 179, 179, 255}},
         {"erase fully", {200, 100, 50, 255}, 255, red, true, ImageEditorBlendMode::normal, {0, 0, 0, 0}},
         {"erase half", {200, 100, 50, 255}, 128, red, true, ImageEditorBlendMode::normal, {100, 50, 25, 127}},
         {"erase nothing", {200, 100, 50, 255}, 0, red, true, ImageEditorBlendMode::normal, {200, 100, 50, 255}},
@@ -81,7 +101,8 @@ TEST(BrushCompositing, NormalPaintMatchesItsFormulaEverywhere)
             const double s = coverage[i] / 255.0 * color.alpha;
             const double a = px[3] / 255.0;
             for (int j = 0; j < 3; ++j)
-                mismatches += result[4 * i + j] != byteOf(255 * (s * ((1 - a) * p[j] + a * p[j]) + (1 - s) * (px[j] / 255.0)));
+                mismatches +=
+                    result[4 * i + j] != byteOf(255 * (s * ((1 - a) * p[j] + a * p[j]) + (1 - s) * (px[j] / 255.0)));
             mismatches += result[4 * i + 3] != byteOf(255 * (s + a * (1 - s)));
         }
         EXPECT_EQ(mismatches, 0) << color.red << " " << color.alpha;
@@ -104,8 +125,8 @@ TEST(BrushStrokeRendering, RendersAlongThePathAndLeavesTheInputAlone)
 {
     const PlatformImage image = clearImage(QSizeF(100.4, 50.6), QSize(100, 51));
     const QImage before = image.bitmap.copy();
-    const auto result = K::renderPointStroke(image, {QPointF(10, 25), QPointF(90, 25)}, RGBAColor{0, 0, 1, 1},
-                                             brush(8), false, ImageEditorBlendMode::normal);
+    const auto result = K::renderPointStroke(image, {QPointF(10, 25), QPointF(90, 25)}, RGBAColor{0, 0, 1, 1}, brush(8),
+                                             false, ImageEditorBlendMode::normal);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->size, QSizeF(100.4, 50.6));
     ASSERT_EQ(result->bitmap.size(), QSize(100, 51));
@@ -115,12 +136,12 @@ TEST(BrushStrokeRendering, RendersAlongThePathAndLeavesTheInputAlone)
     EXPECT_EQ(result->bitmap.pixelColor(95, 25).alpha(), 0);
 
     EXPECT_FALSE(K::renderStroke(image, {}, RGBAColor{}, brush(8), false, ImageEditorBlendMode::normal));
-    const auto pulses = K::renderStroke(image, {}, RGBAColor{1, 0, 0, 1}, brush(8), false,
-                                        ImageEditorBlendMode::normal, {Sample{QPointF(20, 20), {}, {}}});
+    const auto pulses = K::renderStroke(image, {}, RGBAColor{1, 0, 0, 1}, brush(8), false, ImageEditorBlendMode::normal,
+                                        {Sample{QPointF(20, 20), {}, {}}});
     ASSERT_TRUE(pulses) << "extra samples alone still render";
     EXPECT_EQ(pulses->bitmap.pixelColor(20, 20).alpha(), 255);
-    EXPECT_FALSE(K::renderStroke(PlatformImage(QSizeF(10, 10), QImage()), {Sample{QPointF(1, 1), {}, {}}},
-                                 RGBAColor{}, brush(8), false, ImageEditorBlendMode::normal));
+    EXPECT_FALSE(K::renderStroke(PlatformImage(QSizeF(10, 10), QImage()), {Sample{QPointF(1, 1), {}, {}}}, RGBAColor{},
+                                 brush(8), false, ImageEditorBlendMode::normal));
 }
 
 TEST(BrushStrokeRendering, SameStrokeSameBytesAndOffImageStrokesChangeNothing)
@@ -139,10 +160,21 @@ TEST(BrushStrokeRendering, SameStrokeSameBytesAndOffImageStrokesChangeNothing)
     };
     const Case cases[] = {
         {"plain", [](auto&) {}, false, ImageEditorBlendMode::normal},
-        {"every jitter", [](auto& s) {
-             s.sizeJitter = 1; s.angleJitter = 1; s.roundnessJitter = 1; s.opacityJitter = 1; s.flowJitter = 1;
-             s.scatter = 2; s.scatterCount = 5; s.scatterCountJitter = 1; s.noiseEnabled = true;
-             s.tiltControlsShape = true; s.pressureControlsSize = true; }, false, ImageEditorBlendMode::overlay},
+        {"every jitter",
+         [](auto& s) {
+             s.sizeJitter = 1;
+             s.angleJitter = 1;
+             s.roundnessJitter = 1;
+             s.opacityJitter = 1;
+             s.flowJitter = 1;
+             s.scatter = 2;
+             s.scatterCount = 5;
+             s.scatterCountJitter = 1;
+             s.noiseEnabled = true;
+             s.tiltControlsShape = true;
+             s.pressureControlsSize = true;
+         },
+         false, ImageEditorBlendMode::overlay},
         {"eraser", [](auto& s) { s.wetEdgesEnabled = true; }, true, ImageEditorBlendMode::normal},
     };
     for (const Case& c : cases) {
@@ -184,8 +216,11 @@ TEST(BrushStrokeRendering, MatchesWholeBitmapCoverageComposited)
         {"pencil", 9, ImageEditorBlendMode::normal, [](auto& s) { s.edgeStyle = ImageEditorBrushEdgeStyle::aliased; }},
         {"grain", 12, ImageEditorBlendMode::normal, [](auto& s) { s.noiseEnabled = true; }},
         {"wet edges", 14, ImageEditorBlendMode::normal, [](auto& s) { s.wetEdgesEnabled = true; }},
-        {"flat turned tip", 16, ImageEditorBlendMode::normal, [](auto& s) {
-             s.tipRoundness = 0.4; s.tipAngleDegrees = 30; }},
+        {"flat turned tip", 16, ImageEditorBlendMode::normal,
+         [](auto& s) {
+             s.tipRoundness = 0.4;
+             s.tipAngleDegrees = 30;
+         }},
     };
     const RGBAColor color{0.2, 0.7, 0.3, 0.8};
     const auto pixels = ImageEditorRGBAImage::premultipliedBytes(image, 70, 70);

@@ -10,7 +10,10 @@ namespace {
 namespace K = ImageEditorBrushStrokeKernel;
 using Sample = ImageEditorBrushStrokeSample;
 
-Sample brushRasterizationAt(double x, double y, std::optional<double> pressure = std::nullopt) { return {QPointF(x, y), pressure, {}}; }
+Sample brushRasterizationAt(double x, double y, std::optional<double> pressure = std::nullopt)
+{
+    return {QPointF(x, y), pressure, {}};
+}
 
 ImageEditorBrushStrokeSettings hardTip(double diameter)
 {
@@ -72,7 +75,9 @@ TEST(BrushStampRasterization, UnusableInputsGiveNothingOrAreDropped)
 {
     EXPECT_TRUE(K::rasterizeStamps(0, 10, {brushRasterizationAt(1, 1)}, hardTip(4)).empty());
     EXPECT_TRUE(K::rasterizeStamps(10, 10, {}, hardTip(4)).empty());
-    const auto ignored = K::rasterizeStamps(100, 100, {brushRasterizationAt(1e12, 5), brushRasterizationAt(NAN, 5), brushRasterizationAt(5, INFINITY)}, hardTip(4));
+    const auto ignored = K::rasterizeStamps(
+        100, 100, {brushRasterizationAt(1e12, 5), brushRasterizationAt(NAN, 5), brushRasterizationAt(5, INFINITY)},
+        hardTip(4));
     ASSERT_EQ(ignored.size(), 10000u);
     EXPECT_TRUE(std::ranges::all_of(ignored, [](std::uint8_t b) { return b == 0; }));
 
@@ -86,7 +91,8 @@ TEST(BrushStampRasterization, UnusableInputsGiveNothingOrAreDropped)
     tilted.tiltControlsShape = true;
     Sample wild = brushRasterizationAt(8.5, 8.5, NAN);
     wild.tilt = ImageEditorStylusTilt{NAN, INFINITY};
-    EXPECT_EQ(K::rasterizeStamps(16, 16, {wild}, tilted), K::rasterizeStamps(16, 16, {brushRasterizationAt(8.5, 8.5)}, hardTip(6)));
+    EXPECT_EQ(K::rasterizeStamps(16, 16, {wild}, tilted),
+              K::rasterizeStamps(16, 16, {brushRasterizationAt(8.5, 8.5)}, hardTip(6)));
 
     ImageEditorBrushStrokeSettings lost = hardTip(NAN);
     const auto dot = K::rasterizeStamps(16, 16, {brushRasterizationAt(8.5, 8.5)}, lost);
@@ -158,27 +164,70 @@ TEST(BrushStampRasterization, DirtyRectCoverageEqualsAWholeBitmapComputation)
 {
     // Spans several tiles, leaves the bitmap, flattens the tip.
     const int width = 150, height = 90;
-    const std::vector<Sample> path{brushRasterizationAt(-10, 20, 0.2), brushRasterizationAt(40, 70, 0.9), brushRasterizationAt(140, 10, 0.5), brushRasterizationAt(149, 89)};
+    const std::vector<Sample> path{brushRasterizationAt(-10, 20, 0.2), brushRasterizationAt(40, 70, 0.9),
+                                   brushRasterizationAt(140, 10, 0.5), brushRasterizationAt(149, 89)};
     struct Case {
         const char* name;
         void (*tune)(ImageEditorBrushStrokeSettings&);
     };
     const Case cases[] = {
         {"hard round", [](auto&) {}},
-        {"soft, flow and opacity", [](auto& s) { s.hardness = 0.3; s.flow = 0.4; s.opacity = 0.7; }},
-        {"large soft", [](auto& s) { s.diameter = 41; s.hardness = 0.6; s.flow = 0.7; }},
-        {"small soft", [](auto& s) { s.diameter = 7; s.hardness = 0.8; s.flow = 0.6; }},
+        {"soft, flow and opacity",
+         [](auto& s) {
+             s.hardness = 0.3;
+             s.flow = 0.4;
+             s.opacity = 0.7;
+         }},
+        {"large soft",
+         [](auto& s) {
+             s.diameter = 41;
+             s.hardness = 0.6;
+             s.flow = 0.7;
+         }},
+        {"small soft",
+         [](auto& s) {
+             s.diameter = 7;
+             s.hardness = 0.8;
+             s.flow = 0.6;
+         }},
         // Small dabs lay their core and their rim in separate passes.
-        {"small hard", [](auto& s) { s.diameter = 13; s.flow = 0.5; }},
-        {"small, soft all through", [](auto& s) { s.diameter = 15; s.hardness = 0; s.flow = 0.3; s.spacing = 0.05; }},
-        {"tiny soft", [](auto& s) { s.diameter = 1.5; s.hardness = 0.5; s.flow = 0.8; }},
+        {"small hard",
+         [](auto& s) {
+             s.diameter = 13;
+             s.flow = 0.5;
+         }},
+        {"small, soft all through",
+         [](auto& s) {
+             s.diameter = 15;
+             s.hardness = 0;
+             s.flow = 0.3;
+             s.spacing = 0.05;
+         }},
+        {"tiny soft",
+         [](auto& s) {
+             s.diameter = 1.5;
+             s.hardness = 0.5;
+             s.flow = 0.8;
+         }},
         {"pencil", [](auto& s) { s.edgeStyle = ImageEditorBrushEdgeStyle::aliased; }},
-        {"flat turned tip with jitter", [](auto& s) {
-             s.tipRoundness = 0.3; s.tipAngleDegrees = 35; s.angleJitter = 0.5; s.sizeJitter = 0.5;
-             s.angleFollowsStrokeDirection = true; }},
-        {"scatter, grain, wet edges", [](auto& s) {
-             s.scatter = 1; s.scatterCount = 3; s.scatterBothAxes = true; s.noiseEnabled = true;
-             s.wetEdgesEnabled = true; s.pressureControlsSize = true; s.pressureControlsFlow = true; }},
+        {"flat turned tip with jitter",
+         [](auto& s) {
+             s.tipRoundness = 0.3;
+             s.tipAngleDegrees = 35;
+             s.angleJitter = 0.5;
+             s.sizeJitter = 0.5;
+             s.angleFollowsStrokeDirection = true;
+         }},
+        {"scatter, grain, wet edges",
+         [](auto& s) {
+             s.scatter = 1;
+             s.scatterCount = 3;
+             s.scatterBothAxes = true;
+             s.noiseEnabled = true;
+             s.wetEdgesEnabled = true;
+             s.pressureControlsSize = true;
+             s.pressureControlsFlow = true;
+         }},
     };
     for (const Case& c : cases) {
         ImageEditorBrushStrokeSettings s = hardTip(17);
@@ -198,10 +247,11 @@ TEST(BrushStampRasterization, DirtyRectCoverageEqualsAWholeBitmapComputation)
         ASSERT_FALSE(part.rect.isEmpty()) << c.name;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
-                const std::uint8_t inRect = part.rect.contains(x, y)
-                    ? part.bytes[std::size_t(y - part.rect.top()) * std::size_t(part.rect.width())
-                                 + std::size_t(x - part.rect.left())]
-                    : 0;
+                const std::uint8_t inRect =
+                    part.rect.contains(x, y)
+                        ? part.bytes[std::size_t(y - part.rect.top()) * std::size_t(part.rect.width())
+                                     + std::size_t(x - part.rect.left())]
+                        : 0;
                 ASSERT_EQ(inRect, fast[std::size_t(y) * width + std::size_t(x)]) << c.name << " " << x << "," << y;
             }
     }

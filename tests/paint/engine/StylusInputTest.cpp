@@ -26,8 +26,8 @@ TEST(StylusInput, TiltIsHeldAndItsAzimuthRounded)
         double x, y;
         std::optional<int> azimuth;
     };
-    for (const Case& c : {Case{0, 1, 90}, Case{0, -1, 270}, Case{1, -0.001, 0}, Case{0.00005, 0, std::nullopt},
-                          Case{-1, 0, 180}})
+    for (const Case& c :
+         {Case{0, 1, 90}, Case{0, -1, 270}, Case{1, -0.001, 0}, Case{0.00005, 0, std::nullopt}, Case{-1, 0, 180}})
         EXPECT_EQ((ImageEditorStylusTilt{c.x, c.y}.azimuthDegrees()), c.azimuth) << c.x << "," << c.y;
 }
 

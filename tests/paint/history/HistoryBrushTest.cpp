@@ -221,31 +221,38 @@ TEST(SelectionFills, AFillWrittenWhereTheSelectionReachesGivesTheWholeLayersByte
         double feather = 0;
     };
     const Case cases[] = {
-        {"colour", [](ImageEditorViewModel& m) {
+        {"colour",
+         [](ImageEditorViewModel& m) {
              fillSelectionWithColor(m, RGBAColor{0.9, 0.2, 0.4, 0.8}, ImageEditorBlendMode::normal, false, 1);
          }},
-        {"colour dissolved at 0.7, feathered", [](ImageEditorViewModel& m) {
+        {"colour dissolved at 0.7, feathered",
+         [](ImageEditorViewModel& m) {
              fillSelectionWithColor(m, RGBAColor{0.9, 0.2, 0.4, 0.8}, ImageEditorBlendMode::dissolve, false, 0.7);
-         }, 2.5},
-        {"colour multiplied", [](ImageEditorViewModel& m) {
+         },
+         2.5},
+        {"colour multiplied",
+         [](ImageEditorViewModel& m) {
              fillSelectionWithColor(m, RGBAColor{0.1, 0.7, 0.4, 1}, ImageEditorBlendMode::multiply, false, 1);
          }},
-        {"a pattern", [](ImageEditorViewModel& m) {
+        {"a pattern",
+         [](ImageEditorViewModel& m) {
              ImageEditorPatternFillContent pattern;
              pattern.opacity = 0.8;
              pattern.scale = 6;
              fillSelectionWithPattern(m, pattern, ImageEditorBlendMode::multiply, false, true, 0.9);
-         }, 1.5},
-        {"a pattern keeping transparency", [](ImageEditorViewModel& m) {
+         },
+         1.5},
+        {"a pattern keeping transparency",
+         [](ImageEditorViewModel& m) {
              ImageEditorPatternFillContent pattern;
              pattern.scale = 4;
              fillSelectionWithPattern(m, pattern, ImageEditorBlendMode::normal, true, false, 1);
          }},
         {"from the history", fillSelectionFromHistory},
         {"from the history keeping transparency", fillSelectionFromHistoryPreservingTransparency, 1.5},
-        {"from the history dissolved, feathered", [](ImageEditorViewModel& m) {
-             fillSelectionFromHistorySource(m, ImageEditorBlendMode::dissolve, false, 0.6);
-         }, 1.5},
+        {"from the history dissolved, feathered",
+         [](ImageEditorViewModel& m) { fillSelectionFromHistorySource(m, ImageEditorBlendMode::dissolve, false, 0.6); },
+         1.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,7 +269,8 @@ TEST(SelectionFills, AFillWrittenWhereTheSelectionReachesGivesTheWholeLayersByte
 TEST(HistoryBrush, StaysInsideTheSelectionAndFollowsTheLayersPixelDensity)
 {
     HistoryFixture f;
-    f.fixture.editDocument([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 12, 40)); });
+    f.fixture.editDocument(
+        [](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 12, 40)); });
     EXPECT_TRUE(applyHistoryBrushStroke(f.model, line({2, 20}, {18, 20}), ImageEditorBlendMode::normal));
     EXPECT_EQ(f.pixel(6, 20), QColor(Qt::white));
     EXPECT_EQ(f.pixel(16, 20), QColor(Qt::red));

@@ -112,8 +112,8 @@ TEST(HealingComposite, NeverChangesPixelsOutsideTheMask)
     int changed = 0;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const bool mayChange = bounds.contains(x, y) && mask.value(x, y) > 0 && x + 3 < w
-                && source.at(x + 3, y - 2)[3] > 0;
+            const bool mayChange =
+                bounds.contains(x, y) && mask.value(x, y) > 0 && x + 3 < w && source.at(x + 3, y - 2)[3] > 0;
             if (!mayChange)
                 EXPECT_EQ(layer.at(x, y), before.at(x, y)) << x << "," << y;
             else
@@ -132,10 +132,22 @@ TEST(HealingComposite, InconsistentInputsLeaveTheLayerUntouched)
     const std::vector<Case> cases = {
         {"short target", [](Scene& s) { s.target.bytes.pop_back(); }},
         {"long source", [](Scene& s) { s.source.bytes.push_back(0); }},
-        {"invalid diffused source", [](Scene& s) { s.diffused = K::DiffusedSource{{0, 1, 0, 0}, {1, 2, 3}}; }},
-        {"mask outside the image", [](Scene& s) { s.mask = *K::StrokeMask::make({8, 9, 0, 0}, {255, 255}); }},
-        {"non-finite offset", [](Scene& s) { s.offset = {std::numeric_limits<double>::infinity(), 0}; }},
-        {"huge offset", [](Scene& s) { s.offset = {1e300, -1e300}; }},
+        {"invalid diffused source",
+         [](Scene& s) {
+             s.diffused = K::DiffusedSource{{0, 1, 0, 0}, {1, 2, 3}};
+         }},
+        {"mask outside the image",
+         [](Scene& s) {
+             s.mask = *K::StrokeMask::make({8, 9, 0, 0}, {255, 255});
+         }},
+        {"non-finite offset",
+         [](Scene& s) {
+             s.offset = {std::numeric_limits<double>::infinity(), 0};
+         }},
+        {"huge offset",
+         [](Scene& s) {
+             s.offset = {1e300, -1e300};
+         }},
     };
     for (const Case& c : cases) {
         Scene scene;

@@ -44,8 +44,8 @@ TEST(HealingDiffusion, BlurredRegionEqualsTheWholeImageBlurCut)
     for (int y = 0; y < h; ++y)
         std::memcpy(whole.scanLine(y), source.bytes.data() + std::size_t(y) * w * 4, std::size_t(w) * 4);
 
-    const std::vector<K::PixelBounds> regions = {
-        {0, 9, 0, 6}, {25, 40, 20, 30}, {50, 60, 40, 46}, {0, 60, 0, 46}, {30, 30, 12, 12}, {58, 60, 0, 46}};
+    const std::vector<K::PixelBounds> regions = {{0, 9, 0, 6},   {25, 40, 20, 30}, {50, 60, 40, 46},
+                                                 {0, 60, 0, 46}, {30, 30, 12, 12}, {58, 60, 0, 46}};
     for (const int level : {2, 4, 7}) {
         const double radius = K::diffusionBlurRadius(level).radius;
         const std::optional<QImage> reference = gaussianBlurred(whole, radius);
@@ -59,7 +59,7 @@ TEST(HealingDiffusion, BlurredRegionEqualsTheWholeImageBlurCut)
             for (int y = region.minY; y <= region.maxY && same; ++y)
                 same = std::memcmp(diffused->pixels.data() + *diffused->byteOffset(region.minX, y),
                                    reference->constScanLine(y) + region.minX * 4, std::size_t(region.width()) * 4)
-                    == 0;
+                       == 0;
             EXPECT_TRUE(same) << "level " << level << " region " << region.minX << "," << region.minY;
         }
     }

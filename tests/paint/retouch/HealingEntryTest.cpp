@@ -48,7 +48,8 @@ int largestDifferenceFromGradient(const Pixels& pixels)
     for (int y = 0; y < pixels.height; ++y) {
         for (int x = 0; x < pixels.width; ++x) {
             for (int c = 0; c < 4; ++c)
-                largest = std::max(largest, std::abs(pixels.at(x, y)[std::size_t(c)] - gradientAt(x, y)[std::size_t(c)]));
+                largest =
+                    std::max(largest, std::abs(pixels.at(x, y)[std::size_t(c)] - gradientAt(x, y)[std::size_t(c)]));
         }
     }
     return largest;
@@ -117,16 +118,17 @@ TEST(HealingEntry, PressureWithoutPressuresActsAsPressureOff)
 {
     const PlatformImage layer = imageOf(blemishedGradient());
     const PlatformImage other = imageOf(test::randomPixels(64, 64, 4));
-    const std::vector<Sample> samples = {{{28, 30}, std::nullopt, std::nullopt}, {{36, 33}, std::nullopt, std::nullopt}};
+    const std::vector<Sample> samples = {{{28, 30}, std::nullopt, std::nullopt},
+                                         {{36, 33}, std::nullopt, std::nullopt}};
     for (const bool pressure : {false, true}) {
         EXPECT_EQ(pixelsOf(*K::healedImage(samples, other, layer, pressure, 3, {0, 12}, 9, 0.8, 0.3, 0.7, layer)).bytes,
                   pixelsOf(*K::healedImage(std::vector<QPointF>{{28, 30}, {36, 33}}, other, layer, 3, {0, 12}, 9, 0.8,
                                            0.3, layer))
                       .bytes)
             << pressure;
-        EXPECT_EQ(pixelsOf(*K::spotHealedImage(samples, layer, pressure, 3, 9, 0.8, 0.3, 0.7, layer)).bytes,
-                  pixelsOf(*K::spotHealedImage(std::vector<QPointF>{{28, 30}, {36, 33}}, layer, 3, 9, 0.8, 0.3, layer))
-                      .bytes)
+        EXPECT_EQ(
+            pixelsOf(*K::spotHealedImage(samples, layer, pressure, 3, 9, 0.8, 0.3, 0.7, layer)).bytes,
+            pixelsOf(*K::spotHealedImage(std::vector<QPointF>{{28, 30}, {36, 33}}, layer, 3, 9, 0.8, 0.3, layer)).bytes)
             << pressure;
     }
 }
@@ -226,7 +228,8 @@ TEST(HealingStrokeMask, Refusals)
     EXPECT_TRUE(K::strokeMask(30, 30, plain, false, own, 6, 1, 0.5));
     EXPECT_FALSE(K::strokeMask(30, 30, plain, false, grown, 6, 1, 0.5)) << "not the stroke's own bounds";
     EXPECT_FALSE(K::strokeMask(30, 30, plain, false, std::nullopt, 6, 1, 0.5));
-    EXPECT_FALSE(K::strokeMask(30, 30, pressed, true, K::PixelBounds{0, 30, 0, 5}, 6, 1, 0.5)) << "bounds past the image";
+    EXPECT_FALSE(K::strokeMask(30, 30, pressed, true, K::PixelBounds{0, 30, 0, 5}, 6, 1, 0.5))
+        << "bounds past the image";
     EXPECT_FALSE(K::strokeMask(0, 30, pressed, true, own, 6, 1, 0.5));
 }
 

@@ -90,9 +90,9 @@ TEST(HealingSharedOperations, RingMeanColorIsAlphaWeightedOverTheRingOnly)
 {
     Pixels pixels(9, 9, {0, 0, 0, 0});
     pixels.set(4, 4, {255, 255, 255, 255}); // the centre: outside a ring of inner radius 1
-    pixels.set(5, 4, {255, 0, 0, 255});     // distance 1
-    pixels.set(4, 6, {0, 0, 128, 128});     // distance 2, half transparent blue
-    pixels.set(4, 8, {0, 255, 0, 255});     // distance 4: beyond the outer radius
+    pixels.set(5, 4, {255, 0, 0, 255}); // distance 1
+    pixels.set(4, 6, {0, 0, 128, 128}); // distance 2, half transparent blue
+    pixels.set(4, 8, {0, 255, 0, 255}); // distance 4: beyond the outer radius
     const auto ring = K::ringMeanColor(pixels.bytes, 9, 9, 1, 2, 4, 4);
     ASSERT_TRUE(ring);
     // (255 + 0) / 383 red, 128 / 383 blue: the straight colours weighted by alpha.

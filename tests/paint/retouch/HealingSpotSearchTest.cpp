@@ -33,8 +33,8 @@ TEST(HealingSpotSearch, UniformImagePicksTheFirstFittingCandidate)
 TEST(HealingSpotSearch, CandidatesInOrder)
 {
     const std::vector<QPointF> candidates = {
-        {-15, 0},   {15, 0},  {0, -15},  {0, 15},  {-11, -11}, {11, -11}, {-11, 11}, {11, 11},
-        {-26, 0},   {26, 0},  {0, -26},  {0, 26},  {-19, -19}, {19, -19}, {-19, 19}, {19, 19},
+        {-15, 0}, {15, 0}, {0, -15}, {0, 15}, {-11, -11}, {11, -11}, {-11, 11}, {11, 11},
+        {-26, 0}, {26, 0}, {0, -26}, {0, 26}, {-19, -19}, {19, -19}, {-19, 19}, {19, 19},
     };
     for (const QPointF& g : candidates) {
         Pixels pixels(80, 80);
@@ -89,8 +89,8 @@ TEST(HealingSpotSearch, EdgesAndFailures)
     EXPECT_FALSE(search(island, {{40, 40}}, 10)) << "every fitting candidate lands on transparent pixels";
     EXPECT_FALSE(search(grey, {{5, 5}, {75, 75}}, 10)) << "stroke too large for the image";
     EXPECT_FALSE(search(grey, {}, 10));
-    EXPECT_FALSE(K::spotSourceOffset(std::span(grey.bytes).first(100), 80, 80, std::vector<QPointF>{{40, 40}},
-                                     {40, 40}, 10))
+    EXPECT_FALSE(
+        K::spotSourceOffset(std::span(grey.bytes).first(100), 80, 80, std::vector<QPointF>{{40, 40}}, {40, 40}, 10))
         << "short buffer";
     EXPECT_FALSE(search(grey, {{40, 40}}, std::numeric_limits<double>::infinity()));
 }

@@ -19,8 +19,7 @@ struct Pixels {
     int height = 0;
     std::vector<std::uint8_t> bytes;
 
-    Pixels(int w, int h, Rgba fill = {0, 0, 0, 0})
-        : width(w), height(h), bytes(std::size_t(w) * std::size_t(h) * 4)
+    Pixels(int w, int h, Rgba fill = {0, 0, 0, 0}) : width(w), height(h), bytes(std::size_t(w) * std::size_t(h) * 4)
     {
         paint([&](int, int) { return fill; });
     }

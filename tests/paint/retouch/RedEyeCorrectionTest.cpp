@@ -19,10 +19,7 @@ PlatformImage filled(QSize pixels, QSizeF points, QColor color)
     return PlatformImage(points, bitmap);
 }
 
-QColor at(const PlatformImage& image, int x, int y)
-{
-    return image.bitmap.pixelColor(x, y);
-}
+QColor at(const PlatformImage& image, int x, int y) { return image.bitmap.pixelColor(x, y); }
 
 TEST(RedEyeCorrection, OnlyClearlyRedPixelsChangeAndTheCentreTakesTheMeanOfGreenAndBlue)
 {
@@ -31,14 +28,12 @@ TEST(RedEyeCorrection, OnlyClearlyRedPixelsChangeAndTheCentreTakesTheMeanOfGreen
         double strength;
         int red;
     } cases[] = {
-        {QColor(200, 40, 40), 1, 40},
-        {QColor(200, 40, 40), 0.5, 120},
-        {QColor(200, 40, 40), 3, 40},   // above 1 acts as 1
+        {QColor(200, 40, 40), 1, 40},   {QColor(200, 40, 40), 0.5, 120},
+        {QColor(200, 40, 40), 3, 40}, // above 1 acts as 1
         {QColor(200, 40, 40), -1, 200}, // below 0 acts as 0
         {QColor(200, 180, 40), 1, 200}, // 200 is not above 1.15 × 180
-        {QColor(23, 20, 20), 1, 23},    // 23 is not above 23: the test is strict
-        {QColor(24, 20, 20), 1, 20},
-        {QColor(201, 40, 41), 0.5, 121}, // 120.75 rounds to 121
+        {QColor(23, 20, 20), 1, 23}, // 23 is not above 23: the test is strict
+        {QColor(24, 20, 20), 1, 20},    {QColor(201, 40, 41), 0.5, 121}, // 120.75 rounds to 121
     };
     for (const auto& c : cases) {
         const PlatformImage image = filled({5, 5}, {5, 5}, c.pixel);

@@ -40,10 +40,7 @@ Pixel pixelAt(const PlatformImage& image, int x, int y = 0)
     return {p[0], p[1], p[2], p[3]};
 }
 
-std::vector<std::uint8_t> full(int count = 1)
-{
-    return std::vector<std::uint8_t>(std::size_t(count), 255);
-}
+std::vector<std::uint8_t> full(int count = 1) { return std::vector<std::uint8_t>(std::size_t(count), 255); }
 
 struct DodgeBurnCase {
     const char* name;
@@ -64,32 +61,81 @@ TEST(RetouchKernel, DodgeAndBurnMoveEachPixelByItsToneWeight)
         // 0.82 × 255 = 209.1 and 0.18 × 255 = 45.9.
         {"dodge black in shadows", {0, 0, 0, 255}, false, R::shadows, false, 255, {}, 1, {209, 209, 209, 255}},
         // L = 128/255 weighs 0.992 in midtones: 128 + 127 × 0.8136.
-        {"dodge brightens a midtone", {128, 128, 128, 255}, false, R::midtones, false, 255, {}, 1,
+        {"dodge brightens a midtone",
+         {128, 128, 128, 255},
+         false,
+         R::midtones,
+         false,
+         255,
+         {},
+         1,
          {231, 231, 231, 255}},
         {"burn white in highlights", {255, 255, 255, 255}, true, R::highlights, false, 255, {}, 1, {46, 46, 46, 255}},
         {"exposure above 1 acts as 1", {0, 0, 0, 255}, false, R::shadows, false, 255, {}, 7, {209, 209, 209, 255}},
         {"exposure 0 changes nothing", {0, 0, 0, 255}, false, R::shadows, false, 255, {}, 0, {0, 0, 0, 255}},
-        {"coverage 0 changes nothing", {40, 90, 10, 255}, false, R::midtones, false, 0, std::uint8_t(0), 1,
+        {"coverage 0 changes nothing",
+         {40, 90, 10, 255},
+         false,
+         R::midtones,
+         false,
+         0,
+         std::uint8_t(0),
+         1,
          {40, 90, 10, 255}},
         // 1 − 0.18² = 0.9676 of the way to white.
-        {"a full pulse adds to the stroke", {0, 0, 0, 255}, false, R::shadows, false, 255, std::uint8_t(255), 1,
+        {"a full pulse adds to the stroke",
+         {0, 0, 0, 255},
+         false,
+         R::shadows,
+         false,
+         255,
+         std::uint8_t(255),
+         1,
          {247, 247, 247, 255}},
-        {"a pulse alone works too", {0, 0, 0, 255}, false, R::shadows, false, 0, std::uint8_t(255), 1,
+        {"a pulse alone works too",
+         {0, 0, 0, 255},
+         false,
+         R::shadows,
+         false,
+         0,
+         std::uint8_t(255),
+         1,
          {209, 209, 209, 255}},
         {"highlights weigh black at 0", {0, 0, 0, 255}, false, R::highlights, false, 255, {}, 1, {0, 0, 0, 255}},
         {"shadows weigh white at 0", {255, 255, 255, 255}, true, R::shadows, false, 255, {}, 1, {255, 255, 255, 255}},
         {"midtones weigh black at 0", {0, 0, 0, 255}, false, R::midtones, false, 255, {}, 1, {0, 0, 0, 255}},
         // Protecting tones never reaches 0 or 255 on a changed channel.
-        {"protected dodge of white stops at 254", {255, 255, 255, 255}, false, R::highlights, true, 255, {}, 1,
+        {"protected dodge of white stops at 254",
+         {255, 255, 255, 255},
+         false,
+         R::highlights,
+         true,
+         255,
+         {},
+         1,
          {254, 254, 254, 255}},
         {"protected grey moves as one", {0, 0, 0, 255}, false, R::shadows, true, 255, {}, 1, {209, 209, 209, 255}},
-        {"protected burn of white stops above 0", {255, 255, 255, 255}, true, R::highlights, true, 255,
-         std::uint8_t(255), 1, {8, 8, 8, 255}},
+        {"protected burn of white stops above 0",
+         {255, 255, 255, 255},
+         true,
+         R::highlights,
+         true,
+         255,
+         std::uint8_t(255),
+         1,
+         {8, 8, 8, 255}},
         // Fault: premultiplied colour must never rise above alpha, and a
         // transparent pixel has nothing to dodge.
         {"transparent stays transparent", {0, 0, 0, 0}, false, R::shadows, false, 255, {}, 1, {0, 0, 0, 0}},
         {"protected transparent too", {0, 0, 0, 0}, false, R::shadows, true, 255, {}, 1, {0, 0, 0, 0}},
-        {"half-transparent stays under alpha", {0, 0, 0, 100}, false, R::shadows, false, 255, {}, 1,
+        {"half-transparent stays under alpha",
+         {0, 0, 0, 100},
+         false,
+         R::shadows,
+         false,
+         255,
+         {},
+         1,
          {100, 100, 100, 100}},
         {"protected half-transparent too", {0, 0, 0, 100}, false, R::shadows, true, 255, {}, 1, {100, 100, 100, 100}},
     };
@@ -99,7 +145,8 @@ TEST(RetouchKernel, DodgeAndBurnMoveEachPixelByItsToneWeight)
         const std::vector<std::uint8_t> coverage{c.coverage};
         const std::vector<std::uint8_t> pulse{c.pulse.value_or(0)};
         const auto pulseSpan = c.pulse ? std::optional<std::span<const std::uint8_t>>(pulse) : std::nullopt;
-        const auto out = Kernel::applyDodgeBurn(input, coverage, pulseSpan, c.isBurn, c.range, c.protectTones, c.exposure);
+        const auto out =
+            Kernel::applyDodgeBurn(input, coverage, pulseSpan, c.isBurn, c.range, c.protectTones, c.exposure);
         ASSERT_TRUE(out);
         EXPECT_EQ(pixelAt(*out, 0), c.expected);
         EXPECT_EQ(pixelAt(input, 0), c.input) << "the input is never changed";
@@ -111,7 +158,8 @@ TEST(RetouchKernel, ProtectedTonesKeepTheColourOffsets)
     // A reddish midtone: the luminance rises and the channels keep their
     // order and spread as far as the headroom allows.
     const PlatformImage input = solid({180, 90, 60, 255});
-    const auto out = Kernel::applyDodgeBurn(input, full(), std::nullopt, false, ImageEditorToneRange::midtones, true, 0.5);
+    const auto out =
+        Kernel::applyDodgeBurn(input, full(), std::nullopt, false, ImageEditorToneRange::midtones, true, 0.5);
     ASSERT_TRUE(out);
     const Pixel p = pixelAt(*out, 0);
     EXPECT_GT(p[1], 90);
@@ -168,9 +216,10 @@ TEST(RetouchKernel, BuffersFollowThePointSizeAndRefuseWhatDoesNotFit)
     const std::vector<std::uint8_t> shortPulse(2, 255);
     using R = ImageEditorToneRange;
     EXPECT_FALSE(Kernel::applyDodgeBurn(image, shortCoverage, std::nullopt, false, R::shadows, false, 1));
-    EXPECT_FALSE(Kernel::applyDodgeBurn(image, rightCoverage, std::span<const std::uint8_t>(shortPulse), false, R::shadows,
-                                   false, 1));
-    EXPECT_FALSE(Kernel::applyDodgeBurn(image, {}, std::nullopt, false, R::shadows, false, 1)) << "a stroke without samples";
+    EXPECT_FALSE(Kernel::applyDodgeBurn(image, rightCoverage, std::span<const std::uint8_t>(shortPulse), false,
+                                        R::shadows, false, 1));
+    EXPECT_FALSE(Kernel::applyDodgeBurn(image, {}, std::nullopt, false, R::shadows, false, 1))
+        << "a stroke without samples";
     EXPECT_FALSE(Kernel::applySponge(image, shortCoverage, ImageEditorSpongeMode::saturate, false, 1));
     EXPECT_FALSE(Kernel::applyBlur(image, shortCoverage, 1, 2));
     EXPECT_FALSE(Kernel::applySharpen(image, shortCoverage, 1, 1));

@@ -21,7 +21,8 @@ TEST(RetouchStrokeCoverage, SoftProfileAroundTheLine)
     const auto disc = H::strokeCoverage(21, 21, {QPointF(10.5, 10.5)}, 4, 1);
     for (int y = 0; y < 21; ++y)
         for (int x = 0; x < 21; ++x)
-            EXPECT_EQ(retouchStrokeCoveragePixel(disc, 21, x, y), std::hypot(x - 10.0, y - 10.0) < 2 ? 255 : 0) << x << "," << y;
+            EXPECT_EQ(retouchStrokeCoveragePixel(disc, 21, x, y), std::hypot(x - 10.0, y - 10.0) < 2 ? 255 : 0)
+                << x << "," << y;
 
     // Hardness 0.5, diameter 10, along a horizontal line at y = 20.
     const auto line = H::strokeCoverage(60, 40, {QPointF(10, 20), QPointF(50, 20)}, 10, 0.5);

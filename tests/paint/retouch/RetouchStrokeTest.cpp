@@ -56,14 +56,15 @@ TEST(RetouchStroke, DodgeFollowsTheStrokeAndItsPulses)
 {
     const PlatformImage grey = filled(20, 10, QColor(128, 128, 128));
     using R = ImageEditorToneRange;
-    const auto stroke = StrokeKernel::dodgedOrBurnedImage(grey, {{2, 5}, {8, 5}}, false, R::midtones, false, {}, 4, 1, 1);
+    const auto stroke =
+        StrokeKernel::dodgedOrBurnedImage(grey, {{2, 5}, {8, 5}}, false, R::midtones, false, {}, 4, 1, 1);
     ASSERT_TRUE(stroke);
     EXPECT_GT(retouchStrokePixelAt(*stroke, 5, 5)[0], 200);
     EXPECT_EQ(retouchStrokePixelAt(*stroke, 15, 5)[0], 128) << "beyond the brush";
 
     // Resting pulses alone at (15, 5): several 0.18 dabs build up.
     const auto pulsed = StrokeKernel::dodgedOrBurnedImage(grey, {{2, 5}, {3, 5}}, false, R::midtones, false,
-                                               std::vector<QPointF>(3, QPointF(15.5, 5.5)), 4, 1, 1);
+                                                          std::vector<QPointF>(3, QPointF(15.5, 5.5)), 4, 1, 1);
     ASSERT_TRUE(pulsed);
     const int lifted = retouchStrokePixelAt(*pulsed, 15, 5)[0];
     EXPECT_GT(lifted, 128 + 40);
@@ -72,7 +73,7 @@ TEST(RetouchStroke, DodgeFollowsTheStrokeAndItsPulses)
     EXPECT_FALSE(StrokeKernel::dodgedOrBurnedImage(grey, {}, false, R::midtones, false, {}, 4, 1, 1)) << "no samples";
 
     const auto sponged = StrokeKernel::spongedImage(filled(8, 8, QColor(200, 100, 50)), {{1, 4}, {7, 4}},
-                                        ImageEditorSpongeMode::desaturate, false, 4, 1, 1);
+                                                    ImageEditorSpongeMode::desaturate, false, 4, 1, 1);
     ASSERT_TRUE(sponged);
     EXPECT_EQ(retouchStrokePixelAt(*sponged, 4, 4), (Pixel{126, 116, 111, 255}));
 }
@@ -93,13 +94,15 @@ TEST(RetouchStroke, SmudgeDragsColourAlongTheStroke)
 {
     const PlatformImage input = halves(40, 20);
     // From the red half into the white one.
-    const auto smudged = StrokeKernel::smudgedImage(input, {{16, 10}, {20, 10}, {24, 10}}, std::nullopt, std::nullopt, 8, 1, 1);
+    const auto smudged =
+        StrokeKernel::smudgedImage(input, {{16, 10}, {20, 10}, {24, 10}}, std::nullopt, std::nullopt, 8, 1, 1);
     ASSERT_TRUE(smudged);
     const Pixel dragged = retouchStrokePixelAt(*smudged, 23, 10);
     EXPECT_EQ(dragged[0], 255);
     EXPECT_LT(dragged[1], 200) << "red carried into the white";
     EXPECT_EQ(retouchStrokePixelAt(*smudged, 36, 10), retouchStrokePixelAt(input, 36, 10));
-    EXPECT_EQ(retouchStrokePixelAt(*smudged, 20, 1), retouchStrokePixelAt(input, 20, 1)) << "only the brush's neighbourhood changes";
+    EXPECT_EQ(retouchStrokePixelAt(*smudged, 20, 1), retouchStrokePixelAt(input, 20, 1))
+        << "only the brush's neighbourhood changes";
 
     EXPECT_FALSE(StrokeKernel::smudgedImage(input, {{16, 10}}, std::nullopt, std::nullopt, 8, 1, 1)) << "one sample";
     // Steps of at most 0.1 pixel never move anything, however far they go.
@@ -128,7 +131,8 @@ TEST(RetouchStroke, SmudgePicksUpFromTheSampleAndPaintsWithTheFinger)
 
     // Finger painting lays the colour at the start even when nothing moves.
     const PlatformImage white = filled(30, 20, Qt::white);
-    const auto finger = StrokeKernel::smudgedImage(white, {{8, 10}, {8.05, 10}}, std::nullopt, RGBAColor{0, 1, 0, 1}, 6, 1, 1);
+    const auto finger =
+        StrokeKernel::smudgedImage(white, {{8, 10}, {8.05, 10}}, std::nullopt, RGBAColor{0, 1, 0, 1}, 6, 1, 1);
     ASSERT_TRUE(finger);
     const Pixel dab = retouchStrokePixelAt(*finger, 8, 10);
     EXPECT_LT(dab[0], 255);
@@ -175,10 +179,9 @@ TEST(RetouchStroke, ASmudgeOfAPartGivesTheWholeImagesBytesThere)
             std::vector<QPointF> moved = stroke;
             for (QPointF& point : moved)
                 point -= QPointF(part.topLeft());
-            const auto whole =
-                StrokeKernel::smudgedImage(PlatformImage(layer), stroke,
-                                           sampled ? std::optional(PlatformImage(sample)) : std::nullopt,
-                                           std::nullopt, 14, 0.5, 1);
+            const auto whole = StrokeKernel::smudgedImage(PlatformImage(layer), stroke,
+                                                          sampled ? std::optional(PlatformImage(sample)) : std::nullopt,
+                                                          std::nullopt, 14, 0.5, 1);
             const auto cut = StrokeKernel::smudgedImage(
                 PlatformImage(layer.copy(part)), moved,
                 sampled ? std::optional(PlatformImage(sample.copy(part))) : std::nullopt, std::nullopt, 14, 0.5, 1);

@@ -105,13 +105,13 @@ TEST(CurvesMapping, AddingPoints)
 TEST(CurvesMapping, MovingPointsStopsAtNeighboursAndAnchors)
 {
     const QUuid id = QUuid::createUuid();
-    struct Case { double from; double to; double landed; };
+    struct Case {
+        double from;
+        double to;
+        double landed;
+    };
     const Case cases[] = {
-        {0.35, 0.9, 0.48},
-        {0.35, 0.1, 0.27},
-        {0.1, 0, 0.04},
-        {0.02, 0.02, 0.04},
-        {0.9, 1, 0.96},
+        {0.35, 0.9, 0.48}, {0.35, 0.1, 0.27}, {0.1, 0, 0.04}, {0.02, 0.02, 0.04}, {0.9, 1, 0.96},
     };
     for (const Case& c : cases) {
         const Points moved = Curves::movingPoint({{id, c.from, 0.5}}, id, c.to, 2);

@@ -87,11 +87,11 @@ TEST(ColorControls, EachControlOnItsOwn)
     EXPECT_EQ(*colorControlsFiltered(image, {}), image);
     // Saturation 0: the Rec. 709 luma grey of the straight colour.
     EXPECT_EQ(test::pixelsOf(*colorControlsFiltered(image, {.saturation = 0})),
-        (std::vector<Pixel>{{54, 54, 54, 255}, {143, 143, 143, 255}, {71, 71, 71, 128}}));
+              (std::vector<Pixel>{{54, 54, 54, 255}, {143, 143, 143, 255}, {71, 71, 71, 128}}));
     EXPECT_EQ(test::pixelsOf(*colorControlsFiltered(image, {.brightness = -0.2})),
-        (std::vector<Pixel>{{204, 0, 0, 255}, {49, 99, 149, 255}, {24, 49, 74, 128}}));
+              (std::vector<Pixel>{{204, 0, 0, 255}, {49, 99, 149, 255}, {24, 49, 74, 128}}));
     EXPECT_EQ(test::pixelsOf(*colorControlsFiltered(image, {.contrast = 2})),
-        (std::vector<Pixel>{{255, 0, 0, 255}, {73, 173, 255, 255}, {36, 86, 128, 128}}));
+              (std::vector<Pixel>{{255, 0, 0, 255}, {73, 173, 255, 255}, {36, 86, 128, 128}}));
 }
 
 TEST(HueAdjust, TurnsHueAboutTheGreyAxis)

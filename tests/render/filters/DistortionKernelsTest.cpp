@@ -46,11 +46,14 @@ TEST(Offset, UndefinedAreaModes)
         {"repeat edge", offsetBy(10, 0, Mode::repeatEdgePixels),
          [&](int x) { return grey(columnValue(std::max(0, x - 10))); }},
         {"transparent", offsetBy(10, 0, Mode::transparent),
-         [&](int x) { return x < 10 ? Pixel{0, 0, 0, 0} : grey(columnValue(x - 10)); }},
-        {"wrap around", offsetBy(10, 0, Mode::wrapAround),
-         [&](int x) { return grey(columnValue((x + 30) % 40)); }},
+         [&](int x) {
+             return x < 10 ? Pixel{0, 0, 0, 0} : grey(columnValue(x - 10));
+         }},
+        {"wrap around", offsetBy(10, 0, Mode::wrapAround), [&](int x) { return grey(columnValue((x + 30) % 40)); }},
         {"scale 2 doubles", offsetBy(10, 0, Mode::transparent, 2),
-         [&](int x) { return x < 20 ? Pixel{0, 0, 0, 0} : grey(columnValue(x - 20)); }},
+         [&](int x) {
+             return x < 20 ? Pixel{0, 0, 0, 0} : grey(columnValue(x - 20));
+         }},
         {"half pixel transparent", offsetBy(0.5, 0, Mode::transparent),
          [&](int x) {
              if (x == 0)
@@ -123,9 +126,9 @@ TEST(RadialKernels, RimCentreAndSamplePositions)
     twirl.liquifyTwirlAngleDegrees = 200;
     S bloat;
     bloat.liquifyBulgeAmountPercent = 100;
-    for (const auto& result : {K::applyPinch(odd, pinch, 0), K::applySpherize(odd, sphere, 0),
-                               K::applyRipple(odd, ripple, 0), K::applyLiquifyTwirl(odd, twirl, 0),
-                               K::applyLiquifyPuckerBloat(odd, bloat, 0)})
+    for (const auto& result :
+         {K::applyPinch(odd, pinch, 0), K::applySpherize(odd, sphere, 0), K::applyRipple(odd, ripple, 0),
+          K::applyLiquifyTwirl(odd, twirl, 0), K::applyLiquifyPuckerBloat(odd, bloat, 0)})
         EXPECT_EQ(at(result, 4, 3), pixelAt(odd.bitmap, 4, 3));
 
     // 101 × 101: centre (50, 50), R = 50.5; pixel (75, 50) is 25 px out.

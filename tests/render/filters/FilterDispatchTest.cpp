@@ -40,12 +40,19 @@ TEST(FilterDispatch, UnchangedInputAndRunTests)
         {"high pass radius alone does not", F::highPass, with([](S& s) { s.highPassRadius = 4; }), 0, true},
         {"offset x 0 alone is no no-op test", F::offset, with([](S& s) { s.offsetXPixels = 0; }), 0, true},
         {"offset x 0 alone runs at 1", F::offset, with([](S& s) { s.offsetXPixels = 0; }), 1, false},
-        {"offset both 0", F::offset, with([](S& s) { s.offsetXPixels = 0; s.offsetYPixels = 0; }), 1, true},
+        {"offset both 0", F::offset, with([](S& s) {
+             s.offsetXPixels = 0;
+             s.offsetYPixels = 0;
+         }),
+         1, true},
         {"add noise amount runs at 0", F::addNoise, with([](S& s) { s.addNoiseAmountPercent = 20; }), 0, false},
         {"vignette 0", F::vignette, with([](S& s) { s.vignetteAmountPercent = 0; }), 1, true},
         {"twirl degrees run at 0", F::liquifyTwirl, with([](S& s) { s.liquifyTwirlAngleDegrees = 30; }), 0, false},
-        {"push both 0", F::liquifyPush, with([](S& s) { s.liquifyPushXPixels = 0; s.liquifyPushYPixels = 0; }), 1,
-         true},
+        {"push both 0", F::liquifyPush, with([](S& s) {
+             s.liquifyPushXPixels = 0;
+             s.liquifyPushYPixels = 0;
+         }),
+         1, true},
         {"median at 0", F::median, S{}, 0, true},
         {"intensity -2 is 0", F::emboss, S{}, -2, true},
         {"intensity NaN is 0", F::emboss, S{}, std::numeric_limits<double>::quiet_NaN(), true},

@@ -92,8 +92,10 @@ TEST(UnsharpMask, MatchesBoxMeansOfTheCutWindow)
         int r1;
         double f;
     };
-    for (const Case& c : std::vector<Case>{{0.5, 1, 1, 0, 1, 0.5}, {std::nullopt, 2.4, 1, 2, 2, 0},
-                                           {1.25, 1, 2, 2, 3, 0.5}, {std::nullopt, 1, 3, 3, 3, 0}}) {
+    for (const Case& c : std::vector<Case>{{0.5, 1, 1, 0, 1, 0.5},
+                                           {std::nullopt, 2.4, 1, 2, 2, 0},
+                                           {1.25, 1, 2, 2, 3, 0.5},
+                                           {std::nullopt, 1, 3, 3, 3, 0}}) {
         S s;
         s.unsharpRadiusPixels = c.pixels;
         s.unsharpRadius = c.legacyRadius;

@@ -63,8 +63,8 @@ TEST(OilPaint, MatchesTheWindowHistogram)
     S wholeImage;
     wholeImage.oilPaintRadius = 10;
     wholeImage.renderingScale = 10;
-    for (const Case& c : std::vector<Case>{
-             {defaults, 6, 8, 0}, {explicitOnes, 2, 6, 0.4}, {scaled, 2, 8, 0}, {wholeImage, 90, 8, 0}}) {
+    for (const Case& c :
+         std::vector<Case>{{defaults, 6, 8, 0}, {explicitOnes, 2, 6, 0.4}, {scaled, 2, 8, 0}, {wholeImage, 90, 8, 0}}) {
         const auto result = K::applyOilPaint(PlatformImage(source), c.settings, 1);
         ASSERT_TRUE(result);
         for (int y = 0; y < source.height(); y += 4) {

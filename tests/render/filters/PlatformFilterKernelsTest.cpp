@@ -51,7 +51,7 @@ TEST(MotionBlur, IdentitySymmetryMassAndSpread)
     ASSERT_TRUE(five && ten);
     for (int d = 0; d <= 12; ++d)
         EXPECT_EQ(at(five, 20 - d, 2), at(five, 20 + d, 2)) << d; // symmetric about the dot
-    EXPECT_EQ(at(five, 26, 2)[0], 0);                             // nothing past the radius
+    EXPECT_EQ(at(five, 26, 2)[0], 0); // nothing past the radius
     EXPECT_GT(at(ten, 28, 2)[0], 0);
     EXPECT_LT(at(ten, 20, 2)[0], at(five, 20, 2)[0]); // a longer blur spreads thinner
     // Away from the edges the light is only moved, never made or lost.

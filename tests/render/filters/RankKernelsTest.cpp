@@ -43,8 +43,8 @@ TEST(MinimumMaximum, MatchesTheWindowExtremum)
                     const Pixel out = pixelAt(result->bitmap, x, y);
                     for (int ch = 0; ch < 3; ++ch) {
                         const auto v = windowValues(source, x, y, c.r, ch);
-                        const int e = isMaximum ? *std::max_element(v.begin(), v.end())
-                                                : *std::min_element(v.begin(), v.end());
+                        const int e =
+                            isMaximum ? *std::max_element(v.begin(), v.end()) : *std::min_element(v.begin(), v.end());
                         ASSERT_EQ(out[size_t(ch)], std::min(e, in[3])) << x << "," << y << " r " << c.r;
                     }
                     ASSERT_EQ(out[3], in[3]);
@@ -77,7 +77,8 @@ TEST(Median, MatchesTheSortedWindowMixedByIntensity)
         double scale;
         int r;
     };
-    for (const Case& c : std::vector<Case>{{0.4, 1, 1}, {0.5, 1, 2}, {1, 1, 2}, {0.25, 1, 1}, {1, 2, 4}, {0.3, 0.2, 1}, {1, 60, 120}}) {
+    for (const Case& c :
+         std::vector<Case>{{0.4, 1, 1}, {0.5, 1, 2}, {1, 1, 2}, {0.25, 1, 1}, {1, 2, 4}, {0.3, 0.2, 1}, {1, 60, 120}}) {
         const auto result = K::applyMedian(PlatformImage(source), c.t, c.scale);
         ASSERT_TRUE(result);
         for (int y = 0; y < source.height(); y += 5) {

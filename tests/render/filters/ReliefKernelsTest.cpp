@@ -12,7 +12,11 @@ PlatformImage blackWithWhiteAt(int size, int x0, int y0)
 
 TEST(Emboss, FlatGreyGridAndDirectionalForms)
 {
-    for (const S& s : {S{}, [] { S d; d.embossAngleDegrees = 30; return d; }()}) {
+    for (const S& s : {S{}, [] {
+                           S d;
+                           d.embossAngleDegrees = 30;
+                           return d;
+                       }()}) {
         const auto flat = K::applyEmboss(uniformImage(4, 4, {30, 200, 90, 255}), s, 1);
         for (int y = 0; y < 4; ++y) {
             for (int x = 0; x < 4; ++x)

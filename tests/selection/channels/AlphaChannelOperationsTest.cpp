@@ -141,11 +141,8 @@ TEST(AlphaChannels, ALayerFromAChannelGoesAboveTheActiveLayerButNeverIntoALocked
         bool inGroup;
     };
     const Case cases[] = {
-        {"inside", false, "inside", true},
-        {"G", false, "other", true}, // into the group, at its position
-        {"inside", true, "G", false},
-        {"G", true, "G", false},
-        {"top", false, "top", false},
+        {"inside", false, "inside", true}, {"G", false, "other", true}, // into the group, at its position
+        {"inside", true, "G", false},      {"G", true, "G", false},     {"top", false, "top", false},
     };
     for (const Case& c : cases) {
         f.change("G", [&](ImageEditorLayer& l) { l.isLocked = c.locked; });

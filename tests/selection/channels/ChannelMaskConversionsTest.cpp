@@ -36,8 +36,8 @@ TEST(ChannelMask, ReadsOneComponentOrTheLumaAndSnapsTheEnds)
         {onePixel(0, 0, 0, 0), ImageEditorChannelPreview::alpha, 0},
         {onePixel(10, 20, 30, 255), ImageEditorChannelPreview::composite, 18}, // 2.99 + 11.74 + 3.42
         {onePixel(255, 255, 255, 255), ImageEditorChannelPreview::composite, 255},
-        {onePixel(1, 254, 100, 255), ImageEditorChannelPreview::red, 0},       // 1 snaps to 0
-        {onePixel(1, 254, 100, 255), ImageEditorChannelPreview::green, 255},   // 254 snaps to 255
+        {onePixel(1, 254, 100, 255), ImageEditorChannelPreview::red, 0}, // 1 snaps to 0
+        {onePixel(1, 254, 100, 255), ImageEditorChannelPreview::green, 255}, // 254 snaps to 255
         {onePixel(1, 254, 100, 255), ImageEditorChannelPreview::blue, 100},
         {onePixel(50, 40, 30, 128), ImageEditorChannelPreview::alpha, 128},
     };
@@ -84,7 +84,7 @@ TEST(MaskImages, FittedThumbnailIsCentredNearestNeighbour)
     }
     const PlatformImage thumbnail = fittedThumbnailImage(100, 50, bytes, QSizeF(40, 40));
     ASSERT_EQ(thumbnail.bitmap.size(), QSize(40, 40));
-    EXPECT_EQ(thumbnail.bitmap.pixel(0, 9), 0u);  // rows 0 to 9 stay clear
+    EXPECT_EQ(thumbnail.bitmap.pixel(0, 9), 0u); // rows 0 to 9 stay clear
     EXPECT_EQ(thumbnail.bitmap.pixel(0, 30), 0u); // and rows 30 to 39
     EXPECT_EQ(thumbnail.bitmap.pixel(0, 10), qRgba(200, 200, 200, 255));
     EXPECT_EQ(thumbnail.bitmap.pixel(39, 29), qRgba(60, 60, 60, 255));

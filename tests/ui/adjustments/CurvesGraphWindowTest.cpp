@@ -54,7 +54,10 @@ protected:
     }
 
     QWidget* section() const { return view->findChild<QWidget*>(QStringLiteral("image-editor-curves-editor")); }
-    ImageEditorCurvesGraph* graph() const { return section() ? section()->findChild<ImageEditorCurvesGraph*>() : nullptr; }
+    ImageEditorCurvesGraph* graph() const
+    {
+        return section() ? section()->findChild<ImageEditorCurvesGraph*>() : nullptr;
+    }
     ImageEditorCurvesGraphHandle* handle(const QString& name) const
     {
         return view->findChild<ImageEditorCurvesGraphHandle*>(name);
@@ -137,8 +140,8 @@ TEST_F(CurvesGraphWindow, ClickingTheCurveAddsAPointAndDoubleClickingRemovesIt)
     ASSERT_EQ(points.size(), 1u);
     EXPECT_NEAR(points.front().input, 0.4, 0.01);
 
-    const QString name =
-        QStringLiteral("image-editor-curves-custom-point-") + points.front().id.toString(QUuid::WithoutBraces).toUpper();
+    const QString name = QStringLiteral("image-editor-curves-custom-point-")
+                         + points.front().id.toString(QUuid::WithoutBraces).toUpper();
     auto* point = handle(name);
     ASSERT_NE(point, nullptr);
     // A screen reader moves it up a step, then removes it.
@@ -147,8 +150,8 @@ TEST_F(CurvesGraphWindow, ClickingTheCurveAddsAPointAndDoubleClickingRemovesIt)
     ASSERT_NE(accessible->actionInterface(), nullptr);
     accessible->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
     settle();
-    EXPECT_NEAR(viewModel->adjustmentControls.curvesRGBControlPoints.get().front().output,
-                points.front().output + 0.05, 1e-9);
+    EXPECT_NEAR(viewModel->adjustmentControls.curvesRGBControlPoints.get().front().output, points.front().output + 0.05,
+                1e-9);
 
     const QPointF centre(point->width() / 2.0, point->height() / 2.0);
     send(point, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre);
@@ -164,8 +167,7 @@ TEST_F(CurvesGraphWindow, TheChannelChoiceSwitchesTheCurveAndTheEditorFollowsThe
     ASSERT_TRUE(test::waitUntil([this] { return section() && section()->isVisible(); }));
     viewModel->adjustmentControls.curvesChannel = ImageEditorLevelsChannel::red;
     settle();
-    drag(handle(QStringLiteral("image-editor-curves-anchor-shadows")),
-         QPointF(0, graph()->plotRect().height() / 8));
+    drag(handle(QStringLiteral("image-editor-curves-anchor-shadows")), QPointF(0, graph()->plotRect().height() / 8));
     EXPECT_LT(viewModel->adjustmentControls.curvesRedShadows.get(), 0);
     EXPECT_EQ(viewModel->adjustmentControls.curvesShadows.get(), 0);
 

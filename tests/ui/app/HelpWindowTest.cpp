@@ -45,8 +45,8 @@ TEST(HelpContent, TheReferenceListsFourGroupsWithTheirRowsInOrder)
     EXPECT_EQ(ids, (std::vector<QString>{"file", "edit", "tools", "view"}));
     EXPECT_EQ(counts, (std::vector<size_t>{5, 7, 8, 4}));
     // Keys the desktop takes are listed with the free ones the menus use.
-    EXPECT_EQ(groups[1].shortcuts.back(), (NiltHelpShortcut{"fillFromHistory", "imageEditor.action.fillSelectionHistory",
-                                                            u"Ctrl+Alt+Y"_s}));
+    EXPECT_EQ(groups[1].shortcuts.back(),
+              (NiltHelpShortcut{"fillFromHistory", "imageEditor.action.fillSelectionHistory", u"Ctrl+Alt+Y"_s}));
     EXPECT_EQ(groups[0].shortcuts[3], (NiltHelpShortcut{"export", "imageEditor.action.export", u"Ctrl+Alt+Shift+S"_s}));
     EXPECT_EQ(&groups, &NiltHelpContent::shortcutGroups()) << "built once";
     EXPECT_EQ(fromString<NiltHelpSection>(u"shortcuts"), NiltHelpSection::shortcuts);

@@ -29,10 +29,7 @@ namespace {
 using test::settle;
 using test::waitUntil;
 
-QSizeF canvasSize(const ImageEditorViewModel& viewModel)
-{
-    return viewModel.document.get().canvasSize;
-}
+QSizeF canvasSize(const ImageEditorViewModel& viewModel) { return viewModel.document.get().canvasSize; }
 
 void typeInto(QLineEdit* field, const QString& text)
 {
@@ -40,10 +37,7 @@ void typeInto(QLineEdit* field, const QString& text)
     QTest::keyClicks(field, text);
 }
 
-QString summary(qint64 margin)
-{
-    return L10n::format(QStringLiteral("nilt.newCanvas.gridSummary"), qint64(8), margin);
-}
+QString summary(qint64 margin) { return L10n::format(QStringLiteral("nilt.newCanvas.gridSummary"), qint64(8), margin); }
 
 class NewCanvasSheetTest : public ::testing::Test {
 protected:
@@ -61,7 +55,8 @@ TEST_F(NewCanvasSheetTest, StartsFromDesktopWideAndAPresetReplacesSizeAndScaleBu
     EXPECT_EQ(sheet.exportScaleLabel()->text(), L10n::format(QStringLiteral("nilt.newCanvas.exportScale"), qint64(1)));
     EXPECT_EQ(sheet.gridSummaryLabel()->text(), summary(48));
     for (NiltCanvasPreset preset : allCases<NiltCanvasPreset>())
-        EXPECT_EQ(sheet.tile(preset)->isSelectedTile(), preset == NiltCanvasPreset::desktopWide) << toString(preset).toStdString();
+        EXPECT_EQ(sheet.tile(preset)->isSelectedTile(), preset == NiltCanvasPreset::desktopWide)
+            << toString(preset).toStdString();
 
     sheet.backgroundPicker()->setCurrentIndex(1);
     emit sheet.backgroundPicker()->activated(1);
@@ -205,10 +200,7 @@ protected:
         settle();
     }
 
-    QMessageBox* question() const
-    {
-        return window->findChild<QMessageBox*>(NiltUnsavedDocumentCloseAlert::objectName);
-    }
+    QMessageBox* question() const { return window->findChild<QMessageBox*>(NiltUnsavedDocumentCloseAlert::objectName); }
     void answer(const QString& buttonName)
     {
         QMessageBox* box = question();

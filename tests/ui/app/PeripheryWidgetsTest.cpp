@@ -328,8 +328,8 @@ TEST(AboutWindow, TextsComeFromTheTableAndAMissingVersionSaysSo)
 {
     const QString saved = QCoreApplication::applicationVersion();
     QCoreApplication::setApplicationVersion(QString());
-    EXPECT_EQ(AboutView::versionLine(),
-              L10n::format(QStringLiteral("about.versionFormat"), L10n::string(QStringLiteral("about.unknownVersion"))));
+    EXPECT_EQ(AboutView::versionLine(), L10n::format(QStringLiteral("about.versionFormat"),
+                                                     L10n::string(QStringLiteral("about.unknownVersion"))));
     EXPECT_TRUE(AboutView::copyrightLine().contains(QString::number(QDate::currentDate().year())));
     EXPECT_EQ(AboutView::authorHomepageURL().scheme(), "https");
     EXPECT_EQ(AboutView::productPageURL().scheme(), "https");

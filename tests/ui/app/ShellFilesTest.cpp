@@ -56,8 +56,7 @@ using test::waitUntil;
 
 class ShellFilesTest : public ::testing::Test {
 protected:
-    ShellFilesTest()
-        : app([] {})
+    ShellFilesTest() : app([] {})
     {
         settle(); // the window opener goes in on a later turn
         window = new NiltEditorWindow(test::testDefaults());
@@ -132,10 +131,9 @@ TEST_F(ShellFilesTest, AFailedOpenSaysWhichFileAndWhyInTheStatusLineAndOverTheWi
          L10n::format(QStringLiteral("imageEditor.status.fileOpenFailedWithReason"),
                       L10n::format(QStringLiteral("imageEditor.error.fileIsFolder"), QStringLiteral("Holiday")))},
         // An image, said as an image, not as a project.
-        {png.fileName(),
-         L10n::format(QStringLiteral("imageEditor.status.imageOpenFailedWithReason"),
-                      named(QStringLiteral("broken.png"),
-                            L10n::string(QStringLiteral("imageEditor.open.fileReadCorruptFile"))))},
+        {png.fileName(), L10n::format(QStringLiteral("imageEditor.status.imageOpenFailedWithReason"),
+                                      named(QStringLiteral("broken.png"),
+                                            L10n::string(QStringLiteral("imageEditor.open.fileReadCorruptFile"))))},
     };
     for (const auto& c : cases) {
         app.openURLs({QUrl::fromLocalFile(c.path)});
@@ -150,8 +148,8 @@ TEST_F(ShellFilesTest, AFailedOpenSaysWhichFileAndWhyInTheStatusLineAndOverTheWi
         EXPECT_EQ(openFailureAlert(), nullptr) << "the alert goes once read";
         EXPECT_EQ(window->viewModel().document.get().sourceName, before);
     }
-    EXPECT_FALSE(statusLine().contains(L10n::format(QStringLiteral("imageEditor.status.projectOpenFailedWithReason"),
-                                                    QString())));
+    EXPECT_FALSE(statusLine().contains(
+        L10n::format(QStringLiteral("imageEditor.status.projectOpenFailedWithReason"), QString())));
 }
 
 TEST_F(ShellFilesTest, SaveAsStartsBesideTheDocumentAndTheChipFollowsTheNewName)
@@ -214,7 +212,8 @@ TEST_F(ShellFilesTest, FilePanelsStartInTheOpenedImagesFolderThenTheLastUsedOne)
     image.fill(Qt::darkCyan);
     ASSERT_TRUE(image.save(QDir(shoot).filePath(QStringLiteral("photo.png"))));
     app.openURLs({QUrl::fromLocalFile(QDir(shoot).filePath(QStringLiteral("photo.png")))});
-    ASSERT_TRUE(waitUntil([&] { return window->viewModel().document.get().sourceName == QStringLiteral("photo.png"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return window->viewModel().document.get().sourceName == QStringLiteral("photo.png"); }));
     settle();
 
     const auto startsIn = [&](const char* menuItem, const QString& folder) {
@@ -243,7 +242,6 @@ TEST_F(ShellFilesTest, FilePanelsStartInTheOpenedImagesFolderThenTheLastUsedOne)
     settle();
     startsIn("imageEditor.action.placeEmbeddedSmartObject", elsewhere);
 }
-
 
 // A document big enough that encoding it is real work: noise, which PNG
 // cannot squeeze.
@@ -350,11 +348,12 @@ TEST_F(ShellFilesTest, WhileASaveRunsTheWindowAnswersAndTheBaselineIsWhatWasWrit
     const QSizeF canvasSize = model.document.get().canvasSize;
     HeldWriter held;
     std::optional<bool> outcome;
-    ASSERT_TRUE(writeProject(model, QUrl::fromLocalFile(path), held.writer(), [](const QUrl&) {},
-                             [&](bool written) { outcome = written; }));
+    ASSERT_TRUE(writeProject(
+        model, QUrl::fromLocalFile(path), held.writer(), [](const QUrl&) {}, [&](bool written) { outcome = written; }));
     int turnsWhileRunning = 0;
     QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { turnsWhileRunning += ImageEditorBackgroundWork::isRunning(model); });
+    QObject::connect(&ticker, &QTimer::timeout,
+                     [&] { turnsWhileRunning += ImageEditorBackgroundWork::isRunning(model); });
     ticker.start(0);
     ASSERT_TRUE(waitUntil([&] { return held.reached->load(); }));
     settle();

@@ -62,10 +62,7 @@ void click(QMessageBox* sheet, const QString& buttonName)
 
 class ShellWindowsTest : public ::testing::Test {
 protected:
-    ShellWindowsTest()
-        : app([this] { ++terminations; })
-    {
-    }
+    ShellWindowsTest() : app([this] { ++terminations; }) {}
     ~ShellWindowsTest() override
     {
         for (const QPointer<NiltEditorWindow>& window : windows)
@@ -138,7 +135,8 @@ TEST_F(ShellWindowsTest, WhileADocumentLoadsTheWindowShowsTheLoadingView)
     NiltEditorWindow* window = openWindow();
     ImageEditorViewModel* viewModel = &window->viewModel();
     auto& opener = NiltExternalDocumentOpenCoordinator::shared();
-    opener.presentation = NiltDocumentLoadingPresentation{QStringLiteral("Poster.psd"), NiltDocumentLoadingStage::reading, {}};
+    opener.presentation =
+        NiltDocumentLoadingPresentation{QStringLiteral("Poster.psd"), NiltDocumentLoadingStage::reading, {}};
     settle();
     ASSERT_NE(window->workspace().loadingView(), nullptr);
     EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("nilt.documentLoading")), window->workspace().loadingView());

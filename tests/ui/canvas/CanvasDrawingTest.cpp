@@ -88,7 +88,8 @@ TEST(CanvasDisplayImageCache, HalvesByAveragingAndRebuildsOnlyForANewImage)
     EXPECT_EQ(qRed(half.pixel(1, 0)), 50);
     EXPECT_EQ(qAlpha(half.pixel(1, 0)), 128);
     // Byte by byte: the working format halves to the same colours.
-    const QImage working = ImageEditorCanvasDisplayImageCache::halved(image.convertToFormat(QImage::Format_RGBA8888_Premultiplied));
+    const QImage working =
+        ImageEditorCanvasDisplayImageCache::halved(image.convertToFormat(QImage::Format_RGBA8888_Premultiplied));
     EXPECT_EQ(working.format(), QImage::Format_RGBA8888_Premultiplied);
     EXPECT_EQ(working.convertToFormat(QImage::Format_ARGB32_Premultiplied), half);
 

@@ -32,10 +32,9 @@ namespace {
 class CanvasViewTest : public ::testing::Test {
 protected:
     explicit CanvasViewTest(int width = 400, int height = 300, QColor color = Qt::red)
-        : fixture(QStringLiteral("canvas.png"), width, height, color)
-        , harness(fixture, test::CanvasViewHarness::TransformControls::hidden)
-    {
-    }
+        : fixture(QStringLiteral("canvas.png"), width, height, color),
+          harness(fixture, test::CanvasViewHarness::TransformControls::hidden)
+    {}
 
     static void settle() { test::settlePublishedChanges(); }
 
@@ -115,7 +114,7 @@ TEST_F(TransparentCanvasViewTest, CheckerboardSquaresKeepTwelvePointsAtEveryZoom
         const QImage shot = frame();
         const QPointF origin = canvas.displayedCanvasRect().topLeft();
         const auto at = [&](double dx, double dy) { return shot.pixel((origin + QPointF(dx, dy)).toPoint()); };
-        EXPECT_EQ(at(30 + 6, 30 + 6), grey(0.94)) << zoom;  // column 3 + row 3 is even
+        EXPECT_EQ(at(30 + 6, 30 + 6), grey(0.94)) << zoom; // column 3 + row 3 is even
         EXPECT_EQ(at(30 + 18, 30 + 6), grey(0.72)) << zoom; // column 4 + row 3 is odd
         EXPECT_EQ(at(30 + 18, 30 + 18), grey(0.94)) << zoom;
     }
@@ -154,7 +153,7 @@ TEST_F(CanvasViewTest, ZoomBarSliderAndButtonsDriveTheZoomWithoutTakingFocus)
 TEST_F(CanvasViewTest, LongDocumentNamesAreShortenedInTheMiddle)
 {
     const QString name = QStringLiteral("a-very-long-document-name-that-goes-on-") + QString(200, u'x')
-                       + QStringLiteral("-and-ends-here.png");
+                         + QStringLiteral("-and-ends-here.png");
     viewModel().document.modify([&](ImageEditorDocument& document) { document.sourceName = name; });
     settle();
     const QString shown = canvas.zoomBar()->shownDocumentName();
@@ -243,8 +242,7 @@ TEST_F(CanvasViewTest, TypedCropValuesCommitOnReturnAndShowTheRepairedBox)
 TEST_F(CanvasViewTest, ModifiedWheelZoomsAboutThePointerAndTheMiddleButtonPans)
 {
     const QPointF anchor(700, 400);
-    const QPointF imageBefore =
-        ImageEditorCanvasGeometry::imagePoint(anchor, canvas.displayedCanvasRect(), {400, 300});
+    const QPointF imageBefore = ImageEditorCanvasGeometry::imagePoint(anchor, canvas.displayedCanvasRect(), {400, 300});
     const auto wheel = [&](Qt::KeyboardModifiers modifiers, QPoint delta = QPoint(0, 120)) {
         QWheelEvent event(anchor, surface()->mapToGlobal(anchor), QPoint(), delta, Qt::NoButton, modifiers,
                           Qt::NoScrollPhase, false);
@@ -257,8 +255,7 @@ TEST_F(CanvasViewTest, ModifiedWheelZoomsAboutThePointerAndTheMiddleButtonPans)
     EXPECT_EQ(viewModel().tool.zoom.get(), 1);
     EXPECT_TRUE(wheel(Qt::ControlModifier));
     EXPECT_NEAR(viewModel().tool.zoom.get(), std::exp(0.06), 1e-12);
-    const QPointF imageAfter =
-        ImageEditorCanvasGeometry::imagePoint(anchor, canvas.displayedCanvasRect(), {400, 300});
+    const QPointF imageAfter = ImageEditorCanvasGeometry::imagePoint(anchor, canvas.displayedCanvasRect(), {400, 300});
     EXPECT_NEAR(imageAfter.x(), imageBefore.x(), 1e-9);
     EXPECT_NEAR(imageAfter.y(), imageBefore.y(), 1e-9);
 
@@ -453,7 +450,8 @@ TEST_F(CanvasViewTest, LayersShowOnlyUnderTheirConditions)
         viewModel().tool.selectedTool = c.tool;
         settle();
         // A tool change ends the last tool's previews.
-        setState([](ImageEditorViewState& state) { state.patchPreviewImage = PlatformImage(QImage(4, 4, workingFormat)); });
+        setState(
+            [](ImageEditorViewState& state) { state.patchPreviewImage = PlatformImage(QImage(4, 4, workingFormat)); });
         const ImageEditorCanvasOverlayContext context = canvas.overlayContext();
         EXPECT_EQ(grid->isPresent(context), c.showsGrid) << c.name;
         EXPECT_EQ(handles->isPresent(context), c.showsHandles) << c.name;

@@ -22,10 +22,7 @@ void expectRect(const QRectF& got, const QRectF& expected, const QString& what)
     EXPECT_EQ(got.height(), expected.height()) << what.toStdString();
 }
 
-QString invalidStatus()
-{
-    return L10n::string(QStringLiteral("imageEditor.status.cropInvalid"));
-}
+QString invalidStatus() { return L10n::string(QStringLiteral("imageEditor.status.cropInvalid")); }
 
 // Confirm crops to the part of the box on the canvas, however the box was
 // dragged; only a box with nothing on the canvas (or all of it) is refused.
@@ -81,10 +78,10 @@ TEST(CropConfirm, CarriesGuidesAndResetsThePan)
     ImageEditorViewModel& viewModel = *fixture.viewModel;
     viewModel.document.modify([](ImageEditorDocument& document) {
         document.guides = {
-            {QUuid::createUuid(), ImageEditorGuideOrientation::vertical, 50.4},    // kept, moved, rounded
-            {QUuid::createUuid(), ImageEditorGuideOrientation::vertical, 10},      // left of the crop: dropped
-            {QUuid::createUuid(), ImageEditorGuideOrientation::horizontal, 60},    // below the crop: dropped
-            {QUuid::createUuid(), ImageEditorGuideOrientation::horizontal, 30},    // kept
+            {QUuid::createUuid(), ImageEditorGuideOrientation::vertical, 50.4}, // kept, moved, rounded
+            {QUuid::createUuid(), ImageEditorGuideOrientation::vertical, 10}, // left of the crop: dropped
+            {QUuid::createUuid(), ImageEditorGuideOrientation::horizontal, 60}, // below the crop: dropped
+            {QUuid::createUuid(), ImageEditorGuideOrientation::horizontal, 30}, // kept
         };
     });
     viewModel.tool.canvasOffset = QSizeF(30, -12);

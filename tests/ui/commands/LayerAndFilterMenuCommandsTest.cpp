@@ -49,7 +49,9 @@ TEST(LayerMenuCommands, FrontmostChildSkipsHiddenChildrenAndGrandchildren)
 
     // A group whose only child is hidden has nothing to pick; a plain layer neither.
     ImageEditorDocument document = f.model->document.get();
-    document.layers.eraseIf([&](const ImageEditorLayer& l) { return l.id == f.lower.id || l.id == f.nested.id || l.id == f.grandchild.id; });
+    document.layers.eraseIf([&](const ImageEditorLayer& l) {
+        return l.id == f.lower.id || l.id == f.nested.id || l.id == f.grandchild.id;
+    });
     document.selectedLayerID = f.group.id;
     document.selectedLayerIDs = {f.group.id};
     f.model->document = document;

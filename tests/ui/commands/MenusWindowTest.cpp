@@ -85,7 +85,8 @@ TEST(MenusWindow, AMenuTallerThanTheScreenOpensBelowItsBarAndScrolls)
     settle();
     const QRect screen = layer->screen()->availableGeometry();
     const int barBottom = bar->mapToGlobal(QPoint(0, bar->height())).y();
-    ASSERT_GT(layer->sizeHint().height(), screen.height() - barBottom) << "the menu is taller than the room below the bar";
+    ASSERT_GT(layer->sizeHint().height(), screen.height() - barBottom)
+        << "the menu is taller than the room below the bar";
     EXPECT_GE(layer->geometry().top(), barBottom) << "not over the bar";
     EXPECT_LE(layer->geometry().bottom(), screen.bottom());
     QAction* last = nullptr;

@@ -25,7 +25,8 @@ struct LoggedWell {
 
     ImageEditorColorWell description(std::optional<qint64> request = std::nullopt)
     {
-        return {{[this] { return color; }, [this](const RGBAColor& c) {
+        return {{[this] { return color; },
+                 [this](const RGBAColor& c) {
                      color = c;
                      log.push_back(name + QStringLiteral(":color"));
                  }},

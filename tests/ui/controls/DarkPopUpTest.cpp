@@ -80,13 +80,11 @@ TEST(DarkSmartFilterBlendPicker, OffersEveryLayerModeAndTheMultipleValuesItemWhe
 
 class BlendPickerTest : public ::testing::Test {
 protected:
-    void update(bool isMixed)
-    {
-        ImageEditorDarkSmartFilterBlendPicker{binding(), isMixed}.updateView(*host);
-    }
+    void update(bool isMixed) { ImageEditorDarkSmartFilterBlendPicker{binding(), isMixed}.updateView(*host); }
     ControlBinding<ImageEditorBlendMode> binding()
     {
-        return {[this] { return bound; }, [this](const ImageEditorBlendMode& mode) {
+        return {[this] { return bound; },
+                [this](const ImageEditorBlendMode& mode) {
                     bound = mode;
                     ++writes;
                 }};

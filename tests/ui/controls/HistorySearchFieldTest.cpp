@@ -13,10 +13,12 @@ class HistorySearchFieldTest : public ::testing::Test {
 protected:
     ImageEditorHistorySearchField description()
     {
-        return {QStringLiteral("Search history"), {[this] { return query; }, [this](const QString& text) {
-                                                       query = text;
-                                                       written.push_back(text);
-                                                   }}};
+        return {QStringLiteral("Search history"),
+                {[this] { return query; },
+                 [this](const QString& text) {
+                     query = text;
+                     written.push_back(text);
+                 }}};
     }
 
     QString query;

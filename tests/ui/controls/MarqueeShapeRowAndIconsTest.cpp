@@ -24,8 +24,8 @@ TEST(MarqueeShapeRows, HoverTintsOnlyThatRowAndAClickAnywhereRunsTheAction)
     std::vector<ImageEditorMarqueeShape> chosen;
     std::vector<EditorMarqueeShapeActionRow*> rows;
     for (ImageEditorMarqueeShape shape : allCases<ImageEditorMarqueeShape>()) {
-        rows.push_back(new EditorMarqueeShapeActionRow(shape, shape == ImageEditorMarqueeShape::ellipse,
-                                                       [&chosen, shape] { chosen.push_back(shape); }, &menu));
+        rows.push_back(new EditorMarqueeShapeActionRow(
+            shape, shape == ImageEditorMarqueeShape::ellipse, [&chosen, shape] { chosen.push_back(shape); }, &menu));
         column->addWidget(rows.back());
     }
     menu.resize(220, 140);
@@ -77,7 +77,8 @@ TEST(SymbolIcons, TheTableIsSortedAndEveryBundledShapeDraws)
         EXPECT_LT(table[i - 1].symbol.compare(table[i].symbol), 0) << table[i].symbol.toString().toStdString();
     for (const NiltSymbolIconEntry& entry : table) {
         const QString name = entry.symbol.toString();
-        ASSERT_TRUE(QFile::exists(QStringLiteral(":/assets/icons/") + entry.bundledFile.toString())) << name.toStdString();
+        ASSERT_TRUE(QFile::exists(QStringLiteral(":/assets/icons/") + entry.bundledFile.toString()))
+            << name.toStdString();
         const QImage shape = niltBundledSymbolIcon(entry.symbol).pixmap(QSize(24, 24)).toImage();
         int covered = 0;
         for (int y = 0; y < shape.height(); ++y)

@@ -18,9 +18,8 @@ TEST(PercentageDraft, ParseAcceptsForgivingFormsAndClamps)
         const char16_t* text;
         double expected;
     } cases[] = {
-        {u"50", 0.5},      {u"50%", 0.5},      {u"50 %", 0.5},  {u"  12,5 %\n", 0.125}, {u"150", 1.0},
-        {u"-5", 0.0},      {u"1e2", 1.0},      {u"0x10", 0.16}, {u"+7", 0.07},          {u"100", 1.0},
-        {u"0", 0.0},       {u"-0", 0.0},
+        {u"50", 0.5},  {u"50%", 0.5},   {u"50 %", 0.5}, {u"  12,5 %\n", 0.125}, {u"150", 1.0}, {u"-5", 0.0},
+        {u"1e2", 1.0}, {u"0x10", 0.16}, {u"+7", 0.07},  {u"100", 1.0},          {u"0", 0.0},   {u"-0", 0.0},
     };
     for (const auto& c : cases) {
         const auto parsed = ImageEditorPercentageDraft::parse(QString::fromUtf16(c.text));
@@ -31,8 +30,8 @@ TEST(PercentageDraft, ParseAcceptsForgivingFormsAndClamps)
 
 TEST(PercentageDraft, ParseRefusesAnythingButOneNumber)
 {
-    for (const char16_t* text : {u"", u"%", u"50%%", u"5 0", u"1,234.5", u"abc", u"inf", u"nan", u"-inf", u"5x",
-                                 u"\u0665", u"1e999"}) {
+    for (const char16_t* text :
+         {u"", u"%", u"50%%", u"5 0", u"1,234.5", u"abc", u"inf", u"nan", u"-inf", u"5x", u"\u0665", u"1e999"}) {
         EXPECT_FALSE(ImageEditorPercentageDraft::parse(QString::fromUtf16(text)).has_value())
             << QString::fromUtf16(text).toStdString();
     }
@@ -60,9 +59,9 @@ TEST(PercentageDraft, FormatShowsAtMostTwoDecimalsWithoutTrailingZeros)
         double value;
         const char* expected;
     } cases[] = {
-        {0.5, "50"},      {0.125, "12.5"},  {0.333333, "33.33"}, {0.999999, "100"}, {0.005, "0.5"},
-        {0.00004, "0"},   {0.07, "7"},      {1, "100"},          {1.5, "100"},      {-0.2, "0"},
-        {inf, "0"},       {std::nan(""), "0"}, {0, "0"},
+        {0.5, "50"}, {0.125, "12.5"}, {0.333333, "33.33"}, {0.999999, "100"}, {0.005, "0.5"}, {0.00004, "0"},
+        {0.07, "7"}, {1, "100"},      {1.5, "100"},        {-0.2, "0"},       {inf, "0"},     {std::nan(""), "0"},
+        {0, "0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ImageEditorPercentageDraft::format(c.value), QString::fromLatin1(c.expected)) << c.value;
@@ -71,8 +70,9 @@ TEST(PercentageDraft, FormatShowsAtMostTwoDecimalsWithoutTrailingZeros)
 class PercentageFieldTest : public ::testing::Test {
 protected:
     PercentageFieldTest()
-        : field(QStringLiteral("Opacity"), 0.25, QStringLiteral("percent"), [this](double v) { commits.push_back(v); },
-                &window)
+        : field(
+            QStringLiteral("Opacity"), 0.25, QStringLiteral("percent"), [this](double v) { commits.push_back(v); },
+            &window)
     {
         other = new QLineEdit(&window);
         window.show();

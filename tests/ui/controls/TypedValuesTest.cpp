@@ -35,9 +35,9 @@ TEST(NumberDraft, ReadsOneNumberWithAnOptionalUnit)
         bool allowsUnit;
         std::optional<double> expected;
     } cases[] = {
-        {u"50", false, 50},       {u" 12,5 ", false, 12.5}, {u"-3", false, -3},       {u"12 px", true, 12},
-        {u"45°", true, 45},       {u"50%", true, 50},       {u"12 px", false, {}},    {u"px", true, {}},
-        {u"", false, {}},         {u"1e999", false, {}},    {u"5 0", false, {}},      {u"\u0665", false, {}},
+        {u"50", false, 50}, {u" 12,5 ", false, 12.5}, {u"-3", false, -3},    {u"12 px", true, 12},
+        {u"45°", true, 45}, {u"50%", true, 50},       {u"12 px", false, {}}, {u"px", true, {}},
+        {u"", false, {}},   {u"1e999", false, {}},    {u"5 0", false, {}},   {u"\u0665", false, {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ImageEditorNumberDraft::parse(QString::fromUtf16(c.text), c.allowsUnit), c.expected)
@@ -151,8 +151,7 @@ void turnWheel(QWidget* target, int notches)
 {
     const QPoint centre = target->rect().center();
     QWheelEvent event(centre, target->mapToGlobal(centre), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
-                      Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &event);
 }
 

@@ -33,7 +33,8 @@ using E = NiltFigmaAuthorizedMetadataError;
 
 // Answers each fetch with `answer`, or holds it back while asked to.
 struct RecordedFetcher : NiltFigmaMetadataFetching {
-    std::expected<NiltFigmaOfficialFileMetadata, E> answer = NiltFigmaOfficialFileMetadata{QStringLiteral("Poster Kit")};
+    std::expected<NiltFigmaOfficialFileMetadata, E> answer =
+        NiltFigmaOfficialFileMetadata{QStringLiteral("Poster Kit")};
     bool holdReplies = false;
     std::vector<NiltFigmaMetadataCompletion> held;
     std::vector<QString> sentTokens;
@@ -72,7 +73,8 @@ TEST_F(FigmaLinkImportSheet, ConnectingKeepsTheTokenOutOfTheFieldAndShowsTheFile
     ASSERT_TRUE(open("https://www.figma.com/design/abcDEF123/Poster-Kit?node-id=1-2"));
     EXPECT_EQ(find<QLabel>("nilt-figma-preview-file-name")->text(), QStringLiteral("Poster Kit"));
     EXPECT_EQ(find<QLabel>("nilt-figma-preview-node-id")->text(), QStringLiteral("1:2"));
-    EXPECT_EQ(find<QLabel>("nilt-figma-preview-version")->text(), L10n::string(QStringLiteral("nilt.figma.value.latest")));
+    EXPECT_EQ(find<QLabel>("nilt-figma-preview-version")->text(),
+              L10n::string(QStringLiteral("nilt.figma.value.latest")));
     ASSERT_TRUE(shown("nilt-figma-metadata-panel"));
     ASSERT_TRUE(shown("nilt-figma-personal-token"));
     auto* token = find<QLineEdit>("nilt-figma-personal-token");
@@ -98,7 +100,8 @@ TEST_F(FigmaLinkImportSheet, ConnectingKeepsTheTokenOutOfTheFieldAndShowsTheFile
     EXPECT_TRUE(token->text().isEmpty()) << "the secret leaves the field once kept";
     EXPECT_TRUE(shown("nilt-figma-disconnect"));
     EXPECT_EQ(find<QLabel>("nilt-figma-metadata-name")->text(), QStringLiteral("Poster Kit"));
-    EXPECT_EQ(find<QLabel>("nilt-figma-metadata-folder")->text(), L10n::string(QStringLiteral("nilt.figma.value.none")));
+    EXPECT_EQ(find<QLabel>("nilt-figma-metadata-folder")->text(),
+              L10n::string(QStringLiteral("nilt.figma.value.none")));
 
     QTest::mouseClick(find<QPushButton>("nilt-figma-disconnect"), Qt::LeftButton);
     settle();
@@ -227,7 +230,8 @@ TEST_F(FigmaLinkImportSheet, PasteTakesOnlyOneTrustedLinkAndTheCanonicalFormRepl
         {"a rich link with a matching title",
          [] {
              auto* data = new QMimeData;
-             data->setHtml(QStringLiteral(R"(<a href="https://www.figma.com/design/abcDEF123/A?node-id=1-2&amp;t=x">A</a>)"));
+             data->setHtml(
+                 QStringLiteral(R"(<a href="https://www.figma.com/design/abcDEF123/A?node-id=1-2&amp;t=x">A</a>)"));
              data->setText(QStringLiteral("Poster"));
              return data;
          },

@@ -25,10 +25,9 @@ class CanvasCursorWindow : public ::testing::Test {
 protected:
     explicit CanvasCursorWindow(
         test::CanvasViewHarness::TransformControls controls = test::CanvasViewHarness::TransformControls::hidden)
-        : fixture(QStringLiteral("canvas.png"), 400, 300, Qt::white)
-        , harness(fixture, controls)
-    {
-    }
+        : fixture(QStringLiteral("canvas.png"), 400, 300, Qt::white),
+          harness(fixture, controls)
+    {}
 
     ImageEditorViewModel& viewModel() { return *fixture.viewModel; }
     QWidget* surface() { return harness.surface(); }
@@ -161,11 +160,13 @@ TEST_F(CanvasCursorWindow, AColourSamplerMarkerShowsItsColourNumberAndReadout)
     EXPECT_LT(qRed(disc), 40);
     EXPECT_GT(qGreen(disc), 230);
     // The readout's dark box sits 54 points right of and 14 above the marker.
-    const QRgb label = shot.pixel((center + ImageEditorColorSamplerMarkerContent::labelOffset + QPointF(0, 6)).toPoint());
+    const QRgb label =
+        shot.pixel((center + ImageEditorColorSamplerMarkerContent::labelOffset + QPointF(0, 6)).toPoint());
     EXPECT_LT(qGray(label), 110);
 
     // Pressed for removal: the disc fades to 52 %.
-    harness.editorView.updateState([&](ImageEditorViewState& state) { state.pendingColorSamplerRemovalID = sample.id; });
+    harness.editorView.updateState(
+        [&](ImageEditorViewState& state) { state.pendingColorSamplerRemovalID = sample.id; });
     const QRgb faded = harness.frame().pixel((center + QPointF(6, 0)).toPoint());
     EXPECT_GT(qRed(faded), 100);
 }

@@ -121,9 +121,10 @@ TEST_F(InspectorRestWindow, CornerControlsEditOneSelectedRectangle)
     ASSERT_TRUE(topRight->isVisible());
     EXPECT_FALSE(radius->isVisible());
     EXPECT_EQ(topRight->shownValue(), 12);
-    EXPECT_EQ(topRight->titleText(), L10n::format(QStringLiteral("imageEditor.properties.shapeCornerValue"),
-                                                  L10n::string(QStringLiteral("imageEditor.properties.shapeCorner.topRight")),
-                                                  std::int64_t(12)));
+    EXPECT_EQ(topRight->titleText(),
+              L10n::format(QStringLiteral("imageEditor.properties.shapeCornerValue"),
+                           L10n::string(QStringLiteral("imageEditor.properties.shapeCorner.topRight")),
+                           std::int64_t(12)));
     for (int i = 0; i < 8; ++i)
         QTest::mouseClick(topRight->incrementButton(), Qt::LeftButton);
     settle();
@@ -274,8 +275,10 @@ TEST_F(InspectorRestWindow, FigmaSectionsShowTheImportedFillAndComponentProperti
     imported.niltFigmaImageFill = NiltFigmaImageFillMetadata{};
     imported.niltFigmaImageFill->imageReference = QStringLiteral("<img src=/etc/passwd>");
     imported.niltFigmaImageFill->scaleMode = QStringLiteral("FILL");
-    imported.niltFigmaComponentProperties[QStringLiteral("Label")] = {QStringLiteral("TEXT"), QStringLiteral("Buy"), {}};
-    imported.niltFigmaComponentProperties[QStringLiteral("Shown")] = {QStringLiteral("BOOLEAN"), QStringLiteral("true"), {}};
+    imported.niltFigmaComponentProperties[QStringLiteral("Label")] = {
+        QStringLiteral("TEXT"), QStringLiteral("Buy"), {}};
+    imported.niltFigmaComponentProperties[QStringLiteral("Shown")] = {
+        QStringLiteral("BOOLEAN"), QStringLiteral("true"), {}};
     const QUuid importedID = addLayer(imported);
     ASSERT_TRUE(inspector->isSectionShown(Section::figmaImageFill));
     ASSERT_TRUE(inspector->isSectionShown(Section::figmaComponentProperties));

@@ -29,8 +29,8 @@ TEST(InspectorNumbers, WholeNumbersRoundHalfAwayAndNonFiniteShowsZero)
         double value;
         std::int64_t expected;
     } const cases[] = {
-        {2.5, 3}, {-2.5, -3}, {0.49999999999999994, 0}, {1440, 1440}, {-0.4, 0},
-        {nan, 0}, {inf, 0},   {-inf, 0},                {1e300, 0},   {-1e300, 0},
+        {2.5, 3},   {-2.5, -3},  {0.49999999999999994, 0}, {1440, 1440}, {-0.4, 0}, {nan, 0}, {inf, 0}, {-inf, 0},
+        {1e300, 0}, {-1e300, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ImageEditorInspectorNumbers::displayedInteger(c.value), c.expected) << c.value;
@@ -45,11 +45,11 @@ TEST(InspectorValueStepper, StepsClampWithoutSnappingAndDropFloatNoise)
         int direction;
         double minimum, maximum, expected;
     } const cases[] = {
-        {10.4, 1, 1, 1, 12000, 11.4},   // not snapped to the grid
+        {10.4, 1, 1, 1, 12000, 11.4}, // not snapped to the grid
         {12000, 1, 1, 1, 12000, 12000}, // held at the top
-        {1.5, 1, -1, 1, 12000, 1},      // clamped at the bottom
-        {0.1, 0.2, 1, 0, 1, 0.3},       // 0.1 + 0.2 without the noise
-        {nan, 1, 1, 8, 12000, 9},       // a corrupt value steps on from the minimum
+        {1.5, 1, -1, 1, 12000, 1}, // clamped at the bottom
+        {0.1, 0.2, 1, 0, 1, 0.3}, // 0.1 + 0.2 without the noise
+        {nan, 1, 1, 8, 12000, 9}, // a corrupt value steps on from the minimum
         {-inf, 1, -1, -12000, 12000, -12000},
     };
     for (const Case& c : cases) {
@@ -123,7 +123,8 @@ TEST(InspectorFieldControls, TheEffectToggleShowsThreeStatesAndOnlyClicks)
     ImageEditorInspectorEffectToggle toggle(QStringLiteral("imageEditor.properties.multipleValues"));
     QSignalSpy clicks(&toggle, &QAbstractButton::clicked);
     toggle.setSelectionState(ImageEditorLayerStyleSelectionState::mixed);
-    EXPECT_EQ(ImageEditorInspectorEffectToggle::symbolName(toggle.selectionState()), QStringLiteral("minus.square.fill"));
+    EXPECT_EQ(ImageEditorInspectorEffectToggle::symbolName(toggle.selectionState()),
+              QStringLiteral("minus.square.fill"));
     toggle.resize(toggle.sizeHint());
     QTest::mouseClick(&toggle, Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 1);
@@ -140,7 +141,8 @@ TEST(InspectorFieldControls, TheColorRowNotesMixedValues)
     EXPECT_TRUE(row.well()->accessibleDescription().isEmpty());
     row.setValueState(ImageEditorLayerStyleValueState<RGBAColor>::mixed());
     EXPECT_TRUE(row.mixedNote()->isVisible());
-    EXPECT_EQ(row.well()->accessibleDescription(), L10n::string(QStringLiteral("imageEditor.properties.multipleValues")));
+    EXPECT_EQ(row.well()->accessibleDescription(),
+              L10n::string(QStringLiteral("imageEditor.properties.multipleValues")));
 }
 
 } // namespace

@@ -123,7 +123,8 @@ TEST_F(InspectorWindow, RenamesByReturnAndByTheButtonTrimmingTheName)
     settle();
     EXPECT_EQ(layer().name, QStringLiteral("Sea"));
     EXPECT_EQ(field->text(), QStringLiteral("Sea"));
-    EXPECT_EQ(viewModel->workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.layerNameInvalid")));
+    EXPECT_EQ(viewModel->workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.layerNameInvalid")));
 }
 
 TEST_F(InspectorWindow, TransformSteppersMakeOneUndoStepPerClick)
@@ -501,7 +502,8 @@ TEST_F(InspectorWindow, SmartFilterCardsAddAFilterAndStepItsOpacity)
     EXPECT_EQ(viewModel->undoStack.size(), undo + 1);
 
     const QString id = layer().smartFilters.front().id.toString(QUuid::WithoutBraces).toUpper();
-    auto* opacity = view->findChild<ImageEditorInspectorValueStepper*>(QStringLiteral("image-editor-smart-filter-opacity-") + id);
+    auto* opacity =
+        view->findChild<ImageEditorInspectorValueStepper*>(QStringLiteral("image-editor-smart-filter-opacity-") + id);
     ASSERT_TRUE(opacity);
     ASSERT_TRUE(test::waitUntil([opacity] { return opacity->isVisible(); }));
     QTest::mouseClick(opacity->decrementButton(), Qt::LeftButton);

@@ -34,7 +34,8 @@ TEST(PointerReadout, ShowsTruncatedCoordinatesBeforeTheSizeAndTheEmptyTextOffCan
     viewModel->workspace.pointerCanvasPoint = std::nullopt;
     test::settlePublishedChanges();
     test::settle();
-    EXPECT_EQ(readouts->pointerLabel()->text(), L10n::string(QStringLiteral("imageEditor.info.pointer.coordinates.empty")));
+    EXPECT_EQ(readouts->pointerLabel()->text(),
+              L10n::string(QStringLiteral("imageEditor.info.pointer.coordinates.empty")));
 }
 
 } // namespace

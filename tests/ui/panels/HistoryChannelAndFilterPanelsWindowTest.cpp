@@ -78,9 +78,11 @@ struct PanelsRestUiDockFixture {
     }
     void showChannels()
     {
-        view->updateState([](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::channels; });
+        view->updateState(
+            [](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::channels; });
         settle();
-        ASSERT_TRUE(waitUntil([&] { return find<ImageEditorChannelsPanel>(QStringLiteral("image-editor-channels-panel")); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return find<ImageEditorChannelsPanel>(QStringLiteral("image-editor-channels-panel")); }));
     }
 };
 
@@ -180,7 +182,8 @@ TEST(PanelsRestUi, SnapshotRowsSelectRestoreMarkAndDeleteAndTheSearchHidesThem)
     f.click(f.await<QToolButton>(QStringLiteral("image-editor-history-snapshot-restore-") + idText(snapshot)));
     EXPECT_TRUE(vm.document.get().alphaChannels.empty()) << "the snapshot was taken before the channel";
     EXPECT_EQ(vm.currentImage().bitmap, composite) << "the canvas shows the snapshot's pixels again";
-    EXPECT_EQ(vm.document.get().history.back().title, L10n::string(QStringLiteral("imageEditor.history.snapshotRestore")));
+    EXPECT_EQ(vm.document.get().history.back().title,
+              L10n::string(QStringLiteral("imageEditor.history.snapshotRestore")));
 
     // A query matching no snapshot hides its rows; the clear button brings them back.
     auto* search = f.find<QLineEdit>(QStringLiteral("image-editor-history-search-field"));
@@ -189,9 +192,8 @@ TEST(PanelsRestUi, SnapshotRowsSelectRestoreMarkAndDeleteAndTheSearchHidesThem)
     QTest::keyClicks(search, QStringLiteral("NO SUCH STEP"));
     settle();
     ASSERT_EQ(vm.workspace.historyQuery.get(), QStringLiteral("NO SUCH STEP"));
-    EXPECT_TRUE(waitUntil([&] {
-        return !f.find<QWidget>(QStringLiteral("image-editor-history-snapshot-") + idText(snapshot));
-    }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return !f.find<QWidget>(QStringLiteral("image-editor-history-snapshot-") + idText(snapshot)); }));
     f.click(f.await<QToolButton>(QStringLiteral("image-editor-history-search-clear")));
     EXPECT_TRUE(vm.workspace.historyQuery.get().isEmpty());
 
@@ -238,7 +240,8 @@ TEST(PanelsRestUi, ChannelRowsPreviewLoadAndSaveTheirChannel)
     f.click(f.find<QToolButton>(QStringLiteral("image-editor-channels-save-red")));
     ASSERT_EQ(vm.document.get().alphaChannels.size(), 1u);
     EXPECT_EQ(vm.document.get().alphaChannels.front().mask.alpha.data()[0], 200);
-    EXPECT_TRUE(waitUntil([&] { return f.find<QWidget>(QStringLiteral("image-editor-channels-saved"))->isVisibleTo(f.view.get()); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return f.find<QWidget>(QStringLiteral("image-editor-channels-saved"))->isVisibleTo(f.view.get()); }));
 
     f.click(f.find<QPushButton>(QStringLiteral("image-editor-channels-create-blank")));
     EXPECT_EQ(vm.document.get().alphaChannels.size(), 2u);
@@ -262,7 +265,8 @@ TEST(PanelsRestUi, AlphaChannelRowsSelectRenameAndRunTheirMenu)
     EXPECT_EQ(vm.readouts.previewedAlphaChannelID.get(), channel.id);
     EXPECT_EQ(f.find<QLabel>(QStringLiteral("image-editor-channels-caption"))->text(),
               L10n::format(QStringLiteral("imageEditor.channel.previewing"), channel.name));
-    EXPECT_FALSE(f.find<QWidget>(QStringLiteral("image-editor-channels-row-composite"))->property("highlighted").toBool());
+    EXPECT_FALSE(
+        f.find<QWidget>(QStringLiteral("image-editor-channels-row-composite"))->property("highlighted").toBool());
 
     // A name of only spaces is refused and the field shows the stored name.
     auto* field = f.await<QLineEdit>(QStringLiteral("image-editor-channels-name-") + id);
@@ -271,7 +275,8 @@ TEST(PanelsRestUi, AlphaChannelRowsSelectRenameAndRunTheirMenu)
     QTest::keyClicks(field, QStringLiteral("   "));
     QTest::keyClick(field, Qt::Key_Return);
     settle();
-    EXPECT_EQ(vm.workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.alphaChannelNameInvalid")));
+    EXPECT_EQ(vm.workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.alphaChannelNameInvalid")));
     EXPECT_EQ(f.await<QLineEdit>(QStringLiteral("image-editor-channels-name-") + id)->text(), channel.name);
 
     // The menu asks its conditions as it opens: without a selection only the
@@ -287,16 +292,17 @@ TEST(PanelsRestUi, AlphaChannelRowsSelectRenameAndRunTheirMenu)
     openMenu();
     ASSERT_EQ(menu->actions().size(), 31 + 3) << "31 items and three dividers";
     EXPECT_TRUE(action("imageEditor.action.alphaChannelLoadSelection")->isEnabled());
-    for (const char* key : {"imageEditor.action.alphaChannelUpdate", "imageEditor.action.alphaChannelSelectionAdd",
-                            "imageEditor.action.alphaChannelSelectionSubtract",
-                            "imageEditor.action.alphaChannelSelectionIntersect"})
+    for (const char* key :
+         {"imageEditor.action.alphaChannelUpdate", "imageEditor.action.alphaChannelSelectionAdd",
+          "imageEditor.action.alphaChannelSelectionSubtract", "imageEditor.action.alphaChannelSelectionIntersect"})
         EXPECT_FALSE(action(key)->isEnabled()) << key;
     EXPECT_TRUE(action("imageEditor.action.alphaChannelApplyToMask")->isEnabled());
     action("imageEditor.action.alphaChannelInvert")->trigger();
     menu->close();
     settle();
     EXPECT_EQ(vm.document.get().alphaChannels.front().mask.alpha.data()[0], 255);
-    EXPECT_EQ(vm.document.get().history.back().title, L10n::string(QStringLiteral("imageEditor.history.alphaChannelInvert")));
+    EXPECT_EQ(vm.document.get().history.back().title,
+              L10n::string(QStringLiteral("imageEditor.history.alphaChannelInvert")));
 
     selectAll(vm);
     settle();
@@ -306,7 +312,8 @@ TEST(PanelsRestUi, AlphaChannelRowsSelectRenameAndRunTheirMenu)
     menu->close();
     settle();
     EXPECT_TRUE(vm.document.get().alphaChannels.empty());
-    EXPECT_TRUE(waitUntil([&] { return !f.find<QWidget>(QStringLiteral("image-editor-channels-saved"))->isVisibleTo(f.view.get()); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return !f.find<QWidget>(QStringLiteral("image-editor-channels-saved"))->isVisibleTo(f.view.get()); }));
 }
 
 // --- quick filters ---------------------------------------------------------
@@ -322,7 +329,8 @@ TEST(PanelsRestUi, TheQuickFilterButtonsShowWholeForEveryFilter)
         settle();
         auto* scroll = f.find<QScrollArea>(QStringLiteral("image-editor-quick-filter-scroll"));
         ASSERT_NE(scroll, nullptr);
-        for (const char* name : {"image-editor-filter-apply", "image-editor-filter-layer-new", "image-editor-filter-smart-add"}) {
+        for (const char* name :
+             {"image-editor-filter-apply", "image-editor-filter-layer-new", "image-editor-filter-smart-add"}) {
             auto* button = f.find<QPushButton>(QString::fromLatin1(name));
             ASSERT_NE(button, nullptr) << name;
             const QRect inView(button->mapTo(scroll->viewport(), QPoint()), button->size());
@@ -405,7 +413,8 @@ TEST(PanelsRestUi, TheWindowMenuPicksAColourFromTheScreen)
 {
     PanelsRestUiMenuContext context;
     const NiltMenu menu = buildWindowMenu(&context);
-    for (const char* id : {"imageEditor.action.colorScreenSampleForeground", "imageEditor.action.colorScreenSampleBackground"}) {
+    for (const char* id :
+         {"imageEditor.action.colorScreenSampleForeground", "imageEditor.action.colorScreenSampleBackground"}) {
         const NiltMenuItem* item = findMenuItem(menu.items, QLatin1String(id));
         ASSERT_NE(item, nullptr) << id;
         EXPECT_NE(L10n::string(item->titleKey), item->titleKey);
@@ -415,7 +424,7 @@ TEST(PanelsRestUi, TheWindowMenuPicksAColourFromTheScreen)
     ASSERT_TRUE(findMenuItem(menu.items, QStringLiteral("imageEditor.action.colorScreenSampleForeground"))->trigger());
     EXPECT_TRUE(waitUntil([&] {
         return context.model->workspace.statusText.get()
-            == L10n::string(QStringLiteral("imageEditor.status.screenColorPickerUnavailable"));
+               == L10n::string(QStringLiteral("imageEditor.status.screenColorPickerUnavailable"));
     }));
 }
 

@@ -35,8 +35,7 @@ using test::waitUntil;
 // One editor view in a window of its own.
 struct ViewFixture {
     std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
-    std::unique_ptr<ImageEditorView> view =
-        std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
+    std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
 
     ViewFixture()
     {
@@ -102,9 +101,9 @@ TEST(EditorView, TheRightDockIsBuiltAMomentAfterTheFirstShowingAndStays)
     // Hiding every panel removes the dock and its divider; one panel back
     // brings it back at once.
     auto& workspace = f.viewModel->workspace;
-    for (Published<bool>* flag : {&workspace.isNavigatorPanelVisible, &workspace.isHistoryPanelVisible,
-                                  &workspace.isLayersPanelVisible, &workspace.isPropertiesPanelVisible,
-                                  &workspace.isHotspotsPanelVisible, &workspace.isSlicesPanelVisible})
+    for (Published<bool>* flag :
+         {&workspace.isNavigatorPanelVisible, &workspace.isHistoryPanelVisible, &workspace.isLayersPanelVisible,
+          &workspace.isPropertiesPanelVisible, &workspace.isHotspotsPanelVisible, &workspace.isSlicesPanelVisible})
         flag->set(false);
     settle();
     EXPECT_FALSE(f.layout().rightDock()->isVisible());
@@ -127,9 +126,9 @@ TEST(EditorView, WithEveryOptionalAreaHiddenOnlyTheTopBarAndCanvasColumnRemain)
     workspace.isOptionsBarVisible = false;
     workspace.areToolsPanelVisible = false;
     workspace.isStatusBarVisible = false;
-    for (Published<bool>* flag : {&workspace.isNavigatorPanelVisible, &workspace.isHistoryPanelVisible,
-                                  &workspace.isLayersPanelVisible, &workspace.isPropertiesPanelVisible,
-                                  &workspace.isHotspotsPanelVisible, &workspace.isSlicesPanelVisible})
+    for (Published<bool>* flag :
+         {&workspace.isNavigatorPanelVisible, &workspace.isHistoryPanelVisible, &workspace.isLayersPanelVisible,
+          &workspace.isPropertiesPanelVisible, &workspace.isHotspotsPanelVisible, &workspace.isSlicesPanelVisible})
         flag->set(false);
     settle();
     ImageEditorRootLayout& layout = f.layout();
@@ -220,8 +219,9 @@ TEST(EditorView, F8ShowsTheSameFourReadoutsAsTheWindowMenusInfoItem)
     ViewFixture f;
     f.view->activateWindow();
     f.view->setFocus();
-    f.viewModel->document.modify(
-        [](ImageEditorDocument& document) { document.selection = ImageEditorSelection::fromRect(QRectF(5, 5, 20, 10)); });
+    f.viewModel->document.modify([](ImageEditorDocument& document) {
+        document.selection = ImageEditorSelection::fromRect(QRectF(5, 5, 20, 10));
+    });
     keyClick(*f.view, Qt::Key_F8);
     EXPECT_EQ(f.viewModel->workspace.statusText.get(), infoPanelSummary(*f.viewModel));
     EXPECT_EQ(f.viewModel->workspace.statusText.get().split(QStringLiteral(" | ")).size(), 4);
@@ -315,7 +315,8 @@ TEST(EditorView, AFigmaLinkArrivingWhileItsSheetIsUpWaitsUntilTheSheetCloses)
     EXPECT_EQ(f.view->state().pendingFigmaLinkImportInput, first.canonicalURL);
     EXPECT_FALSE(coordinator.figmaLinkImportRequest.get());
 
-    const NiltExternalFigmaLinkImportRequest second{QUuid::createUuid(), QStringLiteral("https://www.figma.com/file/B")};
+    const NiltExternalFigmaLinkImportRequest second{QUuid::createUuid(),
+                                                    QStringLiteral("https://www.figma.com/file/B")};
     coordinator.figmaLinkImportRequest = second;
     settle();
     EXPECT_EQ(f.view->state().pendingFigmaLinkImportInput, first.canonicalURL);

@@ -43,8 +43,7 @@ constexpr QRgb posterColor = 0xFFC82896; // opaque (200, 40, 150)
 
 class OpenFromCommandLineTest : public ::testing::Test {
 protected:
-    OpenFromCommandLineTest()
-        : app([] {})
+    OpenFromCommandLineTest() : app([] {})
     {
         window = new NiltEditorWindow(test::testDefaults());
         window->resize(1400, 900);
@@ -96,7 +95,7 @@ TEST_F(OpenFromCommandLineTest, ThePNGShowsOnTheCanvasAndTheZoomKeysScaleIt)
     ImageEditorViewModel& viewModel = window->viewModel();
     ASSERT_TRUE(waitUntil([&] {
         return viewModel.document.get().sourceName == QStringLiteral("poster.png")
-            && !NiltExternalDocumentOpenCoordinator::shared().isLoading() && editorView() != nullptr;
+               && !NiltExternalDocumentOpenCoordinator::shared().isLoading() && editorView() != nullptr;
     }));
     EXPECT_EQ(viewModel.document.get().canvasSize, QSizeF(64, 48));
 
@@ -153,10 +152,12 @@ TEST_F(OpenFromCommandLineTest, SeveralFilesEachOpenInAWindowOfTheirOwn)
     };
     ASSERT_TRUE(waitUntil([&] {
         return opened().size() == 3 && !NiltExternalDocumentOpenCoordinator::shared().isLoading()
-            && !NiltExternalDocumentOpenCoordinator::shared().pendingURL();
-    })) << opened().size() << " windows";
-    const std::map<QString, QSizeF> expected{
-        {QStringLiteral("a.png"), QSizeF(10, 10)}, {QStringLiteral("b.png"), QSizeF(20, 20)}, {QStringLiteral("c.png"), QSizeF(30, 30)}};
+               && !NiltExternalDocumentOpenCoordinator::shared().pendingURL();
+    })) << opened().size()
+        << " windows";
+    const std::map<QString, QSizeF> expected{{QStringLiteral("a.png"), QSizeF(10, 10)},
+                                             {QStringLiteral("b.png"), QSizeF(20, 20)},
+                                             {QStringLiteral("c.png"), QSizeF(30, 30)}};
     EXPECT_EQ(opened(), expected);
     EXPECT_EQ(window->viewModel().document.get().sourceName, QStringLiteral("a.png"));
     std::vector<QPointer<NiltEditorWindow>> others;
@@ -183,7 +184,7 @@ TEST_F(OpenFromCommandLineTest, APNGWithGammaAndPrimariesShowsInTheColourItStand
     const auto chunk = [&](const char* type, const QByteArray& body) {
         const QByteArray typed = QByteArray(type, 4) + body;
         return bigEndian(quint32(body.size())) + typed
-            + bigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))));
+               + bigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))));
     };
     constexpr int side = 32;
     const uchar green[3] = {40, 200, 60};
@@ -197,9 +198,9 @@ TEST_F(OpenFromCommandLineTest, APNGWithGammaAndPrimariesShowsInTheColourItStand
     for (const double v : {0.3127, 0.3290, 0.64, 0.33, 0.21, 0.71, 0.15, 0.06})
         primaries += bigEndian(quint32(std::lround(v * 100000)));
     const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8)
-        + chunk("IHDR", bigEndian(side) + bigEndian(side) + QByteArray("\x08\x02\x00\x00\x00", 5))
-        + chunk("gAMA", bigEndian(45455)) + chunk("cHRM", primaries) + chunk("IDAT", qCompress(rows).mid(4))
-        + chunk("IEND", {});
+                           + chunk("IHDR", bigEndian(side) + bigEndian(side) + QByteArray("\x08\x02\x00\x00\x00", 5))
+                           + chunk("gAMA", bigEndian(45455)) + chunk("cHRM", primaries)
+                           + chunk("IDAT", qCompress(rows).mid(4)) + chunk("IEND", {});
     QFile file(dir.filePath(QStringLiteral("adobe.png")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(png);
@@ -217,7 +218,7 @@ TEST_F(OpenFromCommandLineTest, APNGWithGammaAndPrimariesShowsInTheColourItStand
     ImageEditorViewModel& viewModel = window->viewModel();
     ASSERT_TRUE(waitUntil([&] {
         return viewModel.document.get().sourceName == QStringLiteral("adobe.png")
-            && !NiltExternalDocumentOpenCoordinator::shared().isLoading() && editorView() != nullptr;
+               && !NiltExternalDocumentOpenCoordinator::shared().isLoading() && editorView() != nullptr;
     }));
     ImageEditorCanvasView* canvasView = canvas();
     ASSERT_NE(canvasView, nullptr);

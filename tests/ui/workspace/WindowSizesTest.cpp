@@ -74,12 +74,23 @@ struct SizedWindow {
             state.isPropertiesDockExpanded = false;
             for (Section section : sections) {
                 switch (section) {
-                case Section::layers: state.isLayersDockExpanded = true; break;
-                case Section::navigator: state.isNavigatorDockExpanded = true; break;
-                case Section::history: state.isHistoryDockExpanded = true; break;
-                case Section::filters: state.isFiltersDockExpanded = true; break;
-                case Section::properties: state.isPropertiesDockExpanded = true; break;
-                default: break;
+                case Section::layers:
+                    state.isLayersDockExpanded = true;
+                    break;
+                case Section::navigator:
+                    state.isNavigatorDockExpanded = true;
+                    break;
+                case Section::history:
+                    state.isHistoryDockExpanded = true;
+                    break;
+                case Section::filters:
+                    state.isFiltersDockExpanded = true;
+                    break;
+                case Section::properties:
+                    state.isPropertiesDockExpanded = true;
+                    break;
+                default:
+                    break;
                 }
             }
         });
@@ -90,8 +101,8 @@ struct SizedWindow {
 bool isDockControl(QWidget* widget)
 {
     return qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget)
-        || qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget)
-        || (qobject_cast<QAbstractSlider*>(widget) && !qobject_cast<QScrollBar*>(widget));
+           || qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget)
+           || (qobject_cast<QAbstractSlider*>(widget) && !qobject_cast<QScrollBar*>(widget));
 }
 
 // A control lower than it asks for has been squashed.
@@ -102,8 +113,8 @@ std::vector<std::string> squashedControls(QWidget* root)
         if (!isDockControl(widget) || !widget->isVisibleTo(root))
             continue;
         // A size the widget was fixed at is its own choice, not a squash.
-        const int wanted = std::min(std::max(widget->minimumSizeHint().height(), widget->minimumHeight()),
-                                    widget->maximumHeight());
+        const int wanted =
+            std::min(std::max(widget->minimumSizeHint().height(), widget->minimumHeight()), widget->maximumHeight());
         if (wanted > 0 && widget->height() < wanted)
             found.push_back(widget->objectName().toStdString() + " (" + widget->metaObject()->className() + ") is "
                             + std::to_string(widget->height()) + " high of " + std::to_string(wanted));
@@ -155,10 +166,9 @@ TEST(WindowSizes, DockControlsKeepTheirHeightAndTheDockScrolls)
             EXPECT_EQ(squashedControls(dock->widget()), std::vector<std::string>{});
             EXPECT_EQ(clippedControls(dock->widget()), std::vector<std::string>{});
             if (qEnvironmentVariableIsSet("NILT_TEST_SHOTS"))
-                w.view->grab().save(qEnvironmentVariable("NILT_TEST_SHOTS") + QStringLiteral("/sizes-%1x%2-%3.png")
-                                                                              .arg(size.width())
-                                                                              .arg(size.height())
-                                                                              .arg(e));
+                w.view->grab().save(
+                    qEnvironmentVariable("NILT_TEST_SHOTS")
+                    + QStringLiteral("/sizes-%1x%2-%3.png").arg(size.width()).arg(size.height()).arg(e));
         }
     }
 }
@@ -213,7 +223,8 @@ TEST(WindowSizes, TextsShowWholeAtTheDefaultSize)
         settle();
         EXPECT_EQ(elidedTexts(w.layout().toolOptions(), whole), std::vector<std::string>{});
         if (qEnvironmentVariableIsSet("NILT_TEST_SHOTS") && tool == ImageEditorTool::cloneStamp)
-            w.layout().toolOptions()->grab().save(qEnvironmentVariable("NILT_TEST_SHOTS") + QStringLiteral("/clone-bar.png"));
+            w.layout().toolOptions()->grab().save(qEnvironmentVariable("NILT_TEST_SHOTS")
+                                                  + QStringLiteral("/clone-bar.png"));
     }
     w.viewModel->tool.selectedTool = ImageEditorTool::move;
 
@@ -230,7 +241,8 @@ TEST(WindowSizes, TextsShowWholeAtTheDefaultSize)
     w.expand({Section::properties});
     settle();
     QWidget* dock = w.layout().rightDock()->widget();
-    const auto* distance = dock->findChild<ImageEditorStyleStepperRow*>(QStringLiteral("image-editor-layer-style-inner-shadow-distance"));
+    const auto* distance =
+        dock->findChild<ImageEditorStyleStepperRow*>(QStringLiteral("image-editor-layer-style-inner-shadow-distance"));
     ASSERT_NE(distance, nullptr);
     ASSERT_TRUE(distance->isVisibleTo(dock));
     ASSERT_NE(dock->findChild<QWidget*>(QStringLiteral("image-editor-shape-fill-kind-reflectedGradient")), nullptr);
@@ -261,7 +273,8 @@ TEST(WindowSizes, EveryToolOfTheRailCanBeReached)
         ASSERT_NE(scroll, nullptr);
         const auto shown = [&](ImageEditorTool tool) {
             const QRect tile = Geometry::tileRect(*Geometry::toolIndex(tool)).toAlignedRect();
-            return scroll->viewport()->rect().contains(QRect(rail->mapTo(scroll->viewport(), tile.topLeft()), tile.size()));
+            return scroll->viewport()->rect().contains(
+                QRect(rail->mapTo(scroll->viewport(), tile.topLeft()), tile.size()));
         };
         const std::vector<ImageEditorTool>& tools = Geometry::tools();
         if (!shown(tools.back()))

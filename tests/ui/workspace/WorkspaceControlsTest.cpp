@@ -20,10 +20,7 @@
 namespace nilt {
 namespace {
 
-QColor qColor(const RGBAColor& color)
-{
-    return ImageEditorTheme::qColor(color);
-}
+QColor qColor(const RGBAColor& color) { return ImageEditorTheme::qColor(color); }
 
 TEST(EditorButtonStyles, EachStyleHasItsColoursAndLabelTreatment)
 {

@@ -64,8 +64,9 @@ TEST(LayerValueSummary, EachKindReadsItsSettings)
          fmt("imageEditor.properties.levelsLayerValue", qint64(0), QStringLiteral("1.00"), qint64(255))},
         {"levels red gamma", adjustmentLayer(ImageEditorAdjustment::levels, 0, redGamma),
          fmt("imageEditor.properties.levelsLayerValue", qint64(0), QStringLiteral("1.00"), qint64(255)) + dot
-             + fmt("imageEditor.properties.levelsLayerChannelValue", L10n::string(QStringLiteral("imageEditor.levels.channel.red")),
-                   qint64(0), QStringLiteral("1.50"), qint64(255))},
+             + fmt("imageEditor.properties.levelsLayerChannelValue",
+                   L10n::string(QStringLiteral("imageEditor.levels.channel.red")), qint64(0), QStringLiteral("1.50"),
+                   qint64(255))},
         {"curves rgb points", adjustmentLayer(ImageEditorAdjustment::curves, 0, rgbPoints),
          fmt("imageEditor.properties.curvesLayerValue", qint64(0), qint64(0), qint64(0)) + dot
              + fmt("imageEditor.properties.curvesLayerControlPoints",
@@ -91,7 +92,8 @@ TEST(LayerValueSummary, NonFiniteNumbersShowZeroInsteadOfAnUndefinedConversion)
     // A damaged file can hold any of these; the line must not reach an
     // out-of-range double-to-integer conversion.
     const ImageEditorLayer frame =
-        layerOfKind(ImageEditorLayerKind::Pixel{}, QRectF(inspectorLogicNan, std::numeric_limits<double>::infinity(), 1e300, -1e300));
+        layerOfKind(ImageEditorLayerKind::Pixel{},
+                    QRectF(inspectorLogicNan, std::numeric_limits<double>::infinity(), 1e300, -1e300));
     EXPECT_EQ(layerValueSummary(&frame), QStringLiteral("X 0  Y 0  W 0  H 0"));
 
     ImageEditorLayerKind::Text text;
@@ -102,7 +104,8 @@ TEST(LayerValueSummary, NonFiniteNumbersShowZeroInsteadOfAnUndefinedConversion)
               fmt("imageEditor.properties.textLayerValue", QStringLiteral("<img src='/etc/x'>"), qint64(0)))
         << "the text is an argument, never the format";
 
-    const ImageEditorLayer filter = layerOfKind(ImageEditorLayerKind::Filter{ImageEditorFilter::sharpen, inspectorLogicNan});
+    const ImageEditorLayer filter =
+        layerOfKind(ImageEditorLayerKind::Filter{ImageEditorFilter::sharpen, inspectorLogicNan});
     EXPECT_EQ(layerValueSummary(&filter),
               fmt("imageEditor.properties.filterLayerValue", title(ImageEditorFilter::sharpen), qint64(0)));
 }
@@ -112,7 +115,8 @@ TEST(LayerValueSummary, FollowsTheDocumentsSelectedLayerEvenAmongSeveral)
     test::ViewModelFixture f(QStringLiteral("Doc"), 40, 30);
     const QUuid group = f.addSelectedLayer(layerOfKind(ImageEditorLayerKind::Group{}));
     f.editDocument([&](ImageEditorDocument& d) { d.selectedLayerIDs.insert(d.layers.front().id); });
-    EXPECT_EQ(selectedLayerValueSummary(f.model()), fmt("imageEditor.properties.groupLayer")) << group.toString().toStdString();
+    EXPECT_EQ(selectedLayerValueSummary(f.model()), fmt("imageEditor.properties.groupLayer"))
+        << group.toString().toStdString();
     f.editDocument([](ImageEditorDocument& d) {
         d.selectedLayerID.reset();
         d.selectedLayerIDs.clear();
@@ -132,7 +136,9 @@ TEST(FilterParameterRows, ANewWindowShowsTheDerivedValues)
                                           : QString();
     };
     const auto expected = [](const char* key, QString argument) { return L10n::format(QLatin1String(key), argument); };
-    const auto expectedInt = [](const char* key, qint64 argument) { return L10n::format(QLatin1String(key), argument); };
+    const auto expectedInt = [](const char* key, qint64 argument) {
+        return L10n::format(QLatin1String(key), argument);
+    };
     EXPECT_EQ(text(ImageEditorFilter::gaussianBlur, 0), expected("imageEditor.filter.gaussianBlurRadiusValue", "9.0"));
     EXPECT_EQ(text(ImageEditorFilter::sharpen, 0), expectedInt("imageEditor.filter.unsharpAmountValue", 75));
     EXPECT_EQ(text(ImageEditorFilter::unsharpMask, 0), expectedInt("imageEditor.filter.unsharpAmountValue", 150));
@@ -195,7 +201,8 @@ TEST(ImageResize, ResamplesTheCanvasAndItsContentAsOneStep)
     EXPECT_EQ(model.document.get().canvasSize, before.canvasSize);
 
     // Out of range, unchanged or not a number: refused, nothing recorded.
-    for (const auto& [width, height] : {std::pair{1440.0, 900.0}, {7.0, 900.0}, {12001.0, 900.0}, {inspectorLogicNan, 900.0}}) {
+    for (const auto& [width, height] :
+         {std::pair{1440.0, 900.0}, {7.0, 900.0}, {12001.0, 900.0}, {inspectorLogicNan, 900.0}}) {
         model.workspace.statusText = QString();
         resizeImage(model, width, height);
         EXPECT_EQ(model.undoStack.size(), steps) << width;
@@ -234,17 +241,12 @@ TEST(FigmaSizeConstraintDraft, TrimsClearsAndRefusesWhatIsNotAFiniteNumber)
         QLocale locale;
         Commit expected;
     } const cases[] = {
-        {QStringLiteral(" 120 "), english, 120.0},
-        {QStringLiteral("12.5"), english, 12.5},
-        {QStringLiteral("12,5"), german, 12.5},
-        {QString(), english, Clear{}},
-        {QStringLiteral(" \n "), english, Clear{}},
-        {QStringLiteral("wide"), english, Unreadable{}},
+        {QStringLiteral(" 120 "), english, 120.0},        {QStringLiteral("12.5"), english, 12.5},
+        {QStringLiteral("12,5"), german, 12.5},           {QString(), english, Clear{}},
+        {QStringLiteral(" \n "), english, Clear{}},       {QStringLiteral("wide"), english, Unreadable{}},
         {QStringLiteral("1,200"), english, Unreadable{}}, // no group separators
-        {QStringLiteral("inf"), english, Unreadable{}},
-        {QStringLiteral("-inf"), english, Unreadable{}},
-        {QStringLiteral("nan"), english, Unreadable{}},
-        {QStringLiteral("1e999"), english, Unreadable{}},
+        {QStringLiteral("inf"), english, Unreadable{}},   {QStringLiteral("-inf"), english, Unreadable{}},
+        {QStringLiteral("nan"), english, Unreadable{}},   {QStringLiteral("1e999"), english, Unreadable{}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(commitFor(c.text, c.locale), c.expected) << c.text.toStdString();

@@ -15,10 +15,7 @@ namespace {
 
 using test::text;
 
-ImageEditorGradientColorStop stop(double position, double alpha = 1)
-{
-    return {position, position, 0, 0, alpha, 0.5};
-}
+ImageEditorGradientColorStop stop(double position, double alpha = 1) { return {position, position, 0, 0, alpha, 0.5}; }
 
 // A selected 40 × 40 layer with a gradient overlay of stops at 0, 0.3, 0.6
 // and 1, and the move tool.
@@ -51,12 +48,9 @@ TEST(GradientOverlayStopSetters, APositionMovesAnInnerStopClearOfTheOthersAndRep
         double stored;
     };
     const Case cases[] = {
-        {"within its gap", false, 1, 0.4, 1, 0.4},
-        {"past its neighbour", false, 1, 0.8, 2, 0.8},
-        {"onto a neighbour", false, 1, 0.605, 2, 0.61},
-        {"reversed", true, 1, 0.75, 1, 0.25},
-        {"clamped below", false, 2, -3, 1, 0.01},
-        {"an end stop", false, 0, 0.5, std::nullopt, 0},
+        {"within its gap", false, 1, 0.4, 1, 0.4},          {"past its neighbour", false, 1, 0.8, 2, 0.8},
+        {"onto a neighbour", false, 1, 0.605, 2, 0.61},     {"reversed", true, 1, 0.75, 1, 0.25},
+        {"clamped below", false, 2, -3, 1, 0.01},           {"an end stop", false, 0, 0.5, std::nullopt, 0},
         {"not a number", false, 1, nan, std::nullopt, 0.3},
     };
     for (const Case& c : cases) {
@@ -257,7 +251,7 @@ TEST(GradientOverlayStopEdits, NudgesMoveAStopAlongTheAxisAndAMidpointByItsSegme
         EXPECT_EQ(f.model.undoStack.size(), c.changed ? 1u : 0u);
         if (c.changed)
             EXPECT_EQ(f.lastHistory(), text(c.midpoint ? "imageEditor.history.gradientOverlayMidpointNudged"
-                                                        : "imageEditor.history.gradientOverlayStopNudged"));
+                                                       : "imageEditor.history.gradientOverlayStopNudged"));
     }
 }
 

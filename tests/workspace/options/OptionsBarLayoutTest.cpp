@@ -175,7 +175,7 @@ TEST(OptionsBarLayout, SliderPositionsMapToWholeStepsOfTheRange)
     EXPECT_EQ(Layout::sliderValue(15, tolerance), 0.3);
     EXPECT_EQ(Layout::sliderPosition(0.3, tolerance), 15);
     const Layout::SliderSpec opacity = Layout::strengthSlider(T::brush);
-    EXPECT_EQ(Layout::sliderPosition(0.0, opacity), 0);  // clamps below 0.05
+    EXPECT_EQ(Layout::sliderPosition(0.0, opacity), 0); // clamps below 0.05
     EXPECT_EQ(Layout::sliderValue(0, opacity), 0.05);
     EXPECT_EQ(Layout::sliderValue(999, opacity), 1.0);
     EXPECT_EQ(Layout::sliderPosition(std::numeric_limits<double>::infinity(), opacity), 0);
@@ -209,14 +209,20 @@ TEST(ToolRailGeometry, TheHitTestFindsTilesAndMissesGapsAndTheOutside)
         std::optional<int> index;
     };
     const std::vector<Case> cases{
-        {{0, 0}, 0},        {{35.9, 35.9}, 0}, {{36.5, 10}, std::nullopt}, {{38, 0}, 1},
-        {{10, 37}, std::nullopt}, {{10, 38}, 2}, {{73.9, 605.9}, 31}, {{-0.1, 10}, std::nullopt},
-        {{74, 10}, std::nullopt}, {{10, 606}, std::nullopt},
+        {{0, 0}, 0},
+        {{35.9, 35.9}, 0},
+        {{36.5, 10}, std::nullopt},
+        {{38, 0}, 1},
+        {{10, 37}, std::nullopt},
+        {{10, 38}, 2},
+        {{73.9, 605.9}, 31},
+        {{-0.1, 10}, std::nullopt},
+        {{74, 10}, std::nullopt},
+        {{10, 606}, std::nullopt},
     };
     for (const Case& c : cases) {
         const auto hit = Rail::toolHit(c.point, bounds, 32);
-        EXPECT_EQ(hit ? std::optional<int>(hit->index) : std::nullopt, c.index)
-            << c.point.x() << "," << c.point.y();
+        EXPECT_EQ(hit ? std::optional<int>(hit->index) : std::nullopt, c.index) << c.point.x() << "," << c.point.y();
     }
     // Past the last tool of an odd count the bottom right tile is empty.
     EXPECT_FALSE(Rail::toolHit({50, 80}, QSizeF(74, 112), 5).has_value());
@@ -229,8 +235,7 @@ TEST(ToolRailGeometry, OnlyTheMarqueeTilesLowerRightCornerTogglesTheShapeMenu)
     const QPointF marqueeOrigin(38, 0);
     EXPECT_EQ(Rail::click(marqueeOrigin + QPointF(30, 30), bounds, 32, 1).kind, Kind::toggleMarqueeMenu);
     EXPECT_EQ(Rail::click(marqueeOrigin + QPointF(25, 25), bounds, 32, 1).kind, Kind::toggleMarqueeMenu);
-    EXPECT_EQ(Rail::click(marqueeOrigin + QPointF(24.9, 30), bounds, 32, 1),
-              (Rail::ClickResult{Kind::activate, 1}));
+    EXPECT_EQ(Rail::click(marqueeOrigin + QPointF(24.9, 30), bounds, 32, 1), (Rail::ClickResult{Kind::activate, 1}));
     EXPECT_EQ(Rail::click(marqueeOrigin + QPointF(10, 10), bounds, 32, 1), (Rail::ClickResult{Kind::activate, 1}));
     // The same corner of another tile just picks that tool.
     EXPECT_EQ(Rail::click(QPointF(30, 30), bounds, 32, 1), (Rail::ClickResult{Kind::activate, 0}));
@@ -248,7 +253,8 @@ TEST(StylusReadoutModel, PressureAndTiltTextsFollowTheLatestSample)
     EXPECT_EQ(none.tiltText, L10n::string(QStringLiteral("imageEditor.option.tiltNotDetected")));
     EXPECT_EQ(none.deviceText, L10n::string(QStringLiteral("imageEditor.option.stylusDeviceNotDetected")));
 
-    const auto nan = ImageEditorStylusReadoutModel::make(P::pen, std::numeric_limits<double>::quiet_NaN(), std::nullopt);
+    const auto nan =
+        ImageEditorStylusReadoutModel::make(P::pen, std::numeric_limits<double>::quiet_NaN(), std::nullopt);
     EXPECT_TRUE(nan.isPressureMissing);
 
     const auto pen = ImageEditorStylusReadoutModel::make(P::pen, 1.7, ImageEditorStylusTilt{0, 0});

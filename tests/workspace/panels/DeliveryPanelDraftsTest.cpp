@@ -32,16 +32,16 @@ TEST(DeliveryPanelTexts, NumbersAreShownWholeOrWithTwoDecimals)
     EXPECT_EQ(Drafts::draftNumberText(150.5), QStringLiteral("150.50"));
     EXPECT_EQ(Drafts::draftNumberText(1e20), QStringLiteral("100000000000000000000"));
 
-    const std::pair<double, const char*> scales[] = {
-        {2, "2"}, {1.5, "1.5"}, {0.25, "0.25"}, {1.333, "1.33"}, {0.125, "0.13"}, {1.996, "2"}, {-0.125, "-0.13"}};
+    const std::pair<double, const char*> scales[] = {{2, "2"},        {1.5, "1.5"}, {0.25, "0.25"},   {1.333, "1.33"},
+                                                     {0.125, "0.13"}, {1.996, "2"}, {-0.125, "-0.13"}};
     for (const auto& [value, shown] : scales)
         EXPECT_EQ(ImageEditorExportScaleFormatter::text(value), QLatin1String(shown)) << value;
 }
 
 TEST(DeliveryPanelTexts, TypedNumbersAreWholeCLocaleNumbers)
 {
-    const std::pair<const char*, double> valid[] = {
-        {"1e2", 100}, {"-2.5", -2.5}, {"+3", 3}, {"0x10", 16}, {".5", 0.5}, {"7.", 7}};
+    const std::pair<const char*, double> valid[] = {{"1e2", 100}, {"-2.5", -2.5}, {"+3", 3},
+                                                    {"0x10", 16}, {".5", 0.5},    {"7.", 7}};
     for (const auto& [typed, value] : valid)
         EXPECT_EQ(Drafts::parsedNumber(QLatin1String(typed)), value) << typed;
     EXPECT_TRUE(std::isinf(*Drafts::parsedNumber(QStringLiteral("inf"))));
@@ -66,14 +66,15 @@ TEST(DeliveryPanelTexts, PresetSummaryNamesFormatSizeAndSuffix)
 
 class DeliveryPanelDrafts : public ::testing::Test {
 protected:
-    DeliveryPanelDrafts()
-        : viewModel(test::makeViewModel(QSizeF(400, 300)))
+    DeliveryPanelDrafts() : viewModel(test::makeViewModel(QSizeF(400, 300)))
     {
         viewModel->document.modify([&](ImageEditorDocument& d) {
-            d.slices.push_back(ImageEditorSlice(first, QStringLiteral("Hero"), QRectF(10, 20, 300, 150.5),
-                                                std::vector{Preset(u"@2x", ImageEditorExportFormat::png, Constraint::scale, 2)}));
+            d.slices.push_back(
+                ImageEditorSlice(first, QStringLiteral("Hero"), QRectF(10, 20, 300, 150.5),
+                                 std::vector{Preset(u"@2x", ImageEditorExportFormat::png, Constraint::scale, 2)}));
             d.slices.push_back(ImageEditorSlice(second, QStringLiteral("Logo"), QRectF(0, 0, 40, 40), std::nullopt));
-            d.hotspots.push_back({first, QStringLiteral("Buy"), QRectF(0, 0, 50, 20), QStringLiteral("https://a.example")});
+            d.hotspots.push_back(
+                {first, QStringLiteral("Buy"), QRectF(0, 0, 50, 20), QStringLiteral("https://a.example")});
             d.hotspots.push_back({second, QStringLiteral("Help"), QRectF(60, 0, 50, 20), QString()});
         });
     }
@@ -179,7 +180,8 @@ TEST_F(DeliveryPanelDrafts, SyncPointsTheTargetAndSelectionAtWhatIsLeft)
     Drafts::syncSliceDrafts(model(), sliceDrafts);
     Drafts::syncHotspotDrafts(model(), hotspotDrafts);
     EXPECT_EQ(viewModel->documentLevel.exportSettings.get().sliceID, first);
-    EXPECT_EQ(viewModel->documentLevel.exportSettings.get().scope, ImageEditorExportScope::slice) << "the scope is left";
+    EXPECT_EQ(viewModel->documentLevel.exportSettings.get().scope, ImageEditorExportScope::slice)
+        << "the scope is left";
     EXPECT_EQ(viewModel->workspace.selectedHotspotID.get(), first);
     EXPECT_FALSE(sliceDrafts.contains(second));
     EXPECT_FALSE(hotspotDrafts.contains(second));

@@ -26,9 +26,16 @@ TEST(PanelListDrop, DestinationOfADraggedRow)
     };
     // Three rows, B (1) dragged: only above A and below C move it.
     const Case cases[] = {
-        {1, 0, P::above, 3, 0}, {1, 0, P::below, 3, std::nullopt}, {1, 1, P::above, 3, std::nullopt},
-        {1, 1, P::below, 3, std::nullopt}, {1, 2, P::above, 3, std::nullopt}, {1, 2, P::below, 3, 2},
-        {2, 0, P::above, 3, 0}, {0, 2, P::below, 3, 2}, {0, 0, P::below, 1, std::nullopt}, {3, 0, P::above, 3, std::nullopt},
+        {1, 0, P::above, 3, 0},
+        {1, 0, P::below, 3, std::nullopt},
+        {1, 1, P::above, 3, std::nullopt},
+        {1, 1, P::below, 3, std::nullopt},
+        {1, 2, P::above, 3, std::nullopt},
+        {1, 2, P::below, 3, 2},
+        {2, 0, P::above, 3, 0},
+        {0, 2, P::below, 3, 2},
+        {0, 0, P::below, 1, std::nullopt},
+        {3, 0, P::above, 3, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Drop::destinationIndex(c.source, c.target, c.placement, c.count), c.destination)
@@ -41,8 +48,9 @@ TEST(PanelListDrop, OnlyABareUuidIsADroppedRow)
     EXPECT_EQ(Drop::parsePayload(Drop::payload(id)), id);
     EXPECT_EQ(Drop::payload(id).size(), 36);
     EXPECT_EQ(Drop::payload(id), Drop::payload(id).toUpper());
-    for (const QString& text : {id.toString(), QStringLiteral("nilt-layer-comp:move:") + Drop::payload(id),
-                                Drop::payload(id) + QStringLiteral(" "), QString(), QStringLiteral("not a uuid at all, 36 characters!!")})
+    for (const QString& text :
+         {id.toString(), QStringLiteral("nilt-layer-comp:move:") + Drop::payload(id),
+          Drop::payload(id) + QStringLiteral(" "), QString(), QStringLiteral("not a uuid at all, 36 characters!!")})
         EXPECT_FALSE(Drop::parsePayload(text)) << text.toStdString();
 }
 
@@ -79,7 +87,8 @@ TEST_F(SavedPathsTest, MovingReordersAsOneStepAndSelectsThePath)
     EXPECT_EQ(names(), QStringLiteral("CAB"));
     EXPECT_EQ(vm().document.get().selectedSavedPathID, c);
     EXPECT_EQ(vm().undoStack.size(), steps + 1);
-    EXPECT_EQ(vm().workspace.statusText.get(), L10n::format(QStringLiteral("imageEditor.status.savedPathMoved"), QStringLiteral("C")));
+    EXPECT_EQ(vm().workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.savedPathMoved"), QStringLiteral("C")));
     EXPECT_FALSE(moveSavedPath(vm(), c, 0)) << "its own place";
     EXPECT_FALSE(moveSavedPath(vm(), c, 3));
     EXPECT_EQ(vm().undoStack.size(), steps + 1);
@@ -98,7 +107,8 @@ TEST_F(SavedPathsTest, RenameTrimsRefusesEmptyAndTheDraftFollowsTheStoredName)
     renameSavedPath(vm(), a, QStringLiteral("   "));
     EXPECT_EQ(vm().document.get().savedPaths[0].name, QStringLiteral("Outline"));
     EXPECT_EQ(vm().undoStack.size(), steps);
-    EXPECT_EQ(vm().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.savedPathNameRequired")));
+    EXPECT_EQ(vm().workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.savedPathNameRequired")));
     renameSavedPath(vm(), QUuid::createUuid(), QStringLiteral("X"));
     EXPECT_EQ(vm().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.savedPathMissing")));
 }
@@ -135,8 +145,8 @@ TEST(TextBaseline, ScaledFromTheImageToTheFrameAndKeptOnTheImage)
     struct Case {
         double ascenderBelowTop, imageHeight, frameHeight, expected;
     };
-    const Case cases[] = {{30, 100, 50, 15}, {130, 100, 50, 50}, {0, 100, 50, 0}, {-4, 100, 50, 0},
-                          {0.75, 0.5, 10, 7.5}, {30, 100, 0, 0},  {30, 100, -50, 15}};
+    const Case cases[] = {{30, 100, 50, 15},    {130, 100, 50, 50}, {0, 100, 50, 0},   {-4, 100, 50, 0},
+                          {0.75, 0.5, 10, 7.5}, {30, 100, 0, 0},    {30, 100, -50, 15}};
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(textBaselineInFrame(c.ascenderBelowTop, c.imageHeight, c.frameHeight), c.expected)
             << c.ascenderBelowTop << " in " << c.imageHeight << " shown " << c.frameHeight;

@@ -50,7 +50,8 @@ TEST(QuickFilterRows, AFreshWindowShowsTheDerivedBlurRadiusAndFilterChangesReset
 {
     auto viewModel = test::makeViewModel(QSizeF(400, 300));
     ImageEditorViewModel& vm = *viewModel;
-    EXPECT_EQ(shown(vm), L10n::format(QStringLiteral("imageEditor.filter.gaussianBlurRadiusValue"), QStringLiteral("9.0")));
+    EXPECT_EQ(shown(vm),
+              L10n::format(QStringLiteral("imageEditor.filter.gaussianBlurRadiusValue"), QStringLiteral("9.0")));
 
     vm.filterControls.selectedFilter = ImageEditorFilter::findEdges;
     const auto note = Rows::rows(ImageEditorFilter::findEdges);
@@ -99,7 +100,7 @@ TEST(QuickFilterRows, SliderPositionsLandOnWholeStepsWithinTheRange)
         {9.0, 89, 9.0},
         {0.1, 0, 0.1},
         {1000, 9999, 1000},
-        {-5, 0, 0.1},       // below the range
+        {-5, 0, 0.1}, // below the range
         {5000, 9999, 1000}, // above it
         {std::numeric_limits<double>::quiet_NaN(), 0, 0.1},
     };

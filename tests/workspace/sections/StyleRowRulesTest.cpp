@@ -52,13 +52,10 @@ TEST(StyleRowRules, StepsLandOnTheGridAndStopAtTheEnds)
         double lo, hi, expected;
     };
     const Case cases[] = {
-        {0.05, 0.05, 1, 0.05, 1, 0.1},
-        {0.1, 0.05, 1, 0.05, 1, 0.15},   // 0.1 + 0.05 is 0.15000000000000002 unrounded
-        {0.7, 0.1, -1, 0, 1, 0.6},       // 0.7 - 0.1 is 0.59999999999999998 unrounded
-        {1, 0.05, 1, 0.05, 1, 1},
-        {24, 1, 1, 1, 24, 24},
-        {-180, 15, -1, -180, 180, -180},
-        {std::numeric_limits<double>::quiet_NaN(), 1, 1, 1, 24, 1},
+        {0.05, 0.05, 1, 0.05, 1, 0.1},   {0.1, 0.05, 1, 0.05, 1, 0.15}, // 0.1 + 0.05 is 0.15000000000000002 unrounded
+        {0.7, 0.1, -1, 0, 1, 0.6}, // 0.7 - 0.1 is 0.59999999999999998 unrounded
+        {1, 0.05, 1, 0.05, 1, 1},        {24, 1, 1, 1, 24, 24},
+        {-180, 15, -1, -180, 180, -180}, {std::numeric_limits<double>::quiet_NaN(), 1, 1, 1, 24, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(nextStepperValue(c.current, c.step, c.direction, c.lo, c.hi), c.expected)
@@ -80,8 +77,8 @@ TEST(StyleRowRules, CheckBoxesShowTheirStateAndPressTowardOn)
         const char* symbol;
         bool next;
     };
-    const Case cases[] = {{S::off, "square", true}, {S::on, "checkmark.square.fill", false},
-                          {S::mixed, "minus.square.fill", true}};
+    const Case cases[] = {
+        {S::off, "square", true}, {S::on, "checkmark.square.fill", false}, {S::mixed, "minus.square.fill", true}};
     for (const Case& c : cases) {
         EXPECT_EQ(checkBoxSymbol(c.state), QString::fromLatin1(c.symbol));
         EXPECT_EQ(checkBoxNextFlag(c.state), c.next);
@@ -117,7 +114,8 @@ TEST(StyleRowRules, PosterizeBindingReadsTheLevelCountAndStoresWholeCounts)
     struct Read {
         double stored, shown;
     };
-    for (const Read& c : {Read{4.4, 4}, Read{4.5, 5}, Read{0, 4}, Read{-3, 4}, Read{nan, 4}, Read{99, 32}, Read{1.2, 2}})
+    for (const Read& c :
+         {Read{4.4, 4}, Read{4.5, 5}, Read{0, 4}, Read{-3, 4}, Read{nan, 4}, Read{99, 32}, Read{1.2, 2}})
         EXPECT_EQ(posterizeLevelsValue(c.stored), c.shown) << c.stored;
     EXPECT_EQ(posterizeLevelsStoredValue(7.5), 8);
     EXPECT_EQ(posterizeLevelsStoredValue(1), 2);

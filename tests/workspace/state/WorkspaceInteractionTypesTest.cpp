@@ -17,15 +17,19 @@ using InteractionMode = ImageEditorCanvasInteractionMode;
 
 TEST(CanvasInteractionMode, PanningWinsThenTheComponentsTab)
 {
-    EXPECT_EQ(InteractionMode::resolve(NiltLeftSidebarTab::components, ImageEditorTool::brush, true, false), InteractionMode{InteractionMode::Pan{}});
-    EXPECT_EQ(InteractionMode::resolve(NiltLeftSidebarTab::tools, ImageEditorTool::brush, false, true), InteractionMode{InteractionMode::Pan{}});
+    EXPECT_EQ(InteractionMode::resolve(NiltLeftSidebarTab::components, ImageEditorTool::brush, true, false),
+              InteractionMode{InteractionMode::Pan{}});
+    EXPECT_EQ(InteractionMode::resolve(NiltLeftSidebarTab::tools, ImageEditorTool::brush, false, true),
+              InteractionMode{InteractionMode::Pan{}});
     EXPECT_EQ(InteractionMode::resolve(NiltLeftSidebarTab::components, ImageEditorTool::brush, false, false).kind(),
               InteractionMode::Case::componentLibrary);
     EXPECT_EQ(InteractionMode::resolve(NiltLeftSidebarTab::tools, ImageEditorTool::brush, false, false),
               InteractionMode{InteractionMode::Tool{ImageEditorTool::brush}});
 
-    EXPECT_EQ(InteractionMode{InteractionMode::Tool{ImageEditorTool::move}}, InteractionMode{InteractionMode::Tool{ImageEditorTool::move}});
-    EXPECT_NE(InteractionMode{InteractionMode::Tool{ImageEditorTool::move}}, InteractionMode{InteractionMode::Tool{ImageEditorTool::marquee}});
+    EXPECT_EQ(InteractionMode{InteractionMode::Tool{ImageEditorTool::move}},
+              InteractionMode{InteractionMode::Tool{ImageEditorTool::move}});
+    EXPECT_NE(InteractionMode{InteractionMode::Tool{ImageEditorTool::move}},
+              InteractionMode{InteractionMode::Tool{ImageEditorTool::marquee}});
     EXPECT_NE(InteractionMode{InteractionMode::Pan{}}, InteractionMode{InteractionMode::Tool{ImageEditorTool::move}});
 
     using Target = ImageEditorLayerTransformCursorTarget;

@@ -51,9 +51,8 @@ ImageEditorShapeGradientHandlesOverlay::accessibleHandles(const ImageEditorCanva
                 help(QStringLiteral("imageEditor.help.shapeGradientHandle.") + toString(handle)), point);
     }
     if (const auto& radial = content->radial) {
-        for (const auto [handle, point] :
-             {std::pair{ImageEditorShapeRadialGradientHandle::center, radial->center},
-              std::pair{ImageEditorShapeRadialGradientHandle::radius, radial->radius}})
+        for (const auto [handle, point] : {std::pair{ImageEditorShapeRadialGradientHandle::center, radial->center},
+                                           std::pair{ImageEditorShapeRadialGradientHandle::radius, radial->radius}})
             add(QStringLiteral("image-editor-shape-radial-gradient-handle-") + toString(handle),
                 help(QStringLiteral("imageEditor.help.shapeRadialGradientHandle.") + toString(handle)), point);
         handles.push_back({QStringLiteral("image-editor-shape-radial-gradient-boundary"), QString(), radial->boundary});
@@ -86,8 +85,9 @@ ImageEditorGradientOverlayHandlesOverlay::accessibleHandles(const ImageEditorCan
                            stopLabel(stop.index, reversed ? 1 - stop.position : stop.position, stop.color.alpha),
                            around(stop.point)});
     for (const auto& midpoint : content->midpoints)
-        handles.push_back({QStringLiteral("image-editor-gradient-overlay-canvas-midpoint-%1").arg(midpoint.lowerStopIndex),
-                           midpointLabel(midpoint.lowerStopIndex, midpoint.midpoint), around(midpoint.point)});
+        handles.push_back(
+            {QStringLiteral("image-editor-gradient-overlay-canvas-midpoint-%1").arg(midpoint.lowerStopIndex),
+             midpointLabel(midpoint.lowerStopIndex, midpoint.midpoint), around(midpoint.point)});
     return handles;
 }
 

@@ -35,7 +35,8 @@ void drawCanvasReadoutLabel(QPainter& painter, const QString& text, QPointF cent
     painter.setFont(readoutFont());
     painter.setPen(QColor::fromRgbF(1, 1, 1, 0.94f));
     const QFontMetricsF metrics(readoutFont());
-    painter.drawText(plate, Qt::AlignCenter | Qt::TextSingleLine, metrics.elidedText(text, Qt::ElideRight, plate.width()));
+    painter.drawText(plate, Qt::AlignCenter | Qt::TextSingleLine,
+                     metrics.elidedText(text, Qt::ElideRight, plate.width()));
     painter.restore();
 }
 

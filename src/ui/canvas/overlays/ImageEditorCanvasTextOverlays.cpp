@@ -54,8 +54,8 @@ bool ImageEditorTextOverflowMarkerOverlay::isOverflowing(const ImageEditorCanvas
     return measured_->second;
 }
 
-std::optional<QPointF> ImageEditorTextOverflowMarkerOverlay::markerCenter(
-    const ImageEditorCanvasOverlayContext& context) const
+std::optional<QPointF>
+ImageEditorTextOverflowMarkerOverlay::markerCenter(const ImageEditorCanvasOverlayContext& context) const
 {
     const ImageEditorDocument& document = context.viewModel.document.get();
     if (context.effectiveTool != ImageEditorTool::move || !document.areExtrasVisible
@@ -73,16 +73,19 @@ void ImageEditorTextOverflowMarkerOverlay::paintContent(QPainter& painter, const
     drawTextOverflowMarker(painter, center);
 }
 
-ImageEditorCanvasTextEditorOverlay::~ImageEditorCanvasTextEditorOverlay()
-{
-    delete editor_.data();
-}
+ImageEditorCanvasTextEditorOverlay::~ImageEditorCanvasTextEditorOverlay() { delete editor_.data(); }
 
 bool ImageEditorCanvasTextEditorOverlay::isPresent(const ImageEditorCanvasOverlayContext& context) const
 {
     const bool present = context.state.canvasTextEditingOrigin.has_value();
     if (!present && editor_ && editor_->isVisible())
-        QMetaObject::invokeMethod(editor_, [editor = editor_] { if (editor) editor->hide(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            editor_,
+            [editor = editor_] {
+                if (editor)
+                    editor->hide();
+            },
+            Qt::QueuedConnection);
     return present;
 }
 
@@ -97,8 +100,8 @@ void ImageEditorCanvasTextEditorOverlay::paint(QPainter&, const ImageEditorCanva
     // The stack is centred at the origin plus half the box; the button row
     // below the box is left out of that centre, so the box's top-left
     // corner lands on the origin.
-    const QPointF topLeft = placement->stackCenter - QPointF(placement->boxSize.width() / 2,
-                                                             placement->boxSize.height() / 2);
+    const QPointF topLeft =
+        placement->stackCenter - QPointF(placement->boxSize.width() / 2, placement->boxSize.height() / 2);
     const double scale = placement->displayScale;
     const QSizeF box = placement->boxSize;
     QMetaObject::invokeMethod(

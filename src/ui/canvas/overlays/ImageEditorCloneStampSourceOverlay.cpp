@@ -90,8 +90,8 @@ void ImageEditorCloneStampSourceOverlay::paintContent(QPainter& painter,
 std::optional<ImageEditorSampledBrushSourceIndicatorContent>
 ImageEditorSampledBrushSourceIndicator::findContent(const ImageEditorCanvasOverlayContext& context) const
 {
-    return ImageEditorSampledBrushSourceIndicatorContent::make(context.viewModel, context.state,
-                                                               context.effectiveTool, context.viewSize);
+    return ImageEditorSampledBrushSourceIndicatorContent::make(context.viewModel, context.state, context.effectiveTool,
+                                                               context.viewSize);
 }
 
 void ImageEditorSampledBrushSourceIndicator::paintContent(QPainter& painter,

@@ -15,10 +15,7 @@ namespace {
 
 using namespace ImageEditorDocumentItemLayersGeometry;
 
-QColor withOpacity(const RGBAColor& color, double opacity)
-{
-    return color.withAlpha(color.alpha * opacity).toQColor();
-}
+QColor withOpacity(const RGBAColor& color, double opacity) { return color.withAlpha(color.alpha * opacity).toQColor(); }
 
 // Butt caps and miter joins: Qt's default square caps would lengthen every
 // open path end by half the width.
@@ -96,11 +93,12 @@ void drawSlices(QPainter& painter, const std::vector<ImageEditorSlice>& slices,
 {
     const RGBAColor cyan = RGBAColor::systemCyan();
     for (const ImageEditorSlice& slice : slices) {
-        const QRectF frame =
-            displayedFrame(ImageEditorDeliveryObjectReference::slice(slice.id), slice.frame, context.state.deliveryDrag);
+        const QRectF frame = displayedFrame(ImageEditorDeliveryObjectReference::slice(slice.id), slice.frame,
+                                            context.state.deliveryDrag);
         const bool isSelected = isSliceSelected(context.viewModel, slice.id);
         drawDeliveryRect(painter, context.viewRect(frame),
-                         isSelected ? DeliveryLook{cyan, 0.12, 0.95, 1.8, 4, 4} : DeliveryLook{cyan, 0.04, 0.62, 1, 4, 4});
+                         isSelected ? DeliveryLook{cyan, 0.12, 0.95, 1.8, 4, 4}
+                                    : DeliveryLook{cyan, 0.04, 0.62, 1, 4, 4});
     }
 }
 
@@ -113,25 +111,23 @@ void drawHotspots(QPainter& painter, const std::vector<ImageEditorHotspot>& hots
                                             context.state.deliveryDrag);
         const bool isSelected = isHotspotSelected(context.viewModel, hotspot.id);
         drawDeliveryRect(painter, context.viewRect(frame),
-                         isSelected ? DeliveryLook{orange, 0.16, 1, 2, 6, 4} : DeliveryLook{orange, 0.08, 0.9, 1.4, 6, 4});
+                         isSelected ? DeliveryLook{orange, 0.16, 1, 2, 6, 4}
+                                    : DeliveryLook{orange, 0.08, 0.9, 1.4, 6, 4});
     }
 }
 
 ImageEditorSavedPathsCanvasLayer::ImageEditorSavedPathsCanvasLayer()
     : ImageEditorDocumentItemCanvasLayer(canvasSavedPaths, drawSavedPaths)
-{
-}
+{}
 
 ImageEditorSlicesCanvasLayer::ImageEditorSlicesCanvasLayer()
     : ImageEditorDocumentItemCanvasLayer(
-          [](const ImageEditorViewModel& viewModel) { return documentSlices(viewModel); }, drawSlices)
-{
-}
+        [](const ImageEditorViewModel& viewModel) { return documentSlices(viewModel); }, drawSlices)
+{}
 
 ImageEditorHotspotsCanvasLayer::ImageEditorHotspotsCanvasLayer()
-    : ImageEditorDocumentItemCanvasLayer(
-          [](const ImageEditorViewModel& viewModel) { return hotspots(viewModel); }, drawHotspots)
-{
-}
+    : ImageEditorDocumentItemCanvasLayer([](const ImageEditorViewModel& viewModel) { return hotspots(viewModel); },
+                                         drawHotspots)
+{}
 
 } // namespace nilt

@@ -19,13 +19,12 @@ template <typename Item>
 class ImageEditorDocumentItemCanvasLayer : public ImageEditorCanvasOverlay {
 public:
     using Getter = std::function<std::vector<Item>(const ImageEditorViewModel&)>;
-    using Renderer =
-        std::function<void(QPainter&, const std::vector<Item>&, const ImageEditorCanvasOverlayContext&)>;
+    using Renderer = std::function<void(QPainter&, const std::vector<Item>&, const ImageEditorCanvasOverlayContext&)>;
 
     ImageEditorDocumentItemCanvasLayer(Getter getter, Renderer renderer)
-        : getter_(std::move(getter)), renderer_(std::move(renderer))
-    {
-    }
+        : getter_(std::move(getter)),
+          renderer_(std::move(renderer))
+    {}
 
     [[nodiscard]] bool isPresent(const ImageEditorCanvasOverlayContext& context) const override
     {

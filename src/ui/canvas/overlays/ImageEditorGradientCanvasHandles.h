@@ -22,7 +22,8 @@ inline constexpr double gradientHandleFadedOpacity = 0.55;
 // stops and midpoints).
 using GradientHandlesLayer = std::function<void(QPainter&)>;
 void drawShapeLinearGradientHandles(QPainter& painter, QPointF start, QPointF end, const QColor& startColor,
-                                    const QColor& endColor, bool isEditable, const GradientHandlesLayer& drawBetween = {});
+                                    const QColor& endColor, bool isEditable,
+                                    const GradientHandlesLayer& drawBetween = {});
 // A shape's radial gradient: the boundary ellipse, the axis from the centre
 // to the radius grip, and the centre and radius grips.
 void drawShapeRadialGradientHandles(QPainter& painter, const QRectF& boundary, QPointF center, QPointF radius,

@@ -84,7 +84,7 @@ std::optional<ImageEditorShapeGradientHandlesContent>
 ImageEditorShapeGradientHandlesOverlay::findContent(const ImageEditorCanvasOverlayContext& context) const
 {
     return ImageEditorGradientHandleOverlaysGeometry::shapeGradientHandles(context.viewModel, context.effectiveTool,
-                                                                          context.canvasRect);
+                                                                           context.canvasRect);
 }
 
 void ImageEditorShapeGradientHandlesOverlay::paintContent(QPainter& painter,
@@ -143,9 +143,8 @@ void ImageEditorShapeGradientHandlesOverlay::pointerDragged(const ImageEditorCan
         return;
     const QPointF point = context.imagePoint(event.viewPoint);
     const bool shift = isShiftHeld();
-    context.editorView.updateState([&](ImageEditorViewState& state) {
-        Gestures::dragChanged(state, context.viewModel, *drag_, point, shift);
-    });
+    context.editorView.updateState(
+        [&](ImageEditorViewState& state) { Gestures::dragChanged(state, context.viewModel, *drag_, point, shift); });
 }
 
 void ImageEditorShapeGradientHandlesOverlay::pointerReleased(const ImageEditorCanvasPointerEvent& event,
@@ -188,7 +187,7 @@ std::optional<ImageEditorGradientOverlayHandlesContent>
 ImageEditorGradientOverlayHandlesOverlay::findContent(const ImageEditorCanvasOverlayContext& context) const
 {
     return ImageEditorGradientHandleOverlaysGeometry::gradientOverlayHandles(context.viewModel, context.effectiveTool,
-                                                                            context.canvasRect);
+                                                                             context.canvasRect);
 }
 
 void ImageEditorGradientOverlayHandlesOverlay::paintContent(QPainter& painter,
@@ -204,20 +203,20 @@ void ImageEditorGradientOverlayHandlesOverlay::paintContent(QPainter& painter,
     const auto drawStops = [&](QPainter& p, bool endpoints) {
         for (const auto& stop : content.stops) {
             if (stop.isEndpoint == endpoints)
-                drawGradientOverlayStopHandle(p, stop.point, fill(stop), state.selectedGradientOverlayStopIndex == stop.index);
+                drawGradientOverlayStopHandle(p, stop.point, fill(stop),
+                                              state.selectedGradientOverlayStopIndex == stop.index);
         }
     };
     const double opacity = content.isEditable ? 1 : gradientHandleFadedOpacity;
-    drawGradientOverlayCanvasHandles(painter, content.axisStart, content.axisEnd, content.center, content.isEditable,
-                                     [&](QPainter& p) {
-                                         p.setOpacity(opacity);
-                                         drawStops(p, false);
-                                         for (const auto& midpoint : content.midpoints) {
-                                             drawGradientOverlayMidpointHandle(
-                                                 p, midpoint.point,
-                                                 state.selectedGradientOverlayMidpointIndex == midpoint.lowerStopIndex);
-                                         }
-                                     });
+    drawGradientOverlayCanvasHandles(
+        painter, content.axisStart, content.axisEnd, content.center, content.isEditable, [&](QPainter& p) {
+            p.setOpacity(opacity);
+            drawStops(p, false);
+            for (const auto& midpoint : content.midpoints) {
+                drawGradientOverlayMidpointHandle(
+                    p, midpoint.point, state.selectedGradientOverlayMidpointIndex == midpoint.lowerStopIndex);
+            }
+        });
     // The first and the last stop stack above every other handle.
     painter.save();
     painter.setOpacity(opacity);
@@ -244,9 +243,8 @@ bool ImageEditorGradientOverlayHandlesOverlay::pointerPressed(const ImageEditorC
         if (event.clickCount != 2)
             return true;
         const QPointF point = context.imagePoint(event.viewPoint);
-        view.updateState([&](ImageEditorViewState& state) {
-            OverlayGestures::axisDoubleClicked(state, context.viewModel, point);
-        });
+        view.updateState(
+            [&](ImageEditorViewState& state) { OverlayGestures::axisDoubleClicked(state, context.viewModel, point); });
         drag_.reset();
         return true;
     }
@@ -336,11 +334,13 @@ QString ImageEditorGradientOverlayHandlesOverlay::helpTextAt(QPointF viewPoint,
 }
 
 std::optional<std::vector<ImageEditorCanvasContextMenuItem>>
-ImageEditorGradientOverlayHandlesOverlay::contextMenuAt(QPointF viewPoint, const ImageEditorCanvasOverlayContext& context)
+ImageEditorGradientOverlayHandlesOverlay::contextMenuAt(QPointF viewPoint,
+                                                        const ImageEditorCanvasOverlayContext& context)
 {
     const std::optional<ImageEditorGradientOverlayHandlesContent> content = findContent(context);
     const std::optional<OverlayTarget> target =
-        content ? ImageEditorGradientHandleOverlaysGeometry::gradientOverlayHandleHit(*content, viewPoint) : std::nullopt;
+        content ? ImageEditorGradientHandleOverlaysGeometry::gradientOverlayHandleHit(*content, viewPoint)
+                : std::nullopt;
     if (!target)
         return std::nullopt;
     ImageEditorView* view = &context.editorView;

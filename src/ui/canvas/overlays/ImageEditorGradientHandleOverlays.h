@@ -13,9 +13,12 @@ namespace nilt {
 class ImageEditorShapeGradientHandlesOverlay final
     : public ImageEditorContentCanvasOverlay<ImageEditorShapeGradientHandlesContent> {
 public:
-    bool pointerPressed(const ImageEditorCanvasPointerEvent& event, const ImageEditorCanvasOverlayContext& context) override;
-    void pointerDragged(const ImageEditorCanvasPointerEvent& event, const ImageEditorCanvasOverlayContext& context) override;
-    void pointerReleased(const ImageEditorCanvasPointerEvent& event, const ImageEditorCanvasOverlayContext& context) override;
+    bool pointerPressed(const ImageEditorCanvasPointerEvent& event,
+                        const ImageEditorCanvasOverlayContext& context) override;
+    void pointerDragged(const ImageEditorCanvasPointerEvent& event,
+                        const ImageEditorCanvasOverlayContext& context) override;
+    void pointerReleased(const ImageEditorCanvasPointerEvent& event,
+                         const ImageEditorCanvasOverlayContext& context) override;
     void pointerCancelled(const ImageEditorCanvasOverlayContext& context) override;
     [[nodiscard]] QString helpTextAt(QPointF viewPoint, const ImageEditorCanvasOverlayContext& context) const override;
     [[nodiscard]] std::vector<ImageEditorCanvasAccessibleHandle>
@@ -38,9 +41,12 @@ private:
 class ImageEditorGradientOverlayHandlesOverlay final
     : public ImageEditorContentCanvasOverlay<ImageEditorGradientOverlayHandlesContent> {
 public:
-    bool pointerPressed(const ImageEditorCanvasPointerEvent& event, const ImageEditorCanvasOverlayContext& context) override;
-    void pointerDragged(const ImageEditorCanvasPointerEvent& event, const ImageEditorCanvasOverlayContext& context) override;
-    void pointerReleased(const ImageEditorCanvasPointerEvent& event, const ImageEditorCanvasOverlayContext& context) override;
+    bool pointerPressed(const ImageEditorCanvasPointerEvent& event,
+                        const ImageEditorCanvasOverlayContext& context) override;
+    void pointerDragged(const ImageEditorCanvasPointerEvent& event,
+                        const ImageEditorCanvasOverlayContext& context) override;
+    void pointerReleased(const ImageEditorCanvasPointerEvent& event,
+                         const ImageEditorCanvasOverlayContext& context) override;
     void pointerCancelled(const ImageEditorCanvasOverlayContext& context) override;
     [[nodiscard]] QString helpTextAt(QPointF viewPoint, const ImageEditorCanvasOverlayContext& context) const override;
     // A stop's menu removes it (empty for the ends); a midpoint's resets it.

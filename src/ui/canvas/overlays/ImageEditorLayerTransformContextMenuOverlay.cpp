@@ -31,9 +31,8 @@ ImageEditorLayerTransformContextMenuOverlay::contextMenuAt(QPointF viewPoint,
                 .title = L10n::string(Actions::titleKey(action)),
                 .symbol = Actions::systemImageName(action),
                 .isEnabled = canPerformLayerTransformContextAction(*viewModel, *clicked, action),
-                .action = [viewModel, id = *clicked, action] {
-                    performLayerTransformContextAction(*viewModel, id, action);
-                },
+                .action = [viewModel, id = *clicked,
+                           action] { performLayerTransformContextAction(*viewModel, id, action); },
             });
         }
     };

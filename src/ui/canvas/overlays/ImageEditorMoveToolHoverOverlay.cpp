@@ -84,8 +84,8 @@ void ImageEditorMoveToolHoverOverlay::paintContent(QPainter& painter,
                                                    const ImageEditorMoveToolHoverOverlayContent& content,
                                                    const ImageEditorCanvasOverlayContext&)
 {
-    const QColor color = content.isRed ? RGBAColor::systemRed().toQColor()
-                                       : ImageEditorTheme::qColor(ImageEditorTheme::accent());
+    const QColor color =
+        content.isRed ? RGBAColor::systemRed().toQColor() : ImageEditorTheme::qColor(ImageEditorTheme::accent());
     QColor stroke = color;
     stroke.setAlphaF(content.isBlocked ? 0.9f : 0.82f);
     QPen pen(stroke, 1);

@@ -7,8 +7,7 @@ namespace nilt {
 
 // The frame and name tag of the layer or group a move-tool click would
 // pick under the pointer. Takes no pointer events.
-class ImageEditorMoveToolHoverOverlay
-    : public ImageEditorContentCanvasOverlay<ImageEditorMoveToolHoverOverlayContent> {
+class ImageEditorMoveToolHoverOverlay : public ImageEditorContentCanvasOverlay<ImageEditorMoveToolHoverOverlayContent> {
 protected:
     [[nodiscard]] std::optional<ImageEditorMoveToolHoverOverlayContent>
     findContent(const ImageEditorCanvasOverlayContext& context) const override;

@@ -49,18 +49,20 @@ ImageEditorSelectionOutlineOverlay::findContent(const ImageEditorCanvasOverlayCo
     // Asking the window system costs a round trip, so only then.
     const bool isMovingSelection =
         context.state.marqueeDragIntent == ImageEditorMarqueeDragIntent::moveExistingSelection;
-    return ImageEditorSelectionOutlineOverlayContent::make(
-        context.viewModel, context.state, context.effectiveTool,
-        isMovingSelection ? QGuiApplication::queryKeyboardModifiers() : Qt::KeyboardModifiers());
+    return ImageEditorSelectionOutlineOverlayContent::make(context.viewModel, context.state, context.effectiveTool,
+                                                           isMovingSelection ? QGuiApplication::queryKeyboardModifiers()
+                                                                             : Qt::KeyboardModifiers());
 }
 
-std::optional<double> ImageEditorSelectionOutlineOverlay::animationInterval(const ImageEditorCanvasOverlayContext&) const
+std::optional<double>
+ImageEditorSelectionOutlineOverlay::animationInterval(const ImageEditorCanvasOverlayContext&) const
 {
     return ImageEditorMarchingAnts::redrawInterval;
 }
 
-const std::vector<std::vector<QPointF>>& ImageEditorSelectionOutlineOverlay::viewPolylines(
-    const std::vector<std::vector<QPointF>>& contours, const ImageEditorCanvasOverlayContext& context)
+const std::vector<std::vector<QPointF>>&
+ImageEditorSelectionOutlineOverlay::viewPolylines(const std::vector<std::vector<QPointF>>& contours,
+                                                  const ImageEditorCanvasOverlayContext& context)
 {
     if (hasCache_ && cachedCanvasRect_ == context.canvasRect && cachedCanvasSize_ == context.canvasSize
         && cachedViewSize_ == context.viewSize && sameContours(cachedContours_, contours))

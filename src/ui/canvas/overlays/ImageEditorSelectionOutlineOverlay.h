@@ -15,7 +15,8 @@ namespace nilt {
 class ImageEditorSelectionOutlineOverlay
     : public ImageEditorContentCanvasOverlay<ImageEditorSelectionOutlineOverlayContent> {
 public:
-    [[nodiscard]] std::optional<double> animationInterval(const ImageEditorCanvasOverlayContext& context) const override;
+    [[nodiscard]] std::optional<double>
+    animationInterval(const ImageEditorCanvasOverlayContext& context) const override;
 
 protected:
     [[nodiscard]] std::optional<ImageEditorSelectionOutlineOverlayContent>

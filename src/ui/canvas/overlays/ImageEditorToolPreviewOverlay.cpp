@@ -14,9 +14,9 @@ namespace nilt {
 
 void ImageEditorToolPreviewOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
 {
-    const ImageEditorToolPreviewOverlayContent content = ImageEditorToolPreviewOverlayGeometry::content(
-        context.viewModel, context.state, context.effectiveTool, context.canvasRect,
-        QGuiApplication::queryKeyboardModifiers());
+    const ImageEditorToolPreviewOverlayContent content =
+        ImageEditorToolPreviewOverlayGeometry::content(context.viewModel, context.state, context.effectiveTool,
+                                                       context.canvasRect, QGuiApplication::queryKeyboardModifiers());
 
     if (content.penPath) {
         drawPenPathPreview(painter, content.penPath->anchors, content.penPath->placement,

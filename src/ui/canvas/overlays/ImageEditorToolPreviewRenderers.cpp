@@ -113,8 +113,8 @@ void drawSelectedPathShapeOutline(QPainter& painter, const std::vector<std::vect
     for (std::size_t s = 0; s < subpaths.size(); ++s) {
         for (std::size_t a = 0; a < subpaths[s].size(); ++a) {
             const ImageEditorPathAnchor& anchor = subpaths[s][a];
-            const bool isSelectedAnchor = selection.subpathIndex == qint64(s) && selection.anchorIndex
-                && *selection.anchorIndex == qint64(a);
+            const bool isSelectedAnchor =
+                selection.subpathIndex == qint64(s) && selection.anchorIndex && *selection.anchorIndex == qint64(a);
             const auto selected = [&](ImageEditorPathControlRole role) {
                 return isSelectedAnchor && selection.role == role;
             };

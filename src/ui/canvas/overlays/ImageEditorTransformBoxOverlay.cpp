@@ -30,7 +30,7 @@ constexpr double movingOutlineInterval = 0.05;
 bool isPanningOrHand(const ImageEditorCanvasOverlayContext& context)
 {
     return context.state.isSpacebarPanning || context.state.isCanvasPanGestureActive
-        || context.effectiveTool == ImageEditorTool::hand;
+           || context.effectiveTool == ImageEditorTool::hand;
 }
 
 QCursor resizeCursor(ImageEditorLayerResizeHandle handle)
@@ -53,10 +53,7 @@ QCursor resizeCursor(ImageEditorLayerResizeHandle handle)
     return Qt::SizeHorCursor;
 }
 
-Qt::KeyboardModifiers heldModifiers()
-{
-    return QGuiApplication::queryKeyboardModifiers();
-}
+Qt::KeyboardModifiers heldModifiers() { return QGuiApplication::queryKeyboardModifiers(); }
 
 } // namespace
 
@@ -102,8 +99,8 @@ void ImageEditorTransformBoxOverlay::paint(QPainter& painter, const ImageEditorC
         drawLayerRotationHandle(painter, box->screenBox);
 }
 
-std::optional<double> ImageEditorTransformBoxOverlay::animationInterval(
-    const ImageEditorCanvasOverlayContext& context) const
+std::optional<double>
+ImageEditorTransformBoxOverlay::animationInterval(const ImageEditorCanvasOverlayContext& context) const
 {
     const std::optional<ImageEditorTransformBoxOverlayContent> box = content(context);
     if (box && box->componentKind && box->isComponentMoving)
@@ -131,8 +128,9 @@ ImageEditorTransformBoxOverlay::hitTest(QPointF point, const ImageEditorTransfor
     return std::nullopt;
 }
 
-ImageEditorLayerRotationHandle ImageEditorTransformBoxOverlay::rotationHandle(
-    const QRectF& screenBox, const ImageEditorCanvasOverlayContext& context, Qt::KeyboardModifiers modifiers)
+ImageEditorLayerRotationHandle
+ImageEditorTransformBoxOverlay::rotationHandle(const QRectF& screenBox, const ImageEditorCanvasOverlayContext& context,
+                                               Qt::KeyboardModifiers modifiers)
 {
     ImageEditorView& view = context.editorView;
     ImageEditorViewModel& viewModel = context.viewModel;
@@ -152,7 +150,7 @@ ImageEditorLayerRotationHandle ImageEditorTransformBoxOverlay::rotationHandle(
     handle.canBegin = [&view, &viewModel, tool] {
         const ImageEditorViewState& state = view.state();
         return !state.isSpacebarPanning && !state.isCanvasPanGestureActive && tool != ImageEditorTool::hand
-            && canRotateSelectedLayers(viewModel) && !state.isPixelSelectionMoveGestureActive;
+               && canRotateSelectedLayers(viewModel) && !state.isPixelSelectionMoveGestureActive;
     };
     handle.onBegan = [&viewModel, surface, toImage](QPointF point) {
         beginLayerRotation(viewModel, toImage(point));

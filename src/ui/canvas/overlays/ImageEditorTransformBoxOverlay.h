@@ -16,11 +16,15 @@ class ImageEditorTransformBoxOverlay final : public ImageEditorCanvasOverlay {
 public:
     [[nodiscard]] bool isPresent(const ImageEditorCanvasOverlayContext& context) const override;
     void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override;
-    [[nodiscard]] std::optional<double> animationInterval(const ImageEditorCanvasOverlayContext& context) const override;
+    [[nodiscard]] std::optional<double>
+    animationInterval(const ImageEditorCanvasOverlayContext& context) const override;
 
-    bool pointerPressed(const ImageEditorCanvasPointerEvent& event, const ImageEditorCanvasOverlayContext& context) override;
-    void pointerDragged(const ImageEditorCanvasPointerEvent& event, const ImageEditorCanvasOverlayContext& context) override;
-    void pointerReleased(const ImageEditorCanvasPointerEvent& event, const ImageEditorCanvasOverlayContext& context) override;
+    bool pointerPressed(const ImageEditorCanvasPointerEvent& event,
+                        const ImageEditorCanvasOverlayContext& context) override;
+    void pointerDragged(const ImageEditorCanvasPointerEvent& event,
+                        const ImageEditorCanvasOverlayContext& context) override;
+    void pointerReleased(const ImageEditorCanvasPointerEvent& event,
+                         const ImageEditorCanvasOverlayContext& context) override;
     void pointerCancelled(const ImageEditorCanvasOverlayContext& context) override;
 
     [[nodiscard]] std::optional<QCursor> cursorAt(QPointF viewPoint,
@@ -47,7 +51,8 @@ private:
 
     [[nodiscard]] static std::optional<ImageEditorTransformBoxOverlayContent>
     content(const ImageEditorCanvasOverlayContext& context);
-    [[nodiscard]] static std::optional<Hit> hitTest(QPointF viewPoint, const ImageEditorTransformBoxOverlayContent& content,
+    [[nodiscard]] static std::optional<Hit> hitTest(QPointF viewPoint,
+                                                    const ImageEditorTransformBoxOverlayContent& content,
                                                     const ImageEditorCanvasOverlayContext& context);
     static void resizeChanged(ImageEditorLayerResizeHandle handle, QPointF location,
                               const ImageEditorCanvasOverlayContext& context,

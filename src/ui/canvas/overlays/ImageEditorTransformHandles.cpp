@@ -15,7 +15,10 @@ namespace {
 
 namespace S = ImageEditorCanvasStrokes;
 
-QColor transformHandlesAccent(double opacity = 1) { return ImageEditorTheme::qColor(ImageEditorTheme::accent(), opacity); }
+QColor transformHandlesAccent(double opacity = 1)
+{
+    return ImageEditorTheme::qColor(ImageEditorTheme::accent(), opacity);
+}
 
 QRectF centredSquare(QPointF center, double side)
 {
@@ -155,7 +158,7 @@ bool layerResizeHandleHits(QPointF handlePoint, QPointF point)
 bool transformReferencePointHits(QPointF center, QPointF point)
 {
     return std::hypot(point.x() - center.x(), point.y() - center.y())
-        <= transformReferencePointSide / 2 + transformReferencePointHitOutset;
+           <= transformReferencePointSide / 2 + transformReferencePointHitOutset;
 }
 
 } // namespace nilt

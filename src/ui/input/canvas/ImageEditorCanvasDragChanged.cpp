@@ -76,8 +76,8 @@ bool takesEyedropperDrag(ImageEditorView& view, const ImageEditorCanvasDragSampl
     }
     if (sample.tool == Tool::eyedropper && !state.eyedropperGestureTarget) {
         const ImageEditorColorSampleTarget target = sample.liveFlags.testFlag(Qt::AltModifier)
-            ? ImageEditorColorSampleTarget::background
-            : ImageEditorColorSampleTarget::foreground;
+                                                        ? ImageEditorColorSampleTarget::background
+                                                        : ImageEditorColorSampleTarget::foreground;
         view.updateState([&](ImageEditorViewState& s) { s.eyedropperGestureTarget = target; });
     }
     if (sample.tool == Tool::eyedropper && sample.point && view.state().eyedropperGestureTarget)
@@ -102,8 +102,7 @@ void recordColorSamplerDrag(ImageEditorView& view, const ImageEditorCanvasDragSa
 {
     const ImageEditorViewState& state = view.state();
     if (!state.colorSamplerDrag && !state.isColorSamplerRemovalGestureActive) {
-        const std::optional<QUuid> hit =
-            colorSamplerUnderPointer(view, sample.value.startLocation, sample.viewSize);
+        const std::optional<QUuid> hit = colorSamplerUnderPointer(view, sample.value.startLocation, sample.viewSize);
         if (sample.liveFlags.testFlag(Qt::AltModifier)) {
             view.updateState([&](ImageEditorViewState& s) {
                 s.isColorSamplerRemovalGestureActive = true;

@@ -159,7 +159,8 @@ void commitTool(ImageEditorView& view, const ImageEditorCanvasDragSample& sample
     case Tool::ellipse:
         if (sample.point && state.dragStart)
             addShapeLayer(viewModel,
-                          sample.tool == Tool::ellipse ? ImageEditorShapeKind::ellipse : ImageEditorShapeKind::rectangle,
+                          sample.tool == Tool::ellipse ? ImageEditorShapeKind::ellipse
+                                                       : ImageEditorShapeKind::rectangle,
                           *state.dragStart, *sample.point);
         return;
     case Tool::brush:

@@ -29,8 +29,8 @@ ImageEditorCanvasDragSample makeCanvasDragSample(const ImageEditorView& view, co
     sample.tool = ImageEditorStylusToolOverride::effectiveTool(viewModel, view.state().stylusProximity);
     sample.point = imagePointInsideCanvas(viewModel, value.location, viewSize);
     sample.startPoint = imagePointInsideCanvas(viewModel, value.startLocation, viewSize);
-    sample.clampedPoint = mapPointThroughCanvasRect(viewModel, &ImageEditorCanvasGeometry::clampedImagePoint,
-                                                    value.location, viewSize);
+    sample.clampedPoint =
+        mapPointThroughCanvasRect(viewModel, &ImageEditorCanvasGeometry::clampedImagePoint, value.location, viewSize);
     sample.unclampedPoint =
         mapPointThroughCanvasRect(viewModel, &ImageEditorCanvasGeometry::imagePoint, value.location, viewSize);
     sample.liveFlags = value.modifiers;
@@ -83,8 +83,8 @@ std::optional<QUuid> colorSamplerUnderPointer(const ImageEditorView& view, QPoin
     const ImageEditorViewModel& viewModel = view.viewModel();
     const std::vector<ImageEditorColorSamplerPoint>& points = viewModel.colors.colorSamplerPoints.get();
     for (auto it = points.rbegin(); it != points.rend(); ++it) {
-        const QPointF marker = mapPointThroughCanvasRect(viewModel, &ImageEditorCanvasGeometry::viewPoint,
-                                                         it->point, viewSize);
+        const QPointF marker =
+            mapPointThroughCanvasRect(viewModel, &ImageEditorCanvasGeometry::viewPoint, it->point, viewSize);
         if (std::hypot(marker.x() - location.x(), marker.y() - location.y()) <= hitRadius)
             return it->id;
     }

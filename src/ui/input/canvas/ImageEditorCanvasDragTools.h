@@ -21,9 +21,9 @@ struct ImageEditorCanvasDragSample {
     ImageEditorCanvasDragValue value;
     QSizeF viewSize;
     ImageEditorTool tool = ImageEditorTool::move;
-    std::optional<QPointF> point;      // under the location; nothing off the canvas
+    std::optional<QPointF> point; // under the location; nothing off the canvas
     std::optional<QPointF> startPoint; // under the start location
-    QPointF clampedPoint;              // the location held on the canvas
+    QPointF clampedPoint; // the location held on the canvas
     QPointF unclampedPoint;
     Qt::KeyboardModifiers liveFlags;
     double dragLength = 0; // view points
@@ -31,9 +31,8 @@ struct ImageEditorCanvasDragSample {
     [[nodiscard]] QSizeF translation() const { return value.translation(); }
 };
 
-[[nodiscard]] ImageEditorCanvasDragSample makeCanvasDragSample(const ImageEditorView& view,
-                                                               const ImageEditorCanvasDragValue& value,
-                                                               QSizeF viewSize);
+[[nodiscard]] ImageEditorCanvasDragSample
+makeCanvasDragSample(const ImageEditorView& view, const ImageEditorCanvasDragValue& value, QSizeF viewSize);
 
 // --- drag operations shared by several tools --------------------------------
 // Pans by the part of `translation` not applied yet.

@@ -63,7 +63,8 @@ void ImageEditorCanvasHostCallbacks::onCanvasPointerSequenceBegan()
     ImageEditorViewModel& viewModel = view_.viewModel();
     viewModel.canvasPointerCaptureState->isCanvasDragActive = false;
     const bool isPen = view_.effectiveCanvasTool() == ImageEditorTool::pen;
-    const bool clearsCancel = view_.state().isPathAnchorDragCancelled && !viewModel.isPathAnchorMoveUndoTransactionActive;
+    const bool clearsCancel =
+        view_.state().isPathAnchorDragCancelled && !viewModel.isPathAnchorMoveUndoTransactionActive;
     // Announced only when a flag was not at rest: an announcement refreshes
     // the whole window, which a brush press would otherwise pay for on its
     // first move.
@@ -120,7 +121,7 @@ bool ImageEditorCanvasHostCallbacks::canBeginPrimaryOrRangeToolCapture() const
 {
     const ImageEditorViewState& state = view_.state();
     return !state.isSpacebarPanning && !state.isCanvasPanGestureActive
-        && view_.effectiveCanvasTool() != ImageEditorTool::hand;
+           && view_.effectiveCanvasTool() != ImageEditorTool::hand;
 }
 
 // --- middle-button pan --------------------------------------------------------------
@@ -233,7 +234,7 @@ void ImageEditorCanvasHostCallbacks::onPrimaryToolDragChanged(QPointF viewPoint,
     const ImageEditorTool tool =
         view_.viewModel().canvasPointerCaptureState->activeTool.value_or(view_.effectiveCanvasTool());
     const bool isStroke = tool == ImageEditorTool::brush || tool == ImageEditorTool::pencil
-        || tool == ImageEditorTool::historyBrush || tool == ImageEditorTool::eraser;
+                          || tool == ImageEditorTool::historyBrush || tool == ImageEditorTool::eraser;
     if (!isStroke) {
         view_.updateState([&](ImageEditorViewState& state) { state.dragEnd = *point; });
         updatePointerLocation(view_.viewModel(), *point);
@@ -260,14 +261,15 @@ void ImageEditorCanvasHostCallbacks::onPrimaryToolDragEnded(QPointF viewPoint,
 
 void ImageEditorCanvasHostCallbacks::onPrimaryToolDragCancelled()
 {
-    view_.updateState([](ImageEditorViewState& state) { ImageEditorCanvasGestureResets::applyPrimaryPointerRelease(state); });
+    view_.updateState(
+        [](ImageEditorViewState& state) { ImageEditorCanvasGestureResets::applyPrimaryPointerRelease(state); });
     canvasCursor_.refresh();
 }
 
 // --- layer chooser ---------------------------------------------------------------------
 
 std::vector<ImageEditorCanvasLayerChoice> ImageEditorCanvasHostCallbacks::onLayerChooserRequested(QPointF viewPoint,
-                                                                                              QSizeF viewSize)
+                                                                                                  QSizeF viewSize)
 {
     ImageEditorViewModel& viewModel = view_.viewModel();
     if (viewModel.canvasPointerCaptureState->isCapturingPointer() || view_.state().isSelectedObjectMoveGestureActive
@@ -415,10 +417,7 @@ void ImageEditorCanvasHostCallbacks::onMagnifyChanged(std::optional<QPointF> sta
     magnifyCanvas(view_.viewModel(), magnification, anchor, viewSize);
 }
 
-void ImageEditorCanvasHostCallbacks::onMagnifyEnded()
-{
-    endCanvasMagnify(view_.viewModel());
-}
+void ImageEditorCanvasHostCallbacks::onMagnifyEnded() { endCanvasMagnify(view_.viewModel()); }
 
 void ImageEditorCanvasHostCallbacks::onHover(bool isHovering, std::optional<QPointF> viewPoint, QSizeF)
 {

@@ -39,9 +39,9 @@ public:
         std::function<void(const QCursor&)> set;
     };
     ImageEditorCanvasHostCallbacks(ImageEditorView& view, CanvasCursor canvasCursor)
-        : view_(view), canvasCursor_(std::move(canvasCursor))
-    {
-    }
+        : view_(view),
+          canvasCursor_(std::move(canvasCursor))
+    {}
 
     // --- layer chooser (right click) ----------------------------------------------
     // Everything under the pointer; empty while a drag, pan or object move
@@ -90,8 +90,8 @@ public:
     // Each answers whether the drop was accepted.
     bool onDropStrings(const QStringList& strings, QPointF viewPoint, QSizeF viewSize);
     bool onDropURLs(const QList<QUrl>& urls, QPointF viewPoint, QSizeF viewSize);
-    bool onDropRichText(const std::optional<QByteArray>& html, const std::optional<QByteArray>& rtf,
-                        QPointF viewPoint, QSizeF viewSize);
+    bool onDropRichText(const std::optional<QByteArray>& html, const std::optional<QByteArray>& rtf, QPointF viewPoint,
+                        QSizeF viewSize);
     void onMagnifyChanged(std::optional<QPointF> startLocation, double magnification, QSizeF viewSize);
     void onMagnifyEnded();
     void onHover(bool isHovering, std::optional<QPointF> viewPoint, QSizeF viewSize);

@@ -27,9 +27,9 @@ void updatePixelSelectionMoveDrag(ImageEditorView& view, Qt::KeyboardModifiers f
     const QRectF rect = displayedCanvasRect(viewModel, viewSize);
     const QSizeF canvasSize = viewModel.document.get().canvasSize;
     const QSizeF delta = rect.width() > 0 && rect.height() > 0
-        ? QSizeF(translation.width() * canvasSize.width() / rect.width(),
-                 translation.height() * canvasSize.height() / rect.height())
-        : QSizeF(0, 0);
+                             ? QSizeF(translation.width() * canvasSize.width() / rect.width(),
+                                      translation.height() * canvasSize.height() / rect.height())
+                             : QSizeF(0, 0);
     updatePixelSelectionMove(viewModel, flags, delta);
 }
 
@@ -62,8 +62,8 @@ void moveToolDragChanged(ImageEditorView& view, const ImageEditorCanvasDragSampl
         });
         return;
     }
-    const CloneDragDecision decision = ImageEditorObjectDragEventPolicy::cloneDragDecision(
-        flags, sample.value.startLocation, sample.value.location);
+    const CloneDragDecision decision =
+        ImageEditorObjectDragEventPolicy::cloneDragDecision(flags, sample.value.startLocation, sample.value.location);
     const Qt::KeyboardModifiers anyModifier =
         Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     if (decision == CloneDragDecision::unavailable && !(flags & anyModifier) && sample.startPoint
@@ -105,8 +105,7 @@ void moveToolDragChanged(ImageEditorView& view, const ImageEditorCanvasDragSampl
 
     const CommandPickMode pick = ImageEditorObjectDragEventPolicy::commandPickMode(flags);
     if (pick != CommandPickMode::none && !state.isCanvasSelectionGestureActive && !state.isObjectMoveGestureActive
-        && sample.startPoint
-        && autoSelectLayerAtPoint(viewModel, pick == CommandPickMode::extend, *sample.startPoint))
+        && sample.startPoint && autoSelectLayerAtPoint(viewModel, pick == CommandPickMode::extend, *sample.startPoint))
         view.updateState([](ImageEditorViewState& s) { s.isCanvasSelectionGestureActive = true; });
     if (view.state().isCanvasSelectionGestureActive)
         return;

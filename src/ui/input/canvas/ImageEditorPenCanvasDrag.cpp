@@ -75,8 +75,7 @@ void penDragChanged(ImageEditorView& view, const ImageEditorCanvasDragSample& sa
     // A press on an open end of a path: a click continues the path from
     // there (at the release), a drag moves that end.
     if (fresh && viewModel.readouts.pendingPenPathAnchors.get().empty()) {
-        const ImageEditorPenPathContinuationState continuation =
-            penPathContinuationState(viewModel, sample.startPoint);
+        const ImageEditorPenPathContinuationState continuation = penPathContinuationState(viewModel, sample.startPoint);
         if (continuation != ImageEditorPenPathContinuationState::none) {
             view.updateState([&](ImageEditorViewState& s) { s.penPathContinuationGestureState = continuation; });
             if (continuation == ImageEditorPenPathContinuationState::available && !Pen::isPenClick(sample.dragLength)

@@ -53,8 +53,8 @@ void ImageEditorView::finishMarqueeDrag(Qt::KeyboardModifiers flags, QPointF poi
         return;
     if (intent == ImageEditorMarqueeDragIntent::moveExistingSelection) {
         // The same delta the outline showed while dragging.
-        const QSizeF delta = ImageEditorMarqueeMoveConstraint::constrainedDelta(
-            flags, *start, point, viewModel_->document.get().canvasSize);
+        const QSizeF delta = ImageEditorMarqueeMoveConstraint::constrainedDelta(flags, *start, point,
+                                                                                viewModel_->document.get().canvasSize);
         moveSelectionByDrag(*viewModel_, delta.width(), delta.height());
         return;
     }

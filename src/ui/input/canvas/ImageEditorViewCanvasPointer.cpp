@@ -31,7 +31,7 @@ namespace {
 bool isStrokeTool(ImageEditorTool tool)
 {
     return tool == ImageEditorTool::brush || tool == ImageEditorTool::pencil || tool == ImageEditorTool::historyBrush
-        || tool == ImageEditorTool::eraser;
+           || tool == ImageEditorTool::eraser;
 }
 
 // A text press that moved more than this many view points draws a box.
@@ -181,15 +181,9 @@ void ImageEditorView::handleMoveToolClick(Qt::KeyboardModifiers flags, int click
         clickSelectObject(*viewModel_, flags.testFlag(Qt::ShiftModifier), *point);
 }
 
-bool ImageEditorView::beginEditingSelectedTextLayer()
-{
-    return nilt::beginEditingSelectedTextLayer(*this);
-}
+bool ImageEditorView::beginEditingSelectedTextLayer() { return nilt::beginEditingSelectedTextLayer(*this); }
 
-void ImageEditorView::beginCanvasTextBox(const QRectF& rect)
-{
-    nilt::beginCanvasTextBox(*this, rect);
-}
+void ImageEditorView::beginCanvasTextBox(const QRectF& rect) { nilt::beginCanvasTextBox(*this, rect); }
 
 void ImageEditorView::beginCanvasPointText(std::optional<QPointF> point, QSizeF viewSize)
 {
@@ -199,9 +193,8 @@ void ImageEditorView::beginCanvasPointText(std::optional<QPointF> point, QSizeF 
 
 void ImageEditorView::handleCanvasToolChange(ImageEditorTool tool, QSizeF)
 {
-    updateState([tool](ImageEditorViewState& state) {
-        ImageEditorCanvasGestureResets::resetForCanvasToolChange(state, tool);
-    });
+    updateState(
+        [tool](ImageEditorViewState& state) { ImageEditorCanvasGestureResets::resetForCanvasToolChange(state, tool); });
     if (tool != ImageEditorTool::text && state_.canvasTextEditingOrigin)
         commitCanvasTextEditing(*this);
     refreshCanvasCursor();

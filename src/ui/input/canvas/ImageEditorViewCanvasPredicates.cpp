@@ -34,15 +34,9 @@ std::optional<QPointF> ImageEditorView::imagePointInsideCanvas(QPointF viewPoint
     return nilt::imagePointInsideCanvas(*viewModel_, viewPoint, viewSize);
 }
 
-ImageEditorTool ImageEditorView::effectiveCanvasTool() const
-{
-    return nilt::effectiveCanvasTool(*viewModel_, state_);
-}
+ImageEditorTool ImageEditorView::effectiveCanvasTool() const { return nilt::effectiveCanvasTool(*viewModel_, state_); }
 
-bool ImageEditorView::isCanvasGestureInProgress() const
-{
-    return nilt::isCanvasGestureInProgress(*viewModel_, state_);
-}
+bool ImageEditorView::isCanvasGestureInProgress() const { return nilt::isCanvasGestureInProgress(*viewModel_, state_); }
 
 bool ImageEditorView::isCanvasInteractionInProgress() const
 {
@@ -51,7 +45,8 @@ bool ImageEditorView::isCanvasInteractionInProgress() const
 
 void ImageEditorView::resetPenAnchorConversionGesture()
 {
-    updateState([](ImageEditorViewState& state) { ImageEditorCanvasGestureResets::resetPenAnchorConversionGesture(state); });
+    updateState(
+        [](ImageEditorViewState& state) { ImageEditorCanvasGestureResets::resetPenAnchorConversionGesture(state); });
 }
 
 void ImageEditorView::cancelPathEditingGestures()
@@ -76,10 +71,7 @@ void ImageEditorView::setCanvasCursor(const QCursor& cursor)
         canvas->setCanvasCursor(cursor);
 }
 
-bool ImageEditorView::cancelCanvasInteraction()
-{
-    return cancelSelectedObject();
-}
+bool ImageEditorView::cancelCanvasInteraction() { return cancelSelectedObject(); }
 
 bool ImageEditorView::cancelSelectedObject()
 {

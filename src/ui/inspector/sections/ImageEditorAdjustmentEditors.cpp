@@ -91,8 +91,8 @@ ImageEditorAdjustmentSliderRow* addSlider(Group* group, QBoxLayout* layout, cons
 ImageEditorAdjustmentCheckBoxRow* addCheckBox(Group* group, QBoxLayout* layout, const char* titleKey,
                                               Published<bool>& control)
 {
-    auto* row = new ImageEditorAdjustmentCheckBoxRow(QString::fromLatin1(titleKey), [&control] { return control.get(); },
-                                                     [&control](bool on) { control.set(on); });
+    auto* row = new ImageEditorAdjustmentCheckBoxRow(
+        QString::fromLatin1(titleKey), [&control] { return control.get(); }, [&control](bool on) { control.set(on); });
     layout->addWidget(row);
     group->addRefresh([row] { row->refresh(); });
     return row;
@@ -265,10 +265,11 @@ QWidget* curvesEditor(ImageEditorViewModel& viewModel)
                          c.curvesChannelControlPoints.get()});
         // The histogram is the one already summarised: a drag never
         // recomputes it.
-        const ImageEditorHistogramChannel histogram = channel == ImageEditorLevelsChannel::red ? ImageEditorHistogramChannel::red
-            : channel == ImageEditorLevelsChannel::green                                        ? ImageEditorHistogramChannel::green
-            : channel == ImageEditorLevelsChannel::blue                                         ? ImageEditorHistogramChannel::blue
-                                                                                                : ImageEditorHistogramChannel::rgb;
+        const ImageEditorHistogramChannel histogram =
+            channel == ImageEditorLevelsChannel::red     ? ImageEditorHistogramChannel::red
+            : channel == ImageEditorLevelsChannel::green ? ImageEditorHistogramChannel::green
+            : channel == ImageEditorLevelsChannel::blue  ? ImageEditorHistogramChannel::blue
+                                                         : ImageEditorHistogramChannel::rgb;
         graph->setHistogram(viewModel.cachedHistogramSummary.value_or(ImageEditorHistogramSummary::empty()), histogram);
     });
 
@@ -330,9 +331,12 @@ QWidget* blackWhiteEditor(ImageEditorViewModel& viewModel)
     QVBoxLayout* layout = column(group, 6);
     Controls& c = viewModel.adjustmentControls;
     const std::pair<const char*, Published<double>*> rows[] = {
-        {"imageEditor.blackWhite.reds", &c.blackWhiteReds},     {"imageEditor.blackWhite.yellows", &c.blackWhiteYellows},
-        {"imageEditor.blackWhite.greens", &c.blackWhiteGreens}, {"imageEditor.blackWhite.cyans", &c.blackWhiteCyans},
-        {"imageEditor.blackWhite.blues", &c.blackWhiteBlues},   {"imageEditor.blackWhite.magentas", &c.blackWhiteMagentas},
+        {"imageEditor.blackWhite.reds", &c.blackWhiteReds},
+        {"imageEditor.blackWhite.yellows", &c.blackWhiteYellows},
+        {"imageEditor.blackWhite.greens", &c.blackWhiteGreens},
+        {"imageEditor.blackWhite.cyans", &c.blackWhiteCyans},
+        {"imageEditor.blackWhite.blues", &c.blackWhiteBlues},
+        {"imageEditor.blackWhite.magentas", &c.blackWhiteMagentas},
     };
     for (const auto& [key, control] : rows)
         addSlider(group, layout, key, *control, AdjustmentLimits::blackWhiteMix, ValueText::percent);
@@ -368,8 +372,8 @@ QWidget* channelMixerEditor(ImageEditorViewModel& viewModel)
         [&c](bool on) {
             c.channelMixerMonochrome = on;
             // The output follows the flag, so the picker never needs monochrome.
-            c.selectedChannelMixerOutput = on ? ImageEditorChannelMixerOutput::monochrome
-                                              : ImageEditorChannelMixerOutput::red;
+            c.selectedChannelMixerOutput =
+                on ? ImageEditorChannelMixerOutput::monochrome : ImageEditorChannelMixerOutput::red;
         });
     layout->addWidget(monochrome);
     group->addRefresh([monochrome] { monochrome->refresh(); });
@@ -391,7 +395,8 @@ QWidget* channelMixerEditor(ImageEditorViewModel& viewModel)
         case ImageEditorChannelMixerOutput::blue:
             return {&c.channelMixerBlueRed, &c.channelMixerBlueGreen, &c.channelMixerBlueBlue,
                     &c.channelMixerBlueConstant};
-        case ImageEditorChannelMixerOutput::monochrome: break;
+        case ImageEditorChannelMixerOutput::monochrome:
+            break;
         }
         return {&c.channelMixerMonoRed, &c.channelMixerMonoGreen, &c.channelMixerMonoBlue, &c.channelMixerMonoConstant};
     };
@@ -430,8 +435,9 @@ QWidget* photoFilterEditor(ImageEditorViewModel& viewModel)
     addSlider(group, customLayout, "imageEditor.photoFilter.customBlue", c.photoFilterCustomBlue,
               AdjustmentLimits::fraction, ValueText::percent);
     layout->addWidget(custom);
-    group->addRefresh(
-        [custom, &c] { custom->setVisible(c.selectedPhotoFilterPreset.get() == ImageEditorPhotoFilterPreset::custom); });
+    group->addRefresh([custom, &c] {
+        custom->setVisible(c.selectedPhotoFilterPreset.get() == ImageEditorPhotoFilterPreset::custom);
+    });
     group->refresh();
     return group;
 }
@@ -456,22 +462,22 @@ QWidget* colorLookupEditor(ImageEditorViewModel& viewModel)
     font.setPointSizeF(10);
     font.setWeight(QFont::DemiBold);
     table->setFont(font);
-    table->setStyleSheet(QStringLiteral("color: %1;").arg(
-        ImageEditorTheme::qColor(ImageEditorTheme::mutedText()).name(QColor::HexRgb)));
+    table->setStyleSheet(
+        QStringLiteral("color: %1;").arg(ImageEditorTheme::qColor(ImageEditorTheme::mutedText()).name(QColor::HexRgb)));
     line->addWidget(import);
     line->addWidget(table, 1);
     layout->addLayout(line);
     group->addRefresh([table, &c] {
         const ImageEditorColorLookupCube& cube = c.selectedColorLookupCube.get();
-        table->setText(cube.isValid()
-                           ? L10n::format(QStringLiteral("imageEditor.colorLookup.cubeLoaded"), cube.name, cube.dimension)
-                           : L10n::string(QStringLiteral("imageEditor.colorLookup.cubeMissing")));
+        table->setText(cube.isValid() ? L10n::format(QStringLiteral("imageEditor.colorLookup.cubeLoaded"), cube.name,
+                                                     cube.dimension)
+                                      : L10n::string(QStringLiteral("imageEditor.colorLookup.cubeMissing")));
     });
     QObject::connect(import, &QPushButton::clicked, group, [group, &viewModel] {
         // Window-modal like every other file panel: the editor keeps
         // repainting while the panel is up.
-        auto* panel = new QFileDialog(group->window(),
-                                      L10n::string(QStringLiteral("imageEditor.action.colorLookupImportCube")));
+        auto* panel =
+            new QFileDialog(group->window(), L10n::string(QStringLiteral("imageEditor.action.colorLookupImportCube")));
         panel->setObjectName(QStringLiteral("image-editor-color-lookup-panel"));
         panel->setAttribute(Qt::WA_DeleteOnClose);
         panel->setWindowModality(Qt::WindowModal);
@@ -531,7 +537,8 @@ QWidget* toneEditor(ImageEditorViewModel& viewModel, ImageEditorAdjustment kind)
         addSlider(group, layout, "imageEditor.brightnessContrast.contrast", c.brightnessContrastContrast,
                   AdjustmentLimits::brightnessContrastContrast, ValueText::hundredths);
         break;
-    default: break;
+    default:
+        break;
     }
     group->refresh();
     return group;
@@ -549,10 +556,14 @@ QWidget* selectiveColorEditor(ImageEditorViewModel& viewModel)
             const ImageEditorSelectiveColorValues& v =
                 c.selectiveColorSettings.get().valuesForRange(c.selectedSelectiveColorRange.get());
             switch (component) {
-            case ImageEditorSelectiveColorComponent::cyan: return v.cyan;
-            case ImageEditorSelectiveColorComponent::magenta: return v.magenta;
-            case ImageEditorSelectiveColorComponent::yellow: return v.yellow;
-            case ImageEditorSelectiveColorComponent::black: return v.black;
+            case ImageEditorSelectiveColorComponent::cyan:
+                return v.cyan;
+            case ImageEditorSelectiveColorComponent::magenta:
+                return v.magenta;
+            case ImageEditorSelectiveColorComponent::yellow:
+                return v.yellow;
+            case ImageEditorSelectiveColorComponent::black:
+                return v.black;
             }
             return 0.0;
         };
@@ -580,7 +591,8 @@ QWidget* gradientMapEditor(ImageEditorViewModel& viewModel)
     constexpr const char* components[3] = {"imageEditor.gradientMap.red", "imageEditor.gradientMap.green",
                                            "imageEditor.gradientMap.blue"};
     const std::pair<const char*, std::array<Published<double>*, 3>> ends[] = {
-        {"imageEditor.gradientMap.shadows", {&c.gradientMapShadowRed, &c.gradientMapShadowGreen, &c.gradientMapShadowBlue}},
+        {"imageEditor.gradientMap.shadows",
+         {&c.gradientMapShadowRed, &c.gradientMapShadowGreen, &c.gradientMapShadowBlue}},
         {"imageEditor.gradientMap.highlights",
          {&c.gradientMapHighlightRed, &c.gradientMapHighlightGreen, &c.gradientMapHighlightBlue}},
     };
@@ -591,8 +603,9 @@ QWidget* gradientMapEditor(ImageEditorViewModel& viewModel)
                       ValueText::percent);
     }
     layout->addWidget(custom);
-    group->addRefresh(
-        [custom, &c] { custom->setVisible(c.selectedGradientMapPreset.get() == ImageEditorGradientMapPreset::custom); });
+    group->addRefresh([custom, &c] {
+        custom->setVisible(c.selectedGradientMapPreset.get() == ImageEditorGradientMapPreset::custom);
+    });
     group->refresh();
     return group;
 }
@@ -602,21 +615,33 @@ QWidget* gradientMapEditor(ImageEditorViewModel& viewModel)
 QWidget* buildAdjustmentEditor(ImageEditorViewModel& viewModel, ImageEditorAdjustment kind)
 {
     switch (kind) {
-    case ImageEditorAdjustment::levels: return levelsEditor(viewModel);
-    case ImageEditorAdjustment::curves: return curvesEditor(viewModel);
-    case ImageEditorAdjustment::colorBalance: return colorBalanceEditor(viewModel);
-    case ImageEditorAdjustment::blackWhite: return blackWhiteEditor(viewModel);
-    case ImageEditorAdjustment::hueSaturation: return hueSaturationEditor(viewModel);
-    case ImageEditorAdjustment::channelMixer: return channelMixerEditor(viewModel);
-    case ImageEditorAdjustment::photoFilter: return photoFilterEditor(viewModel);
-    case ImageEditorAdjustment::colorLookup: return colorLookupEditor(viewModel);
+    case ImageEditorAdjustment::levels:
+        return levelsEditor(viewModel);
+    case ImageEditorAdjustment::curves:
+        return curvesEditor(viewModel);
+    case ImageEditorAdjustment::colorBalance:
+        return colorBalanceEditor(viewModel);
+    case ImageEditorAdjustment::blackWhite:
+        return blackWhiteEditor(viewModel);
+    case ImageEditorAdjustment::hueSaturation:
+        return hueSaturationEditor(viewModel);
+    case ImageEditorAdjustment::channelMixer:
+        return channelMixerEditor(viewModel);
+    case ImageEditorAdjustment::photoFilter:
+        return photoFilterEditor(viewModel);
+    case ImageEditorAdjustment::colorLookup:
+        return colorLookupEditor(viewModel);
     case ImageEditorAdjustment::shadowsHighlights:
     case ImageEditorAdjustment::vibrance:
     case ImageEditorAdjustment::exposure:
-    case ImageEditorAdjustment::brightnessContrast: return toneEditor(viewModel, kind);
-    case ImageEditorAdjustment::selectiveColor: return selectiveColorEditor(viewModel);
-    case ImageEditorAdjustment::gradientMap: return gradientMapEditor(viewModel);
-    default: return nullptr;
+    case ImageEditorAdjustment::brightnessContrast:
+        return toneEditor(viewModel, kind);
+    case ImageEditorAdjustment::selectiveColor:
+        return selectiveColorEditor(viewModel);
+    case ImageEditorAdjustment::gradientMap:
+        return gradientMapEditor(viewModel);
+    default:
+        return nullptr;
     }
 }
 
@@ -703,14 +728,30 @@ QWidget* buildPatternFillEditor(ImageEditorViewModel& viewModel)
         const char* identifier;
     };
     const Row rows[] = {
-        {"imageEditor.patternFill.opacity", "imageEditor.patternFill.opacityValue", 100, {0.05, 1, 0.05},
-         &f.patternFillOpacity, nullptr},
-        {"imageEditor.patternFill.scale", "imageEditor.patternFill.scaleValue", 1, {6, 64, 1}, &f.patternFillScale,
+        {"imageEditor.patternFill.opacity",
+         "imageEditor.patternFill.opacityValue",
+         100,
+         {0.05, 1, 0.05},
+         &f.patternFillOpacity,
          nullptr},
-        {"imageEditor.patternFill.offsetX", "imageEditor.patternFill.offsetXValue", 1, {-128, 128, 1},
-         &f.patternFillOffsetX, "image-editor-pattern-fill-offset-x"},
-        {"imageEditor.patternFill.offsetY", "imageEditor.patternFill.offsetYValue", 1, {-128, 128, 1},
-         &f.patternFillOffsetY, "image-editor-pattern-fill-offset-y"},
+        {"imageEditor.patternFill.scale",
+         "imageEditor.patternFill.scaleValue",
+         1,
+         {6, 64, 1},
+         &f.patternFillScale,
+         nullptr},
+        {"imageEditor.patternFill.offsetX",
+         "imageEditor.patternFill.offsetXValue",
+         1,
+         {-128, 128, 1},
+         &f.patternFillOffsetX,
+         "image-editor-pattern-fill-offset-x"},
+        {"imageEditor.patternFill.offsetY",
+         "imageEditor.patternFill.offsetYValue",
+         1,
+         {-128, 128, 1},
+         &f.patternFillOffsetY,
+         "image-editor-pattern-fill-offset-y"},
     };
     for (const Row& r : rows) {
         Published<double>& control = *r.control;
@@ -756,18 +797,19 @@ QWidget* buildGradientFillEditor(ImageEditorViewModel& viewModel)
     // A new preset, whatever chose it (the picker, a loaded layer, undo),
     // brings its stops while the editor is on screen; only `custom` keeps
     // the edited ones and shows them.
-    group->addRefresh([group, stops, &viewModel, &f,
-                       shownPreset = std::make_shared<ImageEditorGradientFillPreset>(f.selectedGradientFillPreset.get())] {
-        const ImageEditorGradientFillPreset preset = f.selectedGradientFillPreset.get();
-        if (preset != *shownPreset && group->isVisible()) {
-            *shownPreset = preset;
-            applyGradientFillPresetStops(viewModel, preset);
-        }
-        const bool isCustom = preset == ImageEditorGradientFillPreset::custom;
-        stops->setVisible(isCustom);
-        if (isCustom)
-            stops->refresh();
-    });
+    group->addRefresh(
+        [group, stops, &viewModel, &f,
+         shownPreset = std::make_shared<ImageEditorGradientFillPreset>(f.selectedGradientFillPreset.get())] {
+            const ImageEditorGradientFillPreset preset = f.selectedGradientFillPreset.get();
+            if (preset != *shownPreset && group->isVisible()) {
+                *shownPreset = preset;
+                applyGradientFillPresetStops(viewModel, preset);
+            }
+            const bool isCustom = preset == ImageEditorGradientFillPreset::custom;
+            stops->setVisible(isCustom);
+            if (isCustom)
+                stops->refresh();
+        });
     addFillButtons(group, layout, "imageEditor.action.layerGradientFillNew", newGradientFillLayerFromControls,
                    "imageEditor.action.layerGradientFillUpdate", isActiveLayerGradientFill, updateGradientFillLayers);
     group->refresh();

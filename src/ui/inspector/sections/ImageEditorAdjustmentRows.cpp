@@ -20,7 +20,8 @@ using namespace ImageEditorAdjustmentRowRules;
 
 QString mutedStyle()
 {
-    return QStringLiteral("color: %1;").arg(ImageEditorTheme::qColor(ImageEditorTheme::mutedText()).name(QColor::HexRgb));
+    return QStringLiteral("color: %1;")
+        .arg(ImageEditorTheme::qColor(ImageEditorTheme::mutedText()).name(QColor::HexRgb));
 }
 
 QLabel* titleLabel(const QString& key, QWidget* parent)
@@ -41,12 +42,12 @@ ImageEditorAdjustmentSliderRow::ImageEditorAdjustmentSliderRow(ImageEditorViewMo
                                                                SliderRange range, std::function<double()> read,
                                                                std::function<void(double)> write,
                                                                std::function<QString(double)> text, QWidget* parent)
-    : QWidget(parent)
-    , viewModel_(viewModel)
-    , range_(range)
-    , read_(std::move(read))
-    , write_(std::move(write))
-    , text_(std::move(text))
+    : QWidget(parent),
+      viewModel_(viewModel),
+      range_(range),
+      read_(std::move(read)),
+      write_(std::move(write)),
+      text_(std::move(text))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -86,8 +87,8 @@ void ImageEditorAdjustmentSliderRow::refresh()
 
 ImageEditorAdjustmentCheckBoxRow::ImageEditorAdjustmentCheckBoxRow(const QString& titleKey, std::function<bool()> read,
                                                                    std::function<void(bool)> write, QWidget* parent)
-    : QWidget(parent)
-    , read_(std::move(read))
+    : QWidget(parent),
+      read_(std::move(read))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -110,8 +111,8 @@ ImageEditorAdjustmentPickerRow::ImageEditorAdjustmentPickerRow(const QString& la
                                                                const std::vector<QString>& titles,
                                                                std::function<int()> read,
                                                                std::function<void(int)> write, QWidget* parent)
-    : QWidget(parent)
-    , read_(std::move(read))
+    : QWidget(parent),
+      read_(std::move(read))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

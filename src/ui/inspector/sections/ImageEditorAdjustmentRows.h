@@ -28,9 +28,9 @@ class ImageEditorAdjustmentSliderRow : public QWidget {
     Q_OBJECT
 public:
     ImageEditorAdjustmentSliderRow(ImageEditorViewModel& viewModel, const QString& titleKey,
-                                   ImageEditorAdjustmentRowRules::SliderRange range,
-                                   std::function<double()> read, std::function<void(double)> write,
-                                   std::function<QString(double)> text, QWidget* parent = nullptr);
+                                   ImageEditorAdjustmentRowRules::SliderRange range, std::function<double()> read,
+                                   std::function<void(double)> write, std::function<QString(double)> text,
+                                   QWidget* parent = nullptr);
 
     void refresh();
     [[nodiscard]] QSlider* slider() const { return slider_; }

@@ -65,8 +65,8 @@ QLabel* smallLabel(QWidget* parent)
 class ImageEditorGradientFillStopTrack : public QWidget {
 public:
     explicit ImageEditorGradientFillStopTrack(ImageEditorGradientFillStopsEditor& editor)
-        : QWidget(&editor)
-        , editor_(editor)
+        : QWidget(&editor),
+          editor_(editor)
     {
         setObjectName(QStringLiteral("image-editor-gradient-fill-stop-track"));
         setFixedHeight(36);
@@ -119,8 +119,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override { dragged_ = -1; }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
-        if (const std::optional<int> added = addGradientFillStop(
-                editor_.viewModel_, Geometry::locationForX(event->position().x(), width())))
+        if (const std::optional<int> added =
+                addGradientFillStop(editor_.viewModel_, Geometry::locationForX(event->position().x(), width())))
             editor_.select(*added);
     }
 
@@ -129,10 +129,9 @@ private:
     int dragged_ = -1;
 };
 
-ImageEditorGradientFillStopsEditor::ImageEditorGradientFillStopsEditor(ImageEditorViewModel& viewModel,
-                                                                       QWidget* parent)
-    : QWidget(parent)
-    , viewModel_(viewModel)
+ImageEditorGradientFillStopsEditor::ImageEditorGradientFillStopsEditor(ImageEditorViewModel& viewModel, QWidget* parent)
+    : QWidget(parent),
+      viewModel_(viewModel)
 {
     setObjectName(QStringLiteral("image-editor-gradient-fill-stops"));
     auto* layout = new QVBoxLayout(this);
@@ -218,7 +217,8 @@ void ImageEditorGradientFillStopsEditor::refresh()
     const ImageEditorGradientColorStop& stop = stops[std::size_t(selected_)];
     const bool isEnd = selected_ == 0 || selected_ == count - 1;
     count_->setText(L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopCount"), qint64(count)));
-    stopLabel_->setText(L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopColor"), qint64(selected_ + 1)));
+    stopLabel_->setText(
+        L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopColor"), qint64(selected_ + 1)));
     add_->setEnabled(count < ImageEditorGradientColorStop::maximumCount);
     remove_->setEnabled(!isEnd && count > 2);
     const RGBAColor color{stop.red, stop.green, stop.blue, 1};

@@ -47,8 +47,8 @@ QLabel* overlaySmallLabel(QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(
-        ImageEditorTheme::qColor(ImageEditorTheme::mutedText()).name(QColor::HexRgb)));
+    label->setStyleSheet(
+        QStringLiteral("color: %1;").arg(ImageEditorTheme::qColor(ImageEditorTheme::mutedText()).name(QColor::HexRgb)));
     return label;
 }
 
@@ -83,8 +83,8 @@ QToolButton* overlayFlatButton(const QString& text, const QString& identifier, Q
 
 ImageEditorGradientOverlayStopTrack::ImageEditorGradientOverlayStopTrack(ImageEditorGradientOverlayStopsDraft& draft,
                                                                          QWidget* parent)
-    : QWidget(parent)
-    , draft_(draft)
+    : QWidget(parent),
+      draft_(draft)
 {
     setObjectName(QStringLiteral("image-editor-layer-style-gradient-overlay-track"));
     setToolTip(L10n::string(QStringLiteral("imageEditor.help.shapeGradientAxis")));
@@ -193,8 +193,8 @@ void ImageEditorGradientOverlayStopTrack::mouseDoubleClickEvent(QMouseEvent* eve
 
 ImageEditorGradientOverlayStopsEditor::ImageEditorGradientOverlayStopsEditor(ImageEditorViewModel& viewModel,
                                                                              QWidget* parent)
-    : QWidget(parent)
-    , viewModel_(viewModel)
+    : QWidget(parent),
+      viewModel_(viewModel)
 {
     setObjectName(QStringLiteral("image-editor-layer-style-gradient-overlay-stops"));
     auto* layout = new QVBoxLayout(this);
@@ -216,14 +216,16 @@ ImageEditorGradientOverlayStopsEditor::ImageEditorGradientOverlayStopsEditor(Ima
 
     track_ = new ImageEditorGradientOverlayStopTrack(draft_, this);
     layout->addWidget(track_);
-    connect(track_, &ImageEditorGradientOverlayStopTrack::draftEdited, this, &ImageEditorGradientOverlayStopsEditor::redraw);
+    connect(track_, &ImageEditorGradientOverlayStopTrack::draftEdited, this,
+            &ImageEditorGradientOverlayStopsEditor::redraw);
 
     auto* stopRow = new QHBoxLayout;
     stopRow->setSpacing(6);
-    add_ = overlayFlatButton(QStringLiteral("+"), QStringLiteral("image-editor-layer-style-gradient-overlay-stop-add"), this);
+    add_ = overlayFlatButton(QStringLiteral("+"), QStringLiteral("image-editor-layer-style-gradient-overlay-stop-add"),
+                             this);
     add_->setToolTip(L10n::string(QStringLiteral("imageEditor.action.shapeGradientStopAdd")));
-    remove_ = overlayFlatButton(QStringLiteral("\u2212"), QStringLiteral("image-editor-layer-style-gradient-overlay-stop-remove"),
-                         this);
+    remove_ = overlayFlatButton(QStringLiteral("\u2212"),
+                                QStringLiteral("image-editor-layer-style-gradient-overlay-stop-remove"), this);
     remove_->setToolTip(L10n::string(QStringLiteral("imageEditor.action.shapeGradientStopRemove")));
     stopLabel_ = overlaySmallLabel(this);
     well_ = new ImageEditorColorWellControl(this);
@@ -258,7 +260,8 @@ ImageEditorGradientOverlayStopsEditor::ImageEditorGradientOverlayStopsEditor(Ima
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
         valueLabels_[field] = overlaySmallLabel(row);
-        QToolButton* down = overlayFlatButton(QStringLiteral("\u25BE"), row->objectName() + QStringLiteral("-down"), row);
+        QToolButton* down =
+            overlayFlatButton(QStringLiteral("\u25BE"), row->objectName() + QStringLiteral("-down"), row);
         QToolButton* up = overlayFlatButton(QStringLiteral("\u25B4"), row->objectName() + QStringLiteral("-up"), row);
         down->setAutoRepeat(true);
         up->setAutoRepeat(true);
@@ -340,19 +343,21 @@ void ImageEditorGradientOverlayStopsEditor::redraw()
     const ImageEditorGradientColorStop& stop = stops[std::size_t(selected)];
     const bool isEnd = selected == 0 || selected == int(stops.size()) - 1;
     mixed_->setVisible(layerStyleGradientOverlayColorStopsState(viewModel_).isMixed());
-    count_->setText(L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopCount"), qint64(stops.size())));
+    count_->setText(
+        L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopCount"), qint64(stops.size())));
     add_->setEnabled(draft_.canAdd());
     remove_->setEnabled(draft_.canRemove());
-    stopLabel_->setText(L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopColor"), qint64(selected + 1)));
+    stopLabel_->setText(
+        L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopColor"), qint64(selected + 1)));
     const RGBAColor color{stop.red, stop.green, stop.blue, 1};
     if (!(well_->color() == color))
         well_->setColor(color);
     valueLabels_[0]->setText(
         L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopOpacity"), qint64(percent(stop.alpha))));
-    valueLabels_[1]->setText(
-        L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopPosition"), qint64(percent(stop.position))));
-    valueLabels_[2]->setText(
-        L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopMidpoint"), qint64(percent(stop.midpoint))));
+    valueLabels_[1]->setText(L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopPosition"),
+                                          qint64(percent(stop.position))));
+    valueLabels_[2]->setText(L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopMidpoint"),
+                                          qint64(percent(stop.midpoint))));
     stepperRows_[1]->setEnabled(!isEnd);
     stepperRows_[2]->setVisible(selected != int(stops.size()) - 1);
     const bool dirty = draft_.isDirty(appliedStops(viewModel_));

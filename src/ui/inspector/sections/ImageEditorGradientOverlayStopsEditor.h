@@ -22,7 +22,8 @@ class ImageEditorViewModel;
 class ImageEditorGradientOverlayStopTrack : public QWidget {
     Q_OBJECT
 public:
-    explicit ImageEditorGradientOverlayStopTrack(ImageEditorGradientOverlayStopsDraft& draft, QWidget* parent = nullptr);
+    explicit ImageEditorGradientOverlayStopTrack(ImageEditorGradientOverlayStopsDraft& draft,
+                                                 QWidget* parent = nullptr);
 
     [[nodiscard]] QSize sizeHint() const override { return {200, 46}; }
     [[nodiscard]] QSize minimumSizeHint() const override { return {60, 46}; }

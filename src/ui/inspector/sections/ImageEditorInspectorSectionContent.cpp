@@ -39,9 +39,12 @@ struct GuideFlag {
 };
 
 constexpr GuideFlag guideFlags[] = {
-    {"imageEditor.action.extrasVisible", "image-editor-guides-extras", &ImageEditorDocument::areExtrasVisible, toggleExtras},
-    {"imageEditor.action.rulersVisible", "image-editor-guides-rulers", &ImageEditorDocument::areRulersVisible, toggleRulers},
-    {"imageEditor.action.guidesVisible", "image-editor-guides-visible", &ImageEditorDocument::areGuidesVisible, toggleGuides},
+    {"imageEditor.action.extrasVisible", "image-editor-guides-extras", &ImageEditorDocument::areExtrasVisible,
+     toggleExtras},
+    {"imageEditor.action.rulersVisible", "image-editor-guides-rulers", &ImageEditorDocument::areRulersVisible,
+     toggleRulers},
+    {"imageEditor.action.guidesVisible", "image-editor-guides-visible", &ImageEditorDocument::areGuidesVisible,
+     toggleGuides},
     {"imageEditor.action.guidesSnap", "image-editor-guides-snap", &ImageEditorDocument::isGuideSnappingEnabled,
      toggleGuideSnapping},
     {"imageEditor.action.guidesLocked", "image-editor-guides-locked", &ImageEditorDocument::areGuidesLocked,
@@ -54,17 +57,25 @@ constexpr GuideFlag guideFlags[] = {
 
 } // namespace
 
-QWidget* makeInspectorLayerStyleSection(ImageEditorView& view, ImageEditorInspectorStyleSection section, QWidget* parent)
+QWidget* makeInspectorLayerStyleSection(ImageEditorView& view, ImageEditorInspectorStyleSection section,
+                                        QWidget* parent)
 {
     ImageEditorViewModel& viewModel = view.viewModel();
     switch (section) {
-    case ImageEditorInspectorStyleSection::layerStyle: return adopted(buildLayerStyleSectionHead(viewModel), parent);
-    case ImageEditorInspectorStyleSection::dropShadow: return adopted(buildDropShadowRows(viewModel), parent);
-    case ImageEditorInspectorStyleSection::innerShadow: return adopted(buildInnerShadowRows(viewModel), parent);
-    case ImageEditorInspectorStyleSection::glow: return adopted(buildGlowRows(viewModel), parent);
-    case ImageEditorInspectorStyleSection::overlay: return adopted(buildOverlayRows(viewModel), parent);
-    case ImageEditorInspectorStyleSection::satin: return adopted(buildSatinRows(viewModel), parent);
-    case ImageEditorInspectorStyleSection::bevel: return adopted(buildBevelRows(viewModel), parent);
+    case ImageEditorInspectorStyleSection::layerStyle:
+        return adopted(buildLayerStyleSectionHead(viewModel), parent);
+    case ImageEditorInspectorStyleSection::dropShadow:
+        return adopted(buildDropShadowRows(viewModel), parent);
+    case ImageEditorInspectorStyleSection::innerShadow:
+        return adopted(buildInnerShadowRows(viewModel), parent);
+    case ImageEditorInspectorStyleSection::glow:
+        return adopted(buildGlowRows(viewModel), parent);
+    case ImageEditorInspectorStyleSection::overlay:
+        return adopted(buildOverlayRows(viewModel), parent);
+    case ImageEditorInspectorStyleSection::satin:
+        return adopted(buildSatinRows(viewModel), parent);
+    case ImageEditorInspectorStyleSection::bevel:
+        return adopted(buildBevelRows(viewModel), parent);
     }
     return nullptr;
 }
@@ -78,7 +89,8 @@ QWidget* makeInspectorQuickTransformButtons(ImageEditorView& view, QWidget* pare
     };
     static constexpr Button buttons[] = {
         {"imageEditor.action.rotateClockwise", "rotate.right", rotateCanvasClockwise},
-        {"imageEditor.action.flipH", "arrow.left.and.right.righttriangle.left.righttriangle.right", flipCanvasHorizontal},
+        {"imageEditor.action.flipH", "arrow.left.and.right.righttriangle.left.righttriangle.right",
+         flipCanvasHorizontal},
         {"imageEditor.action.flipV", "arrow.up.and.down.righttriangle.up.righttriangle.down", flipCanvasVertical},
     };
     auto* row = new QWidget(parent);
@@ -105,10 +117,14 @@ QWidget* makeInspectorFillEditor(ImageEditorView& view, ImageEditorLayerKind::Ca
 {
     ImageEditorViewModel& viewModel = view.viewModel();
     switch (fillKind) {
-    case ImageEditorLayerKind::Case::solidColorFill: return adopted(buildSolidColorFillEditor(viewModel), parent);
-    case ImageEditorLayerKind::Case::patternFill: return adopted(buildPatternFillEditor(viewModel), parent);
-    case ImageEditorLayerKind::Case::gradientFill: return adopted(buildGradientFillEditor(viewModel), parent);
-    default: return nullptr;
+    case ImageEditorLayerKind::Case::solidColorFill:
+        return adopted(buildSolidColorFillEditor(viewModel), parent);
+    case ImageEditorLayerKind::Case::patternFill:
+        return adopted(buildPatternFillEditor(viewModel), parent);
+    case ImageEditorLayerKind::Case::gradientFill:
+        return adopted(buildGradientFillEditor(viewModel), parent);
+    default:
+        return nullptr;
     }
 }
 

@@ -148,8 +148,7 @@ void addColor(ImageEditorStyleRowGroup* group, QBoxLayout* layout, const ColorRo
 }
 
 template <typename E>
-void addChoice(ImageEditorStyleRowGroup* group, QBoxLayout* layout, const ChoiceRow<E>& row,
-               std::vector<E> cases = {})
+void addChoice(ImageEditorStyleRowGroup* group, QBoxLayout* layout, const ChoiceRow<E>& row, std::vector<E> cases = {})
 {
     if (cases.empty()) {
         const auto all = allCases<E>();
@@ -196,21 +195,36 @@ constexpr double stylePercent = 100;
 
 // Stroke ---------------------------------------------------------------------
 
-constexpr NumberRow strokeWidthRow{"imageEditor.properties.strokeWidthValue", "image-editor-layer-style-stroke-width",
-                                   1, 24, 1, 1, layerStyleStrokeWidthState, activeLayerStrokeWidth,
+constexpr NumberRow strokeWidthRow{"imageEditor.properties.strokeWidthValue",
+                                   "image-editor-layer-style-stroke-width",
+                                   1,
+                                   24,
+                                   1,
+                                   1,
+                                   layerStyleStrokeWidthState,
+                                   activeLayerStrokeWidth,
                                    setLayerStyleStrokeWidth};
 constexpr NumberRow strokeOpacityRow{"imageEditor.properties.strokeOpacityValue",
-                                     "image-editor-layer-style-stroke-opacity", 0.05, 1, 0.05, stylePercent,
-                                     layerStyleStrokeOpacityState, activeLayerStrokeOpacity,
+                                     "image-editor-layer-style-stroke-opacity",
+                                     0.05,
+                                     1,
+                                     0.05,
+                                     stylePercent,
+                                     layerStyleStrokeOpacityState,
+                                     activeLayerStrokeOpacity,
                                      setLayerStyleStrokeOpacity};
 constexpr NumberRow strokeGradientAngleRow{"imageEditor.properties.strokeGradientAngleValue",
-                                           "image-editor-layer-style-stroke-gradient-angle", -180, 180, 15, 1,
-                                           layerStyleStrokeGradientAngleState, activeLayerStrokeGradientAngle,
+                                           "image-editor-layer-style-stroke-gradient-angle",
+                                           -180,
+                                           180,
+                                           15,
+                                           1,
+                                           layerStyleStrokeGradientAngleState,
+                                           activeLayerStrokeGradientAngle,
                                            setLayerStyleStrokeGradientAngle};
 constexpr std::array strokePatternNumberRows{
-    NumberRow{"imageEditor.properties.strokePatternScaleValue", "image-editor-layer-style-stroke-pattern-scale", 6,
-              64, 2, 1, layerStyleStrokePatternScaleState, activeLayerStrokePatternScale,
-              setLayerStyleStrokePatternScale},
+    NumberRow{"imageEditor.properties.strokePatternScaleValue", "image-editor-layer-style-stroke-pattern-scale", 6, 64,
+              2, 1, layerStyleStrokePatternScaleState, activeLayerStrokePatternScale, setLayerStyleStrokePatternScale},
     NumberRow{"imageEditor.properties.strokePatternOffsetXValue", "image-editor-layer-style-stroke-pattern-offset-x",
               -128, 128, 1, 1, layerStyleStrokePatternOffsetXState, activeLayerStrokePatternOffsetX,
               setLayerStyleStrokePatternOffsetX},
@@ -222,8 +236,13 @@ constexpr std::array strokePatternNumberRows{
 // Drop shadow ----------------------------------------------------------------
 
 constexpr NumberRow shadowOpacityRow{"imageEditor.properties.shadowOpacityValue",
-                                     "image-editor-layer-style-shadow-opacity", 0.05, 1, 0.05, stylePercent,
-                                     layerStyleShadowOpacityState, activeLayerShadowOpacity,
+                                     "image-editor-layer-style-shadow-opacity",
+                                     0.05,
+                                     1,
+                                     0.05,
+                                     stylePercent,
+                                     layerStyleShadowOpacityState,
+                                     activeLayerShadowOpacity,
                                      setLayerStyleShadowOpacity};
 constexpr std::array shadowNumberRows{
     NumberRow{"imageEditor.properties.shadowBlurValue", "image-editor-layer-style-shadow-blur", 0, 30, 1, 1,
@@ -234,20 +253,51 @@ constexpr std::array shadowNumberRows{
               stylePercent, layerStyleShadowNoiseState, activeLayerShadowNoise, setLayerStyleShadowNoise},
 };
 constexpr NumberRow shadowDistanceRow{"imageEditor.properties.shadowDistanceValue",
-                                      "image-editor-layer-style-shadow-distance", 0, 80, 1, 1,
-                                      layerStyleShadowDistanceState, activeLayerShadowDistance,
+                                      "image-editor-layer-style-shadow-distance",
+                                      0,
+                                      80,
+                                      1,
+                                      1,
+                                      layerStyleShadowDistanceState,
+                                      activeLayerShadowDistance,
                                       setLayerStyleShadowDistance};
-constexpr NumberRow shadowAngleRow{"imageEditor.properties.shadowAngleValue", "image-editor-layer-style-shadow-angle",
-                                   -180, 180, 15, 1, layerStyleShadowAngleState, activeLayerShadowAngle,
+constexpr NumberRow shadowAngleRow{"imageEditor.properties.shadowAngleValue",
+                                   "image-editor-layer-style-shadow-angle",
+                                   -180,
+                                   180,
+                                   15,
+                                   1,
+                                   layerStyleShadowAngleState,
+                                   activeLayerShadowAngle,
                                    setLightAngle<ImageEditorLayerLightEffect::shadow>};
 // The offset rows show the selected layer alone: no state, no identifier.
-constexpr NumberRow shadowOffsetXRow{"imageEditor.properties.shadowOffsetXValue", "", -40, 40, 1, 1, nullptr,
-                                     activeLayerShadowOffsetX, setLayerStyleShadowOffsetX};
-constexpr NumberRow shadowOffsetYRow{"imageEditor.properties.shadowOffsetYValue", "", -40, 40, 1, 1, nullptr,
-                                     activeLayerShadowOffsetY, setLayerStyleShadowOffsetY};
+constexpr NumberRow shadowOffsetXRow{"imageEditor.properties.shadowOffsetXValue",
+                                     "",
+                                     -40,
+                                     40,
+                                     1,
+                                     1,
+                                     nullptr,
+                                     activeLayerShadowOffsetX,
+                                     setLayerStyleShadowOffsetX};
+constexpr NumberRow shadowOffsetYRow{"imageEditor.properties.shadowOffsetYValue",
+                                     "",
+                                     -40,
+                                     40,
+                                     1,
+                                     1,
+                                     nullptr,
+                                     activeLayerShadowOffsetY,
+                                     setLayerStyleShadowOffsetY};
 constexpr NumberRow globalLightRow{"imageEditor.properties.globalLightAngleValue",
-                                   "image-editor-layer-style-global-light-angle", -180, 180, 15, 1, nullptr,
-                                   globalLightAngle, setGlobalLight};
+                                   "image-editor-layer-style-global-light-angle",
+                                   -180,
+                                   180,
+                                   15,
+                                   1,
+                                   nullptr,
+                                   globalLightAngle,
+                                   setGlobalLight};
 
 // Inner shadow ---------------------------------------------------------------
 
@@ -255,20 +305,25 @@ constexpr std::array innerShadowNumberRows{
     NumberRow{"imageEditor.properties.innerShadowOpacityValue", "image-editor-layer-style-inner-shadow-opacity", 0.05,
               1, 0.05, stylePercent, layerStyleInnerShadowOpacityState, activeLayerInnerShadowOpacity,
               setLayerStyleInnerShadowOpacity},
-    NumberRow{"imageEditor.properties.innerShadowBlurValue", "image-editor-layer-style-inner-shadow-blur", 0, 40, 1,
-              1, layerStyleInnerShadowBlurState, activeLayerInnerShadowBlur, setLayerStyleInnerShadowBlur},
+    NumberRow{"imageEditor.properties.innerShadowBlurValue", "image-editor-layer-style-inner-shadow-blur", 0, 40, 1, 1,
+              layerStyleInnerShadowBlurState, activeLayerInnerShadowBlur, setLayerStyleInnerShadowBlur},
     NumberRow{"imageEditor.properties.innerShadowChokeValue", "image-editor-layer-style-inner-shadow-choke", 0, 24, 1,
               1, layerStyleInnerShadowChokeState, activeLayerInnerShadowChoke, setLayerStyleInnerShadowChoke},
     NumberRow{"imageEditor.properties.innerShadowDistanceValue", "image-editor-layer-style-inner-shadow-distance", 0,
               48, 1, 1, layerStyleInnerShadowDistanceState, activeLayerInnerShadowDistance,
               setLayerStyleInnerShadowDistance},
-    NumberRow{"imageEditor.properties.innerShadowNoiseValue", "image-editor-layer-style-inner-shadow-noise", 0, 1,
-              0.05, stylePercent, layerStyleInnerShadowNoiseState, activeLayerInnerShadowNoise,
+    NumberRow{"imageEditor.properties.innerShadowNoiseValue", "image-editor-layer-style-inner-shadow-noise", 0, 1, 0.05,
+              stylePercent, layerStyleInnerShadowNoiseState, activeLayerInnerShadowNoise,
               setLayerStyleInnerShadowNoise},
 };
 constexpr NumberRow innerShadowAngleRow{"imageEditor.properties.innerShadowAngleValue",
-                                        "image-editor-layer-style-inner-shadow-angle", -180, 180, 15, 1,
-                                        layerStyleInnerShadowAngleState, activeLayerInnerShadowAngle,
+                                        "image-editor-layer-style-inner-shadow-angle",
+                                        -180,
+                                        180,
+                                        15,
+                                        1,
+                                        layerStyleInnerShadowAngleState,
+                                        activeLayerInnerShadowAngle,
                                         setLightAngle<ImageEditorLayerLightEffect::innerShadow>};
 
 // Glows ----------------------------------------------------------------------
@@ -279,14 +334,14 @@ constexpr std::array outerGlowNumberRows{
               setLayerStyleOuterGlowOpacity},
     NumberRow{"imageEditor.properties.outerGlowBlurValue", "image-editor-layer-style-outer-glow-blur", 0, 40, 1, 1,
               layerStyleOuterGlowBlurState, activeLayerOuterGlowBlur, setLayerStyleOuterGlowBlur},
-    NumberRow{"imageEditor.properties.outerGlowSpreadValue", "image-editor-layer-style-outer-glow-spread", 0, 24, 1,
-              1, layerStyleOuterGlowSpreadState, activeLayerOuterGlowSpread, setLayerStyleOuterGlowSpread},
+    NumberRow{"imageEditor.properties.outerGlowSpreadValue", "image-editor-layer-style-outer-glow-spread", 0, 24, 1, 1,
+              layerStyleOuterGlowSpreadState, activeLayerOuterGlowSpread, setLayerStyleOuterGlowSpread},
     NumberRow{"imageEditor.properties.outerGlowNoiseValue", "image-editor-layer-style-outer-glow-noise", 0, 1, 0.05,
               stylePercent, layerStyleOuterGlowNoiseState, activeLayerOuterGlowNoise, setLayerStyleOuterGlowNoise},
 };
 constexpr std::array outerGlowRangeRows{
-    NumberRow{"imageEditor.properties.outerGlowRangeValue", "image-editor-layer-style-outer-glow-range", 0.01, 1,
-              0.05, stylePercent, layerStyleOuterGlowRangeState, activeLayerOuterGlowRange, setLayerStyleOuterGlowRange},
+    NumberRow{"imageEditor.properties.outerGlowRangeValue", "image-editor-layer-style-outer-glow-range", 0.01, 1, 0.05,
+              stylePercent, layerStyleOuterGlowRangeState, activeLayerOuterGlowRange, setLayerStyleOuterGlowRange},
     NumberRow{"imageEditor.properties.outerGlowJitterValue", "image-editor-layer-style-outer-glow-jitter", 0, 1, 0.05,
               stylePercent, layerStyleOuterGlowJitterState, activeLayerOuterGlowJitter, setLayerStyleOuterGlowJitter},
 };
@@ -302,8 +357,8 @@ constexpr std::array innerGlowNumberRows{
               stylePercent, layerStyleInnerGlowNoiseState, activeLayerInnerGlowNoise, setLayerStyleInnerGlowNoise},
 };
 constexpr std::array innerGlowRangeRows{
-    NumberRow{"imageEditor.properties.innerGlowRangeValue", "image-editor-layer-style-inner-glow-range", 0.01, 1,
-              0.05, stylePercent, layerStyleInnerGlowRangeState, activeLayerInnerGlowRange, setLayerStyleInnerGlowRange},
+    NumberRow{"imageEditor.properties.innerGlowRangeValue", "image-editor-layer-style-inner-glow-range", 0.01, 1, 0.05,
+              stylePercent, layerStyleInnerGlowRangeState, activeLayerInnerGlowRange, setLayerStyleInnerGlowRange},
     NumberRow{"imageEditor.properties.innerGlowJitterValue", "image-editor-layer-style-inner-glow-jitter", 0, 1, 0.05,
               stylePercent, layerStyleInnerGlowJitterState, activeLayerInnerGlowJitter, setLayerStyleInnerGlowJitter},
 };
@@ -311,8 +366,13 @@ constexpr std::array innerGlowRangeRows{
 // Overlays -------------------------------------------------------------------
 
 constexpr NumberRow colorOverlayOpacityRow{"imageEditor.properties.colorOverlayOpacityValue",
-                                           "image-editor-layer-style-color-overlay-opacity", 0.05, 1, 0.05, stylePercent,
-                                           layerStyleColorOverlayOpacityState, activeLayerColorOverlayOpacity,
+                                           "image-editor-layer-style-color-overlay-opacity",
+                                           0.05,
+                                           1,
+                                           0.05,
+                                           stylePercent,
+                                           layerStyleColorOverlayOpacityState,
+                                           activeLayerColorOverlayOpacity,
                                            setLayerStyleColorOverlayOpacity};
 constexpr std::array gradientOverlayNumberRows{
     NumberRow{"imageEditor.properties.gradientOverlayOpacityValue", "image-editor-layer-style-gradient-overlay-opacity",
@@ -324,11 +384,13 @@ constexpr std::array gradientOverlayNumberRows{
     NumberRow{"imageEditor.properties.gradientOverlayScaleValue", "image-editor-layer-style-gradient-overlay-scale",
               0.25, 4, 0.05, stylePercent, layerStyleGradientOverlayScaleState, activeLayerGradientOverlayScale,
               setLayerStyleGradientOverlayScale},
-    NumberRow{"imageEditor.properties.gradientOverlayCenterXValue", "image-editor-layer-style-gradient-overlay-center-x",
-              -4, 5, 0.01, stylePercent, layerStyleGradientOverlayCenterXState, activeLayerGradientOverlayCenterX,
+    NumberRow{"imageEditor.properties.gradientOverlayCenterXValue",
+              "image-editor-layer-style-gradient-overlay-center-x", -4, 5, 0.01, stylePercent,
+              layerStyleGradientOverlayCenterXState, activeLayerGradientOverlayCenterX,
               setLayerStyleGradientOverlayCenterX},
-    NumberRow{"imageEditor.properties.gradientOverlayCenterYValue", "image-editor-layer-style-gradient-overlay-center-y",
-              -4, 5, 0.01, stylePercent, layerStyleGradientOverlayCenterYState, activeLayerGradientOverlayCenterY,
+    NumberRow{"imageEditor.properties.gradientOverlayCenterYValue",
+              "image-editor-layer-style-gradient-overlay-center-y", -4, 5, 0.01, stylePercent,
+              layerStyleGradientOverlayCenterYState, activeLayerGradientOverlayCenterY,
               setLayerStyleGradientOverlayCenterY},
 };
 constexpr std::array patternOverlayNumberRows{
@@ -338,13 +400,11 @@ constexpr std::array patternOverlayNumberRows{
     NumberRow{"imageEditor.properties.patternOverlayScaleValue", "image-editor-layer-style-pattern-overlay-scale", 6,
               64, 2, 1, layerStylePatternOverlayScaleState, activeLayerPatternOverlayScale,
               setLayerStylePatternOverlayScale},
-    NumberRow{"imageEditor.properties.patternOverlayOffsetXValue",
-              "image-editor-layer-style-pattern-overlay-offset-x", -128, 128, 1, 1,
-              layerStylePatternOverlayOffsetXState, activeLayerPatternOverlayOffsetX,
+    NumberRow{"imageEditor.properties.patternOverlayOffsetXValue", "image-editor-layer-style-pattern-overlay-offset-x",
+              -128, 128, 1, 1, layerStylePatternOverlayOffsetXState, activeLayerPatternOverlayOffsetX,
               setLayerStylePatternOverlayOffsetX},
-    NumberRow{"imageEditor.properties.patternOverlayOffsetYValue",
-              "image-editor-layer-style-pattern-overlay-offset-y", -128, 128, 1, 1,
-              layerStylePatternOverlayOffsetYState, activeLayerPatternOverlayOffsetY,
+    NumberRow{"imageEditor.properties.patternOverlayOffsetYValue", "image-editor-layer-style-pattern-overlay-offset-y",
+              -128, 128, 1, 1, layerStylePatternOverlayOffsetYState, activeLayerPatternOverlayOffsetY,
               setLayerStylePatternOverlayOffsetY},
 };
 
@@ -353,8 +413,8 @@ constexpr std::array patternOverlayNumberRows{
 // The satin steppers show the selected layer's value: no state, no
 // identifier, never disabled.
 constexpr std::array satinNumberRows{
-    NumberRow{"imageEditor.properties.satinOpacityValue", "", 0.05, 1, 0.05, stylePercent, nullptr, activeLayerSatinOpacity,
-              setLayerStyleSatinOpacity},
+    NumberRow{"imageEditor.properties.satinOpacityValue", "", 0.05, 1, 0.05, stylePercent, nullptr,
+              activeLayerSatinOpacity, setLayerStyleSatinOpacity},
     NumberRow{"imageEditor.properties.satinDistanceValue", "", 1, 48, 1, 1, nullptr, activeLayerSatinDistance,
               setLayerStyleSatinDistance},
     NumberRow{"imageEditor.properties.satinSizeValue", "", 0, 40, 1, 1, nullptr, activeLayerSatinSize,
@@ -381,8 +441,8 @@ QLabel* headerLabel(const QString& text)
     font.setBold(true);
     font.setPointSizeF(11);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(
-        ImageEditorTheme::qColor(ImageEditorTheme::mutedText()).name(QColor::HexRgb)));
+    label->setStyleSheet(
+        QStringLiteral("color: %1;").arg(ImageEditorTheme::qColor(ImageEditorTheme::mutedText()).name(QColor::HexRgb)));
     return label;
 }
 
@@ -409,8 +469,8 @@ QToolButton* presetMenuButton(ViewModel& viewModel)
 } // namespace
 
 ImageEditorStyleRowGroup::ImageEditorStyleRowGroup(ImageEditorViewModel& viewModel, QWidget* parent)
-    : QWidget(parent)
-    , viewModel_(viewModel)
+    : QWidget(parent),
+      viewModel_(viewModel)
 {
     // The rows show layer styles, which a turn that only moved the pointer
     // readout never changes: a brush stroke's every pointer event is one.
@@ -496,9 +556,9 @@ ImageEditorStyleRowGroup* buildLayerStyleSectionHead(ImageEditorViewModel& viewM
     gradientFill->setObjectName(QStringLiteral("image-editor-layer-style-stroke-gradient-rows"));
     patternFill->setObjectName(QStringLiteral("image-editor-layer-style-stroke-pattern-rows"));
     addColor(group, layerStyleSectionColumn(colorFill),
-             ColorRow{"imageEditor.properties.strokeColor", nullptr, activeLayerStrokeColor,
-                      layerStyleStrokeColorState, setLayerStyleStrokeColor,
-                      "imageEditor.action.strokeColorFromForeground", setLayerStyleStrokeColorFromForeground});
+             ColorRow{"imageEditor.properties.strokeColor", nullptr, activeLayerStrokeColor, layerStyleStrokeColorState,
+                      setLayerStyleStrokeColor, "imageEditor.action.strokeColorFromForeground",
+                      setLayerStyleStrokeColorFromForeground});
     QVBoxLayout* gradientLayout = layerStyleSectionColumn(gradientFill);
     addColor(group, gradientLayout,
              ColorRow{"imageEditor.properties.strokeGradientStartColor",
@@ -509,10 +569,9 @@ ImageEditorStyleRowGroup* buildLayerStyleSectionHead(ImageEditorViewModel& viewM
                       "image-editor-layer-style-stroke-gradient-end-color", activeLayerStrokeGradientEndColor,
                       layerStyleStrokeGradientEndColorState, setLayerStyleStrokeGradientEndColor});
     addChoice(group, gradientLayout,
-              ChoiceRow<ImageEditorGradientFillStyle>{"imageEditor.properties.strokeGradientStyle",
-                                                      "image-editor-layer-style-stroke-gradient-style",
-                                                      layerStyleStrokeGradientStyleState,
-                                                      setLayerStyleStrokeGradientStyle});
+              ChoiceRow<ImageEditorGradientFillStyle>{
+                  "imageEditor.properties.strokeGradientStyle", "image-editor-layer-style-stroke-gradient-style",
+                  layerStyleStrokeGradientStyleState, setLayerStyleStrokeGradientStyle});
     addNumber(group, gradientLayout, strokeGradientAngleRow);
     QVBoxLayout* patternLayout = layerStyleSectionColumn(patternFill);
     addColor(group, patternLayout,
@@ -520,10 +579,9 @@ ImageEditorStyleRowGroup* buildLayerStyleSectionHead(ImageEditorViewModel& viewM
                       activeLayerStrokePatternColor, layerStyleStrokePatternColorState,
                       setLayerStyleStrokePatternColor});
     addChoice(group, patternLayout,
-              ChoiceRow<ImageEditorPatternOverlayKind>{"imageEditor.properties.strokePatternKind",
-                                                       "image-editor-layer-style-stroke-pattern-kind",
-                                                       layerStyleStrokePatternKindState,
-                                                       setLayerStyleStrokePatternKind});
+              ChoiceRow<ImageEditorPatternOverlayKind>{
+                  "imageEditor.properties.strokePatternKind", "image-editor-layer-style-stroke-pattern-kind",
+                  layerStyleStrokePatternKindState, setLayerStyleStrokePatternKind});
     addNumbers(group, patternLayout, strokePatternNumberRows);
     layout->addWidget(colorFill);
     layout->addWidget(gradientFill);
@@ -587,10 +645,9 @@ ImageEditorStyleRowGroup* buildInnerShadowRows(ImageEditorViewModel& viewModel)
     addNumber(group, distanceLine, innerShadowNumberRows[3]);
     addNumber(group, distanceLine, innerShadowNumberRows[4]);
     addChoice(group, layout,
-              ChoiceRow<ImageEditorLayerEffectContour>{"imageEditor.properties.innerShadowContour",
-                                                       "image-editor-layer-style-inner-shadow-contour",
-                                                       layerStyleInnerShadowContourState,
-                                                       setLayerStyleInnerShadowContour});
+              ChoiceRow<ImageEditorLayerEffectContour>{
+                  "imageEditor.properties.innerShadowContour", "image-editor-layer-style-inner-shadow-contour",
+                  layerStyleInnerShadowContourState, setLayerStyleInnerShadowContour});
     addNumber(group, layout, innerShadowAngleRow);
     addFlag(group, layout,
             FlagRow{"imageEditor.properties.innerShadowUseGlobalLight", "image-editor-inner-shadow-global-light",
@@ -652,8 +709,8 @@ ImageEditorStyleRowGroup* buildOverlayRows(ImageEditorViewModel& viewModel)
     addNumber(group, layout, colorOverlayOpacityRow);
     // Gradient overlay.
     addColor(group, layout,
-             ColorRow{"imageEditor.properties.gradientOverlayStartColor", nullptr,
-                      activeLayerGradientOverlayStartColor, nullptr, setLayerStyleGradientOverlayStartColor});
+             ColorRow{"imageEditor.properties.gradientOverlayStartColor", nullptr, activeLayerGradientOverlayStartColor,
+                      nullptr, setLayerStyleGradientOverlayStartColor});
     addColor(group, layout,
              ColorRow{"imageEditor.properties.gradientOverlayEndColor", nullptr, activeLayerGradientOverlayEndColor,
                       nullptr, setLayerStyleGradientOverlayEndColor});
@@ -662,10 +719,9 @@ ImageEditorStyleRowGroup* buildOverlayRows(ImageEditorViewModel& viewModel)
     group->addRefresh([stops] { stops->refresh(); });
     addNumbers(group, layout, std::span(gradientOverlayNumberRows).first(3));
     addChoice(group, layout,
-              ChoiceRow<ImageEditorGradientFillStyle>{"imageEditor.properties.gradientOverlayStyle",
-                                                      "image-editor-layer-style-gradient-overlay-style",
-                                                      layerStyleGradientOverlayStyleState,
-                                                      setLayerStyleGradientOverlayStyle});
+              ChoiceRow<ImageEditorGradientFillStyle>{
+                  "imageEditor.properties.gradientOverlayStyle", "image-editor-layer-style-gradient-overlay-style",
+                  layerStyleGradientOverlayStyleState, setLayerStyleGradientOverlayStyle});
     addChoice(group, layout,
               ChoiceRow<ImageEditorBlendMode>{"imageEditor.properties.gradientOverlayBlendMode",
                                               "image-editor-layer-style-gradient-overlay-blend-mode",
@@ -685,10 +741,9 @@ ImageEditorStyleRowGroup* buildOverlayRows(ImageEditorViewModel& viewModel)
                     [](ViewModel& model, bool flag) { (void)setLayerStyleGradientOverlayDither(model, flag); }});
     // Pattern overlay.
     addChoice(group, layout,
-              ChoiceRow<ImageEditorPatternOverlayKind>{"imageEditor.properties.patternOverlayKind",
-                                                       "image-editor-layer-style-pattern-overlay-kind",
-                                                       layerStylePatternOverlayKindState,
-                                                       setLayerStylePatternOverlayKind});
+              ChoiceRow<ImageEditorPatternOverlayKind>{
+                  "imageEditor.properties.patternOverlayKind", "image-editor-layer-style-pattern-overlay-kind",
+                  layerStylePatternOverlayKindState, setLayerStylePatternOverlayKind});
     addColor(group, layout,
              ColorRow{"imageEditor.properties.patternOverlayColor", "image-editor-layer-style-pattern-overlay-color",
                       activeLayerPatternOverlayColor, layerStylePatternOverlayColorState,

@@ -65,8 +65,7 @@ EditorButtonSurface* iconButton(const char* symbol, const char* labelKey, const 
 // The orange dot of unsaved panel edits; it keeps its place when hidden.
 class UnsavedMark : public QWidget {
 public:
-    explicit UnsavedMark(QWidget* parent)
-        : QWidget(parent)
+    explicit UnsavedMark(QWidget* parent) : QWidget(parent)
     {
         setFixedSize(5, 5);
         setToolTip(text("imageEditor.state.unsavedChanges"));
@@ -100,9 +99,9 @@ private:
 
 ImageEditorSmartFilterCardHeader::ImageEditorSmartFilterCardHeader(ImageEditorView& view, const QUuid& id,
                                                                    QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
-    , id_(id)
+    : QWidget(parent),
+      view_(view),
+      id_(id)
 {
     setObjectName(QStringLiteral("image-editor-smart-filter-header-") + idText(id));
     auto* column = new QVBoxLayout(this);
@@ -150,10 +149,10 @@ ImageEditorSmartFilterCardHeader::ImageEditorSmartFilterCardHeader(ImageEditorVi
                            QStringLiteral("image-editor-smart-filter-move-down-") + idText(id), true, commands);
     remove_ = makeInspectorTextButton(QStringLiteral("imageEditor.action.layerSmartFilterRemove"),
                                       QStringLiteral("image-editor-smart-filter-remove-") + idText(id), commands);
-    for (QWidget* button : {static_cast<QWidget*>(enable_), static_cast<QWidget*>(update_),
-                            static_cast<QWidget*>(discard_), static_cast<QWidget*>(duplicate_),
-                            static_cast<QWidget*>(moveUp_), static_cast<QWidget*>(moveDown_),
-                            static_cast<QWidget*>(remove_)})
+    for (QWidget* button :
+         {static_cast<QWidget*>(enable_), static_cast<QWidget*>(update_), static_cast<QWidget*>(discard_),
+          static_cast<QWidget*>(duplicate_), static_cast<QWidget*>(moveUp_), static_cast<QWidget*>(moveDown_),
+          static_cast<QWidget*>(remove_)})
         flow->addWidget(button);
     column->addWidget(commands);
 
@@ -175,8 +174,8 @@ bool ImageEditorSmartFilterCardHeader::eventFilter(QObject* watched, QEvent* eve
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease))
         thumbnailModifiers_ = static_cast<QMouseEvent*>(event)->modifiers();
     if (watched == title_ && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && title_->rect().contains(
-            static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+        && title_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
         loadSmartFilterSettings(view_.viewModel(), id_);
         return true;
     }
@@ -207,8 +206,9 @@ void ImageEditorSmartFilterCardHeader::refreshFromViewModel()
                                                       : "imageEditor.action.smartFilterMaskPaint"));
         thumbnail_->setAccessibleDescription(isPainting     ? text("imageEditor.state.editing")
                                              : isPreviewing ? text("imageEditor.state.previewingSmartFilterMask")
-                                             : !filter->isMaskEnabled ? text("imageEditor.state.smartFilterMaskDisabled")
-                                                                      : QString());
+                                             : !filter->isMaskEnabled
+                                                 ? text("imageEditor.state.smartFilterMaskDisabled")
+                                                 : QString());
     } else {
         thumbnailBytes_ = nullptr;
     }
@@ -236,9 +236,9 @@ void ImageEditorSmartFilterCardHeader::refreshFromViewModel()
 
 ImageEditorSmartFilterCardBlendRow::ImageEditorSmartFilterCardBlendRow(ImageEditorView& view, const QUuid& id,
                                                                        QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
-    , id_(id)
+    : QWidget(parent),
+      view_(view),
+      id_(id)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -249,14 +249,13 @@ ImageEditorSmartFilterCardBlendRow::ImageEditorSmartFilterCardBlendRow(ImageEdit
     row->addWidget(label, 1);
     ImageEditorDarkSmartFilterBlendPicker picker;
     ImageEditorViewModel* viewModel = &view_.viewModel();
-    picker.selection = {[viewModel, id] {
-                            if (std::optional<ImageEditorBlendMode> mode = smartFilterBlendMode(*viewModel, id))
-                                return *mode;
-                            return ImageEditorBlendMode::normal;
-                        },
-                        [viewModel, id](const ImageEditorBlendMode& mode) {
-                            setSmartFilterBlendMode(*viewModel, id, mode);
-                        }};
+    picker.selection = {
+        [viewModel, id] {
+            if (std::optional<ImageEditorBlendMode> mode = smartFilterBlendMode(*viewModel, id))
+                return *mode;
+            return ImageEditorBlendMode::normal;
+        },
+        [viewModel, id](const ImageEditorBlendMode& mode) { setSmartFilterBlendMode(*viewModel, id, mode); }};
     picker_ = picker.makeView(this);
     picker_->setObjectName(QStringLiteral("image-editor-smart-filter-blend-mode-") + idText(id));
     picker_->setFixedSize(132, 24);
@@ -281,22 +280,21 @@ void ImageEditorSmartFilterCardBlendRow::refreshFromViewModel()
         picker.updateView(*picker_);
     }
     picker_->setEnabled(!state.isUnavailable());
-    picker_->setAccessibleDescription(
-        ImageEditorSmartFilterCardTexts::blendMode(state, smartFilterBlendMode(viewModel, id_).value_or(
-                                                              filter->effectiveBlendMode())));
+    picker_->setAccessibleDescription(ImageEditorSmartFilterCardTexts::blendMode(
+        state, smartFilterBlendMode(viewModel, id_).value_or(filter->effectiveBlendMode())));
 }
 
 ImageEditorSmartFilterCardMaskRow::ImageEditorSmartFilterCardMaskRow(ImageEditorView& view, const QUuid& id,
                                                                      QWidget* parent)
-    : QWidget(parent)
-    , view_(view)
-    , id_(id)
+    : QWidget(parent),
+      view_(view),
+      id_(id)
 {
     auto* flow = new ImageEditorInspectorFlowLayout(this, 6);
     flow->setContentsMargins(0, 0, 0, 0);
-    fromSelection_ = makeInspectorTextButton(QStringLiteral("imageEditor.action.smartFilterMaskFromSelection"),
-                                             QStringLiteral("image-editor-smart-filter-mask-from-selection-") + idText(id),
-                                             this);
+    fromSelection_ =
+        makeInspectorTextButton(QStringLiteral("imageEditor.action.smartFilterMaskFromSelection"),
+                                QStringLiteral("image-editor-smart-filter-mask-from-selection-") + idText(id), this);
     toggle_ = makeInspectorTextButton(QStringLiteral("imageEditor.action.smartFilterMaskDisable"),
                                       QStringLiteral("image-editor-smart-filter-mask-toggle-") + idText(id), this);
     clear_ = makeInspectorTextButton(QStringLiteral("imageEditor.action.smartFilterMaskClear"),

@@ -66,9 +66,9 @@ QString symbolGlyph(const QString& symbol)
 
 ImageEditorStyleStepperRow::ImageEditorStyleStepperRow(ImageEditorViewModel& viewModel,
                                                        ImageEditorStyleStepperBinding binding, QWidget* parent)
-    : QWidget(parent)
-    , viewModel_(viewModel)
-    , binding_(std::move(binding))
+    : QWidget(parent),
+      viewModel_(viewModel),
+      binding_(std::move(binding))
 {
     setObjectName(binding_.identifier);
     QHBoxLayout* layout = rowLayout(this, 4);
@@ -120,7 +120,7 @@ QSize ImageEditorStyleStepperRow::sizeHint() const
     QSize hint = QWidget::sizeHint();
     const QMargins margins = label_->textMargins() + label_->contentsMargins();
     hint.rwidth() += label_->fontMetrics().horizontalAdvance(label_->shownText()) + margins.left() + margins.right()
-        + ImageEditorTypedValueField::textPadding;
+                     + ImageEditorTypedValueField::textPadding;
     return hint;
 }
 
@@ -152,8 +152,8 @@ void ImageEditorStyleStepperRow::refresh()
 // Line ----------------------------------------------------------------------
 
 ImageEditorStyleRowLine::ImageEditorStyleRowLine(QWidget* parent)
-    : QWidget(parent)
-    , layout_(new QBoxLayout(QBoxLayout::LeftToRight, this))
+    : QWidget(parent),
+      layout_(new QBoxLayout(QBoxLayout::LeftToRight, this))
 {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(8);
@@ -188,9 +188,9 @@ bool ImageEditorStyleRowLine::event(QEvent* event)
 
 ImageEditorStylePickerRow::ImageEditorStylePickerRow(ImageEditorViewModel& viewModel,
                                                      ImageEditorStylePickerBinding binding, QWidget* parent)
-    : QWidget(parent)
-    , viewModel_(viewModel)
-    , binding_(std::move(binding))
+    : QWidget(parent),
+      viewModel_(viewModel),
+      binding_(std::move(binding))
 {
     QHBoxLayout* layout = rowLayout(this, 6);
     auto* label = new QLabel(L10n::string(binding_.labelKey), this);
@@ -231,9 +231,9 @@ void ImageEditorStylePickerRow::refresh()
 
 ImageEditorStyleCheckBoxRow::ImageEditorStyleCheckBoxRow(ImageEditorViewModel& viewModel,
                                                          ImageEditorStyleCheckBoxBinding binding, QWidget* parent)
-    : QWidget(parent)
-    , viewModel_(viewModel)
-    , binding_(std::move(binding))
+    : QWidget(parent),
+      viewModel_(viewModel),
+      binding_(std::move(binding))
 {
     QHBoxLayout* layout = rowLayout(this, 0);
     button_ = new QPushButton(this);
@@ -259,9 +259,10 @@ void ImageEditorStyleCheckBoxRow::refresh()
     symbol_ = checkBoxSymbol(state);
     // The symbol and the label 6 points apart, as one hit area.
     button_->setText(symbolGlyph(symbol_) + QStringLiteral("  ") + L10n::string(binding_.labelKey));
-    const RGBAColor& symbolColor = state == ImageEditorLayerStyleSelectionState::off ? ImageEditorTheme::mutedText()
-                                                                                    : ImageEditorTheme::accent();
-    button_->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; %1 }").arg(colorStyle(symbolColor)));
+    const RGBAColor& symbolColor =
+        state == ImageEditorLayerStyleSelectionState::off ? ImageEditorTheme::mutedText() : ImageEditorTheme::accent();
+    button_->setStyleSheet(
+        QStringLiteral("QPushButton { text-align: left; border: none; %1 }").arg(colorStyle(symbolColor)));
     button_->setAccessibleDescription(checkBoxStateTitle(state));
     button_->setEnabled(hasLayerStyleTargets(viewModel_));
 }
@@ -270,9 +271,9 @@ void ImageEditorStyleCheckBoxRow::refresh()
 
 ImageEditorStyleColorRow::ImageEditorStyleColorRow(ImageEditorViewModel& viewModel,
                                                    ImageEditorStyleColorBinding binding, QWidget* parent)
-    : QWidget(parent)
-    , viewModel_(viewModel)
-    , binding_(std::move(binding))
+    : QWidget(parent),
+      viewModel_(viewModel),
+      binding_(std::move(binding))
 {
     QHBoxLayout* layout = rowLayout(this, 8);
     auto* label = new QLabel(L10n::string(binding_.labelKey), this);
@@ -306,10 +307,7 @@ ImageEditorStyleColorRow::ImageEditorStyleColorRow(ImageEditorViewModel& viewMod
     refresh();
 }
 
-void ImageEditorStyleColorRow::pick(const RGBAColor& color)
-{
-    binding_.set(viewModel_, color);
-}
+void ImageEditorStyleColorRow::pick(const RGBAColor& color) { binding_.set(viewModel_, color); }
 
 void ImageEditorStyleColorRow::refresh()
 {

@@ -105,10 +105,10 @@ struct ImageEditorStylePickerBinding {
 };
 
 template <typename E>
-ImageEditorStylePickerBinding makeStylePickerBinding(
-    QString labelKey, QString identifier,
-    std::function<ImageEditorLayerStyleValueState<E>(const ImageEditorViewModel&)> state,
-    std::function<void(ImageEditorViewModel&, E)> set, std::vector<E> cases)
+ImageEditorStylePickerBinding
+makeStylePickerBinding(QString labelKey, QString identifier,
+                       std::function<ImageEditorLayerStyleValueState<E>(const ImageEditorViewModel&)> state,
+                       std::function<void(ImageEditorViewModel&, E)> set, std::vector<E> cases)
 {
     using namespace ImageEditorStyleRowRules;
     ImageEditorStylePickerBinding binding;

@@ -79,8 +79,9 @@ ImageEditorBrushPresetImportSelectionView::ImageEditorBrushPresetImportSelection
     invertSelectionButton_ = button("imageEditor.action.invertSelection", u"image-editor-brush-preset-import-invert"_s);
     connect(selectAllButton_, &QPushButton::clicked, this,
             [this] { changeSelection(selectingVisible(visibleIndexes(), selectedIndexes_, presetCount_, capacity_)); });
-    connect(selectNoneButton_, &QPushButton::clicked, this,
-            [this] { changeSelection(deselectingVisible(visibleIndexes(), selectedIndexes_, presetCount_, capacity_)); });
+    connect(selectNoneButton_, &QPushButton::clicked, this, [this] {
+        changeSelection(deselectingVisible(visibleIndexes(), selectedIndexes_, presetCount_, capacity_));
+    });
     connect(invertSelectionButton_, &QPushButton::clicked, this,
             [this] { changeSelection(invertingVisible(visibleIndexes(), selectedIndexes_, presetCount_, capacity_)); });
     sortOrderPopUpButton_ = new QComboBox(this);
@@ -127,13 +128,14 @@ void ImageEditorBrushPresetImportSelectionView::buildRows()
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->setSpacing(8);
         const QString tip =
-            QStringList{titles_[std::size_t(i)], brushPresetPrimarySummary(preview), brushPresetTipSummary(preview)}.join(u'\n');
+            QStringList{titles_[std::size_t(i)], brushPresetPrimarySummary(preview), brushPresetTipSummary(preview)}
+                .join(u'\n');
 
         auto* thumbnail = new ImageEditorDecorativeImage(row);
         thumbnail->setObjectName(u"image-editor-brush-preset-import-thumbnail-"_s + QString::number(i));
         thumbnail->setFixedSize(36, 36);
-        thumbnail->setPixmap(QPixmap::fromImage(
-            ImageEditorBrushPresetLibraryThumbnailRenderer::image(preview, devicePixelRatioF())));
+        thumbnail->setPixmap(
+            QPixmap::fromImage(ImageEditorBrushPresetLibraryThumbnailRenderer::image(preview, devicePixelRatioF())));
         thumbnail->setToolTip(tip);
         rowLayout->addWidget(thumbnail, 0, Qt::AlignVCenter);
 
@@ -193,13 +195,15 @@ void ImageEditorBrushPresetImportSelectionView::refresh(bool notify)
         const QString& source = titles_[std::size_t(i)];
         const auto installed = installedTitles.find(i);
         const QString label = installed != installedTitles.end() && installed->second != source
-            ? L10n::format(u"imageEditor.brushPreset.importSelection.renamedItem"_s, i + 1, source, installed->second)
-            : L10n::format(u"imageEditor.brushPreset.importSelection.item"_s, i + 1, source);
+                                  ? L10n::format(u"imageEditor.brushPreset.importSelection.renamedItem"_s, i + 1,
+                                                 source, installed->second)
+                                  : L10n::format(u"imageEditor.brushPreset.importSelection.item"_s, i + 1, source);
         // Long names end in an ellipsis rather than widening the row.
         checkbox->setText(checkbox->fontMetrics().elidedText(label, Qt::ElideRight, checkbox->width() - 24));
         checkbox->setAccessibleName(label);
         const ImageEditorBrushPreset& preview = previews_[std::size_t(i)];
-        checkbox->setToolTip(QStringList{label, brushPresetPrimarySummary(preview), brushPresetTipSummary(preview)}.join(u'\n'));
+        checkbox->setToolTip(
+            QStringList{label, brushPresetPrimarySummary(preview), brushPresetTipSummary(preview)}.join(u'\n'));
         const bool selected = selectedIndexes_.contains(i);
         checkbox->setChecked(selected);
         checkbox->setEnabled(selected || roomLeft);
@@ -220,7 +224,8 @@ void ImageEditorBrushPresetImportSelectionView::refresh(bool notify)
 
     const bool someVisibleUnselected =
         std::ranges::any_of(visible, [&](qint64 i) { return !selectedIndexes_.contains(i); });
-    const bool someVisibleSelected = std::ranges::any_of(visible, [&](qint64 i) { return selectedIndexes_.contains(i); });
+    const bool someVisibleSelected =
+        std::ranges::any_of(visible, [&](qint64 i) { return selectedIndexes_.contains(i); });
     selectAllButton_->setEnabled(roomLeft && someVisibleUnselected);
     selectNoneButton_->setEnabled(someVisibleSelected);
     invertSelectionButton_->setEnabled(invertingVisible(visible, selectedIndexes_, presetCount_, capacity_)

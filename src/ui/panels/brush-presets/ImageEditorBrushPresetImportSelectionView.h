@@ -35,7 +35,10 @@ public:
     [[nodiscard]] const IndexSet& selectedIndexes() const { return selectedIndexes_; }
     // Called after each change the user makes to the selection (not for a
     // search or a sort).
-    void setOnSelectionChange(std::function<void(const IndexSet&)> callback) { onSelectionChange_ = std::move(callback); }
+    void setOnSelectionChange(std::function<void(const IndexSet&)> callback)
+    {
+        onSelectionChange_ = std::move(callback);
+    }
 
 private:
     void buildRows();

@@ -39,14 +39,15 @@ public:
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
         auto done = std::make_shared<bool>(false);
-        QObject::connect(dialog, &QDialog::finished, dialog, [dialog, completion = std::move(completion), done](int result) {
-            if (std::exchange(*done, true))
-                return;
-            if (result != QDialog::Accepted)
-                return completion(std::nullopt);
-            const auto& chosen = dialog->selectionView().selectedIndexes();
-            completion(std::vector<qint64>(chosen.begin(), chosen.end()));
-        });
+        QObject::connect(dialog, &QDialog::finished, dialog,
+                         [dialog, completion = std::move(completion), done](int result) {
+                             if (std::exchange(*done, true))
+                                 return;
+                             if (result != QDialog::Accepted)
+                                 return completion(std::nullopt);
+                             const auto& chosen = dialog->selectionView().selectedIndexes();
+                             completion(std::vector<qint64>(chosen.begin(), chosen.end()));
+                         });
         dialog->open();
     }
 };
@@ -94,9 +95,8 @@ ImageEditorBrushPresetLibraryConfirmationDialog::ImageEditorBrushPresetLibraryCo
     root->addLayout(column);
 
     confirmButton_->setEnabled(!selectionView_->selectedIndexes().empty());
-    selectionView_->setOnSelectionChange([button = confirmButton_](const auto& selection) {
-        button->setEnabled(!selection.empty());
-    });
+    selectionView_->setOnSelectionChange(
+        [button = confirmButton_](const auto& selection) { button->setEnabled(!selection.empty()); });
 }
 
 void installBrushPresetLibraryPrompts()

@@ -273,10 +273,12 @@ QWidget* ImageEditorBrushPresetManagerView::makeDetailPane()
         button->setAutoDefault(false);
         return button;
     };
-    moveUpButton_ = paneButton("imageEditor.action.brushPresetMoveUp", "image-editor-brush-preset-detail-move-up", nameBlock_);
+    moveUpButton_ =
+        paneButton("imageEditor.action.brushPresetMoveUp", "image-editor-brush-preset-detail-move-up", nameBlock_);
     moveDownButton_ =
         paneButton("imageEditor.action.brushPresetMoveDown", "image-editor-brush-preset-detail-move-down", nameBlock_);
-    updateButton_ = paneButton("imageEditor.action.brushPresetUpdate", "image-editor-brush-preset-detail-update", nameBlock_);
+    updateButton_ =
+        paneButton("imageEditor.action.brushPresetUpdate", "image-editor-brush-preset-detail-update", nameBlock_);
     const auto moveBy = [this](qint64 step) {
         if (!selection_.primaryID)
             return;
@@ -436,14 +438,16 @@ QWidget* ImageEditorBrushPresetManagerView::makeActionBar()
         button->setMenu(new QMenu(button));
         return button;
     };
-    QToolButton* library = menuButton("imageEditor.action.brushPresetLibraryMenu", "image-editor-brush-preset-library-menu");
+    QToolButton* library =
+        menuButton("imageEditor.action.brushPresetLibraryMenu", "image-editor-brush-preset-library-menu");
     QAction* import = library->menu()->addAction(localized("imageEditor.action.brushPresetImport"), this, [this] {
         presentBrushPresetImportPanel(viewModel_, ImageEditorBrushPresetLibraryInspectionMode::append);
     });
     import->setObjectName(QStringLiteral("image-editor-brush-preset-library-import"));
-    QAction* replace = library->menu()->addAction(localized("imageEditor.action.brushPresetReplaceLibrary"), this, [this] {
-        presentBrushPresetImportPanel(viewModel_, ImageEditorBrushPresetLibraryInspectionMode::replace);
-    });
+    QAction* replace =
+        library->menu()->addAction(localized("imageEditor.action.brushPresetReplaceLibrary"), this, [this] {
+            presentBrushPresetImportPanel(viewModel_, ImageEditorBrushPresetLibraryInspectionMode::replace);
+        });
     replace->setObjectName(QStringLiteral("image-editor-brush-preset-library-replace"));
     library->menu()->addSeparator();
     QAction* reset = library->menu()->addAction(localized("imageEditor.action.brushPresetResetLibrary"), this,
@@ -453,7 +457,8 @@ QWidget* ImageEditorBrushPresetManagerView::makeActionBar()
             [this, reset] { reset->setEnabled(!viewModel_.brush.customBrushPresets.get().empty()); });
     row->addWidget(library);
 
-    QToolButton* exports = menuButton("imageEditor.action.brushPresetExportMenu", "image-editor-brush-preset-export-menu");
+    QToolButton* exports =
+        menuButton("imageEditor.action.brushPresetExportMenu", "image-editor-brush-preset-export-menu");
     connect(exports->menu(), &QMenu::aboutToShow, this, [this, menu = exports->menu()] {
         menu->clear();
         const std::vector<Preset> all = allBrushPresets(viewModel_);
@@ -462,7 +467,8 @@ QWidget* ImageEditorBrushPresetManagerView::makeActionBar()
         const std::vector<QString> visible = query.visibleCustomPresetIDs(all);
         const auto add = [&](const char* key, const char* identifier, std::optional<std::vector<QString>> ids,
                              bool enabled) {
-            QAction* action = menu->addAction(localized(key), this, [this, ids] { exportBrushPresets(viewModel_, ids); });
+            QAction* action =
+                menu->addAction(localized(key), this, [this, ids] { exportBrushPresets(viewModel_, ids); });
             action->setObjectName(QString::fromLatin1(identifier));
             action->setEnabled(enabled);
         };

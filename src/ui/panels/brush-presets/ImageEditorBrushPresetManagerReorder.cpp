@@ -47,10 +47,7 @@ public:
 
 // A plain-text drag from inside the list: a preset id per line. Files
 // dropped on the list are library imports, which the manager takes.
-bool isReorderPayload(const QMimeData* data)
-{
-    return data && data->hasText() && !data->hasUrls();
-}
+bool isReorderPayload(const QMimeData* data) { return data && data->hasText() && !data->hasUrls(); }
 
 // The preset's name beside the brush symbol on a rounded plate, padded 8.
 QPixmap reorderDragPreview(const QString& name, const QPalette& palette, qreal devicePixelRatio)
@@ -76,8 +73,8 @@ QPixmap reorderDragPreview(const QString& name, const QPalette& palette, qreal d
         .paint(&painter, QRect(padding, middle - symbolSide / 2, symbolSide, symbolSide));
     painter.setFont(font);
     painter.setPen(text);
-    painter.drawText(QRect(padding + symbolSide + gap, 0, size.width(), size.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     name);
+    painter.drawText(QRect(padding + symbolSide + gap, 0, size.width(), size.height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, name);
     return pixmap;
 }
 
@@ -154,10 +151,9 @@ bool ImageEditorBrushPresetManagerView::handleReorderEvent(QEvent* event)
         if (!isReorderPayload(drop->mimeData()))
             return false;
         const QString target = idAt(drop->position().toPoint());
-        const auto move = canDragPreset(target)
-            ? ImageEditorBrushPresetReorderPolicy::move(drop->mimeData()->text().split(u'\n'), target,
-                                                        viewModel_.brush.customBrushPresets.get())
-            : std::nullopt;
+        const auto move = canDragPreset(target) ? ImageEditorBrushPresetReorderPolicy::move(
+                              drop->mimeData()->text().split(u'\n'), target, viewModel_.brush.customBrushPresets.get())
+                                                : std::nullopt;
         if (move && moveBrushPreset(viewModel_, move->sourceID, move->destinationIndex)) {
             reorderDropTargetID_.reset();
             selectOnly(move->sourceID);

@@ -28,10 +28,7 @@ inline constexpr int dropTargetRole = Qt::UserRole + 2;
 inline constexpr int reorderIdentifierRole = Qt::UserRole + 3;
 inline constexpr qint64 customPresetLimit = 100;
 
-inline QString localized(const char* key)
-{
-    return L10n::string(QString::fromLatin1(key));
-}
+inline QString localized(const char* key) { return L10n::string(QString::fromLatin1(key)); }
 
 inline QFrame* divider(Qt::Orientation orientation, QWidget* parent)
 {

@@ -44,8 +44,8 @@ namespace nilt {
 using namespace brushPresetManager;
 
 ImageEditorBrushPresetManagerView::ImageEditorBrushPresetManagerView(ImageEditorViewModel& viewModel, QWidget* parent)
-    : QWidget(parent)
-    , viewModel_(viewModel)
+    : QWidget(parent),
+      viewModel_(viewModel)
 {
     setObjectName(QStringLiteral("image-editor-brush-preset-manager"));
     const auto settings = ImageEditorBrushPresetPanelSettings::load(defaultsOf(viewModel_));
@@ -112,10 +112,7 @@ void ImageEditorBrushPresetManagerView::dragEnterEvent(QDragEnterEvent* event)
     setImportDropTargeted(true);
 }
 
-void ImageEditorBrushPresetManagerView::dragLeaveEvent(QDragLeaveEvent*)
-{
-    setImportDropTargeted(false);
-}
+void ImageEditorBrushPresetManagerView::dragLeaveEvent(QDragLeaveEvent*) { setImportDropTargeted(false); }
 
 void ImageEditorBrushPresetManagerView::dropEvent(QDropEvent* event)
 {
@@ -167,8 +164,8 @@ QString ImageEditorBrushPresetManagerView::emptyStateKey() const
 
 void ImageEditorBrushPresetManagerView::clickPreset(const QString& id, Qt::KeyboardModifiers modifiers)
 {
-    const auto gesture = brushPresetSelectionGesture(modifiers.testFlag(Qt::ControlModifier),
-                                                     modifiers.testFlag(Qt::ShiftModifier));
+    const auto gesture =
+        brushPresetSelectionGesture(modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::ShiftModifier));
     storeSelection(selection_.applying(gesture, id, idsOf(visiblePresets())));
 }
 
@@ -323,8 +320,9 @@ void ImageEditorBrushPresetManagerView::refreshDetail(const std::vector<Preset>&
                                           qint64(selection_.selectedIDs.size())));
         multiSummary_->setText(
             L10n::format(QStringLiteral("imageEditor.brushPreset.multiSelectionSummary"), qint64(customIDs.size())));
-        multiFavoriteSummary_->setText(L10n::format(QStringLiteral("imageEditor.brushPreset.multiSelectionFavoriteSummary"),
-                                                    qint64(favoriteCount), qint64(selectedVisible.size())));
+        multiFavoriteSummary_->setText(
+            L10n::format(QStringLiteral("imageEditor.brushPreset.multiSelectionFavoriteSummary"), qint64(favoriteCount),
+                         qint64(selectedVisible.size())));
         favoriteSelectedButton_->setEnabled(qsizetype(favoriteCount) != qsizetype(selectedVisible.size()));
         unfavoriteSelectedButton_->setEnabled(favoriteCount > 0);
         exportSelectedButton_->setEnabled(!customIDs.empty());
@@ -348,7 +346,7 @@ void ImageEditorBrushPresetManagerView::refreshDetail(const std::vector<Preset>&
     detailName_->setText(selected->displayName());
     detailThumbnail_->setPixmap(QPixmap::fromImage(brushPresetThumbnail(*selected, 82, devicePixelRatioF())));
     detailBadge_->setText(localized(selected->isBuiltIn ? "imageEditor.brushPreset.builtInBadge"
-                                                 : "imageEditor.brushPreset.customBadge"));
+                                                        : "imageEditor.brushPreset.customBadge"));
     detailSummary_->setText(L10n::format(QStringLiteral("imageEditor.brushPreset.managerSettingsSummary"),
                                          qint64(std::lround(selected->size)),
                                          qint64(std::lround(selected->hardness * 100)),
@@ -369,8 +367,8 @@ void ImageEditorBrushPresetManagerView::refreshDetail(const std::vector<Preset>&
         nameField_->setText(selected->displayName());
     }
     const bool favorite = isBrushPresetFavorite(viewModel_, selected->id);
-    favoriteButton_->setText(localized(favorite ? "imageEditor.action.brushPresetUnfavorite"
-                                         : "imageEditor.action.brushPresetFavorite"));
+    favoriteButton_->setText(
+        localized(favorite ? "imageEditor.action.brushPresetUnfavorite" : "imageEditor.action.brushPresetFavorite"));
     detail_->setCurrentIndex(1);
 }
 
@@ -478,8 +476,9 @@ void ImageEditorBrushPresetManagerView::fillContextMenu(QMenu& menu, const QStri
         applyBrushPreset(viewModel_, p);
     });
     const bool favorite = isBrushPresetFavorite(viewModel_, id);
-    menu.addAction(localized(favorite ? "imageEditor.action.brushPresetUnfavorite" : "imageEditor.action.brushPresetFavorite"),
-                   this, [this, id] { toggleBrushPresetFavorite(viewModel_, id); });
+    menu.addAction(
+        localized(favorite ? "imageEditor.action.brushPresetUnfavorite" : "imageEditor.action.brushPresetFavorite"),
+        this, [this, id] { toggleBrushPresetFavorite(viewModel_, id); });
     const auto& custom = viewModel_.brush.customBrushPresets.get();
     const auto found = std::ranges::find(custom, id, &Preset::id);
     if (!preset->isBuiltIn && found != custom.end()) {
@@ -489,8 +488,8 @@ void ImageEditorBrushPresetManagerView::fillContextMenu(QMenu& menu, const QStri
                 selectOnly(id);
         };
         menu.addSeparator();
-        QAction* rename = menu.addAction(localized("imageEditor.action.brushPresetRename"), this,
-                                         [this, id] { beginRename(id); });
+        QAction* rename =
+            menu.addAction(localized("imageEditor.action.brushPresetRename"), this, [this, id] { beginRename(id); });
         rename->setObjectName(QStringLiteral("image-editor-brush-preset-context-rename"));
         QAction* update = menu.addAction(localized("imageEditor.action.brushPresetUpdate"), this, [this, id] {
             selectOnly(id);
@@ -501,8 +500,8 @@ void ImageEditorBrushPresetManagerView::fillContextMenu(QMenu& menu, const QStri
                                             [this, id] { duplicatePresetAndSelect(id); });
         duplicate->setObjectName(QStringLiteral("image-editor-brush-preset-context-duplicate"));
         menu.addSeparator();
-        QAction* up = menu.addAction(localized("imageEditor.action.brushPresetMoveUp"), this,
-                                     [move, index] { move(index - 1); });
+        QAction* up =
+            menu.addAction(localized("imageEditor.action.brushPresetMoveUp"), this, [move, index] { move(index - 1); });
         up->setObjectName(QStringLiteral("image-editor-brush-preset-context-move-up"));
         up->setEnabled(index > 0);
         QAction* down = menu.addAction(localized("imageEditor.action.brushPresetMoveDown"), this,
@@ -553,10 +552,10 @@ void ImageEditorBrushPresetManagerView::setFavorite(const std::vector<QString>& 
 void registerBrushPresetManagerSheetContent()
 {
     installBrushPresetLibraryPrompts();
-    ImageEditorViewSheets::setContentFactory(
-        ImageEditorViewSheets::Sheet::brushPresetManager, [](ImageEditorView& view, QWidget* parent) -> QWidget* {
-            return new ImageEditorBrushPresetManagerView(view.viewModel(), parent);
-        });
+    ImageEditorViewSheets::setContentFactory(ImageEditorViewSheets::Sheet::brushPresetManager,
+                                             [](ImageEditorView& view, QWidget* parent) -> QWidget* {
+                                                 return new ImageEditorBrushPresetManagerView(view.viewModel(), parent);
+                                             });
 }
 
 } // namespace nilt

@@ -10,6 +10,7 @@ namespace nilt {
 // backdrop under a white ellipse shaped by the tip's roundness and angle,
 // fading outwards as the tip gets softer. Only hardness, roundness and
 // angle are read.
-[[nodiscard]] QImage brushPresetThumbnail(const ImageEditorBrushPreset& preset, double size, qreal devicePixelRatio = 1);
+[[nodiscard]] QImage brushPresetThumbnail(const ImageEditorBrushPreset& preset, double size,
+                                          qreal devicePixelRatio = 1);
 
 } // namespace nilt

@@ -36,8 +36,8 @@ namespace Ops = ImageEditorAlphaChannelOperations;
 namespace Q = ImageEditorChannelQueries;
 
 constexpr ImageEditorChannelPreview channelCases[] = {
-    ImageEditorChannelPreview::composite, ImageEditorChannelPreview::red, ImageEditorChannelPreview::green,
-    ImageEditorChannelPreview::blue, ImageEditorChannelPreview::alpha,
+    ImageEditorChannelPreview::composite, ImageEditorChannelPreview::red,   ImageEditorChannelPreview::green,
+    ImageEditorChannelPreview::blue,      ImageEditorChannelPreview::alpha,
 };
 
 QString channelGlyph(ImageEditorChannelPreview channel)
@@ -72,8 +72,8 @@ QToolButton* iconButton(const QString& glyph, const QString& help, const QString
 
 QString rowStyle(const QString& name, bool highlighted)
 {
-    const QColor background = highlighted ? ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.28)
-                                          : QColor::fromRgbF(1, 1, 1, 0.04f);
+    const QColor background =
+        highlighted ? ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.28) : QColor::fromRgbF(1, 1, 1, 0.04f);
     return QStringLiteral("#%1 { background: %2; border-radius: 4px; }").arg(name, background.name(QColor::HexArgb));
 }
 
@@ -109,7 +109,9 @@ const MenuItemSpec menuItems[] = {
     {"imageEditor.action.alphaChannelLoadSelection", "⬚", Ops::loadAlphaChannelSelection},
     {"imageEditor.action.alphaChannelUpdate", "↻", Ops::updateAlphaChannelFromSelection, Needs::selection},
     {"imageEditor.action.alphaChannelSelectionAdd", "⊞",
-     [](ImageEditorViewModel& m, const QUuid& id) { Ops::combineSelectionIntoAlphaChannel(m, id, ImageEditorSelectionMode::add); },
+     [](ImageEditorViewModel& m, const QUuid& id) {
+         Ops::combineSelectionIntoAlphaChannel(m, id, ImageEditorSelectionMode::add);
+     },
      Needs::selection},
     {"imageEditor.action.alphaChannelSelectionSubtract", "⊟",
      [](ImageEditorViewModel& m, const QUuid& id) {
@@ -121,7 +123,8 @@ const MenuItemSpec menuItems[] = {
          Ops::combineSelectionIntoAlphaChannel(m, id, ImageEditorSelectionMode::intersect);
      },
      Needs::selection},
-    {"imageEditor.action.alphaChannelApplyToMask", "▣", Ops::applyAlphaChannelToLayerMask, Needs::oneUnlockedLayer, true},
+    {"imageEditor.action.alphaChannelApplyToMask", "▣", Ops::applyAlphaChannelToLayerMask, Needs::oneUnlockedLayer,
+     true},
     {"imageEditor.action.alphaChannelLayer", "❏", Ops::createLayerFromAlphaChannel},
     {"imageEditor.action.alphaChannelDuplicate", "❐", Ops::duplicateAlphaChannel},
     {"imageEditor.action.alphaChannelInvert", "◐", Ops::invertAlphaChannel},
@@ -129,10 +132,14 @@ const MenuItemSpec menuItems[] = {
     {"imageEditor.action.alphaChannelClear", "□", Ops::clearAlphaChannel},
     {"imageEditor.action.alphaChannelThreshold", "◑",
      [](ImageEditorViewModel& m, const QUuid& id) { Ops::thresholdAlphaChannel(m, id, 127); }},
-    {"imageEditor.action.alphaChannelFeather", "◌", [](ImageEditorViewModel& m, const QUuid& id) { Ops::featherAlphaChannel(m, id); }},
-    {"imageEditor.action.alphaChannelExpand", "⊕", [](ImageEditorViewModel& m, const QUuid& id) { Ops::expandAlphaChannel(m, id); }},
-    {"imageEditor.action.alphaChannelContract", "⊖", [](ImageEditorViewModel& m, const QUuid& id) { Ops::contractAlphaChannel(m, id); }},
-    {"imageEditor.action.alphaChannelSmooth", "∿", [](ImageEditorViewModel& m, const QUuid& id) { Ops::smoothAlphaChannel(m, id); }},
+    {"imageEditor.action.alphaChannelFeather", "◌",
+     [](ImageEditorViewModel& m, const QUuid& id) { Ops::featherAlphaChannel(m, id); }},
+    {"imageEditor.action.alphaChannelExpand", "⊕",
+     [](ImageEditorViewModel& m, const QUuid& id) { Ops::expandAlphaChannel(m, id); }},
+    {"imageEditor.action.alphaChannelContract", "⊖",
+     [](ImageEditorViewModel& m, const QUuid& id) { Ops::contractAlphaChannel(m, id); }},
+    {"imageEditor.action.alphaChannelSmooth", "∿",
+     [](ImageEditorViewModel& m, const QUuid& id) { Ops::smoothAlphaChannel(m, id); }},
     {"imageEditor.action.alphaChannelFillHoles", "●", Ops::fillAlphaChannelHoles},
     {"imageEditor.action.alphaChannelRemoveSpeckles", "∴",
      [](ImageEditorViewModel& m, const QUuid& id) { Ops::removeAlphaChannelSpeckles(m, id); }},
@@ -144,8 +151,10 @@ const MenuItemSpec menuItems[] = {
      [](ImageEditorViewModel& m, const QUuid& id) { Ops::rotateAlphaChannel(m, id, -1); }},
     {"imageEditor.action.alphaChannelRotateClockwise", "↻",
      [](ImageEditorViewModel& m, const QUuid& id) { Ops::rotateAlphaChannel(m, id, 1); }},
-    {"imageEditor.action.alphaChannelRotate180", "↻", [](ImageEditorViewModel& m, const QUuid& id) { Ops::rotateAlphaChannel(m, id, 2); }},
-    {"imageEditor.action.alphaChannelScaleUp", "+", [](ImageEditorViewModel& m, const QUuid& id) { Ops::scaleAlphaChannel(m, id, 2); }},
+    {"imageEditor.action.alphaChannelRotate180", "↻",
+     [](ImageEditorViewModel& m, const QUuid& id) { Ops::rotateAlphaChannel(m, id, 2); }},
+    {"imageEditor.action.alphaChannelScaleUp", "+",
+     [](ImageEditorViewModel& m, const QUuid& id) { Ops::scaleAlphaChannel(m, id, 2); }},
     {"imageEditor.action.alphaChannelScaleDown", "−",
      [](ImageEditorViewModel& m, const QUuid& id) { Ops::scaleAlphaChannel(m, id, 0.5); }},
     {"imageEditor.action.alphaChannelFitCanvas", "▭", Ops::fitAlphaChannelToCanvas},
@@ -161,8 +170,8 @@ const MenuItemSpec menuItems[] = {
 } // namespace
 
 ImageEditorChannelsPanel::ImageEditorChannelsPanel(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
+    : QWidget(parent),
+      editorView_(editorView)
 {
     setObjectName(QStringLiteral("image-editor-channels-panel"));
     auto* column = new QVBoxLayout(this);
@@ -188,11 +197,12 @@ ImageEditorChannelsPanel::ImageEditorChannelsPanel(ImageEditorView& editorView, 
     };
     createBlank_ = creationButton("imageEditor.action.alphaChannelBlank", QStringLiteral("⊞"),
                                   QStringLiteral("image-editor-channels-create-blank"), Ops::createBlankAlphaChannel);
-    saveSelection_ = creationButton("imageEditor.action.channelSaveSelection", QStringLiteral("▢"),
-                                    QStringLiteral("image-editor-channels-save-selection"), Ops::saveSelectionAsAlphaChannel);
-    saveLayerMask_ = creationButton("imageEditor.action.channelSaveLayerMask", QStringLiteral("▣"),
-                                    QStringLiteral("image-editor-channels-save-layer-mask"),
-                                    Ops::createAlphaChannelFromLayerMask);
+    saveSelection_ =
+        creationButton("imageEditor.action.channelSaveSelection", QStringLiteral("▢"),
+                       QStringLiteral("image-editor-channels-save-selection"), Ops::saveSelectionAsAlphaChannel);
+    saveLayerMask_ =
+        creationButton("imageEditor.action.channelSaveLayerMask", QStringLiteral("▣"),
+                       QStringLiteral("image-editor-channels-save-layer-mask"), Ops::createAlphaChannelFromLayerMask);
     saveLayerTransparency_ = creationButton("imageEditor.action.channelSaveLayerTransparency", QStringLiteral("◌"),
                                             QStringLiteral("image-editor-channels-save-layer-transparency"),
                                             Ops::createAlphaChannelFromLayerTransparency);
@@ -237,7 +247,8 @@ ImageEditorChannelsPanel::ImageEditorChannelsPanel(ImageEditorView& editorView, 
         QToolButton* load = iconButton(QStringLiteral("◌"),
                                        L10n::format(QStringLiteral("imageEditor.action.channelLoadSelection"), title),
                                        QStringLiteral("image-editor-channels-load-") + suffix);
-        connect(load, &QToolButton::clicked, this, [this, channel] { Ops::loadChannelSelection(editorView_.viewModel(), channel); });
+        connect(load, &QToolButton::clicked, this,
+                [this, channel] { Ops::loadChannelSelection(editorView_.viewModel(), channel); });
         layout->addWidget(load);
         QToolButton* save = iconButton(QStringLiteral("⤓"),
                                        L10n::format(QStringLiteral("imageEditor.action.channelSaveAsAlpha"), title),
@@ -282,7 +293,8 @@ ImageEditorChannelsPanel::ImageEditorChannelsPanel(ImageEditorView& editorView, 
 void ImageEditorChannelsPanel::refresh()
 {
     ImageEditorViewModel& viewModel = editorView_.viewModel();
-    caption_->setText(L10n::format(QStringLiteral("imageEditor.channel.previewing"), Q::displayedChannelTitle(viewModel)));
+    caption_->setText(
+        L10n::format(QStringLiteral("imageEditor.channel.previewing"), Q::displayedChannelTitle(viewModel)));
     createBlank_->setEnabled(Q::hasNonEmptyCanvas(viewModel));
     saveSelection_->setEnabled(Q::canSaveSelectionAsChannel(viewModel));
     saveLayerMask_->setEnabled(Q::canCreateChannelFromLayerMask(viewModel));
@@ -291,7 +303,7 @@ void ImageEditorChannelsPanel::refresh()
     // A colour row lights only while no layer mask or saved channel takes
     // the canvas.
     const bool otherPreview = ImageEditorMaskPreviews::previewedLayerMaskLayer(viewModel).has_value()
-        || Q::previewedAlphaChannel(viewModel).has_value();
+                              || Q::previewedAlphaChannel(viewModel).has_value();
     const ImageEditorChannelPreview selected = viewModel.readouts.selectedChannelPreview.get();
     for (std::size_t i = 0; i < std::size(channelCases); ++i) {
         const bool highlighted = !otherPreview && selected == channelCases[i];
@@ -301,9 +313,11 @@ void ImageEditorChannelsPanel::refresh()
             row->setStyleSheet(rowStyle(row->objectName(), highlighted));
             auto* eye = channelPreviews_[i]->findChild<QLabel*>(QStringLiteral("eye"));
             eye->setText(highlighted ? QStringLiteral("◉") : QStringLiteral("○"));
-            eye->setStyleSheet(QStringLiteral("color: %1;").arg(
-                ImageEditorTheme::qColor(highlighted ? ImageEditorTheme::accent() : ImageEditorTheme::secondaryText(), 1)
-                    .name()));
+            eye->setStyleSheet(
+                QStringLiteral("color: %1;")
+                    .arg(ImageEditorTheme::qColor(
+                             highlighted ? ImageEditorTheme::accent() : ImageEditorTheme::secondaryText(), 1)
+                             .name()));
         }
         const PlatformImage image = ImageEditorMaskPreviews::channelThumbnailImage(viewModel, channelCases[i]);
         if (channelThumbnails_[i]->property("cacheKey").toLongLong() != image.bitmap.cacheKey()) {
@@ -376,8 +390,10 @@ QWidget* ImageEditorChannelsPanel::alphaRow(const ImageEditorAlphaChannel& chann
     select->setAutoRaise(true);
     select->setFocusPolicy(Qt::NoFocus);
     select->setFixedWidth(18);
-    select->setStyleSheet(QStringLiteral("color: %1;").arg(
-        ImageEditorTheme::qColor(selected ? ImageEditorTheme::accent() : ImageEditorTheme::secondaryText(), 1).name()));
+    select->setStyleSheet(
+        QStringLiteral("color: %1;")
+            .arg(ImageEditorTheme::qColor(selected ? ImageEditorTheme::accent() : ImageEditorTheme::secondaryText(), 1)
+                     .name()));
     connect(select, &QToolButton::clicked, this, [this, id] { Ops::selectAlphaChannel(editorView_.viewModel(), id); });
     layout->addWidget(select);
 
@@ -385,7 +401,8 @@ QWidget* ImageEditorChannelsPanel::alphaRow(const ImageEditorAlphaChannel& chann
     alphaThumbnails_[id] = thumb;
     layout->addWidget(thumb);
 
-    auto* field = new QLineEdit(ImageEditorPanelRenameDrafts::text(editorView_.state().alphaChannelNameDrafts, id, channel.name));
+    auto* field =
+        new QLineEdit(ImageEditorPanelRenameDrafts::text(editorView_.state().alphaChannelNameDrafts, id, channel.name));
     field->setObjectName(QStringLiteral("image-editor-channels-name-") + idText);
     field->setPlaceholderText(L10n::string(QStringLiteral("imageEditor.channel.alphaNamePlaceholder")));
     field->setFrame(false);
@@ -395,8 +412,9 @@ QWidget* ImageEditorChannelsPanel::alphaRow(const ImageEditorAlphaChannel& chann
     const QString storedName = channel.name;
     connect(field, &QLineEdit::returnPressed, this, [this, id, storedName, field] {
         ImageEditorViewModel& viewModel = editorView_.viewModel();
-        Ops::renameAlphaChannel(viewModel, id,
-                                ImageEditorPanelRenameDrafts::text(editorView_.state().alphaChannelNameDrafts, id, storedName));
+        Ops::renameAlphaChannel(
+            viewModel, id,
+            ImageEditorPanelRenameDrafts::text(editorView_.state().alphaChannelNameDrafts, id, storedName));
         const auto& channels = viewModel.document.get().alphaChannels;
         const auto stored = std::ranges::find(channels, id, &ImageEditorAlphaChannel::id);
         if (stored == channels.end())
@@ -451,7 +469,8 @@ void ImageEditorChannelsPanel::fillAlphaChannelMenu(QMenu& menu, const QUuid& id
         const auto run = item.run;
         // Queued: an edit may rebuild this row, and with it the menu.
         connect(action, &QAction::triggered, this, [this, run, id] {
-            QMetaObject::invokeMethod(this, [this, run, id] { run(editorView_.viewModel(), id); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, run, id] { run(editorView_.viewModel(), id); }, Qt::QueuedConnection);
         });
     }
 }

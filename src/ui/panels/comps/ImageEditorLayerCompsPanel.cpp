@@ -39,15 +39,9 @@ namespace {
 using Placement = ImageEditorLayerCompDropPlacement;
 using Direction = ImageEditorLayerCompNavigationDirection;
 
-QString idText(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
+QString idText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 
-QString k(const char* key)
-{
-    return L10n::string(QString::fromLatin1(key));
-}
+QString k(const char* key) { return L10n::string(QString::fromLatin1(key)); }
 
 QToolButton* glyphButton(const QString& glyph, const QString& help, const QString& name, QWidget* parent = nullptr)
 {
@@ -63,20 +57,20 @@ QToolButton* glyphButton(const QString& glyph, const QString& help, const QStrin
 
 QString compsSecondaryLabelStyle()
 {
-    return QStringLiteral("QLabel { color: %1; }").arg(ImageEditorTheme::qColor(ImageEditorTheme::secondaryText()).name());
+    return QStringLiteral("QLabel { color: %1; }")
+        .arg(ImageEditorTheme::qColor(ImageEditorTheme::secondaryText()).name());
 }
 
 // The framed body of a comp row: the drag source and the context menu.
 class LayerCompRowBody : public QWidget {
 public:
     LayerCompRowBody(ImageEditorView& view, const ImageEditorLayerComp& comp, std::function<void(QMenu&)> fillMenu)
-        : view_(view)
-        , id_(comp.id)
-        , name_(comp.name)
-        , comment_(comp.comment)
-        , fillMenu_(std::move(fillMenu))
-    {
-    }
+        : view_(view),
+          id_(comp.id),
+          name_(comp.name),
+          comment_(comp.comment),
+          fillMenu_(std::move(fillMenu))
+    {}
 
 protected:
     void mousePressEvent(QMouseEvent* event) override
@@ -99,8 +93,8 @@ protected:
             state.layerCompNameDrafts[id_] = name_;
             state.layerCompCommentDrafts[id_] = comment_;
         });
-        const ImageEditorLayerCompDragPayload payload{
-            id_, copies_ ? ImageEditorLayerCompDragOperation::copy : ImageEditorLayerCompDragOperation::move};
+        const ImageEditorLayerCompDragPayload payload{id_, copies_ ? ImageEditorLayerCompDragOperation::copy
+                                                                   : ImageEditorLayerCompDragOperation::move};
         auto* drag = new QDrag(this);
         auto* data = new QMimeData;
         data->setText(payload.text());
@@ -127,8 +121,8 @@ private:
 } // namespace
 
 ImageEditorLayerCompsPanel::ImageEditorLayerCompsPanel(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
+    : QWidget(parent),
+      editorView_(editorView)
 {
     setObjectName(QStringLiteral("image-editor-layer-comps-panel"));
     auto* column = new QVBoxLayout(this);
@@ -138,8 +132,8 @@ ImageEditorLayerCompsPanel::ImageEditorLayerCompsPanel(ImageEditorView& editorVi
     // 1. New, with the capture options of new comps beside it.
     auto* creation = new QHBoxLayout;
     creation->setSpacing(6);
-    auto* newButton = glyphButton(QStringLiteral("⊞  ") + k("imageEditor.action.layerCompNew"), k("imageEditor.action.layerCompNew"),
-                                  QStringLiteral("image-editor-layer-comp-new"));
+    auto* newButton = glyphButton(QStringLiteral("⊞  ") + k("imageEditor.action.layerCompNew"),
+                                  k("imageEditor.action.layerCompNew"), QStringLiteral("image-editor-layer-comp-new"));
     newButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     newButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     newButton->setFont(editorSystemFont(11, QFont::DemiBold));
@@ -237,7 +231,8 @@ ImageEditorLayerCompsPanel::ImageEditorLayerCompsPanel(ImageEditorView& editorVi
     connect(scopes, &QMenu::aboutToShow, this, [this, scopes] {
         scopes->clear();
         for (const ImageEditorLayerCompSearchScope scope : allCases<ImageEditorLayerCompSearchScope>()) {
-            QAction* action = scopes->addAction(L10n::string(QStringLiteral("imageEditor.layerComp.searchScope.") + toString(scope)));
+            QAction* action =
+                scopes->addAction(L10n::string(QStringLiteral("imageEditor.layerComp.searchScope.") + toString(scope)));
             action->setCheckable(true);
             action->setChecked(editorView_.state().layerCompSearchScope == scope);
             connect(action, &QAction::triggered, this, [this, scope] {
@@ -252,7 +247,8 @@ ImageEditorLayerCompsPanel::ImageEditorLayerCompsPanel(ImageEditorView& editorVi
                                    QStringLiteral("image-editor-layer-comp-favorites-only"), searchBar);
     favoritesButton_->setFixedSize(18, 18);
     connect(favoritesButton_, &QToolButton::clicked, this, [this] {
-        editorView_.updateState([](ImageEditorViewState& s) { s.showsFavoriteLayerCompsOnly = !s.showsFavoriteLayerCompsOnly; });
+        editorView_.updateState(
+            [](ImageEditorViewState& s) { s.showsFavoriteLayerCompsOnly = !s.showsFavoriteLayerCompsOnly; });
     });
     search->addWidget(favoritesButton_);
     clearButton_ = glyphButton(QStringLiteral("✕"), k("imageEditor.action.layerCompSearchClear"),
@@ -348,19 +344,20 @@ void ImageEditorLayerCompsPanel::refresh()
     QString signature;
     for (const ImageEditorLayerComp& comp : filtered) {
         signature += idText(comp.id) + comp.name + u'\x1f' + comp.comment + u'\x1f'
-                   + QString::number(comp.layerStates.size()) + (comp.isFavorite ? u'F' : u'f')
-                   + (comp.capturesVisibility ? u'V' : u'v') + (comp.capturesPosition ? u'P' : u'p')
-                   + (comp.capturesAppearance ? u'A' : u'a') + (layerCompHasMissingLayers(viewModel, comp) ? u'W' : u'w')
-                   + QString::number(std::ranges::find(document.layerComps, comp.id, &ImageEditorLayerComp::id)
-                                     - document.layerComps.begin());
+                     + QString::number(comp.layerStates.size()) + (comp.isFavorite ? u'F' : u'f')
+                     + (comp.capturesVisibility ? u'V' : u'v') + (comp.capturesPosition ? u'P' : u'p')
+                     + (comp.capturesAppearance ? u'A' : u'a')
+                     + (layerCompHasMissingLayers(viewModel, comp) ? u'W' : u'w')
+                     + QString::number(std::ranges::find(document.layerComps, comp.id, &ImageEditorLayerComp::id)
+                                       - document.layerComps.begin());
     }
     if (document.selectedLayerCompID) {
         signature += u'#' + idText(*document.selectedLayerCompID)
-                   + (isLayerCompApplied(viewModel, *document.selectedLayerCompID) ? u'!' : u'.');
+                     + (isLayerCompApplied(viewModel, *document.selectedLayerCompID) ? u'!' : u'.');
     }
     if (state.targetedLayerCompDropTarget)
         signature += u'@' + idText(state.targetedLayerCompDropTarget->layerCompID)
-                   + (state.targetedLayerCompDropTarget->placement == Placement::below ? u'v' : u'^');
+                     + (state.targetedLayerCompDropTarget->placement == Placement::below ? u'v' : u'^');
     if (signature != builtSignature_) {
         builtSignature_ = signature;
         deleteLayoutItemsLater(rows_);
@@ -425,22 +422,24 @@ QWidget* ImageEditorLayerCompsPanel::row(const ImageEditorLayerComp& comp)
     body->setObjectName(QStringLiteral("image-editor-layer-comp-body-") + ident);
     body->setAttribute(Qt::WA_StyledBackground);
     body->setToolTip(k("imageEditor.action.layerCompDragReorderOrCopy"));
-    const QColor background = selected ? ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.28)
-                                       : QColor::fromRgbF(1, 1, 1, 0.04f);
+    const QColor background =
+        selected ? ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.28) : QColor::fromRgbF(1, 1, 1, 0.04f);
     body->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 4px; }")
                             .arg(body->objectName(), background.name(QColor::HexArgb)));
     auto* layout = new QHBoxLayout(body);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(6);
 
-    auto* select = glyphButton(selected ? QStringLiteral("▣") : QStringLiteral("□"), k("imageEditor.action.layerCompSelect"),
-                               QStringLiteral("image-editor-layer-comp-select-") + ident);
+    auto* select =
+        glyphButton(selected ? QStringLiteral("▣") : QStringLiteral("□"), k("imageEditor.action.layerCompSelect"),
+                    QStringLiteral("image-editor-layer-comp-select-") + ident);
     connect(select, &QToolButton::clicked, this, [this, id] { selectLayerComp(editorView_.viewModel(), id); });
     layout->addWidget(select);
     const bool favorite = comp.isFavorite;
-    auto* star = glyphButton(favorite ? QStringLiteral("★") : QStringLiteral("☆"),
-                             k(favorite ? "imageEditor.action.layerCompRemoveFavorite" : "imageEditor.action.layerCompAddFavorite"),
-                             QStringLiteral("image-editor-layer-comp-favorite-") + ident);
+    auto* star = glyphButton(
+        favorite ? QStringLiteral("★") : QStringLiteral("☆"),
+        k(favorite ? "imageEditor.action.layerCompRemoveFavorite" : "imageEditor.action.layerCompAddFavorite"),
+        QStringLiteral("image-editor-layer-comp-favorite-") + ident);
     connect(star, &QToolButton::clicked, this,
             [this, id, favorite] { toggleLayerCompFavorite(editorView_.viewModel(), id, !favorite); });
     layout->addWidget(star);
@@ -539,13 +538,15 @@ void ImageEditorLayerCompsPanel::fillContextMenu(QMenu& menu, const QUuid& id)
         connect(action, &QAction::triggered, this, std::move(perform));
         return action;
     };
-    QAction* apply = add(k("imageEditor.action.layerCompApply"), [model, id] { applyLayerComp(*model, id); },
-                         !isLayerCompApplied(viewModel, id));
+    QAction* apply = add(
+        k("imageEditor.action.layerCompApply"), [model, id] { applyLayerComp(*model, id); },
+        !isLayerCompApplied(viewModel, id));
     apply->setToolTip(applyLayerCompActionTitle(viewModel, id));
     add(k("imageEditor.action.layerCompUpdate"), [model, id] { updateLayerComp(*model, id); });
     if (layerCompHasMissingLayers(viewModel, comp)) {
         add(k("imageEditor.action.layerCompClearWarning"), [model, id] { clearLayerCompWarning(*model, id); });
-        add(k("imageEditor.action.layerCompClearAllWarnings"), [model] { clearAllLayerCompWarnings(*model); },
+        add(
+            k("imageEditor.action.layerCompClearAllWarnings"), [model] { clearAllLayerCompWarnings(*model); },
             hasLayerCompsWithMissingLayers(viewModel));
     }
     add(k("imageEditor.action.layerCompDuplicate"), [model, id] { duplicateLayerCompAfterSource(*model, id); });
@@ -563,10 +564,14 @@ void ImageEditorLayerCompsPanel::fillContextMenu(QMenu& menu, const QUuid& id)
     menu.addSeparator();
     const bool up = canMoveLayerCompUp(viewModel, id);
     const bool down = canMoveLayerCompDown(viewModel, id);
-    add(k("imageEditor.action.layerCompMoveToTop"), [model, id] { moveLayerCompToTop(*model, id); }, up);
-    add(k("imageEditor.action.layerCompMoveUp"), [model, id] { moveLayerCompUp(*model, id); }, up);
-    add(k("imageEditor.action.layerCompMoveDown"), [model, id] { moveLayerCompDown(*model, id); }, down);
-    add(k("imageEditor.action.layerCompMoveToBottom"), [model, id] { moveLayerCompToBottom(*model, id); }, down);
+    add(
+        k("imageEditor.action.layerCompMoveToTop"), [model, id] { moveLayerCompToTop(*model, id); }, up);
+    add(
+        k("imageEditor.action.layerCompMoveUp"), [model, id] { moveLayerCompUp(*model, id); }, up);
+    add(
+        k("imageEditor.action.layerCompMoveDown"), [model, id] { moveLayerCompDown(*model, id); }, down);
+    add(
+        k("imageEditor.action.layerCompMoveToBottom"), [model, id] { moveLayerCompToBottom(*model, id); }, down);
     menu.addSeparator();
     add(k("imageEditor.action.layerCompDelete"), [model, id] { deleteLayerComp(*model, id); });
 }
@@ -578,7 +583,8 @@ void ImageEditorLayerCompsPanel::commitName(const QUuid& id)
     const auto found = std::ranges::find(comps, id, &ImageEditorLayerComp::id);
     if (found == comps.end())
         return;
-    renameLayerComp(viewModel, id, ImageEditorPanelRenameDrafts::text(editorView_.state().layerCompNameDrafts, id, found->name));
+    renameLayerComp(viewModel, id,
+                    ImageEditorPanelRenameDrafts::text(editorView_.state().layerCompNameDrafts, id, found->name));
     const auto& after = viewModel.document.get().layerComps;
     const auto stored = std::ranges::find(after, id, &ImageEditorLayerComp::id);
     if (stored == after.end())
@@ -597,8 +603,9 @@ void ImageEditorLayerCompsPanel::commitComment(const QUuid& id)
     const auto found = std::ranges::find(comps, id, &ImageEditorLayerComp::id);
     if (found == comps.end())
         return;
-    setLayerCompComment(viewModel, id,
-                        ImageEditorPanelRenameDrafts::text(editorView_.state().layerCompCommentDrafts, id, found->comment));
+    setLayerCompComment(
+        viewModel, id,
+        ImageEditorPanelRenameDrafts::text(editorView_.state().layerCompCommentDrafts, id, found->comment));
     const auto& after = viewModel.document.get().layerComps;
     const auto stored = std::ranges::find(after, id, &ImageEditorLayerComp::id);
     if (stored == after.end())

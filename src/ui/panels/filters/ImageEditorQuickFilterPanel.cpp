@@ -38,7 +38,8 @@ QLabel* secondaryText(int pointSize, QFont::Weight weight)
 {
     auto* label = new QLabel;
     label->setFont(secondaryFont(label->font(), pointSize, weight));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(ImageEditorTheme::qColor(ImageEditorTheme::secondaryText()).name()));
+    label->setStyleSheet(
+        QStringLiteral("color: %1;").arg(ImageEditorTheme::qColor(ImageEditorTheme::secondaryText()).name()));
     return label;
 }
 
@@ -54,8 +55,8 @@ QPushButton* actionButton(const char* key, const char* name)
 } // namespace
 
 ImageEditorQuickFilterPanel::ImageEditorQuickFilterPanel(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
+    : QWidget(parent),
+      editorView_(editorView)
 {
     setObjectName(QStringLiteral("image-editor-quick-filter-panel"));
     // Its natural height always: a short dock scrolls the other sections
@@ -66,10 +67,9 @@ ImageEditorQuickFilterPanel::ImageEditorQuickFilterPanel(ImageEditorView& editor
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    const ImageEditorDarkFilterPicker picker{{[&viewModel] { return viewModel.filterControls.selectedFilter.get(); },
-                                              [&viewModel](const ImageEditorFilter& filter) {
-                                                  viewModel.filterControls.selectedFilter = filter;
-                                              }}};
+    const ImageEditorDarkFilterPicker picker{
+        {[&viewModel] { return viewModel.filterControls.selectedFilter.get(); },
+         [&viewModel](const ImageEditorFilter& filter) { viewModel.filterControls.selectedFilter = filter; }}};
     picker_ = picker.makeView();
     picker_->setObjectName(QStringLiteral("image-editor-filter-picker"));
     picker_->setMinimumHeight(24);
@@ -179,10 +179,9 @@ void ImageEditorQuickFilterPanel::refresh()
     ImageEditorViewModel& viewModel = editorView_.viewModel();
     const ImageEditorFilter filter = viewModel.filterControls.selectedFilter.get();
     // The full binding: updating the host points its coordinator at it.
-    const ImageEditorDarkFilterPicker picker{{[&viewModel] { return viewModel.filterControls.selectedFilter.get(); },
-                                              [&viewModel](const ImageEditorFilter& chosen) {
-                                                  viewModel.filterControls.selectedFilter = chosen;
-                                              }}};
+    const ImageEditorDarkFilterPicker picker{
+        {[&viewModel] { return viewModel.filterControls.selectedFilter.get(); },
+         [&viewModel](const ImageEditorFilter& chosen) { viewModel.filterControls.selectedFilter = chosen; }}};
     picker.updateView(*picker_);
     if (builtFilter_ != filter)
         rebuildRows(filter);

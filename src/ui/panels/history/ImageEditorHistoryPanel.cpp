@@ -39,10 +39,13 @@ QToolButton* historyIconButton(const QString& glyph, const QString& help, const 
 // accent when it is the source.
 QToolButton* fillSourceButton(bool isFillSource, const QString& rowTitle, const QString& name)
 {
-    QToolButton* button = historyIconButton(isFillSource ? QStringLiteral("●") : QStringLiteral("○"),
-                                     L10n::format(QStringLiteral("imageEditor.action.historyFillSource"), rowTitle), name);
-    button->setStyleSheet(QStringLiteral("color: %1;").arg(
-        ImageEditorTheme::qColor(isFillSource ? ImageEditorTheme::accent() : ImageEditorTheme::secondaryText()).name()));
+    QToolButton* button =
+        historyIconButton(isFillSource ? QStringLiteral("●") : QStringLiteral("○"),
+                          L10n::format(QStringLiteral("imageEditor.action.historyFillSource"), rowTitle), name);
+    button->setStyleSheet(
+        QStringLiteral("color: %1;")
+            .arg(ImageEditorTheme::qColor(isFillSource ? ImageEditorTheme::accent() : ImageEditorTheme::secondaryText())
+                     .name()));
     return button;
 }
 
@@ -54,16 +57,16 @@ QWidget* rowFrame(bool selected, double selectedOpacity, const QString& name)
     row->setAttribute(Qt::WA_StyledBackground);
     const QColor background = selected ? ImageEditorTheme::qColor(ImageEditorTheme::accent(), selectedOpacity)
                                        : QColor::fromRgbF(1, 1, 1, 0.04f);
-    row->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 4px; }")
-                           .arg(name, background.name(QColor::HexArgb)));
+    row->setStyleSheet(
+        QStringLiteral("#%1 { background: %2; border-radius: 4px; }").arg(name, background.name(QColor::HexArgb)));
     return row;
 }
 
 } // namespace
 
 ImageEditorHistoryPanel::ImageEditorHistoryPanel(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
+    : QWidget(parent),
+      editorView_(editorView)
 {
     setObjectName(QStringLiteral("image-editor-history-panel"));
     setFixedHeight(168);
@@ -78,12 +81,14 @@ ImageEditorHistoryPanel::ImageEditorHistoryPanel(ImageEditorView& editorView, QW
     summary_ = new QLabel;
     summary_->setObjectName(QStringLiteral("image-editor-history-summary"));
     header->addWidget(summary_, 1);
-    QToolButton* snapshot = historyIconButton(QStringLiteral("◫"), L10n::string(QStringLiteral("imageEditor.action.historySnapshotCreate")),
-                                       QStringLiteral("image-editor-history-snapshot-create"));
+    QToolButton* snapshot =
+        historyIconButton(QStringLiteral("◫"), L10n::string(QStringLiteral("imageEditor.action.historySnapshotCreate")),
+                          QStringLiteral("image-editor-history-snapshot-create"));
     connect(snapshot, &QToolButton::clicked, this, [&viewModel] { viewModel.createHistorySnapshot(); });
     header->addWidget(snapshot);
-    clearButton_ = historyIconButton(QStringLiteral("⌫"), L10n::string(QStringLiteral("imageEditor.action.historyClear")),
-                              QStringLiteral("image-editor-history-clear"));
+    clearButton_ =
+        historyIconButton(QStringLiteral("⌫"), L10n::string(QStringLiteral("imageEditor.action.historyClear")),
+                          QStringLiteral("image-editor-history-clear"));
     connect(clearButton_, &QToolButton::clicked, this, [&viewModel] { viewModel.clearHistory(); });
     header->addWidget(clearButton_);
     column->addLayout(header);
@@ -98,8 +103,9 @@ ImageEditorHistoryPanel::ImageEditorHistoryPanel(ImageEditorView& editorView, QW
          [&viewModel](const QString& text) { viewModel.workspace.historyQuery = text; }}};
     search_ = field.makeView();
     searchRow->addWidget(search_, 1);
-    searchClear_ = historyIconButton(QStringLiteral("✕"), L10n::string(QStringLiteral("imageEditor.history.searchClear")),
-                              QStringLiteral("image-editor-history-search-clear"));
+    searchClear_ =
+        historyIconButton(QStringLiteral("✕"), L10n::string(QStringLiteral("imageEditor.history.searchClear")),
+                          QStringLiteral("image-editor-history-search-clear"));
     connect(searchClear_, &QToolButton::clicked, this, [&viewModel] { viewModel.workspace.historyQuery = QString(); });
     searchRow->addWidget(searchClear_);
     column->addLayout(searchRow);
@@ -154,8 +160,8 @@ void ImageEditorHistoryPanel::rebuildRows()
     for (const auto& e : entries)
         signature += uuidText(e.id) + e.title + (isHistoryFillSourceEntry(viewModel, e.id) ? u'*' : u'-');
     signature += uuidText(viewModel.documentLevel.selectedHistoryEntryID.get().value_or(QUuid()))
-        + uuidText(viewModel.documentLevel.selectedHistorySnapshotID.get().value_or(QUuid()))
-        + uuidText(currentID.value_or(QUuid()));
+                 + uuidText(viewModel.documentLevel.selectedHistorySnapshotID.get().value_or(QUuid()))
+                 + uuidText(currentID.value_or(QUuid()));
     if (signature == builtSignature_)
         return;
     builtSignature_ = signature;
@@ -166,7 +172,8 @@ void ImageEditorHistoryPanel::rebuildRows()
         heading->setContentsMargins(4, 0, 4, 0);
         rowsLayout_->addWidget(heading);
         for (const auto& s : snapshots)
-            rowsLayout_->addWidget(snapshotRow(s.id, s.name, viewModel.documentLevel.selectedHistorySnapshotID.get() == s.id,
+            rowsLayout_->addWidget(snapshotRow(s.id, s.name,
+                                               viewModel.documentLevel.selectedHistorySnapshotID.get() == s.id,
                                                isHistoryFillSourceSnapshot(viewModel, s.id)));
         auto* divider = new QFrame;
         divider->setFrameShape(QFrame::HLine);
@@ -190,18 +197,18 @@ QWidget* ImageEditorHistoryPanel::snapshotRow(const QUuid& id, const QString& na
     connect(source, &QToolButton::clicked, this, [&viewModel, id] { setHistoryFillSourceSnapshot(viewModel, id); });
     layout->addWidget(source);
     QToolButton* select = historyIconButton(selected ? QStringLiteral("✔") : QStringLiteral("◎"),
-                                     L10n::string(QStringLiteral("imageEditor.action.historySnapshotSelect")),
-                                     QStringLiteral("image-editor-history-snapshot-select-") + uuidText(id));
+                                            L10n::string(QStringLiteral("imageEditor.action.historySnapshotSelect")),
+                                            QStringLiteral("image-editor-history-snapshot-select-") + uuidText(id));
     connect(select, &QToolButton::clicked, this, [&viewModel, id] { viewModel.selectHistorySnapshot(id); });
     layout->addWidget(select);
 
-    auto* field = new QLineEdit(ImageEditorPanelRenameDrafts::text(editorView_.state().historySnapshotNameDrafts, id, name));
+    auto* field =
+        new QLineEdit(ImageEditorPanelRenameDrafts::text(editorView_.state().historySnapshotNameDrafts, id, name));
     field->setObjectName(QStringLiteral("image-editor-history-snapshot-name-") + uuidText(id));
     field->setPlaceholderText(L10n::string(QStringLiteral("imageEditor.history.snapshotNamePlaceholder")));
     field->setFrame(false);
-    connect(field, &QLineEdit::textEdited, this, [this, id](const QString& text) {
-        editorView_.state().historySnapshotNameDrafts[id] = text;
-    });
+    connect(field, &QLineEdit::textEdited, this,
+            [this, id](const QString& text) { editorView_.state().historySnapshotNameDrafts[id] = text; });
     // Return commits; leaving the field does not.
     connect(field, &QLineEdit::returnPressed, this, [this, id] {
         editorView_.updateState([&](ImageEditorViewState& state) {
@@ -210,14 +217,14 @@ QWidget* ImageEditorHistoryPanel::snapshotRow(const QUuid& id, const QString& na
         });
     });
     layout->addWidget(field, 1);
-    QToolButton* restore = historyIconButton(QStringLiteral("↺"),
-                                      L10n::format(QStringLiteral("imageEditor.action.historySnapshotRestore"), name),
-                                      QStringLiteral("image-editor-history-snapshot-restore-") + uuidText(id));
+    QToolButton* restore = historyIconButton(
+        QStringLiteral("↺"), L10n::format(QStringLiteral("imageEditor.action.historySnapshotRestore"), name),
+        QStringLiteral("image-editor-history-snapshot-restore-") + uuidText(id));
     connect(restore, &QToolButton::clicked, this, [&viewModel, id] { viewModel.restoreHistorySnapshot(id); });
     layout->addWidget(restore);
-    QToolButton* remove = historyIconButton(QStringLiteral("✕"),
-                                     L10n::format(QStringLiteral("imageEditor.action.historySnapshotDelete"), name),
-                                     QStringLiteral("image-editor-history-snapshot-delete-") + uuidText(id));
+    QToolButton* remove = historyIconButton(
+        QStringLiteral("✕"), L10n::format(QStringLiteral("imageEditor.action.historySnapshotDelete"), name),
+        QStringLiteral("image-editor-history-snapshot-delete-") + uuidText(id));
     connect(remove, &QToolButton::clicked, this, [&viewModel, id] { viewModel.deleteHistorySnapshot(id); });
     layout->addWidget(remove);
     return row;
@@ -243,8 +250,9 @@ QWidget* ImageEditorHistoryPanel::entryRow(const QUuid& id, const QString& title
     body->setAccessibleName(title);
     connect(body, &QPushButton::clicked, this, [&viewModel, id] { viewModel.selectHistoryEntry(id); });
     layout->addWidget(body, 1);
-    QToolButton* restore = historyIconButton(QStringLiteral("↺"), L10n::string(QStringLiteral("imageEditor.action.historyRestore")),
-                                      QStringLiteral("image-editor-history-restore-") + uuidText(id));
+    QToolButton* restore =
+        historyIconButton(QStringLiteral("↺"), L10n::string(QStringLiteral("imageEditor.action.historyRestore")),
+                          QStringLiteral("image-editor-history-restore-") + uuidText(id));
     restore->setEnabled(!isCurrent);
     connect(restore, &QToolButton::clicked, this, [&viewModel, id] { viewModel.restoreHistoryEntry(id); });
     layout->addWidget(restore);

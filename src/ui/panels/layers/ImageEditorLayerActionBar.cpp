@@ -31,9 +31,9 @@ namespace nilt {
 using VisibleMoveDirection = ImageEditorVisibleLayerMove::Direction;
 
 ImageEditorLayerActionBar::ImageEditorLayerActionBar(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
-    , moreMenu_(new QMenu(this))
+    : QWidget(parent),
+      editorView_(editorView),
+      moreMenu_(new QMenu(this))
 {
     setObjectName(QStringLiteral("image-editor-layer-action-bar"));
     auto* row = new QHBoxLayout(this);
@@ -54,25 +54,30 @@ ImageEditorLayerActionBar::ImageEditorLayerActionBar(ImageEditorView& editorView
     add(u"plus", "imageEditor.action.layerNew", {}, [model] { newLayer(model()); });
     add(u"photo.badge.plus", "imageEditor.action.layerImport", {}, [this] { presentImportPanel(); });
     add(u"folder.badge.plus", "imageEditor.action.layerGroupNew", {}, [model] { newGroup(model()); });
-    add(u"doc.on.doc", "imageEditor.action.layerDuplicate", [model] { return canDuplicateSelectedLayers(model()); },
+    add(
+        u"doc.on.doc", "imageEditor.action.layerDuplicate", [model] { return canDuplicateSelectedLayers(model()); },
         [model] { duplicateSelectedLayers(model()); });
     // The listed ids are read at the click, so a move steps past the next
     // listed layer, never over hidden or filtered ones one by one.
-    add(u"arrow.up", "imageEditor.action.layerUp",
+    add(
+        u"arrow.up", "imageEditor.action.layerUp",
         [view] {
             return canApplyStackingOrder(view->viewModel(), filteredLayerIDs(*view), VisibleMoveDirection::up,
                                          ImageEditorLayerStackExtent::oneStep);
         },
         [view] { moveSelectedLayers(view->viewModel(), filteredLayerIDs(*view), VisibleMoveDirection::up); });
-    add(u"arrow.down", "imageEditor.action.layerDown",
+    add(
+        u"arrow.down", "imageEditor.action.layerDown",
         [view] {
             return canApplyStackingOrder(view->viewModel(), filteredLayerIDs(*view), VisibleMoveDirection::down,
                                          ImageEditorLayerStackExtent::oneStep);
         },
         [view] { moveSelectedLayers(view->viewModel(), filteredLayerIDs(*view), VisibleMoveDirection::down); });
-    add(u"circle.dashed", "imageEditor.action.layerMaskAdd", [model] { return canAddLayerMasks(model()); },
+    add(
+        u"circle.dashed", "imageEditor.action.layerMaskAdd", [model] { return canAddLayerMasks(model()); },
         [model] { addLayerMasks(model()); });
-    add(u"trash", "imageEditor.action.layerDelete", [model] { return canDeleteSelectedLayers(model()); },
+    add(
+        u"trash", "imageEditor.action.layerDelete", [model] { return canDeleteSelectedLayers(model()); },
         [model] { deleteLayersCommand(model()); });
 
     moreButton_ = makeLayerPanelIconButton(u"ellipsis", QStringLiteral("imageEditor.action.layerMore"),
@@ -111,9 +116,6 @@ void ImageEditorLayerActionBar::refresh()
         command.button->setEnabled(!command.enabled || command.enabled());
 }
 
-void ImageEditorLayerActionBar::presentImportPanel()
-{
-    presentFileImportPanel(editorView_, window());
-}
+void ImageEditorLayerActionBar::presentImportPanel() { presentFileImportPanel(editorView_, window()); }
 
 } // namespace nilt

@@ -50,10 +50,7 @@ constexpr SliderSpec featherSpec{P::maskFeather, "0", "80"};
 
 // A bound label that is a key shows its text; "0", "100" and "80" show as
 // they are.
-QString boundText(const char* text)
-{
-    return text[0] ? L10n::string(QString::fromLatin1(text)) : QString();
-}
+QString boundText(const char* text) { return text[0] ? L10n::string(QString::fromLatin1(text)) : QString(); }
 
 QLabel* makeText(const QString& text, QFont::Weight weight, QWidget* parent)
 {
@@ -72,11 +69,11 @@ QLabel* makeValue(const char* identifier, QWidget* parent)
 } // namespace
 
 ImageEditorLayerAdvancedControls::ImageEditorLayerAdvancedControls(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
-    , header_(new QPushButton(this))
-    , chevron_(new QLabel(header_))
-    , viewport_(new QScrollArea(this))
+    : QWidget(parent),
+      editorView_(editorView),
+      header_(new QPushButton(this)),
+      chevron_(new QLabel(header_)),
+      viewport_(new QScrollArea(this))
 {
     setObjectName(QStringLiteral("image-editor-layer-advanced-controls-section"));
     auto* column = new QVBoxLayout(this);
@@ -123,8 +120,7 @@ ImageEditorLayerAdvancedControls::ImageEditorLayerAdvancedControls(ImageEditorVi
     const auto addSlider = [&](const SliderSpec& spec, QVBoxLayout* into) {
         auto* slider = new ImageEditorLayerPropertySlider(
             editorView_.viewModel(), spec.property, L10n::string(layerPropertySliderTitleKey(spec.property)),
-            boundText(spec.minimumText), boundText(spec.maximumText),
-            content);
+            boundText(spec.minimumText), boundText(spec.maximumText), content);
         slider->setObjectName(QStringLiteral("image-editor-layer-advanced-") + toString(spec.property));
         // The Properties section holds a slider of the same property: each
         // keeps an identifier of its own.
@@ -153,13 +149,15 @@ ImageEditorLayerAdvancedControls::ImageEditorLayerAdvancedControls(ImageEditorVi
             setLayerBlendMode(editorView_.viewModel(), *mode);
     });
     opacityHeader->addWidget(blendMode_);
-    opacityHeader->addWidget(makeText(L10n::string(QStringLiteral("imageEditor.option.opacity")), QFont::Medium, content));
+    opacityHeader->addWidget(
+        makeText(L10n::string(QStringLiteral("imageEditor.option.opacity")), QFont::Medium, content));
     opacityValue_ = makeValue("image-editor-layer-opacity-value", content);
     opacityHeader->addWidget(opacityValue_);
     opacityHeader->addStretch(1);
     addSlider(opacitySpec, stack);
     QHBoxLayout* fillHeader = headerRowOf(stack);
-    fillHeader->addWidget(makeText(L10n::string(QStringLiteral("imageEditor.option.fillOpacity")), QFont::Medium, content));
+    fillHeader->addWidget(
+        makeText(L10n::string(QStringLiteral("imageEditor.option.fillOpacity")), QFont::Medium, content));
     fillValue_ = makeValue("image-editor-layer-fill-value", content);
     fillHeader->addWidget(fillValue_);
     fillHeader->addStretch(1);

@@ -33,9 +33,9 @@ QFrame* makeDivider(QWidget* parent)
 } // namespace
 
 ImageEditorLayerFilterBar::ImageEditorLayerFilterBar(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
-    , labelMenu_(new QMenu(this))
+    : QWidget(parent),
+      editorView_(editorView),
+      labelMenu_(new QMenu(this))
 {
     setObjectName(QStringLiteral("image-editor-layer-filter-bar"));
     auto* row = new QHBoxLayout(this);
@@ -120,8 +120,8 @@ void ImageEditorLayerFilterBar::refresh()
     auto* swatch = labelButton_->findChild<QLabel*>(QStringLiteral("image-editor-layer-label-filter-swatch"));
     swatch->setVisible(label.has_value());
     if (label) {
-        swatch->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;")
-                                  .arg(ImageEditorTheme::qColor(color(*label)).name()));
+        swatch->setStyleSheet(
+            QStringLiteral("background: %1; border-radius: 4px;").arg(ImageEditorTheme::qColor(color(*label)).name()));
     }
 }
 

@@ -39,8 +39,8 @@ std::optional<int> layerListSmartFilterHeight(const std::map<std::size_t, int>& 
 } // namespace
 
 ImageEditorLayerList::ImageEditorLayerList(ImageEditorView& editorView, QWidget* parent)
-    : QScrollArea(parent)
-    , editorView_(editorView)
+    : QScrollArea(parent),
+      editorView_(editorView)
 {
     setObjectName(QStringLiteral("image-editor-layer-list"));
     setMinimumHeight(150);
@@ -126,10 +126,10 @@ std::optional<ImageEditorLayerRowModel> ImageEditorLayerList::modelOf(const List
     const ImageEditorDocument& document = viewModel.document.get();
     // The listing's place holds unless the document changed since it was
     // made; then the refresh that follows lists it again.
-    const ImageEditorLayer* layer = listed.documentIndex < document.layers.size()
-                                        && document.layers[listed.documentIndex].id == listed.id
-                                    ? &document.layers[listed.documentIndex]
-                                    : findLayer(document.layers, listed.id);
+    const ImageEditorLayer* layer =
+        listed.documentIndex < document.layers.size() && document.layers[listed.documentIndex].id == listed.id
+            ? &document.layers[listed.documentIndex]
+            : findLayer(document.layers, listed.id);
     if (!layer)
         return std::nullopt;
     const QUuid& id = listed.id;

@@ -113,10 +113,9 @@ void populateLayerMoreMenu(ImageEditorView& editorView, QMenu& menu)
     addLayerPanelSubmenu(menu, key("imageEditor.action.layerRasterize"), key("image-editor-layer-more-rasterize"),
                          [view](QMenu& submenu) {
                              for (const ImageEditorRasterizeTarget target : allCases<ImageEditorRasterizeTarget>()) {
-                                 addLayerPanelMenuItem(
-                                     submenu, actionTitleKey(target), {}, actionTitleKey(target),
-                                     canRasterizeSelectedLayers(view->viewModel(), target),
-                                     [view, target] { rasterizeLayers(view->viewModel(), target); });
+                                 addLayerPanelMenuItem(submenu, actionTitleKey(target), {}, actionTitleKey(target),
+                                                       canRasterizeSelectedLayers(view->viewModel(), target),
+                                                       [view, target] { rasterizeLayers(view->viewModel(), target); });
                              }
                          });
     item(areSelectedLayerEffectsVisible(model) ? key("imageEditor.action.layerEffectsHideSelected")

@@ -20,14 +20,9 @@ struct SymbolSign {
 };
 
 constexpr SymbolSign symbolSigns[] = {
-    {u"arrow.down", u"\u2193"},
-    {u"arrow.up", u"\u2191"},
-    {u"doc.on.doc", u"\u2750"},
-    {u"ellipsis", u"\u22EF"},
-    {u"folder.badge.plus", u"\u229E"},
-    {u"photo.badge.plus", u"\u25A8"},
-    {u"tag", u"\u2302"},
-    {u"tag.fill", u"\u2302"},
+    {u"arrow.down", u"\u2193"}, {u"arrow.up", u"\u2191"},          {u"doc.on.doc", u"\u2750"},
+    {u"ellipsis", u"\u22EF"},   {u"folder.badge.plus", u"\u229E"}, {u"photo.badge.plus", u"\u25A8"},
+    {u"tag", u"\u2302"},        {u"tag.fill", u"\u2302"},
 };
 
 QStringView signFor(QStringView symbol)
@@ -41,10 +36,7 @@ QStringView signFor(QStringView symbol)
 
 } // namespace
 
-QString layerIdentifierSuffix(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
+QString layerIdentifierSuffix(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 
 QIcon layerPanelMenuIcon(QStringView symbol)
 {

@@ -46,10 +46,7 @@ QString layerRowIdentifier(const char* prefix, const QUuid& id)
     return QLatin1String(prefix) + DropPolicy::layerIDText(id);
 }
 
-QString layerRowText(const char* key)
-{
-    return L10n::string(QLatin1String(key));
-}
+QString layerRowText(const char* key) { return L10n::string(QLatin1String(key)); }
 
 QLabel* chipLabel(QWidget* parent)
 {
@@ -72,9 +69,9 @@ void setChipColors(QLabel& label, const RGBAColor& tint, double tintOpacity, dou
 // --- the row ------------------------------------------------------------------------
 
 ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUuid& layerID, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
-    , layerID_(layerID)
+    : QWidget(parent),
+      editorView_(editorView),
+      layerID_(layerID)
 {
     const QColor secondary = themeColor(ImageEditorTheme::secondaryText());
     auto* column = new QVBoxLayout(this);
@@ -84,9 +81,9 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     const auto makeStrip = [&](ImageEditorLayerDropPlacement placement, const char* help) {
         auto* strip = new ImageEditorLayerDropStrip(this);
         strip->setObjectName(layerRowIdentifier(placement == ImageEditorLayerDropPlacement::above
-                                            ? "image-editor-layer-drop-above-"
-                                            : "image-editor-layer-drop-below-",
-                                        layerID));
+                                                    ? "image-editor-layer-drop-above-"
+                                                    : "image-editor-layer-drop-below-",
+                                                layerID));
         strip->setToolTip(layerRowText(help));
         const ImageEditorLayerDropTarget target{.layerID = layerID, .placement = placement};
         strip->zone.onTargetChange = [this, target](bool targeted, QPointF) {
@@ -180,9 +177,8 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
         auto* toggle = new ImageEditorLayerRowSymbolButton(QSize(12, 24), 10, content);
         toggle->setToolTip(layerRowText("imageEditor.action.layerMaskLinkToggle"));
         toggle->setAccessibleName(layerRowText("imageEditor.action.layerMaskLinkToggle"));
-        connect(toggle, &QAbstractButton::clicked, this, [this] {
-            ImageEditorLayerMaskOperations::toggleLayerMaskLinked(editorView_.viewModel(), layerID_);
-        });
+        connect(toggle, &QAbstractButton::clicked, this,
+                [this] { ImageEditorLayerMaskOperations::toggleLayerMaskLinked(editorView_.viewModel(), layerID_); });
         return toggle;
     };
     rasterLinkToggle_ = makeLinkToggle();
@@ -285,8 +281,8 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
         setWanted(*lock, true);
     // First listed gives way first: the mode's name, the opacity, the locks,
     // then the chips that say what the layer holds.
-    givesWay_ = {kindBadge_, opacityLabel_, transparentLock_, positionLock_, pixelsLock_,
-                 linkedBadge_, clippingBadge_, effectsBadge_};
+    givesWay_ = {kindBadge_,  opacityLabel_, transparentLock_, positionLock_,
+                 pixelsLock_, linkedBadge_,  clippingBadge_,   effectsBadge_};
 }
 
 void ImageEditorLayerRow::apply(ImageEditorLayerRowModel model)
@@ -304,7 +300,7 @@ void ImageEditorLayerRow::apply(ImageEditorLayerRowModel model)
     frame_->setBackgroundOpacity(ImageEditorLayerRowPresentation::backgroundOpacity(
         model.dropPlacement == ImageEditorLayerDropPlacement::insideGroup, model.isSelected));
     frame_->setToolTip(layerRowText(layer.isGroup() ? "imageEditor.action.layerDropInsideGroup"
-                                            : "imageEditor.action.layerDragReorder"));
+                                                    : "imageEditor.action.layerDragReorder"));
     frame_->setAccessibleName(layer.name);
 
     indentation_->setVisible(model.indentation > 0);
@@ -312,25 +308,25 @@ void ImageEditorLayerRow::apply(ImageEditorLayerRowModel model)
 
     visibilityButton_->setSymbol(layer.isVisible ? QStringLiteral("eye") : QStringLiteral("eye.slash"),
                                  themeColor(ImageEditorTheme::primaryText()));
-    visibilityButton_->setAccessibleDescription(layerRowText(layer.isVisible ? "imageEditor.accessibility.layerVisible"
-                                                                     : "imageEditor.accessibility.layerHidden"));
+    visibilityButton_->setAccessibleDescription(layerRowText(
+        layer.isVisible ? "imageEditor.accessibility.layerVisible" : "imageEditor.accessibility.layerHidden"));
 
     disclosureButton_->setVisible(layer.isGroup());
     disclosureGap_->setVisible(!layer.isGroup());
-    disclosureButton_->setSymbol(layer.isGroupExpanded ? QStringLiteral("chevron.down")
-                                                       : QStringLiteral("chevron.right"),
-                                 secondary);
-    disclosureButton_->setToolTip(layerRowText(layer.isGroupExpanded ? "imageEditor.action.layerGroupCollapseBranchHint"
-                                                             : "imageEditor.action.layerGroupExpandBranchHint"));
+    disclosureButton_->setSymbol(
+        layer.isGroupExpanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"), secondary);
+    disclosureButton_->setToolTip(layerRowText(layer.isGroupExpanded
+                                                   ? "imageEditor.action.layerGroupCollapseBranchHint"
+                                                   : "imageEditor.action.layerGroupExpandBranchHint"));
 
     lockButton_->setSymbol(layer.isLocked ? QStringLiteral("lock.fill") : QStringLiteral("lock.open"), secondary);
-    lockButton_->setToolTip(layerRowText(layer.isLocked ? "imageEditor.action.layerUnlock" : "imageEditor.action.layerLock"));
+    lockButton_->setToolTip(
+        layerRowText(layer.isLocked ? "imageEditor.action.layerUnlock" : "imageEditor.action.layerLock"));
 
     if (layer.labelColor) {
-        labelBadge_->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;")
-                                       .arg(themeColor(color(*layer.labelColor)).name()));
-        labelBadge_->setToolTip(
-            L10n::format(QStringLiteral("imageEditor.layer.labelBadge"), title(*layer.labelColor)));
+        labelBadge_->setStyleSheet(
+            QStringLiteral("background: %1; border-radius: 2px;").arg(themeColor(color(*layer.labelColor)).name()));
+        labelBadge_->setToolTip(L10n::format(QStringLiteral("imageEditor.layer.labelBadge"), title(*layer.labelColor)));
     } else {
         labelBadge_->setStyleSheet(QStringLiteral("background: rgba(255,255,255,15); border-radius: 2px;"));
         labelBadge_->setToolTip(QString());
@@ -357,14 +353,14 @@ void ImageEditorLayerRow::applyThumbnails(const ImageEditorLayerRowModel& model)
 
     // Pictures are drawn again only when what they are drawn from changed:
     // images compare by their shared bitmap's identity.
-    if (!last || shownImageKey_ != layer.image.bitmap.cacheKey() || last->image.size != layer.image.size || !(last->kind == layer.kind) || last->frame.size() != layer.frame.size()) {
+    if (!last || shownImageKey_ != layer.image.bitmap.cacheKey() || last->image.size != layer.image.size
+        || !(last->kind == layer.kind) || last->frame.size() != layer.frame.size()) {
         thumbnail_->setPicture(thumbnail(layer).bitmap);
         ++thumbnailRenderCount_;
     }
-    thumbnail_->setLook(QColor(255, 255, 255, 46),
-                        model.isActive && !model.isEditingLayerMask ? QColor(255, 255, 255, 230)
-                                                                    : QColor(255, 255, 255, 46),
-                        false);
+    thumbnail_->setLook(
+        QColor(255, 255, 255, 46),
+        model.isActive && !model.isEditingLayerMask ? QColor(255, 255, 255, 230) : QColor(255, 255, 255, 46), false);
 
     if (!last || last->mask != layer.mask || last->maskDensity != layer.maskDensity
         || last->maskFeather != layer.maskFeather || last->maskFeatherSamplingScale != layer.maskFeatherSamplingScale) {
@@ -389,15 +385,16 @@ void ImageEditorLayerRow::applyThumbnails(const ImageEditorLayerRowModel& model)
     const bool hasVectorMask = vectorMaskThumbnail_->property("hasPicture").toBool();
     vectorMaskThumbnail_->setVisible(hasVectorMask);
     vectorMaskThumbnail_->setLook(QColor(0, 0, 0, 61),
-                                  model.isActive && !model.isEditingLayerMask ? themeColor(ImageEditorTheme::accent(), 0.9)
-                                                                              : QColor(255, 255, 255, 56),
+                                  model.isActive && !model.isEditingLayerMask
+                                      ? themeColor(ImageEditorTheme::accent(), 0.9)
+                                      : QColor(255, 255, 255, 56),
                                   !layer.isVectorMaskEnabled);
 
     // The link toggle sits before the first mask the row shows.
     const QColor linkColor = layer.isMaskLinked ? themeColor(ImageEditorTheme::secondaryText()) : accent;
     const QString linkSymbol = layer.isMaskLinked ? QStringLiteral("link") : QStringLiteral("link.slash");
     const QString linkValue = layerRowText(layer.isMaskLinked ? "imageEditor.action.layerMaskLinked"
-                                                      : "imageEditor.action.layerMaskUnlinked");
+                                                              : "imageEditor.action.layerMaskUnlinked");
     for (ImageEditorLayerRowSymbolButton* toggle : {rasterLinkToggle_, vectorLinkToggle_}) {
         toggle->setSymbol(linkSymbol, linkColor);
         toggle->setAccessibleDescription(linkValue);
@@ -446,23 +443,17 @@ void ImageEditorLayerRow::applyBadges(const ImageEditorLayerRowModel& model)
         // A chip of switched-off effects fades as a whole.
         setChipColors(*effectsBadge_, ImageEditorTheme::accent(), 0.6, enabled ? 1.0 : 0.42);
         effectsBadge_->setToolTip(layerRowText(enabled ? "imageEditor.action.layerEffectsHideSelected"
-                                               : "imageEditor.action.layerEffectsShowSelected"));
+                                                       : "imageEditor.action.layerEffectsShowSelected"));
     }
 }
 
-void ImageEditorLayerRow::setWanted(QWidget& badge, bool wanted)
-{
-    badge.setProperty("wanted", wanted);
-}
+void ImageEditorLayerRow::setWanted(QWidget& badge, bool wanted) { badge.setProperty("wanted", wanted); }
 
 namespace {
 
 // What a body widget takes: the fixed-size buttons and thumbnails have a
 // minimum but no size hint of their own.
-int widthOf(const QWidget& widget)
-{
-    return std::max(widget.sizeHint().width(), widget.minimumWidth());
-}
+int widthOf(const QWidget& widget) { return std::max(widget.sizeHint().width(), widget.minimumWidth()); }
 
 } // namespace
 

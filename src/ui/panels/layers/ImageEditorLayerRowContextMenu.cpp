@@ -87,7 +87,8 @@ std::function<void(ImageEditorViewModel&, const QUuid&)> selectingFirst(Operatio
 void populateSelectSimilarItems(const Context& c, QMenu& menu)
 {
     const bool exists = layerExists(c.model(), c.id);
-    const auto add = [&](const char* key, const char* prefix, bool enabled, bool (*command)(ImageEditorViewModel&, const QUuid&)) {
+    const auto add = [&](const char* key, const char* prefix, bool enabled,
+                         bool (*command)(ImageEditorViewModel&, const QUuid&)) {
         addLayerPanelMenuItem(menu, QString::fromLatin1(key), {}, c.identifier(QString::fromLatin1(prefix)), enabled,
                               c.run([command](ImageEditorViewModel& m, const QUuid& id) { command(m, id); }));
     };
@@ -108,10 +109,10 @@ void populateLinkItems(const Context& c, QMenu& menu)
                           c.identifier(QStringLiteral("image-editor-layer-context-link-")),
                           canLinkContextActionLayers(model, c.id),
                           c.run([](ImageEditorViewModel& m, const QUuid& id) { linkContextActionLayers(m, id); }));
-    addLayerPanelMenuItem(menu, QStringLiteral("imageEditor.action.layerSelectLinked"), {},
-                          c.identifier(QStringLiteral("image-editor-layer-context-select-linked-")),
-                          layerHasLinks(model, c.id),
-                          c.run([](ImageEditorViewModel& m, const QUuid& id) { selectLinkedLayersOfContextLayer(m, id); }));
+    addLayerPanelMenuItem(
+        menu, QStringLiteral("imageEditor.action.layerSelectLinked"), {},
+        c.identifier(QStringLiteral("image-editor-layer-context-select-linked-")), layerHasLinks(model, c.id),
+        c.run([](ImageEditorViewModel& m, const QUuid& id) { selectLinkedLayersOfContextLayer(m, id); }));
     addLayerPanelMenuItem(menu, QStringLiteral("imageEditor.action.layerUnlink"), {},
                           c.identifier(QStringLiteral("image-editor-layer-context-unlink-")),
                           contextActionLayersHaveLinks(model, c.id),
@@ -132,8 +133,10 @@ void populateLockItems(const Context& c, QMenu& menu)
         {"imageEditor.action.layerUnlockSelected", u"lock.open", K::full, false},
         {"imageEditor.action.layerPixelsLockSelected", u"photo.fill", K::pixels, true},
         {"imageEditor.action.layerPixelsUnlockSelected", u"photo", K::pixels, false},
-        {"imageEditor.action.layerPositionLockSelected", u"arrow.up.left.and.arrow.down.right.circle.fill", K::position, true},
-        {"imageEditor.action.layerPositionUnlockSelected", u"arrow.up.left.and.arrow.down.right.circle", K::position, false},
+        {"imageEditor.action.layerPositionLockSelected", u"arrow.up.left.and.arrow.down.right.circle.fill", K::position,
+         true},
+        {"imageEditor.action.layerPositionUnlockSelected", u"arrow.up.left.and.arrow.down.right.circle", K::position,
+         false},
         {"imageEditor.action.layerTransparentPixelsLockSelected", u"square.split.2x2.fill", K::transparentPixels, true},
         {"imageEditor.action.layerTransparentPixelsUnlockSelected", u"square.split.2x2", K::transparentPixels, false},
     };
@@ -156,7 +159,8 @@ void populateVisibilityItems(const Context& c, QMenu& menu)
             menu, titleKey(action), symbolName(action),
             c.identifier(QStringLiteral("image-editor-layer-context-visibility-") + toString(action) + u'-'),
             canPerformVisibilityContextAction(c.model(), c.id, action),
-            c.run([action](ImageEditorViewModel& m, const QUuid& id) { performVisibilityContextAction(m, id, action); }));
+            c.run(
+                [action](ImageEditorViewModel& m, const QUuid& id) { performVisibilityContextAction(m, id, action); }));
     }
 }
 
@@ -181,11 +185,11 @@ void populateLabelItems(const Context& c, QMenu& menu)
 {
     const ImageEditorViewModel& model = c.model();
     const bool noneApplied = contextLabelColorIsApplied(model, c.id, std::nullopt);
-    addLayerPanelMenuItem(menu, QStringLiteral("imageEditor.action.layerLabelNone"),
-                          noneApplied ? u"checkmark" : u"tag.slash",
-                          c.identifier(QStringLiteral("image-editor-layer-context-label-none-")),
-                          contextLabelColorWouldChange(model, c.id, std::nullopt),
-                          c.run([](ImageEditorViewModel& m, const QUuid& id) { setContextLayerLabelColor(m, id, std::nullopt); }))
+    addLayerPanelMenuItem(
+        menu, QStringLiteral("imageEditor.action.layerLabelNone"), noneApplied ? u"checkmark" : u"tag.slash",
+        c.identifier(QStringLiteral("image-editor-layer-context-label-none-")),
+        contextLabelColorWouldChange(model, c.id, std::nullopt),
+        c.run([](ImageEditorViewModel& m, const QUuid& id) { setContextLayerLabelColor(m, id, std::nullopt); }))
         ->setProperty("symbolName", noneApplied ? QStringLiteral("checkmark") : QStringLiteral("tag.slash"));
     menu.addSeparator();
     for (const ImageEditorLayerLabelColor label : allCases<ImageEditorLayerLabelColor>()) {
@@ -206,14 +210,14 @@ void populateOrderItems(const Context& c, QMenu& menu)
     const std::vector<QUuid> listed = filteredLayerIDs(*c.view);
     for (const auto action : allCases<ImageEditorLayerStackContextAction>()) {
         QPointer<ImageEditorView> view = c.view;
-        addLayerPanelMenuItem(menu, titleKey(action), systemImageName(action),
-                              c.identifier(QStringLiteral("image-editor-layer-context-order-") + toString(action) + u'-'),
-                              canApplyStackContextAction(c.model(), c.id, action, listed),
-                              [view, id = c.id, action] {
-                                  // The listed ids of the moment of the click.
-                                  if (view)
-                                      applyStackContextAction(view->viewModel(), id, action, filteredLayerIDs(*view));
-                              });
+        addLayerPanelMenuItem(
+            menu, titleKey(action), systemImageName(action),
+            c.identifier(QStringLiteral("image-editor-layer-context-order-") + toString(action) + u'-'),
+            canApplyStackContextAction(c.model(), c.id, action, listed), [view, id = c.id, action] {
+                // The listed ids of the moment of the click.
+                if (view)
+                    applyStackContextAction(view->viewModel(), id, action, filteredLayerIDs(*view));
+            });
     }
 }
 
@@ -245,29 +249,30 @@ void populateAlignItems(const Context& c, QMenu& menu)
     using Target = ImageEditorMoveAlignmentTarget;
     for (const Target target : allCases<Target>()) {
         const QString targetName = toString(target);
-        addLayerPanelSubmenu(
-            menu, titleKey(target),
-            c.identifier(QStringLiteral("image-editor-layer-context-align-") + targetName + u'-'),
-            [c, target, targetName](QMenu& submenu) {
-                if (!c.view)
-                    return;
-                for (const auto alignment : allCases<ImageEditorLayerAlignment>()) {
-                    bool (*can)(const ImageEditorViewModel&, const QUuid&, ImageEditorLayerAlignment) =
-                        target == Target::selectedLayers ? canContextAlignLayers
-                        : target == Target::canvas       ? canContextAlignLayersToCanvas
-                                                         : canContextAlignLayersToSelection;
-                    bool (*perform)(ImageEditorViewModel&, const QUuid&, ImageEditorLayerAlignment) =
-                        target == Target::selectedLayers ? contextAlignLayers
-                        : target == Target::canvas       ? contextAlignLayersToCanvas
-                                                         : contextAlignLayersToSelection;
-                    addLayerPanelMenuItem(
-                        submenu, titleKey(alignment, target), symbolName(alignment),
-                        c.identifier(QStringLiteral("image-editor-layer-context-align-%1-%2-")
-                                         .arg(targetName, identifierSuffix(alignment))),
-                        can(c.model(), c.id, alignment),
-                        c.run([perform, alignment](ImageEditorViewModel& m, const QUuid& id) { perform(m, id, alignment); }));
-                }
-            });
+        addLayerPanelSubmenu(menu, titleKey(target),
+                             c.identifier(QStringLiteral("image-editor-layer-context-align-") + targetName + u'-'),
+                             [c, target, targetName](QMenu& submenu) {
+                                 if (!c.view)
+                                     return;
+                                 for (const auto alignment : allCases<ImageEditorLayerAlignment>()) {
+                                     bool (*can)(const ImageEditorViewModel&, const QUuid&, ImageEditorLayerAlignment) =
+                                         target == Target::selectedLayers ? canContextAlignLayers
+                                         : target == Target::canvas       ? canContextAlignLayersToCanvas
+                                                                          : canContextAlignLayersToSelection;
+                                     bool (*perform)(ImageEditorViewModel&, const QUuid&, ImageEditorLayerAlignment) =
+                                         target == Target::selectedLayers ? contextAlignLayers
+                                         : target == Target::canvas       ? contextAlignLayersToCanvas
+                                                                          : contextAlignLayersToSelection;
+                                     addLayerPanelMenuItem(
+                                         submenu, titleKey(alignment, target), symbolName(alignment),
+                                         c.identifier(QStringLiteral("image-editor-layer-context-align-%1-%2-")
+                                                          .arg(targetName, identifierSuffix(alignment))),
+                                         can(c.model(), c.id, alignment),
+                                         c.run([perform, alignment](ImageEditorViewModel& m, const QUuid& id) {
+                                             perform(m, id, alignment);
+                                         }));
+                                 }
+                             });
     }
 }
 
@@ -288,7 +293,9 @@ void populateDistributeItems(const Context& c, QMenu& menu)
             menu, titleKey(spacing), symbolName(spacing),
             c.identifier(QStringLiteral("image-editor-layer-context-distribute-spacing-") + toString(spacing) + u'-'),
             canContextDistributeLayerSpacing(c.model(), c.id, spacing),
-            c.run([spacing](ImageEditorViewModel& m, const QUuid& id) { contextDistributeLayerSpacing(m, id, spacing); }));
+            c.run([spacing](ImageEditorViewModel& m, const QUuid& id) {
+                contextDistributeLayerSpacing(m, id, spacing);
+            }));
     }
 }
 
@@ -303,7 +310,9 @@ void populateMaskItems(const Context& c, QMenu& menu)
                 menu, titleKey(action), symbolName(action),
                 c.identifier(QStringLiteral("image-editor-layer-context-mask-") + toString(action) + u'-'),
                 canPerformLayerMaskContextAction(c.model(), c.id, action),
-                c.run([action](ImageEditorViewModel& m, const QUuid& id) { performLayerMaskContextAction(m, id, action); }));
+                c.run([action](ImageEditorViewModel& m, const QUuid& id) {
+                    performLayerMaskContextAction(m, id, action);
+                }));
         }
     };
     section(Actions::additionActions);
@@ -320,7 +329,8 @@ void populateVectorMaskItems(const Context& c, QMenu& menu)
             menu, titleKey(action), symbolName(action),
             c.identifier(QStringLiteral("image-editor-layer-context-vector-mask-") + toString(action) + u'-'),
             canPerformVectorMaskContextAction(c.model(), c.id, action),
-            c.run([action](ImageEditorViewModel& m, const QUuid& id) { performVectorMaskContextAction(m, id, action); }));
+            c.run(
+                [action](ImageEditorViewModel& m, const QUuid& id) { performVectorMaskContextAction(m, id, action); }));
     }
 }
 
@@ -330,8 +340,7 @@ void populateSmartObjectItems(const Context& c, QMenu& menu)
         addLayerPanelMenuItem(
             menu, titleKey(action), symbolName(action),
             c.identifier(QStringLiteral("image-editor-layer-context-smart-object-") + toString(action) + u'-'),
-            isSmartObjectContextActionEnabled(c.model(), action, c.id),
-            [view = c.view, id = c.id, action] {
+            isSmartObjectContextActionEnabled(c.model(), action, c.id), [view = c.view, id = c.id, action] {
                 if (!view)
                     return;
                 // The row's file steps open the window's own panels.
@@ -357,7 +366,8 @@ void populateRasterizeItems(const Context& c, QMenu& menu)
             menu, actionTitleKey(target), {},
             c.identifier(QStringLiteral("image-editor-layer-context-rasterize-") + toString(target) + u'-'),
             canRasterizeContextLayers(c.model(), c.id, target),
-            c.run([target](ImageEditorViewModel& m, const QUuid& id) { performRasterizeContextAction(m, id, target); }));
+            c.run(
+                [target](ImageEditorViewModel& m, const QUuid& id) { performRasterizeContextAction(m, id, target); }));
     }
 }
 
@@ -399,10 +409,12 @@ void populateLayerRowContextMenu(ImageEditorView& editorView, QMenu& menu, const
         return selectingFirst([command](ImageEditorViewModel& m) { command(m, QGuiApplication::clipboard()); });
     };
     const auto pasting = [](bool (*command)(ImageEditorViewModel&, const QMimeData*)) {
-        return selectingFirst([command](ImageEditorViewModel& m) { command(m, QGuiApplication::clipboard()->mimeData()); });
+        return selectingFirst(
+            [command](ImageEditorViewModel& m) { command(m, QGuiApplication::clipboard()->mimeData()); });
     };
     addLayerPanelMenuItem(menu, key("imageEditor.action.layerCut"), u"scissors", id("image-editor-layer-context-cut-"),
-                          canCutContextLayers(model, clickedLayerID), c.run(withClipboard(cutSelectedLayersToClipboard)));
+                          canCutContextLayers(model, clickedLayerID),
+                          c.run(withClipboard(cutSelectedLayersToClipboard)));
     addLayerPanelMenuItem(menu, key("imageEditor.action.layerCopy"), u"doc.on.clipboard",
                           id("image-editor-layer-context-copy-"), layerExists(model, clickedLayerID),
                           c.run(withClipboard(copySelectedLayersToClipboard)));
@@ -432,49 +444,49 @@ void populateLayerRowContextMenu(ImageEditorView& editorView, QMenu& menu, const
                           c.run(selectingFirst([](ImageEditorViewModel& m) { ungroupSelectedLayers(m); })));
     if (clicked->isGroup()) {
         for (const bool expanded : {true, false}) {
-            addLayerPanelMenuItem(
-                menu,
-                expanded ? key("imageEditor.action.layerGroupsExpandSelected")
-                         : key("imageEditor.action.layerGroupsCollapseSelected"),
-                expanded ? u"chevron.down.square" : u"chevron.right.square",
-                id(expanded ? "image-editor-layer-context-groups-expand-" : "image-editor-layer-context-groups-collapse-"),
-                contextGroupExpansionWouldChange(model, clickedLayerID, expanded),
-                c.run([expanded](ImageEditorViewModel& m, const QUuid& layerID) {
-                    applyContextGroupExpansion(m, layerID, expanded);
-                }));
+            addLayerPanelMenuItem(menu,
+                                  expanded ? key("imageEditor.action.layerGroupsExpandSelected")
+                                           : key("imageEditor.action.layerGroupsCollapseSelected"),
+                                  expanded ? u"chevron.down.square" : u"chevron.right.square",
+                                  id(expanded ? "image-editor-layer-context-groups-expand-"
+                                              : "image-editor-layer-context-groups-collapse-"),
+                                  contextGroupExpansionWouldChange(model, clickedLayerID, expanded),
+                                  c.run([expanded](ImageEditorViewModel& m, const QUuid& layerID) {
+                                      applyContextGroupExpansion(m, layerID, expanded);
+                                  }));
         }
     }
     const std::optional<ImageEditorLayerClippingMaskContextAction> clipping =
         clippingMaskContextAction(model, clickedLayerID);
-    addLayerPanelMenuItem(menu,
-                          clipping == ImageEditorLayerClippingMaskContextAction::release
-                              ? key("imageEditor.action.layerClippingMaskReleaseSelected")
-                              : key("imageEditor.action.layerClippingMaskCreateSelected"),
-                          u"arrow.down.to.line.compact", id("image-editor-layer-context-clipping-mask-"),
-                          clipping.has_value(), c.run([](ImageEditorViewModel& m, const QUuid& layerID) {
-                              applyContextClippingMask(m, layerID);
-                          }));
+    addLayerPanelMenuItem(
+        menu,
+        clipping == ImageEditorLayerClippingMaskContextAction::release
+            ? key("imageEditor.action.layerClippingMaskReleaseSelected")
+            : key("imageEditor.action.layerClippingMaskCreateSelected"),
+        u"arrow.down.to.line.compact", id("image-editor-layer-context-clipping-mask-"), clipping.has_value(),
+        c.run([](ImageEditorViewModel& m, const QUuid& layerID) { applyContextClippingMask(m, layerID); }));
     submenu("imageEditor.menu.layer.mask", "image-editor-layer-context-mask-", populateMaskItems);
     submenu("imageEditor.menu.layer.vectorMask", "image-editor-layer-context-vector-mask-", populateVectorMaskItems);
     submenu("imageEditor.menu.layer.smartObject", "image-editor-layer-context-smart-object-", populateSmartObjectItems);
     submenu("imageEditor.action.layerRasterize", "image-editor-layer-context-rasterize-", populateRasterizeItems);
-    addLayerPanelMenuItem(menu, contextMergeActionTitleKey(model, clickedLayerID), u"square.stack.3d.down.right",
-                          id("image-editor-layer-context-merge-"),
-                          contextMergeAction(model, clickedLayerID).has_value(),
-                          c.run([](ImageEditorViewModel& m, const QUuid& layerID) { performContextMerge(m, layerID); }));
+    addLayerPanelMenuItem(
+        menu, contextMergeActionTitleKey(model, clickedLayerID), u"square.stack.3d.down.right",
+        id("image-editor-layer-context-merge-"), contextMergeAction(model, clickedLayerID).has_value(),
+        c.run([](ImageEditorViewModel& m, const QUuid& layerID) { performContextMerge(m, layerID); }));
     submenu("imageEditor.menu.layer.style", "image-editor-layer-context-style-", populateStyleItems);
     submenu("imageEditor.action.layerLabelColor", "image-editor-layer-context-label-", populateLabelItems);
     menu.addSeparator();
 
-    addLayerPanelMenuItem(menu, key("imageEditor.action.layerDelete"), u"trash", id("image-editor-layer-context-delete-"),
-                          canDeleteContextLayers(model, clickedLayerID),
+    addLayerPanelMenuItem(menu, key("imageEditor.action.layerDelete"), u"trash",
+                          id("image-editor-layer-context-delete-"), canDeleteContextLayers(model, clickedLayerID),
                           c.run(selectingFirst([](ImageEditorViewModel& m) { deleteLayersCommand(m); })))
         ->setProperty("isDestructive", true);
     menu.addSeparator();
     // No identifier of its own: the object name is its key.
-    addLayerPanelMenuItem(menu, key("imageEditor.action.exportLayers"), u"square.and.arrow.up", {},
-                          canExportLayersFromContext(model, clickedLayerID),
-                          c.run([](ImageEditorViewModel& m, const QUuid& layerID) { exportLayersFromContext(m, layerID); }));
+    addLayerPanelMenuItem(
+        menu, key("imageEditor.action.exportLayers"), u"square.and.arrow.up", {},
+        canExportLayersFromContext(model, clickedLayerID),
+        c.run([](ImageEditorViewModel& m, const QUuid& layerID) { exportLayersFromContext(m, layerID); }));
 
     if (figmaSourceURL(model, clickedLayerID)) {
         menu.addSeparator();

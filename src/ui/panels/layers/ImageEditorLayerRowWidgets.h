@@ -65,8 +65,8 @@ namespace DropPolicy = ImageEditorLayerRowDropPolicy;
 class ImageEditorLayerRowSymbolButton : public QAbstractButton {
 public:
     ImageEditorLayerRowSymbolButton(QSize frame, int symbolPoints, QWidget* parent)
-        : QAbstractButton(parent)
-        , symbolPoints_(symbolPoints)
+        : QAbstractButton(parent),
+          symbolPoints_(symbolPoints)
     {
         setFixedSize(frame);
         setFocusPolicy(Qt::NoFocus);
@@ -114,8 +114,7 @@ private:
 // the overflow clipped, over a tint, inside a 1.4-point border.
 class ImageEditorLayerThumbnailButton : public QAbstractButton {
 public:
-    ImageEditorLayerThumbnailButton(QSize frame, QWidget* parent)
-        : QAbstractButton(parent)
+    ImageEditorLayerThumbnailButton(QSize frame, QWidget* parent) : QAbstractButton(parent)
     {
         setFixedSize(frame);
         setFocusPolicy(Qt::NoFocus);
@@ -208,19 +207,21 @@ public:
         const QPointF location = event.position();
         // The drop may reorder the rows of this very list; let the drag
         // finish first, as a drop that loads its text later would.
-        QMetaObject::invokeMethod(owner, [target = onTargetChange, perform = onDrop, text, location] {
-            if (target)
-                target(false, location);
-            if (perform)
-                perform(text, location);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            owner,
+            [target = onTargetChange, perform = onDrop, text, location] {
+                if (target)
+                    target(false, location);
+                if (perform)
+                    perform(text, location);
+            },
+            Qt::QueuedConnection);
     }
 };
 
 class ImageEditorLayerDropStrip : public QWidget {
 public:
-    explicit ImageEditorLayerDropStrip(QWidget* parent)
-        : QWidget(parent)
+    explicit ImageEditorLayerDropStrip(QWidget* parent) : QWidget(parent)
     {
         setFixedHeight(int(DropPolicy::stripHeight));
         setAcceptDrops(true);
@@ -259,9 +260,9 @@ private:
 class ImageEditorLayerRowFrame : public QWidget {
 public:
     ImageEditorLayerRowFrame(ImageEditorView& editorView, const QUuid& layerID, QWidget* parent)
-        : QWidget(parent)
-        , editorView_(editorView)
-        , layerID_(layerID)
+        : QWidget(parent),
+          editorView_(editorView),
+          layerID_(layerID)
     {
         setAcceptDrops(true);
     }
@@ -308,9 +309,7 @@ private:
 // text to any drop zone (another row, a strip, or another window's list).
 class ImageEditorLayerRowContent : public QAbstractButton {
 public:
-    ImageEditorLayerRowContent(const QUuid& layerID, QWidget* parent)
-        : QAbstractButton(parent)
-        , layerID_(layerID)
+    ImageEditorLayerRowContent(const QUuid& layerID, QWidget* parent) : QAbstractButton(parent), layerID_(layerID)
     {
         setFocusPolicy(Qt::NoFocus);
         // The row decides what of the body fits; the body never widens it.
@@ -363,9 +362,9 @@ private:
 class ImageEditorLayerDragHandle : public QWidget {
 public:
     ImageEditorLayerDragHandle(ImageEditorView& editorView, const QUuid& layerID, QWidget* parent)
-        : QWidget(parent)
-        , editorView_(editorView)
-        , layerID_(layerID)
+        : QWidget(parent),
+          editorView_(editorView),
+          layerID_(layerID)
     {
         setFixedSize(12, 22);
         setCursor(Qt::OpenHandCursor);
@@ -376,8 +375,8 @@ protected:
     {
         QPainter painter(this);
         const QSize size(10, 10);
-        const QPixmap pixmap = niltSymbolPixmap(u"line.3.horizontal", size, themeColor(ImageEditorTheme::secondaryText()),
-                                                devicePixelRatioF());
+        const QPixmap pixmap = niltSymbolPixmap(u"line.3.horizontal", size,
+                                                themeColor(ImageEditorTheme::secondaryText()), devicePixelRatioF());
         painter.drawPixmap(QRectF(QPointF((width() - 10) / 2.0, (height() - 10) / 2.0), size), pixmap,
                            QRectF(pixmap.rect()));
     }

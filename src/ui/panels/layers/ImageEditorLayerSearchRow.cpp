@@ -16,10 +16,10 @@
 namespace nilt {
 
 ImageEditorLayerSearchRow::ImageEditorLayerSearchRow(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
-    , glyph_(new QLabel(this))
-    , clearButton_(new QToolButton(this))
+    : QWidget(parent),
+      editorView_(editorView),
+      glyph_(new QLabel(this)),
+      clearButton_(new QToolButton(this))
 {
     setObjectName(QStringLiteral("image-editor-layer-search-row"));
     auto* row = new QHBoxLayout(this);

@@ -52,7 +52,6 @@ constexpr int rowIndent = 28;
 // The widest a filter's name claims before its blending button is given room.
 constexpr int filterNameRoom = 110;
 
-
 } // namespace
 
 // The blending button gives way to the name: short of room it ends its
@@ -71,7 +70,8 @@ protected:
         QStylePainter painter(this);
         QStyleOptionToolButton option;
         initStyleOption(&option);
-        const int textRoom = std::max(0, width() - (QToolButton::sizeHint().width() - fontMetrics().horizontalAdvance(text())));
+        const int textRoom =
+            std::max(0, width() - (QToolButton::sizeHint().width() - fontMetrics().horizontalAdvance(text())));
         option.text = fontMetrics().elidedText(text(), Qt::ElideRight, textRoom);
         setProperty("shownText", option.text);
         painter.drawComplexControl(QStyle::CC_ToolButton, option);
@@ -82,8 +82,7 @@ protected:
 // is switched off.
 class ImageEditorLayerSmartFilterEye : public QAbstractButton {
 public:
-    explicit ImageEditorLayerSmartFilterEye(QWidget* parent)
-        : QAbstractButton(parent)
+    explicit ImageEditorLayerSmartFilterEye(QWidget* parent) : QAbstractButton(parent)
     {
         setFixedSize(18, 22);
         setFocusPolicy(Qt::NoFocus);
@@ -104,9 +103,9 @@ protected:
         QPainter painter(this);
         painter.setOpacity(isDown() ? 0.7 : 1.0);
         const QSize size(13, 13);
-        const QPixmap pixmap = niltSymbolPixmap(isOn_ ? u"eye" : u"eye.slash", size,
-                                                ImageEditorTheme::qColor(ImageEditorTheme::primaryText()),
-                                                devicePixelRatioF());
+        const QPixmap pixmap =
+            niltSymbolPixmap(isOn_ ? u"eye" : u"eye.slash", size,
+                             ImageEditorTheme::qColor(ImageEditorTheme::primaryText()), devicePixelRatioF());
         painter.drawPixmap(QRectF(QPointF((width() - size.width()) / 2.0, (height() - size.height()) / 2.0), size),
                            pixmap, QRectF(pixmap.rect()));
     }
@@ -117,10 +116,10 @@ private:
 
 ImageEditorLayerSmartFilterRow::ImageEditorLayerSmartFilterRow(ImageEditorView& editorView, const QUuid& layerID,
                                                                const QUuid& filterID, QWidget* parent)
-    : QFrame(parent)
-    , editorView_(editorView)
-    , layerID_(layerID)
-    , filterID_(filterID)
+    : QFrame(parent),
+      editorView_(editorView),
+      layerID_(layerID),
+      filterID_(filterID)
 {
     setObjectName(QStringLiteral("image-editor-layer-smart-filter-") + filterIdText(filterID));
     setFixedHeight(rowHeight);
@@ -175,18 +174,17 @@ void ImageEditorLayerSmartFilterRow::apply(const ImageEditorSmartFilter& filter,
     const ImageEditorViewModel& viewModel = editorView_.viewModel();
     eye_->setOn(filter.isEnabled);
     eye_->setAccessibleName(filterRowText(filter.isEnabled ? "imageEditor.action.layerSmartFilterDisable"
-                                                  : "imageEditor.action.layerSmartFilterEnable"));
+                                                           : "imageEditor.action.layerSmartFilterEnable"));
     name_->setText(title(filter.kind));
     name_->setMinimumWidth(std::min(name_->textWidth(), filterNameRoom));
     // Switched-off filters read muted, as their titles do in the inspector.
     QPalette palette = name_->palette();
-    palette.setColor(QPalette::WindowText,
-                     ImageEditorTheme::qColor(filter.isEnabled ? ImageEditorTheme::primaryText()
-                                                               : ImageEditorTheme::mutedText()));
+    palette.setColor(QPalette::WindowText, ImageEditorTheme::qColor(filter.isEnabled ? ImageEditorTheme::primaryText()
+                                                                                     : ImageEditorTheme::mutedText()));
     name_->setPalette(palette);
-    blend_->setText(L10n::format(QStringLiteral("imageEditor.layer.smartFilterRowBlend"),
-                                 title(filter.effectiveBlendMode()),
-                                 qint64(ImageEditorInspectorNumbers::displayedScaledInteger(filter.clampedOpacity(), 100))));
+    blend_->setText(
+        L10n::format(QStringLiteral("imageEditor.layer.smartFilterRowBlend"), title(filter.effectiveBlendMode()),
+                     qint64(ImageEditorInspectorNumbers::displayedScaledInteger(filter.clampedOpacity(), 100))));
 
     const bool hasMask = filter.mask.has_value() && filter.mask->isWellFormed();
     maskThumbnail_->setVisible(hasMask);
@@ -201,9 +199,9 @@ void ImageEditorLayerSmartFilterRow::apply(const ImageEditorSmartFilter& filter,
         }
         maskThumbnail_->setMaskEnabled(filter.isMaskEnabled);
         const bool isActiveLayer = viewModel.document.get().selectedLayerID == layerID_;
-        maskThumbnail_->setEditing(isActiveLayer
-                                   && (isEditingSmartFilterMask(viewModel, filterID_)
-                                       || isPreviewingSmartFilterMask(viewModel, filterID_)));
+        maskThumbnail_->setEditing(
+            isActiveLayer
+            && (isEditingSmartFilterMask(viewModel, filterID_) || isPreviewingSmartFilterMask(viewModel, filterID_)));
     } else {
         thumbnailBytes_ = nullptr;
     }
@@ -272,7 +270,8 @@ void ImageEditorLayerSmartFilterRow::mouseMoveEvent(QMouseEvent* event)
 {
     if (!pressedAt_)
         return;
-    if (!isDragging_ && (event->position().toPoint() - *pressedAt_).manhattanLength() >= QApplication::startDragDistance())
+    if (!isDragging_
+        && (event->position().toPoint() - *pressedAt_).manhattanLength() >= QApplication::startDragDistance())
         isDragging_ = true;
     event->accept();
 }
@@ -313,9 +312,9 @@ void ImageEditorLayerSmartFilterRow::paintEvent(QPaintEvent*)
 
 ImageEditorLayerSmartFilterRows::ImageEditorLayerSmartFilterRows(ImageEditorView& editorView, const QUuid& layerID,
                                                                  QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
-    , layerID_(layerID)
+    : QWidget(parent),
+      editorView_(editorView),
+      layerID_(layerID)
 {
     setObjectName(QStringLiteral("image-editor-layer-smart-filters-") + filterIdText(layerID));
     auto* outer = new QHBoxLayout(this);
@@ -343,10 +342,10 @@ void ImageEditorLayerSmartFilterRows::apply(const ImageEditorLayer& layer, doubl
 {
     indentation_->setFixedWidth(rowIndent + int(std::round(indentation)));
     const auto& filters = layer.smartFilters;
-    const bool sameIDs = std::ranges::equal(filters, rows_, [](const ImageEditorSmartFilter& filter,
-                                                               const ImageEditorLayerSmartFilterRow* row) {
-        return filter.id == row->filterID();
-    });
+    const bool sameIDs = std::ranges::equal(
+        filters, rows_, [](const ImageEditorSmartFilter& filter, const ImageEditorLayerSmartFilterRow* row) {
+            return filter.id == row->filterID();
+        });
     if (!sameIDs) {
         // Rows are kept by filter id; a move only reorders them.
         std::vector<ImageEditorLayerSmartFilterRow*> kept;
@@ -390,11 +389,10 @@ std::vector<QUuid> ImageEditorLayerSmartFilterRows::shownFilterIDs() const
 }
 
 ImageEditorLayerSmartFilterRowsHost::ImageEditorLayerSmartFilterRowsHost(ImageEditorView& editorView, QWidget* column)
-    : QObject(column)
-    , editorView_(editorView)
-    , column_(column)
-{
-}
+    : QObject(column),
+      editorView_(editorView),
+      column_(column)
+{}
 
 void ImageEditorLayerSmartFilterRowsHost::place(QVBoxLayout& rowsLayout, const std::vector<QUuid>& shownLayerIDs,
                                                 const std::function<QWidget*(const QUuid&)>& layerRow)

@@ -36,12 +36,11 @@ namespace {
 class ImageEditorLayerPanelChrome : public QWidget {
 public:
     ImageEditorLayerPanelChrome(QColor fill, double radius, QColor stroke, QWidget* parent)
-        : QWidget(parent)
-        , fill_(std::move(fill))
-        , stroke_(std::move(stroke))
-        , radius_(radius)
-    {
-    }
+        : QWidget(parent),
+          fill_(std::move(fill)),
+          stroke_(std::move(stroke)),
+          radius_(radius)
+    {}
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -102,8 +101,7 @@ QWidget* secondaryTabPage(ImageEditorLayerPanelTab tab, QWidget* parent)
 // leaves the focus where it was (a search field being typed in keeps it).
 class ImageEditorLayerPanelTabButton : public QAbstractButton {
 public:
-    ImageEditorLayerPanelTabButton(ImageEditorLayerPanelTab tab, QWidget* parent)
-        : QAbstractButton(parent)
+    ImageEditorLayerPanelTabButton(ImageEditorLayerPanelTab tab, QWidget* parent) : QAbstractButton(parent)
     {
         setObjectName(QStringLiteral("image-editor-layer-panel-tab-") + toString(tab));
         setFocusPolicy(Qt::NoFocus);
@@ -127,10 +125,7 @@ public:
         setChecked(isSelected);
         update();
     }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        return QSize(label_->sizeHint().width() + 20, 24);
-    }
+    [[nodiscard]] QSize sizeHint() const override { return QSize(label_->sizeHint().width() + 20, 24); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -150,8 +145,8 @@ private:
 };
 
 ImageEditorLayersPanel::ImageEditorLayersPanel(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
+    : QWidget(parent),
+      editorView_(editorView)
 {
     setObjectName(QStringLiteral("image-editor-layers-panel"));
     setFixedHeight(panelHeight);
@@ -185,8 +180,8 @@ ImageEditorLayersPanel::ImageEditorLayersPanel(ImageEditorView& editorView, QWid
     body->setSpacing(8);
 
     searchRow_ = new ImageEditorLayerSearchRow(editorView, layersTab);
-    body->addWidget(inChrome(searchRow_, QColor::fromRgbF(1, 1, 1, 0.06f), QColor::fromRgbF(1, 1, 1, 0.08f), 8, 6,
-                             layersTab));
+    body->addWidget(
+        inChrome(searchRow_, QColor::fromRgbF(1, 1, 1, 0.06f), QColor::fromRgbF(1, 1, 1, 0.08f), 8, 6, layersTab));
     actionBar_ = new ImageEditorLayerActionBar(editorView, layersTab);
     body->addWidget(actionBar_);
 
@@ -229,7 +224,8 @@ ImageEditorLayersPanel::ImageEditorLayersPanel(ImageEditorView& editorView, QWid
     }
     stack->addWidget(pages_, 1);
 
-    auto* panel = new EditorPanel(L10n::string(QStringLiteral("imageEditor.panel.layersChannels")), false, content, this);
+    auto* panel =
+        new EditorPanel(L10n::string(QStringLiteral("imageEditor.panel.layersChannels")), false, content, this);
     // A titled panel keeps short content at its top; here the content fills
     // the fixed height instead, so the list can take what the other pieces
     // leave.
@@ -243,15 +239,9 @@ ImageEditorLayersPanel::ImageEditorLayersPanel(ImageEditorView& editorView, QWid
     refresh();
 }
 
-QWidget* ImageEditorLayersPanel::tabButton(ImageEditorLayerPanelTab tab) const
-{
-    return tabButtons_.at(tab);
-}
+QWidget* ImageEditorLayersPanel::tabButton(ImageEditorLayerPanelTab tab) const { return tabButtons_.at(tab); }
 
-QWidget* ImageEditorLayersPanel::shownTabContent() const
-{
-    return pages_->currentWidget();
-}
+QWidget* ImageEditorLayersPanel::shownTabContent() const { return pages_->currentWidget(); }
 
 void ImageEditorLayersPanel::refresh()
 {

@@ -47,7 +47,8 @@ void ImageEditorView::handleLayerThumbnailClick(const QUuid& layerID)
     selectLayerFromRowClick(layerID);
 }
 
-bool ImageEditorView::handleLayerMaskThumbnailClick(const QUuid& layerID, ImageEditorLayerThumbnailSelectionSource source)
+bool ImageEditorView::handleLayerMaskThumbnailClick(const QUuid& layerID,
+                                                    ImageEditorLayerThumbnailSelectionSource source)
 {
     namespace Policy = ImageEditorLayerThumbnailSelectionPolicy;
     using Source = ImageEditorLayerThumbnailSelectionSource;
@@ -107,10 +108,13 @@ void ImageEditorView::beginInlineLayerRename(const QUuid& layerID)
     });
     // The field exists only after the next refresh; focus it then, unless
     // the rename ended or moved meanwhile.
-    QMetaObject::invokeMethod(this, [this, layerID] {
-        if (state_.renamingLayerID == layerID)
-            updateState([&](ImageEditorViewState& state) { state.focusedInlineLayerNameID = layerID; });
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, layerID] {
+            if (state_.renamingLayerID == layerID)
+                updateState([&](ImageEditorViewState& state) { state.focusedInlineLayerNameID = layerID; });
+        },
+        Qt::QueuedConnection);
 }
 
 void ImageEditorView::commitInlineLayerRename(const QUuid& layerID)

@@ -13,9 +13,9 @@ namespace nilt {
 
 ImageEditorPanelListDropZone::ImageEditorPanelListDropZone(std::function<void(bool)> onTargetChange,
                                                            std::function<void(const QString&)> onDrop, QWidget* parent)
-    : QWidget(parent)
-    , onTargetChange_(std::move(onTargetChange))
-    , onDrop_(std::move(onDrop))
+    : QWidget(parent),
+      onTargetChange_(std::move(onTargetChange)),
+      onDrop_(std::move(onDrop))
 {
     setAcceptDrops(true);
     setFixedHeight(6);
@@ -43,7 +43,7 @@ void ImageEditorPanelListDropZone::paintEvent(QPaintEvent*)
 void ImageEditorPanelListDropZone::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!event->mimeData()->hasText())
-        return;  // refused: an image drag lights nothing up
+        return; // refused: an image drag lights nothing up
     event->setDropAction(Qt::MoveAction);
     event->accept();
     onTargetChange_(true);

@@ -55,11 +55,16 @@ std::vector<BarPart> barParts(const ImageEditorHistogramBin& bin, Channel channe
         return q;
     };
     switch (channel) {
-    case Channel::rgb: return {{c(Qt::red, 0.55), bin.red}, {c(Qt::green, 0.45), bin.green}, {c(Qt::blue, 0.55), bin.blue}};
-    case Channel::luminance: return {{c(Qt::white, 0.62), bin.luminance}};
-    case Channel::red: return {{c(Qt::red, 0.72), bin.red}};
-    case Channel::green: return {{c(Qt::green, 0.62), bin.green}};
-    case Channel::blue: return {{c(Qt::blue, 0.72), bin.blue}};
+    case Channel::rgb:
+        return {{c(Qt::red, 0.55), bin.red}, {c(Qt::green, 0.45), bin.green}, {c(Qt::blue, 0.55), bin.blue}};
+    case Channel::luminance:
+        return {{c(Qt::white, 0.62), bin.luminance}};
+    case Channel::red:
+        return {{c(Qt::red, 0.72), bin.red}};
+    case Channel::green:
+        return {{c(Qt::green, 0.62), bin.green}};
+    case Channel::blue:
+        return {{c(Qt::blue, 0.72), bin.blue}};
     }
     return {};
 }
@@ -67,8 +72,8 @@ std::vector<BarPart> barParts(const ImageEditorHistogramBin& bin, Channel channe
 } // namespace
 
 ImageEditorHistogramChart::ImageEditorHistogramChart(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
+    : QWidget(parent),
+      editorView_(editorView)
 {
     setObjectName(QStringLiteral("image-editor-histogram-chart"));
     setAccessibleName(L10n::string(QStringLiteral("imageEditor.histogram.title")));
@@ -108,9 +113,14 @@ void ImageEditorHistogramChart::paintEvent(QPaintEvent*)
         const double left = inset + double(bin.index) * (barWidth + 1);
         const QRectF cell(left, bottom - barAreaHeight, barWidth, barAreaHeight);
         switch (Gesture::barHighlight(editorView_.state(), int(bin.index))) {
-        case Gesture::BarHighlight::inRange: painter.fillRect(cell, ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.24)); break;
-        case Gesture::BarHighlight::probed: painter.fillRect(cell, ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.16)); break;
-        case Gesture::BarHighlight::none: break;
+        case Gesture::BarHighlight::inRange:
+            painter.fillRect(cell, ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.24));
+            break;
+        case Gesture::BarHighlight::probed:
+            painter.fillRect(cell, ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.16));
+            break;
+        case Gesture::BarHighlight::none:
+            break;
         }
         for (const BarPart& part : barParts(bin, channel)) {
             const double h = std::max(1.0, part.height * barAreaHeight);
@@ -123,9 +133,8 @@ void ImageEditorHistogramChart::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    editorView_.updateState([&](ImageEditorViewState& state) {
-        Gesture::dragChanged(state, summary_, event->position().x(), width());
-    });
+    editorView_.updateState(
+        [&](ImageEditorViewState& state) { Gesture::dragChanged(state, summary_, event->position().x(), width()); });
 }
 
 void ImageEditorHistogramChart::mouseMoveEvent(QMouseEvent* event)
@@ -152,9 +161,8 @@ void ImageEditorHistogramChart::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    editorView_.updateState([&](ImageEditorViewState& state) {
-        Gesture::dragEnded(state, summary_, event->position().x(), width());
-    });
+    editorView_.updateState(
+        [&](ImageEditorViewState& state) { Gesture::dragEnded(state, summary_, event->position().x(), width()); });
 }
 
 void ImageEditorHistogramChart::leaveEvent(QEvent* event)
@@ -169,14 +177,15 @@ void ImageEditorHistogramChart::leaveEvent(QEvent* event)
 
 bool ImageEditorHistogramChart::event(QEvent* event)
 {
-    if ((event->type() == QEvent::UngrabMouse || event->type() == QEvent::Hide) && editorView_.state().isHistogramRangeDragging)
+    if ((event->type() == QEvent::UngrabMouse || event->type() == QEvent::Hide)
+        && editorView_.state().isHistogramRangeDragging)
         editorView_.updateState([](ImageEditorViewState& state) { Gesture::dragCancelled(state); });
     return QWidget::event(event);
 }
 
 ImageEditorHistogramSection::ImageEditorHistogramSection(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
+    : QWidget(parent),
+      editorView_(editorView)
 {
     setObjectName(QStringLiteral("image-editor-histogram-section"));
     auto* column = new QVBoxLayout(this);
@@ -195,9 +204,8 @@ ImageEditorHistogramSection::ImageEditorHistogramSection(ImageEditorView& editor
         const QString key = QStringLiteral("imageEditor.histogram.source.") + toString(source);
         QToolButton* button = segmentButton(L10n::string(key + QStringLiteral(".short")), L10n::string(key),
                                             QStringLiteral("image-editor-histogram-source-") + toString(source));
-        connect(button, &QToolButton::clicked, this, [this, source] {
-            editorView_.viewModel().readouts.selectedHistogramSource = source;
-        });
+        connect(button, &QToolButton::clicked, this,
+                [this, source] { editorView_.viewModel().readouts.selectedHistogramSource = source; });
         sourceButtons_.push_back(button);
         sources->addWidget(button);
     }
@@ -210,9 +218,8 @@ ImageEditorHistogramSection::ImageEditorHistogramSection(ImageEditorView& editor
         const QString key = QStringLiteral("imageEditor.histogram.channel.") + toString(channel);
         QToolButton* button = segmentButton(L10n::string(key + QStringLiteral(".short")), L10n::string(key),
                                             QStringLiteral("image-editor-histogram-channel-") + toString(channel));
-        connect(button, &QToolButton::clicked, this, [this, channel] {
-            editorView_.viewModel().readouts.selectedHistogramChannel = channel;
-        });
+        connect(button, &QToolButton::clicked, this,
+                [this, channel] { editorView_.viewModel().readouts.selectedHistogramChannel = channel; });
         channelButtons_.push_back(button);
         channels->addWidget(button);
     }

@@ -53,8 +53,8 @@ QToolButton* navigatorSegmentButton(const QString& shortText, const QString& tit
 }
 
 template <typename E>
-QHBoxLayout* segmentRow(QWidget* owner, const QString& label, const char* namePrefix, std::vector<QToolButton*>& buttons,
-                        const std::function<void(E)>& choose)
+QHBoxLayout* segmentRow(QWidget* owner, const QString& label, const char* namePrefix,
+                        std::vector<QToolButton*>& buttons, const std::function<void(E)>& choose)
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
@@ -62,7 +62,8 @@ QHBoxLayout* segmentRow(QWidget* owner, const QString& label, const char* namePr
         row->addWidget(new QLabel(label));
     row->addStretch(1);
     for (const E value : allCases<E>()) {
-        QToolButton* button = navigatorSegmentButton(shortTitle(value), title(value), QLatin1String(namePrefix) + toString(value));
+        QToolButton* button =
+            navigatorSegmentButton(shortTitle(value), title(value), QLatin1String(namePrefix) + toString(value));
         QObject::connect(button, &QToolButton::clicked, owner, [choose, value] { choose(value); });
         buttons.push_back(button);
         row->addWidget(button);
@@ -87,8 +88,8 @@ QLabel* swatch(const RGBAColor& color)
 } // namespace
 
 ImageEditorNavigatorPanel::ImageEditorNavigatorPanel(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
+    : QWidget(parent),
+      editorView_(editorView)
 {
     setObjectName(QStringLiteral("image-editor-navigator-panel"));
     QFont font = this->font();
@@ -108,10 +109,9 @@ ImageEditorNavigatorPanel::ImageEditorNavigatorPanel(ImageEditorView& editorView
     column->addWidget(histogram_);
 
     const char* infoNames[InfoLine::count] = {
-        "image-editor-info-canvas-size",    "image-editor-info-selection-bounds", "image-editor-info-object-bounds",
-        "image-editor-info-pointer-color",
-        "image-editor-info-channel-average", "image-editor-info-statistics",       "image-editor-info-pixel-count",
-        "image-editor-info-clipping",
+        "image-editor-info-canvas-size",   "image-editor-info-selection-bounds", "image-editor-info-object-bounds",
+        "image-editor-info-pointer-color", "image-editor-info-channel-average",  "image-editor-info-statistics",
+        "image-editor-info-pixel-count",   "image-editor-info-clipping",
     };
     for (const char* name : infoNames) {
         auto* line = new QLabel;
@@ -128,7 +128,9 @@ ImageEditorNavigatorPanel::ImageEditorNavigatorPanel(ImageEditorView& editorView
     ImageEditorViewModel& viewModel = editorView_.viewModel();
     QHBoxLayout* header = segmentRow<ImageEditorColorSamplerReadoutMode>(
         this, QString(), "image-editor-info-color-sampler-mode-", modeButtons_,
-        [&viewModel](ImageEditorColorSamplerReadoutMode mode) { viewModel.readouts.selectedColorSamplerReadoutMode = mode; });
+        [&viewModel](ImageEditorColorSamplerReadoutMode mode) {
+            viewModel.readouts.selectedColorSamplerReadoutMode = mode;
+        });
     auto* samplersTitle = new QLabel(L10n::string(QStringLiteral("imageEditor.info.colorSamplers")));
     QFont bold = samplersTitle->font();
     bold.setWeight(QFont::DemiBold);
@@ -152,7 +154,8 @@ ImageEditorNavigatorPanel::ImageEditorNavigatorPanel(ImageEditorView& editorView
         this, L10n::string(QStringLiteral("imageEditor.info.colorSampler.sampleSize")),
         "image-editor-info-color-sampler-size-", sizeButtons_,
         [&viewModel](ImageEditorColorSamplerSampleSize size) { setColorSamplerSampleSize(viewModel, size); }));
-    ignoresAdjustments_ = new QCheckBox(L10n::string(QStringLiteral("imageEditor.option.colorSamplerIgnoreAdjustments")));
+    ignoresAdjustments_ =
+        new QCheckBox(L10n::string(QStringLiteral("imageEditor.option.colorSamplerIgnoreAdjustments")));
     ignoresAdjustments_->setObjectName(QStringLiteral("image-editor-info-color-sampling-ignore-adjustments"));
     ignoresAdjustments_->setFocusPolicy(Qt::NoFocus);
     connect(ignoresAdjustments_, &QCheckBox::clicked, this,

@@ -15,8 +15,8 @@
 namespace nilt {
 
 ImageEditorNavigatorPreview::ImageEditorNavigatorPreview(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
+    : QWidget(parent),
+      editorView_(editorView)
 {
     setObjectName(QStringLiteral("image-editor-navigator-preview"));
     setAccessibleName(L10n::string(QStringLiteral("imageEditor.navigator.preview")));

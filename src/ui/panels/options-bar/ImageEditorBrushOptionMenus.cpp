@@ -42,18 +42,15 @@ const std::vector<int> anglePresets{-90, -45, 0, 45, 90};
 const std::vector<int> scatterPresets{0, 25, 50, 100, 200, 500, 1000};
 const std::vector<int> countPresets{1, 2, 3, 4, 8, 16};
 
-long long rounded(double value)
-{
-    return std::isfinite(value) ? static_cast<long long>(std::round(value)) : 0;
-}
+long long rounded(double value) { return std::isfinite(value) ? static_cast<long long>(std::round(value)) : 0; }
 
 class MenuBuilder {
 public:
     MenuBuilder(QWidget* parent, ImageEditorOptionControlUpdates& updates, const QString& identifier,
                 const QString& helpKey)
-        : updates_(updates)
-        , button_(new QToolButton(parent))
-        , menu_(new QMenu(button_))
+        : updates_(updates),
+          button_(new QToolButton(parent)),
+          menu_(new QMenu(button_))
     {
         button_->setObjectName(identifier);
         button_->setFocusPolicy(Qt::NoFocus);
@@ -82,11 +79,13 @@ public:
     void picker(const QString& titleKey, const std::vector<int>& presets, RowFormat format, Published<double>& value,
                 std::function<void(double)> set, std::function<bool()> isEnabled = {})
     {
-        pickerOver(titleKey, presets, format, [&value] { return value.get(); }, std::move(set), std::move(isEnabled));
+        pickerOver(
+            titleKey, presets, format, [&value] { return value.get(); }, std::move(set), std::move(isEnabled));
     }
     void countPicker(const QString& titleKey, Published<qint64>& value, std::function<void(double)> set)
     {
-        pickerOver(titleKey, countPresets, RowFormat::count, [&value] { return double(value.get()); }, std::move(set));
+        pickerOver(
+            titleKey, countPresets, RowFormat::count, [&value] { return double(value.get()); }, std::move(set));
     }
     void toggle(const QString& titleKey, Published<bool>& value, std::function<void(bool)> set)
     {
@@ -140,7 +139,8 @@ void addBrushOptionMenus(QLayout& row, QWidget* parent, ImageEditorOptionControl
         MenuBuilder smoothing(parent, updates, QStringLiteral("image-editor-brush-smoothing"),
                               QStringLiteral("imageEditor.help.brushSmoothing"));
         smoothing.valued([&brush] {
-            return L10n::format(QStringLiteral("imageEditor.option.smoothingValue"), rounded(brush.brushSmoothing.get()));
+            return L10n::format(QStringLiteral("imageEditor.option.smoothingValue"),
+                                rounded(brush.brushSmoothing.get()));
         });
         smoothing.picker(QStringLiteral("imageEditor.option.smoothing"), percentPresets, RowFormat::percent,
                          brush.brushSmoothing, [&viewModel](double v) { setBrushSmoothing(viewModel, v); });
@@ -149,18 +149,29 @@ void addBrushOptionMenus(QLayout& row, QWidget* parent, ImageEditorOptionControl
         MenuBuilder stylus(parent, updates, QStringLiteral("image-editor-brush-pressure-menu"),
                            QStringLiteral("imageEditor.option.stylusDynamicsHelp"));
         stylus.titled(QStringLiteral("imageEditor.option.stylusDynamics"), QStringLiteral("scribble.variable"));
-        stylus.toggle(QStringLiteral("imageEditor.option.pressureSize"), brush.brushPressureControlsSize, [&viewModel](bool on) { setBrushPressureControlsSize(viewModel, on); });
-        stylus.picker(QStringLiteral("imageEditor.option.minimumDiameter"), percentPresets, RowFormat::percent,
-                      brush.brushMinimumDiameter, [&viewModel](double v) { setBrushMinimumDiameter(viewModel, v); }, [&brush] { return brush.brushPressureControlsSize.get(); });
-        stylus.toggle(QStringLiteral("imageEditor.option.pressureOpacity"), brush.brushPressureControlsOpacity, [&viewModel](bool on) { setBrushPressureControlsOpacity(viewModel, on); });
-        stylus.picker(QStringLiteral("imageEditor.option.minimumOpacity"), percentPresets, RowFormat::percent,
-                      brush.brushMinimumOpacity, [&viewModel](double v) { setBrushMinimumOpacity(viewModel, v); }, [&brush] { return brush.brushPressureControlsOpacity.get(); });
-        stylus.toggle(QStringLiteral("imageEditor.option.pressureFlow"), brush.brushPressureControlsFlow, [&viewModel](bool on) { setBrushPressureControlsFlow(viewModel, on); });
-        stylus.picker(QStringLiteral("imageEditor.option.minimumFlow"), percentPresets, RowFormat::percent,
-                      brush.brushMinimumFlow, [&viewModel](double v) { setBrushMinimumFlow(viewModel, v); }, [&brush] { return brush.brushPressureControlsFlow.get(); });
-        stylus.toggle(QStringLiteral("imageEditor.option.tiltShape"), brush.brushTiltControlsShape, [&viewModel](bool on) { setBrushTiltControlsShape(viewModel, on); });
+        stylus.toggle(QStringLiteral("imageEditor.option.pressureSize"), brush.brushPressureControlsSize,
+                      [&viewModel](bool on) { setBrushPressureControlsSize(viewModel, on); });
+        stylus.picker(
+            QStringLiteral("imageEditor.option.minimumDiameter"), percentPresets, RowFormat::percent,
+            brush.brushMinimumDiameter, [&viewModel](double v) { setBrushMinimumDiameter(viewModel, v); },
+            [&brush] { return brush.brushPressureControlsSize.get(); });
+        stylus.toggle(QStringLiteral("imageEditor.option.pressureOpacity"), brush.brushPressureControlsOpacity,
+                      [&viewModel](bool on) { setBrushPressureControlsOpacity(viewModel, on); });
+        stylus.picker(
+            QStringLiteral("imageEditor.option.minimumOpacity"), percentPresets, RowFormat::percent,
+            brush.brushMinimumOpacity, [&viewModel](double v) { setBrushMinimumOpacity(viewModel, v); },
+            [&brush] { return brush.brushPressureControlsOpacity.get(); });
+        stylus.toggle(QStringLiteral("imageEditor.option.pressureFlow"), brush.brushPressureControlsFlow,
+                      [&viewModel](bool on) { setBrushPressureControlsFlow(viewModel, on); });
+        stylus.picker(
+            QStringLiteral("imageEditor.option.minimumFlow"), percentPresets, RowFormat::percent,
+            brush.brushMinimumFlow, [&viewModel](double v) { setBrushMinimumFlow(viewModel, v); },
+            [&brush] { return brush.brushPressureControlsFlow.get(); });
+        stylus.toggle(QStringLiteral("imageEditor.option.tiltShape"), brush.brushTiltControlsShape,
+                      [&viewModel](bool on) { setBrushTiltControlsShape(viewModel, on); });
         stylus.picker(QStringLiteral("imageEditor.option.pressureSensitivity"), sensitivityPresets,
-                      RowFormat::sensitivity, brush.brushPressureSensitivity, [&viewModel](double v) { setBrushPressureSensitivity(viewModel, v); });
+                      RowFormat::sensitivity, brush.brushPressureSensitivity,
+                      [&viewModel](double v) { setBrushPressureSensitivity(viewModel, v); });
         row.addWidget(stylus.button());
         return;
     }
@@ -168,16 +179,19 @@ void addBrushOptionMenus(QLayout& row, QWidget* parent, ImageEditorOptionControl
     MenuBuilder tip(parent, updates, QStringLiteral("image-editor-brush-roundness"),
                     QStringLiteral("imageEditor.help.brushTipShape"));
     tip.valued([&brush] {
-        return L10n::format(QStringLiteral("imageEditor.option.brushTipShapeValue"), rounded(brush.brushTipRoundness.get()),
-                            rounded(brush.brushTipAngleDegrees.get()));
+        return L10n::format(QStringLiteral("imageEditor.option.brushTipShapeValue"),
+                            rounded(brush.brushTipRoundness.get()), rounded(brush.brushTipAngleDegrees.get()));
     });
     tip.picker(QStringLiteral("imageEditor.option.brushRoundness"), roundnessPresets, RowFormat::percent,
                brush.brushTipRoundness, [&viewModel](double v) { setBrushTipRoundness(viewModel, v); });
     tip.separator();
-    tip.picker(QStringLiteral("imageEditor.option.brushAngle"), anglePresets, RowFormat::angle, brush.brushTipAngleDegrees, [&viewModel](double v) { setBrushTipAngleDegrees(viewModel, v); });
-    tip.toggle(QStringLiteral("imageEditor.option.angleFollowsStrokeDirection"), brush.brushAngleFollowsStrokeDirection, [&viewModel](bool on) { setBrushAngleFollowsStrokeDirection(viewModel, on); });
+    tip.picker(QStringLiteral("imageEditor.option.brushAngle"), anglePresets, RowFormat::angle,
+               brush.brushTipAngleDegrees, [&viewModel](double v) { setBrushTipAngleDegrees(viewModel, v); });
+    tip.toggle(QStringLiteral("imageEditor.option.angleFollowsStrokeDirection"), brush.brushAngleFollowsStrokeDirection,
+               [&viewModel](bool on) { setBrushAngleFollowsStrokeDirection(viewModel, on); });
     tip.separator();
-    tip.picker(QStringLiteral("imageEditor.option.angleJitter"), percentPresets, RowFormat::percent, brush.brushAngleJitter, [&viewModel](double v) { setBrushAngleJitter(viewModel, v); });
+    tip.picker(QStringLiteral("imageEditor.option.angleJitter"), percentPresets, RowFormat::percent,
+               brush.brushAngleJitter, [&viewModel](double v) { setBrushAngleJitter(viewModel, v); });
     tip.separator();
     tip.picker(QStringLiteral("imageEditor.option.roundnessJitter"), percentPresets, RowFormat::percent,
                brush.brushRoundnessJitter, [&viewModel](double v) { setBrushRoundnessJitter(viewModel, v); });
@@ -190,19 +204,24 @@ void addBrushOptionMenus(QLayout& row, QWidget* parent, ImageEditorOptionControl
     size.valued([&brush] {
         return L10n::format(QStringLiteral("imageEditor.option.sizeJitterValue"), rounded(brush.brushSizeJitter.get()));
     });
-    size.picker(QStringLiteral("imageEditor.option.sizeJitter"), percentPresets, RowFormat::percent, brush.brushSizeJitter, [&viewModel](double v) { setBrushSizeJitter(viewModel, v); });
+    size.picker(QStringLiteral("imageEditor.option.sizeJitter"), percentPresets, RowFormat::percent,
+                brush.brushSizeJitter, [&viewModel](double v) { setBrushSizeJitter(viewModel, v); });
     row.addWidget(size.button());
 
     MenuBuilder scatter(parent, updates, QStringLiteral("image-editor-brush-scattering"),
                         QStringLiteral("imageEditor.help.scattering"));
     scatter.titled(QStringLiteral("imageEditor.option.scattering"), QStringLiteral("circle.grid.cross"));
-    scatter.picker(QStringLiteral("imageEditor.option.scatter"), scatterPresets, RowFormat::percent, brush.brushScatter, [&viewModel](double v) { setBrushScatter(viewModel, v); });
-    scatter.toggle(QStringLiteral("imageEditor.option.scatterBothAxes"), brush.brushScatterBothAxes, [&viewModel](bool on) { setBrushScatterBothAxes(viewModel, on); });
+    scatter.picker(QStringLiteral("imageEditor.option.scatter"), scatterPresets, RowFormat::percent, brush.brushScatter,
+                   [&viewModel](double v) { setBrushScatter(viewModel, v); });
+    scatter.toggle(QStringLiteral("imageEditor.option.scatterBothAxes"), brush.brushScatterBothAxes,
+                   [&viewModel](bool on) { setBrushScatterBothAxes(viewModel, on); });
     scatter.separator();
     scatter.countPicker(QStringLiteral("imageEditor.option.scatterCount"), brush.brushScatterCount,
                         [&viewModel](double v) { setBrushScatterCount(viewModel, static_cast<qint64>(v)); });
-    scatter.picker(QStringLiteral("imageEditor.option.scatterCountJitter"), percentPresets, RowFormat::percent,
-                   brush.brushScatterCountJitter, [&viewModel](double v) { setBrushScatterCountJitter(viewModel, v); }, [&brush] { return brush.brushScatterCount.get() != 1; });
+    scatter.picker(
+        QStringLiteral("imageEditor.option.scatterCountJitter"), percentPresets, RowFormat::percent,
+        brush.brushScatterCountJitter, [&viewModel](double v) { setBrushScatterCountJitter(viewModel, v); },
+        [&brush] { return brush.brushScatterCount.get() != 1; });
     row.addWidget(scatter.button());
 
     MenuBuilder transfer(parent, updates, QStringLiteral("image-editor-brush-transfer"),
@@ -218,8 +237,10 @@ void addBrushOptionMenus(QLayout& row, QWidget* parent, ImageEditorOptionControl
         MenuBuilder finish(parent, updates, QStringLiteral("image-editor-brush-tip-finish"),
                            QStringLiteral("imageEditor.help.brushTipFinish"));
         finish.titled(QStringLiteral("imageEditor.option.brushTipFinish"), QStringLiteral("circle.dotted"));
-        finish.toggle(QStringLiteral("imageEditor.option.noise"), brush.brushNoiseEnabled, [&viewModel](bool on) { setBrushNoiseEnabled(viewModel, on); });
-        finish.toggle(QStringLiteral("imageEditor.option.wetEdges"), brush.brushWetEdgesEnabled, [&viewModel](bool on) { setBrushWetEdgesEnabled(viewModel, on); });
+        finish.toggle(QStringLiteral("imageEditor.option.noise"), brush.brushNoiseEnabled,
+                      [&viewModel](bool on) { setBrushNoiseEnabled(viewModel, on); });
+        finish.toggle(QStringLiteral("imageEditor.option.wetEdges"), brush.brushWetEdgesEnabled,
+                      [&viewModel](bool on) { setBrushWetEdgesEnabled(viewModel, on); });
         row.addWidget(finish.button());
     }
 }

@@ -19,10 +19,7 @@
 namespace nilt {
 namespace {
 
-QString text(const char* key)
-{
-    return L10n::string(QString::fromLatin1(key));
-}
+QString text(const char* key) { return L10n::string(QString::fromLatin1(key)); }
 
 void addSection(QMenu& menu, const char* titleKey, const std::vector<ImageEditorBrushPreset>& presets,
                 const QString& sectionName, ImageEditorViewModel& viewModel)
@@ -30,8 +27,10 @@ void addSection(QMenu& menu, const char* titleKey, const std::vector<ImageEditor
     menu.addSection(text(titleKey));
     for (const ImageEditorBrushPreset& preset : presets) {
         QAction* action = menu.addAction(preset.displayName());
-        action->setObjectName(QStringLiteral("image-editor-brush-preset-") + sectionName + QLatin1Char('-') + preset.id);
-        QObject::connect(action, &QAction::triggered, &menu, [&viewModel, preset] { applyBrushPreset(viewModel, preset); });
+        action->setObjectName(QStringLiteral("image-editor-brush-preset-") + sectionName + QLatin1Char('-')
+                              + preset.id);
+        QObject::connect(action, &QAction::triggered, &menu,
+                         [&viewModel, preset] { applyBrushPreset(viewModel, preset); });
     }
 }
 
@@ -78,7 +77,8 @@ void fillBrushPresetMenu(QMenu& menu, ImageEditorView& view)
     const std::optional<ImageEditorBrushPreset> selected = selectedBrushPreset(viewModel);
     if (selected) {
         const bool favorite = isBrushPresetFavorite(viewModel, selected->id);
-        addCommand(menu, favorite ? "imageEditor.action.brushPresetUnfavorite" : "imageEditor.action.brushPresetFavorite",
+        addCommand(menu,
+                   favorite ? "imageEditor.action.brushPresetUnfavorite" : "imageEditor.action.brushPresetFavorite",
                    favorite ? "star.slash" : "star", prefix + QLatin1String("favorite"),
                    [&viewModel, id = selected->id] { toggleBrushPresetFavorite(viewModel, id); });
     }

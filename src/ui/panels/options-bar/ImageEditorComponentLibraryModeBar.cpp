@@ -18,12 +18,12 @@ namespace nilt {
 namespace Controls = ImageEditorOptionControls;
 
 ImageEditorComponentLibraryModeBar::ImageEditorComponentLibraryModeBar(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
-    , modeLabel_(new QLabel(this))
-    , subtitle_(new QLabel(this))
-    , divider_(Controls::separator(this))
-    , kindTitle_(new QLabel(this))
+    : QWidget(parent),
+      editorView_(editorView),
+      modeLabel_(new QLabel(this)),
+      subtitle_(new QLabel(this)),
+      divider_(Controls::separator(this)),
+      kindTitle_(new QLabel(this))
 {
     setObjectName(QStringLiteral("nilt-component-library-mode-bar"));
     auto* row = new QHBoxLayout(this);
@@ -36,8 +36,8 @@ ImageEditorComponentLibraryModeBar::ImageEditorComponentLibraryModeBar(ImageEdit
     modeRow->setContentsMargins(0, 0, 0, 0);
     modeRow->setSpacing(6);
     auto* icon = new QLabel(mode);
-    icon->setPixmap(niltSymbolPixmap(systemImage(NiltLeftSidebarTab::components), QSize(14, 14), Qt::white,
-                                     devicePixelRatioF()));
+    icon->setPixmap(
+        niltSymbolPixmap(systemImage(NiltLeftSidebarTab::components), QSize(14, 14), Qt::white, devicePixelRatioF()));
     modeRow->addWidget(icon);
     modeLabel_->setParent(mode);
     modeLabel_->setText(title(NiltLeftSidebarTab::components));

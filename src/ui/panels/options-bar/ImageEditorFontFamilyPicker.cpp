@@ -21,8 +21,8 @@ QComboBox* makeFontFamilyPicker(QWidget* parent, ImageEditorOptionControlUpdates
                                 ImageEditorViewModel& viewModel)
 {
     auto* box = new QComboBox(parent);
-    ImageEditorOptionControls::applyTexts(
-        *box, {QStringLiteral("imageEditor.properties.fontFamily"), QString(), QStringLiteral("image-editor-font-family")});
+    ImageEditorOptionControls::applyTexts(*box, {QStringLiteral("imageEditor.properties.fontFamily"), QString(),
+                                                 QStringLiteral("image-editor-font-family")});
     box->setFont(ImageEditorOptionControls::titleFont());
     for (const QString& family : cachedFamilies())
         box->addItem(ImageEditorTextToolState::fontFamilyDisplayName(family), family);

@@ -30,7 +30,8 @@ void ImageEditorToolOptionsContent::buildGradientOverlayStopFields()
     const int index = built->index;
     const QString suffix = QString::number(index);
     add(Controls::separator(this));
-    add(Controls::label(this, L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopColor"), index + 1)));
+    add(Controls::label(this,
+                        L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopColor"), index + 1)));
 
     const auto wellOf = [this, index] {
         ImageEditorViewModel& vm = editorView_.viewModel();
@@ -41,8 +42,10 @@ void ImageEditorToolOptionsContent::buildGradientOverlayStopFields()
                                                                                  : RGBAColor::clear();
                       },
                       [&vm](const RGBAColor& color) { updateGradientOverlayStopColor(vm, color); }};
-        well.accessibilityIdentifier = QStringLiteral("image-editor-gradient-overlay-canvas-stop-color-") + QString::number(index);
-        well.accessibilityLabel = L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopColor"), index + 1);
+        well.accessibilityIdentifier =
+            QStringLiteral("image-editor-gradient-overlay-canvas-stop-color-") + QString::number(index);
+        well.accessibilityLabel =
+            L10n::format(QStringLiteral("imageEditor.properties.shapeGradientStopColor"), index + 1);
         well.onEditingBegan = [this, index] {
             if (editorView_.state().selectedGradientOverlayStopIndex != index)
                 return false;

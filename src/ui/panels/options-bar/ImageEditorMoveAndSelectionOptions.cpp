@@ -27,10 +27,10 @@ namespace nilt {
 namespace {
 
 namespace Controls = ImageEditorOptionControls;
-using ImageEditorOptionBindings::bind;
-using ImageEditorOptionBindings::bindEnum;
 using Controls::menuButton;
 using Controls::whiteSymbol;
+using ImageEditorOptionBindings::bind;
+using ImageEditorOptionBindings::bindEnum;
 
 } // namespace
 

@@ -24,10 +24,7 @@ namespace nilt::ImageEditorOptionControls {
 
 namespace Layout = ImageEditorOptionsBarLayout;
 
-QFont titleFont()
-{
-    return editorSystemFont(11, QFont::Medium);
-}
+QFont titleFont() { return editorSystemFont(11, QFont::Medium); }
 
 QFont valueFont(int points)
 {
@@ -159,17 +156,16 @@ QWidget* intStepper(QWidget* parent, ImageEditorOptionControlUpdates& updates, c
         button->setFixedSize(18, 18);
         layout->addWidget(button);
     }
-    QObject::connect(minus, &QToolButton::clicked, box, [binding, minimum] {
-        binding.write(std::max(minimum, binding.value() - 1));
-    });
-    QObject::connect(plus, &QToolButton::clicked, box, [binding, maximum] {
-        binding.write(std::min(maximum, binding.value() + 1));
-    });
+    QObject::connect(minus, &QToolButton::clicked, box,
+                     [binding, minimum] { binding.write(std::max(minimum, binding.value() - 1)); });
+    QObject::connect(plus, &QToolButton::clicked, box,
+                     [binding, maximum] { binding.write(std::min(maximum, binding.value() + 1)); });
     updates.add([label, minus, plus, text, binding, minimum, maximum] {
         const int value = binding.value();
         const QString shown = text(value);
         label->setShown(shown, value);
-        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(shown) + ImageEditorTypedValueField::textPadding + 8);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(shown) + ImageEditorTypedValueField::textPadding
+                               + 8);
         minus->setEnabled(value > minimum);
         plus->setEnabled(value < maximum);
     });
@@ -290,10 +286,7 @@ QLabel* label(QWidget* parent, const QString& text, bool secondary, int points)
     return label;
 }
 
-QIcon whiteSymbol(const QString& symbol)
-{
-    return niltSymbolIcon(symbol, Qt::white);
-}
+QIcon whiteSymbol(const QString& symbol) { return niltSymbolIcon(symbol, Qt::white); }
 
 QToolButton* menuButton(QWidget* parent, const QString& identifier, const QString& helpKey)
 {

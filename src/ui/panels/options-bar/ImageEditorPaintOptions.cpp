@@ -29,8 +29,8 @@ using Element = ImageEditorOptionsBarElement;
 using Tool = ImageEditorTool;
 namespace Layout = ImageEditorOptionsBarLayout;
 namespace Controls = ImageEditorOptionControls;
-using ImageEditorOptionBindings::bind;
 using Controls::whiteSymbol;
+using ImageEditorOptionBindings::bind;
 
 } // namespace
 
@@ -48,16 +48,14 @@ void ImageEditorToolOptionsContent::buildPaintRows(Element element, Tool tool)
     };
     switch (element) {
     case Element::paintBlendModePicker:
-        add(Controls::picker(this, updates_,
-                             {QStringLiteral("imageEditor.option.paintBlendMode"),
-                              QStringLiteral("imageEditor.option.paintBlendMode.help"),
-                              QStringLiteral("image-editor-paint-blend-mode")},
-                             blendItems(paintBlendModes()),
-                             {[&brush] { return static_cast<int>(brush.paintBlendMode.get()); },
-                              [&viewModel](const int& tag) {
-                                  setPaintBlendMode(viewModel, static_cast<ImageEditorBlendMode>(tag));
-                              }},
-                             132));
+        add(Controls::picker(
+            this, updates_,
+            {QStringLiteral("imageEditor.option.paintBlendMode"),
+             QStringLiteral("imageEditor.option.paintBlendMode.help"), QStringLiteral("image-editor-paint-blend-mode")},
+            blendItems(paintBlendModes()),
+            {[&brush] { return static_cast<int>(brush.paintBlendMode.get()); },
+             [&viewModel](const int& tag) { setPaintBlendMode(viewModel, static_cast<ImageEditorBlendMode>(tag)); }},
+            132));
         return;
     case Element::paintAirbrushToggle: {
         auto* airbrush = new EditorButtonSurface(EditorIconButtonStyle{}, this);
@@ -91,7 +89,8 @@ void ImageEditorToolOptionsContent::buildPaintRows(Element element, Tool tool)
         group->setObjectName(QStringLiteral("image-editor-brush-option-group"));
         // One line in the bar; in the overflow panel of a narrow window the
         // group is wider than the panel may be, and its controls wrap there.
-        auto* layout = new ImageEditorInspectorFlowLayout(group, 8, ImageEditorInspectorFlowLayout::Preference::oneLine);
+        auto* layout =
+            new ImageEditorInspectorFlowLayout(group, 8, ImageEditorInspectorFlowLayout::Preference::oneLine);
         layout->addWidget(makeBrushPresetMenuButton(group, updates_, editorView_));
         addBrushOptionMenus(*layout, group, updates_, viewModel, tool, false);
         const int width = Layout::optionSliderWidth(tool);
@@ -130,12 +129,11 @@ void ImageEditorToolOptionsContent::buildPaintRows(Element element, Tool tool)
         return;
     }
     case Element::eraseToHistoryToggle:
-        add(Controls::checkbox(this, updates_,
-                               {QStringLiteral("imageEditor.option.eraseToHistory"),
-                                QStringLiteral("imageEditor.option.eraseToHistory.help"),
-                                QStringLiteral("image-editor-erase-to-history")},
-                               bind(brush.eraserErasesToHistory),
-                               [&viewModel] { return canPaintFromHistorySource(viewModel); }));
+        add(Controls::checkbox(
+            this, updates_,
+            {QStringLiteral("imageEditor.option.eraseToHistory"),
+             QStringLiteral("imageEditor.option.eraseToHistory.help"), QStringLiteral("image-editor-erase-to-history")},
+            bind(brush.eraserErasesToHistory), [&viewModel] { return canPaintFromHistorySource(viewModel); }));
         return;
     default:
         return;
@@ -151,15 +149,16 @@ void ImageEditorToolOptionsContent::buildTextRow()
     family->setFixedWidth(190);
     add(family);
     auto& textSize = viewModel.textTool.textSize;
-    add(Controls::intStepper(this, updates_, {QString(), QString(), QStringLiteral("image-editor-text-size")},
-                   [](int value) { return L10n::format(QStringLiteral("imageEditor.properties.textSizeValue"), value); },
-                   {[&textSize] { return Layout::textSizeStepperValue(textSize.get()); },
-                    [this, &textSize](const int& value) {
-                        textSize = static_cast<double>(value);
-                        applyTextControlsToSelection(editorView_);
-                    }},
-                   static_cast<int>(ImageEditorTextContent::minimumFontSize),
-                   static_cast<int>(ImageEditorTextContent::maximumFontSize)));
+    add(Controls::intStepper(
+        this, updates_, {QString(), QString(), QStringLiteral("image-editor-text-size")},
+        [](int value) { return L10n::format(QStringLiteral("imageEditor.properties.textSizeValue"), value); },
+        {[&textSize] { return Layout::textSizeStepperValue(textSize.get()); },
+         [this, &textSize](const int& value) {
+             textSize = static_cast<double>(value);
+             applyTextControlsToSelection(editorView_);
+         }},
+        static_cast<int>(ImageEditorTextContent::minimumFontSize),
+        static_cast<int>(ImageEditorTextContent::maximumFontSize)));
 }
 
 } // namespace nilt

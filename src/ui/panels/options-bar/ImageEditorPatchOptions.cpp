@@ -24,11 +24,11 @@ namespace nilt {
 namespace {
 
 namespace Controls = ImageEditorOptionControls;
+using Controls::menuButton;
+using Controls::whiteSymbol;
 using ImageEditorOptionBindings::bind;
 using ImageEditorOptionBindings::bindEnum;
 using ImageEditorOptionBindings::bindInt;
-using Controls::menuButton;
-using Controls::whiteSymbol;
 
 } // namespace
 
@@ -39,8 +39,8 @@ void ImageEditorToolOptionsContent::buildPatchRow()
     ImageEditorViewModel& viewModel = editorView_.viewModel();
     auto& settings = viewModel.selectionSettings;
     add(Controls::segmented(this, updates_,
-                            {QStringLiteral("imageEditor.option.patchMode"), QStringLiteral("imageEditor.option.patchMode"),
-                             QStringLiteral("image-editor-patch-mode")},
+                            {QStringLiteral("imageEditor.option.patchMode"),
+                             QStringLiteral("imageEditor.option.patchMode"), QStringLiteral("image-editor-patch-mode")},
                             Controls::enumItems<ImageEditorPatchMode>(), bindEnum(settings.patchMode), 150));
     add(Controls::checkbox(this, updates_,
                            {QStringLiteral("imageEditor.option.patchTransparent"),
@@ -53,18 +53,19 @@ void ImageEditorToolOptionsContent::buildPatchRow()
                           QStringLiteral("image-editor-patch-sample-source"), true},
                          Controls::enumItems<ImageEditorCloneSampleSource>(), bindEnum(settings.patchSampleSource),
                          150));
-    add(Controls::checkbox(
+    add(Controls::checkbox(this, updates_,
+                           {QStringLiteral("imageEditor.option.colorSamplerIgnoreAdjustments"),
+                            QStringLiteral("imageEditor.option.patchIgnoreAdjustments.help"),
+                            QStringLiteral("image-editor-patch-ignore-adjustments"), true},
+                           bind(settings.patchIgnoresAdjustmentLayers), [&settings] {
+                               return settings.patchSampleSource.get() != ImageEditorCloneSampleSource::currentLayer;
+                           }));
+    add(Controls::intStepper(
         this, updates_,
-        {QStringLiteral("imageEditor.option.colorSamplerIgnoreAdjustments"),
-         QStringLiteral("imageEditor.option.patchIgnoreAdjustments.help"),
-         QStringLiteral("image-editor-patch-ignore-adjustments"), true},
-        bind(settings.patchIgnoresAdjustmentLayers),
-        [&settings] { return settings.patchSampleSource.get() != ImageEditorCloneSampleSource::currentLayer; }));
-    add(Controls::intStepper(this, updates_,
-                   {QString(), QStringLiteral("imageEditor.option.patchDiffusion.help"),
-                    QStringLiteral("image-editor-patch-diffusion")},
-                   [](int value) { return L10n::format(QStringLiteral("imageEditor.option.patchDiffusionValue"), value); },
-                   bindInt(settings.patchDiffusion), 1, 7));
+        {QString(), QStringLiteral("imageEditor.option.patchDiffusion.help"),
+         QStringLiteral("image-editor-patch-diffusion")},
+        [](int value) { return L10n::format(QStringLiteral("imageEditor.option.patchDiffusionValue"), value); },
+        bindInt(settings.patchDiffusion), 1, 7));
     buildPatchPatternMenu();
 }
 
@@ -107,15 +108,15 @@ void ImageEditorToolOptionsContent::buildPatchPatternMenu()
         column->addWidget(label);
     };
     heading("imageEditor.section.patchPatternAppearance");
-    column->addWidget(Controls::picker(
-        panel, updates_, {QStringLiteral("imageEditor.option.patchPattern"), QString(), QString()},
-        Controls::enumItems<ImageEditorPatternOverlayKind>(),
-        {[&settings] { return static_cast<int>(settings.patchPatternContent.get().kind); },
-         [&settings](const int& tag) {
-             settings.patchPatternContent.modify([tag](ImageEditorPatternFillContent& content) {
-                 content.kind = static_cast<ImageEditorPatternOverlayKind>(tag);
-             });
-         }}));
+    column->addWidget(
+        Controls::picker(panel, updates_, {QStringLiteral("imageEditor.option.patchPattern"), QString(), QString()},
+                         Controls::enumItems<ImageEditorPatternOverlayKind>(),
+                         {[&settings] { return static_cast<int>(settings.patchPatternContent.get().kind); },
+                          [&settings](const int& tag) {
+                              settings.patchPatternContent.modify([tag](ImageEditorPatternFillContent& content) {
+                                  content.kind = static_cast<ImageEditorPatternOverlayKind>(tag);
+                              });
+                          }}));
     column->addWidget(buildPatchPatternColorRow(panel));
     column->addWidget(Controls::stepper(panel, updates_,
                                         {QString(), QString(), QStringLiteral("image-editor-patch-pattern-opacity")},
@@ -128,41 +129,41 @@ void ImageEditorToolOptionsContent::buildPatchPatternMenu()
                                        {QStringLiteral("imageEditor.option.patchPatternBlendMode"), QString(),
                                         QStringLiteral("image-editor-patch-pattern-blend-mode")},
                                        blendModes, bindEnum(settings.patchPatternBlendMode)));
-    column->addWidget(Controls::picker(
-        panel, updates_,
-        {QStringLiteral("imageEditor.option.patchPatternRepeatMode"), QString(),
-         QStringLiteral("image-editor-patch-pattern-repeat-mode")},
-        Controls::enumItems<ImageEditorPatternRepeatMode>(),
-        {[&settings] { return static_cast<int>(settings.patchPatternContent.get().repeatMode); },
-         [&settings](const int& tag) {
-             settings.patchPatternContent.modify([tag](ImageEditorPatternFillContent& content) {
-                 content.repeatMode = static_cast<ImageEditorPatternRepeatMode>(tag);
-             });
-         }}));
+    column->addWidget(
+        Controls::picker(panel, updates_,
+                         {QStringLiteral("imageEditor.option.patchPatternRepeatMode"), QString(),
+                          QStringLiteral("image-editor-patch-pattern-repeat-mode")},
+                         Controls::enumItems<ImageEditorPatternRepeatMode>(),
+                         {[&settings] { return static_cast<int>(settings.patchPatternContent.get().repeatMode); },
+                          [&settings](const int& tag) {
+                              settings.patchPatternContent.modify([tag](ImageEditorPatternFillContent& content) {
+                                  content.repeatMode = static_cast<ImageEditorPatternRepeatMode>(tag);
+                              });
+                          }}));
 
     heading("imageEditor.section.patchPatternTransform");
     column->addWidget(Controls::stepper(panel, updates_,
                                         {QString(), QString(), QStringLiteral("image-editor-patch-pattern-scale")},
                                         valueText("imageEditor.option.patchPatternScaleValue", 1),
                                         field(&ImageEditorPatternFillContent::scale), 6, 64, 1));
-    column->addWidget(Controls::checkbox(
-        panel, updates_,
-        {QStringLiteral("imageEditor.option.patchPatternLinkAxisScales"), QString(),
-         QStringLiteral("image-editor-patch-pattern-link-axis-scales")},
-        {[&settings] { return settings.patchPatternContent.get().linksAxisScales; },
-         [&viewModel](const bool& links) { setPatchPatternLinksAxisScales(viewModel, links); }}));
-    column->addWidget(Controls::stepper(
-        panel, updates_, {QString(), QString(), QStringLiteral("image-editor-patch-pattern-scale-x")},
-        valueText("imageEditor.option.patchPatternScaleXValue", 100),
-        {[&settings] { return settings.patchPatternContent.get().scaleX; },
-         [&viewModel](const double& value) { setPatchPatternScaleX(viewModel, value); }},
-        0.25, 4, 0.05));
-    column->addWidget(Controls::stepper(
-        panel, updates_, {QString(), QString(), QStringLiteral("image-editor-patch-pattern-scale-y")},
-        valueText("imageEditor.option.patchPatternScaleYValue", 100),
-        {[&settings] { return settings.patchPatternContent.get().scaleY; },
-         [&viewModel](const double& value) { setPatchPatternScaleY(viewModel, value); }},
-        0.25, 4, 0.05));
+    column->addWidget(
+        Controls::checkbox(panel, updates_,
+                           {QStringLiteral("imageEditor.option.patchPatternLinkAxisScales"), QString(),
+                            QStringLiteral("image-editor-patch-pattern-link-axis-scales")},
+                           {[&settings] { return settings.patchPatternContent.get().linksAxisScales; },
+                            [&viewModel](const bool& links) { setPatchPatternLinksAxisScales(viewModel, links); }}));
+    column->addWidget(
+        Controls::stepper(panel, updates_, {QString(), QString(), QStringLiteral("image-editor-patch-pattern-scale-x")},
+                          valueText("imageEditor.option.patchPatternScaleXValue", 100),
+                          {[&settings] { return settings.patchPatternContent.get().scaleX; },
+                           [&viewModel](const double& value) { setPatchPatternScaleX(viewModel, value); }},
+                          0.25, 4, 0.05));
+    column->addWidget(
+        Controls::stepper(panel, updates_, {QString(), QString(), QStringLiteral("image-editor-patch-pattern-scale-y")},
+                          valueText("imageEditor.option.patchPatternScaleYValue", 100),
+                          {[&settings] { return settings.patchPatternContent.get().scaleY; },
+                           [&viewModel](const double& value) { setPatchPatternScaleY(viewModel, value); }},
+                          0.25, 4, 0.05));
     column->addWidget(Controls::stepper(panel, updates_,
                                         {QString(), QString(), QStringLiteral("image-editor-patch-pattern-angle")},
                                         valueText("imageEditor.patternFill.angleValue", 1),

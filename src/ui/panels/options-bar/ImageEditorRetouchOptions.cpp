@@ -30,11 +30,11 @@ namespace {
 
 namespace Layout = ImageEditorOptionsBarLayout;
 namespace Controls = ImageEditorOptionControls;
+using Controls::menuButton;
+using Controls::whiteSymbol;
 using ImageEditorOptionBindings::bind;
 using ImageEditorOptionBindings::bindEnum;
 using ImageEditorOptionBindings::bindInt;
-using Controls::menuButton;
-using Controls::whiteSymbol;
 
 // The active clone source slot, or an untouched slot when the active index
 // names none.
@@ -57,7 +57,8 @@ QString shiftOptionKey(Qt::Key key)
 void ImageEditorToolOptionsContent::buildPressureSizeToggle(const QString& helpKey, const QString& identifier)
 {
     ImageEditorViewModel& viewModel = editorView_.viewModel();
-    add(Controls::checkbox(this, updates_, {QStringLiteral("imageEditor.option.pressureSize"), helpKey, identifier, true},
+    add(Controls::checkbox(this, updates_,
+                           {QStringLiteral("imageEditor.option.pressureSize"), helpKey, identifier, true},
                            {[&viewModel] { return viewModel.brush.retouchPressureControlsSize.get(); },
                             [&viewModel](const bool& on) { setRetouchPressureControlsSize(viewModel, on); }}));
 }
@@ -66,9 +67,9 @@ void ImageEditorToolOptionsContent::buildSpongeRow()
 {
     ImageEditorViewModel& viewModel = editorView_.viewModel();
     auto* picker = new QWidget(this);
-    const QString help = L10n::format(QStringLiteral("imageEditor.option.spongeMode.help"),
-                                      title(ImageEditorSpongeMode::saturate), shiftOptionKey(Qt::Key_S),
-                                      title(ImageEditorSpongeMode::desaturate), shiftOptionKey(Qt::Key_D));
+    const QString help =
+        L10n::format(QStringLiteral("imageEditor.option.spongeMode.help"), title(ImageEditorSpongeMode::saturate),
+                     shiftOptionKey(Qt::Key_S), title(ImageEditorSpongeMode::desaturate), shiftOptionKey(Qt::Key_D));
     Controls::applyTexts(*picker, {QStringLiteral("imageEditor.option.spongeMode"), QString(),
                                    QStringLiteral("image-editor-sponge-mode")});
     picker->setToolTip(help);
@@ -106,15 +107,14 @@ void ImageEditorToolOptionsContent::buildSpongeRow()
 void ImageEditorToolOptionsContent::buildToneRow()
 {
     ImageEditorViewModel& viewModel = editorView_.viewModel();
-    QComboBox* range = Controls::picker(this, updates_,
-                                        {QStringLiteral("imageEditor.option.toneRange"), QString(),
-                                         QStringLiteral("image-editor-tone-range")},
-                                        Controls::enumItems<ImageEditorToneRange>(), bindEnum(viewModel.brush.toneRange),
-                                        116);
-    const QString help = L10n::format(QStringLiteral("imageEditor.option.toneRange.help"),
-                                      title(ImageEditorToneRange::shadows), shiftOptionKey(Qt::Key_S),
-                                      title(ImageEditorToneRange::midtones), shiftOptionKey(Qt::Key_M),
-                                      title(ImageEditorToneRange::highlights), shiftOptionKey(Qt::Key_H));
+    QComboBox* range = Controls::picker(
+        this, updates_,
+        {QStringLiteral("imageEditor.option.toneRange"), QString(), QStringLiteral("image-editor-tone-range")},
+        Controls::enumItems<ImageEditorToneRange>(), bindEnum(viewModel.brush.toneRange), 116);
+    const QString help =
+        L10n::format(QStringLiteral("imageEditor.option.toneRange.help"), title(ImageEditorToneRange::shadows),
+                     shiftOptionKey(Qt::Key_S), title(ImageEditorToneRange::midtones), shiftOptionKey(Qt::Key_M),
+                     title(ImageEditorToneRange::highlights), shiftOptionKey(Qt::Key_H));
     range->setToolTip(help);
     range->setAccessibleDescription(help);
     add(range);
@@ -124,7 +124,8 @@ void ImageEditorToolOptionsContent::buildToneRow()
                             QStringLiteral("image-editor-protect-tones")},
                            bind(viewModel.brush.protectToneBrushTones)));
     add(Controls::checkbox(this, updates_,
-                           {QStringLiteral("imageEditor.option.airbrush"), QStringLiteral("imageEditor.option.airbrush.help"),
+                           {QStringLiteral("imageEditor.option.airbrush"),
+                            QStringLiteral("imageEditor.option.airbrush.help"),
                             QStringLiteral("image-editor-tone-airbrush")},
                            bind(viewModel.brush.toneBrushAirbrushEnabled)));
     buildPressureSizeToggle(QStringLiteral("imageEditor.option.tonePressureSize.help"),
@@ -160,7 +161,8 @@ void ImageEditorToolOptionsContent::buildRetouchPressureSensitivity()
     auto* presets = new QActionGroup(menu);
     presets->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (int preset : {0, 25, 50, 75, 100}) {
-        QAction* action = menu->menu()->addAction(L10n::format(QStringLiteral("imageEditor.option.percentPreset"), preset));
+        QAction* action =
+            menu->menu()->addAction(L10n::format(QStringLiteral("imageEditor.option.percentPreset"), preset));
         action->setObjectName(QStringLiteral("image-editor-retouch-pressure-preset-") + QString::number(preset));
         action->setCheckable(true);
         action->setData(preset);
@@ -200,12 +202,14 @@ void ImageEditorToolOptionsContent::buildSourceSamplingControls(bool isHealing)
     auto& ignores = isHealing ? colors.healingBrushIgnoresAdjustmentLayers : colors.cloneStampIgnoresAdjustmentLayers;
     const bool showsAligned = !isHealing || colors.healingBrushMode.get() == ImageEditorHealingBrushMode::source;
     if (showsAligned)
-        add(Controls::checkbox(this, updates_,
-                               {QStringLiteral("imageEditor.option.cloneAligned"), QString(), prefix + QStringLiteral("-aligned")},
-                               bind(aligned)));
-    add(Controls::picker(this, updates_,
-                         {QStringLiteral("imageEditor.option.cloneSampleSource"), QString(), prefix + QStringLiteral("-sample-source")},
-                         Controls::enumItems<ImageEditorCloneSampleSource>(), bindEnum(source), 150));
+        add(Controls::checkbox(
+            this, updates_,
+            {QStringLiteral("imageEditor.option.cloneAligned"), QString(), prefix + QStringLiteral("-aligned")},
+            bind(aligned)));
+    add(Controls::picker(
+        this, updates_,
+        {QStringLiteral("imageEditor.option.cloneSampleSource"), QString(), prefix + QStringLiteral("-sample-source")},
+        Controls::enumItems<ImageEditorCloneSampleSource>(), bindEnum(source), 150));
     add(Controls::checkbox(this, updates_,
                            {QStringLiteral("imageEditor.option.colorSamplerIgnoreAdjustments"), QString(),
                             prefix + QStringLiteral("-ignore-adjustments")},
@@ -234,9 +238,8 @@ void ImageEditorToolOptionsContent::buildCloneStampOptions()
     // Source slotPicker: the number and a dot that is filled while the slot has
     // a source.
     auto* slotPicker = new QWidget(this);
-    Controls::applyTexts(*slotPicker, {QStringLiteral("imageEditor.option.cloneSourceSlot"),
-                                  QString(),
-                                  QStringLiteral("image-editor-clone-source-slot")});
+    Controls::applyTexts(*slotPicker, {QStringLiteral("imageEditor.option.cloneSourceSlot"), QString(),
+                                       QStringLiteral("image-editor-clone-source-slot")});
     slotPicker->setFixedWidth(130);
     auto* slotRow = new QHBoxLayout(slotPicker);
     slotRow->setContentsMargins(0, 0, 0, 0);
@@ -259,10 +262,10 @@ void ImageEditorToolOptionsContent::buildCloneStampOptions()
             const int index = slotGroup->id(button);
             const bool populated = cloneSourceSlotHasSource(viewModel, index);
             button->setText(QString::number(index + 1) + (populated ? QStringLiteral("●") : QStringLiteral("○")));
-            button->setAccessibleName(L10n::format(populated
-                                                       ? QStringLiteral("imageEditor.accessibility.cloneSourceSlotPopulated")
-                                                       : QStringLiteral("imageEditor.accessibility.cloneSourceSlotEmpty"),
-                                                   index + 1));
+            button->setAccessibleName(
+                L10n::format(populated ? QStringLiteral("imageEditor.accessibility.cloneSourceSlotPopulated")
+                                       : QStringLiteral("imageEditor.accessibility.cloneSourceSlotEmpty"),
+                             index + 1));
             button->setChecked(index == colors.activeCloneSourceSlotIndex.get());
         }
     });
@@ -357,14 +360,16 @@ void ImageEditorToolOptionsContent::buildHealingBrushOptions()
     ImageEditorViewModel& viewModel = editorView_.viewModel();
     auto& colors = viewModel.colors;
     add(Controls::picker(this, updates_,
-                         {QStringLiteral("imageEditor.option.healingMode"), QStringLiteral("imageEditor.option.healingMode"),
+                         {QStringLiteral("imageEditor.option.healingMode"),
+                          QStringLiteral("imageEditor.option.healingMode"),
                           QStringLiteral("image-editor-healing-mode")},
                          Controls::enumItems<ImageEditorHealingBrushMode>(), bindEnum(colors.healingBrushMode), 116));
-    add(Controls::intStepper(this, updates_,
-                   {QString(), QStringLiteral("imageEditor.option.healingDiffusion.help"),
-                    QStringLiteral("image-editor-healing-diffusion")},
-                   [](int value) { return L10n::format(QStringLiteral("imageEditor.option.healingDiffusionValue"), value); },
-                   bindInt(colors.healingBrushDiffusion), 1, 7));
+    add(Controls::intStepper(
+        this, updates_,
+        {QString(), QStringLiteral("imageEditor.option.healingDiffusion.help"),
+         QStringLiteral("image-editor-healing-diffusion")},
+        [](int value) { return L10n::format(QStringLiteral("imageEditor.option.healingDiffusionValue"), value); },
+        bindInt(colors.healingBrushDiffusion), 1, 7));
     buildSourceSamplingControls(true);
 }
 

@@ -13,8 +13,8 @@
 namespace nilt {
 
 ImageEditorStylusReadout::ImageEditorStylusReadout(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
+    : QWidget(parent),
+      editorView_(editorView)
 {
     setObjectName(QStringLiteral("image-editor-live-pressure"));
     setFocusPolicy(Qt::NoFocus);
@@ -89,7 +89,8 @@ void ImageEditorStylusReadout::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(track, 1.5, 1.5);
     if (!model_.isPressureMissing && model_.pressureFraction > 0) {
         painter.setBrush(accent);
-        painter.drawRoundedRect(QRectF(track.left(), track.top(), track.width() * model_.pressureFraction, 3), 1.5, 1.5);
+        painter.drawRoundedRect(QRectF(track.left(), track.top(), track.width() * model_.pressureFraction, 3), 1.5,
+                                1.5);
     }
 }
 

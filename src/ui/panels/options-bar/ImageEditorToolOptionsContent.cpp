@@ -45,10 +45,10 @@ bool isHiddenOnPurpose(const QWidget* widget)
 } // namespace
 
 ImageEditorToolOptionsContent::ImageEditorToolOptionsContent(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
-    , strip_(new QWidget(this))
-    , row_(new QHBoxLayout(strip_))
+    : QWidget(parent),
+      editorView_(editorView),
+      strip_(new QWidget(this)),
+      row_(new QHBoxLayout(strip_))
 {
     setObjectName(QStringLiteral("image-editor-tool-options"));
     strip_->installEventFilter(this);
@@ -64,10 +64,7 @@ QSize ImageEditorToolOptionsContent::sizeHint() const
     return {std::max(naturalWidth_, strip_->sizeHint().width()), strip_->sizeHint().height()};
 }
 
-QSize ImageEditorToolOptionsContent::minimumSizeHint() const
-{
-    return {0, strip_->minimumSizeHint().height()};
-}
+QSize ImageEditorToolOptionsContent::minimumSizeHint() const { return {0, strip_->minimumSizeHint().height()}; }
 
 void ImageEditorToolOptionsContent::resizeEvent(QResizeEvent* event)
 {
@@ -349,8 +346,9 @@ void ImageEditorToolOptionsContent::buildToolLabel(Tool tool)
     // The label has its width, or the room its whole title needs beside the
     // glyph where that is more: a cut title would leave the tool unnamed.
     text->setText(title(tool));
-    label->setFixedWidth(std::max(Layout::toolLabelWidth(tool),
-                                  16 + layout->spacing() + QFontMetrics(text->font()).horizontalAdvance(title(tool)) + 1));
+    label->setFixedWidth(
+        std::max(Layout::toolLabelWidth(tool),
+                 16 + layout->spacing() + QFontMetrics(text->font()).horizontalAdvance(title(tool)) + 1));
     text->setToolTip(title(tool));
     text->setAccessibleName(title(tool));
     layout->addWidget(text, 1);
@@ -421,19 +419,18 @@ void ImageEditorToolOptionsContent::buildColorSamplerOptions(Tool tool)
     for (ImageEditorColorSamplerSource source : allCases<ImageEditorColorSamplerSource>())
         sources.push_back({shortTitle(source), static_cast<int>(source)});
     group(QStringLiteral("imageEditor.info.colorSampler.source"),
-          Controls::picker(
-              this, updates_,
-              {QStringLiteral("imageEditor.info.colorSampler.source"), QString(),
-               QStringLiteral("image-editor-color-sampling-source")},
-              sources,
-              {[&viewModel] { return static_cast<int>(effectiveColorSamplerSource(viewModel)); },
-               [&viewModel](const int& tag) {
-                   setColorSamplerSource(viewModel, static_cast<ImageEditorColorSamplerSource>(tag));
-               }},
-              0, {},
-              [&viewModel](int tag) {
-                  return isColorSamplerSourceAvailable(viewModel, static_cast<ImageEditorColorSamplerSource>(tag));
-              }));
+          Controls::picker(this, updates_,
+                           {QStringLiteral("imageEditor.info.colorSampler.source"), QString(),
+                            QStringLiteral("image-editor-color-sampling-source")},
+                           sources,
+                           {[&viewModel] { return static_cast<int>(effectiveColorSamplerSource(viewModel)); },
+                            [&viewModel](const int& tag) {
+                                setColorSamplerSource(viewModel, static_cast<ImageEditorColorSamplerSource>(tag));
+                            }},
+                           0, {}, [&viewModel](int tag) {
+                               return isColorSamplerSourceAvailable(viewModel,
+                                                                    static_cast<ImageEditorColorSamplerSource>(tag));
+                           }));
     std::vector<Controls::PickerItem> sizes;
     for (ImageEditorColorSamplerSampleSize size : allCases<ImageEditorColorSamplerSampleSize>())
         sizes.push_back({shortTitle(size), static_cast<int>(size)});
@@ -444,13 +441,15 @@ void ImageEditorToolOptionsContent::buildColorSamplerOptions(Tool tool)
                            sizes,
                            {[&readouts] { return static_cast<int>(readouts.selectedColorSamplerSampleSize.get()); },
                             [&viewModel](const int& tag) {
-                                setColorSamplerSampleSize(viewModel, static_cast<ImageEditorColorSamplerSampleSize>(tag));
+                                setColorSamplerSampleSize(viewModel,
+                                                          static_cast<ImageEditorColorSamplerSampleSize>(tag));
                             }}));
-    add(Controls::checkbox(this, updates_,
-                           {QStringLiteral("imageEditor.option.colorSamplerIgnoreAdjustments"), QString(),
-                            QStringLiteral("image-editor-color-sampling-ignore-adjustments")},
-                           {[&readouts] { return readouts.colorSamplerIgnoresAdjustmentLayers.get(); },
-                            [&viewModel](const bool& value) { setColorSamplerIgnoresAdjustmentLayers(viewModel, value); }}));
+    add(Controls::checkbox(
+        this, updates_,
+        {QStringLiteral("imageEditor.option.colorSamplerIgnoreAdjustments"), QString(),
+         QStringLiteral("image-editor-color-sampling-ignore-adjustments")},
+        {[&readouts] { return readouts.colorSamplerIgnoresAdjustmentLayers.get(); },
+         [&viewModel](const bool& value) { setColorSamplerIgnoresAdjustmentLayers(viewModel, value); }}));
     if (tool == Tool::eyedropper)
         add(Controls::checkbox(this, updates_,
                                {QStringLiteral("imageEditor.option.eyedropperSamplingRing"), QString(),
@@ -465,7 +464,8 @@ void ImageEditorToolOptionsContent::buildClearColorSamplers()
     clear->setText(L10n::string(QStringLiteral("imageEditor.action.colorSamplerClear")));
     clear->setToolTip(clear->text());
     connect(clear, &QAbstractButton::clicked, clear, [this] { editorView_.clearColorSamplers(); });
-    updates_.add([clear, this] { clear->setEnabled(!editorView_.viewModel().colors.colorSamplerPoints.get().empty()); });
+    updates_.add(
+        [clear, this] { clear->setEnabled(!editorView_.viewModel().colors.colorSamplerPoints.get().empty()); });
     add(clear);
 }
 

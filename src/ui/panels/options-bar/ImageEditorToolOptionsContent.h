@@ -82,7 +82,7 @@ private:
     // and redo, and come back when there is room again.
     QWidget* strip_;
     QHBoxLayout* row_;
-    std::vector<QWidget*> items_;         // the row's controls, in order
+    std::vector<QWidget*> items_; // the row's controls, in order
     std::vector<QWidget*> trailingItems_; // undo and redo, always shown
     QToolButton* overflowButton_ = nullptr;
     QFrame* overflowPanel_ = nullptr;

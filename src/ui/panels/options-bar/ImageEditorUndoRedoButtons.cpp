@@ -33,8 +33,8 @@ void addUndoRedoButtons(QBoxLayout& row, QWidget* parent, ImageEditorView& edito
     row.addStretch(1);
     // Test and automation handles only: the buttons carry no identifier of
     // the accessibility kind.
-    auto* undo = historyButton(parent, QStringLiteral("arrow.uturn.backward"), QStringLiteral("imageEditor.action.undo"),
-                               QStringLiteral("image-editor-options-undo"));
+    auto* undo = historyButton(parent, QStringLiteral("arrow.uturn.backward"),
+                               QStringLiteral("imageEditor.action.undo"), QStringLiteral("image-editor-options-undo"));
     auto* redo = historyButton(parent, QStringLiteral("arrow.uturn.forward"), QStringLiteral("imageEditor.action.redo"),
                                QStringLiteral("image-editor-options-redo"));
     QObject::connect(undo, &QAbstractButton::clicked, undo,

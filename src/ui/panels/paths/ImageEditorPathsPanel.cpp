@@ -35,10 +35,10 @@ using Placement = ImageEditorSavedPathDropPlacement;
 class SavedPathGrip : public QLabel {
 public:
     SavedPathGrip(ImageEditorView& view, QUuid id, QString name)
-        : QLabel(QStringLiteral("≡"))
-        , view_(view)
-        , id_(id)
-        , name_(std::move(name))
+        : QLabel(QStringLiteral("≡")),
+          view_(view),
+          id_(id),
+          name_(std::move(name))
     {
         setObjectName(QStringLiteral("image-editor-paths-grip-") + ImageEditorPanelListDrop::payload(id));
         setCursor(Qt::OpenHandCursor);
@@ -70,8 +70,8 @@ private:
 } // namespace
 
 ImageEditorPathsPanel::ImageEditorPathsPanel(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
+    : QWidget(parent),
+      editorView_(editorView)
 {
     setObjectName(QStringLiteral("image-editor-paths-panel"));
     auto* column = new QVBoxLayout(this);
@@ -88,7 +88,8 @@ ImageEditorPathsPanel::ImageEditorPathsPanel(ImageEditorView& editorView, QWidge
     save_->setFocusPolicy(Qt::NoFocus);
     connect(save_, &QToolButton::clicked, this, [this] {
         if (const auto created = createSavedPath(editorView_.viewModel()))
-            editorView_.updateState([&](ImageEditorViewState& state) { state.savedPathNameDrafts[created->id] = created->name; });
+            editorView_.updateState(
+                [&](ImageEditorViewState& state) { state.savedPathNameDrafts[created->id] = created->name; });
     });
     column->addWidget(save_);
     rows_ = new QVBoxLayout;
@@ -117,17 +118,16 @@ void ImageEditorPathsPanel::refresh()
     if (listActions_)
         listActions_->refresh();
     const bool canCapture = canCaptureWorkingPath(editorView_.viewModel());
-    save_->setEnabled(canCapture
-                      && qsizetype(document.savedPaths.size()) < ImageEditorSavedPath::maximumCount);
+    save_->setEnabled(canCapture && qsizetype(document.savedPaths.size()) < ImageEditorSavedPath::maximumCount);
     // The rows' update buttons follow the working path.
     QString signature = canCapture ? QStringLiteral("w") : QStringLiteral("-");
     for (const ImageEditorSavedPath& path : document.savedPaths)
-        signature += ImageEditorPanelListDrop::payload(path.id) + path.name + path.summary()
-            + (path.isVisible ? u'+' : u'-');
+        signature +=
+            ImageEditorPanelListDrop::payload(path.id) + path.name + path.summary() + (path.isVisible ? u'+' : u'-');
     signature += ImageEditorPanelListDrop::payload(document.selectedSavedPathID.value_or(QUuid()));
     if (state.targetedSavedPathDropTarget)
         signature += ImageEditorPanelListDrop::payload(state.targetedSavedPathDropTarget->savedPathID)
-            + (state.targetedSavedPathDropTarget->placement == Placement::below ? u'v' : u'^');
+                     + (state.targetedSavedPathDropTarget->placement == Placement::below ? u'v' : u'^');
     if (signature == builtSignature_)
         return;
     builtSignature_ = signature;
@@ -158,9 +158,12 @@ QWidget* ImageEditorPathsPanel::row(const ImageEditorSavedPath& path, bool selec
                     state.targetedSavedPathDropTarget = isTargeted ? std::optional(target) : std::nullopt;
                 });
             },
-            [this, id, placement](const QString& text) { performSavedPathDrop(text, id, placement == Placement::below); });
-        dropZone->setObjectName(QStringLiteral("image-editor-paths-drop-%1-").arg(placement == Placement::below ? "below" : "above")
-                                + ImageEditorPanelListDrop::payload(id));
+            [this, id, placement](const QString& text) {
+                performSavedPathDrop(text, id, placement == Placement::below);
+            });
+        dropZone->setObjectName(
+            QStringLiteral("image-editor-paths-drop-%1-").arg(placement == Placement::below ? "below" : "above")
+            + ImageEditorPanelListDrop::payload(id));
         dropZone->setTargeted(editorView_.state().targetedSavedPathDropTarget == target);
         return dropZone;
     };
@@ -169,8 +172,8 @@ QWidget* ImageEditorPathsPanel::row(const ImageEditorSavedPath& path, bool selec
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("image-editor-paths-row-") + idText);
     body->setAttribute(Qt::WA_StyledBackground);
-    const QColor background = selected ? ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.28)
-                                       : QColor::fromRgbF(1, 1, 1, 0.04f);
+    const QColor background =
+        selected ? ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.28) : QColor::fromRgbF(1, 1, 1, 0.04f);
     body->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 4px; }")
                             .arg(body->objectName(), background.name(QColor::HexArgb)));
     auto* layout = new QHBoxLayout(body);
@@ -202,7 +205,8 @@ QWidget* ImageEditorPathsPanel::row(const ImageEditorSavedPath& path, bool selec
             [this, id](const QString& text) { editorView_.state().savedPathNameDrafts[id] = text; });
     connect(field, &QLineEdit::returnPressed, this, [this, id, name] {
         ImageEditorViewModel& viewModel = editorView_.viewModel();
-        renameSavedPath(viewModel, id, ImageEditorPanelRenameDrafts::text(editorView_.state().savedPathNameDrafts, id, name));
+        renameSavedPath(viewModel, id,
+                        ImageEditorPanelRenameDrafts::text(editorView_.state().savedPathNameDrafts, id, name));
         const auto& paths = viewModel.document.get().savedPaths;
         const auto stored = std::ranges::find(paths, id, &ImageEditorSavedPath::id);
         editorView_.updateState([&](ImageEditorViewState& state) {
@@ -232,8 +236,8 @@ QWidget* ImageEditorPathsPanel::row(const ImageEditorSavedPath& path, bool selec
         editorView_.updateState([&](ImageEditorViewState& state) { state.savedPathNameDrafts[id] = name; });
     });
     layout->addWidget(select);
-    QToolButton* selection = iconButton(QStringLiteral("◌"), "imageEditor.action.savedPathSelection",
-                                        "image-editor-paths-selection-");
+    QToolButton* selection =
+        iconButton(QStringLiteral("◌"), "imageEditor.action.savedPathSelection", "image-editor-paths-selection-");
     selection->setEnabled(path.isClosed);
     connect(selection, &QToolButton::clicked, this, [this, id] {
         selectSavedPath(editorView_.viewModel(), id);
@@ -243,7 +247,8 @@ QWidget* ImageEditorPathsPanel::row(const ImageEditorSavedPath& path, bool selec
     QToolButton* load = iconButton(QStringLiteral("⇪"), "imageEditor.action.savedPathLoad", "image-editor-paths-load-");
     connect(load, &QToolButton::clicked, this, [this, id] { (void)loadSavedPath(editorView_.viewModel(), id); });
     layout->addWidget(load);
-    QToolButton* update = iconButton(QStringLiteral("⟳"), "imageEditor.action.savedPathUpdate", "image-editor-paths-update-");
+    QToolButton* update =
+        iconButton(QStringLiteral("⟳"), "imageEditor.action.savedPathUpdate", "image-editor-paths-update-");
     update->setEnabled(canCaptureWorkingPath(editorView_.viewModel()));
     connect(update, &QToolButton::clicked, this, [this, id] { updateSavedPath(editorView_.viewModel(), id); });
     layout->addWidget(update);
@@ -272,7 +277,8 @@ void ImageEditorPathsPanel::performSavedPathDrop(const QString& text, const QUui
         return;
     const std::optional<int> destination = ImageEditorPanelListDrop::destinationIndex(
         int(from - paths.begin()), int(to - paths.begin()),
-        below ? ImageEditorPanelListDrop::Placement::below : ImageEditorPanelListDrop::Placement::above, int(paths.size()));
+        below ? ImageEditorPanelListDrop::Placement::below : ImageEditorPanelListDrop::Placement::above,
+        int(paths.size()));
     if (destination)
         moveSavedPath(viewModel, *source, *destination);
 }

@@ -16,14 +16,15 @@
 namespace nilt {
 
 ImageEditorPathsPanelActions::ImageEditorPathsPanelActions(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
+    : QWidget(parent),
+      editorView_(editorView)
 {
     setObjectName(QStringLiteral("image-editor-paths-actions"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
     layout->setSpacing(4);
-    const auto button = [&](const char* name, const char* key, std::function<void(ImageEditorViewModel&, const QUuid&)> run) {
+    const auto button = [&](const char* name, const char* key,
+                            std::function<void(ImageEditorViewModel&, const QUuid&)> run) {
         auto* b = new QToolButton;
         b->setObjectName(QStringLiteral("image-editor-paths-action-") + QLatin1String(name));
         b->setText(L10n::string(QString::fromLatin1(key)));
@@ -53,7 +54,8 @@ ImageEditorPathsPanelActions::ImageEditorPathsPanelActions(ImageEditorView& edit
     paste_->setFocusPolicy(Qt::NoFocus);
     connect(paste_, &QToolButton::clicked, this, [this] {
         if (const auto pasted = pasteSavedPath(editorView_.viewModel()))
-            editorView_.updateState([&](ImageEditorViewState& state) { state.savedPathNameDrafts[pasted->id] = pasted->name; });
+            editorView_.updateState(
+                [&](ImageEditorViewState& state) { state.savedPathNameDrafts[pasted->id] = pasted->name; });
         refresh();
     });
     layout->addWidget(paste_);

@@ -11,8 +11,8 @@
 namespace nilt {
 
 ImageEditorPathsPanelListActions::ImageEditorPathsPanelListActions(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
+    : QWidget(parent),
+      editorView_(editorView)
 {
     setObjectName(QStringLiteral("image-editor-paths-list-actions"));
     auto* layout = new QHBoxLayout(this);
@@ -39,8 +39,9 @@ ImageEditorPathsPanelListActions::ImageEditorPathsPanelListActions(ImageEditorVi
     duplicate_ = button(QStringLiteral("❐"), "duplicate", "imageEditor.action.savedPathDuplicate",
                         [this](ImageEditorViewModel& m, const QUuid& id) {
                             if (const auto copy = duplicateSavedPath(m, id))
-                                editorView_.updateState(
-                                    [&](ImageEditorViewState& state) { state.savedPathNameDrafts[copy->id] = copy->name; });
+                                editorView_.updateState([&](ImageEditorViewState& state) {
+                                    state.savedPathNameDrafts[copy->id] = copy->name;
+                                });
                         });
     toTop_ = button(QStringLiteral("⤒"), "move-to-top", "imageEditor.action.savedPathMoveToTop",
                     [](ImageEditorViewModel& m, const QUuid& id) { moveSavedPathToTop(m, id); });

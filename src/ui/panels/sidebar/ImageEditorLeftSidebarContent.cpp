@@ -77,8 +77,8 @@ EditorButtonSurface* iconButton(QWidget* parent, const QString& symbol, int side
 } // namespace
 
 ImageEditorLeftSidebarContent::ImageEditorLeftSidebarContent(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
+    : QWidget(parent),
+      editorView_(editorView)
 {
     setObjectName(QStringLiteral("nilt-left-sidebar-content"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
@@ -157,7 +157,8 @@ QWidget* ImageEditorLeftSidebarContent::makeColorWells(QWidget* parent)
     box->setFixedSize(50, 48);
     ImageEditorViewModel& viewModel = editorView_.viewModel();
     auto wellFor = [&viewModel](bool isForeground) {
-        Published<RGBAColor>& color = isForeground ? viewModel.colors.foregroundColor : viewModel.colors.backgroundColor;
+        Published<RGBAColor>& color =
+            isForeground ? viewModel.colors.foregroundColor : viewModel.colors.backgroundColor;
         const QString key = isForeground ? QStringLiteral("imageEditor.action.colorEditForeground")
                                          : QStringLiteral("imageEditor.action.colorEditBackground");
         return ImageEditorColorWell{{[&color] { return color.get(); }, [&color](const RGBAColor& c) { color = c; }},
@@ -211,8 +212,9 @@ QWidget* ImageEditorLeftSidebarContent::makeQuickMaskControls(QWidget* parent)
     quickMaskOptionsButton_->setObjectName(QStringLiteral("image-editor-quick-mask-options"));
     quickMaskOptionsButton_->setToolTip(L10n::string(QStringLiteral("imageEditor.action.quickMaskOptions")));
     connect(quickMaskOptionsButton_, &QAbstractButton::clicked, this, [this] {
-        editorView_.updateState(
-            [](ImageEditorViewState& state) { state.isQuickMaskOptionsPresented = !state.isQuickMaskOptionsPresented; });
+        editorView_.updateState([](ImageEditorViewState& state) {
+            state.isQuickMaskOptionsPresented = !state.isQuickMaskOptionsPresented;
+        });
     });
     layout->addWidget(quickMaskOptionsButton_);
     return row;

@@ -56,8 +56,8 @@ QWidget* segmentRow(QWidget* parent, ImageEditorOptionControlUpdates& updates, c
 } // namespace
 
 ImageEditorQuickMaskOptionsPopover::ImageEditorQuickMaskOptionsPopover(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent, Qt::Popup)
-    , editorView_(editorView)
+    : QWidget(parent, Qt::Popup),
+      editorView_(editorView)
 {
     setObjectName(QStringLiteral("image-editor-quick-mask-options-popover"));
     setFocusPolicy(Qt::NoFocus);
@@ -132,10 +132,7 @@ ImageEditorQuickMaskOptionsPopover::ImageEditorQuickMaskOptionsPopover(ImageEdit
     refresh();
 }
 
-void ImageEditorQuickMaskOptionsPopover::refresh()
-{
-    updates_.run();
-}
+void ImageEditorQuickMaskOptionsPopover::refresh() { updates_.run(); }
 
 void ImageEditorQuickMaskOptionsPopover::mousePressEvent(QMouseEvent* event)
 {

@@ -20,8 +20,7 @@ namespace nilt {
 
 namespace Geometry = ImageEditorToolRailGeometry;
 
-ImageEditorToolRailClickSurface::ImageEditorToolRailClickSurface(QWidget* parent)
-    : QWidget(parent)
+ImageEditorToolRailClickSurface::ImageEditorToolRailClickSurface(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("image-editor-tool-rail-click-surface"));
     setFocusPolicy(Qt::NoFocus);
@@ -41,9 +40,10 @@ bool ImageEditorToolRailClickSurface::event(QEvent* event)
         }
         const ImageEditorTool tool = Geometry::tools()[std::size_t(hit->index)];
         // The marquee tile's tip names its shape menu, the tile's second use.
-        QToolTip::showText(help->globalPos(), tool == ImageEditorTool::marquee
-                                                  ? L10n::string(QStringLiteral("imageEditor.option.marqueeShape"))
-                                                  : helpText(tool),
+        QToolTip::showText(help->globalPos(),
+                           tool == ImageEditorTool::marquee
+                               ? L10n::string(QStringLiteral("imageEditor.option.marqueeShape"))
+                               : helpText(tool),
                            this, Geometry::tileRect(hit->index).toRect());
         return true;
     }
@@ -73,10 +73,7 @@ void ImageEditorToolRailClickSurface::mousePressEvent(QMouseEvent* event)
     }
 }
 
-void ImageEditorToolRailClickSurface::mouseMoveEvent(QMouseEvent* event)
-{
-    reportHover(event->position());
-}
+void ImageEditorToolRailClickSurface::mouseMoveEvent(QMouseEvent* event) { reportHover(event->position()); }
 
 void ImageEditorToolRailClickSurface::leaveEvent(QEvent*)
 {
@@ -93,9 +90,9 @@ void ImageEditorToolRailClickSurface::reportHover(QPointF point)
 }
 
 ImageEditorToolRail::ImageEditorToolRail(ImageEditorView& editorView, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
-    , surface_(new ImageEditorToolRailClickSurface(this))
+    : QWidget(parent),
+      editorView_(editorView),
+      surface_(new ImageEditorToolRailClickSurface(this))
 {
     setObjectName(QStringLiteral("image-editor-tool-rail"));
     setFocusPolicy(Qt::NoFocus);
@@ -113,8 +110,9 @@ ImageEditorToolRail::ImageEditorToolRail(ImageEditorView& editorView, QWidget* p
         selectTool(view->viewModel(), Geometry::tools()[static_cast<std::size_t>(index)]);
     };
     surface_->onToggleMarqueeMenu = [view] {
-        view->updateState(
-            [](ImageEditorViewState& state) { state.isMarqueeShapeMenuPresented = !state.isMarqueeShapeMenuPresented; });
+        view->updateState([](ImageEditorViewState& state) {
+            state.isMarqueeShapeMenuPresented = !state.isMarqueeShapeMenuPresented;
+        });
     };
     surface_->onHoverChanged = [view, count](std::optional<int> index) {
         std::optional<ImageEditorTool> tool;
@@ -127,10 +125,7 @@ ImageEditorToolRail::ImageEditorToolRail(ImageEditorView& editorView, QWidget* p
     refresh();
 }
 
-const ImageEditorViewModel& ImageEditorToolRail::viewModel() const
-{
-    return editorView_.viewModel();
-}
+const ImageEditorViewModel& ImageEditorToolRail::viewModel() const { return editorView_.viewModel(); }
 
 QSize ImageEditorToolRail::sizeHint() const
 {
@@ -163,8 +158,7 @@ void ImageEditorToolRail::refresh()
 ImageEditorToolRail::Shown ImageEditorToolRail::shownNow() const
 {
     const ImageEditorViewModel& viewModel = editorView_.viewModel();
-    return {viewModel.tool.selectedTool.get(), editorView_.state().hoveredTool,
-            int(viewModel.tool.marqueeShape.get())};
+    return {viewModel.tool.selectedTool.get(), editorView_.state().hoveredTool, int(viewModel.tool.marqueeShape.get())};
 }
 
 void ImageEditorToolRail::paintEvent(QPaintEvent*)
@@ -192,7 +186,8 @@ void ImageEditorToolRail::paintEvent(QPaintEvent*)
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(tile.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
         }
-        const QColor foreground = isSelected ? QColor(Qt::white) : ImageEditorTheme::qColor(ImageEditorTheme::primaryText());
+        const QColor foreground =
+            isSelected ? QColor(Qt::white) : ImageEditorTheme::qColor(ImageEditorTheme::primaryText());
         paintToolGlyph(painter, QRectF(tile.left() + 3, tile.top() + 3, 30, 30), tool, shape, foreground,
                        devicePixelRatioF());
     }

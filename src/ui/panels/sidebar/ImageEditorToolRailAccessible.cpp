@@ -25,9 +25,12 @@ class TileAccessible : public QAccessibleInterface, public QAccessibleActionInte
 public:
     TileAccessible(RailAccessible& rail, ImageEditorToolRail* widget, int index, bool isMarqueeCorner,
                    QAccessibleInterface* parent)
-        : rail_(rail), widget_(widget), index_(index), isMarqueeCorner_(isMarqueeCorner), parent_(parent)
-    {
-    }
+        : rail_(rail),
+          widget_(widget),
+          index_(index),
+          isMarqueeCorner_(isMarqueeCorner),
+          parent_(parent)
+    {}
 
     [[nodiscard]] ImageEditorTool tool() const { return Geometry::tools()[std::size_t(index_)]; }
     [[nodiscard]] bool hasCorner() const { return !isMarqueeCorner_ && tool() == ImageEditorTool::marquee; }
@@ -194,9 +197,6 @@ QAccessibleInterface* TileAccessible::child(int index) const
 
 } // namespace
 
-void installToolRailAccessibility()
-{
-    installAccessibleInterface<ImageEditorToolRail, RailAccessible>();
-}
+void installToolRailAccessibility() { installAccessibleInterface<ImageEditorToolRail, RailAccessible>(); }
 
 } // namespace nilt

@@ -24,12 +24,11 @@ ImageEditorDeliveryListPanel<Object, Draft>::ImageEditorDeliveryListPanel(ImageE
                                                                           QString words, QString keyStem,
                                                                           bool showsTitle, QWidget* parent)
     : ImageEditorDeliveryPanel(editorView, QStringLiteral("image-editor-%1-panel").arg(words),
-                               L10n::string(QStringLiteral("imageEditor.panel.") + words), showsTitle, parent)
-    , word_(std::move(word))
-    , words_(std::move(words))
-    , keyStem_(std::move(keyStem))
-{
-}
+                               L10n::string(QStringLiteral("imageEditor.panel.") + words), showsTitle, parent),
+      word_(std::move(word)),
+      words_(std::move(words)),
+      keyStem_(std::move(keyStem))
+{}
 
 template <typename Object, typename Draft>
 QString ImageEditorDeliveryListPanel<Object, Draft>::text(const char* leaf) const

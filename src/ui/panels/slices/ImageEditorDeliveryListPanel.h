@@ -39,8 +39,8 @@ protected:
     virtual void select(const QUuid& id) = 0;
     virtual void remove(const QUuid& id) = 0;
     // What a kind adds to its row, below the header and below the name.
-    virtual void addBelowHeader(QVBoxLayout&, const Object&, bool /*selected*/, const QString& /*prefix*/) { }
-    virtual void addBelowName(QVBoxLayout&, const Object&, const Draft&, const QString& /*prefix*/) { }
+    virtual void addBelowHeader(QVBoxLayout&, const Object&, bool /*selected*/, const QString& /*prefix*/) {}
+    virtual void addBelowName(QVBoxLayout&, const Object&, const Draft&, const QString& /*prefix*/) {}
 
     // A localised text of this kind: "imageEditor.<words>.<leaf>".
     [[nodiscard]] QString text(const char* leaf) const;

@@ -14,8 +14,8 @@ namespace Rows = ImageEditorDeliveryPanelRows;
 
 ImageEditorDeliveryPanel::ImageEditorDeliveryPanel(ImageEditorView& editorView, const QString& objectName,
                                                    const QString& title, bool showsTitle, QWidget* parent)
-    : QWidget(parent)
-    , editorView_(editorView)
+    : QWidget(parent),
+      editorView_(editorView)
 {
     setObjectName(objectName);
     body_ = new QWidget;

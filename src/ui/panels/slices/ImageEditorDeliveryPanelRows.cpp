@@ -19,10 +19,7 @@ namespace {
 // The header's whole area is its hit area.
 class Header : public QWidget {
 public:
-    explicit Header(std::function<void()> onSelect)
-        : onSelect_(std::move(onSelect))
-    {
-    }
+    explicit Header(std::function<void()> onSelect) : onSelect_(std::move(onSelect)) {}
 
 protected:
     void mousePressEvent(QMouseEvent* event) override
@@ -127,9 +124,8 @@ QLineEdit* makeField(const QString& text, const QString& placeholder, const QStr
         field->setFont(editorSystemFont(fontSize));
     // A short dock squeezes its sections; a field keeps room for its text.
     field->setMinimumHeight(field->sizeHint().height());
-    QObject::connect(field, &QLineEdit::textEdited, field, [onEdited = std::move(onEdited)](const QString& typed) {
-        onEdited(typed);
-    });
+    QObject::connect(field, &QLineEdit::textEdited, field,
+                     [onEdited = std::move(onEdited)](const QString& typed) { onEdited(typed); });
     QObject::connect(field, &QLineEdit::returnPressed, field, [onReturn = std::move(onReturn)] { onReturn(); });
     return field;
 }
@@ -148,9 +144,9 @@ QWidget* makeFrameFields(const QString& objectNamePrefix, const FrameTexts& text
         column->setSpacing(2);
         QLabel* label = makeMessage(L10n::string(QLatin1String(labelKeys[i])), 9, {});
         column->addWidget(label);
-        QLineEdit* field = makeField(values[i], QStringLiteral("0"),
-                                     objectNamePrefix + QLatin1String(suffixes[i]), 10,
-                                     [onEdited, i](const QString& typed) { onEdited(i, typed); }, onReturn);
+        QLineEdit* field = makeField(
+            values[i], QStringLiteral("0"), objectNamePrefix + QLatin1String(suffixes[i]), 10,
+            [onEdited, i](const QString& typed) { onEdited(i, typed); }, onReturn);
         field->setAccessibleName(label->text());
         field->setMinimumWidth(48);
         column->addWidget(field);
@@ -190,8 +186,9 @@ QWidget* makeSaveButton(const QString& title, const QString& objectName, std::fu
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFont(editorSystemFont(11));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 4px; padding: 3px 10px; }")
-                              .arg(ImageEditorTheme::qColor(ImageEditorTheme::accent()).name()));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border-radius: 4px; padding: 3px 10px; }")
+            .arg(ImageEditorTheme::qColor(ImageEditorTheme::accent()).name()));
     QObject::connect(button, &QPushButton::clicked, button, [onSave = std::move(onSave)] { onSave(); });
     return button;
 }

@@ -16,8 +16,7 @@ namespace Drafts = ImageEditorDeliveryPanelDrafts;
 ImageEditorHotspotPanel::ImageEditorHotspotPanel(ImageEditorView& editorView, bool showsTitle, QWidget* parent)
     : ImageEditorDeliveryListPanel(editorView, QStringLiteral("hotspot"), QStringLiteral("hotspots"),
                                    QStringLiteral("imageEditor.hotspots."), showsTitle, parent)
-{
-}
+{}
 
 const std::vector<ImageEditorHotspot>& ImageEditorHotspotPanel::objects() const
 {
@@ -34,10 +33,7 @@ std::optional<QUuid> ImageEditorHotspotPanel::selectedID() const
     return editorView_.viewModel().workspace.selectedHotspotID.get();
 }
 
-void ImageEditorHotspotPanel::syncDrafts()
-{
-    Drafts::syncHotspotDrafts(editorView_.viewModel(), drafts_);
-}
+void ImageEditorHotspotPanel::syncDrafts() { Drafts::syncHotspotDrafts(editorView_.viewModel(), drafts_); }
 
 void ImageEditorHotspotPanel::saveDraft(const QUuid& id, const ImageEditorHotspotDraft& draft)
 {
@@ -46,15 +42,9 @@ void ImageEditorHotspotPanel::saveDraft(const QUuid& id, const ImageEditorHotspo
 
 // Selecting from the list sets the selection alone: no status, no change of
 // which panels show.
-void ImageEditorHotspotPanel::select(const QUuid& id)
-{
-    editorView_.viewModel().workspace.selectedHotspotID = id;
-}
+void ImageEditorHotspotPanel::select(const QUuid& id) { editorView_.viewModel().workspace.selectedHotspotID = id; }
 
-void ImageEditorHotspotPanel::remove(const QUuid& id)
-{
-    deleteHotspot(editorView_.viewModel(), id);
-}
+void ImageEditorHotspotPanel::remove(const QUuid& id) { deleteHotspot(editorView_.viewModel(), id); }
 
 void ImageEditorHotspotPanel::addBelowName(QVBoxLayout& layout, const ImageEditorHotspot& hotspot,
                                            const ImageEditorHotspotDraft& current, const QString& prefix)

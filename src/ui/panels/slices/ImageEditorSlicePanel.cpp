@@ -40,8 +40,7 @@ QComboBox* makePicker(const QString& help, const QString& objectName)
 ImageEditorSlicePanel::ImageEditorSlicePanel(ImageEditorView& editorView, bool showsTitle, QWidget* parent)
     : ImageEditorDeliveryListPanel(editorView, QStringLiteral("slice"), QStringLiteral("slices"),
                                    QStringLiteral("imageEditor.slices."), showsTitle, parent)
-{
-}
+{}
 
 const std::vector<ImageEditorSlice>& ImageEditorSlicePanel::objects() const
 {
@@ -58,25 +57,16 @@ std::optional<QUuid> ImageEditorSlicePanel::selectedID() const
     return editorView_.viewModel().documentLevel.exportSettings.get().sliceID;
 }
 
-void ImageEditorSlicePanel::syncDrafts()
-{
-    Drafts::syncSliceDrafts(editorView_.viewModel(), drafts_);
-}
+void ImageEditorSlicePanel::syncDrafts() { Drafts::syncSliceDrafts(editorView_.viewModel(), drafts_); }
 
 void ImageEditorSlicePanel::saveDraft(const QUuid& id, const ImageEditorSliceDraft& draft)
 {
     Drafts::saveSliceDraft(editorView_.viewModel(), drafts_, id, draft);
 }
 
-void ImageEditorSlicePanel::select(const QUuid& id)
-{
-    selectSlice(editorView_.viewModel(), id);
-}
+void ImageEditorSlicePanel::select(const QUuid& id) { selectSlice(editorView_.viewModel(), id); }
 
-void ImageEditorSlicePanel::remove(const QUuid& id)
-{
-    deleteSlice(editorView_.viewModel(), id);
-}
+void ImageEditorSlicePanel::remove(const QUuid& id) { deleteSlice(editorView_.viewModel(), id); }
 
 void ImageEditorSlicePanel::addBelowHeader(QVBoxLayout& layout, const ImageEditorSlice& slice, bool selected,
                                            const QString& prefix)
@@ -107,7 +97,8 @@ QWidget* ImageEditorSlicePanel::makePresetEntry(const ImageEditorSlice& slice, i
     const QUuid id = slice.id;
     const ImageEditorSliceExportPreset& preset = (*slice.exportPresets)[std::size_t(index)];
     const int last = int(slice.exportPresets->size()) - 1;
-    const QString prefix = QStringLiteral("image-editor-slice-") + sliceUuidText(id) + QStringLiteral("-preset-%1-").arg(index);
+    const QString prefix =
+        QStringLiteral("image-editor-slice-") + sliceUuidText(id) + QStringLiteral("-preset-%1-").arg(index);
     const bool isPDF = preset.format == ImageEditorExportFormat::pdf;
 
     auto* entry = new QWidget;
@@ -138,7 +129,8 @@ QWidget* ImageEditorSlicePanel::makePresetEntry(const ImageEditorSlice& slice, i
     summaryRow->addWidget(down);
     QToolButton* remove = Rows::makeSymbolButton(u"minus.circle", key("imageEditor.slices.exportPreset.remove"),
                                                  prefix + QStringLiteral("remove"));
-    connect(remove, &QToolButton::clicked, this, [&viewModel, id, index] { removeSliceExportPreset(viewModel, id, index); });
+    connect(remove, &QToolButton::clicked, this,
+            [&viewModel, id, index] { removeSliceExportPreset(viewModel, id, index); });
     summaryRow->addWidget(remove);
     column->addLayout(summaryRow);
     if (!selected)
@@ -161,8 +153,9 @@ QWidget* ImageEditorSlicePanel::makePresetEntry(const ImageEditorSlice& slice, i
         makePicker(key("imageEditor.slices.exportPreset.constraint"), prefix + QStringLiteral("constraint"));
     for (const auto option : {ImageEditorSliceExportConstraint::scale, ImageEditorSliceExportConstraint::width,
                               ImageEditorSliceExportConstraint::height}) {
-        constraint->addItem(L10n::string(QStringLiteral("imageEditor.slices.exportPreset.constraint.") + toString(option)),
-                            int(option));
+        constraint->addItem(
+            L10n::string(QStringLiteral("imageEditor.slices.exportPreset.constraint.") + toString(option)),
+            int(option));
         if (option == preset.constraint)
             constraint->setCurrentIndex(constraint->count() - 1);
     }
@@ -182,15 +175,16 @@ QWidget* ImageEditorSlicePanel::makePresetEntry(const ImageEditorSlice& slice, i
         refresh();
     };
     editors->addWidget(Rows::makeField(
-        Drafts::pendingExportPresetSuffix(current, slice, index), key("imageEditor.slices.exportPreset.suffix"),
-        prefix + QStringLiteral("suffix"), 10,
-        [this, slice, index](const QString& typed) {
-            editDraft(slice, [&](ImageEditorSliceDraft& d) {
-                if (std::size_t(index) < d.exportPresetSuffixes.size())
-                    d.exportPresetSuffixes[std::size_t(index)] = typed;
-            });
-        },
-        applySuffix), 1);
+                           Drafts::pendingExportPresetSuffix(current, slice, index),
+                           key("imageEditor.slices.exportPreset.suffix"), prefix + QStringLiteral("suffix"), 10,
+                           [this, slice, index](const QString& typed) {
+                               editDraft(slice, [&](ImageEditorSliceDraft& d) {
+                                   if (std::size_t(index) < d.exportPresetSuffixes.size())
+                                       d.exportPresetSuffixes[std::size_t(index)] = typed;
+                               });
+                           },
+                           applySuffix),
+                       1);
     QToolButton* applySuffixButton = Rows::makeSymbolButton(
         u"checkmark", key("imageEditor.slices.exportPreset.applySuffix"), prefix + QStringLiteral("apply-suffix"));
     connect(applySuffixButton, &QToolButton::clicked, this, applySuffix);

@@ -96,8 +96,8 @@ TEST_F(BrushSourceOverlaysTest, BrushClipAndPlacement)
     auto content = cloneOverlay();
     ASSERT_TRUE(content);
     ASSERT_TRUE(content->brushClipRect);
-    test::expectRectNear(*content->brushClipRect,
-                         QRectF(fixture.viewPoint({730, 230}), fixture.viewPoint({770, 270})), 1e-9);
+    test::expectRectNear(*content->brushClipRect, QRectF(fixture.viewPoint({730, 230}), fixture.viewPoint({770, 270})),
+                         1e-9);
     // The source point lands on the pointer.
     test::expectPointNear(content->preview.geometry.overlayPoint({250, 250}), {750, 250});
     test::expectPointNear(content->referencePoint, fixture.viewPoint({750, 250}));
@@ -136,8 +136,7 @@ TEST_F(BrushSourceOverlaysTest, IndicatorFootprintTickAndConnector)
     turn.translate(content->center.x(), content->center.y());
     turn.rotate(content->rotationDegrees);
     turn.translate(-content->center.x(), -content->center.y());
-    test::expectPointNear(turn.map(content->unrotatedTickRect().center()),
-                          content->center + QPointF(3.7, 0), 1e-9);
+    test::expectPointNear(turn.map(content->unrotatedTickRect().center()), content->center + QPointF(3.7, 0), 1e-9);
 
     // During a stroke the source moves with the brush and a connector joins them.
     fixture.state.dragPoints = {{700, 250}, {760, 260}};

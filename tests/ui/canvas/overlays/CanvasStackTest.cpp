@@ -48,7 +48,9 @@ TEST_F(CanvasStackTest, SelectionAntsAreDrawnOnTheCanvasAndAnimate)
 {
     const QImage before = frame();
     EXPECT_FALSE(canvas.layerStack().animationInterval(canvas.overlayContext()));
-    fixture.editDocument([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect({100, 100, 600, 300}); });
+    fixture.editDocument([](ImageEditorDocument& d) {
+        d.selection = ImageEditorSelection::fromRect({100, 100, 600, 300});
+    });
     settle();
     EXPECT_EQ(canvas.layerStack().animationInterval(canvas.overlayContext()), 0.05);
 

@@ -40,7 +40,8 @@ TEST(ShapeGradientGeometry, LinearEndsSpanTheFrameAlongTheAngle)
     EXPECT_EQ(points->end, QPointF(210, 70));
 
     shape.fillGradient->style = ImageEditorGradientFillStyle::radial;
-    EXPECT_FALSE(ImageEditorShapeGradientGeometry::linearHandlePoints(shape, QSizeF(100, 50), QRectF(10, 20, 200, 100)));
+    EXPECT_FALSE(
+        ImageEditorShapeGradientGeometry::linearHandlePoints(shape, QSizeF(100, 50), QRectF(10, 20, 200, 100)));
     const auto radial =
         ImageEditorShapeGradientGeometry::radialCanvasGeometry(shape, QSizeF(100, 50), QRectF(10, 20, 200, 100));
     ASSERT_TRUE(radial);
@@ -55,13 +56,13 @@ TEST(ShapeGradientGeometry, LinearEndsSpanTheFrameAlongTheAngle)
 TEST(GradientOverlayGeometry, LinearAxesRunThroughTheCentreOthersStartAtIt)
 {
     const QRectF frame(0, 0, 200, 100);
-    const auto linear = ImageEditorGradientOverlayAxisGeometry::canvasGeometry(
-        ImageEditorGradientFillStyle::linear, QPointF(0.5, 0.5), 0, 1, frame);
+    const auto linear = ImageEditorGradientOverlayAxisGeometry::canvasGeometry(ImageEditorGradientFillStyle::linear,
+                                                                               QPointF(0.5, 0.5), 0, 1, frame);
     ASSERT_TRUE(linear);
     EXPECT_EQ(linear->axisStart, QPointF(0, 50));
     EXPECT_EQ(linear->axisEndpoint, QPointF(200, 50));
-    const auto radial = ImageEditorGradientOverlayAxisGeometry::canvasGeometry(
-        ImageEditorGradientFillStyle::radial, QPointF(0.5, 0.5), 90, 1, frame);
+    const auto radial = ImageEditorGradientOverlayAxisGeometry::canvasGeometry(ImageEditorGradientFillStyle::radial,
+                                                                               QPointF(0.5, 0.5), 90, 1, frame);
     EXPECT_EQ(radial->axisStart, radial->center);
     EXPECT_NEAR(radial->axisEndpoint.x(), 100 + std::hypot(100.0, 50.0), 1e-9); // +x whatever the angle
     EXPECT_FALSE(ImageEditorGradientOverlayAxisGeometry::canvasGeometry(ImageEditorGradientFillStyle::linear,

@@ -123,8 +123,8 @@ TEST(LayerRotationDelta, WrapsIntoHalfTurnsAndSnapsHalvesAwayFromZero)
         double expected;
     };
     const Case cases[] = {
-        {7.4, 0, true, 0},     {7.5, 0, true, 15},  {-7.5, 0, true, -15}, {22, 0, true, 15},
-        {23, 0, true, 30},     {190, 0, false, -170}, {-170, 20, false, 170}, {180, 0, false, 180},
+        {7.4, 0, true, 0},      {7.5, 0, true, 15},    {-7.5, 0, true, -15},   {22, 0, true, 15},
+        {23, 0, true, 30},      {190, 0, false, -170}, {-170, 20, false, 170}, {180, 0, false, 180},
         {-180, 0, false, -180}, {10, 370, false, 0},
     };
     for (const Case& c : cases)
@@ -228,8 +228,10 @@ TEST_F(LayerTransformTest, AResizeDragScalesFramesFromTheStartAndIsOneStep)
     const std::size_t entries = vm.document.get().history.size();
     beginLayerResize(vm);
     // The screen's bottom-right handle is the view model's topRight.
-    updateLayerResize(vm, verticallyMirrored(ImageEditorLayerResizeHandle::bottomRight), QPointF(500, 300), false, false);
-    updateLayerResize(vm, verticallyMirrored(ImageEditorLayerResizeHandle::bottomRight), QPointF(400, 150), false, false);
+    updateLayerResize(vm, verticallyMirrored(ImageEditorLayerResizeHandle::bottomRight), QPointF(500, 300), false,
+                      false);
+    updateLayerResize(vm, verticallyMirrored(ImageEditorLayerResizeHandle::bottomRight), QPointF(400, 150), false,
+                      false);
     expectRect(fixture.layer(id).frame, QRectF(100, 100, 300, 50));
     finishLayerResize(vm);
     EXPECT_EQ(vm.document.get().history.size(), entries + 1);

@@ -63,7 +63,9 @@ TEST_F(MaskAndItemLayersTest, SmartFilterMaskCoversExactlyItsLayer)
 TEST_F(MaskAndItemLayersTest, CanvasMaskOverlayFollowsPreviewModes)
 {
     EXPECT_FALSE(maskPreview());
-    fixture.editDocument([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect({0, 0, 500, 500}); });
+    fixture.editDocument([](ImageEditorDocument& d) {
+        d.selection = ImageEditorSelection::fromRect({0, 0, 500, 500});
+    });
     vm.selectionSettings.isQuickMaskMode = true;
     vm.refreshQuickMaskOverlay();
     auto content = maskPreview();
@@ -124,8 +126,8 @@ TEST_F(MaskAndItemLayersTest, ItemLayersExistOnlyForTheirItems)
     EXPECT_FALSE(hotspots.isPresent(painting.context()));
 
     const auto anchor = [](double x, double y) { return ImageEditorPathAnchor{{x, y}, std::nullopt, std::nullopt}; };
-    ImageEditorSavedPath hiddenSelected{QUuid::createUuid(), QStringLiteral("P"),
-                                        {{anchor(10, 10), anchor(90, 10), anchor(50, 80)}}, true, false};
+    ImageEditorSavedPath hiddenSelected{
+        QUuid::createUuid(), QStringLiteral("P"), {{anchor(10, 10), anchor(90, 10), anchor(50, 80)}}, true, false};
     ImageEditorSavedPath hiddenOther = hiddenSelected;
     hiddenOther.id = QUuid::createUuid();
     ImageEditorSlice slice(QUuid::createUuid(), QStringLiteral("S"), QRectF(0, 0, 100, 100), std::nullopt);

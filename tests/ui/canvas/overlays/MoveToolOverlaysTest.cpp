@@ -210,9 +210,10 @@ TEST_F(MoveToolOverlaysTest, BoxSelectionTargetsByScopeInclusionAndMode)
     EXPECT_EQ(ids(touching), (std::vector<QUuid>{a, g}));
     EXPECT_EQ(touching.back().frame, QRectF(300, 100, 100, 250)); // the whole group's content
     // Contained needs the whole group inside the box.
-    EXPECT_EQ(ids(objectBoxSelectionTargets(vm, ImageEditorObjectBoxSelectionScope::configured,
-                                            ImageEditorObjectBoxSelectionInclusion::contained, QRectF(90, 90, 320, 120))),
-              std::vector<QUuid>{a});
+    EXPECT_EQ(
+        ids(objectBoxSelectionTargets(vm, ImageEditorObjectBoxSelectionScope::configured,
+                                      ImageEditorObjectBoxSelectionInclusion::contained, QRectF(90, 90, 320, 120))),
+        std::vector<QUuid>{a});
     EXPECT_EQ(ids(objectBoxSelectionTargets(vm, ImageEditorObjectBoxSelectionScope::deepLayers,
                                             ImageEditorObjectBoxSelectionInclusion::touching, box)),
               (std::vector<QUuid>{a, b}));
@@ -247,7 +248,8 @@ TEST_F(MoveToolOverlaysTest, BoxOverlayAppearsAfterThreePointsInAccentWithModeCo
     ASSERT_TRUE(content);
     EXPECT_EQ(content->targetColor, ImageEditorObjectBoxSelectionOverlayContent::TargetColor::red);
     ASSERT_EQ(content->targetRects.size(), 1u);
-    test::expectRectNear(content->targetRects.front(), QRectF(fixture.viewPoint({100, 100}), fixture.viewPoint({200, 200})));
+    test::expectRectNear(content->targetRects.front(),
+                         QRectF(fixture.viewPoint({100, 100}), fixture.viewPoint({200, 200})));
 
     test::OverlayPainting painting(fixture);
     ImageEditorObjectBoxSelectionOverlay overlay;

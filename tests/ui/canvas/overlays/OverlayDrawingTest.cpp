@@ -28,8 +28,7 @@ using Orientation = ImageEditorGuideOrientation;
 // 1.73 points per pixel from (154.7, 91).
 class OverlayCanvasTest : public ::testing::Test {
 protected:
-    explicit OverlayCanvasTest(QColor color = Qt::black)
-        : fixture(QStringLiteral("overlays.png"), 400, 300, color)
+    explicit OverlayCanvasTest(QColor color = Qt::black) : fixture(QStringLiteral("overlays.png"), 400, 300, color)
     {
         edit([](ImageEditorDocument& d) { d.areRulersVisible = false; });
     }
@@ -107,7 +106,7 @@ TEST_F(OverlayCanvasTest, GridMajorLinesAreBrighterThanMinorOnesAndNeedExtras)
     const int y = int(viewPoint({0, 150}).y());
     QImage image = render();
     const int major = brightestAcross(image, viewPoint({128, 0}).x(), y); // line 4
-    const int minor = brightestAcross(image, viewPoint({32, 0}).x(), y);  // line 1
+    const int minor = brightestAcross(image, viewPoint({32, 0}).x(), y); // line 1
     const int cell = qGray(image.pixel(viewPoint({48, 0}).toPoint().x(), y));
     EXPECT_GT(major, minor + 10);
     EXPECT_GT(minor, cell + 5);
@@ -131,7 +130,9 @@ TEST_F(OverlayCanvasTest, GuidesSpanTheCanvasAndTheDraggedGuideShowsWhenGuidesAr
     EXPECT_FALSE(dashedLineShows(image, x, top - 40, top - 5, isCyan)) << "lines span the canvas only";
 
     edit([](ImageEditorDocument& d) { d.areGuidesVisible = false; });
-    editorView.updateState([](ImageEditorViewState& s) { s.activeGuideDrag = ImageEditorGuideDrag{Orientation::vertical, 200}; });
+    editorView.updateState([](ImageEditorViewState& s) {
+        s.activeGuideDrag = ImageEditorGuideDrag{Orientation::vertical, 200};
+    });
     image = render();
     EXPECT_FALSE(dashedLineShows(image, x, top + 20, top + 40, isCyan));
     EXPECT_TRUE(dashedLineShows(image, viewPoint({200, 0}).x(), top + 20, top + 40, isYellow));
@@ -253,8 +254,7 @@ TEST_F(OverlayCanvasTest, APatchDragLineCarriesTheSelectionOutlineMovedByTheDrag
     state.dragStart = QPointF(100, 100);
     state.dragEnd = QPointF(110, 100);
     const auto contours = [&](ImageEditorTool tool) {
-        const auto content =
-            ImageEditorToolPreviewOverlayGeometry::content(vm(), state, tool, rect(), Qt::NoModifier);
+        const auto content = ImageEditorToolPreviewOverlayGeometry::content(vm(), state, tool, rect(), Qt::NoModifier);
         return content.dragLine ? content.dragLine->shiftedSelectionContours : std::vector<std::vector<QPointF>>{};
     };
     EXPECT_TRUE(contours(ImageEditorTool::patchTool).empty()) << "no selection: the drag line alone";

@@ -27,8 +27,15 @@ TEST(OverlayServices, PressureCurveAndFloor)
     const struct {
         double pressure, sensitivity, expected;
     } cases[] = {
-        {0, 0.5, 0.05},    {1, 0.3, 1},      {0.5, 0.5, 0.525}, {0.5, 0, 0.2875}, {0.5, 1, 0.7217514421272202},
-        {nan, 0.5, 1},     {2, 0.5, 1},      {-1, 0.5, 0.05},   {0.5, nan, 0.7217514421272202},
+        {0, 0.5, 0.05},
+        {1, 0.3, 1},
+        {0.5, 0.5, 0.525},
+        {0.5, 0, 0.2875},
+        {0.5, 1, 0.7217514421272202},
+        {nan, 0.5, 1},
+        {2, 0.5, 1},
+        {-1, 0.5, 0.05},
+        {0.5, nan, 0.7217514421272202},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(pressureFactor(c.pressure, c.sensitivity), c.expected, 1e-12) << c.pressure << " " << c.sensitivity;
@@ -55,7 +62,8 @@ TEST(OverlayServices, PatchTransferGuideSwapsRolesByMode)
 {
     const std::vector<std::vector<QPointF>> edges{{{0, 0}, {10, 0}, {10, 10}, {0, 0}}};
     const QRectF bounds(0, 0, 10, 10);
-    const auto source = ImageEditorPatchTransferGuide::make(edges, ImageEditorPatchMode::source, bounds, {5, 5}, {105, 5});
+    const auto source =
+        ImageEditorPatchTransferGuide::make(edges, ImageEditorPatchMode::source, bounds, {5, 5}, {105, 5});
     ASSERT_TRUE(source);
     EXPECT_EQ(source->sourceEdges.front().front(), QPointF(100, 0));
     EXPECT_EQ(source->targetEdges, edges);
@@ -70,8 +78,8 @@ TEST(OverlayServices, PatchTransferGuideSwapsRolesByMode)
     EXPECT_EQ(destination->sourceAnchor, source->targetAnchor);
 
     EXPECT_FALSE(ImageEditorPatchTransferGuide::make(edges, ImageEditorPatchMode::source, bounds, {nan, 0}, {1, 1}));
-    EXPECT_FALSE(ImageEditorPatchTransferGuide::make(edges, ImageEditorPatchMode::source, QRectF(0, 0, inf, 1), {},
-                                                     {1, 1}));
+    EXPECT_FALSE(
+        ImageEditorPatchTransferGuide::make(edges, ImageEditorPatchMode::source, QRectF(0, 0, inf, 1), {}, {1, 1}));
 }
 
 double paintFill(const ImageEditorPaintAirbrushPreview& preview, double elapsed)
@@ -89,7 +97,7 @@ TEST(OverlayServices, AirbrushBuildUpFollowsThePulses)
     ImageEditorPaintAirbrushPreview paint;
     paint.opacity = 1;
     paint.flow = 1;
-    EXPECT_DOUBLE_EQ(paintFill(paint, 0.1), 0.035);  // before the first pulse
+    EXPECT_DOUBLE_EQ(paintFill(paint, 0.1), 0.035); // before the first pulse
     EXPECT_DOUBLE_EQ(paintFill(paint, nan), 0.035);
     EXPECT_DOUBLE_EQ(paintFill(paint, -5), 0.035);
     EXPECT_DOUBLE_EQ(paintFill(paint, 0.12), 0.32); // one pulse at full flow reaches the cap

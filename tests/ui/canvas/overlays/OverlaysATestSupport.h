@@ -24,8 +24,7 @@ class OverlayFixture : public ViewModelFixture {
 public:
     explicit OverlayFixture(int width = 1000, int height = 500)
         : ViewModelFixture(QStringLiteral("overlays.png"), width, height)
-    {
-    }
+    {}
 
     // A pixel layer of `frame`'s size, filled with `color`.
     static ImageEditorLayer filledLayer(const QString& name, const QRectF& frame, QColor color = Qt::red)

@@ -73,8 +73,8 @@ TEST_F(ToolPreviewOverlayTest, ShiftSnapsTheGradientLineButNeverThePatchLine)
 
 TEST_F(ToolPreviewOverlayTest, PenRubberBandFollowsThePointerOnlyInsideTheCanvas)
 {
-    fixture.model().readouts.pendingPenPathAnchors = std::vector<ImageEditorPathAnchor>{
-        {QPointF(100, 100), std::nullopt, std::nullopt}};
+    fixture.model().readouts.pendingPenPathAnchors =
+        std::vector<ImageEditorPathAnchor>{{QPointF(100, 100), std::nullopt, std::nullopt}};
     state.isPointerInsideCanvas = true;
     state.hoverViewPoint = QPointF(150, 60); // image (300, 120)
     auto pen = content(ImageEditorTool::pen).penPath;
@@ -108,8 +108,8 @@ TEST_F(ToolPreviewOverlayTest, APlacementAloneShowsThePenPathWithItsHandles)
 
 TEST(PenPointGeometry, SymmetricControlsShrinkTogetherToStayOnTheCanvas)
 {
-    const auto controls = ImageEditorPenPointGeometry::symmetricControlPoints(QPointF(10, 50), QSizeF(40, 20),
-                                                                              QSizeF(100, 100));
+    const auto controls =
+        ImageEditorPenPointGeometry::symmetricControlPoints(QPointF(10, 50), QSizeF(40, 20), QSizeF(100, 100));
     ASSERT_TRUE(controls);
     // The in control would leave on the left: everything scales by 10 / 40.
     EXPECT_EQ(controls->first, QPointF(0, 45));

@@ -38,8 +38,8 @@ TEST(AdjustmentRowRules, ValueTextsFollowTheirKindInEveryLocale)
         const char* text;
     };
     const Case cases[] = {
-        {0.125, ValueText::percent, "13%"},  {-1, ValueText::percent, "-100%"},    {-0.35, ValueText::hundredths, "-35"},
-        {-180, ValueText::degrees, "-180°"}, {0.5, ValueText::signed2, "+0.50"},   {-0.25, ValueText::signed2, "-0.25"},
+        {0.125, ValueText::percent, "13%"},  {-1, ValueText::percent, "-100%"},  {-0.35, ValueText::hundredths, "-35"},
+        {-180, ValueText::degrees, "-180°"}, {0.5, ValueText::signed2, "+0.50"}, {-0.25, ValueText::signed2, "-0.25"},
         {1, ValueText::fixed2, "1.00"},      {2.5, ValueText::integer, "3"},
     };
     const QLocale saved;
@@ -213,8 +213,8 @@ TEST_F(AdjustmentEditors, ACubeFileImportsIntoTheControlsAndABadOneOnlyReports)
     test::settlePublishedChanges();
     EXPECT_EQ(controls().selectedColorLookupPreset.get(), ImageEditorColorLookupPreset::customCube);
     EXPECT_EQ(controls().selectedColorLookupCube.get().name, QStringLiteral("Film"));
-    EXPECT_EQ(table->text(), L10n::format(QStringLiteral("imageEditor.colorLookup.cubeLoaded"), QStringLiteral("Film"),
-                                          qint64(2)));
+    EXPECT_EQ(table->text(),
+              L10n::format(QStringLiteral("imageEditor.colorLookup.cubeLoaded"), QStringLiteral("Film"), qint64(2)));
     EXPECT_EQ(editor->findChild<QComboBox*>()->currentIndex(), 5);
 
     // A folder, a missing file and a broken table leave the controls alone.
@@ -260,7 +260,8 @@ TEST_F(AdjustmentEditors, TheCubeButtonOpensAWindowModalPanelThatImportsTheChose
     ASSERT_NE(name, nullptr);
     name->setText(QStringLiteral("Dusk.cube"));
     QMetaObject::invokeMethod(panel, "accept");
-    ASSERT_TRUE(test::waitUntil([this] { return controls().selectedColorLookupCube.get().name == QStringLiteral("Dusk"); }));
+    ASSERT_TRUE(
+        test::waitUntil([this] { return controls().selectedColorLookupCube.get().name == QStringLiteral("Dusk"); }));
     EXPECT_EQ(controls().selectedColorLookupPreset.get(), ImageEditorColorLookupPreset::customCube);
 }
 
@@ -295,7 +296,8 @@ TEST_F(AdjustmentEditors, FillEditorsShowPendingFillControlsInTheirFormats)
     EXPECT_EQ(rows[3]->valueText(), L10n::format(QStringLiteral("imageEditor.patternFill.opacityValue"), qint64(5)));
     EXPECT_EQ(rows[4]->valueText(), L10n::format(QStringLiteral("imageEditor.patternFill.scaleValue"), qint64(6)));
     EXPECT_DOUBLE_EQ(fill.patternFillScale.get(), 6.4); // shown, not written back
-    auto* offsetX = pattern->findChild<ImageEditorAdjustmentSliderRow*>(QStringLiteral("image-editor-pattern-fill-offset-x"));
+    auto* offsetX =
+        pattern->findChild<ImageEditorAdjustmentSliderRow*>(QStringLiteral("image-editor-pattern-fill-offset-x"));
     ASSERT_NE(offsetX, nullptr);
     offsetX->slider()->setValue(130); // -128 + 130
     EXPECT_DOUBLE_EQ(fill.patternFillOffsetX.get(), 2);

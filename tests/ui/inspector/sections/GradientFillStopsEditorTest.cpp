@@ -47,8 +47,10 @@ TEST(GradientFillStops, CustomPresetShowsTheStopsAndTheirControlsEditThePendingS
 
     auto* add = stops->findChild<QToolButton*>(QStringLiteral("image-editor-gradient-fill-stop-add"));
     auto* remove = stops->findChild<QToolButton*>(QStringLiteral("image-editor-gradient-fill-stop-remove"));
-    auto* location = stops->findChild<ImageEditorInspectorValueStepper*>(QStringLiteral("image-editor-gradient-fill-stop-location"));
-    auto* opacity = stops->findChild<ImageEditorInspectorValueStepper*>(QStringLiteral("image-editor-gradient-fill-stop-opacity"));
+    auto* location =
+        stops->findChild<ImageEditorInspectorValueStepper*>(QStringLiteral("image-editor-gradient-fill-stop-location"));
+    auto* opacity =
+        stops->findChild<ImageEditorInspectorValueStepper*>(QStringLiteral("image-editor-gradient-fill-stop-opacity"));
     ASSERT_TRUE(add && remove && location && opacity);
     EXPECT_FALSE(remove->isEnabled()) << "end stops stay";
     EXPECT_FALSE(location->isEnabled());

@@ -146,9 +146,8 @@ TEST_F(LayerStyleSection, ChoicesShowTheNoValueItemWhileMixedAndFillRowsFollowTh
     EXPECT_EQ(fillType->count(), 3);
 
     // The no-value item does nothing.
-    fixture.editDocument([&](ImageEditorDocument& d) {
-        layerIn(d, b).style.strokePosition = ImageEditorStrokePosition::inside;
-    });
+    fixture.editDocument(
+        [&](ImageEditorDocument& d) { layerIn(d, b).style.strokePosition = ImageEditorStrokePosition::inside; });
     settle();
     auto* position = row<QComboBox>("image-editor-layer-style-stroke-position");
     const size_t mixedBefore = historyCount();

@@ -122,8 +122,8 @@ TEST_F(StyleSetterFaults, NumberSettersClampToTheirRanges)
     };
     for (const Case& c : cases) {
         const double middle = (c.lower + c.upper) / 2;
-        for (const auto& [given, kept] : {std::pair{c.lower - 1000, c.lower}, std::pair{c.upper + 1000, c.upper},
-                                          std::pair{middle, middle}}) {
+        for (const auto& [given, kept] :
+             {std::pair{c.lower - 1000, c.lower}, std::pair{c.upper + 1000, c.upper}, std::pair{middle, middle}}) {
             c.set(model(), given);
             EXPECT_EQ(style().*c.field, kept) << c.lower << "..." << c.upper << " given " << given;
         }

@@ -40,10 +40,7 @@ using test::settle;
 struct Window : test::EditorWindowFixture {
     test::ExportPanelsStandIn presenter;
 
-    Window()
-        : EditorWindowFixture({.size = QSize(1400, 900), .focus = Focus::nothing})
-    {
-    }
+    Window() : EditorWindowFixture({.size = QSize(1400, 900), .focus = Focus::nothing}) {}
     const ImageEditorDocument& document() const { return model().document.get(); }
     template <typename T>
     T* find(const QString& name) const
@@ -109,10 +106,12 @@ struct Window : test::EditorWindowFixture {
 TEST(CompsSlicesWindow, TheLayerMenuMakesAndAppliesCompsAndThePanelShowsThem)
 {
     Window w;
-    EXPECT_FALSE(w.open("imageEditor.menu.layer", "imageEditor.action.layerCompApply", "imageEditor.menu.layer.comps", false));
+    EXPECT_FALSE(
+        w.open("imageEditor.menu.layer", "imageEditor.action.layerCompApply", "imageEditor.menu.layer.comps", false));
     ASSERT_TRUE(w.open("imageEditor.menu.layer", "imageEditor.action.layerCompNew", "imageEditor.menu.layer.comps"));
     ASSERT_EQ(w.document().layerComps.size(), 1u);
-    EXPECT_FALSE(w.open("imageEditor.menu.layer", "imageEditor.action.layerCompApply", "imageEditor.menu.layer.comps", false))
+    EXPECT_FALSE(
+        w.open("imageEditor.menu.layer", "imageEditor.action.layerCompApply", "imageEditor.menu.layer.comps", false))
         << "the new comp is what the document shows";
 
     w.setOpacity(0.4);
@@ -167,7 +166,8 @@ TEST(CompsSlicesWindow, ThePanelCreatesRenamesSearchesAndReordersByDrop)
     auto* count = w.find<QLabel>(QStringLiteral("image-editor-layer-comp-search-results-count"));
     ASSERT_NE(count, nullptr);
     EXPECT_TRUE(count->isVisible());
-    EXPECT_EQ(count->text(), L10n::format(QStringLiteral("imageEditor.layerComp.searchResultsCount"), qint64(1), qint64(2)));
+    EXPECT_EQ(count->text(),
+              L10n::format(QStringLiteral("imageEditor.layerComp.searchResultsCount"), qint64(1), qint64(2)));
     EXPECT_EQ(w.find<QWidget>(QStringLiteral("image-editor-layer-comp-row-") + w.compID(1)), nullptr);
     QTest::keyClick(search, Qt::Key_Escape);
     settle();

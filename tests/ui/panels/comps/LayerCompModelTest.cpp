@@ -67,7 +67,8 @@ TEST(LayerCompSearch, FilterMatchesEveryTermIgnoringCaseDiacriticsAndWidth)
 {
     const std::vector<ImageEditorLayerComp> comps{
         named(QStringLiteral("Sky hero"), QStringLiteral("todo")), named(QStringLiteral("Sky draft")),
-        named(QStringLiteral("Café"), {}, true), named(QStringLiteral("CAFE")), named(QStringLiteral("plain"), QStringLiteral("sky"), true)};
+        named(QStringLiteral("Café"), {}, true), named(QStringLiteral("CAFE")),
+        named(QStringLiteral("plain"), QStringLiteral("sky"), true)};
     struct Case {
         QString text;
         Scope scope;
@@ -87,7 +88,8 @@ TEST(LayerCompSearch, FilterMatchesEveryTermIgnoringCaseDiacriticsAndWidth)
         {QStringLiteral(" - "), Scope::all, false, {"Sky hero", "Sky draft", "Café", "CAFE", "plain"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(layerCompModelNames(Search::filter(comps, c.text, c.scope, c.favoritesOnly)), c.expected) << c.text.toStdString();
+        EXPECT_EQ(layerCompModelNames(Search::filter(comps, c.text, c.scope, c.favoritesOnly)), c.expected)
+            << c.text.toStdString();
 }
 
 TEST(LayerCompSearch, PreferredResultAndNavigation)
@@ -128,10 +130,11 @@ TEST(LayerCompDrag, PayloadTextRoundTripsAndRefusesAnythingElse)
     EXPECT_EQ(ImageEditorLayerCompDragPayload::fromText(text), payload);
 
     const QString id = payload.layerCompID.toString(QUuid::WithoutBraces).toUpper();
-    for (const QString& bad : {QStringLiteral("NILT-layer-comp:move:") + id, QStringLiteral("nilt-layer-comp:Move:") + id,
-                               QStringLiteral("nilt-layer-comp:move::") + id, QStringLiteral("nilt-layer-comp:move:") + id + u'\n',
-                               QStringLiteral("nilt-layer-comp:move:") + id + u' ', QStringLiteral("nilt-layer-comp:move:"),
-                               QStringLiteral("nilt-layer-comp:move"), QStringLiteral("nilt-layer-comp:move:{") + id + u'}'})
+    for (const QString& bad :
+         {QStringLiteral("NILT-layer-comp:move:") + id, QStringLiteral("nilt-layer-comp:Move:") + id,
+          QStringLiteral("nilt-layer-comp:move::") + id, QStringLiteral("nilt-layer-comp:move:") + id + u'\n',
+          QStringLiteral("nilt-layer-comp:move:") + id + u' ', QStringLiteral("nilt-layer-comp:move:"),
+          QStringLiteral("nilt-layer-comp:move"), QStringLiteral("nilt-layer-comp:move:{") + id + u'}'})
         EXPECT_FALSE(ImageEditorLayerCompDragPayload::fromText(bad).has_value()) << bad.toStdString();
 }
 
@@ -145,10 +148,16 @@ TEST(LayerCompDrag, DropIndexesOverFourComps)
         std::optional<int> expected;
     };
     const std::vector<Move> moves{
-        {0, 2, Placement::below, 2}, {3, 1, Placement::above, 1}, {2, 3, Placement::below, 3},
-        {1, 2, Placement::above, std::nullopt}, {1, 0, Placement::below, std::nullopt},
-        {3, 3, Placement::above, std::nullopt}, {3, 3, Placement::below, std::nullopt},
-        {0, 1, Placement::below, 1}, {0, 2, Placement::above, 1}, {-1, 2, Placement::above, std::nullopt},
+        {0, 2, Placement::below, 2},
+        {3, 1, Placement::above, 1},
+        {2, 3, Placement::below, 3},
+        {1, 2, Placement::above, std::nullopt},
+        {1, 0, Placement::below, std::nullopt},
+        {3, 3, Placement::above, std::nullopt},
+        {3, 3, Placement::below, std::nullopt},
+        {0, 1, Placement::below, 1},
+        {0, 2, Placement::above, 1},
+        {-1, 2, Placement::above, std::nullopt},
         {0, 4, Placement::above, std::nullopt},
     };
     for (const Move& m : moves)
@@ -170,7 +179,8 @@ TEST(LayerCompCaptureDefaults, AbsentKeysReadAsOn)
     UserDefaults defaults(std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat));
     EXPECT_EQ(ImageEditorLayerCompCaptureDefaults::options(defaults), ImageEditorLayerCompCaptureOptions::all());
     defaults.setBool(QStringLiteral("nilt.imageEditor.layerComp.defaultCapturesPosition"), false);
-    EXPECT_EQ(ImageEditorLayerCompCaptureDefaults::options(defaults), (ImageEditorLayerCompCaptureOptions{true, false, true}));
+    EXPECT_EQ(ImageEditorLayerCompCaptureDefaults::options(defaults),
+              (ImageEditorLayerCompCaptureOptions{true, false, true}));
 }
 
 // --- the already-applied test ----------------------------------------------

@@ -44,7 +44,8 @@ TEST_F(SlicesHotspots, CreatingTakesTheWholePixelRectangleAndAFreeDefaultName)
 
     select(QRectF(10.5, 20.25, 30, 40));
     viewModel->document.modify([](ImageEditorDocument& d) {
-        d.slices.push_back(ImageEditorSlice(QUuid::createUuid(), QStringLiteral("SLICE 2"), QRectF(0, 0, 5, 5), std::nullopt));
+        d.slices.push_back(
+            ImageEditorSlice(QUuid::createUuid(), QStringLiteral("SLICE 2"), QRectF(0, 0, 5, 5), std::nullopt));
     });
     const ImageEditorSlice slice = *createSliceFromSelection(model(), QStringLiteral(" \n "));
     EXPECT_EQ(slice.frame, QRectF(10, 20, 31, 41));
@@ -73,7 +74,8 @@ TEST_F(SlicesHotspots, TheLimitIsReportedOnlyWithAUsableSelection)
             d.hotspots.push_back(ImageEditorHotspot{QUuid::createUuid(), QStringLiteral("h"), QRectF(0, 0, 1, 1), {}});
     });
     EXPECT_FALSE(createHotspotFromSelection(model(), std::nullopt, std::nullopt).has_value());
-    EXPECT_TRUE(status().isEmpty() || status() != L10n::string(QStringLiteral("imageEditor.status.hotspotLimitReached")));
+    EXPECT_TRUE(status().isEmpty()
+                || status() != L10n::string(QStringLiteral("imageEditor.status.hotspotLimitReached")));
     select(QRectF(1, 1, 5, 5));
     EXPECT_FALSE(canCreateHotspotFromSelection(model()));
     const std::size_t undo = undoCount();
@@ -108,7 +110,8 @@ TEST_F(SlicesHotspots, DeletingTheSelectedOneMovesTheSelectionToTheFirstLeft)
 TEST_F(SlicesHotspots, UpdatesSanitiseAndRecordOnlyChanges)
 {
     select(QRectF(10, 10, 50, 20));
-    const ImageEditorHotspot hotspot = *createHotspotFromSelection(model(), QStringLiteral("h"), QStringLiteral("a.html"));
+    const ImageEditorHotspot hotspot =
+        *createHotspotFromSelection(model(), QStringLiteral("h"), QStringLiteral("a.html"));
     const ImageEditorSlice slice = *createSliceFromSelection(model(), QStringLiteral("s"));
     std::size_t undo = undoCount();
 
@@ -184,7 +187,8 @@ TEST(HotspotHTML, LinksAreGuardedAndTextsEscaped)
 TEST(HotspotHTML, ThePageWritesOneClippedAreaPerHotspot)
 {
     const std::vector<ImageEditorHotspot> hotspots{
-        {QUuid::createUuid(), QStringLiteral("A&\"'"), QRectF(90, 40, 30, 30), QStringLiteral("https://x.example/?a=1&b=2")},
+        {QUuid::createUuid(), QStringLiteral("A&\"'"), QRectF(90, 40, 30, 30),
+         QStringLiteral("https://x.example/?a=1&b=2")},
         {QUuid::createUuid(), QStringLiteral("frac"), QRectF(1.5, 2.5, 3, 3), QStringLiteral("javascript:alert(1)")},
         {QUuid::createUuid(), QStringLiteral("outside"), QRectF(300, 300, 5, 5), QStringLiteral("a.html")},
         {QUuid::createUuid(), QStringLiteral("   "), QRectF(0, 0, 5, 5), QStringLiteral("a.html")},
@@ -198,9 +202,10 @@ TEST(HotspotHTML, ThePageWritesOneClippedAreaPerHotspot)
     EXPECT_EQ(lines[9], QStringLiteral("  <img src=\"data:image/png;base64,UE5H\" width=\"100\" height=\"50\" "
                                        "data-original-width=\"100\" data-original-height=\"50\" "
                                        "usemap=\"#nilt-hotspots\" alt=\"&lt;Poster&gt;\">"));
-    EXPECT_EQ(lines[11], QStringLiteral("    <area shape=\"rect\" coords=\"90,40,100,50\" data-original-coords=\"90,40,100,50\" "
-                                        "href=\"https://x.example/?a=1&amp;b=2\" alt=\"A&amp;&quot;&#39;\" "
-                                        "data-hotspot=\"A&amp;&quot;&#39;\">"));
+    EXPECT_EQ(lines[11],
+              QStringLiteral("    <area shape=\"rect\" coords=\"90,40,100,50\" data-original-coords=\"90,40,100,50\" "
+                             "href=\"https://x.example/?a=1&amp;b=2\" alt=\"A&amp;&quot;&#39;\" "
+                             "data-hotspot=\"A&amp;&quot;&#39;\">"));
     EXPECT_EQ(lines[12], QStringLiteral("    <area shape=\"rect\" coords=\"1,2,5,6\" data-original-coords=\"1,2,5,6\" "
                                         "href=\"#\" alt=\"frac\" data-hotspot=\"frac\">"));
     EXPECT_EQ(lines[13], QStringLiteral("  </map>"));
@@ -215,7 +220,8 @@ TEST(HotspotHTML, ThePageWritesOneClippedAreaPerHotspot)
 
 TEST_F(SlicesHotspots, TheHTMLExportWritesTheFileAndNamesIt)
 {
-    EXPECT_EQ(hotspotHTMLSuggestedFilename(QStringLiteral("banner.final.png")), QStringLiteral("banner.final.hotspots.html"));
+    EXPECT_EQ(hotspotHTMLSuggestedFilename(QStringLiteral("banner.final.png")),
+              QStringLiteral("banner.final.hotspots.html"));
     EXPECT_EQ(hotspotHTMLSuggestedFilename(QString()), QStringLiteral("nilt.hotspots.html"));
     EXPECT_FALSE(canExportHotspotHTML(model()));
     EXPECT_FALSE(hotspotHTML(model()).has_value());
@@ -226,14 +232,16 @@ TEST_F(SlicesHotspots, TheHTMLExportWritesTheFileAndNamesIt)
     const QString path = dir.filePath(QStringLiteral("map.html"));
     const std::size_t history = document().history.size();
     EXPECT_TRUE(finishHotspotHTMLExport(model(), path));
-    EXPECT_EQ(status(), L10n::format(QStringLiteral("imageEditor.status.hotspotHTMLExported"), QStringLiteral("map.html")));
+    EXPECT_EQ(status(),
+              L10n::format(QStringLiteral("imageEditor.status.hotspotHTMLExported"), QStringLiteral("map.html")));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("coords=\"0,0,20,10\""));
     EXPECT_EQ(document().history.size(), history);
 
     EXPECT_FALSE(finishHotspotHTMLExport(model(), dir.filePath(QStringLiteral("missing/map.html"))));
-    EXPECT_TRUE(status().startsWith(L10n::format(QStringLiteral("imageEditor.status.hotspotHTMLExportFailedWithReason"), QString())));
+    EXPECT_TRUE(status().startsWith(
+        L10n::format(QStringLiteral("imageEditor.status.hotspotHTMLExportFailedWithReason"), QString())));
     EXPECT_FALSE(QDir(dir.path()).exists(QStringLiteral("missing")));
 }
 

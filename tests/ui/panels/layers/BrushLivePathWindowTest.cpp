@@ -32,8 +32,7 @@ using test::PaintRecorder;
 using test::settle;
 
 struct Window : test::EditorWindowFixture {
-    Window()
-        : EditorWindowFixture(docked())
+    Window() : EditorWindowFixture(docked())
     {
         QImage bitmap(800, 600, workingFormat);
         bitmap.fill(Qt::white);

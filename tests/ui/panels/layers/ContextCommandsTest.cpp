@@ -57,9 +57,8 @@ TEST(LayerRowContextCommands, LockItemsAreEnabledOnlyWhenTheyWouldChangeAContext
         bool enabled;
     };
     const Case cases[] = {
-        {"Top", K::full, true, false},     {"Top", K::full, false, true},
-        {"Middle", K::full, false, true},  {"Middle", K::position, false, true},
-        {"Middle", K::position, true, false}, {"Bottom", K::full, false, false},
+        {"Top", K::full, true, false},        {"Top", K::full, false, true},        {"Middle", K::full, false, true},
+        {"Middle", K::position, false, true}, {"Middle", K::position, true, false}, {"Bottom", K::full, false, false},
         {"Bottom", K::pixels, true, true},
     };
     for (const Case& c : cases) {
@@ -129,8 +128,8 @@ TEST(LayerRowContextCommands, MaskAvailabilityFollowsLocks)
 TEST(LayerRowContextCommands, ExportSelectsTheClickedLayerAndOpensTheSheetOnItsScope)
 {
     ContextFixture f;
-    f.stack.layers.push_back(ImageEditorLayer::adjustmentLayer(
-        QStringLiteral("Curves"), ImageEditorAdjustment::brightness, {}, QSizeF(4, 4), 1));
+    f.stack.layers.push_back(ImageEditorLayer::adjustmentLayer(QStringLiteral("Curves"),
+                                                               ImageEditorAdjustment::brightness, {}, QSizeF(4, 4), 1));
     f.install({"Bottom", "Middle"});
     const QUuid adjustment = f.layers().back().id;
     EXPECT_FALSE(canExportLayersFromContext(f.vm, adjustment));

@@ -99,7 +99,7 @@ TEST(FigmaSourceLink, TheClipboardItemCarriesTheLinkInEveryFormAndOnlyForFigmaLi
         NiltFigmaClipboardWriter::item(QUrl(QStringLiteral("https://www.figma.com/design/abcdef/%3Cb%3E%7Bx%7D")));
     ASSERT_TRUE(marked);
     EXPECT_TRUE(marked->html().contains(QStringLiteral("&lt;b&gt;{x}</a>"))) << marked->html().toStdString();
-    EXPECT_TRUE(marked->data(QStringLiteral("text/rtf")).contains("\\fldrslt <b>\\{x\\}}")) 
+    EXPECT_TRUE(marked->data(QStringLiteral("text/rtf")).contains("\\fldrslt <b>\\{x\\}}"))
         << marked->data(QStringLiteral("text/rtf")).toStdString();
 
     EXPECT_FALSE(NiltFigmaClipboardWriter::item(std::nullopt));

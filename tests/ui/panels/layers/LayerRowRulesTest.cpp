@@ -29,8 +29,12 @@ TEST(LayerRowDrop, RowSplitsAt22PointsAndGroupsTakeEverything)
         Placement expected;
     };
     const Case cases[] = {
-        {false, 0, Placement::above},       {false, 21.9, Placement::above}, {false, 22, Placement::below},
-        {false, 43, Placement::below},      {true, 0, Placement::insideGroup}, {true, 30, Placement::insideGroup},
+        {false, 0, Placement::above},
+        {false, 21.9, Placement::above},
+        {false, 22, Placement::below},
+        {false, 43, Placement::below},
+        {true, 0, Placement::insideGroup},
+        {true, 30, Placement::insideGroup},
         {false, std::nan(""), Placement::below},
     };
     for (const Case& c : cases)
@@ -52,13 +56,13 @@ TEST(LayerRowDrop, HandleTravelCountsListedRowsRoundingHalvesAway)
     };
     const double infinity = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {4, 100, target(6, Placement::below)},  // 1.52 rows → 2
+        {4, 100, target(6, Placement::below)}, // 1.52 rows → 2
         {4, -100, target(2, Placement::above)},
-        {4, 33, target(5, Placement::below)},   // half a row counts
+        {4, 33, target(5, Placement::below)}, // half a row counts
         {4, 32, std::nullopt},
         {4, -33, target(3, Placement::above)},
-        {0, -500, std::nullopt},                // already first
-        {7, 500, std::nullopt},                 // already last
+        {0, -500, std::nullopt}, // already first
+        {7, 500, std::nullopt}, // already last
         {1, 1e12, target(7, Placement::below)}, // clamped to the list
         {6, -infinity, std::nullopt},
         {6, std::nan(""), std::nullopt},
@@ -88,7 +92,8 @@ TEST(LayerRowPresentation, KindBadgeTakesTheKindBeforeTheBlendMode)
 {
     ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("G"), QSizeF(4, 4));
     group.blendMode = ImageEditorBlendMode::passThrough;
-    EXPECT_EQ(Presentation::kindBadge(group), Presentation::KindBadge{.text = QStringLiteral("imageEditor.layer.groupBadge")});
+    EXPECT_EQ(Presentation::kindBadge(group),
+              Presentation::KindBadge{.text = QStringLiteral("imageEditor.layer.groupBadge")});
 
     ImageEditorLayer pixel = ImageEditorLayer::make(QStringLiteral("P"), QSizeF(4, 4));
     EXPECT_EQ(Presentation::kindBadge(pixel), std::nullopt);
@@ -108,8 +113,8 @@ TEST(LayerRowPresentation, PercentagesRoundHalvesAwayFromZero)
         double value;
         qint64 expected;
     };
-    const Case cases[] = {{0.375, 38}, {0.125, 13}, {1, 100}, {0, 0}, {0.994, 99}, {0.005, 1},
-                          {std::nan(""), 0}, {std::numeric_limits<double>::infinity(), 0}};
+    const Case cases[] = {{0.375, 38}, {0.125, 13}, {1, 100},          {0, 0},
+                          {0.994, 99}, {0.005, 1},  {std::nan(""), 0}, {std::numeric_limits<double>::infinity(), 0}};
     for (const Case& c : cases)
         EXPECT_EQ(Presentation::percent(c.value), c.expected) << c.value;
 }

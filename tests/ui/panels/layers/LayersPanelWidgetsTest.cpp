@@ -45,8 +45,7 @@ struct PanelFixture : test::EditorWindowFixture {
     test::LayerStack stack;
     bool isInstalled = false;
 
-    PanelFixture()
-        : EditorWindowFixture({.waitForRightDock = true, .focus = Focus::nothing})
+    PanelFixture() : EditorWindowFixture({.waitForRightDock = true, .focus = Focus::nothing})
     {
         stack.add("Back");
         stack.add("Ink").labelColor = ImageEditorLayerLabelColor::red;
@@ -70,8 +69,14 @@ struct PanelFixture : test::EditorWindowFixture {
     }
     const ImageEditorDocumentLayers& layers() const { return model().document.get().layers; }
     QStringList names() const { return test::LayerStack::names(layers()); }
-    QStringList selectedNames() const { return test::LayerStack::names(layers(), model().document.get().selectedLayerIDs); }
-    const ImageEditorLayer& layer(const char* name) const { return test::LayerStack::find(layers(), QString::fromLatin1(name)); }
+    QStringList selectedNames() const
+    {
+        return test::LayerStack::names(layers(), model().document.get().selectedLayerIDs);
+    }
+    const ImageEditorLayer& layer(const char* name) const
+    {
+        return test::LayerStack::find(layers(), QString::fromLatin1(name));
+    }
     QStringList listed() const
     {
         QStringList result;
@@ -246,11 +251,13 @@ TEST(LayersPanelMoreMenu, ItemsFollowTheEditorAndTheLabelSubmenuTagsTheSelection
     EXPECT_EQ(f.layer("Group").labelColor, ImageEditorLayerLabelColor::green);
 
     item(menu, QStringLiteral("imageEditor.action.layerMoreOpenMenu"))->trigger();
-    EXPECT_EQ(f.model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.layerMoreOpenMenu")));
+    EXPECT_EQ(f.model().workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.layerMoreOpenMenu")));
 
     f.select({});
     openAll(menu);
-    EXPECT_FALSE(menu.findChild<QMenu*>(QStringLiteral("image-editor-layer-more-label-color"))->menuAction()->isEnabled());
+    EXPECT_FALSE(
+        menu.findChild<QMenu*>(QStringLiteral("image-editor-layer-more-label-color"))->menuAction()->isEnabled());
 }
 
 TEST(LayersPanelAdvancedControls, AnOpacityDragIsOneUndoStepAndUndoMidDragCancelsIt)
@@ -364,8 +371,9 @@ TEST(LayersPanelRowMenu, ItemsActOnTheClickedLayerOrTheWholeSelection)
 
     // A lock from the submenu on an unselected row locks it alone.
     menu = menuFor("Group");
-    EXPECT_NE(menu->findChild<QAction*>(QStringLiteral("image-editor-layer-context-groups-collapse-") + suffix("Group")),
-              nullptr);
+    EXPECT_NE(
+        menu->findChild<QAction*>(QStringLiteral("image-editor-layer-context-groups-collapse-") + suffix("Group")),
+        nullptr);
     EXPECT_EQ(item(*menu, QStringLiteral("image-editor-layer-context-merge-") + suffix("Group"))->text(),
               L10n::string(QStringLiteral("imageEditor.action.layerMergeGroup")));
     item(*menu, QStringLiteral("image-editor-layer-context-lock-full-on-") + suffix("Group"))->trigger();
@@ -373,10 +381,11 @@ TEST(LayersPanelRowMenu, ItemsActOnTheClickedLayerOrTheWholeSelection)
     EXPECT_TRUE(f.layer("Group").isLocked);
     EXPECT_EQ(f.selectedNames(), QStringList{"Group"});
     menu = menuFor("Group");
-    EXPECT_FALSE(item(*menu, QStringLiteral("image-editor-layer-context-lock-full-on-") + suffix("Group"))->isEnabled());
+    EXPECT_FALSE(
+        item(*menu, QStringLiteral("image-editor-layer-context-lock-full-on-") + suffix("Group"))->isEnabled());
     EXPECT_FALSE(item(*menu, QStringLiteral("image-editor-layer-context-delete-") + suffix("Group"))->isEnabled());
-    EXPECT_FALSE(item(*menu, QStringLiteral("image-editor-layer-context-visibility-show-all-") + suffix("Group"))
-                     ->isEnabled());
+    EXPECT_FALSE(
+        item(*menu, QStringLiteral("image-editor-layer-context-visibility-show-all-") + suffix("Group"))->isEnabled());
     // No Figma link, no Figma section.
     EXPECT_EQ(menu->findChild<QAction*>(QStringLiteral("image-editor-layer-open-figma-source-") + suffix("Group")),
               nullptr);
@@ -395,15 +404,15 @@ TEST(LayersPanelRowMenu, RenameAndOrderUseTheRowAndTheListedLayers)
     EXPECT_FALSE(item(single, QStringLiteral("image-editor-layer-context-order-up-") + suffix)->isEnabled());
     EXPECT_TRUE(item(single, QStringLiteral("image-editor-layer-context-order-down-") + suffix)->isEnabled());
     EXPECT_TRUE(item(single, QStringLiteral("image-editor-layer-context-order-bottom-") + suffix)->isEnabled());
-    EXPECT_FALSE(item(single, QStringLiteral("image-editor-layer-context-align-selectedLayers-left-") + suffix)
-                     ->isEnabled());
+    EXPECT_FALSE(
+        item(single, QStringLiteral("image-editor-layer-context-align-selectedLayers-left-") + suffix)->isEnabled());
     EXPECT_TRUE(single.findChild<QMenu*>(QStringLiteral("image-editor-layer-context-align-canvas-") + suffix));
 
     f.select({"Back", "Ink", "Sky"});
     QMenu rename;
     populateLayerRowContextMenu(f.view(), rename, f.id("Ink"));
-    item(rename, QStringLiteral("image-editor-layer-context-rename-") +
-                     f.id("Ink").toString(QUuid::WithoutBraces).toUpper())
+    item(rename,
+         QStringLiteral("image-editor-layer-context-rename-") + f.id("Ink").toString(QUuid::WithoutBraces).toUpper())
         ->trigger();
     settle();
     EXPECT_EQ(f.selectedNames(), QStringList{"Ink"});
@@ -433,13 +442,16 @@ TEST(LayersPanelMenus, EveryItemShowsALocalisedText)
                 << action->objectName().toStdString();
         }
         for (const QMenu* submenu : menu->findChildren<QMenu*>())
-            EXPECT_FALSE(submenu->title().startsWith(QStringLiteral("imageEditor."))) << submenu->objectName().toStdString();
+            EXPECT_FALSE(submenu->title().startsWith(QStringLiteral("imageEditor.")))
+                << submenu->objectName().toStdString();
     }
     EXPECT_GT(count, 100);
     for (const EditorButtonSurface* button : bar->findChildren<EditorButtonSurface*>())
-        EXPECT_FALSE(button->toolTip().startsWith(QStringLiteral("imageEditor."))) << button->objectName().toStdString();
+        EXPECT_FALSE(button->toolTip().startsWith(QStringLiteral("imageEditor.")))
+            << button->objectName().toStdString();
     for (const EditorButtonSurface* button : filters->findChildren<EditorButtonSurface*>())
-        EXPECT_FALSE(button->toolTip().startsWith(QStringLiteral("imageEditor."))) << button->objectName().toStdString();
+        EXPECT_FALSE(button->toolTip().startsWith(QStringLiteral("imageEditor.")))
+            << button->objectName().toStdString();
 }
 
 } // namespace

@@ -46,8 +46,7 @@ using test::settle;
 struct LayersPanelWindowPanelFixture : test::EditorWindowFixture {
     LayerStack stack;
 
-    LayersPanelWindowPanelFixture()
-        : EditorWindowFixture({.size = QSize(1400, 1000), .waitForRightDock = true})
+    LayersPanelWindowPanelFixture() : EditorWindowFixture({.size = QSize(1400, 1000), .waitForRightDock = true})
     {
         EXPECT_TRUE(test::waitUntil([this] { return panel(); }));
     }
@@ -57,7 +56,10 @@ struct LayersPanelWindowPanelFixture : test::EditorWindowFixture {
     }
     ImageEditorLayerList& list() const { return *panel()->list(); }
     const ImageEditorDocumentLayers& layers() const { return model().document.get().layers; }
-    const ImageEditorLayer& layer(const char* name) const { return LayerStack::find(layers(), QString::fromLatin1(name)); }
+    const ImageEditorLayer& layer(const char* name) const
+    {
+        return LayerStack::find(layers(), QString::fromLatin1(name));
+    }
     QStringList names() const { return LayerStack::names(layers()); }
     QStringList selectedNames() const { return LayerStack::names(layers(), model().document.get().selectedLayerIDs); }
     // The listed rows' names, top first.
@@ -81,7 +83,8 @@ struct LayersPanelWindowPanelFixture : test::EditorWindowFixture {
     template <typename T = QWidget>
     T* part(const char* prefix, const char* name) const
     {
-        const QString id = ImageEditorLayerRowDropPolicy::layerIDText(LayerStack::find(layers(), QString::fromLatin1(name)).id);
+        const QString id =
+            ImageEditorLayerRowDropPolicy::layerIDText(LayerStack::find(layers(), QString::fromLatin1(name)).id);
         T* widget = window->findChild<T*>(QLatin1String(prefix) + id);
         EXPECT_NE(widget, nullptr) << prefix << name;
         return widget;
@@ -464,19 +467,20 @@ TEST(LayersPanelWindow, TabsSwitchContentWithoutTakingTheKeyboardFocus)
 
     const char* tabs[] = {"layers", "channels", "comps", "paths"};
     for (const char* tab : tabs)
-        ASSERT_NE(f.window->findChild<QAbstractButton*>(QStringLiteral("image-editor-layer-panel-tab-") + QLatin1String(tab)),
-                  nullptr);
+        ASSERT_NE(
+            f.window->findChild<QAbstractButton*>(QStringLiteral("image-editor-layer-panel-tab-") + QLatin1String(tab)),
+            nullptr);
     auto* channels = f.window->findChild<QAbstractButton*>(QStringLiteral("image-editor-layer-panel-tab-channels"));
     QTest::mouseClick(channels, Qt::LeftButton);
     settle();
     EXPECT_EQ(f.view().state().selectedLayerPanelTab, ImageEditorLayerPanelTab::channels);
-    EXPECT_EQ(QApplication::focusWidget(), focused)
-        << QApplication::focusWidget()->metaObject()->className() << " "
-        << QApplication::focusWidget()->objectName().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), focused) << QApplication::focusWidget()->metaObject()->className() << " "
+                                                    << QApplication::focusWidget()->objectName().toStdString();
     EXPECT_EQ(f.panel()->shownTabContent()->objectName(), QStringLiteral("image-editor-layer-panel-scroll-channels"));
     EXPECT_NE(qobject_cast<QScrollArea*>(f.panel()->shownTabContent()), nullptr);
     for (const char* tab : tabs) {
-        auto* button = f.window->findChild<QAbstractButton*>(QStringLiteral("image-editor-layer-panel-tab-") + QLatin1String(tab));
+        auto* button =
+            f.window->findChild<QAbstractButton*>(QStringLiteral("image-editor-layer-panel-tab-") + QLatin1String(tab));
         EXPECT_EQ(button->isChecked(), QLatin1String(tab) == QLatin1String("channels")) << tab;
         EXPECT_EQ(button->findChild<ImageEditorLayerPanelTabNativeLabel*>()->isSelected(), button->isChecked());
     }
@@ -544,7 +548,8 @@ TEST(LayersPanelWindow, ManyLayersMakeRowsOnlyAroundTheView)
         EXPECT_LE(list.madeRowCount(), std::size_t(3 * shown + 6)) << where;
         // Every row in view is made, shown, and lies where its place says.
         const int top = list.verticalScrollBar()->value();
-        for (int i = std::max(0, top / pitch - 1); i < std::min(count, (top + list.viewport()->height()) / pitch + 1); ++i) {
+        for (int i = std::max(0, top / pitch - 1); i < std::min(count, (top + list.viewport()->height()) / pitch + 1);
+             ++i) {
             ImageEditorLayerRow* row = rowOf(i);
             ASSERT_NE(row, nullptr) << where << " row " << i;
             EXPECT_TRUE(row->isVisible()) << where << " row " << i;

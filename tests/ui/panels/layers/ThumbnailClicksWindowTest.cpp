@@ -84,8 +84,8 @@ struct ThumbnailWindow : test::EditorWindowFixture {
     }
     void click(const char* prefix, const QUuid& id, Qt::KeyboardModifiers modifiers)
     {
-        auto* button = window->findChild<QAbstractButton*>(QLatin1String(prefix) +
-                                                           ImageEditorLayerRowDropPolicy::layerIDText(id));
+        auto* button =
+            window->findChild<QAbstractButton*>(QLatin1String(prefix) + ImageEditorLayerRowDropPolicy::layerIDText(id));
         ASSERT_NE(button, nullptr) << prefix;
         panel()->list()->ensureWidgetVisible(button);
         settle();

@@ -94,8 +94,8 @@ TEST(BrushPresetLibraryDecoding, ReadsAFileAtTheLimitAndRefusesOneByteMoreUnread
     QTemporaryDir dir;
     const QString atLimit = dir.filePath(QStringLiteral("at.niltbrushes"));
     const QString overLimit = dir.filePath(QStringLiteral("over.niltbrushes"));
-    for (const auto& [path, size] : {std::pair{atLimit, Library::maximumFileSize},
-                                     std::pair{overLimit, Library::maximumFileSize + 1}}) {
+    for (const auto& [path, size] :
+         {std::pair{atLimit, Library::maximumFileSize}, std::pair{overLimit, Library::maximumFileSize + 1}}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize(size));
@@ -106,11 +106,13 @@ TEST(BrushPresetLibraryDecoding, ReadsAFileAtTheLimitAndRefusesOneByteMoreUnread
     const auto refused = Library::readFileData(overLimit);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(), Error::fileTooLarge);
-    EXPECT_EQ(statusMessage(refused.error()), L10n::string(QStringLiteral("imageEditor.status.brushPresetFileTooLarge")));
+    EXPECT_EQ(statusMessage(refused.error()),
+              L10n::string(QStringLiteral("imageEditor.status.brushPresetFileTooLarge")));
 
     const auto missing = Library::readFileData(dir.filePath(QStringLiteral("missing")));
     ASSERT_FALSE(missing);
-    EXPECT_EQ(statusMessage(missing.error()), L10n::string(QStringLiteral("imageEditor.status.brushPresetFileInvalid")));
+    EXPECT_EQ(statusMessage(missing.error()),
+              L10n::string(QStringLiteral("imageEditor.status.brushPresetFileInvalid")));
     EXPECT_FALSE(Library::readFileData(dir.path())) << "a folder is not a file";
 }
 
@@ -164,8 +166,10 @@ protected:
 
 TEST_F(BrushPresetLibraryModel, WritesTheNamedPresetsInTheOrderAskedAndReadsThemBack)
 {
-    setCustom({preset(QStringLiteral("A"), QStringLiteral("Alpha"), 10), preset(QStringLiteral("B"), QStringLiteral("Beta"), 30)});
-    const auto data = brushPresetLibraryData(model, std::vector<QString>{QStringLiteral("B"), QStringLiteral("gone"), QStringLiteral("A")});
+    setCustom({preset(QStringLiteral("A"), QStringLiteral("Alpha"), 10),
+               preset(QStringLiteral("B"), QStringLiteral("Beta"), 30)});
+    const auto data = brushPresetLibraryData(
+        model, std::vector<QString>{QStringLiteral("B"), QStringLiteral("gone"), QStringLiteral("A")});
     ASSERT_TRUE(data);
     EXPECT_LT(data->indexOf("\"formatVersion\""), data->indexOf("\"presets\"")) << "keys sorted";
     const auto read = Library::decodePresets(*data);
@@ -178,8 +182,8 @@ TEST_F(BrushPresetLibraryModel, WritesTheNamedPresetsInTheOrderAskedAndReadsThem
     ASSERT_TRUE(all);
     EXPECT_EQ(Library::decodePresets(*all).value(), model.brush.customBrushPresets.get());
 
-    for (const std::optional<std::vector<QString>>& ids :
-         {std::optional<std::vector<QString>>{std::vector<QString>{}}, std::optional{std::vector{QStringLiteral("gone")}}}) {
+    for (const std::optional<std::vector<QString>>& ids : {std::optional<std::vector<QString>>{std::vector<QString>{}},
+                                                           std::optional{std::vector{QStringLiteral("gone")}}}) {
         const auto none = brushPresetLibraryData(model, ids);
         ASSERT_FALSE(none);
         EXPECT_EQ(none.error(), Error::noMatchingPresets);
@@ -243,8 +247,8 @@ TEST_F(BrushPresetLibraryModel, ReplaceInstallsTheSelectionAndForgetsUsageOfRemo
     EXPECT_TRUE(model.brush.recentBrushPresetIDs.get().empty());
     EXPECT_EQ(model.brush.brushSize.get(), sizeBefore) << "settings are not applied";
     EXPECT_EQ(model.workspace.statusText.get(),
-              L10n::format(QStringLiteral("imageEditor.status.brushPresetLibraryReplacedSelection"), qint64(2), qint64(1),
-                           qint64(0)));
+              L10n::format(QStringLiteral("imageEditor.status.brushPresetLibraryReplacedSelection"), qint64(2),
+                           qint64(1), qint64(0)));
 
     for (const std::vector<qint64>& bad : {std::vector<qint64>{}, std::vector<qint64>{3}, std::vector<qint64>{-1}}) {
         const auto refused = importBrushPresetLibraryData(model, libraryText(1, presetList(3)), bad);
@@ -265,8 +269,8 @@ TEST_F(BrushPresetLibraryModel, FileFlowsReportInTheStatusLine)
 
     const QString path = dir.filePath(QStringLiteral("mine.niltbrushes"));
     ASSERT_TRUE(exportBrushPresetLibraryFile(model, path, std::nullopt));
-    EXPECT_EQ(model.workspace.statusText.get(),
-              L10n::format(QStringLiteral("imageEditor.status.brushPresetExported"), QStringLiteral("mine.niltbrushes")));
+    EXPECT_EQ(model.workspace.statusText.get(), L10n::format(QStringLiteral("imageEditor.status.brushPresetExported"),
+                                                             QStringLiteral("mine.niltbrushes")));
     // The install asks first; a cancelled question says nothing.
     AnsweringPrompts prompts;
     const QString statusBefore = model.workspace.statusText.get();
@@ -315,7 +319,8 @@ TEST_F(BrushPresetLibraryModel, FileFlowsReportInTheStatusLine)
               L10n::string(QStringLiteral("imageEditor.status.brushPresetUnsupportedVersion")));
     EXPECT_EQ(model.brush.customBrushPresets.get().size(), 2u);
 
-    EXPECT_FALSE(exportBrushPresetLibraryFile(model, dir.filePath(QStringLiteral("no/such/folder/x.niltbrushes")), std::nullopt));
+    EXPECT_FALSE(exportBrushPresetLibraryFile(model, dir.filePath(QStringLiteral("no/such/folder/x.niltbrushes")),
+                                              std::nullopt));
     // The file that could not be written and why, not a word about the presets.
     EXPECT_EQ(model.workspace.statusText.get(),
               L10n::format(QStringLiteral("imageEditor.error.fileWriteFailed"), QStringLiteral("x.niltbrushes"),

@@ -46,7 +46,8 @@ public:
         proposedNames.append(options.proposedFileName);
         completion(next());
     }
-    void presentRevertConfirmation(const ImageEditorProjectRevertConfirmation&, std::function<void(bool)> completion) override
+    void presentRevertConfirmation(const ImageEditorProjectRevertConfirmation&,
+                                   std::function<void(bool)> completion) override
     {
         completion(false);
     }
@@ -76,8 +77,8 @@ TEST(BrushPresetMenuWindow, ExportsAllPresetsAndImportsThemBackThroughThePanels)
     QTemporaryDir dir;
     f.model().tool.selectedTool = ImageEditorTool::brush;
     settle();
-    auto* button = f.view().rootLayout()->toolOptions()->findChild<QToolButton*>(
-        QStringLiteral("image-editor-brush-preset-menu"));
+    auto* button =
+        f.view().rootLayout()->toolOptions()->findChild<QToolButton*>(QStringLiteral("image-editor-brush-preset-menu"));
     ASSERT_TRUE(button);
     QMenu& menu = *button->menu();
 
@@ -117,7 +118,8 @@ TEST(BrushPresetMenuWindow, ExportsAllPresetsAndImportsThemBackThroughThePanels)
     QDialog* question = nullptr;
     ASSERT_TRUE(test::waitUntil([&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == QStringLiteral("image-editor-brush-preset-library-confirmation") && widget->isVisible())
+            if (widget->objectName() == QStringLiteral("image-editor-brush-preset-library-confirmation")
+                && widget->isVisible())
                 question = qobject_cast<QDialog*>(widget);
         }
         return question != nullptr;

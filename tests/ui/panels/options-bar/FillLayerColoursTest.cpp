@@ -18,7 +18,7 @@ namespace {
 bool near(QRgb got, QRgb expected)
 {
     return std::abs(qRed(got) - qRed(expected)) <= 8 && std::abs(qGreen(got) - qGreen(expected)) <= 8
-        && std::abs(qBlue(got) - qBlue(expected)) <= 8;
+           && std::abs(qBlue(got) - qBlue(expected)) <= 8;
 }
 
 TEST(FillLayerColours, AForegroundBackgroundFillKeepsItsOwnColoursEverywhere)
@@ -44,7 +44,8 @@ TEST(FillLayerColours, AForegroundBackgroundFillKeepsItsOwnColoursEverywhere)
     const QImage canvas = a.model().currentImage().bitmap;
     const QImage merged = renderedImage(a.model().document.get()).bitmap;
     const QImage small = thumbnail(layer, QSizeF(64, 4)).bitmap;
-    for (const auto& [name, image] : {std::pair{"canvas", &canvas}, std::pair{"merged", &merged}, std::pair{"thumbnail", &small}}) {
+    for (const auto& [name, image] :
+         {std::pair{"canvas", &canvas}, std::pair{"merged", &merged}, std::pair{"thumbnail", &small}}) {
         ASSERT_FALSE(image->isNull()) << name;
         const int last = image->width() - 1;
         EXPECT_TRUE(near(image->pixel(0, 1), qRgb(0, 0, 255))) << name;

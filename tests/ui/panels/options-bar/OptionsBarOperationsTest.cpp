@@ -133,14 +133,37 @@ TEST(OptionsBarSymbols, EverySymbolTheBarTheSidebarAndTheRailUseIsInTheIconTable
             continue; // drawn, never looked up
         EXPECT_TRUE(niltSymbolIconEntry(symbolName(tool)).has_value()) << symbolName(tool).toStdString();
     }
-    for (const char* symbol :
-         {"arrow.uturn.backward", "arrow.uturn.forward", "wind", "align.horizontal.left", "align.horizontal.center",
-          "align.horizontal.right", "align.vertical.top", "align.vertical.center", "align.vertical.bottom",
-          "rectangle.split.3x1", "rectangle.split.1x3", "distribute.horizontal.left", "distribute.horizontal.right",
-          "distribute.vertical.top", "distribute.vertical.bottom", "arrow.left.and.right", "arrow.up.and.down",
-          "circle.inset.filled", "slider.horizontal.3", "wrench.and.screwdriver", "square.grid.2x2",
-          "arrow.left.arrow.right", "xmark.circle", "arrow.counterclockwise", "eraser.fill", "pencil.tip",
-          "circle.grid.cross", "drop.halffull", "circle.dotted", "scribble.variable", "pencil"})
+    for (const char* symbol : {"arrow.uturn.backward",
+                               "arrow.uturn.forward",
+                               "wind",
+                               "align.horizontal.left",
+                               "align.horizontal.center",
+                               "align.horizontal.right",
+                               "align.vertical.top",
+                               "align.vertical.center",
+                               "align.vertical.bottom",
+                               "rectangle.split.3x1",
+                               "rectangle.split.1x3",
+                               "distribute.horizontal.left",
+                               "distribute.horizontal.right",
+                               "distribute.vertical.top",
+                               "distribute.vertical.bottom",
+                               "arrow.left.and.right",
+                               "arrow.up.and.down",
+                               "circle.inset.filled",
+                               "slider.horizontal.3",
+                               "wrench.and.screwdriver",
+                               "square.grid.2x2",
+                               "arrow.left.arrow.right",
+                               "xmark.circle",
+                               "arrow.counterclockwise",
+                               "eraser.fill",
+                               "pencil.tip",
+                               "circle.grid.cross",
+                               "drop.halffull",
+                               "circle.dotted",
+                               "scribble.variable",
+                               "pencil"})
         EXPECT_TRUE(niltSymbolIconEntry(QString::fromLatin1(symbol)).has_value()) << symbol;
     for (ImageEditorLayerAlignment edge : allCases<ImageEditorLayerAlignment>())
         EXPECT_TRUE(niltSymbolIconEntry(symbolName(edge)).has_value()) << symbolName(edge).toStdString();

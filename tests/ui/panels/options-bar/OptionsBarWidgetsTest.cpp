@@ -85,36 +85,66 @@ struct Window {
 QString probe(E element)
 {
     switch (element) {
-    case E::moveRow: return QStringLiteral("image-editor-move-auto-select");
-    case E::selectionModePicker: return QStringLiteral("image-editor-selection-mode");
-    case E::marqueeShapeMenu: return QStringLiteral("image-editor-marquee-shape");
-    case E::patchRow: return QStringLiteral("image-editor-patch-transparent");
-    case E::spongeRow: return QStringLiteral("image-editor-sponge-mode");
-    case E::toneRow: return QStringLiteral("image-editor-tone-range");
-    case E::blurSharpenPressureToggle: return QStringLiteral("image-editor-blur-sharpen-pressure-size");
-    case E::smudgeRow: return QStringLiteral("image-editor-smudge-finger-painting");
-    case E::sampledBrushPressureToggle: return QStringLiteral("image-editor-sampled-brush-pressure-size");
-    case E::stylusReadout: return QStringLiteral("image-editor-live-pressure");
-    case E::textRow: return QStringLiteral("image-editor-font-family");
-    case E::sizeSlider: return QStringLiteral("image-editor-option-size");
-    case E::hardnessSlider: return QStringLiteral("image-editor-option-hardness");
-    case E::opacitySlider: return QStringLiteral("image-editor-option-opacity");
-    case E::gradientReverseToggle: return QStringLiteral("image-editor-gradient-reverse");
-    case E::paintBlendModePicker: return QStringLiteral("image-editor-paint-blend-mode");
-    case E::paintAirbrushToggle: return QStringLiteral("image-editor-paint-airbrush");
-    case E::pencilAutoEraseToggle: return QStringLiteral("image-editor-pencil-auto-erase");
-    case E::brushOptionGroup: return QStringLiteral("image-editor-brush-option-group");
-    case E::historyBrushOptions: return QStringLiteral("image-editor-history-brush-blend-mode");
-    case E::eraseToHistoryToggle: return QStringLiteral("image-editor-erase-to-history");
-    case E::featherSlider: return QStringLiteral("image-editor-option-feather");
-    case E::toleranceSlider: return QStringLiteral("image-editor-option-tolerance");
-    case E::paintBucketContiguousToggle: return QStringLiteral("image-editor-paint-bucket-contiguous");
-    case E::magicWandContiguousToggle: return QStringLiteral("image-editor-magic-wand-contiguous");
-    case E::cloneStampOptions: return QStringLiteral("image-editor-clone-sample-source");
-    case E::healingBrushOptions: return QStringLiteral("image-editor-healing-mode");
-    case E::colorSamplerOptions: return QStringLiteral("image-editor-color-sampling-source");
-    case E::clearColorSamplersButton: return QStringLiteral("image-editor-color-sampler-clear");
-    default: return {};
+    case E::moveRow:
+        return QStringLiteral("image-editor-move-auto-select");
+    case E::selectionModePicker:
+        return QStringLiteral("image-editor-selection-mode");
+    case E::marqueeShapeMenu:
+        return QStringLiteral("image-editor-marquee-shape");
+    case E::patchRow:
+        return QStringLiteral("image-editor-patch-transparent");
+    case E::spongeRow:
+        return QStringLiteral("image-editor-sponge-mode");
+    case E::toneRow:
+        return QStringLiteral("image-editor-tone-range");
+    case E::blurSharpenPressureToggle:
+        return QStringLiteral("image-editor-blur-sharpen-pressure-size");
+    case E::smudgeRow:
+        return QStringLiteral("image-editor-smudge-finger-painting");
+    case E::sampledBrushPressureToggle:
+        return QStringLiteral("image-editor-sampled-brush-pressure-size");
+    case E::stylusReadout:
+        return QStringLiteral("image-editor-live-pressure");
+    case E::textRow:
+        return QStringLiteral("image-editor-font-family");
+    case E::sizeSlider:
+        return QStringLiteral("image-editor-option-size");
+    case E::hardnessSlider:
+        return QStringLiteral("image-editor-option-hardness");
+    case E::opacitySlider:
+        return QStringLiteral("image-editor-option-opacity");
+    case E::gradientReverseToggle:
+        return QStringLiteral("image-editor-gradient-reverse");
+    case E::paintBlendModePicker:
+        return QStringLiteral("image-editor-paint-blend-mode");
+    case E::paintAirbrushToggle:
+        return QStringLiteral("image-editor-paint-airbrush");
+    case E::pencilAutoEraseToggle:
+        return QStringLiteral("image-editor-pencil-auto-erase");
+    case E::brushOptionGroup:
+        return QStringLiteral("image-editor-brush-option-group");
+    case E::historyBrushOptions:
+        return QStringLiteral("image-editor-history-brush-blend-mode");
+    case E::eraseToHistoryToggle:
+        return QStringLiteral("image-editor-erase-to-history");
+    case E::featherSlider:
+        return QStringLiteral("image-editor-option-feather");
+    case E::toleranceSlider:
+        return QStringLiteral("image-editor-option-tolerance");
+    case E::paintBucketContiguousToggle:
+        return QStringLiteral("image-editor-paint-bucket-contiguous");
+    case E::magicWandContiguousToggle:
+        return QStringLiteral("image-editor-magic-wand-contiguous");
+    case E::cloneStampOptions:
+        return QStringLiteral("image-editor-clone-sample-source");
+    case E::healingBrushOptions:
+        return QStringLiteral("image-editor-healing-mode");
+    case E::colorSamplerOptions:
+        return QStringLiteral("image-editor-color-sampling-source");
+    case E::clearColorSamplersButton:
+        return QStringLiteral("image-editor-color-sampler-clear");
+    default:
+        return {};
     }
 }
 
@@ -312,8 +342,9 @@ TEST(OptionsBarWidgets, TheChosenSelectionModeSegmentIsFilled)
     };
     const QColor accent = ImageEditorTheme::qColor(ImageEditorTheme::accent());
     const auto isAccent = [&](const QColor& c) {
-        return std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green()) + std::abs(c.blue() - accent.blue())
-            < 30;
+        return std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green())
+                   + std::abs(c.blue() - accent.blue())
+               < 30;
     };
     EXPECT_TRUE(isAccent(fill("replace"))) << fill("replace").name().toStdString();
     EXPECT_FALSE(isAccent(fill("add")));
@@ -395,7 +426,6 @@ TEST(OptionsBarWidgets, TheTextSizeReachesTheTextOnTheCanvasEditedOrCommitted)
     EXPECT_EQ(layerText().fontSize, 60.0);
     EXPECT_EQ(layerText().text, QStringLiteral("Title"));
     EXPECT_EQ(model.document.get().layers.size(), layers + 1) << "no new layer";
-
 
     // However a text layer comes to be selected (here as a stack command
     // selects), the bar shows its settings and applies them to its words.
@@ -570,7 +600,8 @@ TEST(OptionsBarWidgets, UndoAndRedoButtonsStepTheHistoryAndFollowItsAvailability
     auto* redo = w.inBar<QAbstractButton>(QStringLiteral("image-editor-options-redo"));
     ASSERT_TRUE(undo && redo);
     w.viewModel->recordUndoStep();
-    w.viewModel->document.modify([](ImageEditorDocument& document) { document.areGuidesVisible = !document.areGuidesVisible; });
+    w.viewModel->document.modify(
+        [](ImageEditorDocument& document) { document.areGuidesVisible = !document.areGuidesVisible; });
     settle();
     ASSERT_TRUE(w.viewModel->canUndo());
     EXPECT_TRUE(undo->isEnabled());

@@ -89,13 +89,15 @@ TEST(PaintBucketBytes, MatchThePlainFloodForEveryModeAndTolerance)
         RGBAColor colour;
     };
     const Case cases[] = {
-        {{0, 0}, 0, true, {1, 0, 0, 1}},       {{50, 30}, 0.02, true, {0, 0.5, 1, 1}},
-        {{96, 60}, 0.3, true, {0, 0, 0, 0.5}}, {{10, 40}, 0, false, {1, 1, 0, 1}},
+        {{0, 0}, 0, true, {1, 0, 0, 1}},
+        {{50, 30}, 0.02, true, {0, 0.5, 1, 1}},
+        {{96, 60}, 0.3, true, {0, 0, 0, 0.5}},
+        {{10, 40}, 0, false, {1, 1, 0, 1}},
         {{33, 7}, 0.02, false, {0.2, 0.4, 0.6, 0.25}},
     };
     for (const Case& c : cases) {
-        const auto filled = paintBucketFilledImage(image, c.colour, c.contiguous, QPointF(c.seed) + QPointF(0.5, 0.5),
-                                                   1, c.tolerance);
+        const auto filled =
+            paintBucketFilledImage(image, c.colour, c.contiguous, QPointF(c.seed) + QPointF(0.5, 0.5), 1, c.tolerance);
         ASSERT_TRUE(filled) << c.seed.x() << "," << c.seed.y();
         EXPECT_NE(filled->bitmap, source);
         EXPECT_EQ(filled->bitmap, referenceFill(source, c.seed, c.tolerance, c.contiguous, c.colour))
@@ -117,7 +119,9 @@ TEST(PaintBucketBytes, ALargeCopyInAReusedBufferHoldsTheNewBytes)
     QImage second(2048, 1200, workingFormat);
     second.fill(qRgba(200, 100, 50, 255));
     second.setPixel(2047, 1199, qRgba(1, 2, 3, 4));
-    { const QImage dropped = largeImageCopy(first); }
+    {
+        const QImage dropped = largeImageCopy(first);
+    }
     const QImage copy = largeImageCopy(second);
     EXPECT_EQ(copy, second);
     QImage written = largeImageCopy(copy);

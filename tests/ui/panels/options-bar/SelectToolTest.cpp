@@ -54,8 +54,9 @@ TEST(SelectTool, KeepsAnOpenMoveOfSelectedPixelsAsOneStep)
     ImageEditorViewModel& model = fixture.model();
     test::fillSelectedLayers(model, Qt::red);
     model.tool.selectedTool = ImageEditorTool::move;
-    model.document.modify(
-        [](ImageEditorDocument& document) { document.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 10, 10)); });
+    model.document.modify([](ImageEditorDocument& document) {
+        document.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 10, 10));
+    });
     model.undoStack.clear();
     test::settlePublishedChanges();
     ASSERT_TRUE(beginPixelSelectionMove(model));

@@ -15,7 +15,8 @@ namespace {
 TEST(ToolTitleWindow, LongTitlesEndInAnEllipsisInsideTheLabel)
 {
     test::PictureLayerWindow f;
-    for (const ImageEditorTool tool : {ImageEditorTool::cloneStamp, ImageEditorTool::move, ImageEditorTool::healingBrush}) {
+    for (const ImageEditorTool tool :
+         {ImageEditorTool::cloneStamp, ImageEditorTool::move, ImageEditorTool::healingBrush}) {
         f.model().tool.selectedTool = tool;
         test::settle();
         auto* text = f.view().rootLayout()->toolOptions()->findChild<QLabel*>(

@@ -22,8 +22,7 @@ QString sliceExportPresetsText(const char* key) { return L10n::string(QLatin1Str
 
 class SliceExportPresets : public ::testing::Test {
 protected:
-    SliceExportPresets()
-        : viewModel(test::makeViewModel(QSizeF(400, 300)))
+    SliceExportPresets() : viewModel(test::makeViewModel(QSizeF(400, 300)))
     {
         viewModel->document.modify([&](ImageEditorDocument& d) {
             d.slices.push_back(ImageEditorSlice(sliceID, QStringLiteral("Hero"), QRectF(0, 0, 100, 50), std::nullopt));
@@ -96,7 +95,8 @@ TEST_F(SliceExportPresets, AddBuildsAPresetFromTheExportSettingsOrSaysWhyNot)
         ASSERT_TRUE(added);
         EXPECT_EQ(presets(), (std::vector{Preset(c.suffix, c.format, Constraint::scale, c.value)}));
         EXPECT_EQ(undoCount(), undo + 1);
-        EXPECT_EQ(status(), L10n::format(QStringLiteral("imageEditor.status.sliceExportPresetAdded"), QStringLiteral("Hero")));
+        EXPECT_EQ(status(),
+                  L10n::format(QStringLiteral("imageEditor.status.sliceExportPresetAdded"), QStringLiteral("Hero")));
         EXPECT_EQ(viewModel->document.get().history.back().title,
                   L10n::format(QStringLiteral("imageEditor.history.sliceExportPresetAdded"), QStringLiteral("Hero")));
     }
@@ -175,7 +175,8 @@ TEST_F(SliceExportPresets, MovingSwapsNeighboursAndStopsSilentlyAtTheEnds)
 
 TEST_F(SliceExportPresets, SuffixEditsAreCleanedAndRefusedWhenUnchangedOrDuplicate)
 {
-    storePresets({Preset(u"one", Format::png, Constraint::scale, 1), Preset(u"two", Format::png, Constraint::scale, 1)});
+    storePresets(
+        {Preset(u"one", Format::png, Constraint::scale, 1), Preset(u"two", Format::png, Constraint::scale, 1)});
     exportSlice();
     ASSERT_EQ(settings().filenameSuffix, QStringLiteral("one"));
 
@@ -232,7 +233,8 @@ TEST_F(SliceExportPresets, ConstraintKeepsTheScaleAndValuesOutsideTheRangeAreRef
 
     viewModel->workspace.statusText = QStringLiteral("kept");
     EXPECT_FALSE(updateSliceExportPresetConstraint(model(), sliceID, 5, Constraint::scale));
-    EXPECT_EQ(status(), sliceExportPresetsText("imageEditor.status.sliceExportPresetInvalid")) << "a stale index is reported here";
+    EXPECT_EQ(status(), sliceExportPresetsText("imageEditor.status.sliceExportPresetInvalid"))
+        << "a stale index is reported here";
 }
 
 TEST_F(SliceExportPresets, UndoBringsTheExportSettingsBackInLine)

@@ -42,10 +42,7 @@ struct PanelsFixture : test::EditorWindowFixture {
     QUuid first = QUuid::createUuid();
     QUuid second = QUuid::createUuid();
 
-    PanelsFixture()
-        : EditorWindowFixture({.size = QSize(1500, 1400), .focus = Focus::nothing})
-    {
-    }
+    PanelsFixture() : EditorWindowFixture({.size = QSize(1500, 1400), .focus = Focus::nothing}) {}
     std::string status() const { return model().workspace.statusText.get().toStdString(); }
     const std::vector<ImageEditorSlice>& slices() const { return model().document.get().slices; }
     const std::vector<ImageEditorHotspot>& hotspots() const { return model().document.get().hotspots; }
@@ -60,7 +57,8 @@ struct PanelsFixture : test::EditorWindowFixture {
     void addHotspots()
     {
         model().document.modify([&](ImageEditorDocument& d) {
-            d.hotspots.push_back({first, QStringLiteral("Buy"), QRectF(0, 0, 50, 20), QStringLiteral("https://a.example")});
+            d.hotspots.push_back(
+                {first, QStringLiteral("Buy"), QRectF(0, 0, 50, 20), QStringLiteral("https://a.example")});
             d.hotspots.push_back({second, QStringLiteral("Help"), QRectF(60, 0, 50, 20), QString()});
         });
         settle();
@@ -195,8 +193,8 @@ TEST(SlicesPanelsUi, ARowIsSelectedByItsHeaderAndEditsItsSliceAndPresets)
     ASSERT_NE(format, nullptr);
     QTest::keyClick(format, Qt::Key_End);
     settle();
-    EXPECT_EQ(f.slices()[1].exportPresets->front(), Preset(u"big", ImageEditorExportFormat::pdf,
-                                                           ImageEditorSliceExportConstraint::scale, 1));
+    EXPECT_EQ(f.slices()[1].exportPresets->front(),
+              Preset(u"big", ImageEditorExportFormat::pdf, ImageEditorSliceExportConstraint::scale, 1));
     EXPECT_FALSE(f.sliceWidget(f.second, QStringLiteral("preset-0-value"))->isEnabled());
     EXPECT_FALSE(f.sliceWidget(f.second, QStringLiteral("preset-0-apply-value"))->isEnabled());
     EXPECT_FALSE(f.sliceWidget(f.second, QStringLiteral("preset-0-constraint"))->isEnabled());
@@ -230,7 +228,8 @@ TEST(SlicesPanelsUi, TheHotspotsPanelSelectsSilentlyAndSavesTheLink)
     EXPECT_EQ(f.model().workspace.selectedHotspotID.get(), f.second);
     EXPECT_EQ(f.status(), "kept");
 
-    f.type(f.hotspotWidget<QLineEdit>(f.second, QStringLiteral("url")), QStringLiteral("mailto:help@example.com"), false);
+    f.type(f.hotspotWidget<QLineEdit>(f.second, QStringLiteral("url")), QStringLiteral("mailto:help@example.com"),
+           false);
     f.type(f.hotspotWidget<QLineEdit>(f.second, QStringLiteral("width")), QStringLiteral("5,5"), false);
     f.click(f.hotspotWidget(f.second, QStringLiteral("save")));
     EXPECT_EQ(f.status(), slicesPanelsUiText("imageEditor.status.hotspotInvalidFrame"));
