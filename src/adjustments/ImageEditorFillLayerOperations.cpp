@@ -89,7 +89,7 @@ void updateFillLayers(ImageEditorViewModel& viewModel, const FillKeys& keys, con
     const bool several = targets.size() > 1;
     edit.commit(L10n::string(several ? keys.historyUpdateSelected : keys.historyUpdate));
     if (several)
-        viewModel.workspace.statusText = L10n::format(keys.statusUpdatedSelected, int(targets.size()));
+        setStatusText(viewModel, L10n::format(keys.statusUpdatedSelected, int(targets.size())));
 }
 
 std::vector<qsizetype> selectedUnlockedLayers(const ImageEditorViewModel& viewModel,

@@ -4,6 +4,7 @@
 #include "app/NiltDocumentReplacementCoordinator.h"
 #include "app/NiltFilePanelFolder.h"
 #include "app/NiltRecentDocuments.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "figma/NiltFigmaWebLocationPolicy.h"
@@ -694,7 +695,7 @@ void NiltExternalDocumentOpenCoordinator::reportUnopenable(const QUrl& url)
 
 void NiltExternalDocumentOpenCoordinator::reportFailure(ImageEditorViewModel& viewModel, const QString& status)
 {
-    viewModel.workspace.statusText = status;
+    setStatusText(viewModel, status);
     if (services_.reportOpenFailure)
         services_.reportOpenFailure(viewModel, status);
 }

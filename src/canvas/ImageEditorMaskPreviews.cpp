@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorAlphaChannel.h"
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/selection/ImageEditorChannelPreviewImages.h"
@@ -26,7 +27,7 @@ bool toggle(ImageEditorViewModel& viewModel, const QUuid& layerID, ImageEditorLa
     const bool hasMask = std::ranges::any_of(
         document.layers, [&](const ImageEditorLayer& layer) { return layer.id == layerID && layer.mask.has_value(); });
     if (!hasMask) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     auto& readouts = viewModel.readouts;

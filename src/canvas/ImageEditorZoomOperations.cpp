@@ -1,5 +1,6 @@
 #include "canvas/ImageEditorZoomOperations.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "platform/L10n.h"
@@ -53,12 +54,12 @@ void applyFixedZoom(ImageEditorViewModel& viewModel, std::optional<double> zoom,
 {
     showToolRail(viewModel);
     if (!zoom) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     viewModel.tool.zoom = *zoom;
     viewModel.tool.canvasOffset = QSizeF(0, 0);
-    viewModel.workspace.statusText = L10n::string(statusKey);
+    setStatusText(viewModel, L10n::string(statusKey));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "editor/ImageEditorEdit.h"
 
 #include "editor/ImageEditorDocumentRevision.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 
 #include <utility>
@@ -41,7 +42,7 @@ void ImageEditorEdit::commit(const QString& historyTitle)
 void ImageEditorEdit::commit(const QString& historyTitle, const QString& statusText)
 {
     commit(historyTitle);
-    viewModel_.workspace.statusText = statusText;
+    setStatusText(viewModel_, statusText);
 }
 
 void ImageEditorEdit::writeDocument()

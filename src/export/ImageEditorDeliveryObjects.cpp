@@ -3,6 +3,7 @@
 #include "document/export/ImageEditorExportScope.h"
 #include "document/import/ImagePNGData.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "export/ImageEditorExportPanelPresenter.h"
@@ -122,7 +123,7 @@ std::optional<ImageEditorHotspot> selectHotspot(ImageEditorViewModel& viewModel,
         return std::nullopt;
     viewModel.workspace.selectedHotspotID = id;
     viewModel.workspace.isHotspotsPanelVisible = true;
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.hotspotSelected"), hotspot->name);
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.hotspotSelected"), hotspot->name));
     return hotspot;
 }
 
@@ -155,7 +156,7 @@ std::optional<ImageEditorSlice> selectSlice(ImageEditorViewModel& viewModel, con
     viewModel.documentLevel.exportSettings = std::move(settings);
     applyFirstSliceExportPreset(viewModel, *slice);
     viewModel.workspace.isSlicesPanelVisible = true;
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.sliceSelected"), slice->name);
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.sliceSelected"), slice->name));
     return slice;
 }
 
@@ -316,9 +317,8 @@ QString hotspotHTMLSuggestedFilename(const QString& sourceName)
 bool finishHotspotHTMLExport(ImageEditorViewModel& viewModel, const QString& path)
 {
     const auto report = [](bool succeeded, QString status) {
-        return ImageEditorBackgroundWork::Report{succeeded, [status = std::move(status)](ImageEditorViewModel& target) {
-                                                     target.workspace.statusText = status;
-                                                 }};
+        return ImageEditorBackgroundWork::Report{
+            succeeded, [status = std::move(status)](ImageEditorViewModel& target) { setStatusText(target, status); }};
     };
     const QString name = QFileInfo(path).fileName();
     return ImageEditorBackgroundWork::startReporting(

@@ -1,5 +1,6 @@
 #include "export/ImageEditorExportSteps.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "export/ImageEditorExportNaming.h"
 #include "platform/L10n.h"
@@ -22,7 +23,7 @@ bool startExport(ImageEditorViewModel& viewModel, const QString& name, ImageEdit
 ImageEditorBackgroundWork::Report reportedExport(bool succeeded, QString status, bool closesSheet)
 {
     return {succeeded, [status = std::move(status), closesSheet](ImageEditorViewModel& target) {
-                target.workspace.statusText = status;
+                setStatusText(target, status);
                 if (closesSheet)
                     target.documentLevel.isExportSheetPresented = false;
             }};

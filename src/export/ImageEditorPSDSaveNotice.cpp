@@ -1,5 +1,6 @@
 #include "export/ImageEditorPSDSaveNotice.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "export/ImageEditorExportPanelPresenter.h"
 #include "formats/psd/PSDSaveLosses.h"
@@ -26,7 +27,7 @@ bool confirmSave(ImageEditorViewModel& viewModel)
     ImageEditorExportPanelPresenter* presenter = ImageEditorExportPanelPresenter::shared();
     if (!presenter || presenter->presentPSDSaveLosses(lines, true))
         return true;
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.psdSaveCancelled"));
+    setStatus(viewModel, "imageEditor.status.psdSaveCancelled");
     return false;
 }
 

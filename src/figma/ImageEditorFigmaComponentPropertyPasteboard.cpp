@@ -100,7 +100,7 @@ bool writeNiltFigmaComponentPropertiesToPasteboard(
     }
     // Only now is the clipboard touched: every failure above kept it.
     target(clipboard)->setMimeData(item.release());
-    viewModel.workspace.statusText = L10n::string(successKey);
+    setStatusText(viewModel, L10n::string(successKey));
     return true;
 }
 

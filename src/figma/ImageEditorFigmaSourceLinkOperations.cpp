@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/layers/ImageEditorLayerLookup.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "figma/NiltFigmaClipboardWriter.h"
 #include "figma/NiltFigmaLinkParser.h"
@@ -14,7 +15,7 @@ namespace {
 
 bool report(ImageEditorViewModel& viewModel, bool succeeded, const char* success, const char* failure)
 {
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(succeeded ? success : failure));
+    setStatusText(viewModel, L10n::string(QString::fromLatin1(succeeded ? success : failure)));
     return succeeded;
 }
 

@@ -1,5 +1,6 @@
 #include "figma/ImageEditorFigmaVariableCopy.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -47,7 +48,7 @@ void copyFigmaVariable(ImageEditorViewModel& viewModel, const QString& name, con
     if (trimmed.isEmpty())
         return;
     figmaVariableCopyReplaceClipboardText(clipboard, trimmed);
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.figmaVariableCopied"), name);
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.figmaVariableCopied"), name));
 }
 
 void copyFigmaVariables(ImageEditorViewModel& viewModel, QClipboard* clipboard)
@@ -60,7 +61,7 @@ void copyFigmaVariables(ImageEditorViewModel& viewModel, QClipboard* clipboard)
     if (ids.isEmpty())
         return;
     figmaVariableCopyReplaceClipboardText(clipboard, ids.join(QLatin1Char('\n')));
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.figmaVariablesCopied"));
+    setStatus(viewModel, "imageEditor.status.figmaVariablesCopied");
 }
 
 } // namespace nilt

@@ -1,5 +1,6 @@
 #include "filters/ImageEditorFilterSelection.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -12,7 +13,7 @@ void selectFilter(ImageEditorViewModel& viewModel, ImageEditorFilter filter)
     controls.selectedFilter = filter;
     controls.filterPanelPresentationRequest = controls.filterPanelPresentationRequest.get() + 1;
     viewModel.workspace.isPropertiesPanelVisible = true;
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.filterReady"), title(filter));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.filterReady"), title(filter)));
 }
 
 const std::array<ImageEditorFilterFamily, 9>& filterMenuFamilies()

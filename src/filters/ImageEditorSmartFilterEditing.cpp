@@ -111,7 +111,7 @@ bool loadSmartFilterSettings(ImageEditorViewModel& viewModel, const QUuid& id)
     auto& controls = viewModel.filterControls;
     controls.filterPanelPresentationRequest = controls.filterPanelPresentationRequest.get() + 1;
     viewModel.workspace.isPropertiesPanelVisible = true;
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.filterReady"), title(filter.kind));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.filterReady"), title(filter.kind)));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "import/ImageEditorClipboardSmartObject.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorPasteboardImage.h"
 #include "import/ImageEditorSmartObjectPlacement.h"
@@ -30,7 +31,7 @@ bool pasteClipboardAsSmartObject(ImageEditorViewModel& viewModel, const QMimeDat
             L10n::string(QStringLiteral("imageEditor.status.clipboardPasteSmartObjectFailed"));
         return false;
     }
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.clipboardPastedAsSmartObject"));
+    setStatus(viewModel, "imageEditor.status.clipboardPastedAsSmartObject");
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "import/ImageEditorColorLookupCubeImport.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "formats/project/ImageEditorProjectFileIO.h"
 #include "platform/L10n.h"
@@ -30,7 +31,7 @@ bool finishColorLookupCubeImport(ImageEditorViewModel& viewModel,
                                  const std::expected<ImageEditorColorLookupCube, QString>& result)
 {
     if (!result) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.colorLookupCubeImportFailed"));
+        setStatus(viewModel, "imageEditor.status.colorLookupCubeImportFailed");
         return false;
     }
     ImageEditorAdjustmentControlsState& controls = viewModel.adjustmentControls;

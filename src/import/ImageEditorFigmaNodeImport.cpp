@@ -80,7 +80,7 @@ struct FigmaImportRollback {
         viewModel.documentLevel.exportSettings = std::move(exportSettings);
         viewModel.workspace.selectedHotspotID = selectedHotspotID;
         viewModel.workspace.isSlicesPanelVisible = isSlicesPanelVisible;
-        viewModel.workspace.statusText = figmaImportOutOfMemoryText();
+        setStatusText(viewModel, figmaImportOutOfMemoryText());
     }
 };
 
@@ -90,7 +90,7 @@ bool placeFigmaNodePlan(ImageEditorViewModel& viewModel, const NiltFigmaNodeImpo
     NiltFigmaNodeMaterializationResult result =
         NiltFigmaNodeMaterializer::materialize(plan, placementPoint, viewModel.document.get().canvasSize);
     if (result.outOfMemory) {
-        viewModel.workspace.statusText = figmaImportOutOfMemoryText();
+        setStatusText(viewModel, figmaImportOutOfMemoryText());
         return false;
     }
     // The imported tree lands at the root, so its own nesting is what the
@@ -167,11 +167,11 @@ bool importFigmaNodePlan(ImageEditorViewModel& viewModel, const NiltFigmaNodeImp
     std::optional<FigmaImportRollback> rollback;
     try {
         if (!canImportFigmaNodes(viewModel)) {
-            viewModel.workspace.statusText = figmaImportBusyText();
+            setStatusText(viewModel, figmaImportBusyText());
             return false;
         }
         if (const auto error = NiltFigmaNodeIdentityValidation::validationError(plan.items)) {
-            viewModel.workspace.statusText = L10n::string(QStringLiteral("nilt.figma.node.error.") + toString(*error));
+            setStatusText(viewModel, L10n::string(QStringLiteral("nilt.figma.node.error.") + toString(*error)));
             return false;
         }
         rollback.emplace(viewModel);
@@ -180,7 +180,7 @@ bool importFigmaNodePlan(ImageEditorViewModel& viewModel, const NiltFigmaNodeImp
         if (rollback)
             rollback->apply(viewModel);
         else
-            viewModel.workspace.statusText = figmaImportOutOfMemoryText();
+            setStatusText(viewModel, figmaImportOutOfMemoryText());
         return false;
     }
 }

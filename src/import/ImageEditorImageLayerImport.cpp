@@ -1,6 +1,7 @@
 #include "import/ImageEditorImageLayerImport.h"
 
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorLayerFileImportPolicy.h"
 #include "platform/L10n.h"
@@ -23,7 +24,7 @@ const QString importedStatusKey = QStringLiteral("imageEditor.status.layerImport
 bool importImageLayer(ImageEditorViewModel& viewModel, const PlatformImage& image, const QString& sourceName)
 {
     if (!(image.size.width() > 0) || !(image.size.height() > 0) || !image.hasBitmap()) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerImportFailed"));
+        setStatus(viewModel, "imageEditor.status.layerImportFailed");
         return false;
     }
     const QSizeF canvas = viewModel.document.get().canvasSize;

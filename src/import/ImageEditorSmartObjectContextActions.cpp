@@ -220,9 +220,8 @@ bool writeSmartObjectSourcePNG(ImageEditorViewModel& viewModel, const PlatformIm
     const QUrl destination = QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absoluteFilePath());
     const QString name = QFileInfo(destination.toLocalFile()).fileName();
     const auto report = [](bool succeeded, QString status) {
-        return ImageEditorBackgroundWork::Report{succeeded, [status = std::move(status)](ImageEditorViewModel& target) {
-                                                     target.workspace.statusText = status;
-                                                 }};
+        return ImageEditorBackgroundWork::Report{
+            succeeded, [status = std::move(status)](ImageEditorViewModel& target) { setStatusText(target, status); }};
     };
     // The image is shared, never drawn into, so the worker reads it while
     // the document moves on.

@@ -49,7 +49,7 @@ bool placeEmbeddedSmartObject(ImageEditorViewModel& viewModel, const QUrl& url)
         setStatus(viewModel, "imageEditor.status.placeEmbeddedSmartObjectFailed");
         return false;
     }
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.placeEmbeddedSmartObject"), *name);
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.placeEmbeddedSmartObject"), *name));
     return true;
 }
 

@@ -445,7 +445,7 @@ void alignSelectedLayersToRect(ImageEditorViewModel& viewModel, Alignment alignm
     const QRectF reference = RectMath::standardized(rect);
     if (applyFramePlan(viewModel, alignmentPlan(viewModel, targets.indices, reference, alignment), historyTitle)
         && statusText)
-        viewModel.workspace.statusText = *statusText;
+        setStatusText(viewModel, *statusText);
 }
 
 void alignSelectedLayersToCanvas(ImageEditorViewModel& viewModel, Alignment alignment)

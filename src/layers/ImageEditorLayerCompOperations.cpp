@@ -244,7 +244,7 @@ bool applyLayerComp(ImageEditorViewModel& viewModel, const QUuid& id)
         return false;
     }
     if (ImageEditorLayerCompApplication::isApplied(comp, viewModel.document.get())) {
-        viewModel.workspace.statusText = status("imageEditor.status.layerCompAlreadyApplied", comp.name);
+        setStatusText(viewModel, status("imageEditor.status.layerCompAlreadyApplied", comp.name));
         return false;
     }
     if (!viewModel.documentLevel.lastDocumentLayerCompState.get()) {
@@ -296,7 +296,7 @@ void updateLayerComp(ImageEditorViewModel& viewModel, const QUuid& id)
     fresh.createdAt = old.createdAt;
     fresh.acknowledgedMissingLayerIDs.clear();
     if (fresh == old) {
-        viewModel.workspace.statusText = status("imageEditor.status.layerCompUnchanged", old.name);
+        setStatusText(viewModel, status("imageEditor.status.layerCompUnchanged", old.name));
         return;
     }
     ImageEditorEdit edit(viewModel);
@@ -606,7 +606,7 @@ void selectLayerComp(ImageEditorViewModel& viewModel, const QUuid& id)
         document.selectedLayerCompID = id;
         viewModel.document = std::move(document);
     }
-    viewModel.workspace.statusText = status("imageEditor.status.layerCompSelected", name);
+    setStatusText(viewModel, status("imageEditor.status.layerCompSelected", name));
 }
 
 bool selectAdjacentFilteredLayerComp(ImageEditorViewModel& viewModel, Direction direction, const QString& searchText,

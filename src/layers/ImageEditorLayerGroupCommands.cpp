@@ -140,7 +140,7 @@ void selectFrontmostChild(ImageEditorViewModel& viewModel)
     const QUuid id = found->id;
     const QString name = found->name;
     selectLayers(viewModel, {id}, id);
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerChildSelected"), name);
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerChildSelected"), name));
 }
 
 } // namespace nilt

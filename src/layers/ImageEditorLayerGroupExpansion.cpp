@@ -1,6 +1,7 @@
 #include "layers/ImageEditorLayerGroupExpansion.h"
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorGroupQueries.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
@@ -68,7 +69,7 @@ void setAllLayerGroupsExpanded(ImageEditorViewModel& viewModel, bool expanded)
     const qsizetype changed =
         setGroupsExpanded(viewModel, viewModel.groupIDsWithNestedGroups(document.selectedLayerIDs), expanded);
     if (changed == 0) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     if (!expanded)

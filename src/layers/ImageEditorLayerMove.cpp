@@ -1,5 +1,6 @@
 #include "layers/ImageEditorLayerMove.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
@@ -56,10 +57,7 @@ private:
     PublishedSubscription subscription_;
 };
 
-void setStatusLayerLocked(ImageEditorViewModel& viewModel)
-{
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerLocked"));
-}
+void setStatusLayerLocked(ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.layerLocked"); }
 
 // The box a move of the selection starts from: the selected component
 // groups' frames when that is what is selected, else the targets' bounds.
@@ -218,7 +216,7 @@ void finishLayerMove(ImageEditorViewModel& viewModel)
     if (offset && !translateLayers(viewModel, live.movingLayerIDs, offset->x(), offset->y())) {
         viewModel.endTransformUndoTransaction(false);
         clearLayerMoveState(viewModel);
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     const bool keep = offset.has_value() || duplicated;

@@ -1,5 +1,6 @@
 #include "layers/ImageEditorLayerResize.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerFrameMapping.h"
 #include "editor/layers/ImageEditorRotatedLayerCopy.h"
@@ -149,7 +150,7 @@ void beginLayerResize(ImageEditorViewModel& viewModel)
     if (!start && !targets.empty())
         start = transformBounds(viewModel, targets);
     if (!live.resizingLayerIDs.empty() || !canTransformSelectedLayers(viewModel) || targets.empty() || !start) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerLocked"));
+        setStatus(viewModel, "imageEditor.status.layerLocked");
         return;
     }
     const std::set<QUuid> ids = layerIDsToTranslate(viewModel, targets);
@@ -192,13 +193,13 @@ void updateLayerResize(ImageEditorViewModel& viewModel, ImageEditorLayerResizeHa
     if (isTextBox) {
         if (applyTextBoxResize(viewModel, ImageEditorTextBoxGeometry::resizedFrame(handle, fromCenter, rect, start))) {
             keepSnapTargetsAcrossDragWrite(viewModel);
-            viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.textBoxResized"));
+            setStatus(viewModel, "imageEditor.status.textBoxResized");
         }
         return;
     }
     if (applyLayerResize(viewModel, rect, start)) {
         keepSnapTargetsAcrossDragWrite(viewModel);
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerResized"));
+        setStatus(viewModel, "imageEditor.status.layerResized");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/layers/ImageEditorLayerLookup.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "platform/L10n.h"
@@ -18,7 +19,7 @@ namespace {
 
 int refuse(ImageEditorViewModel& viewModel)
 {
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+    setStatus(viewModel, "imageEditor.status.operationFailed");
     return 0;
 }
 
@@ -61,7 +62,7 @@ bool copyLayerStyle(ImageEditorViewModel& viewModel, const QUuid& contextLayerID
 int pasteLayerStyle(ImageEditorViewModel& viewModel, const QUuid& contextLayerID)
 {
     if (!viewModel.documentLevel.copiedLayerStyle) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerStyleClipboardEmpty"));
+        setStatus(viewModel, "imageEditor.status.layerStyleClipboardEmpty");
         return 0;
     }
     const std::set<QUuid> ids = contextActionLayerIDs(viewModel, contextLayerID);

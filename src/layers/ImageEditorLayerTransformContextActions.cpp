@@ -1,5 +1,6 @@
 #include "layers/ImageEditorLayerTransformContextActions.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerFrameMapping.h"
 #include "editor/layers/ImageEditorLayerRotation.h"
@@ -135,7 +136,7 @@ bool performLayerTransformContextAction(ImageEditorViewModel& viewModel, const Q
     case ContextAction::fillSelection: {
         const std::optional<QRectF> target = selectionFitRect(viewModel);
         if (!target) {
-            viewModel.workspace.statusText = text("imageEditor.status.noSelection");
+            setStatusText(viewModel, text("imageEditor.status.noSelection"));
             return false;
         }
         return action == ContextAction::fitSelection

@@ -1,6 +1,7 @@
 #include "layers/ImageEditorMoveToolSelection.h"
 
 #include "document/components/NiltComponentKindTitle.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
@@ -249,7 +250,7 @@ bool deleteSelectedCanvasObject(ImageEditorViewModel& viewModel)
     const NiltComponentKind kind = viewModel.document.get().selectedLayer()->niltComponentInstance->kind;
     if (!deleteSelectedLayers(viewModel))
         return false;
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("nilt.object.status.deleted"), localizedTitle(kind));
+    setStatusText(viewModel, L10n::format(QStringLiteral("nilt.object.status.deleted"), localizedTitle(kind)));
     return true;
 }
 
@@ -322,7 +323,7 @@ bool enterSelectedGroup(ImageEditorViewModel& viewModel)
     const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(*child)];
     const QString name = layer.name;
     selectLayer(viewModel, layer.id, false, false);
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerChildSelected"), name);
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerChildSelected"), name));
     return true;
 }
 

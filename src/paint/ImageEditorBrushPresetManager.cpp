@@ -1,5 +1,6 @@
 #include "paint/ImageEditorBrushPresetManager.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/paint/ImageEditorBrushPresetPreferences.h"
 #include "formats/project/ImageEditorProjectFilePresenter.h"
@@ -96,7 +97,7 @@ std::expected<ImageEditorBrushPresetImportResult, Error> install(ImageEditorView
         .unselectedCount = qint64(presets->size()) - qint64(chosen->size()),
         .capacitySkippedCount = qint64(chosen->size()) - qint64(installed.size()),
     };
-    viewModel.workspace.statusText = result.statusMessage(replacing);
+    setStatusText(viewModel, result.statusMessage(replacing));
     return result;
 }
 
@@ -191,12 +192,12 @@ void installBrushPresetLibraryFile(ImageEditorViewModel& viewModel, const QStrin
     };
     const auto data = Library::readFileData(path);
     if (!data) {
-        viewModel.workspace.statusText = statusMessage(data.error());
+        setStatusText(viewModel, statusMessage(data.error()));
         return finish(false);
     }
     const auto inspection = inspectBrushPresetLibraryData(viewModel, *data, mode);
     if (!inspection) {
-        viewModel.workspace.statusText = statusMessage(inspection.error());
+        setStatusText(viewModel, statusMessage(inspection.error()));
         return finish(false);
     }
     ImageEditorBrushPresetLibraryPrompts* prompts = ImageEditorBrushPresetLibraryPrompts::shared();
@@ -214,7 +215,7 @@ void installBrushPresetLibraryFile(ImageEditorViewModel& viewModel, const QStrin
                                                              ? replaceBrushPresetLibraryData(*weak, data, selection)
                                                              : importBrushPresetLibraryData(*weak, data, selection);
                                      if (!result) {
-                                         weak->workspace.statusText = statusMessage(result.error());
+                                         setStatusText(*weak, statusMessage(result.error()));
                                          return finish(false);
                                      }
                                      finish(true);
@@ -225,7 +226,7 @@ void confirmBrushPresetLibraryReset(ImageEditorViewModel& viewModel)
 {
     const qint64 count = qint64(viewModel.brush.customBrushPresets.get().size());
     if (count == 0) {
-        viewModel.workspace.statusText = text("imageEditor.status.brushPresetLibraryResetUnavailable");
+        setStatusText(viewModel, text("imageEditor.status.brushPresetLibraryResetUnavailable"));
         return;
     }
     ImageEditorProjectFilePresenter* presenter = ImageEditorProjectFilePresenter::shared();
@@ -283,7 +284,7 @@ bool exportBrushPresetLibraryFile(ImageEditorViewModel& viewModel, const QString
 {
     const auto written = writeBrushPresetLibrary(viewModel, path, ids);
     if (!written)
-        viewModel.workspace.statusText = written.error();
+        setStatusText(viewModel, written.error());
     return bool(written);
 }
 

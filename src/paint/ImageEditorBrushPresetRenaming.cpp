@@ -1,6 +1,7 @@
 #include "paint/ImageEditorBrushPresetRenaming.h"
 
 #include "editor/ImageEditorPreferenceRecords.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -29,7 +30,7 @@ void renameSelectedBrushPreset(ImageEditorViewModel& viewModel, const QString& n
 bool renameBrushPreset(ImageEditorViewModel& viewModel, const QString& id, const QString& name)
 {
     const auto status = [&viewModel](const char* key) {
-        viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
+        setStatusText(viewModel, L10n::string(QString::fromLatin1(key)));
         return false;
     };
     const auto& custom = viewModel.brush.customBrushPresets.get();

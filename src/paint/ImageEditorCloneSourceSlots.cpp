@@ -1,5 +1,6 @@
 #include "paint/ImageEditorCloneSourceSlots.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -67,7 +68,7 @@ bool cloneSourceSlotHasSource(const ImageEditorViewModel& viewModel, qint64 inde
 void beginSettingCloneSource(ImageEditorViewModel& viewModel)
 {
     viewModel.colors.isSettingCloneSource = true;
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.cloneSourcePending"));
+    setStatus(viewModel, "imageEditor.status.cloneSourcePending");
 }
 
 bool clearCloneSource(ImageEditorViewModel& viewModel)

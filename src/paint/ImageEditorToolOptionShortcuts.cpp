@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorSelectionMode.h"
 #include "document/ImageEditorTool.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/paint/ImageEditorToolModeShortcuts.h"
 #include "paint/ImageEditorStylusToolOverride.h"
@@ -19,13 +20,13 @@ void adjustBrushSize(ImageEditorViewModel& viewModel, double delta)
 {
     // The brush settings persist themselves on change when persistence is on.
     viewModel.brush.brushSize = std::max(std::min(viewModel.brush.brushSize.get() + delta, 96.0), 1.0);
-    viewModel.workspace.statusText = optionsPanelSummary(viewModel);
+    setStatusText(viewModel, optionsPanelSummary(viewModel));
 }
 
 void adjustBrushHardness(ImageEditorViewModel& viewModel, double delta)
 {
     viewModel.brush.hardness = std::max(std::min(viewModel.brush.hardness.get() + delta, 1.0), 0.0);
-    viewModel.workspace.statusText = optionsPanelSummary(viewModel);
+    setStatusText(viewModel, optionsPanelSummary(viewModel));
 }
 
 void setToolOpacityFromDigit(ImageEditorViewModel& viewModel, int digit)
@@ -36,14 +37,14 @@ void setToolOpacityFromDigit(ImageEditorViewModel& viewModel, int digit)
 void setToolOpacityPercent(ImageEditorViewModel& viewModel, double percent)
 {
     viewModel.brush.opacity = std::min(std::max(percent, 5.0), 100.0) / 100.0;
-    viewModel.workspace.statusText = optionsPanelSummary(viewModel);
+    setStatusText(viewModel, optionsPanelSummary(viewModel));
 }
 
 void setToolHardnessPercent(ImageEditorViewModel& viewModel, double percent)
 {
     // The hardness persists itself on change when persistence is on.
     viewModel.brush.hardness = std::min(std::max(percent, 0.0), 100.0) / 100.0;
-    viewModel.workspace.statusText = optionsPanelSummary(viewModel);
+    setStatusText(viewModel, optionsPanelSummary(viewModel));
 }
 
 bool applyToneRangeShortcut(ImageEditorViewModel& viewModel, ImageEditorToneRange range)

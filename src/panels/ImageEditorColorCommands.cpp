@@ -1,5 +1,6 @@
 #include "panels/ImageEditorColorCommands.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -11,7 +12,7 @@ int clearColorSamplers(ImageEditorViewModel& viewModel)
     if (count == 0)
         return 0;
     viewModel.colors.colorSamplerPoints = {};
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.colorSamplerCleared"));
+    setStatus(viewModel, "imageEditor.status.colorSamplerCleared");
     return count;
 }
 
@@ -28,7 +29,7 @@ void swapColors(ImageEditorViewModel& viewModel)
     const RGBAColor foreground = viewModel.colors.foregroundColor;
     viewModel.colors.foregroundColor = viewModel.colors.backgroundColor.get();
     viewModel.colors.backgroundColor = foreground;
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.colorSwapForegroundBackground"));
+    setStatus(viewModel, "imageEditor.status.colorSwapForegroundBackground");
 }
 
 } // namespace nilt

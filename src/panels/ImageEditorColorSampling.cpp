@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorColorSamplerOptions.h"
 #include "document/ImageEditorColorSamplerPoint.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
 #include "panels/ImageEditorColorSamplerOptions.h"
@@ -32,10 +33,10 @@ std::optional<RGBAColor> sampleColor(ImageEditorViewModel& viewModel, ImageEdito
         return std::nullopt;
     if (target == ImageEditorColorSampleTarget::foreground) {
         viewModel.colors.foregroundColor = *color;
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.colorSampled"));
+        setStatus(viewModel, "imageEditor.status.colorSampled");
     } else {
         viewModel.colors.backgroundColor = *color;
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.colorSampledBackground"));
+        setStatus(viewModel, "imageEditor.status.colorSampledBackground");
     }
     return color;
 }
@@ -54,7 +55,7 @@ bool addColorSampler(ImageEditorViewModel& viewModel, QPointF point)
     points.push_back(sampler);
     const qint64 count = qint64(points.size());
     viewModel.colors.colorSamplerPoints = std::move(points);
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.colorSamplerAdded"), count);
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.colorSamplerAdded"), count));
     return true;
 }
 
@@ -91,7 +92,7 @@ bool moveColorSampler(ImageEditorViewModel& viewModel, const QUuid& id, QPointF 
     it->point = kept;
     it->color = colorSamplerColor(viewModel, kept).value_or(it->color);
     viewModel.colors.colorSamplerPoints = std::move(points);
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.colorSamplerMoved"));
+    setStatus(viewModel, "imageEditor.status.colorSamplerMoved");
     return true;
 }
 
@@ -102,7 +103,7 @@ void removeColorSampler(ImageEditorViewModel& viewModel, const QUuid& id)
     if (removed == 0)
         return;
     viewModel.colors.colorSamplerPoints = std::move(points);
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.colorSamplerRemoved"));
+    setStatus(viewModel, "imageEditor.status.colorSamplerRemoved");
 }
 
 } // namespace nilt

@@ -1,6 +1,7 @@
 #include "panels/ImageEditorWindowMenuCommands.h"
 
 #include "editor/ImageEditorReadoutTexts.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorToolOptionShortcuts.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
@@ -125,13 +126,13 @@ void selectToolFromToolsPanel(ImageEditorViewModel& viewModel, ImageEditorTool t
 void setSelectionModeFromMenu(ImageEditorViewModel& viewModel, ImageEditorSelectionMode mode)
 {
     viewModel.selectionSettings.selectionMode = mode;
-    viewModel.workspace.statusText = optionsPanelSummary(viewModel);
+    setStatusText(viewModel, optionsPanelSummary(viewModel));
 }
 
 void setBrushSizePreset(ImageEditorViewModel& viewModel, int size)
 {
     viewModel.brush.brushSize = double(std::clamp(size, 1, 96));
-    viewModel.workspace.statusText = optionsPanelSummary(viewModel);
+    setStatusText(viewModel, optionsPanelSummary(viewModel));
 }
 
 void setOpacityPreset(ImageEditorViewModel& viewModel, int percent) { setToolOpacityPercent(viewModel, percent); }
@@ -141,7 +142,7 @@ void setHardnessPreset(ImageEditorViewModel& viewModel, int percent) { setToolHa
 void selectEyedropperTool(ImageEditorViewModel& viewModel)
 {
     selectTool(viewModel, ImageEditorTool::eyedropper);
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.colorEyedropperReady"));
+    setStatus(viewModel, "imageEditor.status.colorEyedropperReady");
 }
 
 void applyForegroundSwatch(ImageEditorViewModel& viewModel, const ImageEditorColorSwatch& swatch)

@@ -1,6 +1,7 @@
 #include "panels/ImageEditorWorkspaceCommands.h"
 
 #include "document/ImageEditorToolShortcutGroup.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
@@ -25,7 +26,7 @@ void selectTool(ImageEditorViewModel& viewModel, ImageEditorTool tool)
         viewModel.readouts.editingSmartFilterMaskID = std::nullopt;
     viewModel.tool.selectedTool = tool;
     if (tool == ImageEditorTool::pen && viewModel.readouts.pendingPenPathAnchors.get().empty())
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.penReady"));
+        setStatus(viewModel, "imageEditor.status.penReady");
     else
         viewModel.resetStatusToReady();
 }

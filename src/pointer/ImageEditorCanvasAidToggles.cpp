@@ -1,6 +1,7 @@
 #include "pointer/ImageEditorCanvasAidToggles.h"
 
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -12,7 +13,7 @@ void flip(ImageEditorViewModel& viewModel, bool ImageEditorDocument::*flag, cons
 {
     viewModel.document.modify([&](ImageEditorDocument& document) { document.*flag = !(document.*flag); });
     const bool isOn = viewModel.document.get().*flag;
-    viewModel.workspace.statusText = L10n::string(isOn ? onKey : offKey);
+    setStatusText(viewModel, L10n::string(isOn ? onKey : offKey));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "project/ImageEditorOpenedDocumentInstalling.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/project/ImageEditorProjectSaveBaseline.h"
 #include "platform/L10n.h"
@@ -20,7 +21,7 @@ void finishInstall(ImageEditorViewModel& viewModel, const QString& historyKey, c
 {
     resetForOpenedDocument(viewModel);
     viewModel.appendHistoryEntry(L10n::string(historyKey));
-    viewModel.workspace.statusText = L10n::format(statusKey, viewModel.document.get().sourceName);
+    setStatusText(viewModel, L10n::format(statusKey, viewModel.document.get().sourceName));
     recordSavedBaselineLater(viewModel);
 }
 

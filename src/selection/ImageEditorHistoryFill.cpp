@@ -37,7 +37,7 @@ void setHistoryFillSourceEntry(ImageEditorViewModel& viewModel, const QUuid& id)
         return;
     const QString title = entry->title;
     viewModel.documentLevel.historyFillSource = Source{Source::Entry{id}};
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.historyFillSourceSet"), title);
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.historyFillSourceSet"), title));
 }
 
 void setHistoryFillSourceSnapshot(ImageEditorViewModel& viewModel, const QUuid& id)
@@ -48,7 +48,7 @@ void setHistoryFillSourceSnapshot(ImageEditorViewModel& viewModel, const QUuid& 
         return;
     const QString name = snapshot->name;
     viewModel.documentLevel.historyFillSource = Source{Source::Snapshot{id}};
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.historyFillSourceSet"), name);
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.historyFillSourceSet"), name));
 }
 
 bool isHistoryFillSourceEntry(const ImageEditorViewModel& viewModel, const QUuid& id)

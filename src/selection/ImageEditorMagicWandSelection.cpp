@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/selection/ImageEditorQuickSelectionSampling.h"
 #include "document/selection/ImageEditorSelectionCombining.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "selection/ImageEditorSelectionOperations.h"
@@ -74,13 +75,13 @@ bool magicWandSelect(ImageEditorViewModel& viewModel, std::optional<QPointF> poi
     if (!point)
         return false;
     if (!isInsideCanvas(*point, viewModel.document.get().canvasSize)) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.magicWandOutsideCanvas"));
+        setStatus(viewModel, "imageEditor.status.magicWandOutsideCanvas");
         return false;
     }
     const std::optional<ImageEditorSelection> selection =
         magicWandSampledSelection(viewModel, *point, tolerance, contiguous, sampleImage);
     if (!selection) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     applySelection(viewModel, *selection, QStringLiteral("imageEditor.history.magicSelection"), mode);

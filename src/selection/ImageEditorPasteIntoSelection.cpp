@@ -1,6 +1,7 @@
 #include "selection/ImageEditorPasteIntoSelection.h"
 
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorPasteboardImage.h"
 #include "pixels/ImageEditorImageProcessing.h"
@@ -18,7 +19,7 @@ namespace {
 
 bool pasteIntoSelectionFail(ImageEditorViewModel& viewModel, const char* key)
 {
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
+    setStatusText(viewModel, L10n::string(QString::fromLatin1(key)));
     return false;
 }
 

@@ -240,7 +240,7 @@ bool applyPathSelection(ImageEditorViewModel& viewModel, const ImageEditorSelect
 {
     const bool applied = applySelection(viewModel, selection, historyKey);
     if (applied && viewModel.document.get().selection)
-        viewModel.workspace.statusText = statusText;
+        setStatusText(viewModel, statusText);
     return applied;
 }
 

@@ -3,6 +3,7 @@
 #include "document/ImageEditorAlphaChannelMasks.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
 #include "document/selection/ImageEditorSelectionReshaping.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorPixelSelectionMove.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
@@ -19,10 +20,7 @@
 namespace nilt {
 namespace {
 
-void failed(ImageEditorViewModel& viewModel)
-{
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
-}
+void failed(ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.operationFailed"); }
 
 // What the last step wrote is what the document shows: the same offset
 // again needs no pixel work.

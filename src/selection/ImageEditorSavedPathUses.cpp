@@ -1,5 +1,6 @@
 #include "selection/ImageEditorSavedPathUses.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "platform/L10n.h"
@@ -33,7 +34,7 @@ bool everySubpathHas(const ImageEditorSavedPath& path, std::size_t anchors)
 
 bool savedPathUsesFail(ImageEditorViewModel& viewModel, const char* key)
 {
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
+    setStatusText(viewModel, L10n::string(QString::fromLatin1(key)));
     return false;
 }
 

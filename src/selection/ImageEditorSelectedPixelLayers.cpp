@@ -203,7 +203,7 @@ void cutSelectionToLayer(ImageEditorViewModel& viewModel)
         return setStatus(viewModel, "imageEditor.status.selectionEmpty");
     std::expected<ImageEditorSelectionCut, QString> cut = selectionCutRemoval(viewModel);
     if (!cut) {
-        viewModel.workspace.statusText = L10n::string(cut.error());
+        setStatusText(viewModel, L10n::string(cut.error()));
         return;
     }
     ImageEditorEdit edit(viewModel);

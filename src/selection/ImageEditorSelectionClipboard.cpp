@@ -131,7 +131,7 @@ bool cutSelectionToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipbo
         return selectionClipboardFail(viewModel, "imageEditor.status.selectionCopyToClipboardFailed");
     std::expected<ImageEditorSelectionCut, QString> cut = selectionCutRemoval(viewModel);
     if (!cut) {
-        viewModel.workspace.statusText = L10n::string(cut.error());
+        setStatusText(viewModel, L10n::string(cut.error()));
         return false;
     }
     if (!writeImage(clipboard, pixels->image, source.name + QStringLiteral("-selection.png"), *frame))

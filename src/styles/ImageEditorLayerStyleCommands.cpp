@@ -97,7 +97,7 @@ int setLayerEffectsVisible(ImageEditorViewModel& viewModel, bool visible, const 
     if (changes.empty())
         return refuse(viewModel);
     writeStyles(viewModel, changes, historyKey);
-    viewModel.workspace.statusText = L10n::format(statusKey, qsizetype(changes.size()));
+    setStatusText(viewModel, L10n::format(statusKey, qsizetype(changes.size())));
     return int(changes.size());
 }
 

@@ -1,6 +1,7 @@
 #include "styles/ImageEditorLayerStylePresetLibrary.h"
 
 #include "editor/ImageEditorPreferenceRecords.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/styles/ImageEditorLayerStyleBuiltInPresetCatalog.h"
 #include "editor/styles/ImageEditorLayerStylePresetPreferences.h"
@@ -39,7 +40,7 @@ void stylePresetLibraryPersistUsage(ImageEditorViewModel& viewModel)
 
 void setStylePresetLibraryStatus(ImageEditorViewModel& viewModel, QString text)
 {
-    viewModel.workspace.statusText = std::move(text);
+    setStatusText(viewModel, std::move(text));
 }
 
 std::optional<qsizetype> customIndex(const ImageEditorViewModel& viewModel, const QString& id)

@@ -1,5 +1,6 @@
 #include "vector/ImageEditorPathSelection.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
@@ -37,7 +38,7 @@ bool selectPathAtPoint(ImageEditorViewModel& viewModel, bool extend, QPointF poi
     document.selectedLayerIDs.insert(target->layerID);
     document.selectedLayerID = target->layerID;
     viewModel.document = std::move(document);
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.pathSelected"));
+    setStatus(viewModel, "imageEditor.status.pathSelected");
     return true;
 }
 

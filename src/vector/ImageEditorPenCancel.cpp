@@ -1,5 +1,6 @@
 #include "vector/ImageEditorPenCancel.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -17,7 +18,7 @@ bool cancelPen(ImageEditorViewModel& viewModel)
     readouts.pendingPenContinuationLayerID.reset();
     readouts.pendingPenContinuationSubpathIndex.reset();
     readouts.pendingPenContinuationInitialAnchorCount = 0;
-    viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.penCancelled"));
+    setStatus(viewModel, "imageEditor.status.penCancelled");
     return true;
 }
 

@@ -150,7 +150,7 @@ bool beginPenPathContinuation(ImageEditorViewModel& viewModel, std::optional<QPo
     readouts.undonePendingPenPathAnchors = std::vector<ImageEditorPathAnchor>{};
     readouts.selectedPathSubpathIndex = hit->subpathIndex;
     readouts.selectedPathAnchorIndex = std::nullopt;
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.penPointAdded"), count);
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.penPointAdded"), count));
     return true;
 }
 

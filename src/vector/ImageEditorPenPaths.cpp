@@ -141,7 +141,7 @@ void addPenPoint(ImageEditorViewModel& viewModel, std::optional<QPointF> anchor,
     const qlonglong count = qlonglong(anchors.size());
     viewModel.readouts.pendingPenPathAnchors = std::move(anchors);
     viewModel.readouts.undonePendingPenPathAnchors = std::vector<ImageEditorPathAnchor>{};
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.penPointAdded"), count);
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.penPointAdded"), count));
 }
 
 ImageEditorPenPointsPlan planPenPathFromPoints(const ImageEditorViewModel& viewModel,

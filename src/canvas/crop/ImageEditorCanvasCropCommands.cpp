@@ -1,5 +1,6 @@
 #include "canvas/crop/ImageEditorCanvasCropCommands.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "canvas/crop/ImageEditorCanvasCrop.h"
 #include "platform/L10n.h"
@@ -41,12 +42,12 @@ bool canCropToSelection(const ImageEditorViewModel& viewModel) { return selectio
 void cropToSelection(ImageEditorViewModel& viewModel)
 {
     if (!viewModel.document.get().selection) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.noSelection"));
+        setStatus(viewModel, "imageEditor.status.noSelection");
         return;
     }
     const std::optional<QRectF> rect = selectionCropRect(viewModel);
     if (!rect) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.cropSelectionInvalid"));
+        setStatus(viewModel, "imageEditor.status.cropSelectionInvalid");
         return;
     }
     placeCanvas(viewModel, *rect, CanvasSelection::wholeCanvas, "imageEditor.history.cropSelection",
@@ -61,7 +62,7 @@ void resizeCanvas(ImageEditorViewModel& viewModel, ImageEditorCanvasAnchor ancho
     const auto inRange = [](double side) { return side >= minimumCanvasSide && side <= maximumCanvasSide; };
     if (!inRange(newWidth) || !inRange(newHeight)
         || (newWidth == std::round(oldSize.width()) && newHeight == std::round(oldSize.height()))) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.resizeInvalid"));
+        setStatus(viewModel, "imageEditor.status.resizeInvalid");
         return;
     }
     // The anchors run row by row from the top left: column and row 0, 1, 2
@@ -127,7 +128,7 @@ void trimCanvas(ImageEditorViewModel& viewModel)
     const PlatformImage composite = viewModel.currentImage();
     const std::optional<QRect> opaque = composite.hasBitmap() ? opaqueBounds(composite.bitmap) : std::nullopt;
     if (!opaque) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.trimNoVisiblePixels"));
+        setStatus(viewModel, "imageEditor.status.trimNoVisiblePixels");
         return;
     }
     const QSizeF canvas = viewModel.document.get().canvasSize;
@@ -138,7 +139,7 @@ void trimCanvas(ImageEditorViewModel& viewModel)
         outwardPixels(QRectF(opaque->x() * sx, opaque->y() * sy, (opaque->width()) * sx, (opaque->height()) * sy))
             .intersected(QRectF(QPointF(0, 0), canvas));
     if (area == QRectF(QPointF(0, 0), canvas)) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.trimNoTransparentEdges"));
+        setStatus(viewModel, "imageEditor.status.trimNoTransparentEdges");
         return;
     }
     placeCanvas(viewModel, area, CanvasSelection::moveWithContent, "imageEditor.history.trim",
@@ -173,14 +174,14 @@ void revealAll(ImageEditorViewModel& viewModel)
 {
     const std::optional<QRectF> area = revealAllRect(viewModel);
     if (!area) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.revealAllNoHiddenPixels"));
+        setStatus(viewModel, "imageEditor.status.revealAllNoHiddenPixels");
         return;
     }
     const auto inRange = [](double side) {
         return std::round(side) >= minimumCanvasSide && std::round(side) <= maximumCanvasSide;
     };
     if (!inRange(area->width()) || !inRange(area->height())) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.resizeInvalid"));
+        setStatus(viewModel, "imageEditor.status.resizeInvalid");
         return;
     }
     placeCanvas(viewModel, *area, CanvasSelection::moveWithContent, "imageEditor.history.revealAll",

@@ -1,5 +1,6 @@
 #include "editor/import/ImageEditorLayerFileImportPolicy.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorPasteboardImage.h"
 #include "formats/project/ImageEditorProjectFileIO.h"
@@ -24,7 +25,7 @@ QString trimmed(const QString& text) { return text.trimmed(); }
 
 std::nullopt_t fail(ImageEditorViewModel& viewModel, const char* key)
 {
-    viewModel.workspace.statusText = L10n::string(QString::fromLatin1(key));
+    setStatusText(viewModel, L10n::string(QString::fromLatin1(key)));
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "editor/work/ImageEditorBackgroundWork.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/L10n.h"
@@ -118,7 +119,7 @@ public:
         subscription_ = viewModel_.document.subscribe([this](const ImageEditorDocument&) { ++writes_; });
         writes_ = 0; // the subscription's first call is the current value
         status_ = status;
-        viewModel_.workspace.statusText = status;
+        setStatusText(viewModel_, status);
         if (!runsInBackground_) {
             finished_ = work();
             land();
@@ -151,7 +152,7 @@ private:
         subscription_.reset();
         running_ = false;
         if (stale) {
-            viewModel_.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.workDiscarded"));
+            setStatus(viewModel_, "imageEditor.status.workDiscarded");
         } else {
             if (finish)
                 finish(viewModel_);
@@ -162,7 +163,7 @@ private:
             if (now == status_ || now == busyText(status_))
                 viewModel_.resetStatusToReady();
             else
-                viewModel_.workspace.statusText = now;
+                setStatusText(viewModel_, now);
         }
         // Taken out first: a waiter may start the next run.
         for (std::function<void()>& then : std::exchange(idleWaiters_, {}))
@@ -264,7 +265,7 @@ bool refuseWhileRunning(ImageEditorViewModel& viewModel)
 {
     if (!isRunning(viewModel))
         return false;
-    viewModel.workspace.statusText = busyText(Runner::find(viewModel)->status());
+    setStatusText(viewModel, busyText(Runner::find(viewModel)->status()));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/selection/ImageEditorSelectionCombining.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/masks/ImageEditorLayerMaskCommands.h"
 #include "platform/L10n.h"
@@ -31,7 +32,7 @@ bool loadUnion(ImageEditorViewModel& viewModel, const std::vector<ImageEditorSel
 {
     const std::optional<ImageEditorSelection> selection = unionOfSelections(viewModel, selections);
     if (!selection) {
-        viewModel.workspace.statusText = L10n::string(QString::fromLatin1(keys.failed));
+        setStatusText(viewModel, L10n::string(QString::fromLatin1(keys.failed)));
         return false;
     }
     const bool single = selections.size() == 1;

@@ -97,7 +97,7 @@ void createBlankAlphaChannel(ImageEditorViewModel& viewModel)
     const ImageEditorAlphaChannel channel =
         appendChannel(viewModel, numberedName(viewModel, "imageEditor.channel.alphaChannelName"), std::move(mask),
                       {"imageEditor.history.alphaChannelBlank", true});
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.alphaChannelBlank"), channel.name);
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.alphaChannelBlank"), channel.name));
 }
 
 void createAlphaChannelFromLayerMask(ImageEditorViewModel& viewModel)
@@ -144,7 +144,7 @@ void createAlphaChannelFromChannel(ImageEditorViewModel& viewModel, ChannelPrevi
     const QString name = uniqueAlphaChannelName(
         viewModel, L10n::format(QStringLiteral("imageEditor.channel.alphaChannelFromChannelName"), title));
     appendChannel(viewModel, name, std::move(*mask), {"imageEditor.history.alphaChannelFromChannel"});
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.alphaChannelFromChannel"), title);
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.alphaChannelFromChannel"), title));
 }
 
 void saveCurrentChannelAsAlphaChannel(ImageEditorViewModel& viewModel)
@@ -167,7 +167,7 @@ void loadChannelSelection(ImageEditorViewModel& viewModel, ChannelPreview channe
     const ImageEditorSelection selection = ImageEditorSelection::fromRasterMask(std::move(*mask), *bounds);
     if (applySelection(viewModel, selection, QStringLiteral("imageEditor.history.selectionFromChannel"))
         && viewModel.document.get().selection)
-        viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.channelSelection"), title);
+        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.channelSelection"), title));
 }
 
 void selectAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& requested)
@@ -183,7 +183,7 @@ void selectAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& requested)
     viewModel.exitQuickMaskMode();
     viewModel.readouts.selectedAlphaChannelID = id;
     viewModel.readouts.previewedAlphaChannelID = id;
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.alphaChannelSelected"), name);
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.alphaChannelSelected"), name));
 }
 
 void loadAlphaChannelSelection(ImageEditorViewModel& viewModel, const QUuid& id)
@@ -327,7 +327,7 @@ void applyAlphaChannelToLayerMask(ImageEditorViewModel& viewModel, const QUuid& 
         && layer.maskDensity == 1 && layer.maskFeather == 0) {
         viewModel.readouts.isEditingLayerMask = true;
         viewModel.readouts.selectedAlphaChannelID = id;
-        viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.alphaChannelUnchanged"), name);
+        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.alphaChannelUnchanged"), name));
         return;
     }
     ImageEditorEdit edit(viewModel);

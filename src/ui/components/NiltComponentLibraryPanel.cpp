@@ -6,6 +6,7 @@
 #include "components/NiltComponentTheming.h"
 #include "components/NiltThemeTokenOperations.h"
 #include "document/components/NiltComponentKind.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
 #include "panels/NiltComponentLibraryCursorPolicy.h"
@@ -444,7 +445,7 @@ void NiltComponentLibraryPanel::presentExportPanel()
     dialog->selectFile(defaultTokenFileName(viewModel_.workspace.niltComponentTheme.get()));
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
         if (!exportNiltThemeTokens(viewModel_, path))
-            viewModel_.workspace.statusText = L10n::string(QStringLiteral("nilt.theme.status.tokensExportFailed"));
+            setStatus(viewModel_, "nilt.theme.status.tokensExportFailed");
     });
     dialog->open();
 }
@@ -460,7 +461,7 @@ void NiltComponentLibraryPanel::presentImportPanel()
     dialog->setNameFilter(L10n::string(QStringLiteral("nilt.theme.tokenFileFilter")));
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
         if (!importNiltThemeTokens(viewModel_, path))
-            viewModel_.workspace.statusText = L10n::string(QStringLiteral("nilt.theme.status.tokensImportFailed"));
+            setStatus(viewModel_, "nilt.theme.status.tokensImportFailed");
     });
     dialog->open();
 }

@@ -7,6 +7,7 @@
 #include "app/NiltDocumentReplacementCoordinator.h"
 #include "commands/NiltGatedCommands.h"
 #include "commands/NiltGatedEditorCommands.h"
+#include "editor/ImageEditorStatus.h"
 #include "ui/workspace/ImageEditorViewRemainingShortcuts.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
@@ -171,7 +172,7 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
             [](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::layers; });
         return;
     case Case::showInfoSummary:
-        viewModel.workspace.statusText = infoPanelSummary(viewModel);
+        setStatusText(viewModel, infoPanelSummary(viewModel));
         return;
     case Case::newLayer:
         performNewLayerCommand();

@@ -2,6 +2,7 @@
 
 #include "adjustments/ImageEditorAdjustmentSelection.h"
 #include "commands/NiltGatedCommands.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelectionCommands.h"
 #include "layers/ImageEditorLayerEditingState.h"
@@ -56,7 +57,7 @@ void performRemainingShortcutAction(ImageEditorView& view, const ImageEditorKeyb
             return;
         return selectAllLayers(viewModel);
     case Case::showColorSummary:
-        viewModel.workspace.statusText = colorPanelSummary(viewModel);
+        setStatusText(viewModel, colorPanelSummary(viewModel));
         return;
     case Case::showBrushesPanel:
         // As the Window menu's Brushes item that shows F5 does.

@@ -1,6 +1,7 @@
 #include "workspace/panels/ImageEditorDeliveryPanelDrafts.h"
 
 #include "document/export/ImageEditorExportScaleFormatter.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "export/ImageEditorDeliveryObjects.h"
 #include "export/ImageEditorSliceExportPresetOperations.h"
@@ -156,7 +157,7 @@ void saveSliceDraft(ImageEditorViewModel& viewModel, ImageEditorSliceDrafts& dra
 {
     const std::optional<QRectF> frame = parsedFrame(draft.x, draft.y, draft.width, draft.height);
     if (!frame) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.sliceInvalidFrame"));
+        setStatus(viewModel, "imageEditor.status.sliceInvalidFrame");
         return;
     }
     // Name and frame are cleaned by the operation; a refusal leaves the
@@ -170,7 +171,7 @@ void saveHotspotDraft(ImageEditorViewModel& viewModel, ImageEditorHotspotDrafts&
 {
     const std::optional<QRectF> frame = parsedFrame(draft.x, draft.y, draft.width, draft.height);
     if (!frame) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.hotspotInvalidFrame"));
+        setStatus(viewModel, "imageEditor.status.hotspotInvalidFrame");
         return;
     }
     updateHotspot(viewModel, id, draft.name, draft.url, *frame);
@@ -208,7 +209,7 @@ void applyExportPresetValue(ImageEditorViewModel& viewModel, ImageEditorSliceDra
     if (const std::optional<double> value = parsedNumber(text))
         updateSliceExportPresetValue(viewModel, id, index, *value);
     else
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.sliceExportPresetInvalid"));
+        setStatus(viewModel, "imageEditor.status.sliceExportPresetInvalid");
     syncSliceDrafts(viewModel, drafts);
 }
 

@@ -1,5 +1,6 @@
 #include "workspace/sections/ImageEditorAdjustmentRowRules.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "workspace/options/ImageEditorOptionsBarLayout.h"
@@ -68,7 +69,7 @@ double valueForTick(int tick, const SliderRange& range)
 bool writeFinite(ImageEditorViewModel& viewModel, double value, const std::function<void(double)>& write)
 {
     if (!std::isfinite(value)) {
-        viewModel.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     write(value);

@@ -1,6 +1,7 @@
 #include "ui/panels/layers/ImageEditorLayerMoreMenu.h"
 
 #include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "import/ImageEditorSmartObjectContextActions.h"
@@ -135,9 +136,8 @@ void populateLayerMoreMenu(ImageEditorView& editorView, QMenu& menu)
                                          [view](QMenu& submenu) { populateLayerLabelColorMenu(*view, submenu); });
     labels->menuAction()->setEnabled(hasSelectedLayers(model));
     labels->setIcon(layerPanelMenuIcon(u"tag"));
-    item(key("imageEditor.action.layerMoreOpenMenu"), true, [](ImageEditorViewModel& m) {
-        m.workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerMoreOpenMenu"));
-    });
+    item(key("imageEditor.action.layerMoreOpenMenu"), true,
+         [](ImageEditorViewModel& m) { setStatus(m, "imageEditor.status.layerMoreOpenMenu"); });
 }
 
 } // namespace nilt
