@@ -73,8 +73,17 @@ struct RowBandHelpers::State {
     {
         {
             std::lock_guard lock(mutex);
-            for (int i = 0; i < times; ++i)
-                queue.push_back(job);
+            const std::size_t before = queue.size();
+            try {
+                for (int i = 0; i < times; ++i)
+                    queue.push_back(job);
+            } catch (...) {
+                // None of the offers may stay: the caller unwinds, and the
+                // job's work points into its frame. Shrinking allocates
+                // nothing, and no helper has seen them behind the lock.
+                queue.resize(before);
+                throw;
+            }
         }
         if (times == 1)
             ready.notify_one();

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <limits>
@@ -24,6 +25,26 @@
 #include <system_error>
 #include <thread>
 #include <vector>
+
+namespace {
+
+// On this thread, the allocation that brings the count to zero fails; zero
+// or less: none does. Every other test leaves it at zero.
+thread_local int allocationsBeforeFailing = 0;
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (allocationsBeforeFailing > 0 && --allocationsBeforeFailing == 0)
+        throw std::bad_alloc();
+    if (void* block = std::malloc(size ? size : 1))
+        return block;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace nilt {
 namespace {
@@ -225,6 +246,39 @@ TEST(RowBandHelpers, ABandThatThrowsOnAHelperIsThrownToTheCallerAfterTheOthersEn
     });
     for (const std::atomic<int>& count : again)
         EXPECT_EQ(count.load(), 1);
+}
+
+// Offering a job to many helpers allocates as the queue grows; when that
+// fails, the caller's frame unwinds under the job's work, so no offer may
+// stay behind for a helper to run later.
+TEST(RowBandHelpers, AnOfferThatRunsOutOfMemoryLeavesNothingQueued)
+{
+    bool failedWhileOffering = false;
+    for (int failing = 1; failing <= 8; ++failing) {
+        std::vector<std::function<void()>> bodies;
+        auto helpers = RowBandHelpers::make(63, [&](std::function<void()> body) { bodies.push_back(std::move(body)); });
+        ASSERT_EQ(helpers->count(), 63);
+        const auto calls = std::make_shared<std::atomic<int>>(0);
+        bool thrown = false;
+        try {
+            allocationsBeforeFailing = failing;
+            helpers->run(64, 64 * 4, 1, [calls](int, int) { ++*calls; });
+        } catch (const std::bad_alloc&) {
+            thrown = true;
+        }
+        allocationsBeforeFailing = 0;
+        if (!thrown)
+            break;
+        failedWhileOffering |= *calls == 0;
+        const int ranBeforeTheFailure = *calls;
+        // The helpers, run here once the pool is stopping, serve what is
+        // queued and then end.
+        helpers.reset();
+        for (const std::function<void()>& body : bodies)
+            body();
+        EXPECT_EQ(*calls, ranBeforeTheFailure) << "allocation " << failing << " failing left a band queued";
+    }
+    EXPECT_TRUE(failedWhileOffering);
 }
 
 } // namespace
