@@ -3,12 +3,15 @@
 #include "adjustments/ImageEditorFillContents.h"
 #include "adjustments/ImageEditorFillLayerOperations.h"
 #include "editor/state/ImageEditorFillControlsState.h"
+#include "layers/ImageEditorLayerAvailability.h"
 #include "platform/L10n.h"
 #include "ui/inspector/sections/ImageEditorAdjustmentEditorRows.h"
 #include "ui/inspector/sections/ImageEditorGradientFillStopsEditor.h"
 #include "workspace/sections/ImageEditorStyleRowRules.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 
 #include <array>
