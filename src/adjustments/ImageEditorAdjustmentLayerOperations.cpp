@@ -78,8 +78,8 @@ void updateAdjustmentLayer(ImageEditorViewModel& viewModel)
     edit.commit(L10n::string(several ? QStringLiteral("imageEditor.history.layerAdjustmentUpdateSelected")
                                      : QStringLiteral("imageEditor.history.layerAdjustmentUpdate")));
     if (several)
-        viewModel.workspace.statusText =
-            L10n::format(QStringLiteral("imageEditor.status.layerAdjustmentUpdatedSelected"), int(targets.size()));
+        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerAdjustmentUpdatedSelected"),
+                                              int(targets.size())));
 }
 
 } // namespace nilt

@@ -5,6 +5,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/adjustments/ImageEditorAdjustmentControlLoading.h"
 #include "platform/L10n.h"
+#include "editor/ImageEditorStatus.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,8 +71,8 @@ int updateSelectedAdjustmentLayers(ImageEditorViewModel& viewModel, std::optiona
     edit.commit(L10n::string(count == 1 ? QStringLiteral("imageEditor.history.layerAdjustmentUpdate")
                                         : QStringLiteral("imageEditor.history.layerAdjustmentUpdateSelected")));
     if (count > 1)
-        viewModel.workspace.statusText =
-            L10n::format(QStringLiteral("imageEditor.status.layerAdjustmentUpdatedSelected"), count);
+        setStatusText(viewModel,
+                      L10n::format(QStringLiteral("imageEditor.status.layerAdjustmentUpdatedSelected"), count));
     return count;
 }
 

@@ -4,6 +4,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "editor/ImageEditorStatus.h"
 
 namespace nilt {
 
@@ -13,8 +14,7 @@ void selectAdjustment(ImageEditorViewModel& viewModel, ImageEditorAdjustment adj
 {
     viewModel.adjustmentControls.selectedAdjustment = adjustment;
     requestPropertiesReveal(viewModel, ImageEditorPropertiesTopic::adjustment);
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.adjustmentReady"), title(adjustment));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.adjustmentReady"), title(adjustment)));
 }
 
 } // namespace nilt

@@ -35,10 +35,10 @@ bool toggle(ImageEditorViewModel& viewModel, const QUuid& layerID, ImageEditorLa
     if (readouts.previewedLayerMaskID.get() == layerID && readouts.previewedLayerMaskMode.get() == mode) {
         readouts.previewedLayerMaskID = std::nullopt;
         readouts.previewedLayerMaskMode = std::nullopt;
-        viewModel.workspace.statusText =
-            solo ? L10n::format(QStringLiteral("imageEditor.status.channelPreview"),
-                                ImageEditorChannelPreviewImages::localizedTitle(ImageEditorChannelPreview::composite))
-                 : L10n::string(QStringLiteral("imageEditor.status.layerMaskRubylithDisabled"));
+        setStatusText(viewModel, solo ? L10n::format(QStringLiteral("imageEditor.status.channelPreview"),
+                                                     ImageEditorChannelPreviewImages::localizedTitle(
+                                                         ImageEditorChannelPreview::composite))
+                                      : L10n::string(QStringLiteral("imageEditor.status.layerMaskRubylithDisabled")));
         return true;
     }
     selectLayer(viewModel, layerID, true, false);
@@ -50,10 +50,10 @@ bool toggle(ImageEditorViewModel& viewModel, const QUuid& layerID, ImageEditorLa
     readouts.previewedLayerMaskMode = mode;
     const std::optional<ImageEditorLayer> previewed = previewedLayerMaskLayer(viewModel);
     const QString name = previewed ? previewed->name : QString();
-    viewModel.workspace.statusText =
-        solo ? L10n::format(QStringLiteral("imageEditor.status.channelPreview"),
-                            L10n::format(QStringLiteral("imageEditor.channel.layerMaskName"), name))
-             : L10n::format(QStringLiteral("imageEditor.status.layerMaskRubylithEnabled"), name);
+    setStatusText(viewModel, solo
+                                 ? L10n::format(QStringLiteral("imageEditor.status.channelPreview"),
+                                                L10n::format(QStringLiteral("imageEditor.channel.layerMaskName"), name))
+                                 : L10n::format(QStringLiteral("imageEditor.status.layerMaskRubylithEnabled"), name));
     return true;
 }
 
@@ -164,8 +164,8 @@ void selectChannelPreview(ImageEditorViewModel& viewModel, ImageEditorChannelPre
     viewModel.exitQuickMaskMode();
     readouts.selectedChannelPreview = channel;
     readouts.previewedAlphaChannelID = std::nullopt;
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.channelPreview"),
-                                                  ImageEditorChannelPreviewImages::localizedTitle(channel));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.channelPreview"),
+                                          ImageEditorChannelPreviewImages::localizedTitle(channel)));
 }
 
 } // namespace nilt::ImageEditorMaskPreviews

@@ -27,8 +27,7 @@ void showToolRail(ImageEditorViewModel& viewModel)
 
 void reportZoom(ImageEditorViewModel& viewModel)
 {
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.zoom"), viewModel.zoomPercentText());
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.zoom"), viewModel.zoomPercentText()));
 }
 
 bool isFinitePositive(double value) { return std::isfinite(value) && value > 0; }

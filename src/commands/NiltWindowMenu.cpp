@@ -113,8 +113,7 @@ std::vector<NiltMenuItem> workspaceItems(ImageEditorViewModel* model)
 std::vector<NiltMenuItem> toolsItems(ImageEditorViewModel* model)
 {
     std::vector<NiltMenuItem> items{
-        action("imageEditor.action.toolsShowPanel",
-               [model] { model->workspace.statusText = toolsPanelSummary(*model); }),
+        action("imageEditor.action.toolsShowPanel", [model] { setStatusText(*model, toolsPanelSummary(*model)); }),
         visibilityToggle(model, Panel::tools),
         divider(),
     };
@@ -146,8 +145,7 @@ std::vector<NiltMenuItem> optionsItems(ImageEditorViewModel* model)
         return submenu(menuKey, std::move(items));
     };
     return {
-        action("imageEditor.action.optionsShowPanel",
-               [model] { model->workspace.statusText = optionsPanelSummary(*model); }),
+        action("imageEditor.action.optionsShowPanel", [model] { setStatusText(*model, optionsPanelSummary(*model)); }),
         visibilityToggle(model, Panel::options),
         divider(),
         submenu("imageEditor.menu.window.options.selectionMode", std::move(modes)),
@@ -188,9 +186,9 @@ std::vector<NiltMenuItem> navigatorItems(ImageEditorViewModel* model)
 std::vector<NiltMenuItem> colorItems(ImageEditorViewModel* model)
 {
     return {
-        withMonitorKey(action("imageEditor.action.colorShowPanel",
-                              [model] { model->workspace.statusText = colorPanelSummary(*model); }),
-                       Qt::Key_F6),
+        withMonitorKey(
+            action("imageEditor.action.colorShowPanel", [model] { setStatusText(*model, colorPanelSummary(*model)); }),
+            Qt::Key_F6),
         divider(),
         action("imageEditor.action.colorDefaultForegroundBackground", [model] { resetColorsToDefault(*model); }),
         action("imageEditor.action.colorSwapForegroundBackground", [model] { swapColors(*model); }),
@@ -217,7 +215,7 @@ std::vector<NiltMenuItem> swatchesItems(ImageEditorViewModel* model)
     };
     return {
         action("imageEditor.action.swatchesShowPanel",
-               [model] { model->workspace.statusText = swatchesPanelSummary(*model); }),
+               [model] { setStatusText(*model, swatchesPanelSummary(*model)); }),
         divider(),
         swatchMenu("imageEditor.menu.window.swatches.foreground", applyForegroundSwatch),
         swatchMenu("imageEditor.menu.window.swatches.background", applyBackgroundSwatch),
@@ -680,28 +678,27 @@ NiltMenu buildWindowMenu(NiltCommandContext* context)
     items.push_back(submenu("imageEditor.menu.window.navigator", navigatorItems(model)));
     items.push_back(submenu("imageEditor.menu.window.info",
                             {withMonitorKey(action("imageEditor.action.infoShowPanel",
-                                                   [model] { model->workspace.statusText = infoPanelSummary(*model); }),
+                                                   [model] { setStatusText(*model, infoPanelSummary(*model)); }),
                                             Qt::Key_F8)}));
     items.push_back(submenu("imageEditor.menu.window.histogram",
                             plainPanelItems(model, "imageEditor.action.histogramShowPanel", std::nullopt, [model] {
                                 // One summary for the three readouts.
                                 const ImageEditorHistogramSummary summary = histogramSummary(*model);
-                                model->workspace.statusText = averageText(summary) + QStringLiteral(" | ")
-                                                              + luminanceText(summary) + QStringLiteral(" | ")
-                                                              + clippingText(summary);
+                                setStatusText(*model, averageText(summary) + QStringLiteral(" | ")
+                                                          + luminanceText(summary) + QStringLiteral(" | ")
+                                                          + clippingText(summary));
                             })));
     items.push_back(submenu("imageEditor.menu.window.color", colorItems(model)));
     items.push_back(submenu("imageEditor.menu.window.swatches", swatchesItems(model)));
     items.push_back(submenu("imageEditor.menu.window.brushes", brushesItems(live, model)));
     items.push_back(submenu("imageEditor.menu.window.character",
                             plainPanelItems(model, "imageEditor.action.characterShowPanel", std::nullopt,
-                                            [model] { model->workspace.statusText = characterPanelSummary(*model); })));
+                                            [model] { setStatusText(*model, characterPanelSummary(*model)); })));
     items.push_back(submenu("imageEditor.menu.window.paragraph",
                             plainPanelItems(model, "imageEditor.action.paragraphShowPanel", std::nullopt,
-                                            [model] { model->workspace.statusText = paragraphPanelSummary(*model); })));
-    std::vector<NiltMenuItem> styles =
-        plainPanelItems(model, "imageEditor.action.stylesShowPanel", std::nullopt,
-                        [model] { model->workspace.statusText = stylesPanelSummary(*model); });
+                                            [model] { setStatusText(*model, paragraphPanelSummary(*model)); })));
+    std::vector<NiltMenuItem> styles = plainPanelItems(model, "imageEditor.action.stylesShowPanel", std::nullopt,
+                                                       [model] { setStatusText(*model, stylesPanelSummary(*model)); });
     styles.push_back(divider());
     for (NiltMenuItem& item : layerStyleMenuItems(model)) {
         prefixIDs(item, QStringLiteral("imageEditor.menu.window.styles."));

@@ -9,6 +9,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "platform/L10n.h"
+#include "editor/ImageEditorStatus.h"
 
 #include <algorithm>
 #include <iterator>
@@ -171,8 +172,7 @@ void insertThemeSample(ImageEditorViewModel& viewModel)
         insertComponent(viewModel, item.component,
                         QPointF(item.relativeOrigin.x() * canvas.width(), item.relativeOrigin.y() * canvas.height()));
     }
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("nilt.themeSample.status.inserted"), sampleTitle(sample));
+    setStatusText(viewModel, L10n::format(QStringLiteral("nilt.themeSample.status.inserted"), sampleTitle(sample)));
 }
 
 } // namespace nilt

@@ -63,8 +63,8 @@ void copyNiltThemeTokens(ImageEditorViewModel& viewModel)
     auto* data = new QMimeData;
     data->setText(*text);
     clipboard->setMimeData(data);
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("nilt.theme.status.tokensCopied"),
-                                                  title(viewModel.workspace.niltComponentTheme.get()));
+    setStatusText(viewModel, L10n::format(QStringLiteral("nilt.theme.status.tokensCopied"),
+                                          title(viewModel.workspace.niltComponentTheme.get())));
 }
 
 std::expected<void, NiltThemeTokenFileError> exportNiltThemeTokens(ImageEditorViewModel& viewModel, const QString& path)
@@ -75,8 +75,8 @@ std::expected<void, NiltThemeTokenFileError> exportNiltThemeTokens(ImageEditorVi
         return std::unexpected(Error{Error::Case::encoding, text.error(), std::nullopt});
     if (const auto written = writeFileAtomically(text->toUtf8(), path); !written)
         return std::unexpected(Error{Error::Case::write, written.error(), std::nullopt});
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("nilt.theme.status.tokensExported"), QFileInfo(path).fileName());
+    setStatusText(viewModel,
+                  L10n::format(QStringLiteral("nilt.theme.status.tokensExported"), QFileInfo(path).fileName()));
     return {};
 }
 

@@ -10,6 +10,7 @@
 #include "editor/selection/ImageEditorSelectionMatching.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "platform/L10n.h"
+#include "editor/ImageEditorStatus.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -59,7 +60,7 @@ void ImageEditorViewModel::createCanvas(const NiltCanvasDraft& draft)
     // A canvas without a bitmap could never be painted or saved: keep the
     // document the window has rather than report a canvas that is not there.
     if (!background || !background->hasBitmap()) {
-        workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(*this, "imageEditor.status.operationFailed");
         return;
     }
     ImageEditorDocument canvas =
@@ -78,8 +79,8 @@ void ImageEditorViewModel::createCanvas(const NiltCanvasDraft& draft)
     cachedCurrentImage = *background;
     setExportScale(*this, double(draft.clampedExportScale()));
     forgetPreviousDocument(*this);
-    workspace.statusText = L10n::format(QStringLiteral("nilt.newCanvas.createdStatus"), qint64(size.width()),
-                                        qint64(size.height()), draft.clampedExportScale());
+    setStatusText(*this, L10n::format(QStringLiteral("nilt.newCanvas.createdStatus"), qint64(size.width()),
+                                      qint64(size.height()), draft.clampedExportScale()));
     recordSavedBaseline(*this);
 }
 
@@ -105,14 +106,14 @@ void ImageEditorViewModel::createCanvasFromMimeData(const QMimeData* mimeData)
 {
     const std::expected<PlatformImage, ImageEditorPasteboardImageFailure> pasted = pasteboardImage(mimeData);
     if (!pasted) {
-        workspace.statusText = L10n::string(pasted.error() == ImageEditorPasteboardImageFailure::tooLarge
-                                                ? QStringLiteral("imageEditor.status.layerImportFailed")
-                                                : QStringLiteral("imageEditor.status.clipboardImageMissing"));
+        setStatus(*this, pasted.error() == ImageEditorPasteboardImageFailure::tooLarge
+                             ? "imageEditor.status.layerImportFailed"
+                             : "imageEditor.status.clipboardImageMissing");
         return;
     }
     const PlatformImage image = sRGBBitmapCopy(*pasted);
     if (!image.hasBitmap() || !(image.size.width() > 0) || !(image.size.height() > 0)) {
-        workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.layerImportFailed"));
+        setStatus(*this, "imageEditor.status.layerImportFailed");
         return;
     }
 
@@ -130,8 +131,8 @@ void ImageEditorViewModel::createCanvasFromMimeData(const QMimeData* mimeData)
     readouts.isEditingLayerMask = false;
     readouts.editingSmartFilterMaskID = std::nullopt;
     forgetPreviousDocument(*this);
-    workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.clipboardCanvasCreated"),
-                                        qint64(image.size.width()), qint64(image.size.height()));
+    setStatusText(*this, L10n::format(QStringLiteral("imageEditor.status.clipboardCanvasCreated"),
+                                      qint64(image.size.width()), qint64(image.size.height())));
     recordSavedBaseline(*this);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/L10n.h"
 #include "platform/TextRules.h"
 #include "render/ImageEditorDocumentCompositor.h"
+#include "editor/ImageEditorStatus.h"
 
 #include <algorithm>
 
@@ -123,8 +124,8 @@ void ImageEditorViewModel::selectHistoryEntry(const QUuid& id)
     if (!index)
         return;
     documentLevel.selectedHistoryEntryID = id;
-    workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.historyEntrySelected"),
-                                        document.get().history[std::size_t(*index)].title);
+    setStatusText(*this, L10n::format(QStringLiteral("imageEditor.status.historyEntrySelected"),
+                                      document.get().history[std::size_t(*index)].title));
 }
 
 void ImageEditorViewModel::restoreHistoryEntry(const QUuid& id)
@@ -157,8 +158,8 @@ void ImageEditorViewModel::truncateHistory(const QUuid& id)
     reloadAfterRestore(*this);
     revalidateColorSamplerPoints(*this);
     resetStatusToReady();
-    workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.historyTruncated"), qint64(entryCount - *index));
+    setStatusText(*this,
+                  L10n::format(QStringLiteral("imageEditor.status.historyTruncated"), qint64(entryCount - *index)));
 }
 
 void ImageEditorViewModel::truncateHistoryAtSelectedEntry()
@@ -185,7 +186,7 @@ void ImageEditorViewModel::clearHistory()
     });
     resetHistorySnapshots();
     resetStatusToReady();
-    workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.historyCleared"));
+    setStatus(*this, "imageEditor.status.historyCleared");
 }
 
 // --- named snapshots -----------------------------------------------------------
@@ -207,7 +208,7 @@ void ImageEditorViewModel::createHistorySnapshot()
     documentLevel.namedHistorySnapshots.modify(
         [&](std::vector<ImageEditorHistorySnapshot>& snapshots) { snapshots.push_back(std::move(snapshot)); });
     documentLevel.selectedHistorySnapshotID = id;
-    workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.historySnapshotCreated"), name);
+    setStatusText(*this, L10n::format(QStringLiteral("imageEditor.status.historySnapshotCreated"), name));
 }
 
 QString ImageEditorViewModel::uniqueHistorySnapshotName(const QString& baseName,
@@ -236,7 +237,7 @@ void ImageEditorViewModel::renameHistorySnapshot(const QUuid& id, const QString&
         return;
     const QString trimmed = TextRules::trimmedWhitespaceAndNewlines(newName);
     if (trimmed.isEmpty()) {
-        workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.historySnapshotNameInvalid"));
+        setStatus(*this, "imageEditor.status.historySnapshotNameInvalid");
         return;
     }
     if (trimmed == documentLevel.namedHistorySnapshots.get()[std::size_t(*index)].name)
@@ -245,7 +246,7 @@ void ImageEditorViewModel::renameHistorySnapshot(const QUuid& id, const QString&
     documentLevel.namedHistorySnapshots.modify(
         [&](std::vector<ImageEditorHistorySnapshot>& snapshots) { snapshots[std::size_t(*index)].name = name; });
     documentLevel.selectedHistorySnapshotID = id;
-    workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.historySnapshotRenamed"), name);
+    setStatusText(*this, L10n::format(QStringLiteral("imageEditor.status.historySnapshotRenamed"), name));
 }
 
 void ImageEditorViewModel::restoreHistorySnapshot(const QUuid& id)
@@ -262,7 +263,7 @@ void ImageEditorViewModel::restoreHistorySnapshot(const QUuid& id)
     // The restored document's composite is rendered when first asked for
     // (the snapshot keeps no pixels of it), with the window's colours of now
     // for fill layers, as every other render of the document.
-    workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.historySnapshotRestored"), snapshot.name);
+    setStatusText(*this, L10n::format(QStringLiteral("imageEditor.status.historySnapshotRestored"), snapshot.name));
 }
 
 void ImageEditorViewModel::restoreSelectedHistorySnapshot()
@@ -289,7 +290,7 @@ void ImageEditorViewModel::duplicateSelectedHistorySnapshot()
             snapshots.push_back(std::move(copy));
     });
     documentLevel.selectedHistorySnapshotID = id;
-    workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.historySnapshotDuplicated"), name);
+    setStatusText(*this, L10n::format(QStringLiteral("imageEditor.status.historySnapshotDuplicated"), name));
 }
 
 void ImageEditorViewModel::deleteHistorySnapshot(const QUuid& id)
@@ -308,7 +309,7 @@ void ImageEditorViewModel::deleteHistorySnapshot(const QUuid& id)
             documentLevel.selectedHistorySnapshotID =
                 remaining[std::size_t(std::min(*index, qsizetype(remaining.size()) - 1))].id;
     }
-    workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.historySnapshotDeleted"), name);
+    setStatusText(*this, L10n::format(QStringLiteral("imageEditor.status.historySnapshotDeleted"), name));
 }
 
 void ImageEditorViewModel::deleteSelectedHistorySnapshot()
@@ -329,7 +330,7 @@ void ImageEditorViewModel::selectHistorySnapshot(const QUuid& id)
         return;
     const QString name = documentLevel.namedHistorySnapshots.get()[std::size_t(*index)].name;
     documentLevel.selectedHistorySnapshotID = id;
-    workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.historySnapshotSelected"), name);
+    setStatusText(*this, L10n::format(QStringLiteral("imageEditor.status.historySnapshotSelected"), name));
 }
 
 void ImageEditorViewModel::selectPreviousHistorySnapshot()

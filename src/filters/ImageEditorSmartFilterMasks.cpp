@@ -147,9 +147,8 @@ int toggleSmartFilterMaskEnabled(ImageEditorViewModel& viewModel, const QUuid& i
     const char* historyKey =
         newValue ? "imageEditor.history.smartFilterMaskEnable" : "imageEditor.history.smartFilterMaskDisable";
     recordSmartFilterEdit(edit, changed.size(), historyKey, historyKey);
-    viewModel.workspace.statusText =
-        L10n::string(newValue ? QStringLiteral("imageEditor.status.smartFilterMaskEnabled")
-                              : QStringLiteral("imageEditor.status.smartFilterMaskDisabled"));
+    setStatus(viewModel,
+              newValue ? "imageEditor.status.smartFilterMaskEnabled" : "imageEditor.status.smartFilterMaskDisabled");
     return int(changed.size());
 }
 
@@ -266,9 +265,9 @@ bool toggleSmartFilterMaskPreview(ImageEditorViewModel& viewModel, const QUuid& 
     auto& readouts = viewModel.readouts;
     if (readouts.previewedSmartFilterMaskID.get() == id) {
         readouts.previewedSmartFilterMaskID = std::nullopt;
-        viewModel.workspace.statusText =
-            L10n::format(QStringLiteral("imageEditor.status.channelPreview"),
-                         ImageEditorChannelPreviewImages::localizedTitle(ImageEditorChannelPreview::composite));
+        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.channelPreview"),
+                                              ImageEditorChannelPreviewImages::localizedTitle(
+                                                  ImageEditorChannelPreview::composite)));
         return true;
     }
     const std::optional<ImageEditorSmartFilterLocation> location = activeLayerSmartFilterLocation(viewModel, id);
@@ -282,9 +281,8 @@ bool toggleSmartFilterMaskPreview(ImageEditorViewModel& viewModel, const QUuid& 
     readouts.editingSmartFilterMaskID = std::nullopt;
     readouts.isEditingLayerMask = false;
     readouts.previewedSmartFilterMaskID = id;
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.channelPreview"),
-                     L10n::string(QStringLiteral("imageEditor.channel.smartFilterMaskName")));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.channelPreview"),
+                                          L10n::string(QStringLiteral("imageEditor.channel.smartFilterMaskName"))));
     return true;
 }
 

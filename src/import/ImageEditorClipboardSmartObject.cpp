@@ -15,9 +15,8 @@ bool pasteClipboardAsSmartObject(ImageEditorViewModel& viewModel, const QMimeDat
 {
     if (!pasteboardOffersImage(mimeData)) {
         const bool layersOnly = mimeData && mimeData->hasFormat(QStringLiteral("application/x-nilt-layers"));
-        viewModel.workspace.statusText =
-            L10n::string(layersOnly ? QStringLiteral("imageEditor.status.pasteSmartObjectNeedsImage")
-                                    : QStringLiteral("imageEditor.status.clipboardImageMissing"));
+        setStatus(viewModel, layersOnly ? "imageEditor.status.pasteSmartObjectNeedsImage"
+                                        : "imageEditor.status.clipboardImageMissing");
         return false;
     }
     const std::optional<PlatformImage> image = readPastedImage(viewModel, mimeData);
@@ -27,8 +26,7 @@ bool pasteClipboardAsSmartObject(ImageEditorViewModel& viewModel, const QMimeDat
         insertEmbeddedSmartObjectLayer(viewModel, *image, L10n::string(QStringLiteral("source.clipboard")),
                                        L10n::string(QStringLiteral("imageEditor.history.clipboardPasteSmartObject")));
     if (!name) {
-        viewModel.workspace.statusText =
-            L10n::string(QStringLiteral("imageEditor.status.clipboardPasteSmartObjectFailed"));
+        setStatus(viewModel, "imageEditor.status.clipboardPasteSmartObjectFailed");
         return false;
     }
     setStatus(viewModel, "imageEditor.status.clipboardPastedAsSmartObject");

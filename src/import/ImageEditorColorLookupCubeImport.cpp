@@ -39,8 +39,8 @@ bool finishColorLookupCubeImport(ImageEditorViewModel& viewModel,
     controls.selectedColorLookupPreset = ImageEditorColorLookupPreset::customCube;
     controls.selectedColorLookupCube = *result;
     // The name comes from the file: an argument of the format, never the format.
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.colorLookupCubeImported"), result->name, result->dimension);
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.colorLookupCubeImported"), result->name,
+                                          result->dimension));
     return true;
 }
 

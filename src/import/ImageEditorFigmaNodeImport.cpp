@@ -97,11 +97,11 @@ bool placeFigmaNodePlan(ImageEditorViewModel& viewModel, const NiltFigmaNodeImpo
     // document gets; a response nested past the limit, or no tree, imports
     // nothing.
     if (const auto fault = ImageEditorLayerNesting::treeFault(result.layers)) {
-        viewModel.workspace.statusText =
-            fault->kind == ImageEditorLayerNesting::TreeFault::Kind::tooDeep
-                ? L10n::format(QStringLiteral("imageEditor.status.layerNestingTooDeep"),
-                               qint64(ImageEditorLayerNesting::maximumDepth))
-                : ImageEditorLayerNesting::faultDescription(*fault, result.layers[std::size_t(fault->index)].name);
+        setStatusText(viewModel, fault->kind == ImageEditorLayerNesting::TreeFault::Kind::tooDeep
+                                     ? L10n::format(QStringLiteral("imageEditor.status.layerNestingTooDeep"),
+                                                    qint64(ImageEditorLayerNesting::maximumDepth))
+                                     : ImageEditorLayerNesting::faultDescription(
+                                         *fault, result.layers[std::size_t(fault->index)].name));
         return false;
     }
     const int freeCount = std::max(ImageEditorSlice::maximumCount - int(viewModel.document.get().slices.size()), 0);

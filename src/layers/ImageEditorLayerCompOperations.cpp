@@ -475,8 +475,8 @@ void reportLayerCompMissingLayers(ImageEditorViewModel& viewModel, const QUuid& 
     ImageEditorDocument document = viewModel.document.get();
     document.selectedLayerCompID = comp.id;
     viewModel.document = std::move(document);
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.layerCompMissingLayers"), comp.name, qint64(missing.size()));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerCompMissingLayers"), comp.name,
+                                          qint64(missing.size())));
 }
 
 bool clearLayerCompWarning(ImageEditorViewModel& viewModel, const QUuid& id)

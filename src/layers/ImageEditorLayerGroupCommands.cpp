@@ -86,8 +86,7 @@ void selectGroupMembers(ImageEditorViewModel& viewModel)
     const QUuid topmost = document.layers[size_t(indices.back())].id;
     const qsizetype count = qsizetype(members.size());
     selectLayers(viewModel, std::move(members), topmost);
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.layerGroupMembersSelected"), count);
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerGroupMembersSelected"), count));
 }
 
 void selectParentGroup(ImageEditorViewModel& viewModel)
@@ -102,8 +101,7 @@ void selectParentGroup(ImageEditorViewModel& viewModel)
     selectLayers(viewModel, {parent->id}, parent->id);
     // The group's name is an argument of the format, never the format: a
     // name holding "%@" or "%d" shows as written.
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.layerParentGroupSelected"), parent->name);
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerParentGroupSelected"), parent->name));
 }
 
 namespace {

@@ -74,9 +74,9 @@ void setAllLayerGroupsExpanded(ImageEditorViewModel& viewModel, bool expanded)
     }
     if (!expanded)
         moveSelectionOutOfCollapsedGroups(viewModel, selectedGroups);
-    viewModel.workspace.statusText = L10n::format(expanded ? QStringLiteral("imageEditor.status.layerGroupsExpanded")
-                                                           : QStringLiteral("imageEditor.status.layerGroupsCollapsed"),
-                                                  changed);
+    setStatusText(viewModel, L10n::format(expanded ? QStringLiteral("imageEditor.status.layerGroupsExpanded")
+                                                   : QStringLiteral("imageEditor.status.layerGroupsCollapsed"),
+                                          changed));
 }
 
 void toggleGroupExpanded(ImageEditorViewModel& viewModel, const QUuid& groupID, bool includesNestedGroups)
@@ -93,10 +93,9 @@ void toggleGroupExpanded(ImageEditorViewModel& viewModel, const QUuid& groupID, 
     if (!expanded)
         moveSelectionOutOfCollapsedGroups(viewModel, {groupID});
     if (includesNestedGroups)
-        viewModel.workspace.statusText =
-            L10n::format(expanded ? QStringLiteral("imageEditor.status.layerGroupsExpanded")
-                                  : QStringLiteral("imageEditor.status.layerGroupsCollapsed"),
-                         changed);
+        setStatusText(viewModel, L10n::format(expanded ? QStringLiteral("imageEditor.status.layerGroupsExpanded")
+                                                       : QStringLiteral("imageEditor.status.layerGroupsCollapsed"),
+                                              changed));
 }
 
 namespace {

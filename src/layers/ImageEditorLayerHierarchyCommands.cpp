@@ -52,8 +52,8 @@ bool applyPlannedLayers(ImageEditorViewModel& viewModel, ImageEditorDocumentLaye
     const qsizetype depth = ImageEditorLayerNesting::deepest(layers);
     if (depth > ImageEditorLayerNesting::maximumDepth
         && depth > ImageEditorLayerNesting::deepest(viewModel.document.get().layers)) {
-        viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerNestingTooDeep"),
-                                                      qint64(ImageEditorLayerNesting::maximumDepth));
+        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerNestingTooDeep"),
+                                              qint64(ImageEditorLayerNesting::maximumDepth)));
         return false;
     }
     ImageEditorEdit edit(viewModel);

@@ -44,8 +44,8 @@ bool newLayerFitsNestingLimit(ImageEditorViewModel& viewModel)
     const ImageEditorLayer* parent = document.groupLayer(newLayerInsertionContext(viewModel).parentGroupID);
     if (!parent || document.nestingDepth(*parent) < ImageEditorLayerNesting::maximumDepth)
         return true;
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerNestingTooDeep"),
-                                                  qint64(ImageEditorLayerNesting::maximumDepth));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerNestingTooDeep"),
+                                          qint64(ImageEditorLayerNesting::maximumDepth)));
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include "layers/ImageEditorLayerEditingState.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "platform/L10n.h"
+#include "editor/ImageEditorStatus.h"
 
 #include <QHash>
 #include <QObject>
@@ -335,9 +336,9 @@ bool navigateLayerSelection(ImageEditorViewModel& viewModel, const ImageEditorLa
         viewModel.documentLevel.layerSelectionAnchorID = target;
     viewModel.readouts.isEditingLayerMask = false;
     const qsizetype count = qsizetype(viewModel.document.get().selectedLayerIDs.size());
-    viewModel.workspace.statusText =
-        extending ? L10n::format(QStringLiteral("imageEditor.status.layerRangeSelected"), count)
-                  : L10n::format(QStringLiteral("imageEditor.status.layerKeyboardSelected"), name);
+    setStatusText(viewModel, extending
+                                 ? L10n::format(QStringLiteral("imageEditor.status.layerRangeSelected"), count)
+                                 : L10n::format(QStringLiteral("imageEditor.status.layerKeyboardSelected"), name));
     return true;
 }
 

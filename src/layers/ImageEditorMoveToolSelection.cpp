@@ -33,8 +33,8 @@ bool isAutoSelectOff(const ImageEditorViewModel& viewModel)
 
 void reportSelectedCount(ImageEditorViewModel& viewModel)
 {
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerRangeSelected"),
-                                                  qlonglong(viewModel.document.get().selectedLayerIDs.size()));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerRangeSelected"),
+                                          qlonglong(viewModel.document.get().selectedLayerIDs.size())));
 }
 
 QUuid idAt(const ImageEditorViewModel& viewModel, qsizetype index)
@@ -48,8 +48,8 @@ bool selectObject(ImageEditorViewModel& viewModel, const NiltCanvasObject& objec
     if (extend)
         reportSelectedCount(viewModel);
     else
-        viewModel.workspace.statusText =
-            L10n::format(QStringLiteral("nilt.object.status.selected"), localizedTitle(object.kind));
+        setStatusText(viewModel,
+                      L10n::format(QStringLiteral("nilt.object.status.selected"), localizedTitle(object.kind)));
     return true;
 }
 
@@ -228,8 +228,7 @@ bool selectAllObjects(ImageEditorViewModel& viewModel)
     selectLayer(viewModel, order.front(), false, false);
     if (order.back() != order.front())
         selectLayerRange(viewModel, order.back(), order, false);
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("nilt.object.status.selectAll"), qlonglong(targets.size()));
+    setStatusText(viewModel, L10n::format(QStringLiteral("nilt.object.status.selectAll"), qlonglong(targets.size())));
     return true;
 }
 

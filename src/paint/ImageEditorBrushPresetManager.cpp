@@ -253,8 +253,8 @@ std::expected<void, QString> writeBrushPresetLibrary(ImageEditorViewModel& viewM
         return std::unexpected(statusMessage(data.error()));
     if (auto written = writeFileAtomically(*data, path); !written)
         return written;
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.brushPresetExported"), QFileInfo(path).fileName());
+    setStatusText(viewModel,
+                  L10n::format(QStringLiteral("imageEditor.status.brushPresetExported"), QFileInfo(path).fileName()));
     return {};
 }
 

@@ -437,8 +437,8 @@ qsizetype resetBrushPresetLibrary(ImageEditorViewModel& viewModel)
     }
     saveLibrary(viewModel);
     brushPresetsSaveUsage(viewModel);
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.brushPresetLibraryReset"), qint64(removedIDs.size()));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.brushPresetLibraryReset"),
+                                          qint64(removedIDs.size())));
     return qsizetype(removedIDs.size());
 }
 

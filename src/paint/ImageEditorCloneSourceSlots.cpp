@@ -12,8 +12,7 @@ namespace {
 
 void reportWhetherSourceIsSet(ImageEditorViewModel& viewModel, bool hasSource)
 {
-    viewModel.workspace.statusText = L10n::string(hasSource ? QStringLiteral("imageEditor.status.cloneSourceSet")
-                                                            : QStringLiteral("imageEditor.status.cloneSourceMissing"));
+    setStatus(viewModel, hasSource ? "imageEditor.status.cloneSourceSet" : "imageEditor.status.cloneSourceMissing");
 }
 
 } // namespace

@@ -53,8 +53,8 @@ bool applyToneRangeShortcut(ImageEditorViewModel& viewModel, ImageEditorToneRang
     if (tool != ImageEditorTool::dodge && tool != ImageEditorTool::burn)
         return false;
     viewModel.brush.toneRange = range;
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.toneRangeShortcut"), title(range),
-                                                  ImageEditorToneRangeShortcut::label(range));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.toneRangeShortcut"), title(range),
+                                          ImageEditorToneRangeShortcut::label(range)));
     return true;
 }
 
@@ -63,8 +63,8 @@ bool applySpongeModeShortcut(ImageEditorViewModel& viewModel, ImageEditorSpongeM
     if (activeCanvasTool(viewModel) != ImageEditorTool::sponge)
         return false;
     viewModel.brush.spongeMode = mode;
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.spongeModeShortcut"), title(mode),
-                                                  ImageEditorSpongeModeShortcut::label(mode));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.spongeModeShortcut"), title(mode),
+                                          ImageEditorSpongeModeShortcut::label(mode)));
     return true;
 }
 

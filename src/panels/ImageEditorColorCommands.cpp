@@ -20,8 +20,7 @@ void resetColorsToDefault(ImageEditorViewModel& viewModel)
 {
     viewModel.colors.foregroundColor = RGBAColor::black();
     viewModel.colors.backgroundColor = RGBAColor::white();
-    viewModel.workspace.statusText =
-        L10n::string(QStringLiteral("imageEditor.status.colorDefaultForegroundBackground"));
+    setStatus(viewModel, "imageEditor.status.colorDefaultForegroundBackground");
 }
 
 void swapColors(ImageEditorViewModel& viewModel)

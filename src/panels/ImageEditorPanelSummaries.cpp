@@ -5,6 +5,7 @@
 #include "panels/ImageEditorWorkspaceCommands.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "editor/ImageEditorStatus.h"
 
 #include <QStringList>
 
@@ -98,8 +99,8 @@ QString stylesPanelSummary(const ImageEditorViewModel& viewModel)
 void selectBrushPanelTool(ImageEditorViewModel& viewModel, ImageEditorTool tool)
 {
     selectTool(viewModel, tool);
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.brushToolSelected"), title(tool),
-                                                  brushesPanelSummary(viewModel));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.brushToolSelected"), title(tool),
+                                          brushesPanelSummary(viewModel)));
 }
 
 } // namespace nilt

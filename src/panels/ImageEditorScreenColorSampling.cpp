@@ -2,6 +2,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
+#include "editor/ImageEditorStatus.h"
 
 #include <QPointer>
 
@@ -33,20 +34,17 @@ void applyScreenColorPick(ImageEditorViewModel& viewModel, ImageEditorColorSampl
         return;
     viewModel.colors.screenColorSampler.clear();
     if (outcome == ScreenColorPicker::Outcome::unavailable) {
-        viewModel.workspace.statusText =
-            L10n::string(QStringLiteral("imageEditor.status.screenColorPickerUnavailable"));
+        setStatus(viewModel, "imageEditor.status.screenColorPickerUnavailable");
         return;
     }
     if (outcome != ScreenColorPicker::Outcome::picked || !color)
         return;
     if (target == ImageEditorColorSampleTarget::foreground) {
         viewModel.colors.foregroundColor = *color;
-        viewModel.workspace.statusText =
-            L10n::string(QStringLiteral("imageEditor.status.colorScreenSampledForeground"));
+        setStatus(viewModel, "imageEditor.status.colorScreenSampledForeground");
     } else {
         viewModel.colors.backgroundColor = *color;
-        viewModel.workspace.statusText =
-            L10n::string(QStringLiteral("imageEditor.status.colorScreenSampledBackground"));
+        setStatus(viewModel, "imageEditor.status.colorScreenSampledBackground");
     }
 }
 

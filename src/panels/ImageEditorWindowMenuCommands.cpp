@@ -53,10 +53,10 @@ void togglePanel(ImageEditorViewModel& viewModel, ImageEditorPanelFlag panel)
     visible = !visible.get();
     // The options bar is a bar, not a panel, in its status keys as in its titles.
     const QString state = visible.get() ? QStringLiteral("Shown") : QStringLiteral("Hidden");
-    viewModel.workspace.statusText =
-        L10n::string(panel == ImageEditorPanelFlag::options
-                         ? QStringLiteral("imageEditor.status.optionsBar") + state
-                         : QStringLiteral("imageEditor.status.") + panelName(panel) + QStringLiteral("Panel") + state);
+    setStatusText(viewModel, L10n::string(panel == ImageEditorPanelFlag::options
+                                              ? QStringLiteral("imageEditor.status.optionsBar") + state
+                                              : QStringLiteral("imageEditor.status.") + panelName(panel)
+                                                    + QStringLiteral("Panel") + state));
 }
 
 QString panelVisibilityTitleKey(const ImageEditorViewModel& viewModel, ImageEditorPanelFlag panel)
@@ -82,16 +82,15 @@ void restoreDefaultWorkspace(ImageEditorViewModel& viewModel)
     workspace.isSlicesPanelVisible = false;
     workspace.selectedHotspotID = std::nullopt;
     workspace.isStatusBarVisible = true;
-    workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.workspaceDefaultRestored"));
+    setStatus(viewModel, "imageEditor.status.workspaceDefaultRestored");
 }
 
 void toggleStatusBar(ImageEditorViewModel& viewModel)
 {
     auto& workspace = viewModel.workspace;
     workspace.isStatusBarVisible = !workspace.isStatusBarVisible.get();
-    workspace.statusText =
-        L10n::string(workspace.isStatusBarVisible.get() ? QStringLiteral("imageEditor.status.statusBarShown")
-                                                        : QStringLiteral("imageEditor.status.statusBarHidden"));
+    setStatus(viewModel, workspace.isStatusBarVisible.get() ? "imageEditor.status.statusBarShown"
+                                                            : "imageEditor.status.statusBarHidden");
 }
 
 QString toolsPanelSummary(const ImageEditorViewModel& viewModel)
@@ -119,8 +118,8 @@ QString swatchesPanelSummary(const ImageEditorViewModel& viewModel)
 void selectToolFromToolsPanel(ImageEditorViewModel& viewModel, ImageEditorTool tool)
 {
     selectTool(viewModel, tool);
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.toolsPanelToolSelected"),
-                                                  title(tool), optionsPanelSummary(viewModel));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.toolsPanelToolSelected"), title(tool),
+                                          optionsPanelSummary(viewModel)));
 }
 
 void setSelectionModeFromMenu(ImageEditorViewModel& viewModel, ImageEditorSelectionMode mode)
@@ -148,15 +147,15 @@ void selectEyedropperTool(ImageEditorViewModel& viewModel)
 void applyForegroundSwatch(ImageEditorViewModel& viewModel, const ImageEditorColorSwatch& swatch)
 {
     viewModel.colors.foregroundColor = swatch.color;
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.swatchForegroundApplied"),
-                                                  swatch.localizedName(), rgbComponentsText(swatch.color));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.swatchForegroundApplied"),
+                                          swatch.localizedName(), rgbComponentsText(swatch.color)));
 }
 
 void applyBackgroundSwatch(ImageEditorViewModel& viewModel, const ImageEditorColorSwatch& swatch)
 {
     viewModel.colors.backgroundColor = swatch.color;
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.swatchBackgroundApplied"),
-                                                  swatch.localizedName(), rgbComponentsText(swatch.color));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.swatchBackgroundApplied"),
+                                          swatch.localizedName(), rgbComponentsText(swatch.color)));
 }
 
 } // namespace nilt

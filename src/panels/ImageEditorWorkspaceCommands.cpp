@@ -77,16 +77,14 @@ void toggleWorkspacePanels(ImageEditorViewModel& viewModel)
     viewModel.workspace.areToolsPanelVisible = show;
     viewModel.workspace.isOptionsBarVisible = show;
     setRightDockPanelsVisible(viewModel, show);
-    viewModel.workspace.statusText = L10n::string(show ? QStringLiteral("imageEditor.status.workspacePanelsShown")
-                                                       : QStringLiteral("imageEditor.status.workspacePanelsHidden"));
+    setStatus(viewModel, show ? "imageEditor.status.workspacePanelsShown" : "imageEditor.status.workspacePanelsHidden");
 }
 
 void toggleRightDockPanels(ImageEditorViewModel& viewModel)
 {
     const bool show = !isRightDockVisible(viewModel);
     setRightDockPanelsVisible(viewModel, show);
-    viewModel.workspace.statusText = L10n::string(show ? QStringLiteral("imageEditor.status.rightDockPanelsShown")
-                                                       : QStringLiteral("imageEditor.status.rightDockPanelsHidden"));
+    setStatus(viewModel, show ? "imageEditor.status.rightDockPanelsShown" : "imageEditor.status.rightDockPanelsHidden");
 }
 
 NiltWorkspaceInputMode workspaceInputMode(const ImageEditorViewModel& viewModel)

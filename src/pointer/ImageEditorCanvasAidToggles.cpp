@@ -81,9 +81,8 @@ void toggleGridSnapping(ImageEditorViewModel& viewModel)
         viewModel.document.modify([](ImageEditorDocument& document) { document.areExtrasVisible = true; });
         viewModel.document.modify([](ImageEditorDocument& document) { document.isGridVisible = true; });
     }
-    viewModel.workspace.statusText = L10n::string(viewModel.document.get().isGridSnappingEnabled
-                                                      ? QStringLiteral("imageEditor.status.gridSnappingOn")
-                                                      : QStringLiteral("imageEditor.status.gridSnappingOff"));
+    setStatus(viewModel, viewModel.document.get().isGridSnappingEnabled ? "imageEditor.status.gridSnappingOn"
+                                                                        : "imageEditor.status.gridSnappingOff");
 }
 
 } // namespace nilt

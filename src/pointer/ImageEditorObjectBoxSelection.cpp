@@ -5,6 +5,7 @@
 #include "platform/L10n.h"
 #include "pointer/ImageEditorMoveToolPicking.h"
 #include "pointer/ImageEditorObjectPicking.h"
+#include "editor/ImageEditorStatus.h"
 
 #include <algorithm>
 #include <iterator>
@@ -73,9 +74,9 @@ bool commitObjectBoxSelection(ImageEditorViewModel& viewModel, ImageEditorObject
         viewModel.documentLevel.layerSelectionAnchorID = order.front();
     }
     const std::size_t count = viewModel.document.get().selectedLayerIDs.size();
-    viewModel.workspace.statusText =
-        count > 0 ? L10n::format(QStringLiteral("imageEditor.status.layerRangeSelected"), qlonglong(count))
-                  : L10n::string(QStringLiteral("imageEditor.status.layerSelectionCleared"));
+    setStatusText(viewModel,
+                  count > 0 ? L10n::format(QStringLiteral("imageEditor.status.layerRangeSelected"), qlonglong(count))
+                            : L10n::string(QStringLiteral("imageEditor.status.layerSelectionCleared")));
     return true;
 }
 

@@ -60,8 +60,8 @@ void installOpenedPSDDocument(ImageEditorViewModel& viewModel, ImageEditorDocume
                   flattened ? QStringLiteral("imageEditor.status.psdOpenedFlattened")
                             : QStringLiteral("imageEditor.status.psdOpened"));
     if (flattened && !flattenedReason.isEmpty())
-        viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.psdOpenedFlattenedBecause"),
-                                                      viewModel.document.get().sourceName, flattenedReason);
+        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.psdOpenedFlattenedBecause"),
+                                              viewModel.document.get().sourceName, flattenedReason));
 }
 
 void installOpenedImageDocument(ImageEditorViewModel& viewModel, ImageEditorDocument document)

@@ -228,8 +228,8 @@ bool pasteClipboardObjects(ImageEditorViewModel& viewModel, NiltRestoredLayerCli
         ImageEditorDocumentLayers layers = viewModel.document.get().layers;
         layers.insert(layers.end(), archive.layers.begin(), archive.layers.end());
         if (!ImageEditorLayerNesting::isWithinLimit(layers)) {
-            viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerNestingTooDeep"),
-                                                          qint64(ImageEditorLayerNesting::maximumDepth));
+            setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerNestingTooDeep"),
+                                                  qint64(ImageEditorLayerNesting::maximumDepth)));
             return false;
         }
     }

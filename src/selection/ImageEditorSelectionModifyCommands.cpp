@@ -66,8 +66,8 @@ void modifyWithAmount(ImageEditorViewModel& viewModel, std::optional<qint64> amo
     if (matchesCurrent(viewModel, *source, result))
         return;
     commit(viewModel, result, QString::fromLatin1(historyKey));
-    viewModel.workspace.statusText = result ? L10n::format(QString::fromLatin1(statusKey), qint64(resolved))
-                                            : L10n::string(QStringLiteral("imageEditor.status.selectionEmpty"));
+    setStatusText(viewModel, result ? L10n::format(QString::fromLatin1(statusKey), qint64(resolved))
+                                    : L10n::string(QStringLiteral("imageEditor.status.selectionEmpty")));
 }
 
 // The tail of the transform commands other than Move: a result of nothing
@@ -175,9 +175,9 @@ void moveSelection(ImageEditorViewModel& viewModel, double dx, double dy)
     if (matchesCurrent(viewModel, *source, result))
         return;
     commit(viewModel, result, QStringLiteral("imageEditor.history.selectionMove"));
-    viewModel.workspace.statusText =
-        result ? L10n::format(QStringLiteral("imageEditor.status.selectionMoved"), statusInteger(dx), statusInteger(dy))
-               : L10n::string(QStringLiteral("imageEditor.status.selectionEmpty"));
+    setStatusText(viewModel, result ? L10n::format(QStringLiteral("imageEditor.status.selectionMoved"),
+                                                   statusInteger(dx), statusInteger(dy))
+                                    : L10n::string(QStringLiteral("imageEditor.status.selectionEmpty")));
 }
 
 void moveSelectionByDrag(ImageEditorViewModel& viewModel, double dx, double dy)

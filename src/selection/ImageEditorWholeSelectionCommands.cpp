@@ -290,8 +290,8 @@ void selectionFromSelectedLayers(ImageEditorViewModel& viewModel, std::optional<
                                         count == 1 ? QStringLiteral("imageEditor.history.selectionFromLayer")
                                                    : QStringLiteral("imageEditor.history.selectionFromSelectedLayers"));
     if (changed && viewModel.document.get().selection && count >= 2)
-        viewModel.workspace.statusText =
-            L10n::format(QStringLiteral("imageEditor.status.selectionFromSelectedLayers"), qint64(count));
+        setStatusText(viewModel,
+                      L10n::format(QStringLiteral("imageEditor.status.selectionFromSelectedLayers"), qint64(count)));
 }
 
 bool selectionFromLayer(ImageEditorViewModel& viewModel, const QUuid& layerID,

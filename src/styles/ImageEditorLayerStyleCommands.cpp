@@ -146,8 +146,8 @@ int pasteCopiedLayerStyle(ImageEditorViewModel& viewModel, const std::vector<qsi
     for (qsizetype index : targets)
         changes.emplace_back(index, style);
     writeStyles(viewModel, changes, QStringLiteral("imageEditor.history.layerStylePaste"));
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.layerStylePasted"), qsizetype(changes.size()));
+    setStatusText(viewModel,
+                  L10n::format(QStringLiteral("imageEditor.status.layerStylePasted"), qsizetype(changes.size())));
     return int(changes.size());
 }
 
@@ -168,8 +168,8 @@ int clearLayerStyles(ImageEditorViewModel& viewModel, const std::vector<qsizetyp
     for (qsizetype index : targets)
         changes.emplace_back(index, Style());
     writeStyles(viewModel, changes, QStringLiteral("imageEditor.history.layerStyleClear"));
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.layerStyleCleared"), qsizetype(changes.size()));
+    setStatusText(viewModel,
+                  L10n::format(QStringLiteral("imageEditor.status.layerStyleCleared"), qsizetype(changes.size())));
     return int(changes.size());
 }
 
@@ -243,9 +243,8 @@ std::optional<ImageEditorLayerStylePreset> createLayerStylePreset(ImageEditorVie
 {
     const std::vector<ImageEditorLayerStylePreset>& presets = viewModel.brush.customLayerStylePresets.get();
     if (presets.size() >= ImageEditorLayerStylePresetPreferences::customPresetLimit) {
-        viewModel.workspace.statusText =
-            L10n::format(QStringLiteral("imageEditor.status.layerStylePresetLimitReached"),
-                         qsizetype(ImageEditorLayerStylePresetPreferences::customPresetLimit));
+        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerStylePresetLimitReached"),
+                                              qsizetype(ImageEditorLayerStylePresetPreferences::customPresetLimit)));
         return std::nullopt;
     }
     const std::optional<ImageEditorLayer> active = viewModel.document.get().selectedLayer();
@@ -271,8 +270,7 @@ std::optional<ImageEditorLayerStylePreset> createLayerStylePreset(ImageEditorVie
     viewModel.brush.customLayerStylePresets.modify(
         [&](std::vector<ImageEditorLayerStylePreset>& list) { list.push_back(preset); });
     persistPresets(viewModel);
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.layerStylePresetCreated"), preset.name);
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerStylePresetCreated"), preset.name));
     return preset;
 }
 
@@ -299,13 +297,13 @@ void applyLayerStylePreset(ImageEditorViewModel& viewModel, const ImageEditorLay
         if (targets.empty())
             setStatus(viewModel, "imageEditor.status.layerLocked");
         else
-            viewModel.workspace.statusText =
-                L10n::format(QStringLiteral("imageEditor.status.layerStylePresetAlreadyApplied"), preset.name);
+            setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerStylePresetAlreadyApplied"),
+                                                  preset.name));
         return;
     }
     writeStyles(viewModel, changes, QStringLiteral("imageEditor.history.layerStylePresetApply"));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerStylePresetApplied"),
-                                                  preset.name, qsizetype(changes.size()));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerStylePresetApplied"), preset.name,
+                                          qsizetype(changes.size())));
 }
 
 void deleteLayerStylePreset(ImageEditorViewModel& viewModel, const QString& id)
@@ -328,8 +326,7 @@ void deleteLayerStylePreset(ImageEditorViewModel& viewModel, const QString& id)
     }
     if (usageChanged)
         persistUsage(viewModel);
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.layerStylePresetDeleted"), removedName);
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerStylePresetDeleted"), removedName));
 }
 
 int toggleSelectedLayerEffectsVisibility(ImageEditorViewModel& viewModel)
@@ -526,8 +523,8 @@ int scaleLayerEffects(ImageEditorViewModel& viewModel, double percent)
     if (changes.empty())
         return refuse(viewModel);
     writeStyles(viewModel, changes, QStringLiteral("imageEditor.history.layerEffectsScale"));
-    viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerEffectsScaled"),
-                                                  qsizetype(changes.size()), qsizetype(std::round(p)));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerEffectsScaled"),
+                                          qsizetype(changes.size()), qsizetype(std::round(p))));
     return int(changes.size());
 }
 

@@ -5,6 +5,7 @@
 #include "platform/L10n.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 #include "vector/ImageEditorPathAvailability.h"
+#include "editor/ImageEditorStatus.h"
 
 #include <QImage>
 #include <QPainter>
@@ -112,7 +113,7 @@ template <typename Paint>
 void paintPath(ImageEditorViewModel& viewModel, bool available, std::size_t minimumAnchors, bool needsClosed,
                Paint paint, const char* failureKey, const char* historyKey, const char* statusKey)
 {
-    const auto fail = [&] { viewModel.workspace.statusText = L10n::string(QString::fromLatin1(failureKey)); };
+    const auto fail = [&] { setStatusText(viewModel, L10n::string(QString::fromLatin1(failureKey))); };
     const auto pathIndex = singlePathLayerIndex(viewModel);
     const auto targetIndex = paintTarget(viewModel);
     if (!available || !pathIndex || !targetIndex)

@@ -5,6 +5,7 @@
 #include "editor/vector/ImageEditorPathAnchorMove.h"
 #include "platform/L10n.h"
 #include "vector/ImageEditorSelectedPath.h"
+#include "editor/ImageEditorStatus.h"
 
 namespace nilt {
 namespace {
@@ -97,8 +98,7 @@ void selectPathSubpathByOffset(ImageEditorViewModel& viewModel, int offset)
     viewModel.readouts.selectedPathAnchorIndex =
         subpaths[std::size_t(chosen)].empty() ? std::nullopt : std::optional<qint64>(0);
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
-    viewModel.workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.pathSubpathSelected"), chosen + 1, n);
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.pathSubpathSelected"), chosen + 1, n));
 }
 
 } // namespace nilt

@@ -52,8 +52,8 @@ bool addShapeLayer(ImageEditorViewModel& viewModel, ImageEditorShapeKind kind, Q
     // have none, and no save could store it.
     if (const auto pixels = pixelSizeForPoints(rect.size());
         !pixels || !ImageLimits::allows(pixels->width(), pixels->height())) {
-        viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.shapeTooLarge"),
-                                                      ImageLimits::maximumSide, ImageLimits::maximumPixelCount);
+        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.shapeTooLarge"),
+                                              ImageLimits::maximumSide, ImageLimits::maximumPixelCount));
         return false;
     }
     ImageEditorShapeContent content;
@@ -189,8 +189,8 @@ void updateShapeLayers(ImageEditorViewModel& viewModel, std::optional<double> co
     edit.commit(L10n::string(several ? QStringLiteral("imageEditor.history.layerShapeUpdateSelected")
                                      : QStringLiteral("imageEditor.history.layerShapeUpdate")));
     if (several)
-        viewModel.workspace.statusText =
-            L10n::format(QStringLiteral("imageEditor.status.layerShapeUpdatedSelected"), qint64(targets.size()));
+        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerShapeUpdatedSelected"),
+                                              qint64(targets.size())));
 }
 
 } // namespace nilt

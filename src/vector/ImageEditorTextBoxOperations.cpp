@@ -84,9 +84,8 @@ void commit(ImageEditorViewModel& viewModel, const std::vector<std::size_t>& tar
     }
     edit.commit(L10n::string(QLatin1String(report.historyKey)));
     const auto count = std::int64_t(targets.size());
-    viewModel.workspace.statusText = statusExtra.isNull()
-                                         ? L10n::format(QLatin1String(report.statusKey), count)
-                                         : L10n::format(QLatin1String(report.statusKey), count, statusExtra);
+    setStatusText(viewModel, statusExtra.isNull() ? L10n::format(QLatin1String(report.statusKey), count)
+                                                  : L10n::format(QLatin1String(report.statusKey), count, statusExtra));
 }
 
 } // namespace

@@ -123,8 +123,8 @@ bool updateTargets(ImageEditorViewModel& viewModel, const std::vector<std::size_
     edit.commit(L10n::string(several ? QStringLiteral("imageEditor.history.layerTextUpdateSelected")
                                      : QStringLiteral("imageEditor.history.layerTextUpdate")));
     if (several)
-        viewModel.workspace.statusText =
-            L10n::format(QStringLiteral("imageEditor.status.layerTextUpdatedSelected"), qint64(targets.size()));
+        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerTextUpdatedSelected"),
+                                              qint64(targets.size())));
     return true;
 }
 

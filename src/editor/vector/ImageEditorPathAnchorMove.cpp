@@ -3,6 +3,7 @@
 #include "editor/ImageEditorUndoComparison.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
+#include "editor/ImageEditorStatus.h"
 
 namespace nilt {
 namespace {
@@ -12,8 +13,8 @@ using Gesture = ImageEditorLiveEditState::Gesture;
 void setPenStatus(ImageEditorViewModel& viewModel)
 {
     const auto count = qint64(viewModel.readouts.pendingPenPathAnchors.get().size());
-    viewModel.workspace.statusText = count > 0 ? L10n::format(QStringLiteral("imageEditor.status.penPointAdded"), count)
-                                               : L10n::string(QStringLiteral("imageEditor.status.penReady"));
+    setStatusText(viewModel, count > 0 ? L10n::format(QStringLiteral("imageEditor.status.penPointAdded"), count)
+                                       : L10n::string(QStringLiteral("imageEditor.status.penReady")));
 }
 
 } // namespace

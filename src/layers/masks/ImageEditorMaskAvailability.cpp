@@ -39,9 +39,9 @@ bool loadUnion(ImageEditorViewModel& viewModel, const std::vector<ImageEditorSel
     if (!applySelection(viewModel, *selection, QString::fromLatin1(single ? keys.history : keys.historySeveral)))
         return false;
     if (viewModel.document.get().selection)
-        viewModel.workspace.statusText =
-            single ? L10n::string(QString::fromLatin1(keys.status))
-                   : L10n::format(QString::fromLatin1(keys.statusSeveral), qsizetype(selections.size()));
+        setStatusText(viewModel,
+                      single ? L10n::string(QString::fromLatin1(keys.status))
+                             : L10n::format(QString::fromLatin1(keys.statusSeveral), qsizetype(selections.size())));
     return true;
 }
 

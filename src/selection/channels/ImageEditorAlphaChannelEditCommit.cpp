@@ -49,8 +49,8 @@ void commitChannelMask(ImageEditorViewModel& viewModel, qsizetype index,
     }
     if (*result == channel.mask) {
         viewModel.readouts.selectedAlphaChannelID = channel.id;
-        viewModel.workspace.statusText =
-            L10n::format(QStringLiteral("imageEditor.status.alphaChannelUnchanged"), channel.name);
+        setStatusText(viewModel,
+                      L10n::format(QStringLiteral("imageEditor.status.alphaChannelUnchanged"), channel.name));
         return;
     }
     const QUuid id = channel.id;

@@ -137,8 +137,7 @@ void createAlphaChannelFromChannel(ImageEditorViewModel& viewModel, ChannelPrevi
     std::optional<ImageEditorSelectionMask> mask =
         ImageEditorChannelPreviewImages::channelMask(channel, canvasSize, viewModel.currentImage());
     if (!mask || !hasContent(*mask, canvasSize)) {
-        viewModel.workspace.statusText =
-            L10n::format(QStringLiteral("imageEditor.status.channelSelectionEmpty"), title);
+        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.channelSelectionEmpty"), title));
         return;
     }
     const QString name = uniqueAlphaChannelName(
@@ -160,8 +159,7 @@ void loadChannelSelection(ImageEditorViewModel& viewModel, ChannelPreview channe
         ImageEditorChannelPreviewImages::channelMask(channel, canvasSize, viewModel.currentImage());
     const std::optional<QRectF> bounds = mask ? canvasBounds(*mask, canvasSize) : std::nullopt;
     if (!bounds) {
-        viewModel.workspace.statusText =
-            L10n::format(QStringLiteral("imageEditor.status.channelSelectionEmpty"), title);
+        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.channelSelectionEmpty"), title));
         return;
     }
     const ImageEditorSelection selection = ImageEditorSelection::fromRasterMask(std::move(*mask), *bounds);
@@ -205,8 +203,7 @@ void loadAlphaChannelSelection(ImageEditorViewModel& viewModel, const QUuid& id)
     if (viewModel.document.get().selection)
         viewModel.readouts.selectedAlphaChannelID = id;
     if (changed)
-        viewModel.workspace.statusText =
-            L10n::format(QStringLiteral("imageEditor.status.alphaChannelLoaded"), channel->name);
+        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.alphaChannelLoaded"), channel->name));
 }
 
 void loadSelectedAlphaChannelSelection(ImageEditorViewModel& viewModel)
@@ -387,8 +384,8 @@ void createLayerFromAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& i
     layer.groupID = parentGroupID;
     if (const ImageEditorLayer* parent = current.groupLayer(parentGroupID);
         parent && current.nestingDepth(*parent) >= ImageEditorLayerNesting::maximumDepth) {
-        viewModel.workspace.statusText = L10n::format(QStringLiteral("imageEditor.status.layerNestingTooDeep"),
-                                                      qint64(ImageEditorLayerNesting::maximumDepth));
+        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerNestingTooDeep"),
+                                              qint64(ImageEditorLayerNesting::maximumDepth)));
         return;
     }
 
@@ -473,8 +470,7 @@ void renameAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id, const 
     const QString current = viewModel.document.get().alphaChannels[std::size_t(*index)].name;
     if (trimmed.normalized(QString::NormalizationForm_C) == current.normalized(QString::NormalizationForm_C)) {
         viewModel.readouts.selectedAlphaChannelID = id;
-        viewModel.workspace.statusText =
-            L10n::format(QStringLiteral("imageEditor.status.alphaChannelUnchanged"), current);
+        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.alphaChannelUnchanged"), current));
         return;
     }
     ImageEditorEdit edit(viewModel);

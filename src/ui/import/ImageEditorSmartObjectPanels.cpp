@@ -9,6 +9,7 @@
 #include "ui/import/ImageEditorFilePanelChoice.h"
 #include "ui/import/ImageEditorFilePanelKeyboardFocusRestorer.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "editor/ImageEditorStatus.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -70,7 +71,7 @@ void presentPlaceEmbeddedSmartObjectPanel(ImageEditorView& view, QWidget* parent
 void presentSmartObjectReplacementPanel(ImageEditorView& view, QWidget* parent, const std::set<QUuid>& sourceIDs)
 {
     if (sourceIDs.empty()) {
-        view.viewModel().workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+        setStatus(view.viewModel(), "imageEditor.status.operationFailed");
         return;
     }
     QFileDialog* dialog = makeOpenPanel(parent, QStringLiteral("image-editor-smart-object-replace-panel"),

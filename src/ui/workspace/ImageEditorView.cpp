@@ -22,6 +22,7 @@
 #include "layers/masks/ImageEditorLayerMaskRubylithAvailability.h"
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
 #include "workspace/ImageEditorWorkspaceHooks.h"
+#include "editor/ImageEditorStatus.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -333,8 +334,7 @@ void ImageEditorView::requestBrushPresetRename()
 {
     const std::optional<ImageEditorBrushPreset> preset = selectedCustomBrushPreset(*viewModel_);
     if (!preset) {
-        viewModel_->workspace.statusText =
-            L10n::string(QStringLiteral("imageEditor.status.brushPresetRenameUnavailable"));
+        setStatus(*viewModel_, "imageEditor.status.brushPresetRenameUnavailable");
         return;
     }
     updateState([&](ImageEditorViewState& state) {

@@ -162,8 +162,8 @@ void ImageEditorView::performKeyboardShortcutAction(const ImageEditorKeyboardSho
             return;
         const ImageEditorCropGuideKind kind = next(state_.cropGuideKind);
         updateState([kind](ImageEditorViewState& state) { state.cropGuideKind = kind; });
-        viewModel.workspace.statusText =
-            L10n::format(QStringLiteral("imageEditor.status.cropGuideChanged"), L10n::string(titleKey(kind)));
+        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.cropGuideChanged"),
+                                              L10n::string(titleKey(kind))));
         return;
     }
     case Case::showLayersPanel:
