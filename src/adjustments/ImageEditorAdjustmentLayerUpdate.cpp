@@ -2,10 +2,10 @@
 
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/adjustments/ImageEditorAdjustmentControlLoading.h"
 #include "platform/L10n.h"
-#include "editor/ImageEditorStatus.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "adjustments/ImageEditorAdjustmentSelection.h"
 
 #include "editor/ImageEditorPropertiesReveal.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
-#include "editor/ImageEditorStatus.h"
 
 namespace nilt {
 

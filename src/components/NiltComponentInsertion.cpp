@@ -6,10 +6,10 @@
 #include "document/ImageEditorTextContent.h"
 #include "document/components/NiltComponentKindTitle.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "platform/L10n.h"
-#include "editor/ImageEditorStatus.h"
 
 #include <algorithm>
 #include <iterator>

@@ -4,13 +4,13 @@
 
 #include "document/NiltCanvasDraft.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/import/ImageEditorPasteboardImage.h"
 #include "editor/import/ImageEditorResizeTargets.h"
 #include "editor/project/ImageEditorProjectSaveBaseline.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "platform/L10n.h"
-#include "editor/ImageEditorStatus.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,6 +3,8 @@
 
 #include "editor/ImageEditorViewModel.h"
 
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/adjustments/ImageEditorAdjustmentControlLoading.h"
 #include "editor/export/ImageEditorSliceExportSync.h"
 #include "editor/filters/ImageEditorFilterControlLoading.h"
@@ -11,7 +13,6 @@
 #include "platform/L10n.h"
 #include "platform/TextRules.h"
 #include "render/ImageEditorDocumentCompositor.h"
-#include "editor/ImageEditorStatus.h"
 
 #include <algorithm>
 
@@ -134,12 +135,12 @@ void ImageEditorViewModel::restoreHistoryEntry(const QUuid& id)
     if (stored == historySnapshots.end() || lastEntryID(document.get()) == id)
         return;
     const ImageEditorRetainedDocument target = stored->second;
-    recordUndoStep();
+    ImageEditorEdit edit(*this);
     const std::vector<ImageEditorSlice> previousSlices = document.get().slices;
     restoreOverLiveDocument(target, undoStack.back());
     syncExportSettingsAfterSlicesChange(*this, previousSlices);
     reloadAfterRestore(*this);
-    appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.revert")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.revert")));
 }
 
 void ImageEditorViewModel::truncateHistory(const QUuid& id)
@@ -255,15 +256,15 @@ void ImageEditorViewModel::restoreHistorySnapshot(const QUuid& id)
     if (!index)
         return;
     const ImageEditorHistorySnapshot snapshot = documentLevel.namedHistorySnapshots.get()[std::size_t(*index)];
-    recordUndoStep();
+    ImageEditorEdit edit(*this);
     restoreOverLiveDocument(snapshot.document, undoStack.back());
     reloadAfterRestore(*this);
     documentLevel.selectedHistorySnapshotID = id;
-    appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.snapshotRestore")));
     // The restored document's composite is rendered when first asked for
     // (the snapshot keeps no pixels of it), with the window's colours of now
     // for fill layers, as every other render of the document.
-    setStatusText(*this, L10n::format(QStringLiteral("imageEditor.status.historySnapshotRestored"), snapshot.name));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.snapshotRestore")),
+                L10n::format(QStringLiteral("imageEditor.status.historySnapshotRestored"), snapshot.name));
 }
 
 void ImageEditorViewModel::restoreSelectedHistorySnapshot()

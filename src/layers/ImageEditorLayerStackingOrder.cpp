@@ -3,12 +3,12 @@
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorDocumentRevision.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "layers/ImageEditorLayerEditingState.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "platform/L10n.h"
-#include "editor/ImageEditorStatus.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,11 +1,11 @@
 #include "panels/ImageEditorPanelSummaries.h"
 
 #include "document/ImageEditorTextAlignment.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
-#include "editor/ImageEditorStatus.h"
 
 #include <QStringList>
 

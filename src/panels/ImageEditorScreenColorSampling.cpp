@@ -1,8 +1,8 @@
 #include "panels/ImageEditorScreenColorSampling.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
-#include "editor/ImageEditorStatus.h"
 
 #include <QPointer>
 

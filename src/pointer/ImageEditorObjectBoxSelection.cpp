@@ -1,11 +1,11 @@
 #include "pointer/ImageEditorObjectBoxSelection.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelectionCommands.h"
 #include "platform/L10n.h"
 #include "pointer/ImageEditorMoveToolPicking.h"
 #include "pointer/ImageEditorObjectPicking.h"
-#include "editor/ImageEditorStatus.h"
 
 #include <algorithm>
 #include <iterator>

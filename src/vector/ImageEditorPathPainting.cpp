@@ -1,11 +1,11 @@
 #include "vector/ImageEditorPathPainting.h"
 
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 #include "vector/ImageEditorPathAvailability.h"
-#include "editor/ImageEditorStatus.h"
 
 #include <QImage>
 #include <QPainter>

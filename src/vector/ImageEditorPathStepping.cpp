@@ -1,11 +1,11 @@
 #include "vector/ImageEditorPathStepping.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
 #include "platform/L10n.h"
 #include "vector/ImageEditorSelectedPath.h"
-#include "editor/ImageEditorStatus.h"
 
 namespace nilt {
 namespace {

@@ -1,9 +1,9 @@
 #include "editor/vector/ImageEditorPathAnchorMove.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorUndoComparison.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
-#include "editor/ImageEditorStatus.h"
 
 namespace nilt {
 namespace {

@@ -1,5 +1,6 @@
 #include "ui/import/ImageEditorSmartObjectPanels.h"
 
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "import/ImageEditorSmartObjectContextActions.h"
 #include "import/ImageEditorSmartObjectConversion.h"
@@ -9,7 +10,6 @@
 #include "ui/import/ImageEditorFilePanelChoice.h"
 #include "ui/import/ImageEditorFilePanelKeyboardFocusRestorer.h"
 #include "ui/workspace/ImageEditorView.h"
-#include "editor/ImageEditorStatus.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -7,6 +7,7 @@
 
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "app/NiltRecentDocuments.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/import/ImageEditorResizeTargets.h"
 #include "editor/vector/ImageEditorSelectedLayerControlLoading.h"
 #include "figma/ImageEditorSelectedLayerFigmaQueries.h"
@@ -22,7 +23,6 @@
 #include "layers/masks/ImageEditorLayerMaskRubylithAvailability.h"
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
 #include "workspace/ImageEditorWorkspaceHooks.h"
-#include "editor/ImageEditorStatus.h"
 
 #include <QApplication>
 #include <QPainter>
