@@ -192,6 +192,7 @@ public:
     ImageEditorGestureStep gradientOverlayAxisStep;
     ImageEditorGestureStep gradientOverlayStopStep;
     ImageEditorGestureStep gradientOverlayMidpointStep;
+    ImageEditorGestureStep guideMoveStep;
 
     // === document change handling ========================================
     // The change handler of `document`: runs after every write of it.

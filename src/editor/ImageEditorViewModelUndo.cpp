@@ -386,7 +386,7 @@ void ImageEditorViewModel::discardOpenLiveEdits()
     resetLayerPropertyTransactions(*this);
     for (ImageEditorGestureStep* step :
          {&undoTransactionState.transformStep, &pathAnchorMoveStep, &shapeGradientStep, &gradientOverlayCenterStep,
-          &gradientOverlayAxisStep, &gradientOverlayStopStep, &gradientOverlayMidpointStep})
+          &gradientOverlayAxisStep, &gradientOverlayStopStep, &gradientOverlayMidpointStep, &guideMoveStep})
         step->close();
     isPathAnchorMoveUndoTransactionActive = false;
     liveEdit.returnAllToRest();
