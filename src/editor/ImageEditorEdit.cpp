@@ -4,18 +4,11 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 
-#include <utility>
-
 namespace nilt {
 
 ImageEditorEdit::ImageEditorEdit(ImageEditorViewModel& viewModel) : viewModel_(viewModel)
 {
-    // Live edits land as steps of their own first, so a roll back keeps them.
-    viewModel.finishLiveTransactions();
-    parkedRedo_ = std::exchange(viewModel.redoStack, {});
-    parkedRedoThemes_ = std::exchange(viewModel.undoTransactionState.redoThemes, {});
-    undoDepth_ = viewModel.undoStack.size();
-    viewModel.recordUndoStep();
+    step_.open(viewModel);
     documentWrites_ = documentStamp(viewModel).writes;
 }
 
@@ -36,6 +29,7 @@ void ImageEditorEdit::commit(const QString& historyTitle)
 {
     writeDocument();
     committed_ = true;
+    step_.close();
     viewModel_.appendHistoryEntry(historyTitle);
 }
 
@@ -55,15 +49,8 @@ void ImageEditorEdit::writeDocument()
 
 void ImageEditorEdit::rollBack()
 {
-    // Steps recorded on top of this one by an edit it ran go with it; the
-    // oldest popped is the document this edit began from.
-    std::optional<ImageEditorRetainedDocument> began;
-    while (viewModel_.undoStack.size() > undoDepth_)
-        began = viewModel_.popUndoState();
-    if (began && documentStamp(viewModel_).writes != documentWrites_)
-        viewModel_.document = began->document(viewModel_.document.get());
-    viewModel_.redoStack = std::move(parkedRedo_);
-    viewModel_.undoTransactionState.redoThemes = std::move(parkedRedoThemes_);
+    // Only a written document needs the step's state back.
+    step_.takeBack(viewModel_, documentStamp(viewModel_).writes != documentWrites_);
 }
 
 } // namespace nilt

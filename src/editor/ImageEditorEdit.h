@@ -1,15 +1,12 @@
 #pragma once
 
 #include "document/ImageEditorDocument.h"
-#include "document/ImageEditorRetainedDocument.h"
-#include "editor/ImageEditorNiltThemeUndoState.h"
+#include "editor/ImageEditorUndoTransactionState.h"
 
 #include <QString>
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace nilt {
 
@@ -49,9 +46,7 @@ private:
 
     ImageEditorViewModel& viewModel_;
     std::optional<ImageEditorDocument> edited_;
-    std::vector<ImageEditorRetainedDocument> parkedRedo_;
-    std::vector<ImageEditorNiltThemeUndoState> parkedRedoThemes_;
-    std::size_t undoDepth_ = 0;
+    ImageEditorGestureStep step_;
     std::uint64_t documentWrites_ = 0;
     bool committed_ = false;
 };

@@ -3,25 +3,43 @@
 #include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorNiltThemeUndoState.h"
 
-#include <optional>
+#include <cstddef>
 #include <vector>
 
 namespace nilt {
 
-// The redo history a transform gesture parked when it recorded its step, so
-// that a gesture that ends without a change can give it back.
-struct ImageEditorTransformRedoSnapshot {
-    std::vector<ImageEditorRetainedDocument> documents;
-    std::vector<ImageEditorNiltThemeUndoState> themes;
+class ImageEditorViewModel;
+
+// The undo step of an edit that spans several calls (a drag, a slider, a
+// scoped edit): recorded when it opens, with the redo history set aside, and
+// at its end either kept or taken back with the redo history given back, so
+// an edit that changes nothing, fails or is cancelled leaves no step behind.
+class ImageEditorGestureStep {
+public:
+    [[nodiscard]] bool isOpen() const { return open_; }
+    // Finishes the other live edits first, so they land as steps of their own.
+    void open(ImageEditorViewModel& viewModel);
+    // The step stays; the redo history set aside is gone.
+    void close();
+    // Takes back the step, with any recorded on top of it, and gives the redo
+    // history back; `restoreDocument` also returns the document to the state
+    // the step recorded (not needed when it never changed). False, the step
+    // left open, when the undo history no longer holds it.
+    bool takeBack(ImageEditorViewModel& viewModel, bool restoreDocument);
+
+private:
+    std::vector<ImageEditorRetainedDocument> parkedRedo_;
+    std::vector<ImageEditorNiltThemeUndoState> parkedRedoThemes_;
+    std::size_t undoDepth_ = 0;
+    bool open_ = false;
 };
 
 // The theme states that run beside the undo and redo document stacks, one
-// per document, and the redo history parked by an open transform gesture
-// (present exactly while one is open).
+// per document, and the step of an open transform gesture.
 struct ImageEditorUndoTransactionState {
     std::vector<ImageEditorNiltThemeUndoState> undoThemes;
     std::vector<ImageEditorNiltThemeUndoState> redoThemes;
-    std::optional<ImageEditorTransformRedoSnapshot> transformRedo;
+    ImageEditorGestureStep transformStep;
 };
 
 } // namespace nilt

@@ -184,20 +184,15 @@ public:
     std::map<QUuid, ImageEditorRetainedDocument> historySnapshots;
     const std::shared_ptr<ImageEditorLayerPropertyTransactionState> layerPropertyTransactionState =
         std::make_shared<ImageEditorLayerPropertyTransactionState>();
-    // The redo history parked by each kind of live edit while it is open.
-    std::vector<ImageEditorRetainedDocument> activePathAnchorMoveRedoStack;
-    std::vector<ImageEditorNiltThemeUndoState> activePathAnchorMoveRedoThemeStates;
+    // The undo step of each kind of live edit while it is open.
+    ImageEditorGestureStep pathAnchorMoveStep;
     bool isPathAnchorMoveUndoTransactionActive = false;
-    std::vector<ImageEditorRetainedDocument> activeShapeGradientRedoStack;
-    std::vector<ImageEditorNiltThemeUndoState> activeShapeGradientRedoThemeStates;
-    std::vector<ImageEditorRetainedDocument> activeGradientOverlayCenterRedoStack;
-    std::vector<ImageEditorNiltThemeUndoState> activeGradientOverlayCenterRedoThemeStates;
-    std::vector<ImageEditorRetainedDocument> activeGradientOverlayAxisRedoStack;
-    std::vector<ImageEditorNiltThemeUndoState> activeGradientOverlayAxisRedoThemeStates;
-    std::vector<ImageEditorRetainedDocument> activeGradientOverlayStopRedoStack;
-    std::vector<ImageEditorNiltThemeUndoState> activeGradientOverlayStopRedoThemeStates;
-    std::vector<ImageEditorRetainedDocument> activeGradientOverlayMidpointRedoStack;
-    std::vector<ImageEditorNiltThemeUndoState> activeGradientOverlayMidpointRedoThemeStates;
+    ImageEditorGestureStep shapeGradientStep;
+    ImageEditorGestureStep gradientOverlayCenterStep;
+    ImageEditorGestureStep gradientOverlayAxisStep;
+    ImageEditorGestureStep gradientOverlayStopStep;
+    ImageEditorGestureStep gradientOverlayMidpointStep;
+    ImageEditorGestureStep guideMoveStep;
 
     // === document change handling ========================================
     // The change handler of `document`: runs after every write of it.
@@ -217,13 +212,6 @@ public:
     bool beginTransformUndoTransaction();
     void endTransformUndoTransaction(bool commit);
     [[nodiscard]] bool isTransformUndoTransactionOpen() const;
-    using ParkedDocuments = std::vector<ImageEditorRetainedDocument>;
-    using ParkedThemes = std::vector<ImageEditorNiltThemeUndoState>;
-    void beginLiveEditUndoTransaction(ParkedDocuments& parkedDocuments, ParkedThemes& parkedThemes);
-    void endLiveEditUndoTransaction(ParkedDocuments& parkedDocuments, ParkedThemes& parkedThemes, bool didChange);
-    void endLiveEditUndoTransactionRollingBack(ParkedDocuments& parkedDocuments, ParkedThemes& parkedThemes,
-                                               bool didChange);
-    bool rollBackLiveEditUndoTransaction(ParkedDocuments& parkedDocuments, ParkedThemes& parkedThemes);
     void beginPathAnchorMoveUndoTransaction();
     void endPathAnchorMoveUndoTransaction(bool didChange);
     bool rollBackPathAnchorMoveUndoTransaction();

@@ -21,6 +21,7 @@
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -152,83 +153,65 @@ std::optional<ImageEditorRetainedDocument> ImageEditorViewModel::popUndoState()
     return popped;
 }
 
+void ImageEditorGestureStep::open(ImageEditorViewModel& viewModel)
+{
+    viewModel.finishLiveTransactions();
+    parkedRedo_ = std::exchange(viewModel.redoStack, {});
+    parkedRedoThemes_ = std::exchange(viewModel.undoTransactionState.redoThemes, {});
+    undoDepth_ = viewModel.undoStack.size();
+    viewModel.pushUndoState();
+    open_ = true;
+}
+
+void ImageEditorGestureStep::close()
+{
+    parkedRedo_.clear();
+    parkedRedoThemes_.clear();
+    open_ = false;
+}
+
+bool ImageEditorGestureStep::takeBack(ImageEditorViewModel& viewModel, bool restoreDocument)
+{
+    if (!open_ || viewModel.undoStack.size() <= undoDepth_)
+        return false;
+    // The oldest step popped is the one this edit recorded.
+    std::optional<ImageEditorRetainedDocument> recorded;
+    while (viewModel.undoStack.size() > undoDepth_)
+        recorded = viewModel.popUndoState();
+    if (restoreDocument)
+        viewModel.document = recorded->document(viewModel.document.get());
+    viewModel.redoStack = std::move(parkedRedo_);
+    viewModel.undoTransactionState.redoThemes = std::move(parkedRedoThemes_);
+    close();
+    return true;
+}
+
 bool ImageEditorViewModel::beginTransformUndoTransaction()
 {
-    if (undoTransactionState.transformRedo)
+    if (undoTransactionState.transformStep.isOpen())
         return false;
-    finishLiveTransactions();
-    undoTransactionState.transformRedo = ImageEditorTransformRedoSnapshot{redoStack, undoTransactionState.redoThemes};
-    pushUndoState();
+    undoTransactionState.transformStep.open(*this);
     return true;
 }
 
 void ImageEditorViewModel::endTransformUndoTransaction(bool commit)
 {
-    if (!undoTransactionState.transformRedo)
-        return;
-    if (!commit) {
-        if (std::optional<ImageEditorRetainedDocument> recorded = popUndoState())
-            document = recorded->document(document.get());
-        redoStack = std::move(undoTransactionState.transformRedo->documents);
-        undoTransactionState.redoThemes = std::move(undoTransactionState.transformRedo->themes);
-    }
-    undoTransactionState.transformRedo.reset();
+    ImageEditorGestureStep& step = undoTransactionState.transformStep;
+    if (!commit)
+        step.takeBack(*this, true);
+    step.close();
 }
 
 bool ImageEditorViewModel::isTransformUndoTransactionOpen() const
 {
-    return undoTransactionState.transformRedo.has_value();
-}
-
-void ImageEditorViewModel::beginLiveEditUndoTransaction(ParkedDocuments& parkedDocuments, ParkedThemes& parkedThemes)
-{
-    finishLiveTransactions();
-    parkedDocuments = redoStack;
-    parkedThemes = undoTransactionState.redoThemes;
-    recordUndoStep();
-}
-
-void ImageEditorViewModel::endLiveEditUndoTransaction(ParkedDocuments& parkedDocuments, ParkedThemes& parkedThemes,
-                                                      bool didChange)
-{
-    if (!didChange) {
-        popUndoState(); // the document still equals the dropped step
-        redoStack = std::move(parkedDocuments);
-        undoTransactionState.redoThemes = std::move(parkedThemes);
-    }
-    parkedDocuments.clear();
-    parkedThemes.clear();
-}
-
-void ImageEditorViewModel::endLiveEditUndoTransactionRollingBack(ParkedDocuments& parkedDocuments,
-                                                                 ParkedThemes& parkedThemes, bool didChange)
-{
-    if (didChange) {
-        parkedDocuments.clear();
-        parkedThemes.clear();
-    } else {
-        rollBackLiveEditUndoTransaction(parkedDocuments, parkedThemes);
-    }
-}
-
-bool ImageEditorViewModel::rollBackLiveEditUndoTransaction(ParkedDocuments& parkedDocuments, ParkedThemes& parkedThemes)
-{
-    std::optional<ImageEditorRetainedDocument> recorded = popUndoState();
-    if (!recorded)
-        return false;
-    document = recorded->document(document.get());
-    redoStack = std::move(parkedDocuments);
-    undoTransactionState.redoThemes = std::move(parkedThemes);
-    parkedDocuments.clear();
-    parkedThemes.clear();
-    return true;
+    return undoTransactionState.transformStep.isOpen();
 }
 
 void ImageEditorViewModel::beginPathAnchorMoveUndoTransaction()
 {
     if (isPathAnchorMoveUndoTransactionActive)
         return;
-    beginLiveEditUndoTransaction(activePathAnchorMoveRedoStack, activePathAnchorMoveRedoThemeStates);
+    pathAnchorMoveStep.open(*this);
     isPathAnchorMoveUndoTransactionActive = true;
 }
 
@@ -236,7 +219,10 @@ void ImageEditorViewModel::endPathAnchorMoveUndoTransaction(bool didChange)
 {
     if (!isPathAnchorMoveUndoTransactionActive)
         return;
-    endLiveEditUndoTransaction(activePathAnchorMoveRedoStack, activePathAnchorMoveRedoThemeStates, didChange);
+    // An unchanged document still equals the step, so nothing is restored.
+    if (!didChange)
+        pathAnchorMoveStep.takeBack(*this, false);
+    pathAnchorMoveStep.close();
     isPathAnchorMoveUndoTransactionActive = false;
 }
 
@@ -244,7 +230,7 @@ bool ImageEditorViewModel::rollBackPathAnchorMoveUndoTransaction()
 {
     if (!isPathAnchorMoveUndoTransactionActive)
         return false;
-    if (!rollBackLiveEditUndoTransaction(activePathAnchorMoveRedoStack, activePathAnchorMoveRedoThemeStates))
+    if (!pathAnchorMoveStep.takeBack(*this, true))
         return false;
     isPathAnchorMoveUndoTransactionActive = false;
     return true;
@@ -398,15 +384,10 @@ void ImageEditorViewModel::discardOpenLiveEdits()
 {
     pixelSelectionMoveTransaction.reset();
     resetLayerPropertyTransactions(*this);
-    undoTransactionState.transformRedo.reset();
-    for (auto* parked : {&activePathAnchorMoveRedoStack, &activeShapeGradientRedoStack,
-                         &activeGradientOverlayCenterRedoStack, &activeGradientOverlayAxisRedoStack,
-                         &activeGradientOverlayStopRedoStack, &activeGradientOverlayMidpointRedoStack})
-        parked->clear();
-    for (auto* parked : {&activePathAnchorMoveRedoThemeStates, &activeShapeGradientRedoThemeStates,
-                         &activeGradientOverlayCenterRedoThemeStates, &activeGradientOverlayAxisRedoThemeStates,
-                         &activeGradientOverlayStopRedoThemeStates, &activeGradientOverlayMidpointRedoThemeStates})
-        parked->clear();
+    for (ImageEditorGestureStep* step :
+         {&undoTransactionState.transformStep, &pathAnchorMoveStep, &shapeGradientStep, &gradientOverlayCenterStep,
+          &gradientOverlayAxisStep, &gradientOverlayStopStep, &gradientOverlayMidpointStep, &guideMoveStep})
+        step->close();
     isPathAnchorMoveUndoTransactionActive = false;
     liveEdit.returnAllToRest();
 }

@@ -177,16 +177,14 @@ std::optional<int> selectionAfterRemoval(int removed, std::size_t remaining)
 
 // Opens an edit of the target layer: one undo step with the redo history
 // parked. Nothing (with "layerLocked") when refused.
-std::optional<ImageEditorLayer> openEdit(ImageEditorViewModel& viewModel,
-                                         std::vector<ImageEditorRetainedDocument>& parked,
-                                         std::vector<ImageEditorNiltThemeUndoState>& parkedThemes)
+std::optional<ImageEditorLayer> openEdit(ImageEditorViewModel& viewModel, ImageEditorGestureStep& step)
 {
     const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
     if (isAnyEditOpen(viewModel) || !target || viewModel.document.get().isLayerLockedInHierarchy(*target)) {
         setStatus(viewModel, "imageEditor.status.layerLocked");
         return std::nullopt;
     }
-    viewModel.beginLiveEditUndoTransaction(parked, parkedThemes);
+    step.open(viewModel);
     return target;
 }
 
@@ -270,8 +268,7 @@ gradientOverlayMidpointHandlePoints(const ImageEditorViewModel& viewModel)
 
 bool beginGradientOverlayCenterEdit(ImageEditorViewModel& viewModel)
 {
-    const std::optional<ImageEditorLayer> target = openEdit(viewModel, viewModel.activeGradientOverlayCenterRedoStack,
-                                                            viewModel.activeGradientOverlayCenterRedoThemeStates);
+    const std::optional<ImageEditorLayer> target = openEdit(viewModel, viewModel.gradientOverlayCenterStep);
     if (!target)
         return false;
     viewModel.liveEdit.editingGradientOverlayCenterLayerID = target->id;
@@ -300,8 +297,7 @@ void finishGradientOverlayCenterEdit(ImageEditorViewModel& viewModel) { commitGr
 
 bool beginGradientOverlayAxisEdit(ImageEditorViewModel& viewModel)
 {
-    const std::optional<ImageEditorLayer> target = openEdit(viewModel, viewModel.activeGradientOverlayAxisRedoStack,
-                                                            viewModel.activeGradientOverlayAxisRedoThemeStates);
+    const std::optional<ImageEditorLayer> target = openEdit(viewModel, viewModel.gradientOverlayAxisStep);
     if (!target)
         return false;
     viewModel.liveEdit.editingGradientOverlayAxisLayerID = target->id;
@@ -345,8 +341,7 @@ bool beginGradientOverlayStopEdit(ImageEditorViewModel& viewModel, int index)
         setStatus(viewModel, "imageEditor.status.layerLocked");
         return false;
     }
-    if (!openEdit(viewModel, viewModel.activeGradientOverlayStopRedoStack,
-                  viewModel.activeGradientOverlayStopRedoThemeStates))
+    if (!openEdit(viewModel, viewModel.gradientOverlayStopStep))
         return false;
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     live.editingGradientOverlayStopLayerID = target->id;
@@ -423,8 +418,7 @@ bool beginGradientOverlayMidpointEdit(ImageEditorViewModel& viewModel, int lower
         setStatus(viewModel, "imageEditor.status.layerLocked");
         return false;
     }
-    if (!openEdit(viewModel, viewModel.activeGradientOverlayMidpointRedoStack,
-                  viewModel.activeGradientOverlayMidpointRedoThemeStates))
+    if (!openEdit(viewModel, viewModel.gradientOverlayMidpointStep))
         return false;
     viewModel.liveEdit.editingGradientOverlayMidpointLayerID = target->id;
     viewModel.liveEdit.editingGradientOverlayMidpointLowerStopIndex = lowerStopIndex;

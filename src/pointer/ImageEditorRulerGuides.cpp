@@ -39,7 +39,8 @@ void beginGuideMove(ImageEditorViewModel& viewModel, const QUuid& id)
     }
     if (std::ranges::find(document.guides, id, &ImageEditorGuide::id) == document.guides.end())
         return;
-    viewModel.recordUndoStep();
+    // A drag that ends where it began gives the redo history back.
+    viewModel.guideMoveStep.open(viewModel);
     live.movingGuideID = id;
     live.movingGuideDidChange = false;
 }
@@ -69,9 +70,10 @@ void finishGuideMove(ImageEditorViewModel& viewModel)
     if (!live.movingGuideID)
         return;
     if (live.movingGuideDidChange) {
+        viewModel.guideMoveStep.close();
         viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.guideMove")));
     } else {
-        viewModel.popUndoState();
+        viewModel.guideMoveStep.takeBack(viewModel, false);
         viewModel.resetStatusToReady();
     }
     live.returnToRest(ImageEditorLiveEditState::Gesture::guideMove);

@@ -144,8 +144,7 @@ bool beginEdit(ImageEditorViewModel& viewModel, bool allowed)
     const ImageEditorLayer* layer = singleSelectedShapeLayer(viewModel);
     const QUuid id = layer->id;
     const ImageEditorShapeContent content = *layer->shapeContent();
-    viewModel.beginLiveEditUndoTransaction(viewModel.activeShapeGradientRedoStack,
-                                           viewModel.activeShapeGradientRedoThemeStates);
+    viewModel.shapeGradientStep.open(viewModel);
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     live.editingShapeGradientLayerID = id;
     live.editingShapeGradientOriginalContent = content;

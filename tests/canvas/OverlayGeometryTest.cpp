@@ -255,7 +255,7 @@ protected:
     QUuid id = QUuid::createUuid();
 };
 
-TEST_F(GuideMoveTest, OneDragIsOneUndoStepAndADragThatEndsInPlaceLeavesNone)
+TEST_F(GuideMoveTest, OneDragIsOneUndoStepAndADragThatEndsInPlaceLeavesNoneAndKeepsTheRedoHistory)
 {
     const std::size_t entries = vm().document.get().history.size();
     beginGuideMove(vm(), id);
@@ -271,11 +271,15 @@ TEST_F(GuideMoveTest, OneDragIsOneUndoStepAndADragThatEndsInPlaceLeavesNone)
 
     const bool couldUndo = vm().canUndo();
     const std::size_t before = vm().document.get().history.size();
+    ASSERT_TRUE(vm().canRedo());
     beginGuideMove(vm(), id);
     moveGuide(vm(), id, 100.04); // rounds to where it is
     finishGuideMove(vm());
     EXPECT_EQ(vm().document.get().history.size(), before);
     EXPECT_EQ(vm().canUndo(), couldUndo) << "the begin's undo step is withdrawn";
+    ASSERT_TRUE(vm().canRedo()) << "the redo history set aside comes back";
+    vm().redo();
+    EXPECT_EQ(position(), 300);
 }
 
 TEST_F(GuideMoveTest, LockedGuidesAndOtherGuidesDoNotMove)

@@ -184,6 +184,65 @@ TEST(ImageEditorEdit, FailingOperationsLeaveHistoryAndDocumentAsTheyWere)
     }
 }
 
+// A gesture's step across its calls: kept, or taken back with the redo
+// history, whatever was recorded on top of it and, when asked, the document.
+TEST(ImageEditorGestureStep, EachEndLeavesTheStacksAndTheDocumentAsItShould)
+{
+    enum class End { close, takeBack, takeBackRestoring };
+    struct Case {
+        const char* name;
+        bool writes;
+        bool nestedStep;
+        End end;
+        bool keepsStep;
+        bool keepsWrite;
+    };
+    const Case cases[] = {
+        {"kept", true, false, End::close, true, true},
+        {"unchanged, taken back", false, false, End::takeBack, false, false},
+        {"written, taken back restoring", true, false, End::takeBackRestoring, false, false},
+        {"a step on top, taken back restoring", true, true, End::takeBackRestoring, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UndoneEditFixture f;
+        ImageEditorViewModel& vm = f.viewModel;
+        const ImageEditorDocument before = f.doc();
+        const Stacks stacks = stacksOf(vm);
+        ImageEditorGestureStep step;
+        step.open(vm);
+        EXPECT_TRUE(step.isOpen());
+        EXPECT_TRUE(vm.redoStack.empty());
+        if (c.nestedStep)
+            vm.recordUndoStep();
+        if (c.writes)
+            vm.document.modify([](ImageEditorDocument& d) { d.layers.back().name = QStringLiteral("dragged"); });
+        if (c.end == End::close)
+            step.close();
+        else
+            EXPECT_TRUE(step.takeBack(vm, c.end == End::takeBackRestoring));
+        EXPECT_FALSE(step.isOpen());
+        const Stacks kept{stacks.undo + 1, 0, stacks.undoThemes + 1, 0};
+        EXPECT_EQ(stacksOf(vm), c.keepsStep ? kept : stacks);
+        EXPECT_EQ(f.doc().layers.back().name, c.keepsWrite ? QStringLiteral("dragged") : before.layers.back().name);
+        if (!c.keepsStep)
+            EXPECT_EQ(f.doc(), before);
+    }
+}
+
+TEST(ImageEditorGestureStep, AStepTheUndoHistoryNoLongerHoldsStaysOpen)
+{
+    UndoneEditFixture f;
+    ImageEditorViewModel& vm = f.viewModel;
+    ImageEditorGestureStep step;
+    step.open(vm);
+    vm.undoStack.clear();
+    vm.undoTransactionState.undoThemes.clear();
+    EXPECT_FALSE(step.takeBack(vm, true));
+    EXPECT_TRUE(step.isOpen());
+    EXPECT_TRUE(vm.redoStack.empty());
+}
+
 TEST(ImageEditorStatus, AKeyIsLookedUpAndATextShownAsItIs)
 {
     EditorFixture f;

@@ -157,7 +157,7 @@ TEST(UndoRedo, UndoDuringAGradientOverlayStopDragRollsItBackAndReturnsTheRedoHis
     const std::size_t undoDepth = vm.undoStack.size();
 
     // As the drag's start does: open the transaction, then mark the drag.
-    vm.beginLiveEditUndoTransaction(vm.activeGradientOverlayStopRedoStack, vm.activeGradientOverlayStopRedoThemeStates);
+    vm.gradientOverlayStopStep.open(vm);
     vm.liveEdit.editingGradientOverlayStopLayerID = f.doc().layers.back().id;
     vm.document.modify([](ImageEditorDocument& d) { d.layers.back().opacity = 0.25; });
     EXPECT_TRUE(vm.redoStack.empty());
@@ -167,7 +167,7 @@ TEST(UndoRedo, UndoDuringAGradientOverlayStopDragRollsItBackAndReturnsTheRedoHis
     EXPECT_EQ(f.doc(), beforeDrag);
     EXPECT_EQ(vm.redoStack, redoBefore);
     EXPECT_EQ(vm.undoStack.size(), undoDepth);
-    EXPECT_TRUE(vm.activeGradientOverlayStopRedoStack.empty());
+    EXPECT_FALSE(vm.gradientOverlayStopStep.isOpen());
     EXPECT_TRUE(vm.liveEdit.isAtRest());
 }
 
@@ -177,10 +177,9 @@ TEST(UndoRedo, RedoDuringAnOpacitySliderGestureOnlyCancelsIt)
     ImageEditorViewModel& vm = f.viewModel;
     f.rename(QStringLiteral("a"));
     const ImageEditorDocument beforeGesture = f.doc();
-    // What opening an opacity transaction does: park, record, mark open.
+    // What opening an opacity transaction does: open its step, mark it open.
     ImageEditorLayerPropertyTransactionState& state = *vm.layerPropertyTransactionState;
-    state.activeLayerOpacityRedoStack = vm.redoStack;
-    vm.recordUndoStep();
+    state.activeLayerOpacityStep.open(vm);
     state.activeLayerOpacityEdit = ImageEditorLayerOpacityEditKind::opacity;
     state.activeLayerOpacityTargetIDs = {f.doc().layers.back().id};
     vm.document.modify([](ImageEditorDocument& d) { d.layers.back().opacity = 0.5; });
@@ -385,8 +384,7 @@ TEST(UndoRedo, ReplacingTheDocumentDropsOpenLiveEditsWithoutRestoringThem)
     const Case cases[] = {
         {"gradient overlay centre drag",
          [](ImageEditorViewModel& vm) {
-             vm.beginLiveEditUndoTransaction(vm.activeGradientOverlayCenterRedoStack,
-                                             vm.activeGradientOverlayCenterRedoThemeStates);
+             vm.gradientOverlayCenterStep.open(vm);
              vm.liveEdit.editingGradientOverlayCenterLayerID = vm.document.get().layers.back().id;
          }},
         {"path anchor drag",
@@ -423,8 +421,8 @@ TEST(UndoRedo, ReplacingTheDocumentDropsOpenLiveEditsWithoutRestoringThem)
             EXPECT_TRUE(vm.liveEdit.isAtRest());
             EXPECT_FALSE(vm.isPathAnchorMoveUndoTransactionActive);
             EXPECT_FALSE(vm.isTransformUndoTransactionOpen());
-            EXPECT_TRUE(vm.activeGradientOverlayCenterRedoStack.empty());
-            EXPECT_TRUE(vm.activePathAnchorMoveRedoStack.empty());
+            EXPECT_FALSE(vm.gradientOverlayCenterStep.isOpen());
+            EXPECT_FALSE(vm.pathAnchorMoveStep.isOpen());
             EXPECT_FALSE(vm.canUndo());
             EXPECT_FALSE(vm.canRedo());
             vm.undo();

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "document/ImageEditorRetainedDocument.h"
-#include "editor/ImageEditorNiltThemeUndoState.h"
+#include "editor/ImageEditorUndoTransactionState.h"
 
 #include <QUuid>
 
 #include <optional>
 #include <set>
-#include <vector>
 
 namespace nilt {
 
@@ -36,8 +34,8 @@ enum class ImageEditorLayerBlendIfEditKind { sourceBlack, sourceWhite, underlyin
 enum class ImageEditorLayerMaskPropertyEditKind { density, feather };
 
 // The open live edits of layer opacity, blend-if and mask properties: one
-// transaction per family, each with the layers it was opened on and the
-// redo history it parked when it recorded its undo step. A family is open
+// transaction per family, each with the layers it was opened on and its
+// undo step. A family is open
 // exactly while its edit kind is set. One per view model, never replaced.
 class ImageEditorLayerPropertyTransactionState {
 public:
@@ -45,18 +43,15 @@ public:
 
     std::optional<ImageEditorLayerMaskPropertyEditKind> activeLayerMaskPropertyEdit;
     std::set<QUuid> activeLayerMaskPropertyTargetIDs;
-    std::vector<ImageEditorRetainedDocument> activeLayerMaskPropertyRedoStack;
-    std::vector<ImageEditorNiltThemeUndoState> activeLayerMaskPropertyRedoThemeStates;
+    ImageEditorGestureStep activeLayerMaskPropertyStep;
 
     std::optional<ImageEditorLayerOpacityEditKind> activeLayerOpacityEdit;
     std::set<QUuid> activeLayerOpacityTargetIDs;
-    std::vector<ImageEditorRetainedDocument> activeLayerOpacityRedoStack;
-    std::vector<ImageEditorNiltThemeUndoState> activeLayerOpacityRedoThemeStates;
+    ImageEditorGestureStep activeLayerOpacityStep;
 
     std::optional<ImageEditorLayerBlendIfEditKind> activeLayerBlendIfEdit;
     std::set<QUuid> activeLayerBlendIfTargetIDs;
-    std::vector<ImageEditorRetainedDocument> activeLayerBlendIfRedoStack;
-    std::vector<ImageEditorNiltThemeUndoState> activeLayerBlendIfRedoThemeStates;
+    ImageEditorGestureStep activeLayerBlendIfStep;
 
     [[nodiscard]] bool hasOpenTransaction() const
     {

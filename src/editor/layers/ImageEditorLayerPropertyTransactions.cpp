@@ -17,31 +17,27 @@ using MaskKind = ImageEditorLayerMaskPropertyEditKind;
 using Field = double ImageEditorLayer::*;
 
 // One family's slots in the state: its open kind, the layers it was opened
-// on and the redo history it parked.
+// on and its undo step.
 template <typename Kind>
 struct Family {
     std::optional<Kind>& edit;
     std::set<QUuid>& targetIDs;
-    std::vector<ImageEditorRetainedDocument>& parkedDocuments;
-    std::vector<ImageEditorNiltThemeUndoState>& parkedThemes;
+    ImageEditorGestureStep& step;
 };
 
 Family<OpacityKind> familyOf(State& s, OpacityKind)
 {
-    return {s.activeLayerOpacityEdit, s.activeLayerOpacityTargetIDs, s.activeLayerOpacityRedoStack,
-            s.activeLayerOpacityRedoThemeStates};
+    return {s.activeLayerOpacityEdit, s.activeLayerOpacityTargetIDs, s.activeLayerOpacityStep};
 }
 
 Family<BlendIfKind> familyOf(State& s, BlendIfKind)
 {
-    return {s.activeLayerBlendIfEdit, s.activeLayerBlendIfTargetIDs, s.activeLayerBlendIfRedoStack,
-            s.activeLayerBlendIfRedoThemeStates};
+    return {s.activeLayerBlendIfEdit, s.activeLayerBlendIfTargetIDs, s.activeLayerBlendIfStep};
 }
 
 Family<MaskKind> familyOf(State& s, MaskKind)
 {
-    return {s.activeLayerMaskPropertyEdit, s.activeLayerMaskPropertyTargetIDs, s.activeLayerMaskPropertyRedoStack,
-            s.activeLayerMaskPropertyRedoThemeStates};
+    return {s.activeLayerMaskPropertyEdit, s.activeLayerMaskPropertyTargetIDs, s.activeLayerMaskPropertyStep};
 }
 
 Field fieldOf(OpacityKind kind)
@@ -168,13 +164,10 @@ void commit(ImageEditorViewModel& viewModel, Family<Kind> family)
     if (changed) {
         viewModel.appendHistoryEntry(L10n::string(historyKey(kind)));
     } else {
-        viewModel.popUndoState();
-        viewModel.redoStack = std::move(family.parkedDocuments);
-        viewModel.undoTransactionState.redoThemes = std::move(family.parkedThemes);
+        family.step.takeBack(viewModel, false);
         viewModel.resetStatusToReady();
     }
-    family.parkedDocuments.clear();
-    family.parkedThemes.clear();
+    family.step.close();
 }
 
 template <typename Kind>
@@ -189,12 +182,8 @@ void open(ImageEditorViewModel& viewModel, Kind kind)
     const std::vector<qsizetype> eligible = eligibleIndices(viewModel, kind);
     if (eligible.empty())
         return;
-    viewModel.finishLiveTransactions();
-    // The step below empties the redo history; a gesture that changes
-    // nothing gives it back.
-    family.parkedDocuments = viewModel.redoStack;
-    family.parkedThemes = viewModel.undoTransactionState.redoThemes;
-    viewModel.recordUndoStep();
+    // A gesture that changes nothing gives the redo history back.
+    family.step.open(viewModel);
     family.edit = kind;
     std::set<QUuid> ids;
     for (const qsizetype index : eligible)

@@ -99,7 +99,7 @@ bool cancelLayerResizeOrRotate(ImageEditorViewModel& viewModel)
 
 void discardLayerResizeAndRotateState(ImageEditorViewModel& viewModel)
 {
-    viewModel.undoTransactionState.transformRedo.reset();
+    viewModel.undoTransactionState.transformStep.close();
     viewModel.liveEdit.returnToRest(Gesture::layerResize);
     viewModel.liveEdit.returnToRest(Gesture::layerRotation);
 }

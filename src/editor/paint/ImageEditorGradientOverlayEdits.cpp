@@ -12,26 +12,21 @@ using LiveGesture = ImageEditorLiveEditState::Gesture;
 struct Drag {
     LiveGesture gesture;
     std::optional<QUuid> ImageEditorLiveEditState::*layerID;
-    std::vector<ImageEditorRetainedDocument> ImageEditorViewModel::*parkedDocuments;
-    std::vector<ImageEditorNiltThemeUndoState> ImageEditorViewModel::*parkedThemes;
+    ImageEditorGestureStep ImageEditorViewModel::*step;
 };
 
 constexpr Drag centerDrag{LiveGesture::gradientOverlayCenterEdit,
                           &ImageEditorLiveEditState::editingGradientOverlayCenterLayerID,
-                          &ImageEditorViewModel::activeGradientOverlayCenterRedoStack,
-                          &ImageEditorViewModel::activeGradientOverlayCenterRedoThemeStates};
+                          &ImageEditorViewModel::gradientOverlayCenterStep};
 constexpr Drag axisDrag{LiveGesture::gradientOverlayAxisEdit,
                         &ImageEditorLiveEditState::editingGradientOverlayAxisLayerID,
-                        &ImageEditorViewModel::activeGradientOverlayAxisRedoStack,
-                        &ImageEditorViewModel::activeGradientOverlayAxisRedoThemeStates};
+                        &ImageEditorViewModel::gradientOverlayAxisStep};
 constexpr Drag stopDrag{LiveGesture::gradientOverlayStopEdit,
                         &ImageEditorLiveEditState::editingGradientOverlayStopLayerID,
-                        &ImageEditorViewModel::activeGradientOverlayStopRedoStack,
-                        &ImageEditorViewModel::activeGradientOverlayStopRedoThemeStates};
+                        &ImageEditorViewModel::gradientOverlayStopStep};
 constexpr Drag midpointDrag{LiveGesture::gradientOverlayMidpointEdit,
                             &ImageEditorLiveEditState::editingGradientOverlayMidpointLayerID,
-                            &ImageEditorViewModel::activeGradientOverlayMidpointRedoStack,
-                            &ImageEditorViewModel::activeGradientOverlayMidpointRedoThemeStates};
+                            &ImageEditorViewModel::gradientOverlayMidpointStep};
 
 bool isOpen(const ImageEditorViewModel& viewModel, const Drag& drag)
 {
@@ -46,12 +41,10 @@ void commit(ImageEditorViewModel& viewModel, const Drag& drag, const QString& ti
     if (!isOpen(viewModel, drag))
         return;
     const bool changed = layerChangedSinceNewestUndoStep(viewModel, viewModel.liveEdit.*drag.layerID);
-    auto& documents = viewModel.*drag.parkedDocuments;
-    auto& themes = viewModel.*drag.parkedThemes;
-    if (rollsBackUnchanged)
-        viewModel.endLiveEditUndoTransactionRollingBack(documents, themes, changed);
-    else
-        viewModel.endLiveEditUndoTransaction(documents, themes, changed);
+    ImageEditorGestureStep& step = viewModel.*drag.step;
+    if (!changed)
+        step.takeBack(viewModel, rollsBackUnchanged);
+    step.close();
     viewModel.liveEdit.returnToRest(drag.gesture);
     if (changed)
         viewModel.appendHistoryEntry(L10n::string(titleKey));
@@ -63,7 +56,7 @@ bool cancel(ImageEditorViewModel& viewModel, const Drag& drag)
 {
     if (!isOpen(viewModel, drag))
         return false;
-    viewModel.rollBackLiveEditUndoTransaction(viewModel.*drag.parkedDocuments, viewModel.*drag.parkedThemes);
+    (viewModel.*drag.step).takeBack(viewModel, true);
     viewModel.liveEdit.returnToRest(drag.gesture);
     viewModel.resetStatusToReady();
     return true;

@@ -24,8 +24,9 @@ void commitShapeGradientEdit(ImageEditorViewModel& viewModel)
         : live.editingShapeGradientMidpointIndex ? QStringLiteral("imageEditor.history.shapeGradientMidpoint")
                                                  : QStringLiteral("imageEditor.history.shapeGradientHandle");
     // An unchanged end takes back its own step, never one below it.
-    viewModel.endLiveEditUndoTransactionRollingBack(viewModel.activeShapeGradientRedoStack,
-                                                    viewModel.activeShapeGradientRedoThemeStates, changed);
+    if (!changed)
+        viewModel.shapeGradientStep.takeBack(viewModel, true);
+    viewModel.shapeGradientStep.close();
     live.returnToRest(ImageEditorLiveEditState::Gesture::shapeGradientEdit);
     if (changed)
         viewModel.appendHistoryEntry(L10n::string(titleKey));
@@ -37,8 +38,7 @@ bool cancelShapeGradientEdit(ImageEditorViewModel& viewModel)
 {
     if (!isEditingShapeGradient(viewModel))
         return false;
-    viewModel.rollBackLiveEditUndoTransaction(viewModel.activeShapeGradientRedoStack,
-                                              viewModel.activeShapeGradientRedoThemeStates);
+    viewModel.shapeGradientStep.takeBack(viewModel, true);
     viewModel.liveEdit.returnToRest(ImageEditorLiveEditState::Gesture::shapeGradientEdit);
     viewModel.resetStatusToReady();
     return true;
