@@ -421,7 +421,7 @@ void BM_DocumentCompositeRealisticOneLayerChanged(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         changed = 1 + changed % (document.layers.size() - 1);
-        QImage& image = document.layers[changed].image.bitmap;
+        QImage& image = document.layers.edit(changed).image.bitmap;
         image = image.copy();
         state.ResumeTiming();
         const PlatformImage composite = renderedImage(document);

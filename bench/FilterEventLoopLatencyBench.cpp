@@ -36,7 +36,7 @@ void BM_EventLoopDuringLongFilter(benchmark::State& state)
     QPainter(&pixels).fillRect(0, 0, 2000, 3000, QColor(40, 140, 220));
     ImageEditorViewModel viewModel(QStringLiteral("bench"), PlatformImage(pixels), defaults);
     viewModel.document.modify([&](ImageEditorDocument& document) {
-        document.layers.front().isLocked = false;
+        document.layers.editFront().isLocked = false;
         document.selectedLayerID = document.layers.front().id;
         document.selectedLayerIDs = {document.layers.front().id};
     });

@@ -64,7 +64,7 @@ void BM_InspectorRefreshAfterPublish(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         ImageEditorDocument document = rig.viewModel->document.get();
-        document.layers.back().opacity = (++step % 2) ? 0.5 : 1.0;
+        document.layers.editBack().opacity = (++step % 2) ? 0.5 : 1.0;
         rig.viewModel->document = std::move(document);
         QCoreApplication::sendPostedEvents();
         state.ResumeTiming();

@@ -50,7 +50,7 @@ void BM_LayersPanelRefreshAfterOneLayerChanged(benchmark::State& state)
         // The document's own edit is the model's cost, not the panel's.
         state.PauseTiming();
         ImageEditorDocument document = rig.viewModel->document.get();
-        document.layers[document.layers.size() / 2].opacity = (++step % 2) ? 0.5 : 1.0;
+        document.layers.edit(document.layers.size() / 2).opacity = (++step % 2) ? 0.5 : 1.0;
         rig.viewModel->document = std::move(document);
         QCoreApplication::sendPostedEvents();
         state.ResumeTiming();

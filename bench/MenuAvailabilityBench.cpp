@@ -106,7 +106,7 @@ void BM_MenuFirstOpenAfterChange(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         ImageEditorDocument document = editor.viewModel->document.get();
-        document.layers.back().frame.translate(1, 0);
+        document.layers.editBack().frame.translate(1, 0);
         editor.viewModel->document = std::move(document);
         state.ResumeTiming();
         const NiltMenu menu = buildTopLevelMenu(which, &editor.context);

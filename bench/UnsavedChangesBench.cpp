@@ -71,7 +71,7 @@ struct Window {
     void renameOneLayer(int number)
     {
         viewModel->document.modify([number](ImageEditorDocument& document) {
-            document.layers.back().name = QStringLiteral("Renamed %1").arg(number);
+            document.layers.editBack().name = QStringLiteral("Renamed %1").arg(number);
         });
     }
 
@@ -90,7 +90,7 @@ struct Window {
         viewModel->document.modify([this, value](ImageEditorDocument& document) {
             QImage bitmap = document.layers.back().image.bitmap;
             bitmap.scanLine(side / 2)[0] = value; // detaches: a new bitmap
-            document.layers.back().image.bitmap = bitmap;
+            document.layers.editBack().image.bitmap = bitmap;
         });
     }
 };

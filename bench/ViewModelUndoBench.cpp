@@ -66,7 +66,7 @@ struct Editor : bench::LargeDocumentEditor {
     {
         viewModel->recordUndoStep();
         viewModel->document.modify([&](ImageEditorDocument& document) {
-            document.layers[std::size_t(index)].image = PlatformImage(std::move(pixels));
+            document.layers.edit(std::size_t(index)).image = PlatformImage(std::move(pixels));
         });
         viewModel->appendHistoryEntry(QStringLiteral("Brush"));
     }
@@ -225,7 +225,7 @@ void BM_TwentySmallEditsResidentGrowth(benchmark::State& state)
                 // As the window makes a mask: white in the working format.
                 QImage mask(side, side, workingFormat);
                 mask.fill(Qt::white);
-                document.layers[4].setMask(PlatformImage(mask));
+                document.layers.edit(4).setMask(PlatformImage(mask));
             });
             model.readouts.isEditingLayerMask = true;
         }
@@ -335,7 +335,8 @@ void BM_DocumentChangeHandler(benchmark::State& state)
     double opacity = 0;
     for (auto _ : state) {
         opacity = opacity > 0.9 ? 0 : opacity + 0.01;
-        editor.viewModel->document.modify([&](ImageEditorDocument& document) { document.layers[5].opacity = opacity; });
+        editor.viewModel->document.modify(
+            [&](ImageEditorDocument& document) { document.layers.edit(5).opacity = opacity; });
     }
 }
 BENCHMARK(BM_DocumentChangeHandler)->Unit(benchmark::kMicrosecond);

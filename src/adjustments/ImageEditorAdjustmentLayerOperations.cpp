@@ -68,11 +68,11 @@ void updateAdjustmentLayer(ImageEditorViewModel& viewModel)
     for (const qsizetype index : targets) {
         const std::size_t i = std::size_t(index);
         viewModel.document.modify([&](ImageEditorDocument& document) {
-            document.layers[i].kind = ImageEditorLayerKind::Adjustment{kind, amount};
+            document.layers.edit(i).kind = ImageEditorLayerKind::Adjustment{kind, amount};
         });
         viewModel.document.modify(
-            [&](ImageEditorDocument& document) { document.layers[i].adjustmentSettings = settings; });
-        viewModel.document.modify([&](ImageEditorDocument& document) { document.layers[i].name = name; });
+            [&](ImageEditorDocument& document) { document.layers.edit(i).adjustmentSettings = settings; });
+        viewModel.document.modify([&](ImageEditorDocument& document) { document.layers.edit(i).name = name; });
     }
     const bool several = targets.size() > 1;
     edit.commit(L10n::string(several ? QStringLiteral("imageEditor.history.layerAdjustmentUpdateSelected")

@@ -61,9 +61,9 @@ int updateSelectedAdjustmentLayers(ImageEditorViewModel& viewModel, std::optiona
     ImageEditorEdit edit(viewModel);
     for (const Change& change : changes) {
         ImageEditorDocument document = viewModel.document.get();
-        document.layers[change.index].kind = change.kind;
+        document.layers.edit(change.index).kind = change.kind;
         viewModel.document = document;
-        document.layers[change.index].adjustmentSettings = change.settings;
+        document.layers.edit(change.index).adjustmentSettings = change.settings;
         viewModel.document = std::move(document);
     }
     loadAdjustmentControlsFromSelectedLayer(viewModel);

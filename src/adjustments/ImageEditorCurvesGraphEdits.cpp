@@ -129,7 +129,7 @@ bool commitCurvesChannelToSelectedLayer(ImageEditorViewModel& viewModel, ImageEd
 
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
-    document.layers[index].adjustmentSettings = std::move(edited);
+    document.layers.edit(index).adjustmentSettings = std::move(edited);
     viewModel.document = std::move(document);
     loadAdjustmentControlsFromSelectedLayer(viewModel);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerAdjustmentUpdate")));

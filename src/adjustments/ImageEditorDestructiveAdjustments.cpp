@@ -131,8 +131,9 @@ void commitPixelEditResults(ImageEditorViewModel& viewModel, const std::vector<I
     for (const ImageEditorPixelEditResult& change : changes) {
         if (change.written)
             noteBitmapChangedOnlyIn(change.image.bitmap, change.basis, *change.written);
-        viewModel.document.modify(
-            [&](ImageEditorDocument& document) { document.layers[std::size_t(change.index)].image = change.image; });
+        viewModel.document.modify([&](ImageEditorDocument& document) {
+            document.layers.edit(std::size_t(change.index)).image = change.image;
+        });
     }
 }
 

@@ -83,8 +83,8 @@ void updateFillLayers(ImageEditorViewModel& viewModel, const FillKeys& keys, con
     const QString name = L10n::string(keys.name);
     for (const qsizetype index : targets) {
         const std::size_t i = std::size_t(index);
-        viewModel.document.modify([&](ImageEditorDocument& document) { document.layers[i].kind = kind; });
-        viewModel.document.modify([&](ImageEditorDocument& document) { document.layers[i].name = name; });
+        viewModel.document.modify([&](ImageEditorDocument& document) { document.layers.edit(i).kind = kind; });
+        viewModel.document.modify([&](ImageEditorDocument& document) { document.layers.edit(i).name = name; });
     }
     const bool several = targets.size() > 1;
     edit.commit(L10n::string(several ? keys.historyUpdateSelected : keys.historyUpdate));

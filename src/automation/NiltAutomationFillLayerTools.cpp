@@ -211,7 +211,7 @@ NiltAutomationResult<NiltJSONValue> setGradientFill(const NiltJSONObject& argume
     const QString name = L10n::string(u"imageEditor.layer.gradientFillName"_s);
     viewModel.document.modify([&](ImageEditorDocument& document) {
         for (const qsizetype index : targets) {
-            ImageEditorLayer& layer = document.layers[std::size_t(index)];
+            ImageEditorLayer& layer = document.layers.edit(std::size_t(index));
             layer.kind = ImageEditorLayerKind::GradientFill{content};
             layer.name = name;
         }

@@ -74,7 +74,7 @@ void changeSelectedStackChild(
         setLockedStatus(viewModel);
         return;
     }
-    ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    ImageEditorLayer& layer = document.layers.edit(std::size_t(*index));
     if (layer.isStackLayoutExcluded || layer.isStackLayoutBackground || !layer.groupID) {
         setLockedStatus(viewModel);
         return;
@@ -127,9 +127,9 @@ void relayout(ImageEditorDocument& document, const QUuid& groupID, const ImageEd
         ImageEditorStackLayoutEngine::layout(frames, group->niltFigmaSizeConstraints, childLayouts, constraints,
                                              baselines, layout, RectMath::standardized(group->frame));
 
-    document.layers[groupIndex].frame = result.containerFrame;
+    document.layers.edit(groupIndex).frame = result.containerFrame;
     for (qsizetype index : stackBackgroundIndices(document, groupID))
-        document.layers[std::size_t(index)].frame = result.containerFrame;
+        document.layers.edit(std::size_t(index)).frame = result.containerFrame;
 
     const std::size_t count = std::min(children.size(), result.itemFrames.size());
     for (std::size_t k = 0; k < count; ++k) {
@@ -149,7 +149,7 @@ void relayout(ImageEditorDocument& document, const QUuid& groupID, const ImageEd
                 keepUnlinkedMasksInPlace(layer, dx, dy, before);
             }
         }
-        ImageEditorLayer& child = document.layers[childIndex];
+        ImageEditorLayer& child = document.layers.edit(childIndex);
         child.frame = target;
         if (child.stackLayout && canRelayoutStack(document, child.id)) {
             const ImageEditorStackLayout nested = *child.stackLayout;

@@ -42,7 +42,7 @@ void changeSelectedConstraints(ImageEditorViewModel& viewModel, bool recordsDefa
         return;
     }
     ImageEditorEdit edit(viewModel);
-    ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    ImageEditorLayer& layer = document.layers.edit(std::size_t(*index));
     if (recordsDefaults && !layer.niltFigmaSizeConstraintDefaults)
         layer.niltFigmaSizeConstraintDefaults =
             layer.niltFigmaSizeConstraints.value_or(NiltFigmaSizeConstraints::unconstrained());

@@ -58,7 +58,7 @@ void linkToMaster(ImageEditorViewModel& viewModel, const std::vector<qsizetype>&
     for (qsizetype index : indices) {
         restyleComponent(viewModel, index, look.kind, look.theme, look.snapshot);
         ImageEditorDocument document = viewModel.document.get();
-        document.layers[std::size_t(index)].niltComponentInstance->masterID = look.id;
+        document.layers.edit(std::size_t(index)).niltComponentInstance->masterID = look.id;
         viewModel.document = std::move(document);
     }
 }
@@ -192,7 +192,7 @@ void makeSelectedComponentMaster(ImageEditorViewModel& viewModel)
     }
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
-    ImageEditorLayer& group = document.layers[std::size_t(*index)];
+    ImageEditorLayer& group = document.layers.edit(std::size_t(*index));
     const std::optional<NiltComponentInstance> old = group.niltComponentInstance;
     group.niltComponentInstance =
         NiltComponentInstance{*kind, old ? old->theme : viewModel.workspace.niltComponentTheme.get(), group.id,
@@ -266,7 +266,7 @@ void detachSelectedComponentInstances(ImageEditorViewModel& viewModel)
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
     for (qsizetype index : targets)
-        document.layers[std::size_t(index)].niltComponentInstance->masterID = std::nullopt;
+        document.layers.edit(std::size_t(index)).niltComponentInstance->masterID = std::nullopt;
     edit.commit(L10n::string(QStringLiteral("nilt.instance.history.detach")),
                 L10n::format(QStringLiteral("nilt.instance.status.detached"), int(targets.size())));
 }

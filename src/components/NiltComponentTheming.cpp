@@ -174,7 +174,7 @@ void restyleComponent(ImageEditorViewModel& viewModel, qsizetype index, NiltComp
     ImageEditorDocument document = viewModel.document.get();
     if (index < 0 || index >= qsizetype(document.layers.size()))
         return;
-    ImageEditorLayer& group = document.layers[std::size_t(index)];
+    ImageEditorLayer& group = document.layers.edit(std::size_t(index));
     restyleChildren(document, group.id, resolvedComponentTokens(theme, snapshot), kind);
     const std::optional<QUuid> masterID =
         group.niltComponentInstance ? group.niltComponentInstance->masterID : std::nullopt;
@@ -197,7 +197,7 @@ void applyThemeToSelectedComponent(ImageEditorViewModel& viewModel)
     const NiltComponentThemeTokens tokens = currentNiltThemeTokens(viewModel);
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
-    ImageEditorLayer& group = document.layers[std::size_t(*index)];
+    ImageEditorLayer& group = document.layers.edit(std::size_t(*index));
     restyleChildren(document, group.id, tokens, *kind);
     const std::optional<QUuid> masterID =
         group.niltComponentInstance ? group.niltComponentInstance->masterID : std::nullopt;
@@ -225,7 +225,7 @@ void refreshComponentTokens(ImageEditorViewModel& viewModel)
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (qsizetype index : indices) {
-        ImageEditorLayer& group = document.layers[std::size_t(index)];
+        ImageEditorLayer& group = document.layers.edit(std::size_t(index));
         const NiltComponentKind kind = *componentKind(group);
         const NiltComponentTheme theme = group.niltComponentInstance ? group.niltComponentInstance->theme
                                                                      : viewModel.workspace.niltComponentTheme.get();
@@ -258,7 +258,7 @@ void toggleThemeOverrideOfSelectedLayers(ImageEditorViewModel& viewModel)
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (qsizetype index : indices)
-        document.layers[std::size_t(index)].isNiltThemeOverride = keep;
+        document.layers.edit(std::size_t(index)).isNiltThemeOverride = keep;
     viewModel.document = std::move(document);
     const int count = int(indices.size());
     edit.commit(L10n::string(keep ? QStringLiteral("nilt.theme.history.overrideKeep")

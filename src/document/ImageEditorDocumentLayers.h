@@ -19,12 +19,12 @@ namespace nilt {
 // copy that cost every layer's fields made an edit of a large document cost
 // its whole stack several times over.
 //
-// Reading is what the list does by default: iteration is read-only whatever
-// the list's constness, so `for (const auto& layer : document.layers)` never
-// copies a record. Writing goes through operator[], front(), back(), edit()
-// or editAll() on a non-const list, which first copy the record they reach
-// when another list shares it; read a non-const document's layers through
-// `std::as_const` (or a const reference) in a loop over many of them.
+// Reading is all the list does unless asked to write: iteration, operator[],
+// at(), front() and back() are read-only whatever the list's constness, so
+// `document.layers[i].isVisible` never copies a record. Writing is spelled
+// out: edit(i), edit(iterator), editFront(), editBack() and editAll() first
+// copy the record they reach when another list shares it, so a loop that
+// writes by index copies only the layers it writes.
 //
 // A record is never written while another list can see it: a write copies a
 // record whose count shows another owner, and a count of one means that no
@@ -132,12 +132,12 @@ public:
 
     const ImageEditorLayer& operator[](std::size_t index) const { return records_[index]->layer; }
     const ImageEditorLayer& at(std::size_t index) const { return records_.at(index)->layer; }
-    ImageEditorLayer& operator[](std::size_t index) { return writable(records_[index]); }
     const ImageEditorLayer& front() const { return records_.front()->layer; }
-    ImageEditorLayer& front() { return writable(records_.front()); }
     const ImageEditorLayer& back() const { return records_.back()->layer; }
-    ImageEditorLayer& back() { return writable(records_.back()); }
+    ImageEditorLayer& edit(std::size_t index) { return writable(records_[index]); }
     ImageEditorLayer& edit(const_iterator at) { return writable(slotAt(at)); }
+    ImageEditorLayer& editFront() { return writable(records_.front()); }
+    ImageEditorLayer& editBack() { return writable(records_.back()); }
     [[nodiscard]] EditRange editAll();
 
     [[nodiscard]] const_iterator begin() const { return const_iterator(records_.data()); }
@@ -161,7 +161,7 @@ public:
     ImageEditorLayer& emplace_back(Args&&... args)
     {
         push_back(ImageEditorLayer(std::forward<Args>(args)...));
-        return back();
+        return editBack();
     }
     // The record at `index` becomes `record`.
     void replace(std::size_t index, Record record) { records_[index] = std::move(record); }

@@ -233,7 +233,7 @@ void applyLayerOrder(const std::vector<QUuid>& layerOrder, ImageEditorDocument& 
     std::vector<ImageEditorLayer> reordered;
     reordered.reserve(document.layers.size());
     for (const std::size_t index : orderedIndices(layerOrder, document))
-        reordered.push_back(std::move(document.layers[index]));
+        reordered.push_back(std::move(document.layers.edit(index)));
     document.layers = std::move(reordered);
 }
 
@@ -274,9 +274,9 @@ void apply(const ImageEditorLayerComp& comp, ImageEditorDocument& document,
     }
     if (ImageEditorLayerNesting::treeFault(document.layers)) {
         for (std::size_t i = 0; i < places.size(); ++i) {
-            document.layers[i].groupID = places[i].groupID;
+            document.layers.edit(i).groupID = places[i].groupID;
             if (places[i].groupKind)
-                document.layers[i].kind = *places[i].groupKind;
+                document.layers.edit(i).kind = *places[i].groupKind;
         }
     }
     applyLayerOrder(comp.layerOrder, document);

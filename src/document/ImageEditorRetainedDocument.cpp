@@ -255,7 +255,7 @@ void restorePixelFields(ImageEditorDocument& restored, const std::vector<Record>
             restored.layers.replace(i, unchanged[i]);
             continue;
         }
-        forEachLayerPixelField(restored.layers[i], restoreImage, restoreMask);
+        forEachLayerPixelField(restored.layers.edit(i), restoreImage, restoreMask);
     }
     forEachDocumentPixelField(restored, restoreMask);
 }
@@ -440,7 +440,7 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
             continue;
         }
         forEachLayerPixelField(
-            live.layers[i],
+            live.layers.edit(i),
             [&](const Slot& slot, PlatformImage& image) {
                 if (!image.hasBitmap())
                     return;

@@ -120,9 +120,9 @@ void applyNiltFigmaComponentPropertyValues(
                     retexted.push_back(i);
             }
         }
-        document.layers[std::size_t(componentIndex)].niltFigmaComponentProperties[name] = property;
+        document.layers.edit(std::size_t(componentIndex)).niltFigmaComponentProperties[name] = property;
         for (const qsizetype index : retexted)
-            retextNiltFigmaTextLayer(document.layers[std::size_t(index)], property.value);
+            retextNiltFigmaTextLayer(document.layers.edit(std::size_t(index)), property.value);
     }
 }
 
@@ -134,12 +134,12 @@ void applyNiltFigmaComponentPropertyOverrides(ImageEditorDocument& document,
     if (!isLayerIndex(document, componentIndex))
         return;
     NiltFigmaComponentProperties& properties =
-        document.layers[std::size_t(componentIndex)].niltFigmaComponentProperties;
+        document.layers.edit(std::size_t(componentIndex)).niltFigmaComponentProperties;
     for (const auto& [name, property] : overrides)
         properties[name] = property;
     for (const auto& [index, text] : textChanges) {
         if (isLayerIndex(document, index))
-            retextNiltFigmaTextLayer(document.layers[std::size_t(index)], text);
+            retextNiltFigmaTextLayer(document.layers.edit(std::size_t(index)), text);
     }
 }
 

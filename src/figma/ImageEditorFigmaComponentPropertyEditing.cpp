@@ -140,7 +140,7 @@ NiltFigmaComponentPropertyUpdateResult setNiltFigmaComponentPropertyValue(ImageE
     const std::optional<qsizetype> index = document.selectedLayerIndex();
     if (!index)
         return R::notFound;
-    ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    ImageEditorLayer& layer = document.layers.edit(std::size_t(*index));
     const auto found = layer.niltFigmaComponentProperties.find(name);
     if (found == layer.niltFigmaComponentProperties.end())
         return R::notFound;

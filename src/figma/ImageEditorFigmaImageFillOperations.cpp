@@ -89,7 +89,7 @@ void changeFill(ImageEditorViewModel& viewModel, const std::function<bool(ImageE
     if (!edited.niltFigmaImageFill || !edited.niltFigmaImageFillSourceImage || !change(edited))
         return;
     ImageEditorEdit edit(viewModel);
-    document.layers[std::size_t(*index)] = std::move(edited);
+    document.layers.edit(std::size_t(*index)) = std::move(edited);
     viewModel.document = std::move(document);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.figmaImageFill") + suffix),
                 L10n::string(QStringLiteral("imageEditor.status.figmaImageFill") + suffix));

@@ -101,7 +101,7 @@ void landFilterChanges(ImageEditorViewModel& viewModel, std::vector<FilterChange
         if (change.written)
             noteBitmapChangedOnlyIn(change.image.bitmap, change.basis, *change.written);
         ImageEditorDocument next = viewModel.document.get();
-        next.layers[std::size_t(change.index)].image = std::move(change.image);
+        next.layers.edit(std::size_t(change.index)).image = std::move(change.image);
         viewModel.document = std::move(next);
     }
     // Counted by the layers targeted, not the layers that changed.

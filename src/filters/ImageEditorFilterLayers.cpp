@@ -99,12 +99,12 @@ void updateFilterLayer(ImageEditorViewModel& viewModel)
     ImageEditorEdit edit(viewModel);
     for (qsizetype index : targets) {
         ImageEditorDocument document = viewModel.document.get();
-        ImageEditorLayer& layer = document.layers[std::size_t(index)];
+        ImageEditorLayer& layer = document.layers.edit(std::size_t(index));
         layer.kind = ImageEditorLayerKind::Filter{filter, intensity};
         viewModel.document = document;
-        document.layers[std::size_t(index)].filterSettings = settings;
+        document.layers.edit(std::size_t(index)).filterSettings = settings;
         viewModel.document = document;
-        document.layers[std::size_t(index)].name = filterLayerName(filter);
+        document.layers.edit(std::size_t(index)).name = filterLayerName(filter);
         viewModel.document = std::move(document);
     }
     finishFilterLayerUpdate(edit, targets.size());
@@ -142,9 +142,10 @@ int setFilterLayerSettings(ImageEditorViewModel& viewModel, std::optional<double
     ImageEditorEdit edit(viewModel);
     for (const FilterLayerChange& change : changes) {
         ImageEditorDocument document = viewModel.document.get();
-        document.layers[std::size_t(change.index)].kind = ImageEditorLayerKind::Filter{change.kind, change.intensity};
+        document.layers.edit(std::size_t(change.index)).kind =
+            ImageEditorLayerKind::Filter{change.kind, change.intensity};
         viewModel.document = document;
-        document.layers[std::size_t(change.index)].filterSettings = change.settings;
+        document.layers.edit(std::size_t(change.index)).filterSettings = change.settings;
         viewModel.document = std::move(document);
     }
     loadFilterControlsFromSelectedLayer(viewModel);

@@ -63,7 +63,7 @@ void commitSmartFilterLists(
 {
     ImageEditorDocument document = viewModel.document.get();
     for (qsizetype index : layers)
-        change(index, document.layers[std::size_t(index)].smartFilters);
+        change(index, document.layers.edit(std::size_t(index)).smartFilters);
     viewModel.document = std::move(document);
 }
 

@@ -257,7 +257,7 @@ void makeSmartObjectUnique(ImageEditorViewModel& viewModel)
     ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& document) {
         for (const qsizetype index : targets) {
-            ImageEditorLayer& layer = document.layers[std::size_t(index)];
+            ImageEditorLayer& layer = document.layers.edit(std::size_t(index));
             layer.kind = ImageEditorLayerKind::SmartObject{withNewSource(*layer.smartObjectContent())};
         }
     });
@@ -287,7 +287,7 @@ void resetSmartObjectTransform(ImageEditorViewModel& viewModel)
     ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& document) {
         for (const ImageEditorViewModel::SmartObjectTransformReset& target : targets)
-            document.layers[std::size_t(target.index)].frame = target.frame;
+            document.layers.edit(std::size_t(target.index)).frame = target.frame;
     });
     if (targets.size() == 1) {
         edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerSmartObjectResetTransform")),

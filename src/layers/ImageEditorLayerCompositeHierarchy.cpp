@@ -255,7 +255,7 @@ void relinkToComposite(Layers& layers, const std::set<QUuid>& removed, const QUu
         const ImageEditorLayer& layer = std::as_const(layers)[i];
         if (layer.id == compositeID || !std::ranges::any_of(layer.linkedLayerIDs, isRemoved))
             continue;
-        std::set<QUuid>& links = layers[i].linkedLayerIDs;
+        std::set<QUuid>& links = layers.edit(i).linkedLayerIDs;
         std::erase_if(links, isRemoved);
         links.insert(compositeID);
     }
@@ -275,7 +275,7 @@ void releaseStaleClippingMasks(Layers& layers, const std::set<QUuid>& removed, c
         if (const std::optional<qsizetype> base = clippingBaseIndex(i, layers))
             current = std::as_const(layers)[size_t(*base)].id;
         if (!expected || current != expected)
-            layers[size_t(i)].isClippingMask = false;
+            layers.edit(size_t(i)).isClippingMask = false;
     }
 }
 
@@ -289,14 +289,14 @@ void normalizeLinks(Layers& layers)
         const QUuid self = read[i].id;
         const auto dropped = [&](const QUuid& id) { return id == self || !index.contains(id); };
         if (std::ranges::any_of(read[i].linkedLayerIDs, dropped))
-            std::erase_if(layers[i].linkedLayerIDs, dropped);
+            std::erase_if(layers.edit(i).linkedLayerIDs, dropped);
     }
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const std::set<QUuid> links = read[i].linkedLayerIDs;
         for (const QUuid& id : links) {
             const auto other = size_t(index.value(id));
             if (!read[other].linkedLayerIDs.contains(read[i].id))
-                layers[other].linkedLayerIDs.insert(read[i].id);
+                layers.edit(other).linkedLayerIDs.insert(read[i].id);
         }
     }
 }

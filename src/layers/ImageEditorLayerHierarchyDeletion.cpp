@@ -106,7 +106,7 @@ std::optional<ImageEditorLayerDeletionPlan> makePlan(const Layers& layers, const
         if (layer.isClippingMask) {
             const auto base = baseMap.find(layer.id);
             if (base != baseMap.end() && deleted.contains(base->second))
-                plan.layers.back().isClippingMask = false;
+                plan.layers.editBack().isClippingMask = false;
         }
     }
     ImageEditorLayerCompositeHierarchy::normalizeLinks(plan.layers);

@@ -115,7 +115,7 @@ std::optional<ImageEditorLayerGroupingPlan> makeGroupPlan(const Layers& layers, 
         }
         block.push_back(layers.record(size_t(i)));
         if (grouped->contains(layer.id))
-            block.back().groupID = group.id;
+            block.editBack().groupID = group.id;
     }
     block.push_back(group);
     rest.insert(rest.begin() + insertion, block.begin(), block.end());
@@ -145,7 +145,7 @@ std::optional<ImageEditorLayerGroupingPlan> makeUngroupPlan(const Layers& layers
             continue;
         plan.layers.push_back(layer);
         if (layer.groupID && dissolved.contains(*layer.groupID)) {
-            plan.layers.back().groupID = parents.at(*layer.groupID);
+            plan.layers.editBack().groupID = parents.at(*layer.groupID);
             plan.selectedLayerIDs.insert(layer.id);
         } else if (selected.contains(layer.id)) {
             plan.selectedLayerIDs.insert(layer.id);

@@ -177,7 +177,7 @@ void repairClippingMasks(Layers& layers, const ImageEditorLayerMergeSourcePlan& 
                          const std::map<QUuid, QUuid>& oldBaseMap, const ImageEditorLayer& merged)
 {
     for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
-        ImageEditorLayer& layer = layers[size_t(i)];
+        ImageEditorLayer& layer = layers.edit(size_t(i));
         if (!layer.isClippingMask)
             continue;
         std::optional<QUuid> expected;

@@ -150,12 +150,12 @@ std::optional<ImageEditorLayerGroupMovementPlan> moveIntoGroupPlan(const Layers&
         }
         block.push_back(layer);
         if (roots.contains(layer.id))
-            block.back().groupID = target;
+            block.editBack().groupID = target;
     }
     const qsizetype at = indexOfLayer(rest, *target);
     if (at < 0)
         return std::nullopt;
-    rest[size_t(at)].isGroupExpanded = true;
+    rest.edit(size_t(at)).isGroupExpanded = true;
     rest.insert(rest.begin() + at, block.begin(), block.end());
     if (!hierarchyChanged(layers, rest))
         return std::nullopt;
@@ -195,7 +195,7 @@ std::optional<ImageEditorLayerGroupMovementPlan> moveOutOfGroupPlan(const Layers
         }
         movingLayers.push_back(layer);
         if (const auto it = newParentOfRoot.find(layer.id); it != newParentOfRoot.end())
-            movingLayers.back().groupID = it->second;
+            movingLayers.editBack().groupID = it->second;
     }
     std::vector<QUuid> parents;
     for (const auto& [root, parent] : parentOfRoot) {

@@ -21,7 +21,7 @@ void storeClipping(ImageEditorViewModel& viewModel, const std::vector<qsizetype>
 {
     ImageEditorDocument document = viewModel.document.get();
     for (const qsizetype index : indices)
-        document.layers[size_t(index)].isClippingMask = clipping;
+        document.layers.edit(size_t(index)).isClippingMask = clipping;
     if (releasesOrphans)
         document.releaseOrphanedClippingMasks();
     viewModel.document = std::move(document);

@@ -178,7 +178,7 @@ void toggleLayerLockKind(ImageEditorViewModel& viewModel, const QUuid& layerID, 
     // A row button sets or clears one flag only: unlike the menu's Unlock,
     // clearing the full lock keeps the partial ones.
     for (qsizetype index : changing) {
-        ImageEditorLayer& layer = document.layers[size_t(index)];
+        ImageEditorLayer& layer = document.layers.edit(size_t(index));
         switch (kind) {
         case LockKind::full:
             layer.isLocked = !wasSet;

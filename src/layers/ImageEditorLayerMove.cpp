@@ -117,7 +117,7 @@ std::optional<ImageEditorDocumentLayers> layerMoveTranslated(const ImageEditorVi
     if (dx == 0 && dy == 0) {
         for (std::size_t i = 0; i < layers.size(); ++i) {
             if (const auto it = frames.find(std::as_const(layers)[i].id); it != frames.end())
-                layers[i].frame = it->second;
+                layers.edit(i).frame = it->second;
         }
         return layers;
     }
@@ -128,7 +128,7 @@ std::optional<ImageEditorDocumentLayers> layerMoveTranslated(const ImageEditorVi
         return std::nullopt;
     for (std::size_t i = 0; i < layers.size(); ++i) {
         if (const auto it = moved->find(std::as_const(layers)[i].id); it != moved->end())
-            layers[i] = it->second;
+            layers.edit(i) = it->second;
     }
     return layers;
 }

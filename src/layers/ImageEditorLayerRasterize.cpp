@@ -143,7 +143,7 @@ void rasterizeLayers(ImageEditorViewModel& viewModel, Target target)
     }
     ImageEditorDocument document = viewModel.document.get();
     for (const qsizetype index : candidates)
-        document.layers[size_t(index)] = rasterizedLayer(viewModel, document.layers[size_t(index)], target);
+        document.layers.edit(size_t(index)) = rasterizedLayer(viewModel, document.layers[size_t(index)], target);
     ImageEditorEdit edit(viewModel);
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;

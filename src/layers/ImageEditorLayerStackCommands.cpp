@@ -70,7 +70,7 @@ void expandInsertionParentGroup(ImageEditorViewModel& viewModel, const NewLayerI
     const std::optional<qsizetype> index = layerIndex(document.layers, *context.parentGroupID);
     if (!index || !document.layers[size_t(*index)].isGroup())
         return;
-    document.layers[size_t(*index)].isGroupExpanded = true;
+    document.layers.edit(size_t(*index)).isGroupExpanded = true;
     viewModel.document = std::move(document);
 }
 
@@ -92,7 +92,7 @@ void insertNewLayer(ImageEditorViewModel& viewModel, ImageEditorLayer layer)
         // The group opens so the new row shows, even when it was open.
         const std::optional<qsizetype> parent = layerIndex(document.layers, *context.parentGroupID);
         if (parent && document.layers[size_t(*parent)].isGroup())
-            document.layers[size_t(*parent)].isGroupExpanded = true;
+            document.layers.edit(size_t(*parent)).isGroupExpanded = true;
     }
     document.selectedLayerID = id;
     document.selectedLayerIDs = {id};
@@ -151,7 +151,7 @@ void layerFromBackground(ImageEditorViewModel& viewModel)
     }
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
-    ImageEditorLayer& layer = document.layers[size_t(*active)];
+    ImageEditorLayer& layer = document.layers.edit(size_t(*active));
     layer.name = L10n::string(QStringLiteral("imageEditor.layer.unlockedBackground"));
     layer.isLocked = layer.locksPixels = layer.locksPosition = layer.locksTransparentPixels = false;
     document.selectedLayerID = layer.id;

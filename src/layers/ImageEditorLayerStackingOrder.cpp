@@ -99,9 +99,9 @@ void arrangeAsPlanned(ImageEditorDocumentLayers& layers, const ImageEditorVisibl
     }
     for (std::size_t i = 0; i < layers.size(); ++i) {
         if (before[i].groupID != order[i].groupID)
-            layers[i].groupID = order[i].groupID;
+            layers.edit(i).groupID = order[i].groupID;
         if (before[i].isGroupExpanded != order[i].isGroupExpanded)
-            layers[i].isGroupExpanded = order[i].isGroupExpanded;
+            layers.edit(i).isGroupExpanded = order[i].isGroupExpanded;
     }
 }
 

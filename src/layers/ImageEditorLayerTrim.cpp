@@ -174,7 +174,7 @@ void trimActiveLayerTransparentPixels(ImageEditorViewModel& viewModel)
     }
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& changed = edit.document();
-    changed.layers[std::size_t(index)] = std::move(*trimmed);
+    changed.layers.edit(std::size_t(index)) = std::move(*trimmed);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerTrimTransparentPixels")),
                 L10n::string(QStringLiteral("imageEditor.status.layerTrimTransparentPixels")));
 }

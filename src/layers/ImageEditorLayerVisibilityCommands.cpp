@@ -19,7 +19,7 @@ void writeVisibility(ImageEditorViewModel& viewModel, const std::map<qsizetype, 
 {
     ImageEditorDocument document = viewModel.document.get();
     for (const auto& [index, visible] : targets)
-        document.layers[size_t(index)].isVisible = visible;
+        document.layers.edit(size_t(index)).isVisible = visible;
     viewModel.document = std::move(document);
 }
 

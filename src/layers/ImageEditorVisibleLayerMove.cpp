@@ -3,6 +3,7 @@
 #include "layers/ImageEditorLayerHierarchyGrouping.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace nilt {
 namespace {
@@ -18,6 +19,16 @@ const L* findStacked(const Ls& layers, const QUuid& id)
 {
     const auto found = std::ranges::find(layers, id, &L::id);
     return found == layers.end() ? nullptr : &*found;
+}
+
+// The element at `index` for writing: a layer list copies only that record.
+template <typename Ls>
+typename Ls::value_type& visibleMoveEntryToWrite(Ls& list, std::size_t index)
+{
+    if constexpr (std::is_same_v<Ls, Layers>)
+        return list.edit(index);
+    else
+        return list[index];
 }
 
 template <typename Ls, typename L = typename Ls::value_type>
@@ -130,7 +141,7 @@ applied(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDropTarget& targ
         }
         moving.push_back(layer);
         if (roots.contains(layer.id))
-            moving.back().groupID = parent;
+            visibleMoveEntryToWrite(moving, moving.size() - 1).groupID = parent;
     }
     const auto i = std::ranges::find(remaining, target.layerID, &L::id) - remaining.begin();
     const auto at = target.placement == ImageEditorLayerDropPlacement::above ? i + 1 : i;
@@ -139,7 +150,7 @@ applied(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDropTarget& targ
         const auto group = std::ranges::find_if(std::as_const(remaining),
                                                 [&](const L& layer) { return layer.id == *parent && layer.isGroup(); });
         if (group != remaining.end())
-            remaining[std::size_t(group - remaining.begin())].isGroupExpanded = true;
+            visibleMoveEntryToWrite(remaining, std::size_t(group - remaining.begin())).isGroupExpanded = true;
     }
     if (!structurallyDiffer(layers, remaining))
         return std::nullopt;

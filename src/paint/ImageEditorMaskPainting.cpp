@@ -113,7 +113,7 @@ std::optional<bool> paintMaskInPlace(ImageEditorViewModel& viewModel, std::size_
     // Written plain grey, as it was.
     lastPlainGreyMask = written.cacheKey();
     viewModel.document.modify(
-        [&](ImageEditorDocument& current) { current.layers[at].mask->bitmap = std::move(written); });
+        [&](ImageEditorDocument& current) { current.layers.edit(at).mask->bitmap = std::move(written); });
     edit.commit(L10n::string(QString::fromLatin1(historyKey)));
     return true;
 }
@@ -180,7 +180,8 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
         return;
     }
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify([&](ImageEditorDocument& current) { current.layers[std::size_t(*index)].mask = result; });
+    viewModel.document.modify(
+        [&](ImageEditorDocument& current) { current.layers.edit(std::size_t(*index)).mask = result; });
     edit.commit(L10n::string(QString::fromLatin1(historyKey)));
 }
 
@@ -251,8 +252,9 @@ void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
     if (changed)
         noteMaskChangedOnlyIn(*clipped, *filter.mask, *changed);
     viewModel.document.modify([&](ImageEditorDocument& current) {
-        current.layers[std::size_t(location->layerIndex)].smartFilters[std::size_t(location->smartFilterIndex)].mask =
-            *clipped;
+        current.layers.edit(std::size_t(location->layerIndex))
+            .smartFilters[std::size_t(location->smartFilterIndex)]
+            .mask = *clipped;
     });
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.smartFilterMaskPaint")));
 }

@@ -202,7 +202,7 @@ bool commitLayerWriteInPlace(
     viewModel.pushUndoState();
     // Lent for the write alone and given back before anything else runs.
     auto& live = const_cast<ImageEditorDocument&>(viewModel.document.get());
-    QImage bitmap = std::move(live.layers[at].image.bitmap);
+    QImage bitmap = std::move(live.layers.edit(at).image.bitmap);
     std::optional<ImageEditorBrushStrokeKernel::ReplacedPixels> replaced;
     bool changed = false;
     qint64 basisKey = 0;
@@ -214,7 +214,7 @@ bool commitLayerWriteInPlace(
         if (replaced)
             writing.finish(replaced->blocks);
     }
-    live.layers[at].image.bitmap = bitmap;
+    live.layers.edit(at).image.bitmap = bitmap;
     if (!changed) {
         (void)viewModel.popUndoState();
         viewModel.redoStack = std::move(parkedRedo);
@@ -230,7 +230,8 @@ bool commitLayerWriteInPlace(
     noteBitmapChangedOnlyIn(bitmap, basisKey, written);
     viewModel.nextDocumentMutationChangesLayerPixels =
         ImageEditorViewModel::LayerPixelsChange{{live.layers[at].id, bitmap.cacheKey(), std::move(written)}};
-    viewModel.document.modify([&](ImageEditorDocument& edited) { edited.layers[at].image.bitmap = std::move(bitmap); });
+    viewModel.document.modify(
+        [&](ImageEditorDocument& edited) { edited.layers.edit(at).image.bitmap = std::move(bitmap); });
     viewModel.appendHistoryEntry(historyTitle);
     return true;
 }
@@ -455,7 +456,8 @@ void applyGradientToLayerMask(ImageEditorViewModel& viewModel, QPointF from, QPo
         return;
     }
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify([&](ImageEditorDocument& current) { current.layers[std::size_t(*index)].mask = result; });
+    viewModel.document.modify(
+        [&](ImageEditorDocument& current) { current.layers.edit(std::size_t(*index)).mask = result; });
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerMaskGradient")),
                 L10n::string(QStringLiteral("imageEditor.status.gradientApplied")));
 }

@@ -348,7 +348,7 @@ bool commitSelectedLayerImage(ImageEditorViewModel& viewModel, const PlatformIma
         noteBitmapChangedOnlyIn(result.bitmap, layer.image.bitmap, *changed);
     ImageEditorEdit edit(viewModel);
     viewModel.document.modify(
-        [&](ImageEditorDocument& current) { current.layers[std::size_t(*index)].image = std::move(result); });
+        [&](ImageEditorDocument& current) { current.layers.edit(std::size_t(*index)).image = std::move(result); });
     edit.commit(historyTitle);
     return true;
 }
@@ -376,7 +376,7 @@ QImage writeLayerRectInPlace(ImageEditorViewModel& viewModel, std::size_t at, co
 {
     // Lent for the write alone and given back before anything else runs.
     auto& live = const_cast<ImageEditorDocument&>(viewModel.document.get());
-    ImageEditorLayer& layer = live.layers[at];
+    ImageEditorLayer& layer = live.layers.edit(at);
     QImage& held = which == ImageEditorLayerBitmap::mask ? layer.mask->bitmap : layer.image.bitmap;
     QImage bitmap = std::move(held);
     qint64 basisKey = 0;

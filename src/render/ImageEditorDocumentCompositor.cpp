@@ -106,7 +106,7 @@ std::vector<PlatformImage> renderedRegions(const ImageEditorDocument& document,
             const QRect& region = regions[std::size_t(k)];
             part.canvasSize = QSizeF(region.size());
             for (std::size_t i = 0; i < part.layers.size(); ++i)
-                part.layers[i].frame = document.layers[i].frame.translated(-QPointF(region.topLeft()));
+                part.layers.edit(i).frame = document.layers[i].frame.translated(-QPointF(region.topLeft()));
             images[std::size_t(k)] = documentComposite(part, pointer(ids));
         }
     });

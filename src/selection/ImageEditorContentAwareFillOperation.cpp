@@ -207,9 +207,9 @@ void commitContentAwareFill(ImageEditorViewModel& viewModel, std::vector<Content
     const std::size_t count = written.size() + changes.size();
     viewModel.document.modify([&](ImageEditorDocument& edited) {
         for (auto& [index, bitmap] : written)
-            edited.layers[std::size_t(index)].image.bitmap = std::move(bitmap);
+            edited.layers.edit(std::size_t(index)).image.bitmap = std::move(bitmap);
         for (auto& [index, image] : changes)
-            edited.layers[std::size_t(index)].image = std::move(image);
+            edited.layers.edit(std::size_t(index)).image = std::move(image);
     });
     const bool one = count == 1;
     edit.commit(L10n::string(QString::fromLatin1(one ? contentAwareHistoryOne : contentAwareHistoryMany)),

@@ -220,7 +220,7 @@ std::optional<PlatformImage> patchPreviewImage(const ImageEditorViewModel& viewM
     if (!result)
         return std::nullopt;
     ImageEditorDocument document = viewModel.document.get();
-    document.layers[std::size_t(result->layerIndex)].image = result->image;
+    document.layers.edit(std::size_t(result->layerIndex)).image = result->image;
     return renderedImage(document);
 }
 
@@ -243,7 +243,7 @@ void commitPatch(ImageEditorViewModel& viewModel, std::optional<QPointF> start, 
     }
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& changed = edit.document();
-    changed.layers[std::size_t(result->layerIndex)].image = std::move(result->image);
+    changed.layers.edit(std::size_t(result->layerIndex)).image = std::move(result->image);
     changed.selection = std::move(result->resultingSelection);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionPatch")),
                 L10n::string(viewModel.selectionSettings.patchMode.get() == ImageEditorPatchMode::source

@@ -76,7 +76,7 @@ bool commitPatternPatchBox(ImageEditorViewModel& viewModel, std::optional<ImageE
         noteBitmapChangedOnlyIn(bitmap, basis.bitmap, patch.box);
         edit.emplace(viewModel);
         ImageEditorDocument changed = viewModel.document.get();
-        changed.layers[at].image = PlatformImage(basis.size, std::move(bitmap));
+        changed.layers.edit(at).image = PlatformImage(basis.size, std::move(bitmap));
         viewModel.document = std::move(changed);
         return true;
     }
@@ -84,7 +84,8 @@ bool commitPatternPatchBox(ImageEditorViewModel& viewModel, std::optional<ImageE
     edit.emplace(viewModel);
     QImage bitmap =
         writeLayerRectInPlace(viewModel, at, patch.box, patch.after.constBits(), patch.after.bytesPerLine());
-    viewModel.document.modify([&](ImageEditorDocument& edited) { edited.layers[at].image.bitmap = std::move(bitmap); });
+    viewModel.document.modify(
+        [&](ImageEditorDocument& edited) { edited.layers.edit(at).image.bitmap = std::move(bitmap); });
     return true;
 }
 
@@ -145,7 +146,7 @@ bool patchSelectionWithPattern(ImageEditorViewModel& viewModel)
     if (!differsNotingWhere(patched, layer.image))
         return patternPatchFail(viewModel, "imageEditor.status.selectionEmpty");
     ImageEditorEdit edit(viewModel);
-    edit.document().layers[std::size_t(*index)].image = std::move(patched);
+    edit.document().layers.edit(std::size_t(*index)).image = std::move(patched);
     return patternPatchDone(edit);
 }
 

@@ -208,7 +208,7 @@ void cutSelectionToLayer(ImageEditorViewModel& viewModel)
     }
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument changed = viewModel.document.get();
-    changed.layers[std::size_t(cut->index)] = cut->layer;
+    changed.layers.edit(std::size_t(cut->index)) = cut->layer;
     viewModel.document = std::move(changed);
     insertAndSelect(
         viewModel,

@@ -144,7 +144,7 @@ void transformSelectedPixels(
         if (!step)
             return fail();
         if (step->changed) {
-            layers[std::size_t(i)] = step->layer;
+            layers.edit(std::size_t(i)) = step->layer;
             anyChanged = true;
         }
     }

@@ -107,7 +107,7 @@ bool commitLayerImageChanges(ImageEditorViewModel& viewModel, ImageEditorLayerIm
     }
     ImageEditorDocument changed = viewModel.document.get();
     for (auto& [index, image] : changes)
-        changed.layers[std::size_t(index)].image = std::move(image);
+        changed.layers.edit(std::size_t(index)).image = std::move(image);
     viewModel.document = std::move(changed);
     const bool one = changes.size() == 1;
     edit.commit(L10n::string(QString::fromLatin1(one ? historyOne : historyMany)),

@@ -138,7 +138,7 @@ bool cutSelectionToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipbo
         return selectionClipboardFail(viewModel, "imageEditor.status.selectionCopyToClipboardFailed");
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& changed = edit.document();
-    changed.layers[std::size_t(cut->index)] = std::move(cut->layer);
+    changed.layers.edit(std::size_t(cut->index)) = std::move(cut->layer);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionCutClipboard")),
                 L10n::string(QStringLiteral("imageEditor.status.selectionCutToClipboard")));
     return true;

@@ -362,7 +362,8 @@ void applySelectionPixelEdit(ImageEditorViewModel& viewModel, const std::vector<
     }
     ImageEditorEdit clearing(viewModel);
     for (auto& [index, layer] : changes)
-        viewModel.document.modify([&](ImageEditorDocument& changed) { changed.layers[std::size_t(index)] = layer; });
+        viewModel.document.modify(
+            [&](ImageEditorDocument& changed) { changed.layers.edit(std::size_t(index)) = layer; });
     if (changes.size() == 1)
         clearing.commit(L10n::string(QStringLiteral("imageEditor.history.selectionClearPixels")),
                         L10n::string(QStringLiteral("imageEditor.status.selectionPixelsCleared")));

@@ -37,7 +37,7 @@ void writeStyles(ImageEditorViewModel& viewModel, const std::vector<std::pair<qs
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
     for (const auto& [index, style] : changes)
-        document.layers[size_t(index)].style = style;
+        document.layers.edit(size_t(index)).style = style;
     edit.commit(L10n::string(historyKey));
 }
 
@@ -425,7 +425,7 @@ int setLayerStyleLightAngle(ImageEditorViewModel& viewModel, double degrees, Ima
     if (globalMoves)
         updated.globalLightAngle = a;
     for (auto& [index, style] : changes)
-        updated.layers[size_t(index)].style = std::move(style);
+        updated.layers.edit(size_t(index)).style = std::move(style);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerStyle")),
                 L10n::string(QStringLiteral("imageEditor.status.layerStyleUpdated")));
     return int(changes.size());

@@ -143,7 +143,7 @@ int updateLayerStyleTargets(ImageEditorViewModel& viewModel, const ImageEditorLa
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
     for (auto& [index, style] : changes)
-        document.layers[size_t(index)].style = std::move(style);
+        document.layers.edit(size_t(index)).style = std::move(style);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerStyle")));
     return int(changes.size());
 }

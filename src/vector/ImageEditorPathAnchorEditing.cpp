@@ -285,7 +285,7 @@ void storeCanvasPathSubpaths(ImageEditorViewModel& viewModel, qsizetype layerInd
     for (const auto& anchor : stored.pathAnchors)
         stored.pathPoints.push_back(anchor.point);
     stored.pathSubpaths.assign(local.begin() + 1, local.end());
-    ImageEditorLayer& layer = document.layers[std::size_t(layerIndex)];
+    ImageEditorLayer& layer = document.layers.edit(std::size_t(layerIndex));
     // The frame fits the anchors anew, then grows to hold what the stroke's
     // joins and caps paint beyond them.
     ImageEditorLayer rebuilt = pathLayerHoldingPaint(ImageEditorLayer::shape(layer.name, stored, frame));

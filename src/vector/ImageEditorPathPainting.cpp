@@ -191,7 +191,7 @@ bool commitPathPaint(ImageEditorViewModel& viewModel, const PlatformImage& paint
         return false;
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
-    ImageEditorLayer& target = document.layers[std::size_t(targetIndex)];
+    ImageEditorLayer& target = document.layers.edit(std::size_t(targetIndex));
     PlatformImage result = painted;
     if (document.isTransparencyLockedInHierarchy(target)) {
         if (auto kept = imagePreservingTransparency(painted, target.image))

@@ -132,7 +132,7 @@ void setSelectedSubpathComponentOperation(ImageEditorViewModel& viewModel, Image
     content.pathComponentOperations = std::move(operations);
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
-    ImageEditorLayer& layer = document.layers[std::size_t(path->layerIndex)];
+    ImageEditorLayer& layer = document.layers.edit(std::size_t(path->layerIndex));
     // Only the operation changes: the geometry and so the frame stay.
     layer.kind = ImageEditorLayerKind::Shape{std::move(content)};
     viewModel.document = std::move(document);

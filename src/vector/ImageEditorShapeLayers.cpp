@@ -159,7 +159,7 @@ void updateShapeLayers(ImageEditorViewModel& viewModel, std::optional<double> co
         finite(cornerSmoothing) ? std::optional<double>(unitClamped(*cornerSmoothing)) : std::nullopt;
     for (std::size_t index : targets) {
         ImageEditorDocument document = viewModel.document.get();
-        ImageEditorLayer& layer = document.layers[index];
+        ImageEditorLayer& layer = document.layers.edit(index);
         std::optional<ImageEditorShapeContent> content = layer.shapeContent();
         if (!content)
             continue;

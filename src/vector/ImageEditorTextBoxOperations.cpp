@@ -67,7 +67,7 @@ void commit(ImageEditorViewModel& viewModel, const std::vector<std::size_t>& tar
 {
     ImageEditorDocument next = viewModel.document.get();
     for (std::size_t index : targets) {
-        ImageEditorLayer& layer = next.layers[index];
+        ImageEditorLayer& layer = next.layers.edit(index);
         ImageEditorTextContent content = *layer.textContent();
         change(content);
         replaceTextContent(layer, content);

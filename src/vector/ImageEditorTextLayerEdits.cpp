@@ -101,7 +101,7 @@ bool updateTargets(ImageEditorViewModel& viewModel, const std::vector<std::size_
         content.isMirrored = current->isMirrored;
         const QSizeF size = content.measuredSize();
         ImageEditorDocument document = viewModel.document.get();
-        ImageEditorLayer& layer = document.layers[index];
+        ImageEditorLayer& layer = document.layers.edit(index);
         if (layer.mask && QSizeF(layer.mask->pixelSize()) != size) {
             if (size.width() > 0 && size.height() > 0)
                 layer.setMask(resizedImage(*layer.mask, size));

@@ -64,7 +64,7 @@ TEST(NewAdjustmentLayer, TakesKindAmountNameAndNormalisedSettingsOutsideAnyGroup
     const QUuid groupID = group.id;
     d.addLayer(std::move(group));
     d.addPixelLayer(Qt::red);
-    d.fixture.editDocument([&](ImageEditorDocument& doc) { doc.layers.back().groupID = groupID; });
+    d.fixture.editDocument([&](ImageEditorDocument& doc) { doc.layers.editBack().groupID = groupID; });
     auto& controls = d.model().adjustmentControls;
     controls.selectedAdjustment = ImageEditorAdjustment::levels;
     controls.adjustmentValue = 7; // stored as given: only finiteness is asked

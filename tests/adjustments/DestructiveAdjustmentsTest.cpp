@@ -85,7 +85,7 @@ TEST(DestructiveAdjustment, RefusalsChangeNothingButTheStatus)
          [](AdjustOpsDocument& d) {
              d.addLayer(ImageEditorLayer::textLayer(QStringLiteral("T"), {}, QSizeF(4, 4)));
              d.addPixelLayer(Qt::red);
-             d.fixture.editDocument([](ImageEditorDocument& doc) { doc.layers.back().locksPixels = true; });
+             d.fixture.editDocument([](ImageEditorDocument& doc) { doc.layers.editBack().locksPixels = true; });
          }},
         {"layer mask being edited",
          [](AdjustOpsDocument& d) {

@@ -21,7 +21,7 @@ TEST(NewFillLayer, ClampsTheColourAndGoesAboveTheActiveLayerOutsideItsGroup)
     d.addLayer(std::move(group), false);
     d.addPixelLayer(Qt::red);
     d.addPixelLayer(Qt::blue, false);
-    d.fixture.editDocument([&](ImageEditorDocument& doc) { doc.layers[2].groupID = groupID; });
+    d.fixture.editDocument([&](ImageEditorDocument& doc) { doc.layers.edit(2).groupID = groupID; });
     d.model().readouts.isEditingLayerMask = true;
     const std::size_t undo = d.undoCount();
 

@@ -62,7 +62,7 @@ TEST(PixelCorrection, AutoLevelsStretchesEachChannelToFullRange)
         QImage bitmap = doc.layers.back().image.bitmap;
         bitmap.setPixel(0, 0, qRgba(50, 60, 70, 255));
         bitmap.setPixel(3, 3, qRgba(150, 160, 170, 255));
-        doc.layers.back().image = PlatformImage(bitmap);
+        doc.layers.editBack().image = PlatformImage(bitmap);
     });
     autoLevels(d.model());
     EXPECT_EQ(d.pixel(1, 0, 0), qRgba(0, 0, 0, 255));
@@ -76,7 +76,7 @@ TEST(Invert, TransparentPixelsStayAndHalfTransparentGreyTakesTheComplement)
     d.fixture.editDocument([](ImageEditorDocument& doc) {
         QImage bitmap = doc.layers.back().image.bitmap;
         bitmap.setPixelColor(1, 1, QColor(64, 64, 64, 128));
-        doc.layers.back().image = PlatformImage(bitmap);
+        doc.layers.editBack().image = PlatformImage(bitmap);
     });
     EXPECT_TRUE(invert(d.model()));
     EXPECT_EQ(qAlpha(d.pixel(1, 0, 0)), 0);
@@ -108,7 +108,7 @@ TEST(Invert, GoesToTheQuickMaskOrTheMasksBeforeThePixels)
         d.addPixelLayer(Qt::red);
         QImage mask(4, 4, workingFormat);
         mask.fill(Qt::white);
-        d.fixture.editDocument([&](ImageEditorDocument& doc) { doc.layers.back().setMask(PlatformImage(mask)); });
+        d.fixture.editDocument([&](ImageEditorDocument& doc) { doc.layers.editBack().setMask(PlatformImage(mask)); });
         d.model().readouts.isEditingLayerMask = true;
         const PlatformImage pixels = d.layer(1).image;
         EXPECT_TRUE(invert(d.model()));

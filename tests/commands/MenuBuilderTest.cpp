@@ -116,7 +116,7 @@ TEST(LayerMenuModel, TitlesFollowTheActiveLayerAndTheSidebarTab)
 
     ImageEditorDocument document = context.model->document.get();
     ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), document.canvasSize);
-    document.layers.back().groupID = group.id;
+    document.layers.editBack().groupID = group.id;
     document.layers.push_back(group);
     document.selectedLayerID = group.id;
     document.selectedLayerIDs = {group.id};
@@ -159,7 +159,7 @@ TEST(LayerMenuModel, StyleItemsActOnUnlockedTargetsAndEffectVisibilityIgnoresLoc
     EXPECT_TRUE(style("imageEditor.action.layerStyleClear").available());
 
     ImageEditorDocument document = context.model->document.get();
-    document.layers.back().isLocked = true;
+    document.layers.editBack().isLocked = true;
     context.model->document = std::move(document);
     for (const char* id : {"imageEditor.action.layerStroke", "imageEditor.action.layerStyleBlendingOptions",
                            "imageEditor.action.layerStyleClear", "imageEditor.action.layerEffectsScale"})

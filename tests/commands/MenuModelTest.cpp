@@ -360,8 +360,8 @@ TEST(MenuModel, TrimAndRevealAllFitTheCanvasToThePixels)
         }
         QImage block(int(frame.width()), int(frame.height()), QImage::Format_ARGB32_Premultiplied);
         block.fill(Qt::red);
-        document.layers.back().image = PlatformImage(block);
-        document.layers.back().frame = frame;
+        document.layers.editBack().image = PlatformImage(block);
+        document.layers.editBack().frame = frame;
         model.document = std::move(document);
     };
     placeBlock(QRectF(200, 100, 100, 50));

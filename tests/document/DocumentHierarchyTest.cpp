@@ -23,7 +23,7 @@ struct Stack {
         if (parent)
             layer.groupID = (*this)[parent].id;
         document.layers.push_back(std::move(layer));
-        return document.layers.back();
+        return document.layers.editBack();
     }
     ImageEditorLayer& operator[](const char* name)
     {
@@ -89,7 +89,7 @@ TEST(Document, CopiesShareTheirImagesUntilAnEditStoresANewOne)
     ImageEditorDocument after = before;
     EXPECT_EQ(after, before);
     EXPECT_EQ(after.layers[0].image.bitmap.constBits(), before.layers[0].image.bitmap.constBits());
-    after.layers[1].image = PlatformImage(after.layers[1].image.bitmap.copy());
+    after.layers.edit(1).image = PlatformImage(after.layers[1].image.bitmap.copy());
     EXPECT_NE(after, before);
 }
 

@@ -36,11 +36,11 @@ TEST(DocumentLayers, CopiesShareRecordsUntilOneIsWritten)
     int visible = 0;
     for (const ImageEditorLayer& layer : after)
         visible += layer.isVisible ? 1 : 0;
-    visible += std::as_const(after)[2].isVisible ? 1 : 0;
+    visible += after[2].isVisible ? 1 : 0;
     EXPECT_EQ(visible, 6);
     EXPECT_EQ(sharedInPlace(before, after), 5);
 
-    after[2].name = QStringLiteral("Renamed");
+    after.edit(2).name = QStringLiteral("Renamed");
     EXPECT_EQ(sharedInPlace(before, after), 4);
     EXPECT_NE(&before[2], &after[2]);
     EXPECT_EQ(before[2].name, QStringLiteral("L2"));
@@ -48,12 +48,47 @@ TEST(DocumentLayers, CopiesShareRecordsUntilOneIsWritten)
 
     // A record the list alone holds is written where it is.
     const ImageEditorLayer* renamed = &after[2];
-    after[2].isVisible = false;
+    after.edit(2).isVisible = false;
     after.edit(after.begin() + 2).opacity = 0.5;
     EXPECT_EQ(&after[2], renamed);
 
-    after[2] = before[2];
+    after.edit(2) = before[2];
     EXPECT_EQ(before, after) << "equal fields are equal layers, shared or not";
+}
+
+// A writable list shared with an undo snapshot: reads by index, whatever
+// the list's constness, copy no record; each writer copies just the one it
+// reaches.
+TEST(DocumentLayers, IndexedReadsCopyNothingAndEachWriteCopiesOne)
+{
+    const ImageEditorDocumentLayers snapshot = namedLayers(100);
+    ImageEditorDocumentLayers layers = snapshot;
+    int visible = 0;
+    for (std::size_t i = 0; i < layers.size(); ++i)
+        visible += layers[i].isVisible && !layers.at(i).isLocked ? 1 : 0;
+    visible += layers.front().isVisible ? 1 : 0;
+    visible += layers.back().isVisible ? 1 : 0;
+    EXPECT_EQ(visible, 102);
+    EXPECT_EQ(sharedInPlace(snapshot, layers), 100);
+
+    struct Case {
+        const char* writer;
+        std::function<ImageEditorLayer&(ImageEditorDocumentLayers&)> reach;
+        std::size_t index;
+    };
+    const Case cases[] = {
+        {"edit(index)", [](auto& l) -> ImageEditorLayer& { return l.edit(std::size_t(40)); }, 40},
+        {"edit(iterator)", [](auto& l) -> ImageEditorLayer& { return l.edit(l.begin() + 7); }, 7},
+        {"editFront", [](auto& l) -> ImageEditorLayer& { return l.editFront(); }, 0},
+        {"editBack", [](auto& l) -> ImageEditorLayer& { return l.editBack(); }, 99},
+    };
+    for (const Case& c : cases) {
+        ImageEditorDocumentLayers written = snapshot;
+        c.reach(written).name = QStringLiteral("Written");
+        EXPECT_EQ(sharedInPlace(snapshot, written), 99) << c.writer;
+        EXPECT_EQ(written[c.index].name, QStringLiteral("Written")) << c.writer;
+        EXPECT_EQ(snapshot[c.index].name, QStringLiteral("L%1").arg(c.index)) << c.writer;
+    }
 }
 
 TEST(DocumentLayers, StructuralEditsMoveRecordsAndCopyNoLayer)
@@ -95,9 +130,9 @@ TEST(DocumentLayers, AFrozenRecordIsNeverWrittenInPlace)
     ImageEditorDocumentLayers layers = namedLayers(2);
     const ImageEditorLayer* first = &layers[0];
     layers.record(0)->freeze();
-    layers[0].name = QStringLiteral("Changed");
+    layers.edit(0).name = QStringLiteral("Changed");
     EXPECT_NE(&layers[0], first);
-    EXPECT_EQ(&layers[1], &std::as_const(layers)[1]);
+    EXPECT_EQ(&layers.edit(1), &std::as_const(layers)[1]);
 
     // Every layer for writing: each shared one copied first, the others not.
     ImageEditorDocumentLayers copy = layers;
@@ -123,7 +158,7 @@ TEST(DocumentLayers, AWorkersCopyNeverSeesTheOwnersWrites)
         }
     });
     for (std::size_t i = 0; i < owner.size(); ++i)
-        owner[i].isVisible = false;
+        owner.edit(i).isVisible = false;
     reader.join();
     EXPECT_EQ(hidden, 0);
     EXPECT_EQ(sharedInPlace(worker, owner), 0);

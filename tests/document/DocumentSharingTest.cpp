@@ -97,7 +97,7 @@ ImageEditorDocument documentWithMasks(ImageEditorDocument document)
     document.alphaChannels.push_back(channel);
     ImageEditorSmartFilter filter;
     filter.mask = mask(32);
-    document.layers.back().smartFilters.push_back(filter);
+    document.layers.editBack().smartFilters.push_back(filter);
     return document;
 }
 

@@ -197,7 +197,7 @@ TEST(LayerCompApplication, RestoresCapturedStateUnderTheFlags)
     ImageEditorLayerComp comp = ImageEditorLayerComp::make(QStringLiteral("A"), original);
 
     ImageEditorDocument changed = original;
-    ImageEditorLayer& edited = changed.layers[0];
+    ImageEditorLayer& edited = changed.layers.edit(0);
     edited.isVisible = false;
     edited.frame = QRectF(5, 5, 2, 2);
     edited.style = ImageEditorLayerStyle{};
@@ -375,7 +375,7 @@ TEST(LayerCompApplication, OrderGroupsLinksAndMissingLayers)
 
     // A group that is no group any more is no parent.
     ImageEditorDocument ungrouped = document;
-    ungrouped.layers[2].kind = ImageEditorLayerKind::Pixel{};
+    ungrouped.layers.edit(2).kind = ImageEditorLayerKind::Pixel{};
     ImageEditorLayerComp noKind = comp;
     for (ImageEditorLayerCompLayerState& state : noKind.layerStates)
         state.kind.reset();

@@ -41,7 +41,7 @@ TEST(LayerStateFilter, VisibilityAndFullLockAsInTheHierarchy)
     document.layers.reserve(8);
     auto add = [&](ImageEditorLayer layer) -> ImageEditorLayer& {
         document.layers.push_back(std::move(layer));
-        return document.layers.back();
+        return document.layers.editBack();
     };
     ImageEditorLayer& shownGroup = add(ImageEditorLayer::group("shown", QSizeF(2, 2)));
     ImageEditorLayer& hiddenGroup = add(ImageEditorLayer::group("hidden", QSizeF(2, 2)));

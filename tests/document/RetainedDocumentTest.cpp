@@ -80,13 +80,13 @@ TEST(RetainedDocument, VersionsOfABitmapWrittenInPlaceKeepTheirBytesForTheTilesW
     for (const Write& write : writes) {
         SCOPED_TRACE(write.tiles);
         // The history retained the document; its bitmap is lent to the write.
-        QImage painted = std::move(document.layers[0].image.bitmap);
+        QImage painted = std::move(document.layers.edit(0).image.bitmap);
         const qint64 basis = painted.cacheKey();
         const std::int64_t tilesBefore = retainedTileBytes();
         writeInPlace(painted, write.rect, write.color);
         EXPECT_EQ(retainedTileBytes() - tilesBefore, write.tiles * tileBytes);
         noteBitmapChangedOnlyIn(painted, basis, std::span<const QRect>(&write.rect, 1));
-        document.layers[0].image.bitmap = std::move(painted);
+        document.layers.edit(0).image.bitmap = std::move(painted);
         expected.push_back(filled(expected.back().copy(), write.rect, write.color));
         versions.emplace_back(document);
     }
@@ -108,7 +108,7 @@ TEST(RetainedDocument, ABitmapSharedBesidesTheHistoryOrNotWrittenStaysTheHistory
         const QImage other = sharedBesides ? bitmap : QImage();
         bitmap = QImage();
         const ImageEditorRetainedDocument retained(document);
-        QImage painted = std::move(document.layers[0].image.bitmap);
+        QImage painted = std::move(document.layers.edit(0).image.bitmap);
         const uchar* bytes = painted.constBits();
         const std::int64_t tilesBefore = retainedTileBytes();
         {
@@ -212,9 +212,9 @@ TEST(RetainedDocument, AVersionMovesOntoTheBitmapMadeFromItAndThatBitmapIsWritte
     QImage fillBitmap = filled(solid(Qt::white), fill, 0xff0000ffu);
     noteBitmapChangedOnlyIn(fillBitmap, document.layers[0].image.bitmap, fill);
     const QImage expected = fillBitmap.copy();
-    document.layers[0].image.bitmap = fillBitmap;
+    document.layers.edit(0).image.bitmap = fillBitmap;
     const ImageEditorRetainedDocument second(document);
-    document.layers[0].image.bitmap = QImage();
+    document.layers.edit(0).image.bitmap = QImage();
     fillBitmap = QImage();
     // The next retention settles what the history alone holds.
     const ImageEditorRetainedDocument settling(documentWith(QImage(8, 8, workingFormat)));
@@ -224,7 +224,7 @@ TEST(RetainedDocument, AVersionMovesOntoTheBitmapMadeFromItAndThatBitmapIsWritte
 
     // Redone: the fill's bitmap comes back as itself.
     ImageEditorDocument restored = second.document();
-    QImage bitmap = std::move(restored.layers[0].image.bitmap);
+    QImage bitmap = std::move(restored.layers.edit(0).image.bitmap);
     const std::int64_t tilesBefore = retainedTileBytes();
     writeInPlace(bitmap, QRect(0, 0, 100, 100), 0xff00ff00u);
     EXPECT_EQ(retainedTileBytes() - tilesBefore, 4 * tileBytes);
@@ -246,19 +246,19 @@ TEST(RetainedDocument, ABitmapPaintedAfterAFillWasMadeFromItMovesOntoTheFillWith
     QImage fillBitmap = filled(solid(Qt::white), fill, 0xff0000ffu);
     const QImage expected = fillBitmap.copy();
     noteBitmapChangedOnlyIn(fillBitmap, document.layers[0].image.bitmap, fill);
-    document.layers[0].image.bitmap = fillBitmap;
+    document.layers.edit(0).image.bitmap = fillBitmap;
     const ImageEditorRetainedDocument second(document);
 
     // Undone, and painted far from the fill.
     document = first.document();
-    QImage painted = std::move(document.layers[0].image.bitmap);
+    QImage painted = std::move(document.layers.edit(0).image.bitmap);
     const qint64 basis = painted.cacheKey();
     const QRect stroke(10, 400, 40, 40);
     writeInPlace(painted, stroke, 0xff00ff00u);
     noteBitmapChangedOnlyIn(painted, basis, std::span<const QRect>(&stroke, 1));
-    document.layers[0].image.bitmap = std::move(painted);
+    document.layers.edit(0).image.bitmap = std::move(painted);
     const ImageEditorRetainedDocument third(document);
-    document.layers[0].image.bitmap = QImage();
+    document.layers.edit(0).image.bitmap = QImage();
     fillBitmap = QImage();
     // The next retention moves what the history alone holds.
     const ImageEditorRetainedDocument settling(documentWith(QImage(8, 8, workingFormat)));
@@ -294,7 +294,7 @@ TEST(RetainedDocument, AVersionRestoredOverTheLiveDocumentWritesOnlyTheTilesThat
         SCOPED_TRACE(c.name);
         ImageEditorDocument document = documentWith(solid(Qt::white));
         const ImageEditorRetainedDocument before(document);
-        QImage painted = std::move(document.layers[0].image.bitmap);
+        QImage painted = std::move(document.layers.edit(0).image.bitmap);
         if (c.live == Live::otherSize) {
             painted = QImage(256, 512, workingFormat);
             painted.fill(Qt::white);
@@ -304,7 +304,7 @@ TEST(RetainedDocument, AVersionRestoredOverTheLiveDocumentWritesOnlyTheTilesThat
         writeInPlace(painted, rect, 0xff0000ffu);
         noteBitmapChangedOnlyIn(painted, basis, std::span<const QRect>(&rect, 1));
         const QImage expectedLive = painted.copy();
-        document.layers[0].image.bitmap = std::move(painted);
+        document.layers.edit(0).image.bitmap = std::move(painted);
         const QImage besides = c.live == Live::sharedBesides ? document.layers[0].image.bitmap : QImage();
         const uchar* liveBytes = std::as_const(document.layers[0].image.bitmap).constBits();
 
@@ -369,7 +369,7 @@ TEST(RetainedDocument, AnUnnotedEditKeepsTheTilesItChangedUnlessItChangedMost)
         for (const QRect& rect : test.changed)
             edited = filled(edited, rect, 0xff0000ffu);
         const QImage expected = edited.copy();
-        document.layers[0].image.bitmap = edited;
+        document.layers.edit(0).image.bitmap = edited;
         const ImageEditorRetainedDocument second(document);
         edited = QImage();
         // The edited bitmap is the document's still: the history keeps only
@@ -385,7 +385,7 @@ TEST(RetainedDocument, AnUnnotedEditKeepsTheTilesItChangedUnlessItChangedMost)
         ImageEditorDocument again = second.document();
         QImage next = filled(again.layers[0].image.bitmap.copy(), QRect(10, 400, 40, 40), 0xff00ff00u);
         const QImage nextExpected = next.copy();
-        again.layers[0].image.bitmap = std::move(next);
+        again.layers.edit(0).image.bitmap = std::move(next);
         const ImageEditorRetainedDocument third(again);
         again = ImageEditorDocument();
         (void)ImageEditorRetainedDocument(documentWith(QImage(8, 8, workingFormat)));
@@ -407,9 +407,9 @@ TEST(RetainedDocument, OneLayerReadAloneHoldsTheBytesTheWholeDocumentGivesIt)
     document.layers.push_back(other);
     const QUuid id = document.layers.front().id;
     const ImageEditorRetainedDocument first(document);
-    document.layers.front().image = PlatformImage(filled(made.copy(), QRect(100, 70, 90, 20), 0xff0000ffu));
+    document.layers.editFront().image = PlatformImage(filled(made.copy(), QRect(100, 70, 90, 20), 0xff0000ffu));
     const ImageEditorRetainedDocument second(document); // tiles: some copied, the rest shared with `first`
-    document.layers.front().image = PlatformImage(solid(Qt::red));
+    document.layers.editFront().image = PlatformImage(solid(Qt::red));
 
     EXPECT_FALSE(second.layerImage(QUuid::createUuid(), document));
     EXPECT_FALSE(second.layerImagePart(QUuid::createUuid(), QRect(0, 0, 4, 4)));

@@ -16,7 +16,7 @@ using test::EditorFixture;
 void addMaskToSelectedLayer(ImageEditorViewModel& viewModel)
 {
     viewModel.document.modify(
-        [](ImageEditorDocument& d) { d.layers.back().setMask(test::solidImage(8, 6, Qt::white)); });
+        [](ImageEditorDocument& d) { d.layers.editBack().setMask(test::solidImage(8, 6, Qt::white)); });
 }
 
 TEST(DocumentChange, EqualWriteAnnouncesPublishesAndDropsEveryCache)
@@ -73,8 +73,8 @@ TEST(DocumentChange, InPlaceChangeRunsTheHandlerOnceAfterTheStore)
         [&](const auto&) { namesSeenByHandler.push_back(vm.document.get().layers.back().name); });
     namesSeenByHandler.clear();
     vm.document.modify([](ImageEditorDocument& d) {
-        d.layers.back().name = QStringLiteral("x");
-        d.layers.back().opacity = 0.5;
+        d.layers.editBack().name = QStringLiteral("x");
+        d.layers.editBack().opacity = 0.5;
     });
     EXPECT_EQ(namesSeenByHandler, std::vector<QString>{QStringLiteral("x")});
 }
@@ -88,7 +88,7 @@ TEST(DocumentChange, RemovingThePreviewedMaskEndsThePreviewIdThenMode)
     vm.readouts.previewedLayerMaskMode = ImageEditorLayerMaskPreviewMode::rubylith;
 
     // A disabled mask is still a mask: the preview stays.
-    vm.document.modify([](ImageEditorDocument& d) { d.layers.back().isMaskEnabled = false; });
+    vm.document.modify([](ImageEditorDocument& d) { d.layers.editBack().isMaskEnabled = false; });
     EXPECT_TRUE(vm.readouts.previewedLayerMaskID.get());
 
     std::vector<std::string> order;
@@ -101,7 +101,7 @@ TEST(DocumentChange, RemovingThePreviewedMaskEndsThePreviewIdThenMode)
             order.push_back("mode");
     });
     order.clear();
-    vm.document.modify([](ImageEditorDocument& d) { d.layers.back().setMask(std::nullopt); });
+    vm.document.modify([](ImageEditorDocument& d) { d.layers.editBack().setMask(std::nullopt); });
     EXPECT_EQ(order, (std::vector<std::string>{"id", "mode"}));
 }
 
@@ -112,7 +112,7 @@ TEST(DocumentChange, SmartFilterMaskPreviewEndsWhenTheSelectedLayerLacksIt)
     ImageEditorSmartFilter filter;
     filter.mask = ImageEditorSelectionMask{1, 1, {255}};
     const QUuid filterID = filter.id;
-    vm.document.modify([&](ImageEditorDocument& d) { d.layers.back().smartFilters.push_back(filter); });
+    vm.document.modify([&](ImageEditorDocument& d) { d.layers.editBack().smartFilters.push_back(filter); });
     vm.readouts.previewedSmartFilterMaskID = filterID;
     vm.document.modify([](ImageEditorDocument& d) { d.sourceName = QStringLiteral("kept"); });
     EXPECT_EQ(vm.readouts.previewedSmartFilterMaskID.get(), filterID);

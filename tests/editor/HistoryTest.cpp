@@ -37,7 +37,7 @@ TEST(History, ACommittedEditSelectsItsEntryStoresItsDocumentAndKeepsTheComposite
     EditorFixture f;
     ImageEditorViewModel& vm = f.viewModel;
     vm.recordUndoStep();
-    vm.document.modify([](ImageEditorDocument& d) { d.layers.back().name = QStringLiteral("edited"); });
+    vm.document.modify([](ImageEditorDocument& d) { d.layers.editBack().name = QStringLiteral("edited"); });
     const PlatformImage composite = vm.currentImage();
     vm.workspace.statusText = QStringLiteral("busy");
     vm.appendHistoryEntry(QStringLiteral("  Brush  "));
@@ -264,7 +264,7 @@ TEST(History, RestoringASnapshotRecordsAStepAndShowsItsComposite)
     vm.createHistorySnapshot();
     const ImageEditorHistorySnapshot snapshot = vm.documentLevel.namedHistorySnapshots.get()[0];
     f.edit(QStringLiteral("paint"),
-           [](ImageEditorDocument& d) { d.layers[0].image = test::solidImage(16, 12, Qt::red); });
+           [](ImageEditorDocument& d) { d.layers.edit(0).image = test::solidImage(16, 12, Qt::red); });
     f.rename(QStringLiteral("later"));
     ASSERT_NE(vm.currentImage().bitmap, composite);
     const std::size_t steps = vm.undoStack.size();

@@ -104,20 +104,21 @@ TEST(ImageEditorEdit, AnEditLeftUncommittedLeavesNothingBehind)
     const Case cases[] = {
         {"returns before any change", [](EditorFixture&, ImageEditorEdit&) {}},
         {"changes only its copy",
-         [](EditorFixture&, ImageEditorEdit& edit) { edit.document().layers.back().name = QStringLiteral("x"); }},
+         [](EditorFixture&, ImageEditorEdit& edit) { edit.document().layers.editBack().name = QStringLiteral("x"); }},
         {"writes the live document",
          [](EditorFixture& f, ImageEditorEdit&) {
-             f.viewModel.document.modify([](ImageEditorDocument& d) { d.layers.back().name = QStringLiteral("x"); });
+             f.viewModel.document.modify(
+                 [](ImageEditorDocument& d) { d.layers.editBack().name = QStringLiteral("x"); });
          }},
         {"runs a whole edit first",
          [](EditorFixture& f, ImageEditorEdit&) {
              ImageEditorEdit inner(f.viewModel);
-             inner.document().layers.back().opacity = 0.25;
+             inner.document().layers.editBack().opacity = 0.25;
              inner.commit(QStringLiteral("Inner"));
          }},
         {"throws",
          [](EditorFixture& f, ImageEditorEdit&) {
-             f.viewModel.document.modify([](ImageEditorDocument& d) { d.layers.back().opacity = 0.5; });
+             f.viewModel.document.modify([](ImageEditorDocument& d) { d.layers.editBack().opacity = 0.5; });
              throw std::runtime_error("failed");
          }},
     };

@@ -159,7 +159,7 @@ TEST(UndoRedo, UndoDuringAGradientOverlayStopDragRollsItBackAndReturnsTheRedoHis
     // As the drag's start does: open the transaction, then mark the drag.
     vm.gradientOverlayStopStep.open(vm);
     vm.liveEdit.editingGradientOverlayStopLayerID = f.doc().layers.back().id;
-    vm.document.modify([](ImageEditorDocument& d) { d.layers.back().opacity = 0.25; });
+    vm.document.modify([](ImageEditorDocument& d) { d.layers.editBack().opacity = 0.25; });
     EXPECT_TRUE(vm.redoStack.empty());
     EXPECT_TRUE(vm.canRedo());
 
@@ -182,7 +182,7 @@ TEST(UndoRedo, RedoDuringAnOpacitySliderGestureOnlyCancelsIt)
     state.activeLayerOpacityStep.open(vm);
     state.activeLayerOpacityEdit = ImageEditorLayerOpacityEditKind::opacity;
     state.activeLayerOpacityTargetIDs = {f.doc().layers.back().id};
-    vm.document.modify([](ImageEditorDocument& d) { d.layers.back().opacity = 0.5; });
+    vm.document.modify([](ImageEditorDocument& d) { d.layers.editBack().opacity = 0.5; });
     ASSERT_TRUE(vm.canRedo());
 
     vm.redo();
@@ -200,7 +200,7 @@ TEST(UndoRedo, SliderGestureThatChangedItsLayerKeepsOneStepAndOneEntry)
     vm.recordUndoStep();
     state.activeLayerOpacityEdit = ImageEditorLayerOpacityEditKind::fillOpacity;
     state.activeLayerOpacityTargetIDs = {f.doc().layers.back().id};
-    vm.document.modify([](ImageEditorDocument& d) { d.layers.back().fillOpacity = 0.5; });
+    vm.document.modify([](ImageEditorDocument& d) { d.layers.editBack().fillOpacity = 0.5; });
     finishLayerPropertyTransactions(vm);
     EXPECT_EQ(vm.undoStack.size(), 1u);
     EXPECT_EQ(f.doc().history.back().title, L10n::string(QStringLiteral("imageEditor.history.layerFillOpacity")));
@@ -239,7 +239,7 @@ TEST(UndoRedo, TransformGesturesBelowTheirToleranceAreCancelled)
         } else {
             vm.liveEdit.resizingLayerIDs = {id};
             vm.liveEdit.resizingOriginalFrames[id] = f.doc().layers.back().frame;
-            vm.document.modify([&](ImageEditorDocument& d) { d.layers.back().frame.translate(c.frameShift, 0); });
+            vm.document.modify([&](ImageEditorDocument& d) { d.layers.editBack().frame.translate(c.frameShift, 0); });
         }
         if (rotating)
             finishLayerRotate(vm);
@@ -414,7 +414,7 @@ TEST(UndoRedo, ReplacingTheDocumentDropsOpenLiveEditsWithoutRestoringThem)
             f.rename(QStringLiteral("old"));
             vm.undo(); // something on the redo side to park
             c.open(vm);
-            vm.document.modify([](ImageEditorDocument& d) { d.layers.back().name = QStringLiteral("dragged"); });
+            vm.document.modify([](ImageEditorDocument& d) { d.layers.editBack().name = QStringLiteral("dragged"); });
             replace(vm);
             const ImageEditorDocument replaced = f.doc();
 
@@ -465,7 +465,7 @@ TEST(UndoRedo, AStepAfterChangingOneLayerAddsOnlyThatLayersBitmap)
     const std::size_t before = distinctBitmaps();
     for (int stroke = 1; stroke <= 3; ++stroke) {
         f.edit(QStringLiteral("brush"), [&](ImageEditorDocument& d) {
-            d.layers[3].image = test::solidImage(64, 64, QColor(stroke * 60, 0, 0));
+            d.layers.edit(3).image = test::solidImage(64, 64, QColor(stroke * 60, 0, 0));
         });
         EXPECT_EQ(distinctBitmaps(), before + std::size_t(stroke));
     }

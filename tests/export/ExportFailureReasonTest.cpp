@@ -21,7 +21,7 @@ TEST(ExportFailureReason, AnSVGExportNamesTheLayerSVGCannotSayAndWhy)
         ImageEditorDocument made = ImageEditorDocument::make(QStringLiteral("hand-made"), makeClearImage(size));
         made.layers = {ImageEditorLayer::group(QStringLiteral("G"), size),
                        ImageEditorLayer::shape(QStringLiteral("S"), ImageEditorShapeContent{}, QRectF(5, 5, 10, 10))};
-        made.layers[1].groupID = made.layers[0].id;
+        made.layers.edit(1).groupID = made.layers[0].id;
         change(made);
         return made;
     };
@@ -32,8 +32,8 @@ TEST(ExportFailureReason, AnSVGExportNamesTheLayerSVGCannotSayAndWhy)
     };
     const Case cases[] = {
         {"svg.compositing", "S",
-         [](ImageEditorDocument& d) { d.layers[1].blendMode = ImageEditorBlendMode::multiply; }},
-        {"svg.groupCompositing", "G", [](ImageEditorDocument& d) { d.layers[0].fillOpacity = 0.5; }},
+         [](ImageEditorDocument& d) { d.layers.edit(1).blendMode = ImageEditorBlendMode::multiply; }},
+        {"svg.groupCompositing", "G", [](ImageEditorDocument& d) { d.layers.edit(0).fillOpacity = 0.5; }},
         {"svg.notVector", "P", [](ImageEditorDocument&) {}},
         {"noArea", nullptr, [](ImageEditorDocument& d) { d.canvasSize = QSizeF(0, 30); }},
     };

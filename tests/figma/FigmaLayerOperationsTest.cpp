@@ -304,7 +304,7 @@ struct FillFixture {
         model->document = std::move(document);
     }
     const NiltFigmaImageFillMetadata& fill() const { return *model->document.get().layers.back().niltFigmaImageFill; }
-    ImageEditorLayer& edit(ImageEditorDocument& document) const { return document.layers.back(); }
+    ImageEditorLayer& edit(ImageEditorDocument& document) const { return document.layers.editBack(); }
 };
 
 TEST(FigmaImageFill, SettersClampReplaceNonFiniteValuesAndSkipNoChange)

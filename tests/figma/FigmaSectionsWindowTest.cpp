@@ -55,7 +55,7 @@ protected:
     void editSelected(const std::function<void(ImageEditorLayer&)>& change)
     {
         ImageEditorDocument document = viewModel->document.get();
-        change(document.layers[std::size_t(*document.selectedLayerIndex())]);
+        change(document.layers.edit(std::size_t(*document.selectedLayerIndex())));
         viewModel->document = std::move(document);
         settle();
     }

@@ -84,8 +84,8 @@ TEST(SmartObjectConversion, ConvertReplacesTheLayersWithTheirCroppedComposite)
     const ImageEditorLayer top = filledLayer(QStringLiteral("Top"), QRectF(90, 0, 5, 5), Qt::black);
     d.set({bottom, red, blue, top}, {red.id, blue.id});
     d.vm.document.modify([&](ImageEditorDocument& doc) {
-        doc.layers[3].linkedLayerIDs = {red.id};
-        doc.layers[1].linkedLayerIDs = {top.id};
+        doc.layers.edit(3).linkedLayerIDs = {red.id};
+        doc.layers.edit(1).linkedLayerIDs = {top.id};
     });
     d.vm.readouts.isEditingLayerMask = true;
     const std::size_t undo = d.undoSteps();

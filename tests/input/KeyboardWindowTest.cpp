@@ -36,9 +36,9 @@ struct WindowFixture : test::EditorWindowFixture {
     void overlay(std::vector<ImageEditorGradientColorStop> stops) const
     {
         ImageEditorDocument document = model().document.get();
-        document.layers[1].style.effectsEnabled = true;
-        document.layers[1].style.gradientOverlayEnabled = true;
-        document.layers[1].style.gradientOverlayColorStops = std::move(stops);
+        document.layers.edit(1).style.effectsEnabled = true;
+        document.layers.edit(1).style.gradientOverlayEnabled = true;
+        document.layers.edit(1).style.gradientOverlayColorStops = std::move(stops);
         model().document = document;
         settle();
     }
@@ -212,8 +212,8 @@ TEST(KeyboardWindow, TabStepsThroughTheGradientOverlayHandlesOnlyWhileTheyAreOnT
     f.view().setFocus(); // the unused Tab may have moved the focus on
 
     ImageEditorDocument document = f.model().document.get();
-    document.layers[1].style.effectsEnabled = true;
-    document.layers[1].style.gradientOverlayEnabled = true;
+    document.layers.edit(1).style.effectsEnabled = true;
+    document.layers.edit(1).style.gradientOverlayEnabled = true;
     f.model().document = document;
     settle();
     f.type(Qt::Key_Tab);

@@ -106,7 +106,7 @@ TEST(LayerAlignment, RefusalsReportTheirOwnStatus)
     EXPECT_EQ(two.status(), L10n::string("imageEditor.status.layerDistributeNeedsLayers"));
 
     ImageEditorDocument document = two.vm.document.get();
-    document.layers[0].locksPosition = true;
+    document.layers.edit(0).locksPosition = true;
     two.vm.document = std::move(document);
     alignSelectedLayers(two.vm, Alignment::left);
     EXPECT_EQ(two.status(), L10n::string("imageEditor.status.layerLocked"));

@@ -97,7 +97,7 @@ TEST(HierarchyCommands, DeletingEveryLayerLeavesOneFreshLayer)
 {
     Editor e;
     ImageEditorDocument document = e.vm.document.get();
-    document.layers.front().isLocked = false;
+    document.layers.editFront().isLocked = false;
     e.vm.document = std::move(document);
     e.select({"Background", "Layer 1", "A", "B", "C"});
     ASSERT_TRUE(deleteSelectedLayers(e.vm));
@@ -110,7 +110,7 @@ TEST(HierarchyCommands, LayerNamesAreArgumentsOfTheCopyFormat)
 {
     Editor e;
     ImageEditorDocument document = e.vm.document.get();
-    document.layers.back().name = QStringLiteral("50%d %@ %2$@");
+    document.layers.editBack().name = QStringLiteral("50%d %@ %2$@");
     e.vm.document = std::move(document);
     e.select({"50%d %@ %2$@"});
     ASSERT_TRUE(duplicateSelectedLayers(e.vm));
@@ -136,7 +136,7 @@ TEST(LayerLinks, LinkRepairsOneSidedLinksAndRefusesWhatIsDone)
 {
     Editor e;
     ImageEditorDocument document = e.vm.document.get();
-    document.layers[2].linkedLayerIDs = {e.id("B")}; // A links B, B does not link A
+    document.layers.edit(2).linkedLayerIDs = {e.id("B")}; // A links B, B does not link A
     e.vm.document = std::move(document);
     EXPECT_TRUE(canLinkLayers(e.vm, {e.id("A"), e.id("B")}));
     ASSERT_TRUE(linkLayers(e.vm, {e.id("A"), e.id("B")}));
@@ -173,7 +173,7 @@ TEST(LayerLinks, LinksToMissingLayersCountForNothing)
 {
     Editor e;
     ImageEditorDocument document = e.vm.document.get();
-    document.layers[2].linkedLayerIDs = {QUuid::createUuid(), document.layers[2].id};
+    document.layers.edit(2).linkedLayerIDs = {QUuid::createUuid(), document.layers[2].id};
     e.vm.document = std::move(document);
     EXPECT_FALSE(documentHasLinks(e.vm));
     unlinkAllLayers(e.vm);
@@ -194,7 +194,7 @@ TEST(LayerLockKinds, ContextItemsLookAtTheTargetsOwnFlags)
     ImageEditorDocument document = e.vm.document.get();
     document.layers.push_back(ImageEditorLayer::solidColorFillLayer("Fill", document.canvasSize, 1, 0, 0));
     document.layers.push_back(ImageEditorLayer::group("G", document.canvasSize));
-    document.layers[2].locksPosition = true; // A: a partial lock only
+    document.layers.edit(2).locksPosition = true; // A: a partial lock only
     e.vm.document = std::move(document);
     using Kind = ImageEditorLayerLockKind;
     EXPECT_FALSE(canApplyContextLayerLock(e.vm, e.id("Fill"), Kind::pixels, true));

@@ -45,7 +45,7 @@ protected:
     }
     void setOpacity(std::size_t layer, double opacity)
     {
-        viewModel->document.modify([&](ImageEditorDocument& d) { d.layers[layer].opacity = opacity; });
+        viewModel->document.modify([&](ImageEditorDocument& d) { d.layers.edit(layer).opacity = opacity; });
     }
 
     std::shared_ptr<ImageEditorViewModel> viewModel;

@@ -139,7 +139,7 @@ TEST(LayerScaling, ALiveResizeKeepsAnUnlinkedMaskOnTheCanvas)
 {
     ScaleEditor e(QRectF(0, 0, 10, 10));
     ImageEditorDocument document = e.vm.document.get();
-    ImageEditorLayer& layer = document.layers.back();
+    ImageEditorLayer& layer = document.layers.editBack();
     layer.postFilterCutoutMask.reset();
     QImage mask(10, 10, workingFormat);
     mask.fill(Qt::white);

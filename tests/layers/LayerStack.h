@@ -95,7 +95,7 @@ private:
         if (parent)
             layer.groupID = id(parent);
         layers.push_back(std::move(layer));
-        return layers.back();
+        return layers.editBack();
     }
 };
 

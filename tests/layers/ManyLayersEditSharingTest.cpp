@@ -106,5 +106,26 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
     }
 }
 
+// After an undo step every record is shared with the history: an edit that
+// reads every layer by index of the writable document copies only the layer
+// it writes.
+TEST(ManyLayersEditSharing, ReadingEveryLayerByIndexOfTheWritableDocumentCopiesNone)
+{
+    const auto viewModel = manyLayersViewModel();
+    ImageEditorViewModel& model = *viewModel;
+    const QUuid first = model.document.get().layers.front().id;
+    ASSERT_TRUE(renameLayer(model, first, QStringLiteral("Renamed")));
+    const ImageEditorDocument before = model.document.get();
+    std::size_t visible = 0;
+    model.document.modify([&](ImageEditorDocument& document) {
+        for (std::size_t i = 0; i < document.layers.size(); ++i)
+            visible += document.layers[i].isVisible ? 1 : 0;
+        document.layers.edit(document.layers.size() / 2).name = QStringLiteral("Written");
+    });
+    EXPECT_EQ(visible, before.layers.size());
+    const ImageEditorDocument& after = model.document.get();
+    EXPECT_EQ(copiedLayers(before, after), std::set<QUuid>{after.layers[after.layers.size() / 2].id});
+}
+
 } // namespace
 } // namespace nilt

@@ -150,7 +150,7 @@ struct MergeEditor {
         ImageEditorDocument document = vm.document.get();
         QImage white(6, 5, workingFormat);
         white.fill(Qt::white);
-        document.layers.front().image = PlatformImage(white);
+        document.layers.editFront().image = PlatformImage(white);
         const auto painted = [&](const char* name, QColor color, QRectF frame) {
             ImageEditorLayer layer = ImageEditorLayer::make(name, frame.size());
             QImage pixels(frame.size().toSize(), workingFormat);
@@ -207,7 +207,7 @@ TEST(MergeCommands, TooLittleToMergeFailsWithoutAnUndoStep)
     auto viewModel = test::makeViewModel();
     ImageEditorViewModel& vm = *viewModel;
     ImageEditorDocument document = vm.document.get();
-    document.layers.back().isVisible = false; // only the background is visible
+    document.layers.editBack().isVisible = false; // only the background is visible
     vm.document = std::move(document);
     const size_t undoDepth = vm.undoStack.size();
     mergeVisibleLayers(vm);
@@ -228,7 +228,7 @@ TEST(MergeCommands, MergeDownTargetsTheRecognisedBackground)
     EXPECT_FALSE(isMergeTargetPixelLocked(vm, background));
     EXPECT_TRUE(mergeDownSourcePlan(vm));
     ImageEditorDocument document = vm.document.get();
-    document.layers.front().name = QStringLiteral("Backdrop"); // a locked layer, no longer the background
+    document.layers.editFront().name = QStringLiteral("Backdrop"); // a locked layer, no longer the background
     vm.document = std::move(document);
     EXPECT_TRUE(isMergeTargetPixelLocked(vm, background));
     EXPECT_FALSE(mergeDownSourcePlan(vm));

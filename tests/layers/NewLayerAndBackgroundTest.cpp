@@ -91,10 +91,10 @@ TEST(BackgroundLayer, IsRecognisedByPlaceLockAndLocalisedName)
     };
     const Case cases[] = {
         {"as made", [](auto&) {}, true},
-        {"renamed", [](auto& layers) { layers[0].name = QStringLiteral("Paper"); }, false},
-        {"unlocked", [](auto& layers) { layers[0].isLocked = false; }, false},
-        {"in a group", [](auto& layers) { layers[0].groupID = layers[2].id; }, false},
-        {"moved up", [](auto& layers) { std::swap(layers[0], layers[1]); }, false},
+        {"renamed", [](auto& layers) { layers.edit(0).name = QStringLiteral("Paper"); }, false},
+        {"unlocked", [](auto& layers) { layers.edit(0).isLocked = false; }, false},
+        {"in a group", [](auto& layers) { layers.edit(0).groupID = layers[2].id; }, false},
+        {"moved up", [](auto& layers) { std::swap(layers.edit(0), layers.edit(1)); }, false},
     };
     for (const Case& c : cases) {
         StackFixture f;
@@ -120,7 +120,7 @@ TEST(BackgroundLayer, LayerFromBackgroundUnlocksAndRenamesInPlace)
     ImageEditorDocument document = f.vm.document.get();
     document.selectedLayerID = id;
     document.selectedLayerIDs = {id};
-    document.layers[0].locksPixels = true;
+    document.layers.edit(0).locksPixels = true;
     f.vm.document = std::move(document);
     EXPECT_TRUE(isActiveLayerBackground(f.vm));
     EXPECT_FALSE(canMakeBackgroundFromLayer(f.vm));

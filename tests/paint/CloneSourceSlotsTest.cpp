@@ -216,7 +216,7 @@ TEST_F(CloneSourceSlotOperations, CompositeInputsAreThePixelsUnderTheFrameMovedB
     // The background's left half red, right half blue; a transparent layer
     // over the left half is the target.
     fixture.editDocument([](ImageEditorDocument& d) {
-        QPainter painter(&d.layers[0].image.bitmap);
+        QPainter painter(&d.layers.edit(0).image.bitmap);
         painter.fillRect(0, 0, 32, 48, Qt::red);
         painter.fillRect(32, 0, 32, 48, Qt::blue);
     });

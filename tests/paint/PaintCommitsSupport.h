@@ -48,12 +48,12 @@ inline void selectColumns(ImageEditorViewModel& model, int full, int partly, std
 
 inline void lockTopLayerTransparency(ImageEditorViewModel& model)
 {
-    model.document.modify([](ImageEditorDocument& d) { d.layers.back().locksTransparentPixels = true; });
+    model.document.modify([](ImageEditorDocument& d) { d.layers.editBack().locksTransparentPixels = true; });
 }
 
 inline void moveTopLayer(ImageEditorViewModel& model, QPointF to)
 {
-    model.document.modify([&](ImageEditorDocument& d) { d.layers.back().frame.moveTopLeft(to); });
+    model.document.modify([&](ImageEditorDocument& d) { d.layers.editBack().frame.moveTopLeft(to); });
 }
 
 // The background in blue bands, `band` rows every `period`, for a stroke
@@ -66,7 +66,7 @@ inline void paintBackgroundBands(ImageEditorViewModel& model, int period, int ba
         for (int y = 0; y < ground.height(); y += period)
             painter.fillRect(QRect(0, y, ground.width(), band), QColor(20, 40, 150 + y % 100));
         painter.end();
-        d.layers.front().image.bitmap = ground;
+        d.layers.editFront().image.bitmap = ground;
     });
 }
 

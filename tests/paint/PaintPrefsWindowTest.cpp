@@ -29,7 +29,7 @@ protected:
     PaintPrefsWindow()
     {
         fixture.editDocument([](ImageEditorDocument& d) {
-            QPainter painter(&d.layers[1].image.bitmap);
+            QPainter painter(&d.layers.edit(1).image.bitmap);
             painter.fillRect(0, 0, 200, 300, Qt::red);
             painter.fillRect(200, 0, 200, 300, Qt::blue);
         });

@@ -130,7 +130,7 @@ std::shared_ptr<ImageEditorViewModel> threeLayerViewModel(QSize canvas, QRectF p
             document.layers.push_back(std::move(layer));
         };
         const QRectF whole(QPointF(0, 0), QSizeF(canvas));
-        document.layers.front().image.bitmap.fill(Qt::white);
+        document.layers.editFront().image.bitmap.fill(Qt::white);
         add("Under", whole, QColor(40, 60, 200, 160), ImageEditorBlendMode::multiply);
         add("Paint", paintFrame, paint, ImageEditorBlendMode::normal);
         add("Over", whole, QColor(20, 200, 40, 100), ImageEditorBlendMode::screen);
@@ -233,19 +233,19 @@ TEST(PaintStrokeComposite, UndoAndRedoOfAPixelEditRemakeTheCompositeWhereTheyWro
     };
     const Edit opacity = [](ImageEditorViewModel& viewModel) {
         viewModel.recordUndoStep();
-        viewModel.document.modify([](ImageEditorDocument& document) { document.layers[2].opacity = 0.3; });
+        viewModel.document.modify([](ImageEditorDocument& document) { document.layers.edit(2).opacity = 0.3; });
     };
     const auto masked = [](ImageEditorDocument& document) {
         QImage mask(256, 160, workingFormat);
         mask.fill(Qt::white);
-        document.layers[3].setMask(PlatformImage(mask));
+        document.layers.edit(3).setMask(PlatformImage(mask));
     };
     const Edit maskGreyed = [](ImageEditorViewModel& viewModel) {
         viewModel.recordUndoStep();
         viewModel.document.modify(
-            [](ImageEditorDocument& document) { document.layers[3].mask->bitmap.fill(Qt::gray); });
+            [](ImageEditorDocument& document) { document.layers.edit(3).mask->bitmap.fill(Qt::gray); });
     };
-    const auto halfOff = [](ImageEditorDocument& document) { document.layers[1].frame.translate(0.5, 0); };
+    const auto halfOff = [](ImageEditorDocument& document) { document.layers.edit(1).frame.translate(0.5, 0); };
     struct Case {
         const char* name;
         Edit edit;

@@ -24,7 +24,7 @@ protected:
     }
     void fill(QColor color)
     {
-        fixture.editDocument([&](ImageEditorDocument& d) { d.layers[1].image.bitmap.fill(color); });
+        fixture.editDocument([&](ImageEditorDocument& d) { d.layers.edit(1).image.bitmap.fill(color); });
     }
     QColor pixel(int x, int y) { return vm.document.get().layers[1].image.bitmap.pixelColor(x, y); }
 

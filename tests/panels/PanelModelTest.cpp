@@ -130,7 +130,7 @@ protected:
         f.editDocument([&](ImageEditorDocument& d) {
             QImage bitmap = d.layers.front().image.bitmap;
             draw(bitmap);
-            d.layers.front().image = PlatformImage(d.layers.front().image.size, bitmap);
+            d.layers.editFront().image = PlatformImage(d.layers.front().image.size, bitmap);
         });
     }
     test::ViewModelFixture f{QStringLiteral("Panels"), 8, 6, Qt::transparent};

@@ -126,7 +126,7 @@ TEST(ProjectSave, ADocumentThatCannotBeEncodedWritesNothing)
 {
     test::ProjectFixture fixture;
     fixture.viewModel.document.modify([](ImageEditorDocument& document) {
-        document.layers.front().opacity = std::numeric_limits<double>::infinity();
+        document.layers.editFront().opacity = std::numeric_limits<double>::infinity();
     });
     const QUrl url = fixture.fileURL(QStringLiteral("never.niltproject"));
     EXPECT_FALSE(writeProject(fixture.viewModel, url, {}, [](const QUrl&) {}));

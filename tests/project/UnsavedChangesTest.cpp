@@ -38,7 +38,7 @@ void paintPixel(ImageEditorViewModel& viewModel, QColor color)
     viewModel.document.modify([&](ImageEditorDocument& document) {
         QImage bitmap = document.layers.front().image.bitmap;
         bitmap.setPixelColor(0, 0, color);
-        document.layers.front().image.bitmap = bitmap;
+        document.layers.editFront().image.bitmap = bitmap;
     });
 }
 
@@ -143,7 +143,7 @@ TEST(UnsavedChanges, ANonFiniteNumberLeavesTheEmptyBaseline)
 {
     test::ProjectFixture fixture;
     fixture.viewModel.document.modify([](ImageEditorDocument& document) {
-        document.layers.front().opacity = std::numeric_limits<double>::quiet_NaN();
+        document.layers.editFront().opacity = std::numeric_limits<double>::quiet_NaN();
     });
     recordSavedBaseline(fixture.viewModel);
     EXPECT_FALSE(fixture.viewModel.documentLevel.projectSaveState.data.has_value());
@@ -174,13 +174,13 @@ void setRawPixel(ImageEditorViewModel& viewModel, std::array<uchar, 4> rgba)
     viewModel.document.modify([&](ImageEditorDocument& document) {
         QImage bitmap = document.layers.front().image.bitmap;
         std::copy(rgba.begin(), rgba.end(), bitmap.scanLine(0));
-        document.layers.front().image.bitmap = bitmap;
+        document.layers.editFront().image.bitmap = bitmap;
     });
 }
 
 void setMask(ImageEditorViewModel& viewModel, const PlatformImage& mask)
 {
-    viewModel.document.modify([&](ImageEditorDocument& document) { document.layers.front().setMask(mask); });
+    viewModel.document.modify([&](ImageEditorDocument& document) { document.layers.editFront().setMask(mask); });
 }
 
 // The check through a cache with the baseline's bitmaps must give the

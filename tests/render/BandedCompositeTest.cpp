@@ -232,7 +232,7 @@ TEST(BandedComposite, FollowsPixelsWrittenSinceTheLastComposite)
     ImageEditorDocument document =
         documentOf({pixelLayer({canvasWidth, canvasHeight}, {0, 0}, 30), shapeLayer({600, 600}, {200, 200}, 31)});
     (void)renderedImage(document);
-    QImage& painted = document.layers[1].image.bitmap;
+    QImage& painted = document.layers.edit(1).image.bitmap;
     // Paint opaque where the shape was clear, and clear part of its core.
     for (int y = 0; y < 600; y += 7) {
         uint8_t* row = painted.scanLine(y);

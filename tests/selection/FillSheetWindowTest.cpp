@@ -173,7 +173,7 @@ TEST(FillSheetWindow, ContentAwareFillsTheSelectionFromItsSurroundings)
     w.model().document.modify([](ImageEditorDocument& document) {
         QImage bitmap = document.layers.back().image.bitmap;
         QPainter(&bitmap).fillRect(QRect(10, 10, 30, 20), Qt::red);
-        document.layers.back().image = PlatformImage(document.canvasSize, bitmap);
+        document.layers.editBack().image = PlatformImage(document.canvasSize, bitmap);
     });
     settle();
     QDialog* sheet = w.open();

@@ -87,7 +87,7 @@ struct HistoryBoxDoc {
         QCoreApplication::processEvents();
         vm.recordUndoStep();
         fixture.editDocument([&](ImageEditorDocument& d) {
-            QImage& bitmap = d.layers.back().image.bitmap;
+            QImage& bitmap = d.layers.editBack().image.bitmap;
             const QImage basis = bitmap;
             bitmap = basis.copy();
             QPainter(&bitmap).fillRect(QRect(70, 50, 9, 7), QColor(20, 200, 90, 180));
@@ -97,7 +97,7 @@ struct HistoryBoxDoc {
         const QUuid source = vm.document.get().history.back().id;
         vm.recordUndoStep();
         fixture.editDocument([&](ImageEditorDocument& d) {
-            ImageEditorLayer& now = d.layers.back();
+            ImageEditorLayer& now = d.layers.editBack();
             now.frame = frames.frame;
             now.image = PlatformImage(QSizeF(frames.pixels), historyBoxPattern(frames.pixels, 2));
             now.locksTransparentPixels = frames.locksTransparency;

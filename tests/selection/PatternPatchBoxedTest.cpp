@@ -292,7 +292,7 @@ TEST(PatternPatchBox, ALiveEditTheUndoStepFinishesIsReplacedAsOnTheWholeLayer)
     d.fixture.editDocument([](ImageEditorDocument& document) {
         QImage shown = document.layers.back().image.bitmap.copy();
         shown.fill(QColor(10, 200, 30, 255));
-        document.layers.back().image = PlatformImage(shown);
+        document.layers.editBack().image = PlatformImage(shown);
     });
     const std::vector<std::uint8_t> expected = wholeLayerPatternPatch(d.vm, d.layer());
     ASSERT_TRUE(patchSelectionWithPattern(d.vm));

@@ -121,7 +121,7 @@ TEST(PatternPatch, ALockedActiveLayerIsRefusedEvenBesideAnUnlockedOne)
     other.image = test::ViewModelFixture::image(20, 20, Qt::green);
     d.fixture.editDocument([&](ImageEditorDocument& doc) {
         doc.layers.insert(doc.layers.end() - 1, other);
-        doc.layers.back().locksPixels = true;
+        doc.layers.editBack().locksPixels = true;
         doc.selectedLayerIDs = {other.id, doc.layers.back().id};
         doc.selectedLayerID = doc.layers.back().id;
     });

@@ -120,7 +120,7 @@ TEST(SelectedPixelLayers, FailuresLeaveTheDocumentAndRecordNothing)
     d.fixture.editDocument([](ImageEditorDocument& doc) {
         QImage bitmap = doc.layers.back().image.bitmap.copy();
         bitmap.fill(Qt::transparent);
-        doc.layers.back().image = PlatformImage(bitmap);
+        doc.layers.editBack().image = PlatformImage(bitmap);
     });
     d.select(QRectF(2, 2, 4, 4));
     const std::size_t count = d.document().layers.size();
@@ -131,7 +131,7 @@ TEST(SelectedPixelLayers, FailuresLeaveTheDocumentAndRecordNothing)
     EXPECT_EQ(d.document().layers.size(), count);
 
     // A pixel-locked layer can be copied but not cut.
-    d.fixture.editDocument([](ImageEditorDocument& doc) { doc.layers.back().locksPixels = true; });
+    d.fixture.editDocument([](ImageEditorDocument& doc) { doc.layers.editBack().locksPixels = true; });
     cutSelectionToLayer(d.vm);
     EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.operationFailed"));
     EXPECT_EQ(d.vm.undoStack.size(), undo);
@@ -241,10 +241,10 @@ TEST(SelectedPixelMoves, AMoveGrowsTheLayerAndCommitsAsOneStep)
 {
     SelectedPixelOperationsDoc d;
     d.fixture.editDocument([](ImageEditorDocument& doc) {
-        doc.layers.back().frame = QRectF(0, 0, 10, 10);
+        doc.layers.editBack().frame = QRectF(0, 0, 10, 10);
         QImage bitmap(10, 10, workingFormat);
         bitmap.fill(Qt::red);
-        doc.layers.back().image = PlatformImage(bitmap);
+        doc.layers.editBack().image = PlatformImage(bitmap);
     });
     d.select(QRectF(6, 0, 4, 4));
     ASSERT_TRUE(canMoveSelectedPixels(d.vm));
@@ -300,7 +300,7 @@ TEST(SelectedPixelMoves, ATransparencyLockedLayerDoesNotMove)
 {
     SelectedPixelOperationsDoc d;
     d.select(QRectF(2, 2, 4, 4));
-    d.fixture.editDocument([](ImageEditorDocument& doc) { doc.layers.back().locksTransparentPixels = true; });
+    d.fixture.editDocument([](ImageEditorDocument& doc) { doc.layers.editBack().locksTransparentPixels = true; });
     EXPECT_FALSE(canMoveSelectedPixels(d.vm));
     EXPECT_FALSE(beginPixelSelectionMove(d.vm));
 }
@@ -316,7 +316,7 @@ TEST(ContentAwareFillOperation, FillsFromTheSurroundingsAsOneStep)
         for (int y = 8; y < 11; ++y)
             for (int x = 2; x < 5; ++x)
                 bitmap.setPixelColor(x, y, Qt::green);
-        doc.layers.back().image = PlatformImage(bitmap);
+        doc.layers.editBack().image = PlatformImage(bitmap);
     });
     contentAwareFillSelectionWithDefaults(d.vm);
     EXPECT_EQ(d.pixel(d.source(), 3, 9), QColor(Qt::red));
@@ -336,7 +336,7 @@ TEST(ContentAwareFillOperation, RefusesWithoutSelectionOrTargets)
     contentAwareFillSelectionWithDefaults(d.vm);
     EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.noSelection"));
     d.select(QRectF(2, 2, 3, 3));
-    d.fixture.editDocument([](ImageEditorDocument& doc) { doc.layers.back().locksPixels = true; });
+    d.fixture.editDocument([](ImageEditorDocument& doc) { doc.layers.editBack().locksPixels = true; });
     contentAwareFillSelectionWithDefaults(d.vm);
     EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.operationFailed"));
 }
@@ -368,10 +368,10 @@ TEST(SelectedPixelTransforms, AvailabilityAndNoOpTurns)
     EXPECT_EQ(d.vm.undoStack.size(), undo);
 
     // An unevenly stretched image cannot take a quarter turn, only a half.
-    d.fixture.editDocument([](ImageEditorDocument& doc) { doc.layers.back().frame = QRectF(0, 0, 20, 10); });
+    d.fixture.editDocument([](ImageEditorDocument& doc) { doc.layers.editBack().frame = QRectF(0, 0, 20, 10); });
     EXPECT_FALSE(canRotateSelectedPixelsQuarterTurn(d.vm));
     EXPECT_TRUE(canFlipSelectedPixels(d.vm));
-    d.fixture.editDocument([](ImageEditorDocument& doc) { doc.layers.back().locksTransparentPixels = true; });
+    d.fixture.editDocument([](ImageEditorDocument& doc) { doc.layers.editBack().locksTransparentPixels = true; });
     EXPECT_FALSE(canFlipSelectedPixels(d.vm));
     flipSelectedPixelsVertically(d.vm);
     EXPECT_EQ(d.vm.undoStack.size(), undo);
@@ -433,7 +433,7 @@ TEST(PatchTool, ALockedTargetLayerIsRefusedEvenBesideAnUnlockedOne)
     other.image = test::ViewModelFixture::image(20, 20, Qt::green);
     d.fixture.editDocument([&](ImageEditorDocument& doc) {
         doc.layers.insert(doc.layers.end() - 1, other);
-        doc.layers.back().locksPixels = true;
+        doc.layers.editBack().locksPixels = true;
         doc.selectedLayerIDs = {other.id, doc.layers.back().id};
         doc.selectedLayerID = doc.layers.back().id; // the locked one is active
     });
@@ -458,7 +458,7 @@ TEST(PatternPatch, FillsOnlyTheSelectionAsOneStep)
     EXPECT_EQ(d.vm.workspace.statusText.get(),
               selectedPixelOperationsStatus("imageEditor.status.selectionPatchedPattern"));
 
-    d.fixture.editDocument([](ImageEditorDocument& doc) { doc.layers.back().locksPixels = true; });
+    d.fixture.editDocument([](ImageEditorDocument& doc) { doc.layers.editBack().locksPixels = true; });
     EXPECT_FALSE(patchSelectionWithPattern(d.vm));
     EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.operationFailed"));
     EXPECT_EQ(d.vm.undoStack.size(), undo + 1);
@@ -491,7 +491,7 @@ TEST(HistoryFillOperation, PutsTheChosenStateBackInsideTheSelection)
     d.fixture.editDocument([](ImageEditorDocument& doc) {
         QImage bitmap = doc.layers.back().image.bitmap.copy();
         bitmap.fill(Qt::green);
-        doc.layers.back().image = PlatformImage(bitmap);
+        doc.layers.editBack().image = PlatformImage(bitmap);
     });
     d.vm.appendHistoryEntry(QStringLiteral("Green"));
     d.select(QRectF(8, 0, 4, 4));

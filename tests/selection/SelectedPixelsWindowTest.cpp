@@ -165,7 +165,7 @@ TEST(SelectedPixelsWindow, TheEditMenusContentAwareFillFillsAHoleFromItsNeighbou
     ImageEditorDocument changed = w.document();
     QImage bitmap = changed.layers[1].image.bitmap.copy();
     QPainter(&bitmap).fillRect(QRect(20, 20, 6, 6), Qt::green);
-    changed.layers[1].image = PlatformImage(bitmap);
+    changed.layers.edit(1).image = PlatformImage(bitmap);
     w.model().document = std::move(changed);
     w.select(QRectF(20, 20, 6, 6));
     auto* edit = w.window->findChild<QMenu*>(QStringLiteral("shell.menu.edit"));

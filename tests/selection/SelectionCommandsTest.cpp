@@ -152,7 +152,7 @@ TEST_F(SelectionCommands, LayerTransparencyIsAvailableExactlyWhenASelectedLayerH
         fixture.editDocument([](ImageEditorDocument& d) { d.layers.clear(); });
         const QUuid id = addLayer(QRectF(-10, 70, 20, 20), QColor(0, 0, 0, 8));
         fixture.editDocument([&](ImageEditorDocument& d) {
-            ImageEditorLayer& edge = d.layers.back();
+            ImageEditorLayer& edge = d.layers.editBack();
             ASSERT_EQ(edge.id, id);
             for (int y = 0; y < 20; ++y)
                 for (int x = 0; x < 20; ++x)

@@ -53,7 +53,7 @@ protected:
         painter.fillRect(QRectF(canvas.width() / 2, 0, canvas.width() / 2, canvas.height()), Qt::blue);
         painter.fillRect(QRectF(40, 40, 40, 40), Qt::green);
         painter.end();
-        document.layers.front().image = PlatformImage(canvas, picture);
+        document.layers.editFront().image = PlatformImage(canvas, picture);
         model().document = std::move(document);
         settle();
         surface()->setFocus();

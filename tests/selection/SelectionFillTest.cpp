@@ -157,7 +157,7 @@ TEST_F(SelectionFill, AFillOfLayersWrittenInPlaceAndMadeAnewIsOneStep)
     const QUuid own = addLayer(QRectF(0, 0, 40, 30), Qt::white);
     const QUuid other = addLayer(QRectF(0, 0, 40, 30), Qt::white);
     fixture.editDocument([&](ImageEditorDocument& d) {
-        QImage& bitmap = d.layers.back().image.bitmap;
+        QImage& bitmap = d.layers.editBack().image.bitmap;
         bitmap = bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         d.selectedLayerIDs = {own, other};
     });
@@ -218,7 +218,7 @@ TEST_F(SelectionFill, ColourFillOfAnOffsetLayerMatchesTheWholeLayerKernel)
     const QRectF frame(5, -4, 30, 30);
     const QUuid id = addLayer(frame, Qt::white);
     fixture.editDocument([&](ImageEditorDocument& d) {
-        QImage& bitmap = d.layers.back().image.bitmap;
+        QImage& bitmap = d.layers.editBack().image.bitmap;
         for (int y = 0; y < bitmap.height(); ++y)
             for (int x = 0; x < bitmap.width(); ++x)
                 bitmap.setPixelColor(x, y, QColor::fromRgb(x * 8, y * 8, 128, 100 + (x * y) % 156));

@@ -189,7 +189,7 @@ protected:
     ColorCommands()
     {
         fixture.editDocument([](ImageEditorDocument& d) {
-            d.layers.front().image = PlatformImage(picture({"rrgrr", "rggrr", "rrrrb"}));
+            d.layers.editFront().image = PlatformImage(picture({"rrgrr", "rggrr", "rrrrb"}));
         });
     }
     std::vector<std::string> selected() const { return grid(viewModel.document.get().selection, canvas); }

@@ -39,7 +39,7 @@ public:
     QColor pixel(int x, int y) const { return pixels().pixelColor(x, y); }
     void edit(const std::function<void(ImageEditorLayer&)>& change)
     {
-        fixture.editDocument([&](ImageEditorDocument& d) { change(d.layers.back()); });
+        fixture.editDocument([&](ImageEditorDocument& d) { change(d.layers.editBack()); });
         model.undoStack.clear();
     }
     std::size_t historyCount() const { return model.document.get().history.size(); }

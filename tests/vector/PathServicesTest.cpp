@@ -254,8 +254,8 @@ TEST(PathServices, StrokeAndFillPaintTheLayerBelowOnly)
     QImage half(40, 40, QImage::Format_ARGB32_Premultiplied);
     half.fill(Qt::transparent);
     QPainter(&half).fillRect(0, 0, 20, 40, Qt::blue);
-    document.layers[std::size_t(pixelIndex)].image = PlatformImage(QSizeF(40, 40), half);
-    document.layers[std::size_t(pixelIndex)].locksTransparentPixels = true;
+    document.layers.edit(std::size_t(pixelIndex)).image = PlatformImage(QSizeF(40, 40), half);
+    document.layers.edit(std::size_t(pixelIndex)).locksTransparentPixels = true;
     locked->document = document;
     pathServicesAddPathLayer(*locked, squarePath(40), QRectF(0, 0, 40, 40));
     fillPath(*locked);

@@ -139,7 +139,7 @@ TEST_F(PenCanvas, DirectSelectionPicksAnUnselectedPathAnchorAndDeleteRemovesIt)
 TEST_F(PenCanvas, LockedPathAnchorsNeitherMoveNorDelete)
 {
     ImageEditorDocument document = viewModel->document.get();
-    document.layers.back().locksPixels = true;
+    document.layers.editBack().locksPixels = true;
     viewModel->document = document;
     use(ImageEditorTool::pen);
     const auto before = canvasPath();

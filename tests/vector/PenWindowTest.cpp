@@ -110,7 +110,7 @@ TEST(PenWindow, EditVectorMaskPathFromTheLayerMenuAndBackAgain)
     WindowFixture f;
     test::fillSelectedLayers(f.model());
     ImageEditorDocument document = f.model().document.get();
-    ImageEditorLayer& masked = document.layers[std::size_t(*document.selectedLayerIndex())];
+    ImageEditorLayer& masked = document.layers.edit(std::size_t(*document.selectedLayerIndex()));
     masked.vectorMask = penWindowSquarePath(QPointF(10, 10), 30);
     masked.isVectorMaskInverted = true;
     const QUuid maskedID = masked.id;

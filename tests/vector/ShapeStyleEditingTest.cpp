@@ -246,7 +246,7 @@ TEST_F(ShapeGradientStopsTest, AddingGoesHalfwayAcrossTheWidestGapTheLowestOnATi
 TEST_F(ShapeGradientStopsTest, AddingReturnsNoIndexWhenEveryTargetIsLocked)
 {
     const QUuid id = addWithStops({grey(0, 0), grey(1, 1)});
-    f.editDocument([&](ImageEditorDocument& d) { d.layers.back().isLocked = true; });
+    f.editDocument([&](ImageEditorDocument& d) { d.layers.editBack().isLocked = true; });
     const std::size_t steps = vm().undoStack.size();
     const std::size_t before = entries();
     EXPECT_EQ(addShapeGradientStopInWidestGap(vm()), std::nullopt);
@@ -461,7 +461,7 @@ TEST_F(ShapeStyleTest, CornerRadiiStayWithinTheLayerAndSwitchBetweenLinkedAndInd
     EXPECT_EQ(selectedShapeCornerSmoothingPercent(vm()), 100);
 
     // Locked: readers still read, edits do nothing.
-    f.editDocument([&](ImageEditorDocument& d) { d.layers.back().locksPixels = true; });
+    f.editDocument([&](ImageEditorDocument& d) { d.layers.editBack().locksPixels = true; });
     const std::size_t lockedSteps = vm().undoStack.size();
     setShapeCornerRadius(vm(), 3);
     EXPECT_EQ(vm().undoStack.size(), lockedSteps);

@@ -223,7 +223,7 @@ void setLive(ImageEditorViewModel& viewModel, Kind kind, double value)
         return;
     viewModel.document.modify([&](ImageEditorDocument& edited) {
         for (const auto& [index, next] : writes)
-            edited.layers[index].*field = next;
+            edited.layers.edit(index).*field = next;
     });
     if constexpr (std::is_same_v<Kind, OpacityKind>)
         viewModel.invalidateRenderedImageCaches();
@@ -446,7 +446,7 @@ void setLayerBlendMode(ImageEditorViewModel& viewModel, ImageEditorBlendMode mod
     ImageEditorEdit edit(viewModel);
     viewModel.document.modify([&](ImageEditorDocument& document) {
         for (const std::size_t index : changing)
-            document.layers[index].blendMode = mode;
+            document.layers.edit(index).blendMode = mode;
     });
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerBlendMode")));
 }

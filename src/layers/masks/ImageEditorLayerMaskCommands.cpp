@@ -84,7 +84,7 @@ void addLayerMasks(ImageEditorViewModel& viewModel)
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (const qsizetype index : targets) {
-        ImageEditorLayer& layer = document.layers[size_t(index)];
+        ImageEditorLayer& layer = document.layers.edit(size_t(index));
         layer.setMask(makeWhiteImage(layerContentSize(viewModel, layer)));
         layer.isMaskEnabled = true;
         layer.isMaskLinked = true;
@@ -107,7 +107,7 @@ void deleteLayerMasks(ImageEditorViewModel& viewModel)
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (const qsizetype index : targets) {
-        ImageEditorLayer& layer = document.layers[size_t(index)];
+        ImageEditorLayer& layer = document.layers.edit(size_t(index));
         removeRasterMask(layer);
         layer.isMaskLinked = true;
     }
@@ -150,7 +150,7 @@ void toggleLayerMasksEnabled(ImageEditorViewModel& viewModel)
     ImageEditorDocument document = viewModel.document.get();
     qsizetype changed = 0;
     for (const qsizetype index : targets) {
-        ImageEditorLayer& layer = document.layers[size_t(index)];
+        ImageEditorLayer& layer = document.layers.edit(size_t(index));
         if (layer.isMaskEnabled != enabled) {
             layer.isMaskEnabled = enabled;
             ++changed;
@@ -216,7 +216,7 @@ void applyLayerMasks(ImageEditorViewModel& viewModel)
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (auto& [index, layer] : applied)
-        document.layers[size_t(index)] = std::move(layer);
+        document.layers.edit(size_t(index)) = std::move(layer);
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
     finish(edit, applied.size() == 1, qsizetype(applied.size()), "imageEditor.history.layerMaskApply",

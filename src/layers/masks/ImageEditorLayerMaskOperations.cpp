@@ -47,7 +47,7 @@ void commitNewMasks(ImageEditorViewModel& viewModel, const RasterMaskPlan& plan,
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (const auto& [index, image] : plan)
-        giveFreshMask(document.layers[std::size_t(index)], image);
+        giveFreshMask(document.layers.edit(std::size_t(index)), image);
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = editsActiveLayer;
     commitMaskEdit(edit, plan.size() == 1, qsizetype(plan.size()), one, several);
@@ -163,7 +163,7 @@ void toggleLayerMasksLinked(ImageEditorViewModel& viewModel)
     ImageEditorDocument document = viewModel.document.get();
     qsizetype changed = 0;
     for (const qsizetype index : targets) {
-        ImageEditorLayer& layer = document.layers[std::size_t(index)];
+        ImageEditorLayer& layer = document.layers.edit(std::size_t(index));
         if (layer.isMaskLinked != linked) {
             layer.isMaskLinked = linked;
             ++changed;
@@ -200,7 +200,7 @@ void invertLayerMasks(ImageEditorViewModel& viewModel)
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (auto& [index, image] : inverted)
-        document.layers[std::size_t(index)].setMask(std::move(image));
+        document.layers.edit(std::size_t(index)).setMask(std::move(image));
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = editsActiveLayer;
     commitMaskEdit(edit, inverted.size() == 1, qsizetype(inverted.size()),
@@ -268,7 +268,7 @@ void changeLayerMasksBySelection(ImageEditorViewModel& viewModel, SelectionCombi
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (auto& [index, image] : changed) {
-        ImageEditorLayer& layer = document.layers[std::size_t(index)];
+        ImageEditorLayer& layer = document.layers.edit(std::size_t(index));
         // A finer grid keeps the feather's size in canvas units.
         if (layer.mask && layer.mask->size.width() > 0) {
             const double ratio = image.size.width() / layer.mask->size.width();

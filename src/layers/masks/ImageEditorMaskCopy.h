@@ -52,7 +52,7 @@ void carryOut(ImageEditorViewModel& viewModel, const std::optional<ImageEditorMa
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (const auto& [index, entry] : *plan->entries)
-        copyOnto(document.layers[std::size_t(index)], entry, source);
+        copyOnto(document.layers.edit(std::size_t(index)), entry, source);
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(QString::fromLatin1(texts.history)),

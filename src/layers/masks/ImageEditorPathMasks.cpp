@@ -77,7 +77,7 @@ void makeVectorMaskFromPath(ImageEditorViewModel& viewModel)
 
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
-    ImageEditorLayer& masked = document.layers[std::size_t(*targetIndex)];
+    ImageEditorLayer& masked = document.layers.edit(std::size_t(*targetIndex));
     masked.vectorMask = mask;
     masked.isVectorMaskEnabled = true;
     masked.isVectorMaskInverted = inverted;
@@ -110,7 +110,7 @@ void makeLayerMaskFromPath(ImageEditorViewModel& viewModel)
 
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
-    ImageEditorLayer& masked = document.layers[std::size_t(*targetIndex)];
+    ImageEditorLayer& masked = document.layers.edit(std::size_t(*targetIndex));
     masked.setMask(*image);
     masked.isMaskEnabled = true;
     masked.isMaskLinked = true;
@@ -176,7 +176,7 @@ void editVectorMaskPath(ImageEditorViewModel& viewModel)
 
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
-    ImageEditorLayer& layer = document.layers[std::size_t(maskedIndex)];
+    ImageEditorLayer& layer = document.layers.edit(std::size_t(maskedIndex));
     layer.vectorMask.reset();
     layer.isVectorMaskEnabled = true;
     layer.isVectorMaskInverted = false;

@@ -78,7 +78,7 @@ void toggleFlag(ImageEditorViewModel& viewModel, bool ImageEditorLayer::*flag, K
     ImageEditorDocument document = viewModel.document.get();
     qsizetype changed = 0;
     for (const qsizetype index : targets) {
-        ImageEditorLayer& layer = document.layers[std::size_t(index)];
+        ImageEditorLayer& layer = document.layers.edit(std::size_t(index));
         if (layer.*flag != value) {
             layer.*flag = value;
             ++changed;
@@ -119,7 +119,7 @@ void addVectorMasksFromSelection(ImageEditorViewModel& viewModel)
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (const auto& [index, content] : plan) {
-        ImageEditorLayer& layer = document.layers[std::size_t(index)];
+        ImageEditorLayer& layer = document.layers.edit(std::size_t(index));
         layer.vectorMask = content;
         layer.isVectorMaskEnabled = true;
         layer.isVectorMaskInverted = false;
@@ -160,7 +160,7 @@ void invertVectorMasks(ImageEditorViewModel& viewModel)
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (const qsizetype index : targets) {
-        ImageEditorLayer& layer = document.layers[std::size_t(index)];
+        ImageEditorLayer& layer = document.layers.edit(std::size_t(index));
         layer.isVectorMaskInverted = !layer.isVectorMaskInverted;
     }
     viewModel.document = std::move(document);
@@ -179,7 +179,7 @@ void deleteVectorMasks(ImageEditorViewModel& viewModel)
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (const qsizetype index : targets)
-        removeVectorMask(document.layers[std::size_t(index)]);
+        removeVectorMask(document.layers.edit(std::size_t(index)));
     viewModel.document = std::move(document);
     commitMaskEdit(edit, targets.size() == 1, qsizetype(targets.size()),
                    {"imageEditor.history.vectorMaskDelete", "imageEditor.status.vectorMaskDeleted"},
@@ -281,7 +281,7 @@ void applyVectorMasks(ImageEditorViewModel& viewModel)
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (auto& [index, layer] : applied)
-        document.layers[std::size_t(index)] = std::move(layer);
+        document.layers.edit(std::size_t(index)) = std::move(layer);
     viewModel.document = std::move(document);
     // Mask editing stays only where the active layer still has a raster mask.
     const std::optional<ImageEditorLayer> active = viewModel.document.get().selectedLayer();
@@ -306,7 +306,7 @@ void rasterizeVectorMasks(ImageEditorViewModel& viewModel)
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     for (const auto& [index, image] : plan) {
-        ImageEditorLayer& layer = document.layers[std::size_t(index)];
+        ImageEditorLayer& layer = document.layers.edit(std::size_t(index));
         layer.setMask(image);
         removeVectorMask(layer);
         layer.isMaskEnabled = true;

@@ -329,7 +329,7 @@ void applyAlphaChannelToLayerMask(ImageEditorViewModel& viewModel, const QUuid& 
     }
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
-    ImageEditorLayer& target = document.layers[std::size_t(*layerIndex)];
+    ImageEditorLayer& target = document.layers.edit(std::size_t(*layerIndex));
     target.setMask(std::move(*image));
     target.isMaskEnabled = true;
     target.isMaskLinked = true;

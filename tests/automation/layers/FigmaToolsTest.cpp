@@ -29,7 +29,7 @@ struct FigmaLayer {
     const ImageEditorLayer& layer() { return fixture.model().document.get().layers.back(); }
     void lock()
     {
-        fixture.editDocument([](ImageEditorDocument& document) { document.layers.back().locksPixels = true; });
+        fixture.editDocument([](ImageEditorDocument& document) { document.layers.editBack().locksPixels = true; });
     }
     NiltAutomationResult<NiltJSONValue> call(const QString& tool, const NiltJSONObject& arguments)
     {
@@ -285,7 +285,7 @@ TEST(FigmaSizeConstraintsTool, ListsSetsClearsAndResolvesTheSelectedLayersConstr
 
     // With imported defaults, the overrides are told field by field.
     frame.fixture.editDocument([](ImageEditorDocument& document) {
-        document.layers.back().niltFigmaSizeConstraintDefaults =
+        document.layers.editBack().niltFigmaSizeConstraintDefaults =
             NiltFigmaSizeConstraints{std::nullopt, 50, 5, std::nullopt};
     });
     const NiltJSONObject overridden = test::resultObject(call({{u"action"_s, u"list"_s}}));

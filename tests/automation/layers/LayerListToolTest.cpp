@@ -41,7 +41,7 @@ struct FigmaStack {
 
         fixture.editDocument([&](ImageEditorDocument& document) {
             document.layers.resize(1); // the starter document also holds an empty layer
-            document.layers.front().name = u"Background"_s;
+            document.layers.editFront().name = u"Background"_s;
             document.layers.push_back(hero);
             document.layers.push_back(label);
             document.layers.push_back(ImageEditorLayer::group(u"Group"_s, QSizeF(40, 30)));

@@ -193,7 +193,7 @@ TEST(ColorSamplerTools, ListReadsTheColoursOfTheDocumentAsItIsNow)
     f.edit([](ImageEditorDocument& d) {
         QImage bitmap(100, 100, workingFormat);
         bitmap.fill(Qt::green);
-        d.layers.back().image = PlatformImage(QSizeF(100, 100), bitmap);
+        d.layers.editBack().image = PlatformImage(QSizeF(100, 100), bitmap);
     });
     const auto list = f.call(u"nilt.color_sampler.list"_s);
     ASSERT_TRUE(list && list->arrayValue() && list->arrayValue()->size() == 1);

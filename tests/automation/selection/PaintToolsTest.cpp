@@ -78,7 +78,7 @@ TEST(PaintStrokeTool, SettingsAreClampedIgnoredWhenMistypedAndKept)
 TEST(PaintStrokeTool, ALockedLayerIsNoErrorButSaysSo)
 {
     AutomationFixture f;
-    f.edit([](ImageEditorDocument& d) { d.layers.back().isLocked = true; });
+    f.edit([](ImageEditorDocument& d) { d.layers.editBack().isLocked = true; });
     const auto result = f.call(u"nilt.paint.stroke"_s, {{u"points"_s, acrossTheMiddle}});
     ASSERT_TRUE(result);
     EXPECT_EQ(f.newHistory(), 0u);

@@ -74,13 +74,13 @@ TEST(SelectionEditTools, EditActionsCheckSelectionThenCapability)
               u"Selection action fillForeground requires an active selection"_s);
 
     selectSquare(f);
-    f.edit([](ImageEditorDocument& d) { d.layers.back().isLocked = true; });
+    f.edit([](ImageEditorDocument& d) { d.layers.editBack().isLocked = true; });
     EXPECT_EQ(f.error(u"nilt.selection.edit"_s, {{u"action"_s, u"stroke"_s}}),
               u"Selection edit action stroke requires an editable selected pixel layer"_s);
     EXPECT_EQ(f.error(u"nilt.selection.edit"_s, {{u"action"_s, u"cutToLayer"_s}}),
               u"Selection edit action cutToLayer requires a removable single selected pixel layer"_s);
 
-    f.edit([](ImageEditorDocument& d) { d.layers.back().isLocked = false; });
+    f.edit([](ImageEditorDocument& d) { d.layers.editBack().isLocked = false; });
     f.model.colors.foregroundColor = RGBAColor{1, 0, 0, 1};
     ASSERT_TRUE(f.call(u"nilt.selection.edit"_s, {{u"action"_s, u"fillForeground"_s}}));
     EXPECT_EQ(f.pixel(30, 30), QColor(Qt::red));
@@ -199,7 +199,7 @@ TEST(SelectionEditTools, LoadTransparencySelectsTheLayersPixels)
         QImage bitmap(100, 100, workingFormat);
         bitmap.fill(Qt::transparent);
         QPainter(&bitmap).fillRect(10, 20, 30, 40, Qt::blue);
-        d.layers.back().image = PlatformImage(QSizeF(100, 100), bitmap);
+        d.layers.editBack().image = PlatformImage(QSizeF(100, 100), bitmap);
     });
     ASSERT_TRUE(f.call(u"nilt.selection.modify"_s, {{u"action"_s, u"loadTransparency"_s}, {u"threshold"_s, 0}}));
     EXPECT_EQ(f.selectionBounds(), QRectF(10, 20, 30, 40));

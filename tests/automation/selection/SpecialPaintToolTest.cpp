@@ -178,7 +178,7 @@ TEST(SpecialPaintTool, StrokesChangePixelsOrReportThroughTheStatus)
 
     // A locked layer is no error of the call: the summary tells.
     RetouchFixture f;
-    f.edit([](ImageEditorDocument& document) { document.layers.back().isLocked = true; });
+    f.edit([](ImageEditorDocument& document) { document.layers.editBack().isLocked = true; });
     const auto result = f.paint(u"blur"_s, {{u"points"_s, stroke}, {u"size"_s, 30.0}});
     ASSERT_TRUE(result);
     EXPECT_EQ(f.newHistory(), 0u);

@@ -257,7 +257,7 @@ TEST(CanvasRotation, AMaskWithAnEmptySideIsDroppedAndTheTurnGoesOn)
 {
     Fixture f;
     ImageEditorDocument document = f.viewModel->document.get();
-    document.layers.back().setMask(PlatformImage(QSizeF(0, 2), QImage()));
+    document.layers.editBack().setMask(PlatformImage(QSizeF(0, 2), QImage()));
     f.viewModel->document = document;
     ASSERT_TRUE(flipCanvasVertical(*f.viewModel));
     EXPECT_FALSE(f.layer().mask);

@@ -96,7 +96,7 @@ TEST_F(AdjustmentLayerUpdate, NothingToApplyOrNothingChangingRecordsNothing)
 TEST_F(AdjustmentLayerUpdate, SkipsLockedAndNonAdjustmentLayersAndUndoesInOneStep)
 {
     const QUuid locked = add(Kind::brightness, 0.1);
-    fixture.editDocument([&](ImageEditorDocument& d) { d.layers.back().locksPixels = true; });
+    fixture.editDocument([&](ImageEditorDocument& d) { d.layers.editBack().locksPixels = true; });
     const QUuid pixels = fixture.addSelectedLayer(ImageEditorLayer::make(QStringLiteral("Pixels"), QSizeF(8, 8)));
     const QUuid open = add(Kind::brightness, 0.1);
     select({locked, pixels, open}, open);

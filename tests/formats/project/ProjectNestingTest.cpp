@@ -24,7 +24,7 @@ ImageEditorDocument nested(qsizetype depth)
         if (i > 0)
             groups.back().groupID = groups[std::size_t(i) - 1].id;
     }
-    document.layers.back().groupID = groups.back().id;
+    document.layers.editBack().groupID = groups.back().id;
     // Bottom first: the members, then their groups from the innermost out.
     document.layers.insert(document.layers.end(), groups.rbegin(), groups.rend());
     return document;
@@ -74,18 +74,19 @@ TEST(ProjectNesting, AProjectWhoseLayersAreNoTreeIsRefusedWithWhatIsWrong)
     };
     const Case cases[] = {
         {"loop", QStringLiteral("B"),
-         [](ImageEditorDocumentLayers& l) { l[1].groupID = l[2].id, l[2].groupID = l[1].id; }},
-        {"insideItself", QStringLiteral("B"), [](ImageEditorDocumentLayers& l) { l[2].groupID = l[2].id; }},
-        {"notAGroup", QStringLiteral("A"), [](ImageEditorDocumentLayers& l) { l[1].groupID = l[0].id; }},
-        {"missingGroup", QStringLiteral("P"), [](ImageEditorDocumentLayers& l) { l[0].groupID = QUuid::createUuid(); }},
-        {"repeatedID", QStringLiteral("B"), [](ImageEditorDocumentLayers& l) { l[2].id = l[0].id; }},
+         [](ImageEditorDocumentLayers& l) { l.edit(1).groupID = l[2].id, l.edit(2).groupID = l[1].id; }},
+        {"insideItself", QStringLiteral("B"), [](ImageEditorDocumentLayers& l) { l.edit(2).groupID = l[2].id; }},
+        {"notAGroup", QStringLiteral("A"), [](ImageEditorDocumentLayers& l) { l.edit(1).groupID = l[0].id; }},
+        {"missingGroup", QStringLiteral("P"),
+         [](ImageEditorDocumentLayers& l) { l.edit(0).groupID = QUuid::createUuid(); }},
+        {"repeatedID", QStringLiteral("B"), [](ImageEditorDocumentLayers& l) { l.edit(2).id = l[0].id; }},
     };
     for (const Case& c : cases) {
         ImageEditorDocument document = ImageEditorDocument::make(QStringLiteral("tree"), makeClearImage(size));
         document.layers = {ImageEditorLayer::make(QStringLiteral("P"), size),
                            ImageEditorLayer::group(QStringLiteral("A"), size),
                            ImageEditorLayer::group(QStringLiteral("B"), size)};
-        document.layers[0].groupID = document.layers[2].id; // a sound start: P inside B
+        document.layers.edit(0).groupID = document.layers[2].id; // a sound start: P inside B
         c.damage(document.layers);
         const auto project =
             makeProjectDocument(document, NiltComponentTheme{}, std::nullopt, {}, ImageEditorColorSamplerReadoutMode{},

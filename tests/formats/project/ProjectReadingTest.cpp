@@ -483,8 +483,8 @@ TEST(ProjectReading, DocumentRoundTripKeepsEveryValue)
     ImageEditorDocument got = *opened;
     ASSERT_EQ(got.layers.size(), expected.layers.size());
     for (std::size_t index = 0; index < got.layers.size(); ++index) {
-        ImageEditorLayer& e = expected.layers[index];
-        ImageEditorLayer& g = got.layers[index];
+        ImageEditorLayer& e = expected.layers.edit(index);
+        ImageEditorLayer& g = got.layers.edit(index);
         EXPECT_TRUE(samePixels(g.image, e.image)) << index;
         const auto samePixelsIfAny = [](const std::optional<PlatformImage>& a, const std::optional<PlatformImage>& b) {
             return a.has_value() == b.has_value() && (!a || samePixels(*a, *b));

@@ -117,7 +117,7 @@ TEST(ProjectWriting, EncodingFailuresNameTheLayerInTheirOrder)
     // reported even when a lower pixel layer also fails.
     ImageEditorDocument document = documentOf(
         {pixelLayer(QStringLiteral("Bottom"), refused), smartObjectLayer(QStringLiteral("Placed"), refused, sourceID)});
-    document.layers[1].image = refused;
+    document.layers.edit(1).image = refused;
     auto project = projectOf(document, refusing);
     ASSERT_FALSE(project.has_value());
     EXPECT_EQ(project.error(), ImageEditorProjectDocumentError::imageEncodingFailed(QStringLiteral("Placed")));
@@ -216,9 +216,9 @@ TEST(ProjectWriting, UnchangedDocumentEncodesToTheSameBytes)
     ImageEditorDocument forward = documentOf({layer});
     ImageEditorDocument backward = forward;
     for (std::size_t index = 0; index < ids.size(); ++index) {
-        forward.layers[0].linkedLayerIDs.insert(ids[index]);
+        forward.layers.edit(0).linkedLayerIDs.insert(ids[index]);
         forward.selectedLayerIDs.insert(ids[index]);
-        backward.layers[0].linkedLayerIDs.insert(ids[ids.size() - 1 - index]);
+        backward.layers.edit(0).linkedLayerIDs.insert(ids[ids.size() - 1 - index]);
         backward.selectedLayerIDs.insert(ids[ids.size() - 1 - index]);
     }
     const auto first = projectOf(forward)->encodedData();

@@ -39,7 +39,7 @@ struct MaskWindow : test::EditorWindowFixture {
         QImage white(size.toSize(), workingFormat);
         white.fill(Qt::white);
         document.layers.resize(1);
-        document.layers[0].image = PlatformImage(size, white);
+        document.layers.edit(0).image = PlatformImage(size, white);
         ImageEditorLayer red = ImageEditorLayer::make(QStringLiteral("Red"), size);
         QImage bitmap(size.toSize(), workingFormat);
         bitmap.fill(Qt::red);

@@ -144,7 +144,7 @@ TEST(LayerFlip, AFailedFlipOrTurnLeavesUndoAndRedoAsTheyWere)
     f.setLayers({layer}, {layer.id});
     // One step to undo, so there is something to redo.
     f.model().recordUndoStep();
-    f.editDocument([](ImageEditorDocument& d) { d.layers.back().opacity = 0.5; });
+    f.editDocument([](ImageEditorDocument& d) { d.layers.editBack().opacity = 0.5; });
     f.model().appendHistoryEntry(QStringLiteral("Opacity"));
     f.model().undo();
     const std::size_t undo = f.model().undoStack.size();

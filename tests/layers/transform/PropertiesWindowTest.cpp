@@ -100,8 +100,8 @@ TEST_F(PropertiesWindow, ASliderWithNothingToEditDoesNotMove)
 TEST_F(PropertiesWindow, ArrowKeysStepTheSliderOneGestureEach)
 {
     ImageEditorDocument document = viewModel->document.get();
-    document.layers.back().setMask(test::ViewModelFixture::image(100, 50));
-    document.layers.back().maskFeather = 79.6;
+    document.layers.editBack().setMask(test::ViewModelFixture::image(100, 50));
+    document.layers.editBack().maskFeather = 79.6;
     viewModel->document = std::move(document);
     settle();
     auto* slider = find<ImageEditorLayerPropertyNativeSlider>("image-editor-layer-property-maskFeather-slider");

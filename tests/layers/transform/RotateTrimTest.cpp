@@ -163,7 +163,7 @@ TEST(LayerContentFrame, MapsTheVisibleBoxThroughTheFrameAndCachesIt)
     EXPECT_EQ(ImageEditorTransformContentFrameCache::of(f.model()).size(), 2u); // the empty layer's answer is kept too
     expectRect(*transformContentFrame(f.model(), 3), label.frame); // its image is empty
     // A new frame places the measured box anew.
-    f.editDocument([](ImageEditorDocument& d) { d.layers[1].frame = QRectF(0, 0, 80, 80); });
+    f.editDocument([](ImageEditorDocument& d) { d.layers.edit(1).frame = QRectF(0, 0, 80, 80); });
     expectRect(*transformContentFrame(f.model(), 1), QRectF(20, 20, 20, 20));
 }
 

@@ -128,7 +128,7 @@ TEST(TransformContentFrames, MeasureEachImageOnceAndNeverAnswerForOldPixels)
     EXPECT_EQ(ImageEditorTransformContentFrameCache::of(f.model()).size(), 1u);
 
     // A frame-only change places the same scan anew.
-    f.editDocument([](ImageEditorDocument& d) { d.layers[1].frame.translate(-100, -100); });
+    f.editDocument([](ImageEditorDocument& d) { d.layers.edit(1).frame.translate(-100, -100); });
     expectRect(*transformContentFrame(f.model(), 1), QRectF(50, 50, 100, 100));
     EXPECT_EQ(ImageEditorTransformContentFrameCache::of(f.model()).size(), 1u);
 
@@ -136,7 +136,8 @@ TEST(TransformContentFrames, MeasureEachImageOnceAndNeverAnswerForOldPixels)
     // render caches.
     f.model().preservesRenderedImageCachesForNextDocumentMutation = true;
     f.editDocument([](ImageEditorDocument& d) {
-        d.layers[1].image = XformFixture::pixels(QStringList(20, QString(19, QLatin1Char('.')) + QLatin1Char('B')));
+        d.layers.edit(1).image =
+            XformFixture::pixels(QStringList(20, QString(19, QLatin1Char('.')) + QLatin1Char('B')));
     });
     expectRect(*transformContentFrame(f.model(), 1), QRectF(190, 0, 10, 200));
 

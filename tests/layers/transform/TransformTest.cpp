@@ -233,7 +233,7 @@ TEST_F(Transforms, ANudgeIsOneMoveGesture)
     EXPECT_EQ(layer(id).frame, QRectF(11, 10, 20, 20));
     EXPECT_EQ(viewModel.undoStack.size(), steps + 1);
     EXPECT_EQ(lastHistoryTitle(), L10n::string(QStringLiteral("imageEditor.history.layerTranslate")));
-    fixture.editDocument([&](ImageEditorDocument& d) { d.layers.back().locksPosition = true; });
+    fixture.editDocument([&](ImageEditorDocument& d) { d.layers.editBack().locksPosition = true; });
     nudgeCanvasObjects(viewModel, 1, 0);
     EXPECT_EQ(layer(id).frame, QRectF(11, 10, 20, 20));
     EXPECT_EQ(viewModel.workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.layerLocked")));
@@ -291,7 +291,7 @@ TEST_F(Transforms, InspectorEditsAreOneStepOrNone)
     EXPECT_EQ(layer(id).frame, QRectF(10, 20, 100, 50)) << "ignored while a drag runs";
     finishLayerMove(viewModel);
 
-    fixture.editDocument([&](ImageEditorDocument& d) { d.layers.back().locksPosition = true; });
+    fixture.editDocument([&](ImageEditorDocument& d) { d.layers.editBack().locksPosition = true; });
     EXPECT_EQ(transformInspectorX(viewModel), 10.0) << "a locked selection still shows its bounds";
     applyTransformInspector(viewModel, 50, {}, {}, {}, false);
     EXPECT_EQ(layer(id).frame.x(), 10);

@@ -115,7 +115,7 @@ TEST_F(WindowTransform, TheLayerMenuFlipsTheSelectedLayer)
 
     // A position-locked layer cannot be flipped: the items grey out.
     ImageEditorDocument document = model().document.get();
-    document.layers.back().locksPosition = true;
+    document.layers.editBack().locksPosition = true;
     model().document = std::move(document);
     EXPECT_FALSE(layerMenuItem("imageEditor.action.layerFlipHorizontal")->isEnabled());
     EXPECT_FALSE(layerMenuItem("imageEditor.action.layerRotate90Right")->isEnabled());

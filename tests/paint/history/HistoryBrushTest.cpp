@@ -198,7 +198,7 @@ TEST(HistoryBrush, AStrokeWrittenWhereItReachesGivesTheWholeLayersBytes)
                 for (int y = 0; y < 80; y += 10)
                     painter.fillRect(QRect(0, y, 96, 5), QColor(30, 150, 90, 160 + y));
                 painter.end();
-                d.layers.back().image.bitmap = now;
+                d.layers.editBack().image.bitmap = now;
             },
             [&](ImageEditorViewModel& m) {
                 m.brush.brushSize = 12;
@@ -258,8 +258,8 @@ TEST(SelectionFills, AFillWrittenWhereTheSelectionReachesGivesTheWholeLayersByte
         SCOPED_TRACE(c.name);
         expectFromThePastAsTheWholeLayer(
             [](ImageEditorDocument& d) {
-                d.layers.back().frame.moveTopLeft(QPointF(3, -2));
-                d.layers.back().image.bitmap.fill(QColor(30, 150, 90, 200));
+                d.layers.editBack().frame.moveTopLeft(QPointF(3, -2));
+                d.layers.editBack().image.bitmap.fill(QColor(30, 150, 90, 200));
                 d.selection = *ImageEditorSelection::ellipse(QRectF(20.5, 10.25, 40, 30));
             },
             [&](ImageEditorViewModel& m) { m.selectionSettings.feather = c.feather; }, c.fill);

@@ -16,7 +16,7 @@ TEST(HistoryBrushWindow, ADragPaintsTheEarlierPixelsBackUnderTheStrokeAsOneStep)
     f.model().document.modify([](ImageEditorDocument& document) {
         QImage bitmap = document.layers.back().image.bitmap.copy();
         bitmap.fill(Qt::blue);
-        document.layers.back().image = PlatformImage(QSizeF(400, 300), bitmap);
+        document.layers.editBack().image = PlatformImage(QSizeF(400, 300), bitmap);
     });
     f.model().appendHistoryEntry(QStringLiteral("Blue"));
     setHistoryFillSourceEntry(f.model(), white);

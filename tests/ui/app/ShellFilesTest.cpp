@@ -258,7 +258,7 @@ void fillWithNoise(ImageEditorViewModel& viewModel, QSize size)
             row[x] = state | 0xff000000u; // opaque, so every byte is valid premultiplied
         }
     }
-    ImageEditorLayer& layer = document.layers.front();
+    ImageEditorLayer& layer = document.layers.editFront();
     layer.image = PlatformImage(QSizeF(size), bitmap);
     layer.frame = QRectF(QPointF(0, 0), QSizeF(size));
     viewModel.document = std::move(document);

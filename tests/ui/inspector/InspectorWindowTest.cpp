@@ -211,7 +211,7 @@ TEST_F(InspectorWindow, LockedPixelsDisableEveryTransformStepper)
 {
     test::fillSelectedLayers(*viewModel);
     ImageEditorDocument document = viewModel->document.get();
-    document.layers.back().locksPixels = true;
+    document.layers.editBack().locksPixels = true;
     viewModel->document = std::move(document);
     settle();
     for (const char* name : {"image-editor-transform-x", "image-editor-transform-y", "image-editor-transform-width",
@@ -276,7 +276,7 @@ TEST_F(InspectorWindow, DocumentSizeShowsTheSizeOfADocumentThatReplacedTheCanvas
     QTest::mouseClick(imageWidth->incrementButton(), Qt::LeftButton);
     settle();
     ImageEditorDocument renamed = viewModel->document.get();
-    renamed.layers.back().name = QStringLiteral("Renamed");
+    renamed.layers.editBack().name = QStringLiteral("Renamed");
     viewModel->document = std::move(renamed);
     settle();
     EXPECT_EQ(imageWidth->shownValue(), 1601);

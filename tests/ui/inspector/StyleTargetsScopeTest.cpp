@@ -31,10 +31,10 @@ TEST(StyleTargetsScope, SharesOneAnswerUntilTheLayersOrSelectionChange)
     EXPECT_EQ(layerStyleTargetIndices(*other), otherTargets) << "another window's model is not answered from the scope";
 
     // A lock on one layer, then a narrower selection: each is seen at once.
-    document.layers.back().isLocked = true;
+    document.layers.editBack().isLocked = true;
     viewModel->document = document;
     EXPECT_EQ(layerStyleTargetIndices(*viewModel).size(), 1u);
-    document.layers.back().isLocked = false;
+    document.layers.editBack().isLocked = false;
     document.selectedLayerIDs = {b.id};
     viewModel->document = document;
     EXPECT_EQ(layerStyleTargetIndices(*viewModel), std::vector<qsizetype>{both.back()});

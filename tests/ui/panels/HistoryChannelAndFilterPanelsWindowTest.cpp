@@ -166,7 +166,7 @@ TEST(PanelsRestUi, SnapshotRowsSelectRestoreMarkAndDeleteAndTheSearchHidesThem)
     vm.document.modify([](ImageEditorDocument& d) {
         QImage red = d.layers.front().image.bitmap.copy();
         red.fill(Qt::red);
-        d.layers.front().image.bitmap = red;
+        d.layers.editFront().image.bitmap = red;
     });
     vm.appendHistoryEntry(QStringLiteral("paint"));
     settle();

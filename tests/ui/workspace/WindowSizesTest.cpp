@@ -319,7 +319,7 @@ TEST(ToolRail, PaintsAgainOnlyWhenItsTilesChange)
     } counter;
     rail->installEventFilter(&counter);
     model.recordUndoStep();
-    model.document.modify([](ImageEditorDocument& document) { document.layers.front().opacity = 0.5; });
+    model.document.modify([](ImageEditorDocument& document) { document.layers.editFront().opacity = 0.5; });
     view.rootLayout()->leftSidebarContent()->refresh();
     settle();
     EXPECT_EQ(counter.paints, 0) << "an edit the tiles do not show";

@@ -81,11 +81,11 @@ TEST_F(BrushSourceOverlaysTest, NothingWithoutASourceOrOnLockedOrNonPixelLayers)
     EXPECT_FALSE(cloneOverlay());
     EXPECT_FALSE(indicator());
     setSlot([](ImageEditorCloneSourceSlotState& slot) { slot.sourcePoint = QPointF(250, 250); });
-    fixture.editDocument([](ImageEditorDocument& d) { d.layers.back().locksPixels = true; });
+    fixture.editDocument([](ImageEditorDocument& d) { d.layers.editBack().locksPixels = true; });
     EXPECT_FALSE(cloneOverlay());
     EXPECT_TRUE(indicator());
     hoverAt({2000, 250}); // off the canvas
-    fixture.editDocument([](ImageEditorDocument& d) { d.layers.back().locksPixels = false; });
+    fixture.editDocument([](ImageEditorDocument& d) { d.layers.editBack().locksPixels = false; });
     EXPECT_FALSE(cloneOverlay());
 }
 

@@ -36,8 +36,8 @@ protected:
             d.layers.push_back(group);
             // The starter background and the empty edit layer over it cover
             // the whole canvas: keep them out of hovers and boxes.
-            d.layers[0].isVisible = false;
-            d.layers[1].isVisible = false;
+            d.layers.edit(0).isVisible = false;
+            d.layers.edit(1).isVisible = false;
         });
         fixture.select({});
         vm.tool.selectedTool = ImageEditorTool::move;

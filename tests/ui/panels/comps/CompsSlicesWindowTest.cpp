@@ -93,7 +93,7 @@ struct Window : test::EditorWindowFixture {
     }
     void setOpacity(double opacity) const
     {
-        model().document.modify([&](ImageEditorDocument& d) { d.layers.back().opacity = opacity; });
+        model().document.modify([&](ImageEditorDocument& d) { d.layers.editBack().opacity = opacity; });
         settle();
     }
     void select(const QRectF& rect) const

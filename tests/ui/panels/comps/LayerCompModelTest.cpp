@@ -207,13 +207,13 @@ TEST(LayerCompApplied, HoldsAfterApplyingAndBreaksOnAnyRestoredDifference)
 
     // Changes the comp restores make it unapplied; ones it ignores do not.
     ImageEditorDocument changed = document;
-    changed.layers[1].opacity = 0.5;
+    changed.layers.edit(1).opacity = 0.5;
     EXPECT_FALSE(Application::isApplied(comp, changed));
-    changed.layers[1].opacity = 1.0000005;
+    changed.layers.edit(1).opacity = 1.0000005;
     EXPECT_TRUE(Application::isApplied(comp, changed)) << "within the tolerance";
 
     comp.capturesVisibility = false;
-    changed.layers[0].isVisible = false;
+    changed.layers.edit(0).isVisible = false;
     EXPECT_TRUE(Application::isApplied(comp, changed));
     comp.capturesVisibility = true;
     EXPECT_FALSE(Application::isApplied(comp, changed));
@@ -222,7 +222,7 @@ TEST(LayerCompApplied, HoldsAfterApplyingAndBreaksOnAnyRestoredDifference)
     changed = document;
     QImage mask(8, 8, QImage::Format_Grayscale8);
     mask.fill(128);
-    changed.layers[2].setMask(PlatformImage(mask));
+    changed.layers.edit(2).setMask(PlatformImage(mask));
     EXPECT_FALSE(Application::isApplied(comp, changed));
     Application::apply(comp, changed, comp.id);
     EXPECT_FALSE(changed.layers[2].mask.has_value());
