@@ -217,7 +217,7 @@ TEST(ImageEditorGestureStep, EachEndLeavesTheStacksAndTheDocumentAsItShould)
         if (c.nestedStep)
             vm.recordUndoStep();
         if (c.writes)
-            vm.document.modify([](ImageEditorDocument& d) { d.layers.back().name = QStringLiteral("dragged"); });
+            vm.document.modify([](ImageEditorDocument& d) { d.layers.editBack().name = QStringLiteral("dragged"); });
         if (c.end == End::close)
             step.close();
         else
