@@ -168,6 +168,31 @@ constexpr Color color(const char* key, const char* phrase, Effect effect, RGBACo
     return {.key = key, .phrase = phrase, .effect = effect, .member = member};
 }
 
+// A row that shows the selected layer's value alone, with no identifier.
+constexpr Number selectedOnly(Number setting)
+{
+    setting.identifier = "";
+    setting.reduced = false;
+    return setting;
+}
+
+// The other component of an offset or a point.
+constexpr Number verticalOf(Number horizontal, const char* key, const char* phrase)
+{
+    horizontal.key = key;
+    horizontal.phrase = phrase;
+    horizontal.vertical = true;
+    return horizontal;
+}
+
+// A stroke setting of one fill type.
+template <typename Setting>
+constexpr Setting ofFill(Fill fill, Setting setting)
+{
+    setting.strokeFill = fill;
+    return setting;
+}
+
 // Effect scale and stroke ------------------------------------------------------
 
 inline constexpr Number effectScale{.key = "effectScale",
@@ -186,53 +211,38 @@ inline constexpr Choice<ImageEditorStrokeFillType> strokeFillType{.key = "stroke
                                                                   .argument = "fillType",
                                                                   .schemaText = "Stroke fill type",
                                                                   .rule = ChoiceRule::strokeFill};
-inline constexpr Color strokeGradientStartColor{.key = "strokeGradientStartColor",
-                                                .phrase = "stroke gradient start color",
-                                                .strokeFill = Fill::gradient,
-                                                .member = &S::strokeGradientStartColor};
+inline constexpr Color strokeGradientStartColor =
+    ofFill(Fill::gradient, color("strokeGradientStartColor", "stroke gradient start color", Effect::stroke,
+                                 &S::strokeGradientStartColor));
 inline constexpr Color strokeGradientEndColor{.key = "strokeGradientEndColor",
                                               .phrase = "stroke gradient end color",
                                               .strokeFill = Fill::gradient,
                                               .member = &S::strokeGradientEndColor,
                                               .fromBackground = true};
-inline constexpr Choice<ImageEditorGradientFillStyle> strokeGradientStyle{.key = "strokeGradientStyle",
-                                                                          .phrase = "stroke gradient style",
-                                                                          .strokeFill = Fill::gradient,
-                                                                          .member = &S::strokeGradientStyle,
-                                                                          .argument = "gradientStyle",
-                                                                          .schemaText = "Stroke gradient style"};
+inline constexpr auto strokeGradientStyle =
+    ofFill(Fill::gradient, choice("strokeGradientStyle", "stroke gradient style", Effect::stroke,
+                                  &S::strokeGradientStyle, "gradientStyle", "Stroke gradient style"));
 inline constexpr Number strokeGradientAngle{.key = "strokeGradientAngle",
                                             .phrase = "stroke gradient angle",
                                             .strokeFill = Fill::gradient,
                                             .number = layerStyleAngle,
                                             .rule = NumberRule::wrappedDegrees,
                                             .member = &S::strokeGradientAngle};
-inline constexpr Choice<ImageEditorPatternOverlayKind> strokePatternKind{.key = "strokePatternKind",
-                                                                         .phrase = "stroke pattern kind",
-                                                                         .strokeFill = Fill::pattern,
-                                                                         .member = &S::strokePatternKind,
-                                                                         .argument = "patternKind",
-                                                                         .schemaText = "Stroke pattern kind"};
-inline constexpr Color strokePatternColor{.key = "strokePatternColor",
-                                          .phrase = "stroke pattern color",
-                                          .strokeFill = Fill::pattern,
-                                          .member = &S::strokePatternColor};
-inline constexpr Number strokePatternScale{.key = "strokePatternScale",
-                                           .phrase = "stroke pattern scale",
-                                           .strokeFill = Fill::pattern,
-                                           .number = numberSetting(6, 64, 2),
-                                           .member = &S::strokePatternScale};
+inline constexpr auto strokePatternKind =
+    ofFill(Fill::pattern, choice("strokePatternKind", "stroke pattern kind", Effect::stroke, &S::strokePatternKind,
+                                 "patternKind", "Stroke pattern kind"));
+inline constexpr Color strokePatternColor =
+    ofFill(Fill::pattern, color("strokePatternColor", "stroke pattern color", Effect::stroke, &S::strokePatternColor));
+inline constexpr Number strokePatternScale =
+    ofFill(Fill::pattern, number("strokePatternScale", "stroke pattern scale", Effect::stroke, &S::strokePatternScale,
+                                 numberSetting(6, 64, 2)));
 inline constexpr Number strokePatternOffsetX{.key = "strokePatternOffsetX",
                                              .phrase = "stroke pattern X offset",
                                              .strokeFill = Fill::pattern,
                                              .number = numberSetting(-128, 128, 1),
                                              .offset = &S::strokePatternOffset};
-inline constexpr Number strokePatternOffsetY{.key = "strokePatternOffsetY",
-                                             .phrase = "stroke pattern Y offset",
-                                             .strokeFill = Fill::pattern,
-                                             .number = strokePatternOffsetX.number,
-                                             .offset = &S::strokePatternOffset,
-                                             .vertical = true};
+inline constexpr Number strokePatternOffsetY =
+    verticalOf(strokePatternOffsetX, "strokePatternOffsetY", "stroke pattern Y offset");
 inline constexpr Number strokeOpacity =
     number("strokeOpacity", "stroke opacity", Effect::stroke, &S::strokeOpacity, numberSetting(0.05, 1, 0.05), percent);
 inline constexpr Color strokeColor{.key = "strokeColor",
@@ -294,16 +304,7 @@ inline constexpr Number shadowOffsetX{.key = "shadowOffsetX",
                                       .rule = NumberRule::shadowOffset,
                                       .offset = &S::shadowOffset,
                                       .automated = false};
-inline constexpr Number shadowOffsetY{.key = "shadowOffsetY",
-                                      .phrase = "shadow Y offset",
-                                      .effect = Effect::shadow,
-                                      .identifier = "",
-                                      .reduced = false,
-                                      .number = shadowOffsetX.number,
-                                      .rule = NumberRule::shadowOffset,
-                                      .offset = &S::shadowOffset,
-                                      .vertical = true,
-                                      .automated = false};
+inline constexpr Number shadowOffsetY = verticalOf(shadowOffsetX, "shadowOffsetY", "shadow Y offset");
 
 // Inner shadow ---------------------------------------------------------------
 
@@ -429,14 +430,8 @@ inline constexpr Number gradientOverlayCenterX{.key = "gradientOverlayCenterX",
                                                .rule = NumberRule::overlayCenter,
                                                .point = &S::gradientOverlayCenter,
                                                .displayScale = percent};
-inline constexpr Number gradientOverlayCenterY{.key = "gradientOverlayCenterY",
-                                               .phrase = "gradient overlay center Y",
-                                               .effect = Effect::gradientOverlay,
-                                               .number = gradientOverlayCenterX.number,
-                                               .rule = NumberRule::overlayCenter,
-                                               .point = &S::gradientOverlayCenter,
-                                               .vertical = true,
-                                               .displayScale = percent};
+inline constexpr Number gradientOverlayCenterY =
+    verticalOf(gradientOverlayCenterX, "gradientOverlayCenterY", "gradient overlay center Y");
 inline constexpr auto gradientOverlayStyle =
     choice("gradientOverlayStyle", "gradient overlay style", Effect::gradientOverlay, &S::gradientOverlayStyle,
            "gradientOverlayStyle", "Gradient overlay style");
@@ -465,23 +460,13 @@ inline constexpr Number patternOverlayOffsetX{.key = "patternOverlayOffsetX",
                                               .effect = Effect::patternOverlay,
                                               .number = numberSetting(-128, 128, 1),
                                               .offset = &S::patternOverlayOffset};
-inline constexpr Number patternOverlayOffsetY{.key = "patternOverlayOffsetY",
-                                              .phrase = "pattern overlay Y offset",
-                                              .effect = Effect::patternOverlay,
-                                              .number = patternOverlayOffsetX.number,
-                                              .offset = &S::patternOverlayOffset,
-                                              .vertical = true};
+inline constexpr Number patternOverlayOffsetY =
+    verticalOf(patternOverlayOffsetX, "patternOverlayOffsetY", "pattern overlay Y offset");
 
 // Satin and bevel ------------------------------------------------------------
 
-inline constexpr Number satinOpacity{.key = "satinOpacity",
-                                     .phrase = "satin opacity",
-                                     .effect = Effect::satin,
-                                     .identifier = "",
-                                     .reduced = false,
-                                     .number = editedOnly(0.05, 1, 0.05),
-                                     .member = &S::satinOpacity,
-                                     .displayScale = percent};
+inline constexpr Number satinOpacity = selectedOnly(
+    number("satinOpacity", "satin opacity", Effect::satin, &S::satinOpacity, editedOnly(0.05, 1, 0.05), percent));
 inline constexpr Color satinColor{.key = "satinColor",
                                   .phrase = "satin color",
                                   .effect = Effect::satin,
@@ -489,20 +474,10 @@ inline constexpr Color satinColor{.key = "satinColor",
                                   .reduced = false,
                                   .member = &S::satinColor,
                                   .foregroundFallback = RGBAColor::black()};
-inline constexpr Number satinDistance{.key = "satinDistance",
-                                      .phrase = "satin distance",
-                                      .effect = Effect::satin,
-                                      .identifier = "",
-                                      .reduced = false,
-                                      .number = editedOnly(1, 48, 1),
-                                      .member = &S::satinDistance};
-inline constexpr Number satinSize{.key = "satinSize",
-                                  .phrase = "satin size",
-                                  .effect = Effect::satin,
-                                  .identifier = "",
-                                  .reduced = false,
-                                  .number = editedOnly(0, 40, 1),
-                                  .member = &S::satinSize};
+inline constexpr Number satinDistance =
+    selectedOnly(number("satinDistance", "satin distance", Effect::satin, &S::satinDistance, editedOnly(1, 48, 1)));
+inline constexpr Number satinSize =
+    selectedOnly(number("satinSize", "satin size", Effect::satin, &S::satinSize, editedOnly(0, 40, 1)));
 inline constexpr Number satinAngle{.key = "satinAngle",
                                    .phrase = "satin angle",
                                    .effect = Effect::satin,
@@ -574,6 +549,60 @@ void forEachLayerStyleSetting(Visit&& visit)
          S::satinOpacity, S::satinColor, S::satinDistance, S::satinSize, S::satinAngle, S::satinInvert, S::satinContour,
          S::bevelSize, S::bevelOpacity, S::bevelHighlightColor, S::bevelShadowColor, S::bevelSoften, S::bevelAngle,
          S::bevelUsesGlobalLight, S::bevelDirection);
+}
+
+// Two rows on one line while the inspector's column has room.
+template <typename First, typename Second>
+struct ImageEditorLayerStyleLine {
+    const First& first;
+    const Second& second;
+};
+
+enum class ImageEditorLayerStyleRows { head, dropShadow, innerShadow, glows, overlays, satin, bevel };
+
+// The inspector's rows of one group, in their order.
+template <typename Visit>
+void forEachLayerStyleRow(ImageEditorLayerStyleRows rows, Visit&& visit)
+{
+    namespace S = ImageEditorLayerStyleSettings;
+    using Rows = ImageEditorLayerStyleRows;
+    const auto each = [&](const auto&... settings) { (visit(settings), ...); };
+    const auto line = [](const auto& first, const auto& second) { return ImageEditorLayerStyleLine{first, second}; };
+    switch (rows) {
+    case Rows::head:
+        return each(S::effectScale, S::strokeWidth, S::strokePosition, S::strokeOpacity, S::strokeFillType,
+                    S::strokeColor, S::strokeGradientStartColor, S::strokeGradientEndColor, S::strokeGradientStyle,
+                    S::strokeGradientAngle, S::strokePatternColor, S::strokePatternKind, S::strokePatternScale,
+                    S::strokePatternOffsetX, S::strokePatternOffsetY, S::shadowOpacity);
+    case Rows::dropShadow:
+        return each(S::shadowColor, S::shadowBlur, S::shadowSpread, S::shadowNoise, S::shadowContour,
+                    S::shadowUsesGlobalLight, S::globalLightAngle, line(S::shadowDistance, S::shadowAngle),
+                    line(S::shadowOffsetX, S::shadowOffsetY));
+    case Rows::innerShadow:
+        return each(S::innerShadowOpacity, line(S::innerShadowBlur, S::innerShadowChoke),
+                    line(S::innerShadowDistance, S::innerShadowNoise), S::innerShadowContour, S::innerShadowAngle,
+                    S::innerShadowUsesGlobalLight);
+    case Rows::glows:
+        return each(S::outerGlowColor, S::outerGlowOpacity, S::outerGlowBlur, S::outerGlowSpread, S::outerGlowNoise,
+                    S::outerGlowTechnique, S::outerGlowContour, S::outerGlowRange, S::outerGlowJitter,
+                    S::innerGlowColor, S::innerGlowOpacity, S::innerGlowBlur, S::innerGlowChoke, S::innerGlowNoise,
+                    S::innerGlowTechnique, S::innerGlowSource, S::innerGlowContour, S::innerGlowRange,
+                    S::innerGlowJitter);
+    case Rows::overlays:
+        return each(S::colorOverlayColor, S::colorOverlayOpacity, S::gradientOverlayStartColor,
+                    S::gradientOverlayEndColor, S::gradientOverlayStops, S::gradientOverlayOpacity,
+                    S::gradientOverlayAngle, S::gradientOverlayScale, S::gradientOverlayStyle,
+                    S::gradientOverlayBlendMode, line(S::gradientOverlayCenterX, S::gradientOverlayCenterY),
+                    S::gradientOverlayReverse, S::gradientOverlayDither, S::patternOverlayKind, S::patternOverlayColor,
+                    S::patternOverlayOpacity, S::patternOverlayScale, S::patternOverlayOffsetX,
+                    S::patternOverlayOffsetY);
+    case Rows::satin:
+        return each(S::satinColor, S::satinOpacity, S::satinDistance, S::satinSize, S::satinAngle, S::satinInvert,
+                    S::satinContour);
+    case Rows::bevel:
+        return each(S::bevelHighlightColor, S::bevelShadowColor, S::bevelSize, S::bevelOpacity, S::bevelSoften,
+                    S::bevelAngle, S::bevelUsesGlobalLight, S::bevelDirection);
+    }
 }
 
 // How one size of a layer style follows a scale.

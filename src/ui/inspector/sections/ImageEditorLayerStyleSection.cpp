@@ -26,7 +26,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <array>
 #include <type_traits>
+#include <utility>
 
 namespace nilt {
 
@@ -162,17 +164,65 @@ void add(ImageEditorStyleRowGroup* group, QBoxLayout* layout, const ImageEditorL
     place(group, layout, new ImageEditorStyleCheckBoxRow(group->viewModel(), std::move(binding)));
 }
 
-template <typename... Settings>
-void addAll(ImageEditorStyleRowGroup* group, QBoxLayout* layout, const Settings&... settings)
-{
-    (add(group, layout, settings), ...);
-}
+// Places a group's rows as the table lists them: a stroke row of one fill
+// type among that type's rows, the effect scale beside the visibility
+// button.
+struct StyleRowPlacer {
+    ImageEditorStyleRowGroup* group;
+    QVBoxLayout* layout;
+    QBoxLayout* scaleLine = nullptr;
+    // The stroke's rows of each fill type, shown while it is the targets' one.
+    std::array<QVBoxLayout*, 3> fills{};
 
-// Rows side by side while the column has room.
-template <typename... Settings>
-void addLine(ImageEditorStyleRowGroup* group, QVBoxLayout* layout, const Settings&... settings)
+    template <typename Setting>
+    QBoxLayout* layoutFor(const Setting& setting) const
+    {
+        if (!setting.strokeFill)
+            return layout;
+        return fills[std::size_t(*setting.strokeFill)];
+    }
+
+    template <typename Setting>
+    void operator()(const Setting& setting) const
+    {
+        add(group, layoutFor(setting), setting);
+    }
+
+    void operator()(const ImageEditorLayerStyleNumber& setting) const
+    {
+        if (setting.rule != ImageEditorLayerStyleNumberRule::effectScale) {
+            add(group, layoutFor(setting), setting);
+            return;
+        }
+        ImageEditorStyleStepperBinding scale = stepperBinding(setting);
+        scale.enabled = hasStyledTargetLayers;
+        place(group, scaleLine, new ImageEditorStyleStepperRow(group->viewModel(), std::move(scale)));
+    }
+
+    void operator()(const ImageEditorLayerStyleStops&) const
+    {
+        auto* stops = new ImageEditorGradientOverlayStopsEditor(group->viewModel());
+        layout->addWidget(stops);
+        group->addRefresh([stops] { stops->refresh(); });
+    }
+
+    template <typename First, typename Second>
+    void operator()(const ImageEditorLayerStyleLine<First, Second>& rows) const
+    {
+        QBoxLayout* rowLine = line(layout);
+        add(group, rowLine, rows.first);
+        add(group, rowLine, rows.second);
+    }
+};
+
+ImageEditorStyleRowGroup* styleRowGroup(ImageEditorViewModel& viewModel, ImageEditorLayerStyleRows rows,
+                                        const char* name)
 {
-    addAll(group, line(layout), settings...);
+    auto* group = new ImageEditorStyleRowGroup(viewModel);
+    group->setObjectName(QString::fromLatin1(name));
+    forEachLayerStyleRow(rows, StyleRowPlacer{group, layerStyleSectionColumn(group)});
+    group->refresh();
+    return group;
 }
 
 QLabel* headerLabel(const QString& text)
@@ -240,126 +290,68 @@ ImageEditorStyleRowGroup* buildLayerStyleSectionHead(ImageEditorViewModel& viewM
         visibility->setProperty("symbol", visible ? QStringLiteral("eye") : QStringLiteral("eye.slash"));
         visibility->setEnabled(hasSelectedStyledLayers(viewModel));
     });
-    ImageEditorStyleStepperBinding scale = stepperBinding(Settings::effectScale);
-    scale.enabled = hasStyledTargetLayers;
-    place(group, visibilityLine, new ImageEditorStyleStepperRow(viewModel, std::move(scale)));
-
-    // Stroke.
-    addAll(group, layout, Settings::strokeWidth, Settings::strokePosition, Settings::strokeOpacity,
-           Settings::strokeFillType);
-
-    // The fill rows of the one fill type all targets share; none while they
-    // differ or without a target.
-    auto* colorFill = new QWidget;
-    auto* gradientFill = new QWidget;
-    auto* patternFill = new QWidget;
-    colorFill->setObjectName(QStringLiteral("image-editor-layer-style-stroke-color-rows"));
-    gradientFill->setObjectName(QStringLiteral("image-editor-layer-style-stroke-gradient-rows"));
-    patternFill->setObjectName(QStringLiteral("image-editor-layer-style-stroke-pattern-rows"));
-    addAll(group, layerStyleSectionColumn(colorFill), Settings::strokeColor);
-    addAll(group, layerStyleSectionColumn(gradientFill), Settings::strokeGradientStartColor,
-           Settings::strokeGradientEndColor, Settings::strokeGradientStyle, Settings::strokeGradientAngle);
-    addAll(group, layerStyleSectionColumn(patternFill), Settings::strokePatternColor, Settings::strokePatternKind,
-           Settings::strokePatternScale, Settings::strokePatternOffsetX, Settings::strokePatternOffsetY);
-    layout->addWidget(colorFill);
-    layout->addWidget(gradientFill);
-    layout->addWidget(patternFill);
-    group->addRefresh([colorFill, gradientFill, patternFill, &viewModel] {
+    // The stroke's fill rows of the one fill type all targets share; none
+    // while they differ or without a target.
+    StyleRowPlacer placer{group, layout, visibilityLine};
+    std::array<QWidget*, 3> fills{};
+    const char* fillNames[] = {"image-editor-layer-style-stroke-color-rows",
+                               "image-editor-layer-style-stroke-gradient-rows",
+                               "image-editor-layer-style-stroke-pattern-rows"};
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+        fills[i] = new QWidget;
+        fills[i]->setObjectName(QString::fromLatin1(fillNames[i]));
+        placer.fills[i] = layerStyleSectionColumn(fills[i]);
+    }
+    // The fill rows stand where the table's first stroke fill row does.
+    bool fillsPlaced = false;
+    forEachLayerStyleRow(ImageEditorLayerStyleRows::head, [&](const auto& setting) {
+        if constexpr (requires { setting.strokeFill; }) {
+            if (setting.strokeFill && !std::exchange(fillsPlaced, true)) {
+                for (QWidget* fill : fills)
+                    layout->addWidget(fill);
+            }
+        }
+        placer(setting);
+    });
+    group->addRefresh([fills, &viewModel] {
         const std::optional<ImageEditorStrokeFillType> type =
             layerStyleChoiceState(viewModel, Settings::strokeFillType).currentValue();
-        colorFill->setVisible(type == ImageEditorStrokeFillType::color);
-        gradientFill->setVisible(type == ImageEditorStrokeFillType::gradient);
-        patternFill->setVisible(type == ImageEditorStrokeFillType::pattern);
+        for (std::size_t i = 0; i < fills.size(); ++i)
+            fills[i]->setVisible(type == ImageEditorStrokeFillType(i));
     });
-
-    addAll(group, layout, Settings::shadowOpacity);
     group->refresh();
     return group;
 }
 
 ImageEditorStyleRowGroup* buildDropShadowRows(ImageEditorViewModel& viewModel)
 {
-    auto* group = new ImageEditorStyleRowGroup(viewModel);
-    group->setObjectName(QStringLiteral("image-editor-layer-style-shadow-rows"));
-    QVBoxLayout* layout = layerStyleSectionColumn(group);
-    addAll(group, layout, Settings::shadowColor, Settings::shadowBlur, Settings::shadowSpread, Settings::shadowNoise,
-           Settings::shadowContour, Settings::shadowUsesGlobalLight, Settings::globalLightAngle);
-    addLine(group, layout, Settings::shadowDistance, Settings::shadowAngle);
-    addLine(group, layout, Settings::shadowOffsetX, Settings::shadowOffsetY);
-    group->refresh();
-    return group;
+    return styleRowGroup(viewModel, ImageEditorLayerStyleRows::dropShadow, "image-editor-layer-style-shadow-rows");
 }
 
 ImageEditorStyleRowGroup* buildInnerShadowRows(ImageEditorViewModel& viewModel)
 {
-    auto* group = new ImageEditorStyleRowGroup(viewModel);
-    group->setObjectName(QStringLiteral("image-editor-layer-style-inner-shadow-rows"));
-    QVBoxLayout* layout = layerStyleSectionColumn(group);
-    addAll(group, layout, Settings::innerShadowOpacity);
-    addLine(group, layout, Settings::innerShadowBlur, Settings::innerShadowChoke);
-    addLine(group, layout, Settings::innerShadowDistance, Settings::innerShadowNoise);
-    addAll(group, layout, Settings::innerShadowContour, Settings::innerShadowAngle,
-           Settings::innerShadowUsesGlobalLight);
-    group->refresh();
-    return group;
+    return styleRowGroup(viewModel, ImageEditorLayerStyleRows::innerShadow,
+                         "image-editor-layer-style-inner-shadow-rows");
 }
 
 ImageEditorStyleRowGroup* buildGlowRows(ImageEditorViewModel& viewModel)
 {
-    auto* group = new ImageEditorStyleRowGroup(viewModel);
-    group->setObjectName(QStringLiteral("image-editor-layer-style-glow-rows"));
-    QVBoxLayout* layout = layerStyleSectionColumn(group);
-    addAll(group, layout, Settings::outerGlowColor, Settings::outerGlowOpacity, Settings::outerGlowBlur,
-           Settings::outerGlowSpread, Settings::outerGlowNoise, Settings::outerGlowTechnique,
-           Settings::outerGlowContour, Settings::outerGlowRange, Settings::outerGlowJitter);
-    addAll(group, layout, Settings::innerGlowColor, Settings::innerGlowOpacity, Settings::innerGlowBlur,
-           Settings::innerGlowChoke, Settings::innerGlowNoise, Settings::innerGlowTechnique, Settings::innerGlowSource,
-           Settings::innerGlowContour, Settings::innerGlowRange, Settings::innerGlowJitter);
-    group->refresh();
-    return group;
+    return styleRowGroup(viewModel, ImageEditorLayerStyleRows::glows, "image-editor-layer-style-glow-rows");
 }
 
 ImageEditorStyleRowGroup* buildOverlayRows(ImageEditorViewModel& viewModel)
 {
-    auto* group = new ImageEditorStyleRowGroup(viewModel);
-    group->setObjectName(QStringLiteral("image-editor-layer-style-overlay-rows"));
-    QVBoxLayout* layout = layerStyleSectionColumn(group);
-    addAll(group, layout, Settings::colorOverlayColor, Settings::colorOverlayOpacity,
-           Settings::gradientOverlayStartColor, Settings::gradientOverlayEndColor);
-    auto* stops = new ImageEditorGradientOverlayStopsEditor(viewModel);
-    layout->addWidget(stops);
-    group->addRefresh([stops] { stops->refresh(); });
-    addAll(group, layout, Settings::gradientOverlayOpacity, Settings::gradientOverlayAngle,
-           Settings::gradientOverlayScale, Settings::gradientOverlayStyle, Settings::gradientOverlayBlendMode);
-    addLine(group, layout, Settings::gradientOverlayCenterX, Settings::gradientOverlayCenterY);
-    addAll(group, layout, Settings::gradientOverlayReverse, Settings::gradientOverlayDither,
-           Settings::patternOverlayKind, Settings::patternOverlayColor, Settings::patternOverlayOpacity,
-           Settings::patternOverlayScale, Settings::patternOverlayOffsetX, Settings::patternOverlayOffsetY);
-    group->refresh();
-    return group;
+    return styleRowGroup(viewModel, ImageEditorLayerStyleRows::overlays, "image-editor-layer-style-overlay-rows");
 }
 
 ImageEditorStyleRowGroup* buildSatinRows(ImageEditorViewModel& viewModel)
 {
-    auto* group = new ImageEditorStyleRowGroup(viewModel);
-    group->setObjectName(QStringLiteral("image-editor-layer-style-satin-rows"));
-    QVBoxLayout* layout = layerStyleSectionColumn(group);
-    addAll(group, layout, Settings::satinColor, Settings::satinOpacity, Settings::satinDistance, Settings::satinSize,
-           Settings::satinAngle, Settings::satinInvert, Settings::satinContour);
-    group->refresh();
-    return group;
+    return styleRowGroup(viewModel, ImageEditorLayerStyleRows::satin, "image-editor-layer-style-satin-rows");
 }
 
 ImageEditorStyleRowGroup* buildBevelRows(ImageEditorViewModel& viewModel)
 {
-    auto* group = new ImageEditorStyleRowGroup(viewModel);
-    group->setObjectName(QStringLiteral("image-editor-layer-style-bevel-rows"));
-    QVBoxLayout* layout = layerStyleSectionColumn(group);
-    addAll(group, layout, Settings::bevelHighlightColor, Settings::bevelShadowColor, Settings::bevelSize,
-           Settings::bevelOpacity, Settings::bevelSoften, Settings::bevelAngle, Settings::bevelUsesGlobalLight,
-           Settings::bevelDirection);
-    group->refresh();
-    return group;
+    return styleRowGroup(viewModel, ImageEditorLayerStyleRows::bevel, "image-editor-layer-style-bevel-rows");
 }
 
 QWidget* buildLayerStyleSection(ImageEditorViewModel& viewModel)
