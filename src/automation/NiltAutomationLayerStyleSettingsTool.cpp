@@ -43,14 +43,14 @@ NiltAutomationResult<double> requiredStyleSettingNumber(const NiltJSONObject& ar
     return *number;
 }
 
-QString styleText(const char* text) { return QString::fromLatin1(text); }
+QString styleSettingText(const char* text) { return QString::fromLatin1(text); }
 
 Setting styleSetting(const ImageEditorLayerStyleNumber& n)
 {
     const SettingKind kind = n.rule == ImageEditorLayerStyleNumberRule::lightAngle    ? SettingKind::lightAngle
                              : n.rule == ImageEditorLayerStyleNumberRule::globalLight ? SettingKind::globalLight
                                                                                       : SettingKind::plain;
-    return {styleText(n.key), styleText(n.phrase),
+    return {styleSettingText(n.key), styleSettingText(n.phrase),
             [&n](const NiltJSONObject& arguments, VM& viewModel) -> NiltAutomationResult<int> {
                 NILT_TRY(value, requiredStyleSettingNumber(arguments));
                 return setLayerStyleNumber(viewModel, n, value);
@@ -61,10 +61,10 @@ Setting styleSetting(const ImageEditorLayerStyleNumber& n)
 template <NamedEnum E>
 Setting styleSetting(const ImageEditorLayerStyleChoice<E>& choice)
 {
-    const QString unknown = u"Unknown "_s + styleText(choice.phrase);
-    return {styleText(choice.key), styleText(choice.phrase),
+    const QString unknown = u"Unknown "_s + styleSettingText(choice.phrase);
+    return {styleSettingText(choice.key), styleSettingText(choice.phrase),
             [&choice, unknown](const NiltJSONObject& arguments, VM& viewModel) -> NiltAutomationResult<int> {
-                NILT_TRY(text, requiredStringArgument(styleText(choice.argument), arguments));
+                NILT_TRY(text, requiredStringArgument(styleSettingText(choice.argument), arguments));
                 const std::optional<E> value = fromString<E>(text);
                 bool offered = value.has_value();
                 if constexpr (std::is_same_v<E, ImageEditorBlendMode>) {
@@ -80,7 +80,7 @@ Setting styleSetting(const ImageEditorLayerStyleChoice<E>& choice)
 
 Setting styleSetting(const ImageEditorLayerStyleColor& color)
 {
-    return {styleText(color.key), styleText(color.phrase),
+    return {styleSettingText(color.key), styleSettingText(color.phrase),
             [&color](const NiltJSONObject&, VM& viewModel) -> NiltAutomationResult<int> {
                 return setLayerStyleColor(viewModel, color,
                                           color.fromBackground ? viewModel.colors.backgroundColor.get()
@@ -90,7 +90,7 @@ Setting styleSetting(const ImageEditorLayerStyleColor& color)
 
 Setting styleSetting(const ImageEditorLayerStyleFlag& flag)
 {
-    return {styleText(flag.key), styleText(flag.phrase),
+    return {styleSettingText(flag.key), styleSettingText(flag.phrase),
             [&flag](const NiltJSONObject& arguments, VM& viewModel) -> NiltAutomationResult<int> {
                 NILT_TRY(value, requiredBoolArgument(u"enabled"_s, arguments));
                 return setLayerStyleFlag(viewModel, flag, value);
@@ -99,7 +99,7 @@ Setting styleSetting(const ImageEditorLayerStyleFlag& flag)
 
 Setting styleSetting(const ImageEditorLayerStyleStops& stops)
 {
-    return {styleText(stops.key), styleText(stops.phrase),
+    return {styleSettingText(stops.key), styleSettingText(stops.phrase),
             [](const NiltJSONObject& arguments, VM& viewModel) -> NiltAutomationResult<int> {
                 const std::optional<NiltJSONValue> stops = optionalArgument(u"stops"_s, arguments);
                 if (!stops)
@@ -110,19 +110,19 @@ Setting styleSetting(const ImageEditorLayerStyleStops& stops)
 }
 
 template <typename T>
-bool automated(const T&)
+bool automatedStyleSetting(const T&)
 {
     return true;
 }
 
-bool automated(const ImageEditorLayerStyleNumber& n) { return n.automated; }
+bool automatedStyleSetting(const ImageEditorLayerStyleNumber& n) { return n.automated; }
 
 const std::vector<Setting>& settings()
 {
     static const std::vector<Setting> table = [] {
         std::vector<Setting> t;
         forEachLayerStyleSetting([&](const auto& setting) {
-            if (automated(setting))
+            if (automatedStyleSetting(setting))
                 t.push_back(styleSetting(setting));
         });
         return t;

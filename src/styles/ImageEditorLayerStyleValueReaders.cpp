@@ -48,7 +48,7 @@ double storedStyleNumber(const Style& s, const ImageEditorLayerStyleNumber& sett
     return ImageEditorGradientOverlayCenterGeometry::clampedComponent(setting.vertical ? point.y() : point.x());
 }
 
-double effectiveLightAngle(const Style& s, ImageEditorLayerLightEffect light, double globalLight)
+double effectiveStyleLightAngle(const Style& s, ImageEditorLayerLightEffect light, double globalLight)
 {
     switch (light) {
     case ImageEditorLayerLightEffect::shadow:
@@ -98,7 +98,7 @@ double activeLayerStyleNumber(const ImageEditorViewModel& viewModel, const Image
         return setting.vertical ? v.y() : v.x();
     }
     case NumberRule::lightAngle:
-        return effectiveLightAngle(s, setting.light, light);
+        return effectiveStyleLightAngle(s, setting.light, light);
     default:
         return storedStyleNumber(s, setting);
     }
@@ -109,8 +109,8 @@ ImageEditorLayerStyleValueState<double> layerStyleNumberState(const ImageEditorV
 {
     if (setting.rule == NumberRule::lightAngle) {
         const double light = viewModel.document.get().globalLightAngle;
-        return reducedStyleValue<double>(viewModel,
-                                         [&](const Style& s) { return effectiveLightAngle(s, setting.light, light); });
+        return reducedStyleValue<double>(
+            viewModel, [&](const Style& s) { return effectiveStyleLightAngle(s, setting.light, light); });
     }
     return reducedStyleValue<double>(viewModel, [&](const Style& s) { return storedStyleNumber(s, setting); });
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 namespace nilt {
 namespace {
@@ -213,56 +214,44 @@ TEST(StyleSettingsGolden, EveryPropertyWritesTheFieldsItAlwaysWrote)
             NiltJSONObject{{u"position"_s, 0.6},
                            {u"color"_s, NiltJSONObject{{u"red"_s, 0}, {u"green"_s, 0.25}, {u"blue"_s, 1}}}}};
     };
-    const NiltJSONObject high{{u"value"_s, 1000},
-                              {u"enabled"_s, true},
-                              {u"stops"_s, stops(1)},
-                              {u"bevelDirection"_s, u"down"_s},
-                              {u"blendMode"_s, u"luminosity"_s},
-                              {u"fillType"_s, u"pattern"_s},
-                              {u"gradientOverlayStyle"_s, u"diamond"_s},
-                              {u"gradientStyle"_s, u"diamond"_s},
-                              {u"innerGlowContour"_s, u"ring"_s},
-                              {u"innerGlowTechnique"_s, u"precise"_s},
-                              {u"innerShadowContour"_s, u"ring"_s},
-                              {u"outerGlowContour"_s, u"ring"_s},
-                              {u"outerGlowTechnique"_s, u"precise"_s},
-                              {u"patternKind"_s, u"dots"_s},
-                              {u"patternOverlayKind"_s, u"dots"_s},
-                              {u"position"_s, u"inside"_s},
-                              {u"satinContour"_s, u"ring"_s},
-                              {u"shadowContour"_s, u"ring"_s},
-                              {u"source"_s, u"center"_s}};
-    const NiltJSONObject low{{u"value"_s, -1000},
-                             {u"enabled"_s, false},
-                             {u"stops"_s, stops(0.2)},
-                             {u"bevelDirection"_s, u"up"_s},
-                             {u"blendMode"_s, u"multiply"_s},
-                             {u"fillType"_s, u"gradient"_s},
-                             {u"gradientOverlayStyle"_s, u"radial"_s},
-                             {u"gradientStyle"_s, u"radial"_s},
-                             {u"innerGlowContour"_s, u"linear"_s},
-                             {u"innerGlowTechnique"_s, u"softer"_s},
-                             {u"innerShadowContour"_s, u"linear"_s},
-                             {u"outerGlowContour"_s, u"linear"_s},
-                             {u"outerGlowTechnique"_s, u"softer"_s},
-                             {u"patternKind"_s, u"checkerboard"_s},
-                             {u"patternOverlayKind"_s, u"checkerboard"_s},
-                             {u"position"_s, u"outside"_s},
-                             {u"satinContour"_s, u"linear"_s},
-                             {u"shadowContour"_s, u"linear"_s},
-                             {u"source"_s, u"edge"_s}};
+    // Each choice's argument with its high and low case.
+    const std::tuple<QString, QString, QString> choices[] = {
+        {u"bevelDirection"_s, u"down"_s, u"up"_s},
+        {u"blendMode"_s, u"luminosity"_s, u"multiply"_s},
+        {u"fillType"_s, u"pattern"_s, u"gradient"_s},
+        {u"gradientOverlayStyle"_s, u"diamond"_s, u"radial"_s},
+        {u"gradientStyle"_s, u"diamond"_s, u"radial"_s},
+        {u"innerGlowContour"_s, u"ring"_s, u"linear"_s},
+        {u"innerGlowTechnique"_s, u"precise"_s, u"softer"_s},
+        {u"innerShadowContour"_s, u"ring"_s, u"linear"_s},
+        {u"outerGlowContour"_s, u"ring"_s, u"linear"_s},
+        {u"outerGlowTechnique"_s, u"precise"_s, u"softer"_s},
+        {u"patternKind"_s, u"dots"_s, u"checkerboard"_s},
+        {u"patternOverlayKind"_s, u"dots"_s, u"checkerboard"_s},
+        {u"position"_s, u"inside"_s, u"outside"_s},
+        {u"satinContour"_s, u"ring"_s, u"linear"_s},
+        {u"shadowContour"_s, u"ring"_s, u"linear"_s},
+        {u"source"_s, u"center"_s, u"edge"_s},
+    };
+    const auto argumentsFor = [&](bool high) {
+        NiltJSONObject arguments{
+            {u"value"_s, high ? 1000 : -1000}, {u"enabled"_s, high}, {u"stops"_s, stops(high ? 1 : 0.2)}};
+        for (const auto& [argument, highCase, lowCase] : choices)
+            arguments.emplace(argument, high ? highCase : lowCase);
+        return arguments;
+    };
 
     QJsonObject golden;
     for (const QString& property : layerStyleSettingProperties()) {
         QJsonObject passes;
-        for (const auto& [name, arguments] : {std::pair{"high", high}, std::pair{"low", low}}) {
+        for (const auto& [name, high] : {std::pair{"high", true}, std::pair{"low", false}}) {
             test::ViewModelFixture fixture{u"Card.png"_s, 40, 30};
             ImageEditorViewModel& model = fixture.model();
             model.colors.foregroundColor = RGBAColor{0.25, 0.5, 0.75, 1};
             model.colors.backgroundColor = RGBAColor{0.875, 0.125, 0.375, 1};
             const QJsonObject before =
                 toJson(ImageEditorProjectLayerStyle::make(model.document.get().layers.back().style));
-            NiltJSONObject call = arguments;
+            NiltJSONObject call = argumentsFor(high);
             call.insert_or_assign(u"property"_s, property);
             const auto result = callTool(u"nilt.layer.style_settings"_s, call, model);
             QJsonObject pass;

@@ -108,12 +108,12 @@ QBoxLayout* line(QVBoxLayout* parent)
     return line->rows();
 }
 
-void add(ImageEditorStyleRowGroup* group, QBoxLayout* layout, const ImageEditorLayerStyleNumber& setting)
+void addStyleRow(ImageEditorStyleRowGroup* group, QBoxLayout* layout, const ImageEditorLayerStyleNumber& setting)
 {
     place(group, layout, new ImageEditorStyleStepperRow(group->viewModel(), stepperBinding(setting)));
 }
 
-void add(ImageEditorStyleRowGroup* group, QBoxLayout* layout, const ImageEditorLayerStyleColor& setting)
+void addStyleRow(ImageEditorStyleRowGroup* group, QBoxLayout* layout, const ImageEditorLayerStyleColor& setting)
 {
     ImageEditorStyleColorBinding binding;
     binding.labelKey = styleRowTextKey(setting);
@@ -135,7 +135,7 @@ void add(ImageEditorStyleRowGroup* group, QBoxLayout* layout, const ImageEditorL
 }
 
 template <typename E>
-void add(ImageEditorStyleRowGroup* group, QBoxLayout* layout, const ImageEditorLayerStyleChoice<E>& setting)
+void addStyleRow(ImageEditorStyleRowGroup* group, QBoxLayout* layout, const ImageEditorLayerStyleChoice<E>& setting)
 {
     std::vector<E> cases;
     if (setting.rule == ImageEditorLayerStyleChoiceRule::layerBlendMode) {
@@ -155,7 +155,7 @@ void add(ImageEditorStyleRowGroup* group, QBoxLayout* layout, const ImageEditorL
 
 // Light effects: the check box presses through the setter with the value
 // the state the symbol shows asks for.
-void add(ImageEditorStyleRowGroup* group, QBoxLayout* layout, const ImageEditorLayerStyleFlag& setting)
+void addStyleRow(ImageEditorStyleRowGroup* group, QBoxLayout* layout, const ImageEditorLayerStyleFlag& setting)
 {
     ImageEditorStyleCheckBoxBinding binding{
         styleRowTextKey(setting), styleRowIdentifier(setting),
@@ -185,13 +185,13 @@ struct StyleRowPlacer {
     template <typename Setting>
     void operator()(const Setting& setting) const
     {
-        add(group, layoutFor(setting), setting);
+        addStyleRow(group, layoutFor(setting), setting);
     }
 
     void operator()(const ImageEditorLayerStyleNumber& setting) const
     {
         if (setting.rule != ImageEditorLayerStyleNumberRule::effectScale) {
-            add(group, layoutFor(setting), setting);
+            addStyleRow(group, layoutFor(setting), setting);
             return;
         }
         ImageEditorStyleStepperBinding scale = stepperBinding(setting);
@@ -210,8 +210,8 @@ struct StyleRowPlacer {
     void operator()(const ImageEditorLayerStyleLine<First, Second>& rows) const
     {
         QBoxLayout* rowLine = line(layout);
-        add(group, rowLine, rows.first);
-        add(group, rowLine, rows.second);
+        addStyleRow(group, rowLine, rows.first);
+        addStyleRow(group, rowLine, rows.second);
     }
 };
 
