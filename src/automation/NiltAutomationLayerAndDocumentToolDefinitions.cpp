@@ -14,6 +14,7 @@
 #include "document/figma/NiltFigmaSizeConstraints.h"
 #include "document/styles/ImageEditorBevelDirection.h"
 #include "document/styles/ImageEditorBlendMode.h"
+#include "document/styles/ImageEditorLayerStyleFields.h"
 #include "document/styles/ImageEditorGlowTechnique.h"
 #include "document/styles/ImageEditorInnerGlowSource.h"
 #include "document/styles/ImageEditorPatternOverlayKind.h"
@@ -414,13 +415,27 @@ void appendLayerStyleAndPropertyTools(std::vector<NiltAutomationToolDefinition>&
          {u"path"_s, string(u"Local .niltstyles path for preset import preview, import, or export"_s)}},
         {u"action"_s}));
 
-    const QStringList contours = caseNames<ImageEditorLayerEffectContour>();
-    const QStringList gradientStyles = caseNames<ImageEditorGradientFillStyle>();
-    const QStringList patternKinds = caseNames<ImageEditorPatternOverlayKind>();
-    const QStringList glowTechniques = caseNames<ImageEditorGlowTechnique>();
     // The settings tool's own list, so a property is named once.
     const std::vector<QString>& styleList = layerStyleSettingProperties();
     const QStringList styleProperties(styleList.begin(), styleList.end());
+    NiltJSONObject styleArguments{
+        {u"property"_s, string(u"Layer style property"_s, styleProperties)},
+        {u"value"_s, number(u"Numeric style value"_s)},
+        {u"stops"_s, gradientStopsArray()},
+        {u"enabled"_s, boolean(u"Boolean style value; color properties use the current foreground color except "
+                               u"gradientOverlayEndColor, which uses the current background color"_s)}};
+    // Each choice's argument, with its cases; an effect cannot pass through,
+    // so the overlay's blend mode offers the layer modes only.
+    forEachLayerStyleSetting([&]<typename Setting>(const Setting& setting) {
+        if constexpr (requires { setting.argument; }) {
+            using E = std::remove_cvref_t<decltype(std::declval<ImageEditorLayerStyle>().*setting.member)>;
+            const QStringList cases = setting.rule == ImageEditorLayerStyleChoiceRule::layerBlendMode
+                                          ? caseNames(layerBlendModes())
+                                          : caseNames<E>();
+            styleArguments.emplace(QString::fromLatin1(setting.argument),
+                                   string(QString::fromLatin1(setting.schemaText), cases));
+        }
+    });
     tools.push_back(toolDefinition(
         u"nilt.layer.style_settings"_s,
         u"Set effect scale; complete stroke gradient endpoints, stroke pattern color/offset, and other stroke "
@@ -431,29 +446,7 @@ void appendLayerStyleAndPropertyTools(std::vector<NiltAutomationToolDefinition>&
         u"end colors use the current background color. Shadow, inner-shadow, and bevel angle updates report whether "
         u"global light changed; direct global-light updates report affected layer/effect counts across all linked "
         u"shadows, inner shadows, and bevels."_s,
-        {{u"property"_s, string(u"Layer style property"_s, styleProperties)},
-         {u"value"_s, number(u"Numeric style value"_s)},
-         {u"position"_s, string(u"Stroke position"_s, caseNames<ImageEditorStrokePosition>())},
-         {u"fillType"_s, string(u"Stroke fill type"_s, caseNames<ImageEditorStrokeFillType>())},
-         {u"gradientStyle"_s, string(u"Stroke gradient style"_s, gradientStyles)},
-         {u"patternKind"_s, string(u"Stroke pattern kind"_s, patternKinds)},
-         {u"source"_s, string(u"Inner glow source"_s, caseNames<ImageEditorInnerGlowSource>())},
-         {u"gradientOverlayStyle"_s, string(u"Gradient overlay style"_s, gradientStyles)},
-         // An effect cannot pass through, so the overlay offers the layer modes only.
-         {u"blendMode"_s, string(u"Gradient overlay blend mode"_s, caseNames(layerBlendModes()))},
-         {u"stops"_s, gradientStopsArray()},
-         {u"patternOverlayKind"_s, string(u"Pattern overlay kind"_s, patternKinds)},
-         {u"shadowContour"_s, string(u"Drop shadow contour"_s, contours)},
-         {u"innerShadowContour"_s, string(u"Inner shadow contour"_s, contours)},
-         {u"outerGlowContour"_s, string(u"Outer glow contour"_s, contours)},
-         {u"outerGlowTechnique"_s, string(u"Outer glow technique"_s, glowTechniques)},
-         {u"innerGlowTechnique"_s, string(u"Inner glow technique"_s, glowTechniques)},
-         {u"innerGlowContour"_s, string(u"Inner glow contour"_s, contours)},
-         {u"satinContour"_s, string(u"Satin contour"_s, contours)},
-         {u"bevelDirection"_s, string(u"Bevel direction"_s, caseNames<ImageEditorBevelDirection>())},
-         {u"enabled"_s, boolean(u"Boolean style value; color properties use the current foreground color except "
-                                u"gradientOverlayEndColor, which uses the current background color"_s)}},
-        {u"property"_s}));
+        std::move(styleArguments), {u"property"_s}));
 
     tools.push_back(toolDefinition(
         u"nilt.layer.selection"_s, u"Select layers by state, relationship, kind, blend mode, or label."_s,

@@ -283,19 +283,10 @@ ImageEditorLayerStyleSelectionState layerStyleGlobalLightState(const ImageEditor
     return reducedFlag(viewModel, [effect](const ImageEditorLayerStyle& s) { return usesGlobalLightFlag(s, effect); });
 }
 
-ImageEditorLayerStyleSelectionState layerStyleGradientOverlayReverseState(const ImageEditorViewModel& viewModel)
+ImageEditorLayerStyleSelectionState layerStyleFlagState(const ImageEditorViewModel& viewModel,
+                                                        bool ImageEditorLayerStyle::*flag)
 {
-    return reducedFlag(viewModel, [](const ImageEditorLayerStyle& s) { return s.gradientOverlayReverse; });
-}
-
-ImageEditorLayerStyleSelectionState layerStyleGradientOverlayDitherState(const ImageEditorViewModel& viewModel)
-{
-    return reducedFlag(viewModel, [](const ImageEditorLayerStyle& s) { return s.gradientOverlayDither; });
-}
-
-ImageEditorLayerStyleSelectionState layerStyleSatinInvertState(const ImageEditorViewModel& viewModel)
-{
-    return reducedFlag(viewModel, [](const ImageEditorLayerStyle& s) { return s.satinInvert; });
+    return reducedFlag(viewModel, [flag](const ImageEditorLayerStyle& s) { return s.*flag; });
 }
 
 } // namespace nilt

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorLayer.h"
 #include "document/styles/ImageEditorLayerStyle.h"
+#include "document/styles/ImageEditorLayerStyleEffect.h"
 #include "editor/styles/ImageEditorLayerStylePreset.h"
 #include "platform/EnumNames.h"
 
@@ -17,40 +18,11 @@ namespace nilt {
 
 class ImageEditorViewModel;
 
-// The ten effects in the order every list and query uses.
-enum class ImageEditorLayerStyleEffect {
-    stroke,
-    shadow,
-    innerShadow,
-    outerGlow,
-    innerGlow,
-    colorOverlay,
-    gradientOverlay,
-    patternOverlay,
-    satin,
-    bevel
-};
-
-template <>
-struct EnumNames<ImageEditorLayerStyleEffect> {
-    static constexpr std::array<std::string_view, 10> names{
-        "stroke",       "shadow",          "innerShadow",    "outerGlow", "innerGlow",
-        "colorOverlay", "gradientOverlay", "patternOverlay", "satin",     "bevel"};
-};
-
 // The effect's enabled flag in a style.
 bool& enabledFlag(ImageEditorLayerStyle& style, ImageEditorLayerStyleEffect effect);
 bool enabledFlag(const ImageEditorLayerStyle& style, ImageEditorLayerStyleEffect effect);
 // "imageEditor.history.layerStroke" ... "imageEditor.history.layerBevel".
 QString historyTitleKey(ImageEditorLayerStyleEffect effect);
-
-// The effects that can follow the document's global light.
-enum class ImageEditorLayerLightEffect { shadow, innerShadow, bevel };
-
-template <>
-struct EnumNames<ImageEditorLayerLightEffect> {
-    static constexpr std::array<std::string_view, 3> names{"shadow", "innerShadow", "bevel"};
-};
 
 bool& usesGlobalLightFlag(ImageEditorLayerStyle& style, ImageEditorLayerLightEffect effect);
 bool usesGlobalLightFlag(const ImageEditorLayerStyle& style, ImageEditorLayerLightEffect effect);
@@ -177,10 +149,7 @@ matchingLayerStylePreset(const ImageEditorViewModel& viewModel);
 // Flags reduced over the style targets.
 [[nodiscard]] ImageEditorLayerStyleSelectionState layerStyleGlobalLightState(const ImageEditorViewModel& viewModel,
                                                                              ImageEditorLayerLightEffect effect);
-[[nodiscard]] ImageEditorLayerStyleSelectionState
-layerStyleGradientOverlayReverseState(const ImageEditorViewModel& viewModel);
-[[nodiscard]] ImageEditorLayerStyleSelectionState
-layerStyleGradientOverlayDitherState(const ImageEditorViewModel& viewModel);
-[[nodiscard]] ImageEditorLayerStyleSelectionState layerStyleSatinInvertState(const ImageEditorViewModel& viewModel);
+[[nodiscard]] ImageEditorLayerStyleSelectionState layerStyleFlagState(const ImageEditorViewModel& viewModel,
+                                                                      bool ImageEditorLayerStyle::*flag);
 
 } // namespace nilt

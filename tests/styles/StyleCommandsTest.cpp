@@ -3,7 +3,7 @@
 #include "layers/ImageEditorLayerStyleContextCommands.h"
 #include "platform/L10n.h"
 #include "styles/ImageEditorLayerStyleCommands.h"
-#include "styles/ImageEditorLayerStyleSetters.h"
+#include "styles/ImageEditorLayerStyleSettingEdits.h"
 #include "styles/ImageEditorLayerStyleTargets.h"
 #include "styles/ImageEditorLayerStyleValueReaders.h"
 #include "support/ViewModelTestSupport.h"
@@ -90,7 +90,7 @@ TEST_F(StyleCommands, TargetsAreSelectedUnlockedLayersThatCanCarryAStyle)
     EXPECT_TRUE(layerStyleTargetIndices(model()).empty());
 
     const size_t before = undoCount();
-    EXPECT_EQ(setLayerStyleShadowBlur(model(), 4), 0);
+    EXPECT_EQ(setLayerStyleNumber(model(), ImageEditorLayerStyleSettings::shadowBlur, 4), 0);
     EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.layerLocked")));
     EXPECT_EQ(undoCount(), before);
 }
@@ -99,34 +99,35 @@ TEST_F(StyleCommands, SettersLimitTheirValuesAndSwitchTheirEffectOn)
 {
     struct Case {
         const char* what;
-        int (*set)(ImageEditorViewModel&, double);
+        const ImageEditorLayerStyleNumber* set;
         double value;
         double (*read)(const ImageEditorLayerStyle&);
         double stored;
     };
     const Case cases[] = {
-        {"stroke width 30", setLayerStyleStrokeWidth, 30, [](const ImageEditorLayerStyle& s) { return s.strokeWidth; },
-         24},
-        {"stroke width 0", setLayerStyleStrokeWidth, 0, [](const ImageEditorLayerStyle& s) { return s.strokeWidth; },
-         1},
-        {"stroke opacity 0", setLayerStyleStrokeOpacity, 0,
+        {"stroke width 30", &ImageEditorLayerStyleSettings::strokeWidth, 30,
+         [](const ImageEditorLayerStyle& s) { return s.strokeWidth; }, 24},
+        {"stroke width 0", &ImageEditorLayerStyleSettings::strokeWidth, 0,
+         [](const ImageEditorLayerStyle& s) { return s.strokeWidth; }, 1},
+        {"stroke opacity 0", &ImageEditorLayerStyleSettings::strokeOpacity, 0,
          [](const ImageEditorLayerStyle& s) { return s.strokeOpacity; }, 0.05},
-        {"shadow blur -3", setLayerStyleShadowBlur, -3, [](const ImageEditorLayerStyle& s) { return s.shadowBlur; }, 0},
-        {"outer glow range 0", setLayerStyleOuterGlowRange, 0,
+        {"shadow blur -3", &ImageEditorLayerStyleSettings::shadowBlur, -3,
+         [](const ImageEditorLayerStyle& s) { return s.shadowBlur; }, 0},
+        {"outer glow range 0", &ImageEditorLayerStyleSettings::outerGlowRange, 0,
          [](const ImageEditorLayerStyle& s) { return s.outerGlowRange; }, 0.01},
-        {"shadow distance 100", setLayerStyleShadowDistance, 100,
+        {"shadow distance 100", &ImageEditorLayerStyleSettings::shadowDistance, 100,
          [](const ImageEditorLayerStyle& s) { return s.shadowDistance; }, 80},
-        {"stroke gradient angle 370", setLayerStyleStrokeGradientAngle, 370,
+        {"stroke gradient angle 370", &ImageEditorLayerStyleSettings::strokeGradientAngle, 370,
          [](const ImageEditorLayerStyle& s) { return s.strokeGradientAngle; }, 10},
-        {"stroke gradient angle -370", setLayerStyleStrokeGradientAngle, -370,
+        {"stroke gradient angle -370", &ImageEditorLayerStyleSettings::strokeGradientAngle, -370,
          [](const ImageEditorLayerStyle& s) { return s.strokeGradientAngle; }, -10},
-        {"stroke gradient angle 720", setLayerStyleStrokeGradientAngle, 720,
+        {"stroke gradient angle 720", &ImageEditorLayerStyleSettings::strokeGradientAngle, 720,
          [](const ImageEditorLayerStyle& s) { return s.strokeGradientAngle; }, 0},
-        {"gradient overlay angle 200", setLayerStyleGradientOverlayAngle, 200,
+        {"gradient overlay angle 200", &ImageEditorLayerStyleSettings::gradientOverlayAngle, 200,
          [](const ImageEditorLayerStyle& s) { return s.gradientOverlayAngle; }, -160},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.set(model(), c.value), 1) << c.what;
+        EXPECT_EQ(setLayerStyleNumber(model(), *c.set, c.value), 1) << c.what;
         EXPECT_NEAR(c.read(style(0)), c.stored, 1e-9) << c.what;
     }
     EXPECT_TRUE(style(0).strokeEnabled && style(0).shadowEnabled && style(0).outerGlowEnabled
@@ -136,24 +137,24 @@ TEST_F(StyleCommands, SettersLimitTheirValuesAndSwitchTheirEffectOn)
 TEST_F(StyleCommands, AValueAlreadyThereOnlyCountsWhileItsEffectIsOff)
 {
     const size_t before = undoCount();
-    EXPECT_EQ(setLayerStyleShadowBlur(model(), style(0).shadowBlur), 1);
+    EXPECT_EQ(setLayerStyleNumber(model(), ImageEditorLayerStyleSettings::shadowBlur, style(0).shadowBlur), 1);
     EXPECT_TRUE(style(0).shadowEnabled);
     EXPECT_EQ(undoCount(), before + 1);
     EXPECT_EQ(document().history.back().title, L10n::string(QStringLiteral("imageEditor.history.layerStyle")));
 
-    EXPECT_EQ(setLayerStyleShadowBlur(model(), style(0).shadowBlur), 0);
+    EXPECT_EQ(setLayerStyleNumber(model(), ImageEditorLayerStyleSettings::shadowBlur, style(0).shadowBlur), 0);
     EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
     EXPECT_EQ(undoCount(), before + 1);
 
     // Two targets, one already holding the value: one layer written.
     select({ids[0], ids[1]});
-    EXPECT_EQ(setLayerStyleShadowBlur(model(), style(0).shadowBlur), 1);
+    EXPECT_EQ(setLayerStyleNumber(model(), ImageEditorLayerStyleSettings::shadowBlur, style(0).shadowBlur), 1);
     EXPECT_TRUE(style(1).shadowEnabled);
 
     // Hidden effects stay hidden.
     editStyle(2, [](ImageEditorLayerStyle& s) { s.effectsEnabled = false; });
     select({ids[2]});
-    setLayerStyleBevelSize(model(), 9);
+    setLayerStyleNumber(model(), ImageEditorLayerStyleSettings::bevelSize, 9);
     EXPECT_TRUE(style(2).bevelEnabled);
     EXPECT_FALSE(style(2).effectsEnabled);
 }
@@ -165,9 +166,16 @@ TEST_F(StyleCommands, NonFiniteAnglesAreRefusedNotStored)
         std::function<int(ImageEditorViewModel&, double)> set;
     };
     const Case cases[] = {
-        {"stroke gradient", setLayerStyleStrokeGradientAngle},
-        {"satin", setLayerStyleSatinAngle},
-        {"gradient overlay", setLayerStyleGradientOverlayAngle},
+        {"stroke gradient",
+         [](ImageEditorViewModel& m, double a) {
+             return setLayerStyleNumber(m, ImageEditorLayerStyleSettings::strokeGradientAngle, a);
+         }},
+        {"satin", [](ImageEditorViewModel& m,
+                     double a) { return setLayerStyleNumber(m, ImageEditorLayerStyleSettings::satinAngle, a); }},
+        {"gradient overlay",
+         [](ImageEditorViewModel& m, double a) {
+             return setLayerStyleNumber(m, ImageEditorLayerStyleSettings::gradientOverlayAngle, a);
+         }},
         {"shadow light", [](ImageEditorViewModel& m,
                             double a) { return setLayerStyleLightAngle(m, a, ImageEditorLayerLightEffect::shadow); }},
         {"bevel light", [](ImageEditorViewModel& m,
@@ -193,7 +201,7 @@ TEST_F(StyleCommands, ShadowOffsetDetachesFromTheGlobalLightAndKeepsDistanceAndA
         s.shadowAngle = 90;
         s.shadowUsesGlobalLight = false;
     });
-    EXPECT_EQ(setLayerStyleShadowOffsetX(model(), 30), 1);
+    EXPECT_EQ(setLayerStyleNumber(model(), ImageEditorLayerStyleSettings::shadowOffsetX, 30), 1);
     EXPECT_NEAR(style(0).shadowOffset.width(), 30, 1e-9);
     EXPECT_NEAR(style(0).shadowOffset.height(), 10, 1e-9);
     EXPECT_NEAR(style(0).shadowDistance, 31.6228, 1e-4);
@@ -342,21 +350,24 @@ TEST_F(StyleCommands, EffectVisibilityFollowsTheMasterSwitch)
 TEST_F(StyleCommands, ValueReadersReduceExactlyOverTheTargets)
 {
     select({});
-    EXPECT_TRUE(layerStyleStrokeWidthState(model()).isUnavailable());
-    EXPECT_EQ(layerStyleSatinInvertState(model()), ImageEditorLayerStyleSelectionState::off);
+    EXPECT_TRUE(layerStyleNumberState(model(), ImageEditorLayerStyleSettings::strokeWidth).isUnavailable());
+    EXPECT_EQ(layerStyleFlagState(model(), ImageEditorLayerStyleSettings::satinInvert),
+              ImageEditorLayerStyleSelectionState::off);
 
     editStyle(1, [](ImageEditorLayerStyle& s) { s.strokeWidth = 3.0000001; });
     select({ids[0], ids[1]});
-    EXPECT_TRUE(layerStyleStrokeWidthState(model()).isMixed());
+    EXPECT_TRUE(layerStyleNumberState(model(), ImageEditorLayerStyleSettings::strokeWidth).isMixed());
     select({ids[0], ids[2]});
-    EXPECT_EQ(layerStyleStrokeWidthState(model()).currentValue(), 3.0);
+    EXPECT_EQ(layerStyleNumberState(model(), ImageEditorLayerStyleSettings::strokeWidth).currentValue(), 3.0);
 
     // Centres compare clamped: NaN reads as 0.5, 7 and 5 both as 5.
     editStyle(0, [](ImageEditorLayerStyle& s) { s.gradientOverlayCenter.setX(nan); });
-    EXPECT_EQ(layerStyleGradientOverlayCenterXState(model()).currentValue(), 0.5);
+    EXPECT_EQ(layerStyleNumberState(model(), ImageEditorLayerStyleSettings::gradientOverlayCenterX).currentValue(),
+              0.5);
     editStyle(0, [](ImageEditorLayerStyle& s) { s.gradientOverlayCenter.setX(7); });
     editStyle(2, [](ImageEditorLayerStyle& s) { s.gradientOverlayCenter.setX(5); });
-    EXPECT_EQ(layerStyleGradientOverlayCenterXState(model()).currentValue(), 5.0);
+    EXPECT_EQ(layerStyleNumberState(model(), ImageEditorLayerStyleSettings::gradientOverlayCenterX).currentValue(),
+              5.0);
 
     // Effective angles: following the global light equals holding its angle.
     editStyle(0, [](ImageEditorLayerStyle& s) { s.innerShadowAngle = 10; });
@@ -364,15 +375,15 @@ TEST_F(StyleCommands, ValueReadersReduceExactlyOverTheTargets)
         s.innerShadowUsesGlobalLight = false;
         s.innerShadowAngle = -45;
     });
-    EXPECT_EQ(layerStyleInnerShadowAngleState(model()).currentValue(), -45.0);
+    EXPECT_EQ(layerStyleNumberState(model(), ImageEditorLayerStyleSettings::innerShadowAngle).currentValue(), -45.0);
 
     editStyle(0, [](ImageEditorLayerStyle& s) {
         s.shadowDistance = -5;
         s.shadowUsesGlobalLight = false;
         s.shadowAngle = 0;
     });
-    EXPECT_DOUBLE_EQ(activeLayerShadowDistance(model()), 5);
-    EXPECT_NEAR(activeLayerShadowOffsetX(model()), -5, 1e-9);
+    EXPECT_DOUBLE_EQ(activeLayerStyleNumber(model(), ImageEditorLayerStyleSettings::shadowDistance), 5);
+    EXPECT_NEAR(activeLayerStyleNumber(model(), ImageEditorLayerStyleSettings::shadowOffsetX), -5, 1e-9);
 
     // Stop lists compare as drawn: no stops means the two end colours.
     editStyle(2, [](ImageEditorLayerStyle& s) {

@@ -1,7 +1,7 @@
 #include "document/project/ImageEditorProjectLayerStyle.h"
 
 #include "document/paint/ImageEditorGradientOverlayCenterGeometry.h"
-#include "document/project/ImageEditorLayerStyleFields.h"
+#include "document/styles/ImageEditorLayerStyleFields.h"
 #include "document/styles/ImageEditorLayerStyle.h"
 #include "platform/JsonGeometry.h"
 
@@ -215,7 +215,7 @@ ImageEditorLayerStyle layerStyle(const ImageEditorProjectLayerStyle& record)
     // editor's offset always follows the clamped distance and angle.
     const double storedWidth = record.shadowOffset.width();
     const double storedHeight = record.shadowOffset.height();
-    const NumberRange distanceRange = ImageEditorLayerStyleNumbers::shadowDistance.stored;
+    const NumberRange distanceRange = ImageEditorLayerStyleSettings::shadowDistance.number.stored;
     style.shadowDistance =
         clamped(record.shadowDistance.value_or(ImageEditorLayerStyle::vectorLength(storedWidth, storedHeight)),
                 distanceRange.lower, distanceRange.upper);

@@ -10,13 +10,11 @@
 #include "document/styles/ImageEditorStrokeFillType.h"
 #include "document/styles/ImageEditorStrokePosition.h"
 #include "pixels/ImageEditorLayerEffectContour.h"
-#include "platform/NumberSetting.h"
 #include "platform/RGBAColor.h"
 
 #include <QPointF>
 #include <QSizeF>
 
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -187,117 +185,5 @@ double effectiveBevelAngle(const ImageEditorLayerStyle& style, std::optional<dou
 // The drop shadow's offset: shadowDistance along the effective angle.
 QPointF shadowVector(const ImageEditorLayerStyle& style, std::optional<double> globalLightAngle);
 QPointF shadowVectorFromOwnAngle(const ImageEditorLayerStyle& style);
-
-} // namespace nilt
-
-// The ranges and steps of the layer style's numbers that the editing
-// operations keep in range, one entry per field of ImageEditorLayerStyle
-// under its name: `edited` is what the setters clamp to, and its upper end
-// times the largest effect scale bounds what is rendered; `stored` is what
-// opening a file clamps to, unbounded where a file's value is kept as it is.
-namespace nilt::ImageEditorLayerStyleNumbers {
-
-inline constexpr NumberRange keptAsStored{-std::numeric_limits<double>::infinity(),
-                                          std::numeric_limits<double>::infinity()};
-
-constexpr NumberSetting editedOnly(double lower, double upper, double step)
-{
-    return {keptAsStored, {lower, upper}, step};
-}
-
-inline constexpr NumberSetting strokeWidth = editedOnly(1, 24, 1);
-inline constexpr NumberSetting strokeOpacity = numberSetting(0.05, 1, 0.05);
-inline constexpr NumberSetting strokePatternScale = numberSetting(6, 64, 2);
-inline constexpr NumberSetting strokePatternOffset = numberSetting(-128, 128, 1);
-inline constexpr NumberSetting shadowOpacity = editedOnly(0.05, 1, 0.05);
-inline constexpr NumberSetting shadowBlur = editedOnly(0, 30, 1);
-inline constexpr NumberSetting shadowSpread = numberSetting(0, 24, 1);
-inline constexpr NumberSetting shadowNoise = numberSetting(0, 1, 0.05);
-inline constexpr NumberSetting shadowDistance = numberSetting(0, 80, 1);
-inline constexpr NumberSetting innerShadowOpacity = editedOnly(0.05, 1, 0.05);
-inline constexpr NumberSetting innerShadowBlur = editedOnly(0, 40, 1);
-inline constexpr NumberSetting innerShadowChoke = numberSetting(0, 24, 1);
-inline constexpr NumberSetting innerShadowNoise = numberSetting(0, 1, 0.05);
-inline constexpr NumberSetting innerShadowDistance = editedOnly(0, 48, 1);
-inline constexpr NumberSetting outerGlowOpacity = editedOnly(0.05, 1, 0.05);
-inline constexpr NumberSetting outerGlowBlur = editedOnly(0, 40, 1);
-inline constexpr NumberSetting outerGlowSpread = editedOnly(0, 24, 1);
-inline constexpr NumberSetting outerGlowNoise = numberSetting(0, 1, 0.05);
-inline constexpr NumberSetting outerGlowRange = numberSetting(0.01, 1, 0.05);
-inline constexpr NumberSetting outerGlowJitter = numberSetting(0, 1, 0.05);
-inline constexpr NumberSetting innerGlowOpacity = editedOnly(0.05, 1, 0.05);
-inline constexpr NumberSetting innerGlowBlur = editedOnly(0, 40, 1);
-inline constexpr NumberSetting innerGlowChoke = editedOnly(0, 24, 1);
-inline constexpr NumberSetting innerGlowNoise = numberSetting(0, 1, 0.05);
-inline constexpr NumberSetting innerGlowRange = numberSetting(0.01, 1, 0.05);
-inline constexpr NumberSetting innerGlowJitter = numberSetting(0, 1, 0.05);
-inline constexpr NumberSetting colorOverlayOpacity = editedOnly(0.05, 1, 0.05);
-inline constexpr NumberSetting gradientOverlayOpacity = editedOnly(0.05, 1, 0.05);
-inline constexpr NumberSetting gradientOverlayScale = numberSetting(0.25, 4, 0.05);
-inline constexpr NumberSetting patternOverlayOpacity = editedOnly(0.05, 1, 0.05);
-inline constexpr NumberSetting patternOverlayScale = editedOnly(6, 64, 2);
-inline constexpr NumberSetting patternOverlayOffset = numberSetting(-128, 128, 1);
-inline constexpr NumberSetting satinOpacity = editedOnly(0.05, 1, 0.05);
-inline constexpr NumberSetting satinDistance = editedOnly(1, 48, 1);
-inline constexpr NumberSetting satinSize = editedOnly(0, 40, 1);
-inline constexpr NumberSetting bevelOpacity = editedOnly(0.05, 1, 0.05);
-inline constexpr NumberSetting bevelSize = editedOnly(1, 24, 1);
-inline constexpr NumberSetting bevelSoften = numberSetting(0, 24, 1);
-
-} // namespace nilt::ImageEditorLayerStyleNumbers
-
-namespace nilt {
-
-// How one size of a layer style follows a scale.
-struct ImageEditorLayerStyleSize {
-    // What is rendered is bounded by this setting's edited upper end times
-    // the largest effect scale; none where the renderer clamps it itself.
-    const NumberSetting* bound = nullptr;
-    // Resizing the layer multiplies it too; a factor of the layer's own size
-    // (the gradient overlay's scale) follows only the effect scale.
-    bool followsLayerSize = true;
-};
-
-// Every size of a layer style once: `visit(member, size)`, the member a
-// number or an offset (both components scale). The effect scale, resizing a
-// layer and the render bounds walk this list.
-template <typename Visit>
-void forEachLayerStyleSize(Visit&& visit)
-{
-    using S = ImageEditorLayerStyle;
-    namespace N = ImageEditorLayerStyleNumbers;
-#define NILT_BOUNDED(name) visit(&S::name, ImageEditorLayerStyleSize{&N::name})
-#define NILT_UNBOUNDED(name) visit(&S::name, ImageEditorLayerStyleSize{})
-    NILT_BOUNDED(strokeWidth);
-    NILT_UNBOUNDED(strokePatternScale);
-    NILT_UNBOUNDED(strokePatternOffset);
-    NILT_BOUNDED(shadowBlur);
-    NILT_BOUNDED(shadowSpread);
-    NILT_BOUNDED(shadowDistance);
-    NILT_UNBOUNDED(shadowOffset);
-    NILT_BOUNDED(innerShadowBlur);
-    NILT_BOUNDED(innerShadowChoke);
-    NILT_BOUNDED(innerShadowDistance);
-    NILT_BOUNDED(outerGlowBlur);
-    NILT_BOUNDED(outerGlowSpread);
-    NILT_BOUNDED(innerGlowBlur);
-    NILT_BOUNDED(innerGlowChoke);
-    visit(&S::gradientOverlayScale, ImageEditorLayerStyleSize{.followsLayerSize = false});
-    NILT_UNBOUNDED(patternOverlayScale);
-    NILT_UNBOUNDED(patternOverlayOffset);
-    NILT_BOUNDED(satinDistance);
-    NILT_BOUNDED(satinSize);
-    NILT_BOUNDED(bevelSize);
-    NILT_BOUNDED(bevelSoften);
-#undef NILT_BOUNDED
-#undef NILT_UNBOUNDED
-}
-
-// The size multiplied by `factor`, each component of an offset.
-inline void scaleLayerStyleSize(double& size, double factor) { size *= factor; }
-inline void scaleLayerStyleSize(QSizeF& offset, double factor)
-{
-    offset = QSizeF(offset.width() * factor, offset.height() * factor);
-}
 
 } // namespace nilt

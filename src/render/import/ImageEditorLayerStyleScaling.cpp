@@ -1,5 +1,7 @@
 #include "render/import/ImageEditorLayerStyleScaling.h"
 
+#include "document/styles/ImageEditorLayerStyleFields.h"
+
 namespace nilt {
 
 ImageEditorLayerStyle scaled(const ImageEditorLayerStyle& style, double factor)

@@ -1,12 +1,17 @@
 #include "automation/styles/AutomationStylesSupport.h"
 
 #include "automation/NiltAutomationLayerStyleTools.h"
+#include "document/project/ImageEditorProjectLayerStyle.h"
 #include "platform/L10n.h"
+#include "support/SourcePaths.h"
 #include "support/ViewModelTestSupport.h"
+
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 namespace nilt {
 namespace {
@@ -194,6 +199,80 @@ TEST_F(StyleSettingsTest, GlobalLightFoldsTheAngleAndCountsLinkedEffects)
     ASSERT_TRUE(counted);
     EXPECT_EQ(object(*counted).at(u"updatedLayerCount"_s), NiltJSONValue(1));
     EXPECT_EQ(object(*counted).at(u"affectedEffectCount"_s), NiltJSONValue(2));
+}
+
+// Every property sent twice to a fresh plain layer, once high (a large
+// number, the last case of each choice, flags on) and once low: what each
+// answers and which stored fields of the layer's style it changed, against
+// golden bytes.
+TEST(StyleSettingsGolden, EveryPropertyWritesTheFieldsItAlwaysWrote)
+{
+    const auto stops = [](double red) {
+        return NiltJSONArray{
+            NiltJSONObject{{u"position"_s, 0},
+                           {u"color"_s, NiltJSONObject{{u"red"_s, red}, {u"green"_s, 0.5}, {u"blue"_s, 0}}}},
+            NiltJSONObject{{u"position"_s, 0.6},
+                           {u"color"_s, NiltJSONObject{{u"red"_s, 0}, {u"green"_s, 0.25}, {u"blue"_s, 1}}}}};
+    };
+    // Each choice's argument with its high and low case.
+    const std::tuple<QString, QString, QString> choices[] = {
+        {u"bevelDirection"_s, u"down"_s, u"up"_s},
+        {u"blendMode"_s, u"luminosity"_s, u"multiply"_s},
+        {u"fillType"_s, u"pattern"_s, u"gradient"_s},
+        {u"gradientOverlayStyle"_s, u"diamond"_s, u"radial"_s},
+        {u"gradientStyle"_s, u"diamond"_s, u"radial"_s},
+        {u"innerGlowContour"_s, u"ring"_s, u"linear"_s},
+        {u"innerGlowTechnique"_s, u"precise"_s, u"softer"_s},
+        {u"innerShadowContour"_s, u"ring"_s, u"linear"_s},
+        {u"outerGlowContour"_s, u"ring"_s, u"linear"_s},
+        {u"outerGlowTechnique"_s, u"precise"_s, u"softer"_s},
+        {u"patternKind"_s, u"dots"_s, u"checkerboard"_s},
+        {u"patternOverlayKind"_s, u"dots"_s, u"checkerboard"_s},
+        {u"position"_s, u"inside"_s, u"outside"_s},
+        {u"satinContour"_s, u"ring"_s, u"linear"_s},
+        {u"shadowContour"_s, u"ring"_s, u"linear"_s},
+        {u"source"_s, u"center"_s, u"edge"_s},
+    };
+    const auto argumentsFor = [&](bool high) {
+        NiltJSONObject arguments{
+            {u"value"_s, high ? 1000 : -1000}, {u"enabled"_s, high}, {u"stops"_s, stops(high ? 1 : 0.2)}};
+        for (const auto& [argument, highCase, lowCase] : choices)
+            arguments.emplace(argument, high ? highCase : lowCase);
+        return arguments;
+    };
+
+    QJsonObject golden;
+    for (const QString& property : layerStyleSettingProperties()) {
+        QJsonObject passes;
+        for (const auto& [name, high] : {std::pair{"high", true}, std::pair{"low", false}}) {
+            test::ViewModelFixture fixture{u"Card.png"_s, 40, 30};
+            ImageEditorViewModel& model = fixture.model();
+            model.colors.foregroundColor = RGBAColor{0.25, 0.5, 0.75, 1};
+            model.colors.backgroundColor = RGBAColor{0.875, 0.125, 0.375, 1};
+            const QJsonObject before =
+                toJson(ImageEditorProjectLayerStyle::make(model.document.get().layers.back().style));
+            NiltJSONObject call = argumentsFor(high);
+            call.insert_or_assign(u"property"_s, property);
+            const auto result = callTool(u"nilt.layer.style_settings"_s, call, model);
+            QJsonObject pass;
+            if (result)
+                pass.insert(u"result"_s, QJsonDocument::fromJson(*encodeJSONText(*result)).object());
+            else
+                pass.insert(u"error"_s, result.error().errorDescription());
+            const QJsonObject after =
+                toJson(ImageEditorProjectLayerStyle::make(model.document.get().layers.back().style));
+            QJsonObject changed;
+            for (auto field = after.begin(); field != after.end(); ++field) {
+                if (before.value(field.key()) != field.value())
+                    changed.insert(field.key(), field.value());
+            }
+            pass.insert(u"changed"_s, changed);
+            pass.insert(u"globalLightAngle"_s, model.document.get().globalLightAngle);
+            passes.insert(QString::fromLatin1(name), pass);
+        }
+        golden.insert(property, passes);
+    }
+    EXPECT_EQ(QJsonDocument(golden).toJson(), test::fixtureBytes(u"settings/layer-style-settings-applied.json"_s));
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
-#include "styles/ImageEditorLayerStyleSetters.h"
+#include "styles/ImageEditorLayerStyleSettingEdits.h"
 #include "styles/ImageEditorLayerStyleValueReaders.h"
 #include "support/EventLoopSupport.h"
+#include "support/SourcePaths.h"
 #include "support/ViewModelTestSupport.h"
 #include "ui/controls/ImageEditorColorWell.h"
 #include "ui/controls/ImageEditorTypedValueField.h"
@@ -12,6 +13,10 @@
 #include "ui/inspector/sections/ImageEditorStyleRowWidgets.h"
 
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -188,7 +193,7 @@ TEST_F(LayerStyleSection, AHeldArrowStepsOncePerRepeatEachWithItsOwnHistoryEntry
     up->setAutoRepeatDelay(20);
     up->setAutoRepeatInterval(20);
 
-    const double start = activeLayerShadowBlur(model());
+    const double start = activeLayerStyleNumber(model(), ImageEditorLayerStyleSettings::shadowBlur);
     const size_t before = historyCount();
     QTest::mousePress(up, Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return historyCount() >= before + 4; }));
@@ -207,7 +212,7 @@ TEST_F(LayerStyleSection, VisibilityAndCheckBoxRowsFollowTheTargets)
     EXPECT_FALSE(visibility->isEnabled()); // no layer has effects yet
     EXPECT_FALSE(stepper("image-editor-layer-style-effect-scale")->upButton()->isEnabled());
 
-    ASSERT_EQ(setLayerStyleShadowBlur(model(), 6), 2);
+    ASSERT_EQ(setLayerStyleNumber(model(), ImageEditorLayerStyleSettings::shadowBlur, 6), 2);
     settle();
     EXPECT_TRUE(visibility->isEnabled());
     EXPECT_EQ(visibility->text(), L10n::string(QStringLiteral("imageEditor.action.layerEffectsHideSelected")));
@@ -264,6 +269,58 @@ TEST_F(LayerStyleSection, AStopAddedAndMovedInTheStopsEditorIsAppliedAsOneStep)
         EXPECT_TRUE(style(id).gradientOverlayEnabled);
     }
     EXPECT_FALSE(apply->isEnabled()); // the draft now matches the layers
+}
+
+// Every row of the section in its order: its identifiers, texts, range and
+// step, and what one step up or the last item writes and shows, against
+// golden bytes.
+TEST_F(LayerStyleSection, EveryRowKeepsItsTextsIdentifiersAndRange)
+{
+    QJsonArray rows;
+    for (QWidget* widget : section->findChildren<QWidget*>()) {
+        QJsonObject row;
+        if (auto* stepper = qobject_cast<ImageEditorStyleStepperRow*>(widget)) {
+            const ImageEditorStyleStepperBinding& binding = stepper->binding();
+            row = {{"stepper", stepper->objectName()},
+                   {"valueKey", binding.valueKey},
+                   {"range", QJsonArray{binding.minimum, binding.maximum, binding.step, binding.displayScale}},
+                   {"reduced", bool(binding.state)},
+                   {"enabled", stepper->isEnabled()},
+                   {"shown", stepper->valueText()}};
+            stepper->step(1);
+            settle();
+            row.insert("stepped", stepper->valueText());
+        } else if (auto* picker = qobject_cast<ImageEditorStylePickerRow*>(widget)) {
+            QJsonArray items;
+            for (int i = 0; i < picker->comboBox()->count(); ++i)
+                items.append(picker->comboBox()->itemText(i));
+            row = {{"picker", picker->comboBox()->objectName()},
+                   {"name", picker->comboBox()->accessibleName()},
+                   {"items", items},
+                   {"enabled", picker->isEnabled() && picker->comboBox()->isEnabled()}};
+            picker->choose(picker->comboBox()->count() - 1);
+            settle();
+            row.insert("chosen", picker->comboBox()->accessibleDescription());
+        } else if (auto* box = qobject_cast<ImageEditorStyleCheckBoxRow*>(widget)) {
+            row = {{"checkBox", box->button()->objectName()},
+                   {"name", box->button()->accessibleName()},
+                   {"text", box->button()->text()}};
+            box->press();
+            settle();
+            row.insert("pressed", box->symbol());
+        } else if (auto* color = qobject_cast<ImageEditorStyleColorRow*>(widget)) {
+            row = {{"color", color->well()->objectName()},
+                   {"name", color->well()->accessibleName()},
+                   {"foreground", color->foregroundButton() ? color->foregroundButton()->text() : QString()}};
+            color->pick(RGBAColor{0.25, 0.5, 0.75, 1});
+            settle();
+            row.insert("mixed", color->mixedNote()->isVisibleTo(section.get()));
+        } else {
+            continue;
+        }
+        rows.append(row);
+    }
+    EXPECT_EQ(QJsonDocument(rows).toJson(), test::fixtureBytes(QStringLiteral("settings/layer-style-rows.json")));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "styles/ImageEditorLayerStyleCommands.h"
-#include "styles/ImageEditorLayerStyleSetters.h"
+#include "styles/ImageEditorLayerStyleSettingEdits.h"
 #include "styles/ImageEditorLayerStyleValueReaders.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -34,35 +34,35 @@ TEST_F(StyleSetterFaults, NumberSettersRefuseNonFiniteValues)
 {
     struct Case {
         const char* what;
-        int (*set)(ImageEditorViewModel&, double);
+        const ImageEditorLayerStyleNumber* set;
     };
     const Case cases[] = {
-        {"stroke width", setLayerStyleStrokeWidth},
-        {"stroke opacity", setLayerStyleStrokeOpacity},
-        {"stroke pattern scale", setLayerStyleStrokePatternScale},
-        {"shadow blur", setLayerStyleShadowBlur},
-        {"shadow distance", setLayerStyleShadowDistance},
-        {"shadow offset x", setLayerStyleShadowOffsetX},
-        {"shadow offset y", setLayerStyleShadowOffsetY},
-        {"inner shadow choke", setLayerStyleInnerShadowChoke},
-        {"outer glow range", setLayerStyleOuterGlowRange},
-        {"inner glow jitter", setLayerStyleInnerGlowJitter},
-        {"gradient overlay scale", setLayerStyleGradientOverlayScale},
-        {"gradient overlay centre x", setLayerStyleGradientOverlayCenterX},
-        {"gradient overlay centre y", setLayerStyleGradientOverlayCenterY},
-        {"pattern overlay offset x", setLayerStylePatternOverlayOffsetX},
-        {"satin opacity", setLayerStyleSatinOpacity},
-        {"satin distance", setLayerStyleSatinDistance},
-        {"satin size", setLayerStyleSatinSize},
-        {"bevel soften", setLayerStyleBevelSoften},
-        {"effect scale", scaleLayerEffects},
+        {"stroke width", &ImageEditorLayerStyleSettings::strokeWidth},
+        {"stroke opacity", &ImageEditorLayerStyleSettings::strokeOpacity},
+        {"stroke pattern scale", &ImageEditorLayerStyleSettings::strokePatternScale},
+        {"shadow blur", &ImageEditorLayerStyleSettings::shadowBlur},
+        {"shadow distance", &ImageEditorLayerStyleSettings::shadowDistance},
+        {"shadow offset x", &ImageEditorLayerStyleSettings::shadowOffsetX},
+        {"shadow offset y", &ImageEditorLayerStyleSettings::shadowOffsetY},
+        {"inner shadow choke", &ImageEditorLayerStyleSettings::innerShadowChoke},
+        {"outer glow range", &ImageEditorLayerStyleSettings::outerGlowRange},
+        {"inner glow jitter", &ImageEditorLayerStyleSettings::innerGlowJitter},
+        {"gradient overlay scale", &ImageEditorLayerStyleSettings::gradientOverlayScale},
+        {"gradient overlay centre x", &ImageEditorLayerStyleSettings::gradientOverlayCenterX},
+        {"gradient overlay centre y", &ImageEditorLayerStyleSettings::gradientOverlayCenterY},
+        {"pattern overlay offset x", &ImageEditorLayerStyleSettings::patternOverlayOffsetX},
+        {"satin opacity", &ImageEditorLayerStyleSettings::satinOpacity},
+        {"satin distance", &ImageEditorLayerStyleSettings::satinDistance},
+        {"satin size", &ImageEditorLayerStyleSettings::satinSize},
+        {"bevel soften", &ImageEditorLayerStyleSettings::bevelSoften},
+        {"effect scale", &ImageEditorLayerStyleSettings::effectScale},
     };
     const ImageEditorDocument before = model().document.get();
     const size_t undoBefore = model().undoStack.size();
     for (const Case& c : cases) {
         for (const double value : {nan, inf, -inf}) {
             model().workspace.statusText = QString();
-            EXPECT_EQ(c.set(model(), value), 0) << c.what << " " << value;
+            EXPECT_EQ(setLayerStyleNumber(model(), *c.set, value), 0) << c.what << " " << value;
             EXPECT_EQ(model().workspace.statusText.get(),
                       L10n::string(QStringLiteral("imageEditor.status.operationFailed")))
                 << c.what << " " << value;
@@ -77,54 +77,55 @@ TEST_F(StyleSetterFaults, NumberSettersRefuseNonFiniteValues)
 TEST_F(StyleSetterFaults, NumberSettersClampToTheirRanges)
 {
     struct Case {
-        int (*set)(ImageEditorViewModel&, double);
+        const ImageEditorLayerStyleNumber* set;
         double ImageEditorLayerStyle::*field;
         double lower;
         double upper;
     };
     const Case cases[] = {
-        {setLayerStyleStrokeWidth, &ImageEditorLayerStyle::strokeWidth, 1, 24},
-        {setLayerStyleStrokeOpacity, &ImageEditorLayerStyle::strokeOpacity, 0.05, 1},
-        {setLayerStyleStrokePatternScale, &ImageEditorLayerStyle::strokePatternScale, 6, 64},
-        {setLayerStyleShadowOpacity, &ImageEditorLayerStyle::shadowOpacity, 0.05, 1},
-        {setLayerStyleShadowBlur, &ImageEditorLayerStyle::shadowBlur, 0, 30},
-        {setLayerStyleShadowSpread, &ImageEditorLayerStyle::shadowSpread, 0, 24},
-        {setLayerStyleShadowNoise, &ImageEditorLayerStyle::shadowNoise, 0, 1},
-        {setLayerStyleShadowDistance, &ImageEditorLayerStyle::shadowDistance, 0, 80},
-        {setLayerStyleInnerShadowOpacity, &ImageEditorLayerStyle::innerShadowOpacity, 0.05, 1},
-        {setLayerStyleInnerShadowBlur, &ImageEditorLayerStyle::innerShadowBlur, 0, 40},
-        {setLayerStyleInnerShadowChoke, &ImageEditorLayerStyle::innerShadowChoke, 0, 24},
-        {setLayerStyleInnerShadowNoise, &ImageEditorLayerStyle::innerShadowNoise, 0, 1},
-        {setLayerStyleInnerShadowDistance, &ImageEditorLayerStyle::innerShadowDistance, 0, 48},
-        {setLayerStyleOuterGlowOpacity, &ImageEditorLayerStyle::outerGlowOpacity, 0.05, 1},
-        {setLayerStyleOuterGlowBlur, &ImageEditorLayerStyle::outerGlowBlur, 0, 40},
-        {setLayerStyleOuterGlowSpread, &ImageEditorLayerStyle::outerGlowSpread, 0, 24},
-        {setLayerStyleOuterGlowNoise, &ImageEditorLayerStyle::outerGlowNoise, 0, 1},
-        {setLayerStyleOuterGlowRange, &ImageEditorLayerStyle::outerGlowRange, 0.01, 1},
-        {setLayerStyleOuterGlowJitter, &ImageEditorLayerStyle::outerGlowJitter, 0, 1},
-        {setLayerStyleInnerGlowOpacity, &ImageEditorLayerStyle::innerGlowOpacity, 0.05, 1},
-        {setLayerStyleInnerGlowBlur, &ImageEditorLayerStyle::innerGlowBlur, 0, 40},
-        {setLayerStyleInnerGlowChoke, &ImageEditorLayerStyle::innerGlowChoke, 0, 24},
-        {setLayerStyleInnerGlowNoise, &ImageEditorLayerStyle::innerGlowNoise, 0, 1},
-        {setLayerStyleInnerGlowRange, &ImageEditorLayerStyle::innerGlowRange, 0.01, 1},
-        {setLayerStyleInnerGlowJitter, &ImageEditorLayerStyle::innerGlowJitter, 0, 1},
-        {setLayerStyleColorOverlayOpacity, &ImageEditorLayerStyle::colorOverlayOpacity, 0.05, 1},
-        {setLayerStyleGradientOverlayOpacity, &ImageEditorLayerStyle::gradientOverlayOpacity, 0.05, 1},
-        {setLayerStyleGradientOverlayScale, &ImageEditorLayerStyle::gradientOverlayScale, 0.25, 4},
-        {setLayerStylePatternOverlayOpacity, &ImageEditorLayerStyle::patternOverlayOpacity, 0.05, 1},
-        {setLayerStylePatternOverlayScale, &ImageEditorLayerStyle::patternOverlayScale, 6, 64},
-        {setLayerStyleSatinOpacity, &ImageEditorLayerStyle::satinOpacity, 0.05, 1},
-        {setLayerStyleSatinDistance, &ImageEditorLayerStyle::satinDistance, 1, 48},
-        {setLayerStyleSatinSize, &ImageEditorLayerStyle::satinSize, 0, 40},
-        {setLayerStyleBevelOpacity, &ImageEditorLayerStyle::bevelOpacity, 0.05, 1},
-        {setLayerStyleBevelSize, &ImageEditorLayerStyle::bevelSize, 1, 24},
-        {setLayerStyleBevelSoften, &ImageEditorLayerStyle::bevelSoften, 0, 24},
+        {&ImageEditorLayerStyleSettings::strokeWidth, &ImageEditorLayerStyle::strokeWidth, 1, 24},
+        {&ImageEditorLayerStyleSettings::strokeOpacity, &ImageEditorLayerStyle::strokeOpacity, 0.05, 1},
+        {&ImageEditorLayerStyleSettings::strokePatternScale, &ImageEditorLayerStyle::strokePatternScale, 6, 64},
+        {&ImageEditorLayerStyleSettings::shadowOpacity, &ImageEditorLayerStyle::shadowOpacity, 0.05, 1},
+        {&ImageEditorLayerStyleSettings::shadowBlur, &ImageEditorLayerStyle::shadowBlur, 0, 30},
+        {&ImageEditorLayerStyleSettings::shadowSpread, &ImageEditorLayerStyle::shadowSpread, 0, 24},
+        {&ImageEditorLayerStyleSettings::shadowNoise, &ImageEditorLayerStyle::shadowNoise, 0, 1},
+        {&ImageEditorLayerStyleSettings::shadowDistance, &ImageEditorLayerStyle::shadowDistance, 0, 80},
+        {&ImageEditorLayerStyleSettings::innerShadowOpacity, &ImageEditorLayerStyle::innerShadowOpacity, 0.05, 1},
+        {&ImageEditorLayerStyleSettings::innerShadowBlur, &ImageEditorLayerStyle::innerShadowBlur, 0, 40},
+        {&ImageEditorLayerStyleSettings::innerShadowChoke, &ImageEditorLayerStyle::innerShadowChoke, 0, 24},
+        {&ImageEditorLayerStyleSettings::innerShadowNoise, &ImageEditorLayerStyle::innerShadowNoise, 0, 1},
+        {&ImageEditorLayerStyleSettings::innerShadowDistance, &ImageEditorLayerStyle::innerShadowDistance, 0, 48},
+        {&ImageEditorLayerStyleSettings::outerGlowOpacity, &ImageEditorLayerStyle::outerGlowOpacity, 0.05, 1},
+        {&ImageEditorLayerStyleSettings::outerGlowBlur, &ImageEditorLayerStyle::outerGlowBlur, 0, 40},
+        {&ImageEditorLayerStyleSettings::outerGlowSpread, &ImageEditorLayerStyle::outerGlowSpread, 0, 24},
+        {&ImageEditorLayerStyleSettings::outerGlowNoise, &ImageEditorLayerStyle::outerGlowNoise, 0, 1},
+        {&ImageEditorLayerStyleSettings::outerGlowRange, &ImageEditorLayerStyle::outerGlowRange, 0.01, 1},
+        {&ImageEditorLayerStyleSettings::outerGlowJitter, &ImageEditorLayerStyle::outerGlowJitter, 0, 1},
+        {&ImageEditorLayerStyleSettings::innerGlowOpacity, &ImageEditorLayerStyle::innerGlowOpacity, 0.05, 1},
+        {&ImageEditorLayerStyleSettings::innerGlowBlur, &ImageEditorLayerStyle::innerGlowBlur, 0, 40},
+        {&ImageEditorLayerStyleSettings::innerGlowChoke, &ImageEditorLayerStyle::innerGlowChoke, 0, 24},
+        {&ImageEditorLayerStyleSettings::innerGlowNoise, &ImageEditorLayerStyle::innerGlowNoise, 0, 1},
+        {&ImageEditorLayerStyleSettings::innerGlowRange, &ImageEditorLayerStyle::innerGlowRange, 0.01, 1},
+        {&ImageEditorLayerStyleSettings::innerGlowJitter, &ImageEditorLayerStyle::innerGlowJitter, 0, 1},
+        {&ImageEditorLayerStyleSettings::colorOverlayOpacity, &ImageEditorLayerStyle::colorOverlayOpacity, 0.05, 1},
+        {&ImageEditorLayerStyleSettings::gradientOverlayOpacity, &ImageEditorLayerStyle::gradientOverlayOpacity, 0.05,
+         1},
+        {&ImageEditorLayerStyleSettings::gradientOverlayScale, &ImageEditorLayerStyle::gradientOverlayScale, 0.25, 4},
+        {&ImageEditorLayerStyleSettings::patternOverlayOpacity, &ImageEditorLayerStyle::patternOverlayOpacity, 0.05, 1},
+        {&ImageEditorLayerStyleSettings::patternOverlayScale, &ImageEditorLayerStyle::patternOverlayScale, 6, 64},
+        {&ImageEditorLayerStyleSettings::satinOpacity, &ImageEditorLayerStyle::satinOpacity, 0.05, 1},
+        {&ImageEditorLayerStyleSettings::satinDistance, &ImageEditorLayerStyle::satinDistance, 1, 48},
+        {&ImageEditorLayerStyleSettings::satinSize, &ImageEditorLayerStyle::satinSize, 0, 40},
+        {&ImageEditorLayerStyleSettings::bevelOpacity, &ImageEditorLayerStyle::bevelOpacity, 0.05, 1},
+        {&ImageEditorLayerStyleSettings::bevelSize, &ImageEditorLayerStyle::bevelSize, 1, 24},
+        {&ImageEditorLayerStyleSettings::bevelSoften, &ImageEditorLayerStyle::bevelSoften, 0, 24},
     };
     for (const Case& c : cases) {
         const double middle = (c.lower + c.upper) / 2;
         for (const auto& [given, kept] :
              {std::pair{c.lower - 1000, c.lower}, std::pair{c.upper + 1000, c.upper}, std::pair{middle, middle}}) {
-            c.set(model(), given);
+            setLayerStyleNumber(model(), *c.set, given);
             EXPECT_EQ(style().*c.field, kept) << c.lower << "..." << c.upper << " given " << given;
         }
     }
@@ -136,14 +137,16 @@ TEST_F(StyleSetterFaults, ACappedOffsetDistanceCapsTheStoredOffset)
     // length of (40, 80) is over the cap.
     ASSERT_EQ(setLayerStyleShadowDistance(model(), 80), 1);
     ASSERT_EQ(setLayerStyleLightAngle(model(), 90, ImageEditorLayerLightEffect::shadow), 1);
-    ASSERT_EQ(setLayerStyleShadowOffsetX(model(), 40), 1);
+    ASSERT_EQ(setLayerStyleNumber(model(), ImageEditorLayerStyleSettings::shadowOffsetX, 40), 1);
 
     const ImageEditorLayerStyle& s = style();
     EXPECT_DOUBLE_EQ(s.shadowDistance, 80);
     EXPECT_NEAR(std::hypot(s.shadowOffset.width(), s.shadowOffset.height()), 80, 1e-9);
     // The stored offset is the one the rows show and the renderer draws.
-    EXPECT_NEAR(s.shadowOffset.width(), activeLayerShadowOffsetX(model()), 1e-9);
-    EXPECT_NEAR(s.shadowOffset.height(), activeLayerShadowOffsetY(model()), 1e-9);
+    EXPECT_NEAR(s.shadowOffset.width(), activeLayerStyleNumber(model(), ImageEditorLayerStyleSettings::shadowOffsetX),
+                1e-9);
+    EXPECT_NEAR(s.shadowOffset.height(), activeLayerStyleNumber(model(), ImageEditorLayerStyleSettings::shadowOffsetY),
+                1e-9);
     EXPECT_NEAR(s.shadowAngle, std::atan2(80.0, 40.0) * 180 / M_PI, 1e-9);
 }
 
@@ -153,7 +156,11 @@ TEST_F(StyleSetterFaults, OffsetRowsUnderTheCapKeepTheOffsetAsGiven)
     ASSERT_EQ(setLayerStyleShadowDistance(model(), 40), 1);
     ASSERT_EQ(setLayerStyleLightAngle(model(), 90, ImageEditorLayerLightEffect::shadow), 1);
     for (int i = 1; i <= 30; ++i)
-        ASSERT_EQ(setLayerStyleShadowOffsetX(model(), activeLayerShadowOffsetX(model()) + 1), 1) << i;
+        ASSERT_EQ(
+            setLayerStyleNumber(model(), ImageEditorLayerStyleSettings::shadowOffsetX,
+                                activeLayerStyleNumber(model(), ImageEditorLayerStyleSettings::shadowOffsetX) + 1),
+            1)
+            << i;
     const ImageEditorLayerStyle& s = style();
     EXPECT_NEAR(s.shadowOffset.width(), 30, 1e-6);
     EXPECT_NEAR(s.shadowOffset.height(), 40, 1e-6);

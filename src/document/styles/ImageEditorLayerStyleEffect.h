@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/EnumNames.h"
+
+namespace nilt {
+
+// The ten effects in the order every list and query uses.
+enum class ImageEditorLayerStyleEffect {
+    stroke,
+    shadow,
+    innerShadow,
+    outerGlow,
+    innerGlow,
+    colorOverlay,
+    gradientOverlay,
+    patternOverlay,
+    satin,
+    bevel
+};
+
+template <>
+struct EnumNames<ImageEditorLayerStyleEffect> {
+    static constexpr std::array<std::string_view, 10> names{
+        "stroke",       "shadow",          "innerShadow",    "outerGlow", "innerGlow",
+        "colorOverlay", "gradientOverlay", "patternOverlay", "satin",     "bevel"};
+};
+
+// The effects that can follow the document's global light.
+enum class ImageEditorLayerLightEffect { shadow, innerShadow, bevel };
+
+template <>
+struct EnumNames<ImageEditorLayerLightEffect> {
+    static constexpr std::array<std::string_view, 3> names{"shadow", "innerShadow", "bevel"};
+};
+
+} // namespace nilt

@@ -1,0 +1,794 @@
+#pragma once
+
+#include "document/styles/ImageEditorLayerStyle.h"
+#include "document/styles/ImageEditorLayerStyleEffect.h"
+#include "platform/NumberSetting.h"
+
+#include <QLatin1String>
+
+#include <limits>
+#include <optional>
+
+// Every field of the layer style once: the settings the editor changes (the
+// inspector's rows, the setters, the value readers and the automation tool
+// read them), the sizes a scale multiplies, and the stored fields with the
+// rule that opens each.
+
+namespace nilt {
+
+inline constexpr NumberRange keptAsStored{-std::numeric_limits<double>::infinity(),
+                                          std::numeric_limits<double>::infinity()};
+
+// A number the editor keeps in range and a file keeps as it is.
+constexpr NumberSetting editedOnly(double lower, double upper, double step)
+{
+    return {keptAsStored, {lower, upper}, step};
+}
+
+inline constexpr NumberSetting layerStyleAngle = numberSetting(-180, 180, 15);
+
+// What every setting names. `key` is the automation's property; the
+// inspector's text key ("imageEditor.properties.<key>Value" for a number,
+// "imageEditor.properties.<key>" otherwise) and accessibility id
+// ("image-editor-layer-style-<key in kebab case>") follow from it unless
+// `textKey` or `identifier` say otherwise ("" for no identifier). `phrase`
+// is what the automation's refusal names. A setter switches `effect` on; a
+// stroke setting of one fill type makes `strokeFill` the layer's fill.
+// `reduced` rows show the value over the style targets, the others the
+// selected layer's alone.
+#define NILT_LAYER_STYLE_SETTING_NAMES                                                                                 \
+    const char* key;                                                                                                   \
+    const char* phrase;                                                                                                \
+    ImageEditorLayerStyleEffect effect = ImageEditorLayerStyleEffect::stroke;                                          \
+    std::optional<ImageEditorStrokeFillType> strokeFill = std::nullopt;                                                \
+    const char* textKey = nullptr;                                                                                     \
+    const char* identifier = nullptr;                                                                                  \
+    bool reduced = true;
+
+// How a number setter keeps its value. From `overlayCenter` on, each has a
+// setter of its own, as it moves other fields or the document too.
+enum class ImageEditorLayerStyleNumberRule {
+    clamped,
+    wrappedDegrees, // the remainder of 360, its sign kept
+    overlayCenter, // one component, the other clamped as well
+    shadowDistance,
+    shadowOffset,
+    lightAngle,
+    overlayAngle,
+    globalLight,
+    effectScale,
+};
+
+struct ImageEditorLayerStyleNumber {
+    NILT_LAYER_STYLE_SETTING_NAMES
+    NumberSetting number{};
+    ImageEditorLayerStyleNumberRule rule = ImageEditorLayerStyleNumberRule::clamped;
+    // The field: a number, or one component (`vertical`) of an offset or a point.
+    double ImageEditorLayerStyle::*member = nullptr;
+    QSizeF ImageEditorLayerStyle::*offset = nullptr;
+    QPointF ImageEditorLayerStyle::*point = nullptr;
+    bool vertical = false;
+    // 100 for fractions shown as percent.
+    double displayScale = 1;
+    ImageEditorLayerLightEffect light = ImageEditorLayerLightEffect::shadow;
+    // Only the inspector offers it.
+    bool automated = true;
+};
+
+// A closed set of cases. The automation reads it from `argument`, which its
+// schema describes as `schemaText`.
+enum class ImageEditorLayerStyleChoiceRule {
+    plain,
+    strokeFill, // the stroke's fill type itself
+    layerBlendMode, // the layer blend modes only, never pass-through
+};
+
+template <typename E>
+struct ImageEditorLayerStyleChoice {
+    NILT_LAYER_STYLE_SETTING_NAMES
+    E ImageEditorLayerStyle::*member = nullptr;
+    const char* argument = nullptr;
+    const char* schemaText = nullptr;
+    ImageEditorLayerStyleChoiceRule rule = ImageEditorLayerStyleChoiceRule::plain;
+};
+
+// The gradient overlay's ends keep their stops' ends in step.
+enum class ImageEditorLayerStyleColorRule { plain, overlayStart, overlayEnd };
+
+struct ImageEditorLayerStyleColor {
+    NILT_LAYER_STYLE_SETTING_NAMES
+    RGBAColor ImageEditorLayerStyle::*member = nullptr;
+    ImageEditorLayerStyleColorRule rule = ImageEditorLayerStyleColorRule::plain;
+    // The automation sets the background colour, else the foreground one.
+    bool fromBackground = false;
+    // The inspector's from-foreground button, with the colour it takes while
+    // the foreground is clear.
+    std::optional<RGBAColor> foregroundFallback = std::nullopt;
+};
+
+struct ImageEditorLayerStyleFlag {
+    NILT_LAYER_STYLE_SETTING_NAMES
+    bool ImageEditorLayerStyle::*member = nullptr;
+    // The effect's link to the document's global light.
+    std::optional<ImageEditorLayerLightEffect> light = std::nullopt;
+};
+
+// The gradient overlay's stop list, read from the automation's `stops`.
+struct ImageEditorLayerStyleStops {
+    NILT_LAYER_STYLE_SETTING_NAMES
+};
+
+#undef NILT_LAYER_STYLE_SETTING_NAMES
+
+} // namespace nilt
+
+namespace nilt::ImageEditorLayerStyleSettings {
+
+using Effect = ImageEditorLayerStyleEffect;
+using Fill = ImageEditorStrokeFillType;
+using Light = ImageEditorLayerLightEffect;
+using NumberRule = ImageEditorLayerStyleNumberRule;
+using ChoiceRule = ImageEditorLayerStyleChoiceRule;
+using ColorRule = ImageEditorLayerStyleColorRule;
+using S = ImageEditorLayerStyle;
+template <typename E>
+using Choice = ImageEditorLayerStyleChoice<E>;
+using Number = ImageEditorLayerStyleNumber;
+using Color = ImageEditorLayerStyleColor;
+using Flag = ImageEditorLayerStyleFlag;
+using Contour = ImageEditorLayerEffectContour;
+inline constexpr double percent = 100;
+
+// The common forms: a number, a choice or a colour of one effect.
+constexpr Number number(const char* key, const char* phrase, Effect effect, double S::*member, NumberSetting setting,
+                        double displayScale = 1)
+{
+    return {.key = key,
+            .phrase = phrase,
+            .effect = effect,
+            .number = setting,
+            .member = member,
+            .displayScale = displayScale};
+}
+
+template <typename E>
+constexpr Choice<E> choice(const char* key, const char* phrase, Effect effect, E S::*member, const char* argument,
+                           const char* schemaText)
+{
+    return {.key = key,
+            .phrase = phrase,
+            .effect = effect,
+            .member = member,
+            .argument = argument,
+            .schemaText = schemaText};
+}
+
+constexpr Color color(const char* key, const char* phrase, Effect effect, RGBAColor S::*member)
+{
+    return {.key = key, .phrase = phrase, .effect = effect, .member = member};
+}
+
+// A row that shows the selected layer's value alone, with no identifier.
+constexpr Number selectedOnly(Number setting)
+{
+    setting.identifier = "";
+    setting.reduced = false;
+    return setting;
+}
+
+// The other component of an offset or a point.
+constexpr Number verticalOf(Number horizontal, const char* key, const char* phrase)
+{
+    horizontal.key = key;
+    horizontal.phrase = phrase;
+    horizontal.vertical = true;
+    return horizontal;
+}
+
+// A stroke setting of one fill type.
+template <typename Setting>
+constexpr Setting ofFill(Fill fill, Setting setting)
+{
+    setting.strokeFill = fill;
+    return setting;
+}
+
+// Effect scale and stroke ------------------------------------------------------
+
+inline constexpr Number effectScale{.key = "effectScale",
+                                    .phrase = "",
+                                    .textKey = "imageEditor.properties.layerEffectScaleValue",
+                                    .reduced = false,
+                                    .number = editedOnly(1, 1000, 5),
+                                    .rule = NumberRule::effectScale};
+inline constexpr Number strokeWidth =
+    number("strokeWidth", "stroke width", Effect::stroke, &S::strokeWidth, editedOnly(1, 24, 1));
+inline constexpr auto strokePosition =
+    choice("strokePosition", "stroke position", Effect::stroke, &S::strokePosition, "position", "Stroke position");
+inline constexpr Choice<ImageEditorStrokeFillType> strokeFillType{.key = "strokeFillType",
+                                                                  .phrase = "stroke fill type",
+                                                                  .member = &S::strokeFillType,
+                                                                  .argument = "fillType",
+                                                                  .schemaText = "Stroke fill type",
+                                                                  .rule = ChoiceRule::strokeFill};
+inline constexpr Color strokeGradientStartColor =
+    ofFill(Fill::gradient, color("strokeGradientStartColor", "stroke gradient start color", Effect::stroke,
+                                 &S::strokeGradientStartColor));
+inline constexpr Color strokeGradientEndColor{.key = "strokeGradientEndColor",
+                                              .phrase = "stroke gradient end color",
+                                              .strokeFill = Fill::gradient,
+                                              .member = &S::strokeGradientEndColor,
+                                              .fromBackground = true};
+inline constexpr auto strokeGradientStyle =
+    ofFill(Fill::gradient, choice("strokeGradientStyle", "stroke gradient style", Effect::stroke,
+                                  &S::strokeGradientStyle, "gradientStyle", "Stroke gradient style"));
+inline constexpr Number strokeGradientAngle{.key = "strokeGradientAngle",
+                                            .phrase = "stroke gradient angle",
+                                            .strokeFill = Fill::gradient,
+                                            .number = layerStyleAngle,
+                                            .rule = NumberRule::wrappedDegrees,
+                                            .member = &S::strokeGradientAngle};
+inline constexpr auto strokePatternKind =
+    ofFill(Fill::pattern, choice("strokePatternKind", "stroke pattern kind", Effect::stroke, &S::strokePatternKind,
+                                 "patternKind", "Stroke pattern kind"));
+inline constexpr Color strokePatternColor =
+    ofFill(Fill::pattern, color("strokePatternColor", "stroke pattern color", Effect::stroke, &S::strokePatternColor));
+inline constexpr Number strokePatternScale =
+    ofFill(Fill::pattern, number("strokePatternScale", "stroke pattern scale", Effect::stroke, &S::strokePatternScale,
+                                 numberSetting(6, 64, 2)));
+inline constexpr Number strokePatternOffsetX{.key = "strokePatternOffsetX",
+                                             .phrase = "stroke pattern X offset",
+                                             .strokeFill = Fill::pattern,
+                                             .number = numberSetting(-128, 128, 1),
+                                             .offset = &S::strokePatternOffset};
+inline constexpr Number strokePatternOffsetY =
+    verticalOf(strokePatternOffsetX, "strokePatternOffsetY", "stroke pattern Y offset");
+inline constexpr Number strokeOpacity =
+    number("strokeOpacity", "stroke opacity", Effect::stroke, &S::strokeOpacity, numberSetting(0.05, 1, 0.05), percent);
+inline constexpr Color strokeColor{.key = "strokeColor",
+                                   .phrase = "stroke color",
+                                   .strokeFill = Fill::color,
+                                   .identifier = "",
+                                   .member = &S::strokeColor,
+                                   .foregroundFallback = RGBAColor::white()};
+
+// Drop shadow ----------------------------------------------------------------
+
+inline constexpr Number shadowOpacity =
+    number("shadowOpacity", "shadow opacity", Effect::shadow, &S::shadowOpacity, editedOnly(0.05, 1, 0.05), percent);
+inline constexpr Color shadowColor{.key = "shadowColor",
+                                   .phrase = "shadow color",
+                                   .effect = Effect::shadow,
+                                   .identifier = "",
+                                   .member = &S::shadowColor,
+                                   .foregroundFallback = RGBAColor::black()};
+inline constexpr Number shadowBlur =
+    number("shadowBlur", "shadow blur", Effect::shadow, &S::shadowBlur, editedOnly(0, 30, 1));
+inline constexpr Number shadowSpread =
+    number("shadowSpread", "shadow spread", Effect::shadow, &S::shadowSpread, numberSetting(0, 24, 1));
+inline constexpr Number shadowNoise =
+    number("shadowNoise", "shadow noise", Effect::shadow, &S::shadowNoise, numberSetting(0, 1, 0.05), percent);
+inline constexpr auto shadowContour = choice("shadowContour", "shadow contour", Effect::shadow, &S::shadowContour,
+                                             "shadowContour", "Drop shadow contour");
+inline constexpr Number shadowDistance{.key = "shadowDistance",
+                                       .phrase = "shadow distance",
+                                       .effect = Effect::shadow,
+                                       .number = numberSetting(0, 80, 1),
+                                       .rule = NumberRule::shadowDistance,
+                                       .member = &S::shadowDistance};
+inline constexpr Number shadowAngle{.key = "shadowAngle",
+                                    .phrase = "shadow angle",
+                                    .effect = Effect::shadow,
+                                    .number = layerStyleAngle,
+                                    .rule = NumberRule::lightAngle,
+                                    .member = &S::shadowAngle};
+inline constexpr Flag shadowUsesGlobalLight{.key = "shadowUsesGlobalLight",
+                                            .phrase = "shadow global-light linkage",
+                                            .effect = Effect::shadow,
+                                            .textKey = "imageEditor.properties.shadowUseGlobalLight",
+                                            .identifier = "image-editor-shadow-global-light",
+                                            .member = &S::shadowUsesGlobalLight,
+                                            .light = Light::shadow};
+inline constexpr Number globalLightAngle{.key = "globalLightAngle",
+                                         .phrase = "",
+                                         .reduced = false,
+                                         .number = layerStyleAngle,
+                                         .rule = NumberRule::globalLight};
+// The offset as drawn: moving it unlinks the shadow from the global light.
+inline constexpr Number shadowOffsetX{.key = "shadowOffsetX",
+                                      .phrase = "shadow X offset",
+                                      .effect = Effect::shadow,
+                                      .identifier = "",
+                                      .reduced = false,
+                                      .number = numberSetting(-40, 40, 1),
+                                      .rule = NumberRule::shadowOffset,
+                                      .offset = &S::shadowOffset,
+                                      .automated = false};
+inline constexpr Number shadowOffsetY = verticalOf(shadowOffsetX, "shadowOffsetY", "shadow Y offset");
+
+// Inner shadow ---------------------------------------------------------------
+
+inline constexpr Number innerShadowOpacity = number("innerShadowOpacity", "inner shadow opacity", Effect::innerShadow,
+                                                    &S::innerShadowOpacity, editedOnly(0.05, 1, 0.05), percent);
+inline constexpr Number innerShadowBlur =
+    number("innerShadowBlur", "inner shadow blur", Effect::innerShadow, &S::innerShadowBlur, editedOnly(0, 40, 1));
+inline constexpr Number innerShadowChoke = number("innerShadowChoke", "inner shadow choke", Effect::innerShadow,
+                                                  &S::innerShadowChoke, numberSetting(0, 24, 1));
+inline constexpr Number innerShadowNoise = number("innerShadowNoise", "inner shadow noise", Effect::innerShadow,
+                                                  &S::innerShadowNoise, numberSetting(0, 1, 0.05), percent);
+inline constexpr auto innerShadowContour = choice("innerShadowContour", "inner shadow contour", Effect::innerShadow,
+                                                  &S::innerShadowContour, "innerShadowContour", "Inner shadow contour");
+inline constexpr Number innerShadowDistance = number(
+    "innerShadowDistance", "inner shadow distance", Effect::innerShadow, &S::innerShadowDistance, editedOnly(0, 48, 1));
+inline constexpr Number innerShadowAngle{.key = "innerShadowAngle",
+                                         .phrase = "inner shadow angle",
+                                         .effect = Effect::innerShadow,
+                                         .number = layerStyleAngle,
+                                         .rule = NumberRule::lightAngle,
+                                         .member = &S::innerShadowAngle,
+                                         .light = Light::innerShadow};
+inline constexpr Flag innerShadowUsesGlobalLight{.key = "innerShadowUsesGlobalLight",
+                                                 .phrase = "inner shadow global-light linkage",
+                                                 .effect = Effect::innerShadow,
+                                                 .textKey = "imageEditor.properties.innerShadowUseGlobalLight",
+                                                 .identifier = "image-editor-inner-shadow-global-light",
+                                                 .member = &S::innerShadowUsesGlobalLight,
+                                                 .light = Light::innerShadow};
+
+// Glows ----------------------------------------------------------------------
+
+inline constexpr Number outerGlowOpacity = number("outerGlowOpacity", "outer glow opacity", Effect::outerGlow,
+                                                  &S::outerGlowOpacity, editedOnly(0.05, 1, 0.05), percent);
+inline constexpr Color outerGlowColor =
+    color("outerGlowColor", "outer glow color", Effect::outerGlow, &S::outerGlowColor);
+inline constexpr Number outerGlowBlur =
+    number("outerGlowBlur", "outer glow blur", Effect::outerGlow, &S::outerGlowBlur, editedOnly(0, 40, 1));
+inline constexpr Number outerGlowSpread =
+    number("outerGlowSpread", "outer glow spread", Effect::outerGlow, &S::outerGlowSpread, editedOnly(0, 24, 1));
+inline constexpr auto outerGlowTechnique = choice("outerGlowTechnique", "outer glow technique", Effect::outerGlow,
+                                                  &S::outerGlowTechnique, "outerGlowTechnique", "Outer glow technique");
+inline constexpr Number outerGlowNoise = number("outerGlowNoise", "outer glow noise", Effect::outerGlow,
+                                                &S::outerGlowNoise, numberSetting(0, 1, 0.05), percent);
+inline constexpr auto outerGlowContour = choice("outerGlowContour", "outer glow contour", Effect::outerGlow,
+                                                &S::outerGlowContour, "outerGlowContour", "Outer glow contour");
+inline constexpr Number outerGlowRange = number("outerGlowRange", "outer glow range", Effect::outerGlow,
+                                                &S::outerGlowRange, numberSetting(0.01, 1, 0.05), percent);
+inline constexpr Number outerGlowJitter = number("outerGlowJitter", "outer glow jitter", Effect::outerGlow,
+                                                 &S::outerGlowJitter, numberSetting(0, 1, 0.05), percent);
+inline constexpr Number innerGlowOpacity = number("innerGlowOpacity", "inner glow opacity", Effect::innerGlow,
+                                                  &S::innerGlowOpacity, editedOnly(0.05, 1, 0.05), percent);
+inline constexpr Color innerGlowColor =
+    color("innerGlowColor", "inner glow color", Effect::innerGlow, &S::innerGlowColor);
+inline constexpr Number innerGlowBlur =
+    number("innerGlowBlur", "inner glow blur", Effect::innerGlow, &S::innerGlowBlur, editedOnly(0, 40, 1));
+inline constexpr Number innerGlowChoke =
+    number("innerGlowChoke", "inner glow choke", Effect::innerGlow, &S::innerGlowChoke, editedOnly(0, 24, 1));
+inline constexpr auto innerGlowTechnique = choice("innerGlowTechnique", "inner glow technique", Effect::innerGlow,
+                                                  &S::innerGlowTechnique, "innerGlowTechnique", "Inner glow technique");
+inline constexpr Number innerGlowNoise = number("innerGlowNoise", "inner glow noise", Effect::innerGlow,
+                                                &S::innerGlowNoise, numberSetting(0, 1, 0.05), percent);
+inline constexpr auto innerGlowSource = choice("innerGlowSource", "inner glow source", Effect::innerGlow,
+                                               &S::innerGlowSource, "source", "Inner glow source");
+inline constexpr auto innerGlowContour = choice("innerGlowContour", "inner glow contour", Effect::innerGlow,
+                                                &S::innerGlowContour, "innerGlowContour", "Inner glow contour");
+inline constexpr Number innerGlowRange = number("innerGlowRange", "inner glow range", Effect::innerGlow,
+                                                &S::innerGlowRange, numberSetting(0.01, 1, 0.05), percent);
+inline constexpr Number innerGlowJitter = number("innerGlowJitter", "inner glow jitter", Effect::innerGlow,
+                                                 &S::innerGlowJitter, numberSetting(0, 1, 0.05), percent);
+
+// Overlays -------------------------------------------------------------------
+
+inline constexpr Number colorOverlayOpacity =
+    number("colorOverlayOpacity", "color overlay opacity", Effect::colorOverlay, &S::colorOverlayOpacity,
+           editedOnly(0.05, 1, 0.05), percent);
+inline constexpr Color colorOverlayColor{.key = "colorOverlayColor",
+                                         .phrase = "color overlay color",
+                                         .effect = Effect::colorOverlay,
+                                         .identifier = "",
+                                         .reduced = false,
+                                         .member = &S::colorOverlayColor};
+inline constexpr Number gradientOverlayOpacity =
+    number("gradientOverlayOpacity", "gradient overlay opacity", Effect::gradientOverlay, &S::gradientOverlayOpacity,
+           editedOnly(0.05, 1, 0.05), percent);
+inline constexpr Choice<ImageEditorBlendMode> gradientOverlayBlendMode{.key = "gradientOverlayBlendMode",
+                                                                       .phrase = "gradient overlay blend mode",
+                                                                       .effect = Effect::gradientOverlay,
+                                                                       .member = &S::gradientOverlayBlendMode,
+                                                                       .argument = "blendMode",
+                                                                       .schemaText = "Gradient overlay blend mode",
+                                                                       .rule = ChoiceRule::layerBlendMode};
+inline constexpr Color gradientOverlayStartColor{.key = "gradientOverlayStartColor",
+                                                 .phrase = "gradient overlay start color",
+                                                 .effect = Effect::gradientOverlay,
+                                                 .identifier = "",
+                                                 .reduced = false,
+                                                 .member = &S::gradientOverlayStartColor,
+                                                 .rule = ColorRule::overlayStart};
+inline constexpr Color gradientOverlayEndColor{.key = "gradientOverlayEndColor",
+                                               .phrase = "gradient overlay end color",
+                                               .effect = Effect::gradientOverlay,
+                                               .identifier = "",
+                                               .reduced = false,
+                                               .member = &S::gradientOverlayEndColor,
+                                               .rule = ColorRule::overlayEnd,
+                                               .fromBackground = true};
+inline constexpr ImageEditorLayerStyleStops gradientOverlayStops{
+    .key = "gradientOverlayStops", .phrase = "gradient overlay stops", .effect = Effect::gradientOverlay};
+inline constexpr Number gradientOverlayScale =
+    number("gradientOverlayScale", "gradient overlay scale", Effect::gradientOverlay, &S::gradientOverlayScale,
+           numberSetting(0.25, 4, 0.05), percent);
+inline constexpr Number gradientOverlayAngle{.key = "gradientOverlayAngle",
+                                             .phrase = "gradient overlay angle",
+                                             .effect = Effect::gradientOverlay,
+                                             .number = layerStyleAngle,
+                                             .rule = NumberRule::overlayAngle,
+                                             .member = &S::gradientOverlayAngle};
+inline constexpr Number gradientOverlayCenterX{.key = "gradientOverlayCenterX",
+                                               .phrase = "gradient overlay center X",
+                                               .effect = Effect::gradientOverlay,
+                                               .number = numberSetting(-4, 5, 0.01),
+                                               .rule = NumberRule::overlayCenter,
+                                               .point = &S::gradientOverlayCenter,
+                                               .displayScale = percent};
+inline constexpr Number gradientOverlayCenterY =
+    verticalOf(gradientOverlayCenterX, "gradientOverlayCenterY", "gradient overlay center Y");
+inline constexpr auto gradientOverlayStyle =
+    choice("gradientOverlayStyle", "gradient overlay style", Effect::gradientOverlay, &S::gradientOverlayStyle,
+           "gradientOverlayStyle", "Gradient overlay style");
+inline constexpr Flag gradientOverlayReverse{.key = "gradientOverlayReverse",
+                                             .phrase = "gradient overlay reverse setting",
+                                             .effect = Effect::gradientOverlay,
+                                             .textKey = "imageEditor.gradientFill.reverse",
+                                             .member = &S::gradientOverlayReverse};
+inline constexpr Flag gradientOverlayDither{.key = "gradientOverlayDither",
+                                            .phrase = "gradient overlay dither setting",
+                                            .effect = Effect::gradientOverlay,
+                                            .textKey = "imageEditor.gradientFill.dither",
+                                            .member = &S::gradientOverlayDither};
+inline constexpr auto patternOverlayKind = choice("patternOverlayKind", "pattern overlay kind", Effect::patternOverlay,
+                                                  &S::patternOverlayKind, "patternOverlayKind", "Pattern overlay kind");
+inline constexpr Color patternOverlayColor =
+    color("patternOverlayColor", "pattern overlay color", Effect::patternOverlay, &S::patternOverlayColor);
+inline constexpr Number patternOverlayOpacity =
+    number("patternOverlayOpacity", "pattern overlay opacity", Effect::patternOverlay, &S::patternOverlayOpacity,
+           editedOnly(0.05, 1, 0.05), percent);
+inline constexpr Number patternOverlayScale =
+    number("patternOverlayScale", "pattern overlay scale", Effect::patternOverlay, &S::patternOverlayScale,
+           editedOnly(6, 64, 2));
+inline constexpr Number patternOverlayOffsetX{.key = "patternOverlayOffsetX",
+                                              .phrase = "pattern overlay X offset",
+                                              .effect = Effect::patternOverlay,
+                                              .number = numberSetting(-128, 128, 1),
+                                              .offset = &S::patternOverlayOffset};
+inline constexpr Number patternOverlayOffsetY =
+    verticalOf(patternOverlayOffsetX, "patternOverlayOffsetY", "pattern overlay Y offset");
+
+// Satin and bevel ------------------------------------------------------------
+
+inline constexpr Number satinOpacity = selectedOnly(
+    number("satinOpacity", "satin opacity", Effect::satin, &S::satinOpacity, editedOnly(0.05, 1, 0.05), percent));
+inline constexpr Color satinColor{.key = "satinColor",
+                                  .phrase = "satin color",
+                                  .effect = Effect::satin,
+                                  .identifier = "",
+                                  .reduced = false,
+                                  .member = &S::satinColor,
+                                  .foregroundFallback = RGBAColor::black()};
+inline constexpr Number satinDistance =
+    selectedOnly(number("satinDistance", "satin distance", Effect::satin, &S::satinDistance, editedOnly(1, 48, 1)));
+inline constexpr Number satinSize =
+    selectedOnly(number("satinSize", "satin size", Effect::satin, &S::satinSize, editedOnly(0, 40, 1)));
+inline constexpr Number satinAngle{.key = "satinAngle",
+                                   .phrase = "satin angle",
+                                   .effect = Effect::satin,
+                                   .identifier = "",
+                                   .reduced = false,
+                                   .number = layerStyleAngle,
+                                   .rule = NumberRule::wrappedDegrees,
+                                   .member = &S::satinAngle};
+inline constexpr Flag satinInvert{.key = "satinInvert",
+                                  .phrase = "satin invert",
+                                  .effect = Effect::satin,
+                                  .identifier = "image-editor-satin-invert",
+                                  .member = &S::satinInvert};
+inline constexpr auto satinContour =
+    choice("satinContour", "satin contour", Effect::satin, &S::satinContour, "satinContour", "Satin contour");
+inline constexpr Number bevelSize =
+    number("bevelSize", "bevel size", Effect::bevel, &S::bevelSize, editedOnly(1, 24, 1));
+inline constexpr Number bevelOpacity =
+    number("bevelOpacity", "bevel opacity", Effect::bevel, &S::bevelOpacity, editedOnly(0.05, 1, 0.05), percent);
+inline constexpr Color bevelHighlightColor =
+    color("bevelHighlightColor", "bevel highlight color", Effect::bevel, &S::bevelHighlightColor);
+inline constexpr Color bevelShadowColor =
+    color("bevelShadowColor", "bevel shadow color", Effect::bevel, &S::bevelShadowColor);
+inline constexpr Number bevelSoften =
+    number("bevelSoften", "bevel soften value", Effect::bevel, &S::bevelSoften, numberSetting(0, 24, 1));
+inline constexpr Number bevelAngle{.key = "bevelAngle",
+                                   .phrase = "bevel angle",
+                                   .effect = Effect::bevel,
+                                   .number = layerStyleAngle,
+                                   .rule = NumberRule::lightAngle,
+                                   .member = &S::bevelAngle,
+                                   .light = Light::bevel};
+inline constexpr Flag bevelUsesGlobalLight{.key = "bevelUsesGlobalLight",
+                                           .phrase = "bevel global-light linkage",
+                                           .effect = Effect::bevel,
+                                           .textKey = "imageEditor.properties.bevelUseGlobalLight",
+                                           .identifier = "image-editor-bevel-global-light",
+                                           .member = &S::bevelUsesGlobalLight,
+                                           .light = Light::bevel};
+inline constexpr auto bevelDirection =
+    choice("bevelDirection", "bevel direction", Effect::bevel, &S::bevelDirection, "bevelDirection", "Bevel direction");
+
+} // namespace nilt::ImageEditorLayerStyleSettings
+
+namespace nilt {
+
+// Every setting once, in the order of the automation's schema.
+template <typename Visit>
+void forEachLayerStyleSetting(Visit&& visit)
+{
+    namespace S = ImageEditorLayerStyleSettings;
+    const auto each = [&](const auto&... settings) { (visit(settings), ...); };
+    each(S::effectScale, S::strokeWidth, S::strokePosition, S::strokeFillType, S::strokeGradientStartColor,
+         S::strokeGradientEndColor, S::strokeGradientStyle, S::strokeGradientAngle, S::strokePatternKind,
+         S::strokePatternColor, S::strokePatternScale, S::strokePatternOffsetX, S::strokePatternOffsetY,
+         S::strokeOpacity, S::strokeColor, S::shadowOpacity, S::shadowColor, S::shadowBlur, S::shadowSpread,
+         S::shadowNoise, S::shadowContour, S::shadowDistance, S::shadowAngle, S::shadowUsesGlobalLight,
+         S::globalLightAngle, S::shadowOffsetX, S::shadowOffsetY, S::innerShadowOpacity, S::innerShadowBlur,
+         S::innerShadowChoke, S::innerShadowNoise, S::innerShadowContour, S::innerShadowDistance, S::innerShadowAngle,
+         S::innerShadowUsesGlobalLight, S::outerGlowOpacity, S::outerGlowColor, S::outerGlowBlur, S::outerGlowSpread,
+         S::outerGlowTechnique, S::outerGlowNoise, S::outerGlowContour, S::outerGlowRange, S::outerGlowJitter,
+         S::innerGlowOpacity, S::innerGlowColor, S::innerGlowBlur, S::innerGlowChoke, S::innerGlowTechnique,
+         S::innerGlowNoise, S::innerGlowSource, S::innerGlowContour, S::innerGlowRange, S::innerGlowJitter,
+         S::colorOverlayOpacity, S::colorOverlayColor, S::gradientOverlayOpacity, S::gradientOverlayBlendMode,
+         S::gradientOverlayStartColor, S::gradientOverlayEndColor, S::gradientOverlayStops, S::gradientOverlayScale,
+         S::gradientOverlayAngle, S::gradientOverlayCenterX, S::gradientOverlayCenterY, S::gradientOverlayStyle,
+         S::gradientOverlayReverse, S::gradientOverlayDither, S::patternOverlayKind, S::patternOverlayColor,
+         S::patternOverlayOpacity, S::patternOverlayScale, S::patternOverlayOffsetX, S::patternOverlayOffsetY,
+         S::satinOpacity, S::satinColor, S::satinDistance, S::satinSize, S::satinAngle, S::satinInvert, S::satinContour,
+         S::bevelSize, S::bevelOpacity, S::bevelHighlightColor, S::bevelShadowColor, S::bevelSoften, S::bevelAngle,
+         S::bevelUsesGlobalLight, S::bevelDirection);
+}
+
+// Two rows on one line while the inspector's column has room.
+template <typename First, typename Second>
+struct ImageEditorLayerStyleLine {
+    const First& first;
+    const Second& second;
+};
+
+enum class ImageEditorLayerStyleRows { head, dropShadow, innerShadow, glows, overlays, satin, bevel };
+
+// The inspector's rows of one group, in their order.
+template <typename Visit>
+void forEachLayerStyleRow(ImageEditorLayerStyleRows rows, Visit&& visit)
+{
+    namespace S = ImageEditorLayerStyleSettings;
+    using Rows = ImageEditorLayerStyleRows;
+    const auto each = [&](const auto&... settings) { (visit(settings), ...); };
+    const auto line = [](const auto& first, const auto& second) { return ImageEditorLayerStyleLine{first, second}; };
+    switch (rows) {
+    case Rows::head:
+        return each(S::effectScale, S::strokeWidth, S::strokePosition, S::strokeOpacity, S::strokeFillType,
+                    S::strokeColor, S::strokeGradientStartColor, S::strokeGradientEndColor, S::strokeGradientStyle,
+                    S::strokeGradientAngle, S::strokePatternColor, S::strokePatternKind, S::strokePatternScale,
+                    S::strokePatternOffsetX, S::strokePatternOffsetY, S::shadowOpacity);
+    case Rows::dropShadow:
+        return each(S::shadowColor, S::shadowBlur, S::shadowSpread, S::shadowNoise, S::shadowContour,
+                    S::shadowUsesGlobalLight, S::globalLightAngle, line(S::shadowDistance, S::shadowAngle),
+                    line(S::shadowOffsetX, S::shadowOffsetY));
+    case Rows::innerShadow:
+        return each(S::innerShadowOpacity, line(S::innerShadowBlur, S::innerShadowChoke),
+                    line(S::innerShadowDistance, S::innerShadowNoise), S::innerShadowContour, S::innerShadowAngle,
+                    S::innerShadowUsesGlobalLight);
+    case Rows::glows:
+        return each(S::outerGlowColor, S::outerGlowOpacity, S::outerGlowBlur, S::outerGlowSpread, S::outerGlowNoise,
+                    S::outerGlowTechnique, S::outerGlowContour, S::outerGlowRange, S::outerGlowJitter,
+                    S::innerGlowColor, S::innerGlowOpacity, S::innerGlowBlur, S::innerGlowChoke, S::innerGlowNoise,
+                    S::innerGlowTechnique, S::innerGlowSource, S::innerGlowContour, S::innerGlowRange,
+                    S::innerGlowJitter);
+    case Rows::overlays:
+        return each(S::colorOverlayColor, S::colorOverlayOpacity, S::gradientOverlayStartColor,
+                    S::gradientOverlayEndColor, S::gradientOverlayStops, S::gradientOverlayOpacity,
+                    S::gradientOverlayAngle, S::gradientOverlayScale, S::gradientOverlayStyle,
+                    S::gradientOverlayBlendMode, line(S::gradientOverlayCenterX, S::gradientOverlayCenterY),
+                    S::gradientOverlayReverse, S::gradientOverlayDither, S::patternOverlayKind, S::patternOverlayColor,
+                    S::patternOverlayOpacity, S::patternOverlayScale, S::patternOverlayOffsetX,
+                    S::patternOverlayOffsetY);
+    case Rows::satin:
+        return each(S::satinColor, S::satinOpacity, S::satinDistance, S::satinSize, S::satinAngle, S::satinInvert,
+                    S::satinContour);
+    case Rows::bevel:
+        return each(S::bevelHighlightColor, S::bevelShadowColor, S::bevelSize, S::bevelOpacity, S::bevelSoften,
+                    S::bevelAngle, S::bevelUsesGlobalLight, S::bevelDirection);
+    }
+}
+
+// How one size of a layer style follows a scale.
+struct ImageEditorLayerStyleSize {
+    // What is rendered is bounded by this setting's edited upper end times
+    // the largest effect scale; none where the renderer clamps it itself.
+    const NumberSetting* bound = nullptr;
+    // Resizing the layer multiplies it too; a factor of the layer's own size
+    // (the gradient overlay's scale) follows only the effect scale.
+    bool followsLayerSize = true;
+};
+
+// Every size of a layer style once: `visit(member, size)`, the member a
+// number or an offset (both components scale). The effect scale, resizing a
+// layer and the render bounds walk this list.
+template <typename Visit>
+void forEachLayerStyleSize(Visit&& visit)
+{
+    using S = ImageEditorLayerStyle;
+    namespace Settings = ImageEditorLayerStyleSettings;
+#define NILT_BOUNDED(name) visit(&S::name, ImageEditorLayerStyleSize{&Settings::name.number})
+#define NILT_UNBOUNDED(name) visit(&S::name, ImageEditorLayerStyleSize{})
+    NILT_BOUNDED(strokeWidth);
+    NILT_UNBOUNDED(strokePatternScale);
+    NILT_UNBOUNDED(strokePatternOffset);
+    NILT_BOUNDED(shadowBlur);
+    NILT_BOUNDED(shadowSpread);
+    NILT_BOUNDED(shadowDistance);
+    NILT_UNBOUNDED(shadowOffset);
+    NILT_BOUNDED(innerShadowBlur);
+    NILT_BOUNDED(innerShadowChoke);
+    NILT_BOUNDED(innerShadowDistance);
+    NILT_BOUNDED(outerGlowBlur);
+    NILT_BOUNDED(outerGlowSpread);
+    NILT_BOUNDED(innerGlowBlur);
+    NILT_BOUNDED(innerGlowChoke);
+    visit(&S::gradientOverlayScale, ImageEditorLayerStyleSize{.followsLayerSize = false});
+    NILT_UNBOUNDED(patternOverlayScale);
+    NILT_UNBOUNDED(patternOverlayOffset);
+    NILT_BOUNDED(satinDistance);
+    NILT_BOUNDED(satinSize);
+    NILT_BOUNDED(bevelSize);
+    NILT_BOUNDED(bevelSoften);
+#undef NILT_BOUNDED
+#undef NILT_UNBOUNDED
+}
+
+// The size multiplied by `factor`, each component of an offset.
+inline void scaleLayerStyleSize(double& size, double factor) { size *= factor; }
+inline void scaleLayerStyleSize(QSizeF& offset, double factor)
+{
+    offset = QSizeF(offset.width() * factor, offset.height() * factor);
+}
+
+// How opening a stored field fills the editor's field. Saving always copies
+// the editor's value (colours in their project form).
+namespace ImageEditorLayerStyleFieldRule {
+// Taken as stored; an absent optional takes the editor record's default.
+struct AsStored {};
+// Clamped to `range`, upper bound first (each component of an offset); an
+// absent optional takes `absent`, else the editor's default.
+struct Clamped {
+    NumberRange range;
+    std::optional<double> absent = std::nullopt;
+};
+// Worked out by the conversions after the walk, from other fields too.
+struct Derived {};
+} // namespace ImageEditorLayerStyleFieldRule
+
+// Every field of a layer style once: its key, its member in the stored
+// form and in the editor's record, and how opening a file fills it, in the
+// order the reader takes them (its first failure is the one reported). The
+// writer, the reader, the comparison and both conversions walk this list.
+// Called with ImageEditorProjectLayerStyle: taking it as a parameter keeps
+// this header free of the stored form, so the stored form's own file can
+// include it.
+template <typename Stored, typename Visit>
+void forEachLayerStyleField(Visit&& visit)
+{
+    using Edited = ImageEditorLayerStyle;
+    using AsStored = ImageEditorLayerStyleFieldRule::AsStored;
+    using Clamped = ImageEditorLayerStyleFieldRule::Clamped;
+    using Derived = ImageEditorLayerStyleFieldRule::Derived;
+    namespace Settings = ImageEditorLayerStyleSettings;
+#define NILT_STYLE_FIELD(name, rule) visit(QLatin1String(#name), &Stored::name, &Edited::name, rule)
+    NILT_STYLE_FIELD(effectsEnabled, AsStored{});
+    NILT_STYLE_FIELD(effectScale, (Clamped{{Edited::minimumEffectScale, Edited::maximumEffectScale}}));
+    NILT_STYLE_FIELD(strokeEnabled, AsStored{});
+    NILT_STYLE_FIELD(strokeColor, AsStored{});
+    NILT_STYLE_FIELD(strokeWidth, AsStored{});
+    NILT_STYLE_FIELD(strokePosition, AsStored{});
+    NILT_STYLE_FIELD(strokeOpacity, (Clamped{Settings::strokeOpacity.number.stored}));
+    NILT_STYLE_FIELD(strokeFillType, AsStored{});
+    NILT_STYLE_FIELD(strokeGradientStartColor, AsStored{});
+    NILT_STYLE_FIELD(strokeGradientEndColor, AsStored{});
+    NILT_STYLE_FIELD(strokeGradientStyle, AsStored{});
+    NILT_STYLE_FIELD(strokeGradientAngle, (Clamped{{-180, 180}}));
+    NILT_STYLE_FIELD(strokePatternKind, AsStored{});
+    NILT_STYLE_FIELD(strokePatternColor, AsStored{});
+    NILT_STYLE_FIELD(strokePatternScale, (Clamped{Settings::strokePatternScale.number.stored}));
+    NILT_STYLE_FIELD(strokePatternOffset, (Clamped{Settings::strokePatternOffsetX.number.stored}));
+    NILT_STYLE_FIELD(shadowEnabled, AsStored{});
+    NILT_STYLE_FIELD(shadowColor, AsStored{});
+    NILT_STYLE_FIELD(shadowOpacity, AsStored{});
+    NILT_STYLE_FIELD(shadowBlur, AsStored{});
+    NILT_STYLE_FIELD(shadowSpread, (Clamped{Settings::shadowSpread.number.stored}));
+    NILT_STYLE_FIELD(shadowNoise, (Clamped{Settings::shadowNoise.number.stored}));
+    NILT_STYLE_FIELD(shadowContour, AsStored{});
+    // Missing distance and angle come from the stored offset; the offset
+    // always follows them.
+    NILT_STYLE_FIELD(shadowDistance, Derived{});
+    NILT_STYLE_FIELD(shadowAngle, Derived{});
+    NILT_STYLE_FIELD(shadowUsesGlobalLight, AsStored{});
+    NILT_STYLE_FIELD(shadowOffset, Derived{});
+    NILT_STYLE_FIELD(innerShadowEnabled, AsStored{});
+    NILT_STYLE_FIELD(innerShadowColor, AsStored{});
+    NILT_STYLE_FIELD(innerShadowOpacity, AsStored{});
+    NILT_STYLE_FIELD(innerShadowBlur, AsStored{});
+    NILT_STYLE_FIELD(innerShadowChoke, (Clamped{Settings::innerShadowChoke.number.stored}));
+    NILT_STYLE_FIELD(innerShadowNoise, (Clamped{Settings::innerShadowNoise.number.stored}));
+    NILT_STYLE_FIELD(innerShadowContour, AsStored{});
+    NILT_STYLE_FIELD(innerShadowDistance, AsStored{});
+    NILT_STYLE_FIELD(innerShadowAngle, AsStored{});
+    NILT_STYLE_FIELD(innerShadowUsesGlobalLight, AsStored{});
+    NILT_STYLE_FIELD(outerGlowEnabled, AsStored{});
+    NILT_STYLE_FIELD(outerGlowColor, AsStored{});
+    NILT_STYLE_FIELD(outerGlowOpacity, AsStored{});
+    NILT_STYLE_FIELD(outerGlowBlur, AsStored{});
+    NILT_STYLE_FIELD(outerGlowSpread, AsStored{});
+    NILT_STYLE_FIELD(outerGlowTechnique, AsStored{});
+    NILT_STYLE_FIELD(outerGlowNoise, (Clamped{Settings::outerGlowNoise.number.stored}));
+    NILT_STYLE_FIELD(outerGlowContour, AsStored{});
+    NILT_STYLE_FIELD(outerGlowRange, (Clamped{Settings::outerGlowRange.number.stored, 1}));
+    NILT_STYLE_FIELD(outerGlowJitter, (Clamped{Settings::outerGlowJitter.number.stored}));
+    NILT_STYLE_FIELD(innerGlowEnabled, AsStored{});
+    NILT_STYLE_FIELD(innerGlowColor, AsStored{});
+    NILT_STYLE_FIELD(innerGlowOpacity, AsStored{});
+    NILT_STYLE_FIELD(innerGlowBlur, AsStored{});
+    NILT_STYLE_FIELD(innerGlowChoke, AsStored{});
+    NILT_STYLE_FIELD(innerGlowTechnique, AsStored{});
+    NILT_STYLE_FIELD(innerGlowNoise, (Clamped{Settings::innerGlowNoise.number.stored}));
+    NILT_STYLE_FIELD(innerGlowSource, AsStored{});
+    NILT_STYLE_FIELD(innerGlowContour, AsStored{});
+    NILT_STYLE_FIELD(innerGlowRange, (Clamped{Settings::innerGlowRange.number.stored, 1}));
+    NILT_STYLE_FIELD(innerGlowJitter, (Clamped{Settings::innerGlowJitter.number.stored}));
+    NILT_STYLE_FIELD(colorOverlayEnabled, AsStored{});
+    NILT_STYLE_FIELD(colorOverlayColor, AsStored{});
+    NILT_STYLE_FIELD(colorOverlayOpacity, AsStored{});
+    NILT_STYLE_FIELD(gradientOverlayEnabled, AsStored{});
+    NILT_STYLE_FIELD(gradientOverlayStartColor, AsStored{});
+    NILT_STYLE_FIELD(gradientOverlayEndColor, AsStored{});
+    NILT_STYLE_FIELD(gradientOverlayOpacity, AsStored{});
+    // A mode layers cannot take opens as normal.
+    NILT_STYLE_FIELD(gradientOverlayBlendMode, Derived{});
+    NILT_STYLE_FIELD(gradientOverlayStyle, AsStored{});
+    NILT_STYLE_FIELD(gradientOverlayScale, (Clamped{Settings::gradientOverlayScale.number.stored}));
+    NILT_STYLE_FIELD(gradientOverlayAngle, AsStored{});
+    NILT_STYLE_FIELD(gradientOverlayReverse, AsStored{});
+    NILT_STYLE_FIELD(gradientOverlayDither, AsStored{});
+    NILT_STYLE_FIELD(gradientOverlayColorStops, AsStored{});
+    // Clamped by the centre's own geometry.
+    NILT_STYLE_FIELD(gradientOverlayCenter, Derived{});
+    NILT_STYLE_FIELD(patternOverlayEnabled, AsStored{});
+    NILT_STYLE_FIELD(patternOverlayKind, AsStored{});
+    NILT_STYLE_FIELD(patternOverlayColor, AsStored{});
+    NILT_STYLE_FIELD(patternOverlayOpacity, AsStored{});
+    NILT_STYLE_FIELD(patternOverlayScale, AsStored{});
+    NILT_STYLE_FIELD(patternOverlayOffset, (Clamped{Settings::patternOverlayOffsetX.number.stored}));
+    NILT_STYLE_FIELD(satinEnabled, AsStored{});
+    NILT_STYLE_FIELD(satinColor, AsStored{});
+    NILT_STYLE_FIELD(satinOpacity, AsStored{});
+    NILT_STYLE_FIELD(satinDistance, AsStored{});
+    NILT_STYLE_FIELD(satinSize, AsStored{});
+    NILT_STYLE_FIELD(satinAngle, AsStored{});
+    NILT_STYLE_FIELD(satinInvert, AsStored{});
+    NILT_STYLE_FIELD(satinContour, AsStored{});
+    NILT_STYLE_FIELD(bevelEnabled, AsStored{});
+    NILT_STYLE_FIELD(bevelHighlightColor, AsStored{});
+    NILT_STYLE_FIELD(bevelShadowColor, AsStored{});
+    NILT_STYLE_FIELD(bevelOpacity, AsStored{});
+    NILT_STYLE_FIELD(bevelSize, AsStored{});
+    NILT_STYLE_FIELD(bevelSoften, (Clamped{Settings::bevelSoften.number.stored}));
+    NILT_STYLE_FIELD(bevelAngle, (Clamped{{-180, 180}}));
+    NILT_STYLE_FIELD(bevelUsesGlobalLight, AsStored{});
+    NILT_STYLE_FIELD(bevelDirection, AsStored{});
+#undef NILT_STYLE_FIELD
+}
+
+} // namespace nilt
