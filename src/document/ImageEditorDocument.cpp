@@ -184,7 +184,7 @@ bool ImageEditorDocument::releaseOrphanedClippingMasks()
 {
     bool changed = false;
     for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
-        if (std::as_const(layers)[std::size_t(i)].isClippingMask && !clippingBaseIndex(i)) {
+        if (layers[std::size_t(i)].isClippingMask && !clippingBaseIndex(i)) {
             layers.edit(std::size_t(i)).isClippingMask = false;
             changed = true;
         }

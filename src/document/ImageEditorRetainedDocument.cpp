@@ -431,7 +431,7 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
     for (std::size_t i = 0; i < live.layers.size(); ++i) {
         if (kept.contains(live.layers.record(i).get())) {
             forEachLayerPixelField(
-                std::as_const(live.layers)[i],
+                live.layers[i],
                 [&](const Slot&, const PlatformImage& image) {
                     if (image.hasBitmap())
                         noteEqual(image);

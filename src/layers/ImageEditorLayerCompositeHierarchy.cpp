@@ -252,7 +252,7 @@ void relinkToComposite(Layers& layers, const std::set<QUuid>& removed, const QUu
 {
     const auto isRemoved = [&](const QUuid& id) { return removed.contains(id); };
     for (std::size_t i = 0; i < layers.size(); ++i) {
-        const ImageEditorLayer& layer = std::as_const(layers)[i];
+        const ImageEditorLayer& layer = layers[i];
         if (layer.id == compositeID || !std::ranges::any_of(layer.linkedLayerIDs, isRemoved))
             continue;
         std::set<QUuid>& links = layers.edit(i).linkedLayerIDs;
@@ -265,7 +265,7 @@ void releaseStaleClippingMasks(Layers& layers, const std::set<QUuid>& removed, c
                                const QUuid& compositeID)
 {
     for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
-        const ImageEditorLayer& layer = std::as_const(layers)[size_t(i)];
+        const ImageEditorLayer& layer = layers[size_t(i)];
         if (!layer.isClippingMask)
             continue;
         std::optional<QUuid> expected;
@@ -273,7 +273,7 @@ void releaseStaleClippingMasks(Layers& layers, const std::set<QUuid>& removed, c
             expected = removed.contains(it->second) ? compositeID : it->second;
         std::optional<QUuid> current;
         if (const std::optional<qsizetype> base = clippingBaseIndex(i, layers))
-            current = std::as_const(layers)[size_t(*base)].id;
+            current = layers[size_t(*base)].id;
         if (!expected || current != expected)
             layers.edit(size_t(i)).isClippingMask = false;
     }

@@ -116,7 +116,7 @@ std::optional<ImageEditorDocumentLayers> layerMoveTranslated(const ImageEditorVi
     }
     if (dx == 0 && dy == 0) {
         for (std::size_t i = 0; i < layers.size(); ++i) {
-            if (const auto it = frames.find(std::as_const(layers)[i].id); it != frames.end())
+            if (const auto it = frames.find(layers[i].id); it != frames.end())
                 layers.edit(i).frame = it->second;
         }
         return layers;
@@ -127,7 +127,7 @@ std::optional<ImageEditorDocumentLayers> layerMoveTranslated(const ImageEditorVi
     if (!moved)
         return std::nullopt;
     for (std::size_t i = 0; i < layers.size(); ++i) {
-        if (const auto it = moved->find(std::as_const(layers)[i].id); it != moved->end())
+        if (const auto it = moved->find(layers[i].id); it != moved->end())
             layers.edit(i) = it->second;
     }
     return layers;

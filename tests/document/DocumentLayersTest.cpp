@@ -132,7 +132,7 @@ TEST(DocumentLayers, AFrozenRecordIsNeverWrittenInPlace)
     layers.record(0)->freeze();
     layers.edit(0).name = QStringLiteral("Changed");
     EXPECT_NE(&layers[0], first);
-    EXPECT_EQ(&layers.edit(1), &std::as_const(layers)[1]);
+    EXPECT_EQ(&layers.edit(1), &layers[1]);
 
     // Every layer for writing: each shared one copied first, the others not.
     ImageEditorDocumentLayers copy = layers;
