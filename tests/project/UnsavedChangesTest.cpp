@@ -55,10 +55,10 @@ TEST(UnsavedChanges, ANewWindowIsUnchangedUntilItsDocumentChanges)
     EXPECT_TRUE(hasUnsavedChanges(fixture.viewModel));
 }
 
-// The checkpoint's own bytes do not grow with the layers: what the baseline
-// keeps per layer is the payloads it shares with the document, not a copy
-// of the record's encoding.
-TEST(UnsavedChanges, TheCheckpointHoldsNoEncodingOfTheRecord)
+// What the baseline keeps beside the saved bytes does not grow with the
+// layers: the metadata and the checkpoint hold no copy of the record's
+// encoding, only the payloads they share with the document.
+TEST(UnsavedChanges, TheBaselineKeepsOneEncodingOfTheRecord)
 {
     const auto checkpointBytes = [](int layers) {
         test::ProjectFixture fixture;
@@ -71,8 +71,10 @@ TEST(UnsavedChanges, TheCheckpointHoldsNoEncodingOfTheRecord)
         });
         recordSavedBaseline(fixture.viewModel);
         const ImageEditorProjectSaveState& state = fixture.viewModel.documentLevel.projectSaveState.resolved();
-        EXPECT_TRUE(state.contentCheckpoint);
-        return state.contentCheckpoint ? state.contentCheckpoint->remainder.fields.size() : -1;
+        EXPECT_TRUE(state.contentCheckpoint && state.metadata);
+        if (!state.contentCheckpoint || !state.metadata)
+            return qsizetype(-1);
+        return state.contentCheckpoint->remainder.fields.size() + state.metadata->fields.size();
     };
     EXPECT_EQ(checkpointBytes(200), checkpointBytes(1));
 
