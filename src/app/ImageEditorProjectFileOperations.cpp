@@ -12,6 +12,7 @@
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
 #include "editor/project/ImageEditorProjectSaveBaseline.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "formats/project/ImageEditorProjectDocumentTypes.h"
 #include "formats/project/ImageEditorProjectFileIO.h"
@@ -21,9 +22,11 @@
 #include "platform/L10n.h"
 #include "project/ImageEditorOpenedDocumentInstalling.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
 
@@ -135,6 +138,28 @@ void installDecodedProject(ImageEditorViewModel& viewModel, ImageEditorDecodedPr
     resetForOpenedDocumentKeepingProjectURL(viewModel);
 }
 
+// openProject once the data is decoded.
+void installOpenedProject(ImageEditorViewModel& viewModel, ImageEditorDecodedProject project)
+{
+    installDecodedProject(viewModel, std::move(project));
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectOpened"),
+                                          viewModel.document.get().sourceName));
+    recordSavedBaselineLater(viewModel);
+}
+
+// Runs `work` on a file worker and hands what it gives to `land` on the main
+// thread, with the view model, or null when the view model went first. The
+// result is taken, not copied: a decoded project may hold thousands of layers.
+template <typename Work, typename Land>
+void runThenLandOnMainThread(ImageEditorViewModel& viewModel, Work work, Land land)
+{
+    using Result = std::invoke_result_t<Work>;
+    const ViewModelPointer weak(&viewModel);
+    QtConcurrent::run(&ImageEditorWorkerPools::fileReads(), std::move(work))
+        .then(QCoreApplication::instance(),
+              [weak, land = std::move(land)](QFuture<Result> done) mutable { land(weak.data(), done.takeResult()); });
+}
+
 } // namespace
 
 std::expected<void, QString> openProject(ImageEditorViewModel& viewModel, const QByteArray& data)
@@ -142,11 +167,28 @@ std::expected<void, QString> openProject(ImageEditorViewModel& viewModel, const 
     std::expected<ImageEditorDecodedProject, QString> project = decodeProject(data);
     if (!project)
         return std::unexpected(project.error());
-    installDecodedProject(viewModel, std::move(*project));
-    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectOpened"),
-                                          viewModel.document.get().sourceName));
-    recordSavedBaselineLater(viewModel);
+    installOpenedProject(viewModel, std::move(*project));
     return {};
+}
+
+void openProjectInBackground(ImageEditorViewModel& viewModel, QByteArray data,
+                             ImageEditorProjectOpenCompletion completion)
+{
+    if (!ImageEditorBackgroundWork::runsInBackground(viewModel)) {
+        completion(openProject(viewModel, data));
+        return;
+    }
+    runThenLandOnMainThread(
+        viewModel, [data = std::move(data)] { return decodeProject(data); },
+        [completion = std::move(completion)](ImageEditorViewModel* target,
+                                             std::expected<ImageEditorDecodedProject, QString> project) {
+            if (!target)
+                return completion(std::nullopt);
+            if (!project)
+                return completion(std::unexpected(project.error()));
+            installOpenedProject(*target, std::move(*project));
+            completion(std::expected<void, QString>());
+        });
 }
 
 bool openProjectFile(ImageEditorViewModel& viewModel, const QByteArray& data, const QUrl& fileURL)
@@ -375,6 +417,25 @@ bool writeProjectCopy(ImageEditorViewModel& viewModel, const QUrl& url, ImageEdi
 
 // --- revert and reveal --------------------------------------------------------
 
+namespace {
+
+// What a reload read and decoded (or why it has nothing) lands in the window.
+bool landReload(ImageEditorViewModel& viewModel, const QUrl& url,
+                std::expected<ImageEditorDecodedProject, QString> project)
+{
+    if (!project) {
+        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectRevertFailedWithReason"),
+                                              project.error()));
+        return false;
+    }
+    installOpenedProject(viewModel, std::move(*project));
+    viewModel.documentLevel.setCurrentProjectURL(url);
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectReverted"), url.fileName()));
+    return true;
+}
+
+} // namespace
+
 void revertProject(ImageEditorViewModel& viewModel)
 {
     if (!viewModel.documentLevel.currentProjectURL.get()) {
@@ -399,13 +460,19 @@ void revertProject(ImageEditorViewModel& viewModel)
             reloadProjectFromFile(*weak); // reports that there is nothing to revert to
             return;
         }
-        // Read off the main thread; the reload then goes ahead only if the
-        // window still has the same file.
-        ImageEditorProjectFileIO::readFileInBackground(
-            *url, weak.data(), [weak, url = *url](std::expected<QByteArray, QString> data) {
-                if (!weak || weak->documentLevel.currentProjectURL.get() != url)
-                    return;
-                reloadProjectFromFile(*weak, [&data](const QUrl&) { return data; });
+        // Read and decoded off the main thread; the reload then goes ahead
+        // only if the window still has the same file.
+        runThenLandOnMainThread(
+            *weak,
+            [url = *url]() -> std::expected<ImageEditorDecodedProject, QString> {
+                const auto data = ImageEditorProjectFileIO::readFile(url);
+                if (!data)
+                    return std::unexpected(data.error());
+                return decodeProject(*data);
+            },
+            [url = *url](ImageEditorViewModel* target, std::expected<ImageEditorDecodedProject, QString> project) {
+                if (target && target->documentLevel.currentProjectURL.get() == url)
+                    landReload(*target, url, std::move(project));
             });
     });
 }
@@ -417,19 +484,10 @@ bool reloadProjectFromFile(ImageEditorViewModel& viewModel, ImageEditorProjectDa
         setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.projectRevertUnavailable")));
         return false;
     }
-    const auto fail = [&viewModel](const QString& reason) {
-        setStatusText(viewModel,
-                      L10n::format(QStringLiteral("imageEditor.status.projectRevertFailedWithReason"), reason));
-        return false;
-    };
     const auto data = readerOrDefault(std::move(reader))(*url);
     if (!data)
-        return fail(data.error());
-    if (const auto opened = openProject(viewModel, *data); !opened)
-        return fail(opened.error());
-    viewModel.documentLevel.setCurrentProjectURL(*url);
-    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.projectReverted"), url->fileName()));
-    return true;
+        return landReload(viewModel, *url, std::unexpected(data.error()));
+    return landReload(viewModel, *url, decodeProject(*data));
 }
 
 bool revealProjectInFinder(const ImageEditorViewModel& viewModel, ImageEditorFileRevealer revealer)

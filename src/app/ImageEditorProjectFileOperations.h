@@ -10,6 +10,7 @@
 
 #include <expected>
 #include <functional>
+#include <optional>
 
 namespace nilt {
 
@@ -41,6 +42,15 @@ using ImageEditorSaveCompletion = std::function<void(bool)>;
 // theme, export scale and colour samplers, and records the saved baseline.
 // Fails with the reading error's description and changes nothing then.
 std::expected<void, QString> openProject(ImageEditorViewModel& viewModel, const QByteArray& data);
+// Hears how an open that may land later went: nothing when the view model
+// went first (and nothing was installed), else openProject's outcome.
+using ImageEditorProjectOpenCompletion = std::function<void(std::optional<std::expected<void, QString>>)>;
+// openProject with the decoding on a worker when the window runs its work in
+// the background, so that a large project leaves the window answering; else
+// at once, landed before this returns. The completion runs on the main
+// thread once the outcome has landed.
+void openProjectInBackground(ImageEditorViewModel& viewModel, QByteArray data,
+                             ImageEditorProjectOpenCompletion completion);
 // openProject for a file: the window then has that file, and one history
 // entry notes the open. Reports failure in the status line.
 bool openProjectFile(ImageEditorViewModel& viewModel, const QByteArray& data, const QUrl& fileURL);
@@ -82,7 +92,7 @@ bool writeProjectCopy(ImageEditorViewModel& viewModel, const QUrl& url, ImageEdi
 
 // --- revert and reveal ------------------------------------------------------
 
-// Asks, then reloads the window's file (read off the main thread).
+// Asks, then reloads the window's file (read and decoded off the main thread).
 void revertProject(ImageEditorViewModel& viewModel);
 bool reloadProjectFromFile(ImageEditorViewModel& viewModel, ImageEditorProjectDataReader reader = {});
 bool revealProjectInFinder(const ImageEditorViewModel& viewModel, ImageEditorFileRevealer revealer = {});

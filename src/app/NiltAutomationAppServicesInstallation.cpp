@@ -13,8 +13,9 @@ void installAutomationAppServices()
 {
     NiltAutomationAppServices& services = NiltAutomationAppServices::shared();
     services.openExternalDocument = [](const QUrl& url) { NiltExternalDocumentOpenCoordinator::shared().open(url); };
-    services.openProject = [](ImageEditorViewModel& viewModel, const QByteArray& data) {
-        return openProject(viewModel, data);
+    services.openProject = [](ImageEditorViewModel& viewModel, QByteArray data,
+                              NiltAutomationAppServices::ProjectOpenCompletion completion) {
+        openProjectInBackground(viewModel, std::move(data), std::move(completion));
     };
 }
 

@@ -6,6 +6,7 @@
 
 #include <expected>
 #include <functional>
+#include <optional>
 
 namespace nilt {
 
@@ -21,9 +22,12 @@ struct NiltAutomationAppServices {
     // it later.
     std::function<void(const QUrl&)> openExternalDocument;
     // Replaces the window's document by the project the bytes hold, as
-    // opening a project file does; the error is the reader's description,
-    // and nothing changes then.
-    std::function<std::expected<void, QString>(ImageEditorViewModel&, const QByteArray&)> openProject;
+    // opening a project file does, decoding them off the main thread while
+    // a window runs its work in the background. The completion hears, on
+    // the main thread, nothing when the window went first, else the outcome:
+    // the error is the reader's description, and nothing changes then.
+    using ProjectOpenCompletion = std::function<void(std::optional<std::expected<void, QString>>)>;
+    std::function<void(ImageEditorViewModel&, QByteArray, ProjectOpenCompletion)> openProject;
 
     static NiltAutomationAppServices& shared();
 };

@@ -116,7 +116,7 @@ void addDocumentToolRoutes(NiltAutomationToolRoutes& routes)
     routes.add(u"nilt.document.get"_s, ownResultRoute(documentGetTool));
     routes.add(u"nilt.document.create"_s, stateResultRoute(createDocument));
     routes.add(u"nilt.project.export"_s, ownResultRoute(projectExportTool));
-    routes.add(u"nilt.project.import"_s, stateResultRoute(projectImportTool));
+    routes.addDeferred(u"nilt.project.import"_s, projectImportTool);
     routes.add(u"nilt.import.image"_s, stateResultRoute(importImageTool));
     routes.add(u"nilt.psd.inspect"_s, ownResultRoute(psdInspectTool));
     routes.add(u"nilt.psd.open"_s, ownResultRoute(psdOpenTool));

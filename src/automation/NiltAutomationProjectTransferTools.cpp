@@ -9,6 +9,8 @@
 #include "import/ImageEditorImageLayerImport.h"
 #include "platform/ImageCodecs.h"
 
+#include <QPointer>
+
 namespace nilt {
 namespace {
 
@@ -61,19 +63,36 @@ NiltAutomationResult<NiltJSONValue> projectExportTool(const NiltJSONObject&, Ima
     });
 }
 
-NiltAutomationResult<void> projectImportTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+void projectImportTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel, NiltAutomationAnswer answer)
 {
-    NILT_TRY(text, requiredStringArgument(u"base64"_s, arguments));
-    const std::optional<QByteArray> data = automationStrictBase64Decoded(text);
-    if (!data)
-        return std::unexpected(NiltAutomationCallError::invalidArgument(u"Project base64 is invalid"_s));
+    const auto data = [&]() -> NiltAutomationResult<QByteArray> {
+        NILT_TRY(text, requiredStringArgument(u"base64"_s, arguments));
+        std::optional<QByteArray> decoded = automationStrictBase64Decoded(text);
+        if (!decoded)
+            return std::unexpected(NiltAutomationCallError::invalidArgument(u"Project base64 is invalid"_s));
+        return std::move(*decoded);
+    }();
+    if (!data) {
+        answer(std::unexpected(data.error()));
+        return;
+    }
     const auto& openProject = NiltAutomationAppServices::shared().openProject;
-    if (!openProject)
-        return std::unexpected(
-            NiltAutomationCallError::operationFailed(u"Project import is not available in this program"_s));
-    if (auto opened = openProject(viewModel, *data); !opened)
-        return std::unexpected(NiltAutomationCallError::operationFailed(u"Project import failed: "_s + opened.error()));
-    return {};
+    if (!openProject) {
+        answer(std::unexpected(
+            NiltAutomationCallError::operationFailed(u"Project import is not available in this program"_s)));
+        return;
+    }
+    const QPointer<ImageEditorViewModel> target(&viewModel);
+    openProject(viewModel, *data,
+                [target, answer = std::move(answer)](std::optional<std::expected<void, QString>> opened) {
+                    if (!opened || !target)
+                        return answer(std::unexpected(NiltAutomationCallError::operationFailed(
+                            u"Project import did not finish: the document was closed"_s)));
+                    if (!*opened)
+                        return answer(std::unexpected(
+                            NiltAutomationCallError::operationFailed(u"Project import failed: "_s + opened->error())));
+                    answer(NiltJSONValue(automationStateSummary(*target)));
+                });
 }
 
 NiltAutomationResult<void> importImageTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "automation/NiltAutomationCallError.h"
+#include "automation/NiltAutomationToolRoutes.h"
 #include "automation/NiltJSONValue.h"
 
 #include <QByteArray>
@@ -21,8 +22,10 @@ class ImageEditorViewModel;
 // touched.
 NiltAutomationResult<NiltJSONValue> projectExportTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel);
 // "nilt.project.import": replaces the document by the project, as opening
-// a project file does; a failure leaves the old document in place.
-NiltAutomationResult<void> projectImportTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel);
+// a project file does; a failure leaves the old document in place. The
+// answer (the state summary) waits for the project decoded off the main
+// thread.
+void projectImportTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel, NiltAutomationAnswer answer);
 // "nilt.import.image": an image as a new layer, or masked into the
 // selection with "intoSelection": true.
 NiltAutomationResult<void> importImageTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel);

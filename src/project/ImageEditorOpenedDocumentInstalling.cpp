@@ -31,8 +31,14 @@ void resetForOpenedDocumentKeepingProjectURL(ImageEditorViewModel& viewModel)
 {
     viewModel.resetUndoHistory();
     viewModel.historySnapshots.clear();
-    for (const ImageEditorHistoryEntry& entry : viewModel.document.get().history)
-        viewModel.historySnapshots.insert_or_assign(entry.id, viewModel.document.get());
+    // Every title stands for the same document: retained once, its copies
+    // share the layer records and the pixels.
+    const std::vector<ImageEditorHistoryEntry>& history = viewModel.document.get().history;
+    if (!history.empty()) {
+        const ImageEditorRetainedDocument retained(viewModel.document.get());
+        for (const ImageEditorHistoryEntry& entry : history)
+            viewModel.historySnapshots.insert_or_assign(entry.id, retained);
+    }
     viewModel.tool.selectedTool = ImageEditorTool::move;
     viewModel.readouts.selectedChannelPreview = ImageEditorChannelPreview::composite;
     viewModel.clearLayerMaskPreview();

@@ -96,6 +96,26 @@ TEST(OpenedDocumentInstalling, TheReportOpensByItselfOnlyWithIssuesAndLaterKinds
     EXPECT_FALSE(fixture.viewModel.documentLevel.isPSDCompatibilityReportPresented.get());
 }
 
+TEST(OpenedDocumentInstalling, TheTitlesOfAnOpenedDocumentShareOneRetainedCopy)
+{
+    test::ProjectFixture fixture;
+    ImageEditorDocument opened = openedDocument(QStringLiteral("titled.psd"));
+    for (int i = 0; i < 3; ++i)
+        opened.history.emplace_back(QStringLiteral("Step %1").arg(i));
+    installOpenedPSDDocument(fixture.viewModel, std::move(opened), false, std::nullopt);
+
+    const std::vector<ImageEditorHistoryEntry>& history = fixture.doc().history;
+    ASSERT_GE(history.size(), 4u);
+    const ImageEditorDocument& first = fixture.viewModel.historySnapshots.at(history[0].id).withoutPixels();
+    ASSERT_FALSE(first.layers.empty());
+    for (std::size_t i = 1; i + 1 < history.size(); ++i) {
+        const ImageEditorDocument& other = fixture.viewModel.historySnapshots.at(history[i].id).withoutPixels();
+        EXPECT_EQ(&other.layers[0], &first.layers[0]) << "title " << i << " holds a layer record of its own";
+    }
+    // A title made after the open retains the document as it then is.
+    EXPECT_EQ(fixture.viewModel.historySnapshots.at(history.back().id).document(), fixture.doc());
+}
+
 TEST(OpenedDocumentInstalling, KeepsTheThemeAndSamplerSettings)
 {
     test::ProjectFixture fixture;

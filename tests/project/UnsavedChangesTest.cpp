@@ -55,6 +55,37 @@ TEST(UnsavedChanges, ANewWindowIsUnchangedUntilItsDocumentChanges)
     EXPECT_TRUE(hasUnsavedChanges(fixture.viewModel));
 }
 
+// What the baseline keeps beside the saved bytes does not grow with the
+// layers: the metadata and the checkpoint hold no copy of the record's
+// encoding, only the payloads they share with the document.
+TEST(UnsavedChanges, TheBaselineKeepsOneEncodingOfTheRecord)
+{
+    const auto checkpointBytes = [](int layers) {
+        test::ProjectFixture fixture;
+        fixture.viewModel.document.modify([&](ImageEditorDocument& document) {
+            for (int i = 0; i < layers; ++i) {
+                ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i), QSizeF(1, 1));
+                layer.image = test::solidImage(1, 1, Qt::red);
+                document.layers.push_back(std::move(layer));
+            }
+        });
+        recordSavedBaseline(fixture.viewModel);
+        const ImageEditorProjectSaveState& state = fixture.viewModel.documentLevel.projectSaveState.resolved();
+        EXPECT_TRUE(state.contentCheckpoint && state.metadata);
+        if (!state.contentCheckpoint || !state.metadata)
+            return qsizetype(-1);
+        return state.contentCheckpoint->remainder.fields.size() + state.metadata->fields.size();
+    };
+    EXPECT_EQ(checkpointBytes(200), checkpointBytes(1));
+
+    // Still exact for a change deep in the record.
+    test::ProjectFixture fixture;
+    recordSavedBaseline(fixture.viewModel);
+    fixture.viewModel.document.modify(
+        [](ImageEditorDocument& document) { document.layers.edit(document.layers.begin()).opacity = 0.5; });
+    EXPECT_TRUE(hasUnsavedChanges(fixture.viewModel));
+}
+
 TEST(UnsavedChanges, AreJudgedByContentNotByACounter)
 {
     test::ProjectFixture fixture;

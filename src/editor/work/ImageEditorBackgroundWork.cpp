@@ -252,6 +252,12 @@ void setRunsInBackground(ImageEditorViewModel& viewModel, bool inBackground)
     Runner::of(viewModel).inBackground = inBackground;
 }
 
+bool runsInBackground(const ImageEditorViewModel& viewModel)
+{
+    const Runner* runner = Runner::find(viewModel);
+    return runner && runner->inBackground;
+}
+
 ForegroundScope::ForegroundScope(ImageEditorViewModel& viewModel)
     : viewModel_(viewModel),
       wasInBackground_(Runner::of(viewModel).inBackground)

@@ -70,6 +70,7 @@ void finishRunning(ImageEditorViewModel& viewModel);
 // The editor window turns this on for its view model. Off by default, so
 // that tests and automation see an operation's result when it returns.
 void setRunsInBackground(ImageEditorViewModel& viewModel, bool inBackground);
+[[nodiscard]] bool runsInBackground(const ImageEditorViewModel& viewModel);
 
 // Within its lifetime work starts and lands at once, as without the
 // window: for callers that answer with the result (automation).

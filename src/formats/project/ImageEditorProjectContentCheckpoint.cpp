@@ -3,6 +3,8 @@
 #include "document/project/ImageEditorProjectEncoding.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 
+#include <QCryptographicHash>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -110,11 +112,13 @@ ImageEditorProjectContentRemainder::of(const ImageEditorProjectDocument& project
 
     // The same tree with or without white space: compact bytes are equal
     // exactly when the pretty ones are, and encoding fails on the same
-    // numbers, since nothing taken out holds a fraction.
-    auto fields = ImageEditorProjectEncoding::encode(toJson(rest), ImageEditorProjectEncoding::Layout::compact);
+    // numbers, since nothing taken out holds a fraction. Only their digest
+    // is kept: a saved baseline holds it for as long as the window lives,
+    // and the bytes would cost kilobytes a layer.
+    const auto fields = ImageEditorProjectEncoding::encode(toJson(rest), ImageEditorProjectEncoding::Layout::compact);
     if (!fields)
         return std::unexpected(fields.error());
-    remainder.fields = std::move(*fields);
+    remainder.fields = QCryptographicHash::hash(*fields, QCryptographicHash::Blake2b_256);
     return remainder;
 }
 

@@ -16,13 +16,14 @@ namespace nilt {
 struct ImageEditorProjectDocument;
 
 // The part of a project record that is neither a selection nor a channel,
-// held so that comparing it encodes no bitmap: `fields` is the compact
-// project encoding of that part with its bulk taken out, and the bulk (the
-// raster payloads, and the smart-filter masks that encode as one number per
-// pixel) is kept as it was, in the order a walk of the record meets it.
-// Payloads are shared with the record they came from, so keeping them costs
-// no copy. Two remainders are equal exactly when the parts they were taken
-// from encode to the same bytes.
+// held so that comparing it encodes no bitmap: `fields` is a digest
+// (BLAKE2b-256) of the compact project encoding of that part with its bulk
+// taken out, and the bulk (the raster payloads, and the smart-filter masks
+// that encode as one number per pixel) is kept as it was, in the order a
+// walk of the record meets it. Payloads are shared with the record they
+// came from, so keeping them costs no copy. Two remainders are equal exactly
+// when the parts they were taken from encode to the same bytes (the digests
+// of different bytes never meeting in practice).
 struct ImageEditorProjectContentRemainder {
     QByteArray fields;
     std::vector<std::optional<QByteArray>> payloads;

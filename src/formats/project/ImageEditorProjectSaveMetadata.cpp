@@ -3,17 +3,13 @@
 #include "document/project/ImageEditorProjectEncoding.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 
+#include <QCryptographicHash>
+
 namespace nilt {
 
-std::expected<ImageEditorProjectSaveMetadata, QString>
-ImageEditorProjectSaveMetadata::make(const ImageEditorProjectDocument& project)
+std::expected<QByteArray, QString>
+ImageEditorProjectSaveMetadata::encodedFields(const ImageEditorProjectDocument& project)
 {
-    ImageEditorProjectSaveMetadata metadata;
-    metadata.selection = project.selection;
-    metadata.savedSelection = project.savedSelection;
-    metadata.alphaChannels = project.alphaChannels;
-    metadata.layerComps = project.layerComps;
-
     // The light copy: everything that is compared as a value above, and
     // every bitmap payload, is taken out, so encoding it touches no pixels.
     ImageEditorProjectDocument light = project;
@@ -32,10 +28,23 @@ ImageEditorProjectSaveMetadata::make(const ImageEditorProjectDocument& project)
             source.imageData.clear();
     }
 
-    auto fields = ImageEditorProjectEncoding::encode(toJson(light), ImageEditorProjectEncoding::Layout::compact);
+    return ImageEditorProjectEncoding::encode(toJson(light), ImageEditorProjectEncoding::Layout::compact);
+}
+
+std::expected<ImageEditorProjectSaveMetadata, QString>
+ImageEditorProjectSaveMetadata::make(const ImageEditorProjectDocument& project)
+{
+    const auto fields = encodedFields(project);
     if (!fields)
         return std::unexpected(fields.error());
-    metadata.fields = std::move(*fields);
+    ImageEditorProjectSaveMetadata metadata;
+    // A saved baseline keeps its metadata while the window lives, and the
+    // bytes would cost kilobytes a layer: their digest compares the same.
+    metadata.fields = QCryptographicHash::hash(*fields, QCryptographicHash::Blake2b_256);
+    metadata.selection = project.selection;
+    metadata.savedSelection = project.savedSelection;
+    metadata.alphaChannels = project.alphaChannels;
+    metadata.layerComps = project.layerComps;
     return metadata;
 }
 

@@ -26,10 +26,12 @@ struct ImageEditorProjectSaveMetadata {
     std::optional<std::vector<ImageEditorLayerComp>> layerComps;
 
     // The metadata of a record: its selections, channels and comps kept as
-    // values, and `fields` the compact encoding of the rest with every
-    // bitmap payload left out, so that making it encodes no image. Fails
-    // with the encoder's error.
+    // values, and `fields` a digest (BLAKE2b-256) of encodedFields, so that
+    // making it encodes no image. Fails with the encoder's error.
     static std::expected<ImageEditorProjectSaveMetadata, QString> make(const ImageEditorProjectDocument& project);
+    // The compact encoding of the record without its selections, channels
+    // and comps, and with every bitmap payload left out.
+    static std::expected<QByteArray, QString> encodedFields(const ImageEditorProjectDocument& project);
 
     friend bool operator==(const ImageEditorProjectSaveMetadata&, const ImageEditorProjectSaveMetadata&) = default;
 };

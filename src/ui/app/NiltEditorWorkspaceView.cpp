@@ -78,7 +78,7 @@ NiltEditorWorkspaceView::~NiltEditorWorkspaceView()
     NiltAutomationRegistry::shared().clearActiveViewModel(viewModel_.get());
 }
 
-ImageEditorView* NiltEditorWorkspaceView::editorView() const { return editorView_.data(); }
+ImageEditorView* NiltEditorWorkspaceView::editorView() const { return loadingView_ ? nullptr : editorView_; }
 
 QWidget* NiltEditorWorkspaceView::loadingView() const { return loadingView_.data(); }
 
@@ -93,24 +93,17 @@ void NiltEditorWorkspaceView::showPresentation(const std::optional<NiltDocumentL
         stack_->addWidget(loadingView_);
         stack_->setCurrentWidget(loadingView_);
         fadeIn(loadingView_);
-        // The editor leaves the window while the document loads; a fresh one
-        // comes back for the same view model.
-        if (editorView_) {
-            stack_->removeWidget(editorView_);
-            delete editorView_.data();
-        }
         return;
     }
-    if (!editorView_) {
-        editorView_ = new ImageEditorView(viewModel_, defaults_, this);
-        stack_->addWidget(editorView_);
-        stack_->setCurrentWidget(editorView_);
-        fadeIn(editorView_);
-    }
-    if (loadingView_) {
-        stack_->removeWidget(loadingView_);
-        delete loadingView_.data();
-    }
+    if (!loadingView_)
+        return;
+    // The editor waited behind the loading view, hidden, with its panels
+    // built: building them again would hold up the first turn after a large
+    // open far longer than refreshing them does.
+    stack_->setCurrentWidget(editorView_);
+    fadeIn(editorView_);
+    stack_->removeWidget(loadingView_);
+    delete loadingView_.data();
 }
 
 void NiltEditorWorkspaceView::showEvent(QShowEvent* event)

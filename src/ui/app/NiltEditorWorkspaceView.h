@@ -38,7 +38,8 @@ public:
     [[nodiscard]] ImageEditorViewModel& viewModel() const { return *viewModel_; }
     [[nodiscard]] const std::shared_ptr<ImageEditorViewModel>& sharedViewModel() const { return viewModel_; }
     [[nodiscard]] NiltDocumentCloseGuard* closeGuard() const { return closeGuard_; }
-    // The editor, or null while the loading view shows.
+    // The editor, or null while the loading view shows (the editor waits
+    // behind it, hidden, and takes no commands meanwhile).
     [[nodiscard]] ImageEditorView* editorView() const;
     [[nodiscard]] QWidget* loadingView() const;
 
@@ -52,7 +53,7 @@ private:
     UserDefaults& defaults_;
     std::shared_ptr<ImageEditorViewModel> viewModel_;
     QStackedLayout* stack_ = nullptr;
-    QPointer<ImageEditorView> editorView_;
+    ImageEditorView* editorView_ = nullptr;
     QPointer<NiltDocumentLoadingView> loadingView_;
     NiltDocumentCloseGuard* closeGuard_ = nullptr;
     PublishedSubscription presentationSubscription_;

@@ -3,9 +3,12 @@
 #include "app/NiltAutomationAppServicesInstallation.h"
 #include "automation/NiltAutomationArguments.h"
 #include "automation/NiltAutomationProjectTransferTools.h"
+#include "automation/NiltAutomationWireRecords.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "document/ImageEditorSelection.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "platform/L10n.h"
+#include "support/EventLoopSupport.h"
 #include "support/SourcePaths.h"
 
 #include <QBuffer>
@@ -90,6 +93,51 @@ TEST_F(TransferToolsTest, ABadProjectLeavesTheDocumentAlone)
                     .startsWith(u"Project import failed: "_s
                                 + L10n::format(u"imageEditor.project.error.layerTree"_s, QString())));
     EXPECT_EQ(viewModel.document.get(), before);
+}
+
+// In a window the project is decoded on a worker: the call returns with the
+// document in place and no answer yet, and the answer comes once the project
+// is in (the state summary) or has failed (the reader's error).
+TEST_F(TransferToolsTest, InAWindowTheProjectIsDecodedOffTheMainThread)
+{
+    test::ViewModelFixture source(u"poster.psd"_s, 12, 6, Qt::red);
+    const NiltJSONValue project = test::objectOf(callTool(source.model(), u"nilt.project.export"_s)).at(u"base64"_s);
+    test::ViewModelFixture fixture(u"kept"_s, 10, 10);
+    ImageEditorViewModel& viewModel = fixture.model();
+    ImageEditorBackgroundWork::setRunsInBackground(viewModel, true);
+    NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
+    registry.setActiveViewModel(&viewModel);
+
+    const struct {
+        const char* what;
+        NiltJSONValue base64;
+        bool imports;
+    } cases[] = {
+        {"not a project", NiltJSONValue(QString::fromLatin1(QByteArray("hello").toBase64())), false},
+        {"a project", project, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ImageEditorDocument before = viewModel.document.get();
+        std::optional<NiltAutomationWireResponse> answer;
+        registry.handle({.token = u"t"_s,
+                         .operation = u"call"_s,
+                         .name = u"nilt.project.import"_s,
+                         .arguments = NiltJSONObject{{u"base64"_s, c.base64}}},
+                        [&](NiltAutomationWireResponse response) { answer = std::move(response); });
+        EXPECT_FALSE(answer) << "answered before the project was decoded";
+        EXPECT_EQ(viewModel.document.get(), before);
+        ASSERT_TRUE(test::waitUntil([&] { return answer.has_value(); }));
+        ASSERT_EQ(answer->ok, c.imports) << qPrintable(answer->error.value_or(QString()));
+        if (c.imports) {
+            EXPECT_EQ(viewModel.document.get().canvasSize, QSizeF(12, 6));
+            EXPECT_EQ(answer->result, NiltJSONValue(automationStateSummary(viewModel)));
+        } else {
+            EXPECT_TRUE(answer->error.value_or(QString()).startsWith(u"Project import failed: "_s));
+            EXPECT_EQ(viewModel.document.get(), before);
+        }
+    }
+    registry.setActiveViewModel(nullptr);
 }
 
 TEST_F(TransferToolsTest, AnImageBecomesACentredLayerNamedAfterItsSource)

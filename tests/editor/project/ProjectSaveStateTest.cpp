@@ -47,17 +47,15 @@ TEST(ProjectSaveMetadata, leavesEveryBitmapPayloadOut)
 {
     const ImageEditorProjectDocument original = projectWithPayloads();
     const ImageEditorProjectSaveMetadata metadata = metadataOf(original);
-    EXPECT_FALSE(metadata.fields.contains('\n'));
-    EXPECT_FALSE(metadata.fields.contains(' '));
-    const QJsonObject layer = ImageEditorProjectEncoding::decodeObject(metadata.fields)
-                                  ->value(QStringLiteral("layers"))
-                                  .toArray()
-                                  .at(0)
-                                  .toObject();
+    const QByteArray fields = ImageEditorProjectSaveMetadata::encodedFields(original).value_or(QByteArray());
+    EXPECT_FALSE(fields.contains('\n'));
+    EXPECT_FALSE(fields.contains(' '));
+    const QJsonObject layer =
+        ImageEditorProjectEncoding::decodeObject(fields)->value(QStringLiteral("layers")).toArray().at(0).toObject();
     EXPECT_EQ(layer.value(QStringLiteral("name")), QStringLiteral("Paint"));
     for (const char* key : {"imageData", "maskData", "postFilterCutoutMaskData", "niltFigmaImageFillSourceImageData"})
         EXPECT_FALSE(layer.contains(QLatin1String(key))) << key;
-    EXPECT_TRUE(metadata.fields.contains("\"smartObjectSources\":[{\"imageData\":\"\",\"sourceID\""));
+    EXPECT_TRUE(fields.contains("\"smartObjectSources\":[{\"imageData\":\"\",\"sourceID\""));
 
     ImageEditorProjectDocument repainted = original;
     repainted.layers[0].imageData = QByteArray("image two");

@@ -134,6 +134,7 @@ TEST_F(ShellWindowsTest, WhileADocumentLoadsTheWindowShowsTheLoadingView)
 {
     NiltEditorWindow* window = openWindow();
     ImageEditorViewModel* viewModel = &window->viewModel();
+    const QPointer<ImageEditorView> editor = window->workspace().editorView();
     auto& opener = NiltExternalDocumentOpenCoordinator::shared();
     opener.presentation =
         NiltDocumentLoadingPresentation{QStringLiteral("Poster.psd"), NiltDocumentLoadingStage::reading, {}};
@@ -153,6 +154,9 @@ TEST_F(ShellWindowsTest, WhileADocumentLoadsTheWindowShowsTheLoadingView)
     EXPECT_EQ(window->workspace().loadingView(), nullptr);
     ASSERT_NE(window->workspace().editorView(), nullptr);
     EXPECT_EQ(&window->workspace().editorView()->viewModel(), viewModel);
+    // The same editor comes back, its panels not built again.
+    EXPECT_EQ(window->workspace().editorView(), editor.data());
+    EXPECT_TRUE(window->workspace().editorView()->isVisible());
 }
 
 TEST_F(ShellWindowsTest, ClosingACleanWindowClosesItAtOnce)
