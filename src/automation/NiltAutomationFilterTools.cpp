@@ -87,9 +87,9 @@ std::optional<NiltAutomationResult<void>> writeFilterSetting(FilterControls& con
     if (key == "intensity"_L1)
         return writeFilterSetting(controls.filterIntensity, value, key);
     std::optional<NiltAutomationResult<void>> written;
-    forEachFilterSettingControl([&](auto, auto control, const ImageEditorFilterSettingControl& entry, auto) {
-        if (!written && key == entry.key)
-            written = writeFilterSetting(controls.*control, value, key);
+    forEachFilterSettingControl([&](auto, const ImageEditorFilterSettingField& field, const auto& control) {
+        if (!written && key == field.automationKey())
+            written = writeFilterSetting(controls.*control.member, value, key);
     });
     return written;
 }
