@@ -80,9 +80,9 @@ struct ImageEditorFilterSettings {
 // finite, positive and at most 67,108,864, else 1. Idempotent.
 ImageEditorFilterSettings normalized(const ImageEditorFilterSettings& settings);
 
-// Stored form: fields 2 to 54 under their names (the table of
-// ImageEditorFilterSettingFields.h); absent optionals write no key;
-// renderingScale is never written or read. Reading treats null as
+// Stored form: fields 2 to 54 under their names; absent optionals write no
+// key; renderingScale is never written or read. These three are written
+// from the fields' table (ImageEditorFilterSettingFields). Reading treats null as
 // missing and never clamps.
 QJsonObject toJson(const ImageEditorFilterSettings& settings);
 template <>

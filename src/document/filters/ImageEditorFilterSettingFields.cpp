@@ -1,5 +1,7 @@
-#include "document/filters/ImageEditorFilterSettings.h"
+// The filter settings' stored form, clamp and optional keys, all from the
+// one table.
 #include "document/filters/ImageEditorFilterSettingFields.h"
+
 #include "document/filters/ImageEditorFilterSettingsKeys.h"
 
 #include <algorithm>
