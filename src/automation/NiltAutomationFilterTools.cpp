@@ -5,6 +5,7 @@
 #include "document/filters/ImageEditorFilter.h"
 #include "document/filters/ImageEditorSmartFilter.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/state/ImageEditorFilterControlTable.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "filters/ImageEditorDestructiveFilters.h"
 #include "filters/ImageEditorFilterLayers.h"

@@ -81,9 +81,9 @@ struct ImageEditorFilterSettings {
 ImageEditorFilterSettings normalized(const ImageEditorFilterSettings& settings);
 
 // Stored form: fields 2 to 54 under their names; absent optionals write no
-// key; renderingScale is never written or read. These three are written
-// from the fields' table (ImageEditorFilterSettingFields). Reading treats null as
-// missing and never clamps.
+// key; renderingScale is never written or read. Reading treats null as
+// missing and never clamps. These three are written from the fields' table
+// (ImageEditorFilterSettingFields).
 QJsonObject toJson(const ImageEditorFilterSettings& settings);
 template <>
 std::expected<ImageEditorFilterSettings, QString> fromJson<ImageEditorFilterSettings>(const QJsonValue& value);

@@ -1,6 +1,7 @@
 #include "editor/filters/ImageEditorFilterControlLoading.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/state/ImageEditorFilterControlTable.h"
 
 #include <type_traits>
 #include <variant>

@@ -3,7 +3,6 @@
 #include "document/filters/ImageEditorFilterSettings.h"
 
 #include <algorithm>
-#include <type_traits>
 
 namespace nilt {
 
@@ -121,14 +120,7 @@ ComputedProperty<double> ImageEditorFilterControlsState::effective(Override Imag
                                   [override](const ParameterConversion& entry) { return entry.override == override; });
     Q_ASSERT(row != table.end());
     const ParameterConversion* conversion = &*row;
-    const NumberSetting* setting = nullptr;
-    forEachFilterSettingControl([&](auto, const ImageEditorFilterSettingField& field, const auto& control) {
-        if constexpr (std::is_same_v<decltype(control.member), Override ImageEditorFilterControlsState::*>) {
-            if (control.member == override)
-                setting = &field.number;
-        }
-    });
-    Q_ASSERT(setting);
+    const NumberSetting* setting = &filterControlSetting(override);
     return {[this, conversion, setting] {
                 if (const std::optional<double>& stored = (this->*conversion->override).get())
                     return *stored;

@@ -1,5 +1,6 @@
 #include "workspace/inspector/ImageEditorFilterParameterRows.h"
 
+#include "editor/state/ImageEditorFilterControlTable.h"
 #include "platform/L10n.h"
 #include "workspace/inspector/ImageEditorInspectorNumbers.h"
 

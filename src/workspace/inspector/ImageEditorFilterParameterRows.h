@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/filters/ImageEditorFilter.h"
+#include "document/filters/ImageEditorFilterSettingFields.h"
 #include "editor/ComputedProperty.h"
 #include "editor/Published.h"
 #include "editor/state/ImageEditorFilterControlsState.h"

@@ -1,6 +1,6 @@
 #include "workspace/panels/ImageEditorQuickFilterRows.h"
 
-#include "editor/state/ImageEditorFilterControlsState.h"
+#include "editor/state/ImageEditorFilterControlTable.h"
 #include "platform/L10n.h"
 
 #include <algorithm>
