@@ -67,9 +67,9 @@ std::optional<NiltAutomationResult<PendingAssignment>> readAdjustmentSetting(con
     if (key == "amount"_L1)
         return pendingAdjustmentSetting(&AdjustmentControls::adjustmentValue, value, key);
     std::optional<NiltAutomationResult<PendingAssignment>> read;
-    forEachAdjustmentSettingControl([&](auto, auto control, QLatin1StringView settingKey) {
+    forEachAdjustmentSettingControl([&](auto, auto control, const ImageEditorAdjustmentSettingScript& script) {
         if constexpr (requires { pendingAdjustmentSetting(control, value, key); }) {
-            if (!read && !settingKey.isEmpty() && key == settingKey)
+            if (!read && !script.key.isEmpty() && key == script.key)
                 read = pendingAdjustmentSetting(control, value, key);
         }
     });

@@ -5,6 +5,7 @@
 #include "document/filters/ImageEditorFilter.h"
 #include "document/filters/ImageEditorSmartFilter.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/state/ImageEditorFilterControlTable.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "filters/ImageEditorDestructiveFilters.h"
 #include "filters/ImageEditorFilterLayers.h"
@@ -87,9 +88,9 @@ std::optional<NiltAutomationResult<void>> writeFilterSetting(FilterControls& con
     if (key == "intensity"_L1)
         return writeFilterSetting(controls.filterIntensity, value, key);
     std::optional<NiltAutomationResult<void>> written;
-    forEachFilterSettingControl([&](auto, auto control, const ImageEditorFilterSettingControl& entry, auto) {
-        if (!written && key == entry.key)
-            written = writeFilterSetting(controls.*control, value, key);
+    forEachFilterSettingControl([&](auto, const ImageEditorFilterSettingField& field, const auto& control) {
+        if (!written && key == field.automationKey())
+            written = writeFilterSetting(controls.*control.member, value, key);
     });
     return written;
 }

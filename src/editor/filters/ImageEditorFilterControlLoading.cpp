@@ -1,6 +1,7 @@
 #include "editor/filters/ImageEditorFilterControlLoading.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/state/ImageEditorFilterControlTable.h"
 
 #include <type_traits>
 #include <variant>
@@ -14,9 +15,9 @@ ImageEditorFilterSettings currentFilterSettings(const ImageEditorViewModel& view
     ImageEditorFilterSettings s;
     // A control another filter left set must not reach this one: only the
     // fields the selected filter reads are taken.
-    forEachFilterSettingControl([&](auto field, auto control, const ImageEditorFilterSettingControl& entry, auto) {
-        if (entry.readBy.contains(filter))
-            s.*field = (c.*control).get();
+    forEachFilterSettingControl([&](auto member, const ImageEditorFilterSettingField& field, const auto& control) {
+        if (field.readBy.contains(filter))
+            s.*member = (c.*control.member).get();
     });
     return normalized(s);
 }
@@ -27,14 +28,14 @@ void loadFilterControlsFromSettings(ImageEditorViewModel& viewModel, const Image
     const ImageEditorFilterSettings s = normalized(settings);
     // Parameters a record leaves out follow the strength loaded before them.
     const double intensity = controls.filterIntensity;
-    forEachFilterSettingControl([&](auto field, auto control, const ImageEditorFilterSettingControl&, auto absent) {
-        using Absent = decltype(absent);
+    forEachFilterSettingControl([&](auto member, const ImageEditorFilterSettingField& field, const auto& control) {
+        using Absent = std::remove_cvref_t<decltype(control.absent)>;
         if constexpr (std::is_same_v<Absent, std::monostate>)
-            controls.*control = s.*field;
-        else if constexpr (std::is_invocable_v<Absent, double>)
-            controls.*control = (s.*field).value_or(absent(intensity));
+            controls.*control.member = s.*member;
+        else if constexpr (std::is_invocable_v<Absent, double, NumberRange>)
+            controls.*control.member = (s.*member).value_or(control.absent(intensity, field.number.stored));
         else
-            controls.*control = (s.*field).value_or(absent);
+            controls.*control.member = (s.*member).value_or(control.absent);
     });
 }
 

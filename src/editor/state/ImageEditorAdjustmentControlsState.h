@@ -231,55 +231,66 @@ private:
     ComputedProperty<CurvePoints> routedCurvesControlPoints();
 };
 
+// The key a script sets a control by (empty for none) and the automation
+// schema's description of it (none for the curve point lists, which share
+// one schema).
+struct ImageEditorAdjustmentSettingScript {
+    QLatin1StringView key{};
+    const char* description = nullptr;
+};
+
 // Every control that holds a field of the adjustment settings, with that
-// field, in the record's order, and the key a script sets it by (empty for
-// none). Loading a layer, reading the panel back, the reset and the
-// automation reader walk this list.
+// field, in the record's order, and how a script sets it. Loading a layer,
+// reading the panel back, the reset, the automation reader and its schema
+// walk this list.
 template <typename Visit>
 void forEachAdjustmentSettingControl(Visit&& visit)
 {
     using S = ImageEditorAdjustmentSettings;
     using C = ImageEditorAdjustmentControlsState;
-#define NILT_CONTROL(name) visit(&S::name, &C::name, QLatin1StringView())
-#define NILT_KEYED(name) visit(&S::name, &C::name, QLatin1StringView(#name))
-#define NILT_KEYED_AS(name, key) visit(&S::name, &C::name, QLatin1StringView(key))
-#define NILT_SELECTED(name, control) visit(&S::name, &C::control, QLatin1StringView())
-    NILT_KEYED(levelsBlackPoint);
-    NILT_KEYED(levelsGamma);
-    NILT_KEYED(levelsWhitePoint);
-    NILT_KEYED(levelsOutputBlackPoint);
-    NILT_KEYED(levelsOutputWhitePoint);
-    NILT_KEYED(levelsRedBlackPoint);
-    NILT_KEYED(levelsRedGamma);
-    NILT_KEYED(levelsRedWhitePoint);
-    NILT_KEYED(levelsRedOutputBlackPoint);
-    NILT_KEYED(levelsRedOutputWhitePoint);
-    NILT_KEYED(levelsGreenBlackPoint);
-    NILT_KEYED(levelsGreenGamma);
-    NILT_KEYED(levelsGreenWhitePoint);
-    NILT_KEYED(levelsGreenOutputBlackPoint);
-    NILT_KEYED(levelsGreenOutputWhitePoint);
-    NILT_KEYED(levelsBlueBlackPoint);
-    NILT_KEYED(levelsBlueGamma);
-    NILT_KEYED(levelsBlueWhitePoint);
-    NILT_KEYED(levelsBlueOutputBlackPoint);
-    NILT_KEYED(levelsBlueOutputWhitePoint);
-    NILT_KEYED(curvesShadows);
-    NILT_KEYED(curvesMidtones);
-    NILT_KEYED(curvesHighlights);
-    NILT_KEYED(curvesRedShadows);
-    NILT_KEYED(curvesRedMidtones);
-    NILT_KEYED(curvesRedHighlights);
-    NILT_KEYED(curvesGreenShadows);
-    NILT_KEYED(curvesGreenMidtones);
-    NILT_KEYED(curvesGreenHighlights);
-    NILT_KEYED(curvesBlueShadows);
-    NILT_KEYED(curvesBlueMidtones);
-    NILT_KEYED(curvesBlueHighlights);
-    NILT_KEYED(curvesRGBControlPoints);
-    NILT_KEYED(curvesRedControlPoints);
-    NILT_KEYED(curvesGreenControlPoints);
-    NILT_KEYED(curvesBlueControlPoints);
+    const ImageEditorAdjustmentSettingScript unscripted{};
+#define NILT_CONTROL(name) visit(&S::name, &C::name, unscripted)
+#define NILT_KEYED(name, description)                                                                                  \
+    visit(&S::name, &C::name, ImageEditorAdjustmentSettingScript{QLatin1StringView(#name), description})
+#define NILT_KEYED_AS(name, key, description)                                                                          \
+    visit(&S::name, &C::name, ImageEditorAdjustmentSettingScript{QLatin1StringView(key), description})
+#define NILT_SELECTED(name, control) visit(&S::name, &C::control, unscripted)
+    NILT_KEYED(levelsBlackPoint, "Levels black point");
+    NILT_KEYED(levelsGamma, "Levels gamma");
+    NILT_KEYED(levelsWhitePoint, "Levels white point");
+    NILT_KEYED(levelsOutputBlackPoint, "Levels output black point");
+    NILT_KEYED(levelsOutputWhitePoint, "Levels output white point");
+    NILT_KEYED(levelsRedBlackPoint, "Red channel black point");
+    NILT_KEYED(levelsRedGamma, "Red channel gamma");
+    NILT_KEYED(levelsRedWhitePoint, "Red channel white point");
+    NILT_KEYED(levelsRedOutputBlackPoint, "Red channel output black point");
+    NILT_KEYED(levelsRedOutputWhitePoint, "Red channel output white point");
+    NILT_KEYED(levelsGreenBlackPoint, "Green channel black point");
+    NILT_KEYED(levelsGreenGamma, "Green channel gamma");
+    NILT_KEYED(levelsGreenWhitePoint, "Green channel white point");
+    NILT_KEYED(levelsGreenOutputBlackPoint, "Green channel output black point");
+    NILT_KEYED(levelsGreenOutputWhitePoint, "Green channel output white point");
+    NILT_KEYED(levelsBlueBlackPoint, "Blue channel black point");
+    NILT_KEYED(levelsBlueGamma, "Blue channel gamma");
+    NILT_KEYED(levelsBlueWhitePoint, "Blue channel white point");
+    NILT_KEYED(levelsBlueOutputBlackPoint, "Blue channel output black point");
+    NILT_KEYED(levelsBlueOutputWhitePoint, "Blue channel output white point");
+    NILT_KEYED(curvesShadows, "Curves shadows");
+    NILT_KEYED(curvesMidtones, "Curves midtones");
+    NILT_KEYED(curvesHighlights, "Curves highlights");
+    NILT_KEYED(curvesRedShadows, "Red channel curves shadows");
+    NILT_KEYED(curvesRedMidtones, "Red channel curves midtones");
+    NILT_KEYED(curvesRedHighlights, "Red channel curves highlights");
+    NILT_KEYED(curvesGreenShadows, "Green channel curves shadows");
+    NILT_KEYED(curvesGreenMidtones, "Green channel curves midtones");
+    NILT_KEYED(curvesGreenHighlights, "Green channel curves highlights");
+    NILT_KEYED(curvesBlueShadows, "Blue channel curves shadows");
+    NILT_KEYED(curvesBlueMidtones, "Blue channel curves midtones");
+    NILT_KEYED(curvesBlueHighlights, "Blue channel curves highlights");
+    NILT_KEYED(curvesRGBControlPoints, nullptr);
+    NILT_KEYED(curvesRedControlPoints, nullptr);
+    NILT_KEYED(curvesGreenControlPoints, nullptr);
+    NILT_KEYED(curvesBlueControlPoints, nullptr);
     NILT_CONTROL(colorBalanceShadowsCyanRed);
     NILT_CONTROL(colorBalanceShadowsMagentaGreen);
     NILT_CONTROL(colorBalanceShadowsYellowBlue);
@@ -289,19 +300,19 @@ void forEachAdjustmentSettingControl(Visit&& visit)
     NILT_CONTROL(colorBalanceHighlightsCyanRed);
     NILT_CONTROL(colorBalanceHighlightsMagentaGreen);
     NILT_CONTROL(colorBalanceHighlightsYellowBlue);
-    NILT_KEYED_AS(hueSaturationHue, "hue");
-    NILT_KEYED_AS(hueSaturationSaturation, "saturation");
-    NILT_KEYED_AS(hueSaturationLightness, "lightness");
-    NILT_KEYED_AS(hueSaturationColorize, "colorize");
-    NILT_KEYED_AS(brightnessContrastBrightness, "brightness");
-    NILT_KEYED_AS(brightnessContrastContrast, "contrast");
-    NILT_KEYED(exposureEV);
-    NILT_KEYED(exposureOffset);
-    NILT_KEYED(exposureGamma);
-    NILT_KEYED_AS(shadowsHighlightsShadows, "shadows");
-    NILT_KEYED_AS(shadowsHighlightsHighlights, "highlights");
-    NILT_KEYED_AS(vibranceAmount, "vibrance");
-    NILT_KEYED(vibranceSaturation);
+    NILT_KEYED_AS(hueSaturationHue, "hue", "Hue shift");
+    NILT_KEYED_AS(hueSaturationSaturation, "saturation", "Saturation");
+    NILT_KEYED_AS(hueSaturationLightness, "lightness", "Lightness");
+    NILT_KEYED_AS(hueSaturationColorize, "colorize", "Colorize mode");
+    NILT_KEYED_AS(brightnessContrastBrightness, "brightness", "Brightness");
+    NILT_KEYED_AS(brightnessContrastContrast, "contrast", "Contrast");
+    NILT_KEYED(exposureEV, "Exposure EV");
+    NILT_KEYED(exposureOffset, "Exposure offset");
+    NILT_KEYED(exposureGamma, "Exposure gamma");
+    NILT_KEYED_AS(shadowsHighlightsShadows, "shadows", "Shadow recovery");
+    NILT_KEYED_AS(shadowsHighlightsHighlights, "highlights", "Highlight recovery");
+    NILT_KEYED_AS(vibranceAmount, "vibrance", "Vibrance");
+    NILT_KEYED(vibranceSaturation, "Vibrance saturation");
     NILT_CONTROL(blackWhiteReds);
     NILT_CONTROL(blackWhiteYellows);
     NILT_CONTROL(blackWhiteGreens);
@@ -326,8 +337,8 @@ void forEachAdjustmentSettingControl(Visit&& visit)
     NILT_CONTROL(channelMixerMonoBlue);
     NILT_CONTROL(channelMixerMonoConstant);
     NILT_SELECTED(photoFilterPreset, selectedPhotoFilterPreset);
-    NILT_KEYED(photoFilterDensity);
-    NILT_KEYED_AS(photoFilterPreserveLuminosity, "preserveLuminosity");
+    NILT_KEYED(photoFilterDensity, "Photo filter density");
+    NILT_KEYED_AS(photoFilterPreserveLuminosity, "preserveLuminosity", "Preserve luminosity");
     NILT_CONTROL(photoFilterCustomRed);
     NILT_CONTROL(photoFilterCustomGreen);
     NILT_CONTROL(photoFilterCustomBlue);
@@ -336,8 +347,8 @@ void forEachAdjustmentSettingControl(Visit&& visit)
     NILT_CONTROL(selectiveColorSettings);
     NILT_CONTROL(selectiveColorMethod);
     NILT_SELECTED(gradientMapPreset, selectedGradientMapPreset);
-    NILT_KEYED_AS(gradientMapReverse, "gradientReverse");
-    NILT_KEYED_AS(gradientMapDither, "gradientDither");
+    NILT_KEYED_AS(gradientMapReverse, "gradientReverse", "Reverse gradient map");
+    NILT_KEYED_AS(gradientMapDither, "gradientDither", "Dither gradient map");
     NILT_CONTROL(gradientMapShadowRed);
     NILT_CONTROL(gradientMapShadowGreen);
     NILT_CONTROL(gradientMapShadowBlue);

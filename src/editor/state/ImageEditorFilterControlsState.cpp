@@ -34,106 +34,72 @@ std::span<const ImageEditorFilterControlsState::ParameterConversion>
 ImageEditorFilterControlsState::parameterConversions()
 {
     using S = ImageEditorFilterControlsState;
-    namespace Fields = ImageEditorFilterSettingFields;
     // Products are evaluated left to right as the formulas are written, so
     // the derived values are exactly those of the formulas.
     static constexpr ParameterConversion table[] = {
         {"effectiveFilterGaussianBlurRadius", &S::filterGaussianBlurRadius,
-         [](const S& s) { return clampedUpperFirst(s.filterIntensity.get() * 18, Fields::gaussianBlurRadius.stored); },
-         Fields::gaussianBlurRadius.edited},
+         [](const S& s, NumberRange stored) { return clampedUpperFirst(s.filterIntensity.get() * 18, stored); }},
         {"effectiveFilterSharpenAmountPercent", &S::filterSharpenAmountPercent,
-         [](const S& s) {
-             return clampedUpperFirst(s.filterIntensity.get() * 150, Fields::sharpenAmountPercent.stored);
-         },
-         Fields::sharpenAmountPercent.edited},
+         [](const S& s, NumberRange stored) { return clampedUpperFirst(s.filterIntensity.get() * 150, stored); }},
         {"effectiveFilterAddNoiseAmountPercent", &S::filterAddNoiseAmountPercent,
-         [](const S& s) {
-             return clampedUpperFirst(s.filterIntensity.get() * 100, Fields::addNoiseAmountPercent.stored);
-         },
-         Fields::addNoiseAmountPercent.edited},
+         [](const S& s, NumberRange stored) { return clampedUpperFirst(s.filterIntensity.get() * 100, stored); }},
         // Negative for a positive strength: the default vignette darkens.
         {"effectiveFilterVignetteAmountPercent", &S::filterVignetteAmountPercent,
-         [](const S& s) {
-             return clampedUpperFirst(s.filterIntensity.get() * -85, Fields::vignetteAmountPercent.stored);
-         },
-         Fields::vignetteAmountPercent.edited},
+         [](const S& s, NumberRange stored) { return clampedUpperFirst(s.filterIntensity.get() * -85, stored); }},
         {"effectiveFilterLensDistortionAmountPercent", &S::filterLensDistortionAmountPercent,
-         [](const S& s) {
-             return clampedUpperFirst(s.filterLensDistortion.get() * s.filterIntensity.get() * 100,
-                                      Fields::lensDistortionAmountPercent.stored);
-         },
-         Fields::lensDistortionAmountPercent.edited},
+         [](const S& s, NumberRange stored) {
+             return clampedUpperFirst(s.filterLensDistortion.get() * s.filterIntensity.get() * 100, stored);
+         }},
         {"effectiveFilterPinchAmountPercent", &S::filterPinchAmountPercent,
-         [](const S& s) {
-             return clampedUpperFirst(s.filterPinchAmount.get() * s.filterIntensity.get() * 100,
-                                      Fields::pinchAmountPercent.stored);
-         },
-         Fields::pinchAmountPercent.edited},
+         [](const S& s, NumberRange stored) {
+             return clampedUpperFirst(s.filterPinchAmount.get() * s.filterIntensity.get() * 100, stored);
+         }},
         {"effectiveFilterSpherizeAmountPercent", &S::filterSpherizeAmountPercent,
-         [](const S& s) {
-             return clampedUpperFirst(s.filterSpherizeAmount.get() * s.filterIntensity.get() * 100,
-                                      Fields::spherizeAmountPercent.stored);
-         },
-         Fields::spherizeAmountPercent.edited},
+         [](const S& s, NumberRange stored) {
+             return clampedUpperFirst(s.filterSpherizeAmount.get() * s.filterIntensity.get() * 100, stored);
+         }},
         {"effectiveFilterLiquifyBulgeAmountPercent", &S::filterLiquifyBulgeAmountPercent,
-         [](const S& s) {
-             return clampedUpperFirst(s.filterLiquifyBulgeAmount.get() * s.filterIntensity.get() * 100,
-                                      Fields::liquifyBulgeAmountPercent.stored);
-         },
-         Fields::liquifyBulgeAmountPercent.edited},
+         [](const S& s, NumberRange stored) {
+             return clampedUpperFirst(s.filterLiquifyBulgeAmount.get() * s.filterIntensity.get() * 100, stored);
+         }},
         {"effectiveFilterRippleAmountPercent", &S::filterRippleAmountPercent,
-         [](const S& s) {
-             return clampedUpperFirst(s.filterRippleAmount.get() * s.filterIntensity.get() * 100,
-                                      Fields::rippleAmountPercent.stored);
-         },
-         Fields::rippleAmountPercent.edited},
+         [](const S& s, NumberRange stored) {
+             return clampedUpperFirst(s.filterRippleAmount.get() * s.filterIntensity.get() * 100, stored);
+         }},
         {"effectiveFilterWaveAmplitudePercent", &S::filterWaveAmplitudePercent,
-         [](const S& s) {
-             return clampedUpperFirst(s.filterWaveAmplitude.get() * s.filterIntensity.get() * 100,
-                                      Fields::waveAmplitudePercent.stored);
-         },
-         Fields::waveAmplitudePercent.edited},
+         [](const S& s, NumberRange stored) {
+             return clampedUpperFirst(s.filterWaveAmplitude.get() * s.filterIntensity.get() * 100, stored);
+         }},
         {"effectiveFilterLiquifyTwirlAngleDegrees", &S::filterLiquifyTwirlAngleDegrees,
-         [](const S& s) {
-             return clampedUpperFirst(s.filterLiquifyTwirlAngle.get() * s.filterIntensity.get() * 270,
-                                      Fields::liquifyTwirlAngleDegrees.stored);
-         },
-         Fields::liquifyTwirlAngleDegrees.edited},
+         [](const S& s, NumberRange stored) {
+             return clampedUpperFirst(s.filterLiquifyTwirlAngle.get() * s.filterIntensity.get() * 270, stored);
+         }},
         {"effectiveFilterOffsetXPixels", &S::filterOffsetXPixels,
-         [](const S& s) {
+         [](const S& s, NumberRange stored) {
              return clampedUpperFirst(s.filterOffsetX.get() * s.canvasSize().width() * 0.5 * s.filterIntensity.get(),
-                                      Fields::offsetXPixels.stored);
-         },
-         Fields::offsetXPixels.edited},
+                                      stored);
+         }},
         {"effectiveFilterOffsetYPixels", &S::filterOffsetYPixels,
-         [](const S& s) {
+         [](const S& s, NumberRange stored) {
              return clampedUpperFirst(s.filterOffsetY.get() * s.canvasSize().height() * 0.5 * s.filterIntensity.get(),
-                                      Fields::offsetYPixels.stored);
-         },
-         Fields::offsetYPixels.edited},
+                                      stored);
+         }},
         {"effectiveFilterLiquifyPushXPixels", &S::filterLiquifyPushXPixels,
-         [](const S& s) {
-             return clampedUpperFirst(s.filterLiquifyPushPixelScale() * s.filterLiquifyPushX.get(),
-                                      Fields::liquifyPushXPixels.stored);
-         },
-         Fields::liquifyPushXPixels.edited},
+         [](const S& s, NumberRange stored) {
+             return clampedUpperFirst(s.filterLiquifyPushPixelScale() * s.filterLiquifyPushX.get(), stored);
+         }},
         {"effectiveFilterLiquifyPushYPixels", &S::filterLiquifyPushYPixels,
-         [](const S& s) {
-             return clampedUpperFirst(s.filterLiquifyPushPixelScale() * s.filterLiquifyPushY.get(),
-                                      Fields::liquifyPushYPixels.stored);
-         },
-         Fields::liquifyPushYPixels.edited},
+         [](const S& s, NumberRange stored) {
+             return clampedUpperFirst(s.filterLiquifyPushPixelScale() * s.filterLiquifyPushY.get(), stored);
+         }},
         {"effectiveFilterUnsharpAmountPercent", &S::filterUnsharpAmountPercent,
-         [](const S& s) {
-             return clampedUpperFirst(s.filterIntensity.get() * 180 + 60, Fields::unsharpAmountPercent.stored);
-         },
-         Fields::unsharpAmountPercent.edited},
+         [](const S& s, NumberRange stored) { return clampedUpperFirst(s.filterIntensity.get() * 180 + 60, stored); }},
         // The radius and threshold follow their plain controls, unscaled and
         // unclamped; only a written override is clamped.
         {"effectiveFilterUnsharpRadiusPixels", &S::filterUnsharpRadiusPixels,
-         [](const S& s) { return s.filterUnsharpRadius.get(); }, Fields::unsharpRadiusPixels.edited},
+         [](const S& s, NumberRange) { return s.filterUnsharpRadius.get(); }},
         {"effectiveFilterUnsharpThresholdLevels", &S::filterUnsharpThresholdLevels,
-         [](const S& s) { return s.filterUnsharpThreshold.get() * 255; }, Fields::unsharpThresholdLevels.edited},
+         [](const S& s, NumberRange) { return s.filterUnsharpThreshold.get() * 255; }},
     };
     return table;
 }
@@ -154,13 +120,14 @@ ComputedProperty<double> ImageEditorFilterControlsState::effective(Override Imag
                                   [override](const ParameterConversion& entry) { return entry.override == override; });
     Q_ASSERT(row != table.end());
     const ParameterConversion* conversion = &*row;
-    return {[this, conversion] {
+    const NumberSetting* setting = &filterControlSetting(override);
+    return {[this, conversion, setting] {
                 if (const std::optional<double>& stored = (this->*conversion->override).get())
                     return *stored;
-                return conversion->derived(*this);
+                return conversion->derived(*this, setting->stored);
             },
-            [this, conversion](double value) {
-                (this->*conversion->override).set(clampedUpperFirst(value, conversion->write));
+            [this, conversion, setting](double value) {
+                (this->*conversion->override).set(clampedUpperFirst(value, setting->edited));
             }};
 }
 

@@ -11,7 +11,6 @@
 #include "editor/filters/ImageEditorFilterApplication.h"
 #include "platform/NumberSetting.h"
 
-#include <QLatin1StringView>
 #include <QUuid>
 
 #include <cmath>
@@ -42,12 +41,12 @@ struct ImageEditorFilterControlsState {
     using Override = Published<std::optional<double>>;
 
     // One unit-valued parameter over its override: the value read while the
-    // override is none, and the range a write is clamped to.
+    // override is none, from the controls and the field's stored range. A
+    // write is clamped to the field's edited range.
     struct ParameterConversion {
         std::string_view property; // e.g. "effectiveFilterGaussianBlurRadius"
         Override ImageEditorFilterControlsState::*override;
-        double (*derived)(const ImageEditorFilterControlsState&);
-        NumberRange write;
+        double (*derived)(const ImageEditorFilterControlsState&, NumberRange stored);
     };
     // The eighteen parameters with a derived value, in the order of their
     // properties below.
@@ -182,125 +181,9 @@ private:
     void selectedFilterDidChange(ImageEditorFilter previous);
 };
 
-// The filters that read a field, one bit per filter.
-struct ImageEditorFilterSet {
-    std::uint32_t bits;
-
-    template <typename... Filters>
-    static constexpr ImageEditorFilterSet of(Filters... filters)
-    {
-        return {((std::uint32_t(1) << unsigned(filters)) | ...)};
-    }
-    [[nodiscard]] constexpr bool contains(ImageEditorFilter filter) const { return (bits >> unsigned(filter)) & 1; }
-};
-
-// One control's place in the table below: the key a script sets it by, and
-// the filters whose settings take it (every filter for a plain field).
-struct ImageEditorFilterSettingControl {
-    QLatin1StringView key;
-    ImageEditorFilterSet readBy;
-};
-
-// Rounded half away from zero, then the upper bound, then the lower one
-// (as std::max(std::min(...)) would).
-inline double roundedFilterControl(double value, double lower, double upper)
-{
-    const double whole = std::round(value);
-    const double below = upper < whole ? upper : whole;
-    return below < lower ? lower : below;
-}
-
-// Every stored field of the filter settings with the control that holds it,
-// in the record's order: `visit(field, control, entry, absent)`. `absent` is
-// what a plain control takes when a record leaves its optional field out (a
-// value, or one following the strength); std::monostate where the control
-// takes the field as it is. Loading a record, reading the panel back and the
-// automation reader walk this list.
-template <typename Visit>
-void forEachFilterSettingControl(Visit&& visit)
-{
-    using S = ImageEditorFilterSettings;
-    using C = ImageEditorFilterControlsState;
-    using F = ImageEditorFilter;
-    constexpr ImageEditorFilterSet everyFilter{~std::uint32_t(0)};
-#define NILT_ENTRY(key, readers) ImageEditorFilterSettingControl{QLatin1StringView(key), readers}
-#define NILT_PLAIN(name, control) visit(&S::name, &C::control, NILT_ENTRY(#name, everyFilter), std::monostate())
-#define NILT_PLAIN_AS(name, control, key) visit(&S::name, &C::control, NILT_ENTRY(key, everyFilter), std::monostate())
-#define NILT_OVERRIDE(name, control, ...)                                                                              \
-    visit(&S::name, &C::control, NILT_ENTRY(#name, ImageEditorFilterSet::of(__VA_ARGS__)), std::monostate())
-#define NILT_DEFAULTED(name, control, absent, ...)                                                                     \
-    visit(&S::name, &C::control, NILT_ENTRY(#name, ImageEditorFilterSet::of(__VA_ARGS__)), absent)
-    NILT_OVERRIDE(gaussianBlurRadius, filterGaussianBlurRadius, F::gaussianBlur);
-    NILT_OVERRIDE(sharpenAmountPercent, filterSharpenAmountPercent, F::sharpen);
-    NILT_DEFAULTED(
-        highPassRadius, filterHighPassRadius,
-        [](double strength) { return roundedFilterControl(strength * 9 + 1, 1, 1000); }, F::highPass);
-    NILT_OVERRIDE(highPassGainPercent, filterHighPassGainPercent, F::highPass);
-    NILT_DEFAULTED(
-        morphologyRadius, filterMorphologyRadius,
-        [](double strength) { return roundedFilterControl(strength * 4 + 1, 1, 256); }, F::minimum, F::maximum);
-    NILT_DEFAULTED(
-        pixelateCellSize, filterPixelateCellSize,
-        [](double strength) { return roundedFilterControl(strength * 32 + 2, 2, 200); }, F::pixelate);
-    NILT_OVERRIDE(addNoiseAmountPercent, filterAddNoiseAmountPercent, F::addNoise);
-    NILT_DEFAULTED(addNoiseMonochromatic, filterAddNoiseMonochromatic, true, F::addNoise);
-    NILT_DEFAULTED(addNoiseDistribution, filterAddNoiseDistribution, ImageEditorAddNoiseDistribution::uniform,
-                   F::addNoise);
-    NILT_DEFAULTED(motionBlurAngleDegrees, filterMotionBlurAngleDegrees, 0.0, F::motionBlur);
-    NILT_DEFAULTED(
-        motionBlurDistance, filterMotionBlurDistance,
-        [](double strength) { return roundedFilterControl(strength * 28, 1, 999); }, F::motionBlur);
-    NILT_DEFAULTED(embossAngleDegrees, filterEmbossAngleDegrees, 135.0, F::emboss);
-    NILT_DEFAULTED(embossHeight, filterEmbossHeight, 3.0, F::emboss);
-    NILT_OVERRIDE(vignetteAmountPercent, filterVignetteAmountPercent, F::vignette);
-    NILT_DEFAULTED(vignetteMidpoint, filterVignetteMidpoint, 0.28, F::vignette);
-    NILT_DEFAULTED(
-        oilPaintRadius, filterOilPaintRadius,
-        [](double strength) { return roundedFilterControl(strength * 5 + 1, 1, 10); }, F::oilPaint);
-    NILT_DEFAULTED(
-        oilPaintTonalLevels, filterOilPaintTonalLevels,
-        [](double strength) { return roundedFilterControl(18 - strength * 10, 6, 18); }, F::oilPaint);
-    NILT_DEFAULTED(oilPaintStylization, filterOilPaintStylization, 10.0, F::oilPaint);
-    NILT_DEFAULTED(oilPaintCleanliness, filterOilPaintCleanliness, 0.0, F::oilPaint);
-    NILT_DEFAULTED(oilPaintBristleDetail, filterOilPaintBristleDetail, 0.0, F::oilPaint);
-    NILT_DEFAULTED(oilPaintShine, filterOilPaintShine, 0.0, F::oilPaint);
-    NILT_DEFAULTED(oilPaintLightingAngleDegrees, filterOilPaintLightingAngleDegrees, 135.0, F::oilPaint);
-    NILT_DEFAULTED(oilPaintLightingEnabled, filterOilPaintLightingEnabled, true, F::oilPaint);
-    NILT_OVERRIDE(unsharpAmountPercent, filterUnsharpAmountPercent, F::unsharpMask);
-    NILT_OVERRIDE(unsharpRadiusPixels, filterUnsharpRadiusPixels, F::unsharpMask);
-    NILT_OVERRIDE(unsharpThresholdLevels, filterUnsharpThresholdLevels, F::unsharpMask);
-    NILT_PLAIN(unsharpRadius, filterUnsharpRadius);
-    NILT_PLAIN(unsharpThreshold, filterUnsharpThreshold);
-    NILT_OVERRIDE(liquifyPushXPixels, filterLiquifyPushXPixels, F::liquifyPush);
-    NILT_OVERRIDE(liquifyPushYPixels, filterLiquifyPushYPixels, F::liquifyPush);
-    NILT_PLAIN(liquifyPushX, filterLiquifyPushX);
-    NILT_PLAIN(liquifyPushY, filterLiquifyPushY);
-    NILT_OVERRIDE(liquifyTwirlAngleDegrees, filterLiquifyTwirlAngleDegrees, F::liquifyTwirl);
-    NILT_PLAIN_AS(liquifyTwirlAngle, filterLiquifyTwirlAngle, "twirlAngle");
-    NILT_OVERRIDE(liquifyBulgeAmountPercent, filterLiquifyBulgeAmountPercent, F::liquifyPuckerBloat);
-    NILT_PLAIN_AS(liquifyBulgeAmount, filterLiquifyBulgeAmount, "bulgeAmount");
-    NILT_OVERRIDE(offsetXPixels, filterOffsetXPixels, F::offset);
-    NILT_OVERRIDE(offsetYPixels, filterOffsetYPixels, F::offset);
-    NILT_PLAIN(offsetX, filterOffsetX);
-    NILT_PLAIN(offsetY, filterOffsetY);
-    NILT_PLAIN(offsetUndefinedAreaMode, filterOffsetUndefinedAreaMode);
-    NILT_OVERRIDE(waveAmplitudePercent, filterWaveAmplitudePercent, F::wave);
-    NILT_PLAIN(waveAmplitude, filterWaveAmplitude);
-    NILT_PLAIN(waveFrequency, filterWaveFrequency);
-    NILT_OVERRIDE(rippleAmountPercent, filterRippleAmountPercent, F::ripple);
-    NILT_PLAIN(rippleAmount, filterRippleAmount);
-    NILT_PLAIN(rippleFrequency, filterRippleFrequency);
-    NILT_OVERRIDE(pinchAmountPercent, filterPinchAmountPercent, F::pinch);
-    NILT_PLAIN(pinchAmount, filterPinchAmount);
-    NILT_OVERRIDE(spherizeAmountPercent, filterSpherizeAmountPercent, F::spherize);
-    NILT_PLAIN(spherizeAmount, filterSpherizeAmount);
-    NILT_OVERRIDE(lensDistortionAmountPercent, filterLensDistortionAmountPercent, F::lensCorrection);
-    NILT_PLAIN(lensDistortion, filterLensDistortion);
-#undef NILT_ENTRY
-#undef NILT_PLAIN
-#undef NILT_PLAIN_AS
-#undef NILT_OVERRIDE
-#undef NILT_DEFAULTED
-}
+// The declared range and step of the field an override holds (defined
+// beside the control table, which pairs controls with fields).
+const NumberSetting&
+filterControlSetting(ImageEditorFilterControlsState::Override ImageEditorFilterControlsState::*override);
 
 } // namespace nilt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/filters/ImageEditorFilter.h"
+#include "document/filters/ImageEditorFilterSettingFields.h"
 #include "editor/ComputedProperty.h"
 #include "editor/Published.h"
 #include "editor/state/ImageEditorFilterControlsState.h"
@@ -15,15 +16,11 @@ namespace nilt {
 
 // The slider rows of the inspector's filter sections as data: which
 // filter shows each row, what it is bound to, its range, step, value text
-// and identifier. The widgets are built from this table.
+// and identifier, from the filter settings table. The widgets are built
+// from these rows.
 namespace ImageEditorFilterParameterRows {
 
-enum class ValueRule {
-    integer, // rounded half away from zero
-    integerTimes100, // the value × 100, rounded
-    oneDecimal, // "%.1f" in the C locale, as a text
-    signedInteger, // "%+d" of the rounded value, as a text
-};
+using ValueRule = ImageEditorFilterValueRule;
 enum class IdentifierPlacement { row, slider, none };
 
 // A plain parameter is stored as the slider gives it; a resolved one reads
@@ -48,7 +45,8 @@ struct Row {
     IdentifierPlacement placement;
 };
 
-// Every row, in the order the sections show them.
+// Every row: the settings' rows in the record's order, then the emboss
+// strength.
 [[nodiscard]] std::span<const Row> allRows();
 // The rows a filter shows, in order.
 [[nodiscard]] std::vector<const Row*> rowsFor(ImageEditorFilter filter);

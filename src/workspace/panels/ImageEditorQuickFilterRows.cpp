@@ -1,52 +1,28 @@
 #include "workspace/panels/ImageEditorQuickFilterRows.h"
 
-#include "document/filters/ImageEditorFilterSettings.h"
-#include "editor/state/ImageEditorFilterControlsState.h"
+#include "editor/state/ImageEditorFilterControlTable.h"
 #include "platform/L10n.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace nilt::ImageEditorQuickFilterRows {
 namespace {
 
 using State = ImageEditorFilterControlsState;
+using Placement = ImageEditorQuickFilterPlacement;
 
-// Accessors of one control of the filter state, plain or derived.
-#define NILT_PLAIN(member) [](const State& s) { return s.member.get(); }, [](State& s, double v) { s.member = v; }
-#define NILT_EFFECTIVE(member)                                                                                         \
-    [](const State& s) { return s.member.get(); }, [](State& s, double v) { s.member.set(v); }
+// By ImageEditorFilterValueRule: whole, × 100 (no quick row uses it), one
+// decimal, signed.
+constexpr Argument quickArguments[] = {Argument::whole, Argument::whole, Argument::oneDecimal, Argument::signedWhole};
 
-Row slider(const char* label, const char* value, Argument argument, double (*read)(const State&),
-           void (*write)(State&, double), const NumberSetting& setting, int width, const char* identifier)
+// The inspector's identifier with "quick-" after "image-editor-filter-".
+QString quickIdentifier(const char* identifier)
 {
-    return Row{Kind::slider,
-               QLatin1String(label),
-               value ? QString::fromLatin1(value) : QString(),
-               argument,
-               read,
-               write,
-               setting.edited.lower,
-               setting.edited.upper,
-               setting.step,
-               width,
-               QLatin1String(identifier)};
-}
-
-Row axis(const char* name, const char* value, double (*read)(const State&), void (*write)(State&, double),
-         const NumberSetting& setting, const char* identifier)
-{
-    return Row{Kind::axis,
-               QLatin1String(name),
-               QLatin1String(value),
-               Argument::signedWhole,
-               read,
-               write,
-               setting.edited.lower,
-               setting.edited.upper,
-               setting.step,
-               62,
-               QLatin1String(identifier)};
+    QString text = QLatin1String(identifier);
+    return text.insert(int(std::strlen("image-editor-filter-")), QLatin1String("quick-"));
 }
 
 } // namespace
@@ -54,108 +30,48 @@ Row axis(const char* name, const char* value, double (*read)(const State&), void
 std::vector<Row> rows(ImageEditorFilter filter)
 {
     using F = ImageEditorFilter;
-    namespace Fields = ImageEditorFilterSettingFields;
     switch (filter) {
-    case F::gaussianBlur:
-        return {slider("imageEditor.filter.gaussianBlurRadius", "imageEditor.filter.gaussianBlurRadiusValue",
-                       Argument::oneDecimal, NILT_EFFECTIVE(effectiveFilterGaussianBlurRadius),
-                       Fields::gaussianBlurRadius, 64, "image-editor-filter-quick-gaussian-blur-radius")};
-    case F::sharpen:
-        return {slider("imageEditor.filter.unsharpAmount", "imageEditor.filter.unsharpAmountValue", Argument::whole,
-                       NILT_EFFECTIVE(effectiveFilterSharpenAmountPercent), Fields::sharpenAmountPercent, 52,
-                       "image-editor-filter-quick-sharpen-amount")};
-    case F::pixelate:
-        return {slider("imageEditor.filter.pixelateCellSize", "imageEditor.filter.pixelateCellSizeValue",
-                       Argument::whole, NILT_PLAIN(filterPixelateCellSize), Fields::pixelateCellSize, 52,
-                       "image-editor-filter-quick-pixelate-cell-size")};
-    case F::motionBlur:
-        return {slider("imageEditor.filter.motionBlurDistance", "imageEditor.filter.motionBlurDistanceValue",
-                       Argument::whole, NILT_PLAIN(filterMotionBlurDistance), Fields::motionBlurDistance, 62,
-                       "image-editor-filter-quick-motion-blur-distance")};
-    case F::addNoise:
-        return {slider("imageEditor.filter.addNoiseAmount", "imageEditor.filter.addNoiseAmountValue",
-                       Argument::oneDecimal, NILT_EFFECTIVE(effectiveFilterAddNoiseAmountPercent),
-                       Fields::addNoiseAmountPercent, 62, "image-editor-filter-quick-add-noise-amount")};
     case F::median:
-        return {slider("imageEditor.option.strength", nullptr, Argument::percent, NILT_PLAIN(filterIntensity),
-                       numberSetting(0, 1, 0.05), 36, "image-editor-filter-quick-median-strength")};
-    case F::unsharpMask:
-        return {slider("imageEditor.filter.unsharpAmount", "imageEditor.filter.unsharpAmountValue", Argument::whole,
-                       NILT_EFFECTIVE(effectiveFilterUnsharpAmountPercent), Fields::unsharpAmountPercent, 52,
-                       "image-editor-filter-quick-unsharp-amount")};
-    case F::highPass:
-        return {slider("imageEditor.filter.highPassRadius", "imageEditor.filter.highPassRadiusValue", Argument::whole,
-                       NILT_PLAIN(filterHighPassRadius), Fields::highPassRadius, 62,
-                       "image-editor-filter-quick-high-pass-radius")};
-    case F::emboss:
-        return {slider("imageEditor.filter.embossHeight", "imageEditor.filter.embossHeightValue", Argument::whole,
-                       NILT_PLAIN(filterEmbossHeight), Fields::embossHeight, 52,
-                       "image-editor-filter-quick-emboss-height")};
+        return {Row{.labelKey = QStringLiteral("imageEditor.option.strength"),
+                    .argument = Argument::percent,
+                    .read = [](const State& s) { return s.filterIntensity.get(); },
+                    .write = [](State& s, double v) { s.filterIntensity = v; },
+                    .step = 0.05,
+                    .valueWidth = 36,
+                    .identifier = QStringLiteral("image-editor-filter-quick-median-strength")}};
     case F::findEdges:
         return {Row{.kind = Kind::text,
                     .labelKey = QStringLiteral("imageEditor.filter.noAdjustableParameters"),
                     .identifier = QStringLiteral("image-editor-filter-quick-no-adjustable-parameters")}};
-    case F::minimum:
-    case F::maximum:
-        return {slider("imageEditor.filter.morphologyRadius", "imageEditor.filter.morphologyRadiusValue",
-                       Argument::whole, NILT_PLAIN(filterMorphologyRadius), Fields::morphologyRadius, 52,
-                       "image-editor-filter-quick-morphology-radius")};
-    case F::oilPaint:
-        return {slider("imageEditor.filter.oilPaintRadius", "imageEditor.filter.oilPaintRadiusValue", Argument::whole,
-                       NILT_PLAIN(filterOilPaintRadius), Fields::oilPaintRadius, 52,
-                       "image-editor-filter-quick-oil-paint-radius")};
-    case F::vignette:
-        return {slider("imageEditor.filter.vignetteAmount", "imageEditor.filter.vignetteAmountValue",
-                       Argument::signedWhole, NILT_EFFECTIVE(effectiveFilterVignetteAmountPercent),
-                       Fields::vignetteAmountPercent, 52, "image-editor-filter-quick-vignette-amount")};
-    case F::offset:
-        return {axis("imageEditor.filter.offsetX", "imageEditor.filter.offsetValue",
-                     NILT_EFFECTIVE(effectiveFilterOffsetXPixels), Fields::offsetXPixels,
-                     "image-editor-filter-quick-offset-x-pixels"),
-                axis("imageEditor.filter.offsetY", "imageEditor.filter.offsetValue",
-                     NILT_EFFECTIVE(effectiveFilterOffsetYPixels), Fields::offsetYPixels,
-                     "image-editor-filter-quick-offset-y-pixels")};
-    case F::wave:
-        return {slider("imageEditor.filter.waveAmplitude", "imageEditor.filter.waveAmplitudeValue",
-                       Argument::signedWhole, NILT_EFFECTIVE(effectiveFilterWaveAmplitudePercent),
-                       Fields::waveAmplitudePercent, 52, "image-editor-filter-quick-wave-amplitude")};
-    case F::ripple:
-        return {slider("imageEditor.filter.rippleAmount", "imageEditor.filter.rippleAmountValue", Argument::signedWhole,
-                       NILT_EFFECTIVE(effectiveFilterRippleAmountPercent), Fields::rippleAmountPercent, 52,
-                       "image-editor-filter-quick-ripple-amount")};
-    case F::pinch:
-        return {slider("imageEditor.filter.pinchAmount", "imageEditor.filter.pinchAmountValue", Argument::signedWhole,
-                       NILT_EFFECTIVE(effectiveFilterPinchAmountPercent), Fields::pinchAmountPercent, 52,
-                       "image-editor-filter-quick-pinch-amount")};
-    case F::spherize:
-        return {slider("imageEditor.filter.spherizeAmount", "imageEditor.filter.spherizeAmountValue",
-                       Argument::signedWhole, NILT_EFFECTIVE(effectiveFilterSpherizeAmountPercent),
-                       Fields::spherizeAmountPercent, 52, "image-editor-filter-quick-spherize-amount")};
-    case F::lensCorrection:
-        return {slider("imageEditor.filter.lensDistortion", "imageEditor.filter.lensDistortionValue",
-                       Argument::signedWhole, NILT_EFFECTIVE(effectiveFilterLensDistortionAmountPercent),
-                       Fields::lensDistortionAmountPercent, 52, "image-editor-filter-quick-lens-distortion-amount")};
-    case F::liquifyPush:
-        return {axis("imageEditor.filter.liquifyPushX", "imageEditor.filter.liquifyPushValue",
-                     NILT_EFFECTIVE(effectiveFilterLiquifyPushXPixels), Fields::liquifyPushXPixels,
-                     "image-editor-filter-quick-liquify-push-x-pixels"),
-                axis("imageEditor.filter.liquifyPushY", "imageEditor.filter.liquifyPushValue",
-                     NILT_EFFECTIVE(effectiveFilterLiquifyPushYPixels), Fields::liquifyPushYPixels,
-                     "image-editor-filter-quick-liquify-push-y-pixels")};
-    case F::liquifyTwirl:
-        return {slider("imageEditor.filter.liquifyTwirlAngle", "imageEditor.filter.liquifyTwirlValue",
-                       Argument::signedWhole, NILT_EFFECTIVE(effectiveFilterLiquifyTwirlAngleDegrees),
-                       Fields::liquifyTwirlAngleDegrees, 52, "image-editor-filter-quick-liquify-twirl-angle")};
-    case F::liquifyPuckerBloat:
-        return {slider("imageEditor.filter.liquifyBulgeAmount", "imageEditor.filter.liquifyBulgeValue",
-                       Argument::signedWhole, NILT_EFFECTIVE(effectiveFilterLiquifyBulgeAmountPercent),
-                       Fields::liquifyBulgeAmountPercent, 52, "image-editor-filter-quick-liquify-bulge-amount")};
+    default:
+        break;
     }
-    return {};
+    std::vector<Row> found;
+    forEachFilterSettingControl([&](auto, const ImageEditorFilterSettingField& field, const auto& control) {
+        const ImageEditorFilterSettingRow& row = field.row;
+        if (row.quick == Placement::none || !field.rowShownBy().contains(filter))
+            return;
+        Row built{.kind = row.quick == Placement::axis ? Kind::axis : Kind::slider,
+                  .labelKey = QLatin1String(row.labelKey),
+                  .valueKey = QLatin1String(row.valueKey),
+                  .argument = quickArguments[int(row.rule)],
+                  .minimum = field.number.edited.lower,
+                  .maximum = field.number.edited.upper,
+                  .step = field.number.step,
+                  .valueWidth = row.quickValueWidth,
+                  .identifier = quickIdentifier(row.identifier)};
+        if (const auto shown = control.shown) {
+            built.read = [shown](const State& s) { return (s.*shown).get(); };
+            built.write = [shown](State& s, double v) { (s.*shown).set(v); };
+        } else if constexpr (std::is_same_v<decltype(control.member), Published<double> State::*>) {
+            const auto member = control.member;
+            built.read = [member](const State& s) { return (s.*member).get(); };
+            built.write = [member](State& s, double v) { s.*member = v; };
+        }
+        found.push_back(std::move(built));
+    });
+    return found;
 }
-
-#undef NILT_PLAIN
-#undef NILT_EFFECTIVE
 
 QString valueText(const Row& row, double value)
 {

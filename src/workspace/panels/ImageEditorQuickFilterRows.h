@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace nilt {
@@ -12,7 +13,8 @@ struct ImageEditorFilterControlsState;
 
 // The parameter rows of the quick filter panel: which control of the
 // filter controls each filter's slider edits, its range, step and the text
-// beside it. The rows follow from the chosen filter alone.
+// beside it, from the filter settings table. The rows follow from the
+// chosen filter alone.
 namespace ImageEditorQuickFilterRows {
 
 enum class Kind {
@@ -29,8 +31,8 @@ struct Row {
     QString labelKey;
     QString valueKey; // empty for the median's percentage and the note
     Argument argument = Argument::whole;
-    double (*read)(const ImageEditorFilterControlsState&) = nullptr;
-    void (*write)(ImageEditorFilterControlsState&, double) = nullptr;
+    std::function<double(const ImageEditorFilterControlsState&)> read;
+    std::function<void(ImageEditorFilterControlsState&, double)> write;
     double minimum = 0;
     double maximum = 1;
     double step = 1;

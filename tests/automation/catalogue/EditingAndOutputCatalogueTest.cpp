@@ -638,5 +638,12 @@ TEST(EditingAndOutputCatalogue, FilterSettingsSchemaKeepsItsBytes)
     EXPECT_EQ(*text, test::fixtureBytes(u"settings/filter-settings-schema.json"_s));
 }
 
+TEST(EditingAndOutputCatalogue, AdjustmentSettingsSchemaKeepsItsBytes)
+{
+    const std::optional<QByteArray> text = encodeJSONText(NiltAutomationSchema::adjustmentSettingsObject());
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, test::fixtureBytes(u"settings/adjustment-settings-schema.json"_s));
+}
+
 } // namespace
 } // namespace nilt

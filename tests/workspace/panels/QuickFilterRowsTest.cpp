@@ -1,5 +1,7 @@
 // The quick filter panel's parameter rows, without a window: which control
 // each filter's slider edits and the text shown beside it.
+#include "support/FilterControlWrites.h"
+#include "support/SourcePaths.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "document/filters/ImageEditorFilter.h"
@@ -113,6 +115,38 @@ TEST(QuickFilterRows, SliderPositionsLandOnWholeStepsWithinTheRange)
     const Rows::Row wave = Rows::rows(ImageEditorFilter::wave).front();
     EXPECT_EQ(Rows::valueText(wave, std::numeric_limits<double>::infinity()),
               L10n::format(wave.valueKey, QStringLiteral("+0")));
+}
+
+// Every filter's rows as the panel builds them, with the field a slider
+// move writes and the text a fresh panel shows, pinned in one file.
+TEST(QuickFilterRows, EveryFiltersRowsKeepTheirTextsRangesAndBindings)
+{
+    QString dump;
+    for (int i = 0; i < 23; ++i) {
+        const auto filter = ImageEditorFilter(i);
+        auto viewModel = test::makeViewModel(QSizeF(1440, 900));
+        ImageEditorFilterControlsState& controls = viewModel->filterControls;
+        controls.selectedFilter = filter;
+        dump += toString(filter) + QStringLiteral(":\n");
+        for (const Rows::Row& row : Rows::rows(filter)) {
+            dump +=
+                QStringLiteral("kind=%1 label=%2 value=%3 argument=%4 range=%5..%6 step=%7 width=%8 id=%9")
+                    .arg(QString::number(int(row.kind)), row.labelKey, row.valueKey, QString::number(int(row.argument)),
+                         QString::number(row.minimum, 'g', 17), QString::number(row.maximum, 'g', 17),
+                         QString::number(row.step, 'g', 17), QString::number(row.valueWidth), row.identifier);
+            if (row.kind != Rows::Kind::text) {
+                const QString shown = Rows::valueText(row, row.read(controls));
+                const double moved = row.minimum + (row.maximum - row.minimum) * 0.37;
+                const QStringList written =
+                    test::filterSettingKeysWrittenBy(*viewModel, [&] { row.write(controls, moved); });
+                dump += QStringLiteral(" shows=[%1] writes=%2 reads=%3")
+                            .arg(shown, written.join(u','), QString::number(row.read(controls), 'g', 17));
+            }
+            dump += u'\n';
+        }
+    }
+    EXPECT_EQ(dump.toUtf8(), test::fixtureBytes(QStringLiteral("settings/filter-quick-rows.txt")))
+        << dump.toStdString();
 }
 
 } // namespace
