@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace nilt::ImageEditorRetainedRegistry {
 
@@ -17,7 +18,23 @@ void Viewers::track(const std::shared_ptr<const Pixels>& pixels)
 
 void Viewers::detachFrom(const void* owner, PixelTiles::Detaching& detaching)
 {
-    std::erase_if(bySource_[owner], [&](const std::weak_ptr<const Pixels>& entry) {
+    detach(bySource_[owner], owner, detaching);
+}
+
+std::vector<std::weak_ptr<const Pixels>> Viewers::take(const void* owner)
+{
+    std::vector<std::weak_ptr<const Pixels>> viewers;
+    if (const auto it = bySource_.find(owner); it != bySource_.end()) {
+        viewers = std::move(it->second);
+        bySource_.erase(it);
+    }
+    return viewers;
+}
+
+void Viewers::detach(std::vector<std::weak_ptr<const Pixels>>& viewers, const void* owner,
+                     PixelTiles::Detaching& detaching)
+{
+    std::erase_if(viewers, [&](const std::weak_ptr<const Pixels>& entry) {
         const std::shared_ptr<const Pixels> viewer = entry.lock();
         if (!viewer)
             return true;
@@ -25,6 +42,12 @@ void Viewers::detachFrom(const void* owner, PixelTiles::Detaching& detaching)
             viewer->tiles = std::move(tiles);
         return !viewer->tiles->pointsInto(owner);
     });
+}
+
+void Viewers::giveBack(const void* owner, std::vector<std::weak_ptr<const Pixels>> viewers)
+{
+    std::vector<std::weak_ptr<const Pixels>>& known = bySource_[owner];
+    known.insert(known.end(), std::make_move_iterator(viewers.begin()), std::make_move_iterator(viewers.end()));
 }
 
 void Viewers::move(const PixelTiles::Source& from, const PixelTiles::Source& to,

@@ -29,6 +29,13 @@ public:
     // A write about to change `owner`'s source: every version pointing into
     // it takes bytes of its own where `detaching` writes.
     void detachFrom(const void* owner, PixelTiles::Detaching& detaching);
+    // The versions that may point into `owner`'s source, no longer known by
+    // it: a write's tiles made on later turns are for them alone, not for
+    // versions retained after the write. `detach` and `giveBack` finish it.
+    [[nodiscard]] std::vector<std::weak_ptr<const Pixels>> take(const void* owner);
+    static void detach(std::vector<std::weak_ptr<const Pixels>>& viewers, const void* owner,
+                       PixelTiles::Detaching& detaching);
+    void giveBack(const void* owner, std::vector<std::weak_ptr<const Pixels>> viewers);
     // Every version pointing into `from`'s source points into `to`'s
     // instead (a source of the same bytes outside `changed`), and gets
     // `from`'s bytes inside it, one copy for them all, so `from` may go.

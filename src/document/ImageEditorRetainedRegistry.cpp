@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -195,6 +196,7 @@ public:
     void release(QImage& bitmap)
     {
         const std::lock_guard lock(mutex_);
+        completeWrittenTiles();
         settle();
         // Written, the bitmap is no longer the version it was restored from;
         // whoever retained it before the write holds that version now.
@@ -239,6 +241,13 @@ public:
     // with its pixels as they were. The versions pointing into the bitmap
     // where it wrote get those tiles as they were, one copy for them all,
     // and the history shares the bitmap again.
+    //
+    // NOTE: on a large layer those copies took a third of a stroke's release
+    // turn, so they are made on the turns after it, a band of tile rows a
+    // turn; anything that reads or writes the history's tiles before then
+    // has the rest made first. Until then the bitmap is written by nobody:
+    // an in-place write asks `release` first, and any other write detaches
+    // from the history's hold.
     void finishWrite(const QImage& bitmap, std::span<const WrittenBlock> blocks)
     {
         const std::lock_guard lock(mutex_);
@@ -248,61 +257,69 @@ public:
             return;
         const Writing writing = std::move(*writing_);
         writing_.reset();
-        const qsizetype rowBytes = (qsizetype(bitmap.width()) * bitmap.depth() + 7) / 8;
+        completeWrittenTiles();
         const int bytesPerPixel = bitmap.depth() / 8;
+        PendingTiles pending;
+        pending.hold = writing.hold;
         std::vector<PixelTiles::Span> written;
         written.reserve(blocks.size());
         for (const WrittenBlock& block : blocks) {
             const QRect rect = block.rect.intersected(bitmap.rect());
-            if (!rect.isEmpty())
-                written.push_back({qsizetype(rect.left()) * bytesPerPixel, rect.top(),
-                                   (qsizetype(rect.right()) + 1) * bytesPerPixel, rect.bottom() + 1});
-        }
-        if (!written.empty() && bytesPerPixel > 0) {
-            // The blocks by the rows of tiles they reach, so that a tile
-            // looks at its own alone: a stroke over most of a layer writes
-            // thousands of blocks into thousands of tiles.
-            std::vector<std::vector<const WrittenBlock*>> blocksByRow(
-                std::size_t((bitmap.height() + PixelTiles::tileRows - 1) / PixelTiles::tileRows));
-            for (const WrittenBlock& block : blocks) {
-                const QRect rect = block.rect.intersected(bitmap.rect());
-                if (rect.isEmpty())
-                    continue;
-                for (qsizetype row = rect.top() / PixelTiles::tileRows; row <= rect.bottom() / PixelTiles::tileRows;
-                     ++row)
-                    blocksByRow[std::size_t(row)].push_back(&block);
-            }
-            const auto fill = [&](std::ptrdiff_t column, std::ptrdiff_t row, std::uint8_t* into,
-                                  std::ptrdiff_t stride) {
-                const QRect tile(
-                    int(column * PixelTiles::tileRowBytes / bytesPerPixel), int(row * PixelTiles::tileRows),
-                    int(stride / bytesPerPixel),
-                    int(std::min<qsizetype>(PixelTiles::tileRows, bitmap.height() - row * PixelTiles::tileRows)));
-                for (int y = 0; y < tile.height(); ++y)
-                    std::memcpy(into + y * stride,
-                                bitmap.constScanLine(tile.top() + y) + qsizetype(tile.left()) * bytesPerPixel,
-                                std::size_t(stride));
-                for (const WrittenBlock* block : blocksByRow[std::size_t(row)]) {
-                    const QRect over = block->rect.intersected(tile);
-                    for (int y = over.top(); y <= over.bottom(); ++y)
-                        std::memcpy(into + (y - tile.top()) * stride
-                                        + qsizetype(over.left() - tile.left()) * bytesPerPixel,
-                                    block->before.constScanLine(y - block->rect.top())
-                                        + qsizetype(over.left() - block->rect.left()) * bytesPerPixel,
-                                    std::size_t(over.width()) * std::size_t(bytesPerPixel));
-                }
-            };
-            successors_.noteWritten(writing.hold, written);
-            PixelTiles::Detaching detaching(writing.hold.get(), rowBytes, bitmap.height(), written, fill);
-            viewers_.detachFrom(writing.hold.get(), detaching);
+            if (rect.isEmpty())
+                continue;
+            written.push_back({qsizetype(rect.left()) * bytesPerPixel, rect.top(),
+                               (qsizetype(rect.right()) + 1) * bytesPerPixel, rect.bottom() + 1});
+            pending.blocks.push_back({rect, block.before, written.back()});
         }
         *writing.hold = bitmap;
+        if (pending.blocks.empty() || bytesPerPixel <= 0)
+            return;
+        successors_.noteWritten(writing.hold, written);
+        // The blocks by the rows of tiles they reach, so that a tile looks at
+        // its own alone: a stroke over most of a layer writes thousands of
+        // blocks into thousands of tiles.
+        pending.byRow.resize(std::size_t((bitmap.height() + PixelTiles::tileRows - 1) / PixelTiles::tileRows));
+        for (std::size_t i = 0; i < pending.blocks.size(); ++i) {
+            const QRect& rect = pending.blocks[i].rect;
+            for (qsizetype row = rect.top() / PixelTiles::tileRows; row <= rect.bottom() / PixelTiles::tileRows; ++row)
+                pending.byRow[std::size_t(row)].push_back(i);
+        }
+        pending.viewers = viewers_.take(writing.hold.get());
+        pendingTiles_ = std::move(pending);
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application) {
+            completeWrittenTiles();
+            return;
+        }
+        makeWrittenTilesAfterThisTurn(application);
+    }
+
+    // The tiles a write in place left to the turns after it, all made now.
+    void completeWrittenTiles()
+    {
+        while (pendingTiles_)
+            makeWrittenTiles(std::numeric_limits<qsizetype>::max());
+    }
+
+    void makeWrittenTilesNow()
+    {
+        const std::lock_guard lock(mutex_);
+        completeWrittenTiles();
+    }
+
+    // The tiles made so far for versions pointing into bitmaps written in
+    // place, none made by asking.
+    std::int64_t writtenTilesMade()
+    {
+        const std::lock_guard lock(mutex_);
+        return writtenTilesMade_;
     }
 
     // The tiles as they are now.
     std::shared_ptr<const PixelTiles> tilesOf(const Pixels& pixels)
     {
         const std::lock_guard lock(mutex_);
+        completeWrittenTiles();
         return pixels.tiles;
     }
 
@@ -311,6 +328,7 @@ public:
     std::int64_t heldBytes()
     {
         const std::lock_guard lock(mutex_);
+        completeWrittenTiles();
         std::int64_t bytes = PixelTiles::copiedTileBytes();
         std::set<const void*> seen;
         std::erase_if(all_, [&](const std::weak_ptr<const Pixels>& entry) {
@@ -337,6 +355,7 @@ public:
     std::shared_ptr<const Pixels> retainedAs(const QImage& bitmap)
     {
         const std::lock_guard lock(mutex_);
+        completeWrittenTiles();
         return find(byImage_, bitmap.cacheKey());
     }
 
@@ -345,6 +364,7 @@ public:
     void settleAfterRestore()
     {
         const std::lock_guard lock(mutex_);
+        completeWrittenTiles();
         if (!pending_.empty())
             settleAfterThisTurn();
     }
@@ -357,6 +377,7 @@ public:
                   const std::weak_ptr<const void>& alive)
     {
         const std::lock_guard lock(mutex_);
+        completeWrittenTiles();
         const qint64 key = bitmap.cacheKey();
         insert(byImage_, key, pixels);
         const bool handedBackWhole = holdsWhole(*pixels, bitmap);
@@ -373,6 +394,7 @@ public:
     void rememberWrittenOver(const QImage& bitmap, const std::shared_ptr<const Pixels>& pixels)
     {
         const std::lock_guard lock(mutex_);
+        completeWrittenTiles();
         const qint64 key = bitmap.cacheKey();
         insert(byImage_, key, pixels);
         const std::shared_ptr<QImage> hold = heldAs(bitmap);
@@ -386,6 +408,7 @@ public:
     void rememberMask(const SharedBytes& bytes, const std::shared_ptr<const Pixels>& pixels)
     {
         const std::lock_guard lock(mutex_);
+        completeWrittenTiles();
         const std::shared_ptr<const void>& whole = pixels->tiles->wholeSource();
         const bool handedBackWhole = whole && static_cast<const SharedBytes*>(whole.get())->isSharedWith(bytes);
         if (bytes.empty() || std::ranges::any_of(restored_, [&](const Restored& entry) {
@@ -399,6 +422,102 @@ public:
     }
 
 private:
+    // A block a write in place replaced, as the tiles it reaches are made.
+    struct PendingBlock {
+        QRect rect;
+        QImage before;
+        PixelTiles::Span span;
+    };
+    // What the versions pointing into a bitmap written in place still need
+    // of their own: the tiles of `byRow` from `nextRow` on.
+    struct PendingTiles {
+        std::shared_ptr<QImage> hold;
+        std::vector<PendingBlock> blocks;
+        std::vector<std::vector<std::size_t>> byRow;
+        std::size_t nextRow = 0;
+        // The versions that pointed into the bitmap when it was written.
+        std::vector<std::weak_ptr<const Pixels>> viewers;
+    };
+
+    // About a megabyte of the bitmap a turn: a few milliseconds at most.
+    static constexpr qsizetype writtenTileBytesPerTurn = 1 << 20;
+
+    void makeWrittenTilesAfterThisTurn(QCoreApplication* application)
+    {
+        QMetaObject::invokeMethod(
+            application,
+            [this, application] {
+                const std::lock_guard lock(mutex_);
+                if (!pendingTiles_)
+                    return;
+                makeWrittenTiles(writtenTileBytesPerTurn);
+                if (pendingTiles_)
+                    makeWrittenTilesAfterThisTurn(application);
+            },
+            Qt::QueuedConnection);
+    }
+
+    // The next rows of tiles the pending write reached, up to about `budget`
+    // bytes of the bitmap's tiles.
+    void makeWrittenTiles(qsizetype budget)
+    {
+        PendingTiles& pending = *pendingTiles_;
+        const QImage& bitmap = *pending.hold;
+        const qsizetype rowBytes = (qsizetype(bitmap.width()) * bitmap.depth() + 7) / 8;
+        const int bytesPerPixel = bitmap.depth() / 8;
+        const qsizetype tileBytes = PixelTiles::tileRowBytes * PixelTiles::tileRows;
+        std::vector<PixelTiles::Span> written;
+        const std::size_t firstRow = pending.nextRow;
+        qsizetype reached = 0;
+        for (; pending.nextRow < pending.byRow.size() && reached < budget; ++pending.nextRow) {
+            // Each row of tiles alone, however tall the blocks reaching it.
+            const std::ptrdiff_t top = std::ptrdiff_t(pending.nextRow) * PixelTiles::tileRows;
+            for (const std::size_t i : pending.byRow[pending.nextRow]) {
+                PixelTiles::Span span = pending.blocks[i].span;
+                span.top = std::max(span.top, top);
+                span.bottom = std::min(span.bottom, top + PixelTiles::tileRows);
+                written.push_back(span);
+                reached +=
+                    (span.right - span.left + PixelTiles::tileRowBytes - 1) / PixelTiles::tileRowBytes * tileBytes;
+            }
+        }
+        const std::size_t endRow = pending.nextRow;
+        const auto fill = [&](std::ptrdiff_t column, std::ptrdiff_t row, std::uint8_t* into, std::ptrdiff_t stride) {
+            const QRect tile(
+                int(column * PixelTiles::tileRowBytes / bytesPerPixel), int(row * PixelTiles::tileRows),
+                int(stride / bytesPerPixel),
+                int(std::min<qsizetype>(PixelTiles::tileRows, bitmap.height() - row * PixelTiles::tileRows)));
+            for (int y = 0; y < tile.height(); ++y)
+                std::memcpy(into + y * stride,
+                            bitmap.constScanLine(tile.top() + y) + qsizetype(tile.left()) * bytesPerPixel,
+                            std::size_t(stride));
+            for (const std::size_t i : pending.byRow[std::size_t(row)]) {
+                const PendingBlock& block = pending.blocks[i];
+                const QRect over = block.rect.intersected(tile);
+                for (int y = over.top(); y <= over.bottom(); ++y)
+                    std::memcpy(into + (y - tile.top()) * stride + qsizetype(over.left() - tile.left()) * bytesPerPixel,
+                                block.before.constScanLine(y - block.rect.top())
+                                    + qsizetype(over.left() - block.rect.left()) * bytesPerPixel,
+                                std::size_t(over.width()) * std::size_t(bytesPerPixel));
+            }
+            ++writtenTilesMade_;
+        };
+        if (!written.empty()) {
+            PixelTiles::Detaching detaching(pending.hold.get(), rowBytes, bitmap.height(), written, fill);
+            Viewers::detach(pending.viewers, pending.hold.get(), detaching);
+        }
+        // The blocks of rows done are let go of as they go.
+        for (std::size_t row = firstRow; row < endRow; ++row) {
+            for (const std::size_t i : pending.byRow[row])
+                if (pending.blocks[i].rect.bottom() / PixelTiles::tileRows == qsizetype(row))
+                    pending.blocks[i].before = QImage();
+        }
+        if (pending.nextRow >= pending.byRow.size()) {
+            viewers_.giveBack(pending.hold.get(), std::move(pending.viewers));
+            pendingTiles_.reset();
+        }
+    }
+
     // Whether `pixels` are kept as the very bitmap.
     static bool holdsWhole(const Pixels& pixels, const QImage& bitmap)
     {
@@ -507,6 +626,12 @@ private:
     // made to point into a source that is about to be let go.
     void settle()
     {
+        // Settling reads versions that may still point where a write in
+        // place wrote: it waits for their tiles, a turn at a time.
+        if (pendingTiles_) {
+            settleAfterThisTurn();
+            return;
+        }
         successors_.moveReady(viewers_);
         // Restored bitmaps let go of: their versions live on only where
         // the history keeps them.
@@ -642,6 +767,8 @@ private:
         const uchar* bits = nullptr;
     };
     std::optional<Writing> writing_;
+    std::optional<PendingTiles> pendingTiles_;
+    std::int64_t writtenTilesMade_ = 0;
     Successors successors_;
     std::vector<std::weak_ptr<const Pixels>> pending_; // whole pixels to be tiled, oldest first
     std::vector<std::weak_ptr<const Pixels>> all_;
@@ -729,10 +856,20 @@ void InPlaceBitmapWrite::finish(std::span<const WrittenBlock> blocks)
     ImageEditorRetainedRegistry::Registry::shared().finishWrite(bitmap_, blocks);
 }
 
-std::int64_t retainedTileBytes() { return PixelTiles::copiedTileBytes(); }
+std::int64_t retainedTileBytes()
+{
+    ImageEditorRetainedRegistry::Registry::shared().makeWrittenTilesNow();
+    return PixelTiles::copiedTileBytes();
+}
 
 std::int64_t retainedBytes() { return ImageEditorRetainedRegistry::Registry::shared().heldBytes(); }
 
-std::int64_t retainedComparedTiles() { return PixelTiles::comparedTileCount(); }
+std::int64_t retainedComparedTiles()
+{
+    ImageEditorRetainedRegistry::Registry::shared().makeWrittenTilesNow();
+    return PixelTiles::comparedTileCount();
+}
+
+std::int64_t retainedWrittenTiles() { return ImageEditorRetainedRegistry::Registry::shared().writtenTilesMade(); }
 
 } // namespace nilt
