@@ -258,34 +258,13 @@ public:
         const Writing writing = std::move(*writing_);
         writing_.reset();
         completeWrittenTiles();
-        const int bytesPerPixel = bitmap.depth() / 8;
-        PendingTiles pending;
-        pending.hold = writing.hold;
-        std::vector<PixelTiles::Span> written;
-        written.reserve(blocks.size());
-        for (const WrittenBlock& block : blocks) {
-            const QRect rect = block.rect.intersected(bitmap.rect());
-            if (rect.isEmpty())
-                continue;
-            written.push_back({qsizetype(rect.left()) * bytesPerPixel, rect.top(),
-                               (qsizetype(rect.right()) + 1) * bytesPerPixel, rect.bottom() + 1});
-            pending.blocks.push_back({rect, block.before, written.back()});
-        }
         *writing.hold = bitmap;
-        if (pending.blocks.empty() || bytesPerPixel <= 0)
+        WrittenTiles pending(writing.hold, blocks);
+        if (pending.isDone())
             return;
-        successors_.noteWritten(writing.hold, written);
-        // The blocks by the rows of tiles they reach, so that a tile looks at
-        // its own alone: a stroke over most of a layer writes thousands of
-        // blocks into thousands of tiles.
-        pending.byRow.resize(std::size_t((bitmap.height() + PixelTiles::tileRows - 1) / PixelTiles::tileRows));
-        for (std::size_t i = 0; i < pending.blocks.size(); ++i) {
-            const QRect& rect = pending.blocks[i].rect;
-            for (qsizetype row = rect.top() / PixelTiles::tileRows; row <= rect.bottom() / PixelTiles::tileRows; ++row)
-                pending.byRow[std::size_t(row)].push_back(i);
-        }
-        pending.viewers = viewers_.take(writing.hold.get());
-        pendingTiles_ = std::move(pending);
+        successors_.noteWritten(writing.hold, pending.written());
+        pending.takeViewers(viewers_);
+        pendingTiles_.emplace(std::move(pending));
         QCoreApplication* application = QCoreApplication::instance();
         if (!application) {
             completeWrittenTiles();
@@ -422,23 +401,6 @@ public:
     }
 
 private:
-    // A block a write in place replaced, as the tiles it reaches are made.
-    struct PendingBlock {
-        QRect rect;
-        QImage before;
-        PixelTiles::Span span;
-    };
-    // What the versions pointing into a bitmap written in place still need
-    // of their own: the tiles of `byRow` from `nextRow` on.
-    struct PendingTiles {
-        std::shared_ptr<QImage> hold;
-        std::vector<PendingBlock> blocks;
-        std::vector<std::vector<std::size_t>> byRow;
-        std::size_t nextRow = 0;
-        // The versions that pointed into the bitmap when it was written.
-        std::vector<std::weak_ptr<const Pixels>> viewers;
-    };
-
     // About a megabyte of the bitmap a turn: a few milliseconds at most.
     static constexpr qsizetype writtenTileBytesPerTurn = 1 << 20;
 
@@ -457,63 +419,11 @@ private:
             Qt::QueuedConnection);
     }
 
-    // The next rows of tiles the pending write reached, up to about `budget`
-    // bytes of the bitmap's tiles.
     void makeWrittenTiles(qsizetype budget)
     {
-        PendingTiles& pending = *pendingTiles_;
-        const QImage& bitmap = *pending.hold;
-        const qsizetype rowBytes = (qsizetype(bitmap.width()) * bitmap.depth() + 7) / 8;
-        const int bytesPerPixel = bitmap.depth() / 8;
-        const qsizetype tileBytes = PixelTiles::tileRowBytes * PixelTiles::tileRows;
-        std::vector<PixelTiles::Span> written;
-        const std::size_t firstRow = pending.nextRow;
-        qsizetype reached = 0;
-        for (; pending.nextRow < pending.byRow.size() && reached < budget; ++pending.nextRow) {
-            // Each row of tiles alone, however tall the blocks reaching it.
-            const std::ptrdiff_t top = std::ptrdiff_t(pending.nextRow) * PixelTiles::tileRows;
-            for (const std::size_t i : pending.byRow[pending.nextRow]) {
-                PixelTiles::Span span = pending.blocks[i].span;
-                span.top = std::max(span.top, top);
-                span.bottom = std::min(span.bottom, top + PixelTiles::tileRows);
-                written.push_back(span);
-                reached +=
-                    (span.right - span.left + PixelTiles::tileRowBytes - 1) / PixelTiles::tileRowBytes * tileBytes;
-            }
-        }
-        const std::size_t endRow = pending.nextRow;
-        const auto fill = [&](std::ptrdiff_t column, std::ptrdiff_t row, std::uint8_t* into, std::ptrdiff_t stride) {
-            const QRect tile(
-                int(column * PixelTiles::tileRowBytes / bytesPerPixel), int(row * PixelTiles::tileRows),
-                int(stride / bytesPerPixel),
-                int(std::min<qsizetype>(PixelTiles::tileRows, bitmap.height() - row * PixelTiles::tileRows)));
-            for (int y = 0; y < tile.height(); ++y)
-                std::memcpy(into + y * stride,
-                            bitmap.constScanLine(tile.top() + y) + qsizetype(tile.left()) * bytesPerPixel,
-                            std::size_t(stride));
-            for (const std::size_t i : pending.byRow[std::size_t(row)]) {
-                const PendingBlock& block = pending.blocks[i];
-                const QRect over = block.rect.intersected(tile);
-                for (int y = over.top(); y <= over.bottom(); ++y)
-                    std::memcpy(into + (y - tile.top()) * stride + qsizetype(over.left() - tile.left()) * bytesPerPixel,
-                                block.before.constScanLine(y - block.rect.top())
-                                    + qsizetype(over.left() - block.rect.left()) * bytesPerPixel,
-                                std::size_t(over.width()) * std::size_t(bytesPerPixel));
-            }
-            ++writtenTilesMade_;
-        };
-        if (!written.empty()) {
-            PixelTiles::Detaching detaching(pending.hold.get(), rowBytes, bitmap.height(), written, fill);
-            Viewers::detach(pending.viewers, pending.hold.get(), detaching);
-        }
-        // The blocks of rows done are let go of as they go.
-        for (std::size_t row = firstRow; row < endRow; ++row) {
-            for (const std::size_t i : pending.byRow[row])
-                if (pending.blocks[i].rect.bottom() / PixelTiles::tileRows == qsizetype(row))
-                    pending.blocks[i].before = QImage();
-        }
-        if (pending.nextRow >= pending.byRow.size()) {
-            viewers_.giveBack(pending.hold.get(), std::move(pending.viewers));
+        pendingTiles_->make(budget, writtenTilesMade_);
+        if (pendingTiles_->isDone()) {
+            pendingTiles_->giveViewersBack(viewers_);
             pendingTiles_.reset();
         }
     }
@@ -767,7 +677,7 @@ private:
         const uchar* bits = nullptr;
     };
     std::optional<Writing> writing_;
-    std::optional<PendingTiles> pendingTiles_;
+    std::optional<WrittenTiles> pendingTiles_;
     std::int64_t writtenTilesMade_ = 0;
     Successors successors_;
     std::vector<std::weak_ptr<const Pixels>> pending_; // whole pixels to be tiled, oldest first
