@@ -243,7 +243,7 @@ public:
     // and the history shares the bitmap again.
     //
     // NOTE: on a large layer those copies took a third of a stroke's release
-    // turn, so they are made on the turns after it, a band of tile rows a
+    // turn, so they are made on the turns after it, a few rows of tiles a
     // turn; anything that reads or writes the history's tiles before then
     // has the rest made first. Until then the bitmap is written by nobody:
     // an in-place write asks `release` first, and any other write detaches
@@ -401,8 +401,9 @@ public:
     }
 
 private:
-    // About a megabyte of the bitmap a turn: a few milliseconds at most.
-    static constexpr qsizetype writtenTileBytesPerTurn = 1 << 20;
+    // About a quarter of a megabyte of tiles a turn: under a millisecond,
+    // beside the turn after a stroke that repaints the canvas.
+    static constexpr qsizetype writtenTileBytesPerTurn = 1 << 18;
 
     void makeWrittenTilesAfterThisTurn(QCoreApplication* application)
     {

@@ -98,7 +98,7 @@ TEST(RetainedDocument, VersionsOfABitmapWrittenInPlaceKeepTheirBytesForTheTilesW
 }
 
 // The tiles a write in place costs the history are made on the turns after
-// it, about a megabyte of the bitmap a turn, never while the write returns;
+// it, a quarter of a megabyte of tiles a turn, never while the write returns;
 // whatever reads the history or writes the bitmap in place before then has
 // them all made first, so every version keeps its bytes whenever it is read.
 TEST(RetainedDocument, TheTilesAWriteInPlaceCostsAreMadeOnTheTurnsAfterItOrWhenTheHistoryIsRead)
@@ -120,8 +120,8 @@ TEST(RetainedDocument, TheTilesAWriteInPlaceCostsAreMadeOnTheTurnsAfterItOrWhenT
         expected.push_back(filled(expected.back().copy(), rect, color));
     };
 
-    // The whole layer (16 × 16 tiles, 4 MiB): none made by the write, some
-    // on each turn, all within a few.
+    // The whole layer (16 × 16 tiles, 4 MiB): none made by the write, a row
+    // of tiles on each turn after it.
     std::int64_t made = retainedWrittenTiles();
     write(QRect(0, 0, 1024, 1024), 0xff0000ffu);
     EXPECT_EQ(retainedWrittenTiles(), made);
@@ -132,8 +132,7 @@ TEST(RetainedDocument, TheTilesAWriteInPlaceCostsAreMadeOnTheTurnsAfterItOrWhenT
         last = retainedWrittenTiles();
     }
     EXPECT_EQ(retainedWrittenTiles(), made + 256);
-    EXPECT_GE(turns, 3);
-    EXPECT_LE(turns, 5);
+    EXPECT_EQ(turns, 16);
     versions.emplace_back(document);
 
     // A version retained meanwhile keeps what was written; a second write
