@@ -576,8 +576,6 @@ void ImageEditorLiveStroke::append(const ImageEditorViewModel& viewModel,
         layerSpaceStrokeSamples(target_->imageSize, target_->frame, {samples.begin(), samples.end()}));
 }
 
-std::int64_t ImageEditorLiveStroke::laidDabs() const { return target_ ? target_->raster.laidDabs() : 0; }
-
 ImageEditorBrushStrokeKernel::StrokeRaster*
 ImageEditorLiveStroke::rasterFor(const ImageEditorLayer& layer, const ImageEditorBrushStrokeSettings& settings)
 {

@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,8 +48,6 @@ public:
     // lays the dabs they settle. A stroke that will not be written into a
     // layer's own bitmap lays nothing ahead.
     void append(const ImageEditorViewModel& viewModel, std::span<const ImageEditorBrushStrokeSample> samples);
-    // The dabs laid ahead so far.
-    [[nodiscard]] std::int64_t laidDabs() const;
 
     // What was laid ahead, when the stroke is still on `layer` and in
     // `settings` (the layer's own pixels): null otherwise.

@@ -22,8 +22,8 @@ void recordStrokeSample(ImageEditorView& view, const ImageEditorCanvasDragSample
         return;
     // Only the first sample changes what the window shows (a stroke is under
     // way); the stroke is written into the layer at release, its coverage
-    // laid as the samples come. Announcing every sample
-    // would refresh the whole window once per pointer event.
+    // laid as the samples come. Announcing every sample would refresh the
+    // whole window once per pointer event.
     const bool starts = view.state().brushStrokeSamples.empty();
     ImageEditorViewState& state = view.state();
     if (keepsDragPoints)
