@@ -33,12 +33,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <memory>
+#include <string>
 
 namespace nilt {
 namespace {
 
 constexpr int strokeSide = 4096;
+
+// The main thread's CPU time, in milliseconds.
+double strokeThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The longest of the turns measured, in wall and in CPU time.
+struct StrokeTurn {
+    double wall = 0;
+    double cpu = 0;
+
+    void take(const StrokeTurn& turn)
+    {
+        wall = std::max(wall, turn.wall);
+        cpu = std::max(cpu, turn.cpu);
+    }
+    StrokeTurn operator+(const StrokeTurn& other) const { return {wall + other.wall, cpu + other.cpu}; }
+};
 
 // A window over a 4096 × 4096 document of `layers` layers: a white
 // background and half-transparent flat colours above it, the top one
@@ -83,28 +106,34 @@ struct StrokeWindow {
 
     // Delivers one pointer event as the system would and gives the time its
     // turn took.
-    double send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF canvasPoint) const
+    StrokeTurn send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF canvasPoint) const
     {
         const QPointF at = viewAt(canvasPoint);
+        return timed([&] {
+            QMouseEvent event(type, at, surface->mapToGlobal(at), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(surface, &event);
+        });
+    }
+
+    template <typename Work>
+    static StrokeTurn timed(const Work& work)
+    {
         QElapsedTimer timer;
         timer.start();
-        QMouseEvent event(type, at, surface->mapToGlobal(at), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(surface, &event);
-        return double(timer.nsecsElapsed()) / 1e6;
+        const double cpu = strokeThreadCpuMs();
+        work();
+        return {double(timer.nsecsElapsed()) / 1e6, strokeThreadCpuMs() - cpu};
     }
 
     // Turns the event loop at least once and for `forMs` (work deferred to
     // timers included), and gives the longest turn.
-    static double longestTurnFor(int forMs)
+    static StrokeTurn longestTurnFor(int forMs)
     {
-        double longest = 0;
+        StrokeTurn longest;
         QElapsedTimer idle;
         idle.start();
         do {
-            QElapsedTimer turn;
-            turn.start();
-            QApplication::processEvents(QEventLoop::AllEvents);
-            longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
+            longest.take(timed([] { QApplication::processEvents(QEventLoop::AllEvents); }));
         } while (idle.elapsed() < forMs);
         return longest;
     }
@@ -122,56 +151,54 @@ void BM_WindowStrokeTurns(benchmark::State& state)
 {
     StrokeWindow editor(int(state.range(0)), 40);
     StrokeWindow::longestTurnFor(500);
-    double firstHover = 0;
-    double firstMoveOfFirstStroke = 0;
-    double during = 0;
-    double release = 0;
-    double afterRelease = 0;
-    double hover = 0;
-    double undo = 0;
-    double redo = 0;
+    StrokeTurn firstMoveOfFirstStroke;
+    StrokeTurn during;
+    StrokeTurn release;
+    StrokeTurn afterRelease;
+    StrokeTurn hover;
+    StrokeTurn undo;
+    StrokeTurn redo;
     int round = 0;
     // The first pointer move over the canvas once the document shows.
-    firstHover = editor.send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, wavePoint(0, 0) - QPointF(20, 0))
-                 + StrokeWindow::longestTurnFor(300);
+    const StrokeTurn firstHover =
+        editor.send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, wavePoint(0, 0) - QPointF(20, 0))
+        + StrokeWindow::longestTurnFor(300);
     for (auto _ : state) {
         editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, wavePoint(round, 0));
         for (int i = 1; i <= 300; ++i) {
             // A frame between events paints what changed.
-            const double move =
+            const StrokeTurn move =
                 editor.send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, wavePoint(round, i / 300.0));
-            const double paint = StrokeWindow::longestTurnFor(0);
-            during = std::max({during, move, paint});
+            during.take(move);
+            during.take(StrokeWindow::longestTurnFor(0));
             if (round == 0 && i == 1)
                 firstMoveOfFirstStroke = move;
         }
-        release = std::max(release,
-                           editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, wavePoint(round, 1)));
-        afterRelease = std::max(afterRelease, StrokeWindow::longestTurnFor(600));
-        hover = std::max(hover, editor.send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, wavePoint(round, 1))
-                                    + StrokeWindow::longestTurnFor(0));
+        release.take(editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, wavePoint(round, 1)));
+        afterRelease.take(StrokeWindow::longestTurnFor(600));
+        hover.take(editor.send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, wavePoint(round, 1))
+                   + StrokeWindow::longestTurnFor(0));
         StrokeWindow::longestTurnFor(300);
         ++round;
     }
     // Undo and redo of the last stroke, as a menu item runs them, each with
     // the turns that follow it.
-    QElapsedTimer timer;
-    timer.start();
-    editor.model.undo();
-    undo = double(timer.nsecsElapsed()) / 1e6;
-    undo = std::max(undo, StrokeWindow::longestTurnFor(600));
-    timer.start();
-    editor.model.redo();
-    redo = double(timer.nsecsElapsed()) / 1e6;
-    redo = std::max(redo, StrokeWindow::longestTurnFor(600));
-    state.counters["first_hover_ms"] = firstHover;
-    state.counters["first_move_first_stroke_ms"] = firstMoveOfFirstStroke;
-    state.counters["during_ms"] = during;
-    state.counters["release_ms"] = release;
-    state.counters["after_release_ms"] = afterRelease;
-    state.counters["hover_ms"] = hover;
-    state.counters["undo_ms"] = undo;
-    state.counters["redo_ms"] = redo;
+    undo = StrokeWindow::timed([&] { editor.model.undo(); });
+    undo.take(StrokeWindow::longestTurnFor(600));
+    redo = StrokeWindow::timed([&] { editor.model.redo(); });
+    redo.take(StrokeWindow::longestTurnFor(600));
+    const auto report = [&](const char* name, const StrokeTurn& turn) {
+        state.counters[std::string(name) + "_ms"] = turn.wall;
+        state.counters[std::string(name) + "_cpu_ms"] = turn.cpu;
+    };
+    report("first_hover", firstHover);
+    report("first_move_first_stroke", firstMoveOfFirstStroke);
+    report("during", during);
+    report("release", release);
+    report("after_release", afterRelease);
+    report("hover", hover);
+    report("undo", undo);
+    report("redo", redo);
     state.counters["undo_steps"] = double(editor.model.undoStack.size());
 }
 BENCHMARK(BM_WindowStrokeTurns)->ArgName("layers")->Arg(1)->Arg(10)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -14,4 +14,9 @@ namespace nilt {
 // the process since it started: what retaining edits has cost in reading.
 [[nodiscard]] std::int64_t retainedComparedTiles();
 
+// Tiles the history has given bytes of their own where a bitmap it shares
+// was written in place, in the process: made on the turns after the write,
+// and all at once when the history is read or written before.
+[[nodiscard]] std::int64_t retainedWrittenTiles();
+
 } // namespace nilt

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace nilt::ImageEditorRetainedRegistry {
 
@@ -17,7 +18,23 @@ void Viewers::track(const std::shared_ptr<const Pixels>& pixels)
 
 void Viewers::detachFrom(const void* owner, PixelTiles::Detaching& detaching)
 {
-    std::erase_if(bySource_[owner], [&](const std::weak_ptr<const Pixels>& entry) {
+    detach(bySource_[owner], owner, detaching);
+}
+
+std::vector<std::weak_ptr<const Pixels>> Viewers::take(const void* owner)
+{
+    std::vector<std::weak_ptr<const Pixels>> viewers;
+    if (const auto it = bySource_.find(owner); it != bySource_.end()) {
+        viewers = std::move(it->second);
+        bySource_.erase(it);
+    }
+    return viewers;
+}
+
+void Viewers::detach(std::vector<std::weak_ptr<const Pixels>>& viewers, const void* owner,
+                     PixelTiles::Detaching& detaching)
+{
+    std::erase_if(viewers, [&](const std::weak_ptr<const Pixels>& entry) {
         const std::shared_ptr<const Pixels> viewer = entry.lock();
         if (!viewer)
             return true;
@@ -25,6 +42,12 @@ void Viewers::detachFrom(const void* owner, PixelTiles::Detaching& detaching)
             viewer->tiles = std::move(tiles);
         return !viewer->tiles->pointsInto(owner);
     });
+}
+
+void Viewers::giveBack(const void* owner, std::vector<std::weak_ptr<const Pixels>> viewers)
+{
+    std::vector<std::weak_ptr<const Pixels>>& known = bySource_[owner];
+    known.insert(known.end(), std::make_move_iterator(viewers.begin()), std::make_move_iterator(viewers.end()));
 }
 
 void Viewers::move(const PixelTiles::Source& from, const PixelTiles::Source& to,
@@ -55,6 +78,85 @@ void Viewers::prune()
     for (auto it = bySource_.begin(); it != bySource_.end();) {
         std::erase_if(it->second, [](const auto& viewer) { return viewer.expired(); });
         it = it->second.empty() ? bySource_.erase(it) : std::next(it);
+    }
+}
+
+WrittenTiles::WrittenTiles(std::shared_ptr<QImage> hold, std::span<const WrittenBlock> blocks) : hold_(std::move(hold))
+{
+    const QImage& bitmap = *hold_;
+    const int bytesPerPixel = bitmap.depth() / 8;
+    if (bytesPerPixel > 0) {
+        for (const WrittenBlock& block : blocks) {
+            const QRect rect = block.rect.intersected(bitmap.rect());
+            if (rect.isEmpty())
+                continue;
+            written_.push_back({qsizetype(rect.left()) * bytesPerPixel, rect.top(),
+                                (qsizetype(rect.right()) + 1) * bytesPerPixel, rect.bottom() + 1});
+            blocks_.push_back({rect, block.before, written_.back()});
+        }
+    }
+    if (blocks_.empty())
+        return;
+    byRow_.resize(std::size_t((bitmap.height() + PixelTiles::tileRows - 1) / PixelTiles::tileRows));
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        const QRect& rect = blocks_[i].rect;
+        for (qsizetype row = rect.top() / PixelTiles::tileRows; row <= rect.bottom() / PixelTiles::tileRows; ++row)
+            byRow_[std::size_t(row)].push_back(i);
+    }
+}
+
+void WrittenTiles::takeViewers(Viewers& viewers) { viewers_ = viewers.take(hold_.get()); }
+
+void WrittenTiles::giveViewersBack(Viewers& viewers) { viewers.giveBack(hold_.get(), std::move(viewers_)); }
+
+void WrittenTiles::make(qsizetype budget, std::int64_t& made)
+{
+    const QImage& bitmap = *hold_;
+    const qsizetype rowBytes = (qsizetype(bitmap.width()) * bitmap.depth() + 7) / 8;
+    const int bytesPerPixel = bitmap.depth() / 8;
+    const qsizetype tileBytes = PixelTiles::tileRowBytes * PixelTiles::tileRows;
+    std::vector<PixelTiles::Span> written;
+    const std::size_t firstRow = nextRow_;
+    qsizetype reached = 0;
+    for (; nextRow_ < byRow_.size() && reached < budget; ++nextRow_) {
+        // Each row of tiles alone, however tall the blocks reaching it.
+        const std::ptrdiff_t top = std::ptrdiff_t(nextRow_) * PixelTiles::tileRows;
+        for (const std::size_t i : byRow_[nextRow_]) {
+            PixelTiles::Span span = blocks_[i].span;
+            span.top = std::max(span.top, top);
+            span.bottom = std::min(span.bottom, top + PixelTiles::tileRows);
+            written.push_back(span);
+            reached += (span.right - span.left + PixelTiles::tileRowBytes - 1) / PixelTiles::tileRowBytes * tileBytes;
+        }
+    }
+    const auto fill = [&](std::ptrdiff_t column, std::ptrdiff_t row, std::uint8_t* into, std::ptrdiff_t stride) {
+        const QRect tile(int(column * PixelTiles::tileRowBytes / bytesPerPixel), int(row * PixelTiles::tileRows),
+                         int(stride / bytesPerPixel),
+                         int(std::min<qsizetype>(PixelTiles::tileRows, bitmap.height() - row * PixelTiles::tileRows)));
+        for (int y = 0; y < tile.height(); ++y)
+            std::memcpy(into + y * stride,
+                        bitmap.constScanLine(tile.top() + y) + qsizetype(tile.left()) * bytesPerPixel,
+                        std::size_t(stride));
+        for (const std::size_t i : byRow_[std::size_t(row)]) {
+            const Block& block = blocks_[i];
+            const QRect over = block.rect.intersected(tile);
+            for (int y = over.top(); y <= over.bottom(); ++y)
+                std::memcpy(into + (y - tile.top()) * stride + qsizetype(over.left() - tile.left()) * bytesPerPixel,
+                            block.before.constScanLine(y - block.rect.top())
+                                + qsizetype(over.left() - block.rect.left()) * bytesPerPixel,
+                            std::size_t(over.width()) * std::size_t(bytesPerPixel));
+        }
+        ++made;
+    };
+    if (!written.empty()) {
+        PixelTiles::Detaching detaching(hold_.get(), rowBytes, bitmap.height(), written, fill);
+        Viewers::detach(viewers_, hold_.get(), detaching);
+    }
+    // A block's pixels go once the last row of tiles it reaches is made.
+    for (std::size_t row = firstRow; row < nextRow_; ++row) {
+        for (const std::size_t i : byRow_[row])
+            if (blocks_[i].rect.bottom() / PixelTiles::tileRows == qsizetype(row))
+                blocks_[i].before = QImage();
     }
 }
 

@@ -4,11 +4,14 @@
 // bitmaps made from others that versions may move onto: kept by the
 // registry (under its lock), not for use elsewhere.
 
+#include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedPixels.h"
 #include "platform/PixelTiles.h"
 
 #include <QImage>
+#include <QRect>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -29,6 +32,13 @@ public:
     // A write about to change `owner`'s source: every version pointing into
     // it takes bytes of its own where `detaching` writes.
     void detachFrom(const void* owner, PixelTiles::Detaching& detaching);
+    // The versions that may point into `owner`'s source, no longer known by
+    // it: a write's tiles made on later turns are for them alone, not for
+    // versions retained after the write. `detach` and `giveBack` finish it.
+    [[nodiscard]] std::vector<std::weak_ptr<const Pixels>> take(const void* owner);
+    static void detach(std::vector<std::weak_ptr<const Pixels>>& viewers, const void* owner,
+                       PixelTiles::Detaching& detaching);
+    void giveBack(const void* owner, std::vector<std::weak_ptr<const Pixels>> viewers);
     // Every version pointing into `from`'s source points into `to`'s
     // instead (a source of the same bytes outside `changed`), and gets
     // `from`'s bytes inside it, one copy for them all, so `from` may go.
@@ -38,6 +48,42 @@ public:
 
 private:
     std::unordered_map<const void*, std::vector<std::weak_ptr<const Pixels>>> bySource_;
+};
+
+// What the versions pointing into a bitmap when it was written in place
+// need of their own (the tiles it wrote, as they were), made a band of rows
+// of tiles at a time.
+class WrittenTiles {
+public:
+    // `hold` is the history's handle on the bitmap, written as `blocks` say.
+    WrittenTiles(std::shared_ptr<QImage> hold, std::span<const WrittenBlock> blocks);
+
+    // Where the bitmap was written, in bytes.
+    [[nodiscard]] const std::vector<PixelTiles::Span>& written() const { return written_; }
+    [[nodiscard]] bool isDone() const { return nextRow_ >= byRow_.size(); }
+    // The versions pointing into the bitmap now are those the tiles are
+    // for; given back once they are made.
+    void takeViewers(Viewers& viewers);
+    void giveViewersBack(Viewers& viewers);
+    // The next rows of tiles, up to about `budget` bytes of tiles, each
+    // tile counted in `made`.
+    void make(qsizetype budget, std::int64_t& made);
+
+private:
+    struct Block {
+        QRect rect;
+        QImage before;
+        PixelTiles::Span span;
+    };
+    std::shared_ptr<QImage> hold_;
+    std::vector<Block> blocks_;
+    std::vector<PixelTiles::Span> written_;
+    // The blocks by the rows of tiles they reach, so that a tile looks at
+    // its own alone: a stroke over most of a layer writes thousands of
+    // blocks into thousands of tiles.
+    std::vector<std::vector<std::size_t>> byRow_;
+    std::size_t nextRow_ = 0;
+    std::vector<std::weak_ptr<const Pixels>> viewers_;
 };
 
 // Bitmaps made from others by writing known parts of them (unknown parts:

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -195,6 +196,7 @@ public:
     void release(QImage& bitmap)
     {
         const std::lock_guard lock(mutex_);
+        completeWrittenTiles();
         settle();
         // Written, the bitmap is no longer the version it was restored from;
         // whoever retained it before the write holds that version now.
@@ -239,6 +241,13 @@ public:
     // with its pixels as they were. The versions pointing into the bitmap
     // where it wrote get those tiles as they were, one copy for them all,
     // and the history shares the bitmap again.
+    //
+    // NOTE: on a large layer those copies took a third of a stroke's release
+    // turn, so they are made on the turns after it, a few rows of tiles a
+    // turn; anything that reads or writes the history's tiles before then
+    // has the rest made first. Until then the bitmap is written by nobody:
+    // an in-place write asks `release` first, and any other write detaches
+    // from the history's hold.
     void finishWrite(const QImage& bitmap, std::span<const WrittenBlock> blocks)
     {
         const std::lock_guard lock(mutex_);
@@ -248,61 +257,48 @@ public:
             return;
         const Writing writing = std::move(*writing_);
         writing_.reset();
-        const qsizetype rowBytes = (qsizetype(bitmap.width()) * bitmap.depth() + 7) / 8;
-        const int bytesPerPixel = bitmap.depth() / 8;
-        std::vector<PixelTiles::Span> written;
-        written.reserve(blocks.size());
-        for (const WrittenBlock& block : blocks) {
-            const QRect rect = block.rect.intersected(bitmap.rect());
-            if (!rect.isEmpty())
-                written.push_back({qsizetype(rect.left()) * bytesPerPixel, rect.top(),
-                                   (qsizetype(rect.right()) + 1) * bytesPerPixel, rect.bottom() + 1});
-        }
-        if (!written.empty() && bytesPerPixel > 0) {
-            // The blocks by the rows of tiles they reach, so that a tile
-            // looks at its own alone: a stroke over most of a layer writes
-            // thousands of blocks into thousands of tiles.
-            std::vector<std::vector<const WrittenBlock*>> blocksByRow(
-                std::size_t((bitmap.height() + PixelTiles::tileRows - 1) / PixelTiles::tileRows));
-            for (const WrittenBlock& block : blocks) {
-                const QRect rect = block.rect.intersected(bitmap.rect());
-                if (rect.isEmpty())
-                    continue;
-                for (qsizetype row = rect.top() / PixelTiles::tileRows; row <= rect.bottom() / PixelTiles::tileRows;
-                     ++row)
-                    blocksByRow[std::size_t(row)].push_back(&block);
-            }
-            const auto fill = [&](std::ptrdiff_t column, std::ptrdiff_t row, std::uint8_t* into,
-                                  std::ptrdiff_t stride) {
-                const QRect tile(
-                    int(column * PixelTiles::tileRowBytes / bytesPerPixel), int(row * PixelTiles::tileRows),
-                    int(stride / bytesPerPixel),
-                    int(std::min<qsizetype>(PixelTiles::tileRows, bitmap.height() - row * PixelTiles::tileRows)));
-                for (int y = 0; y < tile.height(); ++y)
-                    std::memcpy(into + y * stride,
-                                bitmap.constScanLine(tile.top() + y) + qsizetype(tile.left()) * bytesPerPixel,
-                                std::size_t(stride));
-                for (const WrittenBlock* block : blocksByRow[std::size_t(row)]) {
-                    const QRect over = block->rect.intersected(tile);
-                    for (int y = over.top(); y <= over.bottom(); ++y)
-                        std::memcpy(into + (y - tile.top()) * stride
-                                        + qsizetype(over.left() - tile.left()) * bytesPerPixel,
-                                    block->before.constScanLine(y - block->rect.top())
-                                        + qsizetype(over.left() - block->rect.left()) * bytesPerPixel,
-                                    std::size_t(over.width()) * std::size_t(bytesPerPixel));
-                }
-            };
-            successors_.noteWritten(writing.hold, written);
-            PixelTiles::Detaching detaching(writing.hold.get(), rowBytes, bitmap.height(), written, fill);
-            viewers_.detachFrom(writing.hold.get(), detaching);
-        }
+        completeWrittenTiles();
         *writing.hold = bitmap;
+        WrittenTiles pending(writing.hold, blocks);
+        if (pending.isDone())
+            return;
+        successors_.noteWritten(writing.hold, pending.written());
+        pending.takeViewers(viewers_);
+        pendingTiles_.emplace(std::move(pending));
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application) {
+            completeWrittenTiles();
+            return;
+        }
+        makeWrittenTilesAfterThisTurn(application);
+    }
+
+    // The tiles a write in place left to the turns after it, all made now.
+    void completeWrittenTiles()
+    {
+        while (pendingTiles_)
+            makeWrittenTiles(std::numeric_limits<qsizetype>::max());
+    }
+
+    void makeWrittenTilesNow()
+    {
+        const std::lock_guard lock(mutex_);
+        completeWrittenTiles();
+    }
+
+    // The tiles made so far for versions pointing into bitmaps written in
+    // place, none made by asking.
+    std::int64_t writtenTilesMade()
+    {
+        const std::lock_guard lock(mutex_);
+        return writtenTilesMade_;
     }
 
     // The tiles as they are now.
     std::shared_ptr<const PixelTiles> tilesOf(const Pixels& pixels)
     {
         const std::lock_guard lock(mutex_);
+        completeWrittenTiles();
         return pixels.tiles;
     }
 
@@ -311,6 +307,7 @@ public:
     std::int64_t heldBytes()
     {
         const std::lock_guard lock(mutex_);
+        completeWrittenTiles();
         std::int64_t bytes = PixelTiles::copiedTileBytes();
         std::set<const void*> seen;
         std::erase_if(all_, [&](const std::weak_ptr<const Pixels>& entry) {
@@ -337,6 +334,7 @@ public:
     std::shared_ptr<const Pixels> retainedAs(const QImage& bitmap)
     {
         const std::lock_guard lock(mutex_);
+        completeWrittenTiles();
         return find(byImage_, bitmap.cacheKey());
     }
 
@@ -345,6 +343,7 @@ public:
     void settleAfterRestore()
     {
         const std::lock_guard lock(mutex_);
+        completeWrittenTiles();
         if (!pending_.empty())
             settleAfterThisTurn();
     }
@@ -357,6 +356,7 @@ public:
                   const std::weak_ptr<const void>& alive)
     {
         const std::lock_guard lock(mutex_);
+        completeWrittenTiles();
         const qint64 key = bitmap.cacheKey();
         insert(byImage_, key, pixels);
         const bool handedBackWhole = holdsWhole(*pixels, bitmap);
@@ -373,6 +373,7 @@ public:
     void rememberWrittenOver(const QImage& bitmap, const std::shared_ptr<const Pixels>& pixels)
     {
         const std::lock_guard lock(mutex_);
+        completeWrittenTiles();
         const qint64 key = bitmap.cacheKey();
         insert(byImage_, key, pixels);
         const std::shared_ptr<QImage> hold = heldAs(bitmap);
@@ -386,6 +387,7 @@ public:
     void rememberMask(const SharedBytes& bytes, const std::shared_ptr<const Pixels>& pixels)
     {
         const std::lock_guard lock(mutex_);
+        completeWrittenTiles();
         const std::shared_ptr<const void>& whole = pixels->tiles->wholeSource();
         const bool handedBackWhole = whole && static_cast<const SharedBytes*>(whole.get())->isSharedWith(bytes);
         if (bytes.empty() || std::ranges::any_of(restored_, [&](const Restored& entry) {
@@ -399,6 +401,34 @@ public:
     }
 
 private:
+    // About a quarter of a megabyte of tiles a turn: under a millisecond,
+    // beside the turn after a stroke that repaints the canvas.
+    static constexpr qsizetype writtenTileBytesPerTurn = 1 << 18;
+
+    void makeWrittenTilesAfterThisTurn(QCoreApplication* application)
+    {
+        QMetaObject::invokeMethod(
+            application,
+            [this, application] {
+                const std::lock_guard lock(mutex_);
+                if (!pendingTiles_)
+                    return;
+                makeWrittenTiles(writtenTileBytesPerTurn);
+                if (pendingTiles_)
+                    makeWrittenTilesAfterThisTurn(application);
+            },
+            Qt::QueuedConnection);
+    }
+
+    void makeWrittenTiles(qsizetype budget)
+    {
+        pendingTiles_->make(budget, writtenTilesMade_);
+        if (pendingTiles_->isDone()) {
+            pendingTiles_->giveViewersBack(viewers_);
+            pendingTiles_.reset();
+        }
+    }
+
     // Whether `pixels` are kept as the very bitmap.
     static bool holdsWhole(const Pixels& pixels, const QImage& bitmap)
     {
@@ -507,6 +537,12 @@ private:
     // made to point into a source that is about to be let go.
     void settle()
     {
+        // Settling reads versions that may still point where a write in
+        // place wrote: it waits for their tiles, a turn at a time.
+        if (pendingTiles_) {
+            settleAfterThisTurn();
+            return;
+        }
         successors_.moveReady(viewers_);
         // Restored bitmaps let go of: their versions live on only where
         // the history keeps them.
@@ -642,6 +678,8 @@ private:
         const uchar* bits = nullptr;
     };
     std::optional<Writing> writing_;
+    std::optional<WrittenTiles> pendingTiles_;
+    std::int64_t writtenTilesMade_ = 0;
     Successors successors_;
     std::vector<std::weak_ptr<const Pixels>> pending_; // whole pixels to be tiled, oldest first
     std::vector<std::weak_ptr<const Pixels>> all_;
@@ -729,10 +767,20 @@ void InPlaceBitmapWrite::finish(std::span<const WrittenBlock> blocks)
     ImageEditorRetainedRegistry::Registry::shared().finishWrite(bitmap_, blocks);
 }
 
-std::int64_t retainedTileBytes() { return PixelTiles::copiedTileBytes(); }
+std::int64_t retainedTileBytes()
+{
+    ImageEditorRetainedRegistry::Registry::shared().makeWrittenTilesNow();
+    return PixelTiles::copiedTileBytes();
+}
 
 std::int64_t retainedBytes() { return ImageEditorRetainedRegistry::Registry::shared().heldBytes(); }
 
-std::int64_t retainedComparedTiles() { return PixelTiles::comparedTileCount(); }
+std::int64_t retainedComparedTiles()
+{
+    ImageEditorRetainedRegistry::Registry::shared().makeWrittenTilesNow();
+    return PixelTiles::comparedTileCount();
+}
+
+std::int64_t retainedWrittenTiles() { return ImageEditorRetainedRegistry::Registry::shared().writtenTilesMade(); }
 
 } // namespace nilt

@@ -159,7 +159,7 @@ bool settleStrokeBlocks(const ImageEditorViewModel& viewModel, const ImageEditor
 bool commitStrokeInPlace(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
                          const std::vector<ImageEditorBrushStrokeSample>& extraDabs, const RGBAColor& color,
                          const ImageEditorBrushStrokeSettings& settings, const StrokeStyle& style,
-                         ImageEditorBlendMode mode)
+                         ImageEditorBlendMode mode, ImageEditorLiveStroke* live)
 {
     viewModel.finishLiveTransactions();
     const ImageEditorDocument& document = viewModel.document.get();
@@ -174,9 +174,13 @@ bool commitStrokeInPlace(ImageEditorViewModel& viewModel, const std::vector<Imag
         return false;
     const std::vector<ImageEditorBrushStrokeSample> layerSamples = layerSpaceStrokeSamples(layer, samples);
     const std::vector<ImageEditorBrushStrokeSample> layerDabs = layerSpaceStrokeSamples(layer, extraDabs);
+    ImageEditorBrushStrokeKernel::StrokeRaster* raster = live ? live->rasterFor(layer, settings) : nullptr;
     commitLayerWriteInPlace(
         viewModel, std::size_t(*index),
         [&](QImage& bitmap) {
+            if (raster)
+                return ImageEditorBrushStrokeKernel::paintStrokeInPlace(bitmap, *raster, layerSamples, color,
+                                                                        style.erases, mode, layerDabs);
             return ImageEditorBrushStrokeKernel::paintStrokeInPlace(bitmap, layerSamples, color, settings, style.erases,
                                                                     mode, layerDabs);
         },
@@ -281,8 +285,26 @@ QRect strokeReach(const std::vector<ImageEditorBrushStrokeSample>& samples, doub
 
 namespace {
 
+// Whether a stroke of the tool goes to a mask rather than the layer's pixels.
+bool strokePaintsMask(const ImageEditorViewModel& viewModel)
+{
+    return viewModel.selectionSettings.isQuickMaskMode.get() || viewModel.readouts.editingSmartFilterMaskID.get()
+           || viewModel.readouts.isEditingLayerMask.get();
+}
+
+// The stroke's settings in the layer image's own units: canvas points map
+// through the layer frame, and the tip keeps its on-screen size.
+ImageEditorBrushStrokeSettings layerStrokeSettings(const ImageEditorViewModel& viewModel, const StrokeStyle& style,
+                                                   const ImageEditorLayer& layer)
+{
+    ImageEditorBrushStrokeSettings settings = paintStrokeSettings(viewModel.brush, style.edgeStyle);
+    settings.diameter *= brushScaleFactor(layer);
+    return settings;
+}
+
 void commitStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
-                  const std::vector<ImageEditorBrushStrokeSample>& extraDabs, ImageEditorPaintStrokeTool tool)
+                  const std::vector<ImageEditorBrushStrokeSample>& extraDabs, ImageEditorPaintStrokeTool tool,
+                  ImageEditorLiveStroke* live)
 {
     if (samples.empty() && extraDabs.empty())
         return;
@@ -334,16 +356,13 @@ void commitStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditor
                                                          layerColorAt(*layer, samples.front().point), color))
         color = viewModel.colors.backgroundColor.get();
 
-    // The engine works in the layer image's own units: canvas points map
-    // through the layer frame, and the tip keeps its on-screen size.
-    ImageEditorBrushStrokeSettings settings = paintStrokeSettings(viewModel.brush, style.edgeStyle);
-    settings.diameter *= brushScaleFactor(*layer);
+    const ImageEditorBrushStrokeSettings settings = layerStrokeSettings(viewModel, style, *layer);
     const ImageEditorBlendMode mode =
         style.erases ? ImageEditorBlendMode::normal : viewModel.brush.paintBlendMode.get();
     // This copy of the layer must not hold the bitmap while the stroke
     // writes it.
     layer->image.bitmap = QImage();
-    if (commitStrokeInPlace(viewModel, samples, extraDabs, color, settings, style, mode))
+    if (commitStrokeInPlace(viewModel, samples, extraDabs, color, settings, style, mode, live))
         return;
     layer = paintTargetLayer(viewModel);
     if (!layer || !layer->image.hasBitmap()) {
@@ -510,14 +529,63 @@ void applyGradientDrag(ImageEditorViewModel& viewModel, QPointF from, QPointF to
 
 void commitPaintStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
                        ImageEditorPaintStrokeTool tool,
-                       const std::vector<ImageEditorBrushStrokeSample>& airbrushSamples)
+                       const std::vector<ImageEditorBrushStrokeSample>& airbrushSamples, ImageEditorLiveStroke* live)
 {
-    commitStroke(viewModel, samples, airbrushSamples, tool);
+    commitStroke(viewModel, samples, airbrushSamples, tool, live);
 }
 
-void commitPencilStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples)
+void commitPencilStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
+                        ImageEditorLiveStroke* live)
 {
-    commitStroke(viewModel, samples, {}, ImageEditorPaintStrokeTool::pencil);
+    commitStroke(viewModel, samples, {}, ImageEditorPaintStrokeTool::pencil, live);
+}
+
+struct ImageEditorLiveStroke::Target {
+    QUuid layerID;
+    QSizeF imageSize;
+    QRectF frame;
+    ImageEditorBrushStrokeKernel::StrokeRaster raster;
+};
+
+ImageEditorLiveStroke::ImageEditorLiveStroke(ImageEditorPaintStrokeTool tool) : tool_(tool) {}
+
+ImageEditorLiveStroke::~ImageEditorLiveStroke() = default;
+
+void ImageEditorLiveStroke::append(const ImageEditorViewModel& viewModel,
+                                   std::span<const ImageEditorBrushStrokeSample> samples)
+{
+    if (!started_) {
+        started_ = true;
+        // Only a stroke written into the layer's own bitmap is laid ahead,
+        // as commitStrokeInPlace writes it.
+        const std::optional<ImageEditorLayer> layer =
+            strokePaintsMask(viewModel) ? std::nullopt : paintTargetLayer(viewModel);
+        if (!layer)
+            return;
+        const QImage& bitmap = layer->image.bitmap;
+        if (bitmap.format() != QImage::Format_RGBA8888_Premultiplied
+            || pixelSizeForPoints(layer->image.size) != std::optional<QSize>(bitmap.size())
+            || !ImageLimits::allows(bitmap.width(), bitmap.height()))
+            return;
+        target_.reset(
+            new Target{layer->id, layer->image.size, layer->frame,
+                       ImageEditorBrushStrokeKernel::StrokeRaster(
+                           bitmap.width(), bitmap.height(), layerStrokeSettings(viewModel, styleOf(tool_), *layer))});
+    }
+    if (!target_ || samples.empty())
+        return;
+    target_->raster.append(
+        layerSpaceStrokeSamples(target_->imageSize, target_->frame, {samples.begin(), samples.end()}));
+}
+
+ImageEditorBrushStrokeKernel::StrokeRaster*
+ImageEditorLiveStroke::rasterFor(const ImageEditorLayer& layer, const ImageEditorBrushStrokeSettings& settings)
+{
+    if (!target_ || target_->layerID != layer.id || target_->imageSize != layer.image.size
+        || target_->frame != layer.frame || target_->raster.settings() != settings
+        || target_->raster.size() != layer.image.bitmap.size())
+        return nullptr;
+    return &target_->raster;
 }
 
 } // namespace nilt

@@ -10,12 +10,16 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace nilt {
 
 class ImageEditorViewModel;
+struct ImageEditorLayer;
+struct ImageEditorBrushStrokeSettings;
 
 // The commits of a painting stroke on the selected pixel layer: one undo
 // step and history entry per stroke, inside the selection when there is
@@ -25,10 +29,45 @@ class ImageEditorViewModel;
 // and says why in the status line.
 enum class ImageEditorPaintStrokeTool { brush, pencil, eraser };
 
+namespace ImageEditorBrushStrokeKernel {
+class StrokeRaster;
+}
+
+// A stroke on the selected layer laid into its coverage while it is drawn,
+// so that the release lays only its last dabs. What the layer or the brush
+// became meanwhile is checked at the release: a stroke that no longer fits
+// is laid whole then, to the same bytes.
+class ImageEditorLiveStroke {
+public:
+    explicit ImageEditorLiveStroke(ImageEditorPaintStrokeTool tool);
+    ~ImageEditorLiveStroke();
+    ImageEditorLiveStroke(const ImageEditorLiveStroke&) = delete;
+    ImageEditorLiveStroke& operator=(const ImageEditorLiveStroke&) = delete;
+
+    // More samples of the stroke (canvas points), after those given before:
+    // lays the dabs they settle. A stroke that will not be written into a
+    // layer's own bitmap lays nothing ahead.
+    void append(const ImageEditorViewModel& viewModel, std::span<const ImageEditorBrushStrokeSample> samples);
+
+    // What was laid ahead, when the stroke is still on `layer` and in
+    // `settings` (the layer's own pixels): null otherwise.
+    [[nodiscard]] ImageEditorBrushStrokeKernel::StrokeRaster* rasterFor(const ImageEditorLayer& layer,
+                                                                        const ImageEditorBrushStrokeSettings& settings);
+
+    struct Target;
+
+private:
+    ImageEditorPaintStrokeTool tool_;
+    bool started_ = false;
+    std::unique_ptr<Target> target_;
+};
+
 void commitPaintStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
                        ImageEditorPaintStrokeTool tool,
-                       const std::vector<ImageEditorBrushStrokeSample>& airbrushSamples = {});
-void commitPencilStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples);
+                       const std::vector<ImageEditorBrushStrokeSample>& airbrushSamples = {},
+                       ImageEditorLiveStroke* live = nullptr);
+void commitPencilStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
+                        ImageEditorLiveStroke* live = nullptr);
 // A linear gradient from the foreground to the background colour (swapped
 // when reversed) along the drag, over the whole selected layer and inside
 // the selection; while its mask is edited, from white to clear into the

@@ -7,6 +7,8 @@
 #include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedMemory.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,6 +95,63 @@ TEST(RetainedDocument, VersionsOfABitmapWrittenInPlaceKeepTheirBytesForTheTilesW
     for (std::size_t i = 0; i < versions.size(); ++i)
         EXPECT_EQ(versions[i].document().layers[0].image.bitmap, expected[i]) << "version " << i;
     EXPECT_EQ(document.layers[0].image.bitmap, expected.back());
+}
+
+// The tiles a write in place costs the history are made on the turns after
+// it, a quarter of a megabyte of tiles a turn, never while the write returns;
+// whatever reads the history or writes the bitmap in place before then has
+// them all made first, so every version keeps its bytes whenever it is read.
+TEST(RetainedDocument, TheTilesAWriteInPlaceCostsAreMadeOnTheTurnsAfterItOrWhenTheHistoryIsRead)
+{
+    const auto flushPosted = [] { QCoreApplication::sendPostedEvents(); };
+    flushPosted();
+    QImage bitmap(1024, 1024, workingFormat);
+    bitmap.fill(Qt::white);
+    ImageEditorDocument document = documentWith(bitmap);
+    bitmap = QImage();
+    std::vector<ImageEditorRetainedDocument> versions{ImageEditorRetainedDocument(document)};
+    std::vector<QImage> expected{document.layers[0].image.bitmap.copy()};
+    const auto write = [&](const QRect& rect, quint32 color) {
+        QImage painted = std::move(document.layers[0].image.bitmap);
+        const qint64 basis = painted.cacheKey();
+        writeInPlace(painted, rect, color);
+        noteBitmapChangedOnlyIn(painted, basis, std::span<const QRect>(&rect, 1));
+        document.layers[0].image.bitmap = std::move(painted);
+        expected.push_back(filled(expected.back().copy(), rect, color));
+    };
+
+    // The whole layer (16 × 16 tiles, 4 MiB): none made by the write, a row
+    // of tiles on each turn after it.
+    std::int64_t made = retainedWrittenTiles();
+    write(QRect(0, 0, 1024, 1024), 0xff0000ffu);
+    EXPECT_EQ(retainedWrittenTiles(), made);
+    int turns = 0;
+    for (std::int64_t last = made; retainedWrittenTiles() < made + 256 && turns < 32; ++turns) {
+        flushPosted();
+        EXPECT_GT(retainedWrittenTiles(), last) << "turn " << turns;
+        last = retainedWrittenTiles();
+    }
+    EXPECT_EQ(retainedWrittenTiles(), made + 256);
+    EXPECT_EQ(turns, 16);
+    versions.emplace_back(document);
+
+    // A version retained meanwhile keeps what was written; a second write
+    // in place, or a version read, has them made at once.
+    write(QRect(100, 100, 300, 300), 0xff00ff00u);
+    made = retainedWrittenTiles();
+    versions.emplace_back(document);
+    EXPECT_EQ(retainedWrittenTiles(), made);
+    write(QRect(380, 90, 400, 100), 0xffff0000u);
+    EXPECT_GT(retainedWrittenTiles(), made);
+    made = retainedWrittenTiles();
+    EXPECT_EQ(versions[1].document().layers[0].image.bitmap, expected[1]);
+    EXPECT_GT(retainedWrittenTiles(), made);
+    EXPECT_EQ(versions[0].document().layers[0].image.bitmap, expected[0]);
+    EXPECT_EQ(versions[2].document().layers[0].image.bitmap, expected[2]);
+    versions.emplace_back(document);
+    flushPosted();
+    EXPECT_EQ(versions[3].document().layers[0].image.bitmap, expected[3]);
+    EXPECT_EQ(document.layers[0].image.bitmap, expected[3]);
 }
 
 // A bitmap something besides the history shares is not written in place:

@@ -24,87 +24,150 @@ std::optional<ImageEditorStylusTilt> interpolatedTilt(const std::optional<ImageE
     return a ? a : b;
 }
 
+// The sample's point averaged with `reach` neighbours each side, by a
+// triangle, and moved that way by `strength`.
+QPointF smoothedPoint(std::span<const Sample> samples, std::size_t i, std::ptrdiff_t reach, double strength)
+{
+    const auto center = std::ptrdiff_t(i);
+    const std::ptrdiff_t first = std::max<std::ptrdiff_t>(center - reach, 0);
+    const std::ptrdiff_t last = std::min<std::ptrdiff_t>(center + reach, std::ptrdiff_t(samples.size()) - 1);
+    double sumX = 0, sumY = 0, sumWeight = 0;
+    for (std::ptrdiff_t j = first; j <= last; ++j) {
+        const double weight = double(reach + 1 - std::abs(j - center));
+        sumX += weight * samples[std::size_t(j)].point.x();
+        sumY += weight * samples[std::size_t(j)].point.y();
+        sumWeight += weight;
+    }
+    const QPointF p = samples[i].point;
+    return {p.x() + (sumX / sumWeight - p.x()) * strength, p.y() + (sumY / sumWeight - p.y()) * strength};
+}
+
+double smoothingStrength(double smoothing) { return std::isnan(smoothing) ? 1 : std::clamp(smoothing, 0.0, 1.0); }
+
+std::ptrdiff_t smoothingReach(double strength) { return std::ptrdiff_t(std::ceil(8 * strength)); }
+
 } // namespace
 
 std::vector<Sample> smoothSamples(const std::vector<Sample>& samples, double smoothing)
 {
-    const double s = std::isnan(smoothing) ? 1 : std::clamp(smoothing, 0.0, 1.0);
+    const double s = smoothingStrength(smoothing);
     const std::size_t n = samples.size();
     if (n <= 2 || s == 0)
         return samples;
-    const auto r = std::ptrdiff_t(std::ceil(8 * s));
+    const std::ptrdiff_t r = smoothingReach(s);
     std::vector<Sample> smoothed = samples;
-    for (std::size_t i = 1; i + 1 < n; ++i) {
-        const auto center = std::ptrdiff_t(i);
-        const std::ptrdiff_t first = std::max<std::ptrdiff_t>(center - r, 0);
-        const std::ptrdiff_t last = std::min<std::ptrdiff_t>(center + r, std::ptrdiff_t(n) - 1);
-        double sumX = 0, sumY = 0, sumWeight = 0;
-        for (std::ptrdiff_t j = first; j <= last; ++j) {
-            const double weight = double(r + 1 - std::abs(j - center));
-            sumX += weight * samples[std::size_t(j)].point.x();
-            sumY += weight * samples[std::size_t(j)].point.y();
-            sumWeight += weight;
-        }
-        const QPointF p = samples[i].point;
-        smoothed[i].point = QPointF(p.x() + (sumX / sumWeight - p.x()) * s, p.y() + (sumY / sumWeight - p.y()) * s);
-    }
+    for (std::size_t i = 1; i + 1 < n; ++i)
+        smoothed[i].point = smoothedPoint(samples, i, r, s);
     return smoothed;
+}
+
+StampPlacer::StampPlacer(std::optional<QSizeF> canvasSize, double diameter, double spacing, double smoothing)
+    : canvasSize_(canvasSize),
+      strength_(smoothingStrength(smoothing)),
+      reach_(smoothingReach(strength_))
+{
+    const double usableDiameter =
+        std::isnan(diameter) ? 1.0 : clampUpperFirst(diameter, 1, ImageEditorBrushStrokeSettings::maximumDiameter);
+    step_ = std::max(usableDiameter * clampUpperFirst(spacing, 0.01, 2), 0.5);
+    next_ = step_;
+}
+
+void StampPlacer::take(std::span<const Sample> samples)
+{
+    for (std::size_t i = clamped_.size(); i < samples.size(); ++i) {
+        Sample sample = samples[i];
+        if (canvasSize_)
+            sample.point = ImageEditorCanvasGeometry::clampedPoint(sample.point, *canvasSize_);
+        // Gaps in the stylus data take the nearest earlier reading, and the
+        // samples before the first reading take that first one: once a
+        // sample is placed without any reading, a later first one moves it.
+        if (!firstPressure_ && sample.pressure) {
+            firstPressure_ = clampUpperFirst(*sample.pressure, 0, 1);
+            hasMoved_ |= placedCount_ > 0;
+        }
+        if (!firstTilt_ && sample.tilt) {
+            firstTilt_ = sample.tilt;
+            hasMoved_ |= placedCount_ > 0;
+        }
+        clamped_.push_back(sample);
+    }
+}
+
+void StampPlacer::place(std::size_t i, QPointF point, std::vector<Sample>& placed)
+{
+    Sample sample = clamped_[i];
+    sample.point = point;
+    if (placedCount_ == 0) {
+        pressure_ = firstPressure_.value_or(1.0);
+        tilt_ = firstTilt_;
+    }
+    if (sample.pressure)
+        pressure_ = clampUpperFirst(*sample.pressure, 0, 1);
+    sample.pressure = pressure_;
+    if (sample.tilt)
+        tilt_ = sample.tilt;
+    sample.tilt = tilt_;
+    ++placedCount_;
+    if (!last_) {
+        placed.push_back(sample);
+        lastPlaced_ = sample;
+        last_ = sample;
+        return;
+    }
+    const Sample& a = *last_;
+    const Sample& b = sample;
+    const double length = distance(a.point, b.point);
+    // Unclamped points may be infinite or NaN: such a pair lays nothing
+    // rather than walking forever.
+    if (length > 0.0001 && std::isfinite(length)) {
+        while (length >= next_) {
+            const double t = next_ / length;
+            Sample stamp;
+            stamp.point =
+                QPointF(a.point.x() + t * (b.point.x() - a.point.x()), a.point.y() + t * (b.point.y() - a.point.y()));
+            stamp.pressure = *a.pressure + t * (*b.pressure - *a.pressure);
+            stamp.tilt = interpolatedTilt(a.tilt, b.tilt, t);
+            placed.push_back(stamp);
+            lastPlaced_ = stamp;
+            next_ += step_;
+        }
+        next_ -= length;
+    }
+    last_ = sample;
+}
+
+void StampPlacer::advance(std::span<const Sample> samples, std::vector<Sample>& placed)
+{
+    take(samples);
+    // A smoothed point is final once the samples either side of it that it
+    // averages are all there, and the stroke's last point is never smoothed.
+    const std::size_t n = clamped_.size();
+    const std::size_t settled =
+        strength_ == 0 ? n : (n > std::size_t(reach_) ? n - std::size_t(reach_) : std::min<std::size_t>(n, 1));
+    for (std::size_t i = placedCount_; i < settled; ++i)
+        place(i, i == 0 || strength_ == 0 ? clamped_[i].point : smoothedPoint(clamped_, i, reach_, strength_), placed);
+}
+
+void StampPlacer::finish(std::span<const Sample> samples, std::vector<Sample>& placed)
+{
+    take(samples);
+    const std::size_t n = clamped_.size();
+    const bool smooths = n > 2 && strength_ != 0;
+    for (std::size_t i = placedCount_; i < n; ++i)
+        place(i, smooths && i != 0 && i + 1 != n ? smoothedPoint(clamped_, i, reach_, strength_) : clamped_[i].point,
+              placed);
+    if (last_ && lastPlaced_ && distance(last_->point, lastPlaced_->point) > step_ / 2) {
+        placed.push_back(*last_);
+        lastPlaced_ = last_;
+    }
 }
 
 std::vector<Sample> placeStamps(const std::vector<Sample>& samples, std::optional<QSizeF> canvasSize, double diameter,
                                 double spacing, double smoothing)
 {
-    std::vector<Sample> filled = samples;
-    if (canvasSize) {
-        for (Sample& sample : filled)
-            sample.point = ImageEditorCanvasGeometry::clampedPoint(sample.point, *canvasSize);
-    }
-    filled = smoothSamples(filled, smoothing);
-
-    // Gaps in the stylus data take the nearest earlier reading, and the
-    // samples before the first reading take that first one.
-    const auto firstPressure = std::ranges::find_if(filled, [](const Sample& s) { return s.pressure.has_value(); });
-    double pressure = firstPressure == filled.end() ? 1.0 : clampUpperFirst(*firstPressure->pressure, 0, 1);
-    const auto firstTilt = std::ranges::find_if(filled, [](const Sample& s) { return s.tilt.has_value(); });
-    std::optional<ImageEditorStylusTilt> tilt = firstTilt == filled.end() ? std::nullopt : firstTilt->tilt;
-    for (Sample& sample : filled) {
-        if (sample.pressure)
-            pressure = clampUpperFirst(*sample.pressure, 0, 1);
-        sample.pressure = pressure;
-        if (sample.tilt)
-            tilt = sample.tilt;
-        sample.tilt = tilt;
-    }
-    if (filled.empty())
-        return {};
-
-    const double usableDiameter =
-        std::isnan(diameter) ? 1.0 : clampUpperFirst(diameter, 1, ImageEditorBrushStrokeSettings::maximumDiameter);
-    const double step = std::max(usableDiameter * clampUpperFirst(spacing, 0.01, 2), 0.5);
-    std::vector<Sample> placed{filled.front()};
-    double next = step;
-    for (std::size_t i = 0; i + 1 < filled.size(); ++i) {
-        const Sample& a = filled[i];
-        const Sample& b = filled[i + 1];
-        const double length = distance(a.point, b.point);
-        // Unclamped points may be infinite or NaN: such a pair lays nothing
-        // rather than walking forever.
-        if (!(length > 0.0001) || !std::isfinite(length))
-            continue;
-        while (length >= next) {
-            const double t = next / length;
-            Sample sample;
-            sample.point =
-                QPointF(a.point.x() + t * (b.point.x() - a.point.x()), a.point.y() + t * (b.point.y() - a.point.y()));
-            sample.pressure = *a.pressure + t * (*b.pressure - *a.pressure);
-            sample.tilt = interpolatedTilt(a.tilt, b.tilt, t);
-            placed.push_back(sample);
-            next += step;
-        }
-        next -= length;
-    }
-    if (distance(filled.back().point, placed.back().point) > step / 2)
-        placed.push_back(filled.back());
+    StampPlacer placer(canvasSize, diameter, spacing, smoothing);
+    std::vector<Sample> placed;
+    placer.finish(samples, placed);
     return placed;
 }
 

@@ -467,60 +467,170 @@ LayDab layDabFor(bool aliased, bool round, bool noise)
 
 } // namespace
 
-void rasterizeInto(ImageEditorBrushCoverageGrid& grid, const std::vector<ImageEditorBrushStrokeSample>& samples,
-                   const ImageEditorBrushStrokeSettings& settings)
-{
-    const int width = grid.width();
-    const int height = grid.height();
-    if (width <= 0 || height <= 0)
-        return;
-    const ImageEditorBrushStrokeSettings s = settings.clamped();
-    const double far = double(std::max(width, height)) * 1'000'000;
-    const auto isUsable = [&](const ImageEditorBrushStrokeSample& sample) {
+namespace {
+
+// Lays stamps into a grid one after another, each keyed by its place among
+// the usable ones, and gives the grid the union of their boxes at the end.
+class DabLaying {
+public:
+    DabLaying(ImageEditorBrushCoverageGrid& grid, const ImageEditorBrushStrokeSettings& clampedSettings)
+        : grid_(grid),
+          s_(clampedSettings),
+          exponent_(pressureExponentFor(s_.pressureSensitivity)),
+          aliased_(s_.edgeStyle == ImageEditorBrushEdgeStyle::aliased),
+          far_(double(std::max(grid.width(), grid.height())) * 1'000'000)
+    {}
+
+    bool isUsable(const ImageEditorBrushStrokeSample& sample) const
+    {
         const double x = sample.point.x();
         const double y = sample.point.y();
-        return std::isfinite(x) && std::isfinite(y) && std::abs(x) <= far && std::abs(y) <= far;
-    };
-    // Almost always every sample is usable, and then they are not copied.
-    std::vector<ImageEditorBrushStrokeSample> usable;
-    const bool allUsable = std::ranges::all_of(samples, isUsable);
-    if (!allUsable)
-        std::ranges::copy_if(samples, std::back_inserter(usable), isUsable);
-    const double exponent = pressureExponentFor(s.pressureSensitivity);
-    const bool aliased = s.edgeStyle == ImageEditorBrushEdgeStyle::aliased;
-    // The union of the boxes, gathered here and given to the grid once.
-    int dirtyLeft = width, dirtyTop = height, dirtyRight = -1, dirtyBottom = -1;
-    const auto lay = [&](const ImageEditorBrushRenderedStamp& stamp) {
-        const Dab d = dab(stamp, s, exponent);
+        return std::isfinite(x) && std::isfinite(y) && std::abs(x) <= far_ && std::abs(y) <= far_;
+    }
+
+    void lay(const ImageEditorBrushRenderedStamp& stamp)
+    {
+        const Dab d = dab(stamp, s_, exponent_);
         // The box is found in doubles and clipped before any conversion, so a
         // far or huge dab never reaches an integer it does not fit.
         const double left = std::max(std::floor(d.centerX - d.radius - 1), 0.0);
-        const double right = std::min(std::ceil(d.centerX + d.radius + 1), double(width - 1));
+        const double right = std::min(std::ceil(d.centerX + d.radius + 1), double(grid_.width() - 1));
         const double top = std::max(std::floor(d.centerY - d.radius - 1), 0.0);
-        const double bottom = std::min(std::ceil(d.centerY + d.radius + 1), double(height - 1));
+        const double bottom = std::min(std::ceil(d.centerY + d.radius + 1), double(grid_.height() - 1));
         if (!(left <= right) || !(top <= bottom))
             return;
         const QRect box{QPoint(int(left), int(top)), QPoint(int(right), int(bottom))};
-        dirtyLeft = std::min(dirtyLeft, box.left());
-        dirtyTop = std::min(dirtyTop, box.top());
-        dirtyRight = std::max(dirtyRight, box.right());
-        dirtyBottom = std::max(dirtyBottom, box.bottom());
-        layDabFor(aliased, d.roundness >= 0.9999, s.noiseEnabled)(grid, d, box);
-    };
-    const std::vector<ImageEditorBrushStrokeSample>& laid = allUsable ? samples : usable;
-    if (s.scatter == 0 && s.scatterCount == 1 && !s.angleFollowsStrokeDirection) {
-        // Without scatter or a tip that follows the path, a stamp is its
-        // sample: its direction steers nothing, so it is not worked out.
-        for (std::size_t i = 0; i < laid.size(); ++i)
-            lay({laid[i], std::int64_t(i), QPointF(1, 0)});
-    } else {
-        for (const ImageEditorBrushRenderedStamp& stamp : scatterStamps(laid, s))
-            lay(stamp);
+        dirtyLeft_ = std::min(dirtyLeft_, box.left());
+        dirtyTop_ = std::min(dirtyTop_, box.top());
+        dirtyRight_ = std::max(dirtyRight_, box.right());
+        dirtyBottom_ = std::max(dirtyBottom_, box.bottom());
+        layDabFor(aliased_, d.roundness >= 0.9999, s_.noiseEnabled)(grid_, d, box);
     }
-    if (dirtyRight >= 0)
-        grid.addDirtyRect(QRect(QPoint(dirtyLeft, dirtyTop), QPoint(dirtyRight, dirtyBottom)));
+
+    // A stamp that is its sample: its direction steers nothing. Unusable
+    // samples take no index.
+    void layPlain(const ImageEditorBrushStrokeSample& sample)
+    {
+        if (isUsable(sample))
+            lay({sample, plainIndex_++, QPointF(1, 0)});
+    }
+
+    // The boxes laid since the last flush, given to the grid.
+    void flush()
+    {
+        if (dirtyRight_ >= 0)
+            grid_.addDirtyRect(QRect(QPoint(dirtyLeft_, dirtyTop_), QPoint(dirtyRight_, dirtyBottom_)));
+        dirtyLeft_ = grid_.width();
+        dirtyTop_ = grid_.height();
+        dirtyRight_ = dirtyBottom_ = -1;
+    }
+
+    std::int64_t plainIndex() const { return plainIndex_; }
+
+private:
+    ImageEditorBrushCoverageGrid& grid_;
+    const ImageEditorBrushStrokeSettings& s_;
+    double exponent_;
+    bool aliased_;
+    double far_;
+    std::int64_t plainIndex_ = 0;
+    int dirtyLeft_ = grid_.width(), dirtyTop_ = grid_.height(), dirtyRight_ = -1, dirtyBottom_ = -1;
+};
+
+bool laysPlainStamps(const ImageEditorBrushStrokeSettings& s)
+{
+    return s.scatter == 0 && s.scatterCount == 1 && !s.angleFollowsStrokeDirection;
+}
+
+} // namespace
+
+void rasterizeInto(ImageEditorBrushCoverageGrid& grid, const std::vector<ImageEditorBrushStrokeSample>& samples,
+                   const ImageEditorBrushStrokeSettings& settings)
+{
+    if (grid.width() <= 0 || grid.height() <= 0)
+        return;
+    const ImageEditorBrushStrokeSettings s = settings.clamped();
+    DabLaying laying(grid, s);
+    if (laysPlainStamps(s)) {
+        for (const ImageEditorBrushStrokeSample& sample : samples)
+            laying.layPlain(sample);
+    } else {
+        // Almost always every sample is usable, and then they are not copied.
+        std::vector<ImageEditorBrushStrokeSample> usable;
+        const auto isUsable = [&](const ImageEditorBrushStrokeSample& sample) { return laying.isUsable(sample); };
+        const bool allUsable = std::ranges::all_of(samples, isUsable);
+        if (!allUsable)
+            std::ranges::copy_if(samples, std::back_inserter(usable), isUsable);
+        for (const ImageEditorBrushRenderedStamp& stamp : scatterStamps(allUsable ? samples : usable, s))
+            laying.lay(stamp);
+    }
+    laying.flush();
     if (s.wetEdgesEnabled)
         grid.erode();
+}
+
+struct StrokeRaster::State {
+    ImageEditorBrushStrokeSettings settings;
+    ImageEditorBrushStrokeSettings clamped = settings.clamped();
+    ImageEditorBrushCoverageGrid grid;
+    DabLaying laying{grid, clamped};
+    StampPlacer placer;
+    bool laysAhead = laysPlainStamps(clamped);
+    std::vector<ImageEditorBrushStrokeSample> samples;
+    std::vector<ImageEditorBrushStrokeSample> placed;
+
+    State(int width, int height, const ImageEditorBrushStrokeSettings& given)
+        : settings(given),
+          grid(width, height),
+          placer(QSizeF(width, height), clamped.diameter, clamped.spacing, clamped.smoothing)
+    {}
+
+    void layPlaced()
+    {
+        for (const ImageEditorBrushStrokeSample& stamp : placed)
+            laying.layPlain(stamp);
+        placed.clear();
+        laying.flush();
+    }
+};
+
+StrokeRaster::StrokeRaster(int width, int height, const ImageEditorBrushStrokeSettings& settings)
+    : state_(std::make_unique<State>(std::max(width, 0), std::max(height, 0), settings))
+{}
+
+StrokeRaster::~StrokeRaster() = default;
+
+void StrokeRaster::append(std::span<const ImageEditorBrushStrokeSample> samples)
+{
+    State& state = *state_;
+    state.samples.insert(state.samples.end(), samples.begin(), samples.end());
+    if (!state.laysAhead || state.grid.width() == 0 || state.grid.height() == 0)
+        return;
+    state.placer.advance(state.samples, state.placed);
+    state.layPlaced();
+}
+
+QSize StrokeRaster::size() const { return {state_->grid.width(), state_->grid.height()}; }
+
+const ImageEditorBrushStrokeSettings& StrokeRaster::settings() const { return state_->settings; }
+
+std::int64_t StrokeRaster::laidDabs() const { return state_->laying.plainIndex(); }
+
+const ImageEditorBrushCoverageGrid* StrokeRaster::finish(const std::vector<ImageEditorBrushStrokeSample>& samples,
+                                                         const std::vector<ImageEditorBrushStrokeSample>& extraSamples)
+{
+    State& state = *state_;
+    if (!state.laysAhead || state.placer.hasMoved() || samples.size() < state.samples.size()
+        || !std::equal(state.samples.begin(), state.samples.end(), samples.begin()))
+        return nullptr;
+    state.placer.finish(samples, state.placed);
+    state.placed.insert(state.placed.end(), extraSamples.begin(), extraSamples.end());
+    state.layPlaced();
+    if (state.clamped.wetEdgesEnabled)
+        state.grid.erode();
+    // Laid once: a second finish would lay the stroke again.
+    state.laysAhead = false;
+    return &state.grid;
 }
 
 std::vector<std::uint8_t> rasterizeStamps(int width, int height,

@@ -11,14 +11,19 @@
 
 #include <QPointF>
 #include <QRect>
+#include <QSize>
 #include <QSizeF>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
 namespace nilt {
+
+class ImageEditorBrushCoverageGrid;
 
 // The brush engine: pointer samples become evenly spaced dabs, the dabs a
 // coverage mask, and the mask is laid onto premultiplied RGBA8 pixels. The
@@ -103,6 +108,43 @@ std::vector<ImageEditorBrushStrokeSample> smoothSamples(const std::vector<ImageE
 std::vector<ImageEditorBrushStrokeSample> placeStamps(const std::vector<ImageEditorBrushStrokeSample>& samples,
                                                       std::optional<QSizeF> canvasSize, double diameter, double spacing,
                                                       double smoothing);
+// placeStamps a few samples at a time, for a stroke still being drawn: each
+// advance places what the samples so far settle (smoothing still moves the
+// last few), and finish the rest, so that the stamps are those placeStamps
+// gives for all the samples at once.
+class StampPlacer {
+public:
+    StampPlacer(std::optional<QSizeF> canvasSize, double diameter, double spacing, double smoothing);
+
+    // `samples` are the stroke so far, the ones given before included; the
+    // newly placed stamps are appended to `placed`.
+    void advance(std::span<const ImageEditorBrushStrokeSample> samples,
+                 std::vector<ImageEditorBrushStrokeSample>& placed);
+    void finish(std::span<const ImageEditorBrushStrokeSample> samples,
+                std::vector<ImageEditorBrushStrokeSample>& placed);
+    // A stylus reading came after samples were placed without one: the
+    // stamps placed so far are not the stroke's any more.
+    [[nodiscard]] bool hasMoved() const { return hasMoved_; }
+
+private:
+    void take(std::span<const ImageEditorBrushStrokeSample> samples);
+    void place(std::size_t index, QPointF point, std::vector<ImageEditorBrushStrokeSample>& placed);
+
+    std::optional<QSizeF> canvasSize_;
+    double strength_;
+    std::ptrdiff_t reach_;
+    double step_ = 1;
+    double next_ = 1;
+    std::vector<ImageEditorBrushStrokeSample> clamped_;
+    std::size_t placedCount_ = 0;
+    std::optional<double> firstPressure_;
+    std::optional<ImageEditorStylusTilt> firstTilt_;
+    double pressure_ = 1;
+    std::optional<ImageEditorStylusTilt> tilt_;
+    std::optional<ImageEditorBrushStrokeSample> last_;
+    std::optional<ImageEditorBrushStrokeSample> lastPlaced_;
+    bool hasMoved_ = false;
+};
 // The first point after `index`, walking by `step` (+1 or -1), more than
 // 0.0001 away from the sample at `index`; nothing when the walk leaves.
 std::optional<QPointF> nextDistinctSample(std::size_t index, int step,
@@ -171,6 +213,45 @@ std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap,
                                                  const std::vector<ImageEditorBrushStrokeSample>& samples,
                                                  const RGBAColor& color, const ImageEditorBrushStrokeSettings& settings,
                                                  bool erases, ImageEditorBlendMode blendMode,
+                                                 const std::vector<ImageEditorBrushStrokeSample>& extraSamples = {});
+// A stroke's coverage laid while it is drawn, over a width × height bitmap
+// in the settings it was begun with: the release then lays only the dabs
+// the last samples place. Only a stroke whose stamps are its placed samples
+// (no scatter, no tip following the path) is laid ahead; any other is laid
+// whole at the release, as paintStrokeInPlace lays it.
+class StrokeRaster {
+public:
+    StrokeRaster(int width, int height, const ImageEditorBrushStrokeSettings& settings);
+    ~StrokeRaster();
+    StrokeRaster(const StrokeRaster&) = delete;
+    StrokeRaster& operator=(const StrokeRaster&) = delete;
+
+    // More samples of the stroke (bitmap pixels), after those given before.
+    void append(std::span<const ImageEditorBrushStrokeSample> samples);
+    [[nodiscard]] QSize size() const;
+    [[nodiscard]] const ImageEditorBrushStrokeSettings& settings() const;
+    // The dabs laid so far.
+    [[nodiscard]] std::int64_t laidDabs() const;
+
+    // The whole stroke's coverage once `samples` and then `extraSamples`
+    // are laid, or null when `samples` do not begin with those given before
+    // (or a stylus reading came after samples placed without one).
+    [[nodiscard]] const ImageEditorBrushCoverageGrid*
+    finish(const std::vector<ImageEditorBrushStrokeSample>& samples,
+           const std::vector<ImageEditorBrushStrokeSample>& extraSamples);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// paintStrokeInPlace for a stroke `raster` has laid so far: when `samples`
+// begin with the samples it was given and the bitmap is of the raster's
+// size, only the rest is laid, to the same bytes; otherwise the stroke is
+// laid whole in the raster's settings.
+std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap, StrokeRaster& raster,
+                                                 const std::vector<ImageEditorBrushStrokeSample>& samples,
+                                                 const RGBAColor& color, bool erases, ImageEditorBlendMode blendMode,
                                                  const std::vector<ImageEditorBrushStrokeSample>& extraSamples = {});
 // renderStroke for plain points without stylus data.
 std::optional<PlatformImage> renderPointStroke(const PlatformImage& image, const std::vector<QPointF>& points,

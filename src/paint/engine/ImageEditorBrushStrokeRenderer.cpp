@@ -379,21 +379,14 @@ std::optional<PlatformImage> renderStroke(const PlatformImage& image,
     return PlatformImage(image.size, std::move(bitmap));
 }
 
-std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap,
-                                                 const std::vector<ImageEditorBrushStrokeSample>& samples,
-                                                 const RGBAColor& color, const ImageEditorBrushStrokeSettings& settings,
-                                                 bool erases, ImageEditorBlendMode blendMode,
-                                                 const std::vector<ImageEditorBrushStrokeSample>& extraSamples)
+namespace {
+
+// The grid's coverage written into `bitmap` itself, the blocks it reaches
+// copied first.
+std::optional<ReplacedPixels> writeGridInPlace(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid,
+                                               const RGBAColor& color, bool erases, ImageEditorBlendMode blendMode)
 {
     using Grid = ImageEditorBrushCoverageGrid;
-    if ((samples.empty() && extraSamples.empty()) || bitmap.isNull()
-        || bitmap.format() != QImage::Format_RGBA8888_Premultiplied
-        || !ImageLimits::allows(bitmap.width(), bitmap.height()))
-        return std::nullopt;
-    const int width = bitmap.width();
-    const int height = bitmap.height();
-    Grid grid(width, height);
-    rasterizeStroke(grid, samples, extraSamples, settings);
     const QRect dirty = grid.dirtyRect();
     if (dirty.isEmpty())
         return std::nullopt;
@@ -429,6 +422,40 @@ std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap,
     }
     paintCoverageInto(bitmap, grid, color, erases, blendMode);
     return replaced;
+}
+
+bool paintsInPlace(const QImage& bitmap)
+{
+    return !bitmap.isNull() && bitmap.format() == QImage::Format_RGBA8888_Premultiplied
+           && ImageLimits::allows(bitmap.width(), bitmap.height());
+}
+
+} // namespace
+
+std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap,
+                                                 const std::vector<ImageEditorBrushStrokeSample>& samples,
+                                                 const RGBAColor& color, const ImageEditorBrushStrokeSettings& settings,
+                                                 bool erases, ImageEditorBlendMode blendMode,
+                                                 const std::vector<ImageEditorBrushStrokeSample>& extraSamples)
+{
+    if ((samples.empty() && extraSamples.empty()) || !paintsInPlace(bitmap))
+        return std::nullopt;
+    ImageEditorBrushCoverageGrid grid(bitmap.width(), bitmap.height());
+    rasterizeStroke(grid, samples, extraSamples, settings);
+    return writeGridInPlace(bitmap, grid, color, erases, blendMode);
+}
+
+std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap, StrokeRaster& raster,
+                                                 const std::vector<ImageEditorBrushStrokeSample>& samples,
+                                                 const RGBAColor& color, bool erases, ImageEditorBlendMode blendMode,
+                                                 const std::vector<ImageEditorBrushStrokeSample>& extraSamples)
+{
+    if ((samples.empty() && extraSamples.empty()) || !paintsInPlace(bitmap))
+        return std::nullopt;
+    if (const ImageEditorBrushCoverageGrid* grid =
+            raster.size() == bitmap.size() ? raster.finish(samples, extraSamples) : nullptr)
+        return writeGridInPlace(bitmap, *grid, color, erases, blendMode);
+    return paintStrokeInPlace(bitmap, samples, color, raster.settings(), erases, blendMode, extraSamples);
 }
 
 std::optional<PlatformImage> renderPointStroke(const PlatformImage& image, const std::vector<QPointF>& points,

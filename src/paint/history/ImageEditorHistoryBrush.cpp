@@ -219,13 +219,13 @@ bool eraserErasesToHistory(const ImageEditorViewModel& viewModel, Qt::KeyboardMo
 }
 
 void applyEraserStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
-                       bool erasesToHistory)
+                       bool erasesToHistory, ImageEditorLiveStroke* live)
 {
     if (erasesToHistory) {
         applyHistoryBrushStroke(viewModel, samples, ImageEditorBlendMode::normal);
         return;
     }
-    commitPaintStroke(viewModel, samples, ImageEditorPaintStrokeTool::eraser);
+    commitPaintStroke(viewModel, samples, ImageEditorPaintStrokeTool::eraser, {}, live);
 }
 
 } // namespace nilt

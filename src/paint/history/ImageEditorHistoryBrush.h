@@ -9,6 +9,7 @@
 
 namespace nilt {
 
+class ImageEditorLiveStroke;
 class ImageEditorViewModel;
 struct ImageEditorBrushSettingsState;
 struct ImageEditorBrushStrokeSettings;
@@ -43,8 +44,8 @@ bool applyHistoryBrushStrokeWithCurrentMode(ImageEditorViewModel& viewModel,
 // the history brush is usable and either the option or Alt asks for it.
 [[nodiscard]] bool eraserErasesToHistory(const ImageEditorViewModel& viewModel, Qt::KeyboardModifiers flags);
 // An eraser stroke: back to the history source (in the normal mode) when
-// `erasesToHistory`, else to transparency.
+// `erasesToHistory`, else to transparency (with what `live` laid ahead).
 void applyEraserStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
-                       bool erasesToHistory);
+                       bool erasesToHistory, ImageEditorLiveStroke* live = nullptr);
 
 } // namespace nilt

@@ -16,6 +16,7 @@
 #include "input/ImageEditorKeyboardShortcutAction.h"
 #include "layers/ImageEditorLayerCompDefaults.h"
 #include "paint/ImageEditorBrushPresetRenaming.h"
+#include "paint/ImageEditorPaintStrokeCommit.h"
 #include "paint/ImageEditorStylusToolOverride.h"
 #include "panels/ImageEditorColorCommands.h"
 #include "canvas/ImageEditorZoomOperations.h"

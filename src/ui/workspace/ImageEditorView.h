@@ -35,6 +35,7 @@
 namespace nilt {
 
 class ImageEditorKeyboardShortcutMonitor;
+class ImageEditorLiveStroke;
 class ImageEditorRootLayout;
 class ImageEditorToolHintOverlay;
 class ImageEditorViewModel;
@@ -96,6 +97,14 @@ public:
         }
     }
     void notifyStateChanged();
+    // A paint stroke of `tool` begins (any other tool's ends what was under
+    // way): the samples appended after are laid into the layer's coverage as
+    // they come, ahead of the release.
+    void beginLiveStroke(ImageEditorTool tool);
+    void appendLiveStrokeSample(const ImageEditorBrushStrokeSample& sample);
+    // The samples the canvas's pointer capture took since the last call,
+    // those inside the canvas, as the release will take them.
+    void appendLiveStrokeCapture(QSizeF viewSize);
     // Hover and pointer state (hover point, pointer inside the canvas,
     // stylus readings) for a pointer move: stateChanged as usual, with
     // isHoverOnlyStateChange() true while it is emitted, so the canvas can
@@ -337,6 +346,9 @@ private:
     std::shared_ptr<ImageEditorViewModel> viewModel_;
     UserDefaults& defaults_;
     ImageEditorViewState state_;
+    // The paint stroke under way, laid ahead as its samples come.
+    std::unique_ptr<ImageEditorLiveStroke> liveStroke_;
+    std::size_t liveStrokeCaptured_ = 0;
     ImageEditorRootLayout* rootLayout_ = nullptr;
     ImageEditorKeyboardShortcutMonitor* keyboardMonitor_ = nullptr;
     // The hint card at the foot of the editor, above every area.

@@ -21,14 +21,18 @@ void recordStrokeSample(ImageEditorView& view, const ImageEditorCanvasDragSample
     if (!sample.point)
         return;
     // Only the first sample changes what the window shows (a stroke is under
-    // way); the stroke itself is drawn at release. Announcing every sample
-    // would refresh the whole window once per pointer event.
+    // way); the stroke is written into the layer at release, its coverage
+    // laid as the samples come. Announcing every sample would refresh the
+    // whole window once per pointer event.
     const bool starts = view.state().brushStrokeSamples.empty();
     ImageEditorViewState& state = view.state();
     if (keepsDragPoints)
         state.dragPoints.push_back(*sample.point);
     state.brushStrokeSamples.push_back(
         ImageEditorBrushStrokeSample{*sample.point, state.activeBrushPressure, state.activeBrushTilt});
+    if (starts)
+        view.beginLiveStroke(sample.tool);
+    view.appendLiveStrokeSample(state.brushStrokeSamples.back());
     if (starts)
         view.notifyStateChanged();
 }

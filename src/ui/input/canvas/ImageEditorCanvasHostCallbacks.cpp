@@ -248,6 +248,7 @@ void ImageEditorCanvasHostCallbacks::onPrimaryToolDragChanged(QPointF viewPoint,
     });
     if (tool == ImageEditorTool::brush)
         view_.advancePaintAirbrushStroke(sample.pressure, *point);
+    view_.appendLiveStrokeCapture(viewSize);
     canvasCursor_.refresh();
 }
 

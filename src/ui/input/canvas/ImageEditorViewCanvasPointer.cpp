@@ -3,6 +3,7 @@
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorPixelSelectionMove.h"
+#include "input/ImageEditorActiveCanvasPointerTransaction.h"
 #include "input/ImageEditorCanvasDragOperations.h"
 #include "input/ImageEditorCanvasGestureResets.h"
 #include "layers/ImageEditorLayerMove.h"
@@ -39,6 +40,41 @@ constexpr double textBoxDragThreshold = 3;
 
 } // namespace
 
+void ImageEditorView::beginLiveStroke(ImageEditorTool tool)
+{
+    liveStroke_.reset();
+    liveStrokeCaptured_ = 0;
+    if (tool == ImageEditorTool::brush || tool == ImageEditorTool::pencil
+        || (tool == ImageEditorTool::eraser && !state_.isEraserHistoryGestureActive))
+        liveStroke_ = std::make_unique<ImageEditorLiveStroke>(
+            tool == ImageEditorTool::brush    ? ImageEditorPaintStrokeTool::brush
+            : tool == ImageEditorTool::pencil ? ImageEditorPaintStrokeTool::pencil
+                                              : ImageEditorPaintStrokeTool::eraser);
+}
+
+void ImageEditorView::appendLiveStrokeSample(const ImageEditorBrushStrokeSample& sample)
+{
+    if (liveStroke_)
+        liveStroke_->append(*viewModel_, std::span(&sample, 1));
+}
+
+void ImageEditorView::appendLiveStrokeCapture(QSizeF viewSize)
+{
+    if (!liveStroke_)
+        return;
+    const std::shared_ptr<ImageEditorActiveCanvasPointerTransaction>& running =
+        ImageEditorActiveCanvasPointerTransaction::current();
+    const std::vector<ImageEditorPrimaryPointerSample>& samples =
+        running ? running->samples() : viewModel_->canvasPointerCaptureState->primaryToolSamples;
+    std::vector<ImageEditorBrushStrokeSample> taken;
+    for (; liveStrokeCaptured_ < samples.size(); ++liveStrokeCaptured_) {
+        const ImageEditorPrimaryPointerSample& sample = samples[liveStrokeCaptured_];
+        if (const std::optional<QPointF> point = imagePointInsideCanvas(sample.location, viewSize))
+            taken.push_back({*point, sample.pressure, sample.tilt});
+    }
+    liveStroke_->append(*viewModel_, taken);
+}
+
 bool ImageEditorView::beginPrimaryToolPointer(QPointF viewPoint, QSizeF viewSize)
 {
     const ImageEditorTool tool = effectiveCanvasTool();
@@ -65,8 +101,10 @@ bool ImageEditorView::beginPrimaryToolPointer(QPointF viewPoint, QSizeF viewSize
                 self->advancePaintAirbrushStroke(std::nullopt, at);
         });
     }
-    if (isStrokeTool(tool))
+    if (isStrokeTool(tool)) {
+        beginLiveStroke(tool);
         return true;
+    }
     updateState([&](ImageEditorViewState& state) {
         state.primaryToolViewStart = viewPoint;
         state.dragStart = *point;
@@ -100,17 +138,18 @@ void ImageEditorView::finishPrimaryToolPointer(const std::vector<ImageEditorPrim
     const std::vector<ImageEditorBrushStrokeSample> stroke =
         state_.brushStrokeSamples.size() > 1 ? state_.brushStrokeSamples : captured;
 
+    const std::unique_ptr<ImageEditorLiveStroke> live = std::move(liveStroke_);
     switch (tool) {
     case ImageEditorTool::brush: {
         const std::vector<ImageEditorBrushStrokeSample> pulses = finishPaintAirbrushStroke(release);
-        commitPaintStroke(*viewModel_, stroke, ImageEditorPaintStrokeTool::brush, pulses);
+        commitPaintStroke(*viewModel_, stroke, ImageEditorPaintStrokeTool::brush, pulses, live.get());
         break;
     }
     case ImageEditorTool::pencil:
-        commitPencilStroke(*viewModel_, stroke);
+        commitPencilStroke(*viewModel_, stroke, live.get());
         break;
     case ImageEditorTool::eraser:
-        applyEraserStroke(*viewModel_, stroke, state_.isEraserHistoryGestureActive);
+        applyEraserStroke(*viewModel_, stroke, state_.isEraserHistoryGestureActive, live.get());
         break;
     case ImageEditorTool::historyBrush:
         applyHistoryBrushStrokeWithCurrentMode(*viewModel_, stroke);

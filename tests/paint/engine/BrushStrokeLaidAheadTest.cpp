@@ -1,0 +1,157 @@
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace nilt {
+namespace {
+
+namespace K = ImageEditorBrushStrokeKernel;
+using Sample = ImageEditorBrushStrokeSample;
+
+constexpr int aheadWidth = 230;
+constexpr int aheadHeight = 170;
+
+// A wavy stroke across the bitmap and past its left edge, the stylus
+// readings left to the case.
+std::vector<Sample> aheadWave(int count, const std::function<void(int, Sample&)>& readings = {})
+{
+    std::vector<Sample> samples;
+    for (int i = 0; i < count; ++i) {
+        Sample sample{QPointF(-20 + 2.7 * i, 85 + 60 * std::sin(i * 0.13)), std::nullopt, std::nullopt};
+        if (readings)
+            readings(i, sample);
+        samples.push_back(sample);
+    }
+    return samples;
+}
+
+QImage aheadBackdrop()
+{
+    QImage bitmap(aheadWidth, aheadHeight, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < aheadHeight; ++y)
+        for (int x = 0; x < aheadWidth; ++x)
+            bitmap.setPixelColor(x, y, QColor((x * 7) % 256, (y * 5) % 256, 90, 40 + (x + y) % 200));
+    return bitmap;
+}
+
+struct AheadCase {
+    const char* name;
+    std::function<void(ImageEditorBrushStrokeSettings&)> settings;
+    std::vector<Sample> given; // as the pointer brings them
+    std::vector<Sample> released; // what the release hands over
+    std::vector<Sample> extra;
+    std::size_t chunk;
+    bool laysAhead;
+};
+
+TEST(BrushStrokeLaidAhead, GivesTheBytesOfTheWholeStrokeLaidAtOnce)
+{
+    const auto pressured = aheadWave(90, [](int i, Sample& s) { s.pressure = 0.3 + 0.006 * i; });
+    const auto lateReading = aheadWave(90, [](int i, Sample& s) {
+        if (i >= 40)
+            s.pressure = 0.5;
+    });
+    const auto tilted = aheadWave(90, [](int i, Sample& s) {
+        if (i % 3 == 0)
+            s.tilt = ImageEditorStylusTilt{0.4, -0.2 + 0.004 * i};
+    });
+    std::vector<Sample> wandered = aheadWave(90);
+    wandered[20].point += QPointF(0, 9);
+    const auto none = [](ImageEditorBrushStrokeSettings&) {};
+    const std::vector<AheadCase> cases{
+        {"plain, unsmoothed", none, aheadWave(90), aheadWave(90), {}, 1, true},
+        {"smoothed halfway, in threes", [](auto& s) { s.smoothing = 0.5; }, aheadWave(90), aheadWave(90), {}, 3, true},
+        {"smoothed fully", [](auto& s) { s.smoothing = 1; }, aheadWave(90), aheadWave(90), {}, 1, true},
+        {"pressure from the start", [](auto& s) { s.smoothing = 0.3; }, pressured, pressured, {}, 2, true},
+        {"a first pressure after placed samples", none, lateReading, lateReading, {}, 1, true},
+        {"tilt now and then", [](auto& s) { s.tiltControlsShape = true; }, tilted, tilted, {}, 4, true},
+        {"wet edges", [](auto& s) { s.wetEdgesEnabled = true; }, aheadWave(90), aheadWave(90), {}, 5, true},
+        {"airbrush pulses at the release",
+         none,
+         aheadWave(90),
+         aheadWave(90),
+         {{QPointF(40, 40), 0.7, std::nullopt}, {QPointF(45, 42), std::nullopt, std::nullopt}},
+         1,
+         true},
+        {"pencil",
+         [](auto& s) { s.edgeStyle = ImageEditorBrushEdgeStyle::aliased; },
+         aheadWave(90),
+         aheadWave(90),
+         {},
+         1,
+         true},
+        {"scatter, laid at the release",
+         [](auto& s) { s.scatter = 0.6, s.scatterCount = 3; },
+         aheadWave(90),
+         aheadWave(90),
+         {},
+         1,
+         false},
+        {"release samples that are not the ones given",
+         [](auto& s) { s.smoothing = 0.5; },
+         aheadWave(90),
+         wandered,
+         {},
+         1,
+         true},
+        {"a release of two samples", [](auto& s) { s.smoothing = 1; }, aheadWave(2), aheadWave(2), {}, 1, true},
+    };
+    for (const AheadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageEditorBrushStrokeSettings settings{
+            .diameter = 13, .hardness = 0.4, .opacity = 0.8, .flow = 0.6, .spacing = 0.15};
+        settings.pressureControlsSize = true;
+        c.settings(settings);
+        K::StrokeRaster raster(aheadWidth, aheadHeight, settings);
+        for (std::size_t at = 0; at < c.given.size(); at += c.chunk)
+            raster.append(std::span(c.given).subspan(at, std::min(c.chunk, c.given.size() - at)));
+        EXPECT_EQ(raster.laidDabs() > 0, c.laysAhead);
+
+        QImage whole = aheadBackdrop();
+        const auto wholeBlocks = K::paintStrokeInPlace(whole, c.released, RGBAColor{0.9, 0.2, 0.1, 1}, settings, false,
+                                                       ImageEditorBlendMode::normal, c.extra);
+        QImage ahead = aheadBackdrop();
+        const auto aheadBlocks = K::paintStrokeInPlace(ahead, raster, c.released, RGBAColor{0.9, 0.2, 0.1, 1}, false,
+                                                       ImageEditorBlendMode::normal, c.extra);
+        ASSERT_TRUE(wholeBlocks && aheadBlocks);
+        EXPECT_EQ(ahead, whole);
+        ASSERT_EQ(aheadBlocks->blocks.size(), wholeBlocks->blocks.size());
+        for (std::size_t i = 0; i < wholeBlocks->blocks.size(); ++i)
+            EXPECT_EQ(aheadBlocks->blocks[i].rect, wholeBlocks->blocks[i].rect);
+    }
+}
+
+TEST(BrushStrokeLaidAhead, PlacingInPiecesGivesTheStampsOfAllAtOnce)
+{
+    const auto samples = aheadWave(60, [](int i, Sample& s) {
+        if (i % 4 != 1)
+            s.pressure = 0.2 + 0.01 * i;
+    });
+    for (const double smoothing : {0.0, 0.25, 1.0, std::nan("")}) {
+        SCOPED_TRACE(smoothing);
+        K::StampPlacer placer(QSizeF(aheadWidth, aheadHeight), 9, 0.2, smoothing);
+        std::vector<Sample> placed;
+        for (std::size_t n = 1; n <= samples.size(); ++n)
+            placer.advance(std::span(samples).first(n), placed);
+        const std::size_t ahead = placed.size();
+        placer.finish(samples, placed);
+        EXPECT_FALSE(placer.hasMoved());
+        EXPECT_GT(ahead, placed.size() / 2);
+        EXPECT_EQ(placed, K::placeStamps(samples, QSizeF(aheadWidth, aheadHeight), 9, 0.2, smoothing));
+    }
+    // The samples placed before a first reading take it once it comes.
+    K::StampPlacer placer(QSizeF(aheadWidth, aheadHeight), 9, 0.2, 0);
+    std::vector<Sample> placed;
+    const std::vector<Sample> bare = aheadWave(1);
+    placer.advance(bare, placed);
+    placer.advance(std::vector<Sample>{bare[0], {QPointF(30, 30), 0.5, std::nullopt}}, placed);
+    EXPECT_TRUE(placer.hasMoved());
+}
+
+} // namespace
+} // namespace nilt
