@@ -112,11 +112,11 @@ TEST(RetainedDocument, TheTilesAWriteInPlaceCostsAreMadeOnTheTurnsAfterItOrWhenT
     std::vector<ImageEditorRetainedDocument> versions{ImageEditorRetainedDocument(document)};
     std::vector<QImage> expected{document.layers[0].image.bitmap.copy()};
     const auto write = [&](const QRect& rect, quint32 color) {
-        QImage painted = std::move(document.layers[0].image.bitmap);
+        QImage painted = std::move(document.layers.edit(0).image.bitmap);
         const qint64 basis = painted.cacheKey();
         writeInPlace(painted, rect, color);
         noteBitmapChangedOnlyIn(painted, basis, std::span<const QRect>(&rect, 1));
-        document.layers[0].image.bitmap = std::move(painted);
+        document.layers.edit(0).image.bitmap = std::move(painted);
         expected.push_back(filled(expected.back().copy(), rect, color));
     };
 
