@@ -45,10 +45,8 @@ std::optional<qsizetype> ImageEditorDocument::selectedLayerIndex() const
 {
     if (!selectedLayerID)
         return std::nullopt;
-    for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
-        if (layers[std::size_t(i)].id == *selectedLayerID)
-            return i;
-    }
+    if (const std::optional<std::size_t> index = layers.indexOf(*selectedLayerID))
+        return qsizetype(*index);
     return std::nullopt;
 }
 
@@ -66,7 +64,11 @@ ImageEditorDocumentLayers::const_iterator groupLayerIn(const ImageEditorDocument
 {
     if (!id)
         return layers.end();
-    return std::ranges::find_if(layers,
+    const std::optional<std::size_t> first = layers.indexOf(*id);
+    if (!first)
+        return layers.end();
+    // Only a layer of a crafted file shares its id with a group above it.
+    return std::ranges::find_if(layers.begin() + std::ptrdiff_t(*first), layers.end(),
                                 [&](const ImageEditorLayer& layer) { return layer.id == *id && layer.isGroup(); });
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -88,6 +89,89 @@ TEST(DocumentLayers, StructuralEditsMoveRecordsAndCopyNoLayer)
             got.push_back(&layer);
         EXPECT_EQ(got, c.expected) << c.edit;
     }
+}
+
+// The answer of a plain walk, to hold the look-up against.
+std::optional<std::size_t> firstWithID(const ImageEditorDocumentLayers& layers, const QUuid& id)
+{
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        if (layers[i].id == id)
+            return i;
+    }
+    return std::nullopt;
+}
+
+// Asked often enough that the look-up answers from its table, before and
+// after each kind of write, and on copies and moves.
+TEST(DocumentLayers, IndexOfAnswersTheFirstLayerOfAnIDAfterEveryWrite)
+{
+    ImageEditorDocumentLayers before = namedLayers(6);
+    before[4].id = before[1].id; // a crafted file's duplicate: the lower one answers
+    const QUuid stranger = QUuid::createUuid();
+    const auto expectAnswersAsAWalk = [&](const ImageEditorDocumentLayers& layers, const char* edit) {
+        for (int round = 0; round < 4; ++round) {
+            for (const ImageEditorLayer& layer : before)
+                EXPECT_EQ(layers.indexOf(layer.id), firstWithID(layers, layer.id))
+                    << edit << " " << layer.name.toStdString();
+            for (const ImageEditorLayer& layer : layers)
+                EXPECT_EQ(layers.indexOf(layer.id), firstWithID(layers, layer.id))
+                    << edit << " " << layer.name.toStdString();
+            EXPECT_EQ(layers.indexOf(stranger), std::nullopt) << edit;
+        }
+    };
+    expectAnswersAsAWalk(before, "none");
+    EXPECT_EQ(before.indexOf(before[4].id), 1u);
+
+    struct Case {
+        const char* edit;
+        std::function<void(ImageEditorDocumentLayers&)> apply;
+    };
+    const Case cases[] = {
+        {"erase", [](auto& l) { l.erase(l.begin() + 1); }},
+        {"eraseIf", [](auto& l) { l.eraseIf([](const ImageEditorLayer& x) { return x.name == "L0"; }); }},
+        {"reorder",
+         [](auto& l) {
+             l.reorder({5, 4, 3, 2, 1, 0});
+         }},
+        {"insert", [](auto& l) { l.insert(l.begin(), ImageEditorLayer::make(QStringLiteral("New"), QSizeF(1, 1))); }},
+        {"push_back", [](auto& l) { l.push_back(ImageEditorLayer::make(QStringLiteral("Top"), QSizeF(1, 1))); }},
+        {"pop_back", [](auto& l) { l.pop_back(); }},
+        {"replace", [&](auto& l) { l.replace(0, before.record(3)); }},
+        {"resize", [](auto& l) { l.resize(3); }},
+        {"clear", [](auto& l) { l.clear(); }},
+        {"id written", [](auto& l) { l[5].id = l[0].id; }},
+        {"id written in editAll",
+         [](auto& l) {
+             for (ImageEditorLayer& layer : l.editAll())
+                 layer.id = QUuid::createUuid();
+         }},
+        {"assigned", [](auto& l) { l = namedLayers(2); }},
+        {"moved into",
+         [](auto& l) {
+             ImageEditorDocumentLayers other = namedLayers(3);
+             for (int i = 0; i < 4; ++i)
+                 (void)other.indexOf(other[2].id);
+             l = std::move(other);
+         }},
+    };
+    for (const Case& c : cases) {
+        ImageEditorDocumentLayers layers = before;
+        expectAnswersAsAWalk(layers, c.edit);
+        c.apply(layers);
+        expectAnswersAsAWalk(layers, c.edit);
+        expectAnswersAsAWalk(before, c.edit);
+        ImageEditorDocumentLayers moved = std::move(layers);
+        expectAnswersAsAWalk(moved, c.edit);
+    }
+
+    // A layer written through a reference held from before the table: its
+    // old id no longer finds it.
+    ImageEditorDocumentLayers layers = before;
+    ImageEditorLayer& held = layers[2];
+    const QUuid old = held.id;
+    expectAnswersAsAWalk(layers, "held");
+    held.id = QUuid::createUuid();
+    EXPECT_EQ(layers.indexOf(old), std::nullopt);
 }
 
 TEST(DocumentLayers, AFrozenRecordIsNeverWrittenInPlace)
