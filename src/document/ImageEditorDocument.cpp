@@ -1,6 +1,7 @@
 #include "document/ImageEditorDocument.h"
 
 #include "document/layers/BitmapBackedCopy.h"
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "platform/L10n.h"
 
 #include <algorithm>
@@ -64,12 +65,8 @@ ImageEditorDocumentLayers::const_iterator groupLayerIn(const ImageEditorDocument
 {
     if (!id)
         return layers.end();
-    const std::optional<std::size_t> first = layers.indexOf(*id);
-    if (!first)
-        return layers.end();
-    // Only a layer of a crafted file shares its id with a group above it.
-    return std::ranges::find_if(layers.begin() + std::ptrdiff_t(*first), layers.end(),
-                                [&](const ImageEditorLayer& layer) { return layer.id == *id && layer.isGroup(); });
+    const std::optional<qsizetype> group = firstGroupIndex(layers, *id);
+    return group ? layers.begin() + *group : layers.end();
 }
 
 } // namespace

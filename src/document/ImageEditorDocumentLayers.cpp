@@ -66,36 +66,70 @@ ImageEditorDocumentLayers& ImageEditorDocumentLayers::operator=(ImageEditorDocum
 
 ImageEditorDocumentLayers::~ImageEditorDocumentLayers() = default;
 
-std::optional<std::size_t> ImageEditorDocumentLayers::indexOf(const QUuid& id) const
+std::shared_ptr<const ImageEditorDocumentLayers::IDTable> ImageEditorDocumentLayers::searchedTable() const
 {
     std::shared_ptr<const IDTable> table = ids_.load(std::memory_order_acquire);
-    if (!table && idSearches_.fetch_add(1, std::memory_order_relaxed) >= layerSearchesBeforeTable) {
-        auto made = std::make_shared<IDTable>();
-        made->entries.reserve(records_.size());
-        for (std::size_t i = 0; i < records_.size(); ++i)
-            made->entries.push_back(IDTable::entryOf(records_[i]->layer.id, i));
-        std::sort(made->entries.begin(), made->entries.end());
-        table = std::move(made);
-        ids_.store(table, std::memory_order_release);
-    }
-    if (table) {
+    if (table || idSearches_.fetch_add(1, std::memory_order_relaxed) < layerSearchesBeforeTable)
+        return table;
+    auto made = std::make_shared<IDTable>();
+    made->entries.reserve(records_.size());
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        made->entries.push_back(IDTable::entryOf(records_[i]->layer.id, i));
+    std::sort(made->entries.begin(), made->entries.end());
+    table = std::move(made);
+    ids_.store(table, std::memory_order_release);
+    return table;
+}
+
+std::optional<std::size_t> ImageEditorDocumentLayers::indexOf(const QUuid& id) const
+{
+    if (const std::shared_ptr<const IDTable> table = searchedTable()) {
         const IDTable::Entry key = IDTable::entryOf(id, 0);
         const auto found = std::lower_bound(table->entries.begin(), table->entries.end(), key);
-        if (found != table->entries.end() && found->high == key.high && found->low == key.low) {
-            // A reference taken for writing before the table was made may
-            // have changed this layer's id since: then the search below
-            // answers. (A table that knows no such id is taken at its word.)
-            if (found->index < records_.size() && records_[found->index]->layer.id == id)
-                return found->index;
-        } else {
+        if (found == table->entries.end() || found->high != key.high || found->low != key.low)
             return std::nullopt;
-        }
+        // A reference taken for writing before the table was made may have
+        // changed this layer's id since: then the walk below answers. (A
+        // table that knows no such id is taken at its word.)
+        if (records_[found->index]->layer.id == id)
+            return found->index;
     }
     for (std::size_t i = 0; i < records_.size(); ++i) {
         if (records_[i]->layer.id == id)
             return i;
     }
     return std::nullopt;
+}
+
+std::vector<std::size_t> ImageEditorDocumentLayers::indicesOf(const std::set<QUuid>& ids) const
+{
+    std::vector<std::size_t> indices;
+    if (ids.empty())
+        return indices;
+    // Many ids cost more looked up one by one than met in a walk.
+    const std::shared_ptr<const IDTable> table = ids.size() * 16 < records_.size() ? searchedTable() : nullptr;
+    if (table) {
+        for (const QUuid& id : ids) {
+            const IDTable::Entry key = IDTable::entryOf(id, 0);
+            for (auto it = std::lower_bound(table->entries.begin(), table->entries.end(), key);
+                 it != table->entries.end() && it->high == key.high && it->low == key.low; ++it)
+                indices.push_back(it->index);
+        }
+        std::sort(indices.begin(), indices.end());
+        if (std::ranges::all_of(indices, [&](std::size_t i) { return ids.contains(records_[i]->layer.id); }))
+            return indices;
+        indices.clear();
+    }
+    // A few ids are compared for equality, cheaper than QUuid's order.
+    constexpr std::size_t fewIDs = 8;
+    const std::vector<QUuid> few =
+        ids.size() <= fewIDs ? std::vector<QUuid>(ids.begin(), ids.end()) : std::vector<QUuid>();
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        const QUuid& id = records_[i]->layer.id;
+        if (few.empty() ? ids.contains(id) : std::ranges::find(few, id) != few.end())
+            indices.push_back(i);
+    }
+    return indices;
 }
 
 ImageEditorDocumentLayers::ImageEditorDocumentLayers(std::initializer_list<ImageEditorLayer> layers)

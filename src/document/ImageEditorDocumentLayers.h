@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -149,6 +150,10 @@ public:
     // again between writes (the window's refresh asks for the selected layer
     // from many places) answers from a table made once; a write drops it.
     [[nodiscard]] std::optional<std::size_t> indexOf(const QUuid& id) const;
+    // The indices of every layer whose id is one of `ids`, bottom first: what
+    // a walk testing each layer's id against `ids` meets, at the cost of the
+    // ids when there are few of them.
+    [[nodiscard]] std::vector<std::size_t> indicesOf(const std::set<QUuid>& ids) const;
     const ImageEditorLayer& front() const { return records_.front()->layer; }
     ImageEditorLayer& front() { return writable(records_.front()); }
     const ImageEditorLayer& back() const { return records_.back()->layer; }
@@ -251,6 +256,8 @@ private:
 
     Record& slotAt(const_iterator at) { return records_[std::size_t(at.slot_ - records_.data())]; }
     ImageEditorLayer& writable(Record& record);
+    // The table once this list has been searched often enough; counts the search.
+    std::shared_ptr<const IDTable> searchedTable() const;
     // Every write may change an id or move a layer.
     void forgetIDs()
     {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -101,27 +102,45 @@ std::optional<std::size_t> firstWithID(const ImageEditorDocumentLayers& layers, 
     return std::nullopt;
 }
 
-// Asked often enough that the look-up answers from its table, before and
-// after each kind of write, and on copies and moves.
-TEST(DocumentLayers, IndexOfAnswersTheFirstLayerOfAnIDAfterEveryWrite)
+std::vector<std::size_t> allWithIDs(const ImageEditorDocumentLayers& layers, const std::set<QUuid>& ids)
 {
-    ImageEditorDocumentLayers before = namedLayers(6);
-    before[4].id = before[1].id; // a crafted file's duplicate: the lower one answers
+    std::vector<std::size_t> indices;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        if (ids.contains(layers[i].id))
+            indices.push_back(i);
+    }
+    return indices;
+}
+
+// Asked often enough that the look-ups answer from the id table, before and
+// after each kind of write, and on copies and moves. Enough layers that a
+// few ids are looked up one by one.
+TEST(DocumentLayers, IDLookUpsAnswerAsAWalkAfterEveryWrite)
+{
+    ImageEditorDocumentLayers before = namedLayers(40);
+    before[30].id = before[1].id; // a crafted file's duplicate: the lower one is first
     const QUuid stranger = QUuid::createUuid();
     const auto expectAnswersAsAWalk = [&](const ImageEditorDocumentLayers& layers, const char* edit) {
         for (int round = 0; round < 4; ++round) {
-            for (const ImageEditorLayer& layer : before)
-                EXPECT_EQ(layers.indexOf(layer.id), firstWithID(layers, layer.id))
-                    << edit << " " << layer.name.toStdString();
-            for (const ImageEditorLayer& layer : layers)
-                EXPECT_EQ(layers.indexOf(layer.id), firstWithID(layers, layer.id))
-                    << edit << " " << layer.name.toStdString();
+            for (const ImageEditorDocumentLayers* list :
+                 std::initializer_list<const ImageEditorDocumentLayers*>{&before, &layers}) {
+                for (const ImageEditorLayer& layer : *list)
+                    EXPECT_EQ(layers.indexOf(layer.id), firstWithID(layers, layer.id)) << edit;
+            }
             EXPECT_EQ(layers.indexOf(stranger), std::nullopt) << edit;
+            for (const std::set<QUuid>& ids : {std::set<QUuid>{}, std::set<QUuid>{before[1].id, stranger},
+                                               std::set<QUuid>{before[39].id, before[0].id}}) {
+                EXPECT_EQ(layers.indicesOf(ids), allWithIDs(layers, ids)) << edit;
+            }
         }
     };
     expectAnswersAsAWalk(before, "none");
-    EXPECT_EQ(before.indexOf(before[4].id), 1u);
+    EXPECT_EQ(before.indexOf(before[30].id), 1u);
+    EXPECT_EQ(before.indicesOf({before[1].id}), (std::vector<std::size_t>{1, 30}));
 
+    std::vector<std::size_t> reversed(before.size());
+    for (std::size_t i = 0; i < reversed.size(); ++i)
+        reversed[i] = reversed.size() - 1 - i;
     struct Case {
         const char* edit;
         std::function<void(ImageEditorDocumentLayers&)> apply;
@@ -129,10 +148,7 @@ TEST(DocumentLayers, IndexOfAnswersTheFirstLayerOfAnIDAfterEveryWrite)
     const Case cases[] = {
         {"erase", [](auto& l) { l.erase(l.begin() + 1); }},
         {"eraseIf", [](auto& l) { l.eraseIf([](const ImageEditorLayer& x) { return x.name == "L0"; }); }},
-        {"reorder",
-         [](auto& l) {
-             l.reorder({5, 4, 3, 2, 1, 0});
-         }},
+        {"reorder", [&](auto& l) { l.reorder(reversed); }},
         {"insert", [](auto& l) { l.insert(l.begin(), ImageEditorLayer::make(QStringLiteral("New"), QSizeF(1, 1))); }},
         {"push_back", [](auto& l) { l.push_back(ImageEditorLayer::make(QStringLiteral("Top"), QSizeF(1, 1))); }},
         {"pop_back", [](auto& l) { l.pop_back(); }},
@@ -148,7 +164,7 @@ TEST(DocumentLayers, IndexOfAnswersTheFirstLayerOfAnIDAfterEveryWrite)
         {"assigned", [](auto& l) { l = namedLayers(2); }},
         {"moved into",
          [](auto& l) {
-             ImageEditorDocumentLayers other = namedLayers(3);
+             ImageEditorDocumentLayers other = namedLayers(36);
              for (int i = 0; i < 4; ++i)
                  (void)other.indexOf(other[2].id);
              l = std::move(other);
@@ -164,14 +180,15 @@ TEST(DocumentLayers, IndexOfAnswersTheFirstLayerOfAnIDAfterEveryWrite)
         expectAnswersAsAWalk(moved, c.edit);
     }
 
-    // A layer written through a reference held from before the table: its
-    // old id no longer finds it.
+    // A layer written through a reference held from before the table was
+    // made: its old id no longer finds it.
     ImageEditorDocumentLayers layers = before;
     ImageEditorLayer& held = layers[2];
     const QUuid old = held.id;
     expectAnswersAsAWalk(layers, "held");
     held.id = QUuid::createUuid();
     EXPECT_EQ(layers.indexOf(old), std::nullopt);
+    EXPECT_EQ(layers.indicesOf({old, before[0].id}), (std::vector<std::size_t>{0}));
 }
 
 TEST(DocumentLayers, AFrozenRecordIsNeverWrittenInPlace)

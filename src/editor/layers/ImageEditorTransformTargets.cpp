@@ -52,10 +52,8 @@ std::vector<bool> selectionClosure(const ImageEditorViewModel& viewModel, const 
             mark(*it);
     };
     if (ids.size() <= fewIDs) {
-        for (std::size_t i = 0; i < layers.size(); ++i) {
-            if (std::ranges::find(ids, layers[i].id) != ids.end())
-                mark(i);
-        }
+        for (const std::size_t i : layers.indicesOf(ids))
+            mark(i);
     } else {
         for (const QUuid& id : ids)
             reach(id);
@@ -201,16 +199,11 @@ ImageEditorSelectedTransformState selectedTransformState(const ImageEditorViewMo
         return result;
     // Targets share their groups, so each group's chain is walked once:
     // position and pixel locks of a group and everything enclosing it.
-    QHash<QUuid, const ImageEditorLayer*> groups;
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (layer.isGroup() && !groups.contains(layer.id))
-            groups.insert(layer.id, &layer);
-    }
     QHash<QUuid, std::pair<bool, bool>> groupLocks;
     const auto locksOfGroup = [&](const QUuid& id) -> std::pair<bool, bool> {
         if (const auto known = groupLocks.constFind(id); known != groupLocks.constEnd())
             return *known;
-        const ImageEditorLayer* group = groups.value(id);
+        const ImageEditorLayer* group = document.groupLayer(id);
         const std::pair<bool, bool> locks =
             group ? std::pair{document.isPositionLockedInHierarchy(*group), document.arePixelsLockedInHierarchy(*group)}
                   : std::pair{false, false};
