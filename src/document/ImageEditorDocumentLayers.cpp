@@ -33,9 +33,11 @@ struct ImageEditorDocumentLayers::IDTable {
 
 namespace {
 
-// Searches of one list that run along it before the table is made: a copy
-// asked once or twice (an edit's working copy) never pays for one.
-constexpr unsigned layerSearchesBeforeTable = 2;
+// Searches of one list that run along it before the table is made. Making
+// it costs about as much as this many walks, so a list written between every
+// few searches never costs more than twice what walking did, and a copy asked
+// once or twice (an edit's working copy) never pays for one.
+constexpr unsigned layerSearchesBeforeTable = 8;
 
 } // namespace
 

@@ -165,7 +165,7 @@ TEST(DocumentLayers, IDLookUpsAnswerAsAWalkAfterEveryWrite)
         {"moved into",
          [](auto& l) {
              ImageEditorDocumentLayers other = namedLayers(36);
-             for (int i = 0; i < 4; ++i)
+             for (int i = 0; i < 12; ++i)
                  (void)other.indexOf(other[2].id);
              l = std::move(other);
          }},

@@ -9,10 +9,10 @@
 namespace nilt {
 namespace {
 
-// Calls `take` with each listed layer and its index, top row first. The panel asks on
-// every refresh, so nothing is copied that is not listed. Every question up
-// the tree goes through one index: a step up is a look-up, not a search of
-// the stack, so the walk costs the layers times their depth.
+// Calls `take` with each listed layer and its index, top row first. The
+// panel asks on every refresh, so nothing is copied that is not listed.
+// Every question up the tree goes through one index: a step up is a look-up,
+// not a search of the stack, so the walk costs the layers times their depth.
 template <typename Take>
 void forEachListedLayer(const LayerTreeIndex& tree, const ImageEditorLayerPanelFilter& filter, Take take)
 {
