@@ -1,6 +1,7 @@
 #include "document/ImageEditorDocument.h"
 
 #include "document/layers/BitmapBackedCopy.h"
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "platform/L10n.h"
 
 #include <algorithm>
@@ -45,10 +46,8 @@ std::optional<qsizetype> ImageEditorDocument::selectedLayerIndex() const
 {
     if (!selectedLayerID)
         return std::nullopt;
-    for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
-        if (layers[std::size_t(i)].id == *selectedLayerID)
-            return i;
-    }
+    if (const std::optional<std::size_t> index = layers.indexOf(*selectedLayerID))
+        return qsizetype(*index);
     return std::nullopt;
 }
 
@@ -66,8 +65,8 @@ ImageEditorDocumentLayers::const_iterator groupLayerIn(const ImageEditorDocument
 {
     if (!id)
         return layers.end();
-    return std::ranges::find_if(layers,
-                                [&](const ImageEditorLayer& layer) { return layer.id == *id && layer.isGroup(); });
+    const std::optional<qsizetype> group = firstGroupIndex(layers, *id);
+    return group ? layers.begin() + *group : layers.end();
 }
 
 } // namespace

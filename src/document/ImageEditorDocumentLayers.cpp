@@ -1,8 +1,138 @@
 #include "document/ImageEditorDocumentLayers.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <tuple>
 
 namespace nilt {
+
+// Each id as two words, ordered as words (QUuid's own order asks for the
+// variant of both sides first), with the layer's index; sorted by id, then
+// index, so the first of equal ids is the lowest layer.
+struct ImageEditorDocumentLayers::IDTable {
+    struct Entry {
+        std::uint64_t high = 0;
+        std::uint64_t low = 0;
+        std::size_t index = 0;
+        friend bool operator<(const Entry& a, const Entry& b)
+        {
+            return std::tie(a.high, a.low, a.index) < std::tie(b.high, b.low, b.index);
+        }
+    };
+    std::vector<Entry> entries;
+
+    static Entry entryOf(const QUuid& id, std::size_t index)
+    {
+        Entry entry{.high = std::uint64_t(id.data1) << 32 | std::uint64_t(id.data2) << 16 | id.data3, .index = index};
+        std::memcpy(&entry.low, id.data4, sizeof entry.low);
+        return entry;
+    }
+};
+
+namespace {
+
+// Searches of one list that run along it before the table is made. Making
+// it costs about as much as this many walks, so a list written between every
+// few searches never costs more than twice what walking did, and a copy asked
+// once or twice (an edit's working copy) never pays for one.
+constexpr unsigned layerSearchesBeforeTable = 8;
+
+} // namespace
+
+ImageEditorDocumentLayers::ImageEditorDocumentLayers(ImageEditorDocumentLayers&& other) noexcept
+    : records_(std::move(other.records_)),
+      ids_(other.ids_.exchange(nullptr, std::memory_order_relaxed)),
+      idSearches_(other.idSearches_.exchange(0, std::memory_order_relaxed))
+{}
+
+ImageEditorDocumentLayers& ImageEditorDocumentLayers::operator=(const ImageEditorDocumentLayers& other)
+{
+    if (this != &other) {
+        forgetIDs();
+        records_ = other.records_;
+    }
+    return *this;
+}
+
+ImageEditorDocumentLayers& ImageEditorDocumentLayers::operator=(ImageEditorDocumentLayers&& other) noexcept
+{
+    if (this != &other) {
+        records_ = std::move(other.records_);
+        ids_.store(other.ids_.exchange(nullptr, std::memory_order_relaxed), std::memory_order_relaxed);
+        idSearches_.store(other.idSearches_.exchange(0, std::memory_order_relaxed), std::memory_order_relaxed);
+    }
+    return *this;
+}
+
+ImageEditorDocumentLayers::~ImageEditorDocumentLayers() = default;
+
+std::shared_ptr<const ImageEditorDocumentLayers::IDTable> ImageEditorDocumentLayers::searchedTable() const
+{
+    std::shared_ptr<const IDTable> table = ids_.load(std::memory_order_acquire);
+    if (table || idSearches_.fetch_add(1, std::memory_order_relaxed) < layerSearchesBeforeTable)
+        return table;
+    auto made = std::make_shared<IDTable>();
+    made->entries.reserve(records_.size());
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        made->entries.push_back(IDTable::entryOf(records_[i]->layer.id, i));
+    std::sort(made->entries.begin(), made->entries.end());
+    table = std::move(made);
+    ids_.store(table, std::memory_order_release);
+    return table;
+}
+
+std::optional<std::size_t> ImageEditorDocumentLayers::indexOf(const QUuid& id) const
+{
+    if (const std::shared_ptr<const IDTable> table = searchedTable()) {
+        const IDTable::Entry key = IDTable::entryOf(id, 0);
+        const auto found = std::lower_bound(table->entries.begin(), table->entries.end(), key);
+        if (found == table->entries.end() || found->high != key.high || found->low != key.low)
+            return std::nullopt;
+        // A reference taken for writing before the table was made may have
+        // changed this layer's id since: then the walk below answers. (A
+        // table that knows no such id is taken at its word.)
+        if (records_[found->index]->layer.id == id)
+            return found->index;
+    }
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        if (records_[i]->layer.id == id)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::size_t> ImageEditorDocumentLayers::indicesOf(const std::set<QUuid>& ids) const
+{
+    std::vector<std::size_t> indices;
+    if (ids.empty())
+        return indices;
+    // Many ids cost more looked up one by one than met in a walk.
+    const std::shared_ptr<const IDTable> table = ids.size() * 16 < records_.size() ? searchedTable() : nullptr;
+    if (table) {
+        for (const QUuid& id : ids) {
+            const IDTable::Entry key = IDTable::entryOf(id, 0);
+            for (auto it = std::lower_bound(table->entries.begin(), table->entries.end(), key);
+                 it != table->entries.end() && it->high == key.high && it->low == key.low; ++it)
+                indices.push_back(it->index);
+        }
+        std::sort(indices.begin(), indices.end());
+        if (std::ranges::all_of(indices, [&](std::size_t i) { return ids.contains(records_[i]->layer.id); }))
+            return indices;
+        indices.clear();
+    }
+    // A few ids are compared for equality, cheaper than QUuid's order.
+    constexpr std::size_t fewIDs = 8;
+    const std::vector<QUuid> few =
+        ids.size() <= fewIDs ? std::vector<QUuid>(ids.begin(), ids.end()) : std::vector<QUuid>();
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        const QUuid& id = records_[i]->layer.id;
+        if (few.empty() ? ids.contains(id) : std::ranges::find(few, id) != few.end())
+            indices.push_back(i);
+    }
+    return indices;
+}
 
 ImageEditorDocumentLayers::ImageEditorDocumentLayers(std::initializer_list<ImageEditorLayer> layers)
     : ImageEditorDocumentLayers(layers.begin(), layers.end())
@@ -14,6 +144,7 @@ ImageEditorDocumentLayers::ImageEditorDocumentLayers(std::vector<ImageEditorLaye
 
 ImageEditorLayer& ImageEditorDocumentLayers::writable(Record& record)
 {
+    forgetIDs();
     if (record.use_count() != 1 || record->isFrozen.load(std::memory_order_relaxed)) {
         record = std::make_shared<Node>(record->layer);
     } else {
@@ -27,6 +158,7 @@ ImageEditorLayer& ImageEditorDocumentLayers::writable(Record& record)
 
 void ImageEditorDocumentLayers::resize(std::size_t count)
 {
+    forgetIDs();
     if (count < records_.size())
         records_.erase(records_.begin() + std::ptrdiff_t(count), records_.end());
     while (records_.size() < count)
@@ -42,6 +174,7 @@ ImageEditorDocumentLayers::EditRange ImageEditorDocumentLayers::editAll()
 
 ImageEditorDocumentLayers::const_iterator ImageEditorDocumentLayers::insert(const_iterator at, Record record)
 {
+    forgetIDs();
     const std::ptrdiff_t offset = at - begin();
     records_.insert(records_.begin() + offset, std::move(record));
     return begin() + offset;
@@ -54,6 +187,7 @@ ImageEditorDocumentLayers::const_iterator ImageEditorDocumentLayers::erase(const
 
 ImageEditorDocumentLayers::const_iterator ImageEditorDocumentLayers::erase(const_iterator first, const_iterator last)
 {
+    forgetIDs();
     const std::ptrdiff_t offset = first - begin();
     records_.erase(records_.begin() + offset, records_.begin() + (last - begin()));
     return begin() + offset;
@@ -61,6 +195,7 @@ ImageEditorDocumentLayers::const_iterator ImageEditorDocumentLayers::erase(const
 
 void ImageEditorDocumentLayers::reorder(const std::vector<std::size_t>& order)
 {
+    forgetIDs();
     std::vector<Record> arranged;
     arranged.reserve(order.size());
     for (const std::size_t from : order)

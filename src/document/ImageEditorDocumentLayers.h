@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <set>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -114,6 +116,13 @@ public:
     class EditRange;
 
     ImageEditorDocumentLayers() = default;
+    // A copy starts without the id look-up table: undo and history keep
+    // many copies that are never searched.
+    ImageEditorDocumentLayers(const ImageEditorDocumentLayers& other) : records_(other.records_) {}
+    ImageEditorDocumentLayers(ImageEditorDocumentLayers&& other) noexcept;
+    ImageEditorDocumentLayers& operator=(const ImageEditorDocumentLayers& other);
+    ImageEditorDocumentLayers& operator=(ImageEditorDocumentLayers&& other) noexcept;
+    ~ImageEditorDocumentLayers();
     ImageEditorDocumentLayers(std::initializer_list<ImageEditorLayer> layers);
     // NOLINTNEXTLINE(google-explicit-constructor): layers planned as values become a document's
     ImageEditorDocumentLayers(std::vector<ImageEditorLayer> layers);
@@ -126,12 +135,24 @@ public:
     [[nodiscard]] std::size_t size() const { return records_.size(); }
     [[nodiscard]] bool empty() const { return records_.empty(); }
     void reserve(std::size_t count) { records_.reserve(count); }
-    void clear() { records_.clear(); }
+    void clear()
+    {
+        forgetIDs();
+        records_.clear();
+    }
     // Drops the layers past `count`, or adds default layers up to it.
     void resize(std::size_t count);
 
     const ImageEditorLayer& operator[](std::size_t index) const { return records_[index]->layer; }
     const ImageEditorLayer& at(std::size_t index) const { return records_.at(index)->layer; }
+    // The index of the first layer whose id is `id`. A list asked again and
+    // again between writes (the window's refresh asks for the selected layer
+    // from many places) answers from a table made once; a write drops it.
+    [[nodiscard]] std::optional<std::size_t> indexOf(const QUuid& id) const;
+    // The indices of every layer whose id is one of `ids`, bottom first: what
+    // a walk testing each layer's id against `ids` meets, at the cost of the
+    // ids when there are few of them.
+    [[nodiscard]] std::vector<std::size_t> indicesOf(const std::set<QUuid>& ids) const;
     const ImageEditorLayer& front() const { return records_.front()->layer; }
     const ImageEditorLayer& back() const { return records_.back()->layer; }
     ImageEditorLayer& edit(std::size_t index) { return writable(records_[index]); }
@@ -154,9 +175,13 @@ public:
     // The record at `index`, to share into another list.
     [[nodiscard]] const Record& record(std::size_t index) const { return records_[index]; }
 
-    void push_back(const ImageEditorLayer& layer) { records_.push_back(std::make_shared<Node>(layer)); }
-    void push_back(ImageEditorLayer&& layer) { records_.push_back(std::make_shared<Node>(std::move(layer))); }
-    void push_back(Record record) { records_.push_back(std::move(record)); }
+    void push_back(const ImageEditorLayer& layer) { push_back(std::make_shared<Node>(layer)); }
+    void push_back(ImageEditorLayer&& layer) { push_back(std::make_shared<Node>(std::move(layer))); }
+    void push_back(Record record)
+    {
+        forgetIDs();
+        records_.push_back(std::move(record));
+    }
     template <typename... Args>
     ImageEditorLayer& emplace_back(Args&&... args)
     {
@@ -164,8 +189,16 @@ public:
         return editBack();
     }
     // The record at `index` becomes `record`.
-    void replace(std::size_t index, Record record) { records_[index] = std::move(record); }
-    void pop_back() { records_.pop_back(); }
+    void replace(std::size_t index, Record record)
+    {
+        forgetIDs();
+        records_[index] = std::move(record);
+    }
+    void pop_back()
+    {
+        forgetIDs();
+        records_.pop_back();
+    }
 
     const_iterator insert(const_iterator at, const ImageEditorLayer& layer)
     {
@@ -193,6 +226,7 @@ public:
             else
                 made.push_back(std::make_shared<Node>(ImageEditorLayer(*first)));
         }
+        forgetIDs();
         records_.insert(records_.begin() + offset, std::make_move_iterator(made.begin()),
                         std::make_move_iterator(made.end()));
         return begin() + offset;
@@ -204,6 +238,7 @@ public:
     template <typename Predicate>
     std::size_t eraseIf(Predicate remove)
     {
+        forgetIDs();
         return std::erase_if(records_, [&](const Record& record) { return remove(std::as_const(record->layer)); });
     }
 
@@ -217,10 +252,24 @@ public:
     friend bool operator==(const ImageEditorDocumentLayers& a, const ImageEditorDocumentLayers& b);
 
 private:
+    struct IDTable;
+
     Record& slotAt(const_iterator at) { return records_[std::size_t(at.slot_ - records_.data())]; }
-    static ImageEditorLayer& writable(Record& record);
+    ImageEditorLayer& writable(Record& record);
+    // The table once this list has been searched often enough; counts the search.
+    std::shared_ptr<const IDTable> searchedTable() const;
+    // Every write may change an id or move a layer.
+    void forgetIDs()
+    {
+        if (idSearches_.exchange(0, std::memory_order_relaxed) != 0)
+            ids_.store(nullptr, std::memory_order_relaxed);
+    }
 
     std::vector<Record> records_;
+    // Readers on several threads may make the table at once: the last one
+    // kept wins, each answers from its own.
+    mutable std::atomic<std::shared_ptr<const IDTable>> ids_;
+    mutable std::atomic<unsigned> idSearches_ = 0;
 };
 
 class ImageEditorDocumentLayers::EditRange {

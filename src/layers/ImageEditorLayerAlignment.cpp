@@ -297,8 +297,8 @@ std::optional<QRectF> unionContentFrame(const ImageEditorViewModel& viewModel, c
                                         const std::set<QUuid>& ids)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    const bool namesGroup = std::ranges::any_of(
-        document.layers, [&](const ImageEditorLayer& layer) { return layer.isGroup() && ids.contains(layer.id); });
+    const bool namesGroup = std::ranges::any_of(document.layers.indicesOf(ids),
+                                                [&](std::size_t i) { return document.layers[i].isGroup(); });
     std::optional<QRectF> result;
     for (const qsizetype index : targets) {
         const ImageEditorLayer& layer = document.layers[size_t(index)];

@@ -67,9 +67,9 @@ std::optional<QUuid> outermostAncestorID(const QUuid& id, const Layers& layers)
 std::set<QUuid> rootLayerIDs(const Layers& layers, const std::set<QUuid>& ids)
 {
     std::set<QUuid> result;
-    for (const ImageEditorLayer& layer : layers) {
-        if (ids.contains(layer.id) && !hasAncestorIn(layer, ids, layers))
-            result.insert(layer.id);
+    for (const std::size_t i : layers.indicesOf(ids)) {
+        if (!hasAncestorIn(layers[i], ids, layers))
+            result.insert(layers[i].id);
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #include "layers/ImageEditorLayerHierarchyDeletion.h"
 
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyGrouping.h"
 
@@ -17,9 +18,8 @@ bool hasAncestorAmong(const ImageEditorLayer& layer, const std::set<QUuid>& grou
     while (g && visited.insert(*g).second) {
         if (groups.contains(*g))
             return true;
-        const auto parent = std::ranges::find_if(
-            layers, [&](const ImageEditorLayer& candidate) { return candidate.id == *g && candidate.isGroup(); });
-        if (parent == layers.end())
+        const ImageEditorLayer* parent = firstGroupWithID(layers, *g);
+        if (!parent)
             return false;
         g = parent->groupID;
     }
@@ -65,14 +65,16 @@ namespace ImageEditorLayerHierarchyDeletion {
 std::set<QUuid> deletedLayerIDs(const Layers& layers, const std::set<QUuid>& selected,
                                 const ImageEditorLayerPredicate& isLocked)
 {
+    const std::vector<std::size_t> selectedIndices = layers.indicesOf(selected);
     std::set<QUuid> deletableGroups;
-    for (const ImageEditorLayer& layer : layers) {
-        if (selected.contains(layer.id) && layer.isGroup() && !isLocked(layer))
-            deletableGroups.insert(layer.id);
+    for (const std::size_t i : selectedIndices) {
+        if (layers[i].isGroup() && !isLocked(layers[i]))
+            deletableGroups.insert(layers[i].id);
     }
     std::set<QUuid> result;
-    for (const ImageEditorLayer& layer : layers) {
-        if (!selected.contains(layer.id) || isLocked(layer) || hasAncestorAmong(layer, deletableGroups, layers))
+    for (const std::size_t i : selectedIndices) {
+        const ImageEditorLayer& layer = layers[i];
+        if (isLocked(layer) || hasAncestorAmong(layer, deletableGroups, layers))
             continue;
         result.insert(layer.id);
         if (layer.isGroup())

@@ -23,10 +23,8 @@ namespace ImageEditorLayerHierarchyDuplication {
 std::set<QUuid> selectedRootLayerIDs(const Layers& layers, const std::set<QUuid>& selected)
 {
     std::set<QUuid> candidates;
-    for (const ImageEditorLayer& layer : layers) {
-        if (selected.contains(layer.id))
-            candidates.insert(layer.id);
-    }
+    for (const std::size_t i : layers.indicesOf(selected))
+        candidates.insert(layers[i].id);
     return ImageEditorLayerCompositeHierarchy::rootLayerIDs(layers, candidates);
 }
 

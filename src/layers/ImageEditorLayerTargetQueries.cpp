@@ -13,17 +13,18 @@ namespace {
 
 const ImageEditorLayer* findLayer(const ImageEditorDocument& document, const QUuid& id)
 {
-    const auto it = std::ranges::find(document.layers, id, &ImageEditorLayer::id);
-    return it == document.layers.end() ? nullptr : &*it;
+    const std::optional<std::size_t> index = document.layers.indexOf(id);
+    return index ? &document.layers[*index] : nullptr;
 }
 
+// The layers of `ids` that `keep` holds for, bottom first.
 template <typename Keep>
-std::vector<qsizetype> indicesWhere(const ImageEditorDocument& document, Keep keep)
+std::vector<qsizetype> indicesWhere(const ImageEditorDocument& document, const std::set<QUuid>& ids, Keep keep)
 {
     std::vector<qsizetype> indices;
-    for (qsizetype i = 0; i < qsizetype(document.layers.size()); ++i) {
-        if (keep(i, document.layers[std::size_t(i)]))
-            indices.push_back(i);
+    for (const std::size_t i : document.layers.indicesOf(ids)) {
+        if (keep(qsizetype(i), document.layers[i]))
+            indices.push_back(qsizetype(i));
     }
     return indices;
 }
@@ -47,9 +48,8 @@ std::vector<qsizetype> layerMaskIndices(const ImageEditorViewModel& viewModel, b
 {
     const ImageEditorDocument& document = viewModel.document.get();
     const std::set<QUuid> targets = layerMaskTargets(document);
-    return indicesWhere(document, [&](qsizetype, const ImageEditorLayer& layer) {
-        return targets.contains(layer.id) && !document.isLayerLockedInHierarchy(layer)
-               && layer.mask.has_value() == withMask;
+    return indicesWhere(document, targets, [&](qsizetype, const ImageEditorLayer& layer) {
+        return !document.isLayerLockedInHierarchy(layer) && layer.mask.has_value() == withMask;
     });
 }
 
@@ -129,17 +129,17 @@ bool canToggleClippingMask(const ImageEditorViewModel& viewModel)
 std::vector<qsizetype> clippingMaskCreationIndices(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    return indicesWhere(document, [&](qsizetype i, const ImageEditorLayer& layer) {
-        return ids.contains(layer.id) && !layer.isGroup() && !layer.isClippingMask
-               && !document.isLayerLockedInHierarchy(layer) && hasClippingBase(document, i);
+    return indicesWhere(document, ids, [&](qsizetype i, const ImageEditorLayer& layer) {
+        return !layer.isGroup() && !layer.isClippingMask && !document.isLayerLockedInHierarchy(layer)
+               && hasClippingBase(document, i);
     });
 }
 
 std::vector<qsizetype> clippingMaskReleaseIndices(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    return indicesWhere(document, [&](qsizetype, const ImageEditorLayer& layer) {
-        return ids.contains(layer.id) && layer.isClippingMask && !document.isLayerLockedInHierarchy(layer);
+    return indicesWhere(document, ids, [&](qsizetype, const ImageEditorLayer& layer) {
+        return layer.isClippingMask && !document.isLayerLockedInHierarchy(layer);
     });
 }
 

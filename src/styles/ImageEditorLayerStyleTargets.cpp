@@ -116,9 +116,9 @@ std::vector<qsizetype> layerStyleTargetIndices(const ImageEditorViewModel& viewM
 {
     const ImageEditorDocument& document = viewModel.document.get();
     std::vector<qsizetype> result;
-    for (size_t i = 0; i < document.layers.size(); ++i) {
+    for (const std::size_t i : document.layers.indicesOf(layerIDs)) {
         const ImageEditorLayer& layer = document.layers[i];
-        if (layerIDs.contains(layer.id) && canCarryLayerStyle(layer) && !document.isLayerLockedInHierarchy(layer))
+        if (canCarryLayerStyle(layer) && !document.isLayerLockedInHierarchy(layer))
             result.push_back(qsizetype(i));
     }
     return result;
@@ -178,9 +178,8 @@ std::vector<qsizetype> selectedStyledLayerIndices(const ImageEditorViewModel& vi
 {
     const ImageEditorDocument& document = viewModel.document.get();
     std::vector<qsizetype> result;
-    for (size_t i = 0; i < document.layers.size(); ++i) {
-        const ImageEditorLayer& layer = document.layers[i];
-        if (document.selectedLayerIDs.contains(layer.id) && hasEnabledEffect(layer.style))
+    for (const std::size_t i : document.layers.indicesOf(document.selectedLayerIDs)) {
+        if (hasEnabledEffect(document.layers[i].style))
             result.push_back(qsizetype(i));
     }
     return result;

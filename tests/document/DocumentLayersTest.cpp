@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -123,6 +125,105 @@ TEST(DocumentLayers, StructuralEditsMoveRecordsAndCopyNoLayer)
             got.push_back(&layer);
         EXPECT_EQ(got, c.expected) << c.edit;
     }
+}
+
+// The answer of a plain walk, to hold the look-up against.
+std::optional<std::size_t> firstWithID(const ImageEditorDocumentLayers& layers, const QUuid& id)
+{
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        if (layers[i].id == id)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::size_t> allWithIDs(const ImageEditorDocumentLayers& layers, const std::set<QUuid>& ids)
+{
+    std::vector<std::size_t> indices;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        if (ids.contains(layers[i].id))
+            indices.push_back(i);
+    }
+    return indices;
+}
+
+// Asked often enough that the look-ups answer from the id table, before and
+// after each kind of write, and on copies and moves. Enough layers that a
+// few ids are looked up one by one.
+TEST(DocumentLayers, IDLookUpsAnswerAsAWalkAfterEveryWrite)
+{
+    ImageEditorDocumentLayers before = namedLayers(40);
+    before[30].id = before[1].id; // a crafted file's duplicate: the lower one is first
+    const QUuid stranger = QUuid::createUuid();
+    const auto expectAnswersAsAWalk = [&](const ImageEditorDocumentLayers& layers, const char* edit) {
+        for (int round = 0; round < 4; ++round) {
+            for (const ImageEditorDocumentLayers* list :
+                 std::initializer_list<const ImageEditorDocumentLayers*>{&before, &layers}) {
+                for (const ImageEditorLayer& layer : *list)
+                    EXPECT_EQ(layers.indexOf(layer.id), firstWithID(layers, layer.id)) << edit;
+            }
+            EXPECT_EQ(layers.indexOf(stranger), std::nullopt) << edit;
+            for (const std::set<QUuid>& ids : {std::set<QUuid>{}, std::set<QUuid>{before[1].id, stranger},
+                                               std::set<QUuid>{before[39].id, before[0].id}}) {
+                EXPECT_EQ(layers.indicesOf(ids), allWithIDs(layers, ids)) << edit;
+            }
+        }
+    };
+    expectAnswersAsAWalk(before, "none");
+    EXPECT_EQ(before.indexOf(before[30].id), 1u);
+    EXPECT_EQ(before.indicesOf({before[1].id}), (std::vector<std::size_t>{1, 30}));
+
+    std::vector<std::size_t> reversed(before.size());
+    for (std::size_t i = 0; i < reversed.size(); ++i)
+        reversed[i] = reversed.size() - 1 - i;
+    struct Case {
+        const char* edit;
+        std::function<void(ImageEditorDocumentLayers&)> apply;
+    };
+    const Case cases[] = {
+        {"erase", [](auto& l) { l.erase(l.begin() + 1); }},
+        {"eraseIf", [](auto& l) { l.eraseIf([](const ImageEditorLayer& x) { return x.name == "L0"; }); }},
+        {"reorder", [&](auto& l) { l.reorder(reversed); }},
+        {"insert", [](auto& l) { l.insert(l.begin(), ImageEditorLayer::make(QStringLiteral("New"), QSizeF(1, 1))); }},
+        {"push_back", [](auto& l) { l.push_back(ImageEditorLayer::make(QStringLiteral("Top"), QSizeF(1, 1))); }},
+        {"pop_back", [](auto& l) { l.pop_back(); }},
+        {"replace", [&](auto& l) { l.replace(0, before.record(3)); }},
+        {"resize", [](auto& l) { l.resize(3); }},
+        {"clear", [](auto& l) { l.clear(); }},
+        {"id written", [](auto& l) { l[5].id = l[0].id; }},
+        {"id written in editAll",
+         [](auto& l) {
+             for (ImageEditorLayer& layer : l.editAll())
+                 layer.id = QUuid::createUuid();
+         }},
+        {"assigned", [](auto& l) { l = namedLayers(2); }},
+        {"moved into",
+         [](auto& l) {
+             ImageEditorDocumentLayers other = namedLayers(36);
+             for (int i = 0; i < 12; ++i)
+                 (void)other.indexOf(other[2].id);
+             l = std::move(other);
+         }},
+    };
+    for (const Case& c : cases) {
+        ImageEditorDocumentLayers layers = before;
+        expectAnswersAsAWalk(layers, c.edit);
+        c.apply(layers);
+        expectAnswersAsAWalk(layers, c.edit);
+        expectAnswersAsAWalk(before, c.edit);
+        ImageEditorDocumentLayers moved = std::move(layers);
+        expectAnswersAsAWalk(moved, c.edit);
+    }
+
+    // A layer written through a reference held from before the table was
+    // made: its old id no longer finds it.
+    ImageEditorDocumentLayers layers = before;
+    ImageEditorLayer& held = layers[2];
+    const QUuid old = held.id;
+    expectAnswersAsAWalk(layers, "held");
+    held.id = QUuid::createUuid();
+    EXPECT_EQ(layers.indexOf(old), std::nullopt);
+    EXPECT_EQ(layers.indicesOf({old, before[0].id}), (std::vector<std::size_t>{0}));
 }
 
 TEST(DocumentLayers, AFrozenRecordIsNeverWrittenInPlace)

@@ -5,32 +5,60 @@
 #include <QUuid>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace nilt {
 
 // Lookups by id in a layer list that may not be a document's yet (the
 // planners work on the list they are building). The first match wins, as a
-// scan from the bottom finds it. `Layers` is a document's list or a vector.
-template <typename Layers>
-[[nodiscard]] const ImageEditorLayer* findLayer(const Layers& layers, const QUuid& id)
-{
-    for (const ImageEditorLayer& layer : layers) {
-        if (layer.id == id)
-            return &layer;
-    }
-    return nullptr;
-}
+// scan from the bottom finds it. `Layers` is a document's list, which
+// answers from its id table, or a vector.
 
 // The position of the layer with `id` in the list, bottom first.
 template <typename Layers>
 [[nodiscard]] std::optional<qsizetype> layerIndex(const Layers& layers, const QUuid& id)
 {
-    for (std::size_t index = 0; index < layers.size(); ++index) {
-        if (layers[index].id == id)
+    if constexpr (requires { layers.indexOf(id); }) {
+        const std::optional<std::size_t> index = layers.indexOf(id);
+        return index ? std::optional<qsizetype>(qsizetype(*index)) : std::nullopt;
+    } else {
+        for (std::size_t index = 0; index < layers.size(); ++index) {
+            if (layers[index].id == id)
+                return qsizetype(index);
+        }
+        return std::nullopt;
+    }
+}
+
+template <typename Layers>
+[[nodiscard]] const ImageEditorLayer* findLayer(const Layers& layers, const QUuid& id)
+{
+    const std::optional<qsizetype> index = layerIndex(layers, id);
+    return index ? &std::as_const(layers)[std::size_t(*index)] : nullptr;
+}
+
+// The position of the first group with `id`, past a layer of a crafted file
+// that shares its id and lies below it.
+template <typename Layers>
+[[nodiscard]] std::optional<qsizetype> firstGroupIndex(const Layers& layers, const QUuid& id)
+{
+    const std::optional<qsizetype> first = layerIndex(layers, id);
+    if (!first)
+        return std::nullopt;
+    for (std::size_t index = std::size_t(*first); index < layers.size(); ++index) {
+        const ImageEditorLayer& layer = std::as_const(layers)[index];
+        if (layer.id == id && layer.isGroup())
             return qsizetype(index);
     }
     return std::nullopt;
+}
+
+template <typename Layers>
+[[nodiscard]] const ImageEditorLayer* firstGroupWithID(const Layers& layers, const QUuid& id)
+{
+    const std::optional<qsizetype> index = firstGroupIndex(layers, id);
+    return index ? &std::as_const(layers)[std::size_t(*index)] : nullptr;
 }
 
 template <typename Layers>

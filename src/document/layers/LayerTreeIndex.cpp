@@ -14,9 +14,7 @@ void LayerTreeIndex::build() const
     const ImageEditorDocumentLayers& layers = m_document.layers;
     // An id resolves to the first group that has it, as the document's own
     // look-up does.
-    m_indexByAddress.reserve(layers.size());
     for (std::size_t i = 0; i < layers.size(); ++i) {
-        m_indexByAddress.emplace(&layers[i], qsizetype(i));
         if (layers[i].isGroup() && !m_groupIndex.contains(layers[i].id))
             m_groupIndex.insert(layers[i].id, qsizetype(i));
     }
@@ -31,7 +29,16 @@ void LayerTreeIndex::build() const
 
 qsizetype LayerTreeIndex::indexOf(const ImageEditorLayer& layer) const
 {
-    build();
+    // The list's own table finds a layer of the document by its id; only a
+    // duplicate id or a copy from elsewhere needs the addresses.
+    const ImageEditorDocumentLayers& layers = m_document.layers;
+    if (const std::optional<std::size_t> index = layers.indexOf(layer.id); index && &layers[*index] == &layer)
+        return qsizetype(*index);
+    if (m_indexByAddress.empty()) {
+        m_indexByAddress.reserve(layers.size());
+        for (std::size_t i = 0; i < layers.size(); ++i)
+            m_indexByAddress.emplace(&layers[i], qsizetype(i));
+    }
     const auto found = m_indexByAddress.find(&layer);
     return found == m_indexByAddress.end() ? -1 : found->second;
 }

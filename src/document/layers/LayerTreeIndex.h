@@ -46,7 +46,8 @@ private:
     const ImageEditorDocument& m_document;
     mutable bool m_built = false;
     mutable QHash<QUuid, qsizetype> m_groupIndex;
-    // Layers sit apart in memory: which of them a reference is, by address.
+    // Layers sit apart in memory: which of them a reference is, by address,
+    // made for the first layer its id does not find.
     // A standard map: a QHash that runs short of memory ends the program,
     // and an import must be able to fail cleanly here.
     mutable std::unordered_map<const ImageEditorLayer*, qsizetype> m_indexByAddress;

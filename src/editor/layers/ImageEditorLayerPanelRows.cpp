@@ -4,24 +4,23 @@
 #include "document/layers/LayerTreeIndex.h"
 #include "editor/ImageEditorViewModel.h"
 
-#include <QSet>
-
 #include <algorithm>
 
 namespace nilt {
 namespace {
 
-// Calls `take` with each listed layer, top row first. The panel asks on
-// every refresh, so nothing is copied that is not listed. Every question up
-// the tree goes through one index: a step up is a look-up, not a search of
-// the stack, so the walk costs the layers times their depth.
+// Calls `take` with each listed layer and its index, top row first. The
+// panel asks on every refresh, so nothing is copied that is not listed.
+// Every question up the tree goes through one index: a step up is a look-up,
+// not a search of the stack, so the walk costs the layers times their depth.
 template <typename Take>
 void forEachListedLayer(const LayerTreeIndex& tree, const ImageEditorLayerPanelFilter& filter, Take take)
 {
     const ImageEditorDocumentLayers& layers = tree.document().layers;
-    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-        if (tree.areEnclosingGroupsExpanded(*it) && filter.matches(*it, tree))
-            take(*it);
+    for (std::size_t index = layers.size(); index-- > 0;) {
+        const ImageEditorLayer& layer = layers[index];
+        if (tree.areEnclosingGroupsExpanded(layer) && filter.matches(layer, tree))
+            take(layer, index);
     }
 }
 
@@ -60,7 +59,7 @@ std::vector<ImageEditorLayer> filteredLayers(const ImageEditorViewModel& viewMod
     const LayerTreeIndex tree(document);
     std::vector<ImageEditorLayer> rows;
     rows.reserve(document.layers.size());
-    forEachListedLayer(tree, filter, [&](const ImageEditorLayer& layer) { rows.push_back(layer); });
+    forEachListedLayer(tree, filter, [&](const ImageEditorLayer& layer, std::size_t) { rows.push_back(layer); });
     return rows;
 }
 
@@ -82,7 +81,7 @@ std::vector<QUuid> filteredLayerIDs(const ImageEditorViewModel& viewModel, const
     const LayerTreeIndex tree(document);
     std::vector<QUuid> rows;
     rows.reserve(document.layers.size());
-    forEachListedLayer(tree, filter, [&](const ImageEditorLayer& layer) { rows.push_back(layer.id); });
+    forEachListedLayer(tree, filter, [&](const ImageEditorLayer& layer, std::size_t) { rows.push_back(layer.id); });
     return rows;
 }
 
@@ -91,26 +90,16 @@ std::vector<ImageEditorLayerPanelRow> listedLayerRows(const ImageEditorViewModel
 {
     const ImageEditorDocument& document = viewModel.document.get();
     const LayerTreeIndex tree(document);
-    // A link counts when it names another layer of the document; the ids are
-    // gathered once, and only when some layer links at all.
-    std::optional<QSet<QUuid>> ids;
+    // A link counts when it names another layer of the document.
     const auto hasLinks = [&](const ImageEditorLayer& layer) {
-        if (layer.linkedLayerIDs.empty())
-            return false;
-        if (!ids) {
-            ids.emplace();
-            ids->reserve(qsizetype(document.layers.size()));
-            for (const ImageEditorLayer& other : document.layers)
-                ids->insert(other.id);
-        }
-        return std::ranges::any_of(layer.linkedLayerIDs,
-                                   [&](const QUuid& linked) { return linked != layer.id && ids->contains(linked); });
+        return std::ranges::any_of(layer.linkedLayerIDs, [&](const QUuid& linked) {
+            return linked != layer.id && document.layers.indexOf(linked).has_value();
+        });
     };
     std::vector<ImageEditorLayerPanelRow> rows;
     rows.reserve(document.layers.size());
-    forEachListedLayer(tree, filter, [&](const ImageEditorLayer& layer) {
-        rows.push_back({layer, std::size_t(tree.indexOf(layer)), tree.nestingDepth(layer),
-                        tree.isLockedInHierarchy(layer), hasLinks(layer)});
+    forEachListedLayer(tree, filter, [&](const ImageEditorLayer& layer, std::size_t index) {
+        rows.push_back({layer, index, tree.nestingDepth(layer), tree.isLockedInHierarchy(layer), hasLinks(layer)});
     });
     return rows;
 }

@@ -62,8 +62,7 @@ bool layerExists(const ImageEditorViewModel& viewModel, const QUuid& id)
 qsizetype selectedLayerCount(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    return std::ranges::count_if(
-        document.layers, [&](const ImageEditorLayer& layer) { return document.selectedLayerIDs.contains(layer.id); });
+    return qsizetype(document.layers.indicesOf(document.selectedLayerIDs).size());
 }
 
 bool hasSelectedLayers(const ImageEditorViewModel& viewModel) { return selectedLayerCount(viewModel) > 0; }

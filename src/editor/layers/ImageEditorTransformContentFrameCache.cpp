@@ -48,9 +48,14 @@ void ImageEditorTransformContentFrameCache::retainOnly(const ImageEditorDocument
 {
     if (entries_.empty())
         return;
+    // The entries are of the few layers a transform has measured: only those
+    // layers are looked at.
+    std::set<QUuid> measured;
+    for (const auto& entry : entries_)
+        measured.insert(entry.first.id);
     std::set<Key> current;
-    for (const ImageEditorLayer& layer : layers)
-        current.insert(Key::of(layer));
+    for (const std::size_t i : layers.indicesOf(measured))
+        current.insert(Key::of(layers[i]));
     std::erase_if(entries_, [&](const auto& entry) { return !current.contains(entry.first); });
 }
 

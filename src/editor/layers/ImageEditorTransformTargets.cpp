@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace nilt {
@@ -17,61 +18,39 @@ namespace {
 // Which layers are in the ids' closure: the ids, the members of the groups
 // among them and everything linked to them, followed until nothing new
 // comes. One walk over both relations, by layer index, so large documents
-// stay cheap (ordering QUuids is slow). The indices by id and members by
-// group are made only once a group or a link asks for them: a few selected
-// layers of neither kind, what most refreshes ask about, are found by
-// comparing ids alone.
+// stay cheap (ordering QUuids is slow): ids are found through the list's own
+// table, and the members by group are gathered only once a group asks.
 std::vector<bool> selectionClosure(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
 {
-    constexpr std::size_t fewIDs = 8;
     const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
-    QMultiHash<QUuid, std::size_t> indicesOf;
-    QHash<QUuid, std::vector<std::size_t>> childrenOf;
-    bool indexed = false;
-    const auto index = [&] {
-        if (std::exchange(indexed, true))
-            return;
-        indicesOf.reserve(qsizetype(layers.size()));
-        for (std::size_t i = 0; i < layers.size(); ++i) {
-            indicesOf.insert(layers[i].id, i);
-            if (layers[i].groupID)
-                childrenOf[*layers[i].groupID].push_back(i);
-        }
-    };
+    std::optional<QHash<QUuid, std::vector<std::size_t>>> childrenOf;
     std::vector<bool> inClosure(layers.size(), false);
     std::vector<std::size_t> pending;
-    const auto mark = [&](std::size_t i) {
-        if (!inClosure[i]) {
-            inClosure[i] = true;
-            pending.push_back(i);
+    const auto markAll = [&](const std::vector<std::size_t>& indices) {
+        for (const std::size_t i : indices) {
+            if (!inClosure[i]) {
+                inClosure[i] = true;
+                pending.push_back(i);
+            }
         }
     };
-    const auto reach = [&](const QUuid& id) {
-        index();
-        for (auto it = indicesOf.constFind(id); it != indicesOf.constEnd() && it.key() == id; ++it)
-            mark(*it);
-    };
-    if (ids.size() <= fewIDs) {
-        for (std::size_t i = 0; i < layers.size(); ++i) {
-            if (std::ranges::find(ids, layers[i].id) != ids.end())
-                mark(i);
-        }
-    } else {
-        for (const QUuid& id : ids)
-            reach(id);
-    }
+    markAll(layers.indicesOf(ids));
     while (!pending.empty()) {
         const ImageEditorLayer& layer = layers[pending.back()];
         pending.pop_back();
         if (layer.isGroup()) {
-            index();
-            if (const auto children = childrenOf.constFind(layer.id); children != childrenOf.constEnd()) {
-                for (const std::size_t child : *children)
-                    mark(child);
+            if (!childrenOf) {
+                childrenOf.emplace();
+                for (std::size_t i = 0; i < layers.size(); ++i) {
+                    if (layers[i].groupID)
+                        (*childrenOf)[*layers[i].groupID].push_back(i);
+                }
             }
+            if (const auto children = childrenOf->constFind(layer.id); children != childrenOf->constEnd())
+                markAll(*children);
         }
-        for (const QUuid& linked : layer.linkedLayerIDs)
-            reach(linked);
+        if (!layer.linkedLayerIDs.empty())
+            markAll(layers.indicesOf(layer.linkedLayerIDs));
     }
     return inClosure;
 }
@@ -201,16 +180,11 @@ ImageEditorSelectedTransformState selectedTransformState(const ImageEditorViewMo
         return result;
     // Targets share their groups, so each group's chain is walked once:
     // position and pixel locks of a group and everything enclosing it.
-    QHash<QUuid, const ImageEditorLayer*> groups;
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (layer.isGroup() && !groups.contains(layer.id))
-            groups.insert(layer.id, &layer);
-    }
     QHash<QUuid, std::pair<bool, bool>> groupLocks;
     const auto locksOfGroup = [&](const QUuid& id) -> std::pair<bool, bool> {
         if (const auto known = groupLocks.constFind(id); known != groupLocks.constEnd())
             return *known;
-        const ImageEditorLayer* group = groups.value(id);
+        const ImageEditorLayer* group = document.groupLayer(id);
         const std::pair<bool, bool> locks =
             group ? std::pair{document.isPositionLockedInHierarchy(*group), document.arePixelsLockedInHierarchy(*group)}
                   : std::pair{false, false};
