@@ -5,8 +5,9 @@
 # batch, byte for byte, in any clone.
 #
 # A source stays on its own when it has compile definitions or options of
-# its own, when it includes its moc output (AUTOMOC must see it as a
-# source), or when it is generated into the build folder.
+# its own, when it goes without the precompiled headers, when it includes
+# its moc output (AUTOMOC must see it as a source), or when it is generated
+# into the build folder.
 function(nilt_batch_target target size)
   get_target_property(sources ${target} SOURCES)
   get_target_property(sourceDir ${target} SOURCE_DIR)
@@ -26,7 +27,8 @@ function(nilt_batch_target target size)
     get_source_file_property(definitions "${absolute}" DIRECTORY "${sourceDir}" COMPILE_DEFINITIONS)
     get_source_file_property(options "${absolute}" DIRECTORY "${sourceDir}" COMPILE_OPTIONS)
     get_source_file_property(skip "${absolute}" DIRECTORY "${sourceDir}" SKIP_UNITY_BUILD_INCLUSION)
-    if(definitions OR options OR skip)
+    get_source_file_property(skipPch "${absolute}" DIRECTORY "${sourceDir}" SKIP_PRECOMPILE_HEADERS)
+    if(definitions OR options OR skip OR skipPch)
       continue()
     endif()
     file(STRINGS "${absolute}" mocIncludes REGEX "^#include \".*\\.moc\"")
