@@ -153,7 +153,7 @@ std::vector<std::size_t> allWithIDs(const ImageEditorDocumentLayers& layers, con
 TEST(DocumentLayers, IDLookUpsAnswerAsAWalkAfterEveryWrite)
 {
     ImageEditorDocumentLayers before = namedLayers(40);
-    before[30].id = before[1].id; // a crafted file's duplicate: the lower one is first
+    before.edit(30).id = before[1].id; // a crafted file's duplicate: the lower one is first
     const QUuid stranger = QUuid::createUuid();
     const auto expectAnswersAsAWalk = [&](const ImageEditorDocumentLayers& layers, const char* edit) {
         for (int round = 0; round < 4; ++round) {
@@ -190,7 +190,7 @@ TEST(DocumentLayers, IDLookUpsAnswerAsAWalkAfterEveryWrite)
         {"replace", [&](auto& l) { l.replace(0, before.record(3)); }},
         {"resize", [](auto& l) { l.resize(3); }},
         {"clear", [](auto& l) { l.clear(); }},
-        {"id written", [](auto& l) { l[5].id = l[0].id; }},
+        {"id written", [](auto& l) { l.edit(5).id = l[0].id; }},
         {"id written in editAll",
          [](auto& l) {
              for (ImageEditorLayer& layer : l.editAll())
@@ -218,7 +218,7 @@ TEST(DocumentLayers, IDLookUpsAnswerAsAWalkAfterEveryWrite)
     // A layer written through a reference held from before the table was
     // made: its old id no longer finds it.
     ImageEditorDocumentLayers layers = before;
-    ImageEditorLayer& held = layers[2];
+    ImageEditorLayer& held = layers.edit(2);
     const QUuid old = held.id;
     expectAnswersAsAWalk(layers, "held");
     held.id = QUuid::createUuid();
