@@ -14,4 +14,8 @@ namespace nilt {
 // the process since it started: what retaining edits has cost in reading.
 [[nodiscard]] std::int64_t retainedComparedTiles();
 
+// Bitmaps and masks handed to the history's registry, in the process since
+// it started: what retaining steps has cost in bookkeeping.
+[[nodiscard]] std::int64_t retainedRegistrations();
+
 } // namespace nilt

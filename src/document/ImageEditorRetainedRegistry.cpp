@@ -34,6 +34,7 @@ public:
     std::shared_ptr<const Pixels> retainImage(const Slot& slot, const QImage& bitmap)
     {
         const std::lock_guard lock(mutex_);
+        ++registrations_;
         settle();
         const qint64 key = bitmap.cacheKey();
         std::shared_ptr<const Pixels> pixels = find(byImage_, key);
@@ -103,6 +104,7 @@ public:
     std::shared_ptr<const Pixels> retainMask(const Slot& slot, const ImageEditorSelectionMask& mask)
     {
         const std::lock_guard lock(mutex_);
+        ++registrations_;
         settle();
         const SharedBytes& bytes = mask.alpha;
         std::shared_ptr<const Pixels> pixels = find(byBuffer_, static_cast<const void*>(bytes.data()));
@@ -333,11 +335,23 @@ public:
         return bytes;
     }
 
+    std::int64_t registrations()
+    {
+        const std::lock_guard lock(mutex_);
+        return registrations_;
+    }
+
     // The retained pixels a bitmap of the live document is, if any.
     std::shared_ptr<const Pixels> retainedAs(const QImage& bitmap)
     {
         const std::lock_guard lock(mutex_);
         return find(byImage_, bitmap.cacheKey());
+    }
+
+    void settleBeforeStep()
+    {
+        const std::lock_guard lock(mutex_);
+        settle();
     }
 
     // A restore lets go of the bitmaps it replaces: the versions only the
@@ -647,6 +661,7 @@ private:
     std::vector<std::weak_ptr<const Pixels>> all_;
     bool settleQueued_ = false;
     int insertions_ = 0;
+    std::int64_t registrations_ = 0;
 };
 
 } // namespace
@@ -664,6 +679,8 @@ std::shared_ptr<const Pixels> retainMask(const Slot& slot, const ImageEditorSele
 std::shared_ptr<const PixelTiles> tilesOf(const Pixels& pixels) { return Registry::shared().tilesOf(pixels); }
 
 std::shared_ptr<const Pixels> retainedAs(const QImage& bitmap) { return Registry::shared().retainedAs(bitmap); }
+
+void settleBeforeStep() { Registry::shared().settleBeforeStep(); }
 
 void settleAfterRestore() { Registry::shared().settleAfterRestore(); }
 
@@ -734,5 +751,7 @@ std::int64_t retainedTileBytes() { return PixelTiles::copiedTileBytes(); }
 std::int64_t retainedBytes() { return ImageEditorRetainedRegistry::Registry::shared().heldBytes(); }
 
 std::int64_t retainedComparedTiles() { return PixelTiles::comparedTileCount(); }
+
+std::int64_t retainedRegistrations() { return ImageEditorRetainedRegistry::Registry::shared().registrations(); }
 
 } // namespace nilt
