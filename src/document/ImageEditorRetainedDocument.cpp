@@ -100,6 +100,28 @@ public:
                 return !retained.owner_before(kept) && !kept.owner_before(retained);
             });
         }
+        // Appends the pixels `layer` (the record's own) was retained with
+        // when every field that has some still has them; false, with
+        // nothing appended, once the history has let go of any.
+        [[nodiscard]] bool keepsPixelsOf(const ImageEditorLayer& layer, RetainedPixelsList& out) const
+        {
+            const std::size_t first = out.size();
+            std::size_t next = 0;
+            bool kept = true;
+            const auto keep = [&](bool hasPixels) {
+                std::shared_ptr<const Pixels> retained = next < pixels.size() ? pixels[next].lock() : nullptr;
+                ++next;
+                kept = kept && hasPixels == (retained != nullptr);
+                out.push_back(std::move(retained));
+            };
+            forEachLayerPixelField(
+                layer, [&](const Slot&, const PlatformImage& image) { keep(image.hasBitmap()); },
+                [&](const Slot&, const ImageEditorSelectionMask& mask) { keep(!mask.alpha.empty()); });
+            kept = kept && next == pixels.size();
+            if (!kept)
+                out.resize(first);
+            return kept;
+        }
     };
 
     static SkeletonLayers& shared()
@@ -277,15 +299,21 @@ ImageEditorRetainedDocument::ImageEditorRetainedDocument(const ImageEditorDocume
     const auto retainMask = [&](const Slot& slot, const ImageEditorSelectionMask& mask) {
         pixels_.push_back(mask.alpha.empty() ? nullptr : ImageEditorRetainedRegistry::retainMask(slot, mask));
     };
+    ImageEditorRetainedRegistry::settleBeforeStep();
     for (std::size_t i = 0; i < document.layers.size(); ++i) {
         const Record& live = document.layers.record(i);
         live->freeze();
-        // The pixels are retained every time, as the registry expects of
-        // every step; only the rest of the layer is made once.
+        std::shared_ptr<const SkeletonLayers::Made> made = SkeletonLayers::shared().find(live);
+        // A record retained before is frozen, its pixels the very ones it
+        // was retained with: while the history still holds them, the step
+        // shares them and only layers new since then reach the registry.
+        if (made && made->keepsPixelsOf(live->layer, pixels_)) {
+            skeleton_.layers.replace(i, made->skeleton);
+            continue;
+        }
         const std::size_t first = pixels_.size();
         forEachLayerPixelField(live->layer, retainImage, retainMask);
         const auto layerPixels = pixels_.cbegin() + std::ptrdiff_t(first);
-        std::shared_ptr<const SkeletonLayers::Made> made = SkeletonLayers::shared().find(live);
         if (!made || !made->isRetainedAs(layerPixels, pixels_.cend())) {
             Record skeleton = made ? made->skeleton : nullptr;
             if (!skeleton) {

@@ -19,4 +19,8 @@ namespace nilt {
 // and all at once when the history is read or written before.
 [[nodiscard]] std::int64_t retainedWrittenTiles();
 
+// Bitmaps and masks handed to the history's registry, in the process since
+// it started: what retaining steps has cost in bookkeeping.
+[[nodiscard]] std::int64_t retainedRegistrations();
+
 } // namespace nilt

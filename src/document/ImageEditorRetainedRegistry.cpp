@@ -35,6 +35,7 @@ public:
     std::shared_ptr<const Pixels> retainImage(const Slot& slot, const QImage& bitmap)
     {
         const std::lock_guard lock(mutex_);
+        ++registrations_;
         settle();
         const qint64 key = bitmap.cacheKey();
         std::shared_ptr<const Pixels> pixels = find(byImage_, key);
@@ -104,6 +105,7 @@ public:
     std::shared_ptr<const Pixels> retainMask(const Slot& slot, const ImageEditorSelectionMask& mask)
     {
         const std::lock_guard lock(mutex_);
+        ++registrations_;
         settle();
         const SharedBytes& bytes = mask.alpha;
         std::shared_ptr<const Pixels> pixels = find(byBuffer_, static_cast<const void*>(bytes.data()));
@@ -330,12 +332,24 @@ public:
         return bytes;
     }
 
+    std::int64_t registrations()
+    {
+        const std::lock_guard lock(mutex_);
+        return registrations_;
+    }
+
     // The retained pixels a bitmap of the live document is, if any.
     std::shared_ptr<const Pixels> retainedAs(const QImage& bitmap)
     {
         const std::lock_guard lock(mutex_);
         completeWrittenTiles();
         return find(byImage_, bitmap.cacheKey());
+    }
+
+    void settleBeforeStep()
+    {
+        const std::lock_guard lock(mutex_);
+        settle();
     }
 
     // A restore lets go of the bitmaps it replaces: the versions only the
@@ -685,6 +699,7 @@ private:
     std::vector<std::weak_ptr<const Pixels>> all_;
     bool settleQueued_ = false;
     int insertions_ = 0;
+    std::int64_t registrations_ = 0;
 };
 
 } // namespace
@@ -702,6 +717,8 @@ std::shared_ptr<const Pixels> retainMask(const Slot& slot, const ImageEditorSele
 std::shared_ptr<const PixelTiles> tilesOf(const Pixels& pixels) { return Registry::shared().tilesOf(pixels); }
 
 std::shared_ptr<const Pixels> retainedAs(const QImage& bitmap) { return Registry::shared().retainedAs(bitmap); }
+
+void settleBeforeStep() { Registry::shared().settleBeforeStep(); }
 
 void settleAfterRestore() { Registry::shared().settleAfterRestore(); }
 
@@ -782,5 +799,7 @@ std::int64_t retainedComparedTiles()
 }
 
 std::int64_t retainedWrittenTiles() { return ImageEditorRetainedRegistry::Registry::shared().writtenTilesMade(); }
+
+std::int64_t retainedRegistrations() { return ImageEditorRetainedRegistry::Registry::shared().registrations(); }
 
 } // namespace nilt

@@ -58,6 +58,9 @@ constexpr qsizetype smallBitmapBytes = 64 * 1024;
 [[nodiscard]] std::shared_ptr<const PixelTiles> tilesOf(const Pixels& pixels);
 // The retained pixels a bitmap of the live document is, if any.
 [[nodiscard]] std::shared_ptr<const Pixels> retainedAs(const QImage& bitmap);
+// Tiles now what only the history holds, as each retention does first: a
+// step whose layers are all shared registers nothing, yet settles.
+void settleBeforeStep();
 // A restore lets go of the bitmaps it replaces: the versions only the
 // history holds then are tiled after this turn.
 void settleAfterRestore();

@@ -88,7 +88,7 @@ const QStringList& ImageEditorViewModel::niltFigmaImageFillScaleModes()
 
 // --- document change handling ----------------------------------------------
 
-void ImageEditorViewModel::documentDidChange()
+void ImageEditorViewModel::documentDidChange(const ImageEditorDocument& replaced)
 {
     const ImageEditorDocument& current = document.get();
     if (const std::optional<QUuid> maskLayerID = readouts.previewedLayerMaskID.get()) {
@@ -110,10 +110,29 @@ void ImageEditorViewModel::documentDidChange()
     refreshQuickMaskOverlay();
     const std::optional<LayerPixelsChange> pixelsChange =
         std::exchange(nextDocumentMutationChangesLayerPixels, std::nullopt);
-    if (preservesRenderedImageCachesForNextDocumentMutation)
+    if (preservesRenderedImageCachesForNextDocumentMutation) {
         preservesRenderedImageCachesForNextDocumentMutation = false;
-    else if (!pixelsChange || !recompositeChangedLayerPixels(*pixelsChange))
-        invalidateRenderedImageCaches();
+    } else if (pixelsChange) {
+        if (!recompositeChangedLayerPixels(*pixelsChange))
+            invalidateRenderedImageCaches();
+    } else {
+        // An edit that says nothing of its pixels: what it changed is read
+        // off the layers the composite was made from.
+        std::optional<std::vector<QRect>> regions;
+        if (cachedCurrentImage && cachedCurrentImageSource.describes(cachedCurrentImage->bitmap.cacheKey()))
+            regions = cachedCurrentImageSource.changedRegions(replaced, current);
+        if (!regions || !recompositeRegions(std::move(*regions), !regions->empty()))
+            invalidateRenderedImageCaches();
+    }
+    noteCompositeSource();
+}
+
+void ImageEditorViewModel::noteCompositeSource()
+{
+    if (cachedCurrentImage && cachedCurrentImage->hasBitmap())
+        cachedCurrentImageSource = ImageEditorCompositeSource(document.get(), cachedCurrentImage->bitmap.cacheKey());
+    else
+        cachedCurrentImageSource = {};
 }
 
 // NOTE: the composite made again only where layers' pixels changed, in the
@@ -122,14 +141,10 @@ void ImageEditorViewModel::documentDidChange()
 // the stroke's tiles, not the canvas. False, with nothing kept, otherwise.
 bool ImageEditorViewModel::recompositeChangedLayerPixels(const LayerPixelsChange& change)
 {
-    if (!cachedCurrentImage || !cachedCurrentImage->hasBitmap())
-        return false;
     const ImageEditorDocument& current = document.get();
-    const QSize canvasPixels = current.canvasSize.toSize();
-    if (QSizeF(canvasPixels) != current.canvasSize || cachedCurrentImage->size != current.canvasSize
-        || cachedCurrentImage->bitmap.size() != canvasPixels
-        || (!change.empty() && !compositesPixelByPixel(current, std::nullopt)))
+    if (!change.empty() && !compositesPixelByPixel(current, std::nullopt))
         return false;
+    const QSize canvasPixels = current.canvasSize.toSize();
     std::vector<QRect> regions;
     for (const ImageEditorLayerPixelsWrite& write : change) {
         const auto layer = std::ranges::find(current.layers, write.layerID, &ImageEditorLayer::id);
@@ -144,6 +159,18 @@ bool ImageEditorViewModel::recompositeChangedLayerPixels(const LayerPixelsChange
                 regions.push_back(region);
         }
     }
+    return recompositeRegions(std::move(regions), !change.empty());
+}
+
+bool ImageEditorViewModel::recompositeRegions(std::vector<QRect> regions, bool recordsChange)
+{
+    if (!cachedCurrentImage || !cachedCurrentImage->hasBitmap())
+        return false;
+    const ImageEditorDocument& current = document.get();
+    const QSize canvasPixels = current.canvasSize.toSize();
+    if (QSizeF(canvasPixels) != current.canvasSize || cachedCurrentImage->size != current.canvasSize
+        || cachedCurrentImage->bitmap.size() != canvasPixels)
+        return false;
     PlatformImage composite = std::move(*cachedCurrentImage);
     invalidateRenderedImageCaches();
     const std::vector<PlatformImage> parts = renderedRegions(current, std::nullopt, regions);
@@ -160,7 +187,7 @@ bool ImageEditorViewModel::recompositeChangedLayerPixels(const LayerPixelsChange
             std::memcpy(bitmap.scanLine(region.top() + y) + qsizetype(region.left()) * 4,
                         parts[i].bitmap.constScanLine(y), rowBytes);
     }
-    if (!change.empty()) {
+    if (recordsChange) {
         std::vector<CompositeChange>& changes = cachedCurrentImageChanges;
         if (changes.size() >= 8)
             changes.erase(changes.begin());
@@ -268,6 +295,7 @@ PlatformImage ImageEditorViewModel::currentImage()
         // Fill layers show this window's colours, whichever window set them last.
         const ScopedFillLayerColors fillColors({colors.foregroundColor.get(), colors.backgroundColor.get()});
         cachedCurrentImage = renderedImage(document.get());
+        noteCompositeSource();
     }
     return *cachedCurrentImage;
 }

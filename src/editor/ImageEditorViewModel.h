@@ -30,6 +30,7 @@
 #include "editor/state/ImageEditorToolState.h"
 #include "editor/state/ImageEditorWorkspaceState.h"
 #include "platform/PlatformImage.h"
+#include "render/ImageEditorCompositeSource.h"
 
 #include <QPainter>
 #include <QRect>
@@ -143,6 +144,9 @@ public:
     // dropped by every write of `document` unless the one-shot flag spares
     // them --------------------------------------------------------------
     std::optional<PlatformImage> cachedCurrentImage;
+    // What the cached composite was made from, to tell what an edit that
+    // says nothing of its pixels changed in it.
+    ImageEditorCompositeSource cachedCurrentImageSource;
     // Each time the cached composite was made again in part, the canvas
     // pixels in which the bitmap with `toKey` differs from the one with
     // `fromKey`, the latest few, oldest first: what holders of copies of it
@@ -195,14 +199,22 @@ public:
     ImageEditorGestureStep guideMoveStep;
 
     // === document change handling ========================================
-    // The change handler of `document`: runs after every write of it.
-    void documentDidChange();
+    // The change handler of `document`: runs after every write of it, while
+    // the document it replaced still lives.
+    void documentDidChange(const ImageEditorDocument& replaced);
     void clearLayerMaskPreview();
     void clearSmartFilterMaskPreview();
     void refreshSelectionEdgeGeometry();
     void refreshQuickMaskOverlay();
     void invalidateRenderedImageCaches();
     bool recompositeChangedLayerPixels(const LayerPixelsChange& change);
+    // The cached composite made again in `regions` (canvas pixels) alone, for
+    // a document that composites pixel by pixel; false, with nothing kept,
+    // when it cannot be. `recordsChange` notes the regions for the holders
+    // of copies of it.
+    bool recompositeRegions(std::vector<QRect> regions, bool recordsChange);
+    // Notes the current document as what the cached composite is made from.
+    void noteCompositeSource();
 
     // === undo and redo ===================================================
     void recordUndoStep();

@@ -22,11 +22,11 @@ void ImageEditorViewModel::setUp(UserDefaults& defaults, ApplyCallback onApply,
     documentLevel.workspacePreferencesDefaults = &defaults;
     if (onApply)
         documentLevel.onApply = std::move(onApply);
-    document.setChangeHandler([this] {
+    document.setChangeHandlerWithOld([this](const ImageEditorDocument& replaced) {
         // The outline is rebuilt for every canvas size, so the size it was
         // last built for is the canvas size before this change.
         const QSizeF previous = documentLevel.selectionEdgeGeometryCanvasSize;
-        documentDidChange();
+        documentDidChange(replaced);
         // However the canvas came to a new size (a file opened into this
         // window, a crop, an undo), the size targets start from it again; a
         // change that keeps the size keeps what the user stepped to.

@@ -98,15 +98,31 @@ std::vector<PlatformImage> renderedRegions(const ImageEditorDocument& document,
     // Regions in bands on helper threads: a stroke's blocks are many small
     // regions, each too small for the compositor to share out its rows.
     std::vector<PlatformImage> images(regions.size());
+    // Composited pixel by pixel, a region takes only the layers shown over
+    // it, which alone add anything there: a copy of every layer of a large
+    // document for each band cost more than compositing the region.
+    const bool takesLayersOverRegion = !ids && compositesPixelByPixel(document, std::nullopt);
     parallelRows(int(regions.size()), 1, [&](int first, int end) {
         ImageEditorDocument part;
         part.globalLightAngle = document.globalLightAngle;
-        part.layers = document.layers;
+        if (!takesLayersOverRegion)
+            part.layers = document.layers;
         for (int k = first; k < end; ++k) {
             const QRect& region = regions[std::size_t(k)];
+            const QPointF offset = -QPointF(region.topLeft());
             part.canvasSize = QSizeF(region.size());
-            for (std::size_t i = 0; i < part.layers.size(); ++i)
-                part.layers.edit(i).frame = document.layers[i].frame.translated(-QPointF(region.topLeft()));
+            if (takesLayersOverRegion) {
+                part.layers.clear();
+                for (const ImageEditorLayer& layer : document.layers) {
+                    if (!layer.isVisible || !layer.frame.intersects(QRectF(region)))
+                        continue;
+                    part.layers.push_back(layer);
+                    part.layers.editBack().frame.translate(offset);
+                }
+            } else {
+                for (std::size_t i = 0; i < part.layers.size(); ++i)
+                    part.layers.edit(i).frame = document.layers[i].frame.translated(offset);
+            }
             images[std::size_t(k)] = documentComposite(part, pointer(ids));
         }
     });

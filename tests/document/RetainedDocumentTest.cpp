@@ -495,5 +495,44 @@ TEST(RetainedDocument, OneLayerReadAloneHoldsTheBytesTheWholeDocumentGivesIt)
     }
 }
 
+// A step of a large document registers the layers new since the step
+// before, and shares the others' pixels while the history holds them; once
+// it has let go of them, every layer is registered again. What the step
+// gives back is the document as it was retained either way.
+TEST(RetainedDocument, AStepRegistersOnlyTheLayersNewSinceTheLastWhileTheOthersAreHeld)
+{
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(64, 64);
+    for (int i = 0; i < 1000; ++i) {
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("layer %1").arg(i), QSizeF(1, 1));
+        if (i % 100 == 0)
+            layer.setMask(PlatformImage(solid(Qt::white).copy(0, 0, 1, 1)));
+        document.layers.push_back(std::move(layer));
+    }
+    for (const bool firstHeld : {false, true}) {
+        SCOPED_TRACE(firstHeld ? "first step held" : "first step let go");
+        std::optional<ImageEditorRetainedDocument> first(document);
+        if (!firstHeld)
+            first.reset();
+        ImageEditorDocument edited = document;
+        edited.layers[500].name = QStringLiteral("renamed"); // a record of its own
+        edited.layers[650].image = PlatformImage(solid(Qt::red).copy(0, 0, 1, 1));
+        const std::int64_t before = retainedRegistrations();
+        const ImageEditorRetainedDocument second(edited);
+        // The two layers' images and the one mask among them; 1,010 fields in all.
+        EXPECT_EQ(retainedRegistrations() - before, firstHeld ? 3 : 1010);
+
+        const ImageEditorDocument restored = second.document();
+        ASSERT_EQ(restored.layers.size(), edited.layers.size());
+        for (const std::size_t i : {std::size_t(0), std::size_t(500), std::size_t(650), std::size_t(999)}) {
+            EXPECT_EQ(restored.layers[i].name, edited.layers[i].name);
+            EXPECT_EQ(restored.layers[i].image.bitmap, edited.layers[i].image.bitmap);
+            EXPECT_EQ(restored.layers[i].mask.has_value(), edited.layers[i].mask.has_value());
+        }
+        EXPECT_EQ(restored.layers[500].mask->bitmap.cacheKey(), edited.layers[500].mask->bitmap.cacheKey());
+        document = edited;
+    }
+}
+
 } // namespace
 } // namespace nilt

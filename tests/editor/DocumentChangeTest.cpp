@@ -3,10 +3,22 @@
 
 #include "EditorTestSupport.h"
 
+#include "document/ImageEditorLayerDropTarget.h"
+#include "document/ImageEditorRetainedMemory.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/layers/ImageEditorTransformContentFrameCache.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerRename.h"
+#include "layers/ImageEditorLayerStackingOrder.h"
+#include "layers/ImageEditorLayerVisibilityCommands.h"
+#include "paint/ImageEditorRetouchCommit.h"
+#include "render/ImageEditorDocumentCompositor.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace nilt {
 namespace {
@@ -59,8 +71,8 @@ TEST(DocumentChange, OneShotFlagSparesTheCachesOfExactlyOneWrite)
     ASSERT_TRUE(vm.cachedCurrentImage);
     EXPECT_EQ(*vm.cachedCurrentImage, composite);
 
-    vm.document.modify([](ImageEditorDocument& d) { d.sourceName = QStringLiteral("again"); });
-    EXPECT_FALSE(vm.cachedCurrentImage);
+    vm.document.modify([](ImageEditorDocument& d) { d.layers.back().opacity = 0.5; });
+    EXPECT_TRUE(!vm.cachedCurrentImage || vm.cachedCurrentImage->bitmap.cacheKey() != composite.bitmap.cacheKey());
 }
 
 TEST(DocumentChange, InPlaceChangeRunsTheHandlerOnceAfterTheStore)
@@ -193,6 +205,75 @@ TEST(DocumentChange, CreationSeedsTheCompositeWithTheBottomLayerUntilTheFirstCha
     const PlatformImage rendered = vm.currentImage();
     EXPECT_EQ(rendered.size, QSizeF(8, 6));
     EXPECT_EQ(vm.currentImage(), rendered); // the second read comes from the cache
+}
+
+// A white canvas under `count` one-pixel layers, apart but for the last two.
+ImageEditorDocument onePixelLayers(int count)
+{
+    ImageEditorDocument document = ImageEditorDocument::make(QStringLiteral("many"), test::solidImage(256, 256));
+    for (int i = 0; i < count; ++i) {
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i), QSizeF(1, 1));
+        layer.image = test::solidImage(1, 1, QColor::fromHsv((i * 37) % 360, 200, 220));
+        layer.frame = QRectF(i % 50 * 5, std::min(i, count - 2) / 50 * 5, 1, 1);
+        document.layers.push_back(std::move(layer));
+    }
+    document.layers.back().frame.moveLeft((count - 2) % 50 * 5);
+    return document;
+}
+
+// In a document of a thousand layers, an edit that changes nothing
+// composited keeps the composite as it is, and one that does makes it again
+// where the layers it changed lie; either way the composite is the
+// document's, and the history registers the few layers the edit made.
+TEST(DocumentChange, AnEditRemakesTheCompositeOnlyWhereWhatItChangedIsComposited)
+{
+    test::ScratchDefaults defaults;
+    ImageEditorViewModel vm(onePixelLayers(1000), std::nullopt, defaults.get());
+    const auto id = [&](std::size_t i) { return vm.document.get().layers[i].id; };
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        bool changesComposite;
+    };
+    const Case cases[] = {
+        {"rename", [&] { renameLayer(vm, id(500), QStringLiteral("Renamed")); }, false},
+        {"undo the rename", [&] { vm.undo(); }, false},
+        {"select", [&] { selectLayer(vm, id(10)); }, false},
+        {"lock", [&] { vm.document.modify([](ImageEditorDocument& d) { d.layers[300].locksPosition = true; }); },
+         false},
+        {"hide", [&] { toggleLayerVisibility(vm, id(500), false); }, true},
+        {"undo the hide", [&] { vm.undo(); }, true},
+        {"move", [&] { vm.document.modify([](ImageEditorDocument& d) { d.layers[200].frame.translate(2, 1); }); },
+         true},
+        {"reorder the overlapping pair",
+         [&] {
+             reorderLayers(
+                 vm, {id(999)},
+                 ImageEditorLayerDropTarget{.layerID = id(1000), .placement = ImageEditorLayerDropPlacement::above});
+         },
+         true},
+        {"delete", [&] { deleteSelectedLayers(vm); }, true},
+        {"undo the delete", [&] { vm.undo(); }, true},
+        {"write the background in place",
+         [&] {
+             const QImage red = test::solidImage(4, 4, Qt::red).bitmap;
+             ImageEditorEdit edit(vm);
+             QImage written = writeLayerRectInPlace(vm, 0, QRect(10, 10, 4, 4), red.constBits(), red.bytesPerLine());
+             vm.document.modify([&](ImageEditorDocument& d) { d.layers[0].image.bitmap = std::move(written); });
+             edit.commit(QStringLiteral("Write"));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 before = vm.currentImage().bitmap.cacheKey();
+        const std::int64_t registered = retainedRegistrations();
+        c.edit();
+        EXPECT_LE(retainedRegistrations() - registered, 4);
+        ASSERT_TRUE(vm.cachedCurrentImage) << "kept or made again in part";
+        EXPECT_EQ(vm.cachedCurrentImage->bitmap.cacheKey() != before, c.changesComposite);
+        EXPECT_EQ(vm.currentImage().bitmap, renderedImage(vm.document.get()).bitmap);
+    }
 }
 
 } // namespace

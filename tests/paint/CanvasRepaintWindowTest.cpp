@@ -79,13 +79,14 @@ TEST(CanvasRepaintWindow, StrokesShowOnTheCanvasFromTheCompositeMadeAgainWhereTh
     f.model().colors.foregroundColor = RGBAColor{1, 0, 0, 1};
     test::settle();
     (void)f.surface()->grab();
+    const auto& changes = f.model().cachedCurrentImageChanges;
+    const std::size_t before = changes.size();
     f.drag(f.at(50, 50), f.at(150, 50));
     test::settle();
     f.drag(f.at(50, 150), f.at(150, 150));
     test::settle();
-    const auto& changes = f.model().cachedCurrentImageChanges;
-    ASSERT_EQ(changes.size(), 2u) << "each stroke made the composite again in part";
-    EXPECT_EQ(changes[1].fromKey, changes[0].toKey);
+    ASSERT_EQ(changes.size(), before + 2) << "each stroke made the composite again in part";
+    EXPECT_EQ(changes[before + 1].fromKey, changes[before].toKey);
     EXPECT_EQ(f.model().currentImage().bitmap, renderedImage(f.model().document.get()).bitmap);
     const auto shown = [&](int x, int y) {
         const QPoint at = f.at(x, y).toPoint();

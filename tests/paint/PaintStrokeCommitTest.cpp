@@ -202,8 +202,8 @@ TEST(PaintStrokeComposite, AStrokeInPlaceRemakesTheCompositeWhereItReachedWithTh
 
 // Undo and redo of a pixel edit write the layer back in place and make the
 // view model's composite again where they wrote, with a fresh composite's
-// bytes, while an edit of anything else the composite shows, or a layer
-// that is not composited pixel by pixel, drops it.
+// bytes, as an edit of another field of a plain layer does where the layer
+// lies, while a layer that is not composited pixel by pixel drops it.
 TEST(PaintStrokeComposite, UndoAndRedoOfAPixelEditRemakeTheCompositeWhereTheyWroteWithTheFreshBytes)
 {
     using Edit = std::function<void(ImageEditorViewModel&)>;
@@ -258,7 +258,7 @@ TEST(PaintStrokeComposite, UndoAndRedoOfAPixelEditRemakeTheCompositeWhereTheyWro
         {"a fill of a selection", fill, {}, true},
         {"a selection's pixels cleared", clear, {}, true},
         {"a selection inverted", inverted, {}, true},
-        {"a layer's opacity", opacity, {}, false},
+        {"a layer's opacity", opacity, {}, true},
         {"a stroke under a layer with a mask", stroke, masked, false},
         {"a stroke over a layer half a pixel off", stroke, halfOff, false},
         {"a layer's mask", maskGreyed, masked, false},

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QRect>
+#include <QSizeF>
+#include <QUuid>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace nilt {
+
+struct ImageEditorDocument;
+
+// What a composite was made from, kept beside it without holding the
+// layers: enough to tell where the composite of a later document may
+// differ, so that an edit that changes nothing composited (a rename, the
+// selection, a group's disclosure, a lock) keeps it, and one that changes a
+// few plain layers makes it again only where they lie.
+//
+// NOTE: a few edits write a layer's bitmap in the live document before they
+// publish it (the document replaced then already holds the new pixels), so
+// the bitmaps are compared with the ones noted here, by cache key, and the
+// other fields with the document replaced.
+class ImageEditorCompositeSource {
+public:
+    ImageEditorCompositeSource() = default;
+    // The source of the composite of `document` whose bitmap has `compositeKey`.
+    ImageEditorCompositeSource(const ImageEditorDocument& document, qint64 compositeKey);
+
+    // Whether this is the source of the composite whose bitmap has `key`.
+    [[nodiscard]] bool describes(qint64 key) const { return key != 0 && compositeKey_ == key; }
+    // The canvas pixels in which the composite of `document`, which replaced
+    // `replaced` (the source's document, bitmaps aside), may differ from the
+    // one made from this source: none when nothing composited changed;
+    // nothing when only a whole composite can tell.
+    [[nodiscard]] std::optional<std::vector<QRect>> changedRegions(const ImageEditorDocument& replaced,
+                                                                   const ImageEditorDocument& document) const;
+
+private:
+    struct Layer {
+        QUuid id;
+        std::array<qint64, 4> bitmapKeys{};
+    };
+    qint64 compositeKey_ = 0;
+    QSizeF canvasSize_;
+    double globalLightAngle_ = 0;
+    std::vector<Layer> layers_;
+};
+
+} // namespace nilt
