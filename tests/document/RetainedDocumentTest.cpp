@@ -515,8 +515,8 @@ TEST(RetainedDocument, AStepRegistersOnlyTheLayersNewSinceTheLastWhileTheOthersA
         if (!firstHeld)
             first.reset();
         ImageEditorDocument edited = document;
-        edited.layers[500].name = QStringLiteral("renamed"); // a record of its own
-        edited.layers[650].image = PlatformImage(solid(Qt::red).copy(0, 0, 1, 1));
+        edited.layers.edit(500).name = QStringLiteral("renamed"); // a record of its own
+        edited.layers.edit(650).image = PlatformImage(solid(Qt::red).copy(0, 0, 1, 1));
         const std::int64_t before = retainedRegistrations();
         const ImageEditorRetainedDocument second(edited);
         // The two layers' images and the one mask among them; 1,010 fields in all.

@@ -71,7 +71,7 @@ TEST(DocumentChange, OneShotFlagSparesTheCachesOfExactlyOneWrite)
     ASSERT_TRUE(vm.cachedCurrentImage);
     EXPECT_EQ(*vm.cachedCurrentImage, composite);
 
-    vm.document.modify([](ImageEditorDocument& d) { d.layers.back().opacity = 0.5; });
+    vm.document.modify([](ImageEditorDocument& d) { d.layers.editBack().opacity = 0.5; });
     EXPECT_TRUE(!vm.cachedCurrentImage || vm.cachedCurrentImage->bitmap.cacheKey() != composite.bitmap.cacheKey());
 }
 
@@ -217,7 +217,7 @@ ImageEditorDocument onePixelLayers(int count)
         layer.frame = QRectF(i % 50 * 5, std::min(i, count - 2) / 50 * 5, 1, 1);
         document.layers.push_back(std::move(layer));
     }
-    document.layers.back().frame.moveLeft((count - 2) % 50 * 5);
+    document.layers.editBack().frame.moveLeft((count - 2) % 50 * 5);
     return document;
 }
 
@@ -239,11 +239,11 @@ TEST(DocumentChange, AnEditRemakesTheCompositeOnlyWhereWhatItChangedIsComposited
         {"rename", [&] { renameLayer(vm, id(500), QStringLiteral("Renamed")); }, false},
         {"undo the rename", [&] { vm.undo(); }, false},
         {"select", [&] { selectLayer(vm, id(10)); }, false},
-        {"lock", [&] { vm.document.modify([](ImageEditorDocument& d) { d.layers[300].locksPosition = true; }); },
+        {"lock", [&] { vm.document.modify([](ImageEditorDocument& d) { d.layers.edit(300).locksPosition = true; }); },
          false},
         {"hide", [&] { toggleLayerVisibility(vm, id(500), false); }, true},
         {"undo the hide", [&] { vm.undo(); }, true},
-        {"move", [&] { vm.document.modify([](ImageEditorDocument& d) { d.layers[200].frame.translate(2, 1); }); },
+        {"move", [&] { vm.document.modify([](ImageEditorDocument& d) { d.layers.edit(200).frame.translate(2, 1); }); },
          true},
         {"reorder the overlapping pair",
          [&] {
@@ -259,7 +259,7 @@ TEST(DocumentChange, AnEditRemakesTheCompositeOnlyWhereWhatItChangedIsComposited
              const QImage red = test::solidImage(4, 4, Qt::red).bitmap;
              ImageEditorEdit edit(vm);
              QImage written = writeLayerRectInPlace(vm, 0, QRect(10, 10, 4, 4), red.constBits(), red.bytesPerLine());
-             vm.document.modify([&](ImageEditorDocument& d) { d.layers[0].image.bitmap = std::move(written); });
+             vm.document.modify([&](ImageEditorDocument& d) { d.layers.edit(0).image.bitmap = std::move(written); });
              edit.commit(QStringLiteral("Write"));
          },
          true},
