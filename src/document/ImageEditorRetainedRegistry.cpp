@@ -1,7 +1,6 @@
 #include "document/ImageEditorRetainedRegistry.h"
 
 #include "document/ImageEditorRetainedBitmapWriting.h"
-#include "document/ImageEditorRetainedMemory.h"
 #include "document/ImageEditorRetainedMoves.h"
 
 #include <QCoreApplication>
@@ -737,6 +736,14 @@ void rememberMask(const SharedBytes& bytes, const std::shared_ptr<const Pixels>&
     Registry::shared().rememberMask(bytes, pixels);
 }
 
+void makeWrittenTilesNow() { Registry::shared().makeWrittenTilesNow(); }
+
+std::int64_t heldBytes() { return Registry::shared().heldBytes(); }
+
+std::int64_t writtenTilesMade() { return Registry::shared().writtenTilesMade(); }
+
+std::int64_t registrations() { return Registry::shared().registrations(); }
+
 } // namespace ImageEditorRetainedRegistry
 
 void noteBitmapChangedOnlyIn(const QImage& changed, const QImage& basis, const QRect& rect)
@@ -783,23 +790,5 @@ void InPlaceBitmapWrite::finish(std::span<const WrittenBlock> blocks)
     finished_ = true;
     ImageEditorRetainedRegistry::Registry::shared().finishWrite(bitmap_, blocks);
 }
-
-std::int64_t retainedTileBytes()
-{
-    ImageEditorRetainedRegistry::Registry::shared().makeWrittenTilesNow();
-    return PixelTiles::copiedTileBytes();
-}
-
-std::int64_t retainedBytes() { return ImageEditorRetainedRegistry::Registry::shared().heldBytes(); }
-
-std::int64_t retainedComparedTiles()
-{
-    ImageEditorRetainedRegistry::Registry::shared().makeWrittenTilesNow();
-    return PixelTiles::comparedTileCount();
-}
-
-std::int64_t retainedWrittenTiles() { return ImageEditorRetainedRegistry::Registry::shared().writtenTilesMade(); }
-
-std::int64_t retainedRegistrations() { return ImageEditorRetainedRegistry::Registry::shared().registrations(); }
 
 } // namespace nilt

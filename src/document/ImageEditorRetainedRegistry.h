@@ -74,6 +74,14 @@ void rememberWrittenOver(const QImage& bitmap, const std::shared_ptr<const Pixel
 // The same for a mask's bytes.
 void rememberMask(const SharedBytes& bytes, const std::shared_ptr<const Pixels>& pixels);
 
+// What the history's memory figures read: the tiles still owed by writes in
+// place made now, the bytes held, the tiles made for writes, the pixels
+// handed to the registry.
+void makeWrittenTilesNow();
+[[nodiscard]] std::int64_t heldBytes();
+[[nodiscard]] std::int64_t writtenTilesMade();
+[[nodiscard]] std::int64_t registrations();
+
 } // namespace ImageEditorRetainedRegistry
 
 } // namespace nilt
