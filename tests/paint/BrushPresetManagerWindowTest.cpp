@@ -43,7 +43,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using test::settle;
 
-struct ManagerWindow : test::PictureLayerWindow {
+struct ManagerWindow : test::StoredBrushPresetsCleared, test::PictureLayerWindow {
     ImageEditorBrushPresetManagerView* manager = nullptr;
 
     void open()

@@ -131,6 +131,7 @@ TEST(OptionsBarRowsWindow, TheMidpointFieldSetsTheMidpoint)
 
 TEST(OptionsBarRowsWindow, TheBrushPresetMenuAppliesAPresetAndItsTitleFollowsTheSettings)
 {
+    const test::StoredBrushPresetsCleared cleared;
     test::PictureLayerWindow f;
     f.model().tool.selectedTool = ImageEditorTool::brush;
     settle();

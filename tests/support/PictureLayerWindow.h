@@ -8,6 +8,8 @@
 
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "document/ImageEditorLayer.h"
+#include "editor/paint/ImageEditorBrushPresetPreferences.h"
+#include "editor/paint/ImageEditorBrushPresetUsagePreferences.h"
 #include "editor/ImageEditorViewModel.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
@@ -24,6 +26,22 @@
 #include <memory>
 
 namespace nilt::test {
+
+// Clears the custom brush presets and their recents from the shared test
+// preferences when made and when gone, so that a test that makes presets
+// leaves none to the later tests of the run. Made before the window, which
+// reads them when it opens.
+struct StoredBrushPresetsCleared {
+    StoredBrushPresetsCleared() { clear(); }
+    ~StoredBrushPresetsCleared() { clear(); }
+    StoredBrushPresetsCleared(const StoredBrushPresetsCleared&) = delete;
+    StoredBrushPresetsCleared& operator=(const StoredBrushPresetsCleared&) = delete;
+    static void clear()
+    {
+        testDefaults().remove(QString(ImageEditorBrushPresetPreferences::defaultsKey));
+        testDefaults().remove(QString(ImageEditorBrushPresetUsagePreferences::defaultsKey));
+    }
+};
 
 struct PictureLayerWindow : EditorWindowFixture {
     explicit PictureLayerWindow(QColor ground = Qt::white) : EditorWindowFixture(docked())
