@@ -201,9 +201,10 @@ bool commitLayerWriteInPlace(
     const std::function<std::optional<ImageEditorBrushStrokeKernel::ReplacedPixels>(QImage&)>& write,
     const QString& historyTitle, const QString& unchangedStatusKey)
 {
-    std::vector<ImageEditorRetainedDocument> parkedRedo = std::move(viewModel.redoStack);
-    auto parkedRedoThemes = std::move(viewModel.undoTransactionState.redoThemes);
-    viewModel.pushUndoState();
+    // The callers finished the live edits already, so opening the step
+    // finishes nothing more.
+    ImageEditorGestureStep step;
+    step.open(viewModel);
     // Lent for the write alone and given back before anything else runs.
     auto& live = const_cast<ImageEditorDocument&>(viewModel.document.get());
     QImage bitmap = std::move(live.layers.edit(at).image.bitmap);
@@ -220,9 +221,7 @@ bool commitLayerWriteInPlace(
     }
     live.layers.edit(at).image.bitmap = bitmap;
     if (!changed) {
-        (void)viewModel.popUndoState();
-        viewModel.redoStack = std::move(parkedRedo);
-        viewModel.undoTransactionState.redoThemes = std::move(parkedRedoThemes);
+        step.takeBack(viewModel, false);
         setStatusText(viewModel, L10n::string(unchangedStatusKey));
         return false;
     }
@@ -236,6 +235,7 @@ bool commitLayerWriteInPlace(
         ImageEditorViewModel::LayerPixelsChange{{live.layers[at].id, bitmap.cacheKey(), std::move(written)}};
     viewModel.document.modify(
         [&](ImageEditorDocument& edited) { edited.layers.edit(at).image.bitmap = std::move(bitmap); });
+    step.close();
     viewModel.appendHistoryEntry(historyTitle);
     return true;
 }
