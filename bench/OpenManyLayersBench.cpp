@@ -8,8 +8,9 @@
 //
 // BM_ManyLayersPanelEdits then edits such a document as the layers panel
 // does (select, rename, reorder, group, delete, each followed by undo) and
-// reports the longest event-loop turn an edit and what follows it take; the
-// 100-layer document is the yardstick, the same edits on fewer rows.
+// reports the longest event-loop turn an edit and what follows it take, in
+// wall time and in main-thread CPU time for each kind of edit; the 100-layer
+// document is the yardstick, the same edits on fewer rows.
 #include "ResidentBytes.h"
 
 #include "app/NiltExternalDocumentOpenCoordinator.h"
@@ -39,7 +40,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <map>
+#include <string>
 
 namespace nilt {
 namespace {
@@ -90,6 +93,14 @@ QString manyLayersFile(ManyLayersFile kind, int count)
     if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
         path.clear();
     return path;
+}
+
+// The main thread's CPU time, in milliseconds.
+double manyLayersThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 long peakResidentBytes()
@@ -247,41 +258,57 @@ void BM_ManyLayersPanelEdits(benchmark::State& state)
         return;
     }
     ImageEditorViewModel& model = window.viewModel();
-    double longestMs = 0;
+    // The longest turn of each kind of edit, in wall and main-thread CPU
+    // time: the host is shared, so the CPU times are what compare.
+    std::map<std::string, std::pair<double, double>> longest;
     int round = 0;
     // Each edit, then the turns it causes until the window is idle again
     // (the edited mark's check runs on a worker and is not waited for).
-    const auto edit = [&](const auto& change) {
+    const auto edit = [&](const char* kind, const auto& change) {
+        auto& [wallMs, cpuMs] = longest[kind];
+        const auto take = [&](QElapsedTimer& turn, double cpuAtStart) {
+            wallMs = std::max(wallMs, double(turn.nsecsElapsed()) / 1e6);
+            cpuMs = std::max(cpuMs, manyLayersThreadCpuMs() - cpuAtStart);
+        };
         QElapsedTimer turn;
         turn.start();
+        double cpu = manyLayersThreadCpuMs();
         change();
         QCoreApplication::processEvents();
-        longestMs = std::max(longestMs, double(turn.nsecsElapsed()) / 1e6);
+        take(turn, cpu);
         for (int i = 0; i < 3; ++i) {
             turn.restart();
+            cpu = manyLayersThreadCpuMs();
             QCoreApplication::processEvents();
-            longestMs = std::max(longestMs, double(turn.nsecsElapsed()) / 1e6);
+            take(turn, cpu);
         }
     };
     for (auto _ : state) {
         const ImageEditorDocumentLayers& layers = model.document.get().layers;
         const QUuid middle = layers[layers.size() / 2].id;
         const QUuid next = layers[layers.size() / 2 + 1].id;
-        edit([&] { selectLayer(model, middle, false, false); });
-        edit([&] { renameLayer(model, middle, QStringLiteral("Renamed %1").arg(++round)); });
-        edit([&] { model.undo(); });
-        edit([&] {
+        edit("select", [&] { selectLayer(model, middle, false, false); });
+        edit("rename", [&] { renameLayer(model, middle, QStringLiteral("Renamed %1").arg(++round)); });
+        edit("undo", [&] { model.undo(); });
+        edit("reorder", [&] {
             reorderLayers(
                 model, {middle},
                 ImageEditorLayerDropTarget{.layerID = next, .placement = ImageEditorLayerDropPlacement::above});
         });
-        edit([&] { model.undo(); });
-        edit([&] { groupSelectedLayers(model); });
-        edit([&] { model.undo(); });
-        edit([&] { deleteSelectedLayers(model); });
-        edit([&] { model.undo(); });
+        edit("undo", [&] { model.undo(); });
+        edit("group", [&] { groupSelectedLayers(model); });
+        edit("undo", [&] { model.undo(); });
+        edit("delete", [&] { deleteSelectedLayers(model); });
+        edit("undo", [&] { model.undo(); });
+    }
+    double longestMs = 0, longestCpuMs = 0;
+    for (const auto& [kind, turn] : longest) {
+        state.counters[kind + "_cpu_ms"] = turn.second;
+        longestMs = std::max(longestMs, turn.first);
+        longestCpuMs = std::max(longestCpuMs, turn.second);
     }
     state.counters["longest_turn_ms"] = longestMs;
+    state.counters["longest_turn_cpu_ms"] = longestCpuMs;
     QThreadPool::globalInstance()->waitForDone();
 }
 BENCHMARK(BM_ManyLayersPanelEdits)
