@@ -149,7 +149,9 @@ void ImageEditorLiveEditState::returnToRest(Gesture gesture)
 
 void ImageEditorLiveEditState::clearTransformReferencePoint()
 {
-    transformReferenceUnitPoint.set(std::nullopt);
+    // Every change of the layer selection clears it: a write of the value it
+    // holds would make the window refresh a second time for nothing.
+    restIfAway(transformReferenceUnitPoint);
     transformReferenceLayerIDs.clear();
 }
 

@@ -29,6 +29,8 @@
 #include <QPainter>
 #include <QShowEvent>
 
+#include <utility>
+
 namespace nilt {
 namespace {
 
@@ -189,11 +191,15 @@ void ImageEditorView::scheduleRefresh()
     if (isRefreshQueued_ || isHoverOnlyStateChange_)
         return;
     isRefreshQueued_ = true;
+    // A turn's view model writes refresh the window at once, after the
+    // change handlers' own state writes, and that refresh takes this one's
+    // place: doing the whole window again for nothing cost a large document
+    // every panel's walk of its layers once more.
     QMetaObject::invokeMethod(
         this,
         [this] {
-            isRefreshQueued_ = false;
-            refresh();
+            if (std::exchange(isRefreshQueued_, false))
+                refresh();
         },
         Qt::QueuedConnection);
 }

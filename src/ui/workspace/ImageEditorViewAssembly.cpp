@@ -128,6 +128,8 @@ void ImageEditorView::refresh()
     if (isRefreshing_)
         return;
     isRefreshing_ = true;
+    // What was queued is seen here.
+    isRefreshQueued_ = false;
     refreshKeyboardMonitor();
     rootLayout_->refresh();
     toolHintOverlay_->setContent(toolHintContent(*viewModel_),

@@ -1,6 +1,7 @@
 #include "ui/panels/layers/ImageEditorLayerList.h"
 
 #include "document/layers/ImageEditorLayerLookup.h"
+#include "editor/ImageEditorDocumentRevision.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerPanelRows.h"
 #include "platform/L10n.h"
@@ -92,10 +93,31 @@ ImageEditorLayerRow* ImageEditorLayerList::row(const QUuid& layerID) const
 
 void ImageEditorLayerList::refresh()
 {
+    ++refreshCount_;
     const ImageEditorViewModel& viewModel = editorView_.viewModel();
     const ImageEditorViewState& state = editorView_.state();
-    const std::vector<ImageEditorLayerPanelRow> listed =
-        listedLayerRows(viewModel, ImageEditorLayerRowPresentation::panelFilter(state));
+    // The window refreshes for view state alone too (a rename begun, a drop
+    // spot): the rows of the same document under the same filter stand.
+    ImageEditorLayerPanelFilter filter = ImageEditorLayerRowPresentation::panelFilter(state);
+    const ImageEditorDocumentStamp stamp = documentStamp(viewModel);
+    if (!listedFrom_ || listedFrom_->first != stamp || listedFrom_->second != filter) {
+        list(viewModel, filter);
+        listedFrom_.emplace(stamp, std::move(filter));
+    }
+    placeRows(true);
+    emptyMessage_->setVisible(shownIDs_.empty());
+    // A rename begun from a menu or a key may name a row out of view.
+    if (state.renamingLayerID != scrolledToRename_) {
+        scrolledToRename_ = state.renamingLayerID;
+        if (scrolledToRename_)
+            scrollToLayer(*scrolledToRename_);
+    }
+}
+
+void ImageEditorLayerList::list(const ImageEditorViewModel& viewModel, const ImageEditorLayerPanelFilter& filter)
+{
+    ++listingCount_;
+    const std::vector<ImageEditorLayerPanelRow> listed = listedLayerRows(viewModel, filter);
     listed_.clear();
     listed_.reserve(listed.size());
     shownIDs_.clear();
@@ -108,14 +130,6 @@ void ImageEditorLayerList::refresh()
                            .hasLinks = row.hasLinks,
                            .smartFilterCount = row.layer.smartFilters.size()});
         shownIDs_.push_back(row.layer.id);
-    }
-    placeRows(true);
-    emptyMessage_->setVisible(shownIDs_.empty());
-    // A rename begun from a menu or a key may name a row out of view.
-    if (state.renamingLayerID != scrolledToRename_) {
-        scrolledToRename_ = state.renamingLayerID;
-        if (scrolledToRename_)
-            scrollToLayer(*scrolledToRename_);
     }
 }
 

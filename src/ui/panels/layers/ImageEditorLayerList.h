@@ -1,11 +1,15 @@
 #pragma once
 
+#include "document/ImageEditorLayerPanelFilter.h"
+#include "editor/ImageEditorDocumentRevision.h"
+
 #include <QScrollArea>
 #include <QUuid>
 
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -17,6 +21,7 @@ class ImageEditorLayerRow;
 struct ImageEditorLayerRowModel;
 class ImageEditorLayerSmartFilterRowsHost;
 class ImageEditorView;
+class ImageEditorViewModel;
 
 // The scrolling list of the Layers tab: one row per listed layer, top of
 // the stack first, or the empty-search message. Widgets exist only for the
@@ -35,6 +40,10 @@ public:
     // Every listed layer in the order shown, made into a row or not.
     [[nodiscard]] const std::vector<QUuid>& shownLayerIDs() const { return shownIDs_; }
     [[nodiscard]] std::size_t madeRowCount() const { return rows_.size(); }
+    // How many times the list was refreshed, and how many of those worked
+    // out the listed layers from the document.
+    [[nodiscard]] std::size_t refreshCount() const { return refreshCount_; }
+    [[nodiscard]] std::size_t listingCount() const { return listingCount_; }
     // Scrolls the least that shows the listed layer's row whole.
     void scrollToLayer(const QUuid& layerID);
     [[nodiscard]] QLabel* emptyMessage() const { return emptyMessage_; }
@@ -55,6 +64,7 @@ private:
         std::size_t smartFilterCount = 0;
     };
 
+    void list(const ImageEditorViewModel& viewModel, const ImageEditorLayerPanelFilter& filter);
     // Nothing when the layer left the document since it was listed.
     [[nodiscard]] std::optional<ImageEditorLayerRowModel> modelOf(const Listed& listed) const;
     // Makes the rows in view and drops those far from it; `applyAll` also
@@ -86,6 +96,10 @@ private:
     bool isPlacingAgain_ = false;
     bool isApplyingAgain_ = false;
     std::optional<QUuid> scrolledToRename_;
+    // The document and filter the listing was made from.
+    std::optional<std::pair<ImageEditorDocumentStamp, ImageEditorLayerPanelFilter>> listedFrom_;
+    std::size_t refreshCount_ = 0;
+    std::size_t listingCount_ = 0;
     ImageEditorLayerSmartFilterRowsHost* smartFilterRows_ = nullptr;
 };
 

@@ -8,7 +8,9 @@
 #include "layers/LayerStack.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "input/ImageEditorLayerRowDropPolicy.h"
+#include "layers/ImageEditorLayerRename.h"
 #include "platform/L10n.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
@@ -34,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace nilt {
@@ -521,6 +524,49 @@ TEST(LayersPanelWindow, APublishRedrawsOnlyTheRowsWhoseLayerChanged)
     f.install({"A"});
     EXPECT_GT(rowB->thumbnailRenderCount(), drawnB);
     EXPECT_EQ(rowA->thumbnailRenderCount(), drawnA);
+}
+
+// A turn's edit brings the window in step once, the list with it, and the
+// list works out its listed layers once per document: a refresh for view
+// state alone (a rename begun) reapplies the rows it has and lists nothing
+// again.
+TEST(LayersPanelWindow, AnEditRefreshesTheWindowOnceAndListsItsLayersOnce)
+{
+    LayersPanelWindowPanelFixture f;
+    for (const char* name : {"A", "B", "C"})
+        f.stack.add(name);
+    f.install({"A"});
+    const QUuid b = f.layer("B").id;
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        std::size_t listings;
+        // The rename field takes the keys on a later turn, a state write of
+        // its own.
+        std::size_t refreshes = 1;
+    };
+    const Step steps[] = {
+        {"select", [&] { selectLayer(f.model(), b, false, false); }, 1},
+        {"rename", [&] { renameLayer(f.model(), b, QStringLiteral("Bee")); }, 1},
+        {"undo", [&] { f.model().undo(); }, 1},
+        {"redo", [&] { f.model().redo(); }, 1},
+        {"begin a rename", [&] { f.view().beginInlineLayerRename(b); }, 0, 2},
+    };
+    for (const Step& step : steps) {
+        const std::size_t refreshes = f.list().refreshCount();
+        const std::size_t listings = f.list().listingCount();
+        step.run();
+        settle();
+        EXPECT_EQ(f.list().refreshCount() - refreshes, step.refreshes) << step.what;
+        EXPECT_EQ(f.list().listingCount() - listings, step.listings) << step.what;
+    }
+    EXPECT_EQ(f.rowNames(), QStringList({"C", "Bee", "A"}));
+    EXPECT_EQ(f.selectedNames(), QStringList({"Bee"}));
+    ASSERT_NE(f.list().row(b), nullptr);
+    EXPECT_NE(f.window->findChild<QLineEdit*>(QStringLiteral("image-editor-layer-inline-name-")
+                                              + ImageEditorLayerRowDropPolicy::layerIDText(b)),
+              nullptr)
+        << "the rename shows in the row kept";
 }
 
 // A document of many layers: rows exist for the view and a little around it,
