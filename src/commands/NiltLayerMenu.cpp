@@ -515,9 +515,8 @@ std::vector<NiltMenuItem> labelColorItems(ImageEditorViewModel* model)
     const auto wouldChange = [model](std::optional<ImageEditorLayerLabelColor> color) {
         return [model, color] {
             const ImageEditorDocument& document = model->document.get();
-            return std::ranges::any_of(document.layers, [&](const ImageEditorLayer& layer) {
-                return document.selectedLayerIDs.contains(layer.id) && layer.labelColor != color;
-            });
+            return std::ranges::any_of(document.layers.indicesOf(document.selectedLayerIDs),
+                                       [&](std::size_t i) { return document.layers[i].labelColor != color; });
         };
     };
     std::vector<NiltMenuItem> items{

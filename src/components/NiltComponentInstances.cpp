@@ -80,9 +80,8 @@ std::vector<qsizetype> selectedComponentTargetIndices(const ImageEditorViewModel
             groupIDs.insert(*layer.groupID);
     }
     std::vector<qsizetype> result;
-    for (std::size_t i = 0; i < document.layers.size(); ++i) {
-        const ImageEditorLayer& layer = document.layers[i];
-        if (groupIDs.contains(layer.id) && componentKind(layer))
+    for (const std::size_t i : document.layers.indicesOf(groupIDs)) {
+        if (componentKind(document.layers[i]))
             result.push_back(qsizetype(i));
     }
     return result;

@@ -28,9 +28,8 @@ template <typename Test>
 bool anySelectedLayer(const ImageEditorViewModel& viewModel, Test test)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    return std::ranges::any_of(document.layers, [&](const ImageEditorLayer& layer) {
-        return document.selectedLayerIDs.contains(layer.id) && test(layer);
-    });
+    return std::ranges::any_of(document.layers.indicesOf(document.selectedLayerIDs),
+                               [&](std::size_t i) { return test(document.layers[i]); });
 }
 
 template <typename Test>

@@ -62,9 +62,9 @@ void setAllLayerGroupsExpanded(ImageEditorViewModel& viewModel, bool expanded)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     std::set<QUuid> selectedGroups;
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (layer.isGroup() && document.selectedLayerIDs.contains(layer.id))
-            selectedGroups.insert(layer.id);
+    for (const std::size_t i : document.layers.indicesOf(document.selectedLayerIDs)) {
+        if (document.layers[i].isGroup())
+            selectedGroups.insert(document.layers[i].id);
     }
     const qsizetype changed =
         setGroupsExpanded(viewModel, viewModel.groupIDsWithNestedGroups(document.selectedLayerIDs), expanded);

@@ -26,10 +26,12 @@ bool hasAncestorAmong(const ImageEditorLayer& layer, const std::set<QUuid>& grou
     return false;
 }
 
-// The row below the deleted ones (rows are top first), else the nearest above.
-std::optional<QUuid> neighbourOfDeleted(const std::vector<QUuid>& rows, const std::set<QUuid>& remaining,
+// The row below the deleted ones (rows are top first), else the nearest
+// above, among the `remaining` layers.
+std::optional<QUuid> neighbourOfDeleted(const std::vector<QUuid>& rows, const Layers& remaining,
                                         const std::set<QUuid>& deleted, const std::optional<QUuid>& primaryID)
 {
+    const auto isRemaining = [&](const QUuid& id) { return remaining.indexOf(id).has_value(); };
     std::optional<qsizetype> anchor;
     if (primaryID) {
         if (const auto it = std::ranges::find(rows, *primaryID); it != rows.end())
@@ -44,15 +46,15 @@ std::optional<QUuid> neighbourOfDeleted(const std::vector<QUuid>& rows, const st
         }
     }
     if (!anchor) {
-        const auto it = std::ranges::find_if(rows, [&](const QUuid& id) { return remaining.contains(id); });
+        const auto it = std::ranges::find_if(rows, isRemaining);
         return it == rows.end() ? std::nullopt : std::optional<QUuid>(*it);
     }
     for (qsizetype i = *anchor + 1; i < qsizetype(rows.size()); ++i) {
-        if (remaining.contains(rows[size_t(i)]))
+        if (isRemaining(rows[size_t(i)]))
             return rows[size_t(i)];
     }
     for (qsizetype i = *anchor - 1; i >= 0; --i) {
-        if (remaining.contains(rows[size_t(i)]))
+        if (isRemaining(rows[size_t(i)]))
             return rows[size_t(i)];
     }
     return std::nullopt;
@@ -98,13 +100,11 @@ std::optional<ImageEditorLayerDeletionPlan> makePlan(const Layers& layers, const
         return std::nullopt;
     const std::map<QUuid, QUuid> baseMap = clippingBaseIDs(layers);
     ImageEditorLayerDeletionPlan plan;
-    std::set<QUuid> remaining;
     for (auto it = layers.begin(); it != layers.end(); ++it) {
         const ImageEditorLayer& layer = *it;
         if (deleted.contains(layer.id))
             continue;
         plan.layers.push_back(it.record());
-        remaining.insert(layer.id);
         if (layer.isClippingMask) {
             const auto base = baseMap.find(layer.id);
             if (base != baseMap.end() && deleted.contains(base->second))
@@ -113,9 +113,11 @@ std::optional<ImageEditorLayerDeletionPlan> makePlan(const Layers& layers, const
     }
     ImageEditorLayerCompositeHierarchy::normalizeLinks(plan.layers);
 
+    // The layers kept answer for their ids from one table: a set of every
+    // kept id cost a large document most of its deletion.
     std::vector<QUuid> rows;
     for (const QUuid& id : rowOrderLayerIDs) {
-        if (remaining.contains(id))
+        if (plan.layers.indexOf(id))
             rows.push_back(id);
     }
     for (const QUuid& id : rows) {
@@ -131,7 +133,7 @@ std::optional<ImageEditorLayerDeletionPlan> makePlan(const Layers& layers, const
         }
         return plan;
     }
-    plan.primarySelectionID = neighbourOfDeleted(rowOrderLayerIDs, remaining, deleted, primaryID);
+    plan.primarySelectionID = neighbourOfDeleted(rowOrderLayerIDs, plan.layers, deleted, primaryID);
     if (!plan.primarySelectionID && !plan.layers.empty())
         plan.primarySelectionID = plan.layers.back().id;
     if (plan.primarySelectionID)

@@ -102,8 +102,9 @@ ImageEditorClippingMaskSelectionState clippingMaskSelectionState(const ImageEdit
     const ImageEditorDocument& document = viewModel.document.get();
     qsizetype considered = 0;
     qsizetype clipping = 0;
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (!document.selectedLayerIDs.contains(layer.id) || layer.isGroup())
+    for (const std::size_t i : document.layers.indicesOf(document.selectedLayerIDs)) {
+        const ImageEditorLayer& layer = document.layers[i];
+        if (layer.isGroup())
             continue;
         ++considered;
         clipping += layer.isClippingMask ? 1 : 0;
@@ -179,9 +180,8 @@ clippingMaskContextAction(const ImageEditorViewModel& viewModel, const QUuid& id
 bool selectedLayersHaveMask(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    return std::ranges::any_of(document.layers, [&](const ImageEditorLayer& layer) {
-        return document.selectedLayerIDs.contains(layer.id) && layer.mask.has_value();
-    });
+    return std::ranges::any_of(document.layers.indicesOf(document.selectedLayerIDs),
+                               [&](std::size_t i) { return document.layers[i].mask.has_value(); });
 }
 
 std::vector<qsizetype> layerMaskAdditionIndices(const ImageEditorViewModel& viewModel)

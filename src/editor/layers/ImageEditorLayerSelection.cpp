@@ -83,11 +83,8 @@ bool hasActiveLayer(const ImageEditorViewModel& viewModel)
 
 std::optional<QUuid> topmostSelectedLayerID(const ImageEditorDocument& document)
 {
-    for (auto it = document.layers.rbegin(); it != document.layers.rend(); ++it) {
-        if (document.selectedLayerIDs.contains(it->id))
-            return it->id;
-    }
-    return std::nullopt;
+    const std::vector<std::size_t> selected = document.layers.indicesOf(document.selectedLayerIDs);
+    return selected.empty() ? std::nullopt : std::optional<QUuid>(document.layers[selected.back()].id);
 }
 
 void toggleLayerInSelection(ImageEditorDocument& document, const QUuid& id)

@@ -32,13 +32,12 @@ std::optional<QRectF> selectedLayersBounds(const ImageEditorViewModel& viewModel
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selectedLayerID || document.selectedLayerIDs.empty())
         return std::nullopt;
-    // One walk: the first layer of each selected id must be a component
+    // One pass: the first layer of each selected id must be a component
     // group, and every selected id must name a layer.
     QSet<QUuid> named;
     std::optional<QRectF> bounds;
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (!document.selectedLayerIDs.contains(layer.id))
-            continue;
+    for (const std::size_t i : document.layers.indicesOf(document.selectedLayerIDs)) {
+        const ImageEditorLayer& layer = document.layers[i];
         if (!named.contains(layer.id)) {
             if (!isComponentGroup(layer))
                 return std::nullopt;

@@ -25,10 +25,7 @@ std::optional<ImageEditorAlphaChannel> channelWithID(const ImageEditorViewModel&
 
 bool exactlyOneLayerSelected(const ImageEditorDocument& document)
 {
-    return std::ranges::count_if(
-               document.layers,
-               [&](const ImageEditorLayer& layer) { return document.selectedLayerIDs.contains(layer.id); })
-           == 1;
+    return document.layers.indicesOf(document.selectedLayerIDs).size() == 1;
 }
 
 } // namespace
