@@ -1,6 +1,8 @@
 #include "layers/ImageEditorLayerTargetQueries.h"
 #include "layers/SelectFixture.h"
 
+#include "editor/layers/ImageEditorLayerSelection.h"
+
 #include <gtest/gtest.h>
 
 namespace nilt {
@@ -51,6 +53,44 @@ TEST(LayerTargetQueries, ClippingBases)
     e.select({"Clipped"}, "Clipped");
     EXPECT_EQ(clippingMaskSelectionState(e.vm), ImageEditorClippingMaskSelectionState::on);
     EXPECT_EQ(clippingMaskContextAction(e.vm, e.id("Clipped")), ImageEditorLayerClippingMaskContextAction::release);
+}
+
+// On a stack large enough to be searched through its id table, asked again
+// and again as the window's refreshes ask: the answers of a walk over every
+// layer, a selected id no layer holds counting for nothing.
+TEST(LayerTargetQueries, SelectionQueriesOfALargeStackAnswerForTheSelectedLayersOnly)
+{
+    SelectEditor e;
+    for (int i = 0; i < 400; ++i)
+        e.add(QStringLiteral("L%1").arg(i));
+    e.change("L10", [](ImageEditorLayer& l) { l.isClippingMask = true; });
+    e.change("L20", [](ImageEditorLayer& l) { l.setMask(PlatformImage(QSizeF(4, 4), QImage())); });
+    struct Case {
+        QStringList selected;
+        bool withStaleID;
+        ImageEditorClippingMaskSelectionState clipping;
+        bool hasMask;
+        const char* topmost;
+    };
+    const Case cases[] = {
+        {{"L10"}, false, ImageEditorClippingMaskSelectionState::on, false, "L10"},
+        {{"L10", "L300"}, true, ImageEditorClippingMaskSelectionState::mixed, false, "L300"},
+        {{"L5", "L20", "L399"}, true, ImageEditorClippingMaskSelectionState::off, true, "L399"},
+        {{}, true, ImageEditorClippingMaskSelectionState::off, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        e.select(c.selected);
+        if (c.withStaleID)
+            e.edit([](ImageEditorDocument& d) { d.selectedLayerIDs.insert(QUuid::createUuid()); });
+        const QString where = c.selected.join(',');
+        for (int asked = 0; asked < 12; ++asked) {
+            EXPECT_EQ(clippingMaskSelectionState(e.vm), c.clipping) << where.toStdString();
+            EXPECT_EQ(selectedLayersHaveMask(e.vm), c.hasMask) << where.toStdString();
+            EXPECT_EQ(topmostSelectedLayerID(e.vm.document.get()),
+                      c.topmost ? std::optional<QUuid>(e.id(c.topmost)) : std::nullopt)
+                << where.toStdString();
+        }
+    }
 }
 
 TEST(LayerTargetQueries, AdjustmentBelowIsNoBaseAndLockedGroupsBlock)
