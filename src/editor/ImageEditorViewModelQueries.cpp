@@ -102,12 +102,8 @@ QString ImageEditorViewModel::selectedLayerName() const { return selectedLayerVa
 std::vector<qsizetype> ImageEditorViewModel::selectedLayerIndices() const
 {
     const ImageEditorDocument& current = document.get();
-    std::vector<qsizetype> indices;
-    for (std::size_t index = 0; index < current.layers.size(); ++index) {
-        if (current.selectedLayerIDs.contains(current.layers[index].id))
-            indices.push_back(qsizetype(index));
-    }
-    return indices;
+    const std::vector<std::size_t> selected = current.layers.indicesOf(current.selectedLayerIDs);
+    return {selected.begin(), selected.end()};
 }
 
 bool ImageEditorViewModel::canEditSelectedLayerBlendIf() const { return !contentEditTargetIndices().empty(); }

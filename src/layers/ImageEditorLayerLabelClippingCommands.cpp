@@ -32,19 +32,17 @@ void storeClipping(ImageEditorViewModel& viewModel, const std::vector<qsizetype>
 bool setSelectedLayersLabelColor(ImageEditorViewModel& viewModel, std::optional<ImageEditorLayerLabelColor> color)
 {
     const ImageEditorDocument& current = viewModel.document.get();
-    const auto isSelected = [&](const ImageEditorLayer& layer) { return current.selectedLayerIDs.contains(layer.id); };
-    if (std::ranges::none_of(current.layers, isSelected))
-        return false;
-    if (std::ranges::all_of(current.layers, [&](const ImageEditorLayer& layer) {
-            return !isSelected(layer) || layer.labelColor == color;
-        }))
+    const std::vector<std::size_t> selected = current.layers.indicesOf(current.selectedLayerIDs);
+    if (std::ranges::all_of(selected, [&](std::size_t i) { return current.layers[i].labelColor == color; }))
         return false;
 
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
-    for (ImageEditorLayer& layer : document.layers.editAll()) {
-        if (document.selectedLayerIDs.contains(layer.id))
-            layer.labelColor = color;
+    // Only the layers that change are written: a write copies a layer the
+    // history shares.
+    for (const std::size_t i : selected) {
+        if (document.layers[i].labelColor != color)
+            document.layers.edit(i).labelColor = color;
     }
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerLabelColor")),
                 color ? L10n::format(QStringLiteral("imageEditor.status.layerLabelColor"), title(*color))

@@ -136,12 +136,12 @@ void setLockOfSelectedLayers(ImageEditorViewModel& viewModel, ImageEditorLayerLo
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument document = viewModel.document.get();
     bool locksActiveLayer = false;
-    for (ImageEditorLayer& layer : document.layers.editAll()) {
-        if (!document.selectedLayerIDs.contains(layer.id))
-            continue;
-        locksActiveLayer = locksActiveLayer || layer.id == document.selectedLayerID;
-        if (wouldChange(layer, kind, locked))
-            write(layer, kind, locked);
+    // Only the layers that change are written: a write copies a layer the
+    // history shares.
+    for (const std::size_t i : document.layers.indicesOf(document.selectedLayerIDs)) {
+        locksActiveLayer = locksActiveLayer || document.layers[i].id == document.selectedLayerID;
+        if (wouldChange(document.layers[i], kind, locked))
+            write(document.layers.edit(i), kind, locked);
     }
     viewModel.document = std::move(document);
     if (kind == LockKind::full && locked && locksActiveLayer)

@@ -141,8 +141,8 @@ bool canSetTextBoxVerticalAlignment(const ImageEditorViewModel& viewModel)
     if (!selectedFixedTextBoxIndices(viewModel).empty())
         return true;
     const ImageEditorDocument& document = viewModel.document.get();
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (document.selectedLayerIDs.contains(layer.id) && layer.textContent())
+    for (const std::size_t i : document.layers.indicesOf(document.selectedLayerIDs)) {
+        if (document.layers[i].textContent())
             return false;
     }
     return viewModel.textTool.textBoxWidth.get() > 0 && viewModel.textTool.textBoxHeight.get() > 0;

@@ -3,10 +3,13 @@
 #include "StackFixture.h"
 
 #include "layers/ImageEditorLayerAvailability.h"
+#include "layers/ImageEditorLayerLabelClippingCommands.h"
 #include "layers/ImageEditorLayerLockCommands.h"
 #include "layers/ImageEditorLayerVisibilityCommands.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace nilt {
 namespace {
@@ -226,6 +229,41 @@ TEST(LockCommands, UnlockClearsEveryFlagAndLockSetsOnlyTheFullLock)
     EXPECT_FALSE(f.layer("a").locksPosition) << "the full unlock clears the partial locks too";
     EXPECT_EQ(f.status(), StackFixture::text("imageEditor.status.layerUnlockSelected"));
     EXPECT_FALSE(canUnlockSelectedLayers(f.vm));
+}
+
+// A command on the selection writes the selected layers it changes and
+// leaves every other layer's record shared with the history, so a large
+// document's undo step holds what changed.
+TEST(LockCommands, SelectionCommandsWriteOnlyTheLayersTheyChange)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ImageEditorViewModel&)> run;
+        std::function<bool(const ImageEditorLayer&)> changed;
+    };
+    const Case cases[] = {
+        {"lock", [](ImageEditorViewModel& vm) { lockSelectedLayers(vm); },
+         [](const ImageEditorLayer& layer) { return layer.isLocked; }},
+        {"label colour",
+         [](ImageEditorViewModel& vm) { setSelectedLayersLabelColor(vm, ImageEditorLayerLabelColor::green); },
+         [](const ImageEditorLayer& layer) { return layer.labelColor == ImageEditorLayerLabelColor::green; }},
+    };
+    for (const Case& c : cases) {
+        StackFixture f;
+        for (const char* name : {"a", "b", "c", "d", "e"})
+            f.stack.add(name);
+        f.stack["b"].isLocked = true;
+        f.stack["b"].labelColor = ImageEditorLayerLabelColor::green;
+        f.install({"b", "d"});
+        const ImageEditorDocumentLayers before = f.layers();
+        c.run(f.vm);
+        ASSERT_EQ(f.layers().size(), before.size()) << c.what;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const bool written = f.layers()[i].name == QStringLiteral("d");
+            EXPECT_EQ(f.layers().record(i) == before.record(i), !written) << c.what << " " << i;
+            EXPECT_EQ(c.changed(f.layers()[i]), written || f.layers()[i].name == QStringLiteral("b")) << c.what;
+        }
+    }
 }
 
 } // namespace

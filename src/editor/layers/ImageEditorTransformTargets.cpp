@@ -145,8 +145,8 @@ std::optional<QRectF> transformBounds(const ImageEditorViewModel& viewModel,
                || layer.isShapeLayer() || layer.isSmartObjectLayer();
     });
     if (!framesStandIn) {
-        framesStandIn = std::ranges::any_of(
-            document.layers, [&](const ImageEditorLayer& layer) { return layer.isGroup() && ids.contains(layer.id); });
+        framesStandIn = std::ranges::any_of(document.layers.indicesOf(ids),
+                                            [&](std::size_t i) { return document.layers[i].isGroup(); });
     }
     std::optional<QRectF> bounds;
     for (const qsizetype index : targetIndices) {
