@@ -33,17 +33,15 @@ std::optional<std::set<QUuid>> groupableLayerIDs(const Layers& layers, const std
                                                  const ImageEditorLayerPredicate& isLocked)
 {
     std::set<QUuid> candidates;
-    for (const ImageEditorLayer& layer : layers) {
-        if (selected.contains(layer.id) && !isLocked(layer))
-            candidates.insert(layer.id);
+    for (const std::size_t i : layers.indicesOf(selected)) {
+        if (!isLocked(layers[i]))
+            candidates.insert(layers[i].id);
     }
     if (candidates.empty())
         return std::nullopt;
     std::set<std::optional<QUuid>> parents;
-    for (const ImageEditorLayer& layer : layers) {
-        if (candidates.contains(layer.id))
-            parents.insert(effectiveParent(layer, candidates, layers));
-    }
+    for (const std::size_t i : layers.indicesOf(candidates))
+        parents.insert(effectiveParent(layers[i], candidates, layers));
     if (parents.size() != 1)
         return std::nullopt;
     return candidates;
@@ -53,9 +51,9 @@ std::set<QUuid> ungroupableGroupIDs(const Layers& layers, const std::set<QUuid>&
                                     const ImageEditorLayerPredicate& isLocked)
 {
     std::set<QUuid> result;
-    for (const ImageEditorLayer& layer : layers) {
-        if (selected.contains(layer.id) && layer.isGroup() && !isLocked(layer))
-            result.insert(layer.id);
+    for (const std::size_t i : layers.indicesOf(selected)) {
+        if (layers[i].isGroup() && !isLocked(layers[i]))
+            result.insert(layers[i].id);
     }
     return result;
 }
@@ -83,20 +81,16 @@ std::optional<ImageEditorLayerGroupingPlan> makeGroupPlan(const Layers& layers, 
     const std::optional<std::set<QUuid>> grouped = groupableLayerIDs(layers, selected, isLocked);
     if (!grouped)
         return std::nullopt;
+    // The grouped layers are visited through the id table; only the split
+    // of the stack into the block and the rest walks it.
+    const std::vector<std::size_t> groupedIndices = layers.indicesOf(*grouped);
     std::set<QUuid> members = *grouped;
-    for (const ImageEditorLayer& layer : layers) {
-        if (grouped->contains(layer.id) && layer.isGroup())
-            members.merge(descendantLayerIDs(layer.id, layers));
+    for (const std::size_t i : groupedIndices) {
+        if (layers[i].isGroup())
+            members.merge(descendantLayerIDs(layers[i].id, layers));
     }
-    qsizetype top = -1;
-    const ImageEditorLayer* lowest = nullptr;
-    for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
-        if (grouped->contains(layers[size_t(i)].id)) {
-            top = i;
-            if (!lowest)
-                lowest = &layers[size_t(i)];
-        }
-    }
+    const qsizetype top = qsizetype(groupedIndices.back());
+    const ImageEditorLayer* lowest = &layers[groupedIndices.front()];
 
     ImageEditorLayer group = groupLayer;
     group.groupID = effectiveParent(*lowest, *grouped, layers);
@@ -121,9 +115,9 @@ std::optional<ImageEditorLayerGroupingPlan> makeGroupPlan(const Layers& layers, 
     rest.insert(rest.begin() + insertion, block.begin(), block.end());
 
     ImageEditorLayerGroupingPlan plan;
-    for (const ImageEditorLayer& layer : rest) {
-        if (selected.contains(layer.id) && !grouped->contains(layer.id))
-            plan.selectedLayerIDs.insert(layer.id);
+    for (const std::size_t i : rest.indicesOf(selected)) {
+        if (!grouped->contains(rest[i].id))
+            plan.selectedLayerIDs.insert(rest[i].id);
     }
     plan.selectedLayerIDs.insert(group.id);
     plan.primarySelectionID = group.id;
@@ -140,10 +134,12 @@ std::optional<ImageEditorLayerGroupingPlan> makeUngroupPlan(const Layers& layers
         return std::nullopt;
     const std::map<QUuid, std::optional<QUuid>> parents = replacementParentIDs(dissolved, layers);
     ImageEditorLayerGroupingPlan plan;
-    for (const ImageEditorLayer& layer : layers) {
+    for (auto it = layers.begin(); it != layers.end(); ++it) {
+        const ImageEditorLayer& layer = *it;
         if (dissolved.contains(layer.id))
             continue;
-        plan.layers.push_back(layer);
+        // Shared, not copied: only the members that change parent are written.
+        plan.layers.push_back(it.record());
         if (layer.groupID && dissolved.contains(*layer.groupID)) {
             plan.layers.editBack().groupID = parents.at(*layer.groupID);
             plan.selectedLayerIDs.insert(layer.id);

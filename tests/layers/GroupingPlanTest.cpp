@@ -146,6 +146,10 @@ TEST(UngroupPlan, ChildrenGoToTheNearestSurvivingAncestor)
     EXPECT_EQ(LayerStack::parentName(plan->layers, "x"), "");
     EXPECT_EQ(LayerStack::names(plan->layers, plan->selectedLayerIDs), QStringList({"x", "y", "T"}));
     EXPECT_EQ(plan->primarySelectionID, s.id("T")); // the old active group is gone
+    // Only the children of the dissolved groups are written; the others
+    // share their records with the stack they came from.
+    EXPECT_NE(plan->layers.record(0), s.layers.record(0)); // x
+    EXPECT_EQ(plan->layers.record(2), s.layers.record(4)); // T
 
     s["G1"].isLocked = true;
     EXPECT_FALSE(Grouping::makeUngroupPlan(s.layers, s.ids({"G1", "G2"}), std::nullopt, test::lockTest(s.layers)));
