@@ -100,10 +100,11 @@ void ImageEditorLayerList::refresh()
     // spot): the rows of the same document under the same filter stand.
     ImageEditorLayerPanelFilter filter = ImageEditorLayerRowPresentation::panelFilter(state);
     const ImageEditorDocumentStamp stamp = documentStamp(viewModel);
-    if (!listedFrom_ || listedFrom_->first != stamp || listedFrom_->second != filter) {
+    if (!listedFrom_ || listedFrom_->second != filter
+        || (listedFrom_->first != stamp && !isListingUnchanged(viewModel))) {
         list(viewModel, filter);
-        listedFrom_.emplace(stamp, std::move(filter));
     }
+    listedFrom_.emplace(stamp, std::move(filter));
     placeRows(true);
     emptyMessage_->setVisible(shownIDs_.empty());
     // A rename begun from a menu or a key may name a row out of view.
@@ -114,9 +115,40 @@ void ImageEditorLayerList::refresh()
     }
 }
 
+bool ImageEditorLayerList::ListedShape::isShapeOf(const ImageEditorLayer& layer) const
+{
+    return id == layer.id && groupID == layer.groupID && isGroup == layer.isGroup()
+           && isGroupExpanded == layer.isGroupExpanded && isLocked == layer.isLocked
+           && linkedLayerIDs == layer.linkedLayerIDs && smartFilterCount == layer.smartFilters.size();
+}
+
+bool ImageEditorLayerList::isListingUnchanged(const ImageEditorViewModel& viewModel) const
+{
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    return listedShapes_.size() == layers.size()
+           && std::ranges::equal(listedShapes_, layers, [](const ListedShape& shape, const ImageEditorLayer& layer) {
+                  return shape.isShapeOf(layer);
+              });
+}
+
 void ImageEditorLayerList::list(const ImageEditorViewModel& viewModel, const ImageEditorLayerPanelFilter& filter)
 {
     ++listingCount_;
+    listedShapes_.clear();
+    // A search or a filter reads names, colours and states besides.
+    if (filter == ImageEditorLayerPanelFilter{}) {
+        const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+        listedShapes_.reserve(layers.size());
+        for (const ImageEditorLayer& layer : layers) {
+            listedShapes_.push_back({.id = layer.id,
+                                     .groupID = layer.groupID,
+                                     .isGroup = layer.isGroup(),
+                                     .isGroupExpanded = layer.isGroupExpanded,
+                                     .isLocked = layer.isLocked,
+                                     .linkedLayerIDs = layer.linkedLayerIDs,
+                                     .smartFilterCount = layer.smartFilters.size()});
+        }
+    }
     const std::vector<ImageEditorLayerPanelRow> listed = listedLayerRows(viewModel, filter);
     listed_.clear();
     listed_.reserve(listed.size());

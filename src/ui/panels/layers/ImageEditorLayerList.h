@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@ class QVBoxLayout;
 
 namespace nilt {
 
+struct ImageEditorLayer;
 class ImageEditorLayerRow;
 struct ImageEditorLayerRowModel;
 class ImageEditorLayerSmartFilterRowsHost;
@@ -54,6 +56,19 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // What of a layer decides whether and how deep it is listed under a blank
+    // filter, kept for every layer of the document listed.
+    struct ListedShape {
+        QUuid id;
+        std::optional<QUuid> groupID;
+        bool isGroup = false;
+        bool isGroupExpanded = false;
+        bool isLocked = false;
+        std::set<QUuid> linkedLayerIDs;
+        std::size_t smartFilterCount = 0;
+
+        [[nodiscard]] bool isShapeOf(const ImageEditorLayer& layer) const;
+    };
     // What a row is made from besides its layer, kept for every listed row.
     struct Listed {
         QUuid id;
@@ -65,6 +80,9 @@ private:
     };
 
     void list(const ImageEditorViewModel& viewModel, const ImageEditorLayerPanelFilter& filter);
+    // Whether the listing made under a blank filter holds for the document:
+    // renames, selections and pixel edits leave every layer's shape as it was.
+    [[nodiscard]] bool isListingUnchanged(const ImageEditorViewModel& viewModel) const;
     // Nothing when the layer left the document since it was listed.
     [[nodiscard]] std::optional<ImageEditorLayerRowModel> modelOf(const Listed& listed) const;
     // Makes the rows in view and drops those far from it; `applyAll` also
@@ -98,6 +116,7 @@ private:
     std::optional<QUuid> scrolledToRename_;
     // The document and filter the listing was made from.
     std::optional<std::pair<ImageEditorDocumentStamp, ImageEditorLayerPanelFilter>> listedFrom_;
+    std::vector<ListedShape> listedShapes_;
     std::size_t refreshCount_ = 0;
     std::size_t listingCount_ = 0;
     ImageEditorLayerSmartFilterRowsHost* smartFilterRows_ = nullptr;

@@ -10,6 +10,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "input/ImageEditorLayerRowDropPolicy.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerRename.h"
 #include "platform/L10n.h"
 #include "ui/app/NiltEditorWindow.h"
@@ -527,16 +528,20 @@ TEST(LayersPanelWindow, APublishRedrawsOnlyTheRowsWhoseLayerChanged)
 }
 
 // A turn's edit brings the window in step once, the list with it, and the
-// list works out its listed layers once per document: a refresh for view
-// state alone (a rename begun) reapplies the rows it has and lists nothing
-// again.
-TEST(LayersPanelWindow, AnEditRefreshesTheWindowOnceAndListsItsLayersOnce)
+// list works out its listed layers again only when what decides them
+// changed: the stack's shape under a blank filter (not a rename, a selection
+// or an undo of either), anything under a search.
+TEST(LayersPanelWindow, AnEditRefreshesTheWindowOnceAndListsItsLayersOnlyWhenTheirShapeChanged)
 {
     LayersPanelWindowPanelFixture f;
     for (const char* name : {"A", "B", "C"})
         f.stack.add(name);
     f.install({"A"});
     const QUuid b = f.layer("B").id;
+    const auto search = [&](const char* text) {
+        f.view().updateState(
+            [text](ImageEditorViewState& state) { state.layerSearchQuery = QString::fromLatin1(text); });
+    };
     struct Step {
         const char* what;
         std::function<void()> run;
@@ -544,12 +549,18 @@ TEST(LayersPanelWindow, AnEditRefreshesTheWindowOnceAndListsItsLayersOnce)
         // The rename field takes the keys on a later turn, a state write of
         // its own.
         std::size_t refreshes = 1;
+        // The name B's row shows after it, when it matters.
+        const char* shownName = nullptr;
     };
     const Step steps[] = {
-        {"select", [&] { selectLayer(f.model(), b, false, false); }, 1},
-        {"rename", [&] { renameLayer(f.model(), b, QStringLiteral("Bee")); }, 1},
-        {"undo", [&] { f.model().undo(); }, 1},
-        {"redo", [&] { f.model().redo(); }, 1},
+        {"select", [&] { selectLayer(f.model(), b, false, false); }, 0},
+        {"rename", [&] { renameLayer(f.model(), b, QStringLiteral("Bee")); }, 0, 1, "Bee"},
+        {"undo", [&] { f.model().undo(); }, 0, 1, "B"},
+        {"redo", [&] { f.model().redo(); }, 0, 1, "Bee"},
+        {"group", [&] { groupSelectedLayers(f.model()); }, 1},
+        {"undo the group", [&] { f.model().undo(); }, 1},
+        {"search", [&] { search("e"); }, 1},
+        {"rename under a search", [&] { renameLayer(f.model(), b, QStringLiteral("Bex")); }, 1},
         {"begin a rename", [&] { f.view().beginInlineLayerRename(b); }, 0, 2},
     };
     for (const Step& step : steps) {
@@ -559,14 +570,21 @@ TEST(LayersPanelWindow, AnEditRefreshesTheWindowOnceAndListsItsLayersOnce)
         settle();
         EXPECT_EQ(f.list().refreshCount() - refreshes, step.refreshes) << step.what;
         EXPECT_EQ(f.list().listingCount() - listings, step.listings) << step.what;
+        if (step.shownName) {
+            ASSERT_NE(f.list().row(b), nullptr) << step.what;
+            const QList<QLabel*> labels = f.list().row(b)->findChildren<QLabel*>();
+            EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel* label) {
+                return label->text() == QString::fromLatin1(step.shownName);
+            })) << step.what;
+        }
     }
-    EXPECT_EQ(f.rowNames(), QStringList({"C", "Bee", "A"}));
-    EXPECT_EQ(f.selectedNames(), QStringList({"Bee"}));
+    EXPECT_EQ(f.rowNames(), QStringList({"Bex"}));
+    EXPECT_EQ(f.selectedNames(), QStringList({"Bex"}));
     ASSERT_NE(f.list().row(b), nullptr);
-    EXPECT_NE(f.window->findChild<QLineEdit*>(QStringLiteral("image-editor-layer-inline-name-")
-                                              + ImageEditorLayerRowDropPolicy::layerIDText(b)),
-              nullptr)
-        << "the rename shows in the row kept";
+    const auto* field = f.window->findChild<QLineEdit*>(QStringLiteral("image-editor-layer-inline-name-")
+                                                        + ImageEditorLayerRowDropPolicy::layerIDText(b));
+    ASSERT_NE(field, nullptr) << "the rename shows in the row kept";
+    EXPECT_EQ(field->text(), QStringLiteral("Bex"));
 }
 
 // A document of many layers: rows exist for the view and a little around it,
