@@ -96,8 +96,10 @@ void ImageEditorLayerList::refresh()
     ++refreshCount_;
     const ImageEditorViewModel& viewModel = editorView_.viewModel();
     const ImageEditorViewState& state = editorView_.state();
-    // The window refreshes for view state alone too (a rename begun, a drop
-    // spot): the rows of the same document under the same filter stand.
+    // The listing stands under the same filter for the same document (the
+    // window refreshes for view state alone too: a rename begun, a drop
+    // spot) and, under a blank filter, for one whose layers kept their shape,
+    // so a rename or a click in a large document lists nothing again.
     ImageEditorLayerPanelFilter filter = ImageEditorLayerRowPresentation::panelFilter(state);
     const ImageEditorDocumentStamp stamp = documentStamp(viewModel);
     if (!listedFrom_ || listedFrom_->second != filter
