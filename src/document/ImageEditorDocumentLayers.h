@@ -194,6 +194,10 @@ public:
         forgetIDs();
         records_[index] = std::move(record);
     }
+    // The layer at `index` becomes `layer` in a record of its own: unlike
+    // assigning through edit(index), a shared old record is not copied first
+    // only to be overwritten.
+    void assign(std::size_t index, ImageEditorLayer layer) { replace(index, std::make_shared<Node>(std::move(layer))); }
     void pop_back()
     {
         forgetIDs();

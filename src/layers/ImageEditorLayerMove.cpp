@@ -128,7 +128,7 @@ std::optional<ImageEditorDocumentLayers> layerMoveTranslated(const ImageEditorVi
         return std::nullopt;
     for (std::size_t i = 0; i < layers.size(); ++i) {
         if (const auto it = moved->find(layers[i].id); it != moved->end())
-            layers.edit(i) = it->second;
+            layers.assign(i, it->second);
     }
     return layers;
 }

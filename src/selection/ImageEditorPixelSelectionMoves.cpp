@@ -147,7 +147,7 @@ void updatePixelSelectionMove(ImageEditorViewModel& viewModel, Qt::KeyboardModif
         return;
     ImageEditorDocument document = current;
     if (delta.width() == 0 && delta.height() == 0) {
-        document.layers.edit(index) = *startLayer;
+        document.layers.assign(index, *startLayer);
         document.selection = startSelection;
         recordPreview(move, *startLayer, startSelection, delta, feather);
         viewModel.document = std::move(document);
@@ -165,7 +165,7 @@ void updatePixelSelectionMove(ImageEditorViewModel& viewModel, Qt::KeyboardModif
         return failed(viewModel);
     grown->image = *image;
     recordPreview(move, *grown, movedSelection, delta, feather);
-    document.layers.edit(index) = std::move(*grown);
+    document.layers.assign(index, std::move(*grown));
     document.selection = movedSelection;
     viewModel.document = std::move(document);
 }

@@ -246,7 +246,7 @@ int editSelectedShapeStyles(ImageEditorViewModel& viewModel, const std::function
     ImageEditorEdit styleEdit(viewModel);
     for (auto& [index, layer] : changes) {
         ImageEditorDocument next = viewModel.document.get();
-        next.layers.edit(index) = std::move(layer);
+        next.layers.assign(index, std::move(layer));
         viewModel.document = std::move(next);
     }
     styleEdit.commit(L10n::string(QStringLiteral("imageEditor.history.shapeStyle")),

@@ -91,6 +91,15 @@ TEST(DocumentLayers, IndexedReadsCopyNothingAndEachWriteCopiesOne)
         EXPECT_EQ(written[c.index].name, QStringLiteral("Written")) << c.writer;
         EXPECT_EQ(snapshot[c.index].name, QStringLiteral("L%1").arg(c.index)) << c.writer;
     }
+
+    ImageEditorDocumentLayers assigned = snapshot;
+    ImageEditorLayer replacement = snapshot[12];
+    replacement.name = QStringLiteral("Assigned");
+    assigned.assign(12, std::move(replacement));
+    EXPECT_EQ(sharedInPlace(snapshot, assigned), 99);
+    EXPECT_EQ(assigned[12].name, QStringLiteral("Assigned"));
+    EXPECT_EQ(snapshot[12].name, QStringLiteral("L12"));
+    EXPECT_EQ(assigned.indexOf(snapshot[12].id), 12u);
 }
 
 TEST(DocumentLayers, StructuralEditsMoveRecordsAndCopyNoLayer)
