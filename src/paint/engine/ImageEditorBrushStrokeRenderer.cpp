@@ -4,6 +4,7 @@
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "pixels/ImageEditorRGBAImage.h"
 #include "platform/ImageLimits.h"
+#include "platform/ParallelRows.h"
 #include "render/ImageEditorBlendModeMath.h"
 
 #include <QImage>
@@ -12,6 +13,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <new>
 #include <optional>
 
 #if defined(__SSE2__)
@@ -232,65 +236,83 @@ struct RowPainter {
     }
 };
 
-// Composites the grid's tiles into the bitmap, tile row by tile row, so the
-// stroke's coverage is never spread over the whole layer.
-void compositeGrid(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid, const Paint& paint)
+// Composites the tiles of one row of tiles into the bitmap's pixels.
+void compositeTileRow(uchar* bits, qsizetype stride, const ImageEditorBrushCoverageGrid& grid, int ty,
+                      const QRect& dirty, const RowPainter& paintRow)
+{
+    using Grid = ImageEditorBrushCoverageGrid;
+    std::array<std::uint8_t, Grid::tileSize> bytes{};
+    for (int tx = dirty.left() >> Grid::tileShift; tx <= dirty.right() >> Grid::tileShift; ++tx) {
+        const double* tile = grid.existingTile(tx, ty);
+        if (!tile)
+            continue;
+        const int x0 = tx << Grid::tileShift;
+        const int y0 = ty << Grid::tileShift;
+        const int columns = std::min(Grid::tileSize, grid.width() - x0);
+        const int rows = std::min(Grid::tileSize, grid.height() - y0);
+        for (int row = 0; row < rows; ++row) {
+            // Only the columns a dab wrote can be nonzero.
+            const std::uint8_t* span = Grid::rowSpan(tile, row);
+            const int start = span[0];
+            const int end = std::min<int>(span[1], columns);
+            if (end <= start)
+                continue;
+            const double* values = tile + row * Grid::tileSize + start;
+            const int count = end - start;
+            // Coverage lies in 0...1, so its bytes round without clamping.
+            int any = 0;
+            int column = 0;
+#if defined(__SSE2__)
+            const __m128d scale = _mm_set1_pd(255.0);
+            const __m128d half = _mm_set1_pd(0.5);
+            for (; column + 2 <= count; column += 2) {
+                const __m128d scaled = _mm_mul_pd(_mm_loadu_pd(values + column), scale);
+                const __m128i whole = _mm_cvttpd_epi32(scaled);
+                const __m128d up = _mm_cmpge_pd(_mm_sub_pd(scaled, _mm_cvtepi32_pd(whole)), half);
+                // The comparison's all-ones lanes are −1; their low halves sit in lanes 0 and 2.
+                const __m128i rounded = _mm_sub_epi32(whole, _mm_shuffle_epi32(_mm_castpd_si128(up), 0x08));
+                const int low = _mm_cvtsi128_si32(rounded);
+                const int high = _mm_cvtsi128_si32(_mm_srli_si128(rounded, 4));
+                bytes[std::size_t(column)] = std::uint8_t(low);
+                bytes[std::size_t(column) + 1] = std::uint8_t(high);
+                any |= low | high;
+            }
+#endif
+            for (; column < count; ++column) {
+                const double scaled = values[column] * 255;
+                const int whole = int(scaled);
+                const int byte = whole + (scaled - whole >= 0.5 ? 1 : 0);
+                bytes[std::size_t(column)] = std::uint8_t(byte);
+                any |= byte;
+            }
+            if (any)
+                paintRow(bits + (y0 + row) * stride + 4 * (x0 + start), bytes.data(), count);
+        }
+    }
+}
+
+// Composites the grid's tiles into the bitmap, tile row by tile row on the
+// row-band helpers, so the stroke's coverage is never spread over the whole
+// layer and a long stroke's release is not one thread's work. Rows of tiles
+// are disjoint rows of pixels, so each pixel gets the bytes one thread gives.
+// `beforeRow`, when given, is called with each row of tiles first, on the
+// thread that then composites it.
+void compositeGrid(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid, const Paint& paint,
+                   const std::function<void(int)>& beforeRow = {})
 {
     using Grid = ImageEditorBrushCoverageGrid;
     const RowPainter paintRow(paint);
     const QRect dirty = grid.dirtyRect();
     uchar* bits = bitmap.bits();
     const qsizetype stride = bitmap.bytesPerLine();
-    std::array<std::uint8_t, Grid::tileSize> bytes{};
-    for (int ty = dirty.top() >> Grid::tileShift; ty <= dirty.bottom() >> Grid::tileShift; ++ty) {
-        for (int tx = dirty.left() >> Grid::tileShift; tx <= dirty.right() >> Grid::tileShift; ++tx) {
-            const double* tile = grid.existingTile(tx, ty);
-            if (!tile)
-                continue;
-            const int x0 = tx << Grid::tileShift;
-            const int y0 = ty << Grid::tileShift;
-            const int columns = std::min(Grid::tileSize, grid.width() - x0);
-            const int rows = std::min(Grid::tileSize, grid.height() - y0);
-            for (int row = 0; row < rows; ++row) {
-                // Only the columns a dab wrote can be nonzero.
-                const std::uint8_t* span = Grid::rowSpan(tile, row);
-                const int start = span[0];
-                const int end = std::min<int>(span[1], columns);
-                if (end <= start)
-                    continue;
-                const double* values = tile + row * Grid::tileSize + start;
-                const int count = end - start;
-                // Coverage lies in 0...1, so its bytes round without clamping.
-                int any = 0;
-                int column = 0;
-#if defined(__SSE2__)
-                const __m128d scale = _mm_set1_pd(255.0);
-                const __m128d half = _mm_set1_pd(0.5);
-                for (; column + 2 <= count; column += 2) {
-                    const __m128d scaled = _mm_mul_pd(_mm_loadu_pd(values + column), scale);
-                    const __m128i whole = _mm_cvttpd_epi32(scaled);
-                    const __m128d up = _mm_cmpge_pd(_mm_sub_pd(scaled, _mm_cvtepi32_pd(whole)), half);
-                    // The comparison's all-ones lanes are −1; their low halves sit in lanes 0 and 2.
-                    const __m128i rounded = _mm_sub_epi32(whole, _mm_shuffle_epi32(_mm_castpd_si128(up), 0x08));
-                    const int low = _mm_cvtsi128_si32(rounded);
-                    const int high = _mm_cvtsi128_si32(_mm_srli_si128(rounded, 4));
-                    bytes[std::size_t(column)] = std::uint8_t(low);
-                    bytes[std::size_t(column) + 1] = std::uint8_t(high);
-                    any |= low | high;
-                }
-#endif
-                for (; column < count; ++column) {
-                    const double scaled = values[column] * 255;
-                    const int whole = int(scaled);
-                    const int byte = whole + (scaled - whole >= 0.5 ? 1 : 0);
-                    bytes[std::size_t(column)] = std::uint8_t(byte);
-                    any |= byte;
-                }
-                if (any)
-                    paintRow(bits + (y0 + row) * stride + 4 * (x0 + start), bytes.data(), count);
-            }
+    const int firstRow = dirty.top() >> Grid::tileShift;
+    parallelRows((dirty.bottom() >> Grid::tileShift) - firstRow + 1, 1, [&](int first, int end) {
+        for (int ty = firstRow + first; ty < firstRow + end; ++ty) {
+            if (beforeRow)
+                beforeRow(ty);
+            compositeTileRow(bits, stride, grid, ty, dirty, paintRow);
         }
-    }
+    });
 }
 
 // The stroke's coverage: stamps placed along the samples over the grid's
@@ -394,8 +416,12 @@ std::optional<ReplacedPixels> writeGridInPlace(QImage& bitmap, const ImageEditor
     // stroke replaces, a run of neighbouring tiles in one block (a copy per
     // tile made a stroke over most of the layer slower than copying it all).
     ReplacedPixels replaced;
+    std::vector<QRect> rects;
+    std::vector<std::size_t> firstOfTileRow;
+    const int firstRow = dirty.top() >> Grid::tileShift;
     const int lastColumn = dirty.right() >> Grid::tileShift;
-    for (int ty = dirty.top() >> Grid::tileShift; ty <= dirty.bottom() >> Grid::tileShift; ++ty) {
+    for (int ty = firstRow; ty <= dirty.bottom() >> Grid::tileShift; ++ty) {
+        firstOfTileRow.push_back(rects.size());
         for (int tx = dirty.left() >> Grid::tileShift; tx <= lastColumn; ++tx) {
             if (!grid.existingTile(tx, ty))
                 continue;
@@ -405,12 +431,22 @@ std::optional<ReplacedPixels> writeGridInPlace(QImage& bitmap, const ImageEditor
             const QRect block =
                 QRect(tx << Grid::tileShift, ty << Grid::tileShift, (end - tx) << Grid::tileShift, Grid::tileSize)
                     .intersected(bitmap.rect());
-            replaced.blocks.push_back({block, bitmap.copy(block)});
+            rects.push_back(block);
             replaced.bounds |= block;
             tx = end;
         }
     }
-    if (replaced.blocks.empty())
+    firstOfTileRow.push_back(rects.size());
+    if (rects.empty())
+        return std::nullopt;
+    // The blocks' bytes lie in one buffer they share: a block of its own for
+    // each run cost a large stroke's release an allocation and fresh pages
+    // apiece.
+    std::vector<qsizetype> offsets(rects.size() + 1, 0);
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        offsets[i + 1] = offsets[i] + qsizetype(rects[i].width()) * 4 * rects[i].height();
+    const std::shared_ptr<uchar[]> buffer(new (std::nothrow) uchar[std::size_t(offsets.back())]);
+    if (!buffer)
         return std::nullopt;
     if (!bitmap.isDetached()) {
         // Shared still: the stroke gets its own copy, and a copy that cannot
@@ -420,7 +456,33 @@ std::optional<ReplacedPixels> writeGridInPlace(QImage& bitmap, const ImageEditor
             return std::nullopt;
         bitmap = std::move(own);
     }
-    paintCoverageInto(bitmap, grid, color, erases, blendMode);
+    // Writable now, so the pixels copied are those of the bitmap written.
+    const uchar* source = bitmap.bits();
+    if (!source)
+        return std::nullopt;
+    replaced.blocks.resize(rects.size());
+    const QImage::Format format = bitmap.format();
+    const qsizetype stride = bitmap.bytesPerLine();
+    // Each row of tiles is copied just before it is written, by the thread
+    // that writes it.
+    const auto copyRow = [&](int ty) {
+        const std::size_t row = std::size_t(ty - firstRow);
+        for (std::size_t i = firstOfTileRow[row]; i < firstOfTileRow[row + 1]; ++i) {
+            const QRect& rect = rects[i];
+            const qsizetype rowBytes = qsizetype(rect.width()) * 4;
+            uchar* into = buffer.get() + offsets[i];
+            for (int y = 0; y < rect.height(); ++y)
+                std::memcpy(into + y * rowBytes, source + (rect.top() + y) * stride + qsizetype(rect.left()) * 4,
+                            std::size_t(rowBytes));
+            // Each block holds the buffer for as long as it lives.
+            replaced.blocks[i] = {rect,
+                                  QImage(
+                                      static_cast<const uchar*>(into), rect.width(), rect.height(), rowBytes, format,
+                                      [](void* held) { delete static_cast<std::shared_ptr<uchar[]>*>(held); },
+                                      new std::shared_ptr<uchar[]>(buffer))};
+        }
+    };
+    compositeGrid(bitmap, grid, paintOf(color, erases, blendMode), copyRow);
     return replaced;
 }
 
