@@ -403,50 +403,102 @@ std::optional<PlatformImage> renderStroke(const PlatformImage& image,
 
 namespace {
 
+// The blocks of `rects` (inside the bitmap, by rows of tiles from
+// `firstRow`, row k's from firstOfTileRow[k]) with their bytes in one buffer
+// they share, to be copied row of tiles by row of tiles: a block of its own
+// for each run cost a large stroke's release an allocation and fresh pages
+// apiece.
+class ImageEditorReplacedBlockCopying {
+public:
+    ImageEditorReplacedBlockCopying(std::vector<QRect> rects, std::vector<std::size_t> firstOfTileRow, int firstRow)
+        : rects_(std::move(rects)),
+          firstOfTileRow_(std::move(firstOfTileRow)),
+          firstRow_(firstRow),
+          offsets_(rects_.size() + 1, 0)
+    {
+        for (std::size_t i = 0; i < rects_.size(); ++i)
+            offsets_[i + 1] = offsets_[i] + qsizetype(rects_[i].width()) * 4 * rects_[i].height();
+        buffer_.reset(new (std::nothrow) uchar[std::size_t(offsets_.back())]);
+    }
+
+    [[nodiscard]] bool hasBuffer() const { return buffer_ != nullptr; }
+
+    // Row `tileY`'s blocks copied from `source` into `blocks`.
+    void copyRow(int tileY, const uchar* source, qsizetype stride, QImage::Format format,
+                 std::vector<WrittenBlock>& blocks) const
+    {
+        const std::size_t row = std::size_t(tileY - firstRow_);
+        for (std::size_t i = firstOfTileRow_[row]; i < firstOfTileRow_[row + 1]; ++i) {
+            const QRect& rect = rects_[i];
+            const qsizetype rowBytes = qsizetype(rect.width()) * 4;
+            uchar* into = buffer_.get() + offsets_[i];
+            for (int y = 0; y < rect.height(); ++y)
+                std::memcpy(into + y * rowBytes, source + (rect.top() + y) * stride + qsizetype(rect.left()) * 4,
+                            std::size_t(rowBytes));
+            // Each block holds the buffer for as long as it lives.
+            blocks[i] = {rect, QImage(
+                                   static_cast<const uchar*>(into), rect.width(), rect.height(), rowBytes, format,
+                                   [](void* held) { delete static_cast<std::shared_ptr<uchar[]>*>(held); },
+                                   new std::shared_ptr<uchar[]>(buffer_))};
+        }
+    }
+
+private:
+    std::vector<QRect> rects_;
+    std::vector<std::size_t> firstOfTileRow_;
+    int firstRow_;
+    std::vector<qsizetype> offsets_;
+    std::shared_ptr<uchar[]> buffer_;
+};
+
 // The grid's coverage written into `bitmap` itself, the blocks it reaches
-// copied first.
+// copied first, or taken from `copies` made while the stroke was drawn.
 std::optional<ReplacedPixels> writeGridInPlace(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid,
-                                               const RGBAColor& color, bool erases, ImageEditorBlendMode blendMode)
+                                               const RGBAColor& color, bool erases, ImageEditorBlendMode blendMode,
+                                               ImageEditorBrushTileCopies* copies = nullptr)
 {
     using Grid = ImageEditorBrushCoverageGrid;
     const QRect dirty = grid.dirtyRect();
     if (dirty.isEmpty())
         return std::nullopt;
-    // Only the grid's tiles are ever written: their pixels are what the
-    // stroke replaces, a run of neighbouring tiles in one block (a copy per
-    // tile made a stroke over most of the layer slower than copying it all).
     ReplacedPixels replaced;
-    std::vector<QRect> rects;
-    std::vector<std::size_t> firstOfTileRow;
+    std::optional<ImageEditorReplacedBlockCopying> copying;
     const int firstRow = dirty.top() >> Grid::tileShift;
-    const int lastColumn = dirty.right() >> Grid::tileShift;
-    for (int ty = firstRow; ty <= dirty.bottom() >> Grid::tileShift; ++ty) {
-        firstOfTileRow.push_back(rects.size());
-        for (int tx = dirty.left() >> Grid::tileShift; tx <= lastColumn; ++tx) {
-            if (!grid.existingTile(tx, ty))
-                continue;
-            int end = tx + 1;
-            while (end <= lastColumn && grid.existingTile(end, ty))
-                ++end;
-            const QRect block =
-                QRect(tx << Grid::tileShift, ty << Grid::tileShift, (end - tx) << Grid::tileShift, Grid::tileSize)
-                    .intersected(bitmap.rect());
-            rects.push_back(block);
-            replaced.bounds |= block;
-            tx = end;
+    if (std::optional<std::vector<WrittenBlock>> copied = copies ? copies->blocks(grid, bitmap) : std::nullopt) {
+        replaced.blocks = std::move(*copied);
+        for (const WrittenBlock& block : replaced.blocks)
+            replaced.bounds |= block.rect;
+    } else {
+        // Only the grid's tiles are ever written: their pixels are what the
+        // stroke replaces, a run of neighbouring tiles in one block (a copy
+        // per tile made a stroke over most of the layer slower than copying
+        // it all).
+        std::vector<QRect> rects;
+        std::vector<std::size_t> firstOfTileRow;
+        const int lastColumn = dirty.right() >> Grid::tileShift;
+        for (int ty = firstRow; ty <= dirty.bottom() >> Grid::tileShift; ++ty) {
+            firstOfTileRow.push_back(rects.size());
+            for (int tx = dirty.left() >> Grid::tileShift; tx <= lastColumn; ++tx) {
+                if (!grid.existingTile(tx, ty))
+                    continue;
+                int end = tx + 1;
+                while (end <= lastColumn && grid.existingTile(end, ty))
+                    ++end;
+                const QRect block =
+                    QRect(tx << Grid::tileShift, ty << Grid::tileShift, (end - tx) << Grid::tileShift, Grid::tileSize)
+                        .intersected(bitmap.rect());
+                rects.push_back(block);
+                replaced.bounds |= block;
+                tx = end;
+            }
         }
+        firstOfTileRow.push_back(rects.size());
+        replaced.blocks.resize(rects.size());
+        copying.emplace(std::move(rects), std::move(firstOfTileRow), firstRow);
+        if (!copying->hasBuffer())
+            return std::nullopt;
     }
-    firstOfTileRow.push_back(rects.size());
-    if (rects.empty())
-        return std::nullopt;
-    // The blocks' bytes lie in one buffer they share: a block of its own for
-    // each run cost a large stroke's release an allocation and fresh pages
-    // apiece.
-    std::vector<qsizetype> offsets(rects.size() + 1, 0);
-    for (std::size_t i = 0; i < rects.size(); ++i)
-        offsets[i + 1] = offsets[i] + qsizetype(rects[i].width()) * 4 * rects[i].height();
-    const std::shared_ptr<uchar[]> buffer(new (std::nothrow) uchar[std::size_t(offsets.back())]);
-    if (!buffer)
+    if (replaced.blocks.empty())
         return std::nullopt;
     if (!bitmap.isDetached()) {
         // Shared still: the stroke gets its own copy, and a copy that cannot
@@ -460,29 +512,14 @@ std::optional<ReplacedPixels> writeGridInPlace(QImage& bitmap, const ImageEditor
     const uchar* source = bitmap.bits();
     if (!source)
         return std::nullopt;
-    replaced.blocks.resize(rects.size());
-    const QImage::Format format = bitmap.format();
     const qsizetype stride = bitmap.bytesPerLine();
-    // Each row of tiles is copied just before it is written, by the thread
-    // that writes it.
-    const auto copyRow = [&](int ty) {
-        const std::size_t row = std::size_t(ty - firstRow);
-        for (std::size_t i = firstOfTileRow[row]; i < firstOfTileRow[row + 1]; ++i) {
-            const QRect& rect = rects[i];
-            const qsizetype rowBytes = qsizetype(rect.width()) * 4;
-            uchar* into = buffer.get() + offsets[i];
-            for (int y = 0; y < rect.height(); ++y)
-                std::memcpy(into + y * rowBytes, source + (rect.top() + y) * stride + qsizetype(rect.left()) * 4,
-                            std::size_t(rowBytes));
-            // Each block holds the buffer for as long as it lives.
-            replaced.blocks[i] = {rect,
-                                  QImage(
-                                      static_cast<const uchar*>(into), rect.width(), rect.height(), rowBytes, format,
-                                      [](void* held) { delete static_cast<std::shared_ptr<uchar[]>*>(held); },
-                                      new std::shared_ptr<uchar[]>(buffer))};
-        }
-    };
-    compositeGrid(bitmap, grid, paintOf(color, erases, blendMode), copyRow);
+    const QImage::Format format = bitmap.format();
+    // Each row of tiles still to copy is copied just before it is written,
+    // by the thread that writes it.
+    compositeGrid(bitmap, grid, paintOf(color, erases, blendMode), [&](int tileY) {
+        if (copying)
+            copying->copyRow(tileY, source, stride, format, replaced.blocks);
+    });
     return replaced;
 }
 
@@ -516,7 +553,7 @@ std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap, StrokeRaster& r
         return std::nullopt;
     if (const ImageEditorBrushCoverageGrid* grid =
             raster.size() == bitmap.size() ? raster.finish(samples, extraSamples) : nullptr)
-        return writeGridInPlace(bitmap, *grid, color, erases, blendMode);
+        return writeGridInPlace(bitmap, *grid, color, erases, blendMode, &raster.tileCopies());
     return paintStrokeInPlace(bitmap, samples, color, raster.settings(), erases, blendMode, extraSamples);
 }
 
