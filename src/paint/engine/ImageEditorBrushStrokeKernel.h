@@ -262,6 +262,10 @@ std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap, StrokeRaster& r
                                                  const std::vector<ImageEditorBrushStrokeSample>& samples,
                                                  const RGBAColor& color, bool erases, ImageEditorBlendMode blendMode,
                                                  const std::vector<ImageEditorBrushStrokeSample>& extraSamples = {});
+// The 32 × 32 tiles of pixels writes in place have copied as they wrote, in
+// the process, before writing them: a stroke laid ahead has copied most of
+// its own while it was drawn, and those are not counted.
+[[nodiscard]] std::int64_t tilesCopiedWhileWriting();
 // renderStroke for plain points without stylus data.
 std::optional<PlatformImage> renderPointStroke(const PlatformImage& image, const std::vector<QPointF>& points,
                                                const RGBAColor& color, const ImageEditorBrushStrokeSettings& settings,

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -403,6 +404,8 @@ std::optional<PlatformImage> renderStroke(const PlatformImage& image,
 
 namespace {
 
+std::atomic<std::int64_t> tilesCopiedInWrites{0};
+
 // The blocks of `rects` (inside the bitmap, by rows of tiles from
 // `firstRow`, row k's from firstOfTileRow[k]) with their bytes in one buffer
 // they share, to be copied row of tiles by row of tiles: a block of its own
@@ -464,10 +467,12 @@ std::optional<ReplacedPixels> writeGridInPlace(QImage& bitmap, const ImageEditor
     ReplacedPixels replaced;
     std::optional<ImageEditorReplacedBlockCopying> copying;
     const int firstRow = dirty.top() >> Grid::tileShift;
+    const std::int64_t copiedAhead = copies ? copies->copiedTiles() : 0;
     if (std::optional<std::vector<WrittenBlock>> copied = copies ? copies->blocks(grid, bitmap) : std::nullopt) {
         replaced.blocks = std::move(*copied);
         for (const WrittenBlock& block : replaced.blocks)
             replaced.bounds |= block.rect;
+        tilesCopiedInWrites += copies->copiedTiles() - copiedAhead;
     } else {
         // Only the grid's tiles are ever written: their pixels are what the
         // stroke replaces, a run of neighbouring tiles in one block (a copy
@@ -489,6 +494,7 @@ std::optional<ReplacedPixels> writeGridInPlace(QImage& bitmap, const ImageEditor
                         .intersected(bitmap.rect());
                 rects.push_back(block);
                 replaced.bounds |= block;
+                tilesCopiedInWrites += end - tx;
                 tx = end;
             }
         }
@@ -556,6 +562,8 @@ std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap, StrokeRaster& r
         return writeGridInPlace(bitmap, *grid, color, erases, blendMode, &raster.tileCopies());
     return paintStrokeInPlace(bitmap, samples, color, raster.settings(), erases, blendMode, extraSamples);
 }
+
+std::int64_t tilesCopiedWhileWriting() { return tilesCopiedInWrites; }
 
 std::optional<PlatformImage> renderPointStroke(const PlatformImage& image, const std::vector<QPointF>& points,
                                                const RGBAColor& color, const ImageEditorBrushStrokeSettings& settings,
