@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 namespace nilt {
@@ -160,7 +161,7 @@ namespace {
 
 constexpr qsizetype tileCopyRowBytes = qsizetype(ImageEditorBrushCoverageGrid::tileSize) * 4;
 
-// The pixels of tiles [first, end) of a row of tiles a bitmap `width` wide.
+// The pixels of tiles [first, end) of row `tileY` in a bitmap of `bitmap` pixels.
 QRect tileRunRect(int first, int end, int tileY, QSize bitmap)
 {
     using Grid = ImageEditorBrushCoverageGrid;
@@ -169,6 +170,14 @@ QRect tileRunRect(int first, int end, int tileY, QSize bitmap)
 }
 
 } // namespace
+
+QImage imageOverSharedBytes(const std::shared_ptr<uchar[]>& buffer, const uchar* bytes, QSize size,
+                            qsizetype bytesPerLine, QImage::Format format)
+{
+    return QImage(
+        bytes, size.width(), size.height(), bytesPerLine, format,
+        [](void* held) { delete static_cast<std::shared_ptr<uchar[]>*>(held); }, new std::shared_ptr<uchar[]>(buffer));
+}
 
 void ImageEditorBrushTileCopies::abandon()
 {
@@ -188,8 +197,8 @@ void ImageEditorBrushTileCopies::copyNewTiles(const ImageEditorBrushCoverageGrid
     key_ = bitmap.cacheKey();
     rows_.resize(std::size_t(grid.tileRows()));
     const std::vector<std::uint32_t>& made = grid.madeSlots();
+    const auto columns = std::uint32_t(grid.tileColumns());
     for (; seen_ < made.size(); ++seen_) {
-        const auto columns = std::uint32_t(grid.tileColumns());
         if (!copyTile(grid, bitmap, int(made[seen_] % columns), int(made[seen_] / columns))) {
             abandon();
             return;
@@ -256,13 +265,10 @@ std::optional<std::vector<WrittenBlock>> ImageEditorBrushTileCopies::blocks(cons
     for (std::size_t tileY = 0; tileY < rows_.size(); ++tileY) {
         for (const Run& run : rows_[tileY]) {
             const QRect rect = tileRunRect(run.first, run.end, int(tileY), bitmap.size());
-            // Each block holds its run's buffer for as long as it lives.
             blocks.push_back(
-                {rect, QImage(
-                           static_cast<const uchar*>(run.bytes.get()) + (run.first - run.roomFirst) * tileCopyRowBytes,
-                           rect.width(), rect.height(), (run.roomEnd - run.roomFirst) * tileCopyRowBytes,
-                           bitmap.format(), [](void* held) { delete static_cast<std::shared_ptr<uchar[]>*>(held); },
-                           new std::shared_ptr<uchar[]>(run.bytes))});
+                {rect,
+                 imageOverSharedBytes(run.bytes, run.bytes.get() + (run.first - run.roomFirst) * tileCopyRowBytes,
+                                      rect.size(), (run.roomEnd - run.roomFirst) * tileCopyRowBytes, bitmap.format())});
         }
     }
     return blocks;

@@ -104,6 +104,11 @@ private:
     QRect dirty_;
 };
 
+// A read-only image of `size` over `bytes`, which lie in `buffer`: it holds
+// the buffer for as long as it lives.
+QImage imageOverSharedBytes(const std::shared_ptr<uchar[]>& buffer, const uchar* bytes, QSize size,
+                            qsizetype bytesPerLine, QImage::Format format);
+
 // The pixels of a bitmap under a grid's tiles, copied as the tiles are made
 // while a stroke is drawn, so that its release has only the tiles of its
 // last dabs to copy. They are kept as the blocks a write in place gives

@@ -438,11 +438,7 @@ public:
             for (int y = 0; y < rect.height(); ++y)
                 std::memcpy(into + y * rowBytes, source + (rect.top() + y) * stride + qsizetype(rect.left()) * 4,
                             std::size_t(rowBytes));
-            // Each block holds the buffer for as long as it lives.
-            blocks[i] = {rect, QImage(
-                                   static_cast<const uchar*>(into), rect.width(), rect.height(), rowBytes, format,
-                                   [](void* held) { delete static_cast<std::shared_ptr<uchar[]>*>(held); },
-                                   new std::shared_ptr<uchar[]>(buffer_))};
+            blocks[i] = {rect, imageOverSharedBytes(buffer_, into, rect.size(), rowBytes, format)};
         }
     }
 
