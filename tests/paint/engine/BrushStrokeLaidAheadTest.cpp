@@ -203,7 +203,8 @@ TEST(BrushStrokeLaidAhead, CopiesTheReplacedPixelsWhileDrawnFromTheBitmapItWrite
         }
         EXPECT_EQ(blocks->bounds, wholeBlocks->bounds);
         // Each tile copied once, the release copying only those its last
-        // dabs reached; or, the bitmap changed meanwhile, none ahead.
+        // dabs reached; or, the bitmap changed meanwhile, what was copied
+        // dropped and every tile copied from the bitmap at the release.
         if (c.copiesAhead) {
             EXPECT_EQ(raster.copiedTiles(), tiles);
             EXPECT_LT(tiles - ahead, tiles / 4);
