@@ -17,6 +17,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <span>
 #include <utility>
 
 namespace nilt {
@@ -136,6 +138,22 @@ void ImageEditorViewModel::noteCompositeSource()
         cachedCurrentImageSource = {};
 }
 
+namespace {
+
+// Whether two of the regions share a pixel.
+bool compositeRegionsOverlap(std::span<const QRect> regions)
+{
+    std::vector<QRect> byTop(regions.begin(), regions.end());
+    std::ranges::sort(byTop, {}, &QRect::top);
+    for (std::size_t i = 0; i < byTop.size(); ++i)
+        for (std::size_t j = i + 1; j < byTop.size() && byTop[j].top() <= byTop[i].bottom(); ++j)
+            if (byTop[i].intersects(byTop[j]))
+                return true;
+    return false;
+}
+
+} // namespace
+
 // NOTE: the composite made again only where layers' pixels changed, in the
 // same bitmap (nothing is copied while the cache alone holds it), when every
 // layer composites pixel by pixel: a stroke's release or its undo then costs
@@ -184,12 +202,19 @@ bool ImageEditorViewModel::recompositeRegions(std::vector<QRect> regions, bool r
     const qsizetype stride = bitmap.bytesPerLine();
     const QImage::Format format = bitmap.format();
     std::atomic<bool> fits = regions.empty() || bits;
+    // Regions that overlap (a moved layer's old and new frames) are written
+    // one at a time.
+    const bool overlap = compositeRegionsOverlap(regions);
+    std::mutex writing;
     renderRegions(current, std::nullopt, regions, [&](std::size_t i, const PlatformImage& part) {
         const QRect& region = regions[i];
         if (!part.hasBitmap() || part.bitmap.format() != format || part.bitmap.size() != region.size()) {
             fits = false;
             return;
         }
+        std::unique_lock lock(writing, std::defer_lock);
+        if (overlap)
+            lock.lock();
         const std::size_t rowBytes = std::size_t(region.width()) * 4;
         for (int y = 0; y < region.height(); ++y)
             std::memcpy(bits + (region.top() + y) * stride + qsizetype(region.left()) * 4, part.bitmap.constScanLine(y),
