@@ -14,8 +14,11 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <span>
 #include <utility>
 
 namespace nilt {
@@ -135,6 +138,22 @@ void ImageEditorViewModel::noteCompositeSource()
         cachedCurrentImageSource = {};
 }
 
+namespace {
+
+// Whether two of the regions share a pixel.
+bool compositeRegionsOverlap(std::span<const QRect> regions)
+{
+    std::vector<QRect> byTop(regions.begin(), regions.end());
+    std::ranges::sort(byTop, {}, &QRect::top);
+    for (std::size_t i = 0; i < byTop.size(); ++i)
+        for (std::size_t j = i + 1; j < byTop.size() && byTop[j].top() <= byTop[i].bottom(); ++j)
+            if (byTop[i].intersects(byTop[j]))
+                return true;
+    return false;
+}
+
+} // namespace
+
 // NOTE: the composite made again only where layers' pixels changed, in the
 // same bitmap (nothing is copied while the cache alone holds it), when every
 // layer composites pixel by pixel: a stroke's release or its undo then costs
@@ -173,20 +192,36 @@ bool ImageEditorViewModel::recompositeRegions(std::vector<QRect> regions, bool r
         return false;
     PlatformImage composite = std::move(*cachedCurrentImage);
     invalidateRenderedImageCaches();
-    const std::vector<PlatformImage> parts = renderedRegions(current, std::nullopt, regions);
-    if (std::ranges::any_of(parts, [&](const PlatformImage& part) {
-            return !part.hasBitmap() || part.bitmap.format() != composite.bitmap.format();
-        }))
-        return false;
     QImage& bitmap = composite.bitmap;
     const qint64 before = bitmap.cacheKey();
-    for (std::size_t i = 0; i < parts.size(); ++i) {
+    // Each part is written where it lies by the thread that made it; the
+    // bitmap is made writable here, once, before they run (and only for a
+    // part to write: that gives it a new cache key). A part that does not
+    // fit leaves a composite half made, which is then dropped.
+    uchar* const bits = regions.empty() ? nullptr : bitmap.bits();
+    const qsizetype stride = bitmap.bytesPerLine();
+    const QImage::Format format = bitmap.format();
+    std::atomic<bool> fits = regions.empty() || bits;
+    // Regions that overlap (a moved layer's old and new frames) are written
+    // one at a time.
+    const bool overlap = compositeRegionsOverlap(regions);
+    std::mutex writing;
+    renderRegions(current, std::nullopt, regions, [&](std::size_t i, const PlatformImage& part) {
         const QRect& region = regions[i];
+        if (!part.hasBitmap() || part.bitmap.format() != format || part.bitmap.size() != region.size()) {
+            fits = false;
+            return;
+        }
+        std::unique_lock lock(writing, std::defer_lock);
+        if (overlap)
+            lock.lock();
         const std::size_t rowBytes = std::size_t(region.width()) * 4;
         for (int y = 0; y < region.height(); ++y)
-            std::memcpy(bitmap.scanLine(region.top() + y) + qsizetype(region.left()) * 4,
-                        parts[i].bitmap.constScanLine(y), rowBytes);
-    }
+            std::memcpy(bits + (region.top() + y) * stride + qsizetype(region.left()) * 4, part.bitmap.constScanLine(y),
+                        rowBytes);
+    });
+    if (!fits)
+        return false;
     if (recordsChange) {
         std::vector<CompositeChange>& changes = cachedCurrentImageChanges;
         if (changes.size() >= 8)

@@ -574,8 +574,13 @@ void ImageEditorLiveStroke::append(const ImageEditorViewModel& viewModel,
     }
     if (!target_ || samples.empty())
         return;
+    // The pixels the new dabs will replace are copied now, while the layer
+    // holds them still, so the release has few left to copy.
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    const std::optional<std::size_t> at = layers.indexOf(target_->layerID);
     target_->raster.append(
-        layerSpaceStrokeSamples(target_->imageSize, target_->frame, {samples.begin(), samples.end()}));
+        layerSpaceStrokeSamples(target_->imageSize, target_->frame, {samples.begin(), samples.end()}),
+        at ? &layers[*at].image.bitmap : nullptr);
 }
 
 ImageEditorBrushStrokeKernel::StrokeRaster*

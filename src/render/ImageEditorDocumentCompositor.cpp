@@ -91,13 +91,11 @@ PlatformImage renderedRegion(const ImageEditorDocument& document, const std::opt
     return std::move(renderedRegions(document, ids, std::span(&region, 1)).front());
 }
 
-std::vector<PlatformImage> renderedRegions(const ImageEditorDocument& document,
-                                           const std::optional<ImageEditorLayerIDs>& ids,
-                                           std::span<const QRect> regions)
+void renderRegions(const ImageEditorDocument& document, const std::optional<ImageEditorLayerIDs>& ids,
+                   std::span<const QRect> regions, const std::function<void(std::size_t, PlatformImage)>& take)
 {
     // Regions in bands on helper threads: a stroke's blocks are many small
     // regions, each too small for the compositor to share out its rows.
-    std::vector<PlatformImage> images(regions.size());
     // Composited pixel by pixel, a region takes only the layers shown over
     // it, which alone add anything there: a copy of every layer of a large
     // document for each band cost more than compositing the region.
@@ -123,9 +121,17 @@ std::vector<PlatformImage> renderedRegions(const ImageEditorDocument& document,
                 for (std::size_t i = 0; i < part.layers.size(); ++i)
                     part.layers.edit(i).frame = document.layers[i].frame.translated(offset);
             }
-            images[std::size_t(k)] = documentComposite(part, pointer(ids));
+            take(std::size_t(k), documentComposite(part, pointer(ids)));
         }
     });
+}
+
+std::vector<PlatformImage> renderedRegions(const ImageEditorDocument& document,
+                                           const std::optional<ImageEditorLayerIDs>& ids,
+                                           std::span<const QRect> regions)
+{
+    std::vector<PlatformImage> images(regions.size());
+    renderRegions(document, ids, regions, [&](std::size_t k, PlatformImage image) { images[k] = std::move(image); });
     return images;
 }
 

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -50,8 +51,13 @@ namespace nilt {
 // pixel, the whole composite's pixels in the region.
 [[nodiscard]] PlatformImage renderedRegion(const ImageEditorDocument& document,
                                            const std::optional<ImageEditorLayerIDs>& ids, const QRect& region);
-// renderedRegion of each region, the layers copied once for each band of
-// regions the helper threads take.
+// renderedRegion of each region, handed to `take` with the region's index
+// on the helper thread that made it (the regions spread over them in
+// bands, the layers copied once a band), so a caller that writes each
+// into a bitmap of its own shares that work out too.
+void renderRegions(const ImageEditorDocument& document, const std::optional<ImageEditorLayerIDs>& ids,
+                   std::span<const QRect> regions, const std::function<void(std::size_t, PlatformImage)>& take);
+// renderRegions gathered, in the regions' order.
 [[nodiscard]] std::vector<PlatformImage> renderedRegions(const ImageEditorDocument& document,
                                                          const std::optional<ImageEditorLayerIDs>& ids,
                                                          std::span<const QRect> regions);

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <new>
 
 namespace nilt {
 namespace {
@@ -152,6 +155,123 @@ std::vector<std::uint8_t> ImageEditorBrushCoverageGrid::bytes(const QRect& rect)
         }
     }
     return out;
+}
+
+namespace {
+
+constexpr qsizetype tileCopyRowBytes = qsizetype(ImageEditorBrushCoverageGrid::tileSize) * 4;
+
+// The pixels of tiles [first, end) of row `tileY` in a bitmap of `bitmap` pixels.
+QRect tileRunRect(int first, int end, int tileY, QSize bitmap)
+{
+    using Grid = ImageEditorBrushCoverageGrid;
+    return QRect(first << Grid::tileShift, tileY << Grid::tileShift, (end - first) << Grid::tileShift, Grid::tileSize)
+        .intersected(QRect(QPoint(0, 0), bitmap));
+}
+
+} // namespace
+
+QImage imageOverSharedBytes(const std::shared_ptr<uchar[]>& buffer, const uchar* bytes, QSize size,
+                            qsizetype bytesPerLine, QImage::Format format)
+{
+    return QImage(
+        bytes, size.width(), size.height(), bytesPerLine, format,
+        [](void* held) { delete static_cast<std::shared_ptr<uchar[]>*>(held); }, new std::shared_ptr<uchar[]>(buffer));
+}
+
+void ImageEditorBrushTileCopies::abandon()
+{
+    abandoned_ = true;
+    rows_.clear();
+}
+
+void ImageEditorBrushTileCopies::copyNewTiles(const ImageEditorBrushCoverageGrid& grid, const QImage& bitmap)
+{
+    if (abandoned_)
+        return;
+    if (bitmap.format() != QImage::Format_RGBA8888_Premultiplied || bitmap.size() != QSize(grid.width(), grid.height())
+        || (key_ && *key_ != bitmap.cacheKey())) {
+        abandon();
+        return;
+    }
+    key_ = bitmap.cacheKey();
+    rows_.resize(std::size_t(grid.tileRows()));
+    const std::vector<std::uint32_t>& made = grid.madeSlots();
+    const auto columns = std::uint32_t(grid.tileColumns());
+    for (; seen_ < made.size(); ++seen_) {
+        if (!copyTile(grid, bitmap, int(made[seen_] % columns), int(made[seen_] / columns))) {
+            abandon();
+            return;
+        }
+    }
+}
+
+bool ImageEditorBrushTileCopies::copyTile(const ImageEditorBrushCoverageGrid& grid, const QImage& bitmap, int tileX,
+                                          int tileY)
+{
+    std::vector<Run>& runs = rows_[std::size_t(tileY)];
+    const auto next = std::ranges::find_if(runs, [&](const Run& run) { return run.first > tileX; });
+    const auto left = next != runs.begin() && std::prev(next)->end == tileX ? std::prev(next) : runs.end();
+    const auto right = next != runs.end() && next->first == tileX + 1 ? next : runs.end();
+    const int rows = tileRunRect(tileX, tileX + 1, tileY, bitmap.size()).height();
+    auto into = runs.end();
+    if (left != runs.end() && right == runs.end() && tileX < left->roomEnd) {
+        into = left;
+        into->end = tileX + 1;
+    } else if (right != runs.end() && left == runs.end() && tileX >= right->roomFirst) {
+        into = right;
+        into->first = tileX;
+    } else {
+        // A run grown past its room gets as much again in the way it grows.
+        Run run{left != runs.end() ? left->first : tileX, right != runs.end() ? right->end : tileX + 1, 0, 0, {}};
+        const int width = run.end - run.first;
+        run.roomFirst = std::max(0, run.first - (right != runs.end() && left == runs.end() ? width : 0));
+        run.roomEnd = std::min(grid.tileColumns(), run.end + (left != runs.end() && right == runs.end() ? width : 0));
+        const qsizetype stride = (run.roomEnd - run.roomFirst) * tileCopyRowBytes;
+        run.bytes.reset(new (std::nothrow) uchar[std::size_t(stride * rows)]);
+        if (!run.bytes)
+            return false;
+        for (const auto old : {left, right}) {
+            if (old == runs.end())
+                continue;
+            const qsizetype oldStride = (old->roomEnd - old->roomFirst) * tileCopyRowBytes;
+            const std::size_t bytes = std::size_t(tileRunRect(old->first, old->end, tileY, bitmap.size()).width()) * 4;
+            for (int y = 0; y < rows; ++y)
+                std::memcpy(run.bytes.get() + y * stride + (old->first - run.roomFirst) * tileCopyRowBytes,
+                            old->bytes.get() + y * oldStride + (old->first - old->roomFirst) * tileCopyRowBytes, bytes);
+        }
+        // The runs it joins go; it takes the place of the first.
+        const auto at = runs.erase(left != runs.end() ? left : next, right != runs.end() ? std::next(right) : next);
+        into = runs.insert(at, std::move(run));
+    }
+    const QRect tile = tileRunRect(tileX, tileX + 1, tileY, bitmap.size());
+    const qsizetype stride = (into->roomEnd - into->roomFirst) * tileCopyRowBytes;
+    for (int y = 0; y < tile.height(); ++y)
+        std::memcpy(into->bytes.get() + y * stride + (tileX - into->roomFirst) * tileCopyRowBytes,
+                    bitmap.constScanLine(tile.top() + y) + qsizetype(tile.left()) * 4, std::size_t(tile.width()) * 4);
+    ++copied_;
+    return true;
+}
+
+std::optional<std::vector<WrittenBlock>> ImageEditorBrushTileCopies::blocks(const ImageEditorBrushCoverageGrid& grid,
+                                                                            const QImage& bitmap)
+{
+    if (!key_)
+        return std::nullopt;
+    copyNewTiles(grid, bitmap);
+    if (abandoned_)
+        return std::nullopt;
+    std::vector<WrittenBlock> blocks;
+    for (std::size_t tileY = 0; tileY < rows_.size(); ++tileY) {
+        for (const Run& run : rows_[tileY]) {
+            const QRect rect = tileRunRect(run.first, run.end, int(tileY), bitmap.size());
+            blocks.push_back(
+                {rect,
+                 imageOverSharedBytes(run.bytes, run.bytes.get() + (run.first - run.roomFirst) * tileCopyRowBytes,
+                                      rect.size(), (run.roomEnd - run.roomFirst) * tileCopyRowBytes, bitmap.format())});
+        }
+    }
+    return blocks;
 }
 
 } // namespace nilt

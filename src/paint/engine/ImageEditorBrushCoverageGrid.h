@@ -1,10 +1,14 @@
 #pragma once
 
+#include "document/ImageEditorRetainedBitmapWriting.h"
+
+#include <QImage>
 #include <QRect>
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace nilt {
@@ -61,6 +65,10 @@ public:
         return reinterpret_cast<const std::uint8_t*>(tile + tileSize * tileSize) + 2 * row;
     }
 
+    // The slots holding a tile (tileY × tileColumns + tileX), in the order
+    // they were made.
+    const std::vector<std::uint32_t>& madeSlots() const { return made_; }
+
     // The union of the dab boxes laid so far, inside the bitmap.
     const QRect& dirtyRect() const { return dirty_; }
     void addDirtyRect(const QRect& rect) { dirty_ = dirty_.united(rect); }
@@ -94,6 +102,52 @@ private:
     // The slots that hold a tile, so a finished grid visits only those.
     std::vector<std::uint32_t> made_;
     QRect dirty_;
+};
+
+// A read-only image of `size` over `bytes`, which lie in `buffer`: it holds
+// the buffer for as long as it lives.
+QImage imageOverSharedBytes(const std::shared_ptr<uchar[]>& buffer, const uchar* bytes, QSize size,
+                            qsizetype bytesPerLine, QImage::Format format);
+
+// The pixels of a bitmap under a grid's tiles, copied as the tiles are made
+// while a stroke is drawn, so that its release has only the tiles of its
+// last dabs to copy. They are kept as the blocks a write in place gives
+// back: a run of neighbouring tiles in a row of tiles, its rows in one
+// buffer with room for the run to grow.
+class ImageEditorBrushTileCopies {
+public:
+    // Copies the tiles made since the last call from `bitmap` (premultiplied
+    // RGBA8 of the grid's size). A bitmap other than the one copied from
+    // before, or that one changed since (its cache key), drops the copies
+    // and ends copying.
+    void copyNewTiles(const ImageEditorBrushCoverageGrid& grid, const QImage& bitmap);
+    // The pixels under every tile of the grid, a block for each run of
+    // tiles in the order of the rows and columns, the tiles not copied yet
+    // copied now, when `bitmap` is still the one copied from; nothing
+    // otherwise.
+    [[nodiscard]] std::optional<std::vector<WrittenBlock>> blocks(const ImageEditorBrushCoverageGrid& grid,
+                                                                  const QImage& bitmap);
+    // The tiles copied so far.
+    [[nodiscard]] std::int64_t copiedTiles() const { return copied_; }
+
+private:
+    // Tiles [first, end) of a row of tiles, in room for [roomFirst, roomEnd).
+    struct Run {
+        int first = 0;
+        int end = 0;
+        int roomFirst = 0;
+        int roomEnd = 0;
+        std::shared_ptr<uchar[]> bytes;
+    };
+    bool copyTile(const ImageEditorBrushCoverageGrid& grid, const QImage& bitmap, int tileX, int tileY);
+    void abandon();
+
+    std::optional<qint64> key_;
+    bool abandoned_ = false;
+    std::size_t seen_ = 0;
+    // Each row of tiles' runs, left to right.
+    std::vector<std::vector<Run>> rows_;
+    std::int64_t copied_ = 0;
 };
 
 } // namespace nilt

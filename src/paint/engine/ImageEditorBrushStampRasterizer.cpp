@@ -578,6 +578,7 @@ struct StrokeRaster::State {
     bool laysAhead = laysPlainStamps(clamped);
     std::vector<ImageEditorBrushStrokeSample> samples;
     std::vector<ImageEditorBrushStrokeSample> placed;
+    ImageEditorBrushTileCopies copies;
 
     State(int width, int height, const ImageEditorBrushStrokeSettings& given)
         : settings(given),
@@ -600,7 +601,7 @@ StrokeRaster::StrokeRaster(int width, int height, const ImageEditorBrushStrokeSe
 
 StrokeRaster::~StrokeRaster() = default;
 
-void StrokeRaster::append(std::span<const ImageEditorBrushStrokeSample> samples)
+void StrokeRaster::append(std::span<const ImageEditorBrushStrokeSample> samples, const QImage* under)
 {
     State& state = *state_;
     state.samples.insert(state.samples.end(), samples.begin(), samples.end());
@@ -608,6 +609,8 @@ void StrokeRaster::append(std::span<const ImageEditorBrushStrokeSample> samples)
         return;
     state.placer.advance(state.samples, state.placed);
     state.layPlaced();
+    if (under)
+        state.copies.copyNewTiles(state.grid, *under);
 }
 
 QSize StrokeRaster::size() const { return {state_->grid.width(), state_->grid.height()}; }
@@ -615,6 +618,10 @@ QSize StrokeRaster::size() const { return {state_->grid.width(), state_->grid.he
 const ImageEditorBrushStrokeSettings& StrokeRaster::settings() const { return state_->settings; }
 
 std::int64_t StrokeRaster::laidDabs() const { return state_->laying.plainIndex(); }
+
+std::int64_t StrokeRaster::copiedTiles() const { return state_->copies.copiedTiles(); }
+
+ImageEditorBrushTileCopies& StrokeRaster::tileCopies() { return state_->copies; }
 
 const ImageEditorBrushCoverageGrid* StrokeRaster::finish(const std::vector<ImageEditorBrushStrokeSample>& samples,
                                                          const std::vector<ImageEditorBrushStrokeSample>& extraSamples)

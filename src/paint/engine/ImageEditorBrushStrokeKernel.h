@@ -24,6 +24,7 @@
 namespace nilt {
 
 class ImageEditorBrushCoverageGrid;
+class ImageEditorBrushTileCopies;
 
 // The brush engine: pointer samples become evenly spaced dabs, the dabs a
 // coverage mask, and the mask is laid onto premultiplied RGBA8 pixels. The
@@ -227,11 +228,19 @@ public:
     StrokeRaster& operator=(const StrokeRaster&) = delete;
 
     // More samples of the stroke (bitmap pixels), after those given before.
-    void append(std::span<const ImageEditorBrushStrokeSample> samples);
+    // With the bitmap the stroke will be written into, the pixels under the
+    // tiles the new dabs reach are copied from it now, so that the release
+    // copies only those of the last dabs, when that bitmap is unchanged.
+    void append(std::span<const ImageEditorBrushStrokeSample> samples, const QImage* under = nullptr);
     [[nodiscard]] QSize size() const;
     [[nodiscard]] const ImageEditorBrushStrokeSettings& settings() const;
     // The dabs laid so far.
     [[nodiscard]] std::int64_t laidDabs() const;
+    // The tiles whose pixels were copied from the bitmap so far, the
+    // release's included.
+    [[nodiscard]] std::int64_t copiedTiles() const;
+    // The copies behind copiedTiles.
+    [[nodiscard]] ImageEditorBrushTileCopies& tileCopies();
 
     // The whole stroke's coverage once `samples` and then `extraSamples`
     // are laid, or null when `samples` do not begin with those given before
@@ -253,6 +262,10 @@ std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap, StrokeRaster& r
                                                  const std::vector<ImageEditorBrushStrokeSample>& samples,
                                                  const RGBAColor& color, bool erases, ImageEditorBlendMode blendMode,
                                                  const std::vector<ImageEditorBrushStrokeSample>& extraSamples = {});
+// The 32 × 32 tiles of pixels writes in place have copied as they wrote, in
+// the process, before writing them: a stroke laid ahead has copied most of
+// its own while it was drawn, and those are not counted.
+[[nodiscard]] std::int64_t tilesCopiedWhileWriting();
 // renderStroke for plain points without stylus data.
 std::optional<PlatformImage> renderPointStroke(const PlatformImage& image, const std::vector<QPointF>& points,
                                                const RGBAColor& color, const ImageEditorBrushStrokeSettings& settings,

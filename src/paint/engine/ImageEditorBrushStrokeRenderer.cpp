@@ -4,14 +4,19 @@
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "pixels/ImageEditorRGBAImage.h"
 #include "platform/ImageLimits.h"
+#include "platform/ParallelRows.h"
 #include "render/ImageEditorBlendModeMath.h"
 
 #include <QImage>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <new>
 #include <optional>
 
 #if defined(__SSE2__)
@@ -232,65 +237,83 @@ struct RowPainter {
     }
 };
 
-// Composites the grid's tiles into the bitmap, tile row by tile row, so the
-// stroke's coverage is never spread over the whole layer.
-void compositeGrid(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid, const Paint& paint)
+// Composites the tiles of one row of tiles into the bitmap's pixels.
+void compositeTileRow(uchar* bits, qsizetype stride, const ImageEditorBrushCoverageGrid& grid, int ty,
+                      const QRect& dirty, const RowPainter& paintRow)
+{
+    using Grid = ImageEditorBrushCoverageGrid;
+    std::array<std::uint8_t, Grid::tileSize> bytes{};
+    for (int tx = dirty.left() >> Grid::tileShift; tx <= dirty.right() >> Grid::tileShift; ++tx) {
+        const double* tile = grid.existingTile(tx, ty);
+        if (!tile)
+            continue;
+        const int x0 = tx << Grid::tileShift;
+        const int y0 = ty << Grid::tileShift;
+        const int columns = std::min(Grid::tileSize, grid.width() - x0);
+        const int rows = std::min(Grid::tileSize, grid.height() - y0);
+        for (int row = 0; row < rows; ++row) {
+            // Only the columns a dab wrote can be nonzero.
+            const std::uint8_t* span = Grid::rowSpan(tile, row);
+            const int start = span[0];
+            const int end = std::min<int>(span[1], columns);
+            if (end <= start)
+                continue;
+            const double* values = tile + row * Grid::tileSize + start;
+            const int count = end - start;
+            // Coverage lies in 0...1, so its bytes round without clamping.
+            int any = 0;
+            int column = 0;
+#if defined(__SSE2__)
+            const __m128d scale = _mm_set1_pd(255.0);
+            const __m128d half = _mm_set1_pd(0.5);
+            for (; column + 2 <= count; column += 2) {
+                const __m128d scaled = _mm_mul_pd(_mm_loadu_pd(values + column), scale);
+                const __m128i whole = _mm_cvttpd_epi32(scaled);
+                const __m128d up = _mm_cmpge_pd(_mm_sub_pd(scaled, _mm_cvtepi32_pd(whole)), half);
+                // The comparison's all-ones lanes are −1; their low halves sit in lanes 0 and 2.
+                const __m128i rounded = _mm_sub_epi32(whole, _mm_shuffle_epi32(_mm_castpd_si128(up), 0x08));
+                const int low = _mm_cvtsi128_si32(rounded);
+                const int high = _mm_cvtsi128_si32(_mm_srli_si128(rounded, 4));
+                bytes[std::size_t(column)] = std::uint8_t(low);
+                bytes[std::size_t(column) + 1] = std::uint8_t(high);
+                any |= low | high;
+            }
+#endif
+            for (; column < count; ++column) {
+                const double scaled = values[column] * 255;
+                const int whole = int(scaled);
+                const int byte = whole + (scaled - whole >= 0.5 ? 1 : 0);
+                bytes[std::size_t(column)] = std::uint8_t(byte);
+                any |= byte;
+            }
+            if (any)
+                paintRow(bits + (y0 + row) * stride + 4 * (x0 + start), bytes.data(), count);
+        }
+    }
+}
+
+// Composites the grid's tiles into the bitmap, tile row by tile row on the
+// row-band helpers, so the stroke's coverage is never spread over the whole
+// layer and a long stroke's release is not one thread's work. Rows of tiles
+// are disjoint rows of pixels, so each pixel gets the bytes one thread gives.
+// `beforeRow`, when given, is called with each row of tiles first, on the
+// thread that then composites it.
+void compositeGrid(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid, const Paint& paint,
+                   const std::function<void(int)>& beforeRow = {})
 {
     using Grid = ImageEditorBrushCoverageGrid;
     const RowPainter paintRow(paint);
     const QRect dirty = grid.dirtyRect();
     uchar* bits = bitmap.bits();
     const qsizetype stride = bitmap.bytesPerLine();
-    std::array<std::uint8_t, Grid::tileSize> bytes{};
-    for (int ty = dirty.top() >> Grid::tileShift; ty <= dirty.bottom() >> Grid::tileShift; ++ty) {
-        for (int tx = dirty.left() >> Grid::tileShift; tx <= dirty.right() >> Grid::tileShift; ++tx) {
-            const double* tile = grid.existingTile(tx, ty);
-            if (!tile)
-                continue;
-            const int x0 = tx << Grid::tileShift;
-            const int y0 = ty << Grid::tileShift;
-            const int columns = std::min(Grid::tileSize, grid.width() - x0);
-            const int rows = std::min(Grid::tileSize, grid.height() - y0);
-            for (int row = 0; row < rows; ++row) {
-                // Only the columns a dab wrote can be nonzero.
-                const std::uint8_t* span = Grid::rowSpan(tile, row);
-                const int start = span[0];
-                const int end = std::min<int>(span[1], columns);
-                if (end <= start)
-                    continue;
-                const double* values = tile + row * Grid::tileSize + start;
-                const int count = end - start;
-                // Coverage lies in 0...1, so its bytes round without clamping.
-                int any = 0;
-                int column = 0;
-#if defined(__SSE2__)
-                const __m128d scale = _mm_set1_pd(255.0);
-                const __m128d half = _mm_set1_pd(0.5);
-                for (; column + 2 <= count; column += 2) {
-                    const __m128d scaled = _mm_mul_pd(_mm_loadu_pd(values + column), scale);
-                    const __m128i whole = _mm_cvttpd_epi32(scaled);
-                    const __m128d up = _mm_cmpge_pd(_mm_sub_pd(scaled, _mm_cvtepi32_pd(whole)), half);
-                    // The comparison's all-ones lanes are −1; their low halves sit in lanes 0 and 2.
-                    const __m128i rounded = _mm_sub_epi32(whole, _mm_shuffle_epi32(_mm_castpd_si128(up), 0x08));
-                    const int low = _mm_cvtsi128_si32(rounded);
-                    const int high = _mm_cvtsi128_si32(_mm_srli_si128(rounded, 4));
-                    bytes[std::size_t(column)] = std::uint8_t(low);
-                    bytes[std::size_t(column) + 1] = std::uint8_t(high);
-                    any |= low | high;
-                }
-#endif
-                for (; column < count; ++column) {
-                    const double scaled = values[column] * 255;
-                    const int whole = int(scaled);
-                    const int byte = whole + (scaled - whole >= 0.5 ? 1 : 0);
-                    bytes[std::size_t(column)] = std::uint8_t(byte);
-                    any |= byte;
-                }
-                if (any)
-                    paintRow(bits + (y0 + row) * stride + 4 * (x0 + start), bytes.data(), count);
-            }
+    const int firstRow = dirty.top() >> Grid::tileShift;
+    parallelRows((dirty.bottom() >> Grid::tileShift) - firstRow + 1, 1, [&](int first, int end) {
+        for (int ty = firstRow + first; ty < firstRow + end; ++ty) {
+            if (beforeRow)
+                beforeRow(ty);
+            compositeTileRow(bits, stride, grid, ty, dirty, paintRow);
         }
-    }
+    });
 }
 
 // The stroke's coverage: stamps placed along the samples over the grid's
@@ -381,34 +404,101 @@ std::optional<PlatformImage> renderStroke(const PlatformImage& image,
 
 namespace {
 
+std::atomic<std::int64_t> tilesCopiedInWrites{0};
+
+// The blocks of `rects` (inside the bitmap, by rows of tiles from
+// `firstRow`, row k's from firstOfTileRow[k]) with their bytes in one buffer
+// they share, to be copied row of tiles by row of tiles: a block of its own
+// for each run cost a large stroke's release an allocation and fresh pages
+// apiece.
+class ImageEditorReplacedBlockCopying {
+public:
+    ImageEditorReplacedBlockCopying(std::vector<QRect> rects, std::vector<std::size_t> firstOfTileRow, int firstRow)
+        : rects_(std::move(rects)),
+          firstOfTileRow_(std::move(firstOfTileRow)),
+          firstRow_(firstRow),
+          offsets_(rects_.size() + 1, 0)
+    {
+        for (std::size_t i = 0; i < rects_.size(); ++i)
+            offsets_[i + 1] = offsets_[i] + qsizetype(rects_[i].width()) * 4 * rects_[i].height();
+        buffer_.reset(new (std::nothrow) uchar[std::size_t(offsets_.back())]);
+    }
+
+    [[nodiscard]] bool hasBuffer() const { return buffer_ != nullptr; }
+
+    // Row `tileY`'s blocks copied from `source` into `blocks`.
+    void copyRow(int tileY, const uchar* source, qsizetype stride, QImage::Format format,
+                 std::vector<WrittenBlock>& blocks) const
+    {
+        const std::size_t row = std::size_t(tileY - firstRow_);
+        for (std::size_t i = firstOfTileRow_[row]; i < firstOfTileRow_[row + 1]; ++i) {
+            const QRect& rect = rects_[i];
+            const qsizetype rowBytes = qsizetype(rect.width()) * 4;
+            uchar* into = buffer_.get() + offsets_[i];
+            for (int y = 0; y < rect.height(); ++y)
+                std::memcpy(into + y * rowBytes, source + (rect.top() + y) * stride + qsizetype(rect.left()) * 4,
+                            std::size_t(rowBytes));
+            blocks[i] = {rect, imageOverSharedBytes(buffer_, into, rect.size(), rowBytes, format)};
+        }
+    }
+
+private:
+    std::vector<QRect> rects_;
+    std::vector<std::size_t> firstOfTileRow_;
+    int firstRow_;
+    std::vector<qsizetype> offsets_;
+    std::shared_ptr<uchar[]> buffer_;
+};
+
 // The grid's coverage written into `bitmap` itself, the blocks it reaches
-// copied first.
+// copied first, or taken from `copies` made while the stroke was drawn.
 std::optional<ReplacedPixels> writeGridInPlace(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid,
-                                               const RGBAColor& color, bool erases, ImageEditorBlendMode blendMode)
+                                               const RGBAColor& color, bool erases, ImageEditorBlendMode blendMode,
+                                               ImageEditorBrushTileCopies* copies = nullptr)
 {
     using Grid = ImageEditorBrushCoverageGrid;
     const QRect dirty = grid.dirtyRect();
     if (dirty.isEmpty())
         return std::nullopt;
-    // Only the grid's tiles are ever written: their pixels are what the
-    // stroke replaces, a run of neighbouring tiles in one block (a copy per
-    // tile made a stroke over most of the layer slower than copying it all).
     ReplacedPixels replaced;
-    const int lastColumn = dirty.right() >> Grid::tileShift;
-    for (int ty = dirty.top() >> Grid::tileShift; ty <= dirty.bottom() >> Grid::tileShift; ++ty) {
-        for (int tx = dirty.left() >> Grid::tileShift; tx <= lastColumn; ++tx) {
-            if (!grid.existingTile(tx, ty))
-                continue;
-            int end = tx + 1;
-            while (end <= lastColumn && grid.existingTile(end, ty))
-                ++end;
-            const QRect block =
-                QRect(tx << Grid::tileShift, ty << Grid::tileShift, (end - tx) << Grid::tileShift, Grid::tileSize)
-                    .intersected(bitmap.rect());
-            replaced.blocks.push_back({block, bitmap.copy(block)});
-            replaced.bounds |= block;
-            tx = end;
+    std::optional<ImageEditorReplacedBlockCopying> copying;
+    const int firstRow = dirty.top() >> Grid::tileShift;
+    const std::int64_t copiedAhead = copies ? copies->copiedTiles() : 0;
+    if (std::optional<std::vector<WrittenBlock>> copied = copies ? copies->blocks(grid, bitmap) : std::nullopt) {
+        replaced.blocks = std::move(*copied);
+        for (const WrittenBlock& block : replaced.blocks)
+            replaced.bounds |= block.rect;
+        tilesCopiedInWrites += copies->copiedTiles() - copiedAhead;
+    } else {
+        // Only the grid's tiles are ever written: their pixels are what the
+        // stroke replaces, a run of neighbouring tiles in one block (a copy
+        // per tile made a stroke over most of the layer slower than copying
+        // it all).
+        std::vector<QRect> rects;
+        std::vector<std::size_t> firstOfTileRow;
+        const int lastColumn = dirty.right() >> Grid::tileShift;
+        for (int ty = firstRow; ty <= dirty.bottom() >> Grid::tileShift; ++ty) {
+            firstOfTileRow.push_back(rects.size());
+            for (int tx = dirty.left() >> Grid::tileShift; tx <= lastColumn; ++tx) {
+                if (!grid.existingTile(tx, ty))
+                    continue;
+                int end = tx + 1;
+                while (end <= lastColumn && grid.existingTile(end, ty))
+                    ++end;
+                const QRect block =
+                    QRect(tx << Grid::tileShift, ty << Grid::tileShift, (end - tx) << Grid::tileShift, Grid::tileSize)
+                        .intersected(bitmap.rect());
+                rects.push_back(block);
+                replaced.bounds |= block;
+                tilesCopiedInWrites += end - tx;
+                tx = end;
+            }
         }
+        firstOfTileRow.push_back(rects.size());
+        replaced.blocks.resize(rects.size());
+        copying.emplace(std::move(rects), std::move(firstOfTileRow), firstRow);
+        if (!copying->hasBuffer())
+            return std::nullopt;
     }
     if (replaced.blocks.empty())
         return std::nullopt;
@@ -420,7 +510,18 @@ std::optional<ReplacedPixels> writeGridInPlace(QImage& bitmap, const ImageEditor
             return std::nullopt;
         bitmap = std::move(own);
     }
-    paintCoverageInto(bitmap, grid, color, erases, blendMode);
+    // Writable now, so the pixels copied are those of the bitmap written.
+    const uchar* source = bitmap.bits();
+    if (!source)
+        return std::nullopt;
+    const qsizetype stride = bitmap.bytesPerLine();
+    const QImage::Format format = bitmap.format();
+    // Each row of tiles still to copy is copied just before it is written,
+    // by the thread that writes it.
+    compositeGrid(bitmap, grid, paintOf(color, erases, blendMode), [&](int tileY) {
+        if (copying)
+            copying->copyRow(tileY, source, stride, format, replaced.blocks);
+    });
     return replaced;
 }
 
@@ -454,9 +555,11 @@ std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap, StrokeRaster& r
         return std::nullopt;
     if (const ImageEditorBrushCoverageGrid* grid =
             raster.size() == bitmap.size() ? raster.finish(samples, extraSamples) : nullptr)
-        return writeGridInPlace(bitmap, *grid, color, erases, blendMode);
+        return writeGridInPlace(bitmap, *grid, color, erases, blendMode, &raster.tileCopies());
     return paintStrokeInPlace(bitmap, samples, color, raster.settings(), erases, blendMode, extraSamples);
 }
+
+std::int64_t tilesCopiedWhileWriting() { return tilesCopiedInWrites; }
 
 std::optional<PlatformImage> renderPointStroke(const PlatformImage& image, const std::vector<QPointF>& points,
                                                const RGBAColor& color, const ImageEditorBrushStrokeSettings& settings,

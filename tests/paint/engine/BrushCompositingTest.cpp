@@ -238,5 +238,38 @@ TEST(BrushStrokeRendering, MatchesWholeBitmapCoverageComposited)
     }
 }
 
+TEST(BrushStrokeInPlace, ReplacedBlocksHoldThePixelsAsTheyWereInOneBuffer)
+{
+    // A zigzag over many rows of tiles, several runs of tiles in some rows.
+    QImage backdrop(200, 180, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < backdrop.height(); ++y)
+        for (int x = 0; x < backdrop.width(); ++x)
+            backdrop.setPixelColor(x, y, QColor((x * 5) % 256, (y * 3) % 256, 60, 30 + (x * y) % 220));
+    const std::vector<Sample> path{
+        {QPointF(10, 10), {}, {}}, {QPointF(60, 170), {}, {}}, {QPointF(110, 12), {}, {}}, {QPointF(190, 168), {}, {}}};
+    for (const bool erases : {false, true}) {
+        SCOPED_TRACE(erases);
+        QImage bitmap = backdrop.copy();
+        const auto replaced = K::paintStrokeInPlace(bitmap, path, RGBAColor{0.1, 0.5, 0.9, 1}, brush(9), erases,
+                                                    ImageEditorBlendMode::normal);
+        ASSERT_TRUE(replaced);
+        ASSERT_GT(replaced->blocks.size(), 8U);
+        QImage restored = bitmap.copy();
+        const uchar* next = replaced->blocks.front().before.constBits();
+        for (const WrittenBlock& block : replaced->blocks) {
+            EXPECT_EQ(block.before, backdrop.copy(block.rect)) << block.rect.x() << "," << block.rect.y();
+            // One allocation for every block, however many the stroke makes.
+            EXPECT_EQ(block.before.constBits(), next);
+            next = block.before.constBits() + block.before.sizeInBytes();
+            for (int y = 0; y < block.rect.height(); ++y)
+                std::copy_n(block.before.constScanLine(y), block.rect.width() * 4,
+                            restored.scanLine(block.rect.top() + y) + 4 * block.rect.left());
+        }
+        // Nothing was written outside the blocks.
+        EXPECT_EQ(restored, backdrop);
+        EXPECT_NE(bitmap, backdrop);
+    }
+}
+
 } // namespace
 } // namespace nilt

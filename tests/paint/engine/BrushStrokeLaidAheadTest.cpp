@@ -153,5 +153,66 @@ TEST(BrushStrokeLaidAhead, PlacingInPiecesGivesTheStampsOfAllAtOnce)
     EXPECT_TRUE(placer.hasMoved());
 }
 
+TEST(BrushStrokeLaidAhead, CopiesTheReplacedPixelsWhileDrawnFromTheBitmapItWrites)
+{
+    struct Case {
+        const char* name;
+        // Done to the bitmap halfway through the stroke.
+        std::function<void(QImage&)> meanwhile;
+        bool copiesAhead;
+        bool sharedAtRelease;
+    };
+    const std::vector<Case> cases{
+        {"untouched", [](QImage&) {}, true, false},
+        {"shared at the release", [](QImage&) {}, true, true},
+        {"written where the stroke has been", [](QImage& b) { b.setPixelColor(20, 85, Qt::green); }, false, false},
+        {"written where the stroke goes next", [](QImage& b) { b.setPixelColor(200, 90, Qt::green); }, false, false},
+        {"replaced by another bitmap", [](QImage& b) { b = aheadBackdrop(); }, false, false},
+    };
+    const std::vector<Sample> samples = aheadWave(90);
+    ImageEditorBrushStrokeSettings settings{.diameter = 13, .hardness = 0.4, .opacity = 0.8, .flow = 0.6};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage bitmap = aheadBackdrop();
+        K::StrokeRaster raster(aheadWidth, aheadHeight, settings);
+        for (std::size_t at = 0; at < samples.size(); at += 3) {
+            if (at == 45)
+                c.meanwhile(bitmap);
+            raster.append(std::span(samples).subspan(at, 3), &bitmap);
+        }
+        const std::int64_t ahead = raster.copiedTiles();
+        EXPECT_GT(ahead, 0);
+        const QImage atRelease = bitmap.copy();
+        const QImage holder = c.sharedAtRelease ? bitmap : QImage();
+        QImage whole = atRelease.copy();
+        const auto wholeBlocks = K::paintStrokeInPlace(whole, samples, RGBAColor{0.9, 0.2, 0.1, 1}, settings, false,
+                                                       ImageEditorBlendMode::normal);
+        const auto blocks = K::paintStrokeInPlace(bitmap, raster, samples, RGBAColor{0.9, 0.2, 0.1, 1}, false,
+                                                  ImageEditorBlendMode::normal);
+        ASSERT_TRUE(blocks && wholeBlocks);
+        EXPECT_EQ(bitmap, whole);
+        if (c.sharedAtRelease)
+            EXPECT_EQ(holder, atRelease);
+        ASSERT_EQ(blocks->blocks.size(), wholeBlocks->blocks.size());
+        std::int64_t tiles = 0;
+        for (std::size_t i = 0; i < blocks->blocks.size(); ++i) {
+            const WrittenBlock& block = blocks->blocks[i];
+            EXPECT_EQ(block.rect, wholeBlocks->blocks[i].rect);
+            EXPECT_EQ(block.before, atRelease.copy(block.rect)) << block.rect.x() << "," << block.rect.y();
+            tiles += (block.rect.width() + 31) / 32;
+        }
+        EXPECT_EQ(blocks->bounds, wholeBlocks->bounds);
+        // Each tile copied once, the release copying only those its last
+        // dabs reached; or, the bitmap changed meanwhile, what was copied
+        // dropped and every tile copied from the bitmap at the release.
+        if (c.copiesAhead) {
+            EXPECT_EQ(raster.copiedTiles(), tiles);
+            EXPECT_LT(tiles - ahead, tiles / 4);
+        } else {
+            EXPECT_LT(raster.copiedTiles(), tiles);
+        }
+    }
+}
+
 } // namespace
 } // namespace nilt

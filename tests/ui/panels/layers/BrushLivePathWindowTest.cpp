@@ -8,6 +8,7 @@
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorRetainedMemory.h"
 #include "editor/ImageEditorViewModel.h"
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
@@ -100,7 +101,8 @@ TEST(BrushLivePath, EachMoveRepaintsOnlyTheCanvasNearThePointer)
 // Strokes drawn in the window on a layer it made are written into the
 // layer's own bitmap: the history keeps the tiles they reached, not a copy
 // of the layer (1.9 MB here), and undo and redo by their keys give back
-// every pixel.
+// every pixel. The pixels a stroke replaces are copied on the moves that
+// reach them, so its release copies none.
 TEST(BrushLivePath, StrokesKeepOnlyTheirTilesAndUndoAndRedoByKeysGiveBackEveryPixel)
 {
     Window w;
@@ -113,7 +115,9 @@ TEST(BrushLivePath, StrokesKeepOnlyTheirTilesAndUndoAndRedoByKeysGiveBackEveryPi
             const QPointF at = from + (to - from) * (i / 8.0);
             w.mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, w.at(at.x(), at.y()));
         }
+        const std::int64_t copied = ImageEditorBrushStrokeKernel::tilesCopiedWhileWriting();
         w.mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, w.at(to.x(), to.y()));
+        EXPECT_EQ(ImageEditorBrushStrokeKernel::tilesCopiedWhileWriting(), copied);
         settle();
     };
     drag({100, 100}, {200, 150});
