@@ -9,6 +9,7 @@
 #include "editor/paint/ImageEditorGradientOverlayEdits.h"
 #include "figma/ImageEditorSelectedLayerFigmaQueries.h"
 #include "canvas/crop/ImageEditorCanvasCrop.h"
+#include "input/ImageEditorCanvasGestureResets.h"
 #include "input/ImageEditorCanvasGestureState.h"
 #include "layers/ImageEditorLayerEditingState.h"
 #include "paint/ImageEditorStylusToolOverride.h"
@@ -169,10 +170,7 @@ bool canRunHiddenShortcut(const ImageEditorViewModel& viewModel, bool isTextInpu
 
 void endPenAnchorConversionGesture(ImageEditorViewState& state)
 {
-    state.isPenAnchorConversionGestureActive = false;
-    state.penAnchorConversionAction.reset();
-    state.penAnchorConversionTarget.reset();
-    state.isPenAnchorConversionGestureBlocked = false;
+    ImageEditorCanvasGestureResets::resetPenAnchorConversionGesture(state);
 }
 
 void resetForToolChange(ImageEditorViewState& state, ImageEditorTool newTool)
