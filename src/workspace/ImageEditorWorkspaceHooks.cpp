@@ -175,20 +175,13 @@ void endPenAnchorConversionGesture(ImageEditorViewState& state)
 
 void resetForToolChange(ImageEditorViewState& state, ImageEditorTool newTool)
 {
-    if (state.isPenAnchorConversionGestureActive) {
-        state.isPathAnchorDragCancelled = true;
-        endPenAnchorConversionGesture(state);
-    }
+    namespace Resets = ImageEditorCanvasGestureResets;
+    Resets::cancelPenAnchorConversionGesture(state);
     state.penAnchorDeletionGestureState = ImageEditorPenAnchorDeletionState::none;
     if (newTool != ImageEditorTool::marquee)
         state.isMarqueeShapeMenuPresented = false;
 
-    state.patchPreviewImage.reset();
-    state.patchRawDragEnd.reset();
-    state.patchDragConstraintAxis.reset();
-    state.isDrawingPatchSelection = false;
-    state.isPatchGestureBlocked = false;
-    state.lastPatchPreviewUpdateTime = 0;
+    Resets::clearPatchGesture(state);
 
     state.dragStart.reset();
     state.dragEnd.reset();
@@ -197,11 +190,7 @@ void resetForToolChange(ImageEditorViewState& state, ImageEditorTool newTool)
     state.dragPoints.clear();
     state.brushStrokeSamples.clear();
 
-    state.isTemporaryEyedropperGestureActive = false;
-    state.eyedropperGestureTarget.reset();
-    state.eyedropperSamplingRing.reset();
-    state.isEraserHistoryGestureActive = false;
-    state.activeBrushPressure.reset();
+    Resets::clearStrokeLatches(state);
     state.activeBrushTilt.reset();
 
     state.paintAirbrushStroke = ImageEditorToneAirbrushStroke();
