@@ -36,6 +36,7 @@ void giveFreshMask(ImageEditorLayer& layer, PlatformImage mask)
     layer.maskFeatherSamplingScale.reset();
 }
 
+// New masks come with fresh settings.
 void commitNewMasks(ImageEditorViewModel& viewModel, RasterMaskPlan plan, Keys one, Keys several)
 {
     ImageEditorMaskEdits::commitMaskPlan(viewModel, std::move(plan), giveFreshMask, one, several);
