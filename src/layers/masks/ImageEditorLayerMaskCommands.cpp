@@ -7,22 +7,15 @@
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerTargetQueries.h"
 #include "layers/masks/ImageEditorMaskEdits.h"
+#include "layers/masks/ImageEditorMaskTargets.h"
 #include "render/selection/ImageEditorLayerUpsampling.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace nilt {
 namespace {
 
 using ImageEditorMaskEdits::commitMaskEdit;
-
-bool includesActiveLayer(const ImageEditorDocument& document, const std::vector<qsizetype>& indices)
-{
-    return document.selectedLayerID && std::ranges::any_of(indices, [&](qsizetype i) {
-               return document.layers[size_t(i)].id == *document.selectedLayerID;
-           });
-}
 
 void removeRasterMask(ImageEditorLayer& layer)
 {
@@ -76,7 +69,7 @@ void addLayerMasks(ImageEditorViewModel& viewModel)
         layer.maskDensity = 1;
         layer.maskFeather = 0;
     }
-    const bool editsActiveLayer = includesActiveLayer(document, targets);
+    const bool editsActiveLayer = ImageEditorMaskTargets::includesActiveLayer(viewModel, targets);
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = editsActiveLayer;
     commitMaskEdit(edit, targets.size() == 1, qsizetype(targets.size()), {"imageEditor.history.layerMaskAdd", nullptr},
