@@ -1,5 +1,6 @@
 #include "adjustments/ImageEditorCurvesGraphGeometry.h"
 
+#include "editor/panels/ImageEditorHistogramComputation.h"
 #include "platform/EnumNames.h"
 #include "render/adjustments/ImageEditorCurvesMapping.h"
 
@@ -49,23 +50,6 @@ std::vector<QPointF> curvePolyline(const QRectF& plot, const ImageEditorCurvesGr
     return vertices;
 }
 
-double histogramValue(const ImageEditorHistogramBin& bin, ImageEditorHistogramChannel channel)
-{
-    switch (channel) {
-    case ImageEditorHistogramChannel::rgb:
-        return std::max({bin.red, bin.green, bin.blue});
-    case ImageEditorHistogramChannel::luminance:
-        return bin.luminance;
-    case ImageEditorHistogramChannel::red:
-        return bin.red;
-    case ImageEditorHistogramChannel::green:
-        return bin.green;
-    case ImageEditorHistogramChannel::blue:
-        return bin.blue;
-    }
-    return 0;
-}
-
 std::vector<QRectF> histogramBars(const QRectF& plot, const ImageEditorHistogramSummary& summary,
                                   ImageEditorHistogramChannel channel)
 {
@@ -77,7 +61,7 @@ std::vector<QRectF> histogramBars(const QRectF& plot, const ImageEditorHistogram
     bars.reserve(summary.bins.size());
     for (const ImageEditorHistogramBin& bin : summary.bins) {
         // NaN heights draw nothing rather than a bar of undefined height.
-        const double value = histogramValue(bin, channel);
+        const double value = ImageEditorHistogram::value(bin, channel);
         const double height = std::isnan(value) ? 0.0 : std::max(value, 0.0) * plot.height();
         bars.emplace_back(plot.left() + double(bin.index) * step, plot.bottom() - height, barWidth, height);
     }

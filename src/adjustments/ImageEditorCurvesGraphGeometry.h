@@ -58,8 +58,6 @@ inline constexpr int curveSegments = 96;
 // One bar per bin standing on the plot's bottom edge; none without bins.
 [[nodiscard]] std::vector<QRectF> histogramBars(const QRectF& plot, const ImageEditorHistogramSummary& summary,
                                                 ImageEditorHistogramChannel channel);
-// A bin's bar height for a channel; the composite reads the tallest colour.
-[[nodiscard]] double histogramValue(const ImageEditorHistogramBin& bin, ImageEditorHistogramChannel channel);
 
 // The topmost handle whose hit area holds the point: custom points above the
 // anchors, later ones above earlier ones.

@@ -3,6 +3,7 @@
 #include "automation/NiltAutomationArguments.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/panels/ImageEditorHistogramChannel.h"
+#include "editor/panels/ImageEditorHistogramComputation.h"
 #include "editor/panels/ImageEditorHistogramSource.h"
 #include "panels/ImageEditorHistogramReadouts.h"
 #include "platform/EnumNames.h"
@@ -35,61 +36,6 @@ NiltAutomationResult<std::optional<E>> optionalCaseArgument(const QString& name,
     return found;
 }
 
-double binHeight(const ImageEditorHistogramBin& bin, ImageEditorHistogramChannel channel)
-{
-    switch (channel) {
-    case ImageEditorHistogramChannel::rgb:
-        return std::max({bin.red, bin.green, bin.blue});
-    case ImageEditorHistogramChannel::luminance:
-        return bin.luminance;
-    case ImageEditorHistogramChannel::red:
-        return bin.red;
-    case ImageEditorHistogramChannel::green:
-        return bin.green;
-    case ImageEditorHistogramChannel::blue:
-        return bin.blue;
-    }
-    return 0;
-}
-
-qint64 binCount(const ImageEditorHistogramBin& bin, ImageEditorHistogramChannel channel)
-{
-    switch (channel) {
-    case ImageEditorHistogramChannel::rgb:
-    case ImageEditorHistogramChannel::luminance:
-        return bin.luminanceCount;
-    case ImageEditorHistogramChannel::red:
-        return bin.redCount;
-    case ImageEditorHistogramChannel::green:
-        return bin.greenCount;
-    case ImageEditorHistogramChannel::blue:
-        return bin.blueCount;
-    }
-    return 0;
-}
-
-struct ChannelStatistics {
-    double average = 0;
-    double median = 0;
-    double standardDeviation = 0;
-};
-
-ChannelStatistics statistics(const ImageEditorHistogramSummary& summary, ImageEditorHistogramChannel channel)
-{
-    switch (channel) {
-    case ImageEditorHistogramChannel::rgb:
-    case ImageEditorHistogramChannel::luminance:
-        return {summary.averageLuminance, summary.medianLuminance, summary.standardDeviationLuminance};
-    case ImageEditorHistogramChannel::red:
-        return {summary.averageRed, summary.medianRed, summary.standardDeviationRed};
-    case ImageEditorHistogramChannel::green:
-        return {summary.averageGreen, summary.medianGreen, summary.standardDeviationGreen};
-    case ImageEditorHistogramChannel::blue:
-        return {summary.averageBlue, summary.medianBlue, summary.standardDeviationBlue};
-    }
-    return {};
-}
-
 // The levels bin `index` of `count` bins covers.
 int lowerLevelOfBin(std::size_t index, std::size_t count) { return int(index * 256 / count); }
 
@@ -110,24 +56,23 @@ NiltJSONObject histogramObject(const ImageEditorHistogramSummary& summary, Image
     qint64 runningCount = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const ImageEditorHistogramBin& bin = summary.bins[i];
-        const qint64 binPixels = binCount(bin, channel);
+        const qint64 binPixels = ImageEditorHistogram::count(bin, channel);
         runningCount += binPixels;
-        heights.emplace_back(binHeight(bin, channel));
+        heights.emplace_back(ImageEditorHistogram::value(bin, channel));
         counts.emplace_back(double(binPixels));
         percentiles.emplace_back(fractionOfPixels(double(runningCount), summary.pixelCount));
         levelRanges.emplace_back(
             NiltJSONObject{{u"lowerLevel"_s, lowerLevelOfBin(i, count)}, {u"upperLevel"_s, upperLevelOfBin(i, count)}});
     }
-    const ChannelStatistics chosen = statistics(summary, channel);
     return {
         {u"source"_s, toString(source)},
         {u"channel"_s, toString(channel)},
         {u"sampledPixelCount"_s, double(summary.sampledPixelCount)},
         {u"pixelCount"_s, double(summary.pixelCount)},
         {u"transparentPixelCount"_s, double(summary.transparentPixelCount)},
-        {u"average"_s, chosen.average},
-        {u"median"_s, chosen.median},
-        {u"standardDeviation"_s, chosen.standardDeviation},
+        {u"average"_s, ImageEditorHistogram::average(summary, channel)},
+        {u"median"_s, ImageEditorHistogram::median(summary, channel)},
+        {u"standardDeviation"_s, ImageEditorHistogram::standardDeviation(summary, channel)},
         {u"averageRed"_s, summary.averageRed},
         {u"averageGreen"_s, summary.averageGreen},
         {u"averageBlue"_s, summary.averageBlue},
@@ -196,7 +141,7 @@ NiltAutomationResult<NiltJSONValue> documentGetTool(const NiltJSONObject& argume
         const std::size_t last = binOfLevel(*upper, count);
         qint64 pixels = 0;
         for (std::size_t i = first; i <= last; ++i)
-            pixels += binCount(summary.bins[i], channel);
+            pixels += ImageEditorHistogram::count(summary.bins[i], channel);
         range = NiltJSONObject{{u"lowerLevel"_s, lowerLevelOfBin(first, count)},
                                {u"upperLevel"_s, upperLevelOfBin(last, count)},
                                {u"count"_s, double(pixels)},

@@ -283,17 +283,26 @@ NiltAutomationResult<NiltJSONValue> setPatternFill(const NiltJSONObject& argumen
         return std::unexpected(NiltAutomationCallError::operationFailed(
             u"Pattern fill settings require a changed editable selected pattern-fill layer"_s));
 
-    ImageEditorFillControlsState& controls = viewModel.fillControls;
-    controls.selectedPatternFillKind = content.kind;
-    controls.patternFillRed = content.red;
-    controls.patternFillGreen = content.green;
-    controls.patternFillBlue = content.blue;
-    controls.patternFillOpacity = content.opacity;
-    controls.patternFillScale = content.scale;
-    controls.patternFillOffsetX = content.offsetX;
-    controls.patternFillOffsetY = content.offsetY;
+    loadPatternFillControls(viewModel, content);
     updatePatternFillLayers(viewModel);
     return settingsResult(count, patternFillLayerList(viewModel));
+}
+
+// A settings tool's two actions: "get" lists the layers of its kind, "set"
+// writes them; `unknown` words the refusal of any other.
+template <typename Unknown>
+NiltAutomationResult<NiltJSONValue>
+fillSettingsAction(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel,
+                   NiltJSONArray (*list)(const ImageEditorViewModel&),
+                   NiltAutomationResult<NiltJSONValue> (*set)(const NiltJSONObject&, ImageEditorViewModel&),
+                   Unknown unknown)
+{
+    NILT_TRY(action, requiredStringArgument(u"action"_s, arguments));
+    if (action == u"get")
+        return NiltJSONValue(list(viewModel));
+    if (action == u"set")
+        return set(arguments, viewModel);
+    return std::unexpected(invalid(unknown(action)));
 }
 
 } // namespace
@@ -343,34 +352,24 @@ NiltAutomationResult<ImageEditorGradientFillContent> parseGradientFillContent(co
 NiltAutomationResult<NiltJSONValue> solidColorFillSettings(const NiltJSONObject& arguments,
                                                            ImageEditorViewModel& viewModel)
 {
-    NILT_TRY(action, requiredStringArgument(u"action"_s, arguments));
-    if (action == u"get")
-        return NiltJSONValue(solidColorFillLayerList(viewModel));
-    if (action == u"set")
-        return setSolidColorFill(arguments, viewModel);
-    return std::unexpected(invalid(u"Unknown solid color fill settings action: "_s + action));
+    return fillSettingsAction(
+        arguments, viewModel, solidColorFillLayerList, setSolidColorFill,
+        [](const QString& action) { return u"Unknown solid color fill settings action: "_s + action; });
 }
 
 NiltAutomationResult<NiltJSONValue> gradientFillSettings(const NiltJSONObject& arguments,
                                                          ImageEditorViewModel& viewModel)
 {
-    NILT_TRY(action, requiredStringArgument(u"action"_s, arguments));
-    if (action == u"get")
-        return NiltJSONValue(gradientFillLayerList(viewModel));
-    if (action == u"set")
-        return setGradientFill(arguments, viewModel);
-    return std::unexpected(invalid(u"Unknown gradient fill settings action: "_s + action));
+    return fillSettingsAction(arguments, viewModel, gradientFillLayerList, setGradientFill, [](const QString& action) {
+        return u"Unknown gradient fill settings action: "_s + action;
+    });
 }
 
 NiltAutomationResult<NiltJSONValue> patternFillSettings(const NiltJSONObject& arguments,
                                                         ImageEditorViewModel& viewModel)
 {
-    NILT_TRY(action, requiredStringArgument(u"action"_s, arguments));
-    if (action == u"get")
-        return NiltJSONValue(patternFillLayerList(viewModel));
-    if (action == u"set")
-        return setPatternFill(arguments, viewModel);
-    return std::unexpected(invalid(u"Unknown pattern fill settings action"_s));
+    return fillSettingsAction(arguments, viewModel, patternFillLayerList, setPatternFill,
+                              [](const QString&) { return u"Unknown pattern fill settings action"_s; });
 }
 
 NiltAutomationResult<void> createSolidColorFillLayer(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)

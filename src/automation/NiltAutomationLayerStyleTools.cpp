@@ -82,6 +82,17 @@ NiltAutomationCallError libraryFailure(const QString& lead, const ImageEditorLay
     return NiltAutomationCallError::invalidArgument(lead + error.localizedDescription());
 }
 
+// The preset the "id" argument names, built in or custom.
+NiltAutomationResult<Preset> namedLayerStylePreset(const NiltJSONObject& arguments,
+                                                   const ImageEditorViewModel& viewModel)
+{
+    NILT_TRY(id, requiredStringArgument(u"id"_s, arguments));
+    std::optional<Preset> preset = layerStylePreset(viewModel, id);
+    if (!preset)
+        return std::unexpected(presetNotFound(id));
+    return std::move(*preset);
+}
+
 NiltAutomationResult<NiltJSONObject> countResult(int count, const QString& key, const QString& failure)
 {
     if (count <= 0)
@@ -130,19 +141,13 @@ NiltAutomationToolOutcome layerStylePresetTool(const NiltJSONObject& arguments, 
         return customList(viewModel);
     }
     if (action == u"presetApply") {
-        NILT_TRY(id, requiredStringArgument(u"id"_s, arguments));
-        const std::optional<Preset> preset = layerStylePreset(viewModel, id);
-        if (!preset)
-            return std::unexpected(presetNotFound(id));
-        applyLayerStylePreset(viewModel, *preset);
+        NILT_TRY(preset, namedLayerStylePreset(arguments, viewModel));
+        applyLayerStylePreset(viewModel, preset);
         return customList(viewModel);
     }
     if (action == u"presetDuplicate") {
-        NILT_TRY(id, requiredStringArgument(u"id"_s, arguments));
-        const std::optional<Preset> preset = layerStylePreset(viewModel, id);
-        if (!preset)
-            return std::unexpected(presetNotFound(id));
-        if (!duplicateLayerStylePreset(viewModel, *preset))
+        NILT_TRY(preset, namedLayerStylePreset(arguments, viewModel));
+        if (!duplicateLayerStylePreset(viewModel, preset))
             return std::unexpected(
                 NiltAutomationCallError::invalidArgument(u"The custom layer style preset limit was reached"_s));
         return customList(viewModel);

@@ -92,12 +92,13 @@ Error errorFor(PreludeFailure failure)
     return failure == PreludeFailure::invalidGeometry ? Error::invalidGeometry : Error::invalidExportPreset;
 }
 
-std::optional<Edges> scaledEdges(const Edges& edges, double sx, double sy)
+// The frame scaled and clipped to whole pixels of the new canvas.
+std::optional<QRectF> scaledClip(const Edges& edges, double sx, double sy, QSizeF newCanvasSize)
 {
     const Edges scaled{edges.minX * sx, edges.minY * sy, edges.maxX * sx, edges.maxY * sy};
     if (!scaled.isFinite() || scaled.minX >= scaled.maxX || scaled.minY >= scaled.maxY)
         return std::nullopt;
-    return scaled;
+    return integralClip(scaled.rect(), newCanvasSize);
 }
 
 // The moved frame made integral; nothing when an edge is not finite or the
@@ -113,11 +114,15 @@ std::optional<QRectF> movedIntegralRect(const Edges& edges, double dx, double dy
     return integral;
 }
 
-// The clip of a moved rectangle to the new canvas: nothing inside when the
-// two no longer overlap (not an error); an error only for non-finite numbers.
-std::expected<std::optional<QRectF>, bool> clipAfterMove(const QRectF& rect, QSizeF canvasSize)
+// The moved frame clipped to the new canvas: nothing inside when the two no
+// longer overlap (not an error); an error only for non-finite numbers or a
+// collapsed frame.
+std::expected<std::optional<QRectF>, bool> movedClip(const Edges& edges, double dx, double dy, QSizeF canvasSize)
 {
-    const auto clip = RectMath::intersection(rect, QRectF(QPointF(0, 0), canvasSize));
+    const std::optional<QRectF> rect = movedIntegralRect(edges, dx, dy);
+    if (!rect)
+        return std::unexpected(false);
+    const auto clip = RectMath::intersection(*rect, QRectF(QPointF(0, 0), canvasSize));
     if (!clip || !(clip->width() > 0) || !(clip->height() > 0))
         return std::optional<QRectF>();
     if (!RectMath::isFinite(*clip))
@@ -183,10 +188,7 @@ scaledForImageResize(const ImageEditorSlice& slice, double sx, double sy, QSizeF
     const auto edges = slicePrelude(slice, oldCanvasSize);
     if (!edges)
         return std::unexpected(errorFor<Error>(edges.error()));
-    const auto scaled = scaledEdges(*edges, sx, sy);
-    if (!scaled)
-        return std::unexpected(Error::invalidGeometry);
-    const auto frame = integralClip(scaled->rect(), newCanvasSize);
+    const auto frame = scaledClip(*edges, sx, sy, newCanvasSize);
     // A preset broken by the new size refuses the resize as a geometry failure.
     if (!frame || !presetsFit(slice, *frame, false))
         return std::unexpected(Error::invalidGeometry);
@@ -202,10 +204,7 @@ resizedForCanvas(const ImageEditorSlice& slice, double dx, double dy, QSizeF old
     const auto edges = slicePrelude(slice, oldCanvasSize);
     if (!edges)
         return std::unexpected(errorFor<Error>(edges.error()));
-    const auto moved = movedIntegralRect(*edges, dx, dy);
-    if (!moved)
-        return std::unexpected(Error::invalidGeometry);
-    const auto clip = clipAfterMove(*moved, newCanvasSize);
+    const auto clip = movedClip(*edges, dx, dy, newCanvasSize);
     if (!clip)
         return std::unexpected(Error::invalidGeometry);
     if (!*clip)
@@ -246,10 +245,7 @@ scaledForImageResize(const ImageEditorHotspot& hotspot, double sx, double sy, QS
     const auto edges = frameEdges(hotspot.frame);
     if (!edges)
         return std::unexpected(Error::invalidGeometry);
-    const auto scaled = scaledEdges(*edges, sx, sy);
-    if (!scaled)
-        return std::unexpected(Error::invalidGeometry);
-    const auto frame = integralClip(scaled->rect(), newCanvasSize);
+    const auto frame = scaledClip(*edges, sx, sy, newCanvasSize);
     if (!frame)
         return std::unexpected(Error::invalidGeometry);
     return withFrame(hotspot, *frame);
@@ -264,10 +260,7 @@ resizedForCanvas(const ImageEditorHotspot& hotspot, double dx, double dy, QSizeF
     const auto edges = frameEdges(hotspot.frame);
     if (!edges)
         return std::unexpected(Error::invalidGeometry);
-    const auto moved = movedIntegralRect(*edges, dx, dy);
-    if (!moved)
-        return std::unexpected(Error::invalidGeometry);
-    const auto clip = clipAfterMove(*moved, newCanvasSize);
+    const auto clip = movedClip(*edges, dx, dy, newCanvasSize);
     if (!clip)
         return std::unexpected(Error::invalidGeometry);
     if (!*clip)

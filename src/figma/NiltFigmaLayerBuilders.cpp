@@ -29,8 +29,7 @@ RGBAColor colorOf(const NiltFigmaPlanColor& color) { return {color.red, color.gr
 
 bool isPositive(const std::optional<NiltFigmaPlanRect>& rect) { return rect && rect->width > 0 && rect->height > 0; }
 
-template <typename Gradient>
-std::vector<ImageEditorGradientColorStop> stopsOf(const Gradient& gradient)
+std::vector<ImageEditorGradientColorStop> stopsOf(const NiltFigmaPlanGradient& gradient)
 {
     std::vector<ImageEditorGradientColorStop> stops;
     for (const NiltFigmaPlanGradientStop& stop : gradient.colorStops)
@@ -46,25 +45,16 @@ struct GradientFill {
 
 std::optional<GradientFill> gradientFill(const NiltFigmaNodeImportItem& item)
 {
-    const auto styled = [](ImageEditorGradientFillContent content, ImageEditorGradientFillStyle style) {
-        content.style = style;
-        return content;
-    };
-    if (const auto& g = item.linearGradientFill)
-        return GradientFill{fromColorStops(stopsOf(*g), g->angle, g->scale), {g->centerX, g->centerY}, g->opacity};
-    if (const auto& g = item.radialGradientFill)
-        return GradientFill{styled(fromColorStops(stopsOf(*g), 0, g->scale), ImageEditorGradientFillStyle::radial),
-                            {g->centerX, g->centerY},
-                            g->opacity};
-    if (const auto& g = item.diamondGradientFill)
-        return GradientFill{
-            styled(fromColorStops(stopsOf(*g), g->angle, g->scale), ImageEditorGradientFillStyle::diamond),
-            {g->centerX, g->centerY},
-            g->opacity};
-    if (const auto& g = item.angleGradientFill)
-        return GradientFill{styled(fromColorStops(stopsOf(*g), g->angle, 1), ImageEditorGradientFillStyle::angle),
-                            {g->centerX, g->centerY},
-                            g->opacity};
+    using Style = ImageEditorGradientFillStyle;
+    for (const auto& [planned, style] :
+         {std::pair(&item.linearGradientFill, Style::linear), std::pair(&item.radialGradientFill, Style::radial),
+          std::pair(&item.diamondGradientFill, Style::diamond), std::pair(&item.angleGradientFill, Style::angle)}) {
+        if (const std::optional<NiltFigmaPlanGradient>& g = *planned) {
+            ImageEditorGradientFillContent content = fromColorStops(stopsOf(*g), g->angle, g->scale);
+            content.style = style;
+            return GradientFill{std::move(content), {g->centerX, g->centerY}, g->opacity};
+        }
+    }
     return std::nullopt;
 }
 

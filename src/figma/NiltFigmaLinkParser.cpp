@@ -106,39 +106,49 @@ std::optional<QString> canonicalQuery(const FigmaSelectors& selectors)
     return percentEncodedQuery(items).replace(u';', QStringLiteral("%3B"));
 }
 
-std::expected<FigmaSelectors, ParserError> normalizedSelectors(const std::optional<QString>& nodeID,
-                                                               const std::optional<QString>& startingPointNodeID,
-                                                               const std::optional<QString>& versionID,
-                                                               qint64 discardedCount)
+std::expected<FigmaSelectors, ParserError> normalizedSelectors(const FigmaSelectors& given)
 {
     FigmaSelectors selectors;
-    selectors.discardedCount = discardedCount;
-    if (nodeID) {
-        std::expected<QString, ParserError> normalized = normalizedNodeID(*nodeID);
+    selectors.discardedCount = given.discardedCount;
+    if (given.nodeID) {
+        std::expected<QString, ParserError> normalized = normalizedNodeID(*given.nodeID);
         if (!normalized)
             return fail(normalized.error());
         selectors.nodeID = std::move(*normalized);
     }
-    if (startingPointNodeID) {
-        std::expected<QString, ParserError> normalized = normalizedNodeID(*startingPointNodeID);
+    if (given.startingPointNodeID) {
+        std::expected<QString, ParserError> normalized = normalizedNodeID(*given.startingPointNodeID);
         if (!normalized)
             return fail(normalized.error());
         selectors.startingPointNodeID = std::move(*normalized);
     }
-    if (versionID) {
-        if (!isValidVersionID(*versionID))
+    if (given.versionID) {
+        if (!isValidVersionID(*given.versionID))
             return fail(ParserError::invalidVersionID);
-        selectors.versionID = *versionID;
+        selectors.versionID = *given.versionID;
     }
     return selectors;
 }
 
-// Stores a selector's value; false when the selector was given before.
-bool takeSelector(std::optional<QString>& slot, const URLComponents::QueryItem& item)
+// Stores a selector's value as given, counting an item that is none (an
+// embed link also takes the snake-case names); false when the selector was
+// given before.
+bool takeQuerySelector(FigmaSelectors& given, const URLComponents::QueryItem& item, bool takesSnakeCase)
 {
-    if (slot)
+    std::optional<QString>* slot = nullptr;
+    if (item.name == nodeIDName || (takesSnakeCase && item.name == u"node_id"))
+        slot = &given.nodeID;
+    else if (item.name == startingPointNodeIDName || (takesSnakeCase && item.name == u"starting_point_node_id"))
+        slot = &given.startingPointNodeID;
+    else if (item.name == versionIDName || (takesSnakeCase && item.name == u"version_id"))
+        slot = &given.versionID;
+    if (!slot) {
+        ++given.discardedCount;
+        return true;
+    }
+    if (*slot)
         return false;
-    slot = item.value.value_or(QString());
+    *slot = item.value.value_or(QString());
     return true;
 }
 
@@ -279,27 +289,13 @@ std::expected<void, NiltFigmaLinkParserError> validateEmbedHost(QStringView host
 std::expected<FigmaSelectors, NiltFigmaLinkParserError>
 parseSelectors(const std::vector<URLComponents::QueryItem>& items)
 {
-    std::optional<QString> nodeID;
-    std::optional<QString> startingPointNodeID;
-    std::optional<QString> versionID;
-    qint64 discarded = 0;
+    FigmaSelectors given;
+    // A repeat is refused before either value is looked at.
     for (const URLComponents::QueryItem& item : items) {
-        std::optional<QString>* slot = nullptr;
-        if (item.name == nodeIDName)
-            slot = &nodeID;
-        else if (item.name == startingPointNodeIDName)
-            slot = &startingPointNodeID;
-        else if (item.name == versionIDName)
-            slot = &versionID;
-        if (!slot) {
-            ++discarded;
-            continue;
-        }
-        // A repeat is refused before either value is looked at.
-        if (!takeSelector(*slot, item))
+        if (!takeQuerySelector(given, item, false))
             return fail(ParserError::duplicateSelector);
     }
-    return normalizedSelectors(nodeID, startingPointNodeID, versionID, discarded);
+    return normalizedSelectors(given);
 }
 
 std::expected<QString, NiltFigmaLinkParserError> normalizedNodeID(QStringView value)
@@ -334,30 +330,15 @@ std::expected<NiltFigmaLinkPreview, NiltFigmaLinkParserError> parseEmbedLink(con
         return fail(ParserError::malformedURL);
 
     std::optional<QString> innerText;
-    std::optional<QString> nodeID;
-    std::optional<QString> startingPointNodeID;
-    std::optional<QString> versionID;
-    qint64 discarded = 0;
+    FigmaSelectors given;
     for (const URLComponents::QueryItem& item : *items) {
         if (item.name == u"url") {
             if (innerText || !item.value || item.value->isEmpty())
                 return fail(ParserError::duplicateSelector);
             innerText = *item.value;
-            continue;
-        }
-        std::optional<QString>* slot = nullptr;
-        if (item.name == nodeIDName || item.name == u"node_id")
-            slot = &nodeID;
-        else if (item.name == startingPointNodeIDName || item.name == u"starting_point_node_id")
-            slot = &startingPointNodeID;
-        else if (item.name == versionIDName || item.name == u"version_id")
-            slot = &versionID;
-        if (!slot) {
-            ++discarded;
-            continue;
-        }
-        if (!takeSelector(*slot, item))
+        } else if (!takeQuerySelector(given, item, true)) {
             return fail(ParserError::duplicateSelector);
+        }
     }
     if (!innerText)
         return fail(ParserError::malformedURL);
@@ -373,8 +354,7 @@ std::expected<NiltFigmaLinkPreview, NiltFigmaLinkParserError> parseEmbedLink(con
     if (!isEmbeddable(inner->resourceType))
         return fail(ParserError::unsupportedResourceType);
 
-    std::expected<FigmaSelectors, ParserError> outer =
-        normalizedSelectors(nodeID, startingPointNodeID, versionID, discarded);
+    std::expected<FigmaSelectors, ParserError> outer = normalizedSelectors(given);
     if (!outer)
         return fail(outer.error());
     std::expected<FigmaSelectors, ParserError> merged = mergeSelectors(*inner, *outer);

@@ -114,7 +114,7 @@ void recordPaintIssues(const NiltFigmaNode& node, bool gradientsAllowed, bool im
 [[nodiscard]] std::optional<NiltFigmaPlanColor>
 solidPaintColor(const std::optional<std::vector<NiltFigmaPaint>>& paints);
 
-// What the four gradient records share.
+// What every gradient kind takes of its paint's stops.
 struct ResolvedGradientStops {
     NiltFigmaPlanColor startColor;
     NiltFigmaPlanColor endColor;
@@ -127,16 +127,16 @@ struct ResolvedGradientStops {
 [[nodiscard]] std::optional<ResolvedGradientStops> resolveGradientStops(const NiltFigmaPaint& paint);
 
 // Each builder reads the first visible fill of its type only.
-[[nodiscard]] std::optional<NiltFigmaPlanLinearGradient>
+[[nodiscard]] std::optional<NiltFigmaPlanGradient>
 linearGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills,
                const std::optional<NiltFigmaRectangle>& bounds);
-[[nodiscard]] std::optional<NiltFigmaPlanRadialGradient>
+[[nodiscard]] std::optional<NiltFigmaPlanGradient>
 radialGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills,
                const std::optional<NiltFigmaRectangle>& bounds);
-[[nodiscard]] std::optional<NiltFigmaPlanDiamondGradient>
+[[nodiscard]] std::optional<NiltFigmaPlanGradient>
 diamondGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills,
                 const std::optional<NiltFigmaRectangle>& bounds);
-[[nodiscard]] std::optional<NiltFigmaPlanAngleGradient>
+[[nodiscard]] std::optional<NiltFigmaPlanGradient>
 angleGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills, const std::optional<NiltFigmaRectangle>& bounds);
 
 // The filter values that are present, exposure first and shadows last.

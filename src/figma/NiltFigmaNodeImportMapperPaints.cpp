@@ -100,6 +100,33 @@ std::optional<double> roundScale(const Handles& h)
     return std::isfinite(scale) ? std::optional(std::clamp(scale, 0.25, 4.0)) : std::nullopt;
 }
 
+// The first visible fill of `type` with its handles and stops, when both
+// can be read.
+struct GradientPaint {
+    Handles h;
+    ResolvedGradientStops stops;
+};
+
+std::optional<GradientPaint> gradientPaint(const std::optional<std::vector<NiltFigmaPaint>>& fills,
+                                           const std::optional<NiltFigmaRectangle>& bounds, const char* type)
+{
+    const NiltFigmaPaint* paint = topVisibleOfType(fills, type);
+    if (!paint)
+        return std::nullopt;
+    std::optional<Handles> h = handlesOf(*paint, bounds);
+    std::optional<ResolvedGradientStops> stops = resolveGradientStops(*paint);
+    if (!h || !stops)
+        return std::nullopt;
+    return GradientPaint{*h, std::move(*stops)};
+}
+
+NiltFigmaPlanGradient plannedGradient(const ResolvedGradientStops& stops, double angle, double scale, double centerX,
+                                      double centerY)
+{
+    return {stops.startColor,       stops.endColor,         angle,         scale,
+            clampedCenter(centerX), clampedCenter(centerY), stops.opacity, stops.colorStops};
+}
+
 bool fitsGradientRules(const NiltFigmaPaint& paint, const std::optional<NiltFigmaRectangle>& bounds)
 {
     if (!isUnit(paint.opacity.value_or(1)) || !paint.gradientStops)
@@ -285,85 +312,59 @@ std::optional<ResolvedGradientStops> resolveGradientStops(const NiltFigmaPaint& 
     return resolved;
 }
 
-std::optional<NiltFigmaPlanLinearGradient> linearGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills,
-                                                          const std::optional<NiltFigmaRectangle>& bounds)
+std::optional<NiltFigmaPlanGradient> linearGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills,
+                                                    const std::optional<NiltFigmaRectangle>& bounds)
 {
-    const NiltFigmaPaint* paint = topVisibleOfType(fills, "GRADIENT_LINEAR");
-    if (!paint)
+    const std::optional<GradientPaint> paint = gradientPaint(fills, bounds, "GRADIENT_LINEAR");
+    if (!paint || !std::isfinite(paint->h.r1) || !(paint->h.r1 > degenerateHandleLength))
         return std::nullopt;
-    const std::optional<Handles> h = handlesOf(*paint, bounds);
-    const std::optional<ResolvedGradientStops> stops = resolveGradientStops(*paint);
-    if (!h || !stops || !std::isfinite(h->r1) || !(h->r1 > degenerateHandleLength))
-        return std::nullopt;
-    const double radians = std::atan2(h->d1y, h->d1x);
+    const Handles& h = paint->h;
+    const double radians = std::atan2(h.d1y, h.d1x);
     const double angle = degrees(radians);
-    const double scale = h->r1 / (h->height * std::abs(std::sin(radians)) + h->width * std::abs(std::cos(radians)));
+    const double scale = h.r1 / (h.height * std::abs(std::sin(radians)) + h.width * std::abs(std::cos(radians)));
     if (!std::isfinite(angle) || !std::isfinite(scale))
         return std::nullopt;
-    return NiltFigmaPlanLinearGradient{stops->startColor,
-                                       stops->endColor,
-                                       angle,
-                                       std::clamp(scale, 0.25, 4.0),
-                                       clampedCenter((h->h0.x + h->h1.x) / 2),
-                                       clampedCenter((h->h0.y + h->h1.y) / 2),
-                                       stops->opacity,
-                                       stops->colorStops};
+    return plannedGradient(paint->stops, angle, std::clamp(scale, 0.25, 4.0), (h.h0.x + h.h1.x) / 2,
+                           (h.h0.y + h.h1.y) / 2);
 }
 
-std::optional<NiltFigmaPlanRadialGradient> radialGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills,
-                                                          const std::optional<NiltFigmaRectangle>& bounds)
+std::optional<NiltFigmaPlanGradient> radialGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills,
+                                                    const std::optional<NiltFigmaRectangle>& bounds)
 {
-    const NiltFigmaPaint* paint = topVisibleOfType(fills, "GRADIENT_RADIAL");
-    if (!paint)
+    const std::optional<GradientPaint> paint = gradientPaint(fills, bounds, "GRADIENT_RADIAL");
+    if (!paint || !isRoundFrame(paint->h))
         return std::nullopt;
-    const std::optional<Handles> h = handlesOf(*paint, bounds);
-    const std::optional<ResolvedGradientStops> stops = resolveGradientStops(*paint);
-    if (!h || !stops || !isRoundFrame(*h))
-        return std::nullopt;
-    const std::optional<double> scale = roundScale(*h);
+    const std::optional<double> scale = roundScale(paint->h);
     if (!scale)
         return std::nullopt;
-    return NiltFigmaPlanRadialGradient{stops->startColor,      stops->endColor,        *scale,
-                                       clampedCenter(h->h0.x), clampedCenter(h->h0.y), stops->opacity,
-                                       stops->colorStops};
+    return plannedGradient(paint->stops, 0, *scale, paint->h.h0.x, paint->h.h0.y);
 }
 
-std::optional<NiltFigmaPlanDiamondGradient> diamondGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills,
-                                                            const std::optional<NiltFigmaRectangle>& bounds)
+std::optional<NiltFigmaPlanGradient> diamondGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills,
+                                                     const std::optional<NiltFigmaRectangle>& bounds)
 {
-    const NiltFigmaPaint* paint = topVisibleOfType(fills, "GRADIENT_DIAMOND");
-    if (!paint)
+    const std::optional<GradientPaint> paint = gradientPaint(fills, bounds, "GRADIENT_DIAMOND");
+    if (!paint || !isRoundFrame(paint->h))
         return std::nullopt;
-    const std::optional<Handles> h = handlesOf(*paint, bounds);
-    const std::optional<ResolvedGradientStops> stops = resolveGradientStops(*paint);
-    if (!h || !stops || !isRoundFrame(*h))
-        return std::nullopt;
-    const std::optional<double> scale = roundScale(*h);
-    const double angle = degrees(std::atan2(h->d1y, h->d1x));
+    const std::optional<double> scale = roundScale(paint->h);
+    const double angle = degrees(std::atan2(paint->h.d1y, paint->h.d1x));
     if (!scale || !std::isfinite(angle))
         return std::nullopt;
-    return NiltFigmaPlanDiamondGradient{
-        stops->startColor,      stops->endColor,        angle,          *scale,
-        clampedCenter(h->h0.x), clampedCenter(h->h0.y), stops->opacity, stops->colorStops};
+    return plannedGradient(paint->stops, angle, *scale, paint->h.h0.x, paint->h.h0.y);
 }
 
-std::optional<NiltFigmaPlanAngleGradient> angleGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills,
-                                                        const std::optional<NiltFigmaRectangle>& bounds)
+std::optional<NiltFigmaPlanGradient> angleGradient(const std::optional<std::vector<NiltFigmaPaint>>& fills,
+                                                   const std::optional<NiltFigmaRectangle>& bounds)
 {
-    const NiltFigmaPaint* paint = topVisibleOfType(fills, "GRADIENT_ANGULAR");
-    if (!paint)
+    const std::optional<GradientPaint> paint = gradientPaint(fills, bounds, "GRADIENT_ANGULAR");
+    if (!paint || !isRoundFrame(paint->h))
         return std::nullopt;
-    const std::optional<Handles> h = handlesOf(*paint, bounds);
-    const std::optional<ResolvedGradientStops> stops = resolveGradientStops(*paint);
+    const Handles& h = paint->h;
+    const double angle = degrees(std::atan2(h.d1y, h.d1x));
     // A mirrored handle frame would turn the sweep the other way.
-    if (!h || !stops || !isRoundFrame(*h) || !(h->d1x * h->d2y - h->d1y * h->d2x > 0))
+    if (!(h.d1x * h.d2y - h.d1y * h.d2x > 0) || !std::isfinite(angle))
         return std::nullopt;
-    const double angle = degrees(std::atan2(h->d1y, h->d1x));
-    if (!std::isfinite(angle))
-        return std::nullopt;
-    return NiltFigmaPlanAngleGradient{stops->startColor,      stops->endColor,        angle,
-                                      clampedCenter(h->h0.x), clampedCenter(h->h0.y), stops->opacity,
-                                      stops->colorStops};
+    return plannedGradient(paint->stops, angle, 1, h.h0.x, h.h0.y);
 }
 
 std::vector<double> presentFilterValues(const NiltFigmaImageFilters& filters)

@@ -164,8 +164,10 @@ struct NiltFigmaPlanCornerRadii {
     friend bool operator==(const NiltFigmaPlanCornerRadii&, const NiltFigmaPlanCornerRadii&) = default;
 };
 
-// Gradients: angles in degrees, centres in the node's normalised space.
-struct NiltFigmaPlanLinearGradient {
+// A gradient of any kind: angles in degrees, centres in the node's
+// normalised space. A radial gradient has no angle and an angle gradient no
+// scale: theirs stay at the defaults.
+struct NiltFigmaPlanGradient {
     NiltFigmaPlanColor startColor;
     NiltFigmaPlanColor endColor;
     double angle = 0;
@@ -174,41 +176,7 @@ struct NiltFigmaPlanLinearGradient {
     double centerY = 0.5;
     double opacity = 1;
     std::vector<NiltFigmaPlanGradientStop> colorStops;
-    friend bool operator==(const NiltFigmaPlanLinearGradient&, const NiltFigmaPlanLinearGradient&) = default;
-};
-
-struct NiltFigmaPlanRadialGradient {
-    NiltFigmaPlanColor startColor;
-    NiltFigmaPlanColor endColor;
-    double scale = 1;
-    double centerX = 0.5;
-    double centerY = 0.5;
-    double opacity = 1;
-    std::vector<NiltFigmaPlanGradientStop> colorStops;
-    friend bool operator==(const NiltFigmaPlanRadialGradient&, const NiltFigmaPlanRadialGradient&) = default;
-};
-
-struct NiltFigmaPlanDiamondGradient {
-    NiltFigmaPlanColor startColor;
-    NiltFigmaPlanColor endColor;
-    double angle = 0;
-    double scale = 1;
-    double centerX = 0.5;
-    double centerY = 0.5;
-    double opacity = 1;
-    std::vector<NiltFigmaPlanGradientStop> colorStops;
-    friend bool operator==(const NiltFigmaPlanDiamondGradient&, const NiltFigmaPlanDiamondGradient&) = default;
-};
-
-struct NiltFigmaPlanAngleGradient {
-    NiltFigmaPlanColor startColor;
-    NiltFigmaPlanColor endColor;
-    double angle = 0;
-    double centerX = 0.5;
-    double centerY = 0.5;
-    double opacity = 1;
-    std::vector<NiltFigmaPlanGradientStop> colorStops;
-    friend bool operator==(const NiltFigmaPlanAngleGradient&, const NiltFigmaPlanAngleGradient&) = default;
+    friend bool operator==(const NiltFigmaPlanGradient&, const NiltFigmaPlanGradient&) = default;
 };
 
 struct NiltFigmaPlanText {
@@ -270,10 +238,10 @@ struct NiltFigmaNodeImportItem {
     // An ImageEditorBlendMode name.
     std::optional<QString> blendMode;
     std::optional<NiltFigmaPlanColor> solidFill;
-    std::optional<NiltFigmaPlanLinearGradient> linearGradientFill;
-    std::optional<NiltFigmaPlanRadialGradient> radialGradientFill;
-    std::optional<NiltFigmaPlanDiamondGradient> diamondGradientFill;
-    std::optional<NiltFigmaPlanAngleGradient> angleGradientFill;
+    std::optional<NiltFigmaPlanGradient> linearGradientFill;
+    std::optional<NiltFigmaPlanGradient> radialGradientFill;
+    std::optional<NiltFigmaPlanGradient> diamondGradientFill;
+    std::optional<NiltFigmaPlanGradient> angleGradientFill;
     std::optional<NiltFigmaPlanColor> solidStroke;
     std::optional<double> strokeWeight;
     // The stroke names as the service sent them.

@@ -6,6 +6,7 @@
 #include "vector/ImageEditorPathSelection.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/ImageEditorSelectionMode.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "editor/components/NiltLeftSidebarTab.h"
@@ -50,16 +51,11 @@ ImageEditorSelectionCursorMode cursorMode(ImageEditorSelectionMode mode)
     return ImageEditorSelectionCursorMode::replace;
 }
 
-// Shift adds, Option subtracts, both intersect; otherwise the default.
+// The held keys read as the canvas drag reads the modifiers.
 ImageEditorSelectionMode modeOfKeys(bool shift, bool option, ImageEditorSelectionMode fallback)
 {
-    if (shift && option)
-        return ImageEditorSelectionMode::intersect;
-    if (shift)
-        return ImageEditorSelectionMode::add;
-    if (option)
-        return ImageEditorSelectionMode::subtract;
-    return fallback;
+    return selectionModeFromModifierFlags(
+        Qt::KeyboardModifiers().setFlag(Qt::ShiftModifier, shift).setFlag(Qt::AltModifier, option), fallback);
 }
 
 Choice moveCursor(bool duplicate) { return Choice::withFlag(Kind::moveTool, duplicate); }

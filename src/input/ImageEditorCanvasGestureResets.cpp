@@ -39,6 +39,33 @@ bool beginPointerSequence(ImageEditorViewState& state, bool isPen, bool clearsPa
     return true;
 }
 
+void cancelPenAnchorConversionGesture(ImageEditorViewState& state)
+{
+    if (!state.isPenAnchorConversionGestureActive)
+        return;
+    state.isPathAnchorDragCancelled = true;
+    resetPenAnchorConversionGesture(state);
+}
+
+void clearPatchGesture(ImageEditorViewState& state)
+{
+    state.patchPreviewImage.reset();
+    state.patchRawDragEnd.reset();
+    state.patchDragConstraintAxis.reset();
+    state.isDrawingPatchSelection = false;
+    state.isPatchGestureBlocked = false;
+    state.lastPatchPreviewUpdateTime = 0;
+}
+
+void clearStrokeLatches(ImageEditorViewState& state)
+{
+    state.isTemporaryEyedropperGestureActive = false;
+    state.eyedropperGestureTarget.reset();
+    state.eyedropperSamplingRing.reset();
+    state.isEraserHistoryGestureActive = false;
+    state.activeBrushPressure.reset();
+}
+
 void clearColorSamplerDrag(ImageEditorViewState& state)
 {
     state.colorSamplerDrag.reset();
@@ -58,21 +85,12 @@ void applyCommonReset(ImageEditorViewState& state)
 {
     state.dragPoints.clear();
     state.brushStrokeSamples.clear();
-    state.isTemporaryEyedropperGestureActive = false;
-    state.eyedropperGestureTarget.reset();
-    state.eyedropperSamplingRing.reset();
-    state.isEraserHistoryGestureActive = false;
-    state.activeBrushPressure.reset();
+    clearStrokeLatches(state);
     state.paintAirbrushStroke.reset();
     state.toneAirbrushStroke.reset();
     state.dragStart.reset();
     state.dragEnd.reset();
-    state.patchPreviewImage.reset();
-    state.patchRawDragEnd.reset();
-    state.patchDragConstraintAxis.reset();
-    state.isDrawingPatchSelection = false;
-    state.isPatchGestureBlocked = false;
-    state.lastPatchPreviewUpdateTime = 0;
+    clearPatchGesture(state);
     state.lastPanTranslation = QSizeF(0, 0);
     state.lastMoveTranslation = QSizeF(0, 0);
     state.objectMoveAxisLock.reset();
@@ -119,10 +137,7 @@ void resetForLeftSidebarTabChange(ImageEditorViewState& state, NiltLeftSidebarTa
 {
     state.activeBrushPressure.reset();
     state.activeBrushTilt.reset();
-    if (state.isPenAnchorConversionGestureActive) {
-        state.isPathAnchorDragCancelled = true;
-        resetPenAnchorConversionGesture(state);
-    }
+    cancelPenAnchorConversionGesture(state);
     if (newTab == NiltLeftSidebarTab::components) {
         clearCropInteraction(state);
         clearColorSamplerDrag(state);

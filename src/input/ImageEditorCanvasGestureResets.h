@@ -21,6 +21,13 @@ void resetPenAnchorConversionGesture(ImageEditorViewState& state);
 // Answers whether any field changed, so a press that finds them at rest
 // (every brush stroke) need not announce a change.
 bool beginPointerSequence(ImageEditorViewState& state, bool isPen, bool clearsPathAnchorCancel);
+// A running anchor conversion, forgotten, with its anchor drag marked
+// cancelled.
+void cancelPenAnchorConversionGesture(ImageEditorViewState& state);
+// The patch tool's drag and its preview.
+void clearPatchGesture(ImageEditorViewState& state);
+// The temporary eyedropper and a stroke's eraser and pressure latches.
+void clearStrokeLatches(ImageEditorViewState& state);
 // A colour sampler move or removal, forgotten.
 void clearColorSamplerDrag(ImageEditorViewState& state);
 // The pending crop rectangle and its handle drag.

@@ -8,6 +8,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorShapePointMapping.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerTargetQueries.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
@@ -102,12 +103,7 @@ bool hasClosedVectorMask(const ImageEditorLayer& layer)
 
 std::set<QUuid> targetedLayerIDs(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
-    if (!document.selectedLayerIDs.empty())
-        return document.selectedLayerIDs;
-    if (document.selectedLayerID)
-        return {*document.selectedLayerID};
-    return {};
+    return selectedOrActiveLayerIDs(viewModel.document.get());
 }
 
 std::vector<qsizetype> rasterizeCandidateIndices(const ImageEditorViewModel& viewModel, Target target,

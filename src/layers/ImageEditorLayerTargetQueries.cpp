@@ -34,8 +34,18 @@ bool hasClippingBase(const ImageEditorDocument& document, qsizetype index)
     return document.hasClippingBaseBelow(index, document.layers[std::size_t(index)].groupID);
 }
 
-// The selection set, or the active layer alone when the set is empty.
-std::set<QUuid> layerMaskTargets(const ImageEditorDocument& document)
+std::vector<qsizetype> layerMaskIndices(const ImageEditorViewModel& viewModel, bool withMask)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::set<QUuid> targets = selectedOrActiveLayerIDs(document);
+    return indicesWhere(document, targets, [&](qsizetype, const ImageEditorLayer& layer) {
+        return !document.isLayerLockedInHierarchy(layer) && layer.mask.has_value() == withMask;
+    });
+}
+
+} // namespace
+
+std::set<QUuid> selectedOrActiveLayerIDs(const ImageEditorDocument& document)
 {
     if (!document.selectedLayerIDs.empty())
         return document.selectedLayerIDs;
@@ -43,17 +53,6 @@ std::set<QUuid> layerMaskTargets(const ImageEditorDocument& document)
         return {*document.selectedLayerID};
     return {};
 }
-
-std::vector<qsizetype> layerMaskIndices(const ImageEditorViewModel& viewModel, bool withMask)
-{
-    const ImageEditorDocument& document = viewModel.document.get();
-    const std::set<QUuid> targets = layerMaskTargets(document);
-    return indicesWhere(document, targets, [&](qsizetype, const ImageEditorLayer& layer) {
-        return !document.isLayerLockedInHierarchy(layer) && layer.mask.has_value() == withMask;
-    });
-}
-
-} // namespace
 
 std::optional<ImageEditorLayerLabelColor> activeLayerLabelColor(const ImageEditorViewModel& viewModel)
 {

@@ -12,11 +12,15 @@
 namespace nilt {
 
 class ImageEditorViewModel;
+struct ImageEditorDocument;
 
 // What the label-colour, clipping-mask and layer-mask commands would act on.
 // Index lists are ascending indices into the document's layers. The lock
 // test is the full lock of the layer or an enclosing group; pixel and
 // position locks do not block these commands.
+
+// The selection set, or the active layer alone when the set is empty.
+[[nodiscard]] std::set<QUuid> selectedOrActiveLayerIDs(const ImageEditorDocument& document);
 
 enum class ImageEditorClippingMaskSelectionState { off, on, mixed };
 enum class ImageEditorLayerClippingMaskContextAction { create, release };

@@ -6,6 +6,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorTransformContentFrames.h"
 #include "editor/layers/ImageEditorShapePointMapping.h"
+#include "layers/ImageEditorLayerTargetQueries.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 #include "platform/L10n.h"
 
@@ -37,15 +38,6 @@ std::optional<PlatformImage> croppedMask(const PlatformImage& mask, const QRectF
     if (!cropped)
         return std::nullopt;
     return bitmapBackedCopy(*cropped);
-}
-
-std::set<QUuid> trimIDs(const ImageEditorDocument& document)
-{
-    if (!document.selectedLayerIDs.empty())
-        return document.selectedLayerIDs;
-    if (document.selectedLayerID)
-        return {*document.selectedLayerID};
-    return {};
 }
 
 } // namespace
@@ -118,7 +110,7 @@ bool trimTransparentPixelsOfSelectedLayers(ImageEditorViewModel& viewModel)
 {
     viewModel.finishLiveTransactions();
     const std::optional<std::map<QUuid, QRectF>> plan =
-        trimTransparentPixelsPlan(viewModel, trimIDs(viewModel.document.get()));
+        trimTransparentPixelsPlan(viewModel, selectedOrActiveLayerIDs(viewModel.document.get()));
     if (!plan)
         return false;
     const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;

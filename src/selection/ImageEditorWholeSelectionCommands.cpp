@@ -9,6 +9,7 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
+#include "layers/ImageEditorLayerTargetQueries.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "pixels/ImageEditorPixelEquality.h"
 #include "platform/L10n.h"
@@ -44,15 +45,6 @@ void replaceSelection(ImageEditorViewModel& viewModel, const ImageEditorSelectio
     viewModel.document.modify([&candidate](ImageEditorDocument& changed) { changed.selection = candidate; });
     edit.commit(L10n::string(QString::fromLatin1(historyKey)));
     setStatus(viewModel, statusKey);
-}
-
-std::set<QUuid> transparencyTargetIDs(const ImageEditorDocument& document)
-{
-    if (!document.selectedLayerIDs.empty())
-        return document.selectedLayerIDs;
-    if (document.selectedLayerID)
-        return {*document.selectedLayerID};
-    return {};
 }
 
 } // namespace
@@ -248,7 +240,7 @@ namespace {
 template <typename Visit>
 void visitLayerTransparencySelections(ImageEditorViewModel& viewModel, std::optional<int> threshold, Visit visit)
 {
-    const std::set<QUuid> targets = transparencyTargetIDs(viewModel.document.get());
+    const std::set<QUuid> targets = selectedOrActiveLayerIDs(viewModel.document.get());
     const qsizetype count = qsizetype(viewModel.document.get().layers.size());
     for (qsizetype index = 0; index < count; ++index) {
         const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(index)];
@@ -315,7 +307,7 @@ bool isLayerTransparencySelectionAvailable(ImageEditorViewModel& viewModel)
         // One layer with selectable pixels is enough, and finding one needs
         // no outline: the first pixel past the threshold answers.
         const ImageEditorDocument& document = viewModel.document.get();
-        const std::set<QUuid> targets = transparencyTargetIDs(document);
+        const std::set<QUuid> targets = selectedOrActiveLayerIDs(document);
         const int threshold = transparencySelectionThreshold(std::nullopt);
         bool found = false;
         for (qsizetype index = 0; index < qsizetype(document.layers.size()) && !found; ++index) {

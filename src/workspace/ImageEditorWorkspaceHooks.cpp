@@ -9,6 +9,7 @@
 #include "editor/paint/ImageEditorGradientOverlayEdits.h"
 #include "figma/ImageEditorSelectedLayerFigmaQueries.h"
 #include "canvas/crop/ImageEditorCanvasCrop.h"
+#include "input/ImageEditorCanvasGestureResets.h"
 #include "input/ImageEditorCanvasGestureState.h"
 #include "layers/ImageEditorLayerEditingState.h"
 #include "paint/ImageEditorStylusToolOverride.h"
@@ -169,28 +170,18 @@ bool canRunHiddenShortcut(const ImageEditorViewModel& viewModel, bool isTextInpu
 
 void endPenAnchorConversionGesture(ImageEditorViewState& state)
 {
-    state.isPenAnchorConversionGestureActive = false;
-    state.penAnchorConversionAction.reset();
-    state.penAnchorConversionTarget.reset();
-    state.isPenAnchorConversionGestureBlocked = false;
+    ImageEditorCanvasGestureResets::resetPenAnchorConversionGesture(state);
 }
 
 void resetForToolChange(ImageEditorViewState& state, ImageEditorTool newTool)
 {
-    if (state.isPenAnchorConversionGestureActive) {
-        state.isPathAnchorDragCancelled = true;
-        endPenAnchorConversionGesture(state);
-    }
+    namespace Resets = ImageEditorCanvasGestureResets;
+    Resets::cancelPenAnchorConversionGesture(state);
     state.penAnchorDeletionGestureState = ImageEditorPenAnchorDeletionState::none;
     if (newTool != ImageEditorTool::marquee)
         state.isMarqueeShapeMenuPresented = false;
 
-    state.patchPreviewImage.reset();
-    state.patchRawDragEnd.reset();
-    state.patchDragConstraintAxis.reset();
-    state.isDrawingPatchSelection = false;
-    state.isPatchGestureBlocked = false;
-    state.lastPatchPreviewUpdateTime = 0;
+    Resets::clearPatchGesture(state);
 
     state.dragStart.reset();
     state.dragEnd.reset();
@@ -199,11 +190,7 @@ void resetForToolChange(ImageEditorViewState& state, ImageEditorTool newTool)
     state.dragPoints.clear();
     state.brushStrokeSamples.clear();
 
-    state.isTemporaryEyedropperGestureActive = false;
-    state.eyedropperGestureTarget.reset();
-    state.eyedropperSamplingRing.reset();
-    state.isEraserHistoryGestureActive = false;
-    state.activeBrushPressure.reset();
+    Resets::clearStrokeLatches(state);
     state.activeBrushTilt.reset();
 
     state.paintAirbrushStroke = ImageEditorToneAirbrushStroke();

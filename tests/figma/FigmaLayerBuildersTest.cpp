@@ -147,12 +147,12 @@ TEST(FigmaLayerBuilders, MapsStrokesGradientsAndCorners)
     EXPECT_EQ(content.fillColor, RGBAColor::clear());
     EXPECT_DOUBLE_EQ(content.fillOpacity, 0);
 
-    item.radialGradientFill = NiltFigmaPlanRadialGradient{.centerX = 0.1, .opacity = 0.3};
-    item.linearGradientFill = NiltFigmaPlanLinearGradient{.angle = 90,
-                                                          .centerX = 0.25,
-                                                          .centerY = 0.75,
-                                                          .opacity = 0.6,
-                                                          .colorStops = {{0, {1, 0, 0, 1}}, {1, {0, 0, 1, 1}}}};
+    item.radialGradientFill = NiltFigmaPlanGradient{.centerX = 0.1, .opacity = 0.3};
+    item.linearGradientFill = NiltFigmaPlanGradient{.angle = 90,
+                                                    .centerX = 0.25,
+                                                    .centerY = 0.75,
+                                                    .opacity = 0.6,
+                                                    .colorStops = {{0, {1, 0, 0, 1}}, {1, {0, 0, 1, 1}}}};
     content = makeShapeContent(item, ImageEditorShapeKind::rectangle, 1);
     ASSERT_TRUE(content.fillGradient);
     EXPECT_EQ(content.fillGradient->style, ImageEditorGradientFillStyle::linear);
@@ -161,6 +161,40 @@ TEST(FigmaLayerBuilders, MapsStrokesGradientsAndCorners)
     item.linearGradientFill.reset();
     content = makeShapeContent(item, ImageEditorShapeKind::rectangle, 1);
     EXPECT_EQ(content.fillGradient->style, ImageEditorGradientFillStyle::radial);
+}
+
+// Every gradient kind lands in its own style with the angle, scale, centre
+// and opacity it was planned with.
+TEST(FigmaLayerBuilders, EachGradientKindKeepsItsStyleAndGeometry)
+{
+    using Style = ImageEditorGradientFillStyle;
+    const struct {
+        std::optional<NiltFigmaPlanGradient> NiltFigmaNodeImportItem::*field;
+        Style style;
+        double angle;
+        double scale;
+    } cases[] = {
+        {&NiltFigmaNodeImportItem::linearGradientFill, Style::linear, 30, 2},
+        {&NiltFigmaNodeImportItem::radialGradientFill, Style::radial, 0, 0.5},
+        {&NiltFigmaNodeImportItem::diamondGradientFill, Style::diamond, -45, 3},
+        {&NiltFigmaNodeImportItem::angleGradientFill, Style::angle, 120, 1},
+    };
+    for (const auto& c : cases) {
+        auto item = itemOf(NiltFigmaNodeTargetKind::rectangle);
+        item.*c.field = NiltFigmaPlanGradient{.angle = c.angle,
+                                              .scale = c.scale,
+                                              .centerX = 0.2,
+                                              .centerY = 0.9,
+                                              .opacity = 0.4,
+                                              .colorStops = {{0, {1, 0, 0, 1}}, {1, {0, 0, 1, 1}}}};
+        const ImageEditorShapeContent content = makeShapeContent(item, ImageEditorShapeKind::rectangle, 1);
+        ASSERT_TRUE(content.fillGradient);
+        EXPECT_EQ(content.fillGradient->style, c.style);
+        EXPECT_DOUBLE_EQ(content.fillGradient->angle, c.angle);
+        EXPECT_DOUBLE_EQ(content.fillGradient->scale, c.scale);
+        EXPECT_EQ(content.fillGradientCenter, QPointF(0.2, 0.9));
+        EXPECT_DOUBLE_EQ(content.fillOpacity, 0.4);
+    }
 }
 
 // The node's box is the outline: a stroke across or outside it widens the

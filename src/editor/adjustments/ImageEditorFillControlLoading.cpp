@@ -29,16 +29,21 @@ void loadPatternFillControlsFromSelectedLayer(ImageEditorViewModel& viewModel)
     const std::optional<ImageEditorPatternFillContent> fill = layer ? layer->patternFill() : std::nullopt;
     if (!fill)
         return;
-    const ImageEditorPatternFillContent content = normalized(*fill);
+    loadPatternFillControls(viewModel, *fill);
+}
+
+void loadPatternFillControls(ImageEditorViewModel& viewModel, const ImageEditorPatternFillContent& content)
+{
+    const ImageEditorPatternFillContent n = normalized(content);
     ImageEditorFillControlsState& controls = viewModel.fillControls;
-    controls.selectedPatternFillKind = content.kind;
-    controls.patternFillRed = content.red;
-    controls.patternFillGreen = content.green;
-    controls.patternFillBlue = content.blue;
-    controls.patternFillOpacity = content.opacity;
-    controls.patternFillScale = content.scale;
-    controls.patternFillOffsetX = content.offsetX;
-    controls.patternFillOffsetY = content.offsetY;
+    controls.selectedPatternFillKind = n.kind;
+    controls.patternFillRed = n.red;
+    controls.patternFillGreen = n.green;
+    controls.patternFillBlue = n.blue;
+    controls.patternFillOpacity = n.opacity;
+    controls.patternFillScale = n.scale;
+    controls.patternFillOffsetX = n.offsetX;
+    controls.patternFillOffsetY = n.offsetY;
 }
 
 void loadGradientFillControlsFromSelectedLayer(ImageEditorViewModel& viewModel)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/adjustments/ImageEditorGradientFillContent.h"
+#include "document/adjustments/ImageEditorPatternFillContent.h"
 
 namespace nilt {
 
@@ -17,6 +18,7 @@ void loadSolidColorFillControlsFromSelectedLayer(ImageEditorViewModel& viewModel
 // parts without a control (repeat mode, axis scales, angle, flips) are not
 // loaded.
 void loadPatternFillControlsFromSelectedLayer(ImageEditorViewModel& viewModel);
+void loadPatternFillControls(ImageEditorViewModel& viewModel, const ImageEditorPatternFillContent& content);
 void loadGradientFillControlsFromSelectedLayer(ImageEditorViewModel& viewModel);
 // Preset, style, reverse, dither, angle, scale and the resolved stops of the
 // normalised content; the start and end colours then follow the stops.

@@ -71,6 +71,13 @@ std::optional<std::pair<std::vector<QString>, std::optional<QString>>> colorFunc
     return std::pair(std::vector<QString>(components.begin(), components.end()), alpha);
 }
 
+// The alpha of rgb() or hsl(): 1 when none is given, nothing when the one
+// given is no opacity.
+std::optional<double> colorFunctionAlpha(const std::optional<QString>& given)
+{
+    return given ? parseOpacity(*given) : std::optional(1.0);
+}
+
 std::optional<double> percentage(const QString& text)
 {
     if (!text.endsWith(u'%'))
@@ -106,15 +113,9 @@ std::optional<Paint> parseHSLColor(const QString& text, bool hasAlpha)
         hue = parseNumber(hueText);
     const auto saturation = percentage(arguments->first[1]);
     const auto lightness = percentage(arguments->first[2]);
-    if (!hue || !std::isfinite(*hue) || !saturation || !lightness)
+    const std::optional<double> alpha = colorFunctionAlpha(arguments->second);
+    if (!hue || !std::isfinite(*hue) || !saturation || !lightness || !alpha)
         return std::nullopt;
-    double alpha = 1;
-    if (arguments->second) {
-        const auto parsed = parseOpacity(*arguments->second);
-        if (!parsed)
-            return std::nullopt;
-        alpha = *parsed;
-    }
     double h = std::fmod(*hue, 360.0);
     if (h < 0)
         h += 360;
@@ -135,7 +136,7 @@ std::optional<Paint> parseHSLColor(const QString& text, bool hasAlpha)
     else
         r = chroma, b = x;
     const double m = *lightness - chroma / 2;
-    return Paint{RGBAColor{r + m, g + m, b + m, 1}, alpha};
+    return Paint{RGBAColor{r + m, g + m, b + m, 1}, *alpha};
 }
 
 } // namespace
@@ -188,14 +189,10 @@ std::optional<Paint> parseColor(const QString& text)
                 components[i] = *number / 255;
             }
         }
-        double alpha = 1;
-        if (arguments->second) {
-            const auto parsed = parseOpacity(*arguments->second);
-            if (!parsed)
-                return std::nullopt;
-            alpha = *parsed;
-        }
-        return Paint{RGBAColor{components[0], components[1], components[2], 1}, alpha};
+        const std::optional<double> alpha = colorFunctionAlpha(arguments->second);
+        if (!alpha)
+            return std::nullopt;
+        return Paint{RGBAColor{components[0], components[1], components[2], 1}, *alpha};
     }
     if (value.startsWith(u"hsl(") || value.startsWith(u"hsla("))
         return parseHSLColor(value, value.startsWith(u"hsla("));

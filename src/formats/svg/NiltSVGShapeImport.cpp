@@ -22,6 +22,27 @@ std::optional<double> lengthAttribute(const Element& element, const QString& nam
     return parseLength(*text);
 }
 
+// The presentation's paints and stroke style on a shape of `kind`, its
+// stroke centred on the outline.
+ImageEditorShapeContent presentedContent(ImageEditorShapeKind kind, double fillOpacity, double strokeWidth,
+                                         double strokeOpacity, const Presentation& presentation)
+{
+    ImageEditorShapeContent content;
+    content.kind = kind;
+    content.fillColor = presentation.fill.color;
+    content.fillOpacity = fillOpacity;
+    content.strokeColor = presentation.stroke.color;
+    content.strokeWidth = strokeWidth;
+    content.strokeOpacity = strokeOpacity;
+    content.strokePosition = ImageEditorStrokePosition::center;
+    content.strokeCap = presentation.strokeCap;
+    content.strokeJoin = presentation.strokeJoin;
+    content.strokeMiterLimit = presentation.strokeMiterLimit;
+    content.strokeDashPattern = presentation.strokeDashPattern;
+    content.strokeDashOffset = presentation.strokeDashOffset;
+    return content;
+}
+
 // `topLeft`, `width` and `height` are the outline's, scaled; the frame holds
 // the centred stroke around it.
 std::optional<NiltEditableSVGImport> parametricShape(ImageEditorShapeKind kind, QPointF topLeft, double width,
@@ -39,19 +60,9 @@ std::optional<NiltEditableSVGImport> parametricShape(ImageEditorShapeKind kind, 
     if (!std::isfinite(size.width()) || !std::isfinite(size.height()) || !(size.width() > 0) || !(size.height() > 0))
         return std::nullopt;
 
-    ImageEditorShapeContent content;
-    content.kind = kind;
-    content.fillColor = presentation.fill.color;
-    content.fillOpacity = presentation.fillOpacity;
-    content.strokeColor = presentation.stroke.color;
-    content.strokeWidth = std::max(ImageEditorShapeContent::minimumStrokeWidth, presentation.strokeWidth);
-    content.strokeOpacity = stroked ? presentation.strokeOpacity : 0;
-    content.strokePosition = ImageEditorStrokePosition::center;
-    content.strokeCap = presentation.strokeCap;
-    content.strokeJoin = presentation.strokeJoin;
-    content.strokeMiterLimit = presentation.strokeMiterLimit;
-    content.strokeDashPattern = presentation.strokeDashPattern;
-    content.strokeDashOffset = presentation.strokeDashOffset;
+    ImageEditorShapeContent content = presentedContent(
+        kind, presentation.fillOpacity, std::max(ImageEditorShapeContent::minimumStrokeWidth, presentation.strokeWidth),
+        stroked ? presentation.strokeOpacity : 0, presentation);
     content.cornerRadius = cornerRadius;
     content.isPathClosed = true;
     const QRectF frame(topLeft - QPointF(outset / 2, outset / 2), size);
@@ -214,19 +225,8 @@ QRectF normalize(std::vector<Anchors>& subpaths, const QRectF& box)
 NiltEditableSVGImport pathContent(std::vector<Anchors> subpaths, const QRectF& frame, bool closed, double fillOpacity,
                                   double strokeWidth, double strokeOpacity, const Presentation& presentation)
 {
-    ImageEditorShapeContent content;
-    content.kind = ImageEditorShapeKind::path;
-    content.fillColor = presentation.fill.color;
-    content.fillOpacity = fillOpacity;
-    content.strokeColor = presentation.stroke.color;
-    content.strokeWidth = strokeWidth;
-    content.strokeOpacity = strokeOpacity;
-    content.strokePosition = ImageEditorStrokePosition::center;
-    content.strokeCap = presentation.strokeCap;
-    content.strokeJoin = presentation.strokeJoin;
-    content.strokeMiterLimit = presentation.strokeMiterLimit;
-    content.strokeDashPattern = presentation.strokeDashPattern;
-    content.strokeDashOffset = presentation.strokeDashOffset;
+    ImageEditorShapeContent content =
+        presentedContent(ImageEditorShapeKind::path, fillOpacity, strokeWidth, strokeOpacity, presentation);
     for (const ImageEditorPathAnchor& anchor : subpaths.front())
         content.pathPoints.push_back(anchor.point);
     content.pathAnchors = std::move(subpaths.front());

@@ -1,44 +1,21 @@
 #include "layers/masks/ImageEditorLayerMaskCommands.h"
 
 #include "document/ImageEditorDocument.h"
-#include "document/layers/BitmapBackedCopy.h"
 #include "document/layers/LayerContentImages.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerTargetQueries.h"
-#include "pixels/ImageEditorBitmapMaskHelpers.h"
-#include "pixels/ImageEditorMaskImageHelpers.h"
-#include "platform/L10n.h"
-#include "render/ImageEditorLayerContent.h"
+#include "layers/masks/ImageEditorMaskEdits.h"
+#include "layers/masks/ImageEditorMaskTargets.h"
 #include "render/selection/ImageEditorLayerUpsampling.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace nilt {
 namespace {
 
-// The history title and status of a command on one layer or on several:
-// the single form leaves the ready status when it has no key.
-void finish(ImageEditorEdit& edit, bool single, qsizetype count, const char* singleHistory, const char* singleStatus,
-            const char* multiHistory, const char* multiStatus)
-{
-    if (!single)
-        edit.commit(L10n::string(QString::fromLatin1(multiHistory)),
-                    L10n::format(QString::fromLatin1(multiStatus), count));
-    else if (singleStatus)
-        edit.commit(L10n::string(QString::fromLatin1(singleHistory)), L10n::string(QString::fromLatin1(singleStatus)));
-    else
-        edit.commit(L10n::string(QString::fromLatin1(singleHistory)));
-}
-
-bool includesActiveLayer(const ImageEditorDocument& document, const std::vector<qsizetype>& indices)
-{
-    return document.selectedLayerID && std::ranges::any_of(indices, [&](qsizetype i) {
-               return document.layers[size_t(i)].id == *document.selectedLayerID;
-           });
-}
+using ImageEditorMaskEdits::commitMaskEdit;
 
 void removeRasterMask(ImageEditorLayer& layer)
 {
@@ -92,11 +69,11 @@ void addLayerMasks(ImageEditorViewModel& viewModel)
         layer.maskDensity = 1;
         layer.maskFeather = 0;
     }
-    const bool editsActiveLayer = includesActiveLayer(document, targets);
+    const bool editsActiveLayer = ImageEditorMaskTargets::includesActiveLayer(viewModel, targets);
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = editsActiveLayer;
-    finish(edit, targets.size() == 1, qsizetype(targets.size()), "imageEditor.history.layerMaskAdd", nullptr,
-           "imageEditor.history.layerMaskAddSelected", "imageEditor.status.layerMaskAddedSelected");
+    commitMaskEdit(edit, targets.size() == 1, qsizetype(targets.size()), {"imageEditor.history.layerMaskAdd", nullptr},
+                   {"imageEditor.history.layerMaskAddSelected", "imageEditor.status.layerMaskAddedSelected"});
 }
 
 void deleteLayerMasks(ImageEditorViewModel& viewModel)
@@ -113,9 +90,9 @@ void deleteLayerMasks(ImageEditorViewModel& viewModel)
     }
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
-    finish(edit, targets.size() == 1, qsizetype(targets.size()), "imageEditor.history.layerMaskDelete",
-           "imageEditor.status.layerMaskDeleted", "imageEditor.history.layerMaskDeleteSelected",
-           "imageEditor.status.layerMaskDeletedSelected");
+    commitMaskEdit(edit, targets.size() == 1, qsizetype(targets.size()),
+                   {"imageEditor.history.layerMaskDelete", "imageEditor.status.layerMaskDeleted"},
+                   {"imageEditor.history.layerMaskDeleteSelected", "imageEditor.status.layerMaskDeletedSelected"});
 }
 
 void editLayerMask(ImageEditorViewModel& viewModel)
@@ -137,34 +114,12 @@ bool canToggleLayerMasksEnabled(const ImageEditorViewModel& viewModel)
 
 void toggleLayerMasksEnabled(ImageEditorViewModel& viewModel)
 {
-    const std::vector<qsizetype> targets = maskEnableTargetIndices(viewModel);
-    if (targets.empty()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
-        return;
-    }
-    const ImageEditorDocument& current = viewModel.document.get();
-    // A mixed set is first switched off as a whole.
-    const bool enabled =
-        std::ranges::none_of(targets, [&](qsizetype i) { return current.layers[size_t(i)].isMaskEnabled; });
-    ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
-    qsizetype changed = 0;
-    for (const qsizetype index : targets) {
-        ImageEditorLayer& layer = document.layers.edit(size_t(index));
-        if (layer.isMaskEnabled != enabled) {
-            layer.isMaskEnabled = enabled;
-            ++changed;
-        }
-    }
-    viewModel.document = std::move(document);
-    // The multi-layer status counts the layers that changed, not the targets.
-    const bool single = targets.size() == 1;
-    if (enabled)
-        finish(edit, single, changed, "imageEditor.history.layerMaskEnable", "imageEditor.status.layerMaskEnabled",
-               "imageEditor.history.layerMaskEnableSelected", "imageEditor.status.layerMaskEnabledSelected");
-    else
-        finish(edit, single, changed, "imageEditor.history.layerMaskDisable", "imageEditor.status.layerMaskDisabled",
-               "imageEditor.history.layerMaskDisableSelected", "imageEditor.status.layerMaskDisabledSelected");
+    ImageEditorMaskEdits::toggleMaskFlag(
+        viewModel, maskEnableTargetIndices(viewModel), &ImageEditorLayer::isMaskEnabled,
+        {"imageEditor.history.layerMaskEnable", "imageEditor.status.layerMaskEnabled"},
+        {"imageEditor.history.layerMaskDisable", "imageEditor.status.layerMaskDisabled"},
+        {"imageEditor.history.layerMaskEnableSelected", "imageEditor.status.layerMaskEnabledSelected"},
+        {"imageEditor.history.layerMaskDisableSelected", "imageEditor.status.layerMaskDisabledSelected"});
 }
 
 std::optional<ImageEditorLayer> layerWithMaskApplied(const ImageEditorLayer& layer)
@@ -178,25 +133,12 @@ std::optional<ImageEditorLayer> layerWithMaskApplied(const ImageEditorLayer& lay
     }
     if (std::optional<ImageEditorMaskSampling::UpsampledLayer> finer = ImageEditorMaskSampling::upsampledLayer(layer))
         working = std::move(finer->layer);
-    std::optional<PlatformImage> mask = working.effectiveMaskImage();
-    if (!mask)
-        return std::nullopt;
-    if (working.postFilterCutoutMask) {
-        mask = imageMaskedByImage(*mask, *working.postFilterCutoutMask);
-        if (!mask)
-            return std::nullopt;
-    }
-    const std::optional<PlatformImage> pixels = imageApplyingMask(contentImage(working), *mask);
-    if (!pixels)
-        return std::nullopt;
-    working.image = bitmapBackedCopy(*pixels);
-    working.kind = ImageEditorLayerKind();
-    working.smartFilters.clear();
-    working.postFilterCutoutMask.reset();
-    working.niltFigmaImageFill.reset();
-    working.niltFigmaImageFillSourceImage.reset();
-    removeRasterMask(working);
-    return working;
+    const std::optional<PlatformImage> mask = working.effectiveMaskImage();
+    std::optional<ImageEditorLayer> applied =
+        mask ? ImageEditorMaskEdits::pixelsThroughMask(std::move(working), *mask) : std::nullopt;
+    if (applied)
+        removeRasterMask(*applied);
+    return applied;
 }
 
 bool canApplyLayerMasks(const ImageEditorViewModel& viewModel) { return !maskApplyTargetIndices(viewModel).empty(); }
@@ -209,19 +151,10 @@ void applyLayerMasks(ImageEditorViewModel& viewModel)
         if (std::optional<ImageEditorLayer> layer = layerWithMaskApplied(current.layers[size_t(index)]))
             applied.emplace_back(index, std::move(*layer));
     }
-    if (applied.empty()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
-        return;
-    }
-    ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
-    for (auto& [index, layer] : applied)
-        document.layers.edit(size_t(index)) = std::move(layer);
-    viewModel.document = std::move(document);
-    viewModel.readouts.isEditingLayerMask = false;
-    finish(edit, applied.size() == 1, qsizetype(applied.size()), "imageEditor.history.layerMaskApply",
-           "imageEditor.status.layerMaskApplied", "imageEditor.history.layerMaskApplySelected",
-           "imageEditor.status.layerMaskAppliedSelected");
+    ImageEditorMaskEdits::commitAppliedMasks(
+        viewModel, std::move(applied), false,
+        {"imageEditor.history.layerMaskApply", "imageEditor.status.layerMaskApplied"},
+        {"imageEditor.history.layerMaskApplySelected", "imageEditor.status.layerMaskAppliedSelected"});
 }
 
 ImageEditorShapeContent vectorMaskPathContent()

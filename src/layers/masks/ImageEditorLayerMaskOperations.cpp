@@ -10,8 +10,8 @@
 #include "pixels/ImageEditorMaskImageHelpers.h"
 #include "pixels/ImageEditorMaskSampling.h"
 #include "platform/L10n.h"
-#include "selection/ImageEditorSelectionOperations.h"
 #include "layers/masks/ImageEditorMaskCopy.h"
+#include "layers/masks/ImageEditorMaskEdits.h"
 #include "layers/masks/ImageEditorMaskTargets.h"
 
 #include <algorithm>
@@ -23,8 +23,8 @@ namespace nilt::ImageEditorLayerMaskOperations {
 namespace {
 
 using namespace ImageEditorMaskEditPlans;
-using ImageEditorMaskCopy::commitMaskEdit;
-using ImageEditorMaskCopy::Keys;
+using ImageEditorMaskEdits::commitMaskEdit;
+using ImageEditorMaskEdits::Keys;
 
 void giveFreshMask(ImageEditorLayer& layer, PlatformImage mask)
 {
@@ -36,21 +36,10 @@ void giveFreshMask(ImageEditorLayer& layer, PlatformImage mask)
     layer.maskFeatherSamplingScale.reset();
 }
 
-// Writes a plan of new masks with fresh settings as one undo step; mask
-// editing follows whether the active layer got one.
-void commitNewMasks(ImageEditorViewModel& viewModel, const RasterMaskPlan& plan, Keys one, Keys several)
+// New masks come with fresh settings.
+void commitNewMasks(ImageEditorViewModel& viewModel, RasterMaskPlan plan, Keys one, Keys several)
 {
-    std::vector<qsizetype> indices;
-    for (const auto& entry : plan)
-        indices.push_back(entry.first);
-    const bool editsActiveLayer = ImageEditorMaskTargets::includesActiveLayer(viewModel, indices);
-    ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
-    for (const auto& [index, image] : plan)
-        giveFreshMask(document.layers.edit(std::size_t(index)), image);
-    viewModel.document = std::move(document);
-    viewModel.readouts.isEditingLayerMask = editsActiveLayer;
-    commitMaskEdit(edit, plan.size() == 1, qsizetype(plan.size()), one, several);
+    ImageEditorMaskEdits::commitMaskPlan(viewModel, std::move(plan), giveFreshMask, one, several);
 }
 
 void addFromSelection(ImageEditorViewModel& viewModel, bool hide)
@@ -134,51 +123,21 @@ void addLayerMasksHidingSelection(ImageEditorViewModel& viewModel) { addFromSele
 bool loadLayerMaskAsSelection(ImageEditorViewModel& viewModel, const QUuid& layerID, ImageEditorSelectionMode mode)
 {
     const ImageEditorLayer* layer = findLayer(viewModel.document.get(), layerID);
-    std::optional<ImageEditorSelection> selection;
-    if (layer && layer->mask)
-        selection = selectionFromLayerMask(viewModel, *layer->mask, *layer);
-    if (!selection) {
-        setStatus(viewModel, "imageEditor.status.layerMaskSelectionFailed");
-        return false;
-    }
-    if (!applySelection(viewModel, *selection, QStringLiteral("imageEditor.history.selectionFromLayerMask"), mode))
-        return false;
-    if (viewModel.document.get().selection)
-        setStatus(viewModel, "imageEditor.status.layerMaskSelection");
-    return true;
+    return ImageEditorMaskEdits::loadMaskSelection(
+        viewModel, layer && layer->mask ? selectionFromLayerMask(viewModel, *layer->mask, *layer) : std::nullopt, mode,
+        "imageEditor.status.layerMaskSelectionFailed", "imageEditor.history.selectionFromLayerMask",
+        "imageEditor.status.layerMaskSelection");
 }
 
 void toggleLayerMasksLinked(ImageEditorViewModel& viewModel)
 {
-    const std::vector<qsizetype> targets = ImageEditorMaskTargets::maskLinkTargetIndices(viewModel);
-    if (targets.empty()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
-        return;
-    }
-    const ImageEditorDocument& current = viewModel.document.get();
     // A mixed set is first unlinked as a whole.
-    const bool linked =
-        std::ranges::none_of(targets, [&](qsizetype i) { return current.layers[std::size_t(i)].isMaskLinked; });
-    ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
-    qsizetype changed = 0;
-    for (const qsizetype index : targets) {
-        ImageEditorLayer& layer = document.layers.edit(std::size_t(index));
-        if (layer.isMaskLinked != linked) {
-            layer.isMaskLinked = linked;
-            ++changed;
-        }
-    }
-    viewModel.document = std::move(document);
-    const bool single = targets.size() == 1;
-    if (linked)
-        commitMaskEdit(edit, single, changed,
-                       {"imageEditor.history.layerMaskLink", "imageEditor.status.layerMaskLinked"},
-                       {"imageEditor.history.layerMaskLinkSelected", "imageEditor.status.layerMaskLinkedSelected"});
-    else
-        commitMaskEdit(edit, single, changed,
-                       {"imageEditor.history.layerMaskUnlink", "imageEditor.status.layerMaskUnlinked"},
-                       {"imageEditor.history.layerMaskUnlinkSelected", "imageEditor.status.layerMaskUnlinkedSelected"});
+    ImageEditorMaskEdits::toggleMaskFlag(
+        viewModel, ImageEditorMaskTargets::maskLinkTargetIndices(viewModel), &ImageEditorLayer::isMaskLinked,
+        {"imageEditor.history.layerMaskLink", "imageEditor.status.layerMaskLinked"},
+        {"imageEditor.history.layerMaskUnlink", "imageEditor.status.layerMaskUnlinked"},
+        {"imageEditor.history.layerMaskLinkSelected", "imageEditor.status.layerMaskLinkedSelected"},
+        {"imageEditor.history.layerMaskUnlinkSelected", "imageEditor.status.layerMaskUnlinkedSelected"});
 }
 
 void invertLayerMasks(ImageEditorViewModel& viewModel)
@@ -193,19 +152,11 @@ void invertLayerMasks(ImageEditorViewModel& viewModel)
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
-    std::vector<qsizetype> indices;
-    for (const auto& entry : inverted)
-        indices.push_back(entry.first);
-    const bool editsActiveLayer = ImageEditorMaskTargets::includesActiveLayer(viewModel, indices);
-    ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
-    for (auto& [index, image] : inverted)
-        document.layers.edit(std::size_t(index)).setMask(std::move(image));
-    viewModel.document = std::move(document);
-    viewModel.readouts.isEditingLayerMask = editsActiveLayer;
-    commitMaskEdit(edit, inverted.size() == 1, qsizetype(inverted.size()),
-                   {"imageEditor.history.layerMaskInvert", "imageEditor.status.layerMaskInverted"},
-                   {"imageEditor.history.layerMaskInvertSelected", "imageEditor.status.layerMaskInvertedSelected"});
+    ImageEditorMaskEdits::commitMaskPlan(
+        viewModel, std::move(inverted),
+        [](ImageEditorLayer& layer, PlatformImage image) { layer.setMask(std::move(image)); },
+        {"imageEditor.history.layerMaskInvert", "imageEditor.status.layerMaskInverted"},
+        {"imageEditor.history.layerMaskInvertSelected", "imageEditor.status.layerMaskInvertedSelected"});
 }
 
 bool canCopyLayerMaskToSelectedLayers(const ImageEditorViewModel& viewModel)

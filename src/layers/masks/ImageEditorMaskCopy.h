@@ -16,22 +16,6 @@ struct Texts {
     const char* copied; // status, formatted with the number of targets
 };
 
-// The history and status keys of a mask edit of one layer, or of several
-// (whose status is formatted with the count).
-struct Keys {
-    const char* history;
-    const char* status;
-};
-
-inline void commitMaskEdit(ImageEditorEdit& edit, bool single, qsizetype count, Keys one, Keys several)
-{
-    if (single)
-        edit.commit(L10n::string(QString::fromLatin1(one.history)), L10n::string(QString::fromLatin1(one.status)));
-    else
-        edit.commit(L10n::string(QString::fromLatin1(several.history)),
-                    L10n::format(QString::fromLatin1(several.status), count));
-}
-
 // Carries out a copy plan from the selected layer as one undo step:
 // `copyOnto(target, entry, source)` gives each target its planned mask and
 // the source's mask settings. A failed plan and one with nothing to change

@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
+#include "layers/ImageEditorLayerTargetQueries.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
 
 #include <algorithm>
@@ -28,12 +29,7 @@ std::vector<qsizetype> unlockedTargets(const ImageEditorViewModel& viewModel, co
 
 std::set<QUuid> targetLayerIDs(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
-    if (!document.selectedLayerIDs.empty())
-        return document.selectedLayerIDs;
-    if (document.selectedLayerID)
-        return {*document.selectedLayerID};
-    return {};
+    return selectedOrActiveLayerIDs(viewModel.document.get());
 }
 
 std::vector<qsizetype> layerMaskTargetIndices(const ImageEditorViewModel& viewModel, const LayerIDs& ids)

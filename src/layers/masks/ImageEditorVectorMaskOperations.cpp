@@ -1,7 +1,6 @@
 #include "layers/masks/ImageEditorVectorMaskOperations.h"
 
 #include "document/ImageEditorDocument.h"
-#include "document/layers/BitmapBackedCopy.h"
 #include "document/selection/ImageEditorSelectionCombining.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
@@ -9,12 +8,9 @@
 #include "editor/selection/ImageEditorSelectionMatching.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/masks/ImageEditorLayerMaskCommands.h"
-#include "pixels/ImageEditorBitmapMaskHelpers.h"
-#include "pixels/ImageEditorMaskImageHelpers.h"
 #include "layers/masks/ImageEditorMaskCopy.h"
-#include "render/ImageEditorLayerContent.h"
+#include "layers/masks/ImageEditorMaskEdits.h"
 #include "render/selection/ImageEditorLayerUpsampling.h"
-#include "selection/ImageEditorSelectionOperations.h"
 #include "layers/masks/ImageEditorMaskEditPlans.h"
 #include "layers/masks/ImageEditorMaskImages.h"
 #include "layers/masks/ImageEditorMaskTargets.h"
@@ -27,8 +23,8 @@ namespace ImageEditorVectorMaskOperations {
 namespace {
 
 using namespace ImageEditorMaskEditPlans;
-using ImageEditorMaskCopy::commitMaskEdit;
-using ImageEditorMaskCopy::Keys;
+using ImageEditorMaskEdits::commitMaskEdit;
+using ImageEditorMaskEdits::Keys;
 
 void removeVectorMask(ImageEditorLayer& layer)
 {
@@ -62,33 +58,11 @@ std::optional<ImageEditorSelection> selectionFromVectorMask(const ImageEditorVie
     return selectionFromLayerMask(viewModel, *image, layer);
 }
 
-// Flips one Bool of every target: all off when any is on; the several
-// form counts the layers that changed.
 void toggleFlag(ImageEditorViewModel& viewModel, bool ImageEditorLayer::*flag, Keys on, Keys off, Keys onSeveral,
                 Keys offSeveral)
 {
-    const std::vector<qsizetype> targets = vectorMaskTargetIndices(viewModel);
-    if (targets.empty()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
-        return;
-    }
-    const ImageEditorDocument& current = viewModel.document.get();
-    const bool value = std::ranges::none_of(targets, [&](qsizetype i) { return current.layers[std::size_t(i)].*flag; });
-    ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
-    qsizetype changed = 0;
-    for (const qsizetype index : targets) {
-        ImageEditorLayer& layer = document.layers.edit(std::size_t(index));
-        if (layer.*flag != value) {
-            layer.*flag = value;
-            ++changed;
-        }
-    }
-    viewModel.document = std::move(document);
-    if (value)
-        commitMaskEdit(edit, targets.size() == 1, changed, on, onSeveral);
-    else
-        commitMaskEdit(edit, targets.size() == 1, changed, off, offSeveral);
+    ImageEditorMaskEdits::toggleMaskFlag(viewModel, vectorMaskTargetIndices(viewModel), flag, on, off, onSeveral,
+                                         offSeveral);
 }
 
 } // namespace
@@ -152,38 +126,19 @@ void toggleVectorMasksLinked(ImageEditorViewModel& viewModel)
 
 void invertVectorMasks(ImageEditorViewModel& viewModel)
 {
-    const std::vector<qsizetype> targets = vectorMaskTargetIndices(viewModel);
-    if (targets.empty()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
-        return;
-    }
-    ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
-    for (const qsizetype index : targets) {
-        ImageEditorLayer& layer = document.layers.edit(std::size_t(index));
-        layer.isVectorMaskInverted = !layer.isVectorMaskInverted;
-    }
-    viewModel.document = std::move(document);
-    commitMaskEdit(edit, targets.size() == 1, qsizetype(targets.size()),
-                   {"imageEditor.history.vectorMaskInvert", "imageEditor.status.vectorMaskInverted"},
-                   {"imageEditor.history.vectorMaskInvertSelected", "imageEditor.status.vectorMaskInvertedSelected"});
+    ImageEditorMaskEdits::editMaskTargets(
+        viewModel, vectorMaskTargetIndices(viewModel),
+        [](ImageEditorLayer& layer) { layer.isVectorMaskInverted = !layer.isVectorMaskInverted; },
+        {"imageEditor.history.vectorMaskInvert", "imageEditor.status.vectorMaskInverted"},
+        {"imageEditor.history.vectorMaskInvertSelected", "imageEditor.status.vectorMaskInvertedSelected"});
 }
 
 void deleteVectorMasks(ImageEditorViewModel& viewModel)
 {
-    const std::vector<qsizetype> targets = vectorMaskTargetIndices(viewModel);
-    if (targets.empty()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
-        return;
-    }
-    ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
-    for (const qsizetype index : targets)
-        removeVectorMask(document.layers.edit(std::size_t(index)));
-    viewModel.document = std::move(document);
-    commitMaskEdit(edit, targets.size() == 1, qsizetype(targets.size()),
-                   {"imageEditor.history.vectorMaskDelete", "imageEditor.status.vectorMaskDeleted"},
-                   {"imageEditor.history.vectorMaskDeleteSelected", "imageEditor.status.vectorMaskDeletedSelected"});
+    ImageEditorMaskEdits::editMaskTargets(
+        viewModel, vectorMaskTargetIndices(viewModel), removeVectorMask,
+        {"imageEditor.history.vectorMaskDelete", "imageEditor.status.vectorMaskDeleted"},
+        {"imageEditor.history.vectorMaskDeleteSelected", "imageEditor.status.vectorMaskDeletedSelected"});
 }
 
 bool canLoadVectorMaskAsSelection(const ImageEditorViewModel& viewModel, const QUuid& layerID,
@@ -205,17 +160,10 @@ bool canLoadVectorMaskAsSelection(const ImageEditorViewModel& viewModel, const Q
 bool loadVectorMaskAsSelection(ImageEditorViewModel& viewModel, const QUuid& layerID, ImageEditorSelectionMode mode)
 {
     const ImageEditorLayer* layer = findLayer(viewModel.document.get(), layerID);
-    const std::optional<ImageEditorSelection> selection =
-        layer ? selectionFromVectorMask(viewModel, *layer) : std::nullopt;
-    if (!selection) {
-        setStatus(viewModel, "imageEditor.status.vectorMaskSelectionFailed");
-        return false;
-    }
-    if (!applySelection(viewModel, *selection, QStringLiteral("imageEditor.history.selectionFromVectorMask"), mode))
-        return false;
-    if (viewModel.document.get().selection)
-        setStatus(viewModel, "imageEditor.status.vectorMaskSelection");
-    return true;
+    return ImageEditorMaskEdits::loadMaskSelection(
+        viewModel, layer ? selectionFromVectorMask(viewModel, *layer) : std::nullopt, mode,
+        "imageEditor.status.vectorMaskSelectionFailed", "imageEditor.history.selectionFromVectorMask",
+        "imageEditor.status.vectorMaskSelection");
 }
 
 void copyVectorMaskToSelectedLayers(ImageEditorViewModel& viewModel)
@@ -248,23 +196,13 @@ std::optional<ImageEditorLayer> layerWithVectorMaskApplied(const ImageEditorView
     if (!working.vectorMask)
         return std::nullopt;
     const QSizeF size = layerContentSize(viewModel, working);
-    std::optional<PlatformImage> mask =
+    const std::optional<PlatformImage> mask =
         working.vectorMask->sanitized(size).vectorMaskImage(working.isVectorMaskInverted, size);
-    if (mask && working.postFilterCutoutMask)
-        mask = imageMaskedByImage(*mask, *working.postFilterCutoutMask);
-    if (!mask)
-        return std::nullopt;
-    const std::optional<PlatformImage> pixels = imageApplyingMask(contentImage(working), *mask);
-    if (!pixels)
-        return std::nullopt;
-    working.image = bitmapBackedCopy(*pixels);
-    working.kind = ImageEditorLayerKind();
-    working.smartFilters.clear();
-    working.postFilterCutoutMask.reset();
-    working.niltFigmaImageFill.reset();
-    working.niltFigmaImageFillSourceImage.reset();
-    removeVectorMask(working);
-    return working;
+    std::optional<ImageEditorLayer> applied =
+        mask ? ImageEditorMaskEdits::pixelsThroughMask(std::move(working), *mask) : std::nullopt;
+    if (applied)
+        removeVectorMask(*applied);
+    return applied;
 }
 
 void applyVectorMasks(ImageEditorViewModel& viewModel)
@@ -274,50 +212,29 @@ void applyVectorMasks(ImageEditorViewModel& viewModel)
         if (std::optional<ImageEditorLayer> layer = layerWithVectorMaskApplied(viewModel, index))
             applied.emplace_back(index, std::move(*layer));
     }
-    if (applied.empty()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
-        return;
-    }
-    ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
-    for (auto& [index, layer] : applied)
-        document.layers.edit(std::size_t(index)) = std::move(layer);
-    viewModel.document = std::move(document);
-    // Mask editing stays only where the active layer still has a raster mask.
-    const std::optional<ImageEditorLayer> active = viewModel.document.get().selectedLayer();
-    if (!active || !active->mask)
-        viewModel.readouts.isEditingLayerMask = false;
-    commitMaskEdit(edit, applied.size() == 1, qsizetype(applied.size()),
-                   {"imageEditor.history.vectorMaskApply", "imageEditor.status.vectorMaskApplied"},
-                   {"imageEditor.history.vectorMaskApplySelected", "imageEditor.status.vectorMaskAppliedSelected"});
+    ImageEditorMaskEdits::commitAppliedMasks(
+        viewModel, std::move(applied), true,
+        {"imageEditor.history.vectorMaskApply", "imageEditor.status.vectorMaskApplied"},
+        {"imageEditor.history.vectorMaskApplySelected", "imageEditor.status.vectorMaskAppliedSelected"});
 }
 
 void rasterizeVectorMasks(ImageEditorViewModel& viewModel)
 {
-    const RasterMaskPlan plan = vectorMaskRasterizePlan(viewModel, ImageEditorMaskTargets::targetLayerIDs(viewModel));
+    RasterMaskPlan plan = vectorMaskRasterizePlan(viewModel, ImageEditorMaskTargets::targetLayerIDs(viewModel));
     if (plan.empty()) {
         setStatus(viewModel, "imageEditor.status.vectorMaskRasterizeFailed");
         return;
     }
-    std::vector<qsizetype> indices;
-    for (const auto& entry : plan)
-        indices.push_back(entry.first);
-    const bool editsActiveLayer = ImageEditorMaskTargets::includesActiveLayer(viewModel, indices);
-    ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
-    for (const auto& [index, image] : plan) {
-        ImageEditorLayer& layer = document.layers.edit(std::size_t(index));
-        layer.setMask(image);
-        removeVectorMask(layer);
-        layer.isMaskEnabled = true;
-        layer.maskDensity = 1;
-        layer.maskFeather = 0;
-        layer.maskFeatherSamplingScale.reset();
-    }
-    viewModel.document = std::move(document);
-    viewModel.readouts.isEditingLayerMask = editsActiveLayer;
-    commitMaskEdit(
-        edit, plan.size() == 1, qsizetype(plan.size()),
+    ImageEditorMaskEdits::commitMaskPlan(
+        viewModel, std::move(plan),
+        [](ImageEditorLayer& layer, PlatformImage image) {
+            layer.setMask(std::move(image));
+            removeVectorMask(layer);
+            layer.isMaskEnabled = true;
+            layer.maskDensity = 1;
+            layer.maskFeather = 0;
+            layer.maskFeatherSamplingScale.reset();
+        },
         {"imageEditor.history.vectorMaskRasterize", "imageEditor.status.vectorMaskRasterized"},
         {"imageEditor.history.vectorMaskRasterizeSelected", "imageEditor.status.vectorMaskRasterizedSelected"});
 }

@@ -110,18 +110,8 @@ ImageEditorColorRangePanel::ImageEditorColorRangePanel(ImageEditorViewModel& vie
 {
     setObjectName(QStringLiteral("image-editor-color-range-panel"));
     setFixedWidth(560);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(18, 18, 18, 18);
-    column->setSpacing(16);
-
-    auto* header = new QHBoxLayout;
-    auto* title = new QLabel(L10n::string(QStringLiteral("imageEditor.colorRange.title")), this);
-    QFont titleFont = title->font();
-    titleFont.setPointSize(15);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    header->addWidget(title);
-    header->addStretch(1);
+    const auto [column, header] =
+        selectionSheetColumn(this, L10n::string(QStringLiteral("imageEditor.colorRange.title")));
     auto* close = new QToolButton(this);
     close->setText(QStringLiteral("✕"));
     close->setAutoRaise(true);
@@ -129,7 +119,6 @@ ImageEditorColorRangePanel::ImageEditorColorRangePanel(ImageEditorViewModel& vie
     connect(close, &QToolButton::clicked, this,
             [this] { viewModel_.selectionSettings.isColorRangeSheetPresented = false; });
     header->addWidget(close);
-    column->addLayout(header);
 
     auto* previews = new QHBoxLayout;
     previews->setSpacing(12);

@@ -45,24 +45,30 @@ QString percentText(double value)
 
 } // namespace
 
+ImageEditorSelectionSheetColumn selectionSheetColumn(QWidget* sheet, const QString& title)
+{
+    auto* column = new QVBoxLayout(sheet);
+    column->setContentsMargins(18, 18, 18, 18);
+    column->setSpacing(16);
+    auto* header = new QHBoxLayout;
+    auto* label = new QLabel(title, sheet);
+    QFont titleFont = label->font();
+    titleFont.setPointSize(15);
+    titleFont.setBold(true);
+    label->setFont(titleFont);
+    header->addWidget(label);
+    header->addStretch(1);
+    column->addLayout(header);
+    return {column, header};
+}
+
 ImageEditorSelectionFillPanel::ImageEditorSelectionFillPanel(ImageEditorViewModel& viewModel, QWidget* parent)
     : QWidget(parent),
       viewModel_(viewModel)
 {
     setObjectName(QStringLiteral("image-editor-selection-fill-panel"));
     setFixedWidth(420);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(18, 18, 18, 18);
-    column->setSpacing(16);
-
-    auto* header = new QHBoxLayout;
-    auto* title = new QLabel(selectionFillPanelText("imageEditor.selectionFill.title"), this);
-    QFont titleFont = title->font();
-    titleFont.setPointSize(15);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    header->addWidget(title);
-    header->addStretch(1);
+    const auto [column, header] = selectionSheetColumn(this, selectionFillPanelText("imageEditor.selectionFill.title"));
     auto* close = new QToolButton(this);
     close->setObjectName(QStringLiteral("image-editor-fill-close"));
     close->setAutoRaise(true);
@@ -72,7 +78,6 @@ ImageEditorSelectionFillPanel::ImageEditorSelectionFillPanel(ImageEditorViewMode
     connect(close, &QToolButton::clicked, this,
             [this] { viewModel_.selectionSettings.isSelectionFillSheetPresented = false; });
     header->addWidget(close);
-    column->addLayout(header);
 
     auto* contentsBox = new QGroupBox(selectionFillPanelText("imageEditor.selectionFill.contents"), this);
     auto* contentsColumn = new QVBoxLayout(contentsBox);

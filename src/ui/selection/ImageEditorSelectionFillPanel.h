@@ -5,9 +5,11 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QSlider;
+class QVBoxLayout;
 
 namespace nilt {
 
@@ -47,5 +49,13 @@ private:
     QCheckBox* preservesTransparency_;
     QPushButton* fill_;
 };
+
+// The column of a selection sheet (Fill, Color Range) with its header row
+// added: the bold title at the left; the caller adds the close button.
+struct ImageEditorSelectionSheetColumn {
+    QVBoxLayout* column;
+    QHBoxLayout* header;
+};
+ImageEditorSelectionSheetColumn selectionSheetColumn(QWidget* sheet, const QString& title);
 
 } // namespace nilt

@@ -3,6 +3,8 @@
 #include "MasksFixture.h"
 
 #include "platform/L10n.h"
+#include "layers/masks/ImageEditorLayerMaskCommands.h"
+#include "layers/masks/ImageEditorLayerMaskOperations.h"
 #include "layers/masks/ImageEditorVectorMaskOperations.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +84,60 @@ TEST(VectorMasks, LoadingApplyingAndRasterizingFollowThePath)
     EXPECT_FALSE(f["a"].vectorMask);
     EXPECT_EQ(qAlpha(f["a"].image.bitmap.pixel(12, 12)), 0);
     EXPECT_EQ(f["a"].image.bitmap.pixel(2, 2), qRgb(255, 0, 0));
+}
+
+// Raster and vector masks are applied and loaded by one path: each cuts
+// the pixels by the layer's post-filter cutout too, and each names its own
+// failure and success.
+TEST(VectorMasks, ApplyingAndLoadingMatchTheRasterMasks)
+{
+    VectorFixture f;
+    VectorMaskOps::addVectorMasksFromSelection(f.vm);
+    QImage cutout(16, 16, workingFormat);
+    cutout.fill(Qt::white);
+    for (int y = 4; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x)
+            cutout.setPixelColor(x, y, Qt::transparent);
+    }
+    for (const char* name : {"a", "b"})
+        f.change(name, [&](ImageEditorLayer& l) { l.postFilterCutoutMask = PlatformImage(cutout); });
+    f.change("b", [](ImageEditorLayer& l) {
+        l.vectorMask.reset();
+        l.setMask(test::coverageImage(16, 16, 255));
+    });
+
+    f.select({"b"}, "b");
+    ASSERT_TRUE(
+        ImageEditorLayerMaskOperations::loadLayerMaskAsSelection(f.vm, f.id("b"), ImageEditorSelectionMode::replace));
+    EXPECT_EQ(vectorMaskOperationsStatus(f.vm), vectorMaskOperationsText("imageEditor.status.layerMaskSelection"));
+    EXPECT_FALSE(
+        ImageEditorLayerMaskOperations::loadLayerMaskAsSelection(f.vm, f.id("a"), ImageEditorSelectionMode::replace));
+    EXPECT_EQ(vectorMaskOperationsStatus(f.vm),
+              vectorMaskOperationsText("imageEditor.status.layerMaskSelectionFailed"));
+    EXPECT_FALSE(VectorMaskOps::loadVectorMaskAsSelection(f.vm, f.id("b"), ImageEditorSelectionMode::replace));
+    EXPECT_EQ(vectorMaskOperationsStatus(f.vm),
+              vectorMaskOperationsText("imageEditor.status.vectorMaskSelectionFailed"));
+
+    // Applying a raster mask ends mask editing; applying a vector mask keeps
+    // it on a layer that still has a raster mask.
+    f.vm.readouts.isEditingLayerMask = true;
+    applyLayerMasks(f.vm);
+    EXPECT_FALSE(f.vm.readouts.isEditingLayerMask.get());
+    f.change("a", [](ImageEditorLayer& l) { l.setMask(test::coverageImage(16, 16, 255)); });
+    f.select({"a"}, "a");
+    f.vm.readouts.isEditingLayerMask = true;
+    VectorMaskOps::applyVectorMasks(f.vm);
+    EXPECT_TRUE(f.vm.readouts.isEditingLayerMask.get());
+    EXPECT_TRUE(f["a"].mask);
+    EXPECT_FALSE(f["b"].mask);
+    for (const auto& [name, color] : {std::pair("a", qRgb(255, 0, 0)), std::pair("b", qRgb(0, 0, 255))}) {
+        const ImageEditorLayer& layer = f[name];
+        EXPECT_FALSE(layer.vectorMask || layer.postFilterCutoutMask) << name;
+        EXPECT_EQ(layer.image.bitmap.pixel(2, 2), color) << name;
+        EXPECT_EQ(qAlpha(layer.image.bitmap.pixel(2, 6)), 0) << name;
+    }
+    EXPECT_EQ(f["b"].image.bitmap.pixel(12, 2), qRgb(0, 0, 255));
+    EXPECT_EQ(qAlpha(f["a"].image.bitmap.pixel(12, 2)), 0);
 }
 
 TEST(VectorMasks, CopyToSelectedScalesAndThenReportsUnchanged)

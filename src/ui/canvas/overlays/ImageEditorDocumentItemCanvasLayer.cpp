@@ -88,32 +88,36 @@ void drawSavedPaths(QPainter& painter, const std::vector<ImageEditorSavedPath>& 
     }
 }
 
+// Slices and hotspots: each frame where a running drag shows it, in the
+// look of its selection state.
+template <typename Item>
+void drawDeliveryItems(QPainter& painter, const std::vector<Item>& items,
+                       const ImageEditorCanvasOverlayContext& context,
+                       ImageEditorDeliveryObjectReference (*reference)(const QUuid&),
+                       bool (*isSelected)(const ImageEditorViewModel&, const QUuid&), const DeliveryLook& selected,
+                       const DeliveryLook& unselected)
+{
+    for (const Item& item : items) {
+        const QRectF frame = displayedFrame(reference(item.id), item.frame, context.state.deliveryDrag);
+        drawDeliveryRect(painter, context.viewRect(frame),
+                         isSelected(context.viewModel, item.id) ? selected : unselected);
+    }
+}
+
 void drawSlices(QPainter& painter, const std::vector<ImageEditorSlice>& slices,
                 const ImageEditorCanvasOverlayContext& context)
 {
     const RGBAColor cyan = RGBAColor::systemCyan();
-    for (const ImageEditorSlice& slice : slices) {
-        const QRectF frame = displayedFrame(ImageEditorDeliveryObjectReference::slice(slice.id), slice.frame,
-                                            context.state.deliveryDrag);
-        const bool isSelected = isSliceSelected(context.viewModel, slice.id);
-        drawDeliveryRect(painter, context.viewRect(frame),
-                         isSelected ? DeliveryLook{cyan, 0.12, 0.95, 1.8, 4, 4}
-                                    : DeliveryLook{cyan, 0.04, 0.62, 1, 4, 4});
-    }
+    drawDeliveryItems(painter, slices, context, ImageEditorDeliveryObjectReference::slice, isSliceSelected,
+                      DeliveryLook{cyan, 0.12, 0.95, 1.8, 4, 4}, DeliveryLook{cyan, 0.04, 0.62, 1, 4, 4});
 }
 
 void drawHotspots(QPainter& painter, const std::vector<ImageEditorHotspot>& hotspots,
                   const ImageEditorCanvasOverlayContext& context)
 {
     const RGBAColor orange = ImageEditorOverlayPalette::systemOrange();
-    for (const ImageEditorHotspot& hotspot : hotspots) {
-        const QRectF frame = displayedFrame(ImageEditorDeliveryObjectReference::hotspot(hotspot.id), hotspot.frame,
-                                            context.state.deliveryDrag);
-        const bool isSelected = isHotspotSelected(context.viewModel, hotspot.id);
-        drawDeliveryRect(painter, context.viewRect(frame),
-                         isSelected ? DeliveryLook{orange, 0.16, 1, 2, 6, 4}
-                                    : DeliveryLook{orange, 0.08, 0.9, 1.4, 6, 4});
-    }
+    drawDeliveryItems(painter, hotspots, context, ImageEditorDeliveryObjectReference::hotspot, isHotspotSelected,
+                      DeliveryLook{orange, 0.16, 1, 2, 6, 4}, DeliveryLook{orange, 0.08, 0.9, 1.4, 6, 4});
 }
 
 ImageEditorSavedPathsCanvasLayer::ImageEditorSavedPathsCanvasLayer()

@@ -211,5 +211,29 @@ TEST_F(MaskAndItemLayersTest, SlicesShowTheirDragAndSelection)
     EXPECT_EQ(image.pixelColor(fixture.viewPoint({50, 50}).toPoint()).alpha(), 0);
 }
 
+// Hotspots are drawn like slices, at the dragged place, in orange, and more
+// strongly once selected.
+TEST_F(MaskAndItemLayersTest, HotspotsShowTheirDragAndSelection)
+{
+    ImageEditorHotspot hotspot;
+    hotspot.frame = QRectF(0, 0, 100, 100);
+    fixture.editDocument([&](ImageEditorDocument& d) { d.hotspots = {hotspot}; });
+    const auto reference = ImageEditorDeliveryObjectReference::hotspot(hotspot.id);
+    fixture.state.deliveryDrag = ImageEditorDeliveryDrag{reference, hotspot.frame, QRectF(400, 200, 100, 100)};
+    const auto insideAlpha = [&] {
+        test::OverlayPainting painting(fixture);
+        ImageEditorHotspotsCanvasLayer layer;
+        const QImage image = painting.paint(layer);
+        EXPECT_EQ(image.pixelColor(fixture.viewPoint({50, 50}).toPoint()).alpha(), 0);
+        const QColor inside = image.pixelColor(fixture.viewPoint({450, 250}).toPoint());
+        EXPECT_GT(inside.red(), inside.blue());
+        return inside.alpha();
+    };
+    const int unselected = insideAlpha();
+    EXPECT_GT(unselected, 0);
+    vm.workspace.selectedHotspotID = hotspot.id;
+    EXPECT_GT(insideAlpha(), unselected);
+}
+
 } // namespace
 } // namespace nilt
