@@ -32,6 +32,10 @@ public:
 
     void clear();
 
+    // The pixels halved or converted for the screen since the cache was
+    // made: what a change costs, for tests.
+    [[nodiscard]] qint64 pixelsMade() const { return pixelsMade_; }
+
     // 2 × 2 pixel averages of a premultiplied 32-bit image, in its own
     // format (the average is taken byte by byte, so channel order does not
     // matter); other formats are converted to premultiplied ARGB32 first.
@@ -44,6 +48,7 @@ private:
     qint64 key_ = 0;
     std::vector<QImage> reduced_; // in the source's format; [0] is the source, not kept
     std::vector<QImage> display_; // screen copies of the levels drawn so far
+    qint64 pixelsMade_ = 0;
 };
 
 } // namespace nilt
