@@ -41,6 +41,22 @@ void halveRow(const QImage& source, uchar* targetRow, int y, int x0, int x1)
     }
 }
 
+// Asks for the source pixels of `target` row `y` from `x0` to `x1` ahead
+// of their use: a stroke's tiles are short runs a whole row of the canvas
+// apart, each one a cache miss the hardware cannot foresee.
+void prefetchHalvingSource(const QImage& source, int y, int x0, int x1)
+{
+    const qsizetype first = qsizetype(2 * x0) * 4;
+    const qsizetype end = std::min<qsizetype>(qsizetype(2 * x1 + 2) * 4, source.bytesPerLine());
+    for (int sourceY = 2 * y; sourceY <= std::min(2 * y + 1, source.height() - 1); ++sourceY) {
+        const uchar* row = source.constScanLine(sourceY);
+        for (qsizetype at = first; at < end; at += 64)
+            __builtin_prefetch(row + at);
+    }
+}
+
+constexpr int halvingRowsAhead = 4;
+
 // Below this many pixels a pass runs on the calling thread: waking the
 // helpers costs more than it saves.
 constexpr qint64 halvingPixelsPerHelper = 1 << 17;
@@ -79,6 +95,13 @@ qint64 halveInto(const QImage& source, QImage& target, std::span<const QRect> re
                 ++index;
             const QRect& part = within[index];
             const int y = part.top() + row - firstRows[index];
+            if (const int ahead = row + halvingRowsAhead; ahead < end) {
+                std::size_t next = index;
+                while (ahead >= firstRows[next + 1])
+                    ++next;
+                prefetchHalvingSource(source, within[next].top() + ahead - firstRows[next], within[next].left(),
+                                      within[next].right());
+            }
             halveRow(source, bits + y * bytesPerLine, y, part.left(), part.right());
         }
     };
