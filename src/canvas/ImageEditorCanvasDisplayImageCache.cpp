@@ -124,13 +124,8 @@ const QImage& ImageEditorCanvasDisplayImageCache::image(const QImage& source, in
     }
     if (!reduced_.empty() && key_ != source.cacheKey() && isPremultiplied32(source.format()) && reduced_.size() > 1
         && reduced_[1].size() == halvedSize(source.size())) {
-        const auto first = std::ranges::find(changes, key_, &SourceChange::fromKey);
-        const auto last = std::ranges::find(first, changes.end(), source.cacheKey(), &SourceChange::toKey);
-        bool unbroken = last != changes.end();
-        for (auto step = first; unbroken && step != last; ++step)
-            unbroken = step->toKey == (step + 1)->fromKey;
-        if (unbroken) {
-            update(source, std::span(first, last + 1));
+        if (const auto steps = run(changes, key_, source.cacheKey())) {
+            update(source, *steps);
             key_ = source.cacheKey();
         }
     }
@@ -163,6 +158,21 @@ const QImage& ImageEditorCanvasDisplayImageCache::image(const QImage& source, in
         }
     }
     return shown;
+}
+
+std::optional<std::span<const ImageEditorCanvasDisplayImageCache::SourceChange>>
+ImageEditorCanvasDisplayImageCache::run(std::span<const SourceChange> changes, qint64 fromKey, qint64 toKey)
+{
+    if (fromKey == toKey)
+        return std::span<const SourceChange>();
+    const auto first = std::ranges::find(changes, fromKey, &SourceChange::fromKey);
+    const auto last = std::ranges::find(first, changes.end(), toKey, &SourceChange::toKey);
+    if (last == changes.end())
+        return std::nullopt;
+    for (auto step = first; step != last; ++step)
+        if (step->toKey != (step + 1)->fromKey)
+            return std::nullopt;
+    return std::span(first, last + 1);
 }
 
 void ImageEditorCanvasDisplayImageCache::update(const QImage& source, std::span<const SourceChange> changes)

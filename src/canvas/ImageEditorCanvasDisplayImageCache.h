@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -29,6 +30,14 @@ public:
     // ends) leads to from the one held has the levels made so far made again
     // where it changed alone.
     const QImage& image(const QImage& source, int level, std::span<const SourceChange> changes = {});
+
+    // The steps of `changes` that lead from the source with `fromKey` to the
+    // one with `toKey`, each from where the one before it ends; nothing when
+    // no unbroken run does (an empty run when the keys are the same).
+    [[nodiscard]] static std::optional<std::span<const SourceChange>> run(std::span<const SourceChange> changes,
+                                                                          qint64 fromKey, qint64 toKey);
+    // The key of the source the levels were last made from (0 for none).
+    [[nodiscard]] qint64 sourceKey() const { return key_; }
 
     void clear();
 
