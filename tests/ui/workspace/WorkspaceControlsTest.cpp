@@ -1,5 +1,6 @@
 // The dark workspace's building blocks: button surfaces, dock sections,
 // panels and the panel labels.
+#include "platform/L10n.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/EditorDockDisclosure.h"
 #include "ui/workspace/EditorFonts.h"
@@ -10,6 +11,7 @@
 #include "workspace/ImageEditorDarkPanelLabelGeometry.h"
 #include "workspace/ImageEditorTheme.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -190,6 +192,33 @@ TEST_F(DockDisclosureTest, TheSectionFollowsTheCallersFlagOnSync)
     disclosure->sync();
     EXPECT_TRUE(content->isVisible());
     EXPECT_EQ(writes, 0);
+}
+
+// The window syncs every section on each refresh: a sync that changes
+// nothing repaints nothing (the header, and the section's outline behind it).
+TEST_F(DockDisclosureTest, ASyncThatChangesNothingRepaintsNothing)
+{
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QApplication::processEvents();
+    disclosure->installEventFilter(&counter);
+    disclosure->header()->installEventFilter(&counter);
+    disclosure->sync();
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+    expanded = true;
+    disclosure->sync();
+    QApplication::processEvents();
+    EXPECT_GT(counter.paints, 0);
+    EXPECT_EQ(disclosure->header()->chevronSymbol(), QStringLiteral("chevron.down"));
+    EXPECT_EQ(disclosure->header()->accessibleDescription(), L10n::string(QStringLiteral("expanded")));
 }
 
 TEST(DockDisclosureLabel, AnEmptyTitleIsZeroWideAndSixteenHigh)

@@ -523,6 +523,46 @@ TEST(LayersPanelWindow, APublishRedrawsOnlyTheRowsWhoseLayerChanged)
     EXPECT_EQ(rowA->thumbnailRenderCount(), drawnA);
 }
 
+// An edit refreshes the whole window: the parts of the panel and the dock
+// that it did not change (the tab strip, the search field, the section
+// headers) are not painted again, and a tab switch still repaints the strip.
+TEST(LayersPanelWindow, AnEditRepaintsNoneOfTheDocksUnchangedChrome)
+{
+    LayersPanelWindowPanelFixture f;
+    for (const char* name : {"A", "B"})
+        f.stack.add(name);
+    f.install({"A"});
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    };
+    const auto watched = [&](const QString& name) {
+        auto counter = std::make_unique<PaintCounter>();
+        QWidget* widget = f.window->findChild<QWidget*>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        if (widget)
+            widget->installEventFilter(counter.get());
+        return counter;
+    };
+    const auto strip = watched(QStringLiteral("image-editor-layer-panel-tab-bar"));
+    const auto search = watched(QStringLiteral("image-editor-layer-search-field"));
+    const auto header = watched(QStringLiteral("image-editor-dock-section-Navigator"));
+    filled(f.stack["B"], Qt::green);
+    f.stack["A"].opacity = 0.5;
+    f.install({"A"});
+    EXPECT_EQ(strip->paints, 0);
+    EXPECT_EQ(search->paints, 0);
+    EXPECT_EQ(header->paints, 0);
+    QTest::mouseClick(f.panel()->tabButton(ImageEditorLayerPanelTab::paths), Qt::LeftButton);
+    settle();
+    EXPECT_GT(strip->paints, 0);
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(f.panel()->tabButton(ImageEditorLayerPanelTab::paths))->isChecked());
+}
+
 // A document of many layers: rows exist for the view and a little around it,
 // each where its layer lies in the whole list, and are made again as the
 // list scrolls; the symbols they draw are made once. A name being typed
