@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPaintDevice>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -98,9 +99,59 @@ bool ImageEditorRulersOverlay::isPresent(const ImageEditorCanvasOverlayContext& 
     return context.viewModel.document.get().areRulersVisible;
 }
 
+// NOTE: every repaint of the canvas draws the rulers, and their borders and
+// numbers cost more than most overlays (a border as tall as the view goes
+// to helper threads in the raster engine): they are drawn once per view,
+// zoom and scroll into two images, copied on the repaints between.
 void ImageEditorRulersOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
 {
-    drawRulers(painter, context.viewSize, context.canvasRect, context.canvasSize);
+    const QPaintDevice* device = painter.device();
+    const Look look{
+        .viewSize = context.viewSize,
+        .canvasRect = context.canvasRect,
+        .canvasSize = context.canvasSize,
+        .ratio = device ? std::max<qreal>(device->devicePixelRatioF(), 1) : 1,
+        .dpiX = device ? device->logicalDpiX() : 96,
+        .dpiY = device ? device->logicalDpiY() : 96,
+        .font = painter.font(),
+    };
+    if (!(look == drawn_))
+        draw(look);
+    for (const Part& part : parts_)
+        if (!part.image.isNull())
+            painter.drawImage(part.area.topLeft(), part.image);
+}
+
+void ImageEditorRulersOverlay::draw(const Look& look)
+{
+    drawn_ = look;
+    ++drawCount_;
+    // The top band with the corner, and the left band below them, each two
+    // points past its band for the half of the border stroked outside it.
+    const double reach = Ruler::thickness + 2;
+    const QSizeF view = look.viewSize;
+    parts_[0].area = QRectF(0, 0, view.width(), std::min(reach, view.height()));
+    parts_[1].area = QRectF(0, parts_[0].area.bottom(), std::min(reach, view.width()),
+                            std::max(0.0, view.height() - parts_[0].area.bottom()));
+    for (Part& part : parts_) {
+        const QSize pixels = (part.area.size() * look.ratio).toSize();
+        if (pixels.isEmpty()) {
+            part.image = QImage();
+            continue;
+        }
+        part.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        part.image.setDevicePixelRatio(look.ratio);
+        // Numbers measured as on the canvas itself.
+        part.image.setDotsPerMeterX(qRound(look.dpiX / 0.0254));
+        part.image.setDotsPerMeterY(qRound(look.dpiY / 0.0254));
+        part.image.fill(Qt::transparent);
+        QPainter painter(&part.image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setFont(look.font);
+        painter.translate(-part.area.topLeft());
+        painter.setClipRect(part.area);
+        drawRulers(painter, look.viewSize, look.canvasRect, look.canvasSize);
+    }
 }
 
 bool ImageEditorRulersOverlay::pointerPressed(const ImageEditorCanvasPointerEvent& event,
