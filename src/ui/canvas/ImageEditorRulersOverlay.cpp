@@ -102,7 +102,7 @@ bool ImageEditorRulersOverlay::isPresent(const ImageEditorCanvasOverlayContext& 
 // NOTE: every repaint of the canvas draws the rulers, and their borders and
 // numbers cost more than most overlays (a border as tall as the view goes
 // to helper threads in the raster engine): they are drawn once per view,
-// zoom and scroll into two images, copied on the repaints between.
+// zoom and scroll into an image, copied on the repaints between.
 void ImageEditorRulersOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
 {
     const QPaintDevice* device = painter.device();
@@ -117,41 +117,48 @@ void ImageEditorRulersOverlay::paint(QPainter& painter, const ImageEditorCanvasO
     };
     if (!(look == drawn_))
         draw(look);
-    for (const Part& part : parts_)
-        if (!part.image.isNull())
-            painter.drawImage(part.area.topLeft(), part.image);
+    for (const QRectF& part : parts_)
+        if (!part.isEmpty())
+            painter.drawImage(part, image_, QRectF(part.topLeft() * look.ratio, part.size() * look.ratio));
 }
 
 void ImageEditorRulersOverlay::draw(const Look& look)
 {
     drawn_ = look;
     ++drawCount_;
-    // The top band with the corner, and the left band below them, each two
-    // points past its band for the half of the border stroked outside it.
-    const double reach = Ruler::thickness + 2;
-    const QSizeF view = look.viewSize;
-    parts_[0].area = QRectF(0, 0, view.width(), std::min(reach, view.height()));
-    parts_[1].area = QRectF(0, parts_[0].area.bottom(), std::min(reach, view.width()),
-                            std::max(0.0, view.height() - parts_[0].area.bottom()));
-    for (Part& part : parts_) {
-        const QSize pixels = (part.area.size() * look.ratio).toSize();
-        if (pixels.isEmpty()) {
-            part.image = QImage();
-            continue;
-        }
-        part.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        part.image.setDevicePixelRatio(look.ratio);
-        // Numbers measured as on the canvas itself.
-        part.image.setDotsPerMeterX(qRound(look.dpiX / 0.0254));
-        part.image.setDotsPerMeterY(qRound(look.dpiY / 0.0254));
-        part.image.fill(Qt::transparent);
-        QPainter painter(&part.image);
+    const QSize pixels = (look.viewSize * look.ratio).toSize();
+    parts_[0] = parts_[1] = QRectF();
+    if (pixels.isEmpty()) {
+        image_ = QImage();
+        return;
+    }
+    image_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    image_.setDevicePixelRatio(look.ratio);
+    // Numbers measured as on the canvas itself.
+    image_.setDotsPerMeterX(qRound(look.dpiX / 0.0254));
+    image_.setDotsPerMeterY(qRound(look.dpiY / 0.0254));
+    image_.fill(Qt::transparent);
+    {
+        QPainter painter(&image_);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setFont(look.font);
-        painter.translate(-part.area.topLeft());
-        painter.setClipRect(part.area);
         drawRulers(painter, look.viewSize, look.canvasRect, look.canvasSize);
     }
+    // Copied in two parts that do not overlap: the rows of the top band
+    // (and the half of its border stroked below it), and below them the
+    // columns the left band's numbers reach.
+    const int topRows = std::min(pixels.height(), int(std::ceil((Ruler::thickness + 2) * look.ratio)));
+    int columns = 0;
+    for (int y = topRows; y < pixels.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+        for (int x = pixels.width() - 1; x >= columns; --x)
+            if (qAlpha(row[x]) != 0) {
+                columns = x + 1;
+                break;
+            }
+    }
+    parts_[0] = QRectF(0, 0, pixels.width() / look.ratio, topRows / look.ratio);
+    parts_[1] = QRectF(0, topRows / look.ratio, columns / look.ratio, (pixels.height() - topRows) / look.ratio);
 }
 
 bool ImageEditorRulersOverlay::pointerPressed(const ImageEditorCanvasPointerEvent& event,

@@ -45,17 +45,13 @@ private:
 
         friend bool operator==(const Look&, const Look&) = default;
     };
-    // One of two images that together hold the bands without overlapping,
-    // and where it goes in the view.
-    struct Part {
-        QRectF area;
-        QImage image;
-    };
     void draw(const Look& look);
 
     std::optional<ImageEditorGuideOrientation> draggedOrientation_;
     Look drawn_;
-    Part parts_[2];
+    QImage image_;
+    // The parts of the view the image is copied to (in view points).
+    QRectF parts_[2];
     int drawCount_ = 0;
 };
 

@@ -390,7 +390,8 @@ TEST_F(CanvasViewTest, RulersAreDrawnOncePerZoomAndLookAsDrawnInPlace)
     (void)frame();
     (void)frame();
     EXPECT_EQ(rulers->drawCount(), drawn) << "copied, not drawn";
-    viewModel().tool.zoom = viewModel().tool.zoom.get() * 1.5;
+    // Zoomed far out: the left band's numbers reach past the band.
+    viewModel().tool.zoom = 0.05;
     settle();
     (void)frame();
     EXPECT_EQ(rulers->drawCount(), drawn + 1);
