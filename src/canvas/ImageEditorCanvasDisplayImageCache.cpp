@@ -61,10 +61,10 @@ constexpr int halvingRowsAhead = 4;
 // helpers costs more than it saves.
 constexpr qint64 halvingPixelsPerHelper = 1 << 17;
 
-// The pixels of `target` in `rects` as 2 × 2 averages of `source` (a
-// premultiplied 32-bit image twice its size, rounded up), in one pass over
-// the rows of all of them: a stroke changes a hundred tiles, and a pass per
-// tile cost more in waking helper threads than in halving. Gives the
+// The pixels of `target` in `rects` (apart) as 2 × 2 averages of `source`
+// (a premultiplied 32-bit image twice its size, rounded up), in one pass
+// over the rows of all of them: a stroke changes a hundred tiles, each too
+// small for the helper threads, together sometimes worth them. Gives the
 // number of pixels written.
 qint64 halveInto(const QImage& source, QImage& target, std::span<const QRect> rects)
 {

@@ -36,8 +36,6 @@ public:
     // no unbroken run does (an empty run when the keys are the same).
     [[nodiscard]] static std::optional<std::span<const SourceChange>> run(std::span<const SourceChange> changes,
                                                                           qint64 fromKey, qint64 toKey);
-    // The key of the source the levels were last made from (0 for none).
-    [[nodiscard]] qint64 sourceKey() const { return key_; }
 
     void clear();
 
