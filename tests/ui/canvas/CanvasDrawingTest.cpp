@@ -166,9 +166,9 @@ TEST(CanvasDisplayImageCache, ASourceChangedInPartRemakesItsLevelsThereWithTheFr
     }
 }
 
-// A stroke's change is many tiles, often named again by the step after it
-// (its history entry): the levels are made again in those tiles alone, once,
-// in one pass whether it runs inline or on helper threads.
+// A stroke's change is many tiles, and the steps of a run between two
+// frames (strokes over one place) name the same tiles again: the levels are
+// made again in those tiles alone, once, whether inline or on helper threads.
 TEST(CanvasDisplayImageCache, ARunOfTileChangesMakesOnlyTheirPixelsOnce)
 {
     struct Case {

@@ -1,5 +1,7 @@
 // The dark workspace's building blocks: button surfaces, dock sections,
 // panels and the panel labels.
+#include "support/EditorWindowFixture.h"
+
 #include "platform/L10n.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/EditorDockDisclosure.h"
@@ -18,6 +20,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace nilt {
 namespace {
@@ -198,25 +202,24 @@ TEST_F(DockDisclosureTest, TheSectionFollowsTheCallersFlagOnSync)
 // nothing repaints nothing (the header, and the section's outline behind it).
 TEST_F(DockDisclosureTest, ASyncThatChangesNothingRepaintsNothing)
 {
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     QApplication::processEvents();
-    disclosure->installEventFilter(&counter);
-    disclosure->header()->installEventFilter(&counter);
-    disclosure->sync();
-    QApplication::processEvents();
-    EXPECT_EQ(counter.paints, 0);
+    const auto paintsOfTheSection = [&](const test::PaintRecorder& recorder) {
+        return std::ranges::count_if(recorder.paints, [&](const test::PaintRecorder::Paint& paint) {
+            return paint.widget == disclosure || paint.widget == disclosure->header();
+        });
+    };
+    {
+        test::PaintRecorder recorder;
+        disclosure->sync();
+        QApplication::processEvents();
+        EXPECT_EQ(paintsOfTheSection(recorder), 0);
+    }
+    test::PaintRecorder recorder;
     expanded = true;
     disclosure->sync();
     QApplication::processEvents();
-    EXPECT_GT(counter.paints, 0);
+    EXPECT_GT(paintsOfTheSection(recorder), 0);
     EXPECT_EQ(disclosure->header()->chevronSymbol(), QStringLiteral("chevron.down"));
     EXPECT_EQ(disclosure->header()->accessibleDescription(), L10n::string(QStringLiteral("expanded")));
 }

@@ -532,34 +532,30 @@ TEST(LayersPanelWindow, AnEditRepaintsNoneOfTheDocksUnchangedChrome)
     for (const char* name : {"A", "B"})
         f.stack.add(name);
     f.install({"A"});
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
+    const auto widget = [&](const char* name) {
+        QWidget* found = f.window->findChild<QWidget*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
     };
-    const auto watched = [&](const QString& name) {
-        auto counter = std::make_unique<PaintCounter>();
-        QWidget* widget = f.window->findChild<QWidget*>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        if (widget)
-            widget->installEventFilter(counter.get());
-        return counter;
+    QWidget* strip = widget("image-editor-layer-panel-tab-bar");
+    QWidget* search = widget("image-editor-layer-search-field");
+    QWidget* header = widget("image-editor-dock-section-Navigator");
+    const auto paintsOf = [](const test::PaintRecorder& recorder, QWidget* painted) {
+        return std::ranges::count(recorder.paints, painted, &test::PaintRecorder::Paint::widget);
     };
-    const auto strip = watched(QStringLiteral("image-editor-layer-panel-tab-bar"));
-    const auto search = watched(QStringLiteral("image-editor-layer-search-field"));
-    const auto header = watched(QStringLiteral("image-editor-dock-section-Navigator"));
-    filled(f.stack["B"], Qt::green);
-    f.stack["A"].opacity = 0.5;
-    f.install({"A"});
-    EXPECT_EQ(strip->paints, 0);
-    EXPECT_EQ(search->paints, 0);
-    EXPECT_EQ(header->paints, 0);
+    {
+        test::PaintRecorder recorder;
+        filled(f.stack["B"], Qt::green);
+        f.stack["A"].opacity = 0.5;
+        f.install({"A"});
+        EXPECT_EQ(paintsOf(recorder, strip), 0);
+        EXPECT_EQ(paintsOf(recorder, search), 0);
+        EXPECT_EQ(paintsOf(recorder, header), 0);
+    }
+    test::PaintRecorder recorder;
     QTest::mouseClick(f.panel()->tabButton(ImageEditorLayerPanelTab::paths), Qt::LeftButton);
     settle();
-    EXPECT_GT(strip->paints, 0);
+    EXPECT_GT(paintsOf(recorder, strip), 0);
     EXPECT_TRUE(qobject_cast<QAbstractButton*>(f.panel()->tabButton(ImageEditorLayerPanelTab::paths))->isChecked());
 }
 
