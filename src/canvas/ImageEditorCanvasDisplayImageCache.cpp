@@ -2,9 +2,12 @@
 
 #include "platform/ParallelRows.h"
 
+#include <QRegion>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 namespace nilt {
 namespace {
@@ -16,38 +19,97 @@ bool isPremultiplied32(QImage::Format format)
 
 QSize halvedSize(QSize size) { return {std::max(1, (size.width() + 1) / 2), std::max(1, (size.height() + 1) / 2)}; }
 
-// The pixels of `target` in `rect` as 2 × 2 averages of `source` (a
-// premultiplied 32-bit image twice its size, rounded up).
-void halveInto(const QImage& source, QImage& target, const QRect& rect)
+// One row of `target` from `x0` to `x1` (inclusive) as 2 × 2 averages of
+// the two rows of `source` below it.
+void halveRow(const QImage& source, uchar* targetRow, int y, int x0, int x1)
 {
     const int width = source.width();
-    const int height = source.height();
-    const QRect within = rect.intersected(target.rect());
-    if (within.isEmpty())
-        return;
+    const auto* row0 = reinterpret_cast<const std::uint32_t*>(source.constScanLine(2 * y));
+    const auto* row1 =
+        reinterpret_cast<const std::uint32_t*>(source.constScanLine(std::min(2 * y + 1, source.height() - 1)));
+    auto* out = reinterpret_cast<std::uint32_t*>(targetRow);
+    for (int x = x0; x <= x1; ++x) {
+        const int left = 2 * x;
+        const int right = std::min(left + 1, width - 1);
+        const std::uint32_t a = row0[left], b = row0[right], c = row1[left], d = row1[right];
+        // Two bytes at a time in 16-bit lanes: a sum of four bytes fits in 10 bits.
+        const std::uint32_t low =
+            (a & 0x00FF00FFu) + (b & 0x00FF00FFu) + (c & 0x00FF00FFu) + (d & 0x00FF00FFu) + 0x00020002u;
+        const std::uint32_t high = ((a >> 8) & 0x00FF00FFu) + ((b >> 8) & 0x00FF00FFu) + ((c >> 8) & 0x00FF00FFu)
+                                   + ((d >> 8) & 0x00FF00FFu) + 0x00020002u;
+        out[x] = ((low >> 2) & 0x00FF00FFu) | (((high >> 2) & 0x00FF00FFu) << 8);
+    }
+}
+
+// Asks for the source pixels of `target` row `y` from `x0` to `x1` ahead
+// of their use: a stroke's tiles are short runs a whole row of the canvas
+// apart, each one a cache miss the hardware cannot foresee.
+void prefetchHalvingSource(const QImage& source, int y, int x0, int x1)
+{
+    const qsizetype first = qsizetype(2 * x0) * 4;
+    const qsizetype end = std::min<qsizetype>(qsizetype(2 * x1 + 2) * 4, source.bytesPerLine());
+    for (int sourceY = 2 * y; sourceY <= std::min(2 * y + 1, source.height() - 1); ++sourceY) {
+        const uchar* row = source.constScanLine(sourceY);
+        for (qsizetype at = first; at < end; at += 64)
+            __builtin_prefetch(row + at);
+    }
+}
+
+constexpr int halvingRowsAhead = 4;
+
+// Below this many pixels a pass runs on the calling thread: waking the
+// helpers costs more than it saves.
+constexpr qint64 halvingPixelsPerHelper = 1 << 17;
+
+// The pixels of `target` in `rects` (apart) as 2 × 2 averages of `source`
+// (a premultiplied 32-bit image twice its size, rounded up), in one pass
+// over the rows of all of them: a stroke changes a hundred tiles, each too
+// small for the helper threads, together sometimes worth them. Gives the
+// number of pixels written.
+qint64 halveInto(const QImage& source, QImage& target, std::span<const QRect> rects)
+{
+    std::vector<QRect> within;
+    // The first row of each rect in the pass, and the rows after the last.
+    std::vector<int> firstRows;
+    int rows = 0;
+    qint64 pixels = 0;
+    for (const QRect& rect : rects) {
+        const QRect part = rect.intersected(target.rect());
+        if (part.isEmpty())
+            continue;
+        within.push_back(part);
+        firstRows.push_back(rows);
+        rows += part.height();
+        pixels += qint64(part.width()) * part.height();
+    }
+    if (within.empty())
+        return 0;
+    firstRows.push_back(rows);
     // Detached once here: the bands write their rows through the pointer.
     uchar* const bits = target.bits();
     const qsizetype bytesPerLine = target.bytesPerLine();
-    // Rows in bands on helper threads: a 4096 × 4096 canvas halves 64 MiB.
-    parallelRows(within.height(), 64, [&](int first, int end) {
-        for (int y = within.top() + first; y < within.top() + end; ++y) {
-            const auto* row0 = reinterpret_cast<const std::uint32_t*>(source.constScanLine(2 * y));
-            const auto* row1 =
-                reinterpret_cast<const std::uint32_t*>(source.constScanLine(std::min(2 * y + 1, height - 1)));
-            auto* out = reinterpret_cast<std::uint32_t*>(bits + y * bytesPerLine);
-            for (int x = within.left(); x <= within.right(); ++x) {
-                const int x0 = 2 * x;
-                const int x1 = std::min(x0 + 1, width - 1);
-                const std::uint32_t a = row0[x0], b = row0[x1], c = row1[x0], d = row1[x1];
-                // Two bytes at a time in 16-bit lanes: a sum of four bytes fits in 10 bits.
-                const std::uint32_t low =
-                    (a & 0x00FF00FFu) + (b & 0x00FF00FFu) + (c & 0x00FF00FFu) + (d & 0x00FF00FFu) + 0x00020002u;
-                const std::uint32_t high = ((a >> 8) & 0x00FF00FFu) + ((b >> 8) & 0x00FF00FFu)
-                                           + ((c >> 8) & 0x00FF00FFu) + ((d >> 8) & 0x00FF00FFu) + 0x00020002u;
-                out[x] = ((low >> 2) & 0x00FF00FFu) | (((high >> 2) & 0x00FF00FFu) << 8);
+    const auto band = [&](int first, int end) {
+        auto index = std::size_t(std::ranges::upper_bound(firstRows, first) - firstRows.begin() - 1);
+        for (int row = first; row < end; ++row) {
+            while (row >= firstRows[index + 1])
+                ++index;
+            const QRect& part = within[index];
+            const int y = part.top() + row - firstRows[index];
+            if (const int ahead = row + halvingRowsAhead; ahead < end) {
+                std::size_t next = index;
+                while (ahead >= firstRows[next + 1])
+                    ++next;
+                prefetchHalvingSource(source, within[next].top() + ahead - firstRows[next], within[next].left(),
+                                      within[next].right());
             }
+            halveRow(source, bits + y * bytesPerLine, y, part.left(), part.right());
         }
-    });
+    };
+    if (pixels < halvingPixelsPerHelper)
+        band(0, rows);
+    else
+        parallelRows(rows, 64, band);
+    return pixels;
 }
 
 } // namespace
@@ -62,13 +124,8 @@ const QImage& ImageEditorCanvasDisplayImageCache::image(const QImage& source, in
     }
     if (!reduced_.empty() && key_ != source.cacheKey() && isPremultiplied32(source.format()) && reduced_.size() > 1
         && reduced_[1].size() == halvedSize(source.size())) {
-        const auto first = std::ranges::find(changes, key_, &SourceChange::fromKey);
-        const auto last = std::ranges::find(first, changes.end(), source.cacheKey(), &SourceChange::toKey);
-        bool unbroken = last != changes.end();
-        for (auto step = first; unbroken && step != last; ++step)
-            unbroken = step->toKey == (step + 1)->fromKey;
-        if (unbroken) {
-            update(source, std::span(first, last + 1));
+        if (const auto steps = run(changes, key_, source.cacheKey())) {
+            update(source, *steps);
             key_ = source.cacheKey();
         }
     }
@@ -85,6 +142,7 @@ const QImage& ImageEditorCanvasDisplayImageCache::image(const QImage& source, in
         if (last.width() <= 1 && last.height() <= 1)
             break;
         reduced_.push_back(halved(last));
+        pixelsMade_ += qint64(reduced_.back().width()) * reduced_.back().height();
     }
     const auto index = std::size_t(std::clamp(level, 0, int(reduced_.size()) - 1));
     if (display_.size() < reduced_.size())
@@ -92,32 +150,52 @@ const QImage& ImageEditorCanvasDisplayImageCache::image(const QImage& source, in
     QImage& shown = display_[index];
     if (shown.isNull()) {
         const QImage& reduced = levelImage(index);
-        shown = reduced.format() == QImage::Format_ARGB32_Premultiplied
-                    ? reduced
-                    : reduced.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (reduced.format() == QImage::Format_ARGB32_Premultiplied) {
+            shown = reduced;
+        } else {
+            shown = reduced.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            pixelsMade_ += qint64(shown.width()) * shown.height();
+        }
     }
     return shown;
 }
 
+std::optional<std::span<const ImageEditorCanvasDisplayImageCache::SourceChange>>
+ImageEditorCanvasDisplayImageCache::run(std::span<const SourceChange> changes, qint64 fromKey, qint64 toKey)
+{
+    if (fromKey == toKey)
+        return std::span<const SourceChange>();
+    const auto first = std::ranges::find(changes, fromKey, &SourceChange::fromKey);
+    const auto last = std::ranges::find(first, changes.end(), toKey, &SourceChange::toKey);
+    if (last == changes.end())
+        return std::nullopt;
+    for (auto step = first; step != last; ++step)
+        if (step->toKey != (step + 1)->fromKey)
+            return std::nullopt;
+    return std::span(first, last + 1);
+}
+
 void ImageEditorCanvasDisplayImageCache::update(const QImage& source, std::span<const SourceChange> changes)
 {
-    std::vector<QRect> changed;
-    for (const SourceChange& change : changes) {
-        for (const QRect& rect : change.rects) {
-            if (const QRect within = rect.intersected(source.rect()); !within.isEmpty())
-                changed.push_back(within);
-        }
-    }
+    // Rects that do not overlap: the steps of a run often change the same
+    // tiles, and the bands of one pass must not write the same pixels.
+    QRegion region;
+    for (const SourceChange& change : changes)
+        for (const QRect& rect : change.rects)
+            region += rect.intersected(source.rect());
+    std::vector<QRect> changed(region.begin(), region.end());
     for (std::size_t level = 0; level < reduced_.size(); ++level) {
         const QImage& from = level == 0 ? source : reduced_[level];
         if (level > 0) {
             // A screen copy that is the level itself would be copied by the write.
             if (level < display_.size() && display_[level].constBits() == reduced_[level].constBits())
                 display_[level] = QImage();
-            for (QRect& rect : changed) {
-                rect = QRect(QPoint(rect.left() / 2, rect.top() / 2), QPoint(rect.right() / 2, rect.bottom() / 2));
-                halveInto(level == 1 ? source : reduced_[level - 1], reduced_[level], rect);
-            }
+            QRegion halvedRegion;
+            for (const QRect& rect : changed)
+                halvedRegion +=
+                    QRect(QPoint(rect.left() / 2, rect.top() / 2), QPoint(rect.right() / 2, rect.bottom() / 2));
+            changed.assign(halvedRegion.begin(), halvedRegion.end());
+            pixelsMade_ += halveInto(level == 1 ? source : reduced_[level - 1], reduced_[level], changed);
         }
         if (level >= display_.size() || display_[level].isNull())
             continue;
@@ -128,6 +206,7 @@ void ImageEditorCanvasDisplayImageCache::update(const QImage& source, std::span<
         }
         for (const QRect& rect : changed) {
             const QImage part = from.copy(rect).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            pixelsMade_ += qint64(rect.width()) * rect.height();
             for (int y = 0; y < rect.height(); ++y)
                 std::memcpy(shown.scanLine(rect.top() + y) + qsizetype(rect.left()) * 4, part.constScanLine(y),
                             std::size_t(rect.width()) * 4);
@@ -151,7 +230,8 @@ QImage ImageEditorCanvasDisplayImageCache::halved(const QImage& image)
     QImage result(halvedSize(source.size()), source.format());
     if (result.isNull())
         return {};
-    halveInto(source, result, result.rect());
+    const QRect whole = result.rect();
+    halveInto(source, result, std::span(&whole, 1));
     return result;
 }
 

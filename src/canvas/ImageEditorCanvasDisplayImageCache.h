@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -30,7 +31,17 @@ public:
     // where it changed alone.
     const QImage& image(const QImage& source, int level, std::span<const SourceChange> changes = {});
 
+    // The steps of `changes` that lead from the source with `fromKey` to the
+    // one with `toKey`, each from where the one before it ends; nothing when
+    // no unbroken run does (an empty run when the keys are the same).
+    [[nodiscard]] static std::optional<std::span<const SourceChange>> run(std::span<const SourceChange> changes,
+                                                                          qint64 fromKey, qint64 toKey);
+
     void clear();
+
+    // The pixels halved or converted for the screen since the cache was
+    // made: what a change costs, for tests.
+    [[nodiscard]] qint64 pixelsMade() const { return pixelsMade_; }
 
     // 2 × 2 pixel averages of a premultiplied 32-bit image, in its own
     // format (the average is taken byte by byte, so channel order does not
@@ -44,6 +55,7 @@ private:
     qint64 key_ = 0;
     std::vector<QImage> reduced_; // in the source's format; [0] is the source, not kept
     std::vector<QImage> display_; // screen copies of the levels drawn so far
+    qint64 pixelsMade_ = 0;
 };
 
 } // namespace nilt

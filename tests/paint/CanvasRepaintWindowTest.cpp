@@ -1,6 +1,7 @@
 #include "support/PictureLayerWindow.h"
 
 #include "render/ImageEditorDocumentCompositor.h"
+#include "ui/canvas/ImageEditorCanvasBaseLayers.h"
 
 #include <QPaintEvent>
 #include <QRegion>
@@ -115,6 +116,68 @@ TEST(CanvasRepaintWindow, StrokesShowOnTheCanvasFromTheCompositeMadeAgainWhereTh
         EXPECT_EQ(shown(100, 150), undoing ? ground : stroke);
         EXPECT_EQ(shown(100, 50), composite(100, 50));
     }
+}
+
+// The document's look (backdrop, checkerboard, shadow and the composite at
+// the displayed scale) is drawn again after a stroke, its undo and its redo
+// only where the stroke reached, and not at all for a repaint that changes
+// no pixel of it; it ends as a fresh draw of the whole look would.
+TEST(CanvasRepaintWindow, TheDocumentIsDrawnAgainOnlyWhereItsPixelsChanged)
+{
+    test::PictureLayerWindow f;
+    f.model().tool.selectedTool = ImageEditorTool::brush;
+    f.model().brush.brushSize = 12;
+    f.model().colors.foregroundColor = RGBAColor{0, 0.5, 1, 1};
+    test::settle();
+    (void)f.surface()->grab();
+    auto* look = f.canvas().layerStack().find<ImageEditorCanvasDocumentImageLayer>();
+    ASSERT_NE(look, nullptr);
+    const QSize view = f.surface()->size() * f.surface()->devicePixelRatioF();
+    const qint64 viewPixels = qint64(view.width()) * view.height();
+    const auto drawnFor = [&](const auto& change) {
+        const qint64 before = look->bufferPixelsDrawn();
+        change();
+        (void)f.surface()->grab();
+        return look->bufferPixelsDrawn() - before;
+    };
+    // A fresh layer draws the whole look for the same context.
+    const auto matchesAFreshDraw = [&] {
+        const ImageEditorCanvasOverlayContext context = f.canvas().overlayContext();
+        const auto drawn = [&](ImageEditorCanvasDocumentImageLayer& layer) {
+            QImage image(view, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(f.surface()->devicePixelRatioF());
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            layer.paint(painter, context);
+            return image;
+        };
+        ImageEditorCanvasDocumentImageLayer fresh;
+        return drawn(*look) == drawn(fresh);
+    };
+    const qint64 stroke = drawnFor([&] { f.drag(f.at(40, 60), f.at(160, 60)); });
+    EXPECT_GT(stroke, 0);
+    EXPECT_LT(stroke, viewPixels / 8) << "the stroke's reach, not the view";
+    EXPECT_TRUE(matchesAFreshDraw());
+    for (const bool undoing : {true, false}) {
+        SCOPED_TRACE(undoing ? "undo" : "redo");
+        const qint64 drawn = drawnFor([&] { undoing ? f.undoKey() : f.redoKey(); });
+        EXPECT_GT(drawn, 0);
+        EXPECT_LT(drawn, viewPixels / 8);
+        EXPECT_TRUE(matchesAFreshDraw());
+    }
+    EXPECT_EQ(drawnFor([&] {
+                  f.model().tool.selectedTool = ImageEditorTool::move;
+                  test::settle();
+              }),
+              0)
+        << "a repaint for another tool copies the look";
+    // A zoom draws it whole again.
+    const qint64 zoomed = drawnFor([&] {
+        f.model().tool.zoom = f.model().tool.zoom.get() * 0.8;
+        test::settle();
+    });
+    EXPECT_EQ(zoomed, viewPixels);
+    EXPECT_TRUE(matchesAFreshDraw());
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPaintDevice>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -75,25 +76,17 @@ QImage makeShadowTile()
 
 } // namespace
 
-// --- backdrop ---------------------------------------------------------------
+// --- document image -----------------------------------------------------------
 
-void ImageEditorCanvasBackdropLayer::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
+void ImageEditorCanvasDocumentImageLayer::paintCheckerboard(QPainter& painter, const QRectF& rect, const QRectF& view,
+                                                            qreal ratio)
 {
-    painter.fillRect(viewBounds(context), ImageEditorTheme::qColor(ImageEditorTheme::canvasBackground()));
-}
-
-// --- checkerboard -----------------------------------------------------------
-
-void ImageEditorCanvasCheckerboardLayer::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
-{
-    const QRectF rect = context.canvasRect;
     if (!(rect.height() > 0) || !(rect.width() > 0))
         return;
-    const QRectF visible = rect.intersected(viewBounds(context));
+    const QRectF visible = rect.intersected(view);
     if (visible.isEmpty())
         return;
-    const qreal ratio = devicePixelRatio(painter);
-    if (tile_.isNull() || tileRatio_ != ratio) {
+    if (checkerTile_.isNull() || checkerTileRatio_ != ratio) {
         const double side = ImageEditorCanvasDisplayGeometry::checkerboardSquareSide;
         const int pixels = int(std::ceil(2 * side * ratio));
         QPixmap tile(pixels, pixels);
@@ -103,15 +96,14 @@ void ImageEditorCanvasCheckerboardLayer::paint(QPainter& painter, const ImageEdi
         tilePainter.fillRect(QRectF(side, 0, side, side), grey(0.72));
         tilePainter.fillRect(QRectF(0, side, side, side), grey(0.72));
         tilePainter.end();
-        tile_ = tile;
-        tileRatio_ = ratio;
+        checkerTile_ = tile;
+        checkerTileRatio_ = ratio;
     }
-    // The squares start at the rect's corner and are cut by its edges.
+    // The squares start at the rect's corner and are cut by its edges. One
+    // tiled brush: the cost follows the on-screen size, not the document's.
     painter.setBrushOrigin(rect.topLeft());
-    painter.fillRect(visible, QBrush(tile_));
+    painter.fillRect(visible, QBrush(checkerTile_));
 }
-
-// --- document image -----------------------------------------------------------
 
 void ImageEditorCanvasDocumentImageLayer::paintShadow(QPainter& painter, const QRectF& rect, const QRectF& view)
 {
@@ -151,29 +143,99 @@ void ImageEditorCanvasDocumentImageLayer::paintShadow(QPainter& painter, const Q
     painter.restore();
 }
 
-void ImageEditorCanvasDocumentImageLayer::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
+namespace {
+
+// The view rect a change of `rect` (image pixels) reaches on screen: whole
+// pixels of the level drawn, stretched into the displayed rect, plus the
+// reach of the smooth scaling's filter.
+QRect documentImageDamage(const QRect& rect, int level, QSize imagePixels, const QRectF& canvasRect)
+{
+    const int step = 1 << level;
+    const QRectF reduced(QPointF(rect.left() / step * step - step, rect.top() / step * step - step),
+                         QPointF((rect.right() / step + 2) * step, (rect.bottom() / step + 2) * step));
+    const double sx = canvasRect.width() / imagePixels.width();
+    const double sy = canvasRect.height() / imagePixels.height();
+    const QRectF view(canvasRect.left() + reduced.left() * sx, canvasRect.top() + reduced.top() * sy,
+                      reduced.width() * sx, reduced.height() * sy);
+    return view.toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
+} // namespace
+
+void ImageEditorCanvasDocumentImageLayer::drawLook(QPainter& painter, const ImageEditorCanvasOverlayContext& context,
+                                                   const QImage& image)
 {
     const QRectF rect = context.canvasRect;
     const QRectF view = viewBounds(context);
+    painter.fillRect(view, ImageEditorTheme::qColor(ImageEditorTheme::canvasBackground()));
+    paintCheckerboard(painter, rect, view, devicePixelRatio(painter));
     paintShadow(painter, rect, view);
-    const PlatformImage display = canvasDisplayImage(context.viewModel);
-    if (!display.hasBitmap()) {
-        cache_.clear();
+    if (image.isNull())
         return;
-    }
-    const QImage& full = display.bitmap;
-    const double devicePerImagePixel = rect.width() / full.width() * devicePixelRatio(painter);
-    const int level = ImageEditorCanvasDisplayGeometry::reductionLevel(devicePerImagePixel);
-    std::vector<ImageEditorCanvasDisplayImageCache::SourceChange> changes;
-    for (const ImageEditorViewModel::CompositeChange& change : context.viewModel.cachedCurrentImageChanges)
-        changes.push_back({change.fromKey, change.toKey, change.rects});
-    const QImage& image = cache_.image(full, level, changes);
     const std::optional<ImageEditorCanvasDisplayGeometry::VisiblePart> part =
         ImageEditorCanvasDisplayGeometry::visiblePart(rect, context.viewSize, image.size());
     if (!part)
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawImage(part->target, image, QRectF(part->source));
+}
+
+void ImageEditorCanvasDocumentImageLayer::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
+{
+    const QRectF rect = context.canvasRect;
+    const qreal ratio = devicePixelRatio(painter);
+    const PlatformImage display = canvasDisplayImage(context.viewModel);
+    BufferLook look{
+        .pixels = (context.viewSize * ratio).toSize(),
+        .ratio = ratio,
+        .canvasRect = rect,
+    };
+    std::vector<ImageEditorCanvasDisplayImageCache::SourceChange> changes;
+    const QImage* image = nullptr;
+    if (display.hasBitmap()) {
+        const QImage& full = display.bitmap;
+        look.imagePixels = full.size();
+        look.level = ImageEditorCanvasDisplayGeometry::reductionLevel(rect.width() / full.width() * ratio);
+        look.imageKey = full.cacheKey();
+        for (const ImageEditorViewModel::CompositeChange& change : context.viewModel.cachedCurrentImageChanges)
+            changes.push_back({change.fromKey, change.toKey, change.rects});
+        image = &cache_.image(full, look.level, changes);
+    } else {
+        cache_.clear();
+    }
+    if (look.pixels.isEmpty())
+        return;
+    // Where the buffer is drawn again: nowhere for the same look, where the
+    // image changed for a run of changes from the one drawn, else whole.
+    QRegion damage;
+    const BufferLook drawn = std::exchange(bufferLook_, look);
+    BufferLook unchangedPixels = drawn;
+    unchangedPixels.imageKey = look.imageKey;
+    if (buffer_.isNull() || buffer_.size() != look.pixels || unchangedPixels != look) {
+        buffer_ = QImage(look.pixels, QImage::Format_ARGB32_Premultiplied);
+        buffer_.setDevicePixelRatio(ratio);
+        damage = QRegion(viewBounds(context).toAlignedRect());
+    } else if (drawn.imageKey != look.imageKey) {
+        const auto steps = ImageEditorCanvasDisplayImageCache::run(changes, drawn.imageKey, look.imageKey);
+        if (!steps || look.imageKey == 0) {
+            damage = QRegion(viewBounds(context).toAlignedRect());
+        } else {
+            for (const ImageEditorCanvasDisplayImageCache::SourceChange& step : *steps)
+                for (const QRect& changed : step.rects)
+                    damage += documentImageDamage(changed, look.level, look.imagePixels, rect);
+        }
+    }
+    if (!damage.isEmpty()) {
+        QPainter bufferPainter(&buffer_);
+        bufferPainter.setRenderHint(QPainter::Antialiasing, true);
+        bufferPainter.setClipRegion(damage);
+        drawLook(bufferPainter, context, image ? *image : QImage());
+        for (const QRect& part : damage)
+            bufferPixelsDrawn_ += qint64(std::ceil(part.width() * ratio)) * qint64(std::ceil(part.height() * ratio));
+    }
+    // The buffer is opaque: copied, not blended.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPointF(0, 0), buffer_);
 }
 
 // --- patch preview ----------------------------------------------------------

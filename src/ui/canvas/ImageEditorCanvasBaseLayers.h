@@ -16,38 +16,49 @@ namespace nilt {
 // The items of the canvas layer stack below and between the overlays of the
 // editing tools: what shows the document itself, its guides and markers.
 
-// The workspace grey behind everything.
-class ImageEditorCanvasBackdropLayer final : public ImageEditorCanvasOverlay {
-public:
-    void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override;
-};
-
-// 12-point squares over the displayed rect, keeping their size at every zoom.
-// One tiled brush: the cost follows the on-screen size, not the document's.
-class ImageEditorCanvasCheckerboardLayer final : public ImageEditorCanvasOverlay {
-public:
-    void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override;
-
-private:
-    QPixmap tile_;
-    qreal tileRatio_ = 0;
-};
-
-// The canvas display image stretched into the displayed rect, with its drop
-// shadow. Only the image pixels that land in the view are drawn, from a copy
-// halved as often as the zoom allows.
+// The bottom of the stack: the workspace grey, 12-point checkerboard
+// squares over the displayed rect (keeping their size at every zoom), and
+// the canvas display image stretched into that rect with its drop shadow.
+// Only the image pixels that land in the view are drawn, from a copy halved
+// as often as the zoom allows, into a view-sized buffer that a repaint
+// copies: a composite changed in part (a stroke, its undo) is drawn again
+// in the buffer where it changed alone, and a repaint for anything else
+// draws none of it again.
 class ImageEditorCanvasDocumentImageLayer final : public ImageEditorCanvasOverlay {
 public:
     void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override;
 
     // The cache, for tests and benchmarks.
     [[nodiscard]] ImageEditorCanvasDisplayImageCache& cache() { return cache_; }
+    // The device pixels drawn into the buffer since it was made, for tests.
+    [[nodiscard]] qint64 bufferPixelsDrawn() const { return bufferPixelsDrawn_; }
 
 private:
+    // What the buffer was drawn for: any change but the image's pixels
+    // draws it again whole.
+    struct BufferLook {
+        QSize pixels;
+        qreal ratio = 0;
+        QRectF canvasRect;
+        QSize imagePixels;
+        int level = 0;
+        qint64 imageKey = 0;
+
+        friend bool operator==(const BufferLook&, const BufferLook&) = default;
+    };
+
+    // Draws the look into `painter` (the buffer's), within what its clip allows.
+    void drawLook(QPainter& painter, const ImageEditorCanvasOverlayContext& context, const QImage& image);
+    void paintCheckerboard(QPainter& painter, const QRectF& rect, const QRectF& view, qreal ratio);
     void paintShadow(QPainter& painter, const QRectF& rect, const QRectF& view);
 
     ImageEditorCanvasDisplayImageCache cache_;
     QImage shadowTile_;
+    QPixmap checkerTile_;
+    qreal checkerTileRatio_ = 0;
+    QImage buffer_;
+    BufferLook bufferLook_;
+    qint64 bufferPixelsDrawn_ = 0;
 };
 
 // The patch tool's live result, only while the patch tool is effective.

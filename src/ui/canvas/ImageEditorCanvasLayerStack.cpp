@@ -26,11 +26,7 @@ namespace nilt {
 // Bottom to top. Each item decides on every redraw whether it shows.
 ImageEditorCanvasLayerStack::ImageEditorCanvasLayerStack()
 {
-    // backdrop
-    add<ImageEditorCanvasBackdropLayer>();
-    // checkerboard
-    add<ImageEditorCanvasCheckerboardLayer>();
-    // document image
+    // backdrop, checkerboard and document image
     add<ImageEditorCanvasDocumentImageLayer>();
     // patch preview
     add<ImageEditorCanvasPatchPreviewLayer>();

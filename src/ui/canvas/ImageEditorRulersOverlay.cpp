@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPaintDevice>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -98,9 +99,66 @@ bool ImageEditorRulersOverlay::isPresent(const ImageEditorCanvasOverlayContext& 
     return context.viewModel.document.get().areRulersVisible;
 }
 
+// NOTE: every repaint of the canvas draws the rulers, and their borders and
+// numbers cost more than most overlays (a border as tall as the view goes
+// to helper threads in the raster engine): they are drawn once per view,
+// zoom and scroll into an image, copied on the repaints between.
 void ImageEditorRulersOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
 {
-    drawRulers(painter, context.viewSize, context.canvasRect, context.canvasSize);
+    const QPaintDevice* device = painter.device();
+    const Look look{
+        .viewSize = context.viewSize,
+        .canvasRect = context.canvasRect,
+        .canvasSize = context.canvasSize,
+        .ratio = device ? std::max<qreal>(device->devicePixelRatioF(), 1) : 1,
+        .dpiX = device ? device->logicalDpiX() : 96,
+        .dpiY = device ? device->logicalDpiY() : 96,
+        .font = painter.font(),
+    };
+    if (!(look == drawn_))
+        draw(look);
+    for (const QRectF& part : parts_)
+        if (!part.isEmpty())
+            painter.drawImage(part, image_, QRectF(part.topLeft() * look.ratio, part.size() * look.ratio));
+}
+
+void ImageEditorRulersOverlay::draw(const Look& look)
+{
+    drawn_ = look;
+    ++drawCount_;
+    const QSize pixels = (look.viewSize * look.ratio).toSize();
+    parts_[0] = parts_[1] = QRectF();
+    if (pixels.isEmpty()) {
+        image_ = QImage();
+        return;
+    }
+    image_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    image_.setDevicePixelRatio(look.ratio);
+    // Numbers measured as on the canvas itself.
+    image_.setDotsPerMeterX(qRound(look.dpiX / 0.0254));
+    image_.setDotsPerMeterY(qRound(look.dpiY / 0.0254));
+    image_.fill(Qt::transparent);
+    {
+        QPainter painter(&image_);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setFont(look.font);
+        drawRulers(painter, look.viewSize, look.canvasRect, look.canvasSize);
+    }
+    // Copied in two parts that do not overlap: the rows of the top band
+    // (and the half of its border stroked below it), and below them the
+    // columns the left band's numbers reach.
+    const int topRows = std::min(pixels.height(), int(std::ceil((Ruler::thickness + 2) * look.ratio)));
+    int columns = 0;
+    for (int y = topRows; y < pixels.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+        for (int x = pixels.width() - 1; x >= columns; --x)
+            if (qAlpha(row[x]) != 0) {
+                columns = x + 1;
+                break;
+            }
+    }
+    parts_[0] = QRectF(0, 0, pixels.width() / look.ratio, topRows / look.ratio);
+    parts_[1] = QRectF(0, topRows / look.ratio, columns / look.ratio, (pixels.height() - topRows) / look.ratio);
 }
 
 bool ImageEditorRulersOverlay::pointerPressed(const ImageEditorCanvasPointerEvent& event,

@@ -3,6 +3,9 @@
 #include "document/ImageEditorGuide.h"
 #include "ui/canvas/ImageEditorCanvasOverlay.h"
 
+#include <QFont>
+#include <QImage>
+
 #include <optional>
 
 namespace nilt {
@@ -26,8 +29,30 @@ public:
                          const ImageEditorCanvasOverlayContext& context) override;
     void pointerCancelled(const ImageEditorCanvasOverlayContext& context) override;
 
+    // How many times the bands were drawn rather than copied, for tests.
+    [[nodiscard]] int drawCount() const { return drawCount_; }
+
 private:
+    // What the bands were drawn for; they are drawn again when it changes.
+    struct Look {
+        QSizeF viewSize;
+        QRectF canvasRect;
+        QSizeF canvasSize;
+        qreal ratio = 0;
+        int dpiX = 0;
+        int dpiY = 0;
+        QFont font;
+
+        friend bool operator==(const Look&, const Look&) = default;
+    };
+    void draw(const Look& look);
+
     std::optional<ImageEditorGuideOrientation> draggedOrientation_;
+    Look drawn_;
+    QImage image_;
+    // The parts of the view the image is copied to (in view points).
+    QRectF parts_[2];
+    int drawCount_ = 0;
 };
 
 // Draws the bands, their borders, ticks and numbers along the edges of a

@@ -113,7 +113,10 @@ void ImageEditorLayerSearchField::updateView(ImageEditorHistorySearchLineEdit& f
     const QString bound = text.value();
     if (field.text() != bound)
         field.setText(bound);
-    applyAppearance(field, placeholder, identifier);
+    // The look is set again only when it changes: its palette, font and
+    // name polish the field and lay out the panel again, on every refresh.
+    if (field.placeholderText() != placeholder || field.objectName() != identifier)
+        applyAppearance(field, placeholder, identifier);
 }
 
 } // namespace nilt

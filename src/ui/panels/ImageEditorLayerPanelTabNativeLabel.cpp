@@ -11,8 +11,12 @@ namespace nilt {
 
 ImageEditorLayerPanelTabNativeLabel::ImageEditorLayerPanelTabNativeLabel(QWidget* parent) : QWidget(parent) {}
 
+// The panel writes both on every refresh: only a change lays the strip out
+// and repaints it. The selected title is measured in its own weight.
 void ImageEditorLayerPanelTabNativeLabel::setTitle(const QString& title)
 {
+    if (title == title_)
+        return;
     title_ = title;
     updateGeometry();
     update();
@@ -20,7 +24,10 @@ void ImageEditorLayerPanelTabNativeLabel::setTitle(const QString& title)
 
 void ImageEditorLayerPanelTabNativeLabel::setSelected(bool selected)
 {
+    if (selected == isSelected_)
+        return;
     isSelected_ = selected;
+    updateGeometry();
     update();
 }
 

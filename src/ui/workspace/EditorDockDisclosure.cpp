@@ -65,6 +65,10 @@ EditorDockDisclosureHeader::EditorDockDisclosureHeader(const QString& title, con
 
 void EditorDockDisclosureHeader::setExpanded(bool expanded)
 {
+    // Every refresh of the window says it again: only a change repaints the
+    // header, and with it the section's outline behind.
+    if (expanded == isExpanded_ && !accessibleDescription().isEmpty())
+        return;
     isExpanded_ = expanded;
     setAccessibleDescription(L10n::string(expanded ? QStringLiteral("expanded") : QStringLiteral("collapsed")));
     update();

@@ -166,6 +166,55 @@ TEST(CanvasDisplayImageCache, ASourceChangedInPartRemakesItsLevelsThereWithTheFr
     }
 }
 
+// A stroke's change is many tiles, and the steps of a run between two
+// frames (strokes over one place) name the same tiles again: the levels are
+// made again in those tiles alone, once, whether inline or on helper threads.
+TEST(CanvasDisplayImageCache, ARunOfTileChangesMakesOnlyTheirPixelsOnce)
+{
+    struct Case {
+        const char* name;
+        int tile;
+        int stride;
+    };
+    const Case cases[] = {
+        {"a stroke's scattered tiles, made inline", 16, 96},
+        {"tiles covering the image, made on helper threads", 64, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage source(1024, 1024, QImage::Format_RGBA8888_Premultiplied);
+        for (int y = 0; y < source.height(); ++y) {
+            auto* row = reinterpret_cast<quint32*>(source.scanLine(y));
+            for (int x = 0; x < source.width(); ++x)
+                row[x] = 0xFF000000u | quint32(x * 7 % 256) << 16 | quint32(y * 5 % 256) << 8 | quint32((x ^ y) % 256);
+        }
+        ImageEditorCanvasDisplayImageCache cache;
+        (void)cache.image(source, 2);
+        const qint64 fromKey = source.cacheKey();
+        std::vector<QRect> tiles;
+        for (int y = 0; y + c.tile <= source.height(); y += c.stride)
+            for (int x = 0; x + c.tile <= source.width(); x += c.stride)
+                tiles.emplace_back(x, y, c.tile, c.tile);
+        for (const QRect& tile : tiles)
+            for (int y = tile.top(); y <= tile.bottom(); ++y) {
+                auto* row = reinterpret_cast<quint32*>(source.scanLine(y));
+                for (int x = tile.left(); x <= tile.right(); ++x)
+                    row[x] = 0xC8000000u | quint32(x % 200) << 8 | 0x5Au;
+            }
+        const qint64 midKey = source.cacheKey();
+        source.scanLine(0)[0] ^= 1;
+        const ImageEditorCanvasDisplayImageCache::SourceChange changes[] = {{fromKey, midKey, tiles},
+                                                                            {midKey, source.cacheKey(), tiles}};
+        const qint64 before = cache.pixelsMade();
+        const QImage updated = cache.image(source, 2, changes);
+        ImageEditorCanvasDisplayImageCache fresh;
+        EXPECT_EQ(updated, fresh.image(source, 2));
+        // Level 1 and level 2 halved, and level 2 converted for the screen.
+        const qint64 tilePixels = qint64(tiles.size()) * c.tile * c.tile;
+        EXPECT_EQ(cache.pixelsMade() - before, tilePixels / 4 + 2 * (tilePixels / 16));
+    }
+}
+
 TEST(CropOverlayPlan, ShieldOpacityGuidesAndHandles)
 {
     ImageEditorViewState state;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSlider>
 #include <QTest>
 #include <QPointingDevice>
@@ -21,7 +22,9 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace nilt {
@@ -374,6 +377,47 @@ TEST_F(CanvasViewTest, RulersFollowTheirOwnFlagAndMakeGuidesByDragging)
     viewModel().document.modify([](ImageEditorDocument& document) { document.areRulersVisible = false; });
     settle();
     EXPECT_FALSE(rulers->isPresent(canvas.overlayContext()));
+}
+
+// The rulers are drawn once for a view, zoom and scroll and copied on the
+// repaints between, looking as drawn in place.
+TEST_F(CanvasViewTest, RulersAreDrawnOncePerZoomAndLookAsDrawnInPlace)
+{
+    auto* rulers = canvas.layerStack().find<ImageEditorRulersOverlay>();
+    ASSERT_TRUE(rulers);
+    (void)frame();
+    const int drawn = rulers->drawCount();
+    (void)frame();
+    (void)frame();
+    EXPECT_EQ(rulers->drawCount(), drawn) << "copied, not drawn";
+    // Zoomed far out: the left band's numbers reach past the band.
+    viewModel().tool.zoom = 0.05;
+    settle();
+    (void)frame();
+    EXPECT_EQ(rulers->drawCount(), drawn + 1);
+
+    const ImageEditorCanvasOverlayContext context = canvas.overlayContext();
+    const auto over = [&](const std::function<void(QPainter&)>& paint) {
+        QImage image(context.viewSize.toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(40, 90, 160));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setFont(context.surface.font());
+        paint(painter);
+        return image;
+    };
+    const QImage copied = over([&](QPainter& painter) { rulers->paint(painter, context); });
+    const QImage inPlace =
+        over([&](QPainter& painter) { drawRulers(painter, context.viewSize, context.canvasRect, context.canvasSize); });
+    int largest = 0;
+    for (int y = 0; y < copied.height(); ++y)
+        for (int x = 0; x < copied.width(); ++x) {
+            const QRgb a = copied.pixel(x, y), b = inPlace.pixel(x, y);
+            largest = std::max(
+                {largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(largest, 2) << "only the rounding of the blends apart";
+    EXPECT_NE(copied.pixel(context.viewSize.toSize().width() / 2, 10), QColor(40, 90, 160).rgb());
 }
 
 TEST_F(CanvasViewTest, GuideHandlesMoveUnlockedGuidesOnly)

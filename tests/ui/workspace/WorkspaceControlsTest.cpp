@@ -1,5 +1,8 @@
 // The dark workspace's building blocks: button surfaces, dock sections,
 // panels and the panel labels.
+#include "support/EditorWindowFixture.h"
+
+#include "platform/L10n.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/EditorDockDisclosure.h"
 #include "ui/workspace/EditorFonts.h"
@@ -10,12 +13,15 @@
 #include "workspace/ImageEditorDarkPanelLabelGeometry.h"
 #include "workspace/ImageEditorTheme.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace nilt {
 namespace {
@@ -190,6 +196,32 @@ TEST_F(DockDisclosureTest, TheSectionFollowsTheCallersFlagOnSync)
     disclosure->sync();
     EXPECT_TRUE(content->isVisible());
     EXPECT_EQ(writes, 0);
+}
+
+// The window syncs every section on each refresh: a sync that changes
+// nothing repaints nothing (the header, and the section's outline behind it).
+TEST_F(DockDisclosureTest, ASyncThatChangesNothingRepaintsNothing)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QApplication::processEvents();
+    const auto paintsOfTheSection = [&](const test::PaintRecorder& recorder) {
+        return std::ranges::count_if(recorder.paints, [&](const test::PaintRecorder::Paint& paint) {
+            return paint.widget == disclosure || paint.widget == disclosure->header();
+        });
+    };
+    {
+        test::PaintRecorder recorder;
+        disclosure->sync();
+        QApplication::processEvents();
+        EXPECT_EQ(paintsOfTheSection(recorder), 0);
+    }
+    test::PaintRecorder recorder;
+    expanded = true;
+    disclosure->sync();
+    QApplication::processEvents();
+    EXPECT_GT(paintsOfTheSection(recorder), 0);
+    EXPECT_EQ(disclosure->header()->chevronSymbol(), QStringLiteral("chevron.down"));
+    EXPECT_EQ(disclosure->header()->accessibleDescription(), L10n::string(QStringLiteral("expanded")));
 }
 
 TEST(DockDisclosureLabel, AnEmptyTitleIsZeroWideAndSixteenHigh)

@@ -12,8 +12,9 @@ namespace nilt {
 class ImageEditorViewModel;
 
 // A block of rows of the layer style section. It refreshes every row once
-// per event-loop turn in which the view model changed (the view model
-// already coalesces its change signal), plus once at build.
+// per event-loop turn in which the view model changed while the block shows
+// (the view model already coalesces its change signal), once when it shows
+// again after a change, plus once at build.
 class ImageEditorStyleRowGroup : public QWidget, public ImageEditorInspectorSectionBody {
     Q_OBJECT
 public:
@@ -26,9 +27,14 @@ public:
     void refreshFromViewModel() override { refresh(); }
     [[nodiscard]] ImageEditorViewModel& viewModel() const { return viewModel_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     ImageEditorViewModel& viewModel_;
     std::vector<std::function<void()>> refreshes_;
+    // A change came while the rows were out of sight.
+    bool isStale_ = false;
 };
 
 // The section's builders, in the order the inspector stacks them: the

@@ -22,13 +22,27 @@ ImageEditorStyleRowGroup::ImageEditorStyleRowGroup(ImageEditorViewModel& viewMod
     connect(&viewModel, &ObservableObject::groupsChanged, this, [this, writes, pointer] {
         const bool onlyPointer = writes->onlyPointer();
         *writes = {};
-        if (!onlyPointer)
+        if (onlyPointer)
+            return;
+        // Rows out of sight (a folded dock, another section) wait until
+        // they show: every edit of a large document paid for all of them.
+        if (isVisible())
             refresh();
+        else
+            isStale_ = true;
     });
+}
+
+void ImageEditorStyleRowGroup::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (isStale_)
+        refresh();
 }
 
 void ImageEditorStyleRowGroup::refresh()
 {
+    isStale_ = false;
     const ImageEditorLayerStyleTargetsScope targets(viewModel_);
     for (const std::function<void()>& step : refreshes_)
         step();

@@ -117,13 +117,12 @@ public:
         configure(title(tab), false);
     }
 
-    // Written on every refresh, changed or not, as the label expects.
+    // Written on every refresh; each part repaints only when it changes.
     void configure(const QString& text, bool isSelected)
     {
         label_->setTitle(text);
         label_->setSelected(isSelected);
         setChecked(isSelected);
-        update();
     }
     [[nodiscard]] QSize sizeHint() const override { return QSize(label_->sizeHint().width() + 20, 24); }
 

@@ -100,6 +100,36 @@ TEST_F(LayerStyleSection, MixedValuesStepFromTheActiveLayerWithOneHistoryEntryPe
     EXPECT_EQ(width->valueText(), L10n::format(QStringLiteral("imageEditor.properties.strokeWidthValue"), qint64(4)));
 }
 
+// Rows out of sight (the section's dock folded) are not refreshed by the
+// edits made meanwhile, and show the latest values as soon as they show.
+TEST_F(LayerStyleSection, HiddenRowsWaitForTheirShowToReadTheEditsMadeMeanwhile)
+{
+    ImageEditorStyleStepperRow* width = stepper("image-editor-layer-style-stroke-width");
+    const auto widthText = [](qint64 value) {
+        return L10n::format(QStringLiteral("imageEditor.properties.strokeWidthValue"), value);
+    };
+    fixture.editDocument([&](ImageEditorDocument& d) {
+        layerIn(d, a).style.strokeWidth = 3;
+        layerIn(d, b).style.strokeWidth = 3;
+    });
+    settle();
+    ASSERT_EQ(width->valueText(), widthText(3));
+
+    section->hide();
+    fixture.editDocument([&](ImageEditorDocument& d) {
+        layerIn(d, a).style.strokeWidth = 7;
+        layerIn(d, b).style.strokeWidth = 7;
+    });
+    settle();
+    EXPECT_EQ(width->valueText(), widthText(3)) << "refreshed out of sight";
+    section->show();
+    EXPECT_EQ(width->valueText(), widthText(7));
+    // Shown and changed again: refreshed as before.
+    fixture.editDocument([&](ImageEditorDocument& d) { layerIn(d, a).style.strokeWidth = 2; });
+    settle();
+    EXPECT_EQ(width->valueText(), multipleValues());
+}
+
 // A value is typed as well as stepped, and a row too narrow for its text
 // loses the text's middle, never the value at its end.
 TEST_F(LayerStyleSection, AStepperTakesATypedValueAndANarrowRowKeepsItsValueInSight)

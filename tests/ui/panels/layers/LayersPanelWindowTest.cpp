@@ -587,6 +587,42 @@ TEST(LayersPanelWindow, AnEditRefreshesTheWindowOnceAndListsItsLayersOnlyWhenThe
     EXPECT_EQ(field->text(), QStringLiteral("Bex"));
 }
 
+// An edit refreshes the whole window: the parts of the panel and the dock
+// that it did not change (the tab strip, the search field, the section
+// headers) are not painted again, and a tab switch still repaints the strip.
+TEST(LayersPanelWindow, AnEditRepaintsNoneOfTheDocksUnchangedChrome)
+{
+    LayersPanelWindowPanelFixture f;
+    for (const char* name : {"A", "B"})
+        f.stack.add(name);
+    f.install({"A"});
+    const auto widget = [&](const char* name) {
+        QWidget* found = f.window->findChild<QWidget*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    };
+    QWidget* strip = widget("image-editor-layer-panel-tab-bar");
+    QWidget* search = widget("image-editor-layer-search-field");
+    QWidget* header = widget("image-editor-dock-section-Navigator");
+    const auto paintsOf = [](const test::PaintRecorder& recorder, QWidget* painted) {
+        return std::ranges::count(recorder.paints, painted, &test::PaintRecorder::Paint::widget);
+    };
+    {
+        test::PaintRecorder recorder;
+        filled(f.stack["B"], Qt::green);
+        f.stack["A"].opacity = 0.5;
+        f.install({"A"});
+        EXPECT_EQ(paintsOf(recorder, strip), 0);
+        EXPECT_EQ(paintsOf(recorder, search), 0);
+        EXPECT_EQ(paintsOf(recorder, header), 0);
+    }
+    test::PaintRecorder recorder;
+    QTest::mouseClick(f.panel()->tabButton(ImageEditorLayerPanelTab::paths), Qt::LeftButton);
+    settle();
+    EXPECT_GT(paintsOf(recorder, strip), 0);
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(f.panel()->tabButton(ImageEditorLayerPanelTab::paths))->isChecked());
+}
+
 // A document of many layers: rows exist for the view and a little around it,
 // each where its layer lies in the whole list, and are made again as the
 // list scrolls; the symbols they draw are made once. A name being typed
