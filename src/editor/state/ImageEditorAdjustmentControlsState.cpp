@@ -106,6 +106,23 @@ ImageEditorAdjustmentControlsState::routedCurvesControlPoints()
             }};
 }
 
+double ImageEditorAdjustmentControlsState::selectiveColorComponent(ImageEditorSelectiveColorComponent component) const
+{
+    const ImageEditorSelectiveColorValues& v =
+        selectiveColorSettings.get().valuesForRange(selectedSelectiveColorRange.get());
+    switch (component) {
+    case ImageEditorSelectiveColorComponent::cyan:
+        return v.cyan;
+    case ImageEditorSelectiveColorComponent::magenta:
+        return v.magenta;
+    case ImageEditorSelectiveColorComponent::yellow:
+        return v.yellow;
+    case ImageEditorSelectiveColorComponent::black:
+        return v.black;
+    }
+    return 0.0;
+}
+
 void ImageEditorAdjustmentControlsState::setSelectiveColorComponent(ImageEditorSelectiveColorComponent component,
                                                                     double value)
 {

@@ -226,9 +226,10 @@ public:
     // Stored normalised: finite points, sorted, clear of the anchors, at most 16.
     ComputedProperty<CurvePoints> curvesChannelControlPoints = routedCurvesControlPoints();
 
-    // The selective colour editor's edit of one component of the selected
-    // range: the value clamped to -1...1 (NaN takes 1), the other eight
-    // ranges untouched, the record written back whole.
+    // The selective colour editor's view of one component of the selected
+    // range, and its edit: the value clamped to -1...1 (NaN takes 1), the
+    // other eight ranges untouched, the record written back whole.
+    [[nodiscard]] double selectiveColorComponent(ImageEditorSelectiveColorComponent component) const;
     void setSelectiveColorComponent(ImageEditorSelectiveColorComponent component, double value);
 
     // One channel's curve controls: the anchors' offsets and the point list.

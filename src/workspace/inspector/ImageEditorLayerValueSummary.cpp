@@ -41,37 +41,37 @@ QString channelTitle(const char* channel, const char* prefix)
     return L10n::string(QLatin1String(prefix) + QLatin1String(channel));
 }
 
-using Channel = ImageEditorAdjustmentChannel;
-using ChannelValue = ImageEditorAdjustmentChannelValue;
+using SummaryChannel = ImageEditorAdjustmentChannel;
+using SummaryChannelValue = ImageEditorAdjustmentChannelValue;
 
 struct SummaryColourChannel {
     const char* name;
-    Channel channel;
+    SummaryChannel channel;
 };
 constexpr SummaryColourChannel summaryColourChannels[] = {
-    {"red", Channel::red}, {"green", Channel::green}, {"blue", Channel::blue}};
+    {"red", SummaryChannel::red}, {"green", SummaryChannel::green}, {"blue", SummaryChannel::blue}};
 
-struct LevelsValues {
+struct SummaryLevels {
     double black, gamma, white, outputBlack, outputWhite;
 };
 
-LevelsValues levelsOf(const ImageEditorAdjustmentSettings& s, Channel channel)
+SummaryLevels summaryLevelsOf(const ImageEditorAdjustmentSettings& s, SummaryChannel channel)
 {
-    const auto at = [&](ChannelValue value) { return s.*adjustmentSettingAt<double>({channel, value}); };
-    return {at(ChannelValue::blackPoint), at(ChannelValue::gamma), at(ChannelValue::whitePoint),
-            at(ChannelValue::outputBlackPoint), at(ChannelValue::outputWhitePoint)};
+    const auto at = [&](SummaryChannelValue value) { return s.*adjustmentSettingAt<double>({channel, value}); };
+    return {at(SummaryChannelValue::blackPoint), at(SummaryChannelValue::gamma), at(SummaryChannelValue::whitePoint),
+            at(SummaryChannelValue::outputBlackPoint), at(SummaryChannelValue::outputWhitePoint)};
 }
 
 QString levelsSummary(const ImageEditorAdjustmentSettings& s)
 {
-    const LevelsValues all = levelsOf(s, Channel::composite);
+    const SummaryLevels all = summaryLevelsOf(s, SummaryChannel::composite);
     QStringList parts{L10n::format(key("imageEditor.properties.levelsLayerValue"), level(all.black),
                                    twoDecimals(all.gamma), level(all.white))};
     if (!(is(all.outputBlack, 0) && is(all.outputWhite, 1)))
         parts << L10n::format(key("imageEditor.properties.levelsLayerOutputValue"), level(all.outputBlack),
                               level(all.outputWhite));
     for (const SummaryColourChannel& colour : summaryColourChannels) {
-        const LevelsValues c = levelsOf(s, colour.channel);
+        const SummaryLevels c = summaryLevelsOf(s, colour.channel);
         const QString title = channelTitle(colour.name, "imageEditor.levels.channel.");
         QStringList channel;
         if (!(is(c.black, 0) && is(c.gamma, 1) && is(c.white, 1)))
@@ -88,7 +88,7 @@ QString levelsSummary(const ImageEditorAdjustmentSettings& s)
 
 QString curvesSummary(const ImageEditorAdjustmentSettings& s)
 {
-    const ImageEditorAdjustmentCurveFields all = adjustmentCurveFields(Channel::composite);
+    const ImageEditorAdjustmentCurveFields all = adjustmentCurveFields(SummaryChannel::composite);
     QStringList parts{L10n::format(key("imageEditor.properties.curvesLayerValue"), percent(s.*all.shadows),
                                    percent(s.*all.midtones), percent(s.*all.highlights))};
     if (!(s.*all.points).empty())

@@ -396,23 +396,9 @@ QWidget* selectiveColorEditor(ImageEditorViewModel& viewModel)
     addPicker(group, layout, "imageEditor.selectiveColor.range", c.selectedSelectiveColorRange);
     addSettingRows(group, layout, ImageEditorAdjustment::selectiveColor);
     for (const ImageEditorSelectiveColorComponent component : allCases<ImageEditorSelectiveColorComponent>()) {
-        auto read = [&c, component] {
-            const ImageEditorSelectiveColorValues& v =
-                c.selectiveColorSettings.get().valuesForRange(c.selectedSelectiveColorRange.get());
-            switch (component) {
-            case ImageEditorSelectiveColorComponent::cyan:
-                return v.cyan;
-            case ImageEditorSelectiveColorComponent::magenta:
-                return v.magenta;
-            case ImageEditorSelectiveColorComponent::yellow:
-                return v.yellow;
-            case ImageEditorSelectiveColorComponent::black:
-                return v.black;
-            }
-            return 0.0;
-        };
         auto* row = new ImageEditorAdjustmentSliderRow(
-            viewModel, titleKey(component), signedUnit, read,
+            viewModel, titleKey(component), signedUnit,
+            [&c, component] { return c.selectiveColorComponent(component); },
             [&c, component](double value) { c.setSelectiveColorComponent(component, value); },
             textOf(ValueText::percent));
         layout->addWidget(row);
