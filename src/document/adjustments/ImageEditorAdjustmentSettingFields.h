@@ -8,6 +8,7 @@
 
 #include <QLatin1StringView>
 
+#include <cstdint>
 #include <tuple>
 #include <type_traits>
 
@@ -15,9 +16,10 @@ namespace nilt {
 
 // The row an adjustment editor shows for a field: a slider for a number, a
 // check box for a flag, a picker for a choice. No title key, no row of its
-// own (levels, curves and the mixer's weights are edited through their
-// channel). A caption heads the section this row opens; a custom row shows
-// while the kind's preset is the custom one.
+// own (levels and curves are edited through their channel). The channel
+// mixer's four rows follow the shown output; the monochrome weights carry
+// them. A caption heads the section this row opens; a custom row shows while
+// the kind's preset is the custom one.
 struct ImageEditorAdjustmentSettingRow {
     const char* titleKey = nullptr;
     ImageEditorAdjustmentValueText text = ImageEditorAdjustmentValueText::percent;
@@ -258,9 +260,6 @@ inline constexpr std::tuple fields{
 #undef NILT_FIELD
 
 } // namespace ImageEditorAdjustmentSettingTable
-
-inline constexpr std::size_t adjustmentSettingFieldCount =
-    std::tuple_size_v<decltype(ImageEditorAdjustmentSettingTable::fields)>;
 
 // `visit(member, field)` for every stored field, in the table's order.
 template <typename Visit>
