@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
+#include "document/adjustments/ImageEditorAdjustmentSettingFields.h"
 #include "editor/adjustments/ImageEditorAdjustmentControlLoading.h"
 #include "platform/L10n.h"
 
@@ -13,72 +14,19 @@ namespace {
 
 using Settings = ImageEditorAdjustmentSettings;
 using Controls = ImageEditorAdjustmentControlsState;
-using Points = std::vector<ImageEditorCurveControlPoint>;
-
-struct SettingsFields {
-    double Settings::*shadows;
-    double Settings::*midtones;
-    double Settings::*highlights;
-    Points Settings::*points;
-};
-
-struct ControlFields {
-    Published<double> Controls::*shadows;
-    Published<double> Controls::*midtones;
-    Published<double> Controls::*highlights;
-    Published<Points> Controls::*points;
-};
-
-SettingsFields settingsFields(ImageEditorLevelsChannel channel)
-{
-    switch (channel) {
-    case ImageEditorLevelsChannel::rgb:
-        break;
-    case ImageEditorLevelsChannel::red:
-        return {&Settings::curvesRedShadows, &Settings::curvesRedMidtones, &Settings::curvesRedHighlights,
-                &Settings::curvesRedControlPoints};
-    case ImageEditorLevelsChannel::green:
-        return {&Settings::curvesGreenShadows, &Settings::curvesGreenMidtones, &Settings::curvesGreenHighlights,
-                &Settings::curvesGreenControlPoints};
-    case ImageEditorLevelsChannel::blue:
-        return {&Settings::curvesBlueShadows, &Settings::curvesBlueMidtones, &Settings::curvesBlueHighlights,
-                &Settings::curvesBlueControlPoints};
-    }
-    return {&Settings::curvesShadows, &Settings::curvesMidtones, &Settings::curvesHighlights,
-            &Settings::curvesRGBControlPoints};
-}
-
-ControlFields controlFields(ImageEditorLevelsChannel channel)
-{
-    switch (channel) {
-    case ImageEditorLevelsChannel::rgb:
-        break;
-    case ImageEditorLevelsChannel::red:
-        return {&Controls::curvesRedShadows, &Controls::curvesRedMidtones, &Controls::curvesRedHighlights,
-                &Controls::curvesRedControlPoints};
-    case ImageEditorLevelsChannel::green:
-        return {&Controls::curvesGreenShadows, &Controls::curvesGreenMidtones, &Controls::curvesGreenHighlights,
-                &Controls::curvesGreenControlPoints};
-    case ImageEditorLevelsChannel::blue:
-        return {&Controls::curvesBlueShadows, &Controls::curvesBlueMidtones, &Controls::curvesBlueHighlights,
-                &Controls::curvesBlueControlPoints};
-    }
-    return {&Controls::curvesShadows, &Controls::curvesMidtones, &Controls::curvesHighlights,
-            &Controls::curvesRGBControlPoints};
-}
 
 } // namespace
 
 ImageEditorCurvesGraphCurve curvesChannelCurve(const Settings& settings, ImageEditorLevelsChannel channel)
 {
-    const SettingsFields f = settingsFields(channel);
+    const ImageEditorAdjustmentCurveFields f = adjustmentCurveFields(settingsChannel(channel));
     return {settings.*f.shadows, settings.*f.midtones, settings.*f.highlights, settings.*f.points};
 }
 
 void setCurvesChannelCurve(Settings& settings, ImageEditorLevelsChannel channel,
                            const ImageEditorCurvesGraphCurve& curve)
 {
-    const SettingsFields f = settingsFields(channel);
+    const ImageEditorAdjustmentCurveFields f = adjustmentCurveFields(settingsChannel(channel));
     settings.*f.shadows = curve.shadows;
     settings.*f.midtones = curve.midtones;
     settings.*f.highlights = curve.highlights;
@@ -88,17 +36,16 @@ void setCurvesChannelCurve(Settings& settings, ImageEditorLevelsChannel channel,
 void setCurvesControlsCurve(ImageEditorViewModel& viewModel, ImageEditorLevelsChannel channel,
                             const ImageEditorCurvesGraphCurve& curve)
 {
-    Controls& controls = viewModel.adjustmentControls;
-    const ControlFields f = controlFields(channel);
+    const Controls::CurveControls c = viewModel.adjustmentControls.curveControls(channel);
     // Only what differs is written, so a drag publishes one value a step.
-    if ((controls.*f.shadows).get() != curve.shadows)
-        controls.*f.shadows = curve.shadows;
-    if ((controls.*f.midtones).get() != curve.midtones)
-        controls.*f.midtones = curve.midtones;
-    if ((controls.*f.highlights).get() != curve.highlights)
-        controls.*f.highlights = curve.highlights;
-    if ((controls.*f.points).get() != curve.points)
-        controls.*f.points = curve.points;
+    if (c.shadows.get() != curve.shadows)
+        c.shadows = curve.shadows;
+    if (c.midtones.get() != curve.midtones)
+        c.midtones = curve.midtones;
+    if (c.highlights.get() != curve.highlights)
+        c.highlights = curve.highlights;
+    if (c.points.get() != curve.points)
+        c.points = curve.points;
 }
 
 bool canEditSelectedCurvesLayer(const ImageEditorViewModel& viewModel)

@@ -22,9 +22,8 @@ void loadAdjustmentControlsFromSelectedLayer(ImageEditorViewModel& viewModel)
         // where an observer of the sequence expects them: the mixer's row
         // after the mixer, the selective colour range before its values.
         if constexpr (std::is_same_v<Value, ImageEditorPhotoFilterPreset>)
-            controls.selectedChannelMixerOutput = settings.channelMixerMonochrome
-                                                      ? ImageEditorChannelMixerOutput::monochrome
-                                                      : ImageEditorChannelMixerOutput::red;
+            controls.selectedChannelMixerOutput =
+                ImageEditorAdjustmentControlsState::outputShownWith(controls.monochromeMix.get());
         if constexpr (std::is_same_v<Value, ImageEditorSelectiveColorSettings>)
             controls.selectedSelectiveColorRange = ImageEditorSelectiveColorRange::reds;
         controls.*control = settings.*field;

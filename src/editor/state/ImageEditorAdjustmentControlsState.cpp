@@ -1,5 +1,6 @@
 #include "editor/state/ImageEditorAdjustmentControlsState.h"
 
+#include "document/adjustments/ImageEditorAdjustmentSettingFields.h"
 #include "document/adjustments/ImageEditorCurveControlPointRules.h"
 
 #include <algorithm>
@@ -23,64 +24,35 @@ double clampedUpperFirst(double value, double lower, double upper)
     return value;
 }
 
-template <typename T>
-Published<T>& byChannel(ImageEditorLevelsChannel channel, Published<T>& rgb, Published<T>& red, Published<T>& green,
-                        Published<T>& blue)
-{
-    switch (channel) {
-    case ImageEditorLevelsChannel::rgb:
-        return rgb;
-    case ImageEditorLevelsChannel::red:
-        return red;
-    case ImageEditorLevelsChannel::green:
-        return green;
-    case ImageEditorLevelsChannel::blue:
-        return blue;
-    }
-    return rgb;
-}
-
 } // namespace
 
 Published<double>& ImageEditorAdjustmentControlsState::levelsControl(LevelsValue value,
                                                                      ImageEditorLevelsChannel channel)
 {
-    switch (value) {
-    case LevelsValue::blackPoint:
-        return byChannel(channel, levelsBlackPoint, levelsRedBlackPoint, levelsGreenBlackPoint, levelsBlueBlackPoint);
-    case LevelsValue::gamma:
-        return byChannel(channel, levelsGamma, levelsRedGamma, levelsGreenGamma, levelsBlueGamma);
-    case LevelsValue::whitePoint:
-        return byChannel(channel, levelsWhitePoint, levelsRedWhitePoint, levelsGreenWhitePoint, levelsBlueWhitePoint);
-    case LevelsValue::outputBlackPoint:
-        return byChannel(channel, levelsOutputBlackPoint, levelsRedOutputBlackPoint, levelsGreenOutputBlackPoint,
-                         levelsBlueOutputBlackPoint);
-    case LevelsValue::outputWhitePoint:
-        return byChannel(channel, levelsOutputWhitePoint, levelsRedOutputWhitePoint, levelsGreenOutputWhitePoint,
-                         levelsBlueOutputWhitePoint);
-    }
-    return levelsBlackPoint;
+    using P = ImageEditorAdjustmentChannelValue;
+    constexpr P values[] = {P::blackPoint, P::gamma, P::whitePoint, P::outputBlackPoint, P::outputWhitePoint};
+    return adjustmentControl(*this, adjustmentSettingAt<double>({settingsChannel(channel), values[int(value)]}));
 }
 
-Published<double>& ImageEditorAdjustmentControlsState::curvesAnchorControl(ImageEditorCurvesAnchor anchor,
-                                                                           ImageEditorLevelsChannel channel)
+ImageEditorAdjustmentControlsState::CurveControls
+ImageEditorAdjustmentControlsState::curveControls(ImageEditorLevelsChannel channel)
 {
-    switch (anchor) {
+    const ImageEditorAdjustmentCurveFields fields = adjustmentCurveFields(settingsChannel(channel));
+    return {adjustmentControl(*this, fields.shadows), adjustmentControl(*this, fields.midtones),
+            adjustmentControl(*this, fields.highlights), adjustmentControl(*this, fields.points)};
+}
+
+Published<double>& ImageEditorAdjustmentControlsState::CurveControls::anchor(ImageEditorCurvesAnchor which) const
+{
+    switch (which) {
     case ImageEditorCurvesAnchor::shadows:
-        return byChannel(channel, curvesShadows, curvesRedShadows, curvesGreenShadows, curvesBlueShadows);
+        break;
     case ImageEditorCurvesAnchor::midtones:
-        return byChannel(channel, curvesMidtones, curvesRedMidtones, curvesGreenMidtones, curvesBlueMidtones);
+        return midtones;
     case ImageEditorCurvesAnchor::highlights:
-        return byChannel(channel, curvesHighlights, curvesRedHighlights, curvesGreenHighlights, curvesBlueHighlights);
+        return highlights;
     }
-    return curvesShadows;
-}
-
-Published<ImageEditorAdjustmentControlsState::CurvePoints>&
-ImageEditorAdjustmentControlsState::curvesControlPoints(ImageEditorLevelsChannel channel)
-{
-    return byChannel(channel, curvesRGBControlPoints, curvesRedControlPoints, curvesGreenControlPoints,
-                     curvesBlueControlPoints);
+    return shadows;
 }
 
 ComputedProperty<double> ImageEditorAdjustmentControlsState::routedLevels(LevelsValue value)
@@ -119,19 +91,36 @@ ComputedProperty<double> ImageEditorAdjustmentControlsState::routedLevels(Levels
 
 ComputedProperty<double> ImageEditorAdjustmentControlsState::routedCurvesAnchor(ImageEditorCurvesAnchor anchor)
 {
-    return {[this, anchor] { return curvesAnchorControl(anchor, curvesChannel.get()).get(); },
+    return {[this, anchor] { return curveControls(curvesChannel.get()).anchor(anchor).get(); },
             [this, anchor](double v) {
-                curvesAnchorControl(anchor, curvesChannel.get()).set(clampedUpperFirst(v, -1, 1));
+                curveControls(curvesChannel.get()).anchor(anchor).set(clampedUpperFirst(v, -1, 1));
             }};
 }
 
 ComputedProperty<ImageEditorAdjustmentControlsState::CurvePoints>
 ImageEditorAdjustmentControlsState::routedCurvesControlPoints()
 {
-    return {[this] { return curvesControlPoints(curvesChannel.get()).get(); },
+    return {[this] { return curveControls(curvesChannel.get()).points.get(); },
             [this](CurvePoints points) {
-                curvesControlPoints(curvesChannel.get()).set(ImageEditorCurveControlPointRules::normalized(points));
+                curveControls(curvesChannel.get()).points.set(ImageEditorCurveControlPointRules::normalized(points));
             }};
+}
+
+double ImageEditorAdjustmentControlsState::selectiveColorComponent(ImageEditorSelectiveColorComponent component) const
+{
+    const ImageEditorSelectiveColorValues& v =
+        selectiveColorSettings.get().valuesForRange(selectedSelectiveColorRange.get());
+    switch (component) {
+    case ImageEditorSelectiveColorComponent::cyan:
+        return v.cyan;
+    case ImageEditorSelectiveColorComponent::magenta:
+        return v.magenta;
+    case ImageEditorSelectiveColorComponent::yellow:
+        return v.yellow;
+    case ImageEditorSelectiveColorComponent::black:
+        return v.black;
+    }
+    return 0.0;
 }
 
 void ImageEditorAdjustmentControlsState::setSelectiveColorComponent(ImageEditorSelectiveColorComponent component,

@@ -20,6 +20,7 @@
 
 #include <QLatin1StringView>
 
+#include <type_traits>
 #include <vector>
 
 namespace nilt {
@@ -154,6 +155,17 @@ public:
     Published<double> channelMixerMonoGreen{owner_, group, 0.4};
     Published<double> channelMixerMonoBlue{owner_, group, 0.2};
     Published<double> channelMixerMonoConstant{owner_, group, 0};
+    // The monochrome flag as the mixer's editor sets it: the shown output
+    // follows, so the output picker never needs monochrome.
+    ComputedProperty<bool> monochromeMix{[this] { return channelMixerMonochrome.get(); },
+                                         [this](bool on) {
+                                             channelMixerMonochrome = on;
+                                             selectedChannelMixerOutput = outputShownWith(on);
+                                         }};
+    static constexpr ImageEditorChannelMixerOutput outputShownWith(bool monochrome)
+    {
+        return monochrome ? ImageEditorChannelMixerOutput::monochrome : ImageEditorChannelMixerOutput::red;
+    }
 
     // --- photo filter -------------------------------------------------------
     Published<ImageEditorPhotoFilterPreset> selectedPhotoFilterPreset{owner_, group,
@@ -214,17 +226,27 @@ public:
     // Stored normalised: finite points, sorted, clear of the anchors, at most 16.
     ComputedProperty<CurvePoints> curvesChannelControlPoints = routedCurvesControlPoints();
 
-    // The selective colour editor's edit of one component of the selected
-    // range: the value clamped to -1...1 (NaN takes 1), the other eight
-    // ranges untouched, the record written back whole.
+    // The selective colour editor's view of one component of the selected
+    // range, and its edit: the value clamped to -1...1 (NaN takes 1), the
+    // other eight ranges untouched, the record written back whole.
+    [[nodiscard]] double selectiveColorComponent(ImageEditorSelectiveColorComponent component) const;
     void setSelectiveColorComponent(ImageEditorSelectiveColorComponent component, double value);
+
+    // One channel's curve controls: the anchors' offsets and the point list.
+    struct CurveControls {
+        Published<double>& shadows;
+        Published<double>& midtones;
+        Published<double>& highlights;
+        Published<CurvePoints>& points;
+
+        [[nodiscard]] Published<double>& anchor(ImageEditorCurvesAnchor which) const;
+    };
+    [[nodiscard]] CurveControls curveControls(ImageEditorLevelsChannel channel);
 
 private:
     enum class LevelsValue { blackPoint, gamma, whitePoint, outputBlackPoint, outputWhitePoint };
 
     Published<double>& levelsControl(LevelsValue value, ImageEditorLevelsChannel channel);
-    Published<double>& curvesAnchorControl(ImageEditorCurvesAnchor anchor, ImageEditorLevelsChannel channel);
-    Published<CurvePoints>& curvesControlPoints(ImageEditorLevelsChannel channel);
 
     ComputedProperty<double> routedLevels(LevelsValue value);
     ComputedProperty<double> routedCurvesAnchor(ImageEditorCurvesAnchor anchor);
@@ -359,6 +381,20 @@ void forEachAdjustmentSettingControl(Visit&& visit)
 #undef NILT_KEYED
 #undef NILT_KEYED_AS
 #undef NILT_SELECTED
+}
+
+// The control that holds `field` of the settings.
+template <typename T>
+Published<T>& adjustmentControl(ImageEditorAdjustmentControlsState& controls, T ImageEditorAdjustmentSettings::*field)
+{
+    Published<T>* found = nullptr;
+    forEachAdjustmentSettingControl([&](auto member, auto control, const ImageEditorAdjustmentSettingScript&) {
+        if constexpr (std::is_same_v<decltype(member), T ImageEditorAdjustmentSettings::*>) {
+            if (member == field)
+                found = &(controls.*control);
+        }
+    });
+    return *found;
 }
 
 } // namespace nilt

@@ -1,7 +1,7 @@
 #include "workspace/inspector/ImageEditorLayerValueSummary.h"
 
 #include "document/ImageEditorLayer.h"
-#include "document/adjustments/ImageEditorAdjustmentSettings.h"
+#include "document/adjustments/ImageEditorAdjustmentSettingFields.h"
 #include "document/filters/ImageEditorFilterSettings.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
@@ -13,8 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <cstdint>
+#include <type_traits>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -40,26 +41,38 @@ QString channelTitle(const char* channel, const char* prefix)
     return L10n::string(QLatin1String(prefix) + QLatin1String(channel));
 }
 
+using SummaryChannel = ImageEditorAdjustmentChannel;
+using SummaryChannelValue = ImageEditorAdjustmentChannelValue;
+
+struct SummaryColourChannel {
+    const char* name;
+    SummaryChannel channel;
+};
+constexpr SummaryColourChannel summaryColourChannels[] = {
+    {"red", SummaryChannel::red}, {"green", SummaryChannel::green}, {"blue", SummaryChannel::blue}};
+
+struct SummaryLevels {
+    double black, gamma, white, outputBlack, outputWhite;
+};
+
+SummaryLevels summaryLevelsOf(const ImageEditorAdjustmentSettings& s, SummaryChannel channel)
+{
+    const auto at = [&](SummaryChannelValue value) { return s.*adjustmentSettingAt<double>({channel, value}); };
+    return {at(SummaryChannelValue::blackPoint), at(SummaryChannelValue::gamma), at(SummaryChannelValue::whitePoint),
+            at(SummaryChannelValue::outputBlackPoint), at(SummaryChannelValue::outputWhitePoint)};
+}
+
 QString levelsSummary(const ImageEditorAdjustmentSettings& s)
 {
-    QStringList parts{L10n::format(key("imageEditor.properties.levelsLayerValue"), level(s.levelsBlackPoint),
-                                   twoDecimals(s.levelsGamma), level(s.levelsWhitePoint))};
-    if (!(is(s.levelsOutputBlackPoint, 0) && is(s.levelsOutputWhitePoint, 1)))
-        parts << L10n::format(key("imageEditor.properties.levelsLayerOutputValue"), level(s.levelsOutputBlackPoint),
-                              level(s.levelsOutputWhitePoint));
-    struct Channel {
-        const char* name;
-        double black, gamma, white, outputBlack, outputWhite;
-    } const channels[] = {
-        {"red", s.levelsRedBlackPoint, s.levelsRedGamma, s.levelsRedWhitePoint, s.levelsRedOutputBlackPoint,
-         s.levelsRedOutputWhitePoint},
-        {"green", s.levelsGreenBlackPoint, s.levelsGreenGamma, s.levelsGreenWhitePoint, s.levelsGreenOutputBlackPoint,
-         s.levelsGreenOutputWhitePoint},
-        {"blue", s.levelsBlueBlackPoint, s.levelsBlueGamma, s.levelsBlueWhitePoint, s.levelsBlueOutputBlackPoint,
-         s.levelsBlueOutputWhitePoint},
-    };
-    for (const Channel& c : channels) {
-        const QString title = channelTitle(c.name, "imageEditor.levels.channel.");
+    const SummaryLevels all = summaryLevelsOf(s, SummaryChannel::composite);
+    QStringList parts{L10n::format(key("imageEditor.properties.levelsLayerValue"), level(all.black),
+                                   twoDecimals(all.gamma), level(all.white))};
+    if (!(is(all.outputBlack, 0) && is(all.outputWhite, 1)))
+        parts << L10n::format(key("imageEditor.properties.levelsLayerOutputValue"), level(all.outputBlack),
+                              level(all.outputWhite));
+    for (const SummaryColourChannel& colour : summaryColourChannels) {
+        const SummaryLevels c = summaryLevelsOf(s, colour.channel);
+        const QString title = channelTitle(colour.name, "imageEditor.levels.channel.");
         QStringList channel;
         if (!(is(c.black, 0) && is(c.gamma, 1) && is(c.white, 1)))
             channel << L10n::format(key("imageEditor.properties.levelsLayerChannelValue"), title, level(c.black),
@@ -75,34 +88,68 @@ QString levelsSummary(const ImageEditorAdjustmentSettings& s)
 
 QString curvesSummary(const ImageEditorAdjustmentSettings& s)
 {
-    QStringList parts{L10n::format(key("imageEditor.properties.curvesLayerValue"), percent(s.curvesShadows),
-                                   percent(s.curvesMidtones), percent(s.curvesHighlights))};
-    if (!s.curvesRGBControlPoints.empty())
+    const ImageEditorAdjustmentCurveFields all = adjustmentCurveFields(SummaryChannel::composite);
+    QStringList parts{L10n::format(key("imageEditor.properties.curvesLayerValue"), percent(s.*all.shadows),
+                                   percent(s.*all.midtones), percent(s.*all.highlights))};
+    if (!(s.*all.points).empty())
         parts << L10n::format(key("imageEditor.properties.curvesLayerControlPoints"),
-                              channelTitle("rgb", "imageEditor.curves.channel."),
-                              qint64(s.curvesRGBControlPoints.size()));
-    struct Channel {
-        const char* name;
-        double shadows, midtones, highlights;
-        std::size_t points;
-    } const channels[] = {
-        {"red", s.curvesRedShadows, s.curvesRedMidtones, s.curvesRedHighlights, s.curvesRedControlPoints.size()},
-        {"green", s.curvesGreenShadows, s.curvesGreenMidtones, s.curvesGreenHighlights,
-         s.curvesGreenControlPoints.size()},
-        {"blue", s.curvesBlueShadows, s.curvesBlueMidtones, s.curvesBlueHighlights, s.curvesBlueControlPoints.size()},
-    };
-    for (const Channel& c : channels) {
-        const QString title = channelTitle(c.name, "imageEditor.curves.channel.");
+                              channelTitle("rgb", "imageEditor.curves.channel."), qint64((s.*all.points).size()));
+    for (const SummaryColourChannel& colour : summaryColourChannels) {
+        const ImageEditorAdjustmentCurveFields f = adjustmentCurveFields(colour.channel);
+        const double shadows = s.*f.shadows, midtones = s.*f.midtones, highlights = s.*f.highlights;
+        const std::size_t points = (s.*f.points).size();
+        const QString title = channelTitle(colour.name, "imageEditor.curves.channel.");
         QStringList channel;
-        if (!(is(c.shadows, 0) && is(c.midtones, 0) && is(c.highlights, 0)))
-            channel << L10n::format(key("imageEditor.properties.curvesLayerChannelValue"), title, percent(c.shadows),
-                                    percent(c.midtones), percent(c.highlights));
-        if (c.points > 0)
-            channel << L10n::format(key("imageEditor.properties.curvesLayerControlPoints"), title, qint64(c.points));
+        if (!(is(shadows, 0) && is(midtones, 0) && is(highlights, 0)))
+            channel << L10n::format(key("imageEditor.properties.curvesLayerChannelValue"), title, percent(shadows),
+                                    percent(midtones), percent(highlights));
+        if (points > 0)
+            channel << L10n::format(key("imageEditor.properties.curvesLayerControlPoints"), title, qint64(points));
         if (!channel.isEmpty())
             parts << channel.join(separator);
     }
     return parts.join(separator);
+}
+
+// "imageEditor.properties.<kind>[variant]LayerValue" with the arguments the
+// table gives the kind, in its order: a flag that is on names the variant,
+// and a field only in the variant shows while it is on.
+QString tableSummary(ImageEditorAdjustment kind, const ImageEditorAdjustmentSettings& s)
+{
+    using Text = ImageEditorAdjustmentSummaryText;
+    QString variant;
+    forEachAdjustmentSettingField([&](auto member, const ImageEditorAdjustmentSettingField& field) {
+        if constexpr (std::is_same_v<decltype(member), bool ImageEditorAdjustmentSettings::*>) {
+            if (field.kind == kind && field.summary.text == Text::keyVariant && s.*member)
+                variant = QLatin1String(field.summary.variant);
+        }
+    });
+    std::vector<L10n::Argument> arguments;
+    bool customTableChosen = false;
+    forEachAdjustmentSettingField([&](auto member, const ImageEditorAdjustmentSettingField& field) {
+        const ImageEditorAdjustmentSettingSummary& shown = field.summary;
+        if (field.kind != kind || shown.text == Text::none || (shown.onlyInVariant && variant.isEmpty()))
+            return;
+        const auto& value = s.*member;
+        using T = std::remove_cvref_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, double>) {
+            if (shown.text == Text::percent)
+                arguments.emplace_back(percent(value));
+            else if (shown.text == Text::rounded)
+                arguments.emplace_back(rounded(value));
+            else
+                arguments.emplace_back(value);
+        } else if constexpr (std::is_enum_v<T>) {
+            if constexpr (std::is_same_v<T, ImageEditorColorLookupPreset>)
+                customTableChosen = value == ImageEditorColorLookupPreset::customCube;
+            arguments.emplace_back(title(value));
+        } else if constexpr (std::is_same_v<T, ImageEditorColorLookupCube>) {
+            if (customTableChosen && value.isValid() && !arguments.empty())
+                arguments.back() = value.name;
+        }
+    });
+    return L10n::formatList(
+        QStringLiteral("imageEditor.properties.") + toString(kind) + variant + QStringLiteral("LayerValue"), arguments);
 }
 
 QString adjustmentSummary(const ImageEditorLayerKind::Adjustment& adjustment, const ImageEditorAdjustmentSettings& raw)
@@ -110,21 +157,6 @@ QString adjustmentSummary(const ImageEditorLayerKind::Adjustment& adjustment, co
     const ImageEditorAdjustmentSettings s = normalized(raw);
     using A = ImageEditorAdjustment;
     switch (adjustment.adjustment) {
-    case A::brightnessContrast:
-        return L10n::format(key("imageEditor.properties.brightnessContrastLayerValue"),
-                            percent(s.brightnessContrastBrightness), percent(s.brightnessContrastContrast));
-    case A::vibrance:
-        return L10n::format(key("imageEditor.properties.vibranceLayerValue"), percent(s.vibranceAmount),
-                            percent(s.vibranceSaturation));
-    case A::exposure:
-        return L10n::format(key("imageEditor.properties.exposureLayerValue"), s.exposureEV, s.exposureOffset,
-                            s.exposureGamma);
-    case A::hueSaturation:
-        return L10n::format(key("imageEditor.properties.hueSaturationLayerValue"), rounded(s.hueSaturationHue),
-                            percent(s.hueSaturationSaturation), percent(s.hueSaturationLightness));
-    case A::shadowsHighlights:
-        return L10n::format(key("imageEditor.properties.shadowsHighlightsLayerValue"),
-                            percent(s.shadowsHighlightsShadows), percent(s.shadowsHighlightsHighlights));
     case A::posterize:
         return L10n::format(key("imageEditor.properties.posterizeLayerValue"),
                             qint64(posterizeLevelCount(adjustment.amount)));
@@ -132,33 +164,19 @@ QString adjustmentSummary(const ImageEditorLayerKind::Adjustment& adjustment, co
         return levelsSummary(s);
     case A::curves:
         return curvesSummary(s);
+    case A::brightnessContrast:
+    case A::vibrance:
+    case A::exposure:
+    case A::hueSaturation:
+    case A::shadowsHighlights:
     case A::colorBalance:
-        return L10n::string(key("imageEditor.properties.colorBalanceLayerValue"));
     case A::blackWhite:
-        return L10n::string(key("imageEditor.properties.blackWhiteLayerValue"));
     case A::channelMixer:
-        if (s.channelMixerMonochrome)
-            return L10n::format(key("imageEditor.properties.channelMixerMonoLayerValue"),
-                                percent(s.channelMixerMonoRed), percent(s.channelMixerMonoGreen),
-                                percent(s.channelMixerMonoBlue));
-        return L10n::string(key("imageEditor.properties.channelMixerLayerValue"));
     case A::photoFilter:
-        return L10n::format(key("imageEditor.properties.photoFilterLayerValue"), title(s.photoFilterPreset),
-                            percent(s.photoFilterDensity));
-    case A::colorLookup: {
-        const bool usesCube =
-            s.colorLookupPreset == ImageEditorColorLookupPreset::customCube && s.colorLookupCube.isValid();
-        return L10n::format(key("imageEditor.properties.colorLookupLayerValue"),
-                            usesCube ? s.colorLookupCube.name : title(s.colorLookupPreset));
-    }
+    case A::colorLookup:
     case A::selectiveColor:
-        return L10n::format(
-            key("imageEditor.properties.selectiveColorLayerValue"),
-            L10n::string(QStringLiteral("imageEditor.selectiveColor.method.") + toString(s.selectiveColorMethod)));
     case A::gradientMap:
-        return L10n::format(key(s.gradientMapDither ? "imageEditor.properties.gradientMapDitherLayerValue"
-                                                    : "imageEditor.properties.gradientMapLayerValue"),
-                            title(s.gradientMapPreset));
+        return tableSummary(adjustment.adjustment, s);
     case A::brightness:
     case A::contrast:
     case A::saturation:

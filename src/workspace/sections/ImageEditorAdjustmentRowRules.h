@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/adjustments/ImageEditorAdjustmentValueText.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -14,15 +16,7 @@ class ImageEditorViewModel;
 // not numbers before they reach a pending control.
 namespace ImageEditorAdjustmentRowRules {
 
-// How a slider row prints its value. The texts are not localised.
-enum class ValueText {
-    percent, // value × 100, rounded, then "%"
-    hundredths, // value × 100, rounded
-    degrees, // value, rounded, then "°"
-    integer, // value, rounded
-    signed2, // "%+.2f"
-    fixed2, // "%.2f"
-};
+using ValueText = ImageEditorAdjustmentValueText;
 
 [[nodiscard]] QString valueText(double value, ValueText kind);
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "document/adjustments/ImageEditorAdjustmentSettings.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
+#include "platform/NumberSetting.h"
 #include "ui/inspector/sections/ImageEditorAdjustmentRows.h"
 #include "ui/inspector/sections/ImageEditorLayerStyleSection.h"
 #include "workspace/sections/ImageEditorAdjustmentRowRules.h"
@@ -93,8 +93,6 @@ ImageEditorAdjustmentPickerRow* addPicker(Group* group, QBoxLayout* layout, cons
 
 constexpr SliderRange unit{0, 1, 0.05};
 constexpr SliderRange signedUnit{-1, 1, 0.05};
-
-namespace AdjustmentLimits = ImageEditorAdjustmentSettingFields;
 
 // A slider over a stored setting: the range and step it declares.
 constexpr SliderRange adjustmentSliderOf(const NumberSetting& setting)

@@ -5,7 +5,7 @@
 #include "document/ImageEditorColorLookupPreset.h"
 #include "document/ImageEditorGradientMapPreset.h"
 #include "document/ImageEditorPhotoFilterPreset.h"
-#include "document/adjustments/ImageEditorAdjustmentSettings.h"
+#include "document/adjustments/ImageEditorAdjustmentSettingFields.h"
 #include "document/adjustments/ImageEditorSelectiveColorMethod.h"
 #include "document/adjustments/ImageEditorSelectiveColorRange.h"
 #include "editor/ImageEditorViewModel.h"
@@ -41,9 +41,10 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <array>
+#include <functional>
 #include <memory>
-#include <tuple>
+#include <type_traits>
+#include <utility>
 
 namespace nilt {
 
@@ -51,6 +52,31 @@ namespace {
 
 using namespace adjustment_editor_rows;
 using Controls = ImageEditorAdjustmentControlsState;
+
+// The table's rows of `kind` in its order, the custom ones or the others:
+// sliders, check boxes and pickers over their controls. A row with a
+// caption opens a section; `section(caption)` gives the layout it and the
+// rows after it go to.
+void addSettingRows(Group* group, QBoxLayout* layout, ImageEditorAdjustment kind, bool custom = false,
+                    const std::function<QBoxLayout*(const char* caption)>& section = {})
+{
+    Controls& c = group->viewModel().adjustmentControls;
+    QBoxLayout* target = layout;
+    forEachAdjustmentSettingField([&](auto member, const ImageEditorAdjustmentSettingField& field) {
+        const ImageEditorAdjustmentSettingRow& row = field.row;
+        if (field.kind != kind || !row.titleKey || row.custom != custom)
+            return;
+        if (row.caption)
+            target = section(row.caption);
+        using T = std::remove_cvref_t<decltype(std::declval<const ImageEditorAdjustmentSettings&>().*member)>;
+        if constexpr (std::is_same_v<T, double>)
+            addSlider(group, target, row.titleKey, adjustmentControl(c, member), field.number, row.text);
+        else if constexpr (std::is_same_v<T, bool>)
+            addCheckBox(group, target, row.titleKey, adjustmentControl(c, member));
+        else if constexpr (std::is_enum_v<T>)
+            addPicker(group, target, row.titleKey, adjustmentControl(c, member));
+    });
+}
 
 // Levels ----------------------------------------------------------------------
 
@@ -191,7 +217,7 @@ QWidget* curvesEditor(ImageEditorViewModel& viewModel)
     for (const auto& [key, anchor] : anchors) {
         ComputedProperty<double>& bound = *anchor;
         auto* row = new ImageEditorAdjustmentSliderRow(
-            viewModel, QString::fromLatin1(key), adjustmentSliderOf(AdjustmentLimits::curvesTone),
+            viewModel, QString::fromLatin1(key), adjustmentSliderOf(ImageEditorAdjustmentSettingTable::curvesTone),
             [&bound] { return bound.get(); }, [&bound](double value) { bound.set(value); }, textOf(ValueText::percent));
         layout->addWidget(row);
         group->addRefresh([row] { row->refresh(); });
@@ -206,31 +232,13 @@ QWidget* colorBalanceEditor(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-color-balance-editor");
     QVBoxLayout* layout = column(group, 8);
-    Controls& c = viewModel.adjustmentControls;
-    struct Tone {
-        const char* heading;
-        Published<double>* values[3];
-    };
-    const Tone tones[] = {
-        {"imageEditor.colorBalance.shadows",
-         {&c.colorBalanceShadowsCyanRed, &c.colorBalanceShadowsMagentaGreen, &c.colorBalanceShadowsYellowBlue}},
-        {"imageEditor.colorBalance.midtones",
-         {&c.colorBalanceMidtonesCyanRed, &c.colorBalanceMidtonesMagentaGreen, &c.colorBalanceMidtonesYellowBlue}},
-        {"imageEditor.colorBalance.highlights",
-         {&c.colorBalanceHighlightsCyanRed, &c.colorBalanceHighlightsMagentaGreen,
-          &c.colorBalanceHighlightsYellowBlue}},
-    };
-    constexpr const char* titles[3] = {"imageEditor.colorBalance.cyanRed", "imageEditor.colorBalance.magentaGreen",
-                                       "imageEditor.colorBalance.yellowBlue"};
-    for (const Tone& tone : tones) {
+    addSettingRows(group, layout, ImageEditorAdjustment::colorBalance, false, [group, layout](const char* heading) {
         auto* block = new QWidget(group);
         QVBoxLayout* blockLayout = column(block, 6);
-        blockLayout->addWidget(adjustmentCaption(QString::fromLatin1(tone.heading)));
-        for (int i = 0; i < 3; ++i)
-            addSlider(group, blockLayout, titles[i], *tone.values[i], AdjustmentLimits::colorBalanceShift,
-                      ValueText::percent);
+        blockLayout->addWidget(adjustmentCaption(QString::fromLatin1(heading)));
         layout->addWidget(block);
-    }
+        return blockLayout;
+    });
     group->refresh();
     return group;
 }
@@ -238,18 +246,7 @@ QWidget* colorBalanceEditor(ImageEditorViewModel& viewModel)
 QWidget* blackWhiteEditor(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-black-white-editor");
-    QVBoxLayout* layout = column(group, 6);
-    Controls& c = viewModel.adjustmentControls;
-    const std::pair<const char*, Published<double>*> rows[] = {
-        {"imageEditor.blackWhite.reds", &c.blackWhiteReds},
-        {"imageEditor.blackWhite.yellows", &c.blackWhiteYellows},
-        {"imageEditor.blackWhite.greens", &c.blackWhiteGreens},
-        {"imageEditor.blackWhite.cyans", &c.blackWhiteCyans},
-        {"imageEditor.blackWhite.blues", &c.blackWhiteBlues},
-        {"imageEditor.blackWhite.magentas", &c.blackWhiteMagentas},
-    };
-    for (const auto& [key, control] : rows)
-        addSlider(group, layout, key, *control, AdjustmentLimits::blackWhiteMix, ValueText::percent);
+    addSettingRows(group, column(group, 6), ImageEditorAdjustment::blackWhite);
     group->refresh();
     return group;
 }
@@ -259,15 +256,7 @@ QWidget* blackWhiteEditor(ImageEditorViewModel& viewModel)
 QWidget* hueSaturationEditor(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-hue-saturation-editor");
-    QVBoxLayout* layout = column(group, 6);
-    Controls& c = viewModel.adjustmentControls;
-    addCheckBox(group, layout, "imageEditor.hueSaturation.colorize", c.hueSaturationColorize);
-    addSlider(group, layout, "imageEditor.hueSaturation.hue", c.hueSaturationHue, AdjustmentLimits::hueSaturationHue,
-              ValueText::degrees);
-    addSlider(group, layout, "imageEditor.hueSaturation.saturation", c.hueSaturationSaturation,
-              AdjustmentLimits::hueSaturationSaturation, ValueText::percent);
-    addSlider(group, layout, "imageEditor.hueSaturation.lightness", c.hueSaturationLightness,
-              AdjustmentLimits::hueSaturationLightness, ValueText::percent);
+    addSettingRows(group, column(group, 6), ImageEditorAdjustment::hueSaturation);
     group->refresh();
     return group;
 }
@@ -278,49 +267,34 @@ QWidget* channelMixerEditor(ImageEditorViewModel& viewModel)
     QVBoxLayout* layout = column(group, 6);
     Controls& c = viewModel.adjustmentControls;
     auto* monochrome = new ImageEditorAdjustmentCheckBoxRow(
-        QStringLiteral("imageEditor.channelMixer.monochrome"), [&c] { return c.channelMixerMonochrome.get(); },
-        [&c](bool on) {
-            c.channelMixerMonochrome = on;
-            // The output follows the flag, so the picker never needs monochrome.
-            c.selectedChannelMixerOutput =
-                on ? ImageEditorChannelMixerOutput::monochrome : ImageEditorChannelMixerOutput::red;
-        });
+        QStringLiteral("imageEditor.channelMixer.monochrome"), [&c] { return c.monochromeMix.get(); },
+        [&c](bool on) { c.monochromeMix = on; });
     layout->addWidget(monochrome);
     group->addRefresh([monochrome] { monochrome->refresh(); });
     ImageEditorAdjustmentPickerRow* output =
         addPicker(group, layout, "imageEditor.channelMixer.output", c.selectedChannelMixerOutput,
                   {ImageEditorChannelMixerOutput::red, ImageEditorChannelMixerOutput::green,
                    ImageEditorChannelMixerOutput::blue});
-    group->addRefresh([output, &c] { output->setVisible(!c.channelMixerMonochrome.get()); });
+    group->addRefresh([output, &c] { output->setVisible(!c.monochromeMix.get()); });
 
-    // The four rows name the source channels and rebind to the shown output.
-    using Weights = std::array<Published<double>*, 4>;
-    auto weights = [&c]() -> Weights {
-        switch (c.selectedChannelMixerOutput.get()) {
-        case ImageEditorChannelMixerOutput::red:
-            return {&c.channelMixerRedRed, &c.channelMixerRedGreen, &c.channelMixerRedBlue, &c.channelMixerRedConstant};
-        case ImageEditorChannelMixerOutput::green:
-            return {&c.channelMixerGreenRed, &c.channelMixerGreenGreen, &c.channelMixerGreenBlue,
-                    &c.channelMixerGreenConstant};
-        case ImageEditorChannelMixerOutput::blue:
-            return {&c.channelMixerBlueRed, &c.channelMixerBlueGreen, &c.channelMixerBlueBlue,
-                    &c.channelMixerBlueConstant};
-        case ImageEditorChannelMixerOutput::monochrome:
-            break;
+    // The four rows name the source channels (the monochrome weights carry
+    // the rows) and rebind to the shown output.
+    forEachAdjustmentSettingField([&](auto member, const ImageEditorAdjustmentSettingField& field) {
+        if constexpr (std::is_same_v<decltype(member), double ImageEditorAdjustmentSettings::*>) {
+            if (field.place.channel != ImageEditorAdjustmentChannel::monochrome)
+                return;
+            auto shown = [&c, source = field.place.value]() -> Published<double>& {
+                const ImageEditorAdjustmentChannel channel = settingsChannel(c.selectedChannelMixerOutput.get());
+                return adjustmentControl(c, adjustmentSettingAt<double>({channel, source}));
+            };
+            auto* row = new ImageEditorAdjustmentSliderRow(
+                viewModel, QString::fromLatin1(field.row.titleKey), adjustmentSliderOf(field.number),
+                [shown] { return shown().get(); }, [shown](double value) { shown().set(value); },
+                textOf(field.row.text));
+            layout->addWidget(row);
+            group->addRefresh([row] { row->refresh(); });
         }
-        return {&c.channelMixerMonoRed, &c.channelMixerMonoGreen, &c.channelMixerMonoBlue, &c.channelMixerMonoConstant};
-    };
-    constexpr const char* titles[4] = {"imageEditor.channelMixer.red", "imageEditor.channelMixer.green",
-                                       "imageEditor.channelMixer.blue", "imageEditor.channelMixer.constant"};
-    for (int i = 0; i < 4; ++i) {
-        const SliderRange range =
-            adjustmentSliderOf(i < 3 ? AdjustmentLimits::channelMixerWeight : AdjustmentLimits::channelMixerConstant);
-        auto* row = new ImageEditorAdjustmentSliderRow(
-            viewModel, QString::fromLatin1(titles[i]), range, [weights, i] { return weights()[std::size_t(i)]->get(); },
-            [weights, i](double value) { weights()[std::size_t(i)]->set(value); }, textOf(ValueText::percent));
-        layout->addWidget(row);
-        group->addRefresh([row] { row->refresh(); });
-    }
+    });
     group->refresh();
     return group;
 }
@@ -332,18 +306,9 @@ QWidget* photoFilterEditor(ImageEditorViewModel& viewModel)
     Group* group = editorGroup(viewModel, "image-editor-photo-filter-editor");
     QVBoxLayout* layout = column(group, 6);
     Controls& c = viewModel.adjustmentControls;
-    addPicker(group, layout, "imageEditor.photoFilter.preset", c.selectedPhotoFilterPreset);
-    addSlider(group, layout, "imageEditor.photoFilter.density", c.photoFilterDensity, AdjustmentLimits::fraction,
-              ValueText::percent);
-    addCheckBox(group, layout, "imageEditor.photoFilter.preserveLuminosity", c.photoFilterPreserveLuminosity);
+    addSettingRows(group, layout, ImageEditorAdjustment::photoFilter);
     auto* custom = new QWidget(group);
-    QVBoxLayout* customLayout = column(custom, 6);
-    addSlider(group, customLayout, "imageEditor.photoFilter.customRed", c.photoFilterCustomRed,
-              AdjustmentLimits::fraction, ValueText::percent);
-    addSlider(group, customLayout, "imageEditor.photoFilter.customGreen", c.photoFilterCustomGreen,
-              AdjustmentLimits::fraction, ValueText::percent);
-    addSlider(group, customLayout, "imageEditor.photoFilter.customBlue", c.photoFilterCustomBlue,
-              AdjustmentLimits::fraction, ValueText::percent);
+    addSettingRows(group, column(custom, 6), ImageEditorAdjustment::photoFilter, true);
     layout->addWidget(custom);
     group->addRefresh([custom, &c] {
         custom->setVisible(c.selectedPhotoFilterPreset.get() == ImageEditorPhotoFilterPreset::custom);
@@ -357,7 +322,7 @@ QWidget* colorLookupEditor(ImageEditorViewModel& viewModel)
     Group* group = editorGroup(viewModel, "image-editor-color-lookup-editor");
     QVBoxLayout* layout = column(group, 6);
     Controls& c = viewModel.adjustmentControls;
-    addPicker(group, layout, "imageEditor.colorLookup.preset", c.selectedColorLookupPreset);
+    addSettingRows(group, layout, ImageEditorAdjustment::colorLookup);
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
     auto* import = new QPushButton(L10n::string(QStringLiteral("imageEditor.action.colorLookupImportCube")), group);
@@ -418,38 +383,7 @@ QWidget* colorLookupEditor(ImageEditorViewModel& viewModel)
 QWidget* toneEditor(ImageEditorViewModel& viewModel, ImageEditorAdjustment kind)
 {
     Group* group = editorGroup(viewModel, "image-editor-tone-editor");
-    QVBoxLayout* layout = column(group, 6);
-    Controls& c = viewModel.adjustmentControls;
-    switch (kind) {
-    case ImageEditorAdjustment::shadowsHighlights:
-        addSlider(group, layout, "imageEditor.shadowsHighlights.shadows", c.shadowsHighlightsShadows,
-                  AdjustmentLimits::shadowsHighlightsShadows, ValueText::percent);
-        addSlider(group, layout, "imageEditor.shadowsHighlights.highlights", c.shadowsHighlightsHighlights,
-                  AdjustmentLimits::shadowsHighlightsHighlights, ValueText::percent);
-        break;
-    case ImageEditorAdjustment::vibrance:
-        addSlider(group, layout, "imageEditor.vibrance.vibrance", c.vibranceAmount, AdjustmentLimits::vibranceAmount,
-                  ValueText::hundredths);
-        addSlider(group, layout, "imageEditor.vibrance.saturation", c.vibranceSaturation,
-                  AdjustmentLimits::vibranceSaturation, ValueText::hundredths);
-        break;
-    case ImageEditorAdjustment::exposure:
-        addSlider(group, layout, "imageEditor.exposure.exposure", c.exposureEV, AdjustmentLimits::exposureEV,
-                  ValueText::signed2);
-        addSlider(group, layout, "imageEditor.exposure.offset", c.exposureOffset, AdjustmentLimits::exposureOffset,
-                  ValueText::signed2);
-        addSlider(group, layout, "imageEditor.exposure.gamma", c.exposureGamma, AdjustmentLimits::exposureGamma,
-                  ValueText::fixed2);
-        break;
-    case ImageEditorAdjustment::brightnessContrast:
-        addSlider(group, layout, "imageEditor.brightnessContrast.brightness", c.brightnessContrastBrightness,
-                  AdjustmentLimits::brightnessContrastBrightness, ValueText::hundredths);
-        addSlider(group, layout, "imageEditor.brightnessContrast.contrast", c.brightnessContrastContrast,
-                  AdjustmentLimits::brightnessContrastContrast, ValueText::hundredths);
-        break;
-    default:
-        break;
-    }
+    addSettingRows(group, column(group, 6), kind);
     group->refresh();
     return group;
 }
@@ -460,25 +394,11 @@ QWidget* selectiveColorEditor(ImageEditorViewModel& viewModel)
     QVBoxLayout* layout = column(group, 6);
     Controls& c = viewModel.adjustmentControls;
     addPicker(group, layout, "imageEditor.selectiveColor.range", c.selectedSelectiveColorRange);
-    addPicker(group, layout, "imageEditor.selectiveColor.method", c.selectiveColorMethod);
+    addSettingRows(group, layout, ImageEditorAdjustment::selectiveColor);
     for (const ImageEditorSelectiveColorComponent component : allCases<ImageEditorSelectiveColorComponent>()) {
-        auto read = [&c, component] {
-            const ImageEditorSelectiveColorValues& v =
-                c.selectiveColorSettings.get().valuesForRange(c.selectedSelectiveColorRange.get());
-            switch (component) {
-            case ImageEditorSelectiveColorComponent::cyan:
-                return v.cyan;
-            case ImageEditorSelectiveColorComponent::magenta:
-                return v.magenta;
-            case ImageEditorSelectiveColorComponent::yellow:
-                return v.yellow;
-            case ImageEditorSelectiveColorComponent::black:
-                return v.black;
-            }
-            return 0.0;
-        };
         auto* row = new ImageEditorAdjustmentSliderRow(
-            viewModel, titleKey(component), signedUnit, read,
+            viewModel, titleKey(component), signedUnit,
+            [&c, component] { return c.selectiveColorComponent(component); },
             [&c, component](double value) { c.setSelectiveColorComponent(component, value); },
             textOf(ValueText::percent));
         layout->addWidget(row);
@@ -493,25 +413,13 @@ QWidget* gradientMapEditor(ImageEditorViewModel& viewModel)
     Group* group = editorGroup(viewModel, "image-editor-gradient-map-editor");
     QVBoxLayout* layout = column(group, 6);
     Controls& c = viewModel.adjustmentControls;
-    addPicker(group, layout, "imageEditor.gradientMap.preset", c.selectedGradientMapPreset);
-    addCheckBox(group, layout, "imageEditor.gradientMap.reverse", c.gradientMapReverse);
-    addCheckBox(group, layout, "imageEditor.gradientMap.dither", c.gradientMapDither);
+    addSettingRows(group, layout, ImageEditorAdjustment::gradientMap);
     auto* custom = new QWidget(group);
     QVBoxLayout* customLayout = column(custom, 5);
-    constexpr const char* components[3] = {"imageEditor.gradientMap.red", "imageEditor.gradientMap.green",
-                                           "imageEditor.gradientMap.blue"};
-    const std::pair<const char*, std::array<Published<double>*, 3>> ends[] = {
-        {"imageEditor.gradientMap.shadows",
-         {&c.gradientMapShadowRed, &c.gradientMapShadowGreen, &c.gradientMapShadowBlue}},
-        {"imageEditor.gradientMap.highlights",
-         {&c.gradientMapHighlightRed, &c.gradientMapHighlightGreen, &c.gradientMapHighlightBlue}},
-    };
-    for (const auto& [caption, controls] : ends) {
+    addSettingRows(group, customLayout, ImageEditorAdjustment::gradientMap, true, [customLayout](const char* caption) {
         customLayout->addWidget(adjustmentCaption(QString::fromLatin1(caption)));
-        for (int i = 0; i < 3; ++i)
-            addSlider(group, customLayout, components[i], *controls[std::size_t(i)], AdjustmentLimits::fraction,
-                      ValueText::percent);
-    }
+        return customLayout;
+    });
     layout->addWidget(custom);
     group->addRefresh([custom, &c] {
         custom->setVisible(c.selectedGradientMapPreset.get() == ImageEditorGradientMapPreset::custom);

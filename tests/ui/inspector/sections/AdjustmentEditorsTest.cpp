@@ -24,11 +24,13 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace nilt {
 namespace {
 
 using namespace ImageEditorAdjustmentRowRules;
+using namespace Qt::StringLiterals;
 
 TEST(AdjustmentRowRules, ValueTextsFollowTheirKindInEveryLocale)
 {
@@ -165,6 +167,83 @@ TEST_F(AdjustmentEditors, ThePosterizeRowStoresWholeLevelCounts)
     controls().adjustmentValue = std::numeric_limits<double>::quiet_NaN();
     test::settlePublishedChanges();
     EXPECT_EQ(slider->valueText(), QStringLiteral("4"));
+}
+
+// Each editor's rows in the order it shows them: a slider as "title value
+// /ticks", a check box and a picker by their title; captions in brackets.
+TEST_F(AdjustmentEditors, EachEditorShowsItsRowsInOrderOverTheirControls)
+{
+    const auto rowsOf = [this](ImageEditorAdjustment kind) {
+        std::unique_ptr<QWidget> editor = show(buildAdjustmentEditor(model(), kind));
+        QStringList rows;
+        for (QObject* child : editor->findChildren<QObject*>()) {
+            if (auto* slider = qobject_cast<ImageEditorAdjustmentSliderRow*>(child))
+                rows << slider->findChild<QLabel*>()->text() + u' ' + slider->valueText() + u" /"_s
+                            + QString::number(slider->slider()->maximum());
+            else if (auto* box = qobject_cast<ImageEditorAdjustmentCheckBoxRow*>(child))
+                rows << box->checkBox()->text();
+            else if (auto* picker = qobject_cast<ImageEditorAdjustmentPickerRow*>(child))
+                rows << picker->findChild<QLabel*>()->text();
+            else if (auto* label = qobject_cast<QLabel*>(child);
+                     label && label->parent() != nullptr
+                     && !qobject_cast<ImageEditorAdjustmentSliderRow*>(label->parent())
+                     && !qobject_cast<ImageEditorAdjustmentPickerRow*>(label->parent())
+                     && label->objectName().isEmpty())
+                rows << u'[' + label->text() + u']';
+        }
+        return rows.join(u" | "_s);
+    };
+    const auto t = [](const char* key) { return L10n::string(QLatin1String(key)); };
+    using A = ImageEditorAdjustment;
+    const std::pair<A, QString> cases[] = {
+        {A::colorBalance,
+         u"[%1] | %2 0% /40 | %3 0% /40 | %4 0% /40 | [%5] | %2 0% /40 | %3 0% /40 | %4 0% /40 | [%6] | %2 0% /40 | "
+         u"%3 0% /40 | %4 0% /40"_s.arg(
+             t("imageEditor.colorBalance.shadows"), t("imageEditor.colorBalance.cyanRed"),
+             t("imageEditor.colorBalance.magentaGreen"), t("imageEditor.colorBalance.yellowBlue"),
+             t("imageEditor.colorBalance.midtones"), t("imageEditor.colorBalance.highlights"))},
+        {A::blackWhite, u"%1 40% /40 | %2 60% /40 | %3 40% /40 | %4 60% /40 | %5 20% /40 | %6 80% /40"_s.arg(
+                            t("imageEditor.blackWhite.reds"), t("imageEditor.blackWhite.yellows"),
+                            t("imageEditor.blackWhite.greens"), t("imageEditor.blackWhite.cyans"),
+                            t("imageEditor.blackWhite.blues"), t("imageEditor.blackWhite.magentas"))},
+        {A::hueSaturation, u"%1 | %2 0° /360 | %3 0% /40 | %4 0% /40"_s.arg(
+                               t("imageEditor.hueSaturation.colorize"), t("imageEditor.hueSaturation.hue"),
+                               t("imageEditor.hueSaturation.saturation"), t("imageEditor.hueSaturation.lightness"))},
+        {A::channelMixer, u"%1 | %2 | %3 100% /80 | %4 0% /80 | %5 0% /80 | %6 0% /40"_s.arg(
+                              t("imageEditor.channelMixer.monochrome"), t("imageEditor.channelMixer.output"),
+                              t("imageEditor.channelMixer.red"), t("imageEditor.channelMixer.green"),
+                              t("imageEditor.channelMixer.blue"), t("imageEditor.channelMixer.constant"))},
+        {A::photoFilter, u"%1 | %2 25% /20 | %3 | %4 100% /20 | %5 65% /20 | %6 30% /20"_s.arg(
+                             t("imageEditor.photoFilter.preset"), t("imageEditor.photoFilter.density"),
+                             t("imageEditor.photoFilter.preserveLuminosity"), t("imageEditor.photoFilter.customRed"),
+                             t("imageEditor.photoFilter.customGreen"), t("imageEditor.photoFilter.customBlue"))},
+        {A::shadowsHighlights, u"%1 0% /20 | %2 0% /20"_s.arg(t("imageEditor.shadowsHighlights.shadows"),
+                                                              t("imageEditor.shadowsHighlights.highlights"))},
+        {A::vibrance,
+         u"%1 0 /40 | %2 0 /40"_s.arg(t("imageEditor.vibrance.vibrance"), t("imageEditor.vibrance.saturation"))},
+        {A::exposure, u"%1 +0.00 /200 | %2 +0.00 /100 | %3 1.00 /989"_s.arg(t("imageEditor.exposure.exposure"),
+                                                                            t("imageEditor.exposure.offset"),
+                                                                            t("imageEditor.exposure.gamma"))},
+        {A::brightnessContrast, u"%1 0 /40 | %2 0 /40"_s.arg(t("imageEditor.brightnessContrast.brightness"),
+                                                             t("imageEditor.brightnessContrast.contrast"))},
+        {A::gradientMap,
+         u"%1 | %2 | %3 | [%4] | %5 0% /20 | %6 0% /20 | %7 0% /20 | [%8] | %5 100% /20 | %6 100% /20 | %7 100% /20"_s
+             .arg(t("imageEditor.gradientMap.preset"), t("imageEditor.gradientMap.reverse"),
+                  t("imageEditor.gradientMap.dither"), t("imageEditor.gradientMap.shadows"),
+                  t("imageEditor.gradientMap.red"), t("imageEditor.gradientMap.green"),
+                  t("imageEditor.gradientMap.blue"), t("imageEditor.gradientMap.highlights"))},
+    };
+    for (const auto& [kind, expected] : cases)
+        EXPECT_EQ(rowsOf(kind), expected) << toString(kind).toStdString();
+
+    // A row writes the control of its own field.
+    std::unique_ptr<QWidget> tones = show(buildAdjustmentEditor(model(), A::vibrance));
+    tones->findChildren<ImageEditorAdjustmentSliderRow*>()[1]->slider()->setValue(30); // -1 + 30 × 0.05
+    EXPECT_DOUBLE_EQ(controls().vibranceSaturation.get(), 0.5);
+    EXPECT_DOUBLE_EQ(controls().vibranceAmount.get(), 0);
+    std::unique_ptr<QWidget> selective = show(buildAdjustmentEditor(model(), A::selectiveColor));
+    emit selective->findChildren<ImageEditorAdjustmentPickerRow*>()[1]->comboBox()->activated(1);
+    EXPECT_EQ(controls().selectiveColorMethod.get(), ImageEditorSelectiveColorMethod::absolute);
 }
 
 TEST_F(AdjustmentEditors, ChannelMixerAndGradientMapShowTheRowsOfTheirChoice)
