@@ -1,10 +1,12 @@
 // Opening a PSD or a project of many sibling one-pixel layers into a real
 // editor window, as a user asks for it: from the request to the first turn
 // of the event loop after the layers panel lists the document (the window
-// answers again), the longest turn while the document comes up and for a
-// while after it shows, and the peak resident memory over the open, in
-// all and per layer, with what stays held two seconds after it shows and
-// once the background work it started is done. The files are made here by our own writers.
+// answers again), the turn that installs the decoded document, the longest
+// turn while the document comes up and for a while after it shows (each in
+// wall and in main-thread CPU time), and the peak resident memory over the
+// open, in all and per layer, with what stays held two seconds after it
+// shows and once the background work it started is done. The files are
+// made here by our own writers.
 //
 // BM_ManyLayersPanelEdits then edits such a document as the layers panel
 // does (select, rename, reorder, group, delete, each followed by undo) and
@@ -39,6 +41,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
+#include <utility>
 #include <map>
 
 namespace nilt {
@@ -112,22 +116,52 @@ void resetPeakResident()
         clear.write("5");
 }
 
+// The main thread's CPU time, in milliseconds: the host is shared, so a
+// turn's wall time also counts what other processes took from it.
+double openThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The longest of the turns seen, in wall and in CPU time.
+struct OpenTurn {
+    double wallMs = 0;
+    double cpuMs = 0;
+
+    void take(const OpenTurn& turn)
+    {
+        wallMs = std::max(wallMs, turn.wallMs);
+        cpuMs = std::max(cpuMs, turn.cpuMs);
+    }
+};
+
 // Turns the event loop until `done()` holds or `limitMs` passes, raising
-// `longestMs` to the longest turn seen.
-template <typename Done>
-bool turnUntil(Done done, double& longestMs, qint64 limitMs = 600'000)
+// `longest` to the longest turn seen and handing each turn to `onTurn`.
+template <typename Done, typename OnTurn>
+bool turnUntil(Done done, OpenTurn& longest, qint64 limitMs, OnTurn onTurn)
 {
     QElapsedTimer total;
     total.start();
-    QElapsedTimer turn;
+    QElapsedTimer wall;
     while (!done()) {
         if (total.elapsed() > limitMs)
             return false;
-        turn.start();
+        wall.start();
+        const double cpu = openThreadCpuMs();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        longestMs = std::max(longestMs, double(turn.nsecsElapsed()) / 1e6);
+        const OpenTurn turn{double(wall.nsecsElapsed()) / 1e6, openThreadCpuMs() - cpu};
+        longest.take(turn);
+        onTurn(turn);
     }
     return true;
+}
+
+template <typename Done>
+bool turnUntil(Done done, OpenTurn& longest, qint64 limitMs = 600'000)
+{
+    return turnUntil(done, longest, limitMs, [](const OpenTurn&) {});
 }
 
 // The window's layers panel, once its dock is up.
@@ -162,13 +196,14 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
     }
     QTemporaryDir dir;
     UserDefaults defaults(std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat));
-    double answerSeconds = 0, longestTurnMs = 0, settledTurnMs = 0, peakBytes = 0, heldBytes = 0, settledBytes = 0;
+    double answerSeconds = 0, peakBytes = 0, heldBytes = 0, settledBytes = 0;
+    OpenTurn longestTurn, installTurn, settledTurn;
     for (auto _ : state) {
         state.PauseTiming();
         auto window = std::make_unique<NiltEditorWindow>(defaults);
         window->resize(1400, 900);
         window->show();
-        double ignored = 0;
+        OpenTurn ignored;
         if (!turnUntil([&] { return mountedLayersPanel(*window) != nullptr; }, ignored, 10'000)) {
             state.SkipWithError("the layers panel never showed");
             break;
@@ -180,9 +215,17 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
         QElapsedTimer asked;
         asked.start();
         NiltExternalDocumentOpenCoordinator::shared().open(QUrl::fromLocalFile(path));
-        const bool shown = turnUntil([&] { return listsManyLayers(*window, count); }, longestTurnMs);
+        // The turn that installs the decoded document is the one after which
+        // the window's document holds its layers.
+        const auto installs = [&, installed = false](const OpenTurn& turn) mutable {
+            if (!installed && window->viewModel().document.get().layers.size() > std::size_t(count)) {
+                installed = true;
+                installTurn = turn;
+            }
+        };
+        bool shown = turnUntil([&] { return listsManyLayers(*window, count); }, longestTurn, 600'000, installs);
         // The next turn is the window answering.
-        QCoreApplication::processEvents();
+        shown = shown && turnUntil([answered = false]() mutable { return std::exchange(answered, true); }, longestTurn);
         answerSeconds = double(asked.nsecsElapsed()) / 1e9;
         state.PauseTiming();
         if (!shown) {
@@ -193,7 +236,7 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
         // encodes): another two seconds of a user's turns.
         QElapsedTimer settling;
         settling.start();
-        turnUntil([&] { return settling.elapsed() > 2000; }, settledTurnMs);
+        turnUntil([&] { return settling.elapsed() > 2000; }, settledTurn);
         peakBytes = double(peakResidentBytes());
         heldBytes = double(bench::residentBytes() - before);
         peakBytes -= double(before);
@@ -208,8 +251,12 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
         state.ResumeTiming();
     }
     state.counters["answer_s"] = answerSeconds;
-    state.counters["longest_turn_ms"] = longestTurnMs;
-    state.counters["settled_turn_ms"] = settledTurnMs;
+    state.counters["install_turn_ms"] = installTurn.wallMs;
+    state.counters["install_turn_cpu_ms"] = installTurn.cpuMs;
+    state.counters["longest_turn_ms"] = longestTurn.wallMs;
+    state.counters["longest_turn_cpu_ms"] = longestTurn.cpuMs;
+    state.counters["settled_turn_ms"] = settledTurn.wallMs;
+    state.counters["settled_turn_cpu_ms"] = settledTurn.cpuMs;
     state.counters["peak_MB"] = peakBytes / 1e6;
     state.counters["peak_KB_per_layer"] = peakBytes / 1e3 / count;
     state.counters["held_KB_per_layer"] = heldBytes / 1e3 / count;
@@ -220,7 +267,7 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
 // and its follow-up work is done.
 bool openAndSettle(NiltEditorWindow& window, int count)
 {
-    double ignored = 0;
+    OpenTurn ignored;
     NiltExternalDocumentOpenCoordinator::shared().open(QUrl::fromLocalFile(manyLayersFile(ManyLayersFile::psd, count)));
     if (!turnUntil([&] { return listsManyLayers(window, count); }, ignored))
         return false;
