@@ -5,8 +5,8 @@
 // turn while the document comes up and for a while after it shows (each in
 // wall and in main-thread CPU time), and the peak resident memory over the
 // open, in all and per layer, with what stays held two seconds after it
-// shows and once the background work it started is done. The files are
-// made here by our own writers.
+// shows and once the background work it started is done, and the bytes the
+// saved baseline keeps a layer. The files are made here by our own writers.
 //
 // BM_ManyLayersPanelEdits then edits such a document as the layers panel
 // does (select, rename, reorder, group, delete, each followed by undo) and
@@ -196,7 +196,7 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
     }
     QTemporaryDir dir;
     UserDefaults defaults(std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat));
-    double answerSeconds = 0, peakBytes = 0, heldBytes = 0, settledBytes = 0;
+    double answerSeconds = 0, peakBytes = 0, heldBytes = 0, settledBytes = 0, baselineBytes = 0;
     OpenTurn longestTurn, installTurn, settledTurn;
     for (auto _ : state) {
         state.PauseTiming();
@@ -245,6 +245,7 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
         settledBytes = double(bench::residentBytes() - before);
+        baselineBytes = double(window->viewModel().documentLevel.projectSaveState.keptBytes());
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
@@ -261,6 +262,7 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
     state.counters["peak_KB_per_layer"] = peakBytes / 1e3 / count;
     state.counters["held_KB_per_layer"] = heldBytes / 1e3 / count;
     state.counters["idle_held_KB_per_layer"] = settledBytes / 1e3 / count;
+    state.counters["baseline_bytes_per_layer"] = baselineBytes / count;
 }
 
 // Opens the PSD of `count` layers into `window` and waits until it shows

@@ -372,14 +372,15 @@ bool writeProject(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorP
         // holds by the time this lands.
         auto parts = std::make_shared<ImageEditorProjectBaselineParts>(makeBaselineParts(*project, *data));
         auto bitmaps = std::make_shared<ImageEditorProjectBaselineBitmaps>(recorder.bitmaps(source.document));
-        return {true, [destination, registrar, data = std::move(*data), parts, bitmaps](ImageEditorViewModel& target) {
-                    target.documentLevel.setCurrentProjectURL(destination);
-                    target.documentLevel.projectSaveState.record(
-                        data, std::move(parts->metadata), std::move(parts->contentCheckpoint), std::move(*bitmaps));
-                    registrar(destination);
-                    setStatusText(target, L10n::format(QStringLiteral("imageEditor.status.projectSaved"),
-                                                       destination.fileName()));
-                }};
+        return {
+            true, [destination, registrar, parts, bitmaps](ImageEditorViewModel& target) {
+                target.documentLevel.setCurrentProjectURL(destination);
+                target.documentLevel.projectSaveState.record(std::move(parts->dataDigest), std::move(parts->metadata),
+                                                             std::move(parts->contentCheckpoint), std::move(*bitmaps));
+                registrar(destination);
+                setStatusText(target,
+                              L10n::format(QStringLiteral("imageEditor.status.projectSaved"), destination.fileName()));
+            }};
     };
     return ImageEditorBackgroundWork::startReporting(viewModel, savingStatus(destination), std::move(work),
                                                      std::move(completion));
