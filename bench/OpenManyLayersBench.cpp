@@ -12,6 +12,7 @@
 // does (select, rename, reorder, group, delete, each followed by undo) and
 // reports the longest event-loop turn an edit and what follows it take; the
 // 100-layer document is the yardstick, the same edits on fewer rows.
+#include "EventLoopTurn.h"
 #include "ResidentBytes.h"
 
 #include "app/NiltExternalDocumentOpenCoordinator.h"
@@ -41,7 +42,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <utility>
 #include <map>
 
@@ -116,26 +116,7 @@ void resetPeakResident()
         clear.write("5");
 }
 
-// The main thread's CPU time, in milliseconds: the host is shared, so a
-// turn's wall time also counts what other processes took from it.
-double openThreadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-// The longest of the turns seen, in wall and in CPU time.
-struct OpenTurn {
-    double wallMs = 0;
-    double cpuMs = 0;
-
-    void take(const OpenTurn& turn)
-    {
-        wallMs = std::max(wallMs, turn.wallMs);
-        cpuMs = std::max(cpuMs, turn.cpuMs);
-    }
-};
+using OpenTurn = bench::EventLoopTurn;
 
 // Turns the event loop until `done()` holds or `limitMs` passes, raising
 // `longest` to the longest turn seen and handing each turn to `onTurn`.
@@ -149,9 +130,9 @@ bool turnUntil(Done done, OpenTurn& longest, qint64 limitMs, OnTurn onTurn)
         if (total.elapsed() > limitMs)
             return false;
         wall.start();
-        const double cpu = openThreadCpuMs();
+        const double cpu = bench::threadCpuMs();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const OpenTurn turn{double(wall.nsecsElapsed()) / 1e6, openThreadCpuMs() - cpu};
+        const OpenTurn turn{double(wall.nsecsElapsed()) / 1e6, bench::threadCpuMs() - cpu};
         longest.take(turn);
         onTurn(turn);
     }
@@ -252,12 +233,12 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
         state.ResumeTiming();
     }
     state.counters["answer_s"] = answerSeconds;
-    state.counters["install_turn_ms"] = installTurn.wallMs;
-    state.counters["install_turn_cpu_ms"] = installTurn.cpuMs;
-    state.counters["longest_turn_ms"] = longestTurn.wallMs;
-    state.counters["longest_turn_cpu_ms"] = longestTurn.cpuMs;
-    state.counters["settled_turn_ms"] = settledTurn.wallMs;
-    state.counters["settled_turn_cpu_ms"] = settledTurn.cpuMs;
+    state.counters["install_turn_ms"] = installTurn.wall;
+    state.counters["install_turn_cpu_ms"] = installTurn.cpu;
+    state.counters["longest_turn_ms"] = longestTurn.wall;
+    state.counters["longest_turn_cpu_ms"] = longestTurn.cpu;
+    state.counters["settled_turn_ms"] = settledTurn.wall;
+    state.counters["settled_turn_cpu_ms"] = settledTurn.cpu;
     state.counters["peak_MB"] = peakBytes / 1e6;
     state.counters["peak_KB_per_layer"] = peakBytes / 1e3 / count;
     state.counters["held_KB_per_layer"] = heldBytes / 1e3 / count;
