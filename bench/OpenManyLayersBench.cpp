@@ -42,8 +42,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <utility>
 #include <map>
+#include <utility>
 
 namespace nilt {
 namespace {
