@@ -1,16 +1,19 @@
 // Opening a PSD or a project of many sibling one-pixel layers into a real
 // editor window, as a user asks for it: from the request to the first turn
 // of the event loop after the layers panel lists the document (the window
-// answers again), the longest turn while the document comes up and for a
-// while after it shows, and the peak resident memory over the open, in
-// all and per layer, with what stays held two seconds after it shows and
-// once the background work it started is done. The files are made here by our own writers.
+// answers again), the turn that installs the decoded document, the longest
+// turn while the document comes up and for a while after it shows (each in
+// wall and in main-thread CPU time), and the peak resident memory over the
+// open, in all and per layer, with what stays held two seconds after it
+// shows and once the background work it started is done, and the bytes the
+// saved baseline keeps a layer. The files are made here by our own writers.
 //
 // BM_ManyLayersPanelEdits then edits such a document as the layers panel
 // does (select, rename, reorder, group, delete, each followed by undo) and
 // reports the longest event-loop turn an edit and what follows it take, in
 // wall time and in main-thread CPU time for each kind of edit; the 100-layer
 // document is the yardstick, the same edits on fewer rows.
+#include "EventLoopTurn.h"
 #include "ResidentBytes.h"
 
 #include "app/NiltExternalDocumentOpenCoordinator.h"
@@ -40,9 +43,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -95,14 +98,6 @@ QString manyLayersFile(ManyLayersFile kind, int count)
     return path;
 }
 
-// The main thread's CPU time, in milliseconds.
-double manyLayersThreadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 long peakResidentBytes()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -123,22 +118,33 @@ void resetPeakResident()
         clear.write("5");
 }
 
+using OpenTurn = bench::EventLoopTurn;
+
 // Turns the event loop until `done()` holds or `limitMs` passes, raising
-// `longestMs` to the longest turn seen.
-template <typename Done>
-bool turnUntil(Done done, double& longestMs, qint64 limitMs = 600'000)
+// `longest` to the longest turn seen and handing each turn to `onTurn`.
+template <typename Done, typename OnTurn>
+bool turnUntil(Done done, OpenTurn& longest, qint64 limitMs, OnTurn onTurn)
 {
     QElapsedTimer total;
     total.start();
-    QElapsedTimer turn;
+    QElapsedTimer wall;
     while (!done()) {
         if (total.elapsed() > limitMs)
             return false;
-        turn.start();
+        wall.start();
+        const double cpu = bench::threadCpuMs();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        longestMs = std::max(longestMs, double(turn.nsecsElapsed()) / 1e6);
+        const OpenTurn turn{double(wall.nsecsElapsed()) / 1e6, bench::threadCpuMs() - cpu};
+        longest.take(turn);
+        onTurn(turn);
     }
     return true;
+}
+
+template <typename Done>
+bool turnUntil(Done done, OpenTurn& longest, qint64 limitMs = 600'000)
+{
+    return turnUntil(done, longest, limitMs, [](const OpenTurn&) {});
 }
 
 // The window's layers panel, once its dock is up.
@@ -173,13 +179,14 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
     }
     QTemporaryDir dir;
     UserDefaults defaults(std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat));
-    double answerSeconds = 0, longestTurnMs = 0, settledTurnMs = 0, peakBytes = 0, heldBytes = 0, settledBytes = 0;
+    double answerSeconds = 0, peakBytes = 0, heldBytes = 0, settledBytes = 0, baselineBytes = 0;
+    OpenTurn longestTurn, installTurn, settledTurn;
     for (auto _ : state) {
         state.PauseTiming();
         auto window = std::make_unique<NiltEditorWindow>(defaults);
         window->resize(1400, 900);
         window->show();
-        double ignored = 0;
+        OpenTurn ignored;
         if (!turnUntil([&] { return mountedLayersPanel(*window) != nullptr; }, ignored, 10'000)) {
             state.SkipWithError("the layers panel never showed");
             break;
@@ -191,9 +198,17 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
         QElapsedTimer asked;
         asked.start();
         NiltExternalDocumentOpenCoordinator::shared().open(QUrl::fromLocalFile(path));
-        const bool shown = turnUntil([&] { return listsManyLayers(*window, count); }, longestTurnMs);
+        // The turn that installs the decoded document is the one after which
+        // the window's document holds its layers.
+        const auto installs = [&, installed = false](const OpenTurn& turn) mutable {
+            if (!installed && window->viewModel().document.get().layers.size() > std::size_t(count)) {
+                installed = true;
+                installTurn = turn;
+            }
+        };
+        bool shown = turnUntil([&] { return listsManyLayers(*window, count); }, longestTurn, 600'000, installs);
         // The next turn is the window answering.
-        QCoreApplication::processEvents();
+        shown = shown && turnUntil([answered = false]() mutable { return std::exchange(answered, true); }, longestTurn);
         answerSeconds = double(asked.nsecsElapsed()) / 1e9;
         state.PauseTiming();
         if (!shown) {
@@ -204,7 +219,7 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
         // encodes): another two seconds of a user's turns.
         QElapsedTimer settling;
         settling.start();
-        turnUntil([&] { return settling.elapsed() > 2000; }, settledTurnMs);
+        turnUntil([&] { return settling.elapsed() > 2000; }, settledTurn);
         peakBytes = double(peakResidentBytes());
         heldBytes = double(bench::residentBytes() - before);
         peakBytes -= double(before);
@@ -213,25 +228,31 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
         settledBytes = double(bench::residentBytes() - before);
+        baselineBytes = double(window->viewModel().documentLevel.projectSaveState.keptBytes());
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
     state.counters["answer_s"] = answerSeconds;
-    state.counters["longest_turn_ms"] = longestTurnMs;
-    state.counters["settled_turn_ms"] = settledTurnMs;
+    state.counters["install_turn_ms"] = installTurn.wall;
+    state.counters["install_turn_cpu_ms"] = installTurn.cpu;
+    state.counters["longest_turn_ms"] = longestTurn.wall;
+    state.counters["longest_turn_cpu_ms"] = longestTurn.cpu;
+    state.counters["settled_turn_ms"] = settledTurn.wall;
+    state.counters["settled_turn_cpu_ms"] = settledTurn.cpu;
     state.counters["peak_MB"] = peakBytes / 1e6;
     state.counters["peak_KB_per_layer"] = peakBytes / 1e3 / count;
     state.counters["held_KB_per_layer"] = heldBytes / 1e3 / count;
     state.counters["idle_held_KB_per_layer"] = settledBytes / 1e3 / count;
+    state.counters["baseline_bytes_per_layer"] = baselineBytes / count;
 }
 
 // Opens the PSD of `count` layers into `window` and waits until it shows
 // and its follow-up work is done.
 bool openAndSettle(NiltEditorWindow& window, int count)
 {
-    double ignored = 0;
+    OpenTurn ignored;
     NiltExternalDocumentOpenCoordinator::shared().open(QUrl::fromLocalFile(manyLayersFile(ManyLayersFile::psd, count)));
     if (!turnUntil([&] { return listsManyLayers(window, count); }, ignored))
         return false;
@@ -268,17 +289,17 @@ void BM_ManyLayersPanelEdits(benchmark::State& state)
         auto& [wallMs, cpuMs] = longest[kind];
         const auto take = [&](QElapsedTimer& turn, double cpuAtStart) {
             wallMs = std::max(wallMs, double(turn.nsecsElapsed()) / 1e6);
-            cpuMs = std::max(cpuMs, manyLayersThreadCpuMs() - cpuAtStart);
+            cpuMs = std::max(cpuMs, bench::threadCpuMs() - cpuAtStart);
         };
         QElapsedTimer turn;
         turn.start();
-        double cpu = manyLayersThreadCpuMs();
+        double cpu = bench::threadCpuMs();
         change();
         QCoreApplication::processEvents();
         take(turn, cpu);
         for (int i = 0; i < 3; ++i) {
             turn.restart();
-            cpu = manyLayersThreadCpuMs();
+            cpu = bench::threadCpuMs();
             QCoreApplication::processEvents();
             take(turn, cpu);
         }

@@ -9,7 +9,8 @@
 // comparison answers; and, for scale, the first check after painting when
 // only the cache stands between the check and the encoder (the painted
 // layer is encoded), and the check with the plain PNG encoder, which
-// encodes every bitmap on every check.
+// encodes every bitmap on every check. Apart from them, what starting a
+// check costs the window's thread on 10,000 one-pixel layers.
 
 #include "document/import/ImagePNGData.h"
 #include "editor/ImageEditorViewModel.h"
@@ -193,6 +194,16 @@ void BM_UnsavedChangesAfterPaintingOneLayer4096CacheOnly(benchmark::State& state
     firstCheckAfterPainting(state, window, cachedPNGImageEncoder());
 }
 BENCHMARK(BM_UnsavedChangesAfterPaintingOneLayer4096CacheOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What the window's thread pays to start a check after every edit: the
+// copies the worker then reads, on a window of 10,000 one-pixel layers.
+void BM_UnsavedChangesCheckStartManyLayers(benchmark::State& state)
+{
+    Window window(1, 10'000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(unsavedChangesCheck(*window.viewModel));
+}
+BENCHMARK(BM_UnsavedChangesCheckStartManyLayers)->Unit(benchmark::kMillisecond);
 
 void BM_UnsavedChangesUncachedPNG(benchmark::State& state)
 {

@@ -11,6 +11,7 @@
 // followed by a hover over the canvas as the pointer moves on, is the second
 // benchmark: what the history keeps plus whatever the window holds besides.
 
+#include "EventLoopTurn.h"
 #include "ResidentBytes.h"
 
 #include "canvas/ImageEditorCanvasMapping.h"
@@ -33,7 +34,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <memory>
 #include <string>
 
@@ -42,26 +42,8 @@ namespace {
 
 constexpr int strokeSide = 4096;
 
-// The main thread's CPU time, in milliseconds.
-double strokeThreadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-// The longest of the turns measured, in wall and in CPU time.
-struct StrokeTurn {
-    double wall = 0;
-    double cpu = 0;
-
-    void take(const StrokeTurn& turn)
-    {
-        wall = std::max(wall, turn.wall);
-        cpu = std::max(cpu, turn.cpu);
-    }
-    StrokeTurn operator+(const StrokeTurn& other) const { return {wall + other.wall, cpu + other.cpu}; }
-};
+using StrokeTurn = bench::EventLoopTurn;
+constexpr auto strokeThreadCpuMs = bench::threadCpuMs;
 
 // A window over a 4096 × 4096 document of `layers` layers: a white
 // background and half-transparent flat colours above it, the top one

@@ -3,6 +3,7 @@
 #include "app/NiltExternalDocumentOpen.h"
 #include "app/NiltFilePanelFolder.h"
 #include "app/NiltRecentDocuments.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/panels/ImageEditorColorSamplerRestore.h"
@@ -178,15 +179,26 @@ void openProjectInBackground(ImageEditorViewModel& viewModel, QByteArray data,
         completion(openProject(viewModel, data));
         return;
     }
+    // The history's first copy is made beside the decode, so the install's
+    // own finds every layer retained already (held until the install).
+    struct Decoded {
+        std::expected<ImageEditorDecodedProject, QString> project;
+        std::optional<ImageEditorRetainedDocument> retained;
+    };
     runThenLandOnMainThread(
-        viewModel, [data = std::move(data)] { return decodeProject(data); },
-        [completion = std::move(completion)](ImageEditorViewModel* target,
-                                             std::expected<ImageEditorDecodedProject, QString> project) {
+        viewModel,
+        [data = std::move(data)] {
+            Decoded decoded{decodeProject(data), std::nullopt};
+            if (decoded.project)
+                decoded.retained.emplace(decoded.project->document);
+            return decoded;
+        },
+        [completion = std::move(completion)](ImageEditorViewModel* target, Decoded decoded) {
             if (!target)
                 return completion(std::nullopt);
-            if (!project)
-                return completion(std::unexpected(project.error()));
-            installOpenedProject(*target, std::move(*project));
+            if (!decoded.project)
+                return completion(std::unexpected(decoded.project.error()));
+            installOpenedProject(*target, std::move(*decoded.project));
             completion(std::expected<void, QString>());
         });
 }
@@ -360,14 +372,15 @@ bool writeProject(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorP
         // holds by the time this lands.
         auto parts = std::make_shared<ImageEditorProjectBaselineParts>(makeBaselineParts(*project, *data));
         auto bitmaps = std::make_shared<ImageEditorProjectBaselineBitmaps>(recorder.bitmaps(source.document));
-        return {true, [destination, registrar, data = std::move(*data), parts, bitmaps](ImageEditorViewModel& target) {
-                    target.documentLevel.setCurrentProjectURL(destination);
-                    target.documentLevel.projectSaveState.record(
-                        data, std::move(parts->metadata), std::move(parts->contentCheckpoint), std::move(*bitmaps));
-                    registrar(destination);
-                    setStatusText(target, L10n::format(QStringLiteral("imageEditor.status.projectSaved"),
-                                                       destination.fileName()));
-                }};
+        return {
+            true, [destination, registrar, parts, bitmaps](ImageEditorViewModel& target) {
+                target.documentLevel.setCurrentProjectURL(destination);
+                target.documentLevel.projectSaveState.record(std::move(parts->dataDigest), std::move(parts->metadata),
+                                                             std::move(parts->contentCheckpoint), std::move(*bitmaps));
+                registrar(destination);
+                setStatusText(target,
+                              L10n::format(QStringLiteral("imageEditor.status.projectSaved"), destination.fileName()));
+            }};
     };
     return ImageEditorBackgroundWork::startReporting(viewModel, savingStatus(destination), std::move(work),
                                                      std::move(completion));

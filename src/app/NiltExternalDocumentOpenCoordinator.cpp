@@ -4,6 +4,7 @@
 #include "app/NiltDocumentReplacementCoordinator.h"
 #include "app/NiltFilePanelFolder.h"
 #include "app/NiltRecentDocuments.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorWorkerPools.h"
@@ -54,6 +55,12 @@ struct NiltExternalDocumentOpenCoordinator::LoadContext {
     // The layers could not be read and the merged image is still decoding.
     bool awaitsComposite = false;
     OpenFailure layeredError;
+    // The history's first copy of the decoded document, made on the worker
+    // that decoded it and held until the install: while it lives its layers
+    // stay registered, so the install's own copy finds each one retained
+    // already and costs a look-up a layer on the main thread instead of the
+    // layers' skeletons and the registry's entries.
+    std::optional<ImageEditorRetainedDocument> firstRetained;
 };
 
 // The merged image of a PSD and its loading view copy.
@@ -532,20 +539,28 @@ void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<Lo
     updateStage(NiltDocumentLoadingStage::decodingProject, load->requestID);
     // The bytes are not needed past the decode: the worker holds the only
     // copy, so the encoded and decoded project are not held at once.
+    struct Decoded {
+        std::expected<ImageEditorDecodedProject, OpenFailure> project;
+        std::optional<ImageEditorRetainedDocument> retained;
+    };
     runInBackground(
-        [decode = services_.decodeProject,
-         bytes = std::exchange(load->bytes, QByteArray())]() -> std::expected<ImageEditorDecodedProject, OpenFailure> {
+        [decode = services_.decodeProject, bytes = std::exchange(load->bytes, QByteArray())]() -> Decoded {
+            Decoded decoded{std::unexpected(OpenFailure()), std::nullopt};
             if (!decode)
-                return std::unexpected(OpenFailure());
-            return decode(bytes);
+                return decoded;
+            decoded.project = decode(bytes);
+            if (decoded.project)
+                decoded.retained.emplace(decoded.project->document);
+            return decoded;
         },
-        [this, load](std::expected<ImageEditorDecodedProject, OpenFailure> project) {
+        [this, load](Decoded decoded) {
             if (!isCurrent(*load))
                 return fail(load, std::nullopt);
-            if (!project)
+            if (!decoded.project)
                 return fail(load, NiltExternalDocumentOpenPolicy::namedFailureReason(
-                                      load->fileName, decodeFailureReason(project.error())));
-            load->project = std::move(*project);
+                                      load->fileName, decodeFailureReason(decoded.project.error())));
+            load->project = std::move(*decoded.project);
+            load->firstRetained = std::move(decoded.retained);
             finishDecoding(load);
         });
 }
@@ -555,6 +570,7 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
     struct Parsed {
         std::optional<ImageEditorPSDCompatibilityReport> report;
         std::expected<ImageEditorDocument, OpenFailure> layered;
+        std::optional<ImageEditorRetainedDocument> retained;
     };
     updateStage(NiltDocumentLoadingStage::decoding, load->requestID);
     // The merged image decodes beside the layers and shows in the loading
@@ -589,11 +605,13 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
     runInBackground(
         [reportOf = services_.psdCompatibilityReport, openLayered = services_.openPSDDocument, bytes = load->bytes,
          fileName = load->fileName]() -> Parsed {
-            Parsed parsed{std::nullopt, std::unexpected(OpenFailure())};
+            Parsed parsed{std::nullopt, std::unexpected(OpenFailure()), std::nullopt};
             if (reportOf)
                 parsed.report = reportOf(bytes);
             if (openLayered)
                 parsed.layered = openLayered(bytes, fileName);
+            if (parsed.layered)
+                parsed.retained.emplace(*parsed.layered);
             return parsed;
         },
         [this, load](Parsed parsed) {
@@ -603,6 +621,7 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
             if (parsed.layered) {
                 updateStage(NiltDocumentLoadingStage::rendering, load->requestID);
                 load->document = std::move(*parsed.layered);
+                load->firstRetained = std::move(parsed.retained);
                 load->isFlattened = false;
                 load->composite.reset();
                 finishDecoding(load);
@@ -650,6 +669,7 @@ void NiltExternalDocumentOpenCoordinator::install(const std::shared_ptr<LoadCont
     case NiltExternalDocumentKind::nativeProject:
         if (services_.installProject)
             services_.installProject(viewModel, std::move(*load->project), load->url);
+        load->firstRetained.reset();
         completeOpen(load->url, load->requestID);
         return;
     case NiltExternalDocumentKind::image:
@@ -667,6 +687,7 @@ void NiltExternalDocumentOpenCoordinator::install(const std::shared_ptr<LoadCont
                                          load->isFlattened ? load->layeredError : QString());
         break;
     }
+    load->firstRetained.reset();
     // The next file panel of this window starts beside the opened file.
     if (load->url.isLocalFile())
         NiltFilePanelFolder::remember(viewModel, load->url.toLocalFile());

@@ -1,6 +1,10 @@
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "app/NiltExternalDocumentOpenCoordinator.h"
+#include "document/ImageEditorRetainedMemory.h"
 #include "editor/ImageEditorViewModel.h"
+#include "formats/project/ImageEditorProjectDocument.h"
+#include "formats/project/ImageEditorProjectDocumentWriting.h"
+#include "formats/psd/ImageEditorPSDWriter.h"
 #include "platform/ImageCodecs.h"
 #include "platform/L10n.h"
 #include "platform/UserDefaults.h"
@@ -27,11 +31,15 @@ struct RealOpen {
     UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat)};
     ImageEditorViewModel viewModel{QStringLiteral("before.png"), PlatformImage(QImage(3, 3, workingFormat)), defaults};
     std::vector<QUrl> noted;
-    NiltExternalDocumentOpenCoordinator coordinator{
-        [](ImageEditorViewModel&, std::function<void()> proceed) { proceed(); },
-        [this](const QUrl& url) { noted.push_back(url); }, [] {}};
+    NiltExternalDocumentOpenCoordinator coordinator;
 
-    RealOpen() { coordinator.attach(viewModel); }
+    explicit RealOpen(NiltExternalDocumentOpenCoordinator::Services services =
+                          NiltExternalDocumentOpenCoordinator::Services::defaults())
+        : coordinator([](ImageEditorViewModel&, std::function<void()> proceed) { proceed(); },
+                      [this](const QUrl& url) { noted.push_back(url); }, [] {}, std::move(services))
+    {
+        coordinator.attach(viewModel);
+    }
     ~RealOpen() { (&ImageEditorWorkerPools::fileReads())->waitForDone(); }
 
     QUrl write(const QString& name, const QByteArray& bytes)
@@ -112,6 +120,62 @@ TEST(ExternalDocumentOpenEndToEnd, APSDFileWithoutLayersOpensAsItsBackgroundWith
     for (const auto& issue : f.viewModel.documentLevel.psdCompatibilityReport.get()->issues)
         EXPECT_NE(issue.kind, ImageEditorPSDCompatibilityIssueKind::flattenedFallback);
     EXPECT_EQ(f.noted, std::vector<QUrl>{url});
+}
+
+// A PSD and a project of many one-pixel layers, made by our own writers.
+QByteArray manyLayeredFile(bool psd)
+{
+    ImageEditorDocument document =
+        ImageEditorDocument::make(QStringLiteral("Many"), PlatformImage(QImage(8, 8, workingFormat)));
+    for (int i = 0; i < 30; ++i) {
+        QImage pixel(1, 1, workingFormat);
+        pixel.fill(QColor::fromHsv(i * 11, 200, 200));
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i), QSizeF(1, 1));
+        layer.image = PlatformImage(pixel);
+        layer.frame = QRectF(i % 8, i / 8, 1, 1);
+        document.layers.push_back(std::move(layer));
+    }
+    if (psd)
+        return ImageEditorPSDCodec::write(document).value_or(QByteArray());
+    const auto project =
+        makeProjectDocument(document, NiltComponentTheme{}, std::nullopt, {}, ImageEditorColorSamplerReadoutMode{},
+                            ImageEditorColorSamplerSampleSize{}, ImageEditorColorSamplerSource{}, false);
+    return project ? project->encodedData().value_or(QByteArray()) : QByteArray();
+}
+
+// The history's first copy of an opened document is made on the worker that
+// decoded it: installing it on the window's thread hands the history no
+// layer of its own, and the history restores the opened state all the same.
+TEST(ExternalDocumentOpenEndToEnd, AnOpenedDocumentReachesTheWindowRetainedAlready)
+{
+    for (const bool psd : {true, false}) {
+        std::int64_t registeredInstalling = -1;
+        const auto counted = [&registeredInstalling](auto install) {
+            return [&registeredInstalling, install](auto&&... arguments) {
+                const std::int64_t before = retainedRegistrations();
+                install(std::forward<decltype(arguments)>(arguments)...);
+                registeredInstalling = retainedRegistrations() - before;
+            };
+        };
+        auto services = NiltExternalDocumentOpenCoordinator::Services::defaults();
+        services.installPSDDocument = counted(services.installPSDDocument);
+        services.installProject = counted(services.installProject);
+        RealOpen f(std::move(services));
+        const QByteArray bytes = manyLayeredFile(psd);
+        ASSERT_FALSE(bytes.isEmpty());
+        f.openAndWait(f.write(psd ? QStringLiteral("Many.psd") : QStringLiteral("Many.niltproject"), bytes));
+
+        ImageEditorViewModel& model = f.viewModel;
+        ASSERT_GT(model.document.get().layers.size(), 30u) << psd;
+        EXPECT_EQ(registeredInstalling, 0) << psd;
+        const QUuid opened = model.document.get().history.back().id;
+        const QString name = model.document.get().layers[12].name;
+        model.document.modify(
+            [](ImageEditorDocument& document) { document.layers.edit(12).name = QStringLiteral("x"); });
+        model.appendHistoryEntry(QStringLiteral("Rename"));
+        model.restoreHistoryEntry(opened);
+        EXPECT_EQ(model.document.get().layers[12].name, name) << psd;
+    }
 }
 
 TEST(ExternalDocumentOpenEndToEnd, UnopenableFilesLeaveTheDocumentAndSayWhy)

@@ -4,6 +4,7 @@
 #include "app/ImageEditorProjectFileOperations.h"
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "formats/project/ImageEditorProjectContentCheckpoint.h"
 #include "formats/project/ImageEditorProjectFileIO.h"
 #include "platform/AtomicFileWriting.h"
 #include "platform/L10n.h"
@@ -67,7 +68,8 @@ TEST(ProjectSave, WritesTheFileThenTakesItAsTheBaseline)
     EXPECT_EQ(*recent.urls, std::vector<QUrl>{standardized});
     EXPECT_EQ(fixture.status(),
               L10n::format(QStringLiteral("imageEditor.status.projectSaved"), QStringLiteral("work.niltproject")));
-    EXPECT_EQ(fileBytes(standardized), fixture.viewModel.documentLevel.projectSaveState.data.value_or(QByteArray()));
+    EXPECT_EQ(projectEncodingDigest(fileBytes(standardized)),
+              fixture.viewModel.documentLevel.projectSaveState.dataDigest);
     EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel));
 }
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <limits>
@@ -46,7 +47,7 @@ TEST(UnsavedChanges, ANewWindowIsUnchangedUntilItsDocumentChanges)
 {
     test::ProjectFixture fixture;
     const ImageEditorProjectSaveState& state = fixture.viewModel.documentLevel.projectSaveState;
-    ASSERT_TRUE(state.data.has_value());
+    ASSERT_TRUE(state.dataDigest.has_value());
     EXPECT_TRUE(state.metadata.has_value());
     EXPECT_TRUE(state.contentCheckpoint.has_value());
     EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel));
@@ -55,28 +56,43 @@ TEST(UnsavedChanges, ANewWindowIsUnchangedUntilItsDocumentChanges)
     EXPECT_TRUE(hasUnsavedChanges(fixture.viewModel));
 }
 
-// What the baseline keeps beside the saved bytes does not grow with the
-// layers: the metadata and the checkpoint hold no copy of the record's
-// encoding, only the payloads they share with the document.
-TEST(UnsavedChanges, TheBaselineKeepsOneEncodingOfTheRecord)
+// The baseline keeps no encoding of the record, whole or in part: its
+// digests are the same size whatever the layers, and a layer costs it only
+// its entries and the payloads it shares with the cache (about 12 KB a
+// one-pixel layer when it kept the whole encoding).
+TEST(UnsavedChanges, TheBaselineKeepsNoEncodingOfTheRecord)
 {
-    const auto checkpointBytes = [](int layers) {
+    struct Kept {
+        qsizetype digests = -1;
+        std::int64_t bytes = 0;
+    };
+    const auto keptFor = [](int layers, bool later) {
         test::ProjectFixture fixture;
         fixture.viewModel.document.modify([&](ImageEditorDocument& document) {
             for (int i = 0; i < layers; ++i) {
                 ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i), QSizeF(1, 1));
-                layer.image = test::solidImage(1, 1, Qt::red);
+                layer.image = test::solidImage(1, 1, QColor::fromHsv(i % 360, 200, 200));
                 document.layers.push_back(std::move(layer));
             }
         });
-        recordSavedBaseline(fixture.viewModel);
+        if (later)
+            recordSavedBaselineLater(fixture.viewModel);
+        else
+            recordSavedBaseline(fixture.viewModel);
         const ImageEditorProjectSaveState& state = fixture.viewModel.documentLevel.projectSaveState.resolved();
-        EXPECT_TRUE(state.contentCheckpoint && state.metadata);
-        if (!state.contentCheckpoint || !state.metadata)
-            return qsizetype(-1);
-        return state.contentCheckpoint->remainder.fields.size() + state.metadata->fields.size();
+        EXPECT_TRUE(state.dataDigest && state.contentCheckpoint && state.metadata);
+        if (!state.dataDigest || !state.contentCheckpoint || !state.metadata)
+            return Kept{};
+        return Kept{state.dataDigest->size() + state.contentCheckpoint->encodedDigest.size()
+                        + state.contentCheckpoint->remainder.fields.size() + state.metadata->fields.size(),
+                    fixture.viewModel.documentLevel.projectSaveState.keptBytes()};
     };
-    EXPECT_EQ(checkpointBytes(200), checkpointBytes(1));
+    for (const bool later : {false, true}) {
+        const Kept one = keptFor(1, later);
+        const Kept many = keptFor(200, later);
+        EXPECT_EQ(many.digests, one.digests) << later;
+        EXPECT_LT((many.bytes - one.bytes) / 199, 1024) << later;
+    }
 
     // Still exact for a change deep in the record.
     test::ProjectFixture fixture;
@@ -107,7 +123,7 @@ TEST(UnsavedChanges, ABaselineTakenLaterAnswersForTheStateItWasTakenFrom)
     recordSavedBaselineLater(fixture.viewModel);
     const ImageEditorProjectSaveState& state = fixture.viewModel.documentLevel.projectSaveState;
     ASSERT_TRUE(state.pending);
-    EXPECT_FALSE(state.data.has_value()) << "nothing encoded yet";
+    EXPECT_FALSE(state.dataDigest.has_value()) << "nothing encoded yet";
     const std::function<bool()> beforeEdit = unsavedChangesCheck(fixture.viewModel);
     fixture.renameSelectedLayer(QStringLiteral("renamed"));
     const std::function<bool()> afterEdit = unsavedChangesCheck(fixture.viewModel);
@@ -118,7 +134,7 @@ TEST(UnsavedChanges, ABaselineTakenLaterAnswersForTheStateItWasTakenFrom)
     EXPECT_FALSE(early.get());
     EXPECT_TRUE(late.get());
     EXPECT_TRUE(hasUnsavedChanges(fixture.viewModel));
-    EXPECT_TRUE(state.resolved().data && state.resolved().metadata && state.resolved().contentCheckpoint);
+    EXPECT_TRUE(state.resolved().dataDigest && state.resolved().metadata && state.resolved().contentCheckpoint);
 
     // A later record replaces the pending one.
     recordSavedBaseline(fixture.viewModel);
@@ -164,7 +180,8 @@ TEST(UnsavedChanges, EveryFailureAnswersChanged)
 
     recordSavedBaseline(fixture.viewModel, refusing);
     const ImageEditorProjectSaveState& state = fixture.viewModel.documentLevel.projectSaveState;
-    EXPECT_FALSE(state.data || state.metadata || state.contentCheckpoint) << "a failed baseline is the empty state";
+    EXPECT_FALSE(state.dataDigest || state.metadata || state.contentCheckpoint)
+        << "a failed baseline is the empty state";
     EXPECT_TRUE(hasUnsavedChanges(fixture.viewModel));
     recordSavedBaseline(fixture.viewModel);
     EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel));
@@ -177,7 +194,7 @@ TEST(UnsavedChanges, ANonFiniteNumberLeavesTheEmptyBaseline)
         document.layers.editFront().opacity = std::numeric_limits<double>::quiet_NaN();
     });
     recordSavedBaseline(fixture.viewModel);
-    EXPECT_FALSE(fixture.viewModel.documentLevel.projectSaveState.data.has_value());
+    EXPECT_FALSE(fixture.viewModel.documentLevel.projectSaveState.dataDigest.has_value());
     EXPECT_TRUE(hasUnsavedChanges(fixture.viewModel));
 }
 

@@ -11,9 +11,10 @@ ImageEditorProjectBaselineParts makeBaselineParts(const ImageEditorProjectDocume
                                                   const QByteArray& encodedData)
 {
     ImageEditorProjectBaselineParts parts;
+    parts.dataDigest = projectEncodingDigest(encodedData);
     if (auto metadata = ImageEditorProjectSaveMetadata::make(project))
         parts.metadata = std::move(*metadata);
-    if (auto checkpoint = ImageEditorProjectContentCheckpoint::make(project, encodedData))
+    if (auto checkpoint = ImageEditorProjectContentCheckpoint::make(project, parts.dataDigest))
         parts.contentCheckpoint = std::move(*checkpoint);
     return parts;
 }
@@ -27,13 +28,13 @@ void recordProjectBaseline(ImageEditorProjectSaveState& state, const ImageEditor
         state = ImageEditorProjectSaveState();
         return;
     }
-    auto data = project->encodedData();
+    const auto data = project->encodedData();
     if (!data) {
         state = ImageEditorProjectSaveState();
         return;
     }
     ImageEditorProjectBaselineParts parts = makeBaselineParts(*project, *data);
-    state.record(std::move(*data), std::move(parts.metadata), std::move(parts.contentCheckpoint), bitmaps());
+    state.record(std::move(parts.dataDigest), std::move(parts.metadata), std::move(parts.contentCheckpoint), bitmaps());
 }
 
 namespace {

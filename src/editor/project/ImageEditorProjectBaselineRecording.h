@@ -20,10 +20,12 @@ struct ImageEditorProjectSaveState;
 pendingProjectBaseline(ImageEditorProjectSource source);
 
 // The baseline parts of a project record that was built and encoded to
-// `encodedData`: the metadata and the checkpoint, each absent when it cannot
-// be made. The checkpoint keeps a shared copy of the bytes, so that once
-// they are stored beside it a full comparison needs no encoding.
+// `encodedData`: the encoding's digest, and the metadata and the checkpoint,
+// each absent when it cannot be made. The checkpoint is made beside the
+// digest, so that once they are stored together a full comparison needs no
+// encoding.
 struct ImageEditorProjectBaselineParts {
+    QByteArray dataDigest;
     std::optional<ImageEditorProjectSaveMetadata> metadata;
     std::optional<ImageEditorProjectContentCheckpoint> contentCheckpoint;
 };

@@ -2,6 +2,8 @@
 
 #include "formats/project/ImageEditorProjectDocument.h"
 
+#include <unordered_set>
+
 namespace nilt {
 
 const ImageEditorProjectSaveState& ImageEditorProjectSaveState::resolved() const
@@ -9,14 +11,14 @@ const ImageEditorProjectSaveState& ImageEditorProjectSaveState::resolved() const
     return pending ? pending->state() : *this;
 }
 
-void ImageEditorProjectSaveState::record(std::optional<QByteArray> newData,
+void ImageEditorProjectSaveState::record(std::optional<QByteArray> newDataDigest,
                                          std::optional<ImageEditorProjectSaveMetadata> newMetadata,
                                          std::optional<ImageEditorProjectContentCheckpoint> newCheckpoint,
                                          std::optional<ImageEditorProjectBaselineBitmaps> newBitmaps)
 {
     pending.reset();
-    data = std::move(newData);
-    if (data) {
+    dataDigest = std::move(newDataDigest);
+    if (dataDigest) {
         metadata = std::move(newMetadata);
         contentCheckpoint = std::move(newCheckpoint);
         bitmaps = std::move(newBitmaps);
@@ -29,23 +31,24 @@ void ImageEditorProjectSaveState::record(std::optional<QByteArray> newData,
 
 bool ImageEditorProjectSaveState::dataMatches(const std::optional<QByteArray>& encoded) const
 {
-    if (!data || !encoded)
-        return !data && !encoded;
-    return *data == *encoded;
+    if (!dataDigest || !encoded)
+        return !dataDigest && !encoded;
+    return *dataDigest == projectEncodingDigest(*encoded);
 }
 
 std::expected<bool, QString>
 ImageEditorProjectSaveState::recordMatchesData(const ImageEditorProjectDocument& project) const
 {
     // Encoding could only fail or give bytes, and neither matches nothing.
-    if (!data)
+    if (!dataDigest)
         return false;
-    if (contentCheckpoint && !data->isEmpty() && contentCheckpoint->encodedData.isSharedWith(*data))
+    if (contentCheckpoint && !contentCheckpoint->encodedDigest.isEmpty()
+        && contentCheckpoint->encodedDigest == *dataDigest)
         return contentCheckpoint->encodesAsSaved(project);
     const auto encoded = project.encodedData();
     if (!encoded)
         return std::unexpected(encoded.error());
-    return *encoded == *data;
+    return projectEncodingDigest(*encoded) == *dataDigest;
 }
 
 bool ImageEditorProjectSaveState::metadataDiffers(const ImageEditorProjectSaveMetadata& candidate) const
@@ -64,6 +67,43 @@ ImageEditorProjectSaveState::checkpointComparison(const ImageEditorProjectDocume
     if (!*matches)
         return ImageEditorProjectCheckpointComparison::undetermined;
     return **matches ? ImageEditorProjectCheckpointComparison::match : ImageEditorProjectCheckpointComparison::differs;
+}
+
+std::int64_t ImageEditorProjectSaveState::keptBytes() const
+{
+    if (pending)
+        return resolved().keptBytes();
+    std::unordered_set<const char*> counted;
+    std::int64_t bytes = sizeof(*this);
+    const auto countBuffer = [&](const QByteArray& buffer) {
+        if (counted.insert(buffer.constData()).second)
+            bytes += buffer.size();
+    };
+    if (dataDigest)
+        countBuffer(*dataDigest);
+    if (metadata)
+        countBuffer(metadata->fields);
+    if (contentCheckpoint) {
+        const ImageEditorProjectContentRemainder& remainder = contentCheckpoint->remainder;
+        countBuffer(remainder.fields);
+        countBuffer(contentCheckpoint->encodedDigest);
+        bytes += std::int64_t(remainder.payloads.capacity() * sizeof(remainder.payloads[0])
+                              + remainder.masks.capacity() * sizeof(remainder.masks[0]));
+        for (const std::optional<QByteArray>& payload : remainder.payloads) {
+            if (payload)
+                countBuffer(*payload);
+        }
+    }
+    if (bitmaps) {
+        bytes += std::int64_t(bitmaps->layers.capacity() * sizeof(bitmaps->layers[0]));
+        for (const ImageEditorProjectBaselineBitmaps::LayerBitmaps& layer : bitmaps->layers) {
+            for (const std::optional<ImageEditorProjectBaselineBitmap>& bitmap : layer) {
+                if (bitmap && bitmap->payload)
+                    countBuffer(*bitmap->payload);
+            }
+        }
+    }
+    return bytes;
 }
 
 } // namespace nilt

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <expected>
 #include <memory>
 #include <optional>
@@ -32,17 +33,19 @@ enum class ImageEditorProjectCheckpointComparison {
     undetermined,
 };
 
-// A window's saved baseline: the bytes of the document as last saved or
-// opened, with what the unsaved-changes check compares. The bytes may hold
-// pending payloads (see pendingPayload), so they are never written out. `metadata`,
-// `contentCheckpoint` and `bitmaps` are present only with `data`; the empty
-// state (the default) has none of them.
+// A window's saved baseline: the digest of the document's project encoding
+// as last saved or opened, with what the unsaved-changes check compares.
+// The encoding may hold pending payloads (see pendingPayload). `metadata`,
+// `contentCheckpoint` and `bitmaps` are present only with `dataDigest`; the
+// empty state (the default) has none of them.
 struct ImageEditorProjectSaveState {
     // A baseline whose encoding waits for the first question asked of it
     // (see recordSavedBaselineLater); the fields below are then empty, and
     // the questions go to resolved().
     std::shared_ptr<const ImageEditorProjectPendingBaseline> pending;
-    std::optional<QByteArray> data;
+    // The projectEncodingDigest of the encoding: a window keeps its baseline
+    // while it lives, and the bytes themselves would cost kilobytes a layer.
+    std::optional<QByteArray> dataDigest;
     std::optional<ImageEditorProjectSaveMetadata> metadata;
     std::optional<ImageEditorProjectContentCheckpoint> contentCheckpoint;
     // The bitmaps the baseline was encoded from, with their payloads, when
@@ -53,19 +56,20 @@ struct ImageEditorProjectSaveState {
     // caller, on its thread; the others wait for it).
     [[nodiscard]] const ImageEditorProjectSaveState& resolved() const;
 
-    // Replaces the whole state; without data the others are dropped, so a
-    // half baseline can never answer for a document that was not encoded.
-    void record(std::optional<QByteArray> newData, std::optional<ImageEditorProjectSaveMetadata> newMetadata,
+    // Replaces the whole state; without a digest the others are dropped, so
+    // a half baseline can never answer for a document that was not encoded.
+    void record(std::optional<QByteArray> newDataDigest, std::optional<ImageEditorProjectSaveMetadata> newMetadata,
                 std::optional<ImageEditorProjectContentCheckpoint> newCheckpoint,
                 std::optional<ImageEditorProjectBaselineBitmaps> newBitmaps = std::nullopt);
 
-    // Both absent match; one absent differs; otherwise byte for byte.
+    // Whether `encoded` are the bytes the digest was taken of: both absent
+    // match; one absent differs.
     [[nodiscard]] bool dataMatches(const std::optional<QByteArray>& encoded) const;
 
-    // Whether the record's project encoding equals the stored bytes; fails
-    // when the record cannot be encoded. Without stored bytes nothing
-    // matches. When the checkpoint was made beside these very bytes it
-    // answers without encoding the record; otherwise the record is encoded.
+    // Whether the record's project encoding equals the baseline's; fails
+    // when the record cannot be encoded. Without a digest nothing matches.
+    // When the checkpoint was made beside the same encoding it answers
+    // without encoding the record; otherwise the record is encoded.
     [[nodiscard]] std::expected<bool, QString> recordMatchesData(const ImageEditorProjectDocument& project) const;
 
     // False without stored metadata (nothing to tell); otherwise inequality.
@@ -75,6 +79,12 @@ struct ImageEditorProjectSaveState {
     // Fails only when the record cannot be encoded.
     [[nodiscard]] std::expected<ImageEditorProjectCheckpointComparison, QString>
     checkpointComparison(const ImageEditorProjectDocument& project) const;
+
+    // The bytes this baseline keeps: its digests, its entries per layer and
+    // bitmap, and the payloads it holds (each buffer once); not the bitmaps
+    // and masks, which it shares with the document until they are written.
+    // Resolves a pending baseline first. For measuring.
+    [[nodiscard]] std::int64_t keptBytes() const;
 };
 
 } // namespace nilt

@@ -74,6 +74,11 @@ void takeMasks(std::vector<ImageEditorSmartFilter>& filters,
 
 } // namespace
 
+QByteArray projectEncodingDigest(const QByteArray& encoded)
+{
+    return QCryptographicHash::hash(encoded, QCryptographicHash::Blake2b_256);
+}
+
 std::expected<ImageEditorProjectContentRemainder, QString>
 ImageEditorProjectContentRemainder::of(const ImageEditorProjectDocument& project)
 {
@@ -118,7 +123,7 @@ ImageEditorProjectContentRemainder::of(const ImageEditorProjectDocument& project
     const auto fields = ImageEditorProjectEncoding::encode(toJson(rest), ImageEditorProjectEncoding::Layout::compact);
     if (!fields)
         return std::unexpected(fields.error());
-    remainder.fields = QCryptographicHash::hash(*fields, QCryptographicHash::Blake2b_256);
+    remainder.fields = projectEncodingDigest(*fields);
     return remainder;
 }
 
@@ -136,13 +141,13 @@ bool operator==(const ImageEditorProjectContentRemainder& a, const ImageEditorPr
 }
 
 std::expected<ImageEditorProjectContentCheckpoint, QString>
-ImageEditorProjectContentCheckpoint::make(const ImageEditorProjectDocument& project, QByteArray encodedData)
+ImageEditorProjectContentCheckpoint::make(const ImageEditorProjectDocument& project, QByteArray encodedDigest)
 {
     auto remainder = ImageEditorProjectContentRemainder::of(project);
     if (!remainder)
         return std::unexpected(remainder.error());
     return ImageEditorProjectContentCheckpoint{project.selection, project.savedSelection, project.alphaChannels,
-                                               std::move(*remainder), std::move(encodedData)};
+                                               std::move(*remainder), std::move(encodedDigest)};
 }
 
 std::expected<std::optional<bool>, QString>

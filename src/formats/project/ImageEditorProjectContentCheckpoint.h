@@ -15,6 +15,11 @@ namespace nilt {
 
 struct ImageEditorProjectDocument;
 
+// What a saved baseline keeps of a whole project encoding: its BLAKE2b-256
+// digest, 32 bytes for any record (the digests of different bytes never
+// meeting in practice).
+[[nodiscard]] QByteArray projectEncodingDigest(const QByteArray& encoded);
+
 // The part of a project record that is neither a selection nor a channel,
 // held so that comparing it encodes no bitmap: `fields` is a digest
 // (BLAKE2b-256) of the compact project encoding of that part with its bulk
@@ -43,16 +48,16 @@ struct ImageEditorProjectContentCheckpoint {
     std::optional<ImageEditorSelection> savedSelection;
     std::vector<ImageEditorAlphaChannel> alphaChannels;
     ImageEditorProjectContentRemainder remainder;
-    // The whole record's project encoding, when the maker had it; empty
-    // otherwise. A save state whose bytes share this buffer knows that the
-    // checkpoint describes exactly those bytes.
-    QByteArray encodedData;
+    // The projectEncodingDigest of the whole record's project encoding, when
+    // the maker had it; empty otherwise. A save state that keeps the same
+    // digest knows that the checkpoint describes exactly its bytes.
+    QByteArray encodedDigest;
 
     // The checkpoint of a record: its selections and channels, and the rest
-    // as a remainder. `encodedData`, when given, must be the record's own
-    // project encoding. Fails with the encoder's error.
+    // as a remainder. `encodedDigest`, when given, must be the digest of the
+    // record's own project encoding. Fails with the encoder's error.
     static std::expected<ImageEditorProjectContentCheckpoint, QString> make(const ImageEditorProjectDocument& project,
-                                                                            QByteArray encodedData = QByteArray());
+                                                                            QByteArray encodedDigest = QByteArray());
 
     // Whether a record has this content: true or false, or nothing
     // (undecided) when its selections or channels differ, in which case the

@@ -109,19 +109,19 @@ TEST(ProjectSaveMetadata, failsOnANonFiniteNumber)
 TEST(ProjectSaveState, recordKeepsMetadataAndCheckpointOnlyWithData)
 {
     ImageEditorProjectSaveState state;
-    EXPECT_FALSE(state.data || state.metadata || state.contentCheckpoint);
+    EXPECT_FALSE(state.dataDigest || state.metadata || state.contentCheckpoint);
 
     const ImageEditorProjectSaveMetadata metadata = metadataOf(projectWithPayloads());
-    state.record(QByteArray("bytes"), metadata, ImageEditorProjectContentCheckpoint{},
+    state.record(projectEncodingDigest("bytes"), metadata, ImageEditorProjectContentCheckpoint{},
                  ImageEditorProjectBaselineBitmaps{});
-    EXPECT_EQ(state.data, QByteArray("bytes"));
+    EXPECT_EQ(state.dataDigest, projectEncodingDigest("bytes"));
     EXPECT_TRUE(state.metadata && state.contentCheckpoint && state.bitmaps);
 
     state.record(std::nullopt, metadata, ImageEditorProjectContentCheckpoint{}, ImageEditorProjectBaselineBitmaps{});
-    EXPECT_FALSE(state.data || state.metadata || state.contentCheckpoint || state.bitmaps);
+    EXPECT_FALSE(state.dataDigest || state.metadata || state.contentCheckpoint || state.bitmaps);
 
-    state.record(QByteArray("bytes"), std::nullopt, std::nullopt);
-    EXPECT_TRUE(state.data);
+    state.record(projectEncodingDigest("bytes"), std::nullopt, std::nullopt);
+    EXPECT_TRUE(state.dataDigest);
     EXPECT_FALSE(state.metadata || state.contentCheckpoint || state.bitmaps);
 }
 
@@ -139,7 +139,8 @@ TEST(ProjectSaveState, dataMatchesComparesBytesExactly)
     };
     for (const Case& c : cases) {
         ImageEditorProjectSaveState state;
-        state.record(c.stored, std::nullopt, std::nullopt);
+        state.record(c.stored ? std::optional(projectEncodingDigest(*c.stored)) : std::nullopt, std::nullopt,
+                     std::nullopt);
         EXPECT_EQ(state.dataMatches(c.given), c.matches);
     }
 }
@@ -152,7 +153,7 @@ TEST(ProjectSaveState, metadataDiffersOnlyAgainstStoredMetadata)
 
     ImageEditorProjectSaveState state;
     EXPECT_FALSE(state.metadataDiffers(metadataOf(renamed)));
-    state.record(QByteArray("bytes"), metadataOf(original), std::nullopt);
+    state.record(projectEncodingDigest("bytes"), metadataOf(original), std::nullopt);
     EXPECT_FALSE(state.metadataDiffers(metadataOf(original)));
     EXPECT_TRUE(state.metadataDiffers(metadataOf(renamed)));
 }
@@ -165,7 +166,7 @@ TEST(ProjectSaveState, checkpointComparisonFollowsTheCheckpoint)
 
     const auto checkpoint = ImageEditorProjectContentCheckpoint::make(original);
     ASSERT_TRUE(checkpoint.has_value());
-    state.record(original.encodedData().value_or(QByteArray()), std::nullopt, *checkpoint);
+    state.record(projectEncodingDigest(original.encodedData().value_or(QByteArray())), std::nullopt, *checkpoint);
     EXPECT_EQ(state.checkpointComparison(original), ImageEditorProjectCheckpointComparison::match);
 
     ImageEditorProjectDocument repainted = original;
@@ -181,17 +182,18 @@ TEST(ProjectSaveState, checkpointComparisonFollowsTheCheckpoint)
     EXPECT_FALSE(state.checkpointComparison(broken).has_value());
 }
 
-// A checkpoint made beside the stored bytes answers the full comparison
+// A checkpoint made beside the stored encoding answers the full comparison
 // without encoding; it must say what encoding would, and one made apart
-// from them (other bytes, or none) must not be trusted for them.
+// from it (another encoding, or none) must not be trusted for it.
 TEST(ProjectSaveState, recordMatchesDataAsEncodingWould)
 {
     const ImageEditorProjectDocument original = projectWithPayloads();
     const QByteArray bytes = original.encodedData().value();
+    const QByteArray digest = projectEncodingDigest(bytes);
     ImageEditorProjectSaveState bound;
-    bound.record(bytes, std::nullopt, ImageEditorProjectContentCheckpoint::make(original, bytes).value());
+    bound.record(digest, std::nullopt, ImageEditorProjectContentCheckpoint::make(original, digest).value());
     ImageEditorProjectSaveState unbound;
-    unbound.record(bytes, std::nullopt, ImageEditorProjectContentCheckpoint::make(original).value());
+    unbound.record(digest, std::nullopt, ImageEditorProjectContentCheckpoint::make(original).value());
 
     ImageEditorProjectDocument selected = original;
     selected.selection = ImageEditorSelection::fromRect(QRectF(1, 1, 2, 2));
@@ -209,10 +211,10 @@ TEST(ProjectSaveState, recordMatchesDataAsEncodingWould)
         EXPECT_EQ(unbound.recordMatchesData(*project).value_or(false), expected.value_or(false));
     }
 
-    // Stored bytes of another record: the checkpoint does not speak for them.
+    // The encoding of another record: the checkpoint does not speak for it.
     ImageEditorProjectSaveState mismatched;
-    mismatched.record(selected.encodedData().value(), std::nullopt,
-                      ImageEditorProjectContentCheckpoint::make(original, bytes).value());
+    mismatched.record(projectEncodingDigest(selected.encodedData().value()), std::nullopt,
+                      ImageEditorProjectContentCheckpoint::make(original, digest).value());
     EXPECT_TRUE(mismatched.recordMatchesData(selected).value_or(false));
     EXPECT_FALSE(ImageEditorProjectSaveState().recordMatchesData(original).value_or(true));
 }

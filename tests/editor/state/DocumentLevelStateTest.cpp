@@ -26,7 +26,7 @@ TEST(DocumentLevelState, ANewWindowHasDefaultExportSettingsClosedSheetsAndNoProj
                  || s.layerSelectionAnchorID || s.selectionEdgeGeometrySource);
     EXPECT_FALSE(s.isBrushWorkspacePersistenceEnabled);
     EXPECT_EQ(s.selectionEdgeGeometryCanvasSize, QSizeF(0, 0));
-    EXPECT_FALSE(s.projectSaveState.data || s.projectSaveState.metadata || s.projectSaveState.contentCheckpoint);
+    EXPECT_FALSE(s.projectSaveState.dataDigest || s.projectSaveState.metadata || s.projectSaveState.contentCheckpoint);
     // Calling the apply callback before one is given does nothing.
     s.onApply(PlatformImage{});
 }
