@@ -222,10 +222,9 @@ public:
     void pushUndoState();
     std::optional<ImageEditorRetainedDocument> popUndoState();
     bool beginTransformUndoTransaction();
-    void endTransformUndoTransaction(bool commit);
+    void takeBackTransformUndoTransaction();
     [[nodiscard]] bool isTransformUndoTransactionOpen() const;
     void beginPathAnchorMoveUndoTransaction();
-    void endPathAnchorMoveUndoTransaction(bool didChange);
     bool rollBackPathAnchorMoveUndoTransaction();
     [[nodiscard]] bool hasPendingPenPathHistory() const;
     [[nodiscard]] bool canUndoPendingPenPoint() const;
@@ -290,6 +289,7 @@ public:
     void exitQuickMaskMode();
 
     // === ready text and composite =========================================
+    // Written through the status helpers, and defined beside them.
     void resetStatusToReady();
     [[nodiscard]] QString canvasSizeText() const;
     [[nodiscard]] QString zoomPercentText() const;

@@ -69,13 +69,8 @@ void finishGuideMove(ImageEditorViewModel& viewModel)
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     if (!live.movingGuideID)
         return;
-    if (live.movingGuideDidChange) {
-        viewModel.guideMoveStep.close();
-        viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.guideMove")));
-    } else {
-        viewModel.guideMoveStep.takeBack(viewModel, false);
-        viewModel.resetStatusToReady();
-    }
+    viewModel.guideMoveStep.finish(viewModel, live.movingGuideDidChange,
+                                   L10n::string(QStringLiteral("imageEditor.history.guideMove")), false);
     live.returnToRest(ImageEditorLiveEditState::Gesture::guideMove);
 }
 

@@ -161,13 +161,7 @@ void commit(ImageEditorViewModel& viewModel, Family<Kind> family)
                                           family.targetIDs, fieldOf(kind));
     family.edit.reset();
     family.targetIDs.clear();
-    if (changed) {
-        viewModel.appendHistoryEntry(L10n::string(historyKey(kind)));
-    } else {
-        family.step.takeBack(viewModel, false);
-        viewModel.resetStatusToReady();
-    }
-    family.step.close();
+    family.step.finish(viewModel, changed, L10n::string(historyKey(kind)), false);
 }
 
 template <typename Kind>
