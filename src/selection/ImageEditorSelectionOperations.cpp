@@ -93,8 +93,8 @@ void invertSelection(ImageEditorViewModel& viewModel)
     if (!viewModel.document.get().selection)
         return;
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify(
-        [](ImageEditorDocument& changed) { changed.selection->isInverted = !changed.selection->isInverted; });
+    ImageEditorSelection& selection = *edit.document().selection;
+    selection.isInverted = !selection.isInverted;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionInverted")),
                 L10n::string(QStringLiteral("imageEditor.status.selectionInverted")));
 }

@@ -41,7 +41,7 @@ void replaceSelection(ImageEditorViewModel& viewModel, const ImageEditorSelectio
         return;
     }
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify([&candidate](ImageEditorDocument& changed) { changed.selection = candidate; });
+    edit.document().selection = candidate;
     edit.commit(L10n::string(QString::fromLatin1(historyKey)));
     setStatus(viewModel, statusKey);
 }
@@ -75,7 +75,8 @@ void saveSelection(ImageEditorViewModel& viewModel)
         return;
     }
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify([](ImageEditorDocument& changed) { changed.savedSelection = changed.selection; });
+    ImageEditorDocument& changed = edit.document();
+    changed.savedSelection = changed.selection;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionSaved")),
                 L10n::string(QStringLiteral("imageEditor.status.selectionSaved")));
 }

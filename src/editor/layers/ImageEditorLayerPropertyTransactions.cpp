@@ -438,10 +438,9 @@ void setLayerBlendMode(ImageEditorViewModel& viewModel, ImageEditorBlendMode mod
     if (changing.empty())
         return;
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify([&](ImageEditorDocument& document) {
-        for (const std::size_t index : changing)
-            document.layers.edit(index).blendMode = mode;
-    });
+    ImageEditorDocument& document = edit.document();
+    for (const std::size_t index : changing)
+        document.layers.edit(index).blendMode = mode;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerBlendMode")));
 }
 
