@@ -45,11 +45,9 @@ bool applySelection(ImageEditorViewModel& viewModel, const ImageEditorSelection&
     }
     const bool isEmpty = !result.has_value();
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument changed = viewModel.document.get();
-    changed.selection = std::move(result);
+    edit.document().selection = std::move(result);
     // The composite does not depend on the selection.
     viewModel.preservesRenderedImageCachesForNextDocumentMutation = true;
-    viewModel.document = std::move(changed);
     const QString key =
         effective == ImageEditorSelectionMode::replace ? historyTitleKey : nilt::historyTitleKey(effective);
     edit.commit(L10n::string(key), isEmpty ? L10n::string(QStringLiteral("imageEditor.status.selectionEmpty"))
