@@ -362,9 +362,9 @@ void applySelectionPixelEdit(ImageEditorViewModel& viewModel, const std::vector<
         return;
     }
     ImageEditorEdit clearing(viewModel);
+    ImageEditorDocumentLayers& cleared = clearing.document().layers;
     for (auto& [index, layer] : changes)
-        viewModel.document.modify(
-            [&](ImageEditorDocument& changed) { changed.layers.edit(std::size_t(index)) = layer; });
+        cleared.edit(std::size_t(index)) = std::move(layer);
     if (changes.size() == 1)
         clearing.commit(L10n::string(QStringLiteral("imageEditor.history.selectionClearPixels")),
                         L10n::string(QStringLiteral("imageEditor.status.selectionPixelsCleared")));
