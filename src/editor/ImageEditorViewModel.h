@@ -217,6 +217,9 @@ public:
     void noteCompositeSource();
 
     // === undo and redo ===================================================
+    // A step alone, for tests and benchmarks that stage a history: an edit
+    // opens an ImageEditorEdit or an ImageEditorGestureStep, which take the
+    // step back when it fails.
     void recordUndoStep();
     void finishLiveTransactions();
     void pushUndoState();
@@ -245,6 +248,8 @@ public:
     [[nodiscard]] ImageEditorNiltThemeUndoState currentThemeUndoState() const;
 
     // === history entries and named snapshots ===============================
+    // An entry alone: what an edit's commit appends, and what opening or
+    // installing a document appends with no step before it.
     void appendHistoryEntry(const QString& title);
     void resetHistorySnapshots();
     [[nodiscard]] QString historySummaryText() const;
