@@ -63,11 +63,10 @@ void insertFillLayer(ImageEditorViewModel& viewModel, const FillKeys& keys,
     const qsizetype count = qsizetype(current.layers.size());
     const std::optional<qsizetype> selected = current.selectedLayerIndex();
     const qsizetype insertion = std::min(count, selected ? *selected + 1 : count);
-    viewModel.document.modify([&](ImageEditorDocument& document) {
-        document.layers.insert(document.layers.begin() + insertion, std::move(layer));
-    });
-    viewModel.document.modify([&](ImageEditorDocument& document) { document.selectedLayerID = id; });
-    viewModel.document.modify([&](ImageEditorDocument& document) { document.selectedLayerIDs = {id}; });
+    ImageEditorDocument& document = edit.document();
+    document.layers.insert(document.layers.begin() + insertion, std::move(layer));
+    document.selectedLayerID = id;
+    document.selectedLayerIDs = {id};
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(keys.historyNew));
 }
@@ -81,10 +80,11 @@ void updateFillLayers(ImageEditorViewModel& viewModel, const FillKeys& keys, con
     }
     ImageEditorEdit edit(viewModel);
     const QString name = L10n::string(keys.name);
+    ImageEditorDocumentLayers& layers = edit.document().layers;
     for (const qsizetype index : targets) {
-        const std::size_t i = std::size_t(index);
-        viewModel.document.modify([&](ImageEditorDocument& document) { document.layers.edit(i).kind = kind; });
-        viewModel.document.modify([&](ImageEditorDocument& document) { document.layers.edit(i).name = name; });
+        ImageEditorLayer& layer = layers.edit(std::size_t(index));
+        layer.kind = kind;
+        layer.name = name;
     }
     const bool several = targets.size() > 1;
     edit.commit(L10n::string(several ? keys.historyUpdateSelected : keys.historyUpdate));

@@ -29,13 +29,20 @@ void ImageEditorEdit::commit(const QString& historyTitle)
 {
     writeDocument();
     committed_ = true;
-    step_.close();
-    viewModel_.appendHistoryEntry(historyTitle);
+    step_.commit(viewModel_, historyTitle);
 }
 
 void ImageEditorEdit::commit(const QString& historyTitle, const QString& statusText)
 {
     commit(historyTitle);
+    setStatusText(viewModel_, statusText);
+}
+
+void ImageEditorEdit::commitWithoutEntry(const QString& statusText)
+{
+    writeDocument();
+    committed_ = true;
+    step_.close();
     setStatusText(viewModel_, statusText);
 }
 

@@ -39,6 +39,9 @@ public:
     // leaves when none is given.
     void commit(const QString& historyTitle);
     void commit(const QString& historyTitle, const QString& statusText);
+    // Lands an edit of the history list itself (a truncation), which adds
+    // no entry to it: the undo step and the status alone.
+    void commitWithoutEntry(const QString& statusText);
 
 private:
     void writeDocument();

@@ -14,4 +14,11 @@ void setStatus(ImageEditorViewModel& viewModel, const char* key)
 
 void setStatusText(ImageEditorViewModel& viewModel, const QString& text) { viewModel.workspace.statusText = text; }
 
+// Here, not beside the view model's other members, so that the view model
+// writes its status through the helpers without including them.
+void ImageEditorViewModel::resetStatusToReady()
+{
+    setStatusText(*this, L10n::format(QStringLiteral("imageEditor.status.ready"), canvasSizeText(), zoomPercentText()));
+}
+
 } // namespace nilt

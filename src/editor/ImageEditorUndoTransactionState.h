@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+class QString;
+
 namespace nilt {
 
 class ImageEditorViewModel;
@@ -21,6 +23,13 @@ public:
     void open(ImageEditorViewModel& viewModel);
     // The step stays; the redo history set aside is gone.
     void close();
+    // Lands the edit: the step stays and the history entry is appended.
+    void commit(ImageEditorViewModel& viewModel, const QString& historyTitle);
+    // Ends a gesture as one history entry or none: a gesture that changed
+    // something is committed; one that did not is taken back, the document
+    // restored when `restoreUnchanged` (a drag can pass through changes and
+    // come back), and the status returns to ready.
+    void finish(ImageEditorViewModel& viewModel, bool changed, const QString& historyTitle, bool restoreUnchanged);
     // Takes back the step, with any recorded on top of it, and gives the redo
     // history back; `restoreDocument` also returns the document to the state
     // the step recorded (not needed when it never changed). False, the step

@@ -306,12 +306,6 @@ void ImageEditorViewModel::refreshQuickMaskOverlay()
 
 // --- ready text and composite ------------------------------------------------
 
-void ImageEditorViewModel::resetStatusToReady()
-{
-    workspace.statusText =
-        L10n::format(QStringLiteral("imageEditor.status.ready"), canvasSizeText(), zoomPercentText());
-}
-
 QString ImageEditorViewModel::canvasSizeText() const
 {
     const QSizeF size = document.get().canvasSize;

@@ -217,15 +217,17 @@ public:
     void noteCompositeSource();
 
     // === undo and redo ===================================================
+    // A step alone, for tests and benchmarks that stage a history: an edit
+    // opens an ImageEditorEdit or an ImageEditorGestureStep, which take the
+    // step back when it fails.
     void recordUndoStep();
     void finishLiveTransactions();
     void pushUndoState();
     std::optional<ImageEditorRetainedDocument> popUndoState();
     bool beginTransformUndoTransaction();
-    void endTransformUndoTransaction(bool commit);
+    void takeBackTransformUndoTransaction();
     [[nodiscard]] bool isTransformUndoTransactionOpen() const;
     void beginPathAnchorMoveUndoTransaction();
-    void endPathAnchorMoveUndoTransaction(bool didChange);
     bool rollBackPathAnchorMoveUndoTransaction();
     [[nodiscard]] bool hasPendingPenPathHistory() const;
     [[nodiscard]] bool canUndoPendingPenPoint() const;
@@ -246,6 +248,8 @@ public:
     [[nodiscard]] ImageEditorNiltThemeUndoState currentThemeUndoState() const;
 
     // === history entries and named snapshots ===============================
+    // An entry alone: what an edit's commit appends, and what opening or
+    // installing a document appends with no step before it.
     void appendHistoryEntry(const QString& title);
     void resetHistorySnapshots();
     [[nodiscard]] QString historySummaryText() const;
@@ -290,6 +294,7 @@ public:
     void exitQuickMaskMode();
 
     // === ready text and composite =========================================
+    // Written through the status helpers, and defined beside them.
     void resetStatusToReady();
     [[nodiscard]] QString canvasSizeText() const;
     [[nodiscard]] QString zoomPercentText() const;

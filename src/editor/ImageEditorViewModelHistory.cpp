@@ -153,14 +153,14 @@ void ImageEditorViewModel::truncateHistory(const QUuid& id)
         return;
     const ImageEditorRetainedDocument target = stored->second;
     const auto entryCount = qsizetype(document.get().history.size());
-    recordUndoStep();
+    ImageEditorEdit edit(*this);
     restoreOverLiveDocument(target, undoStack.back());
     documentLevel.selectedHistoryEntryID = lastEntryID(document.get());
     reloadAfterRestore(*this);
     revalidateColorSamplerPoints(*this);
-    resetStatusToReady();
-    setStatusText(*this,
-                  L10n::format(QStringLiteral("imageEditor.status.historyTruncated"), qint64(entryCount - *index)));
+    // The removed entries come back by undo, not by an entry of their own.
+    edit.commitWithoutEntry(
+        L10n::format(QStringLiteral("imageEditor.status.historyTruncated"), qint64(entryCount - *index)));
 }
 
 void ImageEditorViewModel::truncateHistoryAtSelectedEntry()

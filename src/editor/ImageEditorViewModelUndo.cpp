@@ -170,6 +170,24 @@ void ImageEditorGestureStep::close()
     open_ = false;
 }
 
+void ImageEditorGestureStep::commit(ImageEditorViewModel& viewModel, const QString& historyTitle)
+{
+    close();
+    viewModel.appendHistoryEntry(historyTitle);
+}
+
+void ImageEditorGestureStep::finish(ImageEditorViewModel& viewModel, bool changed, const QString& historyTitle,
+                                    bool restoreUnchanged)
+{
+    if (changed) {
+        commit(viewModel, historyTitle);
+        return;
+    }
+    if (!takeBack(viewModel, restoreUnchanged))
+        close();
+    viewModel.resetStatusToReady();
+}
+
 bool ImageEditorGestureStep::takeBack(ImageEditorViewModel& viewModel, bool restoreDocument)
 {
     if (!open_ || viewModel.undoStack.size() <= undoDepth_)
@@ -194,12 +212,11 @@ bool ImageEditorViewModel::beginTransformUndoTransaction()
     return true;
 }
 
-void ImageEditorViewModel::endTransformUndoTransaction(bool commit)
+void ImageEditorViewModel::takeBackTransformUndoTransaction()
 {
     ImageEditorGestureStep& step = undoTransactionState.transformStep;
-    if (!commit)
-        step.takeBack(*this, true);
-    step.close();
+    if (!step.takeBack(*this, true))
+        step.close();
 }
 
 bool ImageEditorViewModel::isTransformUndoTransactionOpen() const
@@ -213,17 +230,6 @@ void ImageEditorViewModel::beginPathAnchorMoveUndoTransaction()
         return;
     pathAnchorMoveStep.open(*this);
     isPathAnchorMoveUndoTransactionActive = true;
-}
-
-void ImageEditorViewModel::endPathAnchorMoveUndoTransaction(bool didChange)
-{
-    if (!isPathAnchorMoveUndoTransactionActive)
-        return;
-    // An unchanged document still equals the step, so nothing is restored.
-    if (!didChange)
-        pathAnchorMoveStep.takeBack(*this, false);
-    pathAnchorMoveStep.close();
-    isPathAnchorMoveUndoTransactionActive = false;
 }
 
 bool ImageEditorViewModel::rollBackPathAnchorMoveUndoTransaction()

@@ -59,7 +59,7 @@ std::optional<ImageEditorSlice> createSliceFromSelection(ImageEditorViewModel& v
         return std::nullopt;
 
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify([&](ImageEditorDocument& document) { document.slices.push_back(*slice); });
+    edit.document().slices.push_back(*slice);
     ImageEditorExportSettings settings = viewModel.documentLevel.exportSettings;
     settings.scope = ImageEditorExportScope::slice;
     settings.sliceID = slice->id;
@@ -90,7 +90,7 @@ std::optional<ImageEditorHotspot> createHotspotFromSelection(ImageEditorViewMode
         return std::nullopt;
 
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify([&](ImageEditorDocument& document) { document.hotspots.push_back(*hotspot); });
+    edit.document().hotspots.push_back(*hotspot);
     viewModel.workspace.selectedHotspotID = hotspot->id;
     viewModel.workspace.isHotspotsPanelVisible = true;
     edit.commit(L10n::format(QStringLiteral("imageEditor.history.hotspotCreated"), hotspot->name),

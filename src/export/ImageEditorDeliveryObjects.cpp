@@ -197,7 +197,7 @@ std::optional<ImageEditorHotspot> updateHotspot(ImageEditorViewModel& viewModel,
     if (*sane == *found)
         return *found;
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify([&](ImageEditorDocument& document) { document.hotspots[index] = *sane; });
+    edit.document().hotspots[index] = *sane;
     viewModel.workspace.selectedHotspotID = id;
     edit.commit(L10n::format(QStringLiteral("imageEditor.history.hotspotUpdated"), sane->name),
                 L10n::format(QStringLiteral("imageEditor.status.hotspotUpdated"), sane->name));
@@ -223,7 +223,7 @@ std::optional<ImageEditorSlice> updateSlice(ImageEditorViewModel& viewModel, con
     if (*sane == *found)
         return *found;
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify([&](ImageEditorDocument& document) { document.slices[index] = *sane; });
+    edit.document().slices[index] = *sane;
     if (viewModel.documentLevel.exportSettings.get().sliceID == id) {
         ImageEditorExportSettings settings = viewModel.documentLevel.exportSettings;
         settings.scope = ImageEditorExportScope::slice;

@@ -74,7 +74,7 @@ bool commit(ImageEditorViewModel& viewModel, const Found& found, Presets presets
     else
         slice.exportPresets = std::move(presets);
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify([&](ImageEditorDocument& document) { document.slices[found.index] = slice; });
+    edit.document().slices[found.index] = slice;
     const bool targeted = viewModel.documentLevel.exportSettings.get().sliceID == slice.id;
     if (targeted && (resync == Resync::whenTarget || (resync == Resync::whenTargetAndFirst && index == 0)))
         applyFirstSliceExportPreset(viewModel, slice);

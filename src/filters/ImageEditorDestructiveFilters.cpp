@@ -97,12 +97,11 @@ void landFilterChanges(ImageEditorViewModel& viewModel, std::vector<FilterChange
         return;
     }
     ImageEditorEdit edit(viewModel);
+    ImageEditorDocumentLayers& layers = edit.document().layers;
     for (FilterChange& change : changes) {
         if (change.written)
             noteBitmapChangedOnlyIn(change.image.bitmap, change.basis, *change.written);
-        ImageEditorDocument next = viewModel.document.get();
-        next.layers.edit(std::size_t(change.index)).image = std::move(change.image);
-        viewModel.document = std::move(next);
+        layers.edit(std::size_t(change.index)).image = std::move(change.image);
     }
     // Counted by the layers targeted, not the layers that changed.
     if (targetCount == 1) {

@@ -255,12 +255,11 @@ void makeSmartObjectUnique(ImageEditorViewModel& viewModel)
         return;
     }
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify([&](ImageEditorDocument& document) {
-        for (const qsizetype index : targets) {
-            ImageEditorLayer& layer = document.layers.edit(std::size_t(index));
-            layer.kind = ImageEditorLayerKind::SmartObject{withNewSource(*layer.smartObjectContent())};
-        }
-    });
+    ImageEditorDocument& document = edit.document();
+    for (const qsizetype index : targets) {
+        ImageEditorLayer& layer = document.layers.edit(std::size_t(index));
+        layer.kind = ImageEditorLayerKind::SmartObject{withNewSource(*layer.smartObjectContent())};
+    }
     if (targets.size() == 1) {
         edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerSmartObjectMakeUnique")),
                     L10n::string(QStringLiteral("imageEditor.status.layerSmartObjectMadeUnique")));
@@ -285,10 +284,9 @@ void resetSmartObjectTransform(ImageEditorViewModel& viewModel)
         return;
     }
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify([&](ImageEditorDocument& document) {
-        for (const ImageEditorViewModel::SmartObjectTransformReset& target : targets)
-            document.layers.edit(std::size_t(target.index)).frame = target.frame;
-    });
+    ImageEditorDocument& document = edit.document();
+    for (const ImageEditorViewModel::SmartObjectTransformReset& target : targets)
+        document.layers.edit(std::size_t(target.index)).frame = target.frame;
     if (targets.size() == 1) {
         edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerSmartObjectResetTransform")),
                     L10n::string(QStringLiteral("imageEditor.status.layerSmartObjectTransformReset")));

@@ -127,18 +127,17 @@ ImageEditorSmartObjectReplacementResult replaceSmartObjectContents(ImageEditorVi
     }
     ImageEditorEdit edit(viewModel);
     qint64 count = 0;
-    viewModel.document.modify([&](ImageEditorDocument& document) {
-        for (ImageEditorLayer& layer : document.layers.editAll()) {
-            const std::optional<ImageEditorSmartObjectContent> content = layer.smartObjectContent();
-            if (!content || !changing.contains(content->sourceID))
-                continue;
-            // Only the source changes: the new image shows in the old frame.
-            layer.image = copy;
-            layer.kind = ImageEditorLayerKind::SmartObject{
-                ImageEditorSmartObjectContent{displayName, copy.size, content->sourceID}};
-            ++count;
-        }
-    });
+    ImageEditorDocument& document = edit.document();
+    for (ImageEditorLayer& layer : document.layers.editAll()) {
+        const std::optional<ImageEditorSmartObjectContent> content = layer.smartObjectContent();
+        if (!content || !changing.contains(content->sourceID))
+            continue;
+        // Only the source changes: the new image shows in the old frame.
+        layer.image = copy;
+        layer.kind = ImageEditorLayerKind::SmartObject{
+            ImageEditorSmartObjectContent{displayName, copy.size, content->sourceID}};
+        ++count;
+    }
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerSmartObjectReplace")),
                 count < 2 ? L10n::format(QStringLiteral("imageEditor.status.layerSmartObjectReplaced"), displayName)

@@ -176,7 +176,7 @@ bool beginDuplicateLayerMove(ImageEditorViewModel& viewModel)
     viewModel.readouts.isEditingLayerMask = false;
     if (!startMoving(viewModel, true)) {
         // Copies that cannot move are no gesture: everything goes back.
-        viewModel.endTransformUndoTransaction(false);
+        viewModel.takeBackTransformUndoTransaction();
         return false;
     }
     return true;
@@ -214,19 +214,16 @@ void finishLayerMove(ImageEditorViewModel& viewModel)
     const bool duplicated = live.movingLayerWasDuplicated;
     const std::optional<QPointF> offset = live.movingLayerDidChange ? travelled(live) : std::nullopt;
     if (offset && !translateLayers(viewModel, live.movingLayerIDs, offset->x(), offset->y())) {
-        viewModel.endTransformUndoTransaction(false);
+        viewModel.takeBackTransformUndoTransaction();
         clearLayerMoveState(viewModel);
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
-    const bool keep = offset.has_value() || duplicated;
-    if (keep) {
-        viewModel.appendHistoryEntry(L10n::string(duplicated ? QStringLiteral("imageEditor.history.layerDuplicate")
-                                                             : QStringLiteral("imageEditor.history.layerTranslate")));
-    } else {
-        viewModel.resetStatusToReady();
-    }
-    viewModel.endTransformUndoTransaction(keep);
+    viewModel.undoTransactionState.transformStep.finish(
+        viewModel, offset.has_value() || duplicated,
+        L10n::string(duplicated ? QStringLiteral("imageEditor.history.layerDuplicate")
+                                : QStringLiteral("imageEditor.history.layerTranslate")),
+        true);
     clearLayerMoveState(viewModel);
 }
 

@@ -134,12 +134,11 @@ void applyTransformInspector(ImageEditorViewModel& viewModel, std::optional<doub
         return;
 
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify([&](ImageEditorDocument& document) {
-        for (ImageEditorLayer& layer : document.layers.editAll()) {
-            if (const auto it = layers->find(layer.id); it != layers->end())
-                layer = it->second;
-        }
-    });
+    ImageEditorDocument& document = edit.document();
+    for (ImageEditorLayer& layer : document.layers.editAll()) {
+        if (const auto it = layers->find(layer.id); it != layers->end())
+            layer = it->second;
+    }
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerTransformInspector")));
 }
 

@@ -112,8 +112,7 @@ std::optional<bool> paintMaskInPlace(ImageEditorViewModel& viewModel, std::size_
                                            ImageEditorLayerBitmap::mask);
     // Written plain grey, as it was.
     lastPlainGreyMask = written.cacheKey();
-    viewModel.document.modify(
-        [&](ImageEditorDocument& current) { current.layers.edit(at).mask->bitmap = std::move(written); });
+    edit.document().layers.edit(at).mask->bitmap = std::move(written);
     edit.commit(L10n::string(QString::fromLatin1(historyKey)));
     return true;
 }
@@ -180,8 +179,7 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
         return;
     }
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify(
-        [&](ImageEditorDocument& current) { current.layers.edit(std::size_t(*index)).mask = result; });
+    edit.document().layers.edit(std::size_t(*index)).mask = result;
     edit.commit(L10n::string(QString::fromLatin1(historyKey)));
 }
 
@@ -251,11 +249,9 @@ void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
     ImageEditorEdit edit(viewModel);
     if (changed)
         noteMaskChangedOnlyIn(*clipped, *filter.mask, *changed);
-    viewModel.document.modify([&](ImageEditorDocument& current) {
-        current.layers.edit(std::size_t(location->layerIndex))
-            .smartFilters[std::size_t(location->smartFilterIndex)]
-            .mask = *clipped;
-    });
+    ImageEditorDocument& current = edit.document();
+    current.layers.edit(std::size_t(location->layerIndex)).smartFilters[std::size_t(location->smartFilterIndex)].mask =
+        *clipped;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.smartFilterMaskPaint")));
 }
 

@@ -235,8 +235,7 @@ bool commitLayerWriteInPlace(
         ImageEditorViewModel::LayerPixelsChange{{live.layers[at].id, bitmap.cacheKey(), std::move(written)}};
     viewModel.document.modify(
         [&](ImageEditorDocument& edited) { edited.layers.edit(at).image.bitmap = std::move(bitmap); });
-    step.close();
-    viewModel.appendHistoryEntry(historyTitle);
+    step.commit(viewModel, historyTitle);
     return true;
 }
 

@@ -76,9 +76,7 @@ void commitQuickMask(ImageEditorViewModel& viewModel, const ImageEditorSelection
     ImageEditorEdit edit(viewModel);
     if (changed)
         noteMaskChangedOnlyIn(edited, previous, *changed);
-    viewModel.document.modify([&](ImageEditorDocument& document) {
-        document.selection = ImageEditorSelection::fromRasterMask(std::move(edited), bounds);
-    });
+    edit.document().selection = ImageEditorSelection::fromRasterMask(std::move(edited), bounds);
     edit.commit(L10n::string(QString::fromLatin1(historyKey)));
     setStatus(viewModel, statusKey);
 }

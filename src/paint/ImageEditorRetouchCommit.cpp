@@ -347,8 +347,7 @@ bool commitSelectedLayerImage(ImageEditorViewModel& viewModel, const PlatformIma
     if (changed && !changed->isEmpty())
         noteBitmapChangedOnlyIn(result.bitmap, layer.image.bitmap, *changed);
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify(
-        [&](ImageEditorDocument& current) { current.layers.edit(std::size_t(*index)).image = std::move(result); });
+    edit.document().layers.edit(std::size_t(*index)).image = std::move(result);
     edit.commit(historyTitle);
     return true;
 }

@@ -45,12 +45,11 @@ void toggleGuideSnapping(ImageEditorViewModel& viewModel)
 void toggleGuidesLocked(ImageEditorViewModel& viewModel)
 {
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify(
-        [](ImageEditorDocument& document) { document.areGuidesLocked = !document.areGuidesLocked; });
+    ImageEditorDocument& document = edit.document();
+    document.areGuidesLocked = !document.areGuidesLocked;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.guidesLocking")),
-                L10n::string(viewModel.document.get().areGuidesLocked
-                                 ? QStringLiteral("imageEditor.status.guidesLocked")
-                                 : QStringLiteral("imageEditor.status.guidesUnlocked")));
+                L10n::string(document.areGuidesLocked ? QStringLiteral("imageEditor.status.guidesLocked")
+                                                      : QStringLiteral("imageEditor.status.guidesUnlocked")));
 }
 
 void toggleSelectionEdges(ImageEditorViewModel& viewModel)

@@ -15,14 +15,12 @@ void addGuide(ImageEditorViewModel& viewModel, ImageEditorGuideOrientation orien
     if (!std::isfinite(position))
         return;
     ImageEditorEdit edit(viewModel);
-    const QSizeF canvasSize = viewModel.document.get().canvasSize;
-    viewModel.document.modify([&](ImageEditorDocument& document) {
-        document.guides.push_back(
-            ImageEditorGuide{QUuid::createUuid(), orientation, placedGuidePosition(orientation, position, canvasSize)});
-    });
-    viewModel.document.modify([](ImageEditorDocument& document) { document.areExtrasVisible = true; });
-    viewModel.document.modify([](ImageEditorDocument& document) { document.areGuidesVisible = true; });
-    viewModel.document.modify([](ImageEditorDocument& document) { document.areRulersVisible = true; });
+    ImageEditorDocument& document = edit.document();
+    document.guides.push_back(ImageEditorGuide{QUuid::createUuid(), orientation,
+                                               placedGuidePosition(orientation, position, document.canvasSize)});
+    document.areExtrasVisible = true;
+    document.areGuidesVisible = true;
+    document.areRulersVisible = true;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.guideAdd")),
                 L10n::string(QStringLiteral("imageEditor.status.guideAdded")));
 }
@@ -69,13 +67,8 @@ void finishGuideMove(ImageEditorViewModel& viewModel)
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     if (!live.movingGuideID)
         return;
-    if (live.movingGuideDidChange) {
-        viewModel.guideMoveStep.close();
-        viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.guideMove")));
-    } else {
-        viewModel.guideMoveStep.takeBack(viewModel, false);
-        viewModel.resetStatusToReady();
-    }
+    viewModel.guideMoveStep.finish(viewModel, live.movingGuideDidChange,
+                                   L10n::string(QStringLiteral("imageEditor.history.guideMove")), false);
     live.returnToRest(ImageEditorLiveEditState::Gesture::guideMove);
 }
 
@@ -95,9 +88,7 @@ void deleteGuide(ImageEditorViewModel& viewModel, const QUuid& id)
     if (std::ranges::find(guides, id, &ImageEditorGuide::id) == guides.end())
         return;
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify([&id](ImageEditorDocument& document) {
-        std::erase_if(document.guides, [&id](const auto& g) { return g.id == id; });
-    });
+    std::erase_if(edit.document().guides, [&id](const auto& g) { return g.id == id; });
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.guideDelete")),
                 L10n::string(QStringLiteral("imageEditor.status.guideDeleted")));
 }
@@ -109,7 +100,7 @@ void clearGuides(ImageEditorViewModel& viewModel)
         return;
     }
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify([](ImageEditorDocument& document) { document.guides.clear(); });
+    edit.document().guides.clear();
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.guidesClear")),
                 L10n::string(QStringLiteral("imageEditor.status.guidesCleared")));
 }

@@ -190,7 +190,7 @@ void growSelection(ImageEditorViewModel& viewModel, std::optional<double> tolera
         return;
     }
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify([&result](ImageEditorDocument& changed) { changed.selection = result; });
+    edit.document().selection = result;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionGrow")),
                 L10n::string(QStringLiteral("imageEditor.status.selectionGrown")));
 }

@@ -205,12 +205,11 @@ void commitContentAwareFill(ImageEditorViewModel& viewModel, std::vector<Content
                              writeLayerRectInPlace(viewModel, std::size_t(block.layerIndex), block.rect,
                                                    block.pixels.data(), qsizetype(block.rect.width()) * 4));
     const std::size_t count = written.size() + changes.size();
-    viewModel.document.modify([&](ImageEditorDocument& edited) {
-        for (auto& [index, bitmap] : written)
-            edited.layers.edit(std::size_t(index)).image.bitmap = std::move(bitmap);
-        for (auto& [index, image] : changes)
-            edited.layers.edit(std::size_t(index)).image = std::move(image);
-    });
+    ImageEditorDocument& edited = edit.document();
+    for (auto& [index, bitmap] : written)
+        edited.layers.edit(std::size_t(index)).image.bitmap = std::move(bitmap);
+    for (auto& [index, image] : changes)
+        edited.layers.edit(std::size_t(index)).image = std::move(image);
     const bool one = count == 1;
     edit.commit(L10n::string(QString::fromLatin1(one ? contentAwareHistoryOne : contentAwareHistoryMany)),
                 one ? L10n::string(QString::fromLatin1(contentAwareStatusOne))

@@ -105,10 +105,9 @@ bool commitLayerImageChanges(ImageEditorViewModel& viewModel, ImageEditorLayerIm
         changes.emplace_back(
             write.index, PlatformImage(viewModel.document.get().layers[std::size_t(write.index)].image.size, written));
     }
-    ImageEditorDocument changed = viewModel.document.get();
+    ImageEditorDocumentLayers& layers = edit.document().layers;
     for (auto& [index, image] : changes)
-        changed.layers.edit(std::size_t(index)).image = std::move(image);
-    viewModel.document = std::move(changed);
+        layers.edit(std::size_t(index)).image = std::move(image);
     const bool one = changes.size() == 1;
     edit.commit(L10n::string(QString::fromLatin1(one ? historyOne : historyMany)),
                 one ? L10n::string(QString::fromLatin1(statusOne))

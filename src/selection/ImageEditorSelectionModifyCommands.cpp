@@ -39,7 +39,7 @@ void commit(ImageEditorViewModel& viewModel, const std::optional<ImageEditorSele
             const QString& historyKey)
 {
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify([&result](ImageEditorDocument& changed) { changed.selection = result; });
+    edit.document().selection = result;
     edit.commit(L10n::string(historyKey));
 }
 

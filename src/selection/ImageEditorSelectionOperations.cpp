@@ -45,11 +45,9 @@ bool applySelection(ImageEditorViewModel& viewModel, const ImageEditorSelection&
     }
     const bool isEmpty = !result.has_value();
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument changed = viewModel.document.get();
-    changed.selection = std::move(result);
+    edit.document().selection = std::move(result);
     // The composite does not depend on the selection.
     viewModel.preservesRenderedImageCachesForNextDocumentMutation = true;
-    viewModel.document = std::move(changed);
     const QString key =
         effective == ImageEditorSelectionMode::replace ? historyTitleKey : nilt::historyTitleKey(effective);
     edit.commit(L10n::string(key), isEmpty ? L10n::string(QStringLiteral("imageEditor.status.selectionEmpty"))
@@ -93,8 +91,8 @@ void invertSelection(ImageEditorViewModel& viewModel)
     if (!viewModel.document.get().selection)
         return;
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify(
-        [](ImageEditorDocument& changed) { changed.selection->isInverted = !changed.selection->isInverted; });
+    ImageEditorSelection& selection = *edit.document().selection;
+    selection.isInverted = !selection.isInverted;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionInverted")),
                 L10n::string(QStringLiteral("imageEditor.status.selectionInverted")));
 }

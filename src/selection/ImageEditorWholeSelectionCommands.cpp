@@ -42,7 +42,7 @@ void replaceSelection(ImageEditorViewModel& viewModel, const ImageEditorSelectio
         return;
     }
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify([&candidate](ImageEditorDocument& changed) { changed.selection = candidate; });
+    edit.document().selection = candidate;
     edit.commit(L10n::string(QString::fromLatin1(historyKey)));
     setStatus(viewModel, statusKey);
 }
@@ -67,7 +67,8 @@ void saveSelection(ImageEditorViewModel& viewModel)
         return;
     }
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify([](ImageEditorDocument& changed) { changed.savedSelection = changed.selection; });
+    ImageEditorDocument& changed = edit.document();
+    changed.savedSelection = changed.selection;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionSaved")),
                 L10n::string(QStringLiteral("imageEditor.status.selectionSaved")));
 }
@@ -353,9 +354,9 @@ void applySelectionPixelEdit(ImageEditorViewModel& viewModel, const std::vector<
         return;
     }
     ImageEditorEdit clearing(viewModel);
+    ImageEditorDocumentLayers& cleared = clearing.document().layers;
     for (auto& [index, layer] : changes)
-        viewModel.document.modify(
-            [&](ImageEditorDocument& changed) { changed.layers.edit(std::size_t(index)) = layer; });
+        cleared.edit(std::size_t(index)) = std::move(layer);
     if (changes.size() == 1)
         clearing.commit(L10n::string(QStringLiteral("imageEditor.history.selectionClearPixels")),
                         L10n::string(QStringLiteral("imageEditor.status.selectionPixelsCleared")));

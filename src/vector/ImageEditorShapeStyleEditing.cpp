@@ -244,11 +244,9 @@ int editSelectedShapeStyles(ImageEditorViewModel& viewModel, const std::function
         return 0;
 
     ImageEditorEdit styleEdit(viewModel);
-    for (auto& [index, layer] : changes) {
-        ImageEditorDocument next = viewModel.document.get();
-        next.layers.assign(index, std::move(layer));
-        viewModel.document = std::move(next);
-    }
+    ImageEditorDocumentLayers& layers = styleEdit.document().layers;
+    for (auto& [index, layer] : changes)
+        layers.assign(index, std::move(layer));
     styleEdit.commit(L10n::string(QStringLiteral("imageEditor.history.shapeStyle")),
                      L10n::format(QStringLiteral("imageEditor.status.shapeStyle"), int(changes.size())));
     return int(changes.size());

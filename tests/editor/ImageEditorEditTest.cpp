@@ -4,12 +4,14 @@
 #include "EditorTestSupport.h"
 
 #include "editor/ImageEditorEdit.h"
+#include "adjustments/ImageEditorFillLayerOperations.h"
 #include "editor/ImageEditorStatus.h"
 #include "layers/ImageEditorLayerAlignment.h"
 #include "layers/ImageEditorLayerStackCommands.h"
 #include "layers/ImageEditorTransformInspector.h"
 #include "layers/masks/ImageEditorLayerMaskOperations.h"
 #include "platform/L10n.h"
+#include "pointer/ImageEditorRulerGuides.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +137,30 @@ TEST(ImageEditorEdit, AnEditLeftUncommittedLeavesNothingBehind)
         EXPECT_TRUE(f.viewModel.canRedo()) << c.name;
         f.viewModel.redo();
         EXPECT_EQ(selectedName(f.doc()), QStringLiteral("undone")) << c.name;
+    }
+}
+
+// Every write of the document copies it and makes the composite again
+// where it changed, so an edit of several parts writes them all at once.
+TEST(ImageEditorEdit, AnEditOfSeveralPartsWritesTheDocumentOnceBesideItsHistoryEntry)
+{
+    const struct {
+        const char* name;
+        std::function<void(ImageEditorViewModel&)> edit;
+    } cases[] = {
+        {"a guide, shown with the rulers",
+         [](ImageEditorViewModel& vm) { addGuide(vm, ImageEditorGuideOrientation::vertical, 3); }},
+        {"a fill layer, selected", [](ImageEditorViewModel& vm) { newSolidColorFillLayer(vm, 1, 0, 0); }},
+    };
+    for (const auto& c : cases) {
+        EditorFixture f;
+        int writes = -1; // the subscription hears the value it starts from
+        const PublishedSubscription counting =
+            f.viewModel.document.subscribe([&](const ImageEditorDocument&) { ++writes; });
+        const std::size_t entries = f.doc().history.size();
+        c.edit(f.viewModel);
+        ASSERT_EQ(f.doc().history.size(), entries + 1) << c.name;
+        EXPECT_EQ(writes, 2) << c.name;
     }
 }
 

@@ -161,13 +161,7 @@ void commit(ImageEditorViewModel& viewModel, Family<Kind> family)
                                           family.targetIDs, fieldOf(kind));
     family.edit.reset();
     family.targetIDs.clear();
-    if (changed) {
-        viewModel.appendHistoryEntry(L10n::string(historyKey(kind)));
-    } else {
-        family.step.takeBack(viewModel, false);
-        viewModel.resetStatusToReady();
-    }
-    family.step.close();
+    family.step.finish(viewModel, changed, L10n::string(historyKey(kind)), false);
 }
 
 template <typename Kind>
@@ -444,10 +438,9 @@ void setLayerBlendMode(ImageEditorViewModel& viewModel, ImageEditorBlendMode mod
     if (changing.empty())
         return;
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify([&](ImageEditorDocument& document) {
-        for (const std::size_t index : changing)
-            document.layers.edit(index).blendMode = mode;
-    });
+    ImageEditorDocument& document = edit.document();
+    for (const std::size_t index : changing)
+        document.layers.edit(index).blendMode = mode;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerBlendMode")));
 }
 

@@ -31,13 +31,9 @@ void finishLayerRotate(ImageEditorViewModel& viewModel)
         return;
     const double degrees = live.rotatingPreviewDegrees.get().value_or(0);
     // NOTE: a NaN angle fails the comparison and counts as no rotation.
-    if (std::abs(degrees) > ImageEditorTransformCommitPolicy::minimumRotationDegrees) {
-        viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.layerRotate")));
-        viewModel.endTransformUndoTransaction(true);
-    } else {
-        viewModel.resetStatusToReady();
-        viewModel.endTransformUndoTransaction(false);
-    }
+    const bool rotated = std::abs(degrees) > ImageEditorTransformCommitPolicy::minimumRotationDegrees;
+    viewModel.undoTransactionState.transformStep.finish(
+        viewModel, rotated, L10n::string(QStringLiteral("imageEditor.history.layerRotate")), true);
     live.returnToRest(Gesture::layerRotation);
 }
 
@@ -56,14 +52,12 @@ void finishLayerResize(ImageEditorViewModel& viewModel)
             break;
         }
     }
-    if (changed) {
-        viewModel.appendHistoryEntry(L10n::string(live.resizingOriginalParagraphTextContents.empty()
-                                                      ? QStringLiteral("imageEditor.history.layerResize")
-                                                      : QStringLiteral("imageEditor.history.textBoxResize")));
-    } else {
-        viewModel.resetStatusToReady();
-    }
-    viewModel.endTransformUndoTransaction(changed);
+    viewModel.undoTransactionState.transformStep.finish(
+        viewModel, changed,
+        L10n::string(live.resizingOriginalParagraphTextContents.empty()
+                         ? QStringLiteral("imageEditor.history.layerResize")
+                         : QStringLiteral("imageEditor.history.textBoxResize")),
+        true);
     live.returnToRest(Gesture::layerResize);
 }
 
@@ -72,14 +66,11 @@ bool cancelLayerMove(ImageEditorViewModel& viewModel)
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     if (live.movingLayerIDs.empty())
         return false;
-    const bool duplicated = live.movingLayerWasDuplicated;
-    if (viewModel.isTransformUndoTransactionOpen()) {
-        // The move's own step: dropping it also gives back the redo history
-        // it parked.
-        viewModel.endTransformUndoTransaction(false);
-    } else if (std::optional<ImageEditorRetainedDocument> recorded = viewModel.popUndoState(); recorded && duplicated) {
-        viewModel.document = recorded->document(viewModel.document.get());
-    }
+    // The move's own step, with the copies a duplicating move made: dropping
+    // it also gives back the redo history it parked. Without one, no step on
+    // the stack is the move's to drop.
+    if (viewModel.isTransformUndoTransactionOpen())
+        viewModel.takeBackTransformUndoTransaction();
     live.returnToRest(Gesture::layerMove);
     viewModel.resetStatusToReady();
     return true;
@@ -90,7 +81,7 @@ bool cancelLayerResizeOrRotate(ImageEditorViewModel& viewModel)
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     if ((live.resizingLayerIDs.empty() && live.rotatingLayerIDs.empty()) || viewModel.undoStack.empty())
         return false;
-    viewModel.endTransformUndoTransaction(false);
+    viewModel.takeBackTransformUndoTransaction();
     live.returnToRest(Gesture::layerResize);
     live.returnToRest(Gesture::layerRotation);
     viewModel.resetStatusToReady();

@@ -41,15 +41,8 @@ void commit(ImageEditorViewModel& viewModel, const Drag& drag, const QString& ti
     if (!isOpen(viewModel, drag))
         return;
     const bool changed = layerChangedSinceNewestUndoStep(viewModel, viewModel.liveEdit.*drag.layerID);
-    ImageEditorGestureStep& step = viewModel.*drag.step;
-    if (!changed)
-        step.takeBack(viewModel, rollsBackUnchanged);
-    step.close();
+    (viewModel.*drag.step).finish(viewModel, changed, L10n::string(titleKey), rollsBackUnchanged);
     viewModel.liveEdit.returnToRest(drag.gesture);
-    if (changed)
-        viewModel.appendHistoryEntry(L10n::string(titleKey));
-    else
-        viewModel.resetStatusToReady();
 }
 
 bool cancel(ImageEditorViewModel& viewModel, const Drag& drag)

@@ -24,12 +24,11 @@ void finishPathAnchorMove(ImageEditorViewModel& viewModel)
     if (!viewModel.isPathAnchorMoveUndoTransactionActive && !viewModel.liveEdit.isUnderWay(Gesture::pathAnchorMove))
         return;
     const bool changed = layerChangedSinceNewestUndoStep(viewModel, viewModel.liveEdit.movingPathAnchorOriginalLayerID);
-    viewModel.endPathAnchorMoveUndoTransaction(changed);
+    // An unchanged document still equals the step, so nothing is restored.
+    viewModel.pathAnchorMoveStep.finish(viewModel, changed,
+                                        L10n::string(QStringLiteral("imageEditor.history.pathAnchorMove")), false);
+    viewModel.isPathAnchorMoveUndoTransactionActive = false;
     viewModel.liveEdit.returnToRest(Gesture::pathAnchorMove);
-    if (changed)
-        viewModel.appendHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.pathAnchorMove")));
-    else
-        viewModel.resetStatusToReady();
 }
 
 bool cancelPathAnchorMove(ImageEditorViewModel& viewModel)

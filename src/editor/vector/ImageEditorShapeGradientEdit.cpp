@@ -24,14 +24,8 @@ void commitShapeGradientEdit(ImageEditorViewModel& viewModel)
         : live.editingShapeGradientMidpointIndex ? QStringLiteral("imageEditor.history.shapeGradientMidpoint")
                                                  : QStringLiteral("imageEditor.history.shapeGradientHandle");
     // An unchanged end takes back its own step, never one below it.
-    if (!changed)
-        viewModel.shapeGradientStep.takeBack(viewModel, true);
-    viewModel.shapeGradientStep.close();
+    viewModel.shapeGradientStep.finish(viewModel, changed, L10n::string(titleKey), true);
     live.returnToRest(ImageEditorLiveEditState::Gesture::shapeGradientEdit);
-    if (changed)
-        viewModel.appendHistoryEntry(L10n::string(titleKey));
-    else
-        viewModel.resetStatusToReady();
 }
 
 bool cancelShapeGradientEdit(ImageEditorViewModel& viewModel)
