@@ -39,6 +39,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <map>
 
 namespace nilt {
@@ -90,6 +91,14 @@ QString manyLayersFile(ManyLayersFile kind, int count)
     if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
         path.clear();
     return path;
+}
+
+// The main thread's CPU time, in milliseconds.
+double manyLayersThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 long peakResidentBytes()
@@ -248,20 +257,26 @@ void BM_ManyLayersPanelEdits(benchmark::State& state)
     }
     ImageEditorViewModel& model = window.viewModel();
     double longestMs = 0;
+    double longestCpuMs = 0;
     int round = 0;
     // Each edit, then the turns it causes until the window is idle again
     // (the edited mark's check runs on a worker and is not waited for).
+    // The host is shared, so the main thread's CPU time is the steadier figure.
     const auto edit = [&](const auto& change) {
-        QElapsedTimer turn;
-        turn.start();
-        change();
-        QCoreApplication::processEvents();
-        longestMs = std::max(longestMs, double(turn.nsecsElapsed()) / 1e6);
-        for (int i = 0; i < 3; ++i) {
-            turn.restart();
-            QCoreApplication::processEvents();
+        const auto timed = [&](const auto& work) {
+            QElapsedTimer turn;
+            turn.start();
+            const double cpuStart = manyLayersThreadCpuMs();
+            work();
             longestMs = std::max(longestMs, double(turn.nsecsElapsed()) / 1e6);
-        }
+            longestCpuMs = std::max(longestCpuMs, manyLayersThreadCpuMs() - cpuStart);
+        };
+        timed([&] {
+            change();
+            QCoreApplication::processEvents();
+        });
+        for (int i = 0; i < 3; ++i)
+            timed([] { QCoreApplication::processEvents(); });
     };
     for (auto _ : state) {
         const ImageEditorDocumentLayers& layers = model.document.get().layers;
@@ -282,6 +297,7 @@ void BM_ManyLayersPanelEdits(benchmark::State& state)
         edit([&] { model.undo(); });
     }
     state.counters["longest_turn_ms"] = longestMs;
+    state.counters["longest_turn_cpu_ms"] = longestCpuMs;
     QThreadPool::globalInstance()->waitForDone();
 }
 BENCHMARK(BM_ManyLayersPanelEdits)

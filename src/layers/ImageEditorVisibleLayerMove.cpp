@@ -276,6 +276,11 @@ bool ImageEditorVisibleLayerMove::hasStructuralChange(const Layers& before, cons
     return structurallyDiffer(before, after);
 }
 
+bool ImageEditorVisibleLayerMove::hasStructuralChange(const Entries& before, const Entries& after)
+{
+    return structurallyDiffer(before, after);
+}
+
 std::optional<ImageEditorVisibleLayerMove::Result>
 ImageEditorVisibleLayerMove::apply(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDropTarget& target,
                                    const Layers& layers)
