@@ -68,6 +68,12 @@ ImageEditorDocumentLayers& ImageEditorDocumentLayers::operator=(ImageEditorDocum
 
 ImageEditorDocumentLayers::~ImageEditorDocumentLayers() = default;
 
+std::uint64_t ImageEditorDocumentLayers::Node::nextSerial()
+{
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 std::shared_ptr<const ImageEditorDocumentLayers::IDTable> ImageEditorDocumentLayers::searchedTable() const
 {
     std::shared_ptr<const IDTable> table = ids_.load(std::memory_order_acquire);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -35,10 +36,17 @@ namespace nilt {
 class ImageEditorDocumentLayers {
 public:
     struct Node {
-        explicit Node(ImageEditorLayer value) : layer(std::move(value)) {}
+        explicit Node(ImageEditorLayer value) : layer(std::move(value)), serial(nextSerial()) {}
         ImageEditorLayer layer;
+        // Names this record alone for the process's life, unlike its
+        // address: what was worked out from a record can be found again by
+        // it without holding the record.
+        const std::uint64_t serial;
         mutable std::atomic<bool> isFrozen = false;
         void freeze() const { isFrozen.store(true, std::memory_order_relaxed); }
+
+    private:
+        static std::uint64_t nextSerial();
     };
     using Record = std::shared_ptr<const Node>;
     using value_type = ImageEditorLayer;

@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <type_traits>
@@ -160,30 +161,99 @@ private:
     std::size_t pruneAt_ = 1024;
 };
 
-// For each layer of a retained skeleton, the live layer of `current` that
-// it was made from with the same pixels, or nothing: restoring that layer
-// gives back the live one itself.
-std::vector<Record> unchangedLiveLayers(const ImageEditorDocument& skeleton, const RetainedPixelsList& pixels,
-                                        const ImageEditorDocument& current)
+std::atomic<std::int64_t> retainedLayerLookupCount{0};
+
+// How far ahead of where the last match was a walk along a document looks
+// for the record it expects, before asking elsewhere: far enough for a
+// layer written, inserted, removed or moved one step between the two.
+constexpr std::size_t retainedLookAhead = 4;
+
+// The index, at or just after `*cursor` among `count`, of the record with
+// `serial` (`serialAt(j)` gives the j-th); the cursor moves past it.
+template <typename SerialAt>
+std::optional<std::size_t> retainedIndexNear(std::size_t count, std::size_t* cursor, std::uint64_t serial,
+                                             SerialAt&& serialAt)
 {
-    using Made = std::shared_ptr<const SkeletonLayers::Made>;
-    std::unordered_map<const ImageEditorDocumentLayers::Node*, std::pair<Record, Made>> bySkeleton;
-    for (std::size_t i = 0; i < current.layers.size(); ++i) {
-        const Record& live = current.layers.record(i);
-        if (Made made = SkeletonLayers::shared().find(live)) {
-            const auto* skeletonNode = made->skeleton.get();
-            bySkeleton.emplace(skeletonNode, std::pair{live, std::move(made)});
+    const std::size_t end = std::min(count, *cursor + retainedLookAhead);
+    for (std::size_t j = *cursor; j < end; ++j) {
+        if (serialAt(j) == serial) {
+            *cursor = j + 1;
+            return j;
         }
     }
-    std::vector<Record> unchanged(skeleton.layers.size());
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < skeleton.layers.size(); ++i) {
-        const std::size_t count = pixelFieldCount(skeleton.layers[i]);
-        const auto found = bySkeleton.find(skeleton.layers.record(i).get());
-        const auto first = pixels.begin() + std::ptrdiff_t(next);
-        if (found != bySkeleton.end() && found->second.second->isRetainedAs(first, first + std::ptrdiff_t(count)))
-            unchanged[i] = found->second.first;
-        next += count;
+    return std::nullopt;
+}
+
+} // namespace
+
+struct ImageEditorRetainedDocument::State {
+    ImageEditorDocument skeleton;
+    RetainedPixelsList pixels; // in the order of the fields
+    // Per layer, the serial of the live record it was retained from, and
+    // where its pixels start (one more entry: where they end).
+    std::vector<std::uint64_t> sources;
+    std::vector<std::uint32_t> firstPixels{0};
+};
+
+namespace {
+
+using RetainedState = std::shared_ptr<const ImageEditorRetainedDocument::State>;
+
+// The document retained last, while the history holds it: the next one,
+// made from nearly the same records, takes each unchanged layer's skeleton
+// and pixels from it by walking both stacks side by side.
+class LastRetained {
+public:
+    static RetainedState get()
+    {
+        const std::lock_guard lock(mutex());
+        return last().lock();
+    }
+    static void set(const RetainedState& state)
+    {
+        const std::lock_guard lock(mutex());
+        last() = state;
+    }
+
+private:
+    static std::mutex& mutex()
+    {
+        static auto& shared = *new std::mutex;
+        return shared;
+    }
+    static std::weak_ptr<const ImageEditorRetainedDocument::State>& last()
+    {
+        static auto& shared = *new std::weak_ptr<const ImageEditorRetainedDocument::State>;
+        return shared;
+    }
+};
+
+// For each layer of a retained document, the live layer of `current` that
+// it was retained from, or nothing: restoring that layer gives back the live
+// one itself. Found walking both stacks side by side; a layer the walk does
+// not meet near where it expects is looked up by its id.
+std::vector<Record> unchangedLiveLayers(const ImageEditorRetainedDocument::State& state,
+                                        const ImageEditorDocument& current, std::vector<bool>* liveKept = nullptr)
+{
+    const ImageEditorDocumentLayers& layers = current.layers;
+    std::vector<Record> unchanged(state.skeleton.layers.size());
+    if (liveKept)
+        liveKept->assign(layers.size(), false);
+    std::size_t cursor = 0;
+    for (std::size_t i = 0; i < unchanged.size(); ++i) {
+        std::optional<std::size_t> found = retainedIndexNear(layers.size(), &cursor, state.sources[i],
+                                                             [&](std::size_t j) { return layers.record(j)->serial; });
+        if (!found) {
+            ++retainedLayerLookupCount;
+            found = layers.indexOf(state.skeleton.layers[i].id);
+            if (found && layers.record(*found)->serial != state.sources[i])
+                found.reset();
+        }
+        if (!found)
+            continue;
+        unchanged[i] = layers.record(*found);
+        if (liveKept)
+            (*liveKept)[*found] = true;
     }
     return unchanged;
 }
@@ -291,31 +361,62 @@ ImageEditorRetainedDocument::ImageEditorRetainedDocument(ImageEditorRetainedDocu
 ImageEditorRetainedDocument& ImageEditorRetainedDocument::operator=(const ImageEditorRetainedDocument&) = default;
 ImageEditorRetainedDocument& ImageEditorRetainedDocument::operator=(ImageEditorRetainedDocument&&) noexcept = default;
 
-ImageEditorRetainedDocument::ImageEditorRetainedDocument(const ImageEditorDocument& document) : skeleton_(document)
+const ImageEditorRetainedDocument::State& ImageEditorRetainedDocument::state() const
 {
+    static const State none;
+    return state_ ? *state_ : none;
+}
+
+const ImageEditorDocument& ImageEditorRetainedDocument::withoutPixels() const { return state().skeleton; }
+
+ImageEditorRetainedDocument::ImageEditorRetainedDocument(const ImageEditorDocument& document)
+{
+    auto made = std::make_shared<State>();
+    State& state = *made;
+    state.skeleton = document;
+    RetainedPixelsList& pixels = state.pixels;
     const auto retainImage = [&](const Slot& slot, const PlatformImage& image) {
-        pixels_.push_back(image.hasBitmap() ? ImageEditorRetainedRegistry::retainImage(slot, image.bitmap) : nullptr);
+        pixels.push_back(image.hasBitmap() ? ImageEditorRetainedRegistry::retainImage(slot, image.bitmap) : nullptr);
     };
     const auto retainMask = [&](const Slot& slot, const ImageEditorSelectionMask& mask) {
-        pixels_.push_back(mask.alpha.empty() ? nullptr : ImageEditorRetainedRegistry::retainMask(slot, mask));
+        pixels.push_back(mask.alpha.empty() ? nullptr : ImageEditorRetainedRegistry::retainMask(slot, mask));
     };
     ImageEditorRetainedRegistry::settleBeforeStep();
+    const RetainedState previous = LastRetained::get();
+    std::size_t previousCursor = 0;
+    state.sources.reserve(document.layers.size());
+    state.firstPixels.reserve(document.layers.size() + 1);
     for (std::size_t i = 0; i < document.layers.size(); ++i) {
         const Record& live = document.layers.record(i);
         live->freeze();
-        std::shared_ptr<const SkeletonLayers::Made> made = SkeletonLayers::shared().find(live);
+        state.sources.push_back(live->serial);
+        // A frozen record the last retained document was made from has the
+        // very skeleton and pixels it had there, which that document holds.
+        const auto previousSerial = [&](std::size_t j) { return previous->sources[j]; };
+        if (const std::optional<std::size_t> j =
+                previous ? retainedIndexNear(previous->sources.size(), &previousCursor, live->serial, previousSerial)
+                         : std::nullopt) {
+            pixels.insert(pixels.end(), previous->pixels.begin() + previous->firstPixels[*j],
+                          previous->pixels.begin() + previous->firstPixels[*j + 1]);
+            state.skeleton.layers.replace(i, previous->skeleton.layers.record(*j));
+            state.firstPixels.push_back(std::uint32_t(pixels.size()));
+            continue;
+        }
+        ++retainedLayerLookupCount;
+        std::shared_ptr<const SkeletonLayers::Made> skeletonMade = SkeletonLayers::shared().find(live);
         // A record retained before is frozen, its pixels the very ones it
         // was retained with: while the history still holds them, the step
         // shares them and only layers new since then reach the registry.
-        if (made && made->keepsPixelsOf(live->layer, pixels_)) {
-            skeleton_.layers.replace(i, made->skeleton);
+        if (skeletonMade && skeletonMade->keepsPixelsOf(live->layer, pixels)) {
+            state.skeleton.layers.replace(i, skeletonMade->skeleton);
+            state.firstPixels.push_back(std::uint32_t(pixels.size()));
             continue;
         }
-        const std::size_t first = pixels_.size();
+        const std::size_t first = pixels.size();
         forEachLayerPixelField(live->layer, retainImage, retainMask);
-        const auto layerPixels = pixels_.cbegin() + std::ptrdiff_t(first);
-        if (!made || !made->isRetainedAs(layerPixels, pixels_.cend())) {
-            Record skeleton = made ? made->skeleton : nullptr;
+        const auto layerPixels = pixels.cbegin() + std::ptrdiff_t(first);
+        if (!skeletonMade || !skeletonMade->isRetainedAs(layerPixels, pixels.cend())) {
+            Record skeleton = skeletonMade ? skeletonMade->skeleton : nullptr;
             if (!skeleton) {
                 ImageEditorLayer stripped = live->layer;
                 forEachLayerPixelField(
@@ -324,16 +425,19 @@ ImageEditorRetainedDocument::ImageEditorRetainedDocument(const ImageEditorDocume
                 skeleton = std::make_shared<ImageEditorDocumentLayers::Node>(std::move(stripped));
                 skeleton->freeze();
             }
-            made = std::make_shared<const SkeletonLayers::Made>(
-                SkeletonLayers::Made{std::move(skeleton), {layerPixels, pixels_.cend()}});
-            SkeletonLayers::shared().keep(live, made);
+            skeletonMade = std::make_shared<const SkeletonLayers::Made>(
+                SkeletonLayers::Made{std::move(skeleton), {layerPixels, pixels.cend()}});
+            SkeletonLayers::shared().keep(live, skeletonMade);
         }
-        skeleton_.layers.replace(i, made->skeleton);
+        state.skeleton.layers.replace(i, skeletonMade->skeleton);
+        state.firstPixels.push_back(std::uint32_t(pixels.size()));
     }
-    forEachDocumentPixelField(skeleton_, [&](const Slot& slot, ImageEditorSelectionMask& mask) {
+    forEachDocumentPixelField(state.skeleton, [&](const Slot& slot, ImageEditorSelectionMask& mask) {
         retainMask(slot, mask);
         mask.alpha.clear();
     });
+    state_ = std::move(made);
+    LastRetained::set(state_);
 }
 
 ImageEditorDocument ImageEditorRetainedDocument::document() const
@@ -344,6 +448,7 @@ ImageEditorDocument ImageEditorRetainedDocument::document() const
 
 ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocument& current) const
 {
+    const State& state = this->state();
     // The live bitmaps whose bytes some retained pixels hold already.
     std::map<const Pixels*, QImage> live;
     forEachPixelField(
@@ -356,11 +461,11 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
         },
         [](const Slot&, const ImageEditorSelectionMask&) {});
     ImageEditorRetainedRegistry::settleAfterRestore();
-    ImageEditorDocument restored = skeleton_;
-    const std::vector<Record> unchanged = unchangedLiveLayers(skeleton_, pixels_, current);
+    ImageEditorDocument restored = state.skeleton;
+    const std::vector<Record> unchanged = unchangedLiveLayers(state, current);
     std::size_t next = 0;
     const auto restoreImage = [&](const Slot&, PlatformImage& image) {
-        const std::shared_ptr<const Pixels>& pixels = pixels_[next++];
+        const std::shared_ptr<const Pixels>& pixels = state.pixels[next++];
         if (!pixels)
             return;
         if (const auto it = live.find(pixels.get()); it != live.end()) {
@@ -370,7 +475,7 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
         image.bitmap = restoredImage(pixels);
         live.emplace(pixels.get(), image.bitmap);
     };
-    restorePixelFields(restored, unchanged, pixels_, next, restoreImage);
+    restorePixelFields(restored, unchanged, state.pixels, next, restoreImage);
     return restored;
 }
 
@@ -428,25 +533,21 @@ bool writeInPlace(QImage& bitmap, const Pixels& pixels, std::vector<QRect>& writ
 ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
     ImageEditorDocument& live, std::optional<std::vector<ImageEditorLayerPixelsWrite>>* layerWrites) const
 {
+    const State& state = this->state();
     std::vector<ImageEditorLayerPixelsWrite> writes;
     bool replacedOtherwise = false;
-    std::map<QUuid, qint64> liveLayerKeys;
-    for (const ImageEditorLayer& layer : live.layers)
-        liveLayerKeys.emplace(layer.id, layer.image.bitmap.cacheKey());
     // Whether a layer's image came back as anything but its own live bitmap.
+    // Only a layer not given back whole asks, before its live bitmap is
+    // written or taken (which then answers itself).
     const auto noteReplaced = [&](const Slot& slot, const QImage& bitmap) {
-        if (slot.field != Field::layerImage)
+        if (slot.field != Field::layerImage || replacedOtherwise)
             return;
-        const auto it = liveLayerKeys.find(slot.owner);
-        replacedOtherwise = replacedOtherwise || it == liveLayerKeys.end() || it->second != bitmap.cacheKey();
+        const std::optional<std::size_t> index = live.layers.indexOf(slot.owner);
+        replacedOtherwise = !index || live.layers[*index].image.bitmap.cacheKey() != bitmap.cacheKey();
     };
     // The live layers given back as they are, which nothing here writes.
-    const std::vector<Record> unchanged = unchangedLiveLayers(skeleton_, pixels_, live);
-    std::unordered_map<const ImageEditorDocumentLayers::Node*, bool> kept;
-    for (const Record& record : unchanged) {
-        if (record)
-            kept.emplace(record.get(), true);
-    }
+    std::vector<bool> kept;
+    const std::vector<Record> unchanged = unchangedLiveLayers(state, live, &kept);
     // The live bitmaps whose bytes some retained pixels hold already, and
     // every other live bitmap by its field. Pointers: a handle held here
     // would keep a bitmap from being written in place.
@@ -457,7 +558,7 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
             equal.emplace(pixels.get(), &image.bitmap);
     };
     for (std::size_t i = 0; i < live.layers.size(); ++i) {
-        if (kept.contains(live.layers.record(i).get())) {
+        if (kept[i]) {
             forEachLayerPixelField(
                 live.layers[i],
                 [&](const Slot&, const PlatformImage& image) {
@@ -478,10 +579,10 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
             [](const Slot&, ImageEditorSelectionMask&) {});
     }
     ImageEditorRetainedRegistry::settleAfterRestore();
-    ImageEditorDocument restored = skeleton_;
+    ImageEditorDocument restored = state.skeleton;
     std::size_t next = 0;
     const auto restoreImage = [&](const Slot& slot, PlatformImage& image) {
-        const std::shared_ptr<const Pixels>& pixels = pixels_[next++];
+        const std::shared_ptr<const Pixels>& pixels = state.pixels[next++];
         if (!pixels) {
             noteReplaced(slot, image.bitmap);
             return;
@@ -514,7 +615,7 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
         image.bitmap = restoredImage(pixels);
         noteReplaced(slot, image.bitmap);
     };
-    restorePixelFields(restored, unchanged, pixels_, next, restoreImage);
+    restorePixelFields(restored, unchanged, state.pixels, next, restoreImage);
     if (layerWrites)
         *layerWrites = replacedOtherwise ? std::nullopt : std::optional(std::move(writes));
     return restored;
@@ -525,7 +626,7 @@ std::optional<std::size_t> ImageEditorRetainedDocument::layerImageField(const QU
     std::optional<std::size_t> found;
     std::size_t next = 0;
     forEachPixelField(
-        skeleton_,
+        state().skeleton,
         [&](const Slot& slot, const PlatformImage&) {
             if (!found && slot.field == Field::layerImage && slot.owner == layer)
                 found = next;
@@ -541,9 +642,9 @@ std::optional<PlatformImage> ImageEditorRetainedDocument::layerImage(const QUuid
     const std::optional<std::size_t> field = layerImageField(layer);
     if (!field)
         return std::nullopt;
-    const auto found = std::ranges::find(skeleton_.layers, layer, &ImageEditorLayer::id);
+    const auto found = std::ranges::find(state().skeleton.layers, layer, &ImageEditorLayer::id);
     PlatformImage image = found->image;
-    const std::shared_ptr<const Pixels>& pixels = pixels_[*field];
+    const std::shared_ptr<const Pixels>& pixels = state().pixels[*field];
     if (!pixels)
         return image;
     ImageEditorRetainedRegistry::settleAfterRestore();
@@ -563,9 +664,9 @@ std::optional<ImageEditorRetainedDocument::BitmapPart>
 ImageEditorRetainedDocument::layerImagePart(const QUuid& layer, const QRect& rect) const
 {
     const std::optional<std::size_t> field = layerImageField(layer);
-    if (!field || !pixels_[*field])
+    if (!field || !state().pixels[*field])
         return std::nullopt;
-    const Pixels& pixels = *pixels_[*field];
+    const Pixels& pixels = *state().pixels[*field];
     BitmapPart part{QSize(pixels.width, pixels.height), rect.intersected(QRect(0, 0, pixels.width, pixels.height)), {}};
     if (part.rect.isEmpty())
         return part;
@@ -589,11 +690,15 @@ ImageEditorRetainedDocument::layerImagePart(const QUuid& layer, const QRect& rec
 
 bool operator==(const ImageEditorRetainedDocument& a, const ImageEditorRetainedDocument& b)
 {
-    if (a.pixels_.size() != b.pixels_.size() || !(a.skeleton_ == b.skeleton_))
+    const ImageEditorRetainedDocument::State& as = a.state();
+    const ImageEditorRetainedDocument::State& bs = b.state();
+    if (&as == &bs)
+        return true;
+    if (as.pixels.size() != bs.pixels.size() || !(as.skeleton == bs.skeleton))
         return false;
-    for (std::size_t i = 0; i < a.pixels_.size(); ++i) {
-        const auto& left = a.pixels_[i];
-        const auto& right = b.pixels_[i];
+    for (std::size_t i = 0; i < as.pixels.size(); ++i) {
+        const auto& left = as.pixels[i];
+        const auto& right = bs.pixels[i];
         if (left == right)
             continue;
         // Masks compare by their bytes, as the document's own masks do.
@@ -626,5 +731,7 @@ bool differsNotingWhere(const PlatformImage& edited, const PlatformImage& origin
     noteBitmapChangedOnlyIn(edited.bitmap, original.bitmap, changed->translated(box.topLeft()));
     return true;
 }
+
+std::int64_t retainedLayerLookups() { return retainedLayerLookupCount.load(); }
 
 } // namespace nilt

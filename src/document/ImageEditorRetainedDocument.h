@@ -67,7 +67,7 @@ public:
                         std::optional<std::vector<ImageEditorLayerPixelsWrite>>* layerWrites = nullptr) const;
     // Every field but the pixels: bitmaps are null (sizes kept), mask bytes
     // empty (their shape kept).
-    [[nodiscard]] const ImageEditorDocument& withoutPixels() const { return skeleton_; }
+    [[nodiscard]] const ImageEditorDocument& withoutPixels() const;
 
     // One layer's image as document(current) gives it, made again alone;
     // nothing when no layer has that id. For an edit that reads one layer
@@ -88,13 +88,17 @@ public:
     // The same fields and the same retained pixels.
     friend bool operator==(const ImageEditorRetainedDocument& a, const ImageEditorRetainedDocument& b);
 
+    // What a retained document holds, shared by its copies.
+    struct State;
+
 private:
+    [[nodiscard]] const State& state() const;
     // Where a layer's image is among the retained pixels; nothing when no
     // layer has that id.
     [[nodiscard]] std::optional<std::size_t> layerImageField(const QUuid& layer) const;
 
-    ImageEditorDocument skeleton_;
-    std::vector<std::shared_ptr<const ImageEditorRetainedPixels>> pixels_; // in the order of the fields
+    // Never written once made: copies share it.
+    std::shared_ptr<const State> state_;
 };
 
 // Tells the history that `changed` is `basis` with only `rect` (pixels)
@@ -119,5 +123,10 @@ void noteMaskChangedOnlyIn(const ImageEditorSelectionMask& changed, const ImageE
 // Bytes of pixels the history copied into tiles and still holds, in the
 // process: what retained documents cost beyond the bitmaps they share.
 [[nodiscard]] std::int64_t retainedTileBytes();
+
+// Layers the history looked up by their record or their id, in the process:
+// retaining or restoring a document walks beside the one retained last or
+// the live one and looks up only the layers it does not meet where expected.
+[[nodiscard]] std::int64_t retainedLayerLookups();
 
 } // namespace nilt

@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <utility>
 
@@ -35,34 +36,59 @@ Extent extentOf(Action action)
     return action == Action::top || action == Action::bottom ? Extent::allTheWay : Extent::oneStep;
 }
 
-// The planned order of stack entries; nothing when nothing would change.
-std::optional<ImageEditorVisibleLayerMove::Entries> plannedOrder(const ImageEditorDocumentLayers& original,
-                                                                 Direction direction, Extent extent,
-                                                                 const std::vector<QUuid>& rowIDs,
-                                                                 const std::set<QUuid>& movingIDs)
+// What every plan over one document state and one set of rows starts
+// from: the stack's entries and the rows a move can pass, made once for
+// the four questions the menu and the panel ask.
+struct StackingPlanBasis {
+    ImageEditorVisibleLayerMove::Entries entries;
+    // The listed layers that are shown rows, top first.
+    std::vector<QUuid> rows;
+};
+
+std::atomic<std::int64_t> stackingPlanBasesMade{0};
+
+StackingPlanBasis stackingPlanBasis(const ImageEditorDocumentLayers& layers, const std::vector<QUuid>& rowIDs)
 {
-    ImageEditorVisibleLayerMove::Entries result = ImageEditorVisibleLayerMove::entries(original);
-    // Looked up once a row per pass: hashed, for a stack of thousands.
-    const QSet<QUuid> shown(rowIDs.begin(), rowIDs.end());
-    QSet<QUuid> candidates;
-    candidates.reserve(shown.size());
-    for (const QUuid& id : ImageEditorVisibleLayerMove::listedLayerIDs(result)) {
-        if (shown.contains(id))
-            candidates.insert(id);
+    ++stackingPlanBasesMade;
+    StackingPlanBasis basis{ImageEditorVisibleLayerMove::entries(layers), {}};
+    basis.rows = ImageEditorVisibleLayerMove::listedLayerIDs(basis.entries);
+    // The panel shows every listed layer unless it filters them: the rows
+    // are then the listed ones as they are, and no set of them is needed.
+    if (basis.rows != rowIDs) {
+        const QSet<QUuid> shown(rowIDs.begin(), rowIDs.end());
+        std::erase_if(basis.rows, [&](const QUuid& id) { return !shown.contains(id); });
     }
-    if (candidates.empty())
+    return basis;
+}
+
+// The planned order of stack entries; nothing when nothing would change.
+std::optional<ImageEditorVisibleLayerMove::Entries> plannedOrder(const StackingPlanBasis& basis, Direction direction,
+                                                                 Extent extent, const std::set<QUuid>& movingIDs)
+{
+    if (basis.rows.empty())
         return std::nullopt;
-    const qsizetype passes = extent == Extent::oneStep ? 1 : std::max<qsizetype>(1, qsizetype(candidates.size()));
+    std::optional<ImageEditorVisibleLayerMove::Entries> result;
+    const auto current = [&]() -> const ImageEditorVisibleLayerMove::Entries& {
+        return result ? *result : basis.entries;
+    };
+    // A pass after the first lists the rows again from the moved stack,
+    // keeping those that were rows to begin with.
+    std::optional<QSet<QUuid>> candidates;
+    const qsizetype passes = extent == Extent::oneStep ? 1 : qsizetype(basis.rows.size());
     for (qsizetype pass = 0; pass < passes; ++pass) {
         std::vector<QUuid> rows;
-        for (const QUuid& id : ImageEditorVisibleLayerMove::listedLayerIDs(result)) {
-            if (candidates.contains(id))
-                rows.push_back(id);
+        if (pass > 0) {
+            if (!candidates)
+                candidates.emplace(basis.rows.begin(), basis.rows.end());
+            for (const QUuid& id : ImageEditorVisibleLayerMove::listedLayerIDs(current())) {
+                if (candidates->contains(id))
+                    rows.push_back(id);
+            }
         }
         bool moved = false;
         for (const ImageEditorVisibleLayerMove& move :
-             ImageEditorVisibleLayerMove::stepMoves(direction, rows, movingIDs, result)) {
-            if (auto applied = ImageEditorVisibleLayerMove::apply(move.sourceIDs, move.target, result)) {
+             ImageEditorVisibleLayerMove::stepMoves(direction, pass > 0 ? rows : basis.rows, movingIDs, current())) {
+            if (auto applied = ImageEditorVisibleLayerMove::apply(move.sourceIDs, move.target, current())) {
                 result = std::move(applied->layers);
                 moved = true;
             }
@@ -70,9 +96,17 @@ std::optional<ImageEditorVisibleLayerMove::Entries> plannedOrder(const ImageEdit
         if (!moved)
             break;
     }
-    if (!ImageEditorVisibleLayerMove::hasStructuralChange(original, result))
+    if (!result || !ImageEditorVisibleLayerMove::hasStructuralChange(basis.entries, *result))
         return std::nullopt;
     return result;
+}
+
+std::optional<ImageEditorVisibleLayerMove::Entries> plannedOrder(const ImageEditorDocumentLayers& original,
+                                                                 Direction direction, Extent extent,
+                                                                 const std::vector<QUuid>& rowIDs,
+                                                                 const std::set<QUuid>& movingIDs)
+{
+    return plannedOrder(stackingPlanBasis(original, rowIDs), direction, extent, movingIDs);
 }
 
 // Puts `layers` in the planned order. Only the span between the first and
@@ -196,6 +230,7 @@ namespace {
 struct StackingAnswers {
     ImageEditorDocumentStamp stamp;
     std::vector<QUuid> rowIDs;
+    std::optional<StackingPlanBasis> basis;
     std::map<std::pair<Direction, Extent>, bool> answers;
 };
 
@@ -217,17 +252,21 @@ bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, const std::vec
     if (entry.stamp != stamp || entry.rowIDs != rowIDs) {
         entry.stamp = stamp;
         entry.rowIDs = rowIDs;
+        entry.basis.reset();
         entry.answers.clear();
     }
     const auto known = entry.answers.find({direction, extent});
     if (known != entry.answers.end())
         return known->second;
-    const bool answer = plannedOrder(viewModel.document.get().layers, direction, extent, rowIDs,
-                                     viewModel.document.get().selectedLayerIDs)
-                            .has_value();
+    if (!entry.basis)
+        entry.basis = stackingPlanBasis(viewModel.document.get().layers, rowIDs);
+    const bool answer =
+        plannedOrder(*entry.basis, direction, extent, viewModel.document.get().selectedLayerIDs).has_value();
     entry.answers.emplace(std::pair{direction, extent}, answer);
     return answer;
 }
+
+std::int64_t stackingPlanBases() { return stackingPlanBasesMade.load(); }
 
 void moveSelectedLayersToTop(ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs)
 {

@@ -10,6 +10,7 @@
 #include <QUuid>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -44,6 +45,9 @@ bool reorderLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& sourc
 [[nodiscard]] bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs,
                                          ImageEditorVisibleLayerMove::Direction direction,
                                          ImageEditorLayerStackExtent extent);
+// Walks of the whole stack that stacking plans have started from, in the
+// process: the questions above share one per document state and rows.
+[[nodiscard]] std::int64_t stackingPlanBases();
 void moveSelectedLayersToTop(ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs);
 void moveSelectedLayers(ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs,
                         ImageEditorVisibleLayerMove::Direction direction);

@@ -2,6 +2,8 @@
 
 #include "layers/ImageEditorLayerHierarchyGrouping.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <type_traits>
 
@@ -11,6 +13,29 @@ namespace {
 using Layers = ImageEditorVisibleLayerMove::Layers;
 using Entries = ImageEditorVisibleLayerMove::Entries;
 using Direction = ImageEditorVisibleLayerMove::Direction;
+
+// Membership in a set of ids asked once per layer of a long stack: a few
+// ids are compared for equality, cheaper than QUuid's order; more are
+// hashed.
+class StackMoveIDs {
+public:
+    explicit StackMoveIDs(const std::set<QUuid>& ids)
+    {
+        if (ids.size() <= fewIDs)
+            few_.assign(ids.begin(), ids.end());
+        else
+            many_ = QSet<QUuid>(ids.begin(), ids.end());
+    }
+    [[nodiscard]] bool contains(const QUuid& id) const
+    {
+        return many_.isEmpty() ? std::ranges::find(few_, id) != few_.end() : many_.contains(id);
+    }
+
+private:
+    static constexpr std::size_t fewIDs = 8;
+    std::vector<QUuid> few_;
+    QSet<QUuid> many_;
+};
 
 // The moves read the same fields of a layer and of its stack entry, so one
 // body serves plans over either list.
@@ -53,8 +78,9 @@ template <typename Ls, typename L = typename Ls::value_type>
 std::set<QUuid> movableRoots(const std::set<QUuid>& ids, const Ls& layers)
 {
     std::set<QUuid> nested;
+    const StackMoveIDs wanted(ids);
     for (const L& layer : layers) {
-        if (ids.contains(layer.id) && layer.isGroup())
+        if (layer.isGroup() && wanted.contains(layer.id))
             nested.merge(ImageEditorLayerHierarchyGrouping::descendantLayerIDs(layer.id, layers));
     }
     std::set<QUuid> result;
@@ -134,8 +160,9 @@ applied(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDropTarget& targ
     Ls moving;
     Ls remaining;
     remaining.reserve(layers.size());
+    const StackMoveIDs inBlock(block);
     for (const L& layer : layers) {
-        if (!block.contains(layer.id)) {
+        if (!inBlock.contains(layer.id)) {
             remaining.push_back(layer);
             continue;
         }
@@ -187,14 +214,15 @@ std::vector<ImageEditorVisibleLayerMove> stepsPast(Direction direction, const st
                                                    const std::set<QUuid>& moving, const Ls& layers)
 {
     std::set<QUuid> movingRows;
+    const StackMoveIDs isMoving(moving);
     for (const QUuid& id : rows) {
-        if (moving.contains(id))
+        if (isMoving.contains(id))
             movingRows.insert(id);
     }
     const std::set<QUuid> roots = movableRoots(movingRows, layers);
     if (roots.empty())
         return {};
-    const std::set<QUuid> block = blockOf(roots, layers);
+    const StackMoveIDs block(blockOf(roots, layers));
 
     struct Run {
         qsizetype start = 0;
@@ -272,6 +300,11 @@ bool ImageEditorVisibleLayerMove::hasStructuralChange(const Layers& before, cons
 }
 
 bool ImageEditorVisibleLayerMove::hasStructuralChange(const Layers& before, const Entries& after)
+{
+    return structurallyDiffer(before, after);
+}
+
+bool ImageEditorVisibleLayerMove::hasStructuralChange(const Entries& before, const Entries& after)
 {
     return structurallyDiffer(before, after);
 }

@@ -56,6 +56,7 @@ struct ImageEditorVisibleLayerMove {
                                       const Layers& layers);
     [[nodiscard]] static bool hasStructuralChange(const Layers& before, const Layers& after);
     [[nodiscard]] static bool hasStructuralChange(const Layers& before, const Entries& after);
+    [[nodiscard]] static bool hasStructuralChange(const Entries& before, const Entries& after);
     [[nodiscard]] static bool isLockedInHierarchy(const ImageEditorLayer& layer, const Layers& layers);
     [[nodiscard]] static std::set<QUuid> descendantIDs(const QUuid& groupID, const Layers& layers);
     [[nodiscard]] static std::set<QUuid> movableRootIDs(const std::set<QUuid>& ids, const Layers& layers);

@@ -79,11 +79,18 @@ std::optional<std::vector<QRect>> ImageEditorCompositeSource::changedRegions(con
     while (last < std::min(before, after) - first && layers_[before - 1 - last].id == is[after - 1 - last].id)
         ++last;
     std::vector<const ImageEditorLayer*> changed;
+    // Whether the replaced layers that changed composite pixel by pixel:
+    // every other one composites as its counterpart in `document` does.
+    bool replacedPixelByPixel = true;
+    const auto changedFrom = [&](const ImageEditorLayer& layer) {
+        changed.push_back(&layer);
+        replacedPixelByPixel = replacedPixelByPixel && (!layer.isVisible || isPlainPixelLayer(layer));
+    };
     const auto compare = [&](std::size_t i, std::size_t j) {
         const bool samePixels = compositedBitmapKeys(is[j]) == layers_[i].bitmapKeys;
         if (samePixels && (was.record(i) == is.record(j) || compositesAlikeButBitmaps(was[i], is[j])))
             return;
-        changed.push_back(&was[i]);
+        changedFrom(was[i]);
         changed.push_back(&is[j]);
     };
     for (std::size_t i = 0; i < first; ++i)
@@ -91,7 +98,7 @@ std::optional<std::vector<QRect>> ImageEditorCompositeSource::changedRegions(con
     for (std::size_t k = 0; k < last; ++k)
         compare(before - 1 - k, after - 1 - k);
     for (std::size_t i = first; i < before - last; ++i)
-        changed.push_back(&was[i]);
+        changedFrom(was[i]);
     for (std::size_t j = first; j < after - last; ++j)
         changed.push_back(&is[j]);
     std::vector<QRect> regions;
@@ -99,7 +106,7 @@ std::optional<std::vector<QRect>> ImageEditorCompositeSource::changedRegions(con
         return regions;
     // Then a layer changes the canvas where it lies and nowhere else (a
     // bitmap the live document lent to a write counts as not).
-    if (!compositesPixelByPixel(replaced, std::nullopt) || !compositesPixelByPixel(document, std::nullopt))
+    if (!replacedPixelByPixel || !compositesPixelByPixel(document, std::nullopt))
         return std::nullopt;
     const QRect canvas(QPoint(0, 0), canvasSize_.toSize());
     for (const ImageEditorLayer* layer : changed) {

@@ -234,6 +234,7 @@ TEST(DocumentChange, AnEditRemakesTheCompositeOnlyWhereWhatItChangedIsComposited
         const char* name;
         std::function<void()> edit;
         bool changesComposite;
+        bool madeWholeAgain = false;
     };
     const Case cases[] = {
         {"rename", [&] { renameLayer(vm, id(500), QStringLiteral("Renamed")); }, false},
@@ -245,6 +246,14 @@ TEST(DocumentChange, AnEditRemakesTheCompositeOnlyWhereWhatItChangedIsComposited
         {"undo the hide", [&] { vm.undo(); }, true},
         {"move", [&] { vm.document.modify([](ImageEditorDocument& d) { d.layers.edit(200).frame.translate(2, 1); }); },
          true},
+        // An effect reaches past its layer, as far as the composite of
+        // either side of the edit can tell.
+        {"shadow on",
+         [&] { vm.document.modify([](ImageEditorDocument& d) { d.layers.edit(400).style.shadowEnabled = true; }); },
+         true, true},
+        {"shadow off",
+         [&] { vm.document.modify([](ImageEditorDocument& d) { d.layers.edit(400).style.shadowEnabled = false; }); },
+         true, true},
         {"reorder the overlapping pair",
          [&] {
              reorderLayers(
@@ -270,8 +279,12 @@ TEST(DocumentChange, AnEditRemakesTheCompositeOnlyWhereWhatItChangedIsComposited
         const std::int64_t registered = retainedRegistrations();
         c.edit();
         EXPECT_LE(retainedRegistrations() - registered, 4);
-        ASSERT_TRUE(vm.cachedCurrentImage) << "kept or made again in part";
-        EXPECT_EQ(vm.cachedCurrentImage->bitmap.cacheKey() != before, c.changesComposite);
+        if (c.madeWholeAgain) {
+            EXPECT_FALSE(vm.cachedCurrentImage);
+        } else {
+            ASSERT_TRUE(vm.cachedCurrentImage) << "kept or made again in part";
+            EXPECT_EQ(vm.cachedCurrentImage->bitmap.cacheKey() != before, c.changesComposite);
+        }
         EXPECT_EQ(vm.currentImage().bitmap, renderedImage(vm.document.get()).bitmap);
     }
 }

@@ -1,4 +1,5 @@
 #include "document/ImageEditorDocument.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
@@ -83,12 +84,23 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
          },
          {},
          0},
+        {"to the top",
+         [&] {
+             moveSelectedLayersToTop(model, layersPanelRowLayerIDs(model));
+             return model.document.get().layers.back().id == middle;
+         },
+         {},
+         1},
         {"group", [&] { return groupSelectedLayers(model); }, {middle}, 2},
         {"delete", [&] { return deleteSelectedLayers(model); }, {}, 1},
     };
+    // The first step retains every layer.
+    ASSERT_TRUE(renameLayer(model, middle, QStringLiteral("First")));
+    model.undo();
     for (const Case& c : cases) {
         selectLayer(model, middle, false, false);
         const ImageEditorDocument before = model.document.get();
+        const std::int64_t lookups = retainedLayerLookups();
         ASSERT_TRUE(c.apply()) << c.edit;
         const ImageEditorDocument after = model.document.get();
         std::set<QUuid> copied = copiedLayers(before, after);
@@ -103,6 +115,9 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
         EXPECT_EQ(model.document.get().layers, after.layers) << c.edit << " redone";
         EXPECT_LE(copiedLayers(after, model.document.get()).size(), c.touched) << c.edit << " redone";
         model.undo();
+        // The history met every other layer where it expected it, in the
+        // step it retained last or in the live document.
+        EXPECT_LE(retainedLayerLookups() - lookups, std::int64_t(8 * (c.touched + 1))) << c.edit;
     }
 }
 

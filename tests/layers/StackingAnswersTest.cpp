@@ -84,6 +84,35 @@ TEST(StackingAnswers, FollowEveryWriteOfTheDocumentAndTheRows)
     EXPECT_TRUE(canApplyStackingOrder(s.vm, layersPanelRowLayerIDs(s.vm), Direction::down, Extent::oneStep));
 }
 
+TEST(StackingAnswers, TheFourQuestionsShareOneWalkOfTheStackPerDocumentState)
+{
+    Stack s;
+    s.select(s.g1);
+    const auto askAll = [&](const std::vector<QUuid>& rows) {
+        std::vector<bool> answers;
+        for (const Direction direction : {Direction::up, Direction::down}) {
+            for (const Extent extent : {Extent::oneStep, Extent::allTheWay})
+                answers.push_back(canApplyStackingOrder(s.vm, rows, direction, extent));
+        }
+        return answers;
+    };
+    const std::vector<QUuid> rows = layersPanelRowLayerIDs(s.vm);
+    std::int64_t before = stackingPlanBases();
+    // G1 leaves its group upward (above G) and downward (below it).
+    EXPECT_EQ(askAll(rows), (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(stackingPlanBases() - before, 1);
+
+    // Rows a filter narrowed to G1 and B: the same questions, one more walk.
+    before = stackingPlanBases();
+    EXPECT_EQ(askAll({s.g1, s.b}), (std::vector<bool>{false, false, true, true}));
+    EXPECT_EQ(stackingPlanBases() - before, 1);
+
+    s.select(s.b);
+    before = stackingPlanBases();
+    EXPECT_EQ(askAll(rows), (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(stackingPlanBases() - before, 1);
+}
+
 TEST(StackingAnswers, AMoveKeepsEveryLayersContentsAndEntersGroupsAsBefore)
 {
     Stack s;
