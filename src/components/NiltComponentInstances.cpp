@@ -20,10 +20,8 @@ const ImageEditorDocumentLayers& layersOf(const ImageEditorViewModel& viewModel)
 
 std::optional<qsizetype> firstIndex(const ImageEditorDocumentLayers& layers, const QUuid& id)
 {
-    for (std::size_t i = 0; i < layers.size(); ++i)
-        if (layers[i].id == id)
-            return qsizetype(i);
-    return std::nullopt;
+    const std::optional<std::size_t> index = layers.indexOf(id);
+    return index ? std::optional<qsizetype>(qsizetype(*index)) : std::nullopt;
 }
 
 bool isMaster(const ImageEditorLayer& layer)
@@ -126,10 +124,8 @@ std::optional<qsizetype> masterIndexOfComponent(const ImageEditorViewModel& view
     const QUuid masterID = *layer.niltComponentInstance->masterID;
     if (masterID == layer.id)
         return index;
-    for (std::size_t i = 0; i < layers.size(); ++i)
-        if (layers[i].id == masterID)
-            return isMaster(layers[i]) ? std::optional<qsizetype>(qsizetype(i)) : std::nullopt;
-    return std::nullopt;
+    const std::optional<qsizetype> master = firstIndex(layers, masterID);
+    return master && isMaster(layers[std::size_t(*master)]) ? master : std::nullopt;
 }
 
 bool isLinkedComponentInstance(const ImageEditorViewModel& viewModel, qsizetype index, const QUuid& masterID)

@@ -44,10 +44,8 @@ ChildColors childColors(const NiltComponentThemeTokens& tokens, NiltComponentKin
 
 std::optional<qsizetype> componentThemingFirstIndex(const ImageEditorDocument& document, const QUuid& id)
 {
-    for (std::size_t i = 0; i < document.layers.size(); ++i)
-        if (document.layers[i].id == id)
-            return qsizetype(i);
-    return std::nullopt;
+    const std::optional<std::size_t> index = document.layers.indexOf(id);
+    return index ? std::optional<qsizetype>(qsizetype(*index)) : std::nullopt;
 }
 
 bool resolves(const ImageEditorLayer& layer) { return componentKind(layer).has_value(); }
@@ -108,8 +106,8 @@ std::optional<qsizetype> selectedComponentGroupIndex(const ImageEditorViewModel&
         return resolves(layer) ? index : std::nullopt;
     if (!layer.groupID)
         return std::nullopt;
-    for (std::size_t i = 0; i < document.layers.size(); ++i)
-        if (document.layers[i].id == *layer.groupID && resolves(document.layers[i]))
+    for (const std::size_t i : document.layers.indicesOf({*layer.groupID}))
+        if (resolves(document.layers[i]))
             return qsizetype(i);
     return std::nullopt;
 }

@@ -41,18 +41,28 @@ constexpr unsigned layerSearchesBeforeTable = 8;
 
 } // namespace
 
+ImageEditorDocumentLayers::ImageEditorDocumentLayers(const ImageEditorDocumentLayers& other) : records_(other.records_)
+{
+    // Another reader of `other` may be making its table meanwhile: only a
+    // table already made is shared, with a count that keeps it.
+    if (std::shared_ptr<const IDTable> table = other.ids_.load(std::memory_order_acquire)) {
+        ids_.store(std::move(table), std::memory_order_relaxed);
+        idSearches_.store(layerSearchesBeforeTable + 1, std::memory_order_relaxed);
+        written_ = other.written_;
+    }
+}
+
 ImageEditorDocumentLayers::ImageEditorDocumentLayers(ImageEditorDocumentLayers&& other) noexcept
     : records_(std::move(other.records_)),
       ids_(other.ids_.exchange(nullptr, std::memory_order_relaxed)),
-      idSearches_(other.idSearches_.exchange(0, std::memory_order_relaxed))
+      idSearches_(other.idSearches_.exchange(0, std::memory_order_relaxed)),
+      written_(std::exchange(other.written_, {}))
 {}
 
 ImageEditorDocumentLayers& ImageEditorDocumentLayers::operator=(const ImageEditorDocumentLayers& other)
 {
-    if (this != &other) {
-        forgetIDs();
-        records_ = other.records_;
-    }
+    if (this != &other)
+        *this = ImageEditorDocumentLayers(other);
     return *this;
 }
 
@@ -62,8 +72,19 @@ ImageEditorDocumentLayers& ImageEditorDocumentLayers::operator=(ImageEditorDocum
         records_ = std::move(other.records_);
         ids_.store(other.ids_.exchange(nullptr, std::memory_order_relaxed), std::memory_order_relaxed);
         idSearches_.store(other.idSearches_.exchange(0, std::memory_order_relaxed), std::memory_order_relaxed);
+        written_ = std::exchange(other.written_, {});
     }
     return *this;
+}
+
+void ImageEditorDocumentLayers::noteWritten(std::size_t index)
+{
+    const auto noted = written_.indices.begin() + std::ptrdiff_t(written_.count);
+    if (std::find(written_.indices.begin(), noted, index) != noted)
+        return;
+    if (written_.count == WrittenIndices::kept)
+        forgetIDs();
+    written_.indices[written_.count++] = index;
 }
 
 ImageEditorDocumentLayers::~ImageEditorDocumentLayers() = default;
@@ -92,18 +113,26 @@ std::shared_ptr<const ImageEditorDocumentLayers::IDTable> ImageEditorDocumentLay
 std::optional<std::size_t> ImageEditorDocumentLayers::indexOf(const QUuid& id) const
 {
     if (const std::shared_ptr<const IDTable> table = searchedTable()) {
+        // The lowest index holding `id` now: an entry of an index written
+        // since may name its old id, and a written index its new one.
+        std::optional<std::size_t> first;
         const IDTable::Entry key = IDTable::entryOf(id, 0);
-        const auto found = std::lower_bound(table->entries.begin(), table->entries.end(), key);
-        if (found == table->entries.end() || found->high != key.high || found->low != key.low)
-            return std::nullopt;
-        // A reference taken for writing before the table was made may have
-        // changed this layer's id since: then the walk below answers. (A
-        // table that knows no such id is taken at its word.)
-        if (records_[found->index]->layer.id == id)
-            return found->index;
+        for (auto it = std::lower_bound(table->entries.begin(), table->entries.end(), key);
+             it != table->entries.end() && it->high == key.high && it->low == key.low; ++it) {
+            if (holdsID(it->index, id)) {
+                first = it->index;
+                break;
+            }
+        }
+        for (std::size_t n = 0; n < written_.count; ++n) {
+            const std::size_t index = written_.indices[n];
+            if ((!first || index < *first) && holdsID(index, id))
+                first = index;
+        }
+        return first;
     }
     for (std::size_t i = 0; i < records_.size(); ++i) {
-        if (records_[i]->layer.id == id)
+        if (holdsID(i, id))
             return i;
     }
     return std::nullopt;
@@ -120,13 +149,18 @@ std::vector<std::size_t> ImageEditorDocumentLayers::indicesOf(const std::set<QUu
         for (const QUuid& id : ids) {
             const IDTable::Entry key = IDTable::entryOf(id, 0);
             for (auto it = std::lower_bound(table->entries.begin(), table->entries.end(), key);
-                 it != table->entries.end() && it->high == key.high && it->low == key.low; ++it)
-                indices.push_back(it->index);
+                 it != table->entries.end() && it->high == key.high && it->low == key.low; ++it) {
+                if (holdsID(it->index, id))
+                    indices.push_back(it->index);
+            }
+        }
+        for (std::size_t n = 0; n < written_.count; ++n) {
+            if (ids.contains(records_[written_.indices[n]]->layer.id))
+                indices.push_back(written_.indices[n]);
         }
         std::sort(indices.begin(), indices.end());
-        if (std::ranges::all_of(indices, [&](std::size_t i) { return ids.contains(records_[i]->layer.id); }))
-            return indices;
-        indices.clear();
+        indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+        return indices;
     }
     // A few ids are compared for equality, cheaper than QUuid's order.
     constexpr std::size_t fewIDs = 8;
@@ -148,9 +182,14 @@ ImageEditorDocumentLayers::ImageEditorDocumentLayers(std::vector<ImageEditorLaye
     : ImageEditorDocumentLayers(std::make_move_iterator(layers.begin()), std::make_move_iterator(layers.end()))
 {}
 
-ImageEditorLayer& ImageEditorDocumentLayers::writable(Record& record)
+ImageEditorLayer& ImageEditorDocumentLayers::writable(std::size_t index)
 {
-    forgetIDs();
+    noteWritten(index);
+    return ownedLayer(records_[index]);
+}
+
+ImageEditorLayer& ImageEditorDocumentLayers::ownedLayer(Record& record)
+{
     if (record.use_count() != 1 || record->isFrozen.load(std::memory_order_relaxed)) {
         record = std::make_shared<Node>(record->layer);
     } else {
@@ -173,8 +212,9 @@ void ImageEditorDocumentLayers::resize(std::size_t count)
 
 ImageEditorDocumentLayers::EditRange ImageEditorDocumentLayers::editAll()
 {
+    forgetIDs();
     for (Record& record : records_)
-        writable(record);
+        ownedLayer(record);
     return EditRange(records_.data(), records_.data() + records_.size());
 }
 

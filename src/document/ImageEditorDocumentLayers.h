@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorLayer.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -124,9 +125,10 @@ public:
     class EditRange;
 
     ImageEditorDocumentLayers() = default;
-    // A copy starts without the id look-up table: undo and history keep
-    // many copies that are never searched.
-    ImageEditorDocumentLayers(const ImageEditorDocumentLayers& other) : records_(other.records_) {}
+    // A copy shares the id look-up table, made once for the records both
+    // hold: an edit's working copy of a large list is searched as often as
+    // the list it replaces.
+    ImageEditorDocumentLayers(const ImageEditorDocumentLayers& other);
     ImageEditorDocumentLayers(ImageEditorDocumentLayers&& other) noexcept;
     ImageEditorDocumentLayers& operator=(const ImageEditorDocumentLayers& other);
     ImageEditorDocumentLayers& operator=(ImageEditorDocumentLayers&& other) noexcept;
@@ -155,7 +157,8 @@ public:
     const ImageEditorLayer& at(std::size_t index) const { return records_.at(index)->layer; }
     // The index of the first layer whose id is `id`. A list asked again and
     // again between writes (the window's refresh asks for the selected layer
-    // from many places) answers from a table made once; a write drops it.
+    // from many places) answers from a table made once; a write that may move
+    // a layer drops it, one through edit() or replace() notes the index.
     [[nodiscard]] std::optional<std::size_t> indexOf(const QUuid& id) const;
     // The indices of every layer whose id is one of `ids`, bottom first: what
     // a walk testing each layer's id against `ids` meets, at the cost of the
@@ -163,10 +166,10 @@ public:
     [[nodiscard]] std::vector<std::size_t> indicesOf(const std::set<QUuid>& ids) const;
     const ImageEditorLayer& front() const { return records_.front()->layer; }
     const ImageEditorLayer& back() const { return records_.back()->layer; }
-    ImageEditorLayer& edit(std::size_t index) { return writable(records_[index]); }
-    ImageEditorLayer& edit(const_iterator at) { return writable(slotAt(at)); }
-    ImageEditorLayer& editFront() { return writable(records_.front()); }
-    ImageEditorLayer& editBack() { return writable(records_.back()); }
+    ImageEditorLayer& edit(std::size_t index) { return writable(index); }
+    ImageEditorLayer& edit(const_iterator at) { return writable(std::size_t(at.slot_ - records_.data())); }
+    ImageEditorLayer& editFront() { return writable(0); }
+    ImageEditorLayer& editBack() { return writable(records_.size() - 1); }
     [[nodiscard]] EditRange editAll();
 
     [[nodiscard]] const_iterator begin() const { return const_iterator(records_.data()); }
@@ -199,7 +202,7 @@ public:
     // The record at `index` becomes `record`.
     void replace(std::size_t index, Record record)
     {
-        forgetIDs();
+        noteWritten(index);
         records_[index] = std::move(record);
     }
     // The layer at `index` becomes `layer` in a record of its own: unlike
@@ -266,22 +269,37 @@ public:
 private:
     struct IDTable;
 
-    Record& slotAt(const_iterator at) { return records_[std::size_t(at.slot_ - records_.data())]; }
-    ImageEditorLayer& writable(Record& record);
+    ImageEditorLayer& writable(std::size_t index);
+    static ImageEditorLayer& ownedLayer(Record& record);
     // The table once this list has been searched often enough; counts the search.
     std::shared_ptr<const IDTable> searchedTable() const;
-    // Every write may change an id or move a layer.
+    // A write that may move a layer.
     void forgetIDs()
     {
+        written_.count = 0;
         if (idSearches_.exchange(0, std::memory_order_relaxed) != 0)
             ids_.store(nullptr, std::memory_order_relaxed);
     }
+    // A write that keeps every layer in place but may change the id at
+    // `index`, now or through the reference it hands out: the table keeps
+    // answering for the other indices. Too many of them drop it.
+    void noteWritten(std::size_t index);
+    // Whether the index of an entry, or one noted as written, holds `id` now.
+    [[nodiscard]] bool holdsID(std::size_t index, const QUuid& id) const { return records_[index]->layer.id == id; }
 
     std::vector<Record> records_;
     // Readers on several threads may make the table at once: the last one
-    // kept wins, each answers from its own.
+    // kept wins, each answers from its own. A table is only ever kept while
+    // the count is above zero.
     mutable std::atomic<std::shared_ptr<const IDTable>> ids_;
     mutable std::atomic<unsigned> idSearches_ = 0;
+    // Indices written since the last write that may have moved a layer:
+    // the table's entries for them may name an old id.
+    struct WrittenIndices {
+        static constexpr std::size_t kept = 16;
+        std::array<std::size_t, kept> indices{};
+        std::size_t count = 0;
+    } written_;
 };
 
 class ImageEditorDocumentLayers::EditRange {

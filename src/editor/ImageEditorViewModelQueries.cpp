@@ -182,9 +182,10 @@ std::set<QUuid> ImageEditorViewModel::layerIDsIncludingDescendants(const ImageEd
 std::set<QUuid> ImageEditorViewModel::layerIDsExpandingGroups(const std::set<QUuid>& ids) const
 {
     std::set<QUuid> expanded = ids;
-    for (const ImageEditorLayer& layer : document.get().layers) {
-        if (ids.contains(layer.id) && layer.isGroup())
-            expanded.merge(layerAndDescendantIDs(*this, layer.id));
+    const ImageEditorDocumentLayers& layers = document.get().layers;
+    for (const std::size_t index : layers.indicesOf(ids)) {
+        if (layers[index].isGroup())
+            expanded.merge(layerAndDescendantIDs(*this, layers[index].id));
     }
     return expanded;
 }
@@ -192,9 +193,10 @@ std::set<QUuid> ImageEditorViewModel::layerIDsExpandingGroups(const std::set<QUu
 std::set<QUuid> ImageEditorViewModel::groupIDsWithNestedGroups(const std::set<QUuid>& ids) const
 {
     std::set<QUuid> groups;
-    for (const ImageEditorLayer& layer : document.get().layers) {
-        if (ids.contains(layer.id) && layer.isGroup())
-            groups.merge(groupAndNestedGroupIDs(*this, layer));
+    const ImageEditorDocumentLayers& layers = document.get().layers;
+    for (const std::size_t index : layers.indicesOf(ids)) {
+        if (layers[index].isGroup())
+            groups.merge(groupAndNestedGroupIDs(*this, layers[index]));
     }
     return groups;
 }
@@ -203,9 +205,10 @@ QRectF ImageEditorViewModel::contentBounds(const std::set<QUuid>& ids) const
 {
     const ImageEditorDocument& current = document.get();
     std::optional<QRectF> bounds;
-    for (const ImageEditorLayer& layer : current.layers) {
-        if (!ids.contains(layer.id) || !carriesPixels(layer) || layer.isSolidColorFillLayer()
-            || layer.isPatternFillLayer() || layer.isGradientFillLayer())
+    for (const std::size_t index : current.layers.indicesOf(ids)) {
+        const ImageEditorLayer& layer = current.layers[index];
+        if (!carriesPixels(layer) || layer.isSolidColorFillLayer() || layer.isPatternFillLayer()
+            || layer.isGradientFillLayer())
             continue;
         const QRectF rendered = renderedBounds(layer, current.globalLightAngle);
         bounds = bounds ? RectMath::united(*bounds, rendered) : rendered;
@@ -217,10 +220,10 @@ std::vector<qsizetype> ImageEditorViewModel::makeUniqueCandidateIndices(const st
 {
     const ImageEditorDocument& current = document.get();
     std::vector<qsizetype> indices;
-    for (std::size_t index = 0; index < current.layers.size(); ++index) {
+    for (const std::size_t index : current.layers.indicesOf(ids)) {
         const ImageEditorLayer& layer = current.layers[index];
         const std::optional<ImageEditorSmartObjectContent> content = layer.smartObjectContent();
-        if (!ids.contains(layer.id) || !content || current.arePixelsLockedInHierarchy(layer))
+        if (!content || current.arePixelsLockedInHierarchy(layer))
             continue;
         const bool shared = std::ranges::any_of(current.layers, [&](const ImageEditorLayer& other) {
             const std::optional<ImageEditorSmartObjectContent> otherContent = other.smartObjectContent();
@@ -236,9 +239,10 @@ std::set<QUuid> ImageEditorViewModel::smartObjectSourceIDs(const std::set<QUuid>
 {
     const ImageEditorDocument& current = document.get();
     std::set<QUuid> sources;
-    for (const ImageEditorLayer& layer : current.layers) {
+    for (const std::size_t index : current.layers.indicesOf(ids)) {
+        const ImageEditorLayer& layer = current.layers[index];
         const std::optional<ImageEditorSmartObjectContent> content = layer.smartObjectContent();
-        if (ids.contains(layer.id) && content && !current.arePixelsLockedInHierarchy(layer))
+        if (content && !current.arePixelsLockedInHierarchy(layer))
             sources.insert(content->sourceID);
     }
     return sources;
@@ -250,10 +254,10 @@ ImageEditorViewModel::smartObjectTransformResets(const std::set<QUuid>& ids) con
     constexpr double tolerance = 0.000001;
     const ImageEditorDocument& current = document.get();
     std::vector<SmartObjectTransformReset> resets;
-    for (std::size_t index = 0; index < current.layers.size(); ++index) {
+    for (const std::size_t index : current.layers.indicesOf(ids)) {
         const ImageEditorLayer& layer = current.layers[index];
         const std::optional<ImageEditorSmartObjectContent> content = layer.smartObjectContent();
-        if (!ids.contains(layer.id) || !content || current.isPositionLockedInHierarchy(layer))
+        if (!content || current.isPositionLockedInHierarchy(layer))
             continue;
         const QRectF frame = RectMath::standardized(layer.frame);
         const QSizeF size(std::max(content->originalSize.width(), 1.0), std::max(content->originalSize.height(), 1.0));

@@ -37,8 +37,8 @@ bool anyNestedSelectedGroup(const ImageEditorViewModel& viewModel, Test test)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     const std::set<QUuid> groups = viewModel.groupIDsWithNestedGroups(document.selectedLayerIDs);
-    return std::ranges::any_of(document.layers,
-                               [&](const ImageEditorLayer& layer) { return groups.contains(layer.id) && test(layer); });
+    return std::ranges::any_of(document.layers.indicesOf(groups),
+                               [&](std::size_t i) { return test(document.layers[i]); });
 }
 
 std::set<QUuid> deletedIDs(const ImageEditorDocument& document, const std::set<QUuid>& ids)

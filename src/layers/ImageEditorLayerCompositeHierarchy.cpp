@@ -125,16 +125,12 @@ std::optional<ImageEditorLayerStampPlan> makeVisibleStampPlan(const Layers& laye
 std::optional<ImageEditorLayerStampPlan> makeSelectedStampPlan(const Layers& layers, const std::set<QUuid>& selected)
 {
     std::set<QUuid> present;
-    for (const ImageEditorLayer& layer : layers) {
-        if (selected.contains(layer.id))
-            present.insert(layer.id);
-    }
+    for (const std::size_t index : layers.indicesOf(selected))
+        present.insert(layers[index].id);
     const std::set<QUuid> roots = rootLayerIDs(layers, present);
     std::vector<qsizetype> rootIndices;
-    for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
-        if (roots.contains(layers[size_t(i)].id))
-            rootIndices.push_back(i);
-    }
+    for (const std::size_t index : layers.indicesOf(roots))
+        rootIndices.push_back(qsizetype(index));
     if (rootIndices.empty())
         return std::nullopt;
     ImageEditorLayerStampPlan plan;

@@ -14,10 +14,8 @@ using Kind = ImageEditorLayerHierarchyMergeKind;
 std::set<QUuid> liveSelection(const Layers& layers, const std::set<QUuid>& selected)
 {
     std::set<QUuid> result;
-    for (const ImageEditorLayer& layer : layers) {
-        if (selected.contains(layer.id))
-            result.insert(layer.id);
-    }
+    for (const std::size_t index : layers.indicesOf(selected))
+        result.insert(layers[index].id);
     return result;
 }
 
@@ -37,9 +35,8 @@ bool canMergeSubtree(const std::set<QUuid>& subtree, const Layers& layers, const
 {
     bool any = false;
     bool hasVisibleContent = false;
-    for (const ImageEditorLayer& layer : layers) {
-        if (!subtree.contains(layer.id))
-            continue;
+    for (const std::size_t index : layers.indicesOf(subtree)) {
+        const ImageEditorLayer& layer = layers[index];
         any = true;
         if (isLocked(layer))
             return false;
@@ -50,8 +47,8 @@ bool canMergeSubtree(const std::set<QUuid>& subtree, const Layers& layers, const
 
 qsizetype lowestSourceIndex(const std::set<QUuid>& ids, const Layers& layers)
 {
-    const auto it = std::ranges::find_if(layers, [&](const ImageEditorLayer& layer) { return ids.contains(layer.id); });
-    return qsizetype(it - layers.begin());
+    const std::vector<std::size_t> indices = layers.indicesOf(ids);
+    return qsizetype(indices.empty() ? layers.size() : indices.front());
 }
 
 std::optional<qsizetype> lowerSiblingIndex(qsizetype index, const Layers& layers)
@@ -74,9 +71,8 @@ std::optional<QUuid> selectedClippingBaseID(const std::set<QUuid>& roots, const 
                                             const Layers& layers, const std::map<QUuid, QUuid>& baseMap)
 {
     std::set<QUuid> bases;
-    for (const ImageEditorLayer& layer : layers) {
-        if (!roots.contains(layer.id))
-            continue;
+    for (const std::size_t index : layers.indicesOf(roots)) {
+        const ImageEditorLayer& layer = layers[index];
         if (!layer.isClippingMask)
             return std::nullopt;
         if (const auto it = baseMap.find(layer.id); it != baseMap.end())
@@ -134,8 +130,9 @@ mergeSelectedSourcePlan(const Layers& layers, const std::set<QUuid>& selected, c
     const std::set<QUuid> roots = topLevelSelectedIDs(layers, live);
     std::set<QUuid> mergeable;
     std::set<QUuid> sources;
-    for (const ImageEditorLayer& layer : layers) {
-        if (!roots.contains(layer.id) || !isVisible(layer))
+    for (const std::size_t index : layers.indicesOf(roots)) {
+        const ImageEditorLayer& layer = layers[index];
+        if (!isVisible(layer))
             continue;
         std::set<QUuid> subtree = mergeSubtreeIDs(layer.id, layers);
         if (!canMergeSubtree(subtree, layers, isLocked, isVisible))
@@ -145,9 +142,8 @@ mergeSelectedSourcePlan(const Layers& layers, const std::set<QUuid>& selected, c
     }
     const ImageEditorLayer* first = nullptr;
     const ImageEditorLayer* topmost = nullptr;
-    for (const ImageEditorLayer& layer : layers) {
-        if (!mergeable.contains(layer.id))
-            continue;
+    for (const std::size_t index : layers.indicesOf(mergeable)) {
+        const ImageEditorLayer& layer = layers[index];
         if (!first)
             first = &layer;
         else if (layer.groupID != first->groupID)

@@ -200,12 +200,31 @@ TEST(DocumentLayers, IDLookUpsAnswerAsAWalkAfterEveryWrite)
         {"resize", [](auto& l) { l.resize(3); }},
         {"clear", [](auto& l) { l.clear(); }},
         {"id written", [](auto& l) { l.edit(5).id = l[0].id; }},
+        {"name written", [](auto& l) { l.edit(7).name = QStringLiteral("Renamed"); }},
+        {"ids written past those noted",
+         [](auto& l) {
+             for (std::size_t i = 0; i < 20; ++i)
+                 l.edit(i * 2 % l.size()).id = i % 3 == 0 ? l[39].id : QUuid::createUuid();
+         }},
+        {"id written at both ends",
+         [](auto& l) {
+             l.editBack().id = l[1].id;
+             l.editFront().id = QUuid::createUuid();
+         }},
         {"id written in editAll",
          [](auto& l) {
              for (ImageEditorLayer& layer : l.editAll())
                  layer.id = QUuid::createUuid();
          }},
         {"assigned", [](auto& l) { l = namedLayers(2); }},
+        {"assigned a searched list",
+         [](auto& l) {
+             ImageEditorDocumentLayers other = namedLayers(36);
+             for (int i = 0; i < 12; ++i)
+                 (void)other.indexOf(other[2].id);
+             l = other;
+             other.edit(4).id = QUuid::createUuid();
+         }},
         {"moved into",
          [](auto& l) {
              ImageEditorDocumentLayers other = namedLayers(36);
@@ -225,14 +244,19 @@ TEST(DocumentLayers, IDLookUpsAnswerAsAWalkAfterEveryWrite)
     }
 
     // A layer written through a reference held from before the table was
-    // made: its old id no longer finds it.
+    // made, and one from after: their old ids no longer find them, their
+    // new ones do.
     ImageEditorDocumentLayers layers = before;
     ImageEditorLayer& held = layers.edit(2);
-    const QUuid old = held.id;
     expectAnswersAsAWalk(layers, "held");
+    ImageEditorLayer& heldAfter = layers.edit(20);
+    const QUuid old = held.id;
     held.id = QUuid::createUuid();
+    heldAfter.id = before[0].id;
     EXPECT_EQ(layers.indexOf(old), std::nullopt);
-    EXPECT_EQ(layers.indicesOf({old, before[0].id}), (std::vector<std::size_t>{0}));
+    EXPECT_EQ(layers.indexOf(held.id), 2u);
+    EXPECT_EQ(layers.indicesOf({old, before[0].id, held.id}), (std::vector<std::size_t>{0, 2, 20}));
+    expectAnswersAsAWalk(layers, "held");
 }
 
 TEST(DocumentLayers, AFrozenRecordIsNeverWrittenInPlace)

@@ -148,6 +148,30 @@ TEST(LayerQueries, GroupSetsWidenAndNarrowThroughNesting)
     EXPECT_EQ(vm.layerIDsIncludingDescendants({s.f.doc().layers[1], s.f.doc().layers[5]}), s.idSet({1, 2, 3, 5}));
 }
 
+// A large stack answers from the layers' id table once asked often enough:
+// the answers stay those of the walk, each asked again past that point.
+TEST(LayerQueries, SetQueriesOfALargeStackAnswerAsOfASmallOne)
+{
+    ImageEditorLayer a = groupLayer();
+    ImageEditorLayer b = groupLayer(a.id);
+    ImageEditorLayer placed = pixel(false, b.id);
+    placed.frame = QRectF(2, 1, 3, 2);
+    std::vector<ImageEditorLayer> layers(300, pixel());
+    for (ImageEditorLayer& layer : layers)
+        layer.id = QUuid::createUuid();
+    layers[40] = a;
+    layers[120] = b;
+    layers[250] = placed;
+    Stack s(layers);
+    ImageEditorViewModel& vm = s.f.viewModel;
+    for (int asked = 0; asked < 12; ++asked) {
+        SCOPED_TRACE(asked);
+        EXPECT_EQ(vm.groupIDsWithNestedGroups(s.idSet({40, 7})), s.idSet({40, 120}));
+        EXPECT_EQ(vm.layerIDsExpandingGroups(s.idSet({120})), s.idSet({120, 250}));
+        EXPECT_EQ(vm.contentBounds(s.idSet({120, 250})), QRectF(2, 1, 3, 2));
+    }
+}
+
 // A crafted file can link groups into a cycle; every walk must still end.
 TEST(LayerQueries, WalksOverGroupsEndOnACycle)
 {
