@@ -5,12 +5,10 @@
 // host is shared); the 100-layer document is the yardstick, the same edits
 // on fewer layers.
 #include "EventLoopTurn.h"
+#include "ManyLayersPanelEditRound.h"
 
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
-#include "editor/layers/ImageEditorLayerSelection.h"
-#include "layers/ImageEditorLayerHierarchyCommands.h"
-#include "layers/ImageEditorLayerRename.h"
 #include "layers/ImageEditorLayerStackingOrder.h"
 #include "platform/UserDefaults.h"
 
@@ -47,7 +45,7 @@ void BM_ManyLayersDocumentEdits(benchmark::State& state)
     int round = 0;
     // An edit, then what the window reads after it: the composite and the
     // panel's two stacking questions.
-    const auto edit = [&](const char* name, const auto& change) {
+    const auto edit = [&](std::string_view name, const auto& change) {
         const double start = bench::threadCpuMs();
         change();
         (void)model.currentImage();
@@ -55,26 +53,10 @@ void BM_ManyLayersDocumentEdits(benchmark::State& state)
         for (const auto direction :
              {ImageEditorVisibleLayerMove::Direction::up, ImageEditorVisibleLayerMove::Direction::down})
             (void)canApplyStackingOrder(model, rows, direction, ImageEditorLayerStackExtent::oneStep);
-        cpu[name] += bench::threadCpuMs() - start;
+        cpu[std::string(name)] += bench::threadCpuMs() - start;
     };
-    for (auto _ : state) {
-        const ImageEditorDocumentLayers& layers = model.document.get().layers;
-        const QUuid middle = layers[layers.size() / 2].id;
-        const QUuid next = layers[layers.size() / 2 + 1].id;
-        edit("select", [&] { selectLayer(model, middle, false, false); });
-        edit("rename", [&] { renameLayer(model, middle, QStringLiteral("Renamed %1").arg(++round)); });
-        edit("rename_undo", [&] { model.undo(); });
-        edit("reorder", [&] {
-            reorderLayers(
-                model, {middle},
-                ImageEditorLayerDropTarget{.layerID = next, .placement = ImageEditorLayerDropPlacement::above});
-        });
-        edit("reorder_undo", [&] { model.undo(); });
-        edit("group", [&] { groupSelectedLayers(model); });
-        edit("group_undo", [&] { model.undo(); });
-        edit("delete", [&] { deleteSelectedLayers(model); });
-        edit("delete_undo", [&] { model.undo(); });
-    }
+    for (auto _ : state)
+        bench::manyLayersPanelEditRound(model, ++round, edit);
     for (const auto& [name, ms] : cpu)
         state.counters[name + "_cpu_ms"] = ms / double(state.iterations());
 }

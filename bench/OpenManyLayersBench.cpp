@@ -14,17 +14,15 @@
 // wall time and in main-thread CPU time for each kind of edit; the 100-layer
 // document is the yardstick, the same edits on fewer rows.
 #include "EventLoopTurn.h"
+#include "ManyLayersPanelEditRound.h"
 #include "ResidentBytes.h"
 
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
-#include "editor/layers/ImageEditorLayerSelection.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "formats/project/ImageEditorProjectDocumentWriting.h"
 #include "formats/psd/ImageEditorPSDWriter.h"
-#include "layers/ImageEditorLayerHierarchyCommands.h"
-#include "layers/ImageEditorLayerRename.h"
 #include "layers/ImageEditorLayerStackingOrder.h"
 #include "platform/UserDefaults.h"
 #include "ui/app/NiltEditorWindow.h"
@@ -285,8 +283,9 @@ void BM_ManyLayersPanelEdits(benchmark::State& state)
     int round = 0;
     // Each edit, then the turns it causes until the window is idle again
     // (the edited mark's check runs on a worker and is not waited for).
-    const auto edit = [&](const char* kind, const auto& change) {
-        auto& [wallMs, cpuMs] = longest[kind];
+    // Every undo counts as one kind.
+    const auto edit = [&](std::string_view kind, const auto& change) {
+        auto& [wallMs, cpuMs] = longest[kind.ends_with("_undo") ? std::string("undo") : std::string(kind)];
         const auto take = [&](QElapsedTimer& turn, double cpuAtStart) {
             wallMs = std::max(wallMs, double(turn.nsecsElapsed()) / 1e6);
             cpuMs = std::max(cpuMs, bench::threadCpuMs() - cpuAtStart);
@@ -304,24 +303,8 @@ void BM_ManyLayersPanelEdits(benchmark::State& state)
             take(turn, cpu);
         }
     };
-    for (auto _ : state) {
-        const ImageEditorDocumentLayers& layers = model.document.get().layers;
-        const QUuid middle = layers[layers.size() / 2].id;
-        const QUuid next = layers[layers.size() / 2 + 1].id;
-        edit("select", [&] { selectLayer(model, middle, false, false); });
-        edit("rename", [&] { renameLayer(model, middle, QStringLiteral("Renamed %1").arg(++round)); });
-        edit("undo", [&] { model.undo(); });
-        edit("reorder", [&] {
-            reorderLayers(
-                model, {middle},
-                ImageEditorLayerDropTarget{.layerID = next, .placement = ImageEditorLayerDropPlacement::above});
-        });
-        edit("undo", [&] { model.undo(); });
-        edit("group", [&] { groupSelectedLayers(model); });
-        edit("undo", [&] { model.undo(); });
-        edit("delete", [&] { deleteSelectedLayers(model); });
-        edit("undo", [&] { model.undo(); });
-    }
+    for (auto _ : state)
+        bench::manyLayersPanelEditRound(model, ++round, edit);
     double longestMs = 0, longestCpuMs = 0;
     for (const auto& [kind, turn] : longest) {
         state.counters[kind + "_cpu_ms"] = turn.second;
