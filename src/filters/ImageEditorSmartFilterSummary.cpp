@@ -53,31 +53,27 @@ struct SummaryScene {
     double pushReach;
 };
 
-double summaryExtent(ImageEditorFilterSummaryExtent extent, const SummaryScene& scene)
+double summaryExtent(ImageEditorFilterStandInExtent extent, const SummaryScene& scene)
 {
     switch (extent) {
-    case ImageEditorFilterSummaryExtent::one:
+    case ImageEditorFilterStandInExtent::one:
         break;
-    case ImageEditorFilterSummaryExtent::halfCanvasWidth:
+    case ImageEditorFilterStandInExtent::halfCanvasWidth:
         return scene.canvas.width() * 0.5;
-    case ImageEditorFilterSummaryExtent::halfCanvasHeight:
+    case ImageEditorFilterStandInExtent::halfCanvasHeight:
         return scene.canvas.height() * 0.5;
-    case ImageEditorFilterSummaryExtent::pushReach:
+    case ImageEditorFilterStandInExtent::pushReach:
         return scene.pushReach;
     }
     return 1;
 }
 
-double absentValue(const ImageEditorFilterSettingField& field, const ImageEditorFilterSettings& s,
-                   const SummaryScene& scene)
+double standInValue(const ImageEditorFilterSettingField& field, const ImageEditorFilterSettings& s,
+                    const SummaryScene& scene)
 {
-    const ImageEditorFilterSummaryAbsent& absent = field.summary.absent;
-    if (!absent.followsStrength && !absent.times)
-        return absent.offset;
-    double value = absent.followsStrength ? scene.strength : 1;
-    if (absent.times)
-        value *= s.*absent.times;
-    value = value * absent.factor * summaryExtent(absent.extent, scene) + absent.offset;
+    const ImageEditorFilterStandIn& absent = field.absent;
+    const double value =
+        absent.value(scene.strength, absent.times ? s.*absent.times : 1, summaryExtent(absent.extent, scene));
     return absent.clamped ? field.number.stored.clamped(value) : value;
 }
 
@@ -96,8 +92,8 @@ Argument ruledArgument(ImageEditorFilterValueRule rule, double value)
     return integerArgument(value);
 }
 
-// The arguments the table gives `kind`, in its order; a required field left
-// out gives none at all.
+// The arguments the table gives `kind`, in its order; a needed field left
+// out makes them incomplete.
 struct SummaryArguments {
     std::vector<Argument> values;
     QString variant;
@@ -127,17 +123,17 @@ SummaryArguments tableArguments(ImageEditorFilter kind, const ImageEditorFilterS
                     found.variant = QLatin1String(shown.on);
                 return;
             }
-            if (!stored && shown.absent.required) {
+            if (!stored && shown.needed) {
                 found.complete = false;
                 return;
             }
             if constexpr (std::is_enum_v<V>)
                 into.emplace_back(title(stored.value_or(V{})));
             else if constexpr (std::is_same_v<V, bool>)
-                into.emplace_back(L10n::string(
-                    QLatin1String(stored.value_or(shown.absent.offset != 0) ? shown.on : shown.off)));
+                into.emplace_back(
+                    L10n::string(QLatin1String(stored.value_or(field.absent.offset != 0) ? shown.on : shown.off)));
             else
-                into.push_back(ruledArgument(shown.rule, stored ? *stored : absentValue(field, s, scene)));
+                into.push_back(ruledArgument(shown.rule, stored ? *stored : standInValue(field, s, scene)));
         }
     });
     found.values.insert(found.values.end(), last.begin(), last.end());
@@ -208,19 +204,21 @@ QString kindItem(const ImageEditorViewModel& viewModel, const ImageEditorSmartFi
     const ImageEditorDocument& document = viewModel.document.get();
     const std::optional<ImageEditorLayer> layer = document.selectedLayer();
     const QSizeF size = layer ? layer->image.size : document.canvasSize;
-    const SummaryScene scene{i, document.canvasSize, std::max(std::min(size.width(), size.height()) * 0.45, 2.0) * 0.42};
+    const SummaryScene scene{i, document.canvasSize,
+                             std::max(std::min(size.width(), size.height()) * 0.45, 2.0) * 0.42};
     SummaryArguments arguments = tableArguments(filter.kind, filter.resolvedSettings(), scene);
     if (!arguments.complete)
         return genericItem(name, i);
     // A high pass of the panel's own shows its gain in place of the strength.
-    const bool leadsWithStrength = filter.kind == F::emboss || (filter.kind == F::highPass && arguments.variant.isEmpty());
+    const bool leadsWithStrength =
+        filter.kind == F::emboss || (filter.kind == F::highPass && arguments.variant.isEmpty());
     if (leadsWithStrength)
         arguments.values.insert(arguments.values.begin(), integerArgument(i * 100));
     const QLatin1String part(filter.kind == F::gaussianBlur && filter.appliesToBackdrop ? "BackgroundBlur"
-                                                                                         : itemKeyPart(filter.kind));
+                                                                                        : itemKeyPart(filter.kind));
     arguments.values.insert(arguments.values.begin(), name);
-    return L10n::formatList(QStringLiteral("imageEditor.properties.smartFilter") + part + arguments.variant +
-                                QStringLiteral("Item"),
+    return L10n::formatList(QStringLiteral("imageEditor.properties.smartFilter") + part + arguments.variant
+                                + QStringLiteral("Item"),
                             arguments.values);
 }
 
