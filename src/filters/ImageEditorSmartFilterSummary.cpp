@@ -131,7 +131,7 @@ SummaryArguments tableArguments(ImageEditorFilter kind, const ImageEditorFilterS
                 into.emplace_back(title(stored.value_or(V{})));
             else if constexpr (std::is_same_v<V, bool>)
                 into.emplace_back(
-                    L10n::string(QLatin1String(stored.value_or(field.absent.offset != 0) ? shown.on : shown.off)));
+                    L10n::string(QLatin1String(stored.value_or(field.absent.flag()) ? shown.on : shown.off)));
             else
                 into.push_back(ruledArgument(shown.rule, stored ? *stored : standInValue(field, s, scene)));
         }

@@ -57,12 +57,12 @@ struct ImageEditorFilterSettingDescription {
     bool withEditedRange = false; // then "; the UI uses <lower> to <upper>"
 };
 
-// What stands in for an optional field a record leaves out, for the panels'
-// controls and the smart filter summary alike: (the strength, if it follows
-// it, × `times`, if any) × factor × extent + offset; a flag is on for a
-// nonzero offset, a choice takes its first case. The controls round one
-// that follows the strength into the stored range; the summary clamps it
-// there if asked.
+// What stands in for an optional field a record leaves out: (the strength,
+// if it follows it, × `times`, if any) × factor × extent + offset; a flag is
+// on for a nonzero offset, a choice takes its first case. The summary reads
+// every one and clamps it into the stored range if asked; a control loaded
+// from a record reads it too (rounded into the stored range when it follows
+// the strength), except an override's, which the controls derive live.
 enum class ImageEditorFilterStandInExtent : std::uint8_t {
     one,
     halfCanvasWidth,
@@ -85,6 +85,7 @@ struct ImageEditorFilterStandIn {
             return offset;
         return (followsStrength ? strength : 1) * timesValue * factor * extentValue + offset;
     }
+    [[nodiscard]] constexpr bool flag() const { return offset != 0; }
 };
 
 // How the smart filter summary shows a field, as an argument of its filter's
@@ -106,7 +107,8 @@ struct ImageEditorFilterSettingSummary {
 // One stored field of the filter settings, declared once: the stored and the
 // automation key, the filters whose settings take it (every filter for a
 // normalised fraction), the range and step of a number, the schema's
-// description, the panels' row and the summary's argument.
+// description, the panels' row, what stands in for it when absent and the
+// summary's argument.
 struct ImageEditorFilterSettingField {
     QLatin1StringView key{};
     QLatin1StringView scriptKey{}; // empty: the stored key

@@ -28,7 +28,7 @@ T controlStandIn(const ImageEditorFilterSettingField& field, double strength)
     if constexpr (std::is_enum_v<T>)
         return T{};
     else if constexpr (std::is_same_v<T, bool>)
-        return absent.offset != 0;
+        return absent.flag();
     else if (absent.followsStrength)
         return roundedStandInControl(absent.value(strength), field.number.stored);
     else
