@@ -1,6 +1,7 @@
 #include "filters/ImageEditorSmartFilterSummary.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/filters/ImageEditorFilterSettingFields.h"
 #include "document/filters/ImageEditorSmartFilter.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 namespace nilt {
@@ -44,116 +46,180 @@ QString genericItem(const QString& filterTitle, double intensity)
     return item("imageEditor.properties.smartFilterItem", filterTitle, {integerArgument(intensity * 100)});
 }
 
+// What an absent field's stand-in scales with, beyond the strength.
+struct SummaryScene {
+    double strength;
+    QSizeF canvas;
+    double pushReach;
+};
+
+double summaryExtent(ImageEditorFilterStandInExtent extent, const SummaryScene& scene)
+{
+    switch (extent) {
+    case ImageEditorFilterStandInExtent::one:
+        break;
+    case ImageEditorFilterStandInExtent::halfCanvasWidth:
+        return scene.canvas.width() * 0.5;
+    case ImageEditorFilterStandInExtent::halfCanvasHeight:
+        return scene.canvas.height() * 0.5;
+    case ImageEditorFilterStandInExtent::pushReach:
+        return scene.pushReach;
+    }
+    return 1;
+}
+
+double standInValue(const ImageEditorFilterSettingField& field, const ImageEditorFilterSettings& s,
+                    const SummaryScene& scene)
+{
+    const ImageEditorFilterStandIn& absent = field.absent;
+    const double value =
+        absent.value(scene.strength, absent.times ? s.*absent.times : 1, summaryExtent(absent.extent, scene));
+    return absent.clamped ? field.number.stored.clamped(value) : value;
+}
+
+Argument ruledArgument(ImageEditorFilterValueRule rule, double value)
+{
+    switch (rule) {
+    case ImageEditorFilterValueRule::integer:
+        break;
+    case ImageEditorFilterValueRule::integerTimes100:
+        return integerArgument(value * 100);
+    case ImageEditorFilterValueRule::oneDecimal:
+        return oneDecimal(value);
+    case ImageEditorFilterValueRule::signedInteger:
+        return signedInteger(value);
+    }
+    return integerArgument(value);
+}
+
+// The arguments the table gives `kind`, in its order; a needed field left
+// out makes them incomplete.
+struct SummaryArguments {
+    std::vector<Argument> values;
+    QString variant;
+    bool complete = true;
+};
+
+SummaryArguments tableArguments(ImageEditorFilter kind, const ImageEditorFilterSettings& s, const SummaryScene& scene)
+{
+    using Text = ImageEditorFilterSummaryText;
+    SummaryArguments found;
+    std::vector<Argument> last;
+    forEachFilterSettingField([&](auto member, const ImageEditorFilterSettingField& field) {
+        const ImageEditorFilterSettingSummary& shown = field.summary;
+        if (shown.text == Text::none || !field.summaryShownBy().contains(kind))
+            return;
+        const auto& stored = s.*member;
+        using T = std::remove_cvref_t<decltype(stored)>;
+        std::vector<Argument>& into = shown.last ? last : found.values;
+        if constexpr (std::is_enum_v<T>) {
+            into.emplace_back(title(stored));
+        } else if constexpr (std::is_same_v<T, double>) {
+            into.push_back(ruledArgument(shown.rule, stored));
+        } else {
+            using V = typename T::value_type;
+            if (shown.text == Text::variant) {
+                if (stored)
+                    found.variant = QLatin1String(shown.on);
+                return;
+            }
+            if (!stored && shown.needed) {
+                found.complete = false;
+                return;
+            }
+            if constexpr (std::is_enum_v<V>)
+                into.emplace_back(title(stored.value_or(V{})));
+            else if constexpr (std::is_same_v<V, bool>)
+                into.emplace_back(
+                    L10n::string(QLatin1String(stored.value_or(field.absent.flag()) ? shown.on : shown.off)));
+            else
+                into.push_back(ruledArgument(shown.rule, stored ? *stored : standInValue(field, s, scene)));
+        }
+    });
+    found.values.insert(found.values.end(), last.begin(), last.end());
+    return found;
+}
+
+// The filter's own part of its text key "imageEditor.properties.smartFilter<part>Item".
+const char* itemKeyPart(ImageEditorFilter kind)
+{
+    using F = ImageEditorFilter;
+    switch (kind) {
+    case F::gaussianBlur:
+        return "GaussianBlur";
+    case F::sharpen:
+    case F::median:
+    case F::findEdges:
+        break;
+    case F::pixelate:
+        return "Pixelate";
+    case F::motionBlur:
+        return "MotionBlur";
+    case F::addNoise:
+        return "AddNoise";
+    case F::unsharpMask:
+        return "Unsharp";
+    case F::highPass:
+        return "HighPass";
+    case F::emboss:
+        return "Emboss";
+    case F::minimum:
+    case F::maximum:
+        return "Morphology";
+    case F::oilPaint:
+        return "OilPaint";
+    case F::vignette:
+        return "Vignette";
+    case F::offset:
+        return "Offset";
+    case F::wave:
+        return "Wave";
+    case F::ripple:
+        return "Ripple";
+    case F::pinch:
+        return "Pinch";
+    case F::spherize:
+        return "Spherize";
+    case F::lensCorrection:
+        return "LensCorrection";
+    case F::liquifyPush:
+        return "LiquifyPush";
+    case F::liquifyTwirl:
+        return "LiquifyTwirl";
+    case F::liquifyPuckerBloat:
+        return "LiquifyPuckerBloat";
+    }
+    return "";
+}
+
 QString kindItem(const ImageEditorViewModel& viewModel, const ImageEditorSmartFilter& filter)
 {
+    using F = ImageEditorFilter;
     const QString name = title(filter.kind);
     const double i = filter.clampedIntensity();
-    const ImageEditorFilterSettings s = filter.resolvedSettings();
-    const ImageEditorDocument& document = viewModel.document.get();
-    switch (filter.kind) {
-    case ImageEditorFilter::gaussianBlur:
-        if (!s.gaussianBlurRadius)
-            return genericItem(name, i);
-        return item(filter.appliesToBackdrop ? "imageEditor.properties.smartFilterBackgroundBlurItem"
-                                             : "imageEditor.properties.smartFilterGaussianBlurItem",
-                    name, {oneDecimal(*s.gaussianBlurRadius)});
-    case ImageEditorFilter::sharpen:
-        return item("imageEditor.properties.smartFilterItem", name,
-                    {integerArgument(s.sharpenAmountPercent.value_or(i * 150))});
-    case ImageEditorFilter::pixelate:
-        if (!s.pixelateCellSize)
-            return genericItem(name, i);
-        return item("imageEditor.properties.smartFilterPixelateItem", name, {integerArgument(*s.pixelateCellSize)});
-    case ImageEditorFilter::motionBlur:
-        if (!s.motionBlurAngleDegrees || !s.motionBlurDistance)
-            return genericItem(name, i);
-        return item("imageEditor.properties.smartFilterMotionBlurItem", name,
-                    {integerArgument(*s.motionBlurAngleDegrees), integerArgument(*s.motionBlurDistance)});
-    case ImageEditorFilter::addNoise:
-        return item("imageEditor.properties.smartFilterAddNoiseItem", name,
-                    {oneDecimal(s.addNoiseAmountPercent.value_or(i * 100)),
-                     title(s.addNoiseDistribution.value_or(ImageEditorAddNoiseDistribution::uniform)),
-                     L10n::string(s.addNoiseMonochromatic.value_or(true)
-                                      ? QStringLiteral("imageEditor.filter.addNoiseMonochromatic")
-                                      : QStringLiteral("imageEditor.filter.addNoiseColor"))});
-    case ImageEditorFilter::median:
+    if (filter.kind == F::median)
         return genericItem(name, i);
-    case ImageEditorFilter::unsharpMask:
-        return item("imageEditor.properties.smartFilterUnsharpItem", name,
-                    {integerArgument(s.unsharpAmountPercent.value_or(std::clamp(i * 180 + 60, 1.0, 500.0))),
-                     oneDecimal(s.unsharpRadiusPixels.value_or(s.unsharpRadius)),
-                     integerArgument(s.unsharpThresholdLevels.value_or(s.unsharpThreshold * 255))});
-    case ImageEditorFilter::highPass: {
-        const double radius = s.highPassRadius.value_or(i * 9 + 1);
-        if (s.highPassGainPercent)
-            return item("imageEditor.properties.smartFilterHighPassRadiusItem", name, {integerArgument(radius)});
-        return item("imageEditor.properties.smartFilterHighPassItem", name,
-                    {integerArgument(i * 100), integerArgument(radius)});
-    }
-    case ImageEditorFilter::emboss:
-        if (!s.embossAngleDegrees || !s.embossHeight)
-            return genericItem(name, i);
-        return item(
-            "imageEditor.properties.smartFilterEmbossItem", name,
-            {integerArgument(i * 100), integerArgument(*s.embossAngleDegrees), integerArgument(*s.embossHeight)});
-    case ImageEditorFilter::findEdges:
+    if (filter.kind == F::findEdges)
         return i == 1 ? name : genericItem(name, i);
-    case ImageEditorFilter::minimum:
-    case ImageEditorFilter::maximum:
-        return item("imageEditor.properties.smartFilterMorphologyItem", name,
-                    {integerArgument(s.morphologyRadius.value_or(i * 4 + 1))});
-    case ImageEditorFilter::oilPaint:
-        return item("imageEditor.properties.smartFilterOilPaintItem", name,
-                    {integerArgument(s.oilPaintRadius.value_or(i * 5 + 1)),
-                     integerArgument(s.oilPaintTonalLevels.value_or(18 - i * 10)),
-                     oneDecimal(s.oilPaintStylization.value_or(10)), oneDecimal(s.oilPaintCleanliness.value_or(0)),
-                     oneDecimal(s.oilPaintBristleDetail.value_or(0)), oneDecimal(s.oilPaintShine.value_or(0)),
-                     integerArgument(s.oilPaintLightingAngleDegrees.value_or(135)),
-                     L10n::string(s.oilPaintLightingEnabled.value_or(true)
-                                      ? QStringLiteral("imageEditor.filter.oilPaintLightingOn")
-                                      : QStringLiteral("imageEditor.filter.oilPaintLightingOff"))});
-    case ImageEditorFilter::vignette:
-        return item("imageEditor.properties.smartFilterVignetteItem", name,
-                    {signedInteger(s.vignetteAmountPercent.value_or(i * -85)),
-                     integerArgument(s.vignetteMidpoint ? *s.vignetteMidpoint * 100 : 28)});
-    case ImageEditorFilter::offset:
-        return item("imageEditor.properties.smartFilterOffsetItem", name,
-                    {signedInteger(s.offsetXPixels.value_or(i * s.offsetX * document.canvasSize.width() * 0.5)),
-                     signedInteger(s.offsetYPixels.value_or(i * s.offsetY * document.canvasSize.height() * 0.5)),
-                     title(s.offsetUndefinedAreaMode)});
-    case ImageEditorFilter::wave:
-        return item("imageEditor.properties.smartFilterWaveItem", name,
-                    {signedInteger(s.waveAmplitudePercent.value_or(i * s.waveAmplitude * 100)),
-                     integerArgument(s.waveFrequency * 100)});
-    case ImageEditorFilter::ripple:
-        return item("imageEditor.properties.smartFilterRippleItem", name,
-                    {signedInteger(s.rippleAmountPercent.value_or(i * s.rippleAmount * 100)),
-                     integerArgument(s.rippleFrequency * 100)});
-    case ImageEditorFilter::pinch:
-        return item("imageEditor.properties.smartFilterPinchItem", name,
-                    {signedInteger(s.pinchAmountPercent.value_or(i * s.pinchAmount * 100))});
-    case ImageEditorFilter::spherize:
-        return item("imageEditor.properties.smartFilterSpherizeItem", name,
-                    {signedInteger(s.spherizeAmountPercent.value_or(i * s.spherizeAmount * 100))});
-    case ImageEditorFilter::lensCorrection:
-        return item("imageEditor.properties.smartFilterLensCorrectionItem", name,
-                    {signedInteger(s.lensDistortionAmountPercent.value_or(i * s.lensDistortion * 100))});
-    case ImageEditorFilter::liquifyPush: {
-        const std::optional<ImageEditorLayer> layer = document.selectedLayer();
-        const QSizeF size = layer ? layer->image.size : document.canvasSize;
-        const double base = std::max(std::min(size.width(), size.height()) * 0.45, 2.0) * 0.42;
-        return item("imageEditor.properties.smartFilterLiquifyPushItem", name,
-                    {signedInteger(s.liquifyPushXPixels.value_or(i * base * s.liquifyPushX)),
-                     signedInteger(s.liquifyPushYPixels.value_or(i * base * s.liquifyPushY))});
-    }
-    case ImageEditorFilter::liquifyTwirl:
-        return item("imageEditor.properties.smartFilterLiquifyTwirlItem", name,
-                    {signedInteger(s.liquifyTwirlAngleDegrees.value_or(i * s.liquifyTwirlAngle * 270))});
-    case ImageEditorFilter::liquifyPuckerBloat:
-        return item("imageEditor.properties.smartFilterLiquifyPuckerBloatItem", name,
-                    {signedInteger(s.liquifyBulgeAmountPercent.value_or(i * s.liquifyBulgeAmount * 100))});
-    }
-    return genericItem(name, i);
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<ImageEditorLayer> layer = document.selectedLayer();
+    const QSizeF size = layer ? layer->image.size : document.canvasSize;
+    const SummaryScene scene{i, document.canvasSize,
+                             std::max(std::min(size.width(), size.height()) * 0.45, 2.0) * 0.42};
+    SummaryArguments arguments = tableArguments(filter.kind, filter.resolvedSettings(), scene);
+    if (!arguments.complete)
+        return genericItem(name, i);
+    // A high pass of the panel's own shows its gain in place of the strength.
+    const bool leadsWithStrength =
+        filter.kind == F::emboss || (filter.kind == F::highPass && arguments.variant.isEmpty());
+    if (leadsWithStrength)
+        arguments.values.insert(arguments.values.begin(), integerArgument(i * 100));
+    const QLatin1String part(filter.kind == F::gaussianBlur && filter.appliesToBackdrop ? "BackgroundBlur"
+                                                                                        : itemKeyPart(filter.kind));
+    arguments.values.insert(arguments.values.begin(), name);
+    return L10n::formatList(QStringLiteral("imageEditor.properties.smartFilter") + part + arguments.variant
+                                + QStringLiteral("Item"),
+                            arguments.values);
 }
 
 } // namespace

@@ -126,5 +126,30 @@ TEST_F(SmartFilterSummaryGolden, EveryFilterReadsItsOwnFields)
     }
 }
 
+// A layer larger than the canvas: the push reaches across the layer, the
+// offset across the canvas; at no strength only the unsharp amount is held
+// in its stored range.
+TEST_F(SmartFilterSummaryGolden, StandInsScaleWithTheirOwnExtent)
+{
+    using F = ImageEditorFilter;
+    edit([](ImageEditorDocument& d) { d.canvasSize = QSizeF(640, 480); });
+    select(addLayer());
+    edit([](ImageEditorDocument& d) { d.canvasSize = QSizeF(8, 8); });
+    const struct {
+        F kind;
+        double intensity;
+        QString text;
+    } cases[] = {
+        {F::liquifyPush, 1, u"Liquify Push +23, +0 px"_s},
+        {F::offset, 1, u"Offset +1, +0 px Wrap Around"_s},
+        {F::addNoise, 0, u"Add Noise 0.0% Uniform Monochromatic"_s},
+        {F::unsharpMask, 0, u"Unsharp Mask 60% 1.0 px threshold 0"_s},
+        {F::highPass, 0, u"High Pass 0% 1 px"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(smartFilterSummaryItem(model(), smartFilter(c.kind, c.intensity)), c.text)
+            << toString(c.kind).toStdString();
+}
+
 } // namespace
 } // namespace nilt::test

@@ -57,10 +57,58 @@ struct ImageEditorFilterSettingDescription {
     bool withEditedRange = false; // then "; the UI uses <lower> to <upper>"
 };
 
+// What stands in for an optional field a record leaves out: (the strength,
+// if it follows it, × `times`, if any) × factor × extent + offset; a flag is
+// on for a nonzero offset, a choice takes its first case. The summary reads
+// every one and clamps it into the stored range if asked; a control loaded
+// from a record reads it too (rounded into the stored range when it follows
+// the strength), except an override's, which the controls derive live.
+enum class ImageEditorFilterStandInExtent : std::uint8_t {
+    one,
+    halfCanvasWidth,
+    halfCanvasHeight,
+    pushReach, // the reach of a liquify push across the selected layer
+};
+
+struct ImageEditorFilterStandIn {
+    bool followsStrength = false;
+    double ImageEditorFilterSettings::*times = nullptr;
+    double factor = 1;
+    ImageEditorFilterStandInExtent extent = ImageEditorFilterStandInExtent::one;
+    double offset = 0;
+    bool clamped = false;
+
+    // Left to right as written, so the value is exactly the formula's.
+    [[nodiscard]] constexpr double value(double strength, double timesValue = 1, double extentValue = 1) const
+    {
+        if (!followsStrength && !times)
+            return offset;
+        return (followsStrength ? strength : 1) * timesValue * factor * extentValue + offset;
+    }
+    [[nodiscard]] constexpr bool flag() const { return offset != 0; }
+};
+
+// How the smart filter summary shows a field, as an argument of its filter's
+// text in the table's order (a `last` one after the others); a variant,
+// while the field is present, follows the filter's name in the text key. A
+// needed field left out gives the filter's generic text.
+enum class ImageEditorFilterSummaryText : std::uint8_t { none, value, choice, flag, variant };
+
+struct ImageEditorFilterSettingSummary {
+    ImageEditorFilterSummaryText text = ImageEditorFilterSummaryText::none;
+    ImageEditorFilterValueRule rule = ImageEditorFilterValueRule::integer;
+    bool needed = false;
+    const char* on = nullptr; // a flag's text keys, or the variant
+    const char* off = nullptr;
+    bool last = false;
+    ImageEditorFilterSet shownBy{}; // none: the filters that read the field
+};
+
 // One stored field of the filter settings, declared once: the stored and the
 // automation key, the filters whose settings take it (every filter for a
 // normalised fraction), the range and step of a number, the schema's
-// description and the panels' row.
+// description, the panels' row, what stands in for it when absent and the
+// summary's argument.
 struct ImageEditorFilterSettingField {
     QLatin1StringView key{};
     QLatin1StringView scriptKey{}; // empty: the stored key
@@ -68,9 +116,15 @@ struct ImageEditorFilterSettingField {
     NumberSetting number{};
     ImageEditorFilterSettingDescription description{};
     ImageEditorFilterSettingRow row{};
+    ImageEditorFilterStandIn absent{};
+    ImageEditorFilterSettingSummary summary{};
 
     [[nodiscard]] constexpr QLatin1StringView automationKey() const { return scriptKey.size() ? scriptKey : key; }
     [[nodiscard]] constexpr ImageEditorFilterSet rowShownBy() const { return row.shownBy.bits ? row.shownBy : readBy; }
+    [[nodiscard]] constexpr ImageEditorFilterSet summaryShownBy() const
+    {
+        return summary.shownBy.bits ? summary.shownBy : readBy;
+    }
 };
 
 template <typename Member>
@@ -92,6 +146,34 @@ constexpr ImageEditorFilterSet only(Filters... filters)
     return ImageEditorFilterSet::of(filters...);
 }
 
+using Sum = ImageEditorFilterSummaryText;
+using X = ImageEditorFilterStandInExtent;
+using S = ImageEditorFilterSettings;
+
+constexpr ImageEditorFilterStandIn constant(double value) { return {.offset = value}; }
+constexpr ImageEditorFilterStandIn strength(double factor, double offset = 0, bool clamped = false)
+{
+    return {.followsStrength = true, .factor = factor, .offset = offset, .clamped = clamped};
+}
+constexpr ImageEditorFilterStandIn strengthTimes(double S::*times, double factor, X extent = X::one)
+{
+    return {.followsStrength = true, .times = times, .factor = factor, .extent = extent};
+}
+constexpr ImageEditorFilterStandIn fieldTimes(double S::*times, double factor)
+{
+    return {.times = times, .factor = factor};
+}
+
+constexpr ImageEditorFilterSettingSummary shown(R rule, ImageEditorFilterSet shownBy = {})
+{
+    return {.text = Sum::value, .rule = rule, .shownBy = shownBy};
+}
+constexpr ImageEditorFilterSettingSummary needed(R rule) { return {.text = Sum::value, .rule = rule, .needed = true}; }
+constexpr ImageEditorFilterSettingSummary flag(const char* on, const char* off, bool last = false)
+{
+    return {.text = Sum::flag, .on = on, .off = off, .last = last};
+}
+
 template <typename Member>
 constexpr ImageEditorFilterSettingEntry<Member> entry(Member ImageEditorFilterSettings::*member,
                                                       ImageEditorFilterSettingField field)
@@ -108,98 +190,124 @@ inline constexpr std::tuple fields{
     NILT_FIELD(gaussianBlurRadius, .readBy = only(F::gaussianBlur), .number = {{0, 1000}, {0.1, 1000}, 0.1},
                .description = {"Gaussian Blur radius", " pixels", true},
                .row = {"imageEditor.filter.gaussianBlurRadius", "imageEditor.filter.gaussianBlurRadiusValue",
-                       R::oneDecimal, 60, "image-editor-filter-gaussian-blur-radius", false, Q::slider, 64}),
+                       R::oneDecimal, 60, "image-editor-filter-gaussian-blur-radius", false, Q::slider, 64},
+               .summary = needed(R::oneDecimal)),
     NILT_FIELD(sharpenAmountPercent, .readBy = only(F::sharpen), .number = numberSetting(0, 200),
                .description = {"Sharpen amount", " percent"},
                .row = {"imageEditor.filter.unsharpAmount", "imageEditor.filter.unsharpAmountValue", R::integer, 54,
-                       "image-editor-filter-sharpen-amount", false, Q::slider, 52}),
+                       "image-editor-filter-sharpen-amount", false, Q::slider, 52},
+               .absent = strength(150), .summary = shown(R::integer)),
     NILT_FIELD(highPassRadius, .readBy = only(F::highPass), .number = numberSetting(1, 1000),
                .description = {"High Pass radius", " pixels"},
                .row = {"imageEditor.filter.highPassRadius", "imageEditor.filter.highPassRadiusValue", R::integer, 54,
-                       "image-editor-filter-high-pass-radius", false, Q::slider, 62}),
+                       "image-editor-filter-high-pass-radius", false, Q::slider, 62},
+               .absent = strength(9, 1), .summary = shown(R::integer)),
     NILT_FIELD(highPassGainPercent, .readBy = only(F::highPass), .number = numberSetting(0, 400),
-               .description = {"High Pass detail gain", " percent; new UI filters use 100 percent"}),
+               .description = {"High Pass detail gain", " percent; new UI filters use 100 percent"},
+               .summary = {.text = Sum::variant, .on = "Radius"}),
     NILT_FIELD(morphologyRadius, .readBy = only(F::minimum, F::maximum), .number = numberSetting(1, 256),
                .description = {"Minimum or Maximum radius in pixels"},
                .row = {"imageEditor.filter.morphologyRadius", "imageEditor.filter.morphologyRadiusValue", R::integer,
-                       54, "image-editor-filter-morphology-radius", false, Q::slider, 52}),
+                       54, "image-editor-filter-morphology-radius", false, Q::slider, 52},
+               .absent = strength(4, 1), .summary = shown(R::integer)),
     NILT_FIELD(pixelateCellSize, .readBy = only(F::pixelate), .number = numberSetting(2, 200),
                .description = {"Pixelate or Mosaic cell size in pixels"},
                .row = {"imageEditor.filter.pixelateCellSize", "imageEditor.filter.pixelateCellSizeValue", R::integer,
-                       54, "image-editor-filter-pixelate-cell-size", false, Q::slider, 52}),
+                       54, "image-editor-filter-pixelate-cell-size", false, Q::slider, 52},
+               .absent = strength(32, 2), .summary = needed(R::integer)),
     NILT_FIELD(addNoiseAmountPercent, .readBy = only(F::addNoise), .number = numberSetting(0.1, 400, 0.1),
                .description = {"Add Noise amount", " percent"},
                .row = {"imageEditor.filter.addNoiseAmount", "imageEditor.filter.addNoiseAmountValue", R::oneDecimal, 62,
-                       "image-editor-filter-add-noise-amount", false, Q::slider, 62}),
+                       "image-editor-filter-add-noise-amount", false, Q::slider, 62},
+               .absent = strength(100), .summary = shown(R::oneDecimal)),
     NILT_FIELD(addNoiseMonochromatic, .readBy = only(F::addNoise),
-               .description = {"Use one shared Add Noise value for RGB channels"}),
-    NILT_FIELD(addNoiseDistribution, .readBy = only(F::addNoise), .description = {"Add Noise distribution"}),
+               .description = {"Use one shared Add Noise value for RGB channels"}, .absent = constant(1),
+               .summary = flag("imageEditor.filter.addNoiseMonochromatic", "imageEditor.filter.addNoiseColor", true)),
+    NILT_FIELD(addNoiseDistribution, .readBy = only(F::addNoise), .description = {"Add Noise distribution"},
+               .summary = {.text = Sum::choice}),
     NILT_FIELD(motionBlurAngleDegrees, .readBy = only(F::motionBlur), .number = numberSetting(-180, 180),
                .description = {"Motion Blur angle in degrees"},
                .row = {"imageEditor.filter.motionBlurAngle", "imageEditor.filter.motionBlurAngleValue", R::integer, 54,
-                       "image-editor-filter-motion-blur-angle"}),
+                       "image-editor-filter-motion-blur-angle"},
+               .summary = needed(R::integer)),
     NILT_FIELD(motionBlurDistance, .readBy = only(F::motionBlur), .number = numberSetting(1, 999),
                .description = {"Motion Blur distance in pixels"},
                .row = {"imageEditor.filter.motionBlurDistance", "imageEditor.filter.motionBlurDistanceValue",
-                       R::integer, 54, "image-editor-filter-motion-blur-distance", false, Q::slider, 62}),
+                       R::integer, 54, "image-editor-filter-motion-blur-distance", false, Q::slider, 62},
+               .absent = strength(28), .summary = needed(R::integer)),
     NILT_FIELD(embossAngleDegrees, .readBy = only(F::emboss), .number = numberSetting(-180, 180),
                .description = {"Emboss light angle in degrees"},
                .row = {"imageEditor.filter.embossAngle", "imageEditor.filter.embossAngleValue", R::integer, 54,
-                       "image-editor-filter-emboss-angle"}),
+                       "image-editor-filter-emboss-angle"},
+               .absent = constant(135), .summary = needed(R::integer)),
     NILT_FIELD(embossHeight, .readBy = only(F::emboss), .number = numberSetting(1, 10),
                .description = {"Emboss relief height in pixels"},
                .row = {"imageEditor.filter.embossHeight", "imageEditor.filter.embossHeightValue", R::integer, 54,
-                       "image-editor-filter-emboss-height", false, Q::slider, 52}),
+                       "image-editor-filter-emboss-height", false, Q::slider, 52},
+               .absent = constant(3), .summary = needed(R::integer)),
     NILT_FIELD(vignetteAmountPercent, .readBy = only(F::vignette), .number = numberSetting(-100, 100),
                .description = {"Vignette amount", " percent"},
                .row = {"imageEditor.filter.vignetteAmount", "imageEditor.filter.vignetteAmountValue", R::signedInteger,
-                       52, "image-editor-filter-vignette-amount", false, Q::slider, 52}),
+                       52, "image-editor-filter-vignette-amount", false, Q::slider, 52},
+               .absent = strength(-85), .summary = shown(R::signedInteger)),
     NILT_FIELD(vignetteMidpoint, .readBy = only(F::vignette), .number = numberSetting(0, 0.95, 0.01),
                .description = {"Vignette midpoint", ""},
                .row = {"imageEditor.filter.vignetteMidpoint", "imageEditor.filter.vignetteMidpointValue",
-                       R::integerTimes100, 48, "image-editor-filter-vignette-midpoint"}),
+                       R::integerTimes100, 48, "image-editor-filter-vignette-midpoint"},
+               .absent = constant(0.28), .summary = shown(R::integerTimes100)),
     NILT_FIELD(oilPaintRadius, .readBy = only(F::oilPaint), .number = numberSetting(1, 10),
                .description = {"Oil Paint brush radius in pixels"},
                .row = {"imageEditor.filter.oilPaintRadius", "imageEditor.filter.oilPaintRadiusValue", R::integer, 48,
-                       "image-editor-filter-oil-paint-radius", false, Q::slider, 52}),
+                       "image-editor-filter-oil-paint-radius", false, Q::slider, 52},
+               .absent = strength(5, 1), .summary = shown(R::integer)),
     NILT_FIELD(oilPaintTonalLevels, .readBy = only(F::oilPaint), .number = numberSetting(6, 18),
                .description = {"Oil Paint tonal aggregation levels"},
                .row = {"imageEditor.filter.oilPaintTonalLevels", "imageEditor.filter.oilPaintTonalLevelsValue",
-                       R::integer, 48, "image-editor-filter-oil-paint-tonal-levels"}),
+                       R::integer, 48, "image-editor-filter-oil-paint-tonal-levels"},
+               .absent = strength(-10, 18), .summary = shown(R::integer)),
     NILT_FIELD(oilPaintStylization, .readBy = only(F::oilPaint), .number = numberSetting(0, 10, 0.1),
                .description = {"Oil Paint stylization", ""},
                .row = {"imageEditor.filter.oilPaintStylization", "imageEditor.filter.oilPaintStylizationValue",
-                       R::oneDecimal, 48, "image-editor-filter-oil-paint-stylization"}),
+                       R::oneDecimal, 48, "image-editor-filter-oil-paint-stylization"},
+               .absent = constant(10), .summary = shown(R::oneDecimal)),
     NILT_FIELD(oilPaintCleanliness, .readBy = only(F::oilPaint), .number = numberSetting(0, 10, 0.1),
                .description = {"Oil Paint cleanliness", ""},
                .row = {"imageEditor.filter.oilPaintCleanliness", "imageEditor.filter.oilPaintCleanlinessValue",
-                       R::oneDecimal, 48, "image-editor-filter-oil-paint-cleanliness"}),
+                       R::oneDecimal, 48, "image-editor-filter-oil-paint-cleanliness"},
+               .summary = shown(R::oneDecimal)),
     NILT_FIELD(oilPaintBristleDetail, .readBy = only(F::oilPaint), .number = numberSetting(0, 10, 0.1),
                .description = {"Oil Paint bristle detail", ""},
                .row = {"imageEditor.filter.oilPaintBristleDetail", "imageEditor.filter.oilPaintBristleDetailValue",
-                       R::oneDecimal, 48, "image-editor-filter-oil-paint-bristle-detail"}),
+                       R::oneDecimal, 48, "image-editor-filter-oil-paint-bristle-detail"},
+               .summary = shown(R::oneDecimal)),
     NILT_FIELD(oilPaintShine, .readBy = only(F::oilPaint), .number = numberSetting(0, 10, 0.1),
                .description = {"Oil Paint directional shine", ""},
                .row = {"imageEditor.filter.oilPaintShine", "imageEditor.filter.oilPaintShineValue", R::oneDecimal, 48,
-                       "image-editor-filter-oil-paint-shine"}),
+                       "image-editor-filter-oil-paint-shine"},
+               .summary = shown(R::oneDecimal)),
     NILT_FIELD(oilPaintLightingAngleDegrees, .readBy = only(F::oilPaint), .number = numberSetting(-180, 180),
                .description = {"Oil Paint lighting angle in degrees"},
                .row = {"imageEditor.filter.oilPaintLightingAngle", "imageEditor.filter.oilPaintLightingAngleValue",
-                       R::integer, 48, "image-editor-filter-oil-paint-lighting-angle"}),
+                       R::integer, 48, "image-editor-filter-oil-paint-lighting-angle"},
+               .absent = constant(135), .summary = shown(R::integer)),
     NILT_FIELD(oilPaintLightingEnabled, .readBy = only(F::oilPaint),
-               .description = {"Whether Oil Paint lighting is enabled"}),
+               .description = {"Whether Oil Paint lighting is enabled"}, .absent = constant(1),
+               .summary = flag("imageEditor.filter.oilPaintLightingOn", "imageEditor.filter.oilPaintLightingOff")),
     NILT_FIELD(unsharpAmountPercent, .readBy = only(F::unsharpMask), .number = numberSetting(1, 500),
                .description = {"Unsharp Mask amount", " percent"},
                .row = {"imageEditor.filter.unsharpAmount", "imageEditor.filter.unsharpAmountValue", R::integer, 54,
-                       "image-editor-filter-unsharp-amount", false, Q::slider, 52}),
+                       "image-editor-filter-unsharp-amount", false, Q::slider, 52},
+               .absent = strength(180, 60, true), .summary = shown(R::integer)),
     NILT_FIELD(unsharpRadiusPixels, .readBy = only(F::unsharpMask), .number = numberSetting(0.1, 250, 0.1),
                .description = {"Precise Unsharp Mask radius", " pixels"},
                .row = {"imageEditor.filter.unsharpRadius", "imageEditor.filter.unsharpRadiusValue", R::oneDecimal, 44,
-                       "image-editor-filter-unsharp-radius"}),
+                       "image-editor-filter-unsharp-radius"},
+               .absent = fieldTimes(&S::unsharpRadius, 1), .summary = shown(R::oneDecimal)),
     NILT_FIELD(unsharpThresholdLevels, .readBy = only(F::unsharpMask), .number = numberSetting(0, 255),
                .description = {"Precise Unsharp Mask threshold", " levels"},
                .row = {"imageEditor.filter.unsharpThreshold", "imageEditor.filter.unsharpThresholdValue", R::integer,
-                       44, "image-editor-filter-unsharp-threshold"}),
+                       44, "image-editor-filter-unsharp-threshold"},
+               .absent = fieldTimes(&S::unsharpThreshold, 255), .summary = shown(R::integer)),
     NILT_FIELD(unsharpRadius, .readBy = everyFilter, .number = numberSetting(0.5, 5),
                .description = {"Unsharp radius"}),
     NILT_FIELD(unsharpThreshold, .readBy = everyFilter, .number = numberSetting(0, 1),
@@ -207,11 +315,13 @@ inline constexpr std::tuple fields{
     NILT_FIELD(liquifyPushXPixels, .readBy = only(F::liquifyPush), .number = numberSetting(-9999, 9999),
                .description = {"Horizontal Liquify Push displacement", " pixels"},
                .row = {"imageEditor.filter.liquifyPushX", "imageEditor.filter.liquifyPushValue", R::signedInteger, 44,
-                       "image-editor-filter-liquify-push-x-pixels", true, Q::axis, 62}),
+                       "image-editor-filter-liquify-push-x-pixels", true, Q::axis, 62},
+               .absent = strengthTimes(&S::liquifyPushX, 1, X::pushReach), .summary = shown(R::signedInteger)),
     NILT_FIELD(liquifyPushYPixels, .readBy = only(F::liquifyPush), .number = numberSetting(-9999, 9999),
                .description = {"Vertical Liquify Push displacement", " pixels"},
                .row = {"imageEditor.filter.liquifyPushY", "imageEditor.filter.liquifyPushValue", R::signedInteger, 44,
-                       "image-editor-filter-liquify-push-y-pixels", true, Q::axis, 62}),
+                       "image-editor-filter-liquify-push-y-pixels", true, Q::axis, 62},
+               .absent = strengthTimes(&S::liquifyPushY, 1, X::pushReach), .summary = shown(R::signedInteger)),
     NILT_FIELD(liquifyPushX, .readBy = everyFilter, .number = numberSetting(-1, 1),
                .description = {"Liquify horizontal push"}),
     NILT_FIELD(liquifyPushY, .readBy = everyFilter, .number = numberSetting(-1, 1),
@@ -219,60 +329,72 @@ inline constexpr std::tuple fields{
     NILT_FIELD(liquifyTwirlAngleDegrees, .readBy = only(F::liquifyTwirl), .number = numberSetting(-999, 999),
                .description = {"Twirl angle", " degrees"},
                .row = {"imageEditor.filter.liquifyTwirlAngle", "imageEditor.filter.liquifyTwirlValue", R::signedInteger,
-                       44, "image-editor-filter-liquify-twirl-angle", true, Q::slider, 52}),
+                       44, "image-editor-filter-liquify-twirl-angle", true, Q::slider, 52},
+               .absent = strengthTimes(&S::liquifyTwirlAngle, 270), .summary = shown(R::signedInteger)),
     NILT_FIELD(liquifyTwirlAngle, .scriptKey = QLatin1StringView("twirlAngle"), .readBy = everyFilter,
                .number = numberSetting(-1, 1), .description = {"Twirl angle"}),
     NILT_FIELD(liquifyBulgeAmountPercent, .readBy = only(F::liquifyPuckerBloat), .number = numberSetting(-100, 100),
                .description = {"Pucker/Bloat amount", " percent"},
                .row = {"imageEditor.filter.liquifyBulgeAmount", "imageEditor.filter.liquifyBulgeValue",
-                       R::signedInteger, 44, "image-editor-filter-liquify-bulge-amount", true, Q::slider, 52}),
+                       R::signedInteger, 44, "image-editor-filter-liquify-bulge-amount", true, Q::slider, 52},
+               .absent = strengthTimes(&S::liquifyBulgeAmount, 100), .summary = shown(R::signedInteger)),
     NILT_FIELD(liquifyBulgeAmount, .scriptKey = QLatin1StringView("bulgeAmount"), .readBy = everyFilter,
                .number = numberSetting(-1, 1), .description = {"Bulge amount"}),
     NILT_FIELD(offsetXPixels, .readBy = only(F::offset), .number = numberSetting(-9999, 9999),
                .description = {"Horizontal Offset", " pixels"},
                .row = {"imageEditor.filter.offsetX", "imageEditor.filter.offsetValue", R::signedInteger, 44,
-                       "image-editor-filter-offset-x-pixels", true, Q::axis, 62}),
+                       "image-editor-filter-offset-x-pixels", true, Q::axis, 62},
+               .absent = strengthTimes(&S::offsetX, 1, X::halfCanvasWidth), .summary = shown(R::signedInteger)),
     NILT_FIELD(offsetYPixels, .readBy = only(F::offset), .number = numberSetting(-9999, 9999),
                .description = {"Vertical Offset", " pixels"},
                .row = {"imageEditor.filter.offsetY", "imageEditor.filter.offsetValue", R::signedInteger, 44,
-                       "image-editor-filter-offset-y-pixels", true, Q::axis, 62}),
+                       "image-editor-filter-offset-y-pixels", true, Q::axis, 62},
+               .absent = strengthTimes(&S::offsetY, 1, X::halfCanvasHeight), .summary = shown(R::signedInteger)),
     NILT_FIELD(offsetX, .readBy = everyFilter, .number = numberSetting(-1, 1), .description = {"Horizontal offset"}),
     NILT_FIELD(offsetY, .readBy = everyFilter, .number = numberSetting(-1, 1), .description = {"Vertical offset"}),
     NILT_FIELD(offsetUndefinedAreaMode, .readBy = everyFilter,
-               .description = {"How Offset fills pixels shifted beyond the canvas"}),
+               .description = {"How Offset fills pixels shifted beyond the canvas"},
+               .summary = {.text = Sum::choice, .shownBy = only(F::offset)}),
     NILT_FIELD(waveAmplitudePercent, .readBy = only(F::wave), .number = numberSetting(-100, 100),
                .description = {"Wave amplitude", " percent"},
                .row = {"imageEditor.filter.waveAmplitude", "imageEditor.filter.waveAmplitudeValue", R::signedInteger,
-                       44, "image-editor-filter-wave-amplitude", true, Q::slider, 52}),
+                       44, "image-editor-filter-wave-amplitude", true, Q::slider, 52},
+               .absent = strengthTimes(&S::waveAmplitude, 100), .summary = shown(R::signedInteger)),
     NILT_FIELD(waveAmplitude, .readBy = everyFilter, .number = numberSetting(-1, 1), .description = {"Wave amplitude"}),
     NILT_FIELD(waveFrequency, .readBy = everyFilter, .number = numberSetting(0, 1, 0.05),
                .description = {"Wave frequency"},
                .row = {"imageEditor.filter.waveFrequency", "imageEditor.filter.waveFrequencyValue", R::integerTimes100,
-                       44, nullptr, false, Q::none, 0, only(F::wave)}),
+                       44, nullptr, false, Q::none, 0, only(F::wave)},
+               .summary = shown(R::integerTimes100, only(F::wave))),
     NILT_FIELD(rippleAmountPercent, .readBy = only(F::ripple), .number = numberSetting(-100, 100),
                .description = {"Ripple amount", " percent"},
                .row = {"imageEditor.filter.rippleAmount", "imageEditor.filter.rippleAmountValue", R::signedInteger, 44,
-                       "image-editor-filter-ripple-amount", true, Q::slider, 52}),
+                       "image-editor-filter-ripple-amount", true, Q::slider, 52},
+               .absent = strengthTimes(&S::rippleAmount, 100), .summary = shown(R::signedInteger)),
     NILT_FIELD(rippleAmount, .readBy = everyFilter, .number = numberSetting(-1, 1), .description = {"Ripple amount"}),
     NILT_FIELD(rippleFrequency, .readBy = everyFilter, .number = numberSetting(0, 1, 0.05),
                .description = {"Ripple frequency"},
                .row = {"imageEditor.filter.rippleFrequency", "imageEditor.filter.rippleFrequencyValue",
-                       R::integerTimes100, 44, nullptr, false, Q::none, 0, only(F::ripple)}),
+                       R::integerTimes100, 44, nullptr, false, Q::none, 0, only(F::ripple)},
+               .summary = shown(R::integerTimes100, only(F::ripple))),
     NILT_FIELD(pinchAmountPercent, .readBy = only(F::pinch), .number = numberSetting(-100, 100),
                .description = {"Pinch amount", " percent"},
                .row = {"imageEditor.filter.pinchAmount", "imageEditor.filter.pinchAmountValue", R::signedInteger, 52,
-                       "image-editor-filter-pinch-amount", false, Q::slider, 52}),
+                       "image-editor-filter-pinch-amount", false, Q::slider, 52},
+               .absent = strengthTimes(&S::pinchAmount, 100), .summary = shown(R::signedInteger)),
     NILT_FIELD(pinchAmount, .readBy = everyFilter, .number = numberSetting(-1, 1), .description = {"Pinch amount"}),
     NILT_FIELD(spherizeAmountPercent, .readBy = only(F::spherize), .number = numberSetting(-100, 100),
                .description = {"Spherize amount", " percent"},
                .row = {"imageEditor.filter.spherizeAmount", "imageEditor.filter.spherizeAmountValue", R::signedInteger,
-                       52, "image-editor-filter-spherize-amount", false, Q::slider, 52}),
+                       52, "image-editor-filter-spherize-amount", false, Q::slider, 52},
+               .absent = strengthTimes(&S::spherizeAmount, 100), .summary = shown(R::signedInteger)),
     NILT_FIELD(spherizeAmount, .readBy = everyFilter, .number = numberSetting(-1, 1),
                .description = {"Spherize amount"}),
     NILT_FIELD(lensDistortionAmountPercent, .readBy = only(F::lensCorrection), .number = numberSetting(-100, 100),
                .description = {"Lens distortion amount", " percent"},
                .row = {"imageEditor.filter.lensDistortion", "imageEditor.filter.lensDistortionValue", R::signedInteger,
-                       52, "image-editor-filter-lens-distortion-amount", false, Q::slider, 52}),
+                       52, "image-editor-filter-lens-distortion-amount", false, Q::slider, 52},
+               .absent = strengthTimes(&S::lensDistortion, 100), .summary = shown(R::signedInteger)),
     NILT_FIELD(lensDistortion, .readBy = everyFilter, .number = numberSetting(-1, 1),
                .description = {"Lens distortion correction"}),
 };

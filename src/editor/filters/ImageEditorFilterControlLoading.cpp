@@ -3,10 +3,39 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/state/ImageEditorFilterControlTable.h"
 
+#include <cmath>
 #include <type_traits>
 #include <variant>
 
 namespace nilt {
+namespace {
+
+// Rounded half away from zero, then the upper bound, then the lower one
+// (as std::max(std::min(...)) would).
+double roundedStandInControl(double value, NumberRange range)
+{
+    const double whole = std::round(value);
+    const double below = range.upper < whole ? range.upper : whole;
+    return below < range.lower ? range.lower : below;
+}
+
+// What a control takes for a field a record leaves out: a stand-in that
+// follows the strength is rounded into the stored range.
+template <typename T>
+T controlStandIn(const ImageEditorFilterSettingField& field, double strength)
+{
+    const ImageEditorFilterStandIn& absent = field.absent;
+    if constexpr (std::is_enum_v<T>)
+        return T{};
+    else if constexpr (std::is_same_v<T, bool>)
+        return absent.flag();
+    else if (absent.followsStrength)
+        return roundedStandInControl(absent.value(strength), field.number.stored);
+    else
+        return absent.value(strength);
+}
+
+} // namespace
 
 ImageEditorFilterSettings currentFilterSettings(const ImageEditorViewModel& viewModel)
 {
@@ -32,10 +61,10 @@ void loadFilterControlsFromSettings(ImageEditorViewModel& viewModel, const Image
         using Absent = std::remove_cvref_t<decltype(control.absent)>;
         if constexpr (std::is_same_v<Absent, std::monostate>)
             controls.*control.member = s.*member;
-        else if constexpr (std::is_invocable_v<Absent, double, NumberRange>)
-            controls.*control.member = (s.*member).value_or(control.absent(intensity, field.number.stored));
-        else
-            controls.*control.member = (s.*member).value_or(control.absent);
+        else {
+            using T = typename std::remove_cvref_t<decltype(s.*member)>::value_type;
+            controls.*control.member = (s.*member).value_or(controlStandIn<T>(field, intensity));
+        }
     });
 }
 

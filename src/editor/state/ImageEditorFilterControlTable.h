@@ -4,26 +4,20 @@
 #include "editor/state/ImageEditorFilterControlsState.h"
 #include "platform/NumberSetting.h"
 
-#include <cmath>
 #include <tuple>
 #include <utility>
 #include <variant>
 
 namespace nilt {
 
-// Rounded half away from zero, then the upper bound, then the lower one
-// (as std::max(std::min(...)) would).
-inline double roundedFilterControl(double value, NumberRange range)
-{
-    const double whole = std::round(value);
-    const double below = range.upper < whole ? range.upper : whole;
-    return below < range.lower ? range.lower : below;
-}
+// Marks a control that takes its field's stand-in when a record leaves the
+// field out.
+struct ImageEditorFilterControlStandIn {};
 
-// The control that holds one stored field: `absent` is what it takes when a
-// record leaves its optional field out (a value, or one following the
-// strength within the field's range), std::monostate where it takes the
-// field as it is; `shown` is what the panels show and write for an override.
+// The control that holds one stored field: `absent` says what it takes when
+// a record leaves its optional field out (the field's stand-in), or is
+// std::monostate where it takes the field as it is; `shown` is what the
+// panels show and write for an override.
 template <typename Control, typename Absent = std::monostate>
 struct ImageEditorFilterControl {
     Control ImageEditorFilterControlsState::*member;
@@ -34,17 +28,16 @@ struct ImageEditorFilterControl {
 namespace ImageEditorFilterControlTable {
 
 using C = ImageEditorFilterControlsState;
-using Following = double (*)(double strength, NumberRange stored);
 
 template <typename Control>
 constexpr ImageEditorFilterControl<Control> plain(Control C::*member)
 {
     return {member};
 }
-template <typename Control, typename Absent>
-constexpr ImageEditorFilterControl<Control, Absent> defaulted(Control C::*member, Absent absent)
+template <typename Control>
+constexpr ImageEditorFilterControl<Control, ImageEditorFilterControlStandIn> standIn(Control C::*member)
 {
-    return {member, absent};
+    return {member};
 }
 constexpr ImageEditorFilterControl<C::Override> shownAs(C::Override C::*member, ComputedProperty<double> C::*shown)
 {
@@ -55,33 +48,27 @@ constexpr ImageEditorFilterControl<C::Override> shownAs(C::Override C::*member, 
 inline constexpr std::tuple controls{
     shownAs(&C::filterGaussianBlurRadius, &C::effectiveFilterGaussianBlurRadius),
     shownAs(&C::filterSharpenAmountPercent, &C::effectiveFilterSharpenAmountPercent),
-    defaulted(&C::filterHighPassRadius,
-              Following([](double strength, NumberRange r) { return roundedFilterControl(strength * 9 + 1, r); })),
+    standIn(&C::filterHighPassRadius),
     plain(&C::filterHighPassGainPercent),
-    defaulted(&C::filterMorphologyRadius,
-              Following([](double strength, NumberRange r) { return roundedFilterControl(strength * 4 + 1, r); })),
-    defaulted(&C::filterPixelateCellSize,
-              Following([](double strength, NumberRange r) { return roundedFilterControl(strength * 32 + 2, r); })),
+    standIn(&C::filterMorphologyRadius),
+    standIn(&C::filterPixelateCellSize),
     shownAs(&C::filterAddNoiseAmountPercent, &C::effectiveFilterAddNoiseAmountPercent),
-    defaulted(&C::filterAddNoiseMonochromatic, true),
-    defaulted(&C::filterAddNoiseDistribution, ImageEditorAddNoiseDistribution::uniform),
-    defaulted(&C::filterMotionBlurAngleDegrees, 0.0),
-    defaulted(&C::filterMotionBlurDistance,
-              Following([](double strength, NumberRange r) { return roundedFilterControl(strength * 28, r); })),
-    defaulted(&C::filterEmbossAngleDegrees, 135.0),
-    defaulted(&C::filterEmbossHeight, 3.0),
+    standIn(&C::filterAddNoiseMonochromatic),
+    standIn(&C::filterAddNoiseDistribution),
+    standIn(&C::filterMotionBlurAngleDegrees),
+    standIn(&C::filterMotionBlurDistance),
+    standIn(&C::filterEmbossAngleDegrees),
+    standIn(&C::filterEmbossHeight),
     shownAs(&C::filterVignetteAmountPercent, &C::effectiveFilterVignetteAmountPercent),
-    defaulted(&C::filterVignetteMidpoint, 0.28),
-    defaulted(&C::filterOilPaintRadius,
-              Following([](double strength, NumberRange r) { return roundedFilterControl(strength * 5 + 1, r); })),
-    defaulted(&C::filterOilPaintTonalLevels,
-              Following([](double strength, NumberRange r) { return roundedFilterControl(18 - strength * 10, r); })),
-    defaulted(&C::filterOilPaintStylization, 10.0),
-    defaulted(&C::filterOilPaintCleanliness, 0.0),
-    defaulted(&C::filterOilPaintBristleDetail, 0.0),
-    defaulted(&C::filterOilPaintShine, 0.0),
-    defaulted(&C::filterOilPaintLightingAngleDegrees, 135.0),
-    defaulted(&C::filterOilPaintLightingEnabled, true),
+    standIn(&C::filterVignetteMidpoint),
+    standIn(&C::filterOilPaintRadius),
+    standIn(&C::filterOilPaintTonalLevels),
+    standIn(&C::filterOilPaintStylization),
+    standIn(&C::filterOilPaintCleanliness),
+    standIn(&C::filterOilPaintBristleDetail),
+    standIn(&C::filterOilPaintShine),
+    standIn(&C::filterOilPaintLightingAngleDegrees),
+    standIn(&C::filterOilPaintLightingEnabled),
     shownAs(&C::filterUnsharpAmountPercent, &C::effectiveFilterUnsharpAmountPercent),
     shownAs(&C::filterUnsharpRadiusPixels, &C::effectiveFilterUnsharpRadiusPixels),
     shownAs(&C::filterUnsharpThresholdLevels, &C::effectiveFilterUnsharpThresholdLevels),
