@@ -17,8 +17,8 @@
 #include "platform/ImageCodecs.h"
 #include "platform/ImageLimits.h"
 #include "platform/L10n.h"
-#include "render/ImageEditorPreparedComposite.h"
 #include "project/ImageEditorOpenedDocumentInstalling.h"
+#include "render/ImageEditorPreparedComposite.h"
 
 #include <QFileInfo>
 #include <QFuture>
