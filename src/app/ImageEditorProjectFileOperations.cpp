@@ -22,6 +22,7 @@
 #include "platform/FileManagerReveal.h"
 #include "platform/L10n.h"
 #include "project/ImageEditorOpenedDocumentInstalling.h"
+#include "render/ImageEditorPreparedComposite.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -180,17 +181,21 @@ void openProjectInBackground(ImageEditorViewModel& viewModel, QByteArray data,
         return;
     }
     // The history's first copy is made beside the decode, so the install's
-    // own finds every layer retained already (held until the install).
+    // own finds every layer retained already (held until the install), and
+    // so is the first composite, so the first paint finds it made.
     struct Decoded {
         std::expected<ImageEditorDecodedProject, QString> project;
         std::optional<ImageEditorRetainedDocument> retained;
+        std::optional<ImageEditorPreparedComposite> composite;
     };
     runThenLandOnMainThread(
         viewModel,
         [data = std::move(data)] {
-            Decoded decoded{decodeProject(data), std::nullopt};
-            if (decoded.project)
+            Decoded decoded{decodeProject(data), std::nullopt, std::nullopt};
+            if (decoded.project) {
                 decoded.retained.emplace(decoded.project->document);
+                decoded.composite = ImageEditorPreparedComposite::of(decoded.project->document);
+            }
             return decoded;
         },
         [completion = std::move(completion)](ImageEditorViewModel* target, Decoded decoded) {
@@ -199,6 +204,8 @@ void openProjectInBackground(ImageEditorViewModel& viewModel, QByteArray data,
             if (!decoded.project)
                 return completion(std::unexpected(decoded.project.error()));
             installOpenedProject(*target, std::move(*decoded.project));
+            if (decoded.composite)
+                target->adoptComposite(std::move(*decoded.composite));
             completion(std::expected<void, QString>());
         });
 }

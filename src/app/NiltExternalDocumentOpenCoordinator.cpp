@@ -18,6 +18,7 @@
 #include "platform/ImageLimits.h"
 #include "platform/L10n.h"
 #include "project/ImageEditorOpenedDocumentInstalling.h"
+#include "render/ImageEditorPreparedComposite.h"
 
 #include <QFileInfo>
 #include <QFuture>
@@ -61,6 +62,7 @@ struct NiltExternalDocumentOpenCoordinator::LoadContext {
     // already and costs a look-up a layer on the main thread instead of the
     // layers' skeletons and the registry's entries.
     std::optional<ImageEditorRetainedDocument> firstRetained;
+    std::optional<ImageEditorPreparedComposite> firstComposite;
 };
 
 // The merged image of a PSD and its loading view copy.
@@ -542,15 +544,18 @@ void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<Lo
     struct Decoded {
         std::expected<ImageEditorDecodedProject, OpenFailure> project;
         std::optional<ImageEditorRetainedDocument> retained;
+        std::optional<ImageEditorPreparedComposite> composite;
     };
     runInBackground(
         [decode = services_.decodeProject, bytes = std::exchange(load->bytes, QByteArray())]() -> Decoded {
-            Decoded decoded{std::unexpected(OpenFailure()), std::nullopt};
+            Decoded decoded{std::unexpected(OpenFailure()), std::nullopt, std::nullopt};
             if (!decode)
                 return decoded;
             decoded.project = decode(bytes);
-            if (decoded.project)
+            if (decoded.project) {
                 decoded.retained.emplace(decoded.project->document);
+                decoded.composite = ImageEditorPreparedComposite::of(decoded.project->document);
+            }
             return decoded;
         },
         [this, load](Decoded decoded) {
@@ -561,6 +566,7 @@ void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<Lo
                                       load->fileName, decodeFailureReason(decoded.project.error())));
             load->project = std::move(*decoded.project);
             load->firstRetained = std::move(decoded.retained);
+            load->firstComposite = std::move(decoded.composite);
             finishDecoding(load);
         });
 }
@@ -571,6 +577,7 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
         std::optional<ImageEditorPSDCompatibilityReport> report;
         std::expected<ImageEditorDocument, OpenFailure> layered;
         std::optional<ImageEditorRetainedDocument> retained;
+        std::optional<ImageEditorPreparedComposite> composite;
     };
     updateStage(NiltDocumentLoadingStage::decoding, load->requestID);
     // The merged image decodes beside the layers and shows in the loading
@@ -605,13 +612,15 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
     runInBackground(
         [reportOf = services_.psdCompatibilityReport, openLayered = services_.openPSDDocument, bytes = load->bytes,
          fileName = load->fileName]() -> Parsed {
-            Parsed parsed{std::nullopt, std::unexpected(OpenFailure()), std::nullopt};
+            Parsed parsed{std::nullopt, std::unexpected(OpenFailure()), std::nullopt, std::nullopt};
             if (reportOf)
                 parsed.report = reportOf(bytes);
             if (openLayered)
                 parsed.layered = openLayered(bytes, fileName);
-            if (parsed.layered)
+            if (parsed.layered) {
                 parsed.retained.emplace(*parsed.layered);
+                parsed.composite = ImageEditorPreparedComposite::of(*parsed.layered);
+            }
             return parsed;
         },
         [this, load](Parsed parsed) {
@@ -622,6 +631,7 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
                 updateStage(NiltDocumentLoadingStage::rendering, load->requestID);
                 load->document = std::move(*parsed.layered);
                 load->firstRetained = std::move(parsed.retained);
+                load->firstComposite = std::move(parsed.composite);
                 load->isFlattened = false;
                 load->composite.reset();
                 finishDecoding(load);
@@ -669,7 +679,7 @@ void NiltExternalDocumentOpenCoordinator::install(const std::shared_ptr<LoadCont
     case NiltExternalDocumentKind::nativeProject:
         if (services_.installProject)
             services_.installProject(viewModel, std::move(*load->project), load->url);
-        load->firstRetained.reset();
+        adoptFirstComposite(*load);
         completeOpen(load->url, load->requestID);
         return;
     case NiltExternalDocumentKind::image:
@@ -687,11 +697,19 @@ void NiltExternalDocumentOpenCoordinator::install(const std::shared_ptr<LoadCont
                                          load->isFlattened ? load->layeredError : QString());
         break;
     }
-    load->firstRetained.reset();
+    adoptFirstComposite(*load);
     // The next file panel of this window starts beside the opened file.
     if (load->url.isLocalFile())
         NiltFilePanelFolder::remember(viewModel, load->url.toLocalFile());
     completeOpen(load->url, load->requestID);
+}
+
+void NiltExternalDocumentOpenCoordinator::adoptFirstComposite(LoadContext& load)
+{
+    if (load.firstComposite && load.viewModel)
+        load.viewModel->adoptComposite(std::move(*load.firstComposite));
+    load.firstComposite.reset();
+    load.firstRetained.reset();
 }
 
 void NiltExternalDocumentOpenCoordinator::fail(const std::shared_ptr<LoadContext>& load,

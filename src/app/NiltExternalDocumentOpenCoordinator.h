@@ -141,6 +141,8 @@ private:
     void openFlattened(const std::shared_ptr<LoadContext>& load);
     void finishDecoding(const std::shared_ptr<LoadContext>& load);
     void install(const std::shared_ptr<LoadContext>& load);
+    // The composite made beside the decode becomes the window's cached one.
+    void adoptFirstComposite(LoadContext& load);
     void fail(const std::shared_ptr<LoadContext>& load, std::optional<OpenFailure> failure);
     // A file asked for that is of no kind the editor opens (a folder, a
     // missing file, a text file) is reported rather than dropped in silence.

@@ -10,6 +10,7 @@
 #include "platform/Numeric.h"
 #include "platform/UserDefaults.h"
 #include "render/ImageEditorDocumentCompositor.h"
+#include "render/ImageEditorPreparedComposite.h"
 
 #include <QThread>
 
@@ -327,6 +328,19 @@ PlatformImage ImageEditorViewModel::currentImage()
         noteCompositeSource();
     }
     return *cachedCurrentImage;
+}
+
+bool ImageEditorViewModel::adoptComposite(ImageEditorPreparedComposite composite)
+{
+    const ImageEditorCompositeSource& source = composite.source;
+    if (cachedCurrentImage || !source.describes(composite.image.bitmap.cacheKey()))
+        return false;
+    const std::optional<std::vector<QRect>> changed = source.changedRegions(composite.madeFrom, document.get());
+    if (!changed || !changed->empty())
+        return false;
+    cachedCurrentImage = std::move(composite.image);
+    cachedCurrentImageSource = std::move(composite.source);
+    return true;
 }
 
 std::optional<PlatformImage> ImageEditorViewModel::renderImage(QSizeF size, const DrawingStep& draw)

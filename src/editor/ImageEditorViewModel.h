@@ -55,6 +55,7 @@ class QMimeData;
 namespace nilt {
 
 class UserDefaults;
+struct ImageEditorPreparedComposite;
 struct NiltCanvasDraft;
 
 // The key a colour-sampler image was made for, with the image.
@@ -301,6 +302,10 @@ public:
     // The composite of the current document, rendered at most once per
     // document change.
     [[nodiscard]] PlatformImage currentImage();
+    // A composite made before its document was installed: it becomes the
+    // cached one when none is and the current document composites as the
+    // one it was made from. Whether it was taken.
+    bool adoptComposite(ImageEditorPreparedComposite composite);
     using DrawingStep = std::function<void(QPainter&, const QRectF&)>;
     [[nodiscard]] static std::optional<PlatformImage> renderImage(QSizeF size, const DrawingStep& draw);
     [[nodiscard]] static PlatformImage makeClearImage(QSizeF size);

@@ -1,13 +1,18 @@
 #include "editor/work/ImageEditorWorkerPools.h"
+#include "app/ImageEditorProjectFileOperations.h"
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "document/ImageEditorRetainedMemory.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
+#include "formats/project/ImageEditorDecodedProject.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "formats/project/ImageEditorProjectDocumentWriting.h"
 #include "formats/psd/ImageEditorPSDWriter.h"
 #include "platform/ImageCodecs.h"
 #include "platform/L10n.h"
 #include "platform/UserDefaults.h"
+#include "render/ImageEditorDocumentCompositor.h"
+#include "render/ImageEditorPreparedComposite.h"
 #include "support/EventLoopSupport.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +180,73 @@ TEST(ExternalDocumentOpenEndToEnd, AnOpenedDocumentReachesTheWindowRetainedAlrea
         model.appendHistoryEntry(QStringLiteral("Rename"));
         model.restoreHistoryEntry(opened);
         EXPECT_EQ(model.document.get().layers[12].name, name) << psd;
+    }
+}
+
+// The first composite is made beside the decode, so the window's first paint
+// after the install composites nothing; it is the one the window would make.
+TEST(ExternalDocumentOpenEndToEnd, AnOpenedDocumentReachesTheWindowComposited)
+{
+    for (const bool psd : {true, false}) {
+        bool cachedAtInstall = true;
+        const auto observed = [&cachedAtInstall](auto install) {
+            return [&cachedAtInstall, install](ImageEditorViewModel& model, auto&&... arguments) {
+                install(model, std::forward<decltype(arguments)>(arguments)...);
+                cachedAtInstall = model.cachedCurrentImage.has_value();
+            };
+        };
+        auto services = NiltExternalDocumentOpenCoordinator::Services::defaults();
+        services.installPSDDocument = observed(services.installPSDDocument);
+        services.installProject = observed(services.installProject);
+        RealOpen f(std::move(services));
+        f.openAndWait(f.write(psd ? QStringLiteral("Many.psd") : QStringLiteral("Many.niltproject"),
+                              manyLayeredFile(psd)));
+
+        ImageEditorViewModel& model = f.viewModel;
+        ASSERT_GT(model.document.get().layers.size(), 30u) << psd;
+        // The installing itself made none: the worker's is the one cached.
+        EXPECT_FALSE(cachedAtInstall) << psd;
+        ASSERT_TRUE(model.cachedCurrentImage.has_value()) << psd;
+        EXPECT_TRUE(model.cachedCurrentImageSource.describes(model.cachedCurrentImage->bitmap.cacheKey())) << psd;
+        const QImage fresh = renderedImage(model.document.get()).bitmap;
+        EXPECT_EQ(model.currentImage().bitmap, fresh) << psd;
+    }
+
+    // The window's own project open, in the background, does the same.
+    RealOpen f;
+    ImageEditorBackgroundWork::setRunsInBackground(f.viewModel, true);
+    bool landed = false;
+    openProjectInBackground(f.viewModel, manyLayeredFile(false),
+                            [&landed](auto result) { landed = result && result->has_value(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return landed; }, test::eventTimeoutMs));
+    ASSERT_TRUE(f.viewModel.cachedCurrentImage.has_value());
+    EXPECT_EQ(f.viewModel.currentImage().bitmap, renderedImage(f.viewModel.document.get()).bitmap);
+}
+
+// A composite made before the install is taken only for a document that
+// composites as the one it was made from.
+TEST(ExternalDocumentOpenEndToEnd, APreparedCompositeIsRefusedWhereTheInstalledDocumentDiffers)
+{
+    RealOpen f;
+    const std::expected<ImageEditorDecodedProject, QString> decoded = decodeProject(manyLayeredFile(false));
+    ASSERT_TRUE(decoded);
+    const ImageEditorDocument& made = decoded->document;
+    ImageEditorDocument faded = made;
+    faded.layers.edit(3).opacity = 0.5;
+    ImageEditorDocument renamed = made;
+    renamed.layers.edit(3).name = QStringLiteral("renamed");
+    const struct {
+        const ImageEditorDocument* installed;
+        bool taken;
+    } cases[] = {{&made, true}, {&renamed, true}, {&faded, false}};
+    for (const auto& c : cases) {
+        std::optional<ImageEditorPreparedComposite> prepared = ImageEditorPreparedComposite::of(made);
+        ASSERT_TRUE(prepared);
+        f.viewModel.document = *c.installed;
+        f.viewModel.invalidateRenderedImageCaches();
+        EXPECT_EQ(f.viewModel.adoptComposite(std::move(*prepared)), c.taken)
+            << c.installed->layers[3].name.toStdString();
+        EXPECT_EQ(f.viewModel.currentImage().bitmap, renderedImage(*c.installed).bitmap);
     }
 }
 
