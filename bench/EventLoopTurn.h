@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 
 namespace nilt::bench {
@@ -27,5 +28,16 @@ struct EventLoopTurn {
     }
     EventLoopTurn operator+(const EventLoopTurn& other) const { return {wall + other.wall, cpu + other.cpu}; }
 };
+
+// What `work` took, in wall and in the calling thread's CPU time.
+template <typename Work>
+EventLoopTurn timedTurn(const Work& work)
+{
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuMs();
+    work();
+    const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - wallStart;
+    return {wall.count(), threadCpuMs() - cpuStart};
+}
 
 } // namespace nilt::bench

@@ -125,14 +125,10 @@ bool turnUntil(Done done, OpenTurn& longest, qint64 limitMs, OnTurn onTurn)
 {
     QElapsedTimer total;
     total.start();
-    QElapsedTimer wall;
     while (!done()) {
         if (total.elapsed() > limitMs)
             return false;
-        wall.start();
-        const double cpu = bench::threadCpuMs();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const OpenTurn turn{double(wall.nsecsElapsed()) / 1e6, bench::threadCpuMs() - cpu};
+        const OpenTurn turn = bench::timedTurn([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
         longest.take(turn);
         onTurn(turn);
     }
@@ -279,40 +275,29 @@ void BM_ManyLayersPanelEdits(benchmark::State& state)
     ImageEditorViewModel& model = window.viewModel();
     // The longest turn of each kind of edit, in wall and main-thread CPU
     // time: the host is shared, so the CPU times are what compare.
-    std::map<std::string, std::pair<double, double>> longest;
+    std::map<std::string, bench::EventLoopTurn> longest;
     int round = 0;
     // Each edit, then the turns it causes until the window is idle again
     // (the edited mark's check runs on a worker and is not waited for).
     // Every undo counts as one kind.
     const auto edit = [&](std::string_view kind, const auto& change) {
-        auto& [wallMs, cpuMs] = longest[kind.ends_with("_undo") ? std::string("undo") : std::string(kind)];
-        const auto take = [&](QElapsedTimer& turn, double cpuAtStart) {
-            wallMs = std::max(wallMs, double(turn.nsecsElapsed()) / 1e6);
-            cpuMs = std::max(cpuMs, bench::threadCpuMs() - cpuAtStart);
-        };
-        QElapsedTimer turn;
-        turn.start();
-        double cpu = bench::threadCpuMs();
-        change();
-        QCoreApplication::processEvents();
-        take(turn, cpu);
-        for (int i = 0; i < 3; ++i) {
-            turn.restart();
-            cpu = bench::threadCpuMs();
+        bench::EventLoopTurn& ofKind = longest[kind.ends_with("_undo") ? std::string("undo") : std::string(kind)];
+        ofKind.take(bench::timedTurn([&] {
+            change();
             QCoreApplication::processEvents();
-            take(turn, cpu);
-        }
+        }));
+        for (int i = 0; i < 3; ++i)
+            ofKind.take(bench::timedTurn([] { QCoreApplication::processEvents(); }));
     };
     for (auto _ : state)
         bench::manyLayersPanelEditRound(model, ++round, edit);
-    double longestMs = 0, longestCpuMs = 0;
+    bench::EventLoopTurn longestTurn;
     for (const auto& [kind, turn] : longest) {
-        state.counters[kind + "_cpu_ms"] = turn.second;
-        longestMs = std::max(longestMs, turn.first);
-        longestCpuMs = std::max(longestCpuMs, turn.second);
+        state.counters[kind + "_cpu_ms"] = turn.cpu;
+        longestTurn.take(turn);
     }
-    state.counters["longest_turn_ms"] = longestMs;
-    state.counters["longest_turn_cpu_ms"] = longestCpuMs;
+    state.counters["longest_turn_ms"] = longestTurn.wall;
+    state.counters["longest_turn_cpu_ms"] = longestTurn.cpu;
     QThreadPool::globalInstance()->waitForDone();
 }
 BENCHMARK(BM_ManyLayersPanelEdits)

@@ -43,7 +43,6 @@ namespace {
 constexpr int strokeSide = 4096;
 
 using StrokeTurn = bench::EventLoopTurn;
-constexpr auto strokeThreadCpuMs = bench::threadCpuMs;
 
 // A window over a 4096 × 4096 document of `layers` layers: a white
 // background and half-transparent flat colours above it, the top one
@@ -91,20 +90,10 @@ struct StrokeWindow {
     StrokeTurn send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF canvasPoint) const
     {
         const QPointF at = viewAt(canvasPoint);
-        return timed([&] {
+        return bench::timedTurn([&] {
             QMouseEvent event(type, at, surface->mapToGlobal(at), button, buttons, Qt::NoModifier);
             QApplication::sendEvent(surface, &event);
         });
-    }
-
-    template <typename Work>
-    static StrokeTurn timed(const Work& work)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        const double cpu = strokeThreadCpuMs();
-        work();
-        return {double(timer.nsecsElapsed()) / 1e6, strokeThreadCpuMs() - cpu};
     }
 
     // Turns the event loop at least once and for `forMs` (work deferred to
@@ -115,7 +104,7 @@ struct StrokeWindow {
         QElapsedTimer idle;
         idle.start();
         do {
-            longest.take(timed([] { QApplication::processEvents(QEventLoop::AllEvents); }));
+            longest.take(bench::timedTurn([] { QApplication::processEvents(QEventLoop::AllEvents); }));
         } while (idle.elapsed() < forMs);
         return longest;
     }
@@ -165,9 +154,9 @@ void BM_WindowStrokeTurns(benchmark::State& state)
     }
     // Undo and redo of the last stroke, as a menu item runs them, each with
     // the turns that follow it.
-    undo = StrokeWindow::timed([&] { editor.model.undo(); });
+    undo = bench::timedTurn([&] { editor.model.undo(); });
     undo.take(StrokeWindow::longestTurnFor(600));
-    redo = StrokeWindow::timed([&] { editor.model.redo(); });
+    redo = bench::timedTurn([&] { editor.model.redo(); });
     redo.take(StrokeWindow::longestTurnFor(600));
     const auto report = [&](const char* name, const StrokeTurn& turn) {
         state.counters[std::string(name) + "_ms"] = turn.wall;
