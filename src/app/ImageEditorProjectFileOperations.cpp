@@ -13,7 +13,7 @@
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
 #include "editor/project/ImageEditorProjectSaveBaseline.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
-#include "editor/work/ImageEditorWorkerPools.h"
+#include "editor/work/ImageEditorFileReadLanding.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "formats/project/ImageEditorProjectDocumentTypes.h"
 #include "formats/project/ImageEditorProjectFileIO.h"
@@ -28,7 +28,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
 
@@ -150,16 +149,15 @@ void installOpenedProject(ImageEditorViewModel& viewModel, ImageEditorDecodedPro
 }
 
 // Runs `work` on a file worker and hands what it gives to `land` on the main
-// thread, with the view model, or null when the view model went first. The
-// result is taken, not copied: a decoded project may hold thousands of layers.
+// thread, with the view model, or null when the view model went first.
 template <typename Work, typename Land>
 void runThenLandOnMainThread(ImageEditorViewModel& viewModel, Work work, Land land)
 {
     using Result = std::invoke_result_t<Work>;
     const ViewModelPointer weak(&viewModel);
-    QtConcurrent::run(&ImageEditorWorkerPools::fileReads(), std::move(work))
-        .then(QCoreApplication::instance(),
-              [weak, land = std::move(land)](QFuture<Result> done) mutable { land(weak.data(), done.takeResult()); });
+    ImageEditorWorkerPools::readThenLand(
+        QCoreApplication::instance(), std::move(work),
+        [weak, land = std::move(land)](Result result) mutable { land(weak.data(), std::move(result)); });
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
-#include "editor/work/ImageEditorWorkerPools.h"
+#include "editor/work/ImageEditorFileReadLanding.h"
 #include "figma/NiltFigmaWebLocationPolicy.h"
 #include "formats/project/ImageEditorProjectFileIO.h"
 #include "formats/project/ImageEditorProjectFilePresenter.h"
@@ -21,11 +21,8 @@
 #include "render/ImageEditorPreparedComposite.h"
 
 #include <QFileInfo>
-#include <QFuture>
 #include <QGuiApplication>
-#include <QThreadPool>
 #include <QWindow>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace nilt {
 
@@ -443,12 +440,9 @@ void NiltExternalDocumentOpenCoordinator::consumeFigmaLinkImportRequest(const QU
 template <typename Work, typename Done>
 void NiltExternalDocumentOpenCoordinator::runInBackground(Work work, Done done)
 {
-    using Result = std::invoke_result_t<Work>;
-    QFuture<Result> future = QtConcurrent::run(&ImageEditorWorkerPools::fileReads(), std::move(work));
-    // The continuation runs on this object's thread, and not at all once
-    // the coordinator is gone. It takes the result rather than have Qt
-    // copy it: a decoded document of thousands of layers is costly to copy.
-    future.then(this, [done = std::move(done)](QFuture<Result> finished) mutable { done(finished.takeResult()); });
+    // Lands on this object's thread, and not at all once the coordinator is
+    // gone.
+    ImageEditorWorkerPools::readThenLand(this, std::move(work), std::move(done));
 }
 
 bool NiltExternalDocumentOpenCoordinator::isCurrent(const LoadContext& load) const

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -170,16 +171,26 @@ TEST(PaintToolsWindow, BrushStrokesAreLaidIntoTheLayersOwnBitmap)
     WindowFixture f;
     f.model().tool.selectedTool = ImageEditorTool::brush;
     f.model().brush.brushSize = 12;
-    settle();
+    // After each edit the window checks for unsaved changes on a copy of the
+    // document, on a worker; while that runs it shares the bitmap, and a
+    // stroke begun then rightly paints into a copy of its own. So each stroke
+    // here waits for the check (and one queued behind it) to end.
+    const auto settleChecks = [] {
+        do {
+            QThreadPool::globalInstance()->waitForDone();
+            settle();
+        } while (QThreadPool::globalInstance()->activeThreadCount() > 0);
+    };
+    settleChecks();
     const QImage original = f.pixels().copy();
     f.drag(f.at(20, 250), f.at(120, 250));
-    settle();
+    settleChecks();
     const QImage afterFirst = f.pixels().copy();
     const uchar* bits = f.pixels().constBits();
     f.drag(f.at(20, 270), f.at(120, 270));
-    settle();
+    settleChecks();
     f.drag(f.at(300, 250), f.at(380, 280));
-    settle();
+    settleChecks();
     EXPECT_EQ(f.pixels().constBits(), bits);
     EXPECT_NE(f.pixel(70, 270), QColor(Qt::white));
     ASSERT_EQ(f.model().undoStack.size(), 3u);

@@ -1,12 +1,19 @@
 #include "support/AddressSpaceCap.h"
+#include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "editor/work/ImageEditorFileReadLanding.h"
 
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
+
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -43,6 +50,32 @@ TEST(BackgroundWork, AWaitForWorkWhoseThreadNeverStartedDoesTheWorkItself)
         GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(finishWithNoThreadToSpare(), testing::ExitedWithCode(0), "");
+}
+
+// Work too short to lose the race to the caller: its result still lands on a
+// later turn, and a read whose context went first lands nowhere.
+TEST(FileReadLanding, AReadLandsOnALaterTurnThanItsCallEvenWhenItFinishedFirst)
+{
+    constexpr int reads = 300;
+    std::vector<int> landed;
+    for (int i = 0; i < reads; ++i) {
+        ImageEditorWorkerPools::readThenLand(
+            QCoreApplication::instance(), [i] { return std::make_unique<int>(i); },
+            [&landed](std::unique_ptr<int> value) { landed.push_back(*value); });
+        ASSERT_EQ(landed.size(), 0u) << "read " << i << " landed inside its own call";
+    }
+    auto gone = std::make_unique<QObject>();
+    bool landedOnGone = false;
+    ImageEditorWorkerPools::readThenLand(
+        gone.get(), [] { return 1; }, [&](int) { landedOnGone = true; });
+    gone.reset();
+    ASSERT_TRUE(test::waitUntil([&] { return landed.size() == std::size_t(reads); }));
+    ImageEditorWorkerPools::fileReads().waitForDone();
+    test::settle();
+    EXPECT_FALSE(landedOnGone);
+    std::sort(landed.begin(), landed.end());
+    for (int i = 0; i < reads; ++i)
+        EXPECT_EQ(landed[std::size_t(i)], i);
 }
 
 } // namespace
