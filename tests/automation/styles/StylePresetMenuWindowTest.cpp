@@ -87,13 +87,14 @@ TEST(StylePresetMenuWindow, AFavouriteSetByAClientIsListedAndAppliesFromTheMenu)
     // is in the Properties panel, shown expanded).
     window->workspace().editorView()->updateState(
         [](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
-    // The expanded panel builds its sections in turns of its own.
+    // The expanded panel builds its sections in turns of its own, and a row
+    // made while hidden reads the document once it shows.
     QToolButton* button = nullptr;
-    ASSERT_TRUE(test::waitUntil([&] {
+    EXPECT_TRUE(test::waitUntil([&] {
         button = window->findChild<QToolButton*>(u"image-editor-layer-style-preset-menu"_s);
-        return button != nullptr;
-    }));
-    EXPECT_EQ(button->text(), preset.name) << "named after the matching preset";
+        return button != nullptr && button->text() == preset.name;
+    })) << "named after the matching preset";
+    ASSERT_NE(button, nullptr);
     emit button->menu()->aboutToShow();
     QAction* inspectorEntry = button->menu()->findChild<QAction*>(u"imageEditor.layerStylePreset."_s + plain.id);
     ASSERT_NE(inspectorEntry, nullptr);
