@@ -10,6 +10,7 @@
 #include "selection/channels/ImageEditorAlphaChannelOperations.h"
 #include "selection/channels/ImageEditorChannelQueries.h"
 #include "canvas/ImageEditorMaskPreviews.h"
+#include "ui/controls/ImageEditorGlyphButton.h"
 #include "ui/controls/LayoutClearing.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
@@ -57,15 +58,9 @@ QString channelGlyph(ImageEditorChannelPreview channel)
     return {};
 }
 
-QToolButton* iconButton(const QString& glyph, const QString& help, const QString& name)
+QToolButton* channelRowButton(const QString& glyph, const QString& help, const QString& name)
 {
-    auto* button = new QToolButton;
-    button->setText(glyph);
-    button->setToolTip(help);
-    button->setAccessibleName(help);
-    button->setObjectName(name);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    QToolButton* button = glyphButton(glyph, help, name);
     button->setFixedSize(24, 28);
     return button;
 }
@@ -244,15 +239,15 @@ ImageEditorChannelsPanel::ImageEditorChannelsPanel(ImageEditorView& editorView, 
         connect(preview, &QPushButton::clicked, this,
                 [this, channel] { ImageEditorMaskPreviews::selectChannelPreview(editorView_.viewModel(), channel); });
         layout->addWidget(preview, 1);
-        QToolButton* load = iconButton(QStringLiteral("◌"),
-                                       L10n::format(QStringLiteral("imageEditor.action.channelLoadSelection"), title),
-                                       QStringLiteral("image-editor-channels-load-") + suffix);
+        QToolButton* load = channelRowButton(
+            QStringLiteral("◌"), L10n::format(QStringLiteral("imageEditor.action.channelLoadSelection"), title),
+            QStringLiteral("image-editor-channels-load-") + suffix);
         connect(load, &QToolButton::clicked, this,
                 [this, channel] { Ops::loadChannelSelection(editorView_.viewModel(), channel); });
         layout->addWidget(load);
-        QToolButton* save = iconButton(QStringLiteral("⤓"),
-                                       L10n::format(QStringLiteral("imageEditor.action.channelSaveAsAlpha"), title),
-                                       QStringLiteral("image-editor-channels-save-") + suffix);
+        QToolButton* save = channelRowButton(
+            QStringLiteral("⤓"), L10n::format(QStringLiteral("imageEditor.action.channelSaveAsAlpha"), title),
+            QStringLiteral("image-editor-channels-save-") + suffix);
         connect(save, &QToolButton::clicked, this,
                 [this, channel] { Ops::createAlphaChannelFromChannel(editorView_.viewModel(), channel); });
         layout->addWidget(save);

@@ -7,6 +7,7 @@
 #include "layers/ImageEditorLayerCompSearch.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "ui/controls/ImageEditorGlyphButton.h"
 #include "ui/controls/ImageEditorLayerSearchField.h"
 #include "ui/controls/LayoutClearing.h"
 #include "ui/icons/NiltSymbolIcons.h"
@@ -42,18 +43,6 @@ using Direction = ImageEditorLayerCompNavigationDirection;
 QString idText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 
 QString k(const char* key) { return L10n::string(QString::fromLatin1(key)); }
-
-QToolButton* glyphButton(const QString& glyph, const QString& help, const QString& name, QWidget* parent = nullptr)
-{
-    auto* button = new QToolButton(parent);
-    button->setText(glyph);
-    button->setToolTip(help);
-    button->setAccessibleName(help);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setObjectName(name);
-    return button;
-}
 
 QString compsSecondaryLabelStyle()
 {
