@@ -12,6 +12,7 @@
 #include "canvas/ImageEditorMaskPreviews.h"
 #include "ui/controls/ImageEditorGlyphButton.h"
 #include "ui/controls/LayoutClearing.h"
+#include "ui/panels/lists/ImageEditorPanelListRowStyle.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/panels/ImageEditorPanelListDrop.h"
@@ -63,13 +64,6 @@ QToolButton* channelRowButton(const QString& glyph, const QString& help, const Q
     QToolButton* button = glyphButton(glyph, help, name);
     button->setFixedSize(24, 28);
     return button;
-}
-
-QString rowStyle(const QString& name, bool highlighted)
-{
-    const QColor background =
-        highlighted ? ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.28) : QColor::fromRgbF(1, 1, 1, 0.04f);
-    return QStringLiteral("#%1 { background: %2; border-radius: 4px; }").arg(name, background.name(QColor::HexArgb));
 }
 
 QLabel* thumbnailLabel()
@@ -305,7 +299,7 @@ void ImageEditorChannelsPanel::refresh()
         QWidget* row = channelRows_[i];
         if (row->property("highlighted") != QVariant(highlighted) || row->styleSheet().isEmpty()) {
             row->setProperty("highlighted", highlighted);
-            row->setStyleSheet(rowStyle(row->objectName(), highlighted));
+            row->setStyleSheet(panelListRowStyle(row->objectName(), highlighted));
             auto* eye = channelPreviews_[i]->findChild<QLabel*>(QStringLiteral("eye"));
             eye->setText(highlighted ? QStringLiteral("◉") : QStringLiteral("○"));
             eye->setStyleSheet(
@@ -373,7 +367,7 @@ QWidget* ImageEditorChannelsPanel::alphaRow(const ImageEditorAlphaChannel& chann
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("image-editor-channels-alpha-") + idText);
     row->setAttribute(Qt::WA_StyledBackground);
-    row->setStyleSheet(rowStyle(row->objectName(), selected));
+    row->setStyleSheet(panelListRowStyle(row->objectName(), selected));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(6);

@@ -12,6 +12,7 @@
 #include "ui/controls/LayoutClearing.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/panels/lists/ImageEditorPanelListDropZone.h"
+#include "ui/panels/lists/ImageEditorPanelListRowStyle.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
@@ -411,10 +412,7 @@ QWidget* ImageEditorLayerCompsPanel::row(const ImageEditorLayerComp& comp)
     body->setObjectName(QStringLiteral("image-editor-layer-comp-body-") + ident);
     body->setAttribute(Qt::WA_StyledBackground);
     body->setToolTip(k("imageEditor.action.layerCompDragReorderOrCopy"));
-    const QColor background =
-        selected ? ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.28) : QColor::fromRgbF(1, 1, 1, 0.04f);
-    body->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 4px; }")
-                            .arg(body->objectName(), background.name(QColor::HexArgb)));
+    body->setStyleSheet(panelListRowStyle(body->objectName(), selected));
     auto* layout = new QHBoxLayout(body);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(6);

@@ -6,6 +6,7 @@
 #include "ui/controls/ImageEditorGlyphButton.h"
 #include "ui/controls/ImageEditorHistorySearchField.h"
 #include "ui/controls/LayoutClearing.h"
+#include "ui/panels/lists/ImageEditorPanelListRowStyle.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/panels/ImageEditorPanelRenameDrafts.h"
@@ -44,10 +45,7 @@ QWidget* rowFrame(bool selected, double selectedOpacity, const QString& name)
     auto* row = new QWidget;
     row->setObjectName(name);
     row->setAttribute(Qt::WA_StyledBackground);
-    const QColor background = selected ? ImageEditorTheme::qColor(ImageEditorTheme::accent(), selectedOpacity)
-                                       : QColor::fromRgbF(1, 1, 1, 0.04f);
-    row->setStyleSheet(
-        QStringLiteral("#%1 { background: %2; border-radius: 4px; }").arg(name, background.name(QColor::HexArgb)));
+    row->setStyleSheet(panelListRowStyle(name, selected, selectedOpacity));
     return row;
 }
 
