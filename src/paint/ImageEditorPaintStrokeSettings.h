@@ -12,5 +12,9 @@ struct ImageEditorBrushSettingsState;
 // opens). Percent properties become fractions; hardness already is one.
 ImageEditorBrushStrokeSettings paintStrokeSettings(const ImageEditorBrushSettingsState& brush,
                                                    ImageEditorBrushEdgeStyle edgeStyle);
+// Only the tip, pressure, minimum and smoothing properties, as they stand
+// (not clamped); no jitter, scatter, noise or wet edges.
+ImageEditorBrushStrokeSettings brushTipStrokeSettings(const ImageEditorBrushSettingsState& brush,
+                                                      ImageEditorBrushEdgeStyle edgeStyle);
 
 } // namespace nilt
