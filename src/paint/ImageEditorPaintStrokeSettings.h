@@ -12,8 +12,9 @@ struct ImageEditorBrushSettingsState;
 // opens). Percent properties become fractions; hardness already is one.
 ImageEditorBrushStrokeSettings paintStrokeSettings(const ImageEditorBrushSettingsState& brush,
                                                    ImageEditorBrushEdgeStyle edgeStyle);
-// Only the tip, pressure, minimum and smoothing properties, as they stand
-// (not clamped); no jitter, scatter, noise or wet edges.
+// Only the tip, the pressure, the minimum size, opacity and flow, the tilt
+// and the smoothing, as they stand (not clamped); jitter, scatter, noise and
+// wet edges stay at the engine's defaults.
 ImageEditorBrushStrokeSettings brushTipStrokeSettings(const ImageEditorBrushSettingsState& brush,
                                                       ImageEditorBrushEdgeStyle edgeStyle);
 

@@ -49,8 +49,9 @@ bool hasStraightAlpha(const QImage& image)
     return image.hasAlphaChannel() && image.pixelFormat().premultiplied() == QPixelFormat::NotPremultiplied;
 }
 
-// Opaque pixels are copied and transparent ones cleared without a lookup;
-// both tables map those alike, so either direction may take the shortcuts.
+// Opaque pixels are copied and transparent ones cleared without a lookup:
+// both tables give the same bytes for them, so the shortcuts only spare the
+// lookups.
 void applyAlphaTableToRow(const AlphaTable& table, const uchar* source, uchar* destination, int width)
 {
     for (int x = 0; x < width; ++x, source += 4, destination += 4) {

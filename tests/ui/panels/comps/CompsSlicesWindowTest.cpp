@@ -197,9 +197,7 @@ TEST(CompsSlicesWindow, TheNameAndCommentFieldsShowWhatTheCompKeeps)
 {
     Window w;
     w.showCompsTab();
-    auto* newButton = w.find<QToolButton>(QStringLiteral("image-editor-layer-comp-new"));
-    ASSERT_NE(newButton, nullptr);
-    QTest::mouseClick(newButton, Qt::LeftButton);
+    newLayerComp(w.model(), std::nullopt, {});
     settle();
     ASSERT_EQ(w.document().layerComps.size(), 1u);
     const QString ownName = w.document().layerComps[0].name;
