@@ -21,6 +21,18 @@ namespace {
 constexpr double thumbnailWidth = 84;
 constexpr double thumbnailHeight = 56;
 
+// The image cached under `key`, else the one `make` draws, cached there.
+template <typename Key, typename Make>
+PlatformImage cachedMaskPreviewImage(std::map<Key, PlatformImage>& cache, const std::type_identity_t<Key>& key,
+                                     Make make)
+{
+    if (const auto cached = cache.find(key); cached != cache.end())
+        return cached->second;
+    PlatformImage image = make();
+    cache.insert_or_assign(key, image);
+    return image;
+}
+
 bool toggle(ImageEditorViewModel& viewModel, const QUuid& layerID, ImageEditorLayerMaskPreviewMode mode)
 {
     const ImageEditorDocument& document = viewModel.document.get();
@@ -90,36 +102,25 @@ std::optional<PlatformImage> layerMaskSoloPreviewImage(ImageEditorViewModel& vie
 
 PlatformImage channelPreviewImage(ImageEditorViewModel& viewModel, ImageEditorChannelPreview channel)
 {
-    const QString key = toString(channel);
-    if (const auto cached = viewModel.cachedChannelPreviewImages.find(key);
-        cached != viewModel.cachedChannelPreviewImages.end())
-        return cached->second;
-    PlatformImage image = ImageEditorChannelPreviewImages::grayscaleChannelImage(channel, viewModel.currentImage());
-    viewModel.cachedChannelPreviewImages.insert_or_assign(key, image);
-    return image;
+    return cachedMaskPreviewImage(viewModel.cachedChannelPreviewImages, toString(channel), [&] {
+        return ImageEditorChannelPreviewImages::grayscaleChannelImage(channel, viewModel.currentImage());
+    });
 }
 
 PlatformImage channelThumbnailImage(ImageEditorViewModel& viewModel, ImageEditorChannelPreview channel)
 {
-    const QString key = toString(channel);
-    if (const auto cached = viewModel.cachedChannelThumbnailImages.find(key);
-        cached != viewModel.cachedChannelThumbnailImages.end())
-        return cached->second;
-    const PlatformImage fitted = aspectFitThumbnail(thumbnailWidth, thumbnailHeight, viewModel.currentImage());
-    PlatformImage image = ImageEditorChannelPreviewImages::grayscaleChannelImage(channel, fitted);
-    viewModel.cachedChannelThumbnailImages.insert_or_assign(key, image);
-    return image;
+    return cachedMaskPreviewImage(viewModel.cachedChannelThumbnailImages, toString(channel), [&] {
+        const PlatformImage fitted = aspectFitThumbnail(thumbnailWidth, thumbnailHeight, viewModel.currentImage());
+        return ImageEditorChannelPreviewImages::grayscaleChannelImage(channel, fitted);
+    });
 }
 
 PlatformImage alphaChannelThumbnailImage(ImageEditorViewModel& viewModel, const ImageEditorAlphaChannel& channel)
 {
-    if (const auto cached = viewModel.cachedAlphaChannelThumbnailImages.find(channel.id);
-        cached != viewModel.cachedAlphaChannelThumbnailImages.end())
-        return cached->second;
-    PlatformImage image = fittedThumbnailImage(channel.mask.width, channel.mask.height, channel.mask.alpha,
-                                               QSizeF(thumbnailWidth, thumbnailHeight));
-    viewModel.cachedAlphaChannelThumbnailImages.insert_or_assign(channel.id, image);
-    return image;
+    return cachedMaskPreviewImage(viewModel.cachedAlphaChannelThumbnailImages, channel.id, [&] {
+        return fittedThumbnailImage(channel.mask.width, channel.mask.height, channel.mask.alpha,
+                                    QSizeF(thumbnailWidth, thumbnailHeight));
+    });
 }
 
 std::optional<PlatformImage> channelDisplayImage(ImageEditorViewModel& viewModel)

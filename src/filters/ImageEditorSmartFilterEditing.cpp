@@ -235,11 +235,9 @@ int toggleSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id)
     const qsizetype position = targets->location.smartFilterIndex;
     // The active layer decides the direction, even when it is not a target.
     const bool newValue = !activeSmartFilter(viewModel, *targets).isEnabled;
-    std::vector<qsizetype> changed;
-    for (qsizetype index : targets->layerIndices) {
-        if (smartFilterAt(viewModel, index, position).isEnabled != newValue)
-            changed.push_back(index);
-    }
+    const std::vector<qsizetype> changed = smartFilterLayersWhere(
+        viewModel, targets->layerIndices, position,
+        [newValue](const ImageEditorSmartFilter& filter) { return filter.isEnabled != newValue; });
     if (changed.empty()) {
         failSmartFilterOperation(viewModel);
         return 0;

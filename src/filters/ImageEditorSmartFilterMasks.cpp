@@ -34,13 +34,9 @@ std::optional<ImageEditorSmartFilterTargets> maskSettingTargets(const ImageEdito
 std::vector<qsizetype> maskedTargets(const ImageEditorViewModel& viewModel,
                                      const ImageEditorSmartFilterTargets& targets)
 {
-    std::vector<qsizetype> masked;
-    for (qsizetype index : targets.layerIndices) {
-        const ImageEditorSmartFilter& filter = smartFilterAt(viewModel, index, targets.location.smartFilterIndex);
-        if (!filter.appliesToBackdrop && filter.mask)
-            masked.push_back(index);
-    }
-    return masked;
+    return smartFilterLayersWhere(
+        viewModel, targets.layerIndices, targets.location.smartFilterIndex,
+        [](const ImageEditorSmartFilter& filter) { return !filter.appliesToBackdrop && filter.mask; });
 }
 
 // Density and feather share one course: the value clamped, the layers whose
@@ -58,11 +54,10 @@ int setMaskValue(ImageEditorViewModel& viewModel, const QUuid& id, double value,
     const double v = std::clamp(value, 0.0, upper);
     const qsizetype position = targets->location.smartFilterIndex;
     const std::vector<qsizetype> masked = maskedTargets(viewModel, *targets);
-    std::vector<qsizetype> changed;
-    for (qsizetype index : masked) {
-        if (std::abs((smartFilterAt(viewModel, index, position).*read)() - v) > 0.000001)
-            changed.push_back(index);
-    }
+    const std::vector<qsizetype> changed =
+        smartFilterLayersWhere(viewModel, masked, position, [&](const ImageEditorSmartFilter& filter) {
+            return std::abs((filter.*read)() - v) > 0.000001;
+        });
     if (changed.empty()) {
         reportMaskUnchanged(viewModel);
         return 0;
@@ -131,11 +126,9 @@ int toggleSmartFilterMaskEnabled(ImageEditorViewModel& viewModel, const QUuid& i
     }
     const qsizetype position = targets->location.smartFilterIndex;
     const bool newValue = !activeSmartFilter(viewModel, *targets).isMaskEnabled;
-    std::vector<qsizetype> changed;
-    for (qsizetype index : maskedTargets(viewModel, *targets)) {
-        if (smartFilterAt(viewModel, index, position).isMaskEnabled != newValue)
-            changed.push_back(index);
-    }
+    const std::vector<qsizetype> changed = smartFilterLayersWhere(
+        viewModel, maskedTargets(viewModel, *targets), position,
+        [newValue](const ImageEditorSmartFilter& filter) { return filter.isMaskEnabled != newValue; });
     if (changed.empty()) {
         failSmartFilterOperation(viewModel);
         return 0;
@@ -221,11 +214,9 @@ int clearSmartFilterMask(ImageEditorViewModel& viewModel, const QUuid& id)
         return 0;
     }
     const qsizetype position = targets->location.smartFilterIndex;
-    std::vector<qsizetype> changed;
-    for (qsizetype index : targets->layerIndices) {
-        if (smartFilterAt(viewModel, index, position).mask)
-            changed.push_back(index);
-    }
+    const std::vector<qsizetype> changed =
+        smartFilterLayersWhere(viewModel, targets->layerIndices, position,
+                               [](const ImageEditorSmartFilter& filter) { return filter.mask.has_value(); });
     if (changed.empty()) {
         reportMaskUnchanged(viewModel);
         return 0;

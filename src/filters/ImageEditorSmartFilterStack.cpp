@@ -37,11 +37,10 @@ int setSmartFilterOpacity(ImageEditorViewModel& viewModel, const QUuid& id, doub
         return 0;
     }
     const qsizetype position = targets->location.smartFilterIndex;
-    std::vector<qsizetype> changed;
-    for (qsizetype index : targets->layerIndices) {
-        if (!(std::abs(smartFilterAt(viewModel, index, position).clampedOpacity() - v) <= 0.000001))
-            changed.push_back(index);
-    }
+    const std::vector<qsizetype> changed =
+        smartFilterLayersWhere(viewModel, targets->layerIndices, position, [v](const ImageEditorSmartFilter& filter) {
+            return !(std::abs(filter.clampedOpacity() - v) <= 0.000001);
+        });
     if (changed.empty()) {
         failSmartFilterOperation(viewModel);
         return 0;
@@ -65,11 +64,9 @@ int setSmartFilterBlendMode(ImageEditorViewModel& viewModel, const QUuid& id, Im
         return 0;
     }
     const qsizetype position = targets->location.smartFilterIndex;
-    std::vector<qsizetype> changed;
-    for (qsizetype index : targets->layerIndices) {
-        if (smartFilterAt(viewModel, index, position).effectiveBlendMode() != mode)
-            changed.push_back(index);
-    }
+    const std::vector<qsizetype> changed = smartFilterLayersWhere(
+        viewModel, targets->layerIndices, position,
+        [mode](const ImageEditorSmartFilter& filter) { return filter.effectiveBlendMode() != mode; });
     if (changed.empty()) {
         failSmartFilterOperation(viewModel);
         return 0;

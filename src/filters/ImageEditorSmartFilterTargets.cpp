@@ -43,6 +43,18 @@ const ImageEditorSmartFilter& smartFilterAt(const ImageEditorViewModel& viewMode
     return viewModel.document.get().layers[std::size_t(layerIndex)].smartFilters[std::size_t(position)];
 }
 
+std::vector<qsizetype> smartFilterLayersWhere(const ImageEditorViewModel& viewModel,
+                                              const std::vector<qsizetype>& layers, qsizetype position,
+                                              const std::function<bool(const ImageEditorSmartFilter&)>& test)
+{
+    std::vector<qsizetype> passing;
+    for (qsizetype index : layers) {
+        if (test(smartFilterAt(viewModel, index, position)))
+            passing.push_back(index);
+    }
+    return passing;
+}
+
 const ImageEditorSmartFilter& activeSmartFilter(const ImageEditorViewModel& viewModel,
                                                 const ImageEditorSmartFilterTargets& targets)
 {

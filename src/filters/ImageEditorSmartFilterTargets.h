@@ -41,6 +41,10 @@ struct ImageEditorSmartFilterTargets {
                                                               const ImageEditorSmartFilterTargets& targets);
 [[nodiscard]] const ImageEditorSmartFilter& smartFilterAt(const ImageEditorViewModel& viewModel, qsizetype layerIndex,
                                                           qsizetype position);
+// Those of `layers` whose entry at `position` passes `test`, in their order.
+[[nodiscard]] std::vector<qsizetype>
+smartFilterLayersWhere(const ImageEditorViewModel& viewModel, const std::vector<qsizetype>& layers, qsizetype position,
+                       const std::function<bool(const ImageEditorSmartFilter&)>& test);
 
 // The shared course of a smart filter edit once its layers are known, inside
 // the caller's edit: `change` on a copy of the document for each of `layers`

@@ -21,6 +21,18 @@ namespace {
 
 void failOperation(ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.operationFailed"); }
 
+// One layer takes the single keys; several take the others, the status
+// counting them.
+void commitSmartObjectLayersEdit(ImageEditorEdit& edit, std::size_t count, const char* singleTitleKey,
+                                 const char* singleStatusKey, const char* severalTitleKey, const char* severalStatusKey)
+{
+    if (count == 1)
+        edit.commit(L10n::string(QLatin1String(singleTitleKey)), L10n::string(QLatin1String(singleStatusKey)));
+    else
+        edit.commit(L10n::string(QLatin1String(severalTitleKey)),
+                    L10n::format(QLatin1String(severalStatusKey), qint64(count)));
+}
+
 // Layers whose own pixels are what they show: a smart object made of one of
 // these alone would only wrap it.
 bool convertsAlone(const ImageEditorLayer& layer)
@@ -260,14 +272,10 @@ void makeSmartObjectUnique(ImageEditorViewModel& viewModel)
         ImageEditorLayer& layer = document.layers.edit(std::size_t(index));
         layer.kind = ImageEditorLayerKind::SmartObject{withNewSource(*layer.smartObjectContent())};
     }
-    if (targets.size() == 1) {
-        edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerSmartObjectMakeUnique")),
-                    L10n::string(QStringLiteral("imageEditor.status.layerSmartObjectMadeUnique")));
-    } else {
-        edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerSmartObjectMakeUniqueSelected")),
-                    L10n::format(QStringLiteral("imageEditor.status.layerSmartObjectMadeUniqueSelected"),
-                                 qint64(targets.size())));
-    }
+    commitSmartObjectLayersEdit(edit, targets.size(), "imageEditor.history.layerSmartObjectMakeUnique",
+                                "imageEditor.status.layerSmartObjectMadeUnique",
+                                "imageEditor.history.layerSmartObjectMakeUniqueSelected",
+                                "imageEditor.status.layerSmartObjectMadeUniqueSelected");
 }
 
 bool canResetSmartObjectTransform(const ImageEditorViewModel& viewModel)
@@ -287,14 +295,10 @@ void resetSmartObjectTransform(ImageEditorViewModel& viewModel)
     ImageEditorDocument& document = edit.document();
     for (const ImageEditorViewModel::SmartObjectTransformReset& target : targets)
         document.layers.edit(std::size_t(target.index)).frame = target.frame;
-    if (targets.size() == 1) {
-        edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerSmartObjectResetTransform")),
-                    L10n::string(QStringLiteral("imageEditor.status.layerSmartObjectTransformReset")));
-    } else {
-        edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerSmartObjectResetTransformSelected")),
-                    L10n::format(QStringLiteral("imageEditor.status.layerSmartObjectTransformResetSelected"),
-                                 qint64(targets.size())));
-    }
+    commitSmartObjectLayersEdit(edit, targets.size(), "imageEditor.history.layerSmartObjectResetTransform",
+                                "imageEditor.status.layerSmartObjectTransformReset",
+                                "imageEditor.history.layerSmartObjectResetTransformSelected",
+                                "imageEditor.status.layerSmartObjectTransformResetSelected");
 }
 
 std::set<QUuid> selectedSmartObjectReplacementSourceIDs(const ImageEditorViewModel& viewModel)

@@ -12,5 +12,10 @@ struct ImageEditorBrushSettingsState;
 // opens). Percent properties become fractions; hardness already is one.
 ImageEditorBrushStrokeSettings paintStrokeSettings(const ImageEditorBrushSettingsState& brush,
                                                    ImageEditorBrushEdgeStyle edgeStyle);
+// Only the tip, the pressure, the minimum size, opacity and flow, the tilt
+// and the smoothing, as they stand (not clamped); jitter, scatter, noise and
+// wet edges stay at the engine's defaults.
+ImageEditorBrushStrokeSettings brushTipStrokeSettings(const ImageEditorBrushSettingsState& brush,
+                                                      ImageEditorBrushEdgeStyle edgeStyle);
 
 } // namespace nilt

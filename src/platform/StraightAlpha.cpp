@@ -49,11 +49,11 @@ bool hasStraightAlpha(const QImage& image)
     return image.hasAlphaChannel() && image.pixelFormat().premultiplied() == QPixelFormat::NotPremultiplied;
 }
 
-} // namespace
-
-void unpremultiplyRowRgba8(const uchar* source, uchar* destination, int width)
+// Opaque pixels are copied and transparent ones cleared without a lookup:
+// both tables give the same bytes for them, so the shortcuts only spare the
+// lookups.
+void applyAlphaTableToRow(const AlphaTable& table, const uchar* source, uchar* destination, int width)
 {
-    const AlphaTable& table = unpremultiplyTable();
     for (int x = 0; x < width; ++x, source += 4, destination += 4) {
         const uchar alpha = source[3];
         if (alpha == 255) {
@@ -73,24 +73,16 @@ void unpremultiplyRowRgba8(const uchar* source, uchar* destination, int width)
     }
 }
 
+} // namespace
+
+void unpremultiplyRowRgba8(const uchar* source, uchar* destination, int width)
+{
+    applyAlphaTableToRow(unpremultiplyTable(), source, destination, width);
+}
+
 void premultiplyRowRgba8(const uchar* source, uchar* destination, int width)
 {
-    const AlphaTable& table = premultiplyTable();
-    for (int x = 0; x < width; ++x, source += 4, destination += 4) {
-        const uchar alpha = source[3];
-        if (alpha == 255) {
-            destination[0] = source[0];
-            destination[1] = source[1];
-            destination[2] = source[2];
-            destination[3] = 255;
-        } else {
-            const auto& row = table[alpha];
-            destination[0] = row[source[0]];
-            destination[1] = row[source[1]];
-            destination[2] = row[source[2]];
-            destination[3] = alpha;
-        }
-    }
+    applyAlphaTableToRow(premultiplyTable(), source, destination, width);
 }
 
 QImage toPremultipliedRgba8888(QImage&& image)

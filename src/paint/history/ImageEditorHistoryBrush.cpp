@@ -7,6 +7,7 @@
 #include "editor/paint/ImageEditorBrushStrokeSettings.h"
 #include "editor/state/ImageEditorBrushSettingsState.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
+#include "paint/ImageEditorPaintStrokeSettings.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "platform/ImageLimits.h"
@@ -114,27 +115,9 @@ std::optional<bool> historyBrushInside(ImageEditorViewModel& viewModel, std::siz
 
 ImageEditorBrushStrokeSettings historyBrushStrokeSettings(const ImageEditorBrushSettingsState& brush, double scale)
 {
-    const auto fraction = [](const Published<double>& percent) { return percent.get() / 100; };
-    return ImageEditorBrushStrokeSettings{
-        .diameter = brush.brushSize.get() * scale,
-        .hardness = brush.hardness.get(),
-        .opacity = brush.opacity.get(),
-        .flow = fraction(brush.brushFlow),
-        .spacing = fraction(brush.brushSpacing),
-        .pressureControlsSize = brush.brushPressureControlsSize.get(),
-        .pressureControlsOpacity = brush.brushPressureControlsOpacity.get(),
-        .pressureControlsFlow = brush.brushPressureControlsFlow.get(),
-        .pressureSensitivity = fraction(brush.brushPressureSensitivity),
-        .scatterCount = 1,
-        .minimumDiameter = fraction(brush.brushMinimumDiameter),
-        .minimumOpacity = fraction(brush.brushMinimumOpacity),
-        .minimumFlow = fraction(brush.brushMinimumFlow),
-        .tiltControlsShape = brush.brushTiltControlsShape.get(),
-        .tipRoundness = fraction(brush.brushTipRoundness),
-        .tipAngleDegrees = brush.brushTipAngleDegrees.get(),
-        .smoothing = fraction(brush.brushSmoothing),
-        .edgeStyle = ImageEditorBrushEdgeStyle::antialiased,
-    };
+    ImageEditorBrushStrokeSettings settings = brushTipStrokeSettings(brush, ImageEditorBrushEdgeStyle::antialiased);
+    settings.diameter *= scale;
+    return settings;
 }
 
 bool canUseHistoryBrush(const ImageEditorViewModel& viewModel)

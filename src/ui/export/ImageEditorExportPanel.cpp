@@ -10,6 +10,7 @@
 #include "platform/L10n.h"
 #include "ui/export/ImageEditorExportPanels.h"
 #include "ui/export/ImageEditorExportPreviewPanel.h"
+#include "ui/workspace/ImageEditorDarkPanelControlAppearance.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "ui/workspace/ImageEditorViewSheets.h"
 #include "workspace/ImageEditorTheme.h"
@@ -62,11 +63,7 @@ ImageEditorExportPanel::ImageEditorExportPanel(ImageEditorViewModel& viewModel, 
 {
     setObjectName(QStringLiteral("image-editor-export-sheet-content"));
     setFixedWidth(532);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ImageEditorTheme::qColor(ImageEditorTheme::panelBackground()));
-    palette.setColor(QPalette::WindowText, ImageEditorTheme::qColor(ImageEditorTheme::primaryText()));
-    setPalette(palette);
+    ImageEditorDarkPanelControlAppearance::fillWithPanelBackground(*this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(18, 18, 18, 18);

@@ -5,6 +5,7 @@
 #include "platform/L10n.h"
 #include "canvas/ImageEditorCanvasDisplayImage.h"
 #include "ui/controls/LayoutClearing.h"
+#include "ui/workspace/ImageEditorDarkPanelControlAppearance.h"
 #include "workspace/ImageEditorTheme.h"
 
 #include <QApplication>
@@ -344,11 +345,7 @@ ImageEditorExportPreviewPanel::ImageEditorExportPreviewPanel(ImageEditorViewMode
 {
     setObjectName(QStringLiteral("image-editor-preview-sheet-content"));
     setMinimumSize(640, 480);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ImageEditorTheme::qColor(ImageEditorTheme::panelBackground()));
-    palette.setColor(QPalette::WindowText, ImageEditorTheme::qColor(ImageEditorTheme::primaryText()));
-    setPalette(palette);
+    ImageEditorDarkPanelControlAppearance::fillWithPanelBackground(*this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

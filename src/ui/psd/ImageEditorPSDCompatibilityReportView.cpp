@@ -3,6 +3,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "ui/workspace/ImageEditorDarkPanelControlAppearance.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "ui/workspace/ImageEditorViewSheets.h"
 #include "workspace/ImageEditorTheme.h"
@@ -96,11 +97,7 @@ ImageEditorPSDCompatibilityReportView::ImageEditorPSDCompatibilityReportView(
 {
     setObjectName(QStringLiteral("image-editor-psd-compatibility-report"));
     setFixedWidth(560);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ImageEditorTheme::qColor(ImageEditorTheme::panelBackground()));
-    palette.setColor(QPalette::WindowText, ImageEditorTheme::qColor(ImageEditorTheme::primaryText()));
-    setPalette(palette);
+    ImageEditorDarkPanelControlAppearance::fillWithPanelBackground(*this);
     const QColor secondary = ImageEditorTheme::qColor(ImageEditorTheme::secondaryText());
 
     auto* column = new QVBoxLayout(this);

@@ -47,4 +47,13 @@ void applyDarkAppearance(QWidget& widget)
     widget.setPalette(palette);
 }
 
+void fillWithPanelBackground(QWidget& widget)
+{
+    widget.setAutoFillBackground(true);
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, ImageEditorTheme::qColor(ImageEditorTheme::panelBackground()));
+    palette.setColor(QPalette::WindowText, ImageEditorTheme::qColor(ImageEditorTheme::primaryText()));
+    widget.setPalette(palette);
+}
+
 } // namespace nilt::ImageEditorDarkPanelControlAppearance

@@ -23,5 +23,8 @@ namespace nilt::ImageEditorDarkPanelControlAppearance {
 // Gives a widget the dark look whatever the desktop's theme: a palette of
 // the workspace greys (its children inherit it).
 void applyDarkAppearance(QWidget& widget);
+// Fills a sheet's content with the panel background under the primary text
+// colour.
+void fillWithPanelBackground(QWidget& widget);
 
 } // namespace nilt::ImageEditorDarkPanelControlAppearance

@@ -5,6 +5,7 @@
 #include "editor/styles/ImageEditorGradientOverlayStopDraftEditing.h"
 #include "platform/L10n.h"
 #include "ui/controls/ImageEditorColorWell.h"
+#include "ui/controls/ImageEditorGlyphButton.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/inspector/ImageEditorInspectorNumbers.h"
@@ -37,16 +38,6 @@ QRectF stopRect(double x) { return {x - 6, stopY - 8, 12, 16}; }
 Stops currentStops(const ImageEditorViewModel& viewModel)
 {
     return ImageEditorGradientOverlayStopDraftEditing::normalized(viewModel.fillControls.gradientFillColorStops.get());
-}
-
-QToolButton* flatButton(const QString& text, const QString& identifier, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setText(text);
-    button->setObjectName(identifier);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
 }
 
 QLabel* smallLabel(QWidget* parent)
@@ -144,9 +135,9 @@ ImageEditorGradientFillStopsEditor::ImageEditorGradientFillStopsEditor(ImageEdit
     layout->addWidget(track_);
 
     auto* stopRow = new QHBoxLayout;
-    add_ = flatButton(QStringLiteral("+"), QStringLiteral("image-editor-gradient-fill-stop-add"), this);
+    add_ = glyphButton(QStringLiteral("+"), {}, QStringLiteral("image-editor-gradient-fill-stop-add"), this);
     add_->setToolTip(L10n::string(QStringLiteral("imageEditor.action.shapeGradientStopAdd")));
-    remove_ = flatButton(QStringLiteral("\u2212"), QStringLiteral("image-editor-gradient-fill-stop-remove"), this);
+    remove_ = glyphButton(QStringLiteral("\u2212"), {}, QStringLiteral("image-editor-gradient-fill-stop-remove"), this);
     remove_->setToolTip(L10n::string(QStringLiteral("imageEditor.action.shapeGradientStopRemove")));
     stopLabel_ = smallLabel(this);
     well_ = new ImageEditorColorWellControl(this);

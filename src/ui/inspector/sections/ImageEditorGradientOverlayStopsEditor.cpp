@@ -7,6 +7,7 @@
 #include "styles/ImageEditorLayerStyleTargets.h"
 #include "styles/ImageEditorLayerStyleValueReaders.h"
 #include "ui/controls/ImageEditorColorWell.h"
+#include "ui/controls/ImageEditorGlyphButton.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/sections/ImageEditorStyleRowRules.h"
 
@@ -65,16 +66,6 @@ ImageEditorGradientStops appliedStops(const ImageEditorViewModel& viewModel)
         return Draft::normalized(*style.gradientOverlayColorStops);
     return Draft::normalized({ImageEditorGradientColorStop::fromColor(0, style.gradientOverlayStartColor),
                               ImageEditorGradientColorStop::fromColor(1, style.gradientOverlayEndColor)});
-}
-
-QToolButton* overlayFlatButton(const QString& text, const QString& identifier, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setText(text);
-    button->setObjectName(identifier);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
 }
 
 } // namespace
@@ -221,11 +212,11 @@ ImageEditorGradientOverlayStopsEditor::ImageEditorGradientOverlayStopsEditor(Ima
 
     auto* stopRow = new QHBoxLayout;
     stopRow->setSpacing(6);
-    add_ = overlayFlatButton(QStringLiteral("+"), QStringLiteral("image-editor-layer-style-gradient-overlay-stop-add"),
-                             this);
+    add_ = glyphButton(QStringLiteral("+"), {}, QStringLiteral("image-editor-layer-style-gradient-overlay-stop-add"),
+                       this);
     add_->setToolTip(L10n::string(QStringLiteral("imageEditor.action.shapeGradientStopAdd")));
-    remove_ = overlayFlatButton(QStringLiteral("\u2212"),
-                                QStringLiteral("image-editor-layer-style-gradient-overlay-stop-remove"), this);
+    remove_ = glyphButton(QStringLiteral("\u2212"), {},
+                          QStringLiteral("image-editor-layer-style-gradient-overlay-stop-remove"), this);
     remove_->setToolTip(L10n::string(QStringLiteral("imageEditor.action.shapeGradientStopRemove")));
     stopLabel_ = overlaySmallLabel(this);
     well_ = new ImageEditorColorWellControl(this);
@@ -260,9 +251,8 @@ ImageEditorGradientOverlayStopsEditor::ImageEditorGradientOverlayStopsEditor(Ima
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
         valueLabels_[field] = overlaySmallLabel(row);
-        QToolButton* down =
-            overlayFlatButton(QStringLiteral("\u25BE"), row->objectName() + QStringLiteral("-down"), row);
-        QToolButton* up = overlayFlatButton(QStringLiteral("\u25B4"), row->objectName() + QStringLiteral("-up"), row);
+        QToolButton* down = glyphButton(QStringLiteral("\u25BE"), {}, row->objectName() + QStringLiteral("-down"), row);
+        QToolButton* up = glyphButton(QStringLiteral("\u25B4"), {}, row->objectName() + QStringLiteral("-up"), row);
         down->setAutoRepeat(true);
         up->setAutoRepeat(true);
         rowLayout->addWidget(valueLabels_[field], 1);

@@ -10,9 +10,9 @@
 #include "ui/panels/brush-presets/ImageEditorBrushPresetLibraryConfirmationDialog.h"
 #include "ui/panels/brush-presets/ImageEditorBrushPresetManagerSupport.h"
 #include "ui/panels/brush-presets/ImageEditorBrushPresetThumbnail.h"
+#include "ui/workspace/ImageEditorDarkPanelControlAppearance.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "ui/workspace/ImageEditorViewSheets.h"
-#include "workspace/ImageEditorTheme.h"
 
 #include <QButtonGroup>
 #include <QDragEnterEvent>
@@ -53,11 +53,7 @@ ImageEditorBrushPresetManagerView::ImageEditorBrushPresetManagerView(ImageEditor
     layout_ = settings.layout;
     gridDensity_ = settings.gridDensity;
     setMinimumSize(680, 470);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ImageEditorTheme::qColor(ImageEditorTheme::panelBackground()));
-    palette.setColor(QPalette::WindowText, ImageEditorTheme::qColor(ImageEditorTheme::primaryText()));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    ImageEditorDarkPanelControlAppearance::fillWithPanelBackground(*this);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -83,7 +79,7 @@ ImageEditorBrushPresetManagerView::ImageEditorBrushPresetManagerView(ImageEditor
     dropHighlight_->setObjectName(QStringLiteral("image-editor-brush-preset-drop-target"));
     dropHighlight_->setAlignment(Qt::AlignCenter);
     dropHighlight_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const QColor accent = palette.color(QPalette::Highlight);
+    const QColor accent = palette().color(QPalette::Highlight);
     dropHighlight_->setStyleSheet(QStringLiteral("background: rgba(%1, %2, %3, 41); border: 2px solid %4;"
                                                  " border-radius: 10px; font-weight: bold; font-size: 14pt;")
                                       .arg(accent.red())

@@ -10,7 +10,9 @@
 #include "selection/channels/ImageEditorAlphaChannelOperations.h"
 #include "selection/channels/ImageEditorChannelQueries.h"
 #include "canvas/ImageEditorMaskPreviews.h"
+#include "ui/controls/ImageEditorGlyphButton.h"
 #include "ui/controls/LayoutClearing.h"
+#include "ui/panels/lists/ImageEditorPanelListRowStyle.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/panels/ImageEditorPanelListDrop.h"
@@ -57,24 +59,11 @@ QString channelGlyph(ImageEditorChannelPreview channel)
     return {};
 }
 
-QToolButton* iconButton(const QString& glyph, const QString& help, const QString& name)
+QToolButton* channelRowButton(const QString& glyph, const QString& help, const QString& name)
 {
-    auto* button = new QToolButton;
-    button->setText(glyph);
-    button->setToolTip(help);
-    button->setAccessibleName(help);
-    button->setObjectName(name);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    QToolButton* button = glyphButton(glyph, help, name);
     button->setFixedSize(24, 28);
     return button;
-}
-
-QString rowStyle(const QString& name, bool highlighted)
-{
-    const QColor background =
-        highlighted ? ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.28) : QColor::fromRgbF(1, 1, 1, 0.04f);
-    return QStringLiteral("#%1 { background: %2; border-radius: 4px; }").arg(name, background.name(QColor::HexArgb));
 }
 
 QLabel* thumbnailLabel()
@@ -244,15 +233,15 @@ ImageEditorChannelsPanel::ImageEditorChannelsPanel(ImageEditorView& editorView, 
         connect(preview, &QPushButton::clicked, this,
                 [this, channel] { ImageEditorMaskPreviews::selectChannelPreview(editorView_.viewModel(), channel); });
         layout->addWidget(preview, 1);
-        QToolButton* load = iconButton(QStringLiteral("◌"),
-                                       L10n::format(QStringLiteral("imageEditor.action.channelLoadSelection"), title),
-                                       QStringLiteral("image-editor-channels-load-") + suffix);
+        QToolButton* load = channelRowButton(
+            QStringLiteral("◌"), L10n::format(QStringLiteral("imageEditor.action.channelLoadSelection"), title),
+            QStringLiteral("image-editor-channels-load-") + suffix);
         connect(load, &QToolButton::clicked, this,
                 [this, channel] { Ops::loadChannelSelection(editorView_.viewModel(), channel); });
         layout->addWidget(load);
-        QToolButton* save = iconButton(QStringLiteral("⤓"),
-                                       L10n::format(QStringLiteral("imageEditor.action.channelSaveAsAlpha"), title),
-                                       QStringLiteral("image-editor-channels-save-") + suffix);
+        QToolButton* save = channelRowButton(
+            QStringLiteral("⤓"), L10n::format(QStringLiteral("imageEditor.action.channelSaveAsAlpha"), title),
+            QStringLiteral("image-editor-channels-save-") + suffix);
         connect(save, &QToolButton::clicked, this,
                 [this, channel] { Ops::createAlphaChannelFromChannel(editorView_.viewModel(), channel); });
         layout->addWidget(save);
@@ -310,7 +299,7 @@ void ImageEditorChannelsPanel::refresh()
         QWidget* row = channelRows_[i];
         if (row->property("highlighted") != QVariant(highlighted) || row->styleSheet().isEmpty()) {
             row->setProperty("highlighted", highlighted);
-            row->setStyleSheet(rowStyle(row->objectName(), highlighted));
+            row->setStyleSheet(panelListRowStyle(row->objectName(), highlighted));
             auto* eye = channelPreviews_[i]->findChild<QLabel*>(QStringLiteral("eye"));
             eye->setText(highlighted ? QStringLiteral("◉") : QStringLiteral("○"));
             eye->setStyleSheet(
@@ -378,7 +367,7 @@ QWidget* ImageEditorChannelsPanel::alphaRow(const ImageEditorAlphaChannel& chann
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("image-editor-channels-alpha-") + idText);
     row->setAttribute(Qt::WA_StyledBackground);
-    row->setStyleSheet(rowStyle(row->objectName(), selected));
+    row->setStyleSheet(panelListRowStyle(row->objectName(), selected));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(6);

@@ -7,10 +7,12 @@
 #include "layers/ImageEditorLayerCompSearch.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "ui/controls/ImageEditorGlyphButton.h"
 #include "ui/controls/ImageEditorLayerSearchField.h"
 #include "ui/controls/LayoutClearing.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/panels/lists/ImageEditorPanelListDropZone.h"
+#include "ui/panels/lists/ImageEditorPanelListRowStyle.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
@@ -43,16 +45,28 @@ QString idText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpp
 
 QString k(const char* key) { return L10n::string(QString::fromLatin1(key)); }
 
-QToolButton* glyphButton(const QString& glyph, const QString& help, const QString& name, QWidget* parent = nullptr)
+// A comp's name or comment field on Return: its draft goes to `apply`, and
+// the text stored then (the comp's own again when refused) back into the
+// draft and the field.
+template <typename Apply>
+void commitLayerCompText(ImageEditorView& view, QWidget& panel, const QUuid& id, QString ImageEditorLayerComp::*text,
+                         std::map<QUuid, QString> ImageEditorViewState::*drafts, const QString& fieldPrefix,
+                         Apply apply)
 {
-    auto* button = new QToolButton(parent);
-    button->setText(glyph);
-    button->setToolTip(help);
-    button->setAccessibleName(help);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setObjectName(name);
-    return button;
+    ImageEditorViewModel& viewModel = view.viewModel();
+    const auto& comps = viewModel.document.get().layerComps;
+    const auto found = std::ranges::find(comps, id, &ImageEditorLayerComp::id);
+    if (found == comps.end())
+        return;
+    apply(viewModel, id, ImageEditorPanelRenameDrafts::text(view.state().*drafts, id, (*found).*text));
+    const auto& after = viewModel.document.get().layerComps;
+    const auto stored = std::ranges::find(after, id, &ImageEditorLayerComp::id);
+    if (stored == after.end())
+        return;
+    const QString storedText = (*stored).*text;
+    view.updateState([&](ImageEditorViewState& state) { (state.*drafts)[id] = storedText; });
+    if (auto* field = panel.findChild<QLineEdit*>(fieldPrefix + idText(id)))
+        field->setText(storedText);
 }
 
 QString compsSecondaryLabelStyle()
@@ -422,10 +436,7 @@ QWidget* ImageEditorLayerCompsPanel::row(const ImageEditorLayerComp& comp)
     body->setObjectName(QStringLiteral("image-editor-layer-comp-body-") + ident);
     body->setAttribute(Qt::WA_StyledBackground);
     body->setToolTip(k("imageEditor.action.layerCompDragReorderOrCopy"));
-    const QColor background =
-        selected ? ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.28) : QColor::fromRgbF(1, 1, 1, 0.04f);
-    body->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 4px; }")
-                            .arg(body->objectName(), background.name(QColor::HexArgb)));
+    body->setStyleSheet(panelListRowStyle(body->objectName(), selected));
     auto* layout = new QHBoxLayout(body);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(6);
@@ -578,42 +589,15 @@ void ImageEditorLayerCompsPanel::fillContextMenu(QMenu& menu, const QUuid& id)
 
 void ImageEditorLayerCompsPanel::commitName(const QUuid& id)
 {
-    ImageEditorViewModel& viewModel = editorView_.viewModel();
-    const auto& comps = viewModel.document.get().layerComps;
-    const auto found = std::ranges::find(comps, id, &ImageEditorLayerComp::id);
-    if (found == comps.end())
-        return;
-    renameLayerComp(viewModel, id,
-                    ImageEditorPanelRenameDrafts::text(editorView_.state().layerCompNameDrafts, id, found->name));
-    const auto& after = viewModel.document.get().layerComps;
-    const auto stored = std::ranges::find(after, id, &ImageEditorLayerComp::id);
-    if (stored == after.end())
-        return;
-    // A refused name shows the comp's own again.
-    const QString name = stored->name;
-    editorView_.updateState([&](ImageEditorViewState& state) { state.layerCompNameDrafts[id] = name; });
-    if (auto* field = findChild<QLineEdit*>(QStringLiteral("image-editor-layer-comp-name-") + idText(id)))
-        field->setText(name);
+    commitLayerCompText(editorView_, *this, id, &ImageEditorLayerComp::name, &ImageEditorViewState::layerCompNameDrafts,
+                        QStringLiteral("image-editor-layer-comp-name-"), renameLayerComp);
 }
 
 void ImageEditorLayerCompsPanel::commitComment(const QUuid& id)
 {
-    ImageEditorViewModel& viewModel = editorView_.viewModel();
-    const auto& comps = viewModel.document.get().layerComps;
-    const auto found = std::ranges::find(comps, id, &ImageEditorLayerComp::id);
-    if (found == comps.end())
-        return;
-    setLayerCompComment(
-        viewModel, id,
-        ImageEditorPanelRenameDrafts::text(editorView_.state().layerCompCommentDrafts, id, found->comment));
-    const auto& after = viewModel.document.get().layerComps;
-    const auto stored = std::ranges::find(after, id, &ImageEditorLayerComp::id);
-    if (stored == after.end())
-        return;
-    const QString comment = stored->comment;
-    editorView_.updateState([&](ImageEditorViewState& state) { state.layerCompCommentDrafts[id] = comment; });
-    if (auto* field = findChild<QLineEdit*>(QStringLiteral("image-editor-layer-comp-comment-") + idText(id)))
-        field->setText(comment);
+    commitLayerCompText(editorView_, *this, id, &ImageEditorLayerComp::comment,
+                        &ImageEditorViewState::layerCompCommentDrafts,
+                        QStringLiteral("image-editor-layer-comp-comment-"), setLayerCompComment);
 }
 
 void ImageEditorLayerCompsPanel::handleLayerCompDrop(const QString& text, const QUuid& targetID, Placement placement)

@@ -3,8 +3,10 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "selection/ImageEditorHistoryFill.h"
+#include "ui/controls/ImageEditorGlyphButton.h"
 #include "ui/controls/ImageEditorHistorySearchField.h"
 #include "ui/controls/LayoutClearing.h"
+#include "ui/panels/lists/ImageEditorPanelListRowStyle.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/panels/ImageEditorPanelRenameDrafts.h"
@@ -23,25 +25,13 @@ namespace {
 
 QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 
-QToolButton* historyIconButton(const QString& glyph, const QString& help, const QString& name = {})
-{
-    auto* button = new QToolButton;
-    button->setText(glyph);
-    button->setToolTip(help);
-    button->setAccessibleName(help);
-    button->setObjectName(name);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
 // The marker choosing a row as the history brush's source, filled and in the
 // accent when it is the source.
 QToolButton* fillSourceButton(bool isFillSource, const QString& rowTitle, const QString& name)
 {
     QToolButton* button =
-        historyIconButton(isFillSource ? QStringLiteral("●") : QStringLiteral("○"),
-                          L10n::format(QStringLiteral("imageEditor.action.historyFillSource"), rowTitle), name);
+        glyphButton(isFillSource ? QStringLiteral("●") : QStringLiteral("○"),
+                    L10n::format(QStringLiteral("imageEditor.action.historyFillSource"), rowTitle), name);
     button->setStyleSheet(
         QStringLiteral("color: %1;")
             .arg(ImageEditorTheme::qColor(isFillSource ? ImageEditorTheme::accent() : ImageEditorTheme::secondaryText())
@@ -55,10 +45,7 @@ QWidget* rowFrame(bool selected, double selectedOpacity, const QString& name)
     auto* row = new QWidget;
     row->setObjectName(name);
     row->setAttribute(Qt::WA_StyledBackground);
-    const QColor background = selected ? ImageEditorTheme::qColor(ImageEditorTheme::accent(), selectedOpacity)
-                                       : QColor::fromRgbF(1, 1, 1, 0.04f);
-    row->setStyleSheet(
-        QStringLiteral("#%1 { background: %2; border-radius: 4px; }").arg(name, background.name(QColor::HexArgb)));
+    row->setStyleSheet(panelListRowStyle(name, selected, selectedOpacity));
     return row;
 }
 
@@ -82,13 +69,12 @@ ImageEditorHistoryPanel::ImageEditorHistoryPanel(ImageEditorView& editorView, QW
     summary_->setObjectName(QStringLiteral("image-editor-history-summary"));
     header->addWidget(summary_, 1);
     QToolButton* snapshot =
-        historyIconButton(QStringLiteral("◫"), L10n::string(QStringLiteral("imageEditor.action.historySnapshotCreate")),
-                          QStringLiteral("image-editor-history-snapshot-create"));
+        glyphButton(QStringLiteral("◫"), L10n::string(QStringLiteral("imageEditor.action.historySnapshotCreate")),
+                    QStringLiteral("image-editor-history-snapshot-create"));
     connect(snapshot, &QToolButton::clicked, this, [&viewModel] { viewModel.createHistorySnapshot(); });
     header->addWidget(snapshot);
-    clearButton_ =
-        historyIconButton(QStringLiteral("⌫"), L10n::string(QStringLiteral("imageEditor.action.historyClear")),
-                          QStringLiteral("image-editor-history-clear"));
+    clearButton_ = glyphButton(QStringLiteral("⌫"), L10n::string(QStringLiteral("imageEditor.action.historyClear")),
+                               QStringLiteral("image-editor-history-clear"));
     connect(clearButton_, &QToolButton::clicked, this, [&viewModel] { viewModel.clearHistory(); });
     header->addWidget(clearButton_);
     column->addLayout(header);
@@ -103,9 +89,8 @@ ImageEditorHistoryPanel::ImageEditorHistoryPanel(ImageEditorView& editorView, QW
          [&viewModel](const QString& text) { viewModel.workspace.historyQuery = text; }}};
     search_ = field.makeView();
     searchRow->addWidget(search_, 1);
-    searchClear_ =
-        historyIconButton(QStringLiteral("✕"), L10n::string(QStringLiteral("imageEditor.history.searchClear")),
-                          QStringLiteral("image-editor-history-search-clear"));
+    searchClear_ = glyphButton(QStringLiteral("✕"), L10n::string(QStringLiteral("imageEditor.history.searchClear")),
+                               QStringLiteral("image-editor-history-search-clear"));
     connect(searchClear_, &QToolButton::clicked, this, [&viewModel] { viewModel.workspace.historyQuery = QString(); });
     searchRow->addWidget(searchClear_);
     column->addLayout(searchRow);
@@ -196,9 +181,9 @@ QWidget* ImageEditorHistoryPanel::snapshotRow(const QUuid& id, const QString& na
                                            QStringLiteral("image-editor-history-snapshot-fill-source-") + uuidText(id));
     connect(source, &QToolButton::clicked, this, [&viewModel, id] { setHistoryFillSourceSnapshot(viewModel, id); });
     layout->addWidget(source);
-    QToolButton* select = historyIconButton(selected ? QStringLiteral("✔") : QStringLiteral("◎"),
-                                            L10n::string(QStringLiteral("imageEditor.action.historySnapshotSelect")),
-                                            QStringLiteral("image-editor-history-snapshot-select-") + uuidText(id));
+    QToolButton* select = glyphButton(selected ? QStringLiteral("✔") : QStringLiteral("◎"),
+                                      L10n::string(QStringLiteral("imageEditor.action.historySnapshotSelect")),
+                                      QStringLiteral("image-editor-history-snapshot-select-") + uuidText(id));
     connect(select, &QToolButton::clicked, this, [&viewModel, id] { viewModel.selectHistorySnapshot(id); });
     layout->addWidget(select);
 
@@ -217,14 +202,14 @@ QWidget* ImageEditorHistoryPanel::snapshotRow(const QUuid& id, const QString& na
         });
     });
     layout->addWidget(field, 1);
-    QToolButton* restore = historyIconButton(
-        QStringLiteral("↺"), L10n::format(QStringLiteral("imageEditor.action.historySnapshotRestore"), name),
-        QStringLiteral("image-editor-history-snapshot-restore-") + uuidText(id));
+    QToolButton* restore = glyphButton(QStringLiteral("↺"),
+                                       L10n::format(QStringLiteral("imageEditor.action.historySnapshotRestore"), name),
+                                       QStringLiteral("image-editor-history-snapshot-restore-") + uuidText(id));
     connect(restore, &QToolButton::clicked, this, [&viewModel, id] { viewModel.restoreHistorySnapshot(id); });
     layout->addWidget(restore);
-    QToolButton* remove = historyIconButton(
-        QStringLiteral("✕"), L10n::format(QStringLiteral("imageEditor.action.historySnapshotDelete"), name),
-        QStringLiteral("image-editor-history-snapshot-delete-") + uuidText(id));
+    QToolButton* remove =
+        glyphButton(QStringLiteral("✕"), L10n::format(QStringLiteral("imageEditor.action.historySnapshotDelete"), name),
+                    QStringLiteral("image-editor-history-snapshot-delete-") + uuidText(id));
     connect(remove, &QToolButton::clicked, this, [&viewModel, id] { viewModel.deleteHistorySnapshot(id); });
     layout->addWidget(remove);
     return row;
@@ -251,8 +236,8 @@ QWidget* ImageEditorHistoryPanel::entryRow(const QUuid& id, const QString& title
     connect(body, &QPushButton::clicked, this, [&viewModel, id] { viewModel.selectHistoryEntry(id); });
     layout->addWidget(body, 1);
     QToolButton* restore =
-        historyIconButton(QStringLiteral("↺"), L10n::string(QStringLiteral("imageEditor.action.historyRestore")),
-                          QStringLiteral("image-editor-history-restore-") + uuidText(id));
+        glyphButton(QStringLiteral("↺"), L10n::string(QStringLiteral("imageEditor.action.historyRestore")),
+                    QStringLiteral("image-editor-history-restore-") + uuidText(id));
     restore->setEnabled(!isCurrent);
     connect(restore, &QToolButton::clicked, this, [&viewModel, id] { viewModel.restoreHistoryEntry(id); });
     layout->addWidget(restore);

@@ -4,10 +4,10 @@
 #include "platform/L10n.h"
 #include "ui/controls/LayoutClearing.h"
 #include "ui/panels/lists/ImageEditorPanelListDropZone.h"
+#include "ui/panels/lists/ImageEditorPanelListRowStyle.h"
 #include "ui/panels/paths/ImageEditorPathsPanelActions.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "vector/ImageEditorSavedPathOperations.h"
-#include "workspace/ImageEditorTheme.h"
 #include "workspace/panels/ImageEditorPanelListDrop.h"
 #include "workspace/panels/ImageEditorPanelRenameDrafts.h"
 #include "selection/ImageEditorSavedPathUses.h"
@@ -172,10 +172,7 @@ QWidget* ImageEditorPathsPanel::row(const ImageEditorSavedPath& path, bool selec
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("image-editor-paths-row-") + idText);
     body->setAttribute(Qt::WA_StyledBackground);
-    const QColor background =
-        selected ? ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.28) : QColor::fromRgbF(1, 1, 1, 0.04f);
-    body->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 4px; }")
-                            .arg(body->objectName(), background.name(QColor::HexArgb)));
+    body->setStyleSheet(panelListRowStyle(body->objectName(), selected));
     auto* layout = new QHBoxLayout(body);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(6);

@@ -190,6 +190,38 @@ TEST(CompsSlicesWindow, ThePanelCreatesRenamesSearchesAndReordersByDrop)
               L10n::format(QStringLiteral("imageEditor.layerComp.copyName"), QStringLiteral("Hero")));
 }
 
+// Return hands a field's draft to the comp; the field then shows what the
+// comp keeps: its own name again when the draft is refused, the comment
+// trimmed.
+TEST(CompsSlicesWindow, TheNameAndCommentFieldsShowWhatTheCompKeeps)
+{
+    Window w;
+    w.showCompsTab();
+    newLayerComp(w.model(), std::nullopt, {});
+    settle();
+    ASSERT_EQ(w.document().layerComps.size(), 1u);
+    const QString ownName = w.document().layerComps[0].name;
+    const QString id = w.compID(0);
+    const auto typeAndReturn = [&](const QString& field, const QString& text) {
+        auto* edit = w.find<QLineEdit>(field + id);
+        ASSERT_NE(edit, nullptr) << field.toStdString();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        settle();
+    };
+
+    typeAndReturn(QStringLiteral("image-editor-layer-comp-name-"), QStringLiteral("   "));
+    EXPECT_EQ(w.document().layerComps[0].name, ownName);
+    EXPECT_EQ(w.find<QLineEdit>(QStringLiteral("image-editor-layer-comp-name-") + id)->text(), ownName);
+
+    typeAndReturn(QStringLiteral("image-editor-layer-comp-comment-"), QStringLiteral("  hero shot  "));
+    EXPECT_EQ(w.document().layerComps[0].comment, QStringLiteral("hero shot"));
+    EXPECT_EQ(w.find<QLineEdit>(QStringLiteral("image-editor-layer-comp-comment-") + id)->text(),
+              QStringLiteral("hero shot"));
+}
+
 TEST(CompsSlicesWindow, TheFileMenuMakesSlicesAndHotspotsAndWritesTheImageMap)
 {
     Window w;
