@@ -83,16 +83,13 @@ std::vector<QUuid> layersPanelRowLayerIDs(const ImageEditorViewModel& viewModel)
 std::set<QUuid> contextActionLayerIDs(const ImageEditorViewModel& viewModel, const QUuid& clickedID)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    const bool exists = std::ranges::any_of(document.layers, [&](const auto& layer) { return layer.id == clickedID; });
-    if (!exists)
+    if (!document.layers.indexOf(clickedID))
         return {};
     if (!document.selectedLayerIDs.contains(clickedID))
         return {clickedID};
     std::set<QUuid> result;
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (document.selectedLayerIDs.contains(layer.id))
-            result.insert(layer.id);
-    }
+    for (const std::size_t index : document.layers.indicesOf(document.selectedLayerIDs))
+        result.insert(document.layers[index].id);
     return result;
 }
 

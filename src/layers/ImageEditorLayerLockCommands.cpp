@@ -1,6 +1,7 @@
 #include "layers/ImageEditorLayerLockCommands.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
@@ -83,11 +84,8 @@ QString keyWord(LockKind kind)
 
 bool anyWouldChange(const ImageEditorDocument& document, const std::set<QUuid>& ids, LockKind kind, bool locked)
 {
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (ids.contains(layer.id) && wouldChange(layer, kind, locked))
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(document.layers.indicesOf(ids),
+                               [&](std::size_t i) { return wouldChange(document.layers[i], kind, locked); });
 }
 
 } // namespace
@@ -156,8 +154,8 @@ void toggleLayerLockKind(ImageEditorViewModel& viewModel, const QUuid& layerID, 
                          bool appliesToSelection)
 {
     const ImageEditorDocument& current = viewModel.document.get();
-    const auto clicked = std::ranges::find(current.layers, layerID, &ImageEditorLayer::id);
-    if (clicked == current.layers.end())
+    const ImageEditorLayer* clicked = findLayer(current.layers, layerID);
+    if (!clicked)
         return;
     if (!supportsLock(*clicked, kind)) {
         setStatus(viewModel, "imageEditor.status.operationFailed");

@@ -118,9 +118,9 @@ std::optional<ImageEditorLayerStampPlan> selectedStampPlan(const ImageEditorView
         Composite::makeSelectedStampPlan(document.layers, document.selectedLayerIDs);
     if (!plan)
         return std::nullopt;
-    const bool showsSomething = std::ranges::any_of(document.layers, [&](const ImageEditorLayer& layer) {
-        return plan->sourceLayerIDs.contains(layer.id) && document.isVisibleContentLayer(layer);
-    });
+    const bool showsSomething =
+        std::ranges::any_of(document.layers.indicesOf(plan->sourceLayerIDs),
+                            [&](std::size_t i) { return document.isVisibleContentLayer(document.layers[i]); });
     if (!showsSomething)
         return std::nullopt;
     return plan;

@@ -109,16 +109,13 @@ std::optional<ImageEditorDocumentLayers> layerMoveTranslated(const ImageEditorVi
                                                              ImageEditorDocumentLayers layers,
                                                              const std::set<QUuid>& ids, double dx, double dy)
 {
+    const std::vector<std::size_t> indices = layers.indicesOf(ids);
     std::map<QUuid, QRectF> frames;
-    for (const ImageEditorLayer& layer : layers) {
-        if (ids.contains(layer.id))
-            frames.emplace(layer.id, layer.frame.translated(dx, dy));
-    }
+    for (const std::size_t i : indices)
+        frames.emplace(layers[i].id, layers[i].frame.translated(dx, dy));
     if (dx == 0 && dy == 0) {
-        for (std::size_t i = 0; i < layers.size(); ++i) {
-            if (const auto it = frames.find(layers[i].id); it != frames.end())
-                layers.edit(i).frame = it->second;
-        }
+        for (const std::size_t i : indices)
+            layers.edit(i).frame = frames.at(layers[i].id);
         return layers;
     }
     // A translation is the bounds mapping of a unit square onto itself moved.
@@ -126,7 +123,7 @@ std::optional<ImageEditorDocumentLayers> layerMoveTranslated(const ImageEditorVi
         layersWithFrames(viewModel, frames, layers, QRectF(0, 0, 1, 1), QRectF(dx, dy, 1, 1));
     if (!moved)
         return std::nullopt;
-    for (std::size_t i = 0; i < layers.size(); ++i) {
+    for (const std::size_t i : indices) {
         if (const auto it = moved->find(layers[i].id); it != moved->end())
             layers.assign(i, it->second);
     }
@@ -247,10 +244,8 @@ std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewMod
     // Frames alone: masks ride along with their layers until the finish
     // puts unlinked ones back, which a drag step has no time for.
     ImageEditorDocument preview = viewModel.document.get();
-    for (ImageEditorLayer& layer : preview.layers.editAll()) {
-        if (live.movingLayerIDs.contains(layer.id))
-            layer.frame.translate(*offset);
-    }
+    for (const std::size_t i : preview.layers.indicesOf(live.movingLayerIDs))
+        preview.layers.edit(i).frame.translate(*offset);
     cache.layerIDs = live.movingLayerIDs;
     cache.offset = *offset;
     cache.image = renderedImage(preview);

@@ -111,11 +111,11 @@ std::vector<qsizetype> rasterizeCandidateIndices(const ImageEditorViewModel& vie
 {
     const ImageEditorDocument& document = viewModel.document.get();
     std::vector<qsizetype> result;
-    for (qsizetype i = 0; i < qsizetype(document.layers.size()); ++i) {
-        const ImageEditorLayer& layer = document.layers[size_t(i)];
-        if (ids.contains(layer.id) && !layer.isGroup() && !layer.isAdjustmentLayer() && !layer.isFilterLayer()
+    for (const std::size_t i : document.layers.indicesOf(ids)) {
+        const ImageEditorLayer& layer = document.layers[i];
+        if (!layer.isGroup() && !layer.isAdjustmentLayer() && !layer.isFilterLayer()
             && !document.arePixelsLockedInHierarchy(layer) && qualifies(layer, target))
-            result.push_back(i);
+            result.push_back(qsizetype(i));
     }
     return result;
 }

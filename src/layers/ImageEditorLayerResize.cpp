@@ -156,11 +156,10 @@ void beginLayerResize(ImageEditorViewModel& viewModel)
     const std::set<QUuid> ids = layerIDsToTranslate(viewModel, targets);
     if (!viewModel.beginTransformUndoTransaction())
         return;
-    for (const ImageEditorLayer& layer : viewModel.document.get().layers) {
-        if (ids.contains(layer.id)) {
-            live.resizingOriginalFrames.emplace(layer.id, RectMath::standardized(layer.frame));
-            live.resizingLayerIDs.insert(layer.id);
-        }
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    for (const std::size_t i : layers.indicesOf(ids)) {
+        live.resizingOriginalFrames.emplace(layers[i].id, RectMath::standardized(layers[i].frame));
+        live.resizingLayerIDs.insert(layers[i].id);
     }
     live.resizingStartLayers = viewModel.document.get().layers;
     live.resizingOriginalParagraphTextContents.clear();

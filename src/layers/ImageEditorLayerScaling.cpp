@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace nilt {
 namespace {
@@ -109,14 +110,18 @@ std::optional<std::map<QUuid, ImageEditorLayer>> layersWithFrames(const ImageEdi
                                                                   const ImageEditorDocumentLayers& sourceLayers,
                                                                   const QRectF& fromBounds, const QRectF& toBounds)
 {
+    // Only the targets' layers are visited, found through the lists' id tables.
+    std::set<QUuid> targetIDs;
+    for (const auto& [id, frame] : targetFrames)
+        targetIDs.insert(targetIDs.end(), id);
     std::map<QUuid, const ImageEditorLayer*> sources;
-    for (const ImageEditorLayer& layer : sourceLayers)
-        sources[layer.id] = &layer; // a repeated id: the later layer wins
+    for (const std::size_t index : sourceLayers.indicesOf(targetIDs))
+        sources[sourceLayers[index].id] = &sourceLayers[index]; // a repeated id: the later layer wins
     std::map<QUuid, ImageEditorLayer> result;
-    for (const ImageEditorLayer& layer : viewModel.document.get().layers) {
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    for (const std::size_t index : layers.indicesOf(targetIDs)) {
+        const ImageEditorLayer& layer = layers[index];
         const auto target = targetFrames.find(layer.id);
-        if (target == targetFrames.end())
-            continue;
         ImageEditorLayer copy = layer;
         copy.frame = target->second;
         const auto found = sources.find(layer.id);

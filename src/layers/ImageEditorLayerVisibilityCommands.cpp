@@ -137,10 +137,9 @@ std::set<QUuid> isolationRequiredLayerIDs(const ImageEditorViewModel& viewModel,
 {
     const ImageEditorDocument& document = viewModel.document.get();
     std::set<QUuid> result = ids;
-    for (qsizetype i = 0; i < qsizetype(document.layers.size()); ++i) {
-        const ImageEditorLayer& layer = document.layers[size_t(i)];
-        if (!ids.contains(layer.id))
-            continue;
+    for (const std::size_t index : document.layers.indicesOf(ids)) {
+        const qsizetype i = qsizetype(index);
+        const ImageEditorLayer& layer = document.layers[index];
         addEnclosingGroups(document, layer, result);
         if (const std::optional<qsizetype> base = document.clippingBaseIndex(i)) {
             const ImageEditorLayer& baseLayer = document.layers[size_t(*base)];
