@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace nilt {
 namespace {
@@ -54,11 +55,14 @@ void replaceLayers(ImageEditorViewModel& viewModel, const std::map<QUuid, ImageE
 {
     if (layers.empty())
         return;
+    // Only the replaced layers are visited and written: a drag step replaces
+    // a few layers of what may be a large stack.
+    std::set<QUuid> ids;
+    for (const auto& [id, layer] : layers)
+        ids.insert(ids.end(), id);
     ImageEditorDocument document = viewModel.document.get();
-    for (ImageEditorLayer& layer : document.layers.editAll()) {
-        if (const auto it = layers.find(layer.id); it != layers.end())
-            layer = it->second;
-    }
+    for (const std::size_t index : document.layers.indicesOf(ids))
+        document.layers.assign(index, layers.at(document.layers[index].id));
     viewModel.document = std::move(document);
 }
 

@@ -7,7 +7,9 @@
 #include <QTransform>
 
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <set>
 #include <unordered_map>
 
 namespace nilt {
@@ -111,11 +113,13 @@ void updateRotation(const ImageEditorViewModel& viewModel, double degrees, QPoin
     Kept& kept = keptEntry(viewModel);
     if (!kept.rotationStart)
         return;
+    std::set<QUuid> turned;
+    for (const auto& [id, frame] : kept.rotationStart->frames)
+        turned.insert(turned.end(), id);
     std::map<QUuid, QRectF> frames;
-    for (const ImageEditorLayer& layer : viewModel.document.get().layers) {
-        if (kept.rotationStart->frames.contains(layer.id))
-            frames.emplace(layer.id, RectMath::standardized(layer.frame));
-    }
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    for (const std::size_t index : layers.indicesOf(turned))
+        frames.emplace(layers[index].id, RectMath::standardized(layers[index].frame));
     kept.box = kept.rotationStart->turnedBy(degrees, pivot);
     kept.box->frames = std::move(frames);
 }
