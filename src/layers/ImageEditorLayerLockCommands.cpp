@@ -132,7 +132,7 @@ void setLockOfSelectedLayers(ImageEditorViewModel& viewModel, ImageEditorLayerLo
     if (!canSetLockOfSelectedLayers(viewModel, kind, locked))
         return;
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     bool locksActiveLayer = false;
     // Only the layers that change are written: a write copies a layer the
     // history shares.
@@ -141,7 +141,6 @@ void setLockOfSelectedLayers(ImageEditorViewModel& viewModel, ImageEditorLayerLo
         if (wouldChange(document.layers[i], kind, locked))
             write(document.layers.edit(i), kind, locked);
     }
-    viewModel.document = std::move(document);
     if (kind == LockKind::full && locked && locksActiveLayer)
         viewModel.readouts.isEditingLayerMask = false;
     const QString name = QStringLiteral("layer") + keyWord(kind)
@@ -172,7 +171,7 @@ void toggleLayerLockKind(ImageEditorViewModel& viewModel, const QUuid& layerID, 
     if (changing.empty())
         return;
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     // A row button sets or clears one flag only: unlike the menu's Unlock,
     // clearing the full lock keeps the partial ones.
     for (qsizetype index : changing) {
@@ -188,7 +187,6 @@ void toggleLayerLockKind(ImageEditorViewModel& viewModel, const QUuid& layerID, 
     }
     const bool locksActiveLayer = std::ranges::any_of(
         targets, [&](qsizetype index) { return document.layers[size_t(index)].id == document.selectedLayerID; });
-    viewModel.document = std::move(document);
     if (kind == LockKind::full && !wasSet && locksActiveLayer)
         viewModel.readouts.isEditingLayerMask = false;
     const QString word = QStringLiteral("layer") + keyWord(kind);

@@ -5,8 +5,8 @@
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
+#include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyDuplication.h"
-#include "layers/ImageEditorLayerLinks.h"
 #include "layers/ImageEditorLayerScaling.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
@@ -163,9 +163,10 @@ bool beginDuplicateLayerMove(ImageEditorViewModel& viewModel)
         return false;
     if (!viewModel.beginTransformUndoTransaction())
         return false;
-    viewModel.document.modify([&](ImageEditorDocument& document) { document.layers = std::move(plan->layers); });
-    normalizeLayerLinks(viewModel);
+    // The copies, their links and the selection of them in one write.
+    ImageEditorLayerCompositeHierarchy::normalizeLinks(plan->layers);
     viewModel.document.modify([&](ImageEditorDocument& document) {
+        document.layers = std::move(plan->layers);
         document.selectedLayerIDs = plan->selectedLayerIDs;
         document.selectedLayerID = plan->primarySelectionID;
     });

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -137,11 +139,14 @@ void rasterizeLayers(ImageEditorViewModel& viewModel, Target target)
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
-    ImageEditorDocument document = viewModel.document.get();
+    std::vector<std::pair<std::size_t, ImageEditorLayer>> rasterized;
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
     for (const qsizetype index : candidates)
-        document.layers.edit(size_t(index)) = rasterizedLayer(viewModel, document.layers[size_t(index)], target);
+        rasterized.emplace_back(size_t(index), rasterizedLayer(viewModel, layers[size_t(index)], target));
     ImageEditorEdit edit(viewModel);
-    viewModel.document = std::move(document);
+    ImageEditorDocumentLayers& edited = edit.document().layers;
+    for (auto& [index, layer] : rasterized)
+        edited.assign(index, std::move(layer));
     viewModel.readouts.isEditingLayerMask = false;
     commitRasterize(edit, target, qsizetype(candidates.size()));
 }
