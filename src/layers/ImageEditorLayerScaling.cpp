@@ -1,6 +1,7 @@
 #include "layers/ImageEditorLayerScaling.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 namespace nilt {
 namespace {
@@ -110,16 +110,12 @@ std::optional<std::map<QUuid, ImageEditorLayer>> layersWithFrames(const ImageEdi
                                                                   const ImageEditorDocumentLayers& sourceLayers,
                                                                   const QRectF& fromBounds, const QRectF& toBounds)
 {
-    // Only the targets' layers are visited, found through the lists' id tables.
-    std::set<QUuid> targetIDs;
-    for (const auto& [id, frame] : targetFrames)
-        targetIDs.insert(targetIDs.end(), id);
     std::map<QUuid, const ImageEditorLayer*> sources;
-    for (const std::size_t index : sourceLayers.indicesOf(targetIDs))
+    for (const std::size_t index : indicesOfKeys(sourceLayers, targetFrames))
         sources[sourceLayers[index].id] = &sourceLayers[index]; // a repeated id: the later layer wins
     std::map<QUuid, ImageEditorLayer> result;
     const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
-    for (const std::size_t index : layers.indicesOf(targetIDs)) {
+    for (const std::size_t index : indicesOfKeys(layers, targetFrames)) {
         const ImageEditorLayer& layer = layers[index];
         const auto target = targetFrames.find(layer.id);
         ImageEditorLayer copy = layer;

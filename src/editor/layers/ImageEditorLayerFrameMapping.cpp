@@ -1,11 +1,11 @@
 #include "editor/layers/ImageEditorLayerFrameMapping.h"
 
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/RectMath.h"
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 namespace nilt {
 namespace {
@@ -55,13 +55,8 @@ void replaceLayers(ImageEditorViewModel& viewModel, const std::map<QUuid, ImageE
 {
     if (layers.empty())
         return;
-    // Only the replaced layers are visited and written: a drag step replaces
-    // a few layers of what may be a large stack.
-    std::set<QUuid> ids;
-    for (const auto& [id, layer] : layers)
-        ids.insert(ids.end(), id);
     ImageEditorDocument document = viewModel.document.get();
-    for (const std::size_t index : document.layers.indicesOf(ids))
+    for (const std::size_t index : indicesOfKeys(document.layers, layers))
         document.layers.assign(index, layers.at(document.layers[index].id));
     viewModel.document = std::move(document);
 }

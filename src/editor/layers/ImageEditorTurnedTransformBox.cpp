@@ -1,5 +1,6 @@
 #include "editor/layers/ImageEditorTurnedTransformBox.h"
 
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/RectMath.h"
 
@@ -9,7 +10,6 @@
 #include <cmath>
 #include <map>
 #include <numbers>
-#include <set>
 #include <unordered_map>
 
 namespace nilt {
@@ -113,12 +113,9 @@ void updateRotation(const ImageEditorViewModel& viewModel, double degrees, QPoin
     Kept& kept = keptEntry(viewModel);
     if (!kept.rotationStart)
         return;
-    std::set<QUuid> turned;
-    for (const auto& [id, frame] : kept.rotationStart->frames)
-        turned.insert(turned.end(), id);
     std::map<QUuid, QRectF> frames;
     const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
-    for (const std::size_t index : layers.indicesOf(turned))
+    for (const std::size_t index : indicesOfKeys(layers, kept.rotationStart->frames))
         frames.emplace(layers[index].id, RectMath::standardized(layers[index].frame));
     kept.box = kept.rotationStart->turnedBy(degrees, pivot);
     kept.box->frames = std::move(frames);
