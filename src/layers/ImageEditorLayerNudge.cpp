@@ -25,9 +25,6 @@ bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy)
     // it, marked by index: a nudge of a few layers visits those layers only.
     const ImageEditorDocumentLayers& layers = current.layers;
     const std::vector<std::size_t> selectedIndices = layers.indicesOf(current.selectedLayerIDs);
-    std::vector<bool> selected(layers.size(), false);
-    for (const std::size_t i : selectedIndices)
-        selected[i] = true;
     std::set<QUuid> moving;
     const auto take = [&](std::size_t i) {
         if (!current.isPositionLockedInHierarchy(layers[i]))
@@ -36,6 +33,9 @@ bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy)
     if (std::ranges::none_of(selectedIndices, [&](std::size_t i) { return layers[i].isGroup(); })) {
         std::ranges::for_each(selectedIndices, take);
     } else {
+        std::vector<bool> selected(layers.size(), false);
+        for (const std::size_t i : selectedIndices)
+            selected[i] = true;
         for (std::size_t i = 0; i < layers.size(); ++i) {
             if (selected[i] || std::ranges::any_of(current.enclosingGroupIndices(layers[i]), [&](qsizetype group) {
                     return selected[std::size_t(group)];
