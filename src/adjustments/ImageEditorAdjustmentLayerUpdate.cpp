@@ -44,10 +44,10 @@ int updateSelectedAdjustmentLayers(ImageEditorViewModel& viewModel, std::optiona
 
     const ImageEditorDocument& current = viewModel.document.get();
     std::vector<Change> changes;
-    for (std::size_t i = 0; i < current.layers.size(); ++i) {
+    for (const std::size_t i : current.layers.indicesOf(current.selectedLayerIDs)) {
         const ImageEditorLayer& layer = current.layers[i];
         const std::optional<ImageEditorLayerKind::Adjustment> adjustment = layer.adjustment();
-        if (!current.selectedLayerIDs.contains(layer.id) || current.arePixelsLockedInHierarchy(layer) || !adjustment)
+        if (current.arePixelsLockedInHierarchy(layer) || !adjustment)
             continue;
         const double newAmount = amount ? layerAmount(adjustment->adjustment, *amount) : adjustment->amount;
         ImageEditorAdjustmentSettings newSettings = given ? *given : normalized(layer.adjustmentSettings);

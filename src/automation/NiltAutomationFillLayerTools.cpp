@@ -29,11 +29,6 @@ NiltAutomationResult<double> requiredFiniteNumberArgument(const QString& key, co
     return std::unexpected(invalid(u"Missing or invalid number argument: "_s + key));
 }
 
-bool isSelectedAndEditable(const ImageEditorDocument& document, const ImageEditorLayer& layer)
-{
-    return document.selectedLayerIDs.contains(layer.id) && !document.arePixelsLockedInHierarchy(layer);
-}
-
 NiltJSONObject layerHeader(const ImageEditorDocument& document, const ImageEditorLayer& layer)
 {
     return {{u"id"_s, automationUUIDText(layer.id)},
@@ -57,9 +52,10 @@ NiltJSONArray solidColorFillLayerList(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     NiltJSONArray list;
-    for (const ImageEditorLayer& layer : document.layers) {
+    for (const std::size_t index : document.layers.indicesOf(document.selectedLayerIDs)) {
+        const ImageEditorLayer& layer = document.layers[index];
         const auto fill = layer.solidColorFill();
-        if (!fill || !document.selectedLayerIDs.contains(layer.id))
+        if (!fill)
             continue;
         const RGBAColor color = fill->color();
         NiltJSONObject entry = layerHeader(document, layer);
@@ -78,9 +74,10 @@ NiltAutomationResult<NiltJSONValue> setSolidColorFill(const NiltJSONObject& argu
 
     const ImageEditorDocument& document = viewModel.document.get();
     int count = 0;
-    for (const ImageEditorLayer& layer : document.layers) {
+    for (const std::size_t index : document.layers.indicesOf(document.selectedLayerIDs)) {
+        const ImageEditorLayer& layer = document.layers[index];
         const auto fill = layer.solidColorFill();
-        if (fill && isSelectedAndEditable(document, layer)
+        if (fill && !document.arePixelsLockedInHierarchy(layer)
             && ImageEditorSolidColorFillContent(fill->red, fill->green, fill->blue) != target)
             ++count;
     }
@@ -101,9 +98,10 @@ NiltJSONArray gradientFillLayerList(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     NiltJSONArray list;
-    for (const ImageEditorLayer& layer : document.layers) {
+    for (const std::size_t index : document.layers.indicesOf(document.selectedLayerIDs)) {
+        const ImageEditorLayer& layer = document.layers[index];
         const auto fill = layer.gradientFill();
-        if (!fill || !document.selectedLayerIDs.contains(layer.id))
+        if (!fill)
             continue;
         const ImageEditorGradientFillContent content = normalized(*fill);
         NiltJSONObject entry = layerHeader(document, layer);
@@ -197,10 +195,9 @@ NiltAutomationResult<NiltJSONValue> setGradientFill(const NiltJSONObject& argume
     std::vector<qsizetype> targets;
     {
         const ImageEditorDocument& document = viewModel.document.get();
-        for (qsizetype i = 0; i < qsizetype(document.layers.size()); ++i) {
-            if (document.selectedLayerIDs.contains(document.layers[std::size_t(i)].id)
-                && isGradientFillUpdateTarget(viewModel, i, content))
-                targets.push_back(i);
+        for (const std::size_t i : document.layers.indicesOf(document.selectedLayerIDs)) {
+            if (isGradientFillUpdateTarget(viewModel, qsizetype(i), content))
+                targets.push_back(qsizetype(i));
         }
     }
     if (targets.empty())
@@ -229,9 +226,10 @@ NiltJSONArray patternFillLayerList(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     NiltJSONArray list;
-    for (const ImageEditorLayer& layer : document.layers) {
+    for (const std::size_t index : document.layers.indicesOf(document.selectedLayerIDs)) {
+        const ImageEditorLayer& layer = document.layers[index];
         const auto fill = layer.patternFill();
-        if (!fill || !document.selectedLayerIDs.contains(layer.id))
+        if (!fill)
             continue;
         const ImageEditorPatternFillContent content = normalized(*fill);
         NiltJSONObject entry = layerHeader(document, layer);
@@ -274,9 +272,10 @@ NiltAutomationResult<NiltJSONValue> setPatternFill(const NiltJSONObject& argumen
 
     const ImageEditorDocument& document = viewModel.document.get();
     int count = 0;
-    for (const ImageEditorLayer& layer : document.layers) {
+    for (const std::size_t index : document.layers.indicesOf(document.selectedLayerIDs)) {
+        const ImageEditorLayer& layer = document.layers[index];
         const auto fill = layer.patternFill();
-        if (fill && isSelectedAndEditable(document, layer) && normalized(*fill) != content)
+        if (fill && !document.arePixelsLockedInHierarchy(layer) && normalized(*fill) != content)
             ++count;
     }
     if (count == 0)

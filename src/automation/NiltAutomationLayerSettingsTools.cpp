@@ -124,9 +124,10 @@ NiltAutomationResult<NiltJSONArray> layerSettingsList(const ImageEditorViewModel
 {
     const ImageEditorDocument& document = viewModel.document.get();
     NiltJSONArray list;
-    for (const ImageEditorLayer& layer : document.layers) {
+    for (const std::size_t index : document.layers.indicesOf(document.selectedLayerIDs)) {
+        const ImageEditorLayer& layer = document.layers[index];
         const auto kind = Tool::kindOf(layer);
-        if (!kind || !document.selectedLayerIDs.contains(layer.id))
+        if (!kind)
             continue;
         NILT_TRY(settings, settingsValue<Tool>(normalized(Tool::settingsOf(layer))));
         list.emplace_back(NiltJSONObject{

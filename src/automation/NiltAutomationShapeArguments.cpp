@@ -293,8 +293,9 @@ NiltAutomationResult<void> openPathDecorationTargetCheck(const ImageEditorViewMo
     if (targets.empty() && document.selectedLayerID)
         targets.insert(*document.selectedLayerID);
     bool hasTarget = false;
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (!targets.contains(layer.id) || document.arePixelsLockedInHierarchy(layer))
+    for (const std::size_t index : document.layers.indicesOf(targets)) {
+        const ImageEditorLayer& layer = document.layers[index];
+        if (document.arePixelsLockedInHierarchy(layer))
             continue;
         const auto shape = layer.shapeContent();
         if (!shape)

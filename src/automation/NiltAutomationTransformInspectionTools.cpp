@@ -116,8 +116,9 @@ QRectF selectedObjectBounds(const ImageEditorViewModel& viewModel, const ImageEd
         return RectMath::standardized(*components);
     const ImageEditorDocument& document = viewModel.document.get();
     std::optional<QRectF> united;
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (!document.selectedLayerIDs.contains(layer.id) || !document.isLayerVisibleInHierarchy(layer))
+    for (const std::size_t index : document.layers.indicesOf(document.selectedLayerIDs)) {
+        const ImageEditorLayer& layer = document.layers[index];
+        if (!document.isLayerVisibleInHierarchy(layer))
             continue;
         const QRectF frame = RectMath::standardized(layer.frame);
         united = united ? RectMath::united(*united, frame) : frame;

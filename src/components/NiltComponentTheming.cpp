@@ -242,9 +242,9 @@ void toggleThemeOverrideOfSelectedLayers(ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& current = viewModel.document.get();
     std::vector<qsizetype> indices;
-    for (qsizetype i = 0; i < qsizetype(current.layers.size()); ++i)
-        if (current.selectedLayerIDs.contains(current.layers[std::size_t(i)].id) && isComponentChildLayer(viewModel, i))
-            indices.push_back(i);
+    for (const std::size_t i : current.layers.indicesOf(current.selectedLayerIDs))
+        if (isComponentChildLayer(viewModel, qsizetype(i)))
+            indices.push_back(qsizetype(i));
     if (indices.empty()) {
         setStatus(viewModel, "nilt.theme.status.noOverrideLayer");
         return;

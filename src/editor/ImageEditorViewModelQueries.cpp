@@ -157,9 +157,7 @@ std::vector<qsizetype> ImageEditorViewModel::outermostLayerIndices(const std::se
     const auto& layers = document.get().layers;
     std::vector<qsizetype> inSet;
     std::set<QUuid> nested;
-    for (std::size_t index = 0; index < layers.size(); ++index) {
-        if (!ids.contains(layers[index].id))
-            continue;
+    for (const std::size_t index : layers.indicesOf(ids)) {
         inSet.push_back(qsizetype(index));
         if (layers[index].isGroup())
             nested.merge(layerAndDescendantIDs(*this, layers[index].id));

@@ -331,12 +331,9 @@ void ImageEditorViewModel::reconcileSelectionAfterHistoryRestore()
     // document copies it whole.
     const ImageEditorDocument& current = document.get();
     std::set<QUuid> kept;
-    bool primaryListed = false;
-    for (const ImageEditorLayer& layer : current.layers) {
-        if (current.selectedLayerIDs.contains(layer.id))
-            kept.insert(layer.id);
-        primaryListed = primaryListed || current.selectedLayerID == layer.id;
-    }
+    for (const std::size_t index : current.layers.indicesOf(current.selectedLayerIDs))
+        kept.insert(current.layers[index].id);
+    const bool primaryListed = current.selectedLayerID && current.layers.indexOf(*current.selectedLayerID);
     std::optional<QUuid> primary = current.selectedLayerID;
     if (primaryListed) {
         kept.insert(*primary);

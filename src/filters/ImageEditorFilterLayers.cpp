@@ -125,10 +125,10 @@ int setFilterLayerSettings(ImageEditorViewModel& viewModel, std::optional<double
 
     const ImageEditorDocument& current = viewModel.document.get();
     std::vector<FilterLayerChange> changes;
-    for (std::size_t i = 0; i < current.layers.size(); ++i) {
+    for (const std::size_t i : current.layers.indicesOf(current.selectedLayerIDs)) {
         const ImageEditorLayer& layer = current.layers[i];
         const std::optional<ImageEditorLayerKind::Filter> filter = layer.filter();
-        if (!current.selectedLayerIDs.contains(layer.id) || current.arePixelsLockedInHierarchy(layer) || !filter)
+        if (current.arePixelsLockedInHierarchy(layer) || !filter)
             continue;
         const double newIntensity = clampedIntensity.value_or(filter->amount);
         const ImageEditorFilterSettings own = normalized(layer.filterSettings);

@@ -1,6 +1,7 @@
 #include "layers/ImageEditorLayerAlignment.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
@@ -119,11 +120,9 @@ bool applyFramePlan(ImageEditorViewModel& viewModel, const ImageEditorLayerFrame
     if (!plannedFramesWouldChange(viewModel, plan))
         return false;
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument& document = edit.document();
-    for (ImageEditorLayer& layer : document.layers.editAll()) {
-        if (const auto it = plan.find(layer.id); it != plan.end())
-            layer.frame = it->second;
-    }
+    ImageEditorDocumentLayers& layers = edit.document().layers;
+    for (const std::size_t index : indicesOfKeys(layers, plan))
+        layers.edit(index).frame = plan.at(layers[index].id);
     edit.commit(historyTitle);
     return true;
 }

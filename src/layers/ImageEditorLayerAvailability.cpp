@@ -287,8 +287,8 @@ bool canStampSelectedLayers(const ImageEditorViewModel& viewModel)
     const ImageEditorDocument& document = viewModel.document.get();
     const std::optional<ImageEditorLayerStampPlan> plan =
         ImageEditorLayerCompositeHierarchy::makeSelectedStampPlan(document.layers, document.selectedLayerIDs);
-    return plan && std::ranges::any_of(document.layers, [&](const ImageEditorLayer& layer) {
-               return plan->sourceLayerIDs.contains(layer.id) && document.isVisibleContentLayer(layer);
+    return plan && std::ranges::any_of(document.layers.indicesOf(plan->sourceLayerIDs), [&](std::size_t i) {
+               return document.isVisibleContentLayer(document.layers[i]);
            });
 }
 

@@ -63,10 +63,9 @@ bool editComp(ImageEditorViewModel& viewModel, const QUuid& id,
     if (!change(comp))
         return false;
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     document.layerComps[*index] = comp;
     document.selectedLayerCompID = comp.id;
-    viewModel.document = std::move(document);
     finish(edit, historyKey, statusText(comp));
     return true;
 }
@@ -222,14 +221,13 @@ void newLayerComp(ImageEditorViewModel& viewModel, const std::optional<QString>&
         trimmed = L10n::format(QStringLiteral("imageEditor.layerComp.defaultName"), number);
 
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     ImageEditorLayerComp comp = ImageEditorLayerComp::make(trimmed, document);
     comp.capturesVisibility = options.capturesVisibility;
     comp.capturesPosition = options.capturesPosition;
     comp.capturesAppearance = options.capturesAppearance;
     document.selectedLayerCompID = comp.id;
     document.layerComps.push_back(comp);
-    viewModel.document = std::move(document);
     finish(edit, "imageEditor.history.layerCompNew", status("imageEditor.status.layerCompSaved", comp.name));
 }
 
@@ -252,9 +250,8 @@ bool applyLayerComp(ImageEditorViewModel& viewModel, const QUuid& id)
             L10n::string(QStringLiteral("imageEditor.layerComp.lastDocumentState")), viewModel.document.get());
     }
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     ImageEditorLayerCompApplication::apply(comp, document, comp.id);
-    viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
     finish(edit, "imageEditor.history.layerCompApply", status("imageEditor.status.layerCompApplied", comp.name));
     return true;
@@ -270,9 +267,8 @@ bool restoreLastDocumentLayerCompState(ImageEditorViewModel& viewModel)
         return false;
     }
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     ImageEditorLayerCompApplication::apply(*stored, document, std::nullopt);
-    viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
     finish(edit, "imageEditor.history.layerCompRestoreLastDocumentState",
            L10n::string(QStringLiteral("imageEditor.status.layerCompRestoredLastDocumentState")));
@@ -300,10 +296,9 @@ void updateLayerComp(ImageEditorViewModel& viewModel, const QUuid& id)
         return;
     }
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     document.layerComps[*index] = fresh;
     document.selectedLayerCompID = fresh.id;
-    viewModel.document = std::move(document);
     finish(edit, "imageEditor.history.layerCompUpdate", status("imageEditor.status.layerCompUpdated", fresh.name));
 }
 
@@ -372,10 +367,9 @@ std::optional<ImageEditorLayerComp> duplicateLayerComp(ImageEditorViewModel& vie
     copy.createdAt = QDateTime::currentDateTimeUtc();
 
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     document.layerComps.insert(document.layerComps.begin() + insertionIndex, copy);
     document.selectedLayerCompID = copy.id;
-    viewModel.document = std::move(document);
     finish(edit, "imageEditor.history.layerCompDuplicate", status("imageEditor.status.layerCompDuplicated", copy.name));
     return copy;
 }
@@ -531,13 +525,12 @@ void deleteLayerComp(ImageEditorViewModel& viewModel, const QUuid& id)
         return;
     const QString name = comps(viewModel)[*index].name;
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     document.layerComps.erase(document.layerComps.begin() + std::ptrdiff_t(*index));
     if (document.selectedLayerCompID == id) {
         document.selectedLayerCompID =
             document.layerComps.empty() ? std::nullopt : std::optional(document.layerComps.back().id);
     }
-    viewModel.document = std::move(document);
     finish(edit, "imageEditor.history.layerCompDelete", status("imageEditor.status.layerCompDeleted", name));
 }
 

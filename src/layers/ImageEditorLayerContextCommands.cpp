@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "export/ImageEditorExportOperations.h"
@@ -24,15 +25,8 @@ bool anyContextLayer(const ImageEditorViewModel& viewModel, const QUuid& clicked
 {
     const std::set<QUuid> context = contextActionLayerIDs(viewModel, clickedID);
     const ImageEditorDocument& document = viewModel.document.get();
-    return std::ranges::any_of(document.layers, [&](const ImageEditorLayer& layer) {
-        return context.contains(layer.id) && test(layer, document);
-    });
-}
-
-const ImageEditorLayer* findLayer(const ImageEditorDocument& document, const QUuid& id)
-{
-    const auto it = std::ranges::find(document.layers, id, &ImageEditorLayer::id);
-    return it == document.layers.end() ? nullptr : &*it;
+    return std::ranges::any_of(document.layers.indicesOf(context),
+                               [&](std::size_t i) { return test(document.layers[i], document); });
 }
 
 } // namespace
@@ -219,7 +213,7 @@ QString symbolName(ImageEditorLayerMaskContextAction action)
 
 bool canExportLayersFromContext(const ImageEditorViewModel& viewModel, const QUuid& clickedID)
 {
-    const ImageEditorLayer* clicked = findLayer(viewModel.document.get(), clickedID);
+    const ImageEditorLayer* clicked = findLayer(viewModel.document.get().layers, clickedID);
     return clicked && !clicked->isAdjustmentLayer() && !clicked->isFilterLayer();
 }
 
@@ -240,7 +234,7 @@ bool exportLayersFromContext(ImageEditorViewModel& viewModel, const QUuid& click
 
 std::optional<QUrl> figmaSourceURL(const ImageEditorViewModel& viewModel, const QUuid& layerID)
 {
-    const ImageEditorLayer* layer = findLayer(viewModel.document.get(), layerID);
+    const ImageEditorLayer* layer = findLayer(viewModel.document.get().layers, layerID);
     if (!layer || !layer->niltFigmaSourceURL)
         return std::nullopt;
     return NiltFigmaLinkParser::linkSelectingNode(layer->niltFigmaSourceURL, layer->niltFigmaSourceID);

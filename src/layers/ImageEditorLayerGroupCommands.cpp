@@ -46,8 +46,9 @@ void newGroup(ImageEditorViewModel& viewModel)
     const auto& layers = viewModel.document.get().layers;
     const qsizetype groups =
         std::ranges::count_if(layers, [](const ImageEditorLayer& layer) { return layer.isGroup(); });
-    insertNewLayer(viewModel, ImageEditorLayer::group(
-                                  L10n::format(QStringLiteral("imageEditor.layer.groupName"), groups + 1), canvasSize));
+    insertNewLayer(
+        edit, viewModel,
+        ImageEditorLayer::group(L10n::format(QStringLiteral("imageEditor.layer.groupName"), groups + 1), canvasSize));
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerGroupNew")));
 }
 

@@ -16,9 +16,10 @@ qsizetype setGroupsExpanded(ImageEditorViewModel& viewModel, const std::set<QUui
 {
     ImageEditorDocument document = viewModel.document.get();
     qsizetype changed = 0;
-    for (ImageEditorLayer& layer : document.layers.editAll()) {
-        if (layer.isGroup() && ids.contains(layer.id) && layer.isGroupExpanded != expanded) {
-            layer.isGroupExpanded = expanded;
+    for (const std::size_t i : document.layers.indicesOf(ids)) {
+        const ImageEditorLayer& layer = document.layers[i];
+        if (layer.isGroup() && layer.isGroupExpanded != expanded) {
+            document.layers.edit(i).isGroupExpanded = expanded;
             ++changed;
         }
     }
@@ -103,8 +104,9 @@ namespace {
 bool selectedGroupsWouldChange(const ImageEditorViewModel& viewModel, bool expanded)
 {
     const std::set<QUuid> ids = viewModel.groupIDsWithNestedGroups(viewModel.document.get().selectedLayerIDs);
-    return std::ranges::any_of(viewModel.document.get().layers, [&](const ImageEditorLayer& layer) {
-        return layer.isGroup() && ids.contains(layer.id) && layer.isGroupExpanded != expanded;
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    return std::ranges::any_of(layers.indicesOf(ids), [&](std::size_t i) {
+        return layers[i].isGroup() && layers[i].isGroupExpanded != expanded;
     });
 }
 
@@ -131,17 +133,16 @@ bool contextGroupExpansionWouldChange(const ImageEditorViewModel& viewModel, con
     // A context group nested in another context group is examined; the
     // outermost ones are not.
     const ImageEditorDocument& document = viewModel.document.get();
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (!context.contains(layer.id))
-            continue;
+    for (const std::size_t index : document.layers.indicesOf(context)) {
+        const ImageEditorLayer& layer = document.layers[index];
         const std::vector<qsizetype> enclosing = document.enclosingGroupIndices(layer);
         const bool nestedInContext = std::ranges::any_of(
             enclosing, [&](qsizetype i) { return context.contains(document.layers[size_t(i)].id); });
         if (!nestedInContext)
             examined.erase(layer.id);
     }
-    return std::ranges::any_of(document.layers, [&](const ImageEditorLayer& layer) {
-        return layer.isGroup() && examined.contains(layer.id) && layer.isGroupExpanded != expanded;
+    return std::ranges::any_of(document.layers.indicesOf(examined), [&](std::size_t i) {
+        return document.layers[i].isGroup() && document.layers[i].isGroupExpanded != expanded;
     });
 }
 

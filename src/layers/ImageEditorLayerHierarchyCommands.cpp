@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayerNesting.h"
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
@@ -28,14 +29,6 @@ ImageEditorLayerPredicate hierarchyLockTest(const ImageEditorDocument& document)
     return [&document](const ImageEditorLayer& layer) { return document.isLayerLockedInHierarchy(layer); };
 }
 
-// The live document with `layers` in place of its own.
-ImageEditorDocument liveDocumentWithLayers(ImageEditorViewModel& viewModel, ImageEditorDocumentLayers layers)
-{
-    ImageEditorDocument copy = viewModel.document.get();
-    copy.layers = std::move(layers);
-    return copy;
-}
-
 struct SelectionAfter {
     std::set<QUuid> ids;
     std::optional<QUuid> primaryID;
@@ -57,11 +50,11 @@ bool applyPlannedLayers(ImageEditorViewModel& viewModel, ImageEditorDocumentLaye
         return false;
     }
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = liveDocumentWithLayers(viewModel, std::move(layers));
+    ImageEditorDocument& document = edit.document();
+    document.layers = std::move(layers);
     document.releaseOrphanedClippingMasks();
     document.selectedLayerIDs = selection.ids;
     document.selectedLayerID = selection.primaryID;
-    viewModel.document = std::move(document);
     viewModel.documentLevel.layerSelectionAnchorID = selection.primaryID;
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(historyKey));
@@ -83,16 +76,13 @@ std::vector<QUuid> layersPanelRowLayerIDs(const ImageEditorViewModel& viewModel)
 std::set<QUuid> contextActionLayerIDs(const ImageEditorViewModel& viewModel, const QUuid& clickedID)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    const bool exists = std::ranges::any_of(document.layers, [&](const auto& layer) { return layer.id == clickedID; });
-    if (!exists)
+    if (!document.layers.indexOf(clickedID))
         return {};
     if (!document.selectedLayerIDs.contains(clickedID))
         return {clickedID};
     std::set<QUuid> result;
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (document.selectedLayerIDs.contains(layer.id))
-            result.insert(layer.id);
-    }
+    for (const std::size_t index : document.layers.indicesOf(document.selectedLayerIDs))
+        result.insert(document.layers[index].id);
     return result;
 }
 
@@ -108,9 +98,9 @@ void expandInsertionParentGroup(ImageEditorDocumentLayers& layers, const std::op
 {
     if (!parentGroupID)
         return;
-    const auto group = std::ranges::find_if(layers, [&](const auto& layer) { return layer.id == *parentGroupID; });
-    if (group != layers.end() && group->isGroup())
-        layers.edit(group).isGroupExpanded = true;
+    const std::optional<qsizetype> group = layerIndex(layers, *parentGroupID);
+    if (group && layers[std::size_t(*group)].isGroup())
+        layers.edit(std::size_t(*group)).isGroupExpanded = true;
 }
 
 bool canDeleteSelectedLayers(const ImageEditorViewModel& viewModel)
@@ -137,10 +127,12 @@ bool deleteLayers(ImageEditorViewModel& viewModel, const QString& historyTitle)
         plan->layers = {std::move(fresh)};
     }
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument changed = liveDocumentWithLayers(viewModel, std::move(plan->layers));
+    ImageEditorDocument& changed = edit.document();
+    changed.layers = std::move(plan->layers);
     changed.selectedLayerIDs = plan->selectedLayerIDs;
     changed.selectedLayerID = plan->primarySelectionID;
-    viewModel.document = std::move(changed);
+    // The controls reload from the new active layer.
+    edit.writeDocument();
     viewModel.documentLevel.layerSelectionAnchorID = plan->primarySelectionID;
     viewModel.readouts.isEditingLayerMask = false;
     reloadControlsFromActiveLayer(viewModel);

@@ -15,16 +15,14 @@
 namespace nilt {
 namespace {
 
-// Sets or clears the clipping flag of the layers at `indices` in one write.
-void storeClipping(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& indices, bool clipping,
-                   bool releasesOrphans)
+// Sets or clears the clipping flag of the layers at `indices` in the edit's document.
+void storeClipping(ImageEditorEdit& edit, const std::vector<qsizetype>& indices, bool clipping, bool releasesOrphans)
 {
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     for (const qsizetype index : indices)
         document.layers.edit(size_t(index)).isClippingMask = clipping;
     if (releasesOrphans)
         document.releaseOrphanedClippingMasks();
-    viewModel.document = std::move(document);
 }
 
 } // namespace
@@ -71,7 +69,7 @@ void toggleClippingMask(ImageEditorViewModel& viewModel)
     }
     ImageEditorEdit edit(viewModel);
     const bool clipping = !viewModel.document.get().layers[size_t(*index)].isClippingMask;
-    storeClipping(viewModel, {*index}, clipping, false);
+    storeClipping(edit, {*index}, clipping, false);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerClippingMask")));
 }
 
@@ -84,7 +82,7 @@ void createClippingMasksForSelectedLayers(ImageEditorViewModel& viewModel)
         return;
     }
     ImageEditorEdit edit(viewModel);
-    storeClipping(viewModel, indices, true, true);
+    storeClipping(edit, indices, true, true);
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(
         L10n::string(QStringLiteral("imageEditor.history.layerClippingMaskCreateSelected")),
@@ -102,7 +100,7 @@ void releaseClippingMasksOfSelectedLayers(ImageEditorViewModel& viewModel)
     ImageEditorEdit edit(viewModel);
     // Clipping layers above a released one are left alone: they now clip to
     // the nearest base below them, which may be the layer just released.
-    storeClipping(viewModel, indices, false, false);
+    storeClipping(edit, indices, false, false);
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerClippingMaskReleaseSelected")),
                 L10n::format(QStringLiteral("imageEditor.status.layerClippingMaskReleasedSelected"),

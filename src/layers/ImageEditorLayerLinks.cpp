@@ -1,6 +1,7 @@
 #include "layers/ImageEditorLayerLinks.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
@@ -17,11 +18,18 @@ namespace {
 std::set<QUuid> existingIDs(const ImageEditorDocument& document, const std::set<QUuid>& ids)
 {
     std::set<QUuid> result;
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (ids.contains(layer.id))
-            result.insert(layer.id);
-    }
+    for (const std::size_t index : document.layers.indicesOf(ids))
+        result.insert(document.layers[index].id);
     return result;
+}
+
+// Whether the first layer holding `id` links to another layer that exists.
+bool firstLayerHasLinks(const ImageEditorDocument& document, const QUuid& id)
+{
+    const ImageEditorLayer* layer = findLayer(document.layers, id);
+    return layer && std::ranges::any_of(layer->linkedLayerIDs, [&](const QUuid& linked) {
+               return linked != id && document.layers.indexOf(linked);
+           });
 }
 
 bool performContextActionLinkOperation(
@@ -41,11 +49,8 @@ bool performContextActionLinkOperation(
 
 std::optional<ImageEditorLayer> layerWithID(const ImageEditorViewModel& viewModel, const QUuid& id)
 {
-    for (const ImageEditorLayer& layer : viewModel.document.get().layers) {
-        if (layer.id == id)
-            return layer;
-    }
-    return std::nullopt;
+    const ImageEditorLayer* layer = findLayer(viewModel.document.get().layers, id);
+    return layer ? std::optional<ImageEditorLayer>(*layer) : std::nullopt;
 }
 
 bool canLinkLayers(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
@@ -55,7 +60,7 @@ bool canLinkLayers(const ImageEditorViewModel& viewModel, const std::set<QUuid>&
     if (links.size() < 2)
         return false;
     for (const QUuid& id : links) {
-        const std::optional<ImageEditorLayer> layer = layerWithID(viewModel, id);
+        const ImageEditorLayer* layer = findLayer(document.layers, id);
         for (const QUuid& other : links) {
             if (other != id && !layer->linkedLayerIDs.contains(other))
                 return true;
@@ -71,13 +76,7 @@ bool canLinkSelectedLayers(const ImageEditorViewModel& viewModel)
 
 bool layerHasLinks(const ImageEditorViewModel& viewModel, const QUuid& id)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
-    const auto layer = std::ranges::find_if(document.layers, [&](const auto& l) { return l.id == id; });
-    if (layer == document.layers.end())
-        return false;
-    return std::ranges::any_of(layer->linkedLayerIDs, [&](const QUuid& linked) {
-        return linked != id && std::ranges::any_of(document.layers, [&](const auto& l) { return l.id == linked; });
-    });
+    return firstLayerHasLinks(viewModel.document.get(), id);
 }
 
 bool selectedLayersHaveLinks(const ImageEditorViewModel& viewModel)
@@ -88,8 +87,14 @@ bool selectedLayersHaveLinks(const ImageEditorViewModel& viewModel)
 
 bool documentHasLinks(const ImageEditorViewModel& viewModel)
 {
-    return std::ranges::any_of(viewModel.document.get().layers,
-                               [&](const ImageEditorLayer& layer) { return layerHasLinks(viewModel, layer.id); });
+    // Only a layer first to hold its id answers for it; most link nothing.
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        if (!layers[i].linkedLayerIDs.empty() && layers.indexOf(layers[i].id) == i
+            && firstLayerHasLinks(viewModel.document.get(), layers[i].id))
+            return true;
+    }
+    return false;
 }
 
 bool canLinkContextActionLayers(const ImageEditorViewModel& viewModel, const QUuid& clickedID)
@@ -115,7 +120,7 @@ std::set<QUuid> linkedLayerClosure(const ImageEditorViewModel& viewModel, const 
         work.pop_back();
         if (!result.insert(id).second)
             continue;
-        const std::optional<ImageEditorLayer> layer = layerWithID(viewModel, id);
+        const ImageEditorLayer* layer = findLayer(document.layers, id);
         for (const QUuid& linked : existingIDs(document, layer->linkedLayerIDs)) {
             if (!result.contains(linked))
                 work.push_back(linked);
@@ -137,9 +142,8 @@ bool linkLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
     }
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
-    for (ImageEditorLayer& layer : document.layers.editAll()) {
-        if (!links.contains(layer.id))
-            continue;
+    for (const std::size_t index : document.layers.indicesOf(links)) {
+        ImageEditorLayer& layer = document.layers.edit(index);
         for (const QUuid& other : links) {
             if (other != layer.id)
                 layer.linkedLayerIDs.insert(other);
@@ -171,11 +175,16 @@ bool unlinkLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
     }
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
-    for (ImageEditorLayer& layer : document.layers.editAll()) {
-        if (unlinked.contains(layer.id))
-            layer.linkedLayerIDs.clear();
-        else
-            std::erase_if(layer.linkedLayerIDs, [&](const QUuid& id) { return unlinked.contains(id); });
+    // Only the layers whose links change are written.
+    const auto isUnlinked = [&](const QUuid& id) { return unlinked.contains(id); };
+    for (std::size_t i = 0; i < document.layers.size(); ++i) {
+        const ImageEditorLayer& layer = document.layers[i];
+        if (unlinked.contains(layer.id)) {
+            if (!layer.linkedLayerIDs.empty())
+                document.layers.edit(i).linkedLayerIDs.clear();
+        } else if (std::ranges::any_of(layer.linkedLayerIDs, isUnlinked)) {
+            std::erase_if(document.layers.edit(i).linkedLayerIDs, isUnlinked);
+        }
     }
     ImageEditorLayerCompositeHierarchy::normalizeLinks(document.layers);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerUnlink")));
@@ -200,8 +209,10 @@ void unlinkAllLayers(ImageEditorViewModel& viewModel)
     }
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
-    for (ImageEditorLayer& layer : document.layers.editAll())
-        layer.linkedLayerIDs.clear();
+    for (std::size_t i = 0; i < document.layers.size(); ++i) {
+        if (!document.layers[i].linkedLayerIDs.empty())
+            document.layers.edit(i).linkedLayerIDs.clear();
+    }
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerUnlinkAll")));
 }
 
@@ -214,13 +225,9 @@ bool selectLayersLinkedTo(ImageEditorViewModel& viewModel, const std::set<QUuid>
     }
     ImageEditorDocument document = viewModel.document.get();
     document.selectedLayerIDs = closure;
-    document.selectedLayerID.reset();
-    for (auto it = document.layers.rbegin(); it != document.layers.rend(); ++it) {
-        if (closure.contains(it->id)) {
-            document.selectedLayerID = it->id;
-            break;
-        }
-    }
+    // The topmost of them is the active one.
+    const std::vector<std::size_t> linked = document.layers.indicesOf(closure);
+    document.selectedLayerID = linked.empty() ? std::nullopt : std::optional<QUuid>(document.layers[linked.back()].id);
     viewModel.preservesRenderedImageCachesForNextDocumentMutation = true;
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;

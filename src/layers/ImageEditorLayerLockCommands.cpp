@@ -1,6 +1,7 @@
 #include "layers/ImageEditorLayerLockCommands.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
@@ -83,11 +84,8 @@ QString keyWord(LockKind kind)
 
 bool anyWouldChange(const ImageEditorDocument& document, const std::set<QUuid>& ids, LockKind kind, bool locked)
 {
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (ids.contains(layer.id) && wouldChange(layer, kind, locked))
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(document.layers.indicesOf(ids),
+                               [&](std::size_t i) { return wouldChange(document.layers[i], kind, locked); });
 }
 
 } // namespace
@@ -134,7 +132,7 @@ void setLockOfSelectedLayers(ImageEditorViewModel& viewModel, ImageEditorLayerLo
     if (!canSetLockOfSelectedLayers(viewModel, kind, locked))
         return;
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     bool locksActiveLayer = false;
     // Only the layers that change are written: a write copies a layer the
     // history shares.
@@ -143,7 +141,6 @@ void setLockOfSelectedLayers(ImageEditorViewModel& viewModel, ImageEditorLayerLo
         if (wouldChange(document.layers[i], kind, locked))
             write(document.layers.edit(i), kind, locked);
     }
-    viewModel.document = std::move(document);
     if (kind == LockKind::full && locked && locksActiveLayer)
         viewModel.readouts.isEditingLayerMask = false;
     const QString name = QStringLiteral("layer") + keyWord(kind)
@@ -156,8 +153,8 @@ void toggleLayerLockKind(ImageEditorViewModel& viewModel, const QUuid& layerID, 
                          bool appliesToSelection)
 {
     const ImageEditorDocument& current = viewModel.document.get();
-    const auto clicked = std::ranges::find(current.layers, layerID, &ImageEditorLayer::id);
-    if (clicked == current.layers.end())
+    const ImageEditorLayer* clicked = findLayer(current.layers, layerID);
+    if (!clicked)
         return;
     if (!supportsLock(*clicked, kind)) {
         setStatus(viewModel, "imageEditor.status.operationFailed");
@@ -174,7 +171,7 @@ void toggleLayerLockKind(ImageEditorViewModel& viewModel, const QUuid& layerID, 
     if (changing.empty())
         return;
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     // A row button sets or clears one flag only: unlike the menu's Unlock,
     // clearing the full lock keeps the partial ones.
     for (qsizetype index : changing) {
@@ -190,7 +187,6 @@ void toggleLayerLockKind(ImageEditorViewModel& viewModel, const QUuid& layerID, 
     }
     const bool locksActiveLayer = std::ranges::any_of(
         targets, [&](qsizetype index) { return document.layers[size_t(index)].id == document.selectedLayerID; });
-    viewModel.document = std::move(document);
     if (kind == LockKind::full && !wasSet && locksActiveLayer)
         viewModel.readouts.isEditingLayerMask = false;
     const QString word = QStringLiteral("layer") + keyWord(kind);

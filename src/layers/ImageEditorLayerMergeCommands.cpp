@@ -18,16 +18,15 @@
 namespace nilt {
 namespace {
 
-// Stores a merged list with the merged layer as the only active layer; the
-// document is written once.
-void storeMergedLayers(ImageEditorViewModel& viewModel, ImageEditorDocumentLayers layers, std::set<QUuid> selection,
-                       const QUuid& primaryID)
+// Stores a merged list in the edit's document with the merged layer as the
+// only active layer.
+void storeMergedLayers(ImageEditorViewModel& viewModel, ImageEditorEdit& edit, ImageEditorDocumentLayers layers,
+                       std::set<QUuid> selection, const QUuid& primaryID)
 {
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     document.layers = std::move(layers);
     document.selectedLayerID = primaryID;
     document.selectedLayerIDs = std::move(selection);
-    viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
 }
 
@@ -112,7 +111,7 @@ void applyLayerMerge(ImageEditorViewModel& viewModel, const ImageEditorLayerMerg
     ImageEditorLayerMergeResultPlan result =
         ImageEditorLayerHierarchyMerge::resultPlan(plan, merged, viewModel.document.get().layers);
     ImageEditorEdit edit(viewModel);
-    storeMergedLayers(viewModel, std::move(result.layers), std::move(result.selectedLayerIDs),
+    storeMergedLayers(viewModel, edit, std::move(result.layers), std::move(result.selectedLayerIDs),
                       result.primarySelectionID);
     edit.commit(L10n::string(historyKey));
     if (statusKey)
@@ -151,7 +150,7 @@ void mergeVisibleLayers(ImageEditorViewModel& viewModel)
         return;
     }
     ImageEditorEdit edit(viewModel);
-    storeMergedLayers(viewModel, std::move(plan->layers), {plan->primarySelectionID}, plan->primarySelectionID);
+    storeMergedLayers(viewModel, edit, std::move(plan->layers), {plan->primarySelectionID}, plan->primarySelectionID);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerMergeVisible")),
                 L10n::string(QStringLiteral("imageEditor.status.layerMergeVisible")));
 }
@@ -171,7 +170,7 @@ void flattenImage(ImageEditorViewModel& viewModel)
             painter.drawImage(rect, composite.bitmap, QRectF(composite.bitmap.rect()));
         });
     const ImageEditorLayer background = ImageEditorLayer::background(bitmapBackedCopy(onWhite.value_or(composite)));
-    storeMergedLayers(viewModel, {background}, {background.id}, background.id);
+    storeMergedLayers(viewModel, edit, {background}, {background.id}, background.id);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerFlatten")),
                 L10n::string(QStringLiteral("imageEditor.status.layerFlattened")));
 }

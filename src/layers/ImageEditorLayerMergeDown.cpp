@@ -87,16 +87,16 @@ ImageEditorLayerPredicate mergeDownVisibilityTest(const ImageEditorDocument& doc
     return [&document](const ImageEditorLayer& layer) { return document.isLayerVisibleInHierarchy(layer); };
 }
 
-// Inserts a stamp layer and makes it the only selection.
-void storeStamp(ImageEditorViewModel& viewModel, const ImageEditorLayer& stamp, const ImageEditorLayerStampPlan& plan)
+// Inserts a stamp layer into the edit's document and makes it the only selection.
+void storeStamp(ImageEditorViewModel& viewModel, ImageEditorEdit& edit, const ImageEditorLayer& stamp,
+                const ImageEditorLayerStampPlan& plan)
 {
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     const qsizetype index = std::clamp<qsizetype>(plan.insertionIndex, 0, qsizetype(document.layers.size()));
     document.layers.insert(document.layers.begin() + index, stamp);
     expandInsertionParentGroup(document.layers, plan.parentGroupID);
     document.selectedLayerID = stamp.id;
     document.selectedLayerIDs = {stamp.id};
-    viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
 }
 
@@ -118,9 +118,9 @@ std::optional<ImageEditorLayerStampPlan> selectedStampPlan(const ImageEditorView
         Composite::makeSelectedStampPlan(document.layers, document.selectedLayerIDs);
     if (!plan)
         return std::nullopt;
-    const bool showsSomething = std::ranges::any_of(document.layers, [&](const ImageEditorLayer& layer) {
-        return plan->sourceLayerIDs.contains(layer.id) && document.isVisibleContentLayer(layer);
-    });
+    const bool showsSomething =
+        std::ranges::any_of(document.layers.indicesOf(plan->sourceLayerIDs),
+                            [&](std::size_t i) { return document.isVisibleContentLayer(document.layers[i]); });
     if (!showsSomething)
         return std::nullopt;
     return plan;
@@ -186,7 +186,7 @@ void stampVisibleLayers(ImageEditorViewModel& viewModel)
     const ImageEditorLayer stamp = makeStampLayer(viewModel, QStringLiteral("imageEditor.layer.visibleStampName"),
                                                   viewModel.currentImage(), std::nullopt);
     ImageEditorEdit edit(viewModel);
-    storeStamp(viewModel, stamp, *plan);
+    storeStamp(viewModel, edit, stamp, *plan);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerStampVisible")));
 }
 
@@ -202,7 +202,7 @@ void stampSelectedLayers(ImageEditorViewModel& viewModel)
     const ImageEditorLayer stamp = makeStampLayer(viewModel, QStringLiteral("imageEditor.layer.selectedStampName"),
                                                   bitmapBackedCopy(composite), plan->parentGroupID);
     ImageEditorEdit edit(viewModel);
-    storeStamp(viewModel, stamp, *plan);
+    storeStamp(viewModel, edit, stamp, *plan);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerStampSelected")),
                 L10n::string(QStringLiteral("imageEditor.status.layerStampSelected")));
 }

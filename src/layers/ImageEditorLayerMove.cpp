@@ -5,8 +5,8 @@
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
+#include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyDuplication.h"
-#include "layers/ImageEditorLayerLinks.h"
 #include "layers/ImageEditorLayerScaling.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
@@ -103,36 +103,6 @@ std::optional<QPointF> travelled(const ImageEditorLiveEditState& live)
     return offset;
 }
 
-// The layers in `ids` with their frames moved by (dx, dy) and their masks
-// kept where the move asks. Nothing when a mask cannot be redrawn.
-std::optional<ImageEditorDocumentLayers> layerMoveTranslated(const ImageEditorViewModel& viewModel,
-                                                             ImageEditorDocumentLayers layers,
-                                                             const std::set<QUuid>& ids, double dx, double dy)
-{
-    std::map<QUuid, QRectF> frames;
-    for (const ImageEditorLayer& layer : layers) {
-        if (ids.contains(layer.id))
-            frames.emplace(layer.id, layer.frame.translated(dx, dy));
-    }
-    if (dx == 0 && dy == 0) {
-        for (std::size_t i = 0; i < layers.size(); ++i) {
-            if (const auto it = frames.find(layers[i].id); it != frames.end())
-                layers.edit(i).frame = it->second;
-        }
-        return layers;
-    }
-    // A translation is the bounds mapping of a unit square onto itself moved.
-    const std::optional<std::map<QUuid, ImageEditorLayer>> moved =
-        layersWithFrames(viewModel, frames, layers, QRectF(0, 0, 1, 1), QRectF(dx, dy, 1, 1));
-    if (!moved)
-        return std::nullopt;
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-        if (const auto it = moved->find(layers[i].id); it != moved->end())
-            layers.assign(i, it->second);
-    }
-    return layers;
-}
-
 } // namespace
 
 bool beginLayerMove(ImageEditorViewModel& viewModel)
@@ -166,9 +136,10 @@ bool beginDuplicateLayerMove(ImageEditorViewModel& viewModel)
         return false;
     if (!viewModel.beginTransformUndoTransaction())
         return false;
-    viewModel.document.modify([&](ImageEditorDocument& document) { document.layers = std::move(plan->layers); });
-    normalizeLayerLinks(viewModel);
+    // The copies, their links and the selection of them in one write.
+    ImageEditorLayerCompositeHierarchy::normalizeLinks(plan->layers);
     viewModel.document.modify([&](ImageEditorDocument& document) {
+        document.layers = std::move(plan->layers);
         document.selectedLayerIDs = plan->selectedLayerIDs;
         document.selectedLayerID = plan->primarySelectionID;
     });
@@ -247,10 +218,8 @@ std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewMod
     // Frames alone: masks ride along with their layers until the finish
     // puts unlinked ones back, which a drag step has no time for.
     ImageEditorDocument preview = viewModel.document.get();
-    for (ImageEditorLayer& layer : preview.layers.editAll()) {
-        if (live.movingLayerIDs.contains(layer.id))
-            layer.frame.translate(*offset);
-    }
+    for (const std::size_t i : preview.layers.indicesOf(live.movingLayerIDs))
+        preview.layers.edit(i).frame.translate(*offset);
     cache.layerIDs = live.movingLayerIDs;
     cache.offset = *offset;
     cache.image = renderedImage(preview);
@@ -265,12 +234,37 @@ std::optional<QPointF> layerMoveOffset(const ImageEditorViewModel& viewModel)
     return travelled(live);
 }
 
-bool translateLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids, double dx, double dy)
+std::optional<ImageEditorDocumentLayers> translatedLayers(const ImageEditorViewModel& viewModel,
+                                                          ImageEditorDocumentLayers layers, const std::set<QUuid>& ids,
+                                                          double dx, double dy)
 {
     if (!std::isfinite(dx) || !std::isfinite(dy))
-        return false;
-    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
-    std::optional<ImageEditorDocumentLayers> moved = layerMoveTranslated(viewModel, layers, ids, dx, dy);
+        return std::nullopt;
+    const std::vector<std::size_t> indices = layers.indicesOf(ids);
+    std::map<QUuid, QRectF> frames;
+    for (const std::size_t i : indices)
+        frames.emplace(layers[i].id, layers[i].frame.translated(dx, dy));
+    if (dx == 0 && dy == 0) {
+        for (const std::size_t i : indices)
+            layers.edit(i).frame = frames.at(layers[i].id);
+        return layers;
+    }
+    // A translation is the bounds mapping of a unit square onto itself moved.
+    const std::optional<std::map<QUuid, ImageEditorLayer>> moved =
+        layersWithFrames(viewModel, frames, layers, QRectF(0, 0, 1, 1), QRectF(dx, dy, 1, 1));
+    if (!moved)
+        return std::nullopt;
+    for (const std::size_t i : indices) {
+        if (const auto it = moved->find(layers[i].id); it != moved->end())
+            layers.assign(i, it->second);
+    }
+    return layers;
+}
+
+bool translateLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids, double dx, double dy)
+{
+    std::optional<ImageEditorDocumentLayers> moved =
+        translatedLayers(viewModel, viewModel.document.get().layers, ids, dx, dy);
     if (!moved)
         return false;
     viewModel.document.modify([&](ImageEditorDocument& document) { document.layers = std::move(*moved); });

@@ -13,6 +13,7 @@
 
 namespace nilt {
 
+class ImageEditorDocumentLayers;
 class ImageEditorViewModel;
 
 // The move-tool drag of the selected layers, one undo step per drag. While
@@ -47,6 +48,13 @@ void clearLayerMoveState(ImageEditorViewModel& viewModel);
 // written) for an offset that is not finite or a mask that cannot be
 // redrawn.
 bool translateLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids, double dx, double dy);
+// The layers in `ids` of `layers` moved so, with their masks kept where the
+// move asks; nothing for an offset that is not finite or a mask that cannot
+// be redrawn.
+[[nodiscard]] std::optional<ImageEditorDocumentLayers> translatedLayers(const ImageEditorViewModel& viewModel,
+                                                                        ImageEditorDocumentLayers layers,
+                                                                        const std::set<QUuid>& ids, double dx,
+                                                                        double dy);
 
 // The arrow-key nudge of whatever the canvas has in hand: nothing during a
 // move drag; an open path-anchor drag is cancelled instead; otherwise the

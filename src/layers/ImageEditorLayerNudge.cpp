@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 namespace nilt {
 
@@ -20,15 +21,27 @@ bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy)
     const ImageEditorDocument& current = viewModel.document.get();
     if (current.selectedLayerIDs.empty() || !std::isfinite(dx) || !std::isfinite(dy) || (dx == 0 && dy == 0))
         return false;
+    // The selected layers and, when a group is among them, what lies inside
+    // it, marked by index: a nudge of a few layers visits those layers only.
+    const ImageEditorDocumentLayers& layers = current.layers;
+    const std::vector<std::size_t> selectedIndices = layers.indicesOf(current.selectedLayerIDs);
     std::set<QUuid> moving;
-    for (const ImageEditorLayer& layer : current.layers) {
-        const bool selected =
-            current.selectedLayerIDs.contains(layer.id)
-            || std::ranges::any_of(current.enclosingGroups(layer), [&](const ImageEditorLayer& group) {
-                   return current.selectedLayerIDs.contains(group.id);
-               });
-        if (selected && !current.isPositionLockedInHierarchy(layer))
-            moving.insert(layer.id);
+    const auto take = [&](std::size_t i) {
+        if (!current.isPositionLockedInHierarchy(layers[i]))
+            moving.insert(layers[i].id);
+    };
+    if (std::ranges::none_of(selectedIndices, [&](std::size_t i) { return layers[i].isGroup(); })) {
+        std::ranges::for_each(selectedIndices, take);
+    } else {
+        std::vector<bool> selected(layers.size(), false);
+        for (const std::size_t i : selectedIndices)
+            selected[i] = true;
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+            if (selected[i] || std::ranges::any_of(current.enclosingGroupIndices(layers[i]), [&](qsizetype group) {
+                    return selected[std::size_t(group)];
+                }))
+                take(i);
+        }
     }
     if (moving.empty()) {
         setStatus(viewModel, "imageEditor.status.layerLocked");
@@ -39,21 +52,18 @@ bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy)
     const auto withinReach = [](const QRectF& frame) {
         return std::fabs(frame.left()) <= maximumCanvasCoordinate && std::fabs(frame.top()) <= maximumCanvasCoordinate;
     };
-    const bool reachable = std::ranges::all_of(current.layers, [&](const ImageEditorLayer& layer) {
-        return !moving.contains(layer.id) || withinReach(layer.frame.translated(dx, dy));
-    });
-    if (!reachable) {
+    const std::vector<std::size_t> movingIndices = layers.indicesOf(moving);
+    if (!std::ranges::all_of(movingIndices,
+                             [&](std::size_t i) { return withinReach(layers[i].frame.translated(dx, dy)); })) {
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
 
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = current;
-    for (ImageEditorLayer& layer : document.layers.editAll()) {
-        if (moving.contains(layer.id))
-            layer.frame.translate(dx, dy);
-    }
-    viewModel.document = std::move(document);
+    // Found again: opening the edit lands any live edit first.
+    ImageEditorDocumentLayers& edited = edit.document().layers;
+    for (const std::size_t i : edited.indicesOf(moving))
+        edited.edit(i).frame.translate(dx, dy);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerNudge")),
                 L10n::format(QStringLiteral("imageEditor.status.layerNudged"), clampedIntegral<qint64>(std::round(dx)),
                              clampedIntegral<qint64>(std::round(dy))));

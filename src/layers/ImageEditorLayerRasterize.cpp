@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -111,11 +113,11 @@ std::vector<qsizetype> rasterizeCandidateIndices(const ImageEditorViewModel& vie
 {
     const ImageEditorDocument& document = viewModel.document.get();
     std::vector<qsizetype> result;
-    for (qsizetype i = 0; i < qsizetype(document.layers.size()); ++i) {
-        const ImageEditorLayer& layer = document.layers[size_t(i)];
-        if (ids.contains(layer.id) && !layer.isGroup() && !layer.isAdjustmentLayer() && !layer.isFilterLayer()
+    for (const std::size_t i : document.layers.indicesOf(ids)) {
+        const ImageEditorLayer& layer = document.layers[i];
+        if (!layer.isGroup() && !layer.isAdjustmentLayer() && !layer.isFilterLayer()
             && !document.arePixelsLockedInHierarchy(layer) && qualifies(layer, target))
-            result.push_back(i);
+            result.push_back(qsizetype(i));
     }
     return result;
 }
@@ -137,11 +139,14 @@ void rasterizeLayers(ImageEditorViewModel& viewModel, Target target)
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
-    ImageEditorDocument document = viewModel.document.get();
+    std::vector<std::pair<std::size_t, ImageEditorLayer>> rasterized;
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
     for (const qsizetype index : candidates)
-        document.layers.edit(size_t(index)) = rasterizedLayer(viewModel, document.layers[size_t(index)], target);
+        rasterized.emplace_back(size_t(index), rasterizedLayer(viewModel, layers[size_t(index)], target));
     ImageEditorEdit edit(viewModel);
-    viewModel.document = std::move(document);
+    ImageEditorDocumentLayers& edited = edit.document().layers;
+    for (auto& [index, layer] : rasterized)
+        edited.assign(index, std::move(layer));
     viewModel.readouts.isEditingLayerMask = false;
     commitRasterize(edit, target, qsizetype(candidates.size()));
 }

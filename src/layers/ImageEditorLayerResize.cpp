@@ -1,5 +1,6 @@
 #include "layers/ImageEditorLayerResize.h"
 
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerFrameMapping.h"
@@ -156,11 +157,10 @@ void beginLayerResize(ImageEditorViewModel& viewModel)
     const std::set<QUuid> ids = layerIDsToTranslate(viewModel, targets);
     if (!viewModel.beginTransformUndoTransaction())
         return;
-    for (const ImageEditorLayer& layer : viewModel.document.get().layers) {
-        if (ids.contains(layer.id)) {
-            live.resizingOriginalFrames.emplace(layer.id, RectMath::standardized(layer.frame));
-            live.resizingLayerIDs.insert(layer.id);
-        }
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    for (const std::size_t i : layers.indicesOf(ids)) {
+        live.resizingOriginalFrames.emplace(layers[i].id, RectMath::standardized(layers[i].frame));
+        live.resizingLayerIDs.insert(layers[i].id);
     }
     live.resizingStartLayers = viewModel.document.get().layers;
     live.resizingOriginalParagraphTextContents.clear();
@@ -237,9 +237,10 @@ bool applyTextBoxResize(ImageEditorViewModel& viewModel, const QRectF& rect)
         return false;
     const auto& [id, startContent] = *originals.begin();
     const ImageEditorDocument& document = viewModel.document.get();
-    const auto layer = std::ranges::find_if(document.layers, [&](const ImageEditorLayer& l) { return l.id == id; });
-    if (layer == document.layers.end())
+    const std::optional<qsizetype> index = layerIndex(document.layers, id);
+    if (!index)
         return false;
+    const ImageEditorLayer* layer = &document.layers[std::size_t(*index)];
     const QRectF current = RectMath::standardized(layer->frame);
     if (std::abs(rect.width() - current.width()) < 0.1 && std::abs(rect.height() - current.height()) < 0.1
         && std::abs(rect.left() - current.left()) < 0.1 && std::abs(rect.top() - current.top()) < 0.1)
@@ -272,12 +273,7 @@ bool applyTextBoxResize(ImageEditorViewModel& viewModel, const QRectF& rect)
     copy.frame = rect;
     copy.kind = ImageEditorLayerKind(ImageEditorLayerKind::Text{content});
     ImageEditorDocument changed = document;
-    for (ImageEditorLayer& l : changed.layers.editAll()) {
-        if (l.id == id) {
-            l = copy;
-            break;
-        }
-    }
+    changed.layers.assign(std::size_t(*index), std::move(copy));
     viewModel.document = std::move(changed);
     viewModel.textTool.textBoxWidth = content.boxWidth;
     viewModel.textTool.textBoxHeight = content.boxHeight;

@@ -1,6 +1,7 @@
 #include "layers/ImageEditorLayerScaling.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
@@ -110,13 +111,13 @@ std::optional<std::map<QUuid, ImageEditorLayer>> layersWithFrames(const ImageEdi
                                                                   const QRectF& fromBounds, const QRectF& toBounds)
 {
     std::map<QUuid, const ImageEditorLayer*> sources;
-    for (const ImageEditorLayer& layer : sourceLayers)
-        sources[layer.id] = &layer; // a repeated id: the later layer wins
+    for (const std::size_t index : indicesOfKeys(sourceLayers, targetFrames))
+        sources[sourceLayers[index].id] = &sourceLayers[index]; // a repeated id: the later layer wins
     std::map<QUuid, ImageEditorLayer> result;
-    for (const ImageEditorLayer& layer : viewModel.document.get().layers) {
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    for (const std::size_t index : indicesOfKeys(layers, targetFrames)) {
+        const ImageEditorLayer& layer = layers[index];
         const auto target = targetFrames.find(layer.id);
-        if (target == targetFrames.end())
-            continue;
         ImageEditorLayer copy = layer;
         copy.frame = target->second;
         const auto found = sources.find(layer.id);

@@ -8,6 +8,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerMergeCommands.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "platform/ImageLimits.h"
@@ -81,22 +82,17 @@ void releaseOrphanedClippingMasks(ImageEditorViewModel& viewModel)
         viewModel.document = std::move(document);
 }
 
-void insertNewLayer(ImageEditorViewModel& viewModel, ImageEditorLayer layer)
+void insertNewLayer(ImageEditorEdit& edit, ImageEditorViewModel& viewModel, ImageEditorLayer layer)
 {
     const NewLayerInsertionContext context = newLayerInsertionContext(viewModel);
     const QUuid id = layer.id;
     layer.groupID = context.parentGroupID;
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     document.layers.insert(document.layers.begin() + context.index, std::move(layer));
-    if (context.parentGroupID) {
-        // The group opens so the new row shows, even when it was open.
-        const std::optional<qsizetype> parent = layerIndex(document.layers, *context.parentGroupID);
-        if (parent && document.layers[size_t(*parent)].isGroup())
-            document.layers.edit(size_t(*parent)).isGroupExpanded = true;
-    }
+    // The group opens so the new row shows, even when it was open.
+    expandInsertionParentGroup(document.layers, context.parentGroupID);
     document.selectedLayerID = id;
     document.selectedLayerIDs = {id};
-    viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
 }
 
@@ -113,8 +109,9 @@ void newLayer(ImageEditorViewModel& viewModel)
     // Numbered by counting every layer, groups and the background included;
     // no free number is searched for.
     const qsizetype count = qsizetype(viewModel.document.get().layers.size());
-    insertNewLayer(viewModel, ImageEditorLayer::make(L10n::format(QStringLiteral("imageEditor.layer.newName"), count),
-                                                     canvasSize));
+    insertNewLayer(
+        edit, viewModel,
+        ImageEditorLayer::make(L10n::format(QStringLiteral("imageEditor.layer.newName"), count), canvasSize));
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerNew")));
 }
 
@@ -150,13 +147,12 @@ void layerFromBackground(ImageEditorViewModel& viewModel)
         return;
     }
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     ImageEditorLayer& layer = document.layers.edit(size_t(*active));
     layer.name = L10n::string(QStringLiteral("imageEditor.layer.unlockedBackground"));
     layer.isLocked = layer.locksPixels = layer.locksPosition = layer.locksTransparentPixels = false;
     document.selectedLayerID = layer.id;
     document.selectedLayerIDs = {layer.id};
-    viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerFromBackground")),
                 L10n::string(QStringLiteral("imageEditor.status.layerFromBackground")));
@@ -182,17 +178,16 @@ void backgroundFromLayer(ImageEditorViewModel& viewModel)
     background.isVisible = source.isVisible;
     background.labelColor = source.labelColor;
     background.linkedLayerIDs.clear();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     document.layers.erase(document.layers.begin() + *active);
-    for (ImageEditorLayer& layer : document.layers.editAll())
-        layer.linkedLayerIDs.erase(source.id);
+    for (std::size_t i = 0; i < document.layers.size(); ++i) {
+        if (document.layers[i].linkedLayerIDs.contains(source.id))
+            document.layers.edit(i).linkedLayerIDs.erase(source.id);
+    }
     document.layers.insert(document.layers.begin(), std::move(background));
-    viewModel.document = std::move(document);
-    releaseOrphanedClippingMasks(viewModel);
-    document = viewModel.document.get();
+    document.releaseOrphanedClippingMasks();
     document.selectedLayerID = source.id;
     document.selectedLayerIDs = {source.id};
-    viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.backgroundFromLayer")),
                 L10n::string(QStringLiteral("imageEditor.status.backgroundFromLayer")));

@@ -10,6 +10,7 @@
 
 namespace nilt {
 
+class ImageEditorEdit;
 class ImageEditorViewModel;
 
 // Where a new layer goes: into `parentGroupID` (none for the root level) at
@@ -33,10 +34,10 @@ void expandInsertionParentGroup(ImageEditorViewModel& viewModel, const NewLayerI
 // can become the base of the one above it.
 void releaseOrphanedClippingMasks(ImageEditorViewModel& viewModel);
 
-// Puts a new layer (or group) where the insertion context says, opens the
-// group it joins and selects it alone, in one write of the document; mask
-// editing ends. The caller records the undo step and the history entry.
-void insertNewLayer(ImageEditorViewModel& viewModel, ImageEditorLayer layer);
+// Puts a new layer (or group) where the insertion context says into the
+// edit's document, opens the group it joins and selects it alone; mask
+// editing ends. The caller commits the edit.
+void insertNewLayer(ImageEditorEdit& edit, ImageEditorViewModel& viewModel, ImageEditorLayer layer);
 // Whether a new layer where the insertion context says stays within the
 // nesting limit; when not, the status says so.
 [[nodiscard]] bool newLayerFitsNestingLimit(ImageEditorViewModel& viewModel);

@@ -147,10 +147,9 @@ void applyStackingOrder(ImageEditorViewModel& viewModel, const std::vector<QUuid
     if (!order)
         return;
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     arrangeAsPlanned(document.layers, *order);
     document.releaseOrphanedClippingMasks();
-    viewModel.document = std::move(document);
     const char* historyKey = extent == Extent::oneStep    ? "imageEditor.history.layerMove"
                              : direction == Direction::up ? "imageEditor.history.layerMoveToTop"
                                                           : "imageEditor.history.layerMoveToBottom";
@@ -199,7 +198,7 @@ bool reorderLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& sourc
     if (!result)
         return false;
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     arrangeAsPlanned(document.layers, result->layers);
     document.releaseOrphanedClippingMasks();
     std::set<QUuid> selection;
@@ -207,16 +206,12 @@ bool reorderLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& sourc
     if (selection.empty())
         selection = result->movableRoots;
     if (!document.selectedLayerID || !selection.contains(*document.selectedLayerID)) {
-        document.selectedLayerID.reset();
-        for (auto it = document.layers.rbegin(); it != document.layers.rend(); ++it) {
-            if (selection.contains(it->id)) {
-                document.selectedLayerID = it->id;
-                break;
-            }
-        }
+        // The topmost of the selection becomes the active layer.
+        const std::vector<std::size_t> selected = document.layers.indicesOf(selection);
+        document.selectedLayerID =
+            selected.empty() ? std::nullopt : std::optional<QUuid>(document.layers[selected.back()].id);
     }
     document.selectedLayerIDs = std::move(selection);
-    viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerReorder")),
                 L10n::string(QStringLiteral("imageEditor.status.layerReordered")));

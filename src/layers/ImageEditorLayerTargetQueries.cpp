@@ -85,9 +85,8 @@ bool contextLabelColorWouldChange(const ImageEditorViewModel& viewModel, const Q
                                   std::optional<ImageEditorLayerLabelColor> color)
 {
     const std::set<QUuid> ids = contextActionLayerIDs(viewModel, id);
-    return std::ranges::any_of(viewModel.document.get().layers, [&](const ImageEditorLayer& layer) {
-        return ids.contains(layer.id) && layer.labelColor != color;
-    });
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    return std::ranges::any_of(layers.indicesOf(ids), [&](std::size_t i) { return layers[i].labelColor != color; });
 }
 
 bool isActiveLayerClippingMask(const ImageEditorViewModel& viewModel)

@@ -1,6 +1,7 @@
 #include "layers/ImageEditorLayerTrim.h"
 
 #include "document/layers/BitmapBackedCopy.h"
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
@@ -116,8 +117,8 @@ bool trimTransparentPixelsOfSelectedLayers(ImageEditorViewModel& viewModel)
     const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
     std::map<QUuid, ImageEditorLayer> trimmed;
     for (const auto& [id, rect] : *plan) {
-        const auto layer = std::ranges::find_if(layers, [&](const ImageEditorLayer& l) { return l.id == id; });
-        std::optional<ImageEditorLayer> copy = layer == layers.end() ? std::nullopt : trimmedLayer(*layer, rect);
+        const ImageEditorLayer* layer = findLayer(layers, id);
+        std::optional<ImageEditorLayer> copy = layer ? trimmedLayer(*layer, rect) : std::nullopt;
         if (!copy) {
             setStatus(viewModel, "imageEditor.status.operationFailed");
             return false;
@@ -125,11 +126,9 @@ bool trimTransparentPixelsOfSelectedLayers(ImageEditorViewModel& viewModel)
         trimmed.emplace(id, std::move(*copy));
     }
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument& document = edit.document();
-    for (ImageEditorLayer& layer : document.layers.editAll()) {
-        if (const auto it = trimmed.find(layer.id); it != trimmed.end())
-            layer = it->second;
-    }
+    ImageEditorDocumentLayers& edited = edit.document().layers;
+    for (const std::size_t index : indicesOfKeys(edited, trimmed))
+        edited.assign(index, trimmed.at(edited[index].id));
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerTrimTransparentPixels")),
                 L10n::string(QStringLiteral("imageEditor.status.layerTrimTransparentPixels")));
     return true;

@@ -14,13 +14,12 @@
 namespace nilt {
 namespace {
 
-// The new visibility of the given layers in one write.
-void writeVisibility(ImageEditorViewModel& viewModel, const std::map<qsizetype, bool>& targets)
+// The new visibility of the given layers, in the edit's document.
+void writeVisibility(ImageEditorEdit& edit, const std::map<qsizetype, bool>& targets)
 {
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocumentLayers& layers = edit.document().layers;
     for (const auto& [index, visible] : targets)
-        document.layers.edit(size_t(index)).isVisible = visible;
-    viewModel.document = std::move(document);
+        layers.edit(size_t(index)).isVisible = visible;
 }
 
 void addEnclosingGroups(const ImageEditorDocument& document, const ImageEditorLayer& layer, std::set<QUuid>& into)
@@ -77,7 +76,7 @@ void toggleLayerVisibility(ImageEditorViewModel& viewModel, const QUuid& layerID
         return;
     clearLayerIsolation(viewModel);
     ImageEditorEdit edit(viewModel);
-    writeVisibility(viewModel, changes);
+    writeVisibility(edit, changes);
     if (targets.size() < 2) {
         edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerVisibility")));
         return;
@@ -111,7 +110,7 @@ void setSelectedLayersVisible(ImageEditorViewModel& viewModel, bool visible)
     for (qsizetype index : changing)
         changes.emplace(index, visible);
     ImageEditorEdit edit(viewModel);
-    writeVisibility(viewModel, changes);
+    writeVisibility(edit, changes);
     const QString event = visible ? QStringLiteral("layerShowSelected") : QStringLiteral("layerHideSelected");
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.") + event),
                 L10n::format(QStringLiteral("imageEditor.status.") + event, qsizetype(changing.size())));
@@ -128,7 +127,7 @@ void showAllLayers(ImageEditorViewModel& viewModel)
     for (qsizetype i = 0; i < qsizetype(viewModel.document.get().layers.size()); ++i)
         changes.emplace(i, true);
     ImageEditorEdit edit(viewModel);
-    writeVisibility(viewModel, changes);
+    writeVisibility(edit, changes);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerShowAll")),
                 L10n::string(QStringLiteral("imageEditor.status.layerShowAll")));
 }
@@ -137,10 +136,9 @@ std::set<QUuid> isolationRequiredLayerIDs(const ImageEditorViewModel& viewModel,
 {
     const ImageEditorDocument& document = viewModel.document.get();
     std::set<QUuid> result = ids;
-    for (qsizetype i = 0; i < qsizetype(document.layers.size()); ++i) {
-        const ImageEditorLayer& layer = document.layers[size_t(i)];
-        if (!ids.contains(layer.id))
-            continue;
+    for (const std::size_t index : document.layers.indicesOf(ids)) {
+        const qsizetype i = qsizetype(index);
+        const ImageEditorLayer& layer = document.layers[index];
         addEnclosingGroups(document, layer, result);
         if (const std::optional<qsizetype> base = document.clippingBaseIndex(i)) {
             const ImageEditorLayer& baseLayer = document.layers[size_t(*base)];
@@ -217,7 +215,7 @@ void isolateSelectedLayers(ImageEditorViewModel& viewModel)
         targets.emplace(i, required.contains(layer.id) || (kept.contains(layer.id) && layer.isVisible));
     }
     ImageEditorEdit edit(viewModel);
-    writeVisibility(viewModel, targets);
+    writeVisibility(edit, targets);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerIsolateSelected")),
                 L10n::format(QStringLiteral("imageEditor.status.layerIsolateSelected"), selectedCount));
 }
@@ -281,7 +279,7 @@ bool isolateLayer(ImageEditorViewModel& viewModel, const QUuid& layerID, const L
     if (changes.empty())
         return false;
     ImageEditorEdit edit(viewModel);
-    writeVisibility(viewModel, changes);
+    writeVisibility(edit, changes);
     viewModel.optionClickLayerIsolationSnapshot = snapshot;
     viewModel.optionClickLayerIsolationTargetID = layerID;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerIsolateSelected")),
@@ -307,7 +305,7 @@ bool restoreLayerVisibility(ImageEditorViewModel& viewModel)
         return false;
     }
     ImageEditorEdit edit(viewModel);
-    writeVisibility(viewModel, changes);
+    writeVisibility(edit, changes);
     clearLayerIsolation(viewModel);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerVisibilityRestore")),
                 L10n::string(QStringLiteral("imageEditor.status.layerVisibilityRestored")));

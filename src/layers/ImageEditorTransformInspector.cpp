@@ -1,5 +1,6 @@
 #include "layers/ImageEditorTransformInspector.h"
 
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace nilt {
@@ -134,11 +136,9 @@ void applyTransformInspector(ImageEditorViewModel& viewModel, std::optional<doub
         return;
 
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument& document = edit.document();
-    for (ImageEditorLayer& layer : document.layers.editAll()) {
-        if (const auto it = layers->find(layer.id); it != layers->end())
-            layer = it->second;
-    }
+    ImageEditorDocumentLayers& edited = edit.document().layers;
+    for (const std::size_t index : indicesOfKeys(edited, *layers))
+        edited.assign(index, layers->at(edited[index].id));
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerTransformInspector")));
 }
 
@@ -155,8 +155,11 @@ void applyTransformInspectorPosition(ImageEditorViewModel& viewModel, std::optio
     // The step goes first so the document it keeps is the one before the
     // move; a move that fails takes it back.
     ImageEditorEdit edit(viewModel);
-    if (!translateLayers(viewModel, ids, dx, dy))
+    std::optional<ImageEditorDocumentLayers> moved =
+        translatedLayers(viewModel, viewModel.document.get().layers, ids, dx, dy);
+    if (!moved)
         return;
+    edit.document().layers = std::move(*moved);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerTransformInspector")));
 }
 

@@ -76,10 +76,8 @@ private:
 std::optional<QRectF> unionFrameOfLayers(const ImageEditorDocument& document, const std::set<QUuid>& ids)
 {
     std::optional<QRectF> bounds;
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (!ids.contains(layer.id))
-            continue;
-        const QRectF frame = RectMath::standardized(layer.frame);
+    for (const std::size_t index : document.layers.indicesOf(ids)) {
+        const QRectF frame = RectMath::standardized(document.layers[index].frame);
         bounds = bounds ? RectMath::united(*bounds, frame) : frame;
     }
     return bounds;

@@ -28,10 +28,8 @@ std::vector<qsizetype> targetIndices(const ImageEditorDocument& document)
     if (ids.empty() && document.selectedLayerID)
         ids.insert(*document.selectedLayerID);
     std::vector<qsizetype> indices;
-    for (qsizetype i = 0; i < qsizetype(document.layers.size()); ++i) {
-        if (ids.contains(document.layers[std::size_t(i)].id))
-            indices.push_back(i);
-    }
+    for (const std::size_t i : document.layers.indicesOf(ids))
+        indices.push_back(qsizetype(i));
     return indices;
 }
 

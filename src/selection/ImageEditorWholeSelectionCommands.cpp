@@ -242,10 +242,10 @@ template <typename Visit>
 void visitLayerTransparencySelections(ImageEditorViewModel& viewModel, std::optional<int> threshold, Visit visit)
 {
     const std::set<QUuid> targets = selectedOrActiveLayerIDs(viewModel.document.get());
-    const qsizetype count = qsizetype(viewModel.document.get().layers.size());
-    for (qsizetype index = 0; index < count; ++index) {
-        const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(index)];
-        if (!targets.contains(layer.id) || layer.isAdjustmentLayer() || layer.isFilterLayer())
+    for (const std::size_t targetIndex : viewModel.document.get().layers.indicesOf(targets)) {
+        const qsizetype index = qsizetype(targetIndex);
+        const ImageEditorLayer& layer = viewModel.document.get().layers[targetIndex];
+        if (layer.isAdjustmentLayer() || layer.isFilterLayer())
             continue;
         if (std::optional<ImageEditorSelection> selection = layerTransparencySelection(viewModel, index, threshold)) {
             if (!visit(std::move(*selection)))
@@ -311,9 +311,12 @@ bool isLayerTransparencySelectionAvailable(ImageEditorViewModel& viewModel)
         const std::set<QUuid> targets = selectedOrActiveLayerIDs(document);
         const int threshold = transparencySelectionThreshold(std::nullopt);
         bool found = false;
-        for (qsizetype index = 0; index < qsizetype(document.layers.size()) && !found; ++index) {
-            const ImageEditorLayer& layer = document.layers[std::size_t(index)];
-            if (!targets.contains(layer.id) || layer.isAdjustmentLayer() || layer.isFilterLayer())
+        for (const std::size_t targetIndex : document.layers.indicesOf(targets)) {
+            if (found)
+                break;
+            const qsizetype index = qsizetype(targetIndex);
+            const ImageEditorLayer& layer = document.layers[targetIndex];
+            if (layer.isAdjustmentLayer() || layer.isFilterLayer())
                 continue;
             if (const std::optional<bool> plain = plainLayerHasPixelAbove(threshold, document, layer)) {
                 found = *plain;

@@ -229,9 +229,9 @@ int editSelectedShapeStyles(ImageEditorViewModel& viewModel, const std::function
         targets.insert(*document.selectedLayerID);
 
     std::vector<std::pair<std::size_t, ImageEditorLayer>> changes;
-    for (std::size_t i = 0; i < document.layers.size(); ++i) {
+    for (const std::size_t i : document.layers.indicesOf(targets)) {
         const ImageEditorLayer& layer = document.layers[i];
-        if (!targets.contains(layer.id) || !layer.isShapeLayer() || document.arePixelsLockedInHierarchy(layer))
+        if (!layer.isShapeLayer() || document.arePixelsLockedInHierarchy(layer))
             continue;
         const ImageEditorShapeContent current = *layer.shapeContent();
         ImageEditorShapeContent edited = current;

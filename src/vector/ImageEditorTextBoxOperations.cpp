@@ -22,10 +22,10 @@ struct Report {
     const char* statusKey;
 };
 
-std::optional<ImageEditorTextContent> unlockedSelectedText(const ImageEditorDocument& document,
-                                                           const ImageEditorLayer& layer)
+std::optional<ImageEditorTextContent> unlockedTextBoxContent(const ImageEditorDocument& document,
+                                                             const ImageEditorLayer& layer)
 {
-    if (!document.selectedLayerIDs.contains(layer.id) || document.arePixelsLockedInHierarchy(layer))
+    if (document.arePixelsLockedInHierarchy(layer))
         return std::nullopt;
     return layer.textContent();
 }
@@ -35,8 +35,8 @@ std::vector<std::size_t> indicesWhere(const ImageEditorViewModel& viewModel,
 {
     const ImageEditorDocument& document = viewModel.document.get();
     std::vector<std::size_t> indices;
-    for (std::size_t i = 0; i < document.layers.size(); ++i) {
-        const auto content = unlockedSelectedText(document, document.layers[i]);
+    for (const std::size_t i : document.layers.indicesOf(document.selectedLayerIDs)) {
+        const auto content = unlockedTextBoxContent(document, document.layers[i]);
         if (content && accept(*content))
             indices.push_back(i);
     }

@@ -169,6 +169,7 @@ TEST(LayerQueries, SetQueriesOfALargeStackAnswerAsOfASmallOne)
         EXPECT_EQ(vm.groupIDsWithNestedGroups(s.idSet({40, 7})), s.idSet({40, 120}));
         EXPECT_EQ(vm.layerIDsExpandingGroups(s.idSet({120})), s.idSet({120, 250}));
         EXPECT_EQ(vm.contentBounds(s.idSet({120, 250})), QRectF(2, 1, 3, 2));
+        EXPECT_EQ(vm.outermostLayerIndices(s.idSet({7, 40, 120, 250})), std::vector<qsizetype>({7, 40}));
     }
 }
 

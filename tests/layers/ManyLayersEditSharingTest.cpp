@@ -4,6 +4,9 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerLinks.h"
+#include "layers/ImageEditorLayerLockCommands.h"
+#include "layers/ImageEditorLayerNudge.h"
 #include "layers/ImageEditorLayerRename.h"
 #include "layers/ImageEditorLayerStackingOrder.h"
 #include "layers/ImageEditorLayerVisibilityCommands.h"
@@ -91,6 +94,20 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
          },
          {},
          1},
+        {"nudge", [&] { return nudgeSelectedLayers(model, 1, 0); }, {middle}, 1},
+        {"lock",
+         [&] {
+             setLockOfSelectedLayers(model, ImageEditorLayerLockKind::position, true);
+             return true;
+         },
+         {middle},
+         1},
+        {"link",
+         [&] {
+             return linkLayers(model, {middle, next});
+         },
+         {middle, next},
+         2},
         {"group", [&] { return groupSelectedLayers(model); }, {middle}, 2},
         {"delete", [&] { return deleteSelectedLayers(model); }, {}, 1},
     };

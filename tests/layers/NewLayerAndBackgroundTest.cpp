@@ -1,6 +1,7 @@
 // New layer, the background conversions and the stack operations they share.
 #include "StackFixture.h"
 
+#include "editor/Published.h"
 #include "layers/ImageEditorLayerMergeCommands.h"
 #include "layers/ImageEditorLayerStackCommands.h"
 
@@ -156,8 +157,13 @@ TEST(BackgroundLayer, BackgroundFromLayerBakesTheLayerOverTheBackgroundColour)
     f.install({"source"});
     f.vm.colors.backgroundColor = RGBAColor::white();
     ASSERT_TRUE(canMakeBackgroundFromLayer(f.vm));
+    int writes = -1; // the subscription hears the value it starts from
+    const PublishedSubscription counting = f.vm.document.subscribe([&](const ImageEditorDocument&) { ++writes; });
 
     backgroundFromLayer(f.vm);
+    // The new stack, its released clipping and the selection land in one
+    // write, beside the history entry's.
+    EXPECT_EQ(writes, 2);
     EXPECT_EQ(f.names(),
               QStringList({StackFixture::text("imageEditor.layer.background"), "plain", "clip", "G", "top"}));
     const ImageEditorLayer& background = f.layers()[0];

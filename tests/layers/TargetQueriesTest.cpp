@@ -2,6 +2,10 @@
 #include "layers/SelectFixture.h"
 
 #include "editor/layers/ImageEditorLayerSelection.h"
+#include "editor/layers/ImageEditorLayerSelectionCommands.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerLinks.h"
+#include "layers/ImageEditorLayerLockCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -65,31 +69,51 @@ TEST(LayerTargetQueries, SelectionQueriesOfALargeStackAnswerForTheSelectedLayers
         e.add(QStringLiteral("L%1").arg(i));
     e.change("L10", [](ImageEditorLayer& l) { l.isClippingMask = true; });
     e.change("L20", [](ImageEditorLayer& l) { l.setMask(PlatformImage(QSizeF(4, 4), QImage())); });
+    e.change("L5", [](ImageEditorLayer& l) { l.isLocked = true; });
+    const QUuid l10 = e.id("L10");
+    const QUuid l300 = e.id("L300");
+    e.change("L10", [&](ImageEditorLayer& l) { l.linkedLayerIDs = {l300}; });
+    e.change("L300", [&](ImageEditorLayer& l) { l.linkedLayerIDs = {l10}; });
     struct Case {
         QStringList selected;
         bool withStaleID;
         ImageEditorClippingMaskSelectionState clipping;
         bool hasMask;
         const char* topmost;
+        bool unlockable;
+        bool linkable;
+        bool linked;
     };
     const Case cases[] = {
-        {{"L10"}, false, ImageEditorClippingMaskSelectionState::on, false, "L10"},
-        {{"L10", "L300"}, true, ImageEditorClippingMaskSelectionState::mixed, false, "L300"},
-        {{"L5", "L20", "L399"}, true, ImageEditorClippingMaskSelectionState::off, true, "L399"},
-        {{}, true, ImageEditorClippingMaskSelectionState::off, false, nullptr},
+        {{"L10"}, false, ImageEditorClippingMaskSelectionState::on, false, "L10", false, false, true},
+        {{"L10", "L300"}, true, ImageEditorClippingMaskSelectionState::mixed, false, "L300", false, false, true},
+        {{"L5", "L20", "L399"}, true, ImageEditorClippingMaskSelectionState::off, true, "L399", true, true, false},
+        {{}, true, ImageEditorClippingMaskSelectionState::off, false, nullptr, false, false, false},
     };
     for (const Case& c : cases) {
         e.select(c.selected);
         if (c.withStaleID)
             e.edit([](ImageEditorDocument& d) { d.selectedLayerIDs.insert(QUuid::createUuid()); });
         const QString where = c.selected.join(',');
+        SCOPED_TRACE(where.toStdString());
+        // A context row inside the selection stands for the layers selected.
+        const QStringList context = c.selected.contains("L20") ? c.selected : QStringList{"L20"};
         for (int asked = 0; asked < 12; ++asked) {
-            EXPECT_EQ(clippingMaskSelectionState(e.vm), c.clipping) << where.toStdString();
-            EXPECT_EQ(selectedLayersHaveMask(e.vm), c.hasMask) << where.toStdString();
+            EXPECT_EQ(clippingMaskSelectionState(e.vm), c.clipping);
+            EXPECT_EQ(selectedLayersHaveMask(e.vm), c.hasMask);
             EXPECT_EQ(topmostSelectedLayerID(e.vm.document.get()),
-                      c.topmost ? std::optional<QUuid>(e.id(c.topmost)) : std::nullopt)
-                << where.toStdString();
+                      c.topmost ? std::optional<QUuid>(e.id(c.topmost)) : std::nullopt);
+            EXPECT_EQ(canSetLockOfSelectedLayers(e.vm, ImageEditorLayerLockKind::full, false), c.unlockable);
+            EXPECT_EQ(canSetLockOfSelectedLayers(e.vm, ImageEditorLayerLockKind::full, true), !c.selected.isEmpty());
+            EXPECT_EQ(canLinkSelectedLayers(e.vm), c.linkable);
+            EXPECT_EQ(selectedLayersHaveLinks(e.vm), c.linked);
+            EXPECT_TRUE(documentHasLinks(e.vm));
+            EXPECT_EQ(e.names(contextActionLayerIDs(e.vm, e.id("L20"))), context);
         }
+        // Inverting takes every other layer, the stale id left behind.
+        invertLayerSelection(e.vm);
+        EXPECT_EQ(e.vm.document.get().selectedLayerIDs.size(), 400u - std::size_t(c.selected.size()));
+        EXPECT_TRUE(std::ranges::none_of(c.selected, [&](const QString& name) { return e.selected().contains(name); }));
     }
 }
 

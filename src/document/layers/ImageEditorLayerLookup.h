@@ -5,6 +5,7 @@
 #include <QUuid>
 
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -66,6 +67,18 @@ template <typename Layers>
 {
     const ImageEditorLayer* layer = findLayer(layers, id);
     return layer && layer->isGroup() ? layer : nullptr;
+}
+
+// The positions of the layers whose ids key `byID` (a map by layer id),
+// bottom first: a document's list finds them through its id table, so an
+// edit of a few layers of a large stack visits those layers only.
+template <typename Layers, typename ByID>
+[[nodiscard]] std::vector<std::size_t> indicesOfKeys(const Layers& layers, const ByID& byID)
+{
+    std::set<QUuid> ids;
+    for (const auto& entry : byID)
+        ids.insert(ids.end(), entry.first);
+    return layers.indicesOf(ids);
 }
 
 } // namespace nilt

@@ -9,9 +9,10 @@ std::set<QUuid> groupAndNestedGroupIDs(const ImageEditorViewModel& viewModel, co
 {
     std::set<QUuid> ids{group.id};
     const std::set<QUuid> nested = layerAndDescendantIDs(viewModel, group.id);
-    for (const ImageEditorLayer& layer : viewModel.document.get().layers) {
-        if (layer.isGroup() && nested.contains(layer.id))
-            ids.insert(layer.id);
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    for (const std::size_t index : layers.indicesOf(nested)) {
+        if (layers[index].isGroup())
+            ids.insert(layers[index].id);
     }
     return ids;
 }

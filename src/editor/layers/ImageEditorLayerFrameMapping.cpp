@@ -1,5 +1,6 @@
 #include "editor/layers/ImageEditorLayerFrameMapping.h"
 
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/RectMath.h"
 
@@ -55,10 +56,8 @@ void replaceLayers(ImageEditorViewModel& viewModel, const std::map<QUuid, ImageE
     if (layers.empty())
         return;
     ImageEditorDocument document = viewModel.document.get();
-    for (ImageEditorLayer& layer : document.layers.editAll()) {
-        if (const auto it = layers.find(layer.id); it != layers.end())
-            layer = it->second;
-    }
+    for (const std::size_t index : indicesOfKeys(document.layers, layers))
+        document.layers.assign(index, layers.at(document.layers[index].id));
     viewModel.document = std::move(document);
 }
 

@@ -196,10 +196,9 @@ void setLive(ImageEditorViewModel& viewModel, Kind kind, double value)
     const ImageEditorDocument& document = viewModel.document.get();
     std::vector<qsizetype> targets;
     if (family.edit == kind) {
-        for (std::size_t i = 0; i < document.layers.size(); ++i) {
+        for (const std::size_t i : document.layers.indicesOf(family.targetIDs)) {
             const ImageEditorLayer& layer = document.layers[i];
-            if (family.targetIDs.contains(layer.id) && !document.isLayerLockedInHierarchy(layer)
-                && keepsTarget(layer, kind))
+            if (!document.isLayerLockedInHierarchy(layer) && keepsTarget(layer, kind))
                 targets.push_back(qsizetype(i));
         }
     } else {

@@ -91,10 +91,9 @@ std::map<QUuid, ImageEditorLayer> targetLayersByID(const ImageEditorViewModel& v
 {
     const std::set<QUuid> ids = layerIDsToTranslate(viewModel, targetIndices);
     std::map<QUuid, ImageEditorLayer> layers;
-    for (const ImageEditorLayer& layer : viewModel.document.get().layers) {
-        if (ids.contains(layer.id))
-            layers.try_emplace(layer.id, layer);
-    }
+    const ImageEditorDocumentLayers& current = viewModel.document.get().layers;
+    for (const std::size_t index : current.indicesOf(ids))
+        layers.try_emplace(current[index].id, current[index]);
     return layers;
 }
 
@@ -152,11 +151,10 @@ void beginLayerRotation(ImageEditorViewModel& viewModel, QPointF point)
     }
     if (!viewModel.beginTransformUndoTransaction())
         return;
-    for (const ImageEditorLayer& layer : viewModel.document.get().layers) {
-        if (ids.contains(layer.id)) {
-            live.rotatingOriginalLayers.emplace(layer.id, layer);
-            live.rotatingLayerIDs.insert(layer.id);
-        }
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    for (const std::size_t index : layers.indicesOf(ids)) {
+        live.rotatingOriginalLayers.emplace(layers[index].id, layers[index]);
+        live.rotatingLayerIDs.insert(layers[index].id);
     }
     live.rotatingOriginalTransformFrame = bounds;
     ImageEditorTurnedTransformBoxes::beginRotation(viewModel, targetFrames, *bounds);

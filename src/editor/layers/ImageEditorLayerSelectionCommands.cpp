@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -163,8 +164,16 @@ void invertLayerSelection(ImageEditorViewModel& viewModel)
     const ImageEditorDocument& current = viewModel.document.get();
     if (current.layers.empty())
         return;
-    std::set<QUuid> ids =
-        idsWhere(current, [&](const ImageEditorLayer& layer) { return !current.selectedLayerIDs.contains(layer.id); });
+    // Selected layers marked by index: a walk testing every id against the
+    // selection costs each layer a search of it.
+    std::vector<bool> selected(current.layers.size(), false);
+    for (const std::size_t index : current.layers.indicesOf(current.selectedLayerIDs))
+        selected[index] = true;
+    std::set<QUuid> ids;
+    for (std::size_t i = 0; i < current.layers.size(); ++i) {
+        if (!selected[i])
+            ids.insert(current.layers[i].id);
+    }
     const qlonglong count = qlonglong(ids.size());
     storeSelection(viewModel, std::move(ids));
     setStatusText(viewModel, count > 0

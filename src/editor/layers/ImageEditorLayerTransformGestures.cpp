@@ -43,9 +43,9 @@ void finishLayerResize(ImageEditorViewModel& viewModel)
     if (live.resizingLayerIDs.empty())
         return;
     bool changed = false;
-    for (const ImageEditorLayer& layer : viewModel.document.get().layers) {
-        if (!live.resizingLayerIDs.contains(layer.id))
-            continue;
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    for (const std::size_t index : layers.indicesOf(live.resizingLayerIDs)) {
+        const ImageEditorLayer& layer = layers[index];
         const auto original = live.resizingOriginalFrames.find(layer.id);
         if (original != live.resizingOriginalFrames.end() && frameMoved(layer.frame, original->second)) {
             changed = true;

@@ -105,9 +105,9 @@ bool hasLayerMaskEditTargets(const ImageEditorViewModel& viewModel)
     std::set<QUuid> targets = document.selectedLayerIDs;
     if (targets.empty() && document.selectedLayerID)
         targets.insert(*document.selectedLayerID);
-    return std::ranges::any_of(document.layers, [&](const ImageEditorLayer& layer) {
-        return targets.contains(layer.id) && !document.isLayerLockedInHierarchy(layer) && layer.mask
-               && !layer.mask->bitmap.isNull();
+    return std::ranges::any_of(document.layers.indicesOf(targets), [&](std::size_t i) {
+        const ImageEditorLayer& layer = document.layers[i];
+        return !document.isLayerLockedInHierarchy(layer) && layer.mask && !layer.mask->bitmap.isNull();
     });
 }
 

@@ -125,10 +125,9 @@ std::map<QUuid, QRectF> translationOriginalFrames(const ImageEditorViewModel& vi
 {
     const std::set<QUuid> ids = layerIDsToTranslate(viewModel, targetIndices);
     std::map<QUuid, QRectF> frames;
-    for (const ImageEditorLayer& layer : viewModel.document.get().layers) {
-        if (ids.contains(layer.id))
-            frames.try_emplace(layer.id, RectMath::standardized(layer.frame)); // the first of a repeated id
-    }
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    for (const std::size_t index : layers.indicesOf(ids)) // the first of a repeated id
+        frames.try_emplace(layers[index].id, RectMath::standardized(layers[index].frame));
     return frames;
 }
 

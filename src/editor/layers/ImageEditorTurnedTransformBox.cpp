@@ -1,5 +1,6 @@
 #include "editor/layers/ImageEditorTurnedTransformBox.h"
 
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/RectMath.h"
 
@@ -7,6 +8,7 @@
 #include <QTransform>
 
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <unordered_map>
 
@@ -112,10 +114,9 @@ void updateRotation(const ImageEditorViewModel& viewModel, double degrees, QPoin
     if (!kept.rotationStart)
         return;
     std::map<QUuid, QRectF> frames;
-    for (const ImageEditorLayer& layer : viewModel.document.get().layers) {
-        if (kept.rotationStart->frames.contains(layer.id))
-            frames.emplace(layer.id, RectMath::standardized(layer.frame));
-    }
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    for (const std::size_t index : indicesOfKeys(layers, kept.rotationStart->frames))
+        frames.emplace(layers[index].id, RectMath::standardized(layers[index].frame));
     kept.box = kept.rotationStart->turnedBy(degrees, pivot);
     kept.box->frames = std::move(frames);
 }

@@ -59,7 +59,7 @@ void addLayerMasks(ImageEditorViewModel& viewModel)
         return;
     }
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     for (const qsizetype index : targets) {
         ImageEditorLayer& layer = document.layers.edit(size_t(index));
         layer.setMask(makeWhiteImage(layerContentSize(viewModel, layer)));
@@ -70,7 +70,6 @@ void addLayerMasks(ImageEditorViewModel& viewModel)
         layer.maskFeather = 0;
     }
     const bool editsActiveLayer = ImageEditorMaskTargets::includesActiveLayer(viewModel, targets);
-    viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = editsActiveLayer;
     commitMaskEdit(edit, targets.size() == 1, qsizetype(targets.size()), {"imageEditor.history.layerMaskAdd", nullptr},
                    {"imageEditor.history.layerMaskAddSelected", "imageEditor.status.layerMaskAddedSelected"});
@@ -82,13 +81,12 @@ void deleteLayerMasks(ImageEditorViewModel& viewModel)
     if (targets.empty())
         return;
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     for (const qsizetype index : targets) {
         ImageEditorLayer& layer = document.layers.edit(size_t(index));
         removeRasterMask(layer);
         layer.isMaskLinked = true;
     }
-    viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
     commitMaskEdit(edit, targets.size() == 1, qsizetype(targets.size()),
                    {"imageEditor.history.layerMaskDelete", "imageEditor.status.layerMaskDeleted"},

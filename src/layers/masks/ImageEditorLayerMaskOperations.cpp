@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorAlphaChannelMasks.h"
 #include "document/ImageEditorDocument.h"
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
@@ -66,33 +67,22 @@ void addFromSelection(ImageEditorViewModel& viewModel, bool hide)
                         "imageEditor.status.layerMaskFromSelectionSelected"});
 }
 
-const ImageEditorLayer* findLayer(const ImageEditorDocument& document, const QUuid& id)
-{
-    const auto found = std::ranges::find(document.layers, id, &ImageEditorLayer::id);
-    return found == document.layers.end() ? nullptr : &*found;
-}
-
 // Flips one flag of one unlocked layer that `has` accepts.
 template <typename Has>
 bool toggleFlag(ImageEditorViewModel& viewModel, const QUuid& layerID, bool ImageEditorLayer::*flag, Has has, Keys on,
                 Keys off)
 {
     const ImageEditorDocument& current = viewModel.document.get();
-    const ImageEditorLayer* layer = findLayer(current, layerID);
+    const ImageEditorLayer* layer = findLayer(current.layers, layerID);
     if (!layer || current.isLayerLockedInHierarchy(*layer) || !has(*layer)) {
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     const bool value = !((*layer).*flag);
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
-    for (ImageEditorLayer& candidate : document.layers.editAll()) {
-        if (candidate.id == layerID) {
-            candidate.*flag = value;
-            break;
-        }
-    }
-    viewModel.document = std::move(document);
+    ImageEditorDocumentLayers& layers = edit.document().layers;
+    if (const std::optional<qsizetype> index = layerIndex(layers, layerID))
+        layers.edit(std::size_t(*index)).*flag = value;
     const Keys keys = value ? on : off;
     edit.commit(L10n::string(QString::fromLatin1(keys.history)));
     setStatus(viewModel, keys.status);
@@ -122,7 +112,7 @@ void addLayerMasksHidingSelection(ImageEditorViewModel& viewModel) { addFromSele
 
 bool loadLayerMaskAsSelection(ImageEditorViewModel& viewModel, const QUuid& layerID, ImageEditorSelectionMode mode)
 {
-    const ImageEditorLayer* layer = findLayer(viewModel.document.get(), layerID);
+    const ImageEditorLayer* layer = findLayer(viewModel.document.get().layers, layerID);
     return ImageEditorMaskEdits::loadMaskSelection(
         viewModel, layer && layer->mask ? selectionFromLayerMask(viewModel, *layer->mask, *layer) : std::nullopt, mode,
         "imageEditor.status.layerMaskSelectionFailed", "imageEditor.history.selectionFromLayerMask",
@@ -164,7 +154,7 @@ bool canCopyLayerMaskToSelectedLayers(const ImageEditorViewModel& viewModel)
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selectedLayerID)
         return false;
-    const ImageEditorLayer* source = findLayer(document, *document.selectedLayerID);
+    const ImageEditorLayer* source = findLayer(document.layers, *document.selectedLayerID);
     return source && source->mask && !ImageEditorMaskTargets::maskCopyTargetIndices(viewModel, source->id).empty();
 }
 
@@ -217,7 +207,7 @@ void changeLayerMasksBySelection(ImageEditorViewModel& viewModel, SelectionCombi
         return;
     }
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     for (auto& [index, image] : changed) {
         ImageEditorLayer& layer = document.layers.edit(std::size_t(index));
         // A finer grid keeps the feather's size in canvas units.
@@ -231,7 +221,6 @@ void changeLayerMasksBySelection(ImageEditorViewModel& viewModel, SelectionCombi
         layer.setMask(std::move(image));
         layer.maskFeatherSamplingScale = scale;
     }
-    viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = editsActiveLayer;
     const bool single = changed.size() == 1;
     const qsizetype count = qsizetype(changed.size());

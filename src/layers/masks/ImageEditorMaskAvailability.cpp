@@ -52,8 +52,9 @@ std::vector<ImageEditorSelection> selectionsFromTargetLayerMasks(const ImageEdit
     const ImageEditorDocument& document = viewModel.document.get();
     const std::set<QUuid> targets = ImageEditorMaskTargets::targetLayerIDs(viewModel);
     std::vector<ImageEditorSelection> result;
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (!targets.contains(layer.id) || !layer.mask)
+    for (const std::size_t index : document.layers.indicesOf(targets)) {
+        const ImageEditorLayer& layer = document.layers[index];
+        if (!layer.mask)
             continue;
         const std::optional<PlatformImage> placed = layerMaskCanvasImage(viewModel, *layer.mask, layer);
         std::optional<ImageEditorSelectionMask> mask =
@@ -70,9 +71,10 @@ std::vector<ImageEditorSelection> selectionsFromTargetVectorMasks(const ImageEdi
     const ImageEditorDocument& document = viewModel.document.get();
     const std::set<QUuid> targets = ImageEditorMaskTargets::targetLayerIDs(viewModel);
     std::vector<ImageEditorSelection> result;
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (!targets.contains(layer.id) || !layer.vectorMask || layer.vectorMask->kind != ImageEditorShapeKind::path
-            || !layer.vectorMask->isPathClosed || layer.vectorMask->resolvedPathAnchors().size() < 3)
+    for (const std::size_t index : document.layers.indicesOf(targets)) {
+        const ImageEditorLayer& layer = document.layers[index];
+        if (!layer.vectorMask || layer.vectorMask->kind != ImageEditorShapeKind::path || !layer.vectorMask->isPathClosed
+            || layer.vectorMask->resolvedPathAnchors().size() < 3)
             continue;
         const QSizeF size = layerContentSize(viewModel, layer);
         const std::optional<PlatformImage> image =

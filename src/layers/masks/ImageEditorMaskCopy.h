@@ -34,10 +34,9 @@ void carryOut(ImageEditorViewModel& viewModel, const std::optional<ImageEditorMa
     }
     const ImageEditorLayer source = viewModel.document.get().layers[std::size_t(plan->sourceIndex)];
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     for (const auto& [index, entry] : *plan->entries)
         copyOnto(document.layers.edit(std::size_t(index)), entry, source);
-    viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(QString::fromLatin1(texts.history)),
                 L10n::format(QString::fromLatin1(texts.copied), qsizetype(plan->entries->size())));

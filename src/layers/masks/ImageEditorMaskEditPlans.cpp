@@ -28,10 +28,9 @@ template <typename Keep>
 std::vector<qsizetype> indicesWhere(const ImageEditorDocument& document, const std::set<QUuid>& ids, Keep keep)
 {
     std::vector<qsizetype> result;
-    for (qsizetype index = 0; index < qsizetype(document.layers.size()); ++index) {
-        const ImageEditorLayer& layer = document.layers[std::size_t(index)];
-        if (ids.contains(layer.id) && keep(layer))
-            result.push_back(index);
+    for (const std::size_t index : document.layers.indicesOf(ids)) {
+        if (keep(document.layers[index]))
+            result.push_back(qsizetype(index));
     }
     return result;
 }

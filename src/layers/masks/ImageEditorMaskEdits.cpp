@@ -37,7 +37,7 @@ void toggleMaskFlag(ImageEditorViewModel& viewModel, const std::vector<qsizetype
     const ImageEditorDocument& current = viewModel.document.get();
     const bool value = std::ranges::none_of(targets, [&](qsizetype i) { return current.layers[std::size_t(i)].*flag; });
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     qsizetype changed = 0;
     for (const qsizetype index : targets) {
         ImageEditorLayer& layer = document.layers.edit(std::size_t(index));
@@ -46,7 +46,6 @@ void toggleMaskFlag(ImageEditorViewModel& viewModel, const std::vector<qsizetype
             ++changed;
         }
     }
-    viewModel.document = std::move(document);
     if (value)
         commitMaskEdit(edit, targets.size() == 1, changed, on, onSeveral);
     else
@@ -61,10 +60,9 @@ void editMaskTargets(ImageEditorViewModel& viewModel, const std::vector<qsizetyp
         return;
     }
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     for (const qsizetype index : targets)
         change(document.layers.edit(std::size_t(index)));
-    viewModel.document = std::move(document);
     commitMaskEdit(edit, targets.size() == 1, qsizetype(targets.size()), one, several);
 }
 
@@ -76,10 +74,9 @@ void commitMaskPlan(ImageEditorViewModel& viewModel, std::vector<std::pair<qsize
         indices.push_back(entry.first);
     const bool editsActiveLayer = ImageEditorMaskTargets::includesActiveLayer(viewModel, indices);
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     for (auto& [index, image] : plan)
         write(document.layers.edit(std::size_t(index)), std::move(image));
-    viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = editsActiveLayer;
     commitMaskEdit(edit, plan.size() == 1, qsizetype(plan.size()), one, several);
 }
@@ -92,12 +89,10 @@ void commitAppliedMasks(ImageEditorViewModel& viewModel, std::vector<std::pair<q
         return;
     }
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     for (auto& [index, layer] : applied)
         document.layers.edit(std::size_t(index)) = std::move(layer);
-    viewModel.document = std::move(document);
-    const std::optional<ImageEditorLayer> active =
-        keepsRasterMaskEditing ? viewModel.document.get().selectedLayer() : std::nullopt;
+    const std::optional<ImageEditorLayer> active = keepsRasterMaskEditing ? document.selectedLayer() : std::nullopt;
     if (!active || !active->mask)
         viewModel.readouts.isEditingLayerMask = false;
     commitMaskEdit(edit, applied.size() == 1, qsizetype(applied.size()), one, several);

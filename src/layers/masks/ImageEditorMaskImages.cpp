@@ -126,9 +126,10 @@ VectorMaskPlan vectorMasksFromSelection(const ImageEditorViewModel& viewModel, c
     else if (document.selectedLayerID)
         targets = {*document.selectedLayerID};
     VectorMaskPlan plan;
-    for (qsizetype index = 0; index < qsizetype(document.layers.size()); ++index) {
-        const ImageEditorLayer& layer = document.layers[std::size_t(index)];
-        if (!targets.contains(layer.id) || document.isLayerLockedInHierarchy(layer) || layer.vectorMask)
+    for (const std::size_t targetIndex : document.layers.indicesOf(targets)) {
+        const qsizetype index = qsizetype(targetIndex);
+        const ImageEditorLayer& layer = document.layers[targetIndex];
+        if (document.isLayerLockedInHierarchy(layer) || layer.vectorMask)
             continue;
         const QRectF frame = layer.frame;
         const QSizeF imageSize = layer.image.size;

@@ -17,10 +17,10 @@ std::vector<qsizetype> unlockedTargets(const ImageEditorViewModel& viewModel, co
 {
     const ImageEditorDocument& document = viewModel.document.get();
     std::vector<qsizetype> result;
-    for (qsizetype index = 0; index < qsizetype(document.layers.size()); ++index) {
-        const ImageEditorLayer& layer = document.layers[std::size_t(index)];
-        if (ids.contains(layer.id) && !document.isLayerLockedInHierarchy(layer) && keeps(layer))
-            result.push_back(index);
+    for (const std::size_t index : document.layers.indicesOf(ids)) {
+        const ImageEditorLayer& layer = document.layers[index];
+        if (!document.isLayerLockedInHierarchy(layer) && keeps(layer))
+            result.push_back(qsizetype(index));
     }
     return result;
 }

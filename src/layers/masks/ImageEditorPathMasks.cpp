@@ -76,7 +76,7 @@ void makeVectorMaskFromPath(ImageEditorViewModel& viewModel)
     const bool inverted = pathLayer.isVectorMaskInverted;
 
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     ImageEditorLayer& masked = document.layers.edit(std::size_t(*targetIndex));
     masked.vectorMask = mask;
     masked.isVectorMaskEnabled = true;
@@ -85,7 +85,6 @@ void makeVectorMaskFromPath(ImageEditorViewModel& viewModel)
     document.layers.erase(document.layers.begin() + pathIndex);
     document.selectedLayerID = targetID;
     document.selectedLayerIDs = {targetID};
-    viewModel.document = std::move(document);
     clearPathSelection(viewModel, std::nullopt);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathVectorMask")),
                 L10n::string(QStringLiteral("imageEditor.status.pathVectorMask")));
@@ -109,14 +108,13 @@ void makeLayerMaskFromPath(ImageEditorViewModel& viewModel)
         return setStatus(viewModel, failure);
 
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     ImageEditorLayer& masked = document.layers.edit(std::size_t(*targetIndex));
     masked.setMask(*image);
     masked.isMaskEnabled = true;
     masked.isMaskLinked = true;
     masked.maskDensity = 1;
     masked.maskFeather = 0;
-    viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathLayerMask")),
                 L10n::string(QStringLiteral("imageEditor.status.pathLayerMask")));
@@ -175,7 +173,7 @@ void editVectorMaskPath(ImageEditorViewModel& viewModel)
     const QUuid id = pathLayer->id;
 
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     ImageEditorLayer& layer = document.layers.edit(std::size_t(maskedIndex));
     layer.vectorMask.reset();
     layer.isVectorMaskEnabled = true;
@@ -184,7 +182,6 @@ void editVectorMaskPath(ImageEditorViewModel& viewModel)
     document.layers.insert(document.layers.begin() + std::min(count, maskedIndex + 1), std::move(*pathLayer));
     document.selectedLayerID = id;
     document.selectedLayerIDs = {id};
-    viewModel.document = std::move(document);
     clearPathSelection(viewModel, qint64(0));
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.vectorMaskEditPath")),

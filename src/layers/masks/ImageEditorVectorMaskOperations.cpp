@@ -1,6 +1,7 @@
 #include "layers/masks/ImageEditorVectorMaskOperations.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "document/selection/ImageEditorSelectionCombining.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
@@ -31,12 +32,6 @@ void removeVectorMask(ImageEditorLayer& layer)
     layer.vectorMask.reset();
     layer.isVectorMaskEnabled = true;
     layer.isVectorMaskInverted = false;
-}
-
-const ImageEditorLayer* findLayer(const ImageEditorDocument& document, const QUuid& id)
-{
-    const auto found = std::ranges::find(document.layers, id, &ImageEditorLayer::id);
-    return found == document.layers.end() ? nullptr : &*found;
 }
 
 bool hasDrawablePath(const ImageEditorLayer& layer)
@@ -91,14 +86,13 @@ void addVectorMasksFromSelection(ImageEditorViewModel& viewModel)
         return;
     }
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     for (const auto& [index, content] : plan) {
         ImageEditorLayer& layer = document.layers.edit(std::size_t(index));
         layer.vectorMask = content;
         layer.isVectorMaskEnabled = true;
         layer.isVectorMaskInverted = false;
     }
-    viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
     commitMaskEdit(
         edit, plan.size() == 1, qsizetype(plan.size()),
@@ -145,7 +139,7 @@ bool canLoadVectorMaskAsSelection(const ImageEditorViewModel& viewModel, const Q
                                   ImageEditorSelectionMode mode)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    const ImageEditorLayer* layer = findLayer(document, layerID);
+    const ImageEditorLayer* layer = findLayer(document.layers, layerID);
     const std::optional<ImageEditorSelection> candidate =
         layer ? selectionFromVectorMask(viewModel, *layer) : std::nullopt;
     if (!candidate)
@@ -159,7 +153,7 @@ bool canLoadVectorMaskAsSelection(const ImageEditorViewModel& viewModel, const Q
 
 bool loadVectorMaskAsSelection(ImageEditorViewModel& viewModel, const QUuid& layerID, ImageEditorSelectionMode mode)
 {
-    const ImageEditorLayer* layer = findLayer(viewModel.document.get(), layerID);
+    const ImageEditorLayer* layer = findLayer(viewModel.document.get().layers, layerID);
     return ImageEditorMaskEdits::loadMaskSelection(
         viewModel, layer ? selectionFromVectorMask(viewModel, *layer) : std::nullopt, mode,
         "imageEditor.status.vectorMaskSelectionFailed", "imageEditor.history.selectionFromVectorMask",
