@@ -1,6 +1,7 @@
 // One edit as a whole: an undo step, the document change, a history entry
 // and the status land together, or none of them does.
 
+#include "support/DocumentWrites.h"
 #include "EditorTestSupport.h"
 
 #include "editor/ImageEditorEdit.h"
@@ -154,11 +155,8 @@ TEST(ImageEditorEdit, AnEditOfSeveralPartsWritesTheDocumentOnceBesideItsHistoryE
     };
     for (const auto& c : cases) {
         EditorFixture f;
-        int writes = -1; // the subscription hears the value it starts from
-        const PublishedSubscription counting =
-            f.viewModel.document.subscribe([&](const ImageEditorDocument&) { ++writes; });
         const std::size_t entries = f.doc().history.size();
-        c.edit(f.viewModel);
+        const int writes = test::documentWritesDuring(f.viewModel, [&] { c.edit(f.viewModel); });
         ASSERT_EQ(f.doc().history.size(), entries + 1) << c.name;
         EXPECT_EQ(writes, 2) << c.name;
     }
