@@ -124,6 +124,16 @@ TEST(ImageEditorEdit, AnEditLeftUncommittedLeavesNothingBehind)
              f.viewModel.document.modify([](ImageEditorDocument& d) { d.layers.editBack().opacity = 0.5; });
              throw std::runtime_error("failed");
          }},
+        {"fails in its commit, appending the history entry",
+         [](EditorFixture& f, ImageEditorEdit& edit) {
+             edit.document().layers.editBack().name = QStringLiteral("x");
+             const std::size_t entries = f.doc().history.size();
+             const PublishedSubscription failing = f.viewModel.document.subscribe([entries](const auto& d) {
+                 if (d.history.size() > entries)
+                     throw std::runtime_error("no room for the entry");
+             });
+             edit.commit(QStringLiteral("Failing"));
+         }},
     };
     for (const Case& c : cases) {
         UndoneEditFixture f;
