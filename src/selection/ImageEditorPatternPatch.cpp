@@ -75,9 +75,7 @@ bool commitPatternPatchBox(ImageEditorViewModel& viewModel, std::optional<ImageE
         writePatternBoxRows(bitmap, patch);
         noteBitmapChangedOnlyIn(bitmap, basis.bitmap, patch.box);
         edit.emplace(viewModel);
-        ImageEditorDocument changed = viewModel.document.get();
-        changed.layers.edit(at).image = PlatformImage(basis.size, std::move(bitmap));
-        viewModel.document = std::move(changed);
+        edit->document().layers.edit(at).image = PlatformImage(basis.size, std::move(bitmap));
         return true;
     }
     basis = PlatformImage();
