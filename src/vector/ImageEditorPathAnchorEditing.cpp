@@ -489,11 +489,12 @@ bool beginDirectPathAnchorMove(ImageEditorViewModel& viewModel, QPointF point, b
     const auto hit = pathHitAtPoint(viewModel, point);
     if (!hit || !hit->role)
         return false;
-    ImageEditorDocument document = viewModel.document.get();
-    if (document.selectedLayerID != hit->layerID || document.selectedLayerIDs != std::set<QUuid>{hit->layerID}) {
-        document.selectedLayerID = hit->layerID;
-        document.selectedLayerIDs = {hit->layerID};
-        viewModel.document = std::move(document);
+    const ImageEditorDocument& current = viewModel.document.get();
+    if (current.selectedLayerID != hit->layerID || current.selectedLayerIDs != std::set<QUuid>{hit->layerID}) {
+        viewModel.document.modify([&](ImageEditorDocument& document) {
+            document.selectedLayerID = hit->layerID;
+            document.selectedLayerIDs = {hit->layerID};
+        });
     }
     return beginPathAnchorMove(viewModel, point, constrain, keepSmooth);
 }
@@ -503,10 +504,10 @@ void selectOccludedSubpath(ImageEditorViewModel& viewModel, QPointF point)
     const auto hit = pathHitAtPoint(viewModel, point);
     if (!hit)
         return;
-    ImageEditorDocument document = viewModel.document.get();
-    document.selectedLayerID = hit->layerID;
-    document.selectedLayerIDs = {hit->layerID};
-    viewModel.document = std::move(document);
+    viewModel.document.modify([&](ImageEditorDocument& document) {
+        document.selectedLayerID = hit->layerID;
+        document.selectedLayerIDs = {hit->layerID};
+    });
     viewModel.readouts.selectedPathSubpathIndex = hit->subpathIndex;
     viewModel.readouts.selectedPathAnchorIndex = qint64(hit->anchorIndex);
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
