@@ -20,7 +20,7 @@ class ImageEditorViewModel;
 // recorded:
 //
 //     ImageEditorEdit edit(viewModel);
-//     edit.document().layers[i].name = name;
+//     edit.document().layers.edit(i).name = name;
 //     edit.commit(historyTitle, statusText);
 //
 // The view model's own document may be written during the edit too (where
