@@ -82,8 +82,7 @@ bool commitPatternPatchBox(ImageEditorViewModel& viewModel, std::optional<ImageE
     edit.emplace(viewModel);
     QImage bitmap =
         writeLayerRectInPlace(viewModel, at, patch.box, patch.after.constBits(), patch.after.bytesPerLine());
-    viewModel.document.modify(
-        [&](ImageEditorDocument& edited) { edited.layers.edit(at).image.bitmap = std::move(bitmap); });
+    edit->document().layers.edit(at).image.bitmap = std::move(bitmap);
     return true;
 }
 
