@@ -32,18 +32,16 @@ void newAdjustmentLayer(ImageEditorViewModel& viewModel)
         return setOperationFailed(viewModel);
 
     ImageEditorEdit edit(viewModel);
-    const ImageEditorDocument& current = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     ImageEditorLayer layer = ImageEditorLayer::adjustmentLayer(
-        adjustmentLayerName(kind), kind, currentAdjustmentSettings(viewModel), current.canvasSize, amount);
+        adjustmentLayerName(kind), kind, currentAdjustmentSettings(viewModel), document.canvasSize, amount);
     const QUuid id = layer.id;
-    const qsizetype count = qsizetype(current.layers.size());
-    const qsizetype below = current.selectedLayerIndex().value_or(count - 1);
+    const qsizetype count = qsizetype(document.layers.size());
+    const qsizetype below = document.selectedLayerIndex().value_or(count - 1);
     const qsizetype insertion = std::min(count, below + 1);
-    viewModel.document.modify([&](ImageEditorDocument& document) {
-        document.layers.insert(document.layers.begin() + insertion, std::move(layer));
-    });
-    viewModel.document.modify([&](ImageEditorDocument& document) { document.selectedLayerID = id; });
-    viewModel.document.modify([&](ImageEditorDocument& document) { document.selectedLayerIDs = {id}; });
+    document.layers.insert(document.layers.begin() + insertion, std::move(layer));
+    document.selectedLayerID = id;
+    document.selectedLayerIDs = {id};
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerAdjustmentNew")));
 }
@@ -66,13 +64,10 @@ void updateAdjustmentLayer(ImageEditorViewModel& viewModel)
     const QString name = adjustmentLayerName(kind);
     ImageEditorEdit edit(viewModel);
     for (const qsizetype index : targets) {
-        const std::size_t i = std::size_t(index);
-        viewModel.document.modify([&](ImageEditorDocument& document) {
-            document.layers.edit(i).kind = ImageEditorLayerKind::Adjustment{kind, amount};
-        });
-        viewModel.document.modify(
-            [&](ImageEditorDocument& document) { document.layers.edit(i).adjustmentSettings = settings; });
-        viewModel.document.modify([&](ImageEditorDocument& document) { document.layers.edit(i).name = name; });
+        ImageEditorLayer& layer = edit.document().layers.edit(std::size_t(index));
+        layer.kind = ImageEditorLayerKind::Adjustment{kind, amount};
+        layer.adjustmentSettings = settings;
+        layer.name = name;
     }
     const bool several = targets.size() > 1;
     edit.commit(L10n::string(several ? QStringLiteral("imageEditor.history.layerAdjustmentUpdateSelected")

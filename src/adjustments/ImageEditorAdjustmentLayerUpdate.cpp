@@ -60,12 +60,12 @@ int updateSelectedAdjustmentLayers(ImageEditorViewModel& viewModel, std::optiona
 
     ImageEditorEdit edit(viewModel);
     for (const Change& change : changes) {
-        ImageEditorDocument document = viewModel.document.get();
-        document.layers.edit(change.index).kind = change.kind;
-        viewModel.document = document;
-        document.layers.edit(change.index).adjustmentSettings = change.settings;
-        viewModel.document = std::move(document);
+        ImageEditorLayer& layer = edit.document().layers.edit(change.index);
+        layer.kind = change.kind;
+        layer.adjustmentSettings = change.settings;
     }
+    // The controls load from the view model's document.
+    edit.publish();
     loadAdjustmentControlsFromSelectedLayer(viewModel);
     const int count = int(changes.size());
     edit.commit(L10n::string(count == 1 ? QStringLiteral("imageEditor.history.layerAdjustmentUpdate")

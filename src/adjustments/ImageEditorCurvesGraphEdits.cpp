@@ -75,9 +75,9 @@ bool commitCurvesChannelToSelectedLayer(ImageEditorViewModel& viewModel, ImageEd
     const auto index = std::size_t(layer - current.layers.begin());
 
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
-    document.layers.edit(index).adjustmentSettings = std::move(edited);
-    viewModel.document = std::move(document);
+    edit.document().layers.edit(index).adjustmentSettings = std::move(edited);
+    // The controls load from the view model's document.
+    edit.publish();
     loadAdjustmentControlsFromSelectedLayer(viewModel);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerAdjustmentUpdate")));
     return true;

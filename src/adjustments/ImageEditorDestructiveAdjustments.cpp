@@ -127,14 +127,12 @@ adjustedPixelEditResults(const std::vector<ImageEditorPixelEditTarget>& targets,
     return changes;
 }
 
-void commitPixelEditResults(ImageEditorViewModel& viewModel, const std::vector<ImageEditorPixelEditResult>& changes)
+void commitPixelEditResults(ImageEditorEdit& edit, const std::vector<ImageEditorPixelEditResult>& changes)
 {
     for (const ImageEditorPixelEditResult& change : changes) {
         if (change.written)
             noteBitmapChangedOnlyIn(change.image.bitmap, change.basis, *change.written);
-        viewModel.document.modify([&](ImageEditorDocument& document) {
-            document.layers.edit(std::size_t(change.index)).image = change.image;
-        });
+        edit.document().layers.edit(std::size_t(change.index)).image = change.image;
     }
 }
 
@@ -152,7 +150,7 @@ void landAdjustmentChanges(ImageEditorViewModel& viewModel,
         return setStatus(viewModel, "imageEditor.status.adjustmentUnchanged");
     const QString adjustmentTitle = title(kind);
     ImageEditorEdit edit(viewModel);
-    commitPixelEditResults(viewModel, *changes);
+    commitPixelEditResults(edit, *changes);
     if (count == 1) {
         edit.commit(adjustmentTitle);
     } else {

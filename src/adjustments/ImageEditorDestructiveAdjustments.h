@@ -14,6 +14,7 @@
 
 namespace nilt {
 
+class ImageEditorEdit;
 class ImageEditorViewModel;
 struct ImageEditorPixelEditTarget;
 
@@ -63,8 +64,8 @@ changedPixelEditResults(const ImageEditorViewModel& viewModel, const std::vector
 adjustedPixelEditResults(const std::vector<ImageEditorPixelEditTarget>& targets, ImageEditorAdjustment kind,
                          const ImageEditorAdjustmentSettings& settings, double amount);
 
-// Each changed layer's image replaced (one document write per layer),
-// inside the caller's edit.
-void commitPixelEditResults(ImageEditorViewModel& viewModel, const std::vector<ImageEditorPixelEditResult>& changes);
+// Each changed layer's image replaced in the caller's edit, which writes them
+// all at once.
+void commitPixelEditResults(ImageEditorEdit& edit, const std::vector<ImageEditorPixelEditResult>& changes);
 
 } // namespace nilt

@@ -46,7 +46,7 @@ void landPixelCorrection(ImageEditorViewModel& viewModel, const ImageEditorPixel
         return;
     }
     ImageEditorEdit edit(viewModel);
-    commitPixelEditResults(viewModel, changes);
+    commitPixelEditResults(edit, changes);
     // Counted by the layers that changed, not by the targets.
     const int count = int(changes.size());
     if (count == 1) {

@@ -29,16 +29,16 @@ void setLockedStatus(ImageEditorViewModel& viewModel) { setStatus(viewModel, "im
 void changeSelectedStackLayout(ImageEditorViewModel& viewModel,
                                const std::function<void(ImageEditorStackLayout&)>& change, bool alwaysRecords = false)
 {
-    ImageEditorDocument document = viewModel.document.get();
-    if (!document.selectedLayerID)
+    const ImageEditorDocument& current = viewModel.document.get();
+    if (!current.selectedLayerID)
         return;
-    const QUuid id = *document.selectedLayerID;
+    const QUuid id = *current.selectedLayerID;
     const auto group = std::ranges::find_if(
-        document.layers, [&](const ImageEditorLayer& layer) { return layer.id == id && layer.isGroup(); });
-    if (group == document.layers.end() || !group->stackLayout)
+        current.layers, [&](const ImageEditorLayer& layer) { return layer.id == id && layer.isGroup(); });
+    if (group == current.layers.end() || !group->stackLayout)
         return;
     // Before the comparison, so a locked stack says so even for its own value.
-    if (!canRelayoutStack(document, id)) {
+    if (!canRelayoutStack(current, id)) {
         setLockedStatus(viewModel);
         return;
     }
@@ -48,9 +48,9 @@ void changeSelectedStackLayout(ImageEditorViewModel& viewModel,
     if (!alwaysRecords && layout == *group->stackLayout)
         return;
     ImageEditorEdit edit(viewModel);
-    document.layers.edit(group).stackLayout = layout;
+    ImageEditorDocument& document = edit.document();
+    document.layers.edit(*document.layers.indexOf(id)).stackLayout = layout;
     relayoutStackLayouts(document, id, layout);
-    viewModel.document = std::move(document);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.stackLayout")),
                 L10n::string(QStringLiteral("imageEditor.status.stackLayoutApplied")));
 }
@@ -68,35 +68,36 @@ void changeSelectedStackChild(
     ImageEditorViewModel& viewModel,
     const std::function<std::optional<ImageEditorStackChildLayout>(const ImageEditorStackChildLayout&)>& change)
 {
-    ImageEditorDocument document = viewModel.document.get();
-    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    const ImageEditorDocument& current = viewModel.document.get();
+    const std::optional<qsizetype> index = current.selectedLayerIndex();
     if (!index) {
         setLockedStatus(viewModel);
         return;
     }
-    ImageEditorLayer& layer = document.layers.edit(std::size_t(*index));
-    if (layer.isStackLayoutExcluded || layer.isStackLayoutBackground || !layer.groupID) {
+    const ImageEditorLayer& selected = current.layers[std::size_t(*index)];
+    if (selected.isStackLayoutExcluded || selected.isStackLayoutBackground || !selected.groupID) {
         setLockedStatus(viewModel);
         return;
     }
-    const QUuid parentID = *layer.groupID;
-    const auto parent = std::ranges::find(document.layers, parentID, &ImageEditorLayer::id);
-    if (parent == document.layers.end() || !parent->stackLayout || !canRelayoutStack(document, parentID)) {
+    const QUuid parentID = *selected.groupID;
+    const auto parent = std::ranges::find(current.layers, parentID, &ImageEditorLayer::id);
+    if (parent == current.layers.end() || !parent->stackLayout || !canRelayoutStack(current, parentID)) {
         setLockedStatus(viewModel);
         return;
     }
     const ImageEditorStackLayout parentLayout = *parent->stackLayout;
     const std::optional<ImageEditorStackChildLayout> next =
-        change(layer.stackChildLayout.value_or(ImageEditorStackChildLayout{}));
+        change(selected.stackChildLayout.value_or(ImageEditorStackChildLayout{}));
     if (!next)
         return;
     ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
+    ImageEditorLayer& layer = document.layers.edit(std::size_t(*index));
     if (next->grow == 0 && !next->stretchesCrossAxis)
         layer.stackChildLayout.reset();
     else
         layer.stackChildLayout = *next;
     relayoutStackLayouts(document, parentID, parentLayout);
-    viewModel.document = std::move(document);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.stackChildLayout")),
                 L10n::string(QStringLiteral("imageEditor.status.stackChildLayoutApplied")));
 }
@@ -263,13 +264,6 @@ void relayoutStackLayouts(ImageEditorDocument& document, const QUuid& groupID, c
 {
     std::set<QUuid> visiting;
     relayout(document, groupID, layout, visiting);
-}
-
-void relayoutStackLayouts(ImageEditorViewModel& viewModel, const QUuid& groupID, const ImageEditorStackLayout& layout)
-{
-    ImageEditorDocument document = viewModel.document.get();
-    relayoutStackLayouts(document, groupID, layout);
-    viewModel.document = std::move(document);
 }
 
 std::optional<double> stackBaseline(const ImageEditorLayer& layer)

@@ -54,7 +54,6 @@ void setStackChildCrossSizing(ImageEditorViewModel& viewModel, ImageEditorStackC
 // frame before the next sibling. It never goes up to the parent stack. No
 // undo step, history or status: the callers own those.
 void relayoutStackLayouts(ImageEditorDocument& document, const QUuid& groupID, const ImageEditorStackLayout& layout);
-void relayoutStackLayouts(ImageEditorViewModel& viewModel, const QUuid& groupID, const ImageEditorStackLayout& layout);
 
 // The distance from a text layer's frame top to its first baseline, scaled
 // from image pixels to the frame; nothing for other layers.

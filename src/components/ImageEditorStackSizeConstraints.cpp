@@ -32,16 +32,17 @@ void changeSelectedConstraints(ImageEditorViewModel& viewModel, bool recordsDefa
                                const std::function<void(ImageEditorLayer&)>& change, const QString& history,
                                const QString& status)
 {
-    ImageEditorDocument document = viewModel.document.get();
-    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    const ImageEditorDocument& current = viewModel.document.get();
+    const std::optional<qsizetype> index = current.selectedLayerIndex();
     if (!index)
         return;
-    const auto target = sizeConstraintStackTarget(document, document.layers[std::size_t(*index)]);
-    if (target && !canRelayoutStack(document, target->first)) {
+    const auto target = sizeConstraintStackTarget(current, current.layers[std::size_t(*index)]);
+    if (target && !canRelayoutStack(current, target->first)) {
         setStatus(viewModel, "imageEditor.status.stackLayoutLocked");
         return;
     }
     ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
     ImageEditorLayer& layer = document.layers.edit(std::size_t(*index));
     if (recordsDefaults && !layer.niltFigmaSizeConstraintDefaults)
         layer.niltFigmaSizeConstraintDefaults =
@@ -49,7 +50,6 @@ void changeSelectedConstraints(ImageEditorViewModel& viewModel, bool recordsDefa
     change(layer);
     if (target)
         relayoutStackLayouts(document, target->first, target->second);
-    viewModel.document = std::move(document);
     edit.commit(history, status);
 }
 

@@ -130,10 +130,9 @@ ImageEditorLayer makeComponentGroup(const ImageEditorViewModel& viewModel, NiltC
     return group;
 }
 
-void insertComponentLayers(ImageEditorViewModel& viewModel, ImageEditorLayer group,
+void insertComponentLayers(ImageEditorDocument& document, ImageEditorLayer group,
                            std::vector<ImageEditorLayer> children)
 {
-    ImageEditorDocument document = viewModel.document.get();
     const qsizetype count = qsizetype(document.layers.size());
     const qsizetype below = document.selectedLayerIndex().value_or(count - 1);
     const qsizetype at = std::min(below + 1, count);
@@ -143,8 +142,6 @@ void insertComponentLayers(ImageEditorViewModel& viewModel, ImageEditorLayer gro
                            std::make_move_iterator(children.end()));
     document.selectedLayerID = id;
     document.selectedLayerIDs = {id};
-    viewModel.document = std::move(document);
-    viewModel.readouts.isEditingLayerMask = false;
 }
 
 void insertComponent(ImageEditorViewModel& viewModel, NiltComponentKind kind, std::optional<QPointF> origin)
@@ -159,7 +156,8 @@ void insertComponent(ImageEditorViewModel& viewModel, NiltComponentKind kind, st
     ImageEditorLayer group = makeComponentGroup(viewModel, kind);
     const QString name = group.name;
     std::vector<ImageEditorLayer> children = componentTemplateLayers(kind, rect, tokens, group.id);
-    insertComponentLayers(viewModel, std::move(group), std::move(children));
+    insertComponentLayers(edit.document(), std::move(group), std::move(children));
+    viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(QStringLiteral("nilt.component.history.insert")),
                 L10n::format(QStringLiteral("nilt.component.status.inserted"), name));
 }

@@ -12,6 +12,7 @@
 
 namespace nilt {
 
+struct ImageEditorDocument;
 class ImageEditorViewModel;
 
 // The size of a kind's template on the current canvas. Only the canvas
@@ -46,10 +47,10 @@ void insertThemeSample(ImageEditorViewModel& viewModel);
 
 // The building blocks of every template, run inside the insertion's edit:
 // makeComponentGroup makes the group; insertComponentLayers puts the
-// children and then the group directly above the selected layer (on top
-// when none) and selects the group.
+// children and then the group into the edit's document, directly above the
+// selected layer (on top when none), and selects the group.
 [[nodiscard]] ImageEditorLayer makeComponentGroup(const ImageEditorViewModel& viewModel, NiltComponentKind kind);
-void insertComponentLayers(ImageEditorViewModel& viewModel, ImageEditorLayer group,
+void insertComponentLayers(ImageEditorDocument& document, ImageEditorLayer group,
                            std::vector<ImageEditorLayer> children);
 
 } // namespace nilt

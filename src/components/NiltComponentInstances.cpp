@@ -51,13 +51,11 @@ MasterLook masterLook(const ImageEditorViewModel& viewModel, qsizetype masterInd
 }
 
 // Restyles each target from the master's look and points it at the master.
-void linkToMaster(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& indices, const MasterLook& look)
+void linkToMaster(ImageEditorDocument& document, const std::vector<qsizetype>& indices, const MasterLook& look)
 {
     for (qsizetype index : indices) {
-        restyleComponent(viewModel, index, look.kind, look.theme, look.snapshot);
-        ImageEditorDocument document = viewModel.document.get();
+        restyleComponent(document, index, look.kind, look.theme, look.snapshot);
         document.layers.edit(std::size_t(index)).niltComponentInstance->masterID = look.id;
-        viewModel.document = std::move(document);
     }
 }
 
@@ -186,15 +184,12 @@ void makeSelectedComponentMaster(ImageEditorViewModel& viewModel)
         return;
     }
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
-    ImageEditorLayer& group = document.layers.edit(std::size_t(*index));
+    ImageEditorLayer& group = edit.document().layers.edit(std::size_t(*index));
     const std::optional<NiltComponentInstance> old = group.niltComponentInstance;
     group.niltComponentInstance =
         NiltComponentInstance{*kind, old ? old->theme : viewModel.workspace.niltComponentTheme.get(), group.id,
                               old ? old->tokenSnapshot : std::nullopt};
-    const QUuid id = group.id;
-    viewModel.document = std::move(document);
-    viewModel.workspace.niltActiveMasterID = id;
+    viewModel.workspace.niltActiveMasterID = group.id;
     edit.commit(L10n::string(QStringLiteral("nilt.instance.history.makeMaster")),
                 L10n::format(QStringLiteral("nilt.instance.status.masterSet"), localizedTitle(*kind)));
 }
@@ -215,7 +210,7 @@ void linkSelectedComponentsToMaster(ImageEditorViewModel& viewModel)
         return;
     }
     ImageEditorEdit edit(viewModel);
-    linkToMaster(viewModel, targets, look);
+    linkToMaster(edit.document(), targets, look);
     viewModel.workspace.niltActiveMasterID = look.id;
     edit.commit(
         L10n::string(QStringLiteral("nilt.instance.history.link")),
@@ -242,7 +237,7 @@ void syncComponentInstances(ImageEditorViewModel& viewModel)
         return;
     }
     ImageEditorEdit edit(viewModel);
-    linkToMaster(viewModel, instances, look);
+    linkToMaster(edit.document(), instances, look);
     viewModel.workspace.niltActiveMasterID = look.id;
     edit.commit(
         L10n::string(QStringLiteral("nilt.instance.history.sync")),

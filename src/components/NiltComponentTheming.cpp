@@ -166,10 +166,9 @@ bool hasSelectedComponentChildLayer(const ImageEditorViewModel& viewModel)
     return false;
 }
 
-void restyleComponent(ImageEditorViewModel& viewModel, qsizetype index, NiltComponentKind kind,
-                      NiltComponentTheme theme, const std::optional<NiltComponentThemeTokenSnapshot>& snapshot)
+void restyleComponent(ImageEditorDocument& document, qsizetype index, NiltComponentKind kind, NiltComponentTheme theme,
+                      const std::optional<NiltComponentThemeTokenSnapshot>& snapshot)
 {
-    ImageEditorDocument document = viewModel.document.get();
     if (index < 0 || index >= qsizetype(document.layers.size()))
         return;
     ImageEditorLayer& group = document.layers.edit(std::size_t(index));
@@ -177,7 +176,6 @@ void restyleComponent(ImageEditorViewModel& viewModel, qsizetype index, NiltComp
     const std::optional<QUuid> masterID =
         group.niltComponentInstance ? group.niltComponentInstance->masterID : std::nullopt;
     group.niltComponentInstance = NiltComponentInstance{kind, theme, masterID, snapshot};
-    viewModel.document = std::move(document);
 }
 
 void applyThemeToSelectedComponent(ImageEditorViewModel& viewModel)
@@ -221,18 +219,13 @@ void refreshComponentTokens(ImageEditorViewModel& viewModel)
         return;
     }
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     for (qsizetype index : indices) {
-        ImageEditorLayer& group = document.layers.edit(std::size_t(index));
-        const NiltComponentKind kind = *componentKind(group);
+        const ImageEditorLayer& group = document.layers[std::size_t(index)];
         const NiltComponentTheme theme = group.niltComponentInstance ? group.niltComponentInstance->theme
                                                                      : viewModel.workspace.niltComponentTheme.get();
-        restyleChildren(document, group.id, resolvedComponentTokens(theme, snapshot), kind);
-        const std::optional<QUuid> masterID =
-            group.niltComponentInstance ? group.niltComponentInstance->masterID : std::nullopt;
-        group.niltComponentInstance = NiltComponentInstance{kind, theme, masterID, snapshot};
+        restyleComponent(document, index, *componentKind(group), theme, snapshot);
     }
-    viewModel.document = std::move(document);
     const int count = int(indices.size());
     edit.commit(L10n::format(QStringLiteral("nilt.theme.history.tokensRefreshed"), count),
                 L10n::format(QStringLiteral("nilt.theme.status.tokensRefreshed"), count));
@@ -254,10 +247,8 @@ void toggleThemeOverrideOfSelectedLayers(ImageEditorViewModel& viewModel)
         allKept = allKept && current.layers[std::size_t(index)].isNiltThemeOverride;
     const bool keep = !allKept;
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
     for (qsizetype index : indices)
-        document.layers.edit(std::size_t(index)).isNiltThemeOverride = keep;
-    viewModel.document = std::move(document);
+        edit.document().layers.edit(std::size_t(index)).isNiltThemeOverride = keep;
     const int count = int(indices.size());
     edit.commit(L10n::string(keep ? QStringLiteral("nilt.theme.history.overrideKeep")
                                   : QStringLiteral("nilt.theme.history.overrideClear")),

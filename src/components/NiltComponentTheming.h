@@ -12,6 +12,7 @@
 
 namespace nilt {
 
+struct ImageEditorDocument;
 class ImageEditorViewModel;
 
 // The kind a layer stands for: its component record's kind, else the first
@@ -43,9 +44,9 @@ resolvedComponentTokens(NiltComponentTheme theme, const std::optional<NiltCompon
 
 // Restyles the direct, non-kept children of the group at `index` and gives
 // it a record of `kind`, `theme` and `snapshot`, keeping its master link.
-// Records no undo step: its callers do.
-void restyleComponent(ImageEditorViewModel& viewModel, qsizetype index, NiltComponentKind kind,
-                      NiltComponentTheme theme, const std::optional<NiltComponentThemeTokenSnapshot>& snapshot);
+// Writes `document`, an edit's: its callers record the step.
+void restyleComponent(ImageEditorDocument& document, qsizetype index, NiltComponentKind kind, NiltComponentTheme theme,
+                      const std::optional<NiltComponentThemeTokenSnapshot>& snapshot);
 
 // Restyles the selected component with the tokens to draw with and records
 // the current theme and local token set in it.

@@ -25,11 +25,13 @@ ImageEditorDocument& ImageEditorEdit::document()
     return *edited_;
 }
 
+void ImageEditorEdit::publish() { writeDocument(); }
+
 void ImageEditorEdit::commit(const QString& historyTitle)
 {
     writeDocument();
-    committed_ = true;
     step_.commit(viewModel_, historyTitle);
+    committed_ = true;
 }
 
 void ImageEditorEdit::commit(const QString& historyTitle, const QString& statusText)

@@ -20,7 +20,7 @@ class ImageEditorViewModel;
 // recorded:
 //
 //     ImageEditorEdit edit(viewModel);
-//     edit.document().layers[i].name = name;
+//     edit.document().layers.edit(i).name = name;
 //     edit.commit(historyTitle, statusText);
 //
 // The view model's own document may be written during the edit too (where
@@ -35,6 +35,11 @@ public:
     // The document as this edit leaves it: the view model's, copied on first
     // use, written back by commit.
     [[nodiscard]] ImageEditorDocument& document();
+    // Writes the edited document to the view model before the commit, for
+    // the rest of the edit to read back there (a selection that reloads the
+    // controls, a composite to check); the step stays open and is still
+    // taken back with the document when the edit ends without its commit.
+    void publish();
     // Lands the edit; the status stays the ready text the history entry
     // leaves when none is given.
     void commit(const QString& historyTitle);

@@ -71,7 +71,12 @@ void ImageEditorViewModel::appendHistoryEntry(const QString& title)
     const ImageEditorHistoryEntry entry(title);
     // Only the history list changes: the composite and previews stay valid.
     preservesRenderedImageCachesForNextDocumentMutation = true;
-    document.modify([&](ImageEditorDocument& current) { current.history.push_back(entry); });
+    // Set, not modified in place: modify writes back from a destructor, where
+    // running out of memory would end the program instead of failing the
+    // edit that is appending its entry.
+    ImageEditorDocument next = document.get();
+    next.history.push_back(entry);
+    document = std::move(next);
     historySnapshots.insert_or_assign(entry.id, document.get());
     documentLevel.selectedHistoryEntryID = entry.id;
     revalidateColorSamplerPoints(*this);

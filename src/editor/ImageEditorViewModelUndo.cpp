@@ -159,7 +159,16 @@ void ImageEditorGestureStep::open(ImageEditorViewModel& viewModel)
     parkedRedo_ = std::exchange(viewModel.redoStack, {});
     parkedRedoThemes_ = std::exchange(viewModel.undoTransactionState.redoThemes, {});
     undoDepth_ = viewModel.undoStack.size();
-    viewModel.pushUndoState();
+    try {
+        viewModel.pushUndoState();
+    } catch (...) {
+        // A step that could not be recorded leaves the histories as they were.
+        if (viewModel.undoStack.size() > undoDepth_)
+            viewModel.undoStack.pop_back();
+        viewModel.redoStack = std::move(parkedRedo_);
+        viewModel.undoTransactionState.redoThemes = std::move(parkedRedoThemes_);
+        throw;
+    }
     open_ = true;
 }
 
@@ -172,8 +181,10 @@ void ImageEditorGestureStep::close()
 
 void ImageEditorGestureStep::commit(ImageEditorViewModel& viewModel, const QString& historyTitle)
 {
-    close();
+    // The step stays open until its entry is there: an entry that fails
+    // leaves it to be taken back.
     viewModel.appendHistoryEntry(historyTitle);
+    close();
 }
 
 void ImageEditorGestureStep::finish(ImageEditorViewModel& viewModel, bool changed, const QString& historyTitle,
@@ -196,8 +207,12 @@ bool ImageEditorGestureStep::takeBack(ImageEditorViewModel& viewModel, bool rest
     std::optional<ImageEditorRetainedDocument> recorded;
     while (viewModel.undoStack.size() > undoDepth_)
         recorded = viewModel.popUndoState();
-    if (restoreDocument)
+    if (restoreDocument) {
+        // What the failed edit said of its next write is not true of this one.
+        viewModel.preservesRenderedImageCachesForNextDocumentMutation = false;
+        viewModel.nextDocumentMutationChangesLayerPixels.reset();
         viewModel.document = recorded->document(viewModel.document.get());
+    }
     viewModel.redoStack = std::move(parkedRedo_);
     viewModel.undoTransactionState.redoThemes = std::move(parkedRedoThemes_);
     close();

@@ -31,15 +31,22 @@ void reportLocked(ImageEditorViewModel& viewModel) { setStatus(viewModel, "image
 
 // Stores the pairs in the selected layer (re-texting its text layers) as one
 // change that keeps the rendered caches of the layers it does not touch.
-void writeProperties(ImageEditorViewModel& viewModel, ImageEditorDocument document, qsizetype index,
+// `recordDefault` names a property whose imported value is kept, as its
+// default, before its first change.
+void writeProperties(ImageEditorViewModel& viewModel, qsizetype index,
                      const std::vector<std::pair<QString, NiltFigmaComponentProperty>>& pairs, const QString& history,
-                     const QString& status)
+                     const QString& status, const std::optional<QString>& recordDefault = std::nullopt)
 {
     ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
+    if (recordDefault) {
+        ImageEditorLayer& layer = document.layers.edit(std::size_t(index));
+        layer.niltFigmaComponentPropertyDefaults.try_emplace(*recordDefault,
+                                                             layer.niltFigmaComponentProperties.at(*recordDefault));
+    }
     const std::set<QUuid> members = textMembers(document, document.layers[std::size_t(index)]);
     applyNiltFigmaComponentPropertyValues(document, pairs, index, members);
     viewModel.preservesRenderedImageCachesForNextDocumentMutation = true;
-    viewModel.document = std::move(document);
     edit.commit(history, status);
 }
 
@@ -136,11 +143,11 @@ NiltFigmaComponentPropertyUpdateResult setNiltFigmaComponentPropertyValue(ImageE
                                                                           const QString& name, const QString& value)
 {
     using R = NiltFigmaComponentPropertyUpdateResult;
-    ImageEditorDocument document = viewModel.document.get();
+    const ImageEditorDocument& document = viewModel.document.get();
     const std::optional<qsizetype> index = document.selectedLayerIndex();
     if (!index)
         return R::notFound;
-    ImageEditorLayer& layer = document.layers.edit(std::size_t(*index));
+    const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
     const auto found = layer.niltFigmaComponentProperties.find(name);
     if (found == layer.niltFigmaComponentProperties.end())
         return R::notFound;
@@ -156,11 +163,10 @@ NiltFigmaComponentPropertyUpdateResult setNiltFigmaComponentPropertyValue(ImageE
     }
     if (accepted->semanticallyUnchanged)
         return R::unchanged;
-    layer.niltFigmaComponentPropertyDefaults.try_emplace(name, old);
-    writeProperties(viewModel, std::move(document), *index,
+    writeProperties(viewModel, *index,
                     {{name, NiltFigmaComponentProperty{old.type, accepted->value, old.preferredValues}}},
                     L10n::format(QStringLiteral("imageEditor.history.figmaComponentPropertyChanged"), name),
-                    L10n::format(QStringLiteral("imageEditor.status.figmaComponentPropertyUpdated"), name));
+                    L10n::format(QStringLiteral("imageEditor.status.figmaComponentPropertyUpdated"), name), name);
     return R::changed;
 }
 
@@ -173,7 +179,7 @@ NiltFigmaComponentPropertyUpdateResult setNiltFigmaComponentPropertyBoolean(Imag
 
 void resetNiltFigmaComponentProperty(ImageEditorViewModel& viewModel, const QString& name)
 {
-    ImageEditorDocument document = viewModel.document.get();
+    const ImageEditorDocument& document = viewModel.document.get();
     const std::optional<qsizetype> index = document.selectedLayerIndex();
     if (!index)
         return;
@@ -188,14 +194,14 @@ void resetNiltFigmaComponentProperty(ImageEditorViewModel& viewModel, const QStr
         return;
     }
     const NiltFigmaComponentProperty restored = imported->second;
-    writeProperties(viewModel, std::move(document), *index, {{name, restored}},
+    writeProperties(viewModel, *index, {{name, restored}},
                     L10n::format(QStringLiteral("imageEditor.history.figmaComponentPropertyChanged"), name),
                     L10n::format(QStringLiteral("imageEditor.status.figmaComponentPropertyUpdated"), name));
 }
 
 void resetAllNiltFigmaComponentPropertyOverrides(ImageEditorViewModel& viewModel)
 {
-    ImageEditorDocument document = viewModel.document.get();
+    const ImageEditorDocument& document = viewModel.document.get();
     const std::optional<qsizetype> index = document.selectedLayerIndex();
     if (!index || document.layers[std::size_t(*index)].niltFigmaComponentProperties.empty())
         return;
@@ -211,7 +217,7 @@ void resetAllNiltFigmaComponentPropertyOverrides(ImageEditorViewModel& viewModel
     for (const QString& key : keys)
         pairs.emplace_back(key, layer.niltFigmaComponentPropertyDefaults.at(key));
     const qsizetype count = qsizetype(pairs.size());
-    writeProperties(viewModel, std::move(document), *index, pairs,
+    writeProperties(viewModel, *index, pairs,
                     L10n::string(QStringLiteral("imageEditor.history.figmaComponentPropertyOverridesResetAll")),
                     L10n::format(QStringLiteral("imageEditor.status.figmaComponentPropertyOverridesResetAll"), count));
 }

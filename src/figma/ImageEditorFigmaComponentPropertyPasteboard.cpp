@@ -140,7 +140,7 @@ bool copyNiltFigmaComponentPropertyOverrides(ImageEditorViewModel& viewModel, QC
 
 PasteResult pasteNiltFigmaComponentPropertyOverrides(ImageEditorViewModel& viewModel, const QMimeData* source)
 {
-    ImageEditorDocument document = viewModel.document.get();
+    const ImageEditorDocument& document = viewModel.document.get();
     const std::optional<qsizetype> index = document.selectedLayerIndex();
     if (!index || document.layers[std::size_t(*index)].niltFigmaComponentProperties.empty())
         return refuse(viewModel, PasteError::invalidPayload);
@@ -192,9 +192,8 @@ PasteResult pasteNiltFigmaComponentPropertyOverrides(ImageEditorViewModel& viewM
 
     const int count = int(changes.size());
     ImageEditorEdit edit(viewModel);
-    applyNiltFigmaComponentPropertyOverrides(document, changes, *index, textChanges);
+    applyNiltFigmaComponentPropertyOverrides(edit.document(), changes, *index, textChanges);
     viewModel.preservesRenderedImageCachesForNextDocumentMutation = true;
-    viewModel.document = std::move(document);
     edit.commit(L10n::format(QStringLiteral("imageEditor.history.figmaComponentPropertyOverridesPasted"), count),
                 L10n::format(QStringLiteral("imageEditor.status.figmaComponentPropertyOverridesPasted"), count));
     return count;

@@ -81,16 +81,15 @@ void changeFill(ImageEditorViewModel& viewModel, const std::function<bool(ImageE
 {
     if (!canEditSelectedLayerNiltFigmaImageFill(viewModel))
         return;
-    ImageEditorDocument document = viewModel.document.get();
-    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    const std::optional<qsizetype> index = viewModel.document.get().selectedLayerIndex();
     if (!index)
         return;
-    ImageEditorLayer edited = document.layers[std::size_t(*index)];
+    // Changed on a copy first: a change that does not apply records nothing.
+    ImageEditorLayer edited = viewModel.document.get().layers[std::size_t(*index)];
     if (!edited.niltFigmaImageFill || !edited.niltFigmaImageFillSourceImage || !change(edited))
         return;
     ImageEditorEdit edit(viewModel);
-    document.layers.edit(std::size_t(*index)) = std::move(edited);
-    viewModel.document = std::move(document);
+    edit.document().layers.assign(std::size_t(*index), std::move(edited));
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.figmaImageFill") + suffix),
                 L10n::string(QStringLiteral("imageEditor.status.figmaImageFill") + suffix));
 }

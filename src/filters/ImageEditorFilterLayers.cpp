@@ -66,7 +66,7 @@ void newFilterLayer(ImageEditorViewModel& viewModel)
     }
     ImageEditorEdit edit(viewModel);
     const ImageEditorFilter filter = controls.selectedFilter.get();
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     ImageEditorLayer layer =
         ImageEditorLayer::filterLayer(filterLayerName(filter), filter, currentFilterSettings(viewModel),
                                       document.canvasSize, controls.filterIntensity.get());
@@ -76,11 +76,8 @@ void newFilterLayer(ImageEditorViewModel& viewModel)
     const qsizetype selected = document.selectedLayerIndex().value_or(count - 1);
     const qsizetype insertion = std::min(count, selected + 1);
     document.layers.insert(document.layers.begin() + insertion, std::move(layer));
-    viewModel.document = document;
     document.selectedLayerID = id;
-    viewModel.document = document;
     document.selectedLayerIDs = {id};
-    viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerFilterNew")));
 }
@@ -98,14 +95,10 @@ void updateFilterLayer(ImageEditorViewModel& viewModel)
     const double intensity = controls.filterIntensity.get();
     ImageEditorEdit edit(viewModel);
     for (qsizetype index : targets) {
-        ImageEditorDocument document = viewModel.document.get();
-        ImageEditorLayer& layer = document.layers.edit(std::size_t(index));
+        ImageEditorLayer& layer = edit.document().layers.edit(std::size_t(index));
         layer.kind = ImageEditorLayerKind::Filter{filter, intensity};
-        viewModel.document = document;
-        document.layers.edit(std::size_t(index)).filterSettings = settings;
-        viewModel.document = document;
-        document.layers.edit(std::size_t(index)).name = filterLayerName(filter);
-        viewModel.document = std::move(document);
+        layer.filterSettings = settings;
+        layer.name = filterLayerName(filter);
     }
     finishFilterLayerUpdate(edit, targets.size());
 }
@@ -141,13 +134,12 @@ int setFilterLayerSettings(ImageEditorViewModel& viewModel, std::optional<double
 
     ImageEditorEdit edit(viewModel);
     for (const FilterLayerChange& change : changes) {
-        ImageEditorDocument document = viewModel.document.get();
-        document.layers.edit(std::size_t(change.index)).kind =
-            ImageEditorLayerKind::Filter{change.kind, change.intensity};
-        viewModel.document = document;
-        document.layers.edit(std::size_t(change.index)).filterSettings = change.settings;
-        viewModel.document = std::move(document);
+        ImageEditorLayer& layer = edit.document().layers.edit(std::size_t(change.index));
+        layer.kind = ImageEditorLayerKind::Filter{change.kind, change.intensity};
+        layer.filterSettings = change.settings;
     }
+    // The controls load from the view model's document.
+    edit.publish();
     loadFilterControlsFromSelectedLayer(viewModel);
     finishFilterLayerUpdate(edit, changes.size());
     return int(changes.size());

@@ -62,10 +62,10 @@ int finishSmartFilterUpdate(ImageEditorEdit& edit, std::size_t count)
 
 // Writes the panel into the entry at `position` (the last entry when
 // negative) of each layer, all in one document write.
-void writeControlsInto(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& layers, qsizetype position,
-                       const ImageEditorFilterSettings& settings)
+void writeControlsInto(ImageEditorViewModel& viewModel, ImageEditorEdit& edit, const std::vector<qsizetype>& layers,
+                       qsizetype position, const ImageEditorFilterSettings& settings)
 {
-    commitSmartFilterLists(viewModel, layers, [&](qsizetype, std::vector<ImageEditorSmartFilter>& filters) {
+    commitSmartFilterLists(edit, layers, [&](qsizetype, std::vector<ImageEditorSmartFilter>& filters) {
         const std::size_t at = position < 0 ? filters.size() - 1 : std::size_t(position);
         writeFilterControls(filters[at], viewModel, settings);
     });
@@ -83,7 +83,7 @@ int addSmartFilter(ImageEditorViewModel& viewModel, ImageEditorBlendMode blendMo
     const auto& controls = viewModel.filterControls;
     const ImageEditorFilterSettings settings = currentFilterSettings(viewModel);
     ImageEditorEdit edit(viewModel);
-    commitSmartFilterLists(viewModel, targets, [&](qsizetype, std::vector<ImageEditorSmartFilter>& list) {
+    commitSmartFilterLists(edit, targets, [&](qsizetype, std::vector<ImageEditorSmartFilter>& list) {
         list.push_back(ImageEditorSmartFilter::make(QUuid::createUuid(), controls.selectedFilter.get(),
                                                     controls.filterIntensity.get(), settings, true, opacity,
                                                     blendMode));
@@ -160,7 +160,7 @@ int updateSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id)
         return 0;
     }
     ImageEditorEdit edit(viewModel);
-    writeControlsInto(viewModel, changed, position, settings);
+    writeControlsInto(viewModel, edit, changed, position, settings);
     viewModel.filterControls.loadedSmartFilterID = id;
     return finishSmartFilterUpdate(edit, changed.size());
 }
@@ -184,7 +184,7 @@ int updateLoadedSmartFilter(ImageEditorViewModel& viewModel)
         return 0;
     }
     ImageEditorEdit edit(viewModel);
-    writeControlsInto(viewModel, changed, position, settings);
+    writeControlsInto(viewModel, edit, changed, position, settings);
     viewModel.filterControls.loadedSmartFilterID = activeSmartFilter(viewModel, *targets).id;
     return finishSmartFilterUpdate(edit, changed.size());
 }
@@ -203,7 +203,7 @@ int updateLastSmartFilters(ImageEditorViewModel& viewModel)
         return 0;
     }
     ImageEditorEdit edit(viewModel);
-    writeControlsInto(viewModel, changed, -1, settings);
+    writeControlsInto(viewModel, edit, changed, -1, settings);
     const std::optional<qsizetype> active = viewModel.document.get().selectedLayerIndex();
     if (active && std::ranges::find(changed, *active) != changed.end())
         viewModel.filterControls.loadedSmartFilterID =
@@ -243,7 +243,7 @@ int toggleSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id)
         return 0;
     }
     ImageEditorEdit edit(viewModel);
-    commitSmartFilterEntries(viewModel, changed, position,
+    commitSmartFilterEntries(edit, changed, position,
                              [&](qsizetype, ImageEditorSmartFilter& filter) { filter.isEnabled = newValue; });
     const std::size_t count = changed.size();
     recordSmartFilterEdit(edit, count, "imageEditor.history.layerSmartFilterToggle",

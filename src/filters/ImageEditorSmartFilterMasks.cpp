@@ -63,7 +63,7 @@ int setMaskValue(ImageEditorViewModel& viewModel, const QUuid& id, double value,
         return 0;
     }
     ImageEditorEdit edit(viewModel);
-    commitSmartFilterEntries(viewModel, changed, position,
+    commitSmartFilterEntries(edit, changed, position,
                              [&](qsizetype, ImageEditorSmartFilter& filter) { filter.*field = v; });
     // The several key follows the masked layers, counted before the change test.
     recordSmartFilterEdit(edit, masked.size(), singleKey, severalKey);
@@ -110,7 +110,7 @@ int invertSmartFilterMask(ImageEditorViewModel& viewModel, const QUuid& id)
     }
     ImageEditorEdit edit(viewModel);
     commitSmartFilterEntries(
-        viewModel, changed, targets->location.smartFilterIndex,
+        edit, changed, targets->location.smartFilterIndex,
         [](qsizetype, ImageEditorSmartFilter& filter) { filter.isMaskInverted = !filter.isMaskInverted; });
     recordSmartFilterEdit(edit, changed.size(), "imageEditor.history.smartFilterMaskInvert",
                           "imageEditor.history.smartFilterMasksInvert");
@@ -134,7 +134,7 @@ int toggleSmartFilterMaskEnabled(ImageEditorViewModel& viewModel, const QUuid& i
         return 0;
     }
     ImageEditorEdit edit(viewModel);
-    commitSmartFilterEntries(viewModel, changed, position,
+    commitSmartFilterEntries(edit, changed, position,
                              [&](qsizetype, ImageEditorSmartFilter& filter) { filter.isMaskEnabled = newValue; });
     // One key whatever the number of layers.
     const char* historyKey =
@@ -198,7 +198,7 @@ int setSmartFilterMaskFromSelection(ImageEditorViewModel& viewModel, const QUuid
     std::size_t next = 0;
     // The layers come in the order of `changes`.
     ImageEditorEdit edit(viewModel);
-    commitSmartFilterEntries(viewModel, changed, position, [&](qsizetype, ImageEditorSmartFilter& filter) {
+    commitSmartFilterEntries(edit, changed, position, [&](qsizetype, ImageEditorSmartFilter& filter) {
         filter.mask = std::move(changes[next++].second);
     });
     recordSmartFilterEdit(edit, changes.size(), "imageEditor.history.smartFilterMaskFromSelection",
@@ -222,7 +222,7 @@ int clearSmartFilterMask(ImageEditorViewModel& viewModel, const QUuid& id)
         return 0;
     }
     ImageEditorEdit edit(viewModel);
-    commitSmartFilterEntries(viewModel, changed, position, [](qsizetype, ImageEditorSmartFilter& f) {
+    commitSmartFilterEntries(edit, changed, position, [](qsizetype, ImageEditorSmartFilter& f) {
         f.mask = std::nullopt;
         f.isMaskEnabled = true;
         f.maskDensity = 1;

@@ -46,7 +46,7 @@ int setSmartFilterOpacity(ImageEditorViewModel& viewModel, const QUuid& id, doub
         return 0;
     }
     ImageEditorEdit edit(viewModel);
-    commitSmartFilterEntries(viewModel, changed, position,
+    commitSmartFilterEntries(edit, changed, position,
                              [&](qsizetype, ImageEditorSmartFilter& filter) { filter.opacity = v; });
     recordSmartFilterEdit(edit, targets->layerIndices.size(), "imageEditor.history.layerSmartFilterOpacity",
                           "imageEditor.history.layerSmartFilterOpacitySelected",
@@ -72,7 +72,7 @@ int setSmartFilterBlendMode(ImageEditorViewModel& viewModel, const QUuid& id, Im
         return 0;
     }
     ImageEditorEdit edit(viewModel);
-    commitSmartFilterEntries(viewModel, changed, position,
+    commitSmartFilterEntries(edit, changed, position,
                              [&](qsizetype, ImageEditorSmartFilter& filter) { filter.blendMode = mode; });
     recordSmartFilterEdit(edit, targets->layerIndices.size(), "imageEditor.history.layerSmartFilterBlendMode",
                           "imageEditor.history.layerSmartFilterBlendModeSelected",
@@ -91,7 +91,7 @@ int removeSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id)
     const qsizetype position = targets->location.smartFilterIndex;
     const bool reload = viewModel.filterControls.loadedSmartFilterID.get() == id && targets->includesActiveLayer();
     ImageEditorEdit edit(viewModel);
-    commitSmartFilterLists(viewModel, targets->layerIndices, [&](qsizetype, std::vector<ImageEditorSmartFilter>& list) {
+    commitSmartFilterLists(edit, targets->layerIndices, [&](qsizetype, std::vector<ImageEditorSmartFilter>& list) {
         list.erase(list.begin() + position);
     });
     if (reload) {
@@ -121,7 +121,7 @@ std::optional<ImageEditorSmartFilterDuplication> duplicateSmartFilter(ImageEdito
     const qsizetype position = targets->location.smartFilterIndex;
     ImageEditorSmartFilterDuplication result;
     ImageEditorEdit edit(viewModel);
-    commitSmartFilterLists(viewModel, targets->layerIndices,
+    commitSmartFilterLists(edit, targets->layerIndices,
                            [&](qsizetype index, std::vector<ImageEditorSmartFilter>& list) {
                                ImageEditorSmartFilter copy = list[std::size_t(position)];
                                copy.id = QUuid::createUuid();
@@ -177,7 +177,7 @@ int moveSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id, qint64 off
     // Checked in smartFilterMoveLayerIndices: in range on every layer moved.
     const qsizetype destination = *movedPosition(position, offset);
     ImageEditorEdit edit(viewModel);
-    commitSmartFilterLists(viewModel, layers, [&](qsizetype, std::vector<ImageEditorSmartFilter>& list) {
+    commitSmartFilterLists(edit, layers, [&](qsizetype, std::vector<ImageEditorSmartFilter>& list) {
         ImageEditorSmartFilter moving = std::move(list[std::size_t(position)]);
         list.erase(list.begin() + position);
         list.insert(list.begin() + destination, std::move(moving));
@@ -204,8 +204,7 @@ int clearSmartFilters(ImageEditorViewModel& viewModel)
                    != layers[std::size_t(index)].smartFilters.end();
         });
     ImageEditorEdit edit(viewModel);
-    commitSmartFilterLists(viewModel, targets,
-                           [](qsizetype, std::vector<ImageEditorSmartFilter>& list) { list.clear(); });
+    commitSmartFilterLists(edit, targets, [](qsizetype, std::vector<ImageEditorSmartFilter>& list) { list.clear(); });
     if (forget)
         viewModel.filterControls.loadedSmartFilterID = std::nullopt;
     const std::size_t count = targets.size();

@@ -61,22 +61,22 @@ const ImageEditorSmartFilter& activeSmartFilter(const ImageEditorViewModel& view
     return smartFilterAt(viewModel, targets.location.layerIndex, targets.location.smartFilterIndex);
 }
 
-void commitSmartFilterEntries(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& layers, qsizetype position,
+void commitSmartFilterEntries(ImageEditorEdit& edit, const std::vector<qsizetype>& layers, qsizetype position,
                               const std::function<void(qsizetype layerIndex, ImageEditorSmartFilter&)>& change)
 {
-    commitSmartFilterLists(viewModel, layers, [&](qsizetype index, std::vector<ImageEditorSmartFilter>& list) {
+    commitSmartFilterLists(edit, layers, [&](qsizetype index, std::vector<ImageEditorSmartFilter>& list) {
         change(index, list[std::size_t(position)]);
     });
 }
 
 void commitSmartFilterLists(
-    ImageEditorViewModel& viewModel, const std::vector<qsizetype>& layers,
+    ImageEditorEdit& edit, const std::vector<qsizetype>& layers,
     const std::function<void(qsizetype layerIndex, std::vector<ImageEditorSmartFilter>&)>& change)
 {
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     for (qsizetype index : layers)
         change(index, document.layers.edit(std::size_t(index)).smartFilters);
-    viewModel.document = std::move(document);
+    edit.publish();
 }
 
 void failSmartFilterOperation(ImageEditorViewModel& viewModel)

@@ -47,13 +47,14 @@ smartFilterLayersWhere(const ImageEditorViewModel& viewModel, const std::vector<
                        const std::function<bool(const ImageEditorSmartFilter&)>& test);
 
 // The shared course of a smart filter edit once its layers are known, inside
-// the caller's edit: `change` on a copy of the document for each of `layers`
-// (the entry at `position`, or the whole list), and that copy published
-// once, so observers see one publication however many layers changed.
-void commitSmartFilterEntries(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& layers, qsizetype position,
+// the caller's edit: `change` on the edit's document for each of `layers`
+// (the entry at `position`, or the whole list), published once, so
+// observers see one publication however many layers changed and the rest of
+// the edit reads the result back from the view model.
+void commitSmartFilterEntries(ImageEditorEdit& edit, const std::vector<qsizetype>& layers, qsizetype position,
                               const std::function<void(qsizetype layerIndex, ImageEditorSmartFilter&)>& change);
 void commitSmartFilterLists(
-    ImageEditorViewModel& viewModel, const std::vector<qsizetype>& layers,
+    ImageEditorEdit& edit, const std::vector<qsizetype>& layers,
     const std::function<void(qsizetype layerIndex, std::vector<ImageEditorSmartFilter>&)>& change);
 // The shared failure of the smart filter operations: only the status.
 void failSmartFilterOperation(ImageEditorViewModel& viewModel);

@@ -49,34 +49,24 @@ QString figmaImportOutOfMemoryText()
     return L10n::string(QStringLiteral("imageEditor.status.figmaNodeImportOutOfMemory"));
 }
 
-// What an import may change besides the document, to be put back when it
-// runs out of memory part way.
+// What an import may change outside its edit, to be put back when it runs
+// out of memory part way; the edit takes back its own step, document and
+// redo history as the failure leaves it.
 struct FigmaImportRollback {
-    ImageEditorDocument document;
-    std::size_t undoDepth;
-    std::size_t undoThemeDepth;
     ImageEditorExportSettings exportSettings;
     std::optional<QUuid> selectedHotspotID;
     bool isSlicesPanelVisible;
 
     explicit FigmaImportRollback(const ImageEditorViewModel& viewModel)
-        : document(viewModel.document.get()),
-          undoDepth(viewModel.undoStack.size()),
-          undoThemeDepth(viewModel.undoTransactionState.undoThemes.size()),
-          exportSettings(viewModel.documentLevel.exportSettings.get()),
+        : exportSettings(viewModel.documentLevel.exportSettings.get()),
           selectedHotspotID(viewModel.workspace.selectedHotspotID.get()),
           isSlicesPanelVisible(viewModel.workspace.isSlicesPanelVisible.get())
     {}
 
-    // The values go back by moves and the stacks only shrink, so putting
-    // them back asks for little memory.
+    // The values go back by moves, so putting them back asks for little
+    // memory.
     void apply(ImageEditorViewModel& viewModel)
     {
-        viewModel.document = std::move(document);
-        while (viewModel.undoStack.size() > undoDepth)
-            viewModel.undoStack.pop_back();
-        while (viewModel.undoTransactionState.undoThemes.size() > undoThemeDepth)
-            viewModel.undoTransactionState.undoThemes.pop_back();
         viewModel.documentLevel.exportSettings = std::move(exportSettings);
         viewModel.workspace.selectedHotspotID = selectedHotspotID;
         viewModel.workspace.isSlicesPanelVisible = isSlicesPanelVisible;
@@ -120,7 +110,9 @@ bool placeFigmaNodePlan(ImageEditorViewModel& viewModel, const NiltFigmaNodeImpo
         if (viewModel.documentLevel.exportSettings.get().scope == ImageEditorExportScope::slice)
             viewModel.documentLevel.exportSettings.modify(
                 [](ImageEditorExportSettings& settings) { settings.scope = ImageEditorExportScope::selectedLayer; });
-        ImageEditorDocument document = viewModel.document.get();
+    }
+    ImageEditorDocument& document = edit.document();
+    if (!result.layers.empty()) {
         const qsizetype count = qsizetype(document.layers.size());
         qsizetype at = count;
         if (const std::optional<ImageEditorLayer> selected = document.selectedLayer()) {
@@ -132,14 +124,13 @@ bool placeFigmaNodePlan(ImageEditorViewModel& viewModel, const NiltFigmaNodeImpo
         }
         document.layers.insert(document.layers.begin() + at, std::make_move_iterator(result.layers.begin()),
                                std::make_move_iterator(result.layers.end()));
-        viewModel.document = std::move(document);
-        if (result.selectedLayerID)
-            selectLayer(viewModel, *result.selectedLayerID);
     }
+    document.slices.insert(document.slices.end(), kept.begin(), kept.end());
+    // Selecting reloads the controls from the view model's document.
+    edit.publish();
+    if (result.selectedLayerID)
+        selectLayer(viewModel, *result.selectedLayerID);
     if (!kept.empty()) {
-        viewModel.document.modify([&](ImageEditorDocument& document) {
-            document.slices.insert(document.slices.end(), kept.begin(), kept.end());
-        });
         const ImageEditorSlice& first = kept.front();
         viewModel.documentLevel.exportSettings.modify(
             [&](ImageEditorExportSettings& settings) { settings.sliceID = first.id; });
@@ -150,12 +141,13 @@ bool placeFigmaNodePlan(ImageEditorViewModel& viewModel, const NiltFigmaNodeImpo
         }
         viewModel.workspace.isSlicesPanelVisible = true;
     }
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.figmaNodeImport")),
-                L10n::format(QStringLiteral("imageEditor.status.figmaNodeImported"), imported, omitted));
-    // The first composite is made here, last, and kept for the canvas: a
-    // canvas that cannot draw the import is an import that failed.
+    // The first composite is made here, before the commit, and kept for the
+    // canvas: a canvas that cannot draw the import is an import that failed,
+    // and the edit is taken back.
     if (!viewModel.currentImage().hasBitmap())
         throw std::bad_alloc();
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.figmaNodeImport")),
+                L10n::format(QStringLiteral("imageEditor.status.figmaNodeImported"), imported, omitted));
     return true;
 }
 

@@ -70,7 +70,8 @@ ImageEditorLayer layerFor(const ImageEditorPreparedLayerFileImport& prepared, co
 
 // File imports ignore the insertion context: the new layers go on top, at
 // the root, whatever is selected.
-std::vector<QUuid> appendAtRoot(ImageEditorViewModel& viewModel, std::vector<ImageEditorLayer> layers)
+std::vector<QUuid> appendAtRoot(ImageEditorViewModel& viewModel, ImageEditorEdit& edit,
+                                std::vector<ImageEditorLayer> layers)
 {
     std::vector<QUuid> ids;
     for (ImageEditorLayer& layer : layers) {
@@ -79,9 +80,9 @@ std::vector<QUuid> appendAtRoot(ImageEditorViewModel& viewModel, std::vector<Ima
         ids.push_back(layer.id);
     }
     clearSelectionWithoutHistory(viewModel);
-    viewModel.document.modify(
-        [&](ImageEditorDocument& document) { std::ranges::move(layers, std::back_inserter(document.layers)); });
-    selectInsertedLayers(viewModel, std::set<QUuid>(ids.begin(), ids.end()), ids.back());
+    ImageEditorDocument& document = edit.document();
+    std::ranges::move(layers, std::back_inserter(document.layers));
+    selectInsertedLayers(viewModel, document, std::set<QUuid>(ids.begin(), ids.end()), ids.back());
     return ids;
 }
 
@@ -119,7 +120,7 @@ bool importFilesAsLayers(ImageEditorViewModel& viewModel, const QList<QUrl>& url
         layers.push_back(layerFor(prepared[i], frames[i]));
     const std::size_t count = layers.size();
     ImageEditorEdit edit(viewModel);
-    appendAtRoot(viewModel, std::move(layers));
+    appendAtRoot(viewModel, edit, std::move(layers));
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerBatchImport")),
                 L10n::format(QStringLiteral("imageEditor.status.layersImported"), QString::number(count)));
     return true;
@@ -138,7 +139,7 @@ bool importImageAsLayer(ImageEditorViewModel& viewModel, const QUrl& url, std::o
     std::vector<ImageEditorLayer> layers;
     layers.push_back(rasterLayer(raster, singleFrame(viewModel, raster.image.size, center)));
     ImageEditorEdit edit(viewModel);
-    appendAtRoot(viewModel, std::move(layers));
+    appendAtRoot(viewModel, edit, std::move(layers));
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerImport")),
                 L10n::format(QStringLiteral("imageEditor.status.layerImported"),
                              ImageEditorLayerFileImportPolicy::displayName(raster.sourceName)));
@@ -151,7 +152,7 @@ void importEditableSVG(ImageEditorViewModel& viewModel, const NiltEditableSVGImp
     std::vector<ImageEditorLayer> layers;
     layers.push_back(svgLayer(imported, sourceName, singleFrame(viewModel, imported.size, center)));
     ImageEditorEdit edit(viewModel);
-    appendAtRoot(viewModel, std::move(layers));
+    appendAtRoot(viewModel, edit, std::move(layers));
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.editableSVGImport")),
                 L10n::format(QStringLiteral("imageEditor.status.editableSVGImported"),
                              ImageEditorLayerFileImportPolicy::displayName(sourceName)));

@@ -65,7 +65,7 @@ void resizeImage(ImageEditorViewModel& viewModel, double width, double height)
     next.selection.reset();
 
     ImageEditorEdit edit(viewModel);
-    viewModel.document = std::move(next);
+    edit.document() = std::move(next);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.imageResize")));
     syncResizeTargetsToCanvas(viewModel);
 }

@@ -3,11 +3,10 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerHierarchyDuplication.h"
-#include "layers/ImageEditorLayerLinks.h"
 #include "layers/ImageEditorLayerRasterize.h"
-#include "layers/ImageEditorLayerStackCommands.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
@@ -172,18 +171,15 @@ bool convertToSmartObject(ImageEditorViewModel& viewModel)
         return false;
     }
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument changed = viewModel.document.get();
+    ImageEditorDocument& changed = edit.document();
     changed.layers.eraseIf([&](const ImageEditorLayer& layer) { return plan->removedLayerIDs.contains(layer.id); });
     const QUuid id = plan->replacementLayer.id;
     const qsizetype at = std::min(plan->insertionIndex, qsizetype(changed.layers.size()));
     changed.layers.insert(changed.layers.begin() + at, std::move(plan->replacementLayer));
-    viewModel.document = std::move(changed);
-    normalizeLayerLinks(viewModel);
-    releaseOrphanedClippingMasks(viewModel);
-    viewModel.document.modify([&](ImageEditorDocument& document) {
-        document.selectedLayerID = id;
-        document.selectedLayerIDs = {id};
-    });
+    ImageEditorLayerCompositeHierarchy::normalizeLinks(changed.layers);
+    changed.releaseOrphanedClippingMasks();
+    changed.selectedLayerID = id;
+    changed.selectedLayerIDs = {id};
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerSmartObject")),
                 L10n::string(QStringLiteral("imageEditor.status.layerSmartObject")));
@@ -240,13 +236,12 @@ bool newSmartObjectViaCopy(ImageEditorViewModel& viewModel)
     // A duplicate in every way but its source, which is its own from now on.
     plan->layers.edit(copy).kind = ImageEditorLayerKind::SmartObject{withNewSource(*content)};
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify([&](ImageEditorDocument& changed) { changed.layers = std::move(plan->layers); });
-    normalizeLayerLinks(viewModel);
-    releaseOrphanedClippingMasks(viewModel);
-    viewModel.document.modify([&](ImageEditorDocument& changed) {
-        changed.selectedLayerIDs = plan->selectedLayerIDs;
-        changed.selectedLayerID = copyID;
-    });
+    ImageEditorDocument& changed = edit.document();
+    changed.layers = std::move(plan->layers);
+    ImageEditorLayerCompositeHierarchy::normalizeLinks(changed.layers);
+    changed.releaseOrphanedClippingMasks();
+    changed.selectedLayerIDs = plan->selectedLayerIDs;
+    changed.selectedLayerID = copyID;
     viewModel.documentLevel.layerSelectionAnchorID = copyID;
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerSmartObjectViaCopy")),

@@ -70,8 +70,9 @@ std::optional<QString> insertEmbeddedSmartObjectLayer(ImageEditorViewModel& view
     const QUuid id = layer.id;
     ImageEditorEdit edit(viewModel);
     clearSelectionWithoutHistory(viewModel);
-    viewModel.document.modify([&](ImageEditorDocument& document) { document.layers.push_back(std::move(layer)); });
-    selectInsertedLayers(viewModel, {id}, id);
+    ImageEditorDocument& document = edit.document();
+    document.layers.push_back(std::move(layer));
+    selectInsertedLayers(viewModel, document, {id}, id);
     edit.commit(historyTitle);
     return displayName;
 }
@@ -134,8 +135,8 @@ ImageEditorSmartObjectReplacementResult replaceSmartObjectContents(ImageEditorVi
             continue;
         // Only the source changes: the new image shows in the old frame.
         layer.image = copy;
-        layer.kind = ImageEditorLayerKind::SmartObject{
-            ImageEditorSmartObjectContent{displayName, copy.size, content->sourceID}};
+        layer.kind =
+            ImageEditorLayerKind::SmartObject{ImageEditorSmartObjectContent{displayName, copy.size, content->sourceID}};
         ++count;
     }
     viewModel.readouts.isEditingLayerMask = false;

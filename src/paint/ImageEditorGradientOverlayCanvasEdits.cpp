@@ -59,16 +59,17 @@ void writeStops(ImageEditorLayerStyle& style, Stops stops)
 // change changes anything.
 void storeStyle(ImageEditorViewModel& viewModel, QUuid id, const std::function<void(ImageEditorLayerStyle&)>& change)
 {
-    ImageEditorDocument document = viewModel.document.get();
-    const auto layer = std::ranges::find(document.layers, id, &ImageEditorLayer::id);
-    if (layer == document.layers.end())
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    const std::optional<std::size_t> index = layers.indexOf(id);
+    if (!index)
         return;
-    ImageEditorLayerStyle style = layer->style;
+    ImageEditorLayerStyle style = layers[*index].style;
     change(style);
-    if (style == layer->style)
+    if (style == layers[*index].style)
         return;
-    document.layers.edit(layer).style = std::move(style);
-    viewModel.document = std::move(document);
+    // A tick of the open gesture: its step lands at the gesture's end.
+    viewModel.document.modify(
+        [&](ImageEditorDocument& document) { document.layers.edit(*index).style = std::move(style); });
 }
 
 // The layer an open edit works on, when it is still there.

@@ -474,8 +474,7 @@ void applyGradientToLayerMask(ImageEditorViewModel& viewModel, QPointF from, QPo
         return;
     }
     ImageEditorEdit edit(viewModel);
-    viewModel.document.modify(
-        [&](ImageEditorDocument& current) { current.layers.edit(std::size_t(*index)).mask = result; });
+    edit.document().layers.edit(std::size_t(*index)).mask = result;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerMaskGradient")),
                 L10n::string(QStringLiteral("imageEditor.status.gradientApplied")));
 }

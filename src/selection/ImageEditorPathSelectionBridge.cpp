@@ -343,13 +343,12 @@ void makePathFromSelection(ImageEditorViewModel& viewModel)
     const QUuid id = layer->id;
 
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     const qsizetype count = qsizetype(document.layers.size());
     const qsizetype above = document.selectedLayerIndex().value_or(count - 1);
     document.layers.insert(document.layers.begin() + std::min(count, above + 1), std::move(*layer));
     document.selectedLayerID = id;
     document.selectedLayerIDs = {id};
-    viewModel.document = std::move(document);
     viewModel.readouts.selectedPathSubpathIndex = 0;
     viewModel.readouts.selectedPathAnchorIndex = qint64(0);
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;

@@ -75,17 +75,14 @@ bool commitPatternPatchBox(ImageEditorViewModel& viewModel, std::optional<ImageE
         writePatternBoxRows(bitmap, patch);
         noteBitmapChangedOnlyIn(bitmap, basis.bitmap, patch.box);
         edit.emplace(viewModel);
-        ImageEditorDocument changed = viewModel.document.get();
-        changed.layers.edit(at).image = PlatformImage(basis.size, std::move(bitmap));
-        viewModel.document = std::move(changed);
+        edit->document().layers.edit(at).image = PlatformImage(basis.size, std::move(bitmap));
         return true;
     }
     basis = PlatformImage();
     edit.emplace(viewModel);
     QImage bitmap =
         writeLayerRectInPlace(viewModel, at, patch.box, patch.after.constBits(), patch.after.bytesPerLine());
-    viewModel.document.modify(
-        [&](ImageEditorDocument& edited) { edited.layers.edit(at).image.bitmap = std::move(bitmap); });
+    edit->document().layers.edit(at).image.bitmap = std::move(bitmap);
     return true;
 }
 

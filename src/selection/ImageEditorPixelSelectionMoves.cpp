@@ -145,12 +145,13 @@ void updatePixelSelectionMove(ImageEditorViewModel& viewModel, Qt::KeyboardModif
     delta = QSizeF(std::round(delta.width()), std::round(delta.height()));
     if (isPreviewCurrent(move, *currentLayer, current.selection, delta, feather, current.canvasSize))
         return;
-    ImageEditorDocument document = current;
+    // The move's ticks change the document in place; its step lands when it ends.
     if (delta.width() == 0 && delta.height() == 0) {
-        document.layers.assign(index, *startLayer);
-        document.selection = startSelection;
         recordPreview(move, *startLayer, startSelection, delta, feather);
-        viewModel.document = std::move(document);
+        viewModel.document.modify([&](ImageEditorDocument& document) {
+            document.layers.assign(index, *startLayer);
+            document.selection = startSelection;
+        });
         return;
     }
     const std::optional<ImageEditorSelection> movedSelection =
@@ -165,9 +166,10 @@ void updatePixelSelectionMove(ImageEditorViewModel& viewModel, Qt::KeyboardModif
         return failed(viewModel);
     grown->image = *image;
     recordPreview(move, *grown, movedSelection, delta, feather);
-    document.layers.assign(index, std::move(*grown));
-    document.selection = movedSelection;
-    viewModel.document = std::move(document);
+    viewModel.document.modify([&](ImageEditorDocument& document) {
+        document.layers.assign(index, std::move(*grown));
+        document.selection = movedSelection;
+    });
 }
 
 void nudgeSelectedPixels(ImageEditorViewModel& viewModel, QSizeF offset)

@@ -59,17 +59,16 @@ ImageEditorLayer layerFromSource(const QString& name, const ImageEditorExtracted
     return layer;
 }
 
-// Inserts `layer` at `index`, makes it the only selected layer and ends
-// layer mask editing.
-void insertAndSelect(ImageEditorViewModel& viewModel, ImageEditorLayer layer, std::size_t index)
+// Inserts `layer` into the edit's document at `index`, makes it the only
+// selected layer and ends layer mask editing.
+void insertAndSelect(ImageEditorViewModel& viewModel, ImageEditorEdit& edit, ImageEditorLayer layer, std::size_t index)
 {
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     const QUuid id = layer.id;
     index = std::min(index, document.layers.size());
     document.layers.insert(document.layers.begin() + std::ptrdiff_t(index), std::move(layer));
     document.selectedLayerID = id;
     document.selectedLayerIDs = {id};
-    viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
 }
 
@@ -176,7 +175,7 @@ void copySelectionToLayer(ImageEditorViewModel& viewModel)
         return setStatus(viewModel, "imageEditor.status.selectionEmpty");
     ImageEditorEdit edit(viewModel);
     insertAndSelect(
-        viewModel,
+        viewModel, edit,
         layerFromSource(L10n::format(key("imageEditor.layer.selectionCopyName"), source.name), *pixels, source),
         std::size_t(*index) + 1);
     edit.commit(L10n::string(key("imageEditor.history.selectionCopyLayer")),
@@ -207,11 +206,9 @@ void cutSelectionToLayer(ImageEditorViewModel& viewModel)
         return;
     }
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument changed = viewModel.document.get();
-    changed.layers.edit(std::size_t(cut->index)) = cut->layer;
-    viewModel.document = std::move(changed);
+    edit.document().layers.assign(std::size_t(cut->index), cut->layer);
     insertAndSelect(
-        viewModel,
+        viewModel, edit,
         layerFromSource(L10n::format(key("imageEditor.layer.selectionCutName"), source.name), *pixels, cut->layer),
         std::size_t(cut->index) + 1);
     edit.commit(L10n::string(key("imageEditor.history.selectionCutLayer")),
@@ -244,7 +241,7 @@ void copyMergedToLayer(ImageEditorViewModel& viewModel)
     ImageEditorLayer layer = ImageEditorLayer::make(name, pixels->image.size);
     layer.image = pixels->image;
     layer.frame = pixels->rect;
-    insertAndSelect(viewModel, std::move(layer), viewModel.document.get().layers.size());
+    insertAndSelect(viewModel, edit, std::move(layer), viewModel.document.get().layers.size());
     edit.commit(L10n::string(key("imageEditor.history.selectionCopyMergedLayer")),
                 L10n::string(QStringLiteral("imageEditor.status.selectionCopiedMergedToLayer")));
 }

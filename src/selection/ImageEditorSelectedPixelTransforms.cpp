@@ -155,7 +155,7 @@ void transformSelectedPixels(
     if (!selectionUnchanged)
         changed.selection = *moved;
     ImageEditorEdit edit(viewModel);
-    viewModel.document = std::move(changed);
+    edit.document() = std::move(changed);
     edit.commit(L10n::string(QString::fromLatin1(historyKey)), L10n::string(QString::fromLatin1(statusKey)));
 }
 

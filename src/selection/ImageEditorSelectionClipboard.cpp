@@ -9,8 +9,8 @@
 #include "editor/import/ImageEditorInsertedLayerSelection.h"
 #include "editor/import/ImageEditorLayerFileImportPolicy.h"
 #include "editor/import/ImageEditorPasteboardImage.h"
+#include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
-#include "layers/ImageEditorLayerLinks.h"
 #include "layers/ImageEditorLayerStackCommands.h"
 #include "layers/NiltLayerClipboardArchive.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
@@ -76,12 +76,11 @@ void insertPastedImageLayer(ImageEditorViewModel& viewModel, const PlatformImage
     const QUuid id = layer.id;
     ImageEditorEdit edit(viewModel);
     clearSelectionWithoutHistory(viewModel);
-    viewModel.document.modify([&](ImageEditorDocument& document) {
-        const qsizetype at = std::clamp<qsizetype>(context.index, 0, qsizetype(document.layers.size()));
-        document.layers.insert(document.layers.begin() + at, std::move(layer));
-    });
-    expandInsertionParentGroup(viewModel, context);
-    selectInsertedLayers(viewModel, {id}, id);
+    ImageEditorDocument& document = edit.document();
+    const qsizetype at = std::clamp<qsizetype>(context.index, 0, qsizetype(document.layers.size()));
+    document.layers.insert(document.layers.begin() + at, std::move(layer));
+    expandInsertionParentGroup(document.layers, context.parentGroupID);
+    selectInsertedLayers(viewModel, document, {id}, id);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.clipboardPasteLayer")),
                 L10n::string(QString::fromLatin1(statusKey)));
 }
@@ -235,18 +234,17 @@ bool pasteClipboardObjects(ImageEditorViewModel& viewModel, NiltRestoredLayerCli
     }
     ImageEditorEdit edit(viewModel);
     clearSelectionWithoutHistory(viewModel);
-    ImageEditorDocument changed = viewModel.document.get();
+    ImageEditorDocument& changed = edit.document();
     const qsizetype at = std::clamp<qsizetype>(context.index, 0, qsizetype(changed.layers.size()));
     changed.layers.insert(changed.layers.begin() + at, std::make_move_iterator(archive.layers.begin()),
                           std::make_move_iterator(archive.layers.end()));
     changed.selectedLayerIDs = archive.selectedRootIDs;
     changed.selectedLayerID =
         archive.primaryRootID ? archive.primaryRootID : std::optional<QUuid>(*archive.selectedRootIDs.rbegin());
-    viewModel.document = std::move(changed);
+    expandInsertionParentGroup(changed.layers, context.parentGroupID);
+    ImageEditorLayerCompositeHierarchy::normalizeLinks(changed.layers);
+    changed.releaseOrphanedClippingMasks();
     viewModel.readouts.isEditingLayerMask = false;
-    expandInsertionParentGroup(viewModel, context);
-    normalizeLayerLinks(viewModel);
-    releaseOrphanedClippingMasks(viewModel);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.clipboardPasteObjects")), statusText);
     return true;
 }
@@ -308,7 +306,7 @@ void insertPastedLayer(ImageEditorViewModel& viewModel, ImageEditorLayer layer, 
 {
     viewModel.finishLiveTransactions();
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument changed = viewModel.document.get();
+    ImageEditorDocument& changed = edit.document();
     const QUuid id = layer.id;
     const std::optional<qsizetype> index = changed.selectedLayerIndex();
     const std::size_t at = index ? std::size_t(*index) + 1 : changed.layers.size();
@@ -317,7 +315,6 @@ void insertPastedLayer(ImageEditorViewModel& viewModel, ImageEditorLayer layer, 
     changed.layers.insert(changed.layers.begin() + std::ptrdiff_t(at), std::move(layer));
     changed.selectedLayerID = id;
     changed.selectedLayerIDs = {id};
-    viewModel.document = std::move(changed);
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(historyKey), L10n::string(statusKey));
 }

@@ -70,8 +70,8 @@ void clearSelection(ImageEditorViewModel& viewModel)
     }
     ImageEditorEdit edit(viewModel);
     viewModel.colors.reselectableSelection = reselectable(*document.selection, canvasSize);
-    viewModel.document.modify([](ImageEditorDocument& changed) { changed.selection.reset(); });
     viewModel.exitQuickMaskMode();
+    edit.document().selection.reset();
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionCleared")),
                 L10n::string(QStringLiteral("imageEditor.status.selectionCleared")));
 }

@@ -270,13 +270,12 @@ ImageEditorPenPathSegmentInsertionState penSegmentInsertionState(const ImageEdit
                                                               : ImageEditorPenPathSegmentInsertionState::available;
 }
 
-void storeCanvasPathSubpaths(ImageEditorViewModel& viewModel, qsizetype layerIndex,
+void storeCanvasPathSubpaths(ImageEditorDocument& document, qsizetype layerIndex,
                              const ImageEditorShapeContent& content, const std::vector<ImageEditorSubpath>& subpaths)
 {
     if (subpaths.empty() || subpaths.front().empty())
         return;
     const double width = std::max(ImageEditorShapeContent::minimumStrokeWidth, content.strokeWidth);
-    ImageEditorDocument document = viewModel.document.get();
     std::vector<ImageEditorSubpath> local = subpaths;
     const QRectF frame = ImageEditorPenPointGeometry::fitSubpathsIntoShapeFrame(local, width, document.canvasSize);
     ImageEditorShapeContent stored = content;
@@ -296,16 +295,15 @@ void storeCanvasPathSubpaths(ImageEditorViewModel& viewModel, qsizetype layerInd
     if (layer.mask && layer.mask->size != size)
         layer.setMask(PlatformImage(size, layer.mask->bitmap.scaled(size.toSize().expandedTo(QSize(1, 1)),
                                                                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-    viewModel.document = std::move(document);
 }
 
-void replaceCanvasPathSubpath(ImageEditorViewModel& viewModel, qsizetype layerIndex,
+void replaceCanvasPathSubpath(ImageEditorDocument& document, qsizetype layerIndex,
                               const ImageEditorShapeContent& content, const ImageEditorSubpath& subpath,
                               qsizetype subpathIndex)
 {
     if (subpath.empty())
         return;
-    const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(layerIndex)];
+    const ImageEditorLayer& layer = document.layers[std::size_t(layerIndex)];
     std::vector<ImageEditorSubpath> subpaths;
     for (const auto& each : content.allSubpaths())
         subpaths.push_back(ImageEditorPenPointGeometry::canvasAnchors(each, layer));
@@ -315,7 +313,7 @@ void replaceCanvasPathSubpath(ImageEditorViewModel& viewModel, qsizetype layerIn
         subpaths.push_back(subpath);
     else
         subpaths.front() = subpath;
-    storeCanvasPathSubpaths(viewModel, layerIndex, content, subpaths);
+    storeCanvasPathSubpaths(document, layerIndex, content, subpaths);
 }
 
 bool selectPathControlAtPoint(ImageEditorViewModel& viewModel, QPointF point)
@@ -432,7 +430,10 @@ void updatePathAnchorMove(ImageEditorViewModel& viewModel, std::optional<QPointF
         dragged = target;
         opposite = newOpposite;
     }
-    replaceCanvasPathSubpath(viewModel, selected->layerIndex, selected->content, subpath, qsizetype(selected->subpath));
+    viewModel.document.modify([&](ImageEditorDocument& document) {
+        replaceCanvasPathSubpath(document, selected->layerIndex, selected->content, subpath,
+                                 qsizetype(selected->subpath));
+    });
 }
 
 namespace {
@@ -458,7 +459,7 @@ bool deleteAnchor(ImageEditorViewModel& viewModel, qsizetype layerIndex, std::si
         kept.fillOpacity = 0;
     }
     ImageEditorEdit edit(viewModel);
-    replaceCanvasPathSubpath(viewModel, layerIndex, kept, subpath, qsizetype(subpathIndex));
+    replaceCanvasPathSubpath(edit.document(), layerIndex, kept, subpath, qsizetype(subpathIndex));
     viewModel.readouts.selectedPathAnchorIndex = qint64(std::min(anchorIndex, subpath.size() - 1));
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathAnchorDelete")),
@@ -488,11 +489,12 @@ bool beginDirectPathAnchorMove(ImageEditorViewModel& viewModel, QPointF point, b
     const auto hit = pathHitAtPoint(viewModel, point);
     if (!hit || !hit->role)
         return false;
-    ImageEditorDocument document = viewModel.document.get();
-    if (document.selectedLayerID != hit->layerID || document.selectedLayerIDs != std::set<QUuid>{hit->layerID}) {
-        document.selectedLayerID = hit->layerID;
-        document.selectedLayerIDs = {hit->layerID};
-        viewModel.document = std::move(document);
+    const ImageEditorDocument& current = viewModel.document.get();
+    if (current.selectedLayerID != hit->layerID || current.selectedLayerIDs != std::set<QUuid>{hit->layerID}) {
+        viewModel.document.modify([&](ImageEditorDocument& document) {
+            document.selectedLayerID = hit->layerID;
+            document.selectedLayerIDs = {hit->layerID};
+        });
     }
     return beginPathAnchorMove(viewModel, point, constrain, keepSmooth);
 }
@@ -502,10 +504,10 @@ void selectOccludedSubpath(ImageEditorViewModel& viewModel, QPointF point)
     const auto hit = pathHitAtPoint(viewModel, point);
     if (!hit)
         return;
-    ImageEditorDocument document = viewModel.document.get();
-    document.selectedLayerID = hit->layerID;
-    document.selectedLayerIDs = {hit->layerID};
-    viewModel.document = std::move(document);
+    viewModel.document.modify([&](ImageEditorDocument& document) {
+        document.selectedLayerID = hit->layerID;
+        document.selectedLayerIDs = {hit->layerID};
+    });
     viewModel.readouts.selectedPathSubpathIndex = hit->subpathIndex;
     viewModel.readouts.selectedPathAnchorIndex = qint64(hit->anchorIndex);
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
@@ -548,7 +550,7 @@ void convertPenAnchor(ImageEditorViewModel& viewModel, const ImageEditorPenAncho
         anchor.outControl.reset();
     }
     ImageEditorEdit edit(viewModel);
-    replaceCanvasPathSubpath(viewModel, layerIndex, kept, subpath, target.subpathIndex);
+    replaceCanvasPathSubpath(edit.document(), layerIndex, kept, subpath, target.subpathIndex);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathHandlesUpdate")),
                 L10n::string(handles ? QStringLiteral("imageEditor.status.pathHandlesSmoothed")
                                      : QStringLiteral("imageEditor.status.pathHandlesCleared")));
@@ -583,11 +585,10 @@ bool insertPathAnchorOnSegment(ImageEditorViewModel& viewModel, QPointF point)
     const std::size_t at = std::size_t(hit->anchorIndex) + 1;
     subpath.insert(subpath.begin() + qsizetype(at), inserted);
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     document.selectedLayerID = hit->layerID;
     document.selectedLayerIDs = {hit->layerID};
-    viewModel.document = std::move(document);
-    replaceCanvasPathSubpath(viewModel, hit->layerIndex, kept, subpath, hit->subpathIndex);
+    replaceCanvasPathSubpath(document, hit->layerIndex, kept, subpath, hit->subpathIndex);
     viewModel.readouts.selectedPathSubpathIndex = hit->subpathIndex;
     viewModel.readouts.selectedPathAnchorIndex = qint64(at);
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
@@ -663,7 +664,8 @@ void insertPathAnchorAfterSelectedAnchor(ImageEditorViewModel& viewModel)
     }
     subpath.insert(subpath.begin() + qsizetype(start) + 1, inserted);
     ImageEditorEdit edit(viewModel);
-    replaceCanvasPathSubpath(viewModel, selected->layerIndex, selected->content, subpath, qsizetype(selected->subpath));
+    replaceCanvasPathSubpath(edit.document(), selected->layerIndex, selected->content, subpath,
+                             qsizetype(selected->subpath));
     viewModel.readouts.selectedPathAnchorIndex = qint64(start + 1);
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathAnchorInsert")),

@@ -13,6 +13,7 @@
 
 namespace nilt {
 
+struct ImageEditorDocument;
 class ImageEditorViewModel;
 
 // Anchor edits of finished path layers from the canvas: hit testing, anchor
@@ -60,11 +61,11 @@ penAnchorConversionTarget(const ImageEditorViewModel& viewModel, QPointF point);
 [[nodiscard]] ImageEditorPenPathSegmentInsertionState penSegmentInsertionState(const ImageEditorViewModel& viewModel,
                                                                                QPointF point);
 
-// Stores canvas subpaths into a path layer, refitting its frame around them
-// with a margin for the stroke; no undo step.
-void storeCanvasPathSubpaths(ImageEditorViewModel& viewModel, qsizetype layerIndex,
+// Stores canvas subpaths into a path layer of `document` (an edit's, or a
+// drag's copy), refitting its frame around them with a margin for the stroke.
+void storeCanvasPathSubpaths(ImageEditorDocument& document, qsizetype layerIndex,
                              const ImageEditorShapeContent& content, const std::vector<ImageEditorSubpath>& subpaths);
-void replaceCanvasPathSubpath(ImageEditorViewModel& viewModel, qsizetype layerIndex,
+void replaceCanvasPathSubpath(ImageEditorDocument& document, qsizetype layerIndex,
                               const ImageEditorShapeContent& content, const ImageEditorSubpath& subpath,
                               qsizetype subpathIndex);
 

@@ -71,7 +71,7 @@ void writeHandles(ImageEditorViewModel& viewModel, const HandleTarget& target, c
                   ImageEditorPathControlRole role, const char* historyKey, const char* statusKey)
 {
     ImageEditorEdit edit(viewModel);
-    replaceCanvasPathSubpath(viewModel, target.path.layerIndex, target.path.content, subpath,
+    replaceCanvasPathSubpath(edit.document(), target.path.layerIndex, target.path.content, subpath,
                              qsizetype(target.subpath));
     viewModel.readouts.selectedPathControlRole = role;
     finishPathCommand(edit, QLatin1String(historyKey), QLatin1String(statusKey));

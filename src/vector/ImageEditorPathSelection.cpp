@@ -32,12 +32,12 @@ bool selectPathAtPoint(ImageEditorViewModel& viewModel, bool extend, QPointF poi
     const std::optional<ImageEditorPathSelectionTarget> target = pathSelectionTarget(viewModel, point);
     if (!target || target->isBlocked)
         return false;
-    ImageEditorDocument document = viewModel.document.get();
-    if (!extend)
-        document.selectedLayerIDs.clear();
-    document.selectedLayerIDs.insert(target->layerID);
-    document.selectedLayerID = target->layerID;
-    viewModel.document = std::move(document);
+    viewModel.document.modify([&](ImageEditorDocument& document) {
+        if (!extend)
+            document.selectedLayerIDs.clear();
+        document.selectedLayerIDs.insert(target->layerID);
+        document.selectedLayerID = target->layerID;
+    });
     setStatus(viewModel, "imageEditor.status.pathSelected");
     return true;
 }

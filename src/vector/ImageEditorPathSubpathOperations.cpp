@@ -131,11 +131,9 @@ void setSelectedSubpathComponentOperation(ImageEditorViewModel& viewModel, Image
     operations[*subpath] = operation;
     content.pathComponentOperations = std::move(operations);
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
-    ImageEditorLayer& layer = document.layers.edit(std::size_t(path->layerIndex));
+    ImageEditorLayer& layer = edit.document().layers.edit(std::size_t(path->layerIndex));
     // Only the operation changes: the geometry and so the frame stay.
     layer.kind = ImageEditorLayerKind::Shape{std::move(content)};
-    viewModel.document = std::move(document);
     finishPathCommand(edit, QStringLiteral("imageEditor.history.pathComponentOperation"),
                       QStringLiteral("imageEditor.status.pathComponentOperation"));
 }
@@ -153,7 +151,7 @@ void moveSelectedSubpath(ImageEditorViewModel& viewModel, double dx, double dy)
     if (d.x() == 0 && d.y() == 0)
         return;
     ImageEditorEdit edit(viewModel);
-    replaceCanvasPathSubpath(viewModel, target->path.layerIndex, target->path.content, offsetSubpath(subpath, d),
+    replaceCanvasPathSubpath(edit.document(), target->path.layerIndex, target->path.content, offsetSubpath(subpath, d),
                              qsizetype(target->subpath));
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
     finishPathCommand(edit, QStringLiteral("imageEditor.history.pathSubpathMove"),
@@ -200,7 +198,7 @@ void reorderSelectedSubpath(ImageEditorViewModel& viewModel, int offset)
     std::vector<ImageEditorSubpath> subpaths = target->path.subpaths;
     std::swap(subpaths[from], subpaths[to]);
     ImageEditorEdit edit(viewModel);
-    storeCanvasPathSubpaths(viewModel, target->path.layerIndex, content, subpaths);
+    storeCanvasPathSubpaths(edit.document(), target->path.layerIndex, content, subpaths);
     viewModel.readouts.selectedPathSubpathIndex = qint64(to);
     finishPathCommand(edit, QStringLiteral("imageEditor.history.pathSubpathReorder"),
                       QStringLiteral("imageEditor.status.pathSubpathReordered"));
@@ -235,7 +233,7 @@ void duplicateSelectedSubpath(ImageEditorViewModel& viewModel)
     content.pathComponentOperations = std::move(operations);
     subpaths.insert(subpaths.begin() + qsizetype(s) + 1, copy);
     ImageEditorEdit edit(viewModel);
-    storeCanvasPathSubpaths(viewModel, target->path.layerIndex, content, subpaths);
+    storeCanvasPathSubpaths(edit.document(), target->path.layerIndex, content, subpaths);
     selectAnchorZeroOf(viewModel, s + 1, copy);
     finishPathCommand(edit, QStringLiteral("imageEditor.history.pathSubpathDuplicate"),
                       QStringLiteral("imageEditor.status.pathSubpathDuplicated"));
@@ -280,7 +278,7 @@ void togglePathClosed(ImageEditorViewModel& viewModel)
         content.fillOpacity = std::min(std::max(viewModel.brush.opacity.get(), 0.15), 1.0);
     ImageEditorEdit edit(viewModel);
     // The geometry stays; the write-back stores the flag and the fill.
-    replaceCanvasPathSubpath(viewModel, target->path.layerIndex, content, target->path.subpaths.front(), 0);
+    replaceCanvasPathSubpath(edit.document(), target->path.layerIndex, content, target->path.subpaths.front(), 0);
     if (!viewModel.readouts.selectedPathAnchorIndex.get() && !target->path.subpaths.front().empty()) {
         viewModel.readouts.selectedPathSubpathIndex = 0;
         viewModel.readouts.selectedPathAnchorIndex = qint64(0);
@@ -305,7 +303,7 @@ void reverseSelectedPathSubpath(ImageEditorViewModel& viewModel)
     const ImageEditorSubpath reversed = reversedSubpath(subpath);
     const auto anchor = viewModel.readouts.selectedPathAnchorIndex.get();
     ImageEditorEdit edit(viewModel);
-    replaceCanvasPathSubpath(viewModel, target->path.layerIndex, target->path.content, reversed,
+    replaceCanvasPathSubpath(edit.document(), target->path.layerIndex, target->path.content, reversed,
                              qsizetype(target->subpath));
     const qint64 n = qint64(subpath.size());
     if (anchor && *anchor >= 0 && *anchor < n)
@@ -332,7 +330,7 @@ void deleteSelectedPathSubpath(ImageEditorViewModel& viewModel)
     operations.erase(operations.begin() + qsizetype(s));
     content.pathComponentOperations = std::move(operations);
     ImageEditorEdit edit(viewModel);
-    storeCanvasPathSubpaths(viewModel, target->path.layerIndex, content, subpaths);
+    storeCanvasPathSubpaths(edit.document(), target->path.layerIndex, content, subpaths);
     const std::size_t selected = std::min(s, subpaths.size() - 1);
     selectAnchorZeroOf(viewModel, selected, subpaths[selected]);
     finishPathCommand(edit, QStringLiteral("imageEditor.history.pathSubpathDelete"),

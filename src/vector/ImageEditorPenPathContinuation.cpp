@@ -182,10 +182,8 @@ bool continuePenPath(ImageEditorViewModel& viewModel, const std::vector<ImageEdi
     content.isPathClosed = closed;
     const qint64 subpath = *subpathIndex;
     ImageEditorEdit edit(viewModel);
-    replaceCanvasPathSubpath(viewModel, *index, content, anchors, qsizetype(subpath));
-    ImageEditorDocument document = viewModel.document.get();
-    selectOnly(document, *layerID);
-    viewModel.document = std::move(document);
+    replaceCanvasPathSubpath(edit.document(), *index, content, anchors, qsizetype(subpath));
+    selectOnly(edit.document(), *layerID);
     selectJoinedAnchor(viewModel, subpath, closed ? 0 : qint64(anchors.size()) - 1);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.pathAnchorInsert")),
                 L10n::string(closed ? QStringLiteral("imageEditor.status.penClosed")
@@ -247,10 +245,8 @@ bool joinPenPathAtEndpoint(ImageEditorViewModel& viewModel, QPointF point, std::
     if (!continuedID) {
         const ImageEditorShapeContent content = *targetContent;
         join.emplace(viewModel);
-        replaceCanvasPathSubpath(viewModel, *index, content, joined, 0);
-        ImageEditorDocument selected = viewModel.document.get();
-        selectOnly(selected, target->layerID);
-        viewModel.document = std::move(selected);
+        replaceCanvasPathSubpath(join->document(), *index, content, joined, 0);
+        selectOnly(join->document(), target->layerID);
         selectJoinedAnchor(viewModel, 0, joinedIndex);
     } else {
         const QUuid continued = *continuedID;
@@ -266,7 +262,7 @@ bool joinPenPathAtEndpoint(ImageEditorViewModel& viewModel, QPointF point, std::
         const QUuid removed = target->layerID;
         const qint64 subpath = viewModel.readouts.pendingPenContinuationSubpathIndex.value_or(0);
         join.emplace(viewModel);
-        ImageEditorDocument edited = viewModel.document.get();
+        ImageEditorDocument& edited = join->document();
         edited.layers.eraseIf([&](const ImageEditorLayer& layer) { return layer.id == removed; });
         // Whatever was linked to the removed path is linked to the one it
         // became part of.
@@ -281,13 +277,10 @@ bool joinPenPathAtEndpoint(ImageEditorViewModel& viewModel, QPointF point, std::
                 if (link != continued && link != removed)
                     layer.linkedLayerIDs.insert(link);
         }
-        viewModel.document = std::move(edited);
-        const auto writeIndex = layerIndexOf(viewModel.document.get(), continued);
-        replaceCanvasPathSubpath(viewModel, *writeIndex, content, joined, qsizetype(subpath));
-        ImageEditorDocument selected = viewModel.document.get();
-        selected.releaseOrphanedClippingMasks();
-        selectOnly(selected, continued);
-        viewModel.document = std::move(selected);
+        const auto writeIndex = layerIndexOf(edited, continued);
+        replaceCanvasPathSubpath(edited, *writeIndex, content, joined, qsizetype(subpath));
+        edited.releaseOrphanedClippingMasks();
+        selectOnly(edited, continued);
         selectJoinedAnchor(viewModel, subpath, joinedIndex);
     }
     join->commit(L10n::string(QStringLiteral("imageEditor.history.pathJoin")),

@@ -88,7 +88,7 @@ void makePenPathShapeLayer(ImageEditorViewModel& viewModel, const std::vector<Im
     content.isPathClosed = closed;
 
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     ImageEditorLayer layer = ImageEditorLayer::shape(
         L10n::format(QStringLiteral("imageEditor.layer.shapeName"), title(ImageEditorShapeKind::path)), content, frame);
     layer.opacity = 1;
@@ -99,7 +99,6 @@ void makePenPathShapeLayer(ImageEditorViewModel& viewModel, const std::vector<Im
     document.layers.insert(document.layers.begin() + std::max<qsizetype>(at, 0), std::move(layer));
     document.selectedLayerID = id;
     document.selectedLayerIDs = {id};
-    viewModel.document = std::move(document);
     viewModel.readouts.selectedPathSubpathIndex = 0;
     viewModel.readouts.selectedPathAnchorIndex = closed ? std::optional<qint64>(0) : std::nullopt;
     viewModel.readouts.isEditingLayerMask = false;

@@ -92,15 +92,13 @@ std::optional<ImageEditorLayer> loadSavedPath(ImageEditorViewModel& viewModel, c
     const QString name = found->name;
 
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     const qsizetype count = qsizetype(document.layers.size());
     const qsizetype below = document.selectedLayerIndex().value_or(count - 1);
     document.layers.insert(document.layers.begin() + std::min(count, below + 1), *layer);
-    viewModel.document = document;
     document.selectedLayerID = layer->id;
     document.selectedLayerIDs = {layer->id};
     document.selectedSavedPathID = id;
-    viewModel.document = std::move(document);
     viewModel.readouts.selectedPathSubpathIndex = 0;
     viewModel.readouts.selectedPathAnchorIndex = qint64(0);
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;

@@ -34,10 +34,8 @@ void selectSavedPath(ImageEditorViewModel& viewModel, const QUuid& id)
 {
     if (reportMissing(viewModel, id))
         return;
-    ImageEditorDocument document = viewModel.document.get();
-    document.selectedSavedPathID = id;
-    const QString name = document.savedPaths[std::size_t(*indexOf(viewModel, id))].name;
-    viewModel.document = std::move(document);
+    const QString name = viewModel.document.get().savedPaths[std::size_t(*indexOf(viewModel, id))].name;
+    viewModel.document.modify([&](ImageEditorDocument& document) { document.selectedSavedPathID = id; });
     setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.savedPathSelected"), name));
 }
 

@@ -102,12 +102,11 @@ void storeShape(ImageEditorViewModel& viewModel, QUuid layerID, const ImageEdito
     const ImageEditorLayer* current = layerWithID(viewModel, layerID);
     if (!current || current->shapeContent() == shape)
         return;
-    ImageEditorDocument document = viewModel.document.get();
-    for (ImageEditorLayer& layer : document.layers.editAll()) {
-        if (layer.id == layerID)
-            layer.kind = ImageEditorLayerKind::Shape{shape};
-    }
-    viewModel.document = std::move(document);
+    // A tick of the open gesture: its step lands at the gesture's end.
+    viewModel.document.modify([&](ImageEditorDocument& document) {
+        if (const std::optional<std::size_t> index = document.layers.indexOf(layerID))
+            document.layers.edit(*index).kind = ImageEditorLayerKind::Shape{shape};
+    });
     viewModel.liveEdit.editingShapeGradientDidChange = true;
     setStatus(viewModel, statusKey);
 }

@@ -107,7 +107,7 @@ bool addShapeLayer(ImageEditorViewModel& viewModel, ImageEditorShapeKind kind, Q
     content = content.sanitized(frame.size());
 
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     ImageEditorLayer layer = ImageEditorLayer::shape(shapeName(kind), content, frame);
     layer.opacity = 1;
     const QUuid id = layer.id;
@@ -116,11 +116,8 @@ bool addShapeLayer(ImageEditorViewModel& viewModel, ImageEditorShapeKind kind, Q
                                                                   : document.layers.size(),
                                     document.layers.size());
     document.layers.insert(document.layers.begin() + std::ptrdiff_t(at), std::move(layer));
-    viewModel.document = document;
     document.selectedLayerID = id;
-    viewModel.document = document;
     document.selectedLayerIDs = {id};
-    viewModel.document = std::move(document);
     viewModel.readouts.selectedPathSubpathIndex = 0;
     viewModel.readouts.selectedPathAnchorIndex = std::nullopt;
     viewModel.readouts.isEditingLayerMask = false;
@@ -158,8 +155,7 @@ void updateShapeLayers(ImageEditorViewModel& viewModel, std::optional<double> co
     const std::optional<double> smoothing =
         finite(cornerSmoothing) ? std::optional<double>(unitClamped(*cornerSmoothing)) : std::nullopt;
     for (std::size_t index : targets) {
-        ImageEditorDocument document = viewModel.document.get();
-        ImageEditorLayer& layer = document.layers.edit(index);
+        ImageEditorLayer& layer = edit.document().layers.edit(index);
         std::optional<ImageEditorShapeContent> content = layer.shapeContent();
         if (!content)
             continue;
@@ -181,9 +177,7 @@ void updateShapeLayers(ImageEditorViewModel& viewModel, std::optional<double> co
         const ImageEditorShapeContent before = layer.shapeContent()->sanitized(layer.image.pixelSize());
         const ImageEditorShapeContent sanitized = content->sanitized(layer.image.pixelSize());
         layer = layerHoldingStroke(layer, before, sanitized);
-        viewModel.document = document;
         layer.name = shapeName(sanitized.kind);
-        viewModel.document = std::move(document);
     }
     const bool several = targets.size() > 1;
     edit.commit(L10n::string(several ? QStringLiteral("imageEditor.history.layerShapeUpdateSelected")

@@ -65,16 +65,15 @@ void commit(ImageEditorViewModel& viewModel, const std::vector<std::size_t>& tar
             const std::function<void(ImageEditorTextContent&)>& change, Report report, bool refreshBoxWidth,
             bool refreshBoxHeight, const QString& statusExtra = {})
 {
-    ImageEditorDocument next = viewModel.document.get();
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& next = edit.document();
     for (std::size_t index : targets) {
         ImageEditorLayer& layer = next.layers.edit(index);
         ImageEditorTextContent content = *layer.textContent();
         change(content);
         replaceTextContent(layer, content);
     }
-    ImageEditorEdit edit(viewModel);
-    viewModel.document = std::move(next);
-    if (const std::optional<ImageEditorLayer> selected = viewModel.document.get().selectedLayer()) {
+    if (const std::optional<ImageEditorLayer> selected = next.selectedLayer()) {
         if (const auto content = selected->textContent()) {
             if (refreshBoxWidth)
                 viewModel.textTool.textBoxWidth = content->boxWidth;

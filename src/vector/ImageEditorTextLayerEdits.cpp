@@ -89,7 +89,8 @@ bool updateTargets(ImageEditorViewModel& viewModel, const std::vector<std::size_
     const Text controls = textContentFromControls(viewModel, *text);
     ImageEditorEdit edit(viewModel);
     for (std::size_t index : targets) {
-        const std::optional<Text> current = viewModel.document.get().layers[index].textContent();
+        ImageEditorDocument& document = edit.document();
+        const std::optional<Text> current = document.layers[index].textContent();
         if (!current)
             continue;
         Text content = controls;
@@ -100,24 +101,18 @@ bool updateTargets(ImageEditorViewModel& viewModel, const std::vector<std::size_
         content.quarterTurns = current->quarterTurns;
         content.isMirrored = current->isMirrored;
         const QSizeF size = content.measuredSize();
-        ImageEditorDocument document = viewModel.document.get();
         ImageEditorLayer& layer = document.layers.edit(index);
         if (layer.mask && QSizeF(layer.mask->pixelSize()) != size) {
             if (size.width() > 0 && size.height() > 0)
                 layer.setMask(resizedImage(*layer.mask, size));
             else
                 layer.setMask(std::nullopt);
-            viewModel.document = document;
         }
         const ImageEditorLayer sized = ImageEditorLayer::textLayer(layer.name, content, size);
         layer.image = sized.image;
-        viewModel.document = document;
         layer.frame.setSize(size);
-        viewModel.document = document;
         layer.kind = ImageEditorLayerKind::Text{content};
-        viewModel.document = document;
         layer.name = textLayerName(content.text);
-        viewModel.document = std::move(document);
     }
     const bool several = targets.size() > 1;
     edit.commit(L10n::string(several ? QStringLiteral("imageEditor.history.layerTextUpdateSelected")
@@ -143,17 +138,14 @@ bool addTextLayer(ImageEditorViewModel& viewModel, std::optional<QPointF> origin
     ImageEditorLayer layer = ImageEditorLayer::text(textLayerName(*text), content, at.x(), at.y());
     layer.opacity = viewModel.brush.opacity.get();
     const QUuid id = layer.id;
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     // Directly above the active layer, on top without one; never in a group.
     const std::size_t index = std::min(document.selectedLayerIndex() ? std::size_t(*document.selectedLayerIndex()) + 1
                                                                      : document.layers.size(),
                                        document.layers.size());
     document.layers.insert(document.layers.begin() + std::ptrdiff_t(index), std::move(layer));
-    viewModel.document = document;
     document.selectedLayerID = id;
-    viewModel.document = document;
     document.selectedLayerIDs = {id};
-    viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerTextNew")));
     return true;

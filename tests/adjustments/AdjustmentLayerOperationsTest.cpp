@@ -1,5 +1,6 @@
 // New and updated adjustment layers from the adjustment controls.
 #include "AdjustOpsSupport.h"
+#include "support/DocumentWrites.h"
 
 #include "adjustments/ImageEditorAdjustmentLayerOperations.h"
 #include "platform/EnumNames.h"
@@ -70,7 +71,8 @@ TEST(NewAdjustmentLayer, TakesKindAmountNameAndNormalisedSettingsOutsideAnyGroup
     controls.adjustmentValue = 7; // stored as given: only finiteness is asked
     controls.levelsGamma = 9;
 
-    newAdjustmentLayer(d.model());
+    // The layer and its selection land as one document write.
+    EXPECT_EQ(test::documentWritesDuring(d.model(), [&] { newAdjustmentLayer(d.model()); }), 2);
 
     const ImageEditorLayer& added = d.document().layers.back();
     ASSERT_TRUE(added.adjustment());
@@ -121,7 +123,7 @@ TEST(AdjustmentLayerUpdate, SeveralLayersAreCountedInTheStatus)
         ImageEditorLayer::adjustmentLayer(QStringLiteral("A"), ImageEditorAdjustment::levels, {}, QSizeF(4, 4), 0));
     d.addLayer(
         ImageEditorLayer::adjustmentLayer(QStringLiteral("B"), ImageEditorAdjustment::exposure, {}, QSizeF(4, 4), 0));
-    updateAdjustmentLayer(d.model());
+    EXPECT_EQ(test::documentWritesDuring(d.model(), [&] { updateAdjustmentLayer(d.model()); }), 2);
     EXPECT_EQ(d.lastHistoryTitle(), text("imageEditor.history.layerAdjustmentUpdateSelected"));
     EXPECT_EQ(d.status(), L10n::format(QStringLiteral("imageEditor.status.layerAdjustmentUpdatedSelected"), 2));
 }

@@ -1,5 +1,6 @@
 // Masters and linked instances: make master, link, sync and detach.
 #include "ComponentTestSupport.h"
+#include "support/DocumentWrites.h"
 
 #include "components/NiltComponentInstances.h"
 #include "components/NiltComponentThemeBuiltInTokens.h"
@@ -69,7 +70,8 @@ TEST(ComponentInstances, LinkPassesTheMastersLookToTheOtherTargets)
     d.select({master.group, a.group, b.text}, a.group);
     ASSERT_TRUE(canLinkComponentInstances(d.vm));
     const NiltComponentInstance masterRecord = d.record(master.group);
-    linkSelectedComponentsToMaster(d.vm);
+    // The targets land together: one document write beside the history entry.
+    EXPECT_EQ(test::documentWritesDuring(d.vm, [&] { linkSelectedComponentsToMaster(d.vm); }), 2);
     for (const auto& target : {a, b}) {
         EXPECT_EQ(d.record(target.group),
                   (NiltComponentInstance{Kind::card, NiltComponentTheme::denseAdmin, master.group, snapshot}));

@@ -80,7 +80,9 @@ void addPath(GestureFixture& f)
                                      {QPointF(150, 80), std::nullopt, std::nullopt}};
     content.pathAnchors = anchors;
     f.addSelected(ImageEditorLayer::shape(QStringLiteral("Path"), content, QRectF(0, 0, 200, 100)));
-    storeCanvasPathSubpaths(f.model, qsizetype(f.model.document.get().layers.size()) - 1, content, {anchors});
+    f.model.document.modify([&](ImageEditorDocument& edited) {
+        storeCanvasPathSubpaths(edited, qsizetype(f.model.document.get().layers.size()) - 1, content, {anchors});
+    });
     f.model.undoStack.clear();
 }
 

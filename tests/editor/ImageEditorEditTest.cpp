@@ -1,6 +1,7 @@
 // One edit as a whole: an undo step, the document change, a history entry
 // and the status land together, or none of them does.
 
+#include "support/DocumentWrites.h"
 #include "EditorTestSupport.h"
 
 #include "editor/ImageEditorEdit.h"
@@ -123,6 +124,16 @@ TEST(ImageEditorEdit, AnEditLeftUncommittedLeavesNothingBehind)
              f.viewModel.document.modify([](ImageEditorDocument& d) { d.layers.editBack().opacity = 0.5; });
              throw std::runtime_error("failed");
          }},
+        {"fails in its commit, appending the history entry",
+         [](EditorFixture& f, ImageEditorEdit& edit) {
+             edit.document().layers.editBack().name = QStringLiteral("x");
+             const std::size_t entries = f.doc().history.size();
+             const PublishedSubscription failing = f.viewModel.document.subscribe([entries](const auto& d) {
+                 if (d.history.size() > entries)
+                     throw std::runtime_error("no room for the entry");
+             });
+             edit.commit(QStringLiteral("Failing"));
+         }},
     };
     for (const Case& c : cases) {
         UndoneEditFixture f;
@@ -154,11 +165,8 @@ TEST(ImageEditorEdit, AnEditOfSeveralPartsWritesTheDocumentOnceBesideItsHistoryE
     };
     for (const auto& c : cases) {
         EditorFixture f;
-        int writes = -1; // the subscription hears the value it starts from
-        const PublishedSubscription counting =
-            f.viewModel.document.subscribe([&](const ImageEditorDocument&) { ++writes; });
         const std::size_t entries = f.doc().history.size();
-        c.edit(f.viewModel);
+        const int writes = test::documentWritesDuring(f.viewModel, [&] { c.edit(f.viewModel); });
         ASSERT_EQ(f.doc().history.size(), entries + 1) << c.name;
         EXPECT_EQ(writes, 2) << c.name;
     }

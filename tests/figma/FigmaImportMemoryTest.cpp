@@ -8,6 +8,7 @@
 
 #include "document/export/ImageEditorExportScope.h"
 #include "import/ImageEditorFigmaNodeImport.h"
+#include "layers/ImageEditorLayerStackCommands.h"
 #include "platform/L10n.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,9 @@ TEST(FigmaImportMemory, AnAllocationThatFailsAnywhereLeavesTheDocumentAsItWas)
         SCOPED_TRACE(testing::Message() << "allocation " << n << " of " << whole << " fails");
         auto viewModel = test::makeViewModel(QSizeF(440, 320));
         viewModel->documentLevel.exportSettings.modify([](auto& s) { s.scope = ImageEditorExportScope::slice; });
+        // An undone edit: a failed import gives its redo back.
+        newLayer(*viewModel);
+        viewModel->undo();
         const std::vector<QUuid> before = layerIDs(*viewModel);
         const std::size_t history = viewModel->document.get().history.size();
         bool imported = false;
@@ -170,6 +174,7 @@ TEST(FigmaImportMemory, AnAllocationThatFailsAnywhereLeavesTheDocumentAsItWas)
         EXPECT_EQ(layerIDs(*viewModel), before);
         EXPECT_EQ(viewModel->document.get().history.size(), history);
         EXPECT_FALSE(viewModel->canUndo());
+        EXPECT_EQ(viewModel->redoStack.size(), 1u);
         EXPECT_EQ(viewModel->documentLevel.exportSettings.get().scope, ImageEditorExportScope::slice);
     }
 }

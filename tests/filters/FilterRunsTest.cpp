@@ -8,6 +8,7 @@
 #include "editor/filters/ImageEditorFilterControlLoading.h"
 #include "document/ImageEditorSelection.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "support/DocumentWrites.h"
 #include "support/EventLoopSupport.h"
 
 #include <QPainter>
@@ -154,7 +155,8 @@ TEST_F(FilterLayer, NewLayerGoesAboveTheSelectionWithTheStrengthAsHeld)
     model().filterControls.filterIntensity = 1.5;
     const std::size_t count = doc().layers.size();
     const auto above = std::size_t(*doc().selectedLayerIndex()) + 1;
-    newFilterLayer(model());
+    // The layer and its selection land as one document write.
+    EXPECT_EQ(test::documentWritesDuring(model(), [&] { newFilterLayer(model()); }), 2);
     ASSERT_EQ(doc().layers.size(), count + 1);
     const ImageEditorLayer& created = doc().layers[above];
     EXPECT_EQ(created.filter(), (ImageEditorLayerKind::Filter{ImageEditorFilter::median, 1.5}));
@@ -185,7 +187,7 @@ TEST_F(FilterLayer, UpdateFromThePanelAndFromGivenValues)
     const QUuid f1 = filterLayer(0.4), f2 = filterLayer(0.4), f3 = filterLayer(0.9), pixel = addLayer();
     select(f1, {pixel});
     selectFilter(model(), ImageEditorFilter::emboss);
-    updateFilterLayer(model());
+    EXPECT_EQ(test::documentWritesDuring(model(), [&] { updateFilterLayer(model()); }), 2);
     EXPECT_EQ(layer(f1).filter()->filter, ImageEditorFilter::emboss);
     EXPECT_EQ(layer(f1).name,
               L10n::format(QStringLiteral("imageEditor.layer.filterName"), title(ImageEditorFilter::emboss)));
@@ -198,7 +200,9 @@ TEST_F(FilterLayer, UpdateFromThePanelAndFromGivenValues)
     EXPECT_EQ(setFilterLayerSettings(model(), 0.4, std::nullopt), 1);
     EXPECT_EQ(layer(f3).filter()->amount, 0.4);
     EXPECT_EQ(layer(f3).filter()->filter, ImageEditorFilter::gaussianBlur);
-    EXPECT_EQ(setFilterLayerSettings(model(), 1.7, std::nullopt), 3);
+    EXPECT_EQ(
+        test::documentWritesDuring(model(), [&] { EXPECT_EQ(setFilterLayerSettings(model(), 1.7, std::nullopt), 3); }),
+        2);
     EXPECT_EQ(setFilterLayerSettings(model(), 1.7, std::nullopt), 0);
     EXPECT_EQ(setFilterLayerSettings(model(), std::nullopt, std::nullopt), 0);
     ImageEditorFilterSettings wide;

@@ -1,6 +1,7 @@
 // Converting layers into a smart object, and the maintenance commands on
 // smart objects already in the document.
 #include "import/SmartObjectSupport.h"
+#include "support/DocumentWrites.h"
 
 #include "import/ImageEditorSmartObjectConversion.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
@@ -92,7 +93,8 @@ TEST(SmartObjectConversion, ConvertReplacesTheLayersWithTheirCroppedComposite)
     const std::size_t history = d.historyEntries();
 
     ASSERT_TRUE(canConvertToSmartObject(d.vm));
-    ASSERT_TRUE(convertToSmartObject(d.vm));
+    // The links mended and the selection land with the new layer, at once.
+    EXPECT_EQ(test::documentWritesDuring(d.vm, [&] { ASSERT_TRUE(convertToSmartObject(d.vm)); }), 2);
     const ImageEditorDocument& doc = d.document();
     ASSERT_EQ(doc.layers.size(), 3u);
     const ImageEditorLayer& made = doc.layers[1];

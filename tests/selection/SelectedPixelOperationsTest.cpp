@@ -1,5 +1,6 @@
 // The view model's selected-pixel operations on small documents: copy and
 // cut to a layer, the clipboard, moving and nudging, content-aware fill.
+#include "support/DocumentWrites.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "document/ImageEditorSelection.h"
@@ -96,7 +97,8 @@ TEST(SelectedPixelLayers, CutErasesTheSourceUnderOneUndoStep)
     SelectedPixelOperationsDoc d;
     d.select(QRectF(8, 0, 4, 20));
     const ImageEditorDocument before = d.document();
-    cutSelectionToLayer(d.vm);
+    // The erased source and the new layer land as one document write.
+    EXPECT_EQ(test::documentWritesDuring(d.vm, [&] { cutSelectionToLayer(d.vm); }), 2);
     const ImageEditorLayer& cut = d.document().layers.back();
     EXPECT_EQ(cut.frame, QRectF(8, 0, 4, 20));
     EXPECT_EQ(d.pixel(cut, 0, 0), QColor(Qt::red));

@@ -1,6 +1,7 @@
 // The selection commands through their view-model operations: the whole
 // selection commands, clearing selected pixels, and modifying and
 // transforming the outline.
+#include "support/DocumentWrites.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "document/ImageEditorSelection.h"
@@ -78,7 +79,7 @@ TEST_F(SelectionCommands, SelectAllSaveRestoreAndReselect)
     EXPECT_EQ(status(), text("imageEditor.status.selectionUnchanged")) << "saving the same selection twice";
 
     EXPECT_FALSE(canReselect(viewModel));
-    clearSelection(viewModel);
+    EXPECT_EQ(test::documentWritesDuring(viewModel, [&] { clearSelection(viewModel); }), 2);
     EXPECT_TRUE(canReselect(viewModel));
     reselect(viewModel);
     EXPECT_EQ(bounds(), QRectF(10, 10, 20, 20));

@@ -56,7 +56,9 @@ protected:
         }
         viewModel->document = std::move(document);
         // Stored once through the path store, so the frame is the tools' own.
-        storeCanvasPathSubpaths(*viewModel, qsizetype(viewModel->document.get().layers.size()) - 1, content, subpaths);
+        viewModel->document.modify([&](ImageEditorDocument& edited) {
+            storeCanvasPathSubpaths(edited, qsizetype(viewModel->document.get().layers.size()) - 1, content, subpaths);
+        });
         viewModel->readouts.selectedPathSubpathIndex = 0;
         viewModel->readouts.selectedPathAnchorIndex = std::nullopt;
         pathID = layer.id;
@@ -155,7 +157,9 @@ TEST_F(PathEdits, SymmetricHandlesMirrorTheChosenHandleAndFitTheCanvas)
     // Out-handle selected keeps it; in-handle selected keeps that one.
     ImageEditorSubpath subpath = canvas().front();
     subpath[1].inControl = QPointF(180, 90);
-    replaceCanvasPathSubpath(*viewModel, *viewModel->document.get().selectedLayerIndex(), content(), subpath, 0);
+    viewModel->document.modify([&](ImageEditorDocument& edited) {
+        replaceCanvasPathSubpath(edited, *viewModel->document.get().selectedLayerIndex(), content(), subpath, 0);
+    });
     selectAnchor(0, 1, Role::inHandle);
     makeSelectedPathHandlesSymmetric(*viewModel);
     anchor = canvas().front()[1];
@@ -167,7 +171,9 @@ TEST_F(PathEdits, SymmetricHandlesMirrorTheChosenHandleAndFitTheCanvas)
     addPath({{corner(5, 50), corner(60, 50)}}, false);
     subpath = canvas().front();
     subpath[0].outControl = QPointF(25, 50);
-    replaceCanvasPathSubpath(*viewModel, *viewModel->document.get().selectedLayerIndex(), content(), subpath, 0);
+    viewModel->document.modify([&](ImageEditorDocument& edited) {
+        replaceCanvasPathSubpath(edited, *viewModel->document.get().selectedLayerIndex(), content(), subpath, 0);
+    });
     selectAnchor(0, 0);
     makeSelectedPathHandlesSymmetric(*viewModel);
     anchor = canvas().front()[0];
@@ -382,8 +388,10 @@ TEST_F(PathEdits, StoringKeepsCanvasPositionsOnAFractionalFrame)
         EXPECT_NEAR(subpaths[0][1].point.x(), 100.75, 1e-9);
         EXPECT_NEAR(subpaths[0][1].point.y(), 50.5, 1e-9);
         EXPECT_NEAR(subpaths[0][1].inControl->x(), 80.3, 1e-9);
-        replaceCanvasPathSubpath(*viewModel, qsizetype(viewModel->document.get().layers.size()) - 1, content(),
-                                 subpaths[0], 0);
+        viewModel->document.modify([&](ImageEditorDocument& edited) {
+            replaceCanvasPathSubpath(edited, qsizetype(viewModel->document.get().layers.size()) - 1, content(),
+                                     subpaths[0], 0);
+        });
     }
 }
 
@@ -401,7 +409,9 @@ TEST_F(PathEdits, StoringKeepsTheWholeStrokeInTheFrame)
     mitered.strokeMiterLimit = 10;
     std::vector<ImageEditorSubpath> subpaths = canvas();
     subpaths[0][1].point = QPointF(210, 80); // the tip moved right
-    storeCanvasPathSubpaths(*viewModel, qsizetype(viewModel->document.get().layers.size()) - 1, mitered, subpaths);
+    viewModel->document.modify([&](ImageEditorDocument& edited) {
+        storeCanvasPathSubpaths(edited, qsizetype(viewModel->document.get().layers.size()) - 1, mitered, subpaths);
+    });
     // The 15° tip's miter reaches 3 / sin(7.6°) ≈ 23 pixels past it.
     EXPECT_GE(layer(pathID).frame.right(), 210 + 22);
     EXPECT_EQ(canvas()[0][1].point, QPointF(210, 80)) << "the anchors stay where they are";

@@ -4,13 +4,11 @@
 
 namespace nilt {
 
-void selectInsertedLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids,
+void selectInsertedLayers(ImageEditorViewModel& viewModel, ImageEditorDocument& document, const std::set<QUuid>& ids,
                           const std::optional<QUuid>& primaryID)
 {
-    viewModel.document.modify([&](ImageEditorDocument& document) {
-        document.selectedLayerID = primaryID;
-        document.selectedLayerIDs = ids;
-    });
+    document.selectedLayerID = primaryID;
+    document.selectedLayerIDs = ids;
     viewModel.readouts.isEditingLayerMask = false;
     viewModel.workspace.selectedHotspotID = std::nullopt;
     if (viewModel.documentLevel.exportSettings.get().scope == ImageEditorExportScope::slice) {

@@ -40,9 +40,10 @@ void commitPixelSelectionMove(ImageEditorViewModel& viewModel)
         viewModel.document = move.originalDocument;
         return;
     }
+    // The step records the document the move began from.
     viewModel.document = move.originalDocument;
     ImageEditorEdit edit(viewModel);
-    viewModel.document = std::move(moved);
+    edit.document() = std::move(moved);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionPixelsMove")),
                 L10n::string(QStringLiteral("imageEditor.status.selectionPixelsMoved")));
 }

@@ -56,9 +56,7 @@ void commitChannelMask(ImageEditorViewModel& viewModel, qsizetype index,
     const QUuid id = channel.id;
     const QString name = channel.name;
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
-    document.alphaChannels[std::size_t(index)].mask = *result;
-    viewModel.document = std::move(document);
+    edit.document().alphaChannels[std::size_t(index)].mask = *result;
     viewModel.readouts.selectedAlphaChannelID = id;
     edit.commit(L10n::string(text(keys.history)), status ? status(name) : L10n::format(text(keys.status), name));
 }

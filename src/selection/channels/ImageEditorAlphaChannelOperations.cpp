@@ -18,6 +18,7 @@
 #include "render/ImageEditorLayerRendering.h"
 #include "selection/ImageEditorSelectionOperations.h"
 #include "selection/channels/ImageEditorChannelQueries.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/masks/ImageEditorMaskImages.h"
 
 #include <QPainter>
@@ -49,9 +50,7 @@ ImageEditorAlphaChannel appendChannel(ImageEditorViewModel& viewModel, const QSt
 {
     ImageEditorAlphaChannel channel{.id = QUuid::createUuid(), .name = name, .mask = std::move(mask)};
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
-    document.alphaChannels.push_back(channel);
-    viewModel.document = std::move(document);
+    edit.document().alphaChannels.push_back(channel);
     viewModel.readouts.selectedAlphaChannelID = channel.id;
     if (creation.previews)
         viewModel.readouts.previewedAlphaChannelID = channel.id;
@@ -328,15 +327,13 @@ void applyAlphaChannelToLayerMask(ImageEditorViewModel& viewModel, const QUuid& 
         return;
     }
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
-    ImageEditorLayer& target = document.layers.edit(std::size_t(*layerIndex));
+    ImageEditorLayer& target = edit.document().layers.edit(std::size_t(*layerIndex));
     target.setMask(std::move(*image));
     target.isMaskEnabled = true;
     target.isMaskLinked = true;
     target.maskDensity = 1;
     target.maskFeather = 0;
     target.maskFeatherSamplingScale.reset();
-    viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = true;
     viewModel.readouts.selectedAlphaChannelID = id;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.alphaChannelApplyToMask")),
@@ -390,17 +387,11 @@ void createLayerFromAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& i
     }
 
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
+    ImageEditorDocument& document = edit.document();
     document.layers.insert(document.layers.begin() + index, layer);
-    if (parentGroupID) {
-        for (ImageEditorLayer& candidate : document.layers.editAll()) {
-            if (candidate.id == *parentGroupID && candidate.isGroup())
-                candidate.isGroupExpanded = true;
-        }
-    }
+    expandInsertionParentGroup(document.layers, parentGroupID);
     document.selectedLayerID = layer.id;
     document.selectedLayerIDs = {layer.id};
-    viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;
     viewModel.readouts.selectedAlphaChannelID = id;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.alphaChannelLayer")),
@@ -424,9 +415,8 @@ void duplicateAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id)
     copy.name = uniqueAlphaChannelName(
         viewModel, L10n::format(QStringLiteral("imageEditor.channel.alphaChannelCopyName"), copy.name));
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
-    document.alphaChannels.insert(document.alphaChannels.begin() + *index + 1, copy);
-    viewModel.document = std::move(document);
+    std::vector<ImageEditorAlphaChannel>& channels = edit.document().alphaChannels;
+    channels.insert(channels.begin() + *index + 1, copy);
     viewModel.readouts.selectedAlphaChannelID = copy.id;
     viewModel.readouts.previewedAlphaChannelID = copy.id;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.alphaChannelDuplicate")),
@@ -439,10 +429,8 @@ void deleteAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id)
     if (!index)
         return;
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
-    document.alphaChannels.erase(document.alphaChannels.begin() + *index);
-    const std::vector<ImageEditorAlphaChannel> remaining = document.alphaChannels;
-    viewModel.document = std::move(document);
+    std::vector<ImageEditorAlphaChannel>& remaining = edit.document().alphaChannels;
+    remaining.erase(remaining.begin() + *index);
     auto& readouts = viewModel.readouts;
     if (readouts.selectedAlphaChannelID.get() == id) {
         if (remaining.empty())
@@ -474,9 +462,7 @@ void renameAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id, const 
         return;
     }
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument document = viewModel.document.get();
-    document.alphaChannels[std::size_t(*index)].name = trimmed;
-    viewModel.document = std::move(document);
+    edit.document().alphaChannels[std::size_t(*index)].name = trimmed;
     viewModel.readouts.selectedAlphaChannelID = id;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.alphaChannelRename")),
                 L10n::string(QStringLiteral("imageEditor.status.alphaChannelRenamed")));

@@ -59,17 +59,15 @@ void invertAlphaChannel(ImageEditorViewModel& viewModel, const QUuid& id)
     const std::optional<qsizetype> index = channelIndex(viewModel, id);
     if (!index)
         return;
-    ImageEditorAlphaChannel channel = viewModel.document.get().alphaChannels[std::size_t(*index)];
     ImageEditorEdit edit(viewModel);
+    ImageEditorAlphaChannel& channel = edit.document().alphaChannels[std::size_t(*index)];
     uint8_t* bytes = channel.mask.alpha.mutableData();
     for (std::size_t i = 0; i < channel.mask.alpha.size(); ++i)
         bytes[i] = uint8_t(255 - bytes[i]);
-    ImageEditorDocument document = viewModel.document.get();
-    document.alphaChannels[std::size_t(*index)].mask = channel.mask;
-    viewModel.document = std::move(document);
+    const QString name = channel.name;
     viewModel.readouts.selectedAlphaChannelID = id;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.alphaChannelInvert")),
-                L10n::format(QStringLiteral("imageEditor.status.alphaChannelInverted"), channel.name));
+                L10n::format(QStringLiteral("imageEditor.status.alphaChannelInverted"), name));
 }
 
 void fillAlphaChannelWhite(ImageEditorViewModel& viewModel, const QUuid& id)
