@@ -47,12 +47,10 @@ public:
     // Lands an edit of the history list itself (a truncation), which adds
     // no entry to it: the undo step and the status alone.
     void commitWithoutEntry(const QString& statusText);
-    // Writes the edited document into the view model now, for the rest of an
-    // edit that reads it back there (the controls reloaded from the new
-    // active layer); a later document() starts from it.
-    void writeDocument();
 
 private:
+    // A later document() starts from what this wrote.
+    void writeDocument();
     void rollBack();
 
     ImageEditorViewModel& viewModel_;

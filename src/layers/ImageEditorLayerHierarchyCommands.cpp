@@ -132,7 +132,7 @@ bool deleteLayers(ImageEditorViewModel& viewModel, const QString& historyTitle)
     changed.selectedLayerIDs = plan->selectedLayerIDs;
     changed.selectedLayerID = plan->primarySelectionID;
     // The controls reload from the new active layer.
-    edit.writeDocument();
+    edit.publish();
     viewModel.documentLevel.layerSelectionAnchorID = plan->primarySelectionID;
     viewModel.readouts.isEditingLayerMask = false;
     reloadControlsFromActiveLayer(viewModel);
