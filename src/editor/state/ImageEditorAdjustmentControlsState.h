@@ -18,8 +18,6 @@
 #include "editor/adjustments/ImageEditorSelectiveColorComponent.h"
 #include "render/adjustments/ImageEditorCurvesAnchor.h"
 
-#include <QLatin1StringView>
-
 #include <type_traits>
 #include <vector>
 
@@ -253,66 +251,53 @@ private:
     ComputedProperty<CurvePoints> routedCurvesControlPoints();
 };
 
-// The key a script sets a control by (empty for none) and the automation
-// schema's description of it (none for the curve point lists, which share
-// one schema).
-struct ImageEditorAdjustmentSettingScript {
-    QLatin1StringView key{};
-    const char* description = nullptr;
-};
-
 // Every control that holds a field of the adjustment settings, with that
-// field, in the record's order, and how a script sets it. Loading a layer,
-// reading the panel back, the reset, the automation reader and its schema
-// walk this list.
+// field, in the record's order: `visit(member, control)`. Loading a layer,
+// reading the panel back, the reset and the automation reader (by the
+// field's declared script key) walk this list.
 template <typename Visit>
 void forEachAdjustmentSettingControl(Visit&& visit)
 {
     using S = ImageEditorAdjustmentSettings;
     using C = ImageEditorAdjustmentControlsState;
-    const ImageEditorAdjustmentSettingScript unscripted{};
-#define NILT_CONTROL(name) visit(&S::name, &C::name, unscripted)
-#define NILT_KEYED(name, description)                                                                                  \
-    visit(&S::name, &C::name, ImageEditorAdjustmentSettingScript{QLatin1StringView(#name), description})
-#define NILT_KEYED_AS(name, key, description)                                                                          \
-    visit(&S::name, &C::name, ImageEditorAdjustmentSettingScript{QLatin1StringView(key), description})
-#define NILT_SELECTED(name, control) visit(&S::name, &C::control, unscripted)
-    NILT_KEYED(levelsBlackPoint, "Levels black point");
-    NILT_KEYED(levelsGamma, "Levels gamma");
-    NILT_KEYED(levelsWhitePoint, "Levels white point");
-    NILT_KEYED(levelsOutputBlackPoint, "Levels output black point");
-    NILT_KEYED(levelsOutputWhitePoint, "Levels output white point");
-    NILT_KEYED(levelsRedBlackPoint, "Red channel black point");
-    NILT_KEYED(levelsRedGamma, "Red channel gamma");
-    NILT_KEYED(levelsRedWhitePoint, "Red channel white point");
-    NILT_KEYED(levelsRedOutputBlackPoint, "Red channel output black point");
-    NILT_KEYED(levelsRedOutputWhitePoint, "Red channel output white point");
-    NILT_KEYED(levelsGreenBlackPoint, "Green channel black point");
-    NILT_KEYED(levelsGreenGamma, "Green channel gamma");
-    NILT_KEYED(levelsGreenWhitePoint, "Green channel white point");
-    NILT_KEYED(levelsGreenOutputBlackPoint, "Green channel output black point");
-    NILT_KEYED(levelsGreenOutputWhitePoint, "Green channel output white point");
-    NILT_KEYED(levelsBlueBlackPoint, "Blue channel black point");
-    NILT_KEYED(levelsBlueGamma, "Blue channel gamma");
-    NILT_KEYED(levelsBlueWhitePoint, "Blue channel white point");
-    NILT_KEYED(levelsBlueOutputBlackPoint, "Blue channel output black point");
-    NILT_KEYED(levelsBlueOutputWhitePoint, "Blue channel output white point");
-    NILT_KEYED(curvesShadows, "Curves shadows");
-    NILT_KEYED(curvesMidtones, "Curves midtones");
-    NILT_KEYED(curvesHighlights, "Curves highlights");
-    NILT_KEYED(curvesRedShadows, "Red channel curves shadows");
-    NILT_KEYED(curvesRedMidtones, "Red channel curves midtones");
-    NILT_KEYED(curvesRedHighlights, "Red channel curves highlights");
-    NILT_KEYED(curvesGreenShadows, "Green channel curves shadows");
-    NILT_KEYED(curvesGreenMidtones, "Green channel curves midtones");
-    NILT_KEYED(curvesGreenHighlights, "Green channel curves highlights");
-    NILT_KEYED(curvesBlueShadows, "Blue channel curves shadows");
-    NILT_KEYED(curvesBlueMidtones, "Blue channel curves midtones");
-    NILT_KEYED(curvesBlueHighlights, "Blue channel curves highlights");
-    NILT_KEYED(curvesRGBControlPoints, nullptr);
-    NILT_KEYED(curvesRedControlPoints, nullptr);
-    NILT_KEYED(curvesGreenControlPoints, nullptr);
-    NILT_KEYED(curvesBlueControlPoints, nullptr);
+#define NILT_CONTROL(name) visit(&S::name, &C::name)
+#define NILT_SELECTED(name, control) visit(&S::name, &C::control)
+    NILT_CONTROL(levelsBlackPoint);
+    NILT_CONTROL(levelsGamma);
+    NILT_CONTROL(levelsWhitePoint);
+    NILT_CONTROL(levelsOutputBlackPoint);
+    NILT_CONTROL(levelsOutputWhitePoint);
+    NILT_CONTROL(levelsRedBlackPoint);
+    NILT_CONTROL(levelsRedGamma);
+    NILT_CONTROL(levelsRedWhitePoint);
+    NILT_CONTROL(levelsRedOutputBlackPoint);
+    NILT_CONTROL(levelsRedOutputWhitePoint);
+    NILT_CONTROL(levelsGreenBlackPoint);
+    NILT_CONTROL(levelsGreenGamma);
+    NILT_CONTROL(levelsGreenWhitePoint);
+    NILT_CONTROL(levelsGreenOutputBlackPoint);
+    NILT_CONTROL(levelsGreenOutputWhitePoint);
+    NILT_CONTROL(levelsBlueBlackPoint);
+    NILT_CONTROL(levelsBlueGamma);
+    NILT_CONTROL(levelsBlueWhitePoint);
+    NILT_CONTROL(levelsBlueOutputBlackPoint);
+    NILT_CONTROL(levelsBlueOutputWhitePoint);
+    NILT_CONTROL(curvesShadows);
+    NILT_CONTROL(curvesMidtones);
+    NILT_CONTROL(curvesHighlights);
+    NILT_CONTROL(curvesRedShadows);
+    NILT_CONTROL(curvesRedMidtones);
+    NILT_CONTROL(curvesRedHighlights);
+    NILT_CONTROL(curvesGreenShadows);
+    NILT_CONTROL(curvesGreenMidtones);
+    NILT_CONTROL(curvesGreenHighlights);
+    NILT_CONTROL(curvesBlueShadows);
+    NILT_CONTROL(curvesBlueMidtones);
+    NILT_CONTROL(curvesBlueHighlights);
+    NILT_CONTROL(curvesRGBControlPoints);
+    NILT_CONTROL(curvesRedControlPoints);
+    NILT_CONTROL(curvesGreenControlPoints);
+    NILT_CONTROL(curvesBlueControlPoints);
     NILT_CONTROL(colorBalanceShadowsCyanRed);
     NILT_CONTROL(colorBalanceShadowsMagentaGreen);
     NILT_CONTROL(colorBalanceShadowsYellowBlue);
@@ -322,19 +307,19 @@ void forEachAdjustmentSettingControl(Visit&& visit)
     NILT_CONTROL(colorBalanceHighlightsCyanRed);
     NILT_CONTROL(colorBalanceHighlightsMagentaGreen);
     NILT_CONTROL(colorBalanceHighlightsYellowBlue);
-    NILT_KEYED_AS(hueSaturationHue, "hue", "Hue shift");
-    NILT_KEYED_AS(hueSaturationSaturation, "saturation", "Saturation");
-    NILT_KEYED_AS(hueSaturationLightness, "lightness", "Lightness");
-    NILT_KEYED_AS(hueSaturationColorize, "colorize", "Colorize mode");
-    NILT_KEYED_AS(brightnessContrastBrightness, "brightness", "Brightness");
-    NILT_KEYED_AS(brightnessContrastContrast, "contrast", "Contrast");
-    NILT_KEYED(exposureEV, "Exposure EV");
-    NILT_KEYED(exposureOffset, "Exposure offset");
-    NILT_KEYED(exposureGamma, "Exposure gamma");
-    NILT_KEYED_AS(shadowsHighlightsShadows, "shadows", "Shadow recovery");
-    NILT_KEYED_AS(shadowsHighlightsHighlights, "highlights", "Highlight recovery");
-    NILT_KEYED_AS(vibranceAmount, "vibrance", "Vibrance");
-    NILT_KEYED(vibranceSaturation, "Vibrance saturation");
+    NILT_CONTROL(hueSaturationHue);
+    NILT_CONTROL(hueSaturationSaturation);
+    NILT_CONTROL(hueSaturationLightness);
+    NILT_CONTROL(hueSaturationColorize);
+    NILT_CONTROL(brightnessContrastBrightness);
+    NILT_CONTROL(brightnessContrastContrast);
+    NILT_CONTROL(exposureEV);
+    NILT_CONTROL(exposureOffset);
+    NILT_CONTROL(exposureGamma);
+    NILT_CONTROL(shadowsHighlightsShadows);
+    NILT_CONTROL(shadowsHighlightsHighlights);
+    NILT_CONTROL(vibranceAmount);
+    NILT_CONTROL(vibranceSaturation);
     NILT_CONTROL(blackWhiteReds);
     NILT_CONTROL(blackWhiteYellows);
     NILT_CONTROL(blackWhiteGreens);
@@ -359,8 +344,8 @@ void forEachAdjustmentSettingControl(Visit&& visit)
     NILT_CONTROL(channelMixerMonoBlue);
     NILT_CONTROL(channelMixerMonoConstant);
     NILT_SELECTED(photoFilterPreset, selectedPhotoFilterPreset);
-    NILT_KEYED(photoFilterDensity, "Photo filter density");
-    NILT_KEYED_AS(photoFilterPreserveLuminosity, "preserveLuminosity", "Preserve luminosity");
+    NILT_CONTROL(photoFilterDensity);
+    NILT_CONTROL(photoFilterPreserveLuminosity);
     NILT_CONTROL(photoFilterCustomRed);
     NILT_CONTROL(photoFilterCustomGreen);
     NILT_CONTROL(photoFilterCustomBlue);
@@ -369,8 +354,8 @@ void forEachAdjustmentSettingControl(Visit&& visit)
     NILT_CONTROL(selectiveColorSettings);
     NILT_CONTROL(selectiveColorMethod);
     NILT_SELECTED(gradientMapPreset, selectedGradientMapPreset);
-    NILT_KEYED_AS(gradientMapReverse, "gradientReverse", "Reverse gradient map");
-    NILT_KEYED_AS(gradientMapDither, "gradientDither", "Dither gradient map");
+    NILT_CONTROL(gradientMapReverse);
+    NILT_CONTROL(gradientMapDither);
     NILT_CONTROL(gradientMapShadowRed);
     NILT_CONTROL(gradientMapShadowGreen);
     NILT_CONTROL(gradientMapShadowBlue);
@@ -378,8 +363,6 @@ void forEachAdjustmentSettingControl(Visit&& visit)
     NILT_CONTROL(gradientMapHighlightGreen);
     NILT_CONTROL(gradientMapHighlightBlue);
 #undef NILT_CONTROL
-#undef NILT_KEYED
-#undef NILT_KEYED_AS
 #undef NILT_SELECTED
 }
 
@@ -388,7 +371,7 @@ template <typename T>
 Published<T>& adjustmentControl(ImageEditorAdjustmentControlsState& controls, T ImageEditorAdjustmentSettings::*field)
 {
     Published<T>* found = nullptr;
-    forEachAdjustmentSettingControl([&](auto member, auto control, const ImageEditorAdjustmentSettingScript&) {
+    forEachAdjustmentSettingControl([&](auto member, auto control) {
         if constexpr (std::is_same_v<decltype(member), T ImageEditorAdjustmentSettings::*>) {
             if (member == field)
                 found = &(controls.*control);
