@@ -20,8 +20,7 @@ ImageEditorAdjustmentSettings currentAdjustmentSettings(const ImageEditorViewMod
 {
     const ImageEditorAdjustmentControlsState& c = viewModel.adjustmentControls;
     ImageEditorAdjustmentSettings s;
-    forEachAdjustmentSettingControl(
-        [&](auto field, auto control, const ImageEditorAdjustmentSettingScript&) { s.*field = (c.*control).get(); });
+    forEachAdjustmentSettingControl([&](auto field, auto control) { s.*field = (c.*control).get(); });
     return normalized(s);
 }
 
@@ -39,8 +38,7 @@ void resetAdjustmentControls(ImageEditorViewModel& viewModel)
 {
     ImageEditorAdjustmentControlsState& c = viewModel.adjustmentControls;
     const ImageEditorAdjustmentSettings d;
-    forEachAdjustmentSettingControl(
-        [&](auto field, auto control, const ImageEditorAdjustmentSettingScript&) { c.*control = d.*field; });
+    forEachAdjustmentSettingControl([&](auto field, auto control) { c.*control = d.*field; });
     c.adjustmentValue = 0;
     c.curvesChannel = ImageEditorLevelsChannel::rgb;
     c.selectedChannelMixerOutput = ImageEditorChannelMixerOutput::red;

@@ -5,6 +5,7 @@
 #include "automation/NiltAutomationArguments.h"
 #include "automation/NiltAutomationConversions.h"
 #include "document/ImageEditorAdjustment.h"
+#include "document/adjustments/ImageEditorAdjustmentSettingFields.h"
 #include "document/adjustments/ImageEditorCurveControlPointRules.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
@@ -67,9 +68,10 @@ std::optional<NiltAutomationResult<PendingAssignment>> readAdjustmentSetting(con
     if (key == "amount"_L1)
         return pendingAdjustmentSetting(&AdjustmentControls::adjustmentValue, value, key);
     std::optional<NiltAutomationResult<PendingAssignment>> read;
-    forEachAdjustmentSettingControl([&](auto, auto control, const ImageEditorAdjustmentSettingScript& script) {
+    forEachAdjustmentSettingControl([&](auto member, auto control) {
         if constexpr (requires { pendingAdjustmentSetting(control, value, key); }) {
-            if (!read && !script.key.isEmpty() && key == script.key)
+            const QLatin1StringView scriptKey = adjustmentSettingField(member).scriptKey();
+            if (!read && !scriptKey.isEmpty() && key == scriptKey)
                 read = pendingAdjustmentSetting(control, value, key);
         }
     });

@@ -3,8 +3,8 @@
 #include "automation/NiltAutomationConversions.h"
 #include "automation/NiltAutomationSchema.h"
 #include "automation/NiltAutomationSchemaFragments.h"
+#include "document/adjustments/ImageEditorAdjustmentSettingFields.h"
 #include "document/filters/ImageEditorFilterSettingFields.h"
-#include "editor/state/ImageEditorAdjustmentControlsState.h"
 
 #include <optional>
 #include <type_traits>
@@ -42,17 +42,18 @@ NiltJSONValue adjustmentSettingsObject()
     static const NiltJSONValue schema = [] {
         NiltJSONObject properties;
         properties.emplace(u"amount"_s, number(u"Generic adjustment amount"_s));
-        forEachAdjustmentSettingControl([&](auto member, auto, const ImageEditorAdjustmentSettingScript& script) {
-            if (script.key.isEmpty())
+        forEachAdjustmentSettingField([&](auto member, const ImageEditorAdjustmentSettingField& field) {
+            const QString key(field.scriptKey());
+            if (key.isEmpty())
                 return;
             using T = std::remove_cvref_t<decltype(std::declval<const ImageEditorAdjustmentSettings&>().*member)>;
-            const QString key(script.key);
+            const QString description = QString::fromLatin1(field.script.description);
             if constexpr (std::is_same_v<T, std::vector<ImageEditorCurveControlPoint>>)
                 properties.emplace(key, customCurvePointsArray());
             else if constexpr (std::is_same_v<T, bool>)
-                properties.emplace(key, boolean(QString::fromLatin1(script.description)));
+                properties.emplace(key, boolean(description));
             else
-                properties.emplace(key, number(QString::fromLatin1(script.description)));
+                properties.emplace(key, number(description));
         });
         return object(std::move(properties));
     }();

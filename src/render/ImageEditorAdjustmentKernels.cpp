@@ -223,7 +223,7 @@ std::optional<QImage> adjustmentOutputInside(const PlatformImage& image, ImageEd
             sigma = adjustmentSharpenSigma;
         break;
     case ImageEditorAdjustment::gradientMap:
-        if (normalized(settings).gradientMapDither)
+        if (gradientMapReadsPosition(normalized(settings)))
             return std::nullopt;
         break;
     default:

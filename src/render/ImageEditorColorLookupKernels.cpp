@@ -136,6 +136,8 @@ std::optional<QImage> colorLookupMapped(const QImage& bitmap, const ImageEditorA
     return PixelMapping::mapStraightPixels(bitmap, [&cube](const Rgb& c) { return cubeLookedUp(c, cube); });
 }
 
+bool gradientMapReadsPosition(const ImageEditorAdjustmentSettings& settings) { return settings.gradientMapDither; }
+
 std::optional<QImage> gradientMapped(const QImage& bitmap, const ImageEditorAdjustmentSettings& settings)
 {
     std::vector<ImageEditorGradientMapStop> stops;

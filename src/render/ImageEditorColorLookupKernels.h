@@ -17,4 +17,9 @@ std::optional<QImage> colorLookupMapped(const QImage& bitmap, const ImageEditorA
 // preset's stops, optionally reversed and ordered-dithered by position.
 std::optional<QImage> gradientMapped(const QImage& bitmap, const ImageEditorAdjustmentSettings& settings);
 
+// Whether the gradient map of `settings` (the normalised record) reads a
+// pixel's position as well as its colour: the dither's pattern is anchored
+// at the image's corner, so a part cannot be mapped alone.
+bool gradientMapReadsPosition(const ImageEditorAdjustmentSettings& settings);
+
 } // namespace nilt

@@ -45,10 +45,20 @@ struct ImageEditorAdjustmentSettingSummary {
     bool onlyInVariant = false;
 };
 
+// How a script sets a field: by its stored key or another one, with the
+// automation schema's description (none for the curve point lists, which
+// share one schema). A field no script sets is the panel's alone.
+struct ImageEditorAdjustmentSettingScript {
+    bool scripted = false;
+    const char* description = nullptr;
+    QLatin1StringView key{}; // empty: the stored key
+};
+
 // One stored field of the adjustment settings, declared once: the stored
 // key, the kind that reads it, the range and step of a plain number (none
 // where `normalized` has a rule of its own, or for what is no number), its
-// place in a channel, the editor's row and the summary's argument.
+// place in a channel, the editor's row, the summary's argument and how a
+// script sets it.
 struct ImageEditorAdjustmentSettingField {
     QLatin1StringView key{};
     ImageEditorAdjustment kind{};
@@ -56,8 +66,16 @@ struct ImageEditorAdjustmentSettingField {
     ImageEditorAdjustmentChannelPlace place{};
     ImageEditorAdjustmentSettingRow row{};
     ImageEditorAdjustmentSettingSummary summary{};
+    ImageEditorAdjustmentSettingScript script{};
 
     [[nodiscard]] constexpr bool ranged() const { return number.step > 0; }
+    // The key a script sets the field by; empty for none.
+    [[nodiscard]] constexpr QLatin1StringView scriptKey() const
+    {
+        if (!script.scripted)
+            return {};
+        return script.key.size() ? script.key : key;
+    }
 };
 
 template <typename Member>
@@ -82,6 +100,11 @@ inline constexpr NumberSetting channelMixerWeight = numberSetting(-2, 2, 0.05);
 inline constexpr NumberSetting channelMixerConstant = numberSetting(-1, 1, 0.05);
 inline constexpr NumberSetting fraction = numberSetting(0, 1, 0.05);
 
+constexpr ImageEditorAdjustmentSettingScript scripted(const char* description, QLatin1StringView key = {})
+{
+    return {true, description, key};
+}
+
 template <typename Member>
 constexpr ImageEditorAdjustmentSettingEntry<Member> entry(Member ImageEditorAdjustmentSettings::*member,
                                                           ImageEditorAdjustmentSettingField field)
@@ -95,42 +118,77 @@ constexpr ImageEditorAdjustmentSettingEntry<Member> entry(Member ImageEditorAdju
 
 // Every stored field, in the order the editors show them.
 inline constexpr std::tuple fields{
-    NILT_FIELD(levelsBlackPoint, .kind = A::levels, .place = {Ch::composite, P::blackPoint}),
-    NILT_FIELD(levelsGamma, .kind = A::levels, .place = {Ch::composite, P::gamma}),
-    NILT_FIELD(levelsWhitePoint, .kind = A::levels, .place = {Ch::composite, P::whitePoint}),
-    NILT_FIELD(levelsOutputBlackPoint, .kind = A::levels, .place = {Ch::composite, P::outputBlackPoint}),
-    NILT_FIELD(levelsOutputWhitePoint, .kind = A::levels, .place = {Ch::composite, P::outputWhitePoint}),
-    NILT_FIELD(levelsRedBlackPoint, .kind = A::levels, .place = {Ch::red, P::blackPoint}),
-    NILT_FIELD(levelsRedGamma, .kind = A::levels, .place = {Ch::red, P::gamma}),
-    NILT_FIELD(levelsRedWhitePoint, .kind = A::levels, .place = {Ch::red, P::whitePoint}),
-    NILT_FIELD(levelsRedOutputBlackPoint, .kind = A::levels, .place = {Ch::red, P::outputBlackPoint}),
-    NILT_FIELD(levelsRedOutputWhitePoint, .kind = A::levels, .place = {Ch::red, P::outputWhitePoint}),
-    NILT_FIELD(levelsGreenBlackPoint, .kind = A::levels, .place = {Ch::green, P::blackPoint}),
-    NILT_FIELD(levelsGreenGamma, .kind = A::levels, .place = {Ch::green, P::gamma}),
-    NILT_FIELD(levelsGreenWhitePoint, .kind = A::levels, .place = {Ch::green, P::whitePoint}),
-    NILT_FIELD(levelsGreenOutputBlackPoint, .kind = A::levels, .place = {Ch::green, P::outputBlackPoint}),
-    NILT_FIELD(levelsGreenOutputWhitePoint, .kind = A::levels, .place = {Ch::green, P::outputWhitePoint}),
-    NILT_FIELD(levelsBlueBlackPoint, .kind = A::levels, .place = {Ch::blue, P::blackPoint}),
-    NILT_FIELD(levelsBlueGamma, .kind = A::levels, .place = {Ch::blue, P::gamma}),
-    NILT_FIELD(levelsBlueWhitePoint, .kind = A::levels, .place = {Ch::blue, P::whitePoint}),
-    NILT_FIELD(levelsBlueOutputBlackPoint, .kind = A::levels, .place = {Ch::blue, P::outputBlackPoint}),
-    NILT_FIELD(levelsBlueOutputWhitePoint, .kind = A::levels, .place = {Ch::blue, P::outputWhitePoint}),
-    NILT_FIELD(curvesShadows, .kind = A::curves, .number = curvesTone, .place = {Ch::composite, P::shadows}),
-    NILT_FIELD(curvesMidtones, .kind = A::curves, .number = curvesTone, .place = {Ch::composite, P::midtones}),
-    NILT_FIELD(curvesHighlights, .kind = A::curves, .number = curvesTone, .place = {Ch::composite, P::highlights}),
-    NILT_FIELD(curvesRedShadows, .kind = A::curves, .number = curvesTone, .place = {Ch::red, P::shadows}),
-    NILT_FIELD(curvesRedMidtones, .kind = A::curves, .number = curvesTone, .place = {Ch::red, P::midtones}),
-    NILT_FIELD(curvesRedHighlights, .kind = A::curves, .number = curvesTone, .place = {Ch::red, P::highlights}),
-    NILT_FIELD(curvesGreenShadows, .kind = A::curves, .number = curvesTone, .place = {Ch::green, P::shadows}),
-    NILT_FIELD(curvesGreenMidtones, .kind = A::curves, .number = curvesTone, .place = {Ch::green, P::midtones}),
-    NILT_FIELD(curvesGreenHighlights, .kind = A::curves, .number = curvesTone, .place = {Ch::green, P::highlights}),
-    NILT_FIELD(curvesBlueShadows, .kind = A::curves, .number = curvesTone, .place = {Ch::blue, P::shadows}),
-    NILT_FIELD(curvesBlueMidtones, .kind = A::curves, .number = curvesTone, .place = {Ch::blue, P::midtones}),
-    NILT_FIELD(curvesBlueHighlights, .kind = A::curves, .number = curvesTone, .place = {Ch::blue, P::highlights}),
-    NILT_FIELD(curvesRGBControlPoints, .kind = A::curves, .place = {Ch::composite, P::controlPoints}),
-    NILT_FIELD(curvesRedControlPoints, .kind = A::curves, .place = {Ch::red, P::controlPoints}),
-    NILT_FIELD(curvesGreenControlPoints, .kind = A::curves, .place = {Ch::green, P::controlPoints}),
-    NILT_FIELD(curvesBlueControlPoints, .kind = A::curves, .place = {Ch::blue, P::controlPoints}),
+    NILT_FIELD(levelsBlackPoint, .kind = A::levels, .place = {Ch::composite, P::blackPoint},
+               .script = scripted("Levels black point")),
+    NILT_FIELD(levelsGamma, .kind = A::levels, .place = {Ch::composite, P::gamma}, .script = scripted("Levels gamma")),
+    NILT_FIELD(levelsWhitePoint, .kind = A::levels, .place = {Ch::composite, P::whitePoint},
+               .script = scripted("Levels white point")),
+    NILT_FIELD(levelsOutputBlackPoint, .kind = A::levels, .place = {Ch::composite, P::outputBlackPoint},
+               .script = scripted("Levels output black point")),
+    NILT_FIELD(levelsOutputWhitePoint, .kind = A::levels, .place = {Ch::composite, P::outputWhitePoint},
+               .script = scripted("Levels output white point")),
+    NILT_FIELD(levelsRedBlackPoint, .kind = A::levels, .place = {Ch::red, P::blackPoint},
+               .script = scripted("Red channel black point")),
+    NILT_FIELD(levelsRedGamma, .kind = A::levels, .place = {Ch::red, P::gamma},
+               .script = scripted("Red channel gamma")),
+    NILT_FIELD(levelsRedWhitePoint, .kind = A::levels, .place = {Ch::red, P::whitePoint},
+               .script = scripted("Red channel white point")),
+    NILT_FIELD(levelsRedOutputBlackPoint, .kind = A::levels, .place = {Ch::red, P::outputBlackPoint},
+               .script = scripted("Red channel output black point")),
+    NILT_FIELD(levelsRedOutputWhitePoint, .kind = A::levels, .place = {Ch::red, P::outputWhitePoint},
+               .script = scripted("Red channel output white point")),
+    NILT_FIELD(levelsGreenBlackPoint, .kind = A::levels, .place = {Ch::green, P::blackPoint},
+               .script = scripted("Green channel black point")),
+    NILT_FIELD(levelsGreenGamma, .kind = A::levels, .place = {Ch::green, P::gamma},
+               .script = scripted("Green channel gamma")),
+    NILT_FIELD(levelsGreenWhitePoint, .kind = A::levels, .place = {Ch::green, P::whitePoint},
+               .script = scripted("Green channel white point")),
+    NILT_FIELD(levelsGreenOutputBlackPoint, .kind = A::levels, .place = {Ch::green, P::outputBlackPoint},
+               .script = scripted("Green channel output black point")),
+    NILT_FIELD(levelsGreenOutputWhitePoint, .kind = A::levels, .place = {Ch::green, P::outputWhitePoint},
+               .script = scripted("Green channel output white point")),
+    NILT_FIELD(levelsBlueBlackPoint, .kind = A::levels, .place = {Ch::blue, P::blackPoint},
+               .script = scripted("Blue channel black point")),
+    NILT_FIELD(levelsBlueGamma, .kind = A::levels, .place = {Ch::blue, P::gamma},
+               .script = scripted("Blue channel gamma")),
+    NILT_FIELD(levelsBlueWhitePoint, .kind = A::levels, .place = {Ch::blue, P::whitePoint},
+               .script = scripted("Blue channel white point")),
+    NILT_FIELD(levelsBlueOutputBlackPoint, .kind = A::levels, .place = {Ch::blue, P::outputBlackPoint},
+               .script = scripted("Blue channel output black point")),
+    NILT_FIELD(levelsBlueOutputWhitePoint, .kind = A::levels, .place = {Ch::blue, P::outputWhitePoint},
+               .script = scripted("Blue channel output white point")),
+    NILT_FIELD(curvesShadows, .kind = A::curves, .number = curvesTone, .place = {Ch::composite, P::shadows},
+               .script = scripted("Curves shadows")),
+    NILT_FIELD(curvesMidtones, .kind = A::curves, .number = curvesTone, .place = {Ch::composite, P::midtones},
+               .script = scripted("Curves midtones")),
+    NILT_FIELD(curvesHighlights, .kind = A::curves, .number = curvesTone, .place = {Ch::composite, P::highlights},
+               .script = scripted("Curves highlights")),
+    NILT_FIELD(curvesRedShadows, .kind = A::curves, .number = curvesTone, .place = {Ch::red, P::shadows},
+               .script = scripted("Red channel curves shadows")),
+    NILT_FIELD(curvesRedMidtones, .kind = A::curves, .number = curvesTone, .place = {Ch::red, P::midtones},
+               .script = scripted("Red channel curves midtones")),
+    NILT_FIELD(curvesRedHighlights, .kind = A::curves, .number = curvesTone, .place = {Ch::red, P::highlights},
+               .script = scripted("Red channel curves highlights")),
+    NILT_FIELD(curvesGreenShadows, .kind = A::curves, .number = curvesTone, .place = {Ch::green, P::shadows},
+               .script = scripted("Green channel curves shadows")),
+    NILT_FIELD(curvesGreenMidtones, .kind = A::curves, .number = curvesTone, .place = {Ch::green, P::midtones},
+               .script = scripted("Green channel curves midtones")),
+    NILT_FIELD(curvesGreenHighlights, .kind = A::curves, .number = curvesTone, .place = {Ch::green, P::highlights},
+               .script = scripted("Green channel curves highlights")),
+    NILT_FIELD(curvesBlueShadows, .kind = A::curves, .number = curvesTone, .place = {Ch::blue, P::shadows},
+               .script = scripted("Blue channel curves shadows")),
+    NILT_FIELD(curvesBlueMidtones, .kind = A::curves, .number = curvesTone, .place = {Ch::blue, P::midtones},
+               .script = scripted("Blue channel curves midtones")),
+    NILT_FIELD(curvesBlueHighlights, .kind = A::curves, .number = curvesTone, .place = {Ch::blue, P::highlights},
+               .script = scripted("Blue channel curves highlights")),
+    NILT_FIELD(curvesRGBControlPoints, .kind = A::curves, .place = {Ch::composite, P::controlPoints},
+               .script = scripted(nullptr)),
+    NILT_FIELD(curvesRedControlPoints, .kind = A::curves, .place = {Ch::red, P::controlPoints},
+               .script = scripted(nullptr)),
+    NILT_FIELD(curvesGreenControlPoints, .kind = A::curves, .place = {Ch::green, P::controlPoints},
+               .script = scripted(nullptr)),
+    NILT_FIELD(curvesBlueControlPoints, .kind = A::curves, .place = {Ch::blue, P::controlPoints},
+               .script = scripted(nullptr)),
     NILT_FIELD(colorBalanceShadowsCyanRed, .kind = A::colorBalance, .number = colorBalanceShift,
                .row = {"imageEditor.colorBalance.cyanRed", V::percent, "imageEditor.colorBalance.shadows"}),
     NILT_FIELD(colorBalanceShadowsMagentaGreen, .kind = A::colorBalance, .number = colorBalanceShift,
@@ -150,31 +208,44 @@ inline constexpr std::tuple fields{
     NILT_FIELD(colorBalanceHighlightsYellowBlue, .kind = A::colorBalance, .number = colorBalanceShift,
                .row = {"imageEditor.colorBalance.yellowBlue", V::percent}),
     // The editor shows the colourize switch above the three sliders.
-    NILT_FIELD(hueSaturationColorize, .kind = A::hueSaturation, .row = {"imageEditor.hueSaturation.colorize"}),
+    NILT_FIELD(hueSaturationColorize, .kind = A::hueSaturation, .row = {"imageEditor.hueSaturation.colorize"},
+               .script = scripted("Colorize mode", QLatin1StringView("colorize"))),
     NILT_FIELD(hueSaturationHue, .kind = A::hueSaturation, .number = numberSetting(-180, 180, 1),
-               .row = {"imageEditor.hueSaturation.hue", V::degrees}, .summary = {Sum::rounded}),
+               .row = {"imageEditor.hueSaturation.hue", V::degrees}, .summary = {Sum::rounded},
+               .script = scripted("Hue shift", QLatin1StringView("hue"))),
     NILT_FIELD(hueSaturationSaturation, .kind = A::hueSaturation, .number = numberSetting(-1, 1, 0.05),
-               .row = {"imageEditor.hueSaturation.saturation", V::percent}, .summary = {Sum::percent}),
+               .row = {"imageEditor.hueSaturation.saturation", V::percent}, .summary = {Sum::percent},
+               .script = scripted("Saturation", QLatin1StringView("saturation"))),
     NILT_FIELD(hueSaturationLightness, .kind = A::hueSaturation, .number = numberSetting(-1, 1, 0.05),
-               .row = {"imageEditor.hueSaturation.lightness", V::percent}, .summary = {Sum::percent}),
+               .row = {"imageEditor.hueSaturation.lightness", V::percent}, .summary = {Sum::percent},
+               .script = scripted("Lightness", QLatin1StringView("lightness"))),
     NILT_FIELD(brightnessContrastBrightness, .kind = A::brightnessContrast, .number = numberSetting(-1, 1, 0.05),
-               .row = {"imageEditor.brightnessContrast.brightness", V::hundredths}, .summary = {Sum::percent}),
+               .row = {"imageEditor.brightnessContrast.brightness", V::hundredths}, .summary = {Sum::percent},
+               .script = scripted("Brightness", QLatin1StringView("brightness"))),
     NILT_FIELD(brightnessContrastContrast, .kind = A::brightnessContrast, .number = numberSetting(-1, 1, 0.05),
-               .row = {"imageEditor.brightnessContrast.contrast", V::hundredths}, .summary = {Sum::percent}),
+               .row = {"imageEditor.brightnessContrast.contrast", V::hundredths}, .summary = {Sum::percent},
+               .script = scripted("Contrast", QLatin1StringView("contrast"))),
     NILT_FIELD(exposureEV, .kind = A::exposure, .number = numberSetting(-5, 5, 0.05),
-               .row = {"imageEditor.exposure.exposure", V::signed2}, .summary = {Sum::number}),
+               .row = {"imageEditor.exposure.exposure", V::signed2}, .summary = {Sum::number},
+               .script = scripted("Exposure EV")),
     NILT_FIELD(exposureOffset, .kind = A::exposure, .number = numberSetting(-0.5, 0.5, 0.01),
-               .row = {"imageEditor.exposure.offset", V::signed2}, .summary = {Sum::number}),
+               .row = {"imageEditor.exposure.offset", V::signed2}, .summary = {Sum::number},
+               .script = scripted("Exposure offset")),
     NILT_FIELD(exposureGamma, .kind = A::exposure, .number = numberSetting(0.1, 9.99, 0.01),
-               .row = {"imageEditor.exposure.gamma", V::fixed2}, .summary = {Sum::number}),
+               .row = {"imageEditor.exposure.gamma", V::fixed2}, .summary = {Sum::number},
+               .script = scripted("Exposure gamma")),
     NILT_FIELD(shadowsHighlightsShadows, .kind = A::shadowsHighlights, .number = numberSetting(0, 1, 0.05),
-               .row = {"imageEditor.shadowsHighlights.shadows", V::percent}, .summary = {Sum::percent}),
+               .row = {"imageEditor.shadowsHighlights.shadows", V::percent}, .summary = {Sum::percent},
+               .script = scripted("Shadow recovery", QLatin1StringView("shadows"))),
     NILT_FIELD(shadowsHighlightsHighlights, .kind = A::shadowsHighlights, .number = numberSetting(0, 1, 0.05),
-               .row = {"imageEditor.shadowsHighlights.highlights", V::percent}, .summary = {Sum::percent}),
+               .row = {"imageEditor.shadowsHighlights.highlights", V::percent}, .summary = {Sum::percent},
+               .script = scripted("Highlight recovery", QLatin1StringView("highlights"))),
     NILT_FIELD(vibranceAmount, .kind = A::vibrance, .number = numberSetting(-1, 1, 0.05),
-               .row = {"imageEditor.vibrance.vibrance", V::hundredths}, .summary = {Sum::percent}),
+               .row = {"imageEditor.vibrance.vibrance", V::hundredths}, .summary = {Sum::percent},
+               .script = scripted("Vibrance", QLatin1StringView("vibrance"))),
     NILT_FIELD(vibranceSaturation, .kind = A::vibrance, .number = numberSetting(-1, 1, 0.05),
-               .row = {"imageEditor.vibrance.saturation", V::hundredths}, .summary = {Sum::percent}),
+               .row = {"imageEditor.vibrance.saturation", V::hundredths}, .summary = {Sum::percent},
+               .script = scripted("Vibrance saturation")),
     NILT_FIELD(blackWhiteReds, .kind = A::blackWhite, .number = blackWhiteMix,
                .row = {"imageEditor.blackWhite.reds", V::percent}),
     NILT_FIELD(blackWhiteYellows, .kind = A::blackWhite, .number = blackWhiteMix,
@@ -223,9 +294,11 @@ inline constexpr std::tuple fields{
     NILT_FIELD(photoFilterPreset, .kind = A::photoFilter, .row = {"imageEditor.photoFilter.preset"},
                .summary = {Sum::title}),
     NILT_FIELD(photoFilterDensity, .kind = A::photoFilter, .number = fraction,
-               .row = {"imageEditor.photoFilter.density", V::percent}, .summary = {Sum::percent}),
+               .row = {"imageEditor.photoFilter.density", V::percent}, .summary = {Sum::percent},
+               .script = scripted("Photo filter density")),
     NILT_FIELD(photoFilterPreserveLuminosity, .kind = A::photoFilter,
-               .row = {"imageEditor.photoFilter.preserveLuminosity"}),
+               .row = {"imageEditor.photoFilter.preserveLuminosity"},
+               .script = scripted("Preserve luminosity", QLatin1StringView("preserveLuminosity"))),
     NILT_FIELD(photoFilterCustomRed, .kind = A::photoFilter, .number = fraction,
                .row = {"imageEditor.photoFilter.customRed", V::percent, nullptr, true}),
     NILT_FIELD(photoFilterCustomGreen, .kind = A::photoFilter, .number = fraction,
@@ -240,9 +313,11 @@ inline constexpr std::tuple fields{
                .summary = {Sum::title}),
     NILT_FIELD(gradientMapPreset, .kind = A::gradientMap, .row = {"imageEditor.gradientMap.preset"},
                .summary = {Sum::title}),
-    NILT_FIELD(gradientMapReverse, .kind = A::gradientMap, .row = {"imageEditor.gradientMap.reverse"}),
+    NILT_FIELD(gradientMapReverse, .kind = A::gradientMap, .row = {"imageEditor.gradientMap.reverse"},
+               .script = scripted("Reverse gradient map", QLatin1StringView("gradientReverse"))),
     NILT_FIELD(gradientMapDither, .kind = A::gradientMap, .row = {"imageEditor.gradientMap.dither"},
-               .summary = {Sum::keyVariant, "Dither"}),
+               .summary = {Sum::keyVariant, "Dither"},
+               .script = scripted("Dither gradient map", QLatin1StringView("gradientDither"))),
     NILT_FIELD(gradientMapShadowRed, .kind = A::gradientMap, .number = fraction,
                .row = {"imageEditor.gradientMap.red", V::percent, "imageEditor.gradientMap.shadows", true}),
     NILT_FIELD(gradientMapShadowGreen, .kind = A::gradientMap, .number = fraction,
@@ -267,6 +342,20 @@ constexpr void forEachAdjustmentSettingField(Visit&& visit)
 {
     std::apply([&](const auto&... entry) { (visit(entry.member, entry.field), ...); },
                ImageEditorAdjustmentSettingTable::fields);
+}
+
+// The declaration of `member`.
+template <typename T>
+constexpr const ImageEditorAdjustmentSettingField& adjustmentSettingField(T ImageEditorAdjustmentSettings::*member)
+{
+    const ImageEditorAdjustmentSettingField* found = nullptr;
+    forEachAdjustmentSettingField([&](auto declared, const ImageEditorAdjustmentSettingField& field) {
+        if constexpr (std::is_same_v<decltype(declared), T ImageEditorAdjustmentSettings::*>) {
+            if (declared == member)
+                found = &field;
+        }
+    });
+    return *found;
 }
 
 // The field of type T at `place`; null when there is none.

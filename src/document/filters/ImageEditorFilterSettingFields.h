@@ -62,7 +62,8 @@ struct ImageEditorFilterSettingDescription {
 // on for a nonzero offset, a choice takes its first case. The summary reads
 // every one and clamps it into the stored range if asked; a control loaded
 // from a record reads it too (rounded into the stored range when it follows
-// the strength), except an override's, which the controls derive live.
+// the strength), and an override's panel shows it live while the override
+// is none (clamped into the stored range when it follows the strength).
 enum class ImageEditorFilterStandInExtent : std::uint8_t {
     one,
     halfCanvasWidth,
@@ -191,7 +192,7 @@ inline constexpr std::tuple fields{
                .description = {"Gaussian Blur radius", " pixels", true},
                .row = {"imageEditor.filter.gaussianBlurRadius", "imageEditor.filter.gaussianBlurRadiusValue",
                        R::oneDecimal, 60, "image-editor-filter-gaussian-blur-radius", false, Q::slider, 64},
-               .summary = needed(R::oneDecimal)),
+               .absent = strength(18), .summary = needed(R::oneDecimal)),
     NILT_FIELD(sharpenAmountPercent, .readBy = only(F::sharpen), .number = numberSetting(0, 200),
                .description = {"Sharpen amount", " percent"},
                .row = {"imageEditor.filter.unsharpAmount", "imageEditor.filter.unsharpAmountValue", R::integer, 54,

@@ -16,7 +16,7 @@ void loadAdjustmentControlsFromSelectedLayer(ImageEditorViewModel& viewModel)
     controls.selectedAdjustment = adjustment->adjustment;
     controls.adjustmentValue = adjustment->amount;
     const ImageEditorAdjustmentSettings settings = normalized(layer->adjustmentSettings);
-    forEachAdjustmentSettingControl([&](auto field, auto control, const ImageEditorAdjustmentSettingScript&) {
+    forEachAdjustmentSettingControl([&](auto field, auto control) {
         using Value = std::remove_cvref_t<decltype(settings.*field)>;
         // Each write publishes on its own, so the editors' own choices go
         // where an observer of the sequence expects them: the mixer's row

@@ -7,11 +7,13 @@
 
 namespace nilt {
 
-// Out of line: built inline, every file that includes the view model would
-// instantiate each published member's machinery again.
-ImageEditorAdjustmentControlsState::ImageEditorAdjustmentControlsState(ObservableObject* owner) : owner_(owner) {}
-
 namespace {
+
+const ImageEditorAdjustmentSettings& adjustmentControlsInitial()
+{
+    static const ImageEditorAdjustmentSettings defaults;
+    return defaults;
+}
 
 // max(lo, min(hi, v)) where min(hi, NaN) is hi: a value that is not a number
 // takes the upper end before the lower bound applies.
@@ -25,6 +27,13 @@ double clampedUpperFirst(double value, double lower, double upper)
 }
 
 } // namespace
+
+// Out of line: built inline, every file that includes the view model would
+// instantiate each published member's machinery again.
+ImageEditorAdjustmentControlsState::ImageEditorAdjustmentControlsState(ObservableObject* owner)
+    : owner_(owner),
+      initial_(adjustmentControlsInitial())
+{}
 
 Published<double>& ImageEditorAdjustmentControlsState::levelsControl(LevelsValue value,
                                                                      ImageEditorLevelsChannel channel)

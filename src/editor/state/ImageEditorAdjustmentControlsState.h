@@ -18,8 +18,6 @@
 #include "editor/adjustments/ImageEditorSelectiveColorComponent.h"
 #include "render/adjustments/ImageEditorCurvesAnchor.h"
 
-#include <QLatin1StringView>
-
 #include <type_traits>
 #include <vector>
 
@@ -27,9 +25,10 @@ namespace nilt {
 
 // The adjustment panel's working values: the chosen kind and amount, and one
 // control per field of the adjustment settings record, with the record's
-// names (the photo filter, lookup and gradient map presets and the cube carry
-// a `selected` prefix). They are a scratch copy of one record, shared by every
-// kind: a control keeps its value while another kind is shown.
+// names and defaults (the photo filter, lookup and gradient map presets and
+// the cube carry a `selected` prefix). They are a scratch copy of one
+// record, shared by every kind: a control keeps its value while another kind
+// is shown.
 //
 // The stored controls accept any value; ranges are enforced by the routed
 // channel properties at the end and by whoever builds a record from the
@@ -40,9 +39,11 @@ struct ImageEditorAdjustmentControlsState {
     ImageEditorAdjustmentControlsState& operator=(const ImageEditorAdjustmentControlsState&) = delete;
 
 private:
-    // Declared first: the published members below are built with it.
+    // Declared first: the published members below are built with them.
     ObservableObject* owner_;
     static constexpr int group = groupIndex(ImageEditorStateGroup::adjustmentControls);
+    // The record's defaults, which every control starts from.
+    const ImageEditorAdjustmentSettings& initial_;
 
 public:
     using CurvePoints = std::vector<ImageEditorCurveControlPoint>;
@@ -53,43 +54,43 @@ public:
 
     // --- levels: composite, then red, green and blue ------------------------
     // Black and white points are fractions of full scale, not 8-bit levels.
-    Published<double> levelsBlackPoint{owner_, group, 0};
-    Published<double> levelsGamma{owner_, group, 1};
-    Published<double> levelsWhitePoint{owner_, group, 1};
-    Published<double> levelsOutputBlackPoint{owner_, group, 0};
-    Published<double> levelsOutputWhitePoint{owner_, group, 1};
-    Published<double> levelsRedBlackPoint{owner_, group, 0};
-    Published<double> levelsRedGamma{owner_, group, 1};
-    Published<double> levelsRedWhitePoint{owner_, group, 1};
-    Published<double> levelsRedOutputBlackPoint{owner_, group, 0};
-    Published<double> levelsRedOutputWhitePoint{owner_, group, 1};
-    Published<double> levelsGreenBlackPoint{owner_, group, 0};
-    Published<double> levelsGreenGamma{owner_, group, 1};
-    Published<double> levelsGreenWhitePoint{owner_, group, 1};
-    Published<double> levelsGreenOutputBlackPoint{owner_, group, 0};
-    Published<double> levelsGreenOutputWhitePoint{owner_, group, 1};
-    Published<double> levelsBlueBlackPoint{owner_, group, 0};
-    Published<double> levelsBlueGamma{owner_, group, 1};
-    Published<double> levelsBlueWhitePoint{owner_, group, 1};
-    Published<double> levelsBlueOutputBlackPoint{owner_, group, 0};
-    Published<double> levelsBlueOutputWhitePoint{owner_, group, 1};
+    Published<double> levelsBlackPoint{owner_, group, initial_.levelsBlackPoint};
+    Published<double> levelsGamma{owner_, group, initial_.levelsGamma};
+    Published<double> levelsWhitePoint{owner_, group, initial_.levelsWhitePoint};
+    Published<double> levelsOutputBlackPoint{owner_, group, initial_.levelsOutputBlackPoint};
+    Published<double> levelsOutputWhitePoint{owner_, group, initial_.levelsOutputWhitePoint};
+    Published<double> levelsRedBlackPoint{owner_, group, initial_.levelsRedBlackPoint};
+    Published<double> levelsRedGamma{owner_, group, initial_.levelsRedGamma};
+    Published<double> levelsRedWhitePoint{owner_, group, initial_.levelsRedWhitePoint};
+    Published<double> levelsRedOutputBlackPoint{owner_, group, initial_.levelsRedOutputBlackPoint};
+    Published<double> levelsRedOutputWhitePoint{owner_, group, initial_.levelsRedOutputWhitePoint};
+    Published<double> levelsGreenBlackPoint{owner_, group, initial_.levelsGreenBlackPoint};
+    Published<double> levelsGreenGamma{owner_, group, initial_.levelsGreenGamma};
+    Published<double> levelsGreenWhitePoint{owner_, group, initial_.levelsGreenWhitePoint};
+    Published<double> levelsGreenOutputBlackPoint{owner_, group, initial_.levelsGreenOutputBlackPoint};
+    Published<double> levelsGreenOutputWhitePoint{owner_, group, initial_.levelsGreenOutputWhitePoint};
+    Published<double> levelsBlueBlackPoint{owner_, group, initial_.levelsBlueBlackPoint};
+    Published<double> levelsBlueGamma{owner_, group, initial_.levelsBlueGamma};
+    Published<double> levelsBlueWhitePoint{owner_, group, initial_.levelsBlueWhitePoint};
+    Published<double> levelsBlueOutputBlackPoint{owner_, group, initial_.levelsBlueOutputBlackPoint};
+    Published<double> levelsBlueOutputWhitePoint{owner_, group, initial_.levelsBlueOutputWhitePoint};
     // The channel the levels editor shows; no settings field.
     Published<ImageEditorLevelsChannel> levelsChannel{owner_, group, ImageEditorLevelsChannel::rgb};
 
     // --- curves -------------------------------------------------------------
     // Offsets of the fixed anchors; 0 is neutral.
-    Published<double> curvesShadows{owner_, group, 0};
-    Published<double> curvesMidtones{owner_, group, 0};
-    Published<double> curvesHighlights{owner_, group, 0};
-    Published<double> curvesRedShadows{owner_, group, 0};
-    Published<double> curvesRedMidtones{owner_, group, 0};
-    Published<double> curvesRedHighlights{owner_, group, 0};
-    Published<double> curvesGreenShadows{owner_, group, 0};
-    Published<double> curvesGreenMidtones{owner_, group, 0};
-    Published<double> curvesGreenHighlights{owner_, group, 0};
-    Published<double> curvesBlueShadows{owner_, group, 0};
-    Published<double> curvesBlueMidtones{owner_, group, 0};
-    Published<double> curvesBlueHighlights{owner_, group, 0};
+    Published<double> curvesShadows{owner_, group, initial_.curvesShadows};
+    Published<double> curvesMidtones{owner_, group, initial_.curvesMidtones};
+    Published<double> curvesHighlights{owner_, group, initial_.curvesHighlights};
+    Published<double> curvesRedShadows{owner_, group, initial_.curvesRedShadows};
+    Published<double> curvesRedMidtones{owner_, group, initial_.curvesRedMidtones};
+    Published<double> curvesRedHighlights{owner_, group, initial_.curvesRedHighlights};
+    Published<double> curvesGreenShadows{owner_, group, initial_.curvesGreenShadows};
+    Published<double> curvesGreenMidtones{owner_, group, initial_.curvesGreenMidtones};
+    Published<double> curvesGreenHighlights{owner_, group, initial_.curvesGreenHighlights};
+    Published<double> curvesBlueShadows{owner_, group, initial_.curvesBlueShadows};
+    Published<double> curvesBlueMidtones{owner_, group, initial_.curvesBlueMidtones};
+    Published<double> curvesBlueHighlights{owner_, group, initial_.curvesBlueHighlights};
     Published<CurvePoints> curvesRGBControlPoints{owner_, group};
     Published<CurvePoints> curvesRedControlPoints{owner_, group};
     Published<CurvePoints> curvesGreenControlPoints{owner_, group};
@@ -98,63 +99,63 @@ public:
     Published<ImageEditorLevelsChannel> curvesChannel{owner_, group, ImageEditorLevelsChannel::rgb};
 
     // --- colour balance -----------------------------------------------------
-    Published<double> colorBalanceShadowsCyanRed{owner_, group, 0};
-    Published<double> colorBalanceShadowsMagentaGreen{owner_, group, 0};
-    Published<double> colorBalanceShadowsYellowBlue{owner_, group, 0};
-    Published<double> colorBalanceMidtonesCyanRed{owner_, group, 0};
-    Published<double> colorBalanceMidtonesMagentaGreen{owner_, group, 0};
-    Published<double> colorBalanceMidtonesYellowBlue{owner_, group, 0};
-    Published<double> colorBalanceHighlightsCyanRed{owner_, group, 0};
-    Published<double> colorBalanceHighlightsMagentaGreen{owner_, group, 0};
-    Published<double> colorBalanceHighlightsYellowBlue{owner_, group, 0};
+    Published<double> colorBalanceShadowsCyanRed{owner_, group, initial_.colorBalanceShadowsCyanRed};
+    Published<double> colorBalanceShadowsMagentaGreen{owner_, group, initial_.colorBalanceShadowsMagentaGreen};
+    Published<double> colorBalanceShadowsYellowBlue{owner_, group, initial_.colorBalanceShadowsYellowBlue};
+    Published<double> colorBalanceMidtonesCyanRed{owner_, group, initial_.colorBalanceMidtonesCyanRed};
+    Published<double> colorBalanceMidtonesMagentaGreen{owner_, group, initial_.colorBalanceMidtonesMagentaGreen};
+    Published<double> colorBalanceMidtonesYellowBlue{owner_, group, initial_.colorBalanceMidtonesYellowBlue};
+    Published<double> colorBalanceHighlightsCyanRed{owner_, group, initial_.colorBalanceHighlightsCyanRed};
+    Published<double> colorBalanceHighlightsMagentaGreen{owner_, group, initial_.colorBalanceHighlightsMagentaGreen};
+    Published<double> colorBalanceHighlightsYellowBlue{owner_, group, initial_.colorBalanceHighlightsYellowBlue};
 
     // --- hue/saturation, brightness/contrast, exposure ----------------------
-    Published<double> hueSaturationHue{owner_, group, 0}; // degrees, not wrapped
-    Published<double> hueSaturationSaturation{owner_, group, 0};
-    Published<double> hueSaturationLightness{owner_, group, 0};
-    Published<bool> hueSaturationColorize{owner_, group, false};
-    Published<double> brightnessContrastBrightness{owner_, group, 0};
-    Published<double> brightnessContrastContrast{owner_, group, 0};
-    Published<double> exposureEV{owner_, group, 0};
-    Published<double> exposureOffset{owner_, group, 0};
-    Published<double> exposureGamma{owner_, group, 1};
+    Published<double> hueSaturationHue{owner_, group, initial_.hueSaturationHue}; // degrees, not wrapped
+    Published<double> hueSaturationSaturation{owner_, group, initial_.hueSaturationSaturation};
+    Published<double> hueSaturationLightness{owner_, group, initial_.hueSaturationLightness};
+    Published<bool> hueSaturationColorize{owner_, group, initial_.hueSaturationColorize};
+    Published<double> brightnessContrastBrightness{owner_, group, initial_.brightnessContrastBrightness};
+    Published<double> brightnessContrastContrast{owner_, group, initial_.brightnessContrastContrast};
+    Published<double> exposureEV{owner_, group, initial_.exposureEV};
+    Published<double> exposureOffset{owner_, group, initial_.exposureOffset};
+    Published<double> exposureGamma{owner_, group, initial_.exposureGamma};
 
     // --- shadows/highlights, vibrance ---------------------------------------
-    Published<double> shadowsHighlightsShadows{owner_, group, 0};
-    Published<double> shadowsHighlightsHighlights{owner_, group, 0};
-    Published<double> vibranceAmount{owner_, group, 0};
-    Published<double> vibranceSaturation{owner_, group, 0};
+    Published<double> shadowsHighlightsShadows{owner_, group, initial_.shadowsHighlightsShadows};
+    Published<double> shadowsHighlightsHighlights{owner_, group, initial_.shadowsHighlightsHighlights};
+    Published<double> vibranceAmount{owner_, group, initial_.vibranceAmount};
+    Published<double> vibranceSaturation{owner_, group, initial_.vibranceSaturation};
 
     // --- black & white: the weight of each hue range in the grey ------------
-    Published<double> blackWhiteReds{owner_, group, 0.4};
-    Published<double> blackWhiteYellows{owner_, group, 0.6};
-    Published<double> blackWhiteGreens{owner_, group, 0.4};
-    Published<double> blackWhiteCyans{owner_, group, 0.6};
-    Published<double> blackWhiteBlues{owner_, group, 0.2};
-    Published<double> blackWhiteMagentas{owner_, group, 0.8};
+    Published<double> blackWhiteReds{owner_, group, initial_.blackWhiteReds};
+    Published<double> blackWhiteYellows{owner_, group, initial_.blackWhiteYellows};
+    Published<double> blackWhiteGreens{owner_, group, initial_.blackWhiteGreens};
+    Published<double> blackWhiteCyans{owner_, group, initial_.blackWhiteCyans};
+    Published<double> blackWhiteBlues{owner_, group, initial_.blackWhiteBlues};
+    Published<double> blackWhiteMagentas{owner_, group, initial_.blackWhiteMagentas};
 
     // --- channel mixer: the identity mix, with a monochrome mix ready -------
     // The row the editor shows; no settings field. `monochrome` is reached
     // only through `channelMixerMonochrome`.
     Published<ImageEditorChannelMixerOutput> selectedChannelMixerOutput{owner_, group,
                                                                         ImageEditorChannelMixerOutput::red};
-    Published<double> channelMixerRedRed{owner_, group, 1};
-    Published<double> channelMixerRedGreen{owner_, group, 0};
-    Published<double> channelMixerRedBlue{owner_, group, 0};
-    Published<double> channelMixerRedConstant{owner_, group, 0};
-    Published<double> channelMixerGreenRed{owner_, group, 0};
-    Published<double> channelMixerGreenGreen{owner_, group, 1};
-    Published<double> channelMixerGreenBlue{owner_, group, 0};
-    Published<double> channelMixerGreenConstant{owner_, group, 0};
-    Published<double> channelMixerBlueRed{owner_, group, 0};
-    Published<double> channelMixerBlueGreen{owner_, group, 0};
-    Published<double> channelMixerBlueBlue{owner_, group, 1};
-    Published<double> channelMixerBlueConstant{owner_, group, 0};
-    Published<bool> channelMixerMonochrome{owner_, group, false};
-    Published<double> channelMixerMonoRed{owner_, group, 0.4};
-    Published<double> channelMixerMonoGreen{owner_, group, 0.4};
-    Published<double> channelMixerMonoBlue{owner_, group, 0.2};
-    Published<double> channelMixerMonoConstant{owner_, group, 0};
+    Published<double> channelMixerRedRed{owner_, group, initial_.channelMixerRedRed};
+    Published<double> channelMixerRedGreen{owner_, group, initial_.channelMixerRedGreen};
+    Published<double> channelMixerRedBlue{owner_, group, initial_.channelMixerRedBlue};
+    Published<double> channelMixerRedConstant{owner_, group, initial_.channelMixerRedConstant};
+    Published<double> channelMixerGreenRed{owner_, group, initial_.channelMixerGreenRed};
+    Published<double> channelMixerGreenGreen{owner_, group, initial_.channelMixerGreenGreen};
+    Published<double> channelMixerGreenBlue{owner_, group, initial_.channelMixerGreenBlue};
+    Published<double> channelMixerGreenConstant{owner_, group, initial_.channelMixerGreenConstant};
+    Published<double> channelMixerBlueRed{owner_, group, initial_.channelMixerBlueRed};
+    Published<double> channelMixerBlueGreen{owner_, group, initial_.channelMixerBlueGreen};
+    Published<double> channelMixerBlueBlue{owner_, group, initial_.channelMixerBlueBlue};
+    Published<double> channelMixerBlueConstant{owner_, group, initial_.channelMixerBlueConstant};
+    Published<bool> channelMixerMonochrome{owner_, group, initial_.channelMixerMonochrome};
+    Published<double> channelMixerMonoRed{owner_, group, initial_.channelMixerMonoRed};
+    Published<double> channelMixerMonoGreen{owner_, group, initial_.channelMixerMonoGreen};
+    Published<double> channelMixerMonoBlue{owner_, group, initial_.channelMixerMonoBlue};
+    Published<double> channelMixerMonoConstant{owner_, group, initial_.channelMixerMonoConstant};
     // The monochrome flag as the mixer's editor sets it: the shown output
     // follows, so the output picker never needs monochrome.
     ComputedProperty<bool> monochromeMix{[this] { return channelMixerMonochrome.get(); },
@@ -168,19 +169,17 @@ public:
     }
 
     // --- photo filter -------------------------------------------------------
-    Published<ImageEditorPhotoFilterPreset> selectedPhotoFilterPreset{owner_, group,
-                                                                      ImageEditorPhotoFilterPreset::warming85};
-    Published<double> photoFilterDensity{owner_, group, 0.25};
-    Published<bool> photoFilterPreserveLuminosity{owner_, group, true};
-    Published<double> photoFilterCustomRed{owner_, group, 1};
-    Published<double> photoFilterCustomGreen{owner_, group, 0.65};
-    Published<double> photoFilterCustomBlue{owner_, group, 0.3};
+    Published<ImageEditorPhotoFilterPreset> selectedPhotoFilterPreset{owner_, group, initial_.photoFilterPreset};
+    Published<double> photoFilterDensity{owner_, group, initial_.photoFilterDensity};
+    Published<bool> photoFilterPreserveLuminosity{owner_, group, initial_.photoFilterPreserveLuminosity};
+    Published<double> photoFilterCustomRed{owner_, group, initial_.photoFilterCustomRed};
+    Published<double> photoFilterCustomGreen{owner_, group, initial_.photoFilterCustomGreen};
+    Published<double> photoFilterCustomBlue{owner_, group, initial_.photoFilterCustomBlue};
 
     // --- colour lookup ------------------------------------------------------
-    Published<ImageEditorColorLookupPreset> selectedColorLookupPreset{owner_, group,
-                                                                      ImageEditorColorLookupPreset::filmStock};
+    Published<ImageEditorColorLookupPreset> selectedColorLookupPreset{owner_, group, initial_.colorLookupPreset};
     // The `customCube` table; the empty (invalid) cube until one is imported.
-    Published<ImageEditorColorLookupCube> selectedColorLookupCube{owner_, group, ImageEditorColorLookupCube::empty()};
+    Published<ImageEditorColorLookupCube> selectedColorLookupCube{owner_, group, initial_.colorLookupCube};
 
     // --- selective colour ---------------------------------------------------
     // The range the editor shows; no settings field.
@@ -188,20 +187,18 @@ public:
                                                                           ImageEditorSelectiveColorRange::reds};
     // Always written as a whole record: one announcement per edit.
     Published<ImageEditorSelectiveColorSettings> selectiveColorSettings{owner_, group};
-    Published<ImageEditorSelectiveColorMethod> selectiveColorMethod{owner_, group,
-                                                                    ImageEditorSelectiveColorMethod::relative};
+    Published<ImageEditorSelectiveColorMethod> selectiveColorMethod{owner_, group, initial_.selectiveColorMethod};
 
     // --- gradient map -------------------------------------------------------
-    Published<ImageEditorGradientMapPreset> selectedGradientMapPreset{owner_, group,
-                                                                      ImageEditorGradientMapPreset::blackWhite};
-    Published<bool> gradientMapReverse{owner_, group, false};
-    Published<bool> gradientMapDither{owner_, group, false};
-    Published<double> gradientMapShadowRed{owner_, group, 0};
-    Published<double> gradientMapShadowGreen{owner_, group, 0};
-    Published<double> gradientMapShadowBlue{owner_, group, 0};
-    Published<double> gradientMapHighlightRed{owner_, group, 1};
-    Published<double> gradientMapHighlightGreen{owner_, group, 1};
-    Published<double> gradientMapHighlightBlue{owner_, group, 1};
+    Published<ImageEditorGradientMapPreset> selectedGradientMapPreset{owner_, group, initial_.gradientMapPreset};
+    Published<bool> gradientMapReverse{owner_, group, initial_.gradientMapReverse};
+    Published<bool> gradientMapDither{owner_, group, initial_.gradientMapDither};
+    Published<double> gradientMapShadowRed{owner_, group, initial_.gradientMapShadowRed};
+    Published<double> gradientMapShadowGreen{owner_, group, initial_.gradientMapShadowGreen};
+    Published<double> gradientMapShadowBlue{owner_, group, initial_.gradientMapShadowBlue};
+    Published<double> gradientMapHighlightRed{owner_, group, initial_.gradientMapHighlightRed};
+    Published<double> gradientMapHighlightGreen{owner_, group, initial_.gradientMapHighlightGreen};
+    Published<double> gradientMapHighlightBlue{owner_, group, initial_.gradientMapHighlightBlue};
 
     // --- the levels and curves editors' view of the selected channel --------
     // Each access reads `levelsChannel` or `curvesChannel` and then reads or
@@ -253,66 +250,53 @@ private:
     ComputedProperty<CurvePoints> routedCurvesControlPoints();
 };
 
-// The key a script sets a control by (empty for none) and the automation
-// schema's description of it (none for the curve point lists, which share
-// one schema).
-struct ImageEditorAdjustmentSettingScript {
-    QLatin1StringView key{};
-    const char* description = nullptr;
-};
-
 // Every control that holds a field of the adjustment settings, with that
-// field, in the record's order, and how a script sets it. Loading a layer,
-// reading the panel back, the reset, the automation reader and its schema
-// walk this list.
+// field, in the record's order: `visit(member, control)`. Loading a layer,
+// reading the panel back, the reset and the automation reader (by the
+// field's declared script key) walk this list.
 template <typename Visit>
 void forEachAdjustmentSettingControl(Visit&& visit)
 {
     using S = ImageEditorAdjustmentSettings;
     using C = ImageEditorAdjustmentControlsState;
-    const ImageEditorAdjustmentSettingScript unscripted{};
-#define NILT_CONTROL(name) visit(&S::name, &C::name, unscripted)
-#define NILT_KEYED(name, description)                                                                                  \
-    visit(&S::name, &C::name, ImageEditorAdjustmentSettingScript{QLatin1StringView(#name), description})
-#define NILT_KEYED_AS(name, key, description)                                                                          \
-    visit(&S::name, &C::name, ImageEditorAdjustmentSettingScript{QLatin1StringView(key), description})
-#define NILT_SELECTED(name, control) visit(&S::name, &C::control, unscripted)
-    NILT_KEYED(levelsBlackPoint, "Levels black point");
-    NILT_KEYED(levelsGamma, "Levels gamma");
-    NILT_KEYED(levelsWhitePoint, "Levels white point");
-    NILT_KEYED(levelsOutputBlackPoint, "Levels output black point");
-    NILT_KEYED(levelsOutputWhitePoint, "Levels output white point");
-    NILT_KEYED(levelsRedBlackPoint, "Red channel black point");
-    NILT_KEYED(levelsRedGamma, "Red channel gamma");
-    NILT_KEYED(levelsRedWhitePoint, "Red channel white point");
-    NILT_KEYED(levelsRedOutputBlackPoint, "Red channel output black point");
-    NILT_KEYED(levelsRedOutputWhitePoint, "Red channel output white point");
-    NILT_KEYED(levelsGreenBlackPoint, "Green channel black point");
-    NILT_KEYED(levelsGreenGamma, "Green channel gamma");
-    NILT_KEYED(levelsGreenWhitePoint, "Green channel white point");
-    NILT_KEYED(levelsGreenOutputBlackPoint, "Green channel output black point");
-    NILT_KEYED(levelsGreenOutputWhitePoint, "Green channel output white point");
-    NILT_KEYED(levelsBlueBlackPoint, "Blue channel black point");
-    NILT_KEYED(levelsBlueGamma, "Blue channel gamma");
-    NILT_KEYED(levelsBlueWhitePoint, "Blue channel white point");
-    NILT_KEYED(levelsBlueOutputBlackPoint, "Blue channel output black point");
-    NILT_KEYED(levelsBlueOutputWhitePoint, "Blue channel output white point");
-    NILT_KEYED(curvesShadows, "Curves shadows");
-    NILT_KEYED(curvesMidtones, "Curves midtones");
-    NILT_KEYED(curvesHighlights, "Curves highlights");
-    NILT_KEYED(curvesRedShadows, "Red channel curves shadows");
-    NILT_KEYED(curvesRedMidtones, "Red channel curves midtones");
-    NILT_KEYED(curvesRedHighlights, "Red channel curves highlights");
-    NILT_KEYED(curvesGreenShadows, "Green channel curves shadows");
-    NILT_KEYED(curvesGreenMidtones, "Green channel curves midtones");
-    NILT_KEYED(curvesGreenHighlights, "Green channel curves highlights");
-    NILT_KEYED(curvesBlueShadows, "Blue channel curves shadows");
-    NILT_KEYED(curvesBlueMidtones, "Blue channel curves midtones");
-    NILT_KEYED(curvesBlueHighlights, "Blue channel curves highlights");
-    NILT_KEYED(curvesRGBControlPoints, nullptr);
-    NILT_KEYED(curvesRedControlPoints, nullptr);
-    NILT_KEYED(curvesGreenControlPoints, nullptr);
-    NILT_KEYED(curvesBlueControlPoints, nullptr);
+#define NILT_CONTROL(name) visit(&S::name, &C::name)
+#define NILT_SELECTED(name, control) visit(&S::name, &C::control)
+    NILT_CONTROL(levelsBlackPoint);
+    NILT_CONTROL(levelsGamma);
+    NILT_CONTROL(levelsWhitePoint);
+    NILT_CONTROL(levelsOutputBlackPoint);
+    NILT_CONTROL(levelsOutputWhitePoint);
+    NILT_CONTROL(levelsRedBlackPoint);
+    NILT_CONTROL(levelsRedGamma);
+    NILT_CONTROL(levelsRedWhitePoint);
+    NILT_CONTROL(levelsRedOutputBlackPoint);
+    NILT_CONTROL(levelsRedOutputWhitePoint);
+    NILT_CONTROL(levelsGreenBlackPoint);
+    NILT_CONTROL(levelsGreenGamma);
+    NILT_CONTROL(levelsGreenWhitePoint);
+    NILT_CONTROL(levelsGreenOutputBlackPoint);
+    NILT_CONTROL(levelsGreenOutputWhitePoint);
+    NILT_CONTROL(levelsBlueBlackPoint);
+    NILT_CONTROL(levelsBlueGamma);
+    NILT_CONTROL(levelsBlueWhitePoint);
+    NILT_CONTROL(levelsBlueOutputBlackPoint);
+    NILT_CONTROL(levelsBlueOutputWhitePoint);
+    NILT_CONTROL(curvesShadows);
+    NILT_CONTROL(curvesMidtones);
+    NILT_CONTROL(curvesHighlights);
+    NILT_CONTROL(curvesRedShadows);
+    NILT_CONTROL(curvesRedMidtones);
+    NILT_CONTROL(curvesRedHighlights);
+    NILT_CONTROL(curvesGreenShadows);
+    NILT_CONTROL(curvesGreenMidtones);
+    NILT_CONTROL(curvesGreenHighlights);
+    NILT_CONTROL(curvesBlueShadows);
+    NILT_CONTROL(curvesBlueMidtones);
+    NILT_CONTROL(curvesBlueHighlights);
+    NILT_CONTROL(curvesRGBControlPoints);
+    NILT_CONTROL(curvesRedControlPoints);
+    NILT_CONTROL(curvesGreenControlPoints);
+    NILT_CONTROL(curvesBlueControlPoints);
     NILT_CONTROL(colorBalanceShadowsCyanRed);
     NILT_CONTROL(colorBalanceShadowsMagentaGreen);
     NILT_CONTROL(colorBalanceShadowsYellowBlue);
@@ -322,19 +306,19 @@ void forEachAdjustmentSettingControl(Visit&& visit)
     NILT_CONTROL(colorBalanceHighlightsCyanRed);
     NILT_CONTROL(colorBalanceHighlightsMagentaGreen);
     NILT_CONTROL(colorBalanceHighlightsYellowBlue);
-    NILT_KEYED_AS(hueSaturationHue, "hue", "Hue shift");
-    NILT_KEYED_AS(hueSaturationSaturation, "saturation", "Saturation");
-    NILT_KEYED_AS(hueSaturationLightness, "lightness", "Lightness");
-    NILT_KEYED_AS(hueSaturationColorize, "colorize", "Colorize mode");
-    NILT_KEYED_AS(brightnessContrastBrightness, "brightness", "Brightness");
-    NILT_KEYED_AS(brightnessContrastContrast, "contrast", "Contrast");
-    NILT_KEYED(exposureEV, "Exposure EV");
-    NILT_KEYED(exposureOffset, "Exposure offset");
-    NILT_KEYED(exposureGamma, "Exposure gamma");
-    NILT_KEYED_AS(shadowsHighlightsShadows, "shadows", "Shadow recovery");
-    NILT_KEYED_AS(shadowsHighlightsHighlights, "highlights", "Highlight recovery");
-    NILT_KEYED_AS(vibranceAmount, "vibrance", "Vibrance");
-    NILT_KEYED(vibranceSaturation, "Vibrance saturation");
+    NILT_CONTROL(hueSaturationHue);
+    NILT_CONTROL(hueSaturationSaturation);
+    NILT_CONTROL(hueSaturationLightness);
+    NILT_CONTROL(hueSaturationColorize);
+    NILT_CONTROL(brightnessContrastBrightness);
+    NILT_CONTROL(brightnessContrastContrast);
+    NILT_CONTROL(exposureEV);
+    NILT_CONTROL(exposureOffset);
+    NILT_CONTROL(exposureGamma);
+    NILT_CONTROL(shadowsHighlightsShadows);
+    NILT_CONTROL(shadowsHighlightsHighlights);
+    NILT_CONTROL(vibranceAmount);
+    NILT_CONTROL(vibranceSaturation);
     NILT_CONTROL(blackWhiteReds);
     NILT_CONTROL(blackWhiteYellows);
     NILT_CONTROL(blackWhiteGreens);
@@ -359,8 +343,8 @@ void forEachAdjustmentSettingControl(Visit&& visit)
     NILT_CONTROL(channelMixerMonoBlue);
     NILT_CONTROL(channelMixerMonoConstant);
     NILT_SELECTED(photoFilterPreset, selectedPhotoFilterPreset);
-    NILT_KEYED(photoFilterDensity, "Photo filter density");
-    NILT_KEYED_AS(photoFilterPreserveLuminosity, "preserveLuminosity", "Preserve luminosity");
+    NILT_CONTROL(photoFilterDensity);
+    NILT_CONTROL(photoFilterPreserveLuminosity);
     NILT_CONTROL(photoFilterCustomRed);
     NILT_CONTROL(photoFilterCustomGreen);
     NILT_CONTROL(photoFilterCustomBlue);
@@ -369,8 +353,8 @@ void forEachAdjustmentSettingControl(Visit&& visit)
     NILT_CONTROL(selectiveColorSettings);
     NILT_CONTROL(selectiveColorMethod);
     NILT_SELECTED(gradientMapPreset, selectedGradientMapPreset);
-    NILT_KEYED_AS(gradientMapReverse, "gradientReverse", "Reverse gradient map");
-    NILT_KEYED_AS(gradientMapDither, "gradientDither", "Dither gradient map");
+    NILT_CONTROL(gradientMapReverse);
+    NILT_CONTROL(gradientMapDither);
     NILT_CONTROL(gradientMapShadowRed);
     NILT_CONTROL(gradientMapShadowGreen);
     NILT_CONTROL(gradientMapShadowBlue);
@@ -378,8 +362,6 @@ void forEachAdjustmentSettingControl(Visit&& visit)
     NILT_CONTROL(gradientMapHighlightGreen);
     NILT_CONTROL(gradientMapHighlightBlue);
 #undef NILT_CONTROL
-#undef NILT_KEYED
-#undef NILT_KEYED_AS
 #undef NILT_SELECTED
 }
 
@@ -388,7 +370,7 @@ template <typename T>
 Published<T>& adjustmentControl(ImageEditorAdjustmentControlsState& controls, T ImageEditorAdjustmentSettings::*field)
 {
     Published<T>* found = nullptr;
-    forEachAdjustmentSettingControl([&](auto member, auto control, const ImageEditorAdjustmentSettingScript&) {
+    forEachAdjustmentSettingControl([&](auto member, auto control) {
         if constexpr (std::is_same_v<decltype(member), T ImageEditorAdjustmentSettings::*>) {
             if (member == field)
                 found = &(controls.*control);

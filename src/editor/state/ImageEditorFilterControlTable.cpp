@@ -4,19 +4,27 @@
 
 namespace nilt {
 
-const NumberSetting&
-filterControlSetting(ImageEditorFilterControlsState::Override ImageEditorFilterControlsState::*override)
+ImageEditorFilterControlsState::OverrideRule
+ImageEditorFilterControlsState::overrideRule(Override ImageEditorFilterControlsState::*override)
 {
-    using Override = ImageEditorFilterControlsState::Override;
-    const NumberSetting* setting = nullptr;
+    OverrideRule rule;
     forEachFilterSettingControl([&](auto, const ImageEditorFilterSettingField& field, const auto& control) {
         if constexpr (std::is_same_v<decltype(control.member), Override ImageEditorFilterControlsState::*>) {
             if (control.member == override)
-                setting = &field.number;
+                rule = {&field.absent, &field.number, nullptr};
         }
     });
-    Q_ASSERT(setting);
-    return *setting;
+    Q_ASSERT(rule.standIn);
+    if (double ImageEditorFilterSettings::*times = rule.standIn->times) {
+        forEachFilterSettingControl([&](auto member, const ImageEditorFilterSettingField&, const auto& control) {
+            if constexpr (std::is_same_v<decltype(member), double ImageEditorFilterSettings::*>) {
+                if (member == times)
+                    rule.times = control.member;
+            }
+        });
+        Q_ASSERT(rule.times);
+    }
+    return rule;
 }
 
 } // namespace nilt

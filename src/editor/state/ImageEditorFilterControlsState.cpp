@@ -1,6 +1,6 @@
 #include "editor/state/ImageEditorFilterControlsState.h"
 
-#include "document/filters/ImageEditorFilterSettings.h"
+#include "document/filters/ImageEditorFilterSettingFields.h"
 
 #include <algorithm>
 
@@ -30,80 +30,6 @@ ImageEditorFilterControlsState::ImageEditorFilterControlsState(ObservableObject*
         [this](const ImageEditorFilter& previous) { selectedFilterDidChange(previous); });
 }
 
-std::span<const ImageEditorFilterControlsState::ParameterConversion>
-ImageEditorFilterControlsState::parameterConversions()
-{
-    using S = ImageEditorFilterControlsState;
-    // Products are evaluated left to right as the formulas are written, so
-    // the derived values are exactly those of the formulas.
-    static constexpr ParameterConversion table[] = {
-        {"effectiveFilterGaussianBlurRadius", &S::filterGaussianBlurRadius,
-         [](const S& s, NumberRange stored) { return clampedUpperFirst(s.filterIntensity.get() * 18, stored); }},
-        {"effectiveFilterSharpenAmountPercent", &S::filterSharpenAmountPercent,
-         [](const S& s, NumberRange stored) { return clampedUpperFirst(s.filterIntensity.get() * 150, stored); }},
-        {"effectiveFilterAddNoiseAmountPercent", &S::filterAddNoiseAmountPercent,
-         [](const S& s, NumberRange stored) { return clampedUpperFirst(s.filterIntensity.get() * 100, stored); }},
-        // Negative for a positive strength: the default vignette darkens.
-        {"effectiveFilterVignetteAmountPercent", &S::filterVignetteAmountPercent,
-         [](const S& s, NumberRange stored) { return clampedUpperFirst(s.filterIntensity.get() * -85, stored); }},
-        {"effectiveFilterLensDistortionAmountPercent", &S::filterLensDistortionAmountPercent,
-         [](const S& s, NumberRange stored) {
-             return clampedUpperFirst(s.filterLensDistortion.get() * s.filterIntensity.get() * 100, stored);
-         }},
-        {"effectiveFilterPinchAmountPercent", &S::filterPinchAmountPercent,
-         [](const S& s, NumberRange stored) {
-             return clampedUpperFirst(s.filterPinchAmount.get() * s.filterIntensity.get() * 100, stored);
-         }},
-        {"effectiveFilterSpherizeAmountPercent", &S::filterSpherizeAmountPercent,
-         [](const S& s, NumberRange stored) {
-             return clampedUpperFirst(s.filterSpherizeAmount.get() * s.filterIntensity.get() * 100, stored);
-         }},
-        {"effectiveFilterLiquifyBulgeAmountPercent", &S::filterLiquifyBulgeAmountPercent,
-         [](const S& s, NumberRange stored) {
-             return clampedUpperFirst(s.filterLiquifyBulgeAmount.get() * s.filterIntensity.get() * 100, stored);
-         }},
-        {"effectiveFilterRippleAmountPercent", &S::filterRippleAmountPercent,
-         [](const S& s, NumberRange stored) {
-             return clampedUpperFirst(s.filterRippleAmount.get() * s.filterIntensity.get() * 100, stored);
-         }},
-        {"effectiveFilterWaveAmplitudePercent", &S::filterWaveAmplitudePercent,
-         [](const S& s, NumberRange stored) {
-             return clampedUpperFirst(s.filterWaveAmplitude.get() * s.filterIntensity.get() * 100, stored);
-         }},
-        {"effectiveFilterLiquifyTwirlAngleDegrees", &S::filterLiquifyTwirlAngleDegrees,
-         [](const S& s, NumberRange stored) {
-             return clampedUpperFirst(s.filterLiquifyTwirlAngle.get() * s.filterIntensity.get() * 270, stored);
-         }},
-        {"effectiveFilterOffsetXPixels", &S::filterOffsetXPixels,
-         [](const S& s, NumberRange stored) {
-             return clampedUpperFirst(s.filterOffsetX.get() * s.canvasSize().width() * 0.5 * s.filterIntensity.get(),
-                                      stored);
-         }},
-        {"effectiveFilterOffsetYPixels", &S::filterOffsetYPixels,
-         [](const S& s, NumberRange stored) {
-             return clampedUpperFirst(s.filterOffsetY.get() * s.canvasSize().height() * 0.5 * s.filterIntensity.get(),
-                                      stored);
-         }},
-        {"effectiveFilterLiquifyPushXPixels", &S::filterLiquifyPushXPixels,
-         [](const S& s, NumberRange stored) {
-             return clampedUpperFirst(s.filterLiquifyPushPixelScale() * s.filterLiquifyPushX.get(), stored);
-         }},
-        {"effectiveFilterLiquifyPushYPixels", &S::filterLiquifyPushYPixels,
-         [](const S& s, NumberRange stored) {
-             return clampedUpperFirst(s.filterLiquifyPushPixelScale() * s.filterLiquifyPushY.get(), stored);
-         }},
-        {"effectiveFilterUnsharpAmountPercent", &S::filterUnsharpAmountPercent,
-         [](const S& s, NumberRange stored) { return clampedUpperFirst(s.filterIntensity.get() * 180 + 60, stored); }},
-        // The radius and threshold follow their plain controls, unscaled and
-        // unclamped; only a written override is clamped.
-        {"effectiveFilterUnsharpRadiusPixels", &S::filterUnsharpRadiusPixels,
-         [](const S& s, NumberRange) { return s.filterUnsharpRadius.get(); }},
-        {"effectiveFilterUnsharpThresholdLevels", &S::filterUnsharpThresholdLevels,
-         [](const S& s, NumberRange) { return s.filterUnsharpThreshold.get() * 255; }},
-    };
-    return table;
-}
-
 double ImageEditorFilterControlsState::filterLiquifyPushPixelScale() const
 {
     const QSizeF size = canvasSize();
@@ -113,21 +39,47 @@ double ImageEditorFilterControlsState::filterLiquifyPushPixelScale() const
     return base * 0.42 * filterIntensity.get();
 }
 
+double ImageEditorFilterControlsState::derivedValue(const OverrideRule& rule) const
+{
+    // Products are evaluated left to right in the order the panels' formulas
+    // are written, so each value is exactly its formula's: × 1 changes
+    // nothing, and a zero offset is not added (−0 stays −0).
+    const ImageEditorFilterStandIn& absent = *rule.standIn;
+    const double strength = absent.followsStrength ? filterIntensity.get() : 1;
+    const double times = rule.times ? (this->*rule.times).get() : 1;
+    double value = 0;
+    switch (absent.extent) {
+    case ImageEditorFilterStandInExtent::one:
+        value = times * strength * absent.factor;
+        break;
+    case ImageEditorFilterStandInExtent::halfCanvasWidth:
+        value = times * canvasSize().width() * 0.5 * strength * absent.factor;
+        break;
+    case ImageEditorFilterStandInExtent::halfCanvasHeight:
+        value = times * canvasSize().height() * 0.5 * strength * absent.factor;
+        break;
+    case ImageEditorFilterStandInExtent::pushReach:
+        // The push pixel scale holds the strength already.
+        value = filterLiquifyPushPixelScale() * times * absent.factor;
+        break;
+    }
+    if (absent.offset != 0)
+        value += absent.offset;
+    // One that follows a plain control alone (the unsharp radius and
+    // threshold) is not clamped: only a written override is.
+    return absent.followsStrength ? clampedUpperFirst(value, rule.setting->stored) : value;
+}
+
 ComputedProperty<double> ImageEditorFilterControlsState::effective(Override ImageEditorFilterControlsState::*override)
 {
-    const auto table = parameterConversions();
-    const auto row = std::find_if(table.begin(), table.end(),
-                                  [override](const ParameterConversion& entry) { return entry.override == override; });
-    Q_ASSERT(row != table.end());
-    const ParameterConversion* conversion = &*row;
-    const NumberSetting* setting = &filterControlSetting(override);
-    return {[this, conversion, setting] {
-                if (const std::optional<double>& stored = (this->*conversion->override).get())
+    const OverrideRule rule = overrideRule(override);
+    return {[this, override, rule] {
+                if (const std::optional<double>& stored = (this->*override).get())
                     return *stored;
-                return conversion->derived(*this, setting->stored);
+                return derivedValue(rule);
             },
-            [this, conversion, setting](double value) {
-                (this->*conversion->override).set(clampedUpperFirst(value, setting->edited));
+            [this, override, rule](double value) {
+                (this->*override).set(clampedUpperFirst(value, rule.setting->edited));
             }};
 }
 

@@ -16,11 +16,11 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
-#include <span>
-#include <string_view>
 #include <variant>
 
 namespace nilt {
+
+struct ImageEditorFilterStandIn;
 
 // The filter panel's working values: the chosen filter, its strength and
 // one control per filter parameter. Each per-filter control holds the
@@ -40,17 +40,19 @@ struct ImageEditorFilterControlsState {
 
     using Override = Published<std::optional<double>>;
 
-    // One unit-valued parameter over its override: the value read while the
-    // override is none, from the controls and the field's stored range. A
-    // write is clamped to the field's edited range.
-    struct ParameterConversion {
-        std::string_view property; // e.g. "effectiveFilterGaussianBlurRadius"
-        Override ImageEditorFilterControlsState::*override;
-        double (*derived)(const ImageEditorFilterControlsState&, NumberRange stored);
+    // What the panels show for an override while it is none: its field's
+    // stand-in over the controls (the strength, the control of the stand-in's
+    // `times` field, the canvas), clamped into the field's stored range when
+    // it follows the strength. A write is clamped to the edited range.
+    struct OverrideRule {
+        const ImageEditorFilterStandIn* standIn = nullptr;
+        const NumberSetting* setting = nullptr;
+        Published<double> ImageEditorFilterControlsState::*times = nullptr;
     };
-    // The eighteen parameters with a derived value, in the order of their
-    // properties below.
-    static std::span<const ParameterConversion> parameterConversions();
+    // The rule of the field the control table pairs `override` with (defined
+    // beside that table).
+    static OverrideRule overrideRule(Override ImageEditorFilterControlsState::*override);
+    [[nodiscard]] double derivedValue(const OverrideRule& rule) const;
 
 private:
     // Declared first: the published members below are built with them.
@@ -180,10 +182,5 @@ private:
     ComputedProperty<double> effective(Override ImageEditorFilterControlsState::*override);
     void selectedFilterDidChange(ImageEditorFilter previous);
 };
-
-// The declared range and step of the field an override holds (defined
-// beside the control table, which pairs controls with fields).
-const NumberSetting&
-filterControlSetting(ImageEditorFilterControlsState::Override ImageEditorFilterControlsState::*override);
 
 } // namespace nilt

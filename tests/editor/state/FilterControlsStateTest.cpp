@@ -1,10 +1,13 @@
 #include "editor/state/ImageEditorFilterControlsState.h"
 
 #include "WriteLog.h"
+#include "editor/state/ImageEditorFilterControlTable.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 
@@ -63,6 +66,26 @@ void setEveryOverride(FilterState& s, double value)
 {
     for (const auto& [override, name] : overridesInClearingOrder())
         s.*override = value;
+}
+
+// The overrides the panels show through a derived value, with their fields'
+// keys, in the table's order.
+std::vector<std::pair<Effective, std::string>> shownOverrides()
+{
+    std::vector<std::pair<Effective, std::string>> found;
+    forEachFilterSettingControl([&](auto, const ImageEditorFilterSettingField& field, const auto& control) {
+        if (control.shown)
+            found.emplace_back(control.shown, std::string(field.key.data(), field.key.size()));
+    });
+    return found;
+}
+
+std::string shownOverrideName(Effective property)
+{
+    for (const auto& [shown, name] : shownOverrides())
+        if (shown == property)
+            return name;
+    return "?";
 }
 
 TEST(FilterControlsState, NewControlsHoldTheInitialValues)
@@ -248,7 +271,7 @@ TEST(FilterControlsState, DerivedValuesFollowTheStrengthControlsAndCanvas)
         {"unsharp radius", &FilterState::effectiveFilterUnsharpRadiusPixels, 1},
         {"unsharp threshold", &FilterState::effectiveFilterUnsharpThresholdLevels, 0},
     };
-    ASSERT_EQ(initial.size(), FilterState::parameterConversions().size());
+    ASSERT_EQ(initial.size(), shownOverrides().size());
     FilterControlsStateControls c;
     FilterState& s = c.state;
     EXPECT_DOUBLE_EQ(s.filterLiquifyPushPixelScale(), 85.05);
@@ -370,11 +393,9 @@ TEST(FilterControlsState, WritesClampIntoTheOverrideAndReadsReturnItAsStored)
         {&FilterState::effectiveFilterUnsharpRadiusPixels, &FilterState::filterUnsharpRadiusPixels, 0.1, 250},
         {&FilterState::effectiveFilterUnsharpThresholdLevels, &FilterState::filterUnsharpThresholdLevels, 0, 255},
     };
-    ASSERT_EQ(ranges.size(), FilterState::parameterConversions().size());
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-        const WriteRange& range = ranges[i];
-        const std::string name(FilterState::parameterConversions()[i].property);
-        SCOPED_TRACE(name);
+    ASSERT_EQ(ranges.size(), shownOverrides().size());
+    for (const WriteRange& range : ranges) {
+        SCOPED_TRACE(shownOverrideName(range.property));
         FilterControlsStateControls c;
         FilterState& s = c.state;
         ComputedProperty<double>& property = s.*range.property;
@@ -418,6 +439,109 @@ TEST(FilterControlsState, WritesClampIntoTheOverrideAndReadsReturnItAsStored)
         s.selectedFilter = Filter::median;
         EXPECT_FALSE(override().has_value());
         EXPECT_EQ(property(), derived);
+    }
+}
+
+// The derived values as the controls state computed them by hand before the
+// filter table's stand-ins gave them, with each formula's order of products.
+double filterControlsHandClamp(double value, double lower, double upper)
+{
+    if (!(value <= upper))
+        value = upper;
+    if (value < lower)
+        value = lower;
+    return value;
+}
+
+struct HandWrittenDerivation {
+    Effective property;
+    std::function<double(const FilterState&, QSizeF)> value;
+};
+
+std::vector<HandWrittenDerivation> handWrittenDerivations()
+{
+    using S = FilterState;
+    const auto clamp = filterControlsHandClamp;
+    const auto I = [](const S& s) { return s.filterIntensity.get(); };
+    return {
+        {&S::effectiveFilterGaussianBlurRadius, [=](const S& s, QSizeF) { return clamp(I(s) * 18, 0, 1000); }},
+        {&S::effectiveFilterSharpenAmountPercent, [=](const S& s, QSizeF) { return clamp(I(s) * 150, 0, 200); }},
+        {&S::effectiveFilterAddNoiseAmountPercent, [=](const S& s, QSizeF) { return clamp(I(s) * 100, 0.1, 400); }},
+        {&S::effectiveFilterVignetteAmountPercent, [=](const S& s, QSizeF) { return clamp(I(s) * -85, -100, 100); }},
+        {&S::effectiveFilterLensDistortionAmountPercent,
+         [=](const S& s, QSizeF) { return clamp(s.filterLensDistortion.get() * I(s) * 100, -100, 100); }},
+        {&S::effectiveFilterPinchAmountPercent,
+         [=](const S& s, QSizeF) { return clamp(s.filterPinchAmount.get() * I(s) * 100, -100, 100); }},
+        {&S::effectiveFilterSpherizeAmountPercent,
+         [=](const S& s, QSizeF) { return clamp(s.filterSpherizeAmount.get() * I(s) * 100, -100, 100); }},
+        {&S::effectiveFilterLiquifyBulgeAmountPercent,
+         [=](const S& s, QSizeF) { return clamp(s.filterLiquifyBulgeAmount.get() * I(s) * 100, -100, 100); }},
+        {&S::effectiveFilterRippleAmountPercent,
+         [=](const S& s, QSizeF) { return clamp(s.filterRippleAmount.get() * I(s) * 100, -100, 100); }},
+        {&S::effectiveFilterWaveAmplitudePercent,
+         [=](const S& s, QSizeF) { return clamp(s.filterWaveAmplitude.get() * I(s) * 100, -100, 100); }},
+        {&S::effectiveFilterLiquifyTwirlAngleDegrees,
+         [=](const S& s, QSizeF) { return clamp(s.filterLiquifyTwirlAngle.get() * I(s) * 270, -999, 999); }},
+        {&S::effectiveFilterOffsetXPixels,
+         [=](const S& s, QSizeF c) { return clamp(s.filterOffsetX.get() * c.width() * 0.5 * I(s), -9999, 9999); }},
+        {&S::effectiveFilterOffsetYPixels,
+         [=](const S& s, QSizeF c) { return clamp(s.filterOffsetY.get() * c.height() * 0.5 * I(s), -9999, 9999); }},
+        {&S::effectiveFilterLiquifyPushXPixels,
+         [=](const S& s, QSizeF) {
+             return clamp(s.filterLiquifyPushPixelScale() * s.filterLiquifyPushX.get(), -9999, 9999);
+         }},
+        {&S::effectiveFilterLiquifyPushYPixels,
+         [=](const S& s, QSizeF) {
+             return clamp(s.filterLiquifyPushPixelScale() * s.filterLiquifyPushY.get(), -9999, 9999);
+         }},
+        {&S::effectiveFilterUnsharpAmountPercent, [=](const S& s, QSizeF) { return clamp(I(s) * 180 + 60, 1, 500); }},
+        {&S::effectiveFilterUnsharpRadiusPixels, [](const S& s, QSizeF) { return s.filterUnsharpRadius.get(); }},
+        {&S::effectiveFilterUnsharpThresholdLevels,
+         [](const S& s, QSizeF) { return s.filterUnsharpThreshold.get() * 255; }},
+    };
+}
+
+bool sameDoubleBits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b) || (std::isnan(a) && std::isnan(b));
+}
+
+TEST(FilterControlsState, DerivedValuesAreTheHandWrittenFormulasBitForBit)
+{
+    const std::vector<HandWrittenDerivation> derivations = handWrittenDerivations();
+    ASSERT_EQ(derivations.size(), shownOverrides().size());
+    const double inf = std::numeric_limits<double>::infinity();
+    const double tiny = 1e-310; // subnormal: a product in another order rounds differently
+    const std::vector<double> strengths = {0.5, 0, -0.0, 1, 0.37, 3, -1, tiny, filterControlsStateNan, inf};
+    const std::vector<QSizeF> canvases = {
+        {1440, 900}, {0, 0}, {filterControlsStateNan, 7}, {100000, 10}, {333.3, 777.7}, {4, 3}, {1e308, 1e308}};
+    const std::vector<double> controls = {0.25, -0.3, 0.123456789, -0.0, 5, tiny, 1e300, filterControlsStateNan};
+    const std::vector<Published<double> FilterState::*> normalised = {
+        &FilterState::filterLensDistortion,     &FilterState::filterPinchAmount,  &FilterState::filterSpherizeAmount,
+        &FilterState::filterLiquifyBulgeAmount, &FilterState::filterRippleAmount, &FilterState::filterWaveAmplitude,
+        &FilterState::filterLiquifyTwirlAngle,  &FilterState::filterOffsetX,      &FilterState::filterOffsetY,
+        &FilterState::filterLiquifyPushX,       &FilterState::filterLiquifyPushY, &FilterState::filterUnsharpRadius,
+        &FilterState::filterUnsharpThreshold};
+    FilterControlsStateControls c;
+    FilterState& s = c.state;
+    for (const QSizeF canvasSize : canvases) {
+        c.document = canvas(canvasSize.width(), canvasSize.height());
+        for (const double strength : strengths) {
+            s.filterIntensity = strength;
+            for (const double control : controls) {
+                // Each control its own value, so one read in place of another shows.
+                for (std::size_t k = 0; k < normalised.size(); ++k)
+                    s.*normalised[k] = control * (1 + double(k) / 16);
+                for (const HandWrittenDerivation& derivation : derivations) {
+                    const double expected = derivation.value(s, canvasSize);
+                    const double got = (s.*derivation.property).get();
+                    EXPECT_TRUE(sameDoubleBits(got, expected))
+                        << shownOverrideName(derivation.property) << " at strength " << strength << ", control "
+                        << control << ", canvas " << canvasSize.width() << " x " << canvasSize.height() << ": expected "
+                        << expected << ", got " << got;
+                }
+            }
+        }
     }
 }
 
