@@ -1,4 +1,5 @@
 #include "document/ImageEditorDocument.h"
+#include "document/ImageEditorRetainedMemory.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorViewModel.h"
@@ -110,6 +111,7 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
         selectLayer(model, middle, false, false);
         const ImageEditorDocument before = model.document.get();
         const std::int64_t lookups = retainedLayerLookups();
+        const std::int64_t liveLookups = retainedLiveLookups();
         ASSERT_TRUE(c.apply()) << c.edit;
         const ImageEditorDocument after = model.document.get();
         EXPECT_LE(model.undoStack.back().layerBytesOfItsOwn(), stepBytes(c.touched)) << c.edit;
@@ -131,6 +133,9 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
         // The history met every other layer where it expected it, in the
         // step it retained last or in the live document.
         EXPECT_LE(retainedLayerLookups() - lookups, std::int64_t(8 * (c.touched + 1))) << c.edit;
+        // Each of the three restores asked the registry only about the live
+        // bitmaps of the layers it replaced.
+        EXPECT_LE(retainedLiveLookups() - liveLookups, std::int64_t(3 * c.touched)) << c.edit;
     }
 }
 
