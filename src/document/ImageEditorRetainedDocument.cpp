@@ -1,6 +1,7 @@
 #include "document/ImageEditorRetainedDocument.h"
 
 #include "document/ImageEditorRetainedBitmapWriting.h"
+#include "document/ImageEditorRetainedMemory.h"
 #include "document/ImageEditorRetainedRegistry.h"
 #include "pixels/ImageEditorPixelEquality.h"
 #include "platform/FreshBitmap.h"
@@ -69,6 +70,14 @@ Record strippedLayerRecord(const ImageEditorLayer& layer)
 }
 
 std::atomic<std::int64_t> retainedLayerLookupCount{0};
+std::atomic<std::int64_t> retainedLiveLookupCount{0};
+
+// What retained pixels each live bitmap is, if any, asked at once.
+RetainedPixelsList retainedPixelsOfLive(const std::vector<const QImage*>& bitmaps)
+{
+    retainedLiveLookupCount += std::int64_t(bitmaps.size());
+    return ImageEditorRetainedRegistry::retainedAs(bitmaps);
+}
 
 // How far ahead of where the last match was a walk along a document looks
 // for the record it expects, before asking elsewhere: far enough for a
@@ -477,7 +486,7 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
     // of the registry at once.
     std::vector<const QImage*> replaced;
     forEachReplacedLiveBitmap(current, kept, [&](const Slot&, const QImage& bitmap) { replaced.push_back(&bitmap); });
-    const RetainedPixelsList replacedAs = ImageEditorRetainedRegistry::retainedAs(replaced);
+    const RetainedPixelsList replacedAs = retainedPixelsOfLive(replaced);
     std::map<const Pixels*, QImage> live;
     for (std::size_t i = 0; i < replaced.size(); ++i) {
         if (replacedAs[i])
@@ -577,7 +586,7 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
         replaced.push_back(&bitmap);
         bySlot.emplace(slot, &bitmap);
     });
-    const RetainedPixelsList replacedAs = ImageEditorRetainedRegistry::retainedAs(replaced);
+    const RetainedPixelsList replacedAs = retainedPixelsOfLive(replaced);
     std::map<const Pixels*, const QImage*> equal;
     for (std::size_t i = 0; i < replaced.size(); ++i) {
         if (replacedAs[i])
@@ -642,7 +651,7 @@ std::optional<PlatformImage> ImageEditorRetainedDocument::layerImage(const QUuid
         if (live.image.hasBitmap())
             bitmaps.push_back(&live.image.bitmap);
     }
-    const RetainedPixelsList liveAs = ImageEditorRetainedRegistry::retainedAs(bitmaps);
+    const RetainedPixelsList liveAs = retainedPixelsOfLive(bitmaps);
     if (const auto found = std::ranges::find(liveAs, pixels); found != liveAs.end()) {
         image.bitmap = *bitmaps[std::size_t(found - liveAs.begin())];
         return image;
@@ -724,5 +733,7 @@ bool differsNotingWhere(const PlatformImage& edited, const PlatformImage& origin
 }
 
 std::int64_t retainedLayerLookups() { return retainedLayerLookupCount.load(); }
+
+std::int64_t retainedLiveLookups() { return retainedLiveLookupCount.load(); }
 
 } // namespace nilt

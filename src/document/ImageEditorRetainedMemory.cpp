@@ -23,6 +23,4 @@ std::int64_t retainedWrittenTiles() { return ImageEditorRetainedRegistry::writte
 
 std::int64_t retainedRegistrations() { return ImageEditorRetainedRegistry::registrations(); }
 
-std::int64_t retainedLiveLookups() { return ImageEditorRetainedRegistry::liveLookups(); }
-
 } // namespace nilt

@@ -343,16 +343,9 @@ public:
         found.reserve(bitmaps.size());
         const std::lock_guard lock(mutex_);
         completeWrittenTiles();
-        liveLookups_ += std::int64_t(bitmaps.size());
         for (const QImage* bitmap : bitmaps)
             found.push_back(find(byImage_, bitmap->cacheKey()));
         return found;
-    }
-
-    std::int64_t liveLookups()
-    {
-        const std::lock_guard lock(mutex_);
-        return liveLookups_;
     }
 
     void settleBeforeStep()
@@ -709,7 +702,6 @@ private:
     bool settleQueued_ = false;
     int insertions_ = 0;
     std::int64_t registrations_ = 0;
-    std::int64_t liveLookups_ = 0;
 };
 
 } // namespace
@@ -757,8 +749,6 @@ std::int64_t heldBytes() { return Registry::shared().heldBytes(); }
 std::int64_t writtenTilesMade() { return Registry::shared().writtenTilesMade(); }
 
 std::int64_t registrations() { return Registry::shared().registrations(); }
-
-std::int64_t liveLookups() { return Registry::shared().liveLookups(); }
 
 } // namespace ImageEditorRetainedRegistry
 

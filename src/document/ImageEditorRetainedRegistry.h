@@ -78,12 +78,11 @@ void rememberMask(const SharedBytes& bytes, const std::shared_ptr<const Pixels>&
 
 // What the history's memory figures read: the tiles still owed by writes in
 // place made now, the bytes held, the tiles made for writes, the pixels
-// handed to the registry, the live bitmaps asked about.
+// handed to the registry.
 void makeWrittenTilesNow();
 [[nodiscard]] std::int64_t heldBytes();
 [[nodiscard]] std::int64_t writtenTilesMade();
 [[nodiscard]] std::int64_t registrations();
-[[nodiscard]] std::int64_t liveLookups();
 
 } // namespace ImageEditorRetainedRegistry
 
