@@ -127,7 +127,7 @@ using RetainedLayer = ImageEditorRetainedDocument::State::Layer;
 
 // What each live layer record was last retained as, kept while the record
 // lives: retaining it again, from any document, shares that layer while the
-// history holds it, and its skeleton for good, so only layers new since
+// history holds it and its skeleton in any case, so only layers new since
 // reach the registry. A record is frozen before it is kept, so it never
 // changes while the entry stands; the entry goes once the record is gone.
 class RetainedLayerRecords {
