@@ -1,6 +1,7 @@
 #include "document/ImageEditorRetainedDocument.h"
 
 #include "document/ImageEditorRetainedBitmapWriting.h"
+#include "document/ImageEditorRetainedMemory.h"
 #include "document/ImageEditorRetainedRegistry.h"
 #include "pixels/ImageEditorPixelEquality.h"
 #include "platform/FreshBitmap.h"
@@ -25,7 +26,7 @@ using ImageEditorRetainedRegistry::smallBitmapBytes;
 using Record = ImageEditorDocumentLayers::Record;
 using RetainedPixelsList = std::vector<std::shared_ptr<const Pixels>>;
 
-// Every pixel field of one layer, in one fixed order.
+// Every pixel field of one layer, in one fixed order, its image first.
 template <typename Layer, typename OnImage, typename OnMask>
 void forEachLayerPixelField(Layer& layer, OnImage&& onImage, OnMask&& onMask)
 {
@@ -42,15 +43,6 @@ void forEachLayerPixelField(Layer& layer, OnImage&& onImage, OnMask&& onMask)
     }
 }
 
-std::size_t pixelFieldCount(const ImageEditorLayer& layer)
-{
-    std::size_t count = 0;
-    forEachLayerPixelField(
-        layer, [&](const Slot&, const PlatformImage&) { ++count; },
-        [&](const Slot&, const ImageEditorSelectionMask&) { ++count; });
-    return count;
-}
-
 // Every pixel field of a document but its layers' (masks all), in one
 // fixed order.
 template <typename Document, typename OnMask>
@@ -64,104 +56,28 @@ void forEachDocumentPixelField(Document& document, OnMask&& onMask)
         onMask(Slot{{}, {}, Field::savedSelection}, *document.savedSelection->rasterMask);
 }
 
-// Every pixel field of a document, in one fixed order: the layers', bottom
-// first, then the rest. Retaining and restoring both walk it, so the n-th
-// retained pixels are the n-th field. Walking a non-const document writes
-// every layer.
-template <typename Document, typename OnImage, typename OnMask>
-void forEachPixelField(Document& document, OnImage&& onImage, OnMask&& onMask)
+// `layer` with its pixels taken out (bitmaps null, mask bytes empty), in a
+// frozen record.
+Record strippedLayerRecord(const ImageEditorLayer& layer)
 {
-    const auto layers = [&]() -> decltype(auto) {
-        if constexpr (std::is_const_v<Document>)
-            return (document.layers);
-        else
-            return document.layers.editAll();
-    };
-    for (auto& layer : layers())
-        forEachLayerPixelField(layer, onImage, onMask);
-    forEachDocumentPixelField(document, onMask);
+    ImageEditorLayer stripped = layer;
+    forEachLayerPixelField(
+        stripped, [](const Slot&, PlatformImage& image) { image.bitmap = QImage(); },
+        [](const Slot&, ImageEditorSelectionMask& mask) { mask.alpha.clear(); });
+    auto record = std::make_shared<ImageEditorDocumentLayers::Node>(std::move(stripped));
+    record->freeze();
+    return record;
 }
 
-// The skeleton of each live layer (its pixels taken out), made once per
-// layer record: a step of a large document costs the layers its edit
-// changed, and the rest are shared with the steps before. A record is
-// frozen before its skeleton is kept, so it never changes while the entry
-// stands; the entry goes once the record is gone.
-class SkeletonLayers {
-public:
-    struct Made {
-        Record skeleton;
-        // The layer's pixels as last retained with it, not kept alive here:
-        // the history decides how long they live.
-        std::vector<std::weak_ptr<const Pixels>> pixels;
-        [[nodiscard]] bool isRetainedAs(RetainedPixelsList::const_iterator first,
-                                        RetainedPixelsList::const_iterator last) const
-        {
-            return std::equal(first, last, pixels.begin(), pixels.end(), [](const auto& retained, const auto& kept) {
-                return !retained.owner_before(kept) && !kept.owner_before(retained);
-            });
-        }
-        // Appends the pixels `layer` (the record's own) was retained with
-        // when every field that has some still has them; false, with
-        // nothing appended, once the history has let go of any.
-        [[nodiscard]] bool keepsPixelsOf(const ImageEditorLayer& layer, RetainedPixelsList& out) const
-        {
-            const std::size_t first = out.size();
-            std::size_t next = 0;
-            bool kept = true;
-            const auto keep = [&](bool hasPixels) {
-                std::shared_ptr<const Pixels> retained = next < pixels.size() ? pixels[next].lock() : nullptr;
-                ++next;
-                kept = kept && hasPixels == (retained != nullptr);
-                out.push_back(std::move(retained));
-            };
-            forEachLayerPixelField(
-                layer, [&](const Slot&, const PlatformImage& image) { keep(image.hasBitmap()); },
-                [&](const Slot&, const ImageEditorSelectionMask& mask) { keep(!mask.alpha.empty()); });
-            kept = kept && next == pixels.size();
-            if (!kept)
-                out.resize(first);
-            return kept;
-        }
-    };
-
-    static SkeletonLayers& shared()
-    {
-        // Never destroyed: documents may be retained during static destruction.
-        static auto& layers = *new SkeletonLayers;
-        return layers;
-    }
-
-    std::shared_ptr<const Made> find(const Record& live)
-    {
-        const std::lock_guard lock(mutex_);
-        const auto found = entries_.find(live.get());
-        if (found == entries_.end() || found->second.live.lock() != live)
-            return nullptr;
-        return found->second.made;
-    }
-
-    void keep(const Record& live, std::shared_ptr<const Made> made)
-    {
-        const std::lock_guard lock(mutex_);
-        entries_.insert_or_assign(live.get(), Entry{live, std::move(made)});
-        if (entries_.size() >= pruneAt_) {
-            std::erase_if(entries_, [](const auto& entry) { return entry.second.live.expired(); });
-            pruneAt_ = std::max<std::size_t>(1024, entries_.size() * 2);
-        }
-    }
-
-private:
-    struct Entry {
-        std::weak_ptr<const ImageEditorDocumentLayers::Node> live;
-        std::shared_ptr<const Made> made;
-    };
-    std::mutex mutex_;
-    std::unordered_map<const ImageEditorDocumentLayers::Node*, Entry> entries_;
-    std::size_t pruneAt_ = 1024;
-};
-
 std::atomic<std::int64_t> retainedLayerLookupCount{0};
+std::atomic<std::int64_t> retainedLiveLookupCount{0};
+
+// What retained pixels each live bitmap is, if any, asked at once.
+RetainedPixelsList retainedPixelsOfLive(const std::vector<const QImage*>& bitmaps)
+{
+    retainedLiveLookupCount += std::int64_t(bitmaps.size());
+    return ImageEditorRetainedRegistry::retainedAs(bitmaps);
+}
 
 // How far ahead of where the last match was a walk along a document looks
 // for the record it expects, before asking elsewhere: far enough for a
@@ -187,21 +103,79 @@ std::optional<std::size_t> retainedIndexNear(std::size_t count, std::size_t* cur
 } // namespace
 
 struct ImageEditorRetainedDocument::State {
-    ImageEditorDocument skeleton;
-    RetainedPixelsList pixels; // in the order of the fields
-    // Per layer, the serial of the live record it was retained from, and
-    // where its pixels start (one more entry: where they end).
-    std::vector<std::uint64_t> sources;
-    std::vector<std::uint32_t> firstPixels{0};
+    // One layer as the history keeps it, never written once made: every
+    // document retained from the same live record shares it. Its fields but
+    // the pixels (a frozen record), the serial of the live record it was
+    // retained from, and its pixels in the order of its fields.
+    struct Layer {
+        Record skeleton;
+        std::uint64_t source = 0;
+        RetainedPixelsList pixels;
+    };
+    ImageEditorDocument fields; // every field but the layers and the pixels
+    std::vector<std::shared_ptr<const Layer>> layers; // bottom first
+    RetainedPixelsList documentPixels; // the masks outside the layers, in the order of their fields
+    // withoutPixels(), made once asked for: most steps are never asked.
+    mutable std::once_flag skeletonMade;
+    mutable ImageEditorDocument skeleton;
 };
 
 namespace {
 
 using RetainedState = std::shared_ptr<const ImageEditorRetainedDocument::State>;
+using RetainedLayer = ImageEditorRetainedDocument::State::Layer;
+
+// What each live layer record was last retained as, kept while the record
+// lives: retaining it again, from any document, shares that layer while the
+// history holds it and its skeleton in any case, so only layers new since
+// reach the registry. A record is frozen before it is kept, so it never
+// changes while the entry stands; the entry goes once the record is gone.
+class RetainedLayerRecords {
+public:
+    struct Kept {
+        Record skeleton;
+        std::weak_ptr<const RetainedLayer> retained;
+    };
+
+    static RetainedLayerRecords& shared()
+    {
+        // Never destroyed: documents may be retained during static destruction.
+        static auto& records = *new RetainedLayerRecords;
+        return records;
+    }
+
+    Kept find(const Record& live)
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = entries_.find(live.get());
+        if (found == entries_.end() || found->second.live.lock() != live)
+            return {};
+        return found->second.kept;
+    }
+
+    void keep(const Record& live, Kept kept)
+    {
+        const std::lock_guard lock(mutex_);
+        entries_.insert_or_assign(live.get(), Entry{live, std::move(kept)});
+        if (entries_.size() >= pruneAt_) {
+            std::erase_if(entries_, [](const auto& entry) { return entry.second.live.expired(); });
+            pruneAt_ = std::max<std::size_t>(1024, entries_.size() * 2);
+        }
+    }
+
+private:
+    struct Entry {
+        std::weak_ptr<const ImageEditorDocumentLayers::Node> live;
+        Kept kept;
+    };
+    std::mutex mutex_;
+    std::unordered_map<const ImageEditorDocumentLayers::Node*, Entry> entries_;
+    std::size_t pruneAt_ = 1024;
+};
 
 // The document retained last, while the history holds it: the next one,
-// made from nearly the same records, takes each unchanged layer's skeleton
-// and pixels from it by walking both stacks side by side.
+// made from nearly the same records, takes each unchanged layer from it by
+// walking both stacks side by side.
 class LastRetained {
 public:
     static RetainedState get()
@@ -233,29 +207,49 @@ private:
 // one itself. Found walking both stacks side by side; a layer the walk does
 // not meet near where it expects is looked up by its id.
 std::vector<Record> unchangedLiveLayers(const ImageEditorRetainedDocument::State& state,
-                                        const ImageEditorDocument& current, std::vector<bool>* liveKept = nullptr)
+                                        const ImageEditorDocument& current, std::vector<bool>& liveKept)
 {
     const ImageEditorDocumentLayers& layers = current.layers;
-    std::vector<Record> unchanged(state.skeleton.layers.size());
-    if (liveKept)
-        liveKept->assign(layers.size(), false);
+    std::vector<Record> unchanged(state.layers.size());
+    liveKept.assign(layers.size(), false);
     std::size_t cursor = 0;
     for (std::size_t i = 0; i < unchanged.size(); ++i) {
-        std::optional<std::size_t> found = retainedIndexNear(layers.size(), &cursor, state.sources[i],
+        const RetainedLayer& retained = *state.layers[i];
+        std::optional<std::size_t> found = retainedIndexNear(layers.size(), &cursor, retained.source,
                                                              [&](std::size_t j) { return layers.record(j)->serial; });
         if (!found) {
             ++retainedLayerLookupCount;
-            found = layers.indexOf(state.skeleton.layers[i].id);
-            if (found && layers.record(*found)->serial != state.sources[i])
+            found = layers.indexOf(retained.skeleton->layer.id);
+            if (found && layers.record(*found)->serial != retained.source)
                 found.reset();
         }
         if (!found)
             continue;
         unchanged[i] = layers.record(*found);
-        if (liveKept)
-            (*liveKept)[*found] = true;
+        liveKept[*found] = true;
     }
     return unchanged;
+}
+
+// Each bitmap of the layers of `current` that a restore replaces (not
+// `kept`): a layer given back as it is keeps its bitmaps, which no restored
+// one needs looked up. Walking a non-const document writes those layers.
+template <typename Document, typename OnBitmap>
+void forEachReplacedLiveBitmap(Document& current, const std::vector<bool>& kept, OnBitmap&& onBitmap)
+{
+    const auto onImage = [&](const Slot& slot, auto& image) {
+        if (image.hasBitmap())
+            onBitmap(slot, image.bitmap);
+    };
+    const auto onMask = [](const Slot&, const ImageEditorSelectionMask&) {};
+    for (std::size_t i = 0; i < current.layers.size(); ++i) {
+        if (kept[i])
+            continue;
+        if constexpr (std::is_const_v<Document>)
+            forEachLayerPixelField(current.layers[i], onImage, onMask);
+        else
+            forEachLayerPixelField(current.layers.edit(i), onImage, onMask);
+    }
 }
 
 // Whether `bitmap` carries the settings `pixels` were retained with.
@@ -330,26 +324,50 @@ SharedBytes restoredMask(const std::shared_ptr<const Pixels>& pixels)
     return bytes;
 }
 
-// Puts the pixels back into a copy of a skeleton, field by field, with
-// `restoreImage` for the images (it reads pixels[next++]) and the masks
-// made again; a layer in `unchanged` becomes that live record itself.
-template <typename RestoreImage>
-void restorePixelFields(ImageEditorDocument& restored, const std::vector<Record>& unchanged,
-                        const RetainedPixelsList& pixels, std::size_t& next, RestoreImage& restoreImage)
+void restoreMaskFrom(const std::shared_ptr<const Pixels>& pixels, ImageEditorSelectionMask& mask)
 {
-    const auto restoreMask = [&](const Slot&, ImageEditorSelectionMask& mask) {
-        if (const std::shared_ptr<const Pixels>& retained = pixels[next++])
-            mask.alpha = restoredMask(retained);
-    };
-    for (std::size_t i = 0; i < restored.layers.size(); ++i) {
+    if (pixels)
+        mask.alpha = restoredMask(pixels);
+}
+
+// The retained layers put back into `restored` (the document's fields, no
+// layers yet): a layer in `unchanged` as that live record itself, any other
+// as a copy of its skeleton given its pixels, `restoreImage(slot, image,
+// pixels)` for the images and the masks made again; then the document's
+// masks. A layer made again is the one it was made from to the history.
+template <typename RestoreImage>
+void restoreRetainedLayers(ImageEditorDocument& restored, const ImageEditorRetainedDocument::State& state,
+                           const std::vector<Record>& unchanged, RestoreImage& restoreImage)
+{
+    restored.layers.reserve(state.layers.size());
+    for (std::size_t i = 0; i < state.layers.size(); ++i) {
         if (unchanged[i]) {
-            next += pixelFieldCount(unchanged[i]->layer);
-            restored.layers.replace(i, unchanged[i]);
+            restored.layers.push_back(unchanged[i]);
             continue;
         }
-        forEachLayerPixelField(restored.layers.edit(i), restoreImage, restoreMask);
+        const RetainedLayer& retained = *state.layers[i];
+        restored.layers.push_back(retained.skeleton);
+        std::size_t next = 0;
+        forEachLayerPixelField(
+            restored.layers.edit(i),
+            [&](const Slot& slot, PlatformImage& image) { restoreImage(slot, image, retained.pixels[next++]); },
+            [&](const Slot&, ImageEditorSelectionMask& mask) { restoreMaskFrom(retained.pixels[next++], mask); });
+        const Record& made = restored.layers.record(i);
+        made->freeze();
+        RetainedLayerRecords::shared().keep(made, {retained.skeleton, state.layers[i]});
     }
-    forEachDocumentPixelField(restored, restoreMask);
+    std::size_t next = 0;
+    forEachDocumentPixelField(restored, [&](const Slot&, ImageEditorSelectionMask& mask) {
+        restoreMaskFrom(state.documentPixels[next++], mask);
+    });
+}
+
+// The first retained layer from the bottom with id `id`, if any.
+const RetainedLayer* retainedLayerWithID(const ImageEditorRetainedDocument::State& state, const QUuid& id)
+{
+    const auto found =
+        std::ranges::find_if(state.layers, [&](const auto& layer) { return layer->skeleton->layer.id == id; });
+    return found == state.layers.end() ? nullptr : found->get();
 }
 
 } // namespace
@@ -367,72 +385,85 @@ const ImageEditorRetainedDocument::State& ImageEditorRetainedDocument::state() c
     return state_ ? *state_ : none;
 }
 
-const ImageEditorDocument& ImageEditorRetainedDocument::withoutPixels() const { return state().skeleton; }
+const ImageEditorDocument& ImageEditorRetainedDocument::withoutPixels() const
+{
+    const State& state = this->state();
+    std::call_once(state.skeletonMade, [&] {
+        state.skeleton = state.fields;
+        state.skeleton.layers.reserve(state.layers.size());
+        for (const std::shared_ptr<const RetainedLayer>& layer : state.layers)
+            state.skeleton.layers.push_back(layer->skeleton);
+    });
+    return state.skeleton;
+}
+
+const ImageEditorDocument& ImageEditorRetainedDocument::withoutLayers() const { return state().fields; }
+
+bool ImageEditorRetainedDocument::hasTheLayersOf(const ImageEditorRetainedDocument& other) const
+{
+    return std::ranges::equal(state().layers, other.state().layers, [](const auto& a, const auto& b) {
+        return a == b || a->skeleton == b->skeleton || a->skeleton->layer == b->skeleton->layer;
+    });
+}
+
+std::size_t ImageEditorRetainedDocument::layerBytesOfItsOwn() const
+{
+    const State& state = this->state();
+    std::size_t bytes = state.layers.capacity() * sizeof(state.layers[0]);
+    for (const std::shared_ptr<const RetainedLayer>& layer : state.layers) {
+        if (layer.use_count() == 1)
+            bytes += sizeof(RetainedLayer) + sizeof(ImageEditorDocumentLayers::Node)
+                     + layer->pixels.capacity() * sizeof(layer->pixels[0]);
+    }
+    return bytes;
+}
 
 ImageEditorRetainedDocument::ImageEditorRetainedDocument(const ImageEditorDocument& document)
 {
     auto made = std::make_shared<State>();
     State& state = *made;
-    state.skeleton = document;
-    RetainedPixelsList& pixels = state.pixels;
+    state.fields = document;
+    state.fields.layers = ImageEditorDocumentLayers();
+    RetainedPixelsList* into = nullptr;
     const auto retainImage = [&](const Slot& slot, const PlatformImage& image) {
-        pixels.push_back(image.hasBitmap() ? ImageEditorRetainedRegistry::retainImage(slot, image.bitmap) : nullptr);
+        into->push_back(image.hasBitmap() ? ImageEditorRetainedRegistry::retainImage(slot, image.bitmap) : nullptr);
     };
     const auto retainMask = [&](const Slot& slot, const ImageEditorSelectionMask& mask) {
-        pixels.push_back(mask.alpha.empty() ? nullptr : ImageEditorRetainedRegistry::retainMask(slot, mask));
+        into->push_back(mask.alpha.empty() ? nullptr : ImageEditorRetainedRegistry::retainMask(slot, mask));
     };
     ImageEditorRetainedRegistry::settleBeforeStep();
     const RetainedState previous = LastRetained::get();
     std::size_t previousCursor = 0;
-    state.sources.reserve(document.layers.size());
-    state.firstPixels.reserve(document.layers.size() + 1);
+    const auto previousSource = [&](std::size_t j) { return previous->layers[j]->source; };
+    state.layers.reserve(document.layers.size());
     for (std::size_t i = 0; i < document.layers.size(); ++i) {
         const Record& live = document.layers.record(i);
-        live->freeze();
-        state.sources.push_back(live->serial);
-        // A frozen record the last retained document was made from has the
-        // very skeleton and pixels it had there, which that document holds.
-        const auto previousSerial = [&](std::size_t j) { return previous->sources[j]; };
+        if (!live->isFrozen.load(std::memory_order_relaxed))
+            live->freeze();
+        // A frozen record the last retained document was made from is the
+        // very layer it retained.
         if (const std::optional<std::size_t> j =
-                previous ? retainedIndexNear(previous->sources.size(), &previousCursor, live->serial, previousSerial)
+                previous ? retainedIndexNear(previous->layers.size(), &previousCursor, live->serial, previousSource)
                          : std::nullopt) {
-            pixels.insert(pixels.end(), previous->pixels.begin() + previous->firstPixels[*j],
-                          previous->pixels.begin() + previous->firstPixels[*j + 1]);
-            state.skeleton.layers.replace(i, previous->skeleton.layers.record(*j));
-            state.firstPixels.push_back(std::uint32_t(pixels.size()));
+            state.layers.push_back(previous->layers[*j]);
             continue;
         }
         ++retainedLayerLookupCount;
-        std::shared_ptr<const SkeletonLayers::Made> skeletonMade = SkeletonLayers::shared().find(live);
-        // A record retained before is frozen, its pixels the very ones it
-        // was retained with: while the history still holds them, the step
-        // shares them and only layers new since then reach the registry.
-        if (skeletonMade && skeletonMade->keepsPixelsOf(live->layer, pixels)) {
-            state.skeleton.layers.replace(i, skeletonMade->skeleton);
-            state.firstPixels.push_back(std::uint32_t(pixels.size()));
+        RetainedLayerRecords::Kept kept = RetainedLayerRecords::shared().find(live);
+        if (std::shared_ptr<const RetainedLayer> retained = kept.retained.lock()) {
+            state.layers.push_back(std::move(retained));
             continue;
         }
-        const std::size_t first = pixels.size();
+        auto layer = std::make_shared<RetainedLayer>();
+        layer->source = live->serial;
+        into = &layer->pixels;
         forEachLayerPixelField(live->layer, retainImage, retainMask);
-        const auto layerPixels = pixels.cbegin() + std::ptrdiff_t(first);
-        if (!skeletonMade || !skeletonMade->isRetainedAs(layerPixels, pixels.cend())) {
-            Record skeleton = skeletonMade ? skeletonMade->skeleton : nullptr;
-            if (!skeleton) {
-                ImageEditorLayer stripped = live->layer;
-                forEachLayerPixelField(
-                    stripped, [](const Slot&, PlatformImage& image) { image.bitmap = QImage(); },
-                    [](const Slot&, ImageEditorSelectionMask& mask) { mask.alpha.clear(); });
-                skeleton = std::make_shared<ImageEditorDocumentLayers::Node>(std::move(stripped));
-                skeleton->freeze();
-            }
-            skeletonMade = std::make_shared<const SkeletonLayers::Made>(
-                SkeletonLayers::Made{std::move(skeleton), {layerPixels, pixels.cend()}});
-            SkeletonLayers::shared().keep(live, skeletonMade);
-        }
-        state.skeleton.layers.replace(i, skeletonMade->skeleton);
-        state.firstPixels.push_back(std::uint32_t(pixels.size()));
+        layer->skeleton = kept.skeleton ? std::move(kept.skeleton) : strippedLayerRecord(live->layer);
+        RetainedLayerRecords::shared().keep(live, {layer->skeleton, layer});
+        state.layers.push_back(std::move(layer));
     }
-    forEachDocumentPixelField(state.skeleton, [&](const Slot& slot, ImageEditorSelectionMask& mask) {
+    into = &state.documentPixels;
+    forEachDocumentPixelField(state.fields, [&](const Slot& slot, ImageEditorSelectionMask& mask) {
         retainMask(slot, mask);
         mask.alpha.clear();
     });
@@ -449,23 +480,21 @@ ImageEditorDocument ImageEditorRetainedDocument::document() const
 ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocument& current) const
 {
     const State& state = this->state();
-    // The live bitmaps whose bytes some retained pixels hold already.
+    std::vector<bool> kept;
+    const std::vector<Record> unchanged = unchangedLiveLayers(state, current, kept);
+    // The live bitmaps whose bytes some retained pixels hold already, asked
+    // of the registry at once.
+    std::vector<const QImage*> replaced;
+    forEachReplacedLiveBitmap(current, kept, [&](const Slot&, const QImage& bitmap) { replaced.push_back(&bitmap); });
+    const RetainedPixelsList replacedAs = retainedPixelsOfLive(replaced);
     std::map<const Pixels*, QImage> live;
-    forEachPixelField(
-        current,
-        [&](const Slot&, const PlatformImage& image) {
-            if (!image.hasBitmap())
-                return;
-            if (const std::shared_ptr<const Pixels> pixels = ImageEditorRetainedRegistry::retainedAs(image.bitmap))
-                live.emplace(pixels.get(), image.bitmap);
-        },
-        [](const Slot&, const ImageEditorSelectionMask&) {});
+    for (std::size_t i = 0; i < replaced.size(); ++i) {
+        if (replacedAs[i])
+            live.emplace(replacedAs[i].get(), *replaced[i]);
+    }
     ImageEditorRetainedRegistry::settleAfterRestore();
-    ImageEditorDocument restored = state.skeleton;
-    const std::vector<Record> unchanged = unchangedLiveLayers(state, current);
-    std::size_t next = 0;
-    const auto restoreImage = [&](const Slot&, PlatformImage& image) {
-        const std::shared_ptr<const Pixels>& pixels = state.pixels[next++];
+    ImageEditorDocument restored = state.fields;
+    const auto restoreImage = [&](const Slot&, PlatformImage& image, const std::shared_ptr<const Pixels>& pixels) {
         if (!pixels)
             return;
         if (const auto it = live.find(pixels.get()); it != live.end()) {
@@ -475,7 +504,7 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
         image.bitmap = restoredImage(pixels);
         live.emplace(pixels.get(), image.bitmap);
     };
-    restorePixelFields(restored, unchanged, state.pixels, next, restoreImage);
+    restoreRetainedLayers(restored, state, unchanged, restoreImage);
     return restored;
 }
 
@@ -547,42 +576,25 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
     };
     // The live layers given back as they are, which nothing here writes.
     std::vector<bool> kept;
-    const std::vector<Record> unchanged = unchangedLiveLayers(state, live, &kept);
-    // The live bitmaps whose bytes some retained pixels hold already, and
-    // every other live bitmap by its field. Pointers: a handle held here
-    // would keep a bitmap from being written in place.
-    std::map<const Pixels*, const QImage*> equal;
+    const std::vector<Record> unchanged = unchangedLiveLayers(state, live, kept);
+    // Every other live bitmap by its field, and those whose bytes some
+    // retained pixels hold already, asked of the registry at once. Pointers:
+    // a handle held here would keep a bitmap from being written in place.
     std::map<Slot, QImage*> bySlot;
-    const auto noteEqual = [&](const PlatformImage& image) {
-        if (const std::shared_ptr<const Pixels> pixels = ImageEditorRetainedRegistry::retainedAs(image.bitmap))
-            equal.emplace(pixels.get(), &image.bitmap);
-    };
-    for (std::size_t i = 0; i < live.layers.size(); ++i) {
-        if (kept[i]) {
-            forEachLayerPixelField(
-                live.layers[i],
-                [&](const Slot&, const PlatformImage& image) {
-                    if (image.hasBitmap())
-                        noteEqual(image);
-                },
-                [](const Slot&, const ImageEditorSelectionMask&) {});
-            continue;
-        }
-        forEachLayerPixelField(
-            live.layers.edit(i),
-            [&](const Slot& slot, PlatformImage& image) {
-                if (!image.hasBitmap())
-                    return;
-                noteEqual(image);
-                bySlot.emplace(slot, &image.bitmap);
-            },
-            [](const Slot&, ImageEditorSelectionMask&) {});
+    std::vector<const QImage*> replaced;
+    forEachReplacedLiveBitmap(live, kept, [&](const Slot& slot, QImage& bitmap) {
+        replaced.push_back(&bitmap);
+        bySlot.emplace(slot, &bitmap);
+    });
+    const RetainedPixelsList replacedAs = retainedPixelsOfLive(replaced);
+    std::map<const Pixels*, const QImage*> equal;
+    for (std::size_t i = 0; i < replaced.size(); ++i) {
+        if (replacedAs[i])
+            equal.emplace(replacedAs[i].get(), replaced[i]);
     }
     ImageEditorRetainedRegistry::settleAfterRestore();
-    ImageEditorDocument restored = state.skeleton;
-    std::size_t next = 0;
-    const auto restoreImage = [&](const Slot& slot, PlatformImage& image) {
-        const std::shared_ptr<const Pixels>& pixels = state.pixels[next++];
+    ImageEditorDocument restored = state.fields;
+    const auto restoreImage = [&](const Slot& slot, PlatformImage& image, const std::shared_ptr<const Pixels>& pixels) {
         if (!pixels) {
             noteReplaced(slot, image.bitmap);
             return;
@@ -615,46 +627,34 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
         image.bitmap = restoredImage(pixels);
         noteReplaced(slot, image.bitmap);
     };
-    restorePixelFields(restored, unchanged, state.pixels, next, restoreImage);
+    restoreRetainedLayers(restored, state, unchanged, restoreImage);
     if (layerWrites)
         *layerWrites = replacedOtherwise ? std::nullopt : std::optional(std::move(writes));
     return restored;
 }
 
-std::optional<std::size_t> ImageEditorRetainedDocument::layerImageField(const QUuid& layer) const
-{
-    std::optional<std::size_t> found;
-    std::size_t next = 0;
-    forEachPixelField(
-        state().skeleton,
-        [&](const Slot& slot, const PlatformImage&) {
-            if (!found && slot.field == Field::layerImage && slot.owner == layer)
-                found = next;
-            ++next;
-        },
-        [&](const Slot&, const ImageEditorSelectionMask&) { ++next; });
-    return found;
-}
-
 std::optional<PlatformImage> ImageEditorRetainedDocument::layerImage(const QUuid& layer,
                                                                      const ImageEditorDocument& current) const
 {
-    const std::optional<std::size_t> field = layerImageField(layer);
-    if (!field)
+    const RetainedLayer* retained = retainedLayerWithID(state(), layer);
+    if (!retained)
         return std::nullopt;
-    const auto found = std::ranges::find(state().skeleton.layers, layer, &ImageEditorLayer::id);
-    PlatformImage image = found->image;
-    const std::shared_ptr<const Pixels>& pixels = state().pixels[*field];
+    PlatformImage image = retained->skeleton->layer.image;
+    const std::shared_ptr<const Pixels>& pixels = retained->pixels.front();
     if (!pixels)
         return image;
     ImageEditorRetainedRegistry::settleAfterRestore();
     // As document(current) does for every bitmap: a live one holding these
     // bytes already is the image.
+    std::vector<const QImage*> bitmaps;
     for (const ImageEditorLayer& live : current.layers) {
-        if (live.image.hasBitmap() && ImageEditorRetainedRegistry::retainedAs(live.image.bitmap) == pixels) {
-            image.bitmap = live.image.bitmap;
-            return image;
-        }
+        if (live.image.hasBitmap())
+            bitmaps.push_back(&live.image.bitmap);
+    }
+    const RetainedPixelsList liveAs = retainedPixelsOfLive(bitmaps);
+    if (const auto found = std::ranges::find(liveAs, pixels); found != liveAs.end()) {
+        image.bitmap = *bitmaps[std::size_t(found - liveAs.begin())];
+        return image;
     }
     image.bitmap = restoredImage(pixels);
     return image;
@@ -663,10 +663,10 @@ std::optional<PlatformImage> ImageEditorRetainedDocument::layerImage(const QUuid
 std::optional<ImageEditorRetainedDocument::BitmapPart>
 ImageEditorRetainedDocument::layerImagePart(const QUuid& layer, const QRect& rect) const
 {
-    const std::optional<std::size_t> field = layerImageField(layer);
-    if (!field || !state().pixels[*field])
+    const RetainedLayer* retained = retainedLayerWithID(state(), layer);
+    if (!retained || !retained->pixels.front())
         return std::nullopt;
-    const Pixels& pixels = *state().pixels[*field];
+    const Pixels& pixels = *retained->pixels.front();
     BitmapPart part{QSize(pixels.width, pixels.height), rect.intersected(QRect(0, 0, pixels.width, pixels.height)), {}};
     if (part.rect.isEmpty())
         return part;
@@ -694,18 +694,18 @@ bool operator==(const ImageEditorRetainedDocument& a, const ImageEditorRetainedD
     const ImageEditorRetainedDocument::State& bs = b.state();
     if (&as == &bs)
         return true;
-    if (as.pixels.size() != bs.pixels.size() || !(as.skeleton == bs.skeleton))
-        return false;
-    for (std::size_t i = 0; i < as.pixels.size(); ++i) {
-        const auto& left = as.pixels[i];
-        const auto& right = bs.pixels[i];
-        if (left == right)
-            continue;
-        // Masks compare by their bytes, as the document's own masks do.
-        if (!left || !right || left->isImage || right->isImage || bytesOf(*left) != bytesOf(*right))
-            return false;
-    }
-    return true;
+    // Masks compare by their bytes, as the document's own masks do.
+    const auto samePixels = [](const RetainedPixelsList& left, const RetainedPixelsList& right) {
+        return std::ranges::equal(left, right, [](const auto& l, const auto& r) {
+            return l == r || (l && r && !l->isImage && !r->isImage && bytesOf(*l) == bytesOf(*r));
+        });
+    };
+    return as.fields == bs.fields && samePixels(as.documentPixels, bs.documentPixels)
+           && std::ranges::equal(as.layers, bs.layers, [&](const auto& l, const auto& r) {
+                  return l == r
+                         || ((l->skeleton == r->skeleton || l->skeleton->layer == r->skeleton->layer)
+                             && samePixels(l->pixels, r->pixels));
+              });
 }
 
 bool differsNotingWhere(const PlatformImage& edited, const PlatformImage& original)
@@ -733,5 +733,7 @@ bool differsNotingWhere(const PlatformImage& edited, const PlatformImage& origin
 }
 
 std::int64_t retainedLayerLookups() { return retainedLayerLookupCount.load(); }
+
+std::int64_t retainedLiveLookups() { return retainedLiveLookupCount.load(); }
 
 } // namespace nilt

@@ -27,6 +27,9 @@ struct ImageEditorLayerPixelsWrite {
 // other retained copies wherever the bytes are equal, once the history is
 // the last to hold them: a step costs the tiles its edit changed, not the
 // layer. Until then a bitmap is kept whole and handed back as itself.
+// Each layer is kept as one record shared by every copy retained from the
+// same live record, so a step costs a pointer per layer and a record per
+// layer its edit changed.
 //
 // NOTE: a changed bitmap is compared with the copy last retained for the
 // same field (the same layer's image, the same channel), tile by tile, and
@@ -66,8 +69,19 @@ public:
     documentWrittenOver(ImageEditorDocument& live,
                         std::optional<std::vector<ImageEditorLayerPixelsWrite>>* layerWrites = nullptr) const;
     // Every field but the pixels: bitmaps are null (sizes kept), mask bytes
-    // empty (their shape kept).
+    // empty (their shape kept). Made the first time it is asked for.
     [[nodiscard]] const ImageEditorDocument& withoutPixels() const;
+    // The same without the layers (an empty list), for questions of the
+    // document's own fields that need no layer.
+    [[nodiscard]] const ImageEditorDocument& withoutLayers() const;
+    // Whether the two hold the same layers but for their pixels: records
+    // shared between the two are equal without a look at their fields.
+    [[nodiscard]] bool hasTheLayersOf(const ImageEditorRetainedDocument& other) const;
+
+    // What this document holds for its layers that no other retained
+    // document shares, in bytes: its list of them and the layer records it
+    // alone holds (their fields; the pixels are shared tile by tile).
+    [[nodiscard]] std::size_t layerBytesOfItsOwn() const;
 
     // One layer's image as document(current) gives it, made again alone;
     // nothing when no layer has that id. For an edit that reads one layer
@@ -93,9 +107,6 @@ public:
 
 private:
     [[nodiscard]] const State& state() const;
-    // Where a layer's image is among the retained pixels; nothing when no
-    // layer has that id.
-    [[nodiscard]] std::optional<std::size_t> layerImageField(const QUuid& layer) const;
 
     // Never written once made: copies share it.
     std::shared_ptr<const State> state_;

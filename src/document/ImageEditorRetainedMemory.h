@@ -23,4 +23,9 @@ namespace nilt {
 // it started: what retaining steps has cost in bookkeeping.
 [[nodiscard]] std::int64_t retainedRegistrations();
 
+// Live bitmaps the history asked its registry what retained pixels they
+// are, in the process: a restore asks about the bitmaps of the layers it
+// replaces, all in one question, and none of those it gives back as they are.
+[[nodiscard]] std::int64_t retainedLiveLookups();
+
 } // namespace nilt

@@ -337,12 +337,15 @@ public:
         return registrations_;
     }
 
-    // The retained pixels a bitmap of the live document is, if any.
-    std::shared_ptr<const Pixels> retainedAs(const QImage& bitmap)
+    std::vector<std::shared_ptr<const Pixels>> retainedAs(const std::vector<const QImage*>& bitmaps)
     {
+        std::vector<std::shared_ptr<const Pixels>> found;
+        found.reserve(bitmaps.size());
         const std::lock_guard lock(mutex_);
         completeWrittenTiles();
-        return find(byImage_, bitmap.cacheKey());
+        for (const QImage* bitmap : bitmaps)
+            found.push_back(find(byImage_, bitmap->cacheKey()));
+        return found;
     }
 
     void settleBeforeStep()
@@ -715,7 +718,10 @@ std::shared_ptr<const Pixels> retainMask(const Slot& slot, const ImageEditorSele
 
 std::shared_ptr<const PixelTiles> tilesOf(const Pixels& pixels) { return Registry::shared().tilesOf(pixels); }
 
-std::shared_ptr<const Pixels> retainedAs(const QImage& bitmap) { return Registry::shared().retainedAs(bitmap); }
+std::vector<std::shared_ptr<const Pixels>> retainedAs(const std::vector<const QImage*>& bitmaps)
+{
+    return Registry::shared().retainedAs(bitmaps);
+}
 
 void settleBeforeStep() { Registry::shared().settleBeforeStep(); }
 

@@ -12,6 +12,7 @@
 #include <QUuid>
 
 #include <memory>
+#include <vector>
 
 namespace nilt {
 
@@ -56,8 +57,9 @@ constexpr qsizetype smallBitmapBytes = 64 * 1024;
 [[nodiscard]] std::shared_ptr<const Pixels> retainMask(const Slot& slot, const ImageEditorSelectionMask& mask);
 // The tiles as they are now.
 [[nodiscard]] std::shared_ptr<const PixelTiles> tilesOf(const Pixels& pixels);
-// The retained pixels a bitmap of the live document is, if any.
-[[nodiscard]] std::shared_ptr<const Pixels> retainedAs(const QImage& bitmap);
+// The retained pixels each bitmap of the live document is, if any, in
+// their order: asked at once, under one lock.
+[[nodiscard]] std::vector<std::shared_ptr<const Pixels>> retainedAs(const std::vector<const QImage*>& bitmaps);
 // Tiles now what only the history holds, as each retention does first: a
 // step whose layers are all shared registers nothing, yet settles.
 void settleBeforeStep();

@@ -141,7 +141,7 @@ void ImageEditorViewModel::exitQuickMaskMode()
     std::optional<qint64>& originIndex = selectionSettings.quickMaskSelectionOriginUndoIndex;
     if (originIndex && *originIndex >= 0 && *originIndex < qint64(undoStack.size())) {
         ImageEditorRetainedDocument& origin = undoStack[std::size_t(*originIndex)];
-        if (origin.withoutPixels().selection) {
+        if (origin.withoutLayers().selection) {
             ImageEditorDocument changed = origin.document(document.get());
             changed.selection.reset();
             origin = changed;

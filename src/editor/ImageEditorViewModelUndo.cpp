@@ -309,12 +309,12 @@ void ImageEditorViewModel::restoreOverLiveDocument(const ImageEditorRetainedDocu
     // mean that the pixels written are all the composite can show changed,
     // once no layer shown has pixels besides its image (a mask, a fill's
     // source), which the restore makes anew without saying where.
-    const ImageEditorDocument& before = replaced.withoutPixels();
-    const ImageEditorDocument& after = retained.withoutPixels();
-    const bool onlyPixelsWritten = written && before.canvasSize.width() == after.canvasSize.width()
-                                   && before.canvasSize.height() == after.canvasSize.height()
-                                   && before.globalLightAngle == after.globalLightAngle && before.layers == after.layers
-                                   && compositesPixelByPixel(restored, std::nullopt);
+    const ImageEditorDocument& before = replaced.withoutLayers();
+    const ImageEditorDocument& after = retained.withoutLayers();
+    const bool onlyPixelsWritten =
+        written && before.canvasSize.width() == after.canvasSize.width()
+        && before.canvasSize.height() == after.canvasSize.height() && before.globalLightAngle == after.globalLightAngle
+        && retained.hasTheLayersOf(replaced) && compositesPixelByPixel(restored, std::nullopt);
     if (onlyPixelsWritten)
         nextDocumentMutationChangesLayerPixels = std::move(written);
     applyHistoryDocumentKeepingViewOptions(std::move(restored));

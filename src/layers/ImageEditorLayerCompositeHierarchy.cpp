@@ -278,9 +278,11 @@ void releaseStaleClippingMasks(Layers& layers, const std::set<QUuid>& removed, c
 void normalizeLinks(Layers& layers)
 {
     // Read in place and written only where a link changes: a large stack
-    // mostly links nothing.
-    const auto index = indexByID(layers);
+    // mostly links nothing, and then needs no index of its ids.
     const Layers& read = layers;
+    if (std::ranges::all_of(read, [](const ImageEditorLayer& layer) { return layer.linkedLayerIDs.empty(); }))
+        return;
+    const auto index = indexByID(layers);
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const QUuid self = read[i].id;
         const auto dropped = [&](const QUuid& id) { return id == self || !index.contains(id); };

@@ -27,11 +27,11 @@ bool hasAncestorAmong(const ImageEditorLayer& layer, const std::set<QUuid>& grou
 }
 
 // The row below the deleted ones (rows are top first), else the nearest
-// above, among the `remaining` layers.
-std::optional<QUuid> neighbourOfDeleted(const std::vector<QUuid>& rows, const Layers& remaining,
+// above, among the layers `isRemaining` holds for.
+template <typename IsRemaining>
+std::optional<QUuid> neighbourOfDeleted(const std::vector<QUuid>& rows, const IsRemaining& isRemaining,
                                         const std::set<QUuid>& deleted, const std::optional<QUuid>& primaryID)
 {
-    const auto isRemaining = [&](const QUuid& id) { return remaining.indexOf(id).has_value(); };
     std::optional<qsizetype> anchor;
     if (primaryID) {
         if (const auto it = std::ranges::find(rows, *primaryID); it != rows.end())
@@ -113,27 +113,33 @@ std::optional<ImageEditorLayerDeletionPlan> makePlan(const Layers& layers, const
     }
     ImageEditorLayerCompositeHierarchy::normalizeLinks(plan.layers);
 
-    // The layers kept answer for their ids from one table: a set of every
-    // kept id cost a large document most of its deletion.
-    std::vector<QUuid> rows;
-    for (const QUuid& id : rowOrderLayerIDs) {
-        if (plan.layers.indexOf(id))
-            rows.push_back(id);
+    // A delete goes by id, so an id is kept when some layer has it and it is
+    // not deleted: asked of the stack's id table for the selection and the
+    // rows near the deleted ones alone. A set or a table of every kept id
+    // cost a large document most of its deletion.
+    const auto isKept = [&](const QUuid& id) { return !deleted.contains(id) && layers.indexOf(id).has_value(); };
+    std::set<QUuid> selectedKept;
+    for (const std::size_t i : layers.indicesOf(selected)) {
+        if (!deleted.contains(layers[i].id))
+            selectedKept.insert(layers[i].id);
     }
-    for (const QUuid& id : rows) {
-        if (selected.contains(id))
-            plan.selectedLayerIDs.insert(id);
+    // Among the rows only: a layer the panel does not show stays unselected.
+    if (!selectedKept.empty()) {
+        for (const QUuid& id : rowOrderLayerIDs) {
+            if (selectedKept.contains(id))
+                plan.selectedLayerIDs.insert(id);
+        }
     }
     if (!plan.selectedLayerIDs.empty()) {
         if (primaryID && plan.selectedLayerIDs.contains(*primaryID)) {
             plan.primarySelectionID = primaryID;
         } else {
-            plan.primarySelectionID =
-                *std::ranges::find_if(rows, [&](const QUuid& id) { return plan.selectedLayerIDs.contains(id); });
+            plan.primarySelectionID = *std::ranges::find_if(
+                rowOrderLayerIDs, [&](const QUuid& id) { return plan.selectedLayerIDs.contains(id); });
         }
         return plan;
     }
-    plan.primarySelectionID = neighbourOfDeleted(rowOrderLayerIDs, plan.layers, deleted, primaryID);
+    plan.primarySelectionID = neighbourOfDeleted(rowOrderLayerIDs, isKept, deleted, primaryID);
     if (!plan.primarySelectionID && !plan.layers.empty())
         plan.primarySelectionID = plan.layers.back().id;
     if (plan.primarySelectionID)

@@ -57,6 +57,46 @@ TEST(DeletionPlan, TheSelectionMovesToTheRowBelow)
     }
 }
 
+// What stays selected is the selection kept, among the rows the panel shows
+// (a filtered panel shows fewer); with nothing kept, the row below the
+// deleted ones that is left, passing rows of no layer.
+TEST(DeletionPlan, TheSelectionLeftIsTheKeptSelectionAmongTheRows)
+{
+    struct Case {
+        const char* name;
+        QStringList selected;
+        const char* primary;
+        QStringList rows; // top first; "ghost" names no layer
+        QStringList expectedSelected;
+        const char* expectedPrimary;
+    };
+    const Case cases[] = {
+        {"locked kept, primary deleted", {"A", "B"}, "B", {"D", "C", "B", "A"}, {"A"}, "A"},
+        {"kept primary stays primary", {"A", "C", "B"}, "A", {"D", "C", "B", "A"}, {"A", "C"}, "A"},
+        {"first kept row becomes primary", {"A", "C", "B"}, "B", {"D", "C", "B", "A"}, {"A", "C"}, "C"},
+        {"a kept layer not shown stays unselected", {"A", "B"}, "B", {"D", "C", "B"}, {"C"}, "C"},
+        {"rows of no layer are passed", {"B"}, "B", {"D", "B", "ghost", "A"}, {"A"}, "A"},
+        {"ids of no layer select nothing", {"B", "ghost"}, "B", {"D", "C", "B", "A"}, {"A"}, "A"},
+        {"nothing below: the nearest above", {"A", "B"}, "B", {"D", "C", "B", "ghost"}, {"C"}, "C"},
+        {"primary not shown: the lowest deleted row anchors", {"B", "D"}, "ghost", {"D", "C", "B", "A"}, {"A"}, "A"},
+    };
+    for (const Case& c : cases) {
+        LayerStack s;
+        s.add("A").isLocked = true;
+        s.add("B");
+        s.add("C").isLocked = true;
+        s.add("D");
+        std::vector<QUuid> rows;
+        for (const QString& name : c.rows)
+            rows.push_back(s.id(name));
+        const auto plan =
+            Deletion::makePlan(s.layers, s.ids(c.selected), s.id(c.primary), rows, test::lockTest(s.layers));
+        ASSERT_TRUE(plan) << c.name;
+        EXPECT_EQ(LayerStack::names(plan->layers, plan->selectedLayerIDs), c.expectedSelected) << c.name;
+        EXPECT_EQ(plan->primarySelectionID, s.id(c.expectedPrimary)) << c.name;
+    }
+}
+
 TEST(DeletionPlan, GroupsTakeTheirLockedDescendantsAndLockedSelectionsStay)
 {
     LayerStack s;

@@ -1,4 +1,5 @@
 #include "document/ImageEditorDocument.h"
+#include "document/ImageEditorRetainedMemory.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorViewModel.h"
@@ -54,7 +55,8 @@ std::set<QUuid> copiedLayers(const ImageEditorDocument& before, const ImageEdito
 
 // Each edit as the layers panel makes it on the middle layer copies only the
 // layers it writes; its undo and redo give every other layer back as the
-// very record it was.
+// very record it was. Each step the history keeps holds a pointer a layer of
+// its own, and a record only of the layers the edit touched.
 TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
 {
     const auto viewModel = manyLayersViewModel();
@@ -114,12 +116,23 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
     // The first step retains every layer.
     ASSERT_TRUE(renameLayer(model, middle, QStringLiteral("First")));
     model.undo();
+    // What a step may hold of its own: a pointer a layer, and a record of
+    // each layer touched (its fields, a few pointers more).
+    const auto stepBytes = [&](std::size_t touched) {
+        return layers.size() * 2 * sizeof(void*) + touched * (sizeof(ImageEditorLayer) + 64 * sizeof(void*));
+    };
+    const auto lastSnapshot = [&]() -> const ImageEditorRetainedDocument& {
+        return model.historySnapshots.at(model.document.get().history.back().id);
+    };
     for (const Case& c : cases) {
         selectLayer(model, middle, false, false);
         const ImageEditorDocument before = model.document.get();
         const std::int64_t lookups = retainedLayerLookups();
+        const std::int64_t liveLookups = retainedLiveLookups();
         ASSERT_TRUE(c.apply()) << c.edit;
         const ImageEditorDocument after = model.document.get();
+        EXPECT_LE(model.undoStack.back().layerBytesOfItsOwn(), stepBytes(c.touched)) << c.edit;
+        EXPECT_LE(lastSnapshot().layerBytesOfItsOwn(), stepBytes(c.touched)) << c.edit;
         std::set<QUuid> copied = copiedLayers(before, after);
         std::erase_if(copied, [&](const QUuid& id) { return !findLayer(before.layers, id); });
         EXPECT_EQ(copied, c.copied) << c.edit << ": " << copied.size() << " copied";
@@ -128,13 +141,18 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
         EXPECT_EQ(model.document.get().layers, before.layers) << c.edit;
         // A layer the edit touched comes back as a record of its own.
         EXPECT_LE(copiedLayers(before, model.document.get()).size(), c.touched) << c.edit << " undone";
+        EXPECT_LE(model.redoStack.back().layerBytesOfItsOwn(), stepBytes(c.touched)) << c.edit << " undone";
         model.redo();
         EXPECT_EQ(model.document.get().layers, after.layers) << c.edit << " redone";
         EXPECT_LE(copiedLayers(after, model.document.get()).size(), c.touched) << c.edit << " redone";
+        EXPECT_LE(model.undoStack.back().layerBytesOfItsOwn(), stepBytes(c.touched)) << c.edit << " redone";
         model.undo();
         // The history met every other layer where it expected it, in the
         // step it retained last or in the live document.
         EXPECT_LE(retainedLayerLookups() - lookups, std::int64_t(8 * (c.touched + 1))) << c.edit;
+        // Each of the three restores asked the registry only about the live
+        // bitmaps of the layers it replaced.
+        EXPECT_LE(retainedLiveLookups() - liveLookups, std::int64_t(3 * c.touched)) << c.edit;
     }
 }
 
