@@ -2,6 +2,7 @@
 
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "document/layers/LayerContentImages.h"
+#include "editor/adjustments/ImageEditorFillLayerColorSync.h"
 #include "editor/selection/ImageEditorQuickMaskOverlay.h"
 #include "editor/selection/ImageEditorSelectionEdgeGeometry.h"
 #include "pixels/ImageEditorImageProcessing.h"
@@ -337,6 +338,9 @@ bool ImageEditorViewModel::adoptComposite(ImageEditorPreparedComposite composite
         return false;
     const std::optional<std::vector<QRect>> changed = source.changedRegions(composite.madeFrom, document.get());
     if (!changed || !changed->empty())
+        return false;
+    // Colours changed while the document decoded show in its gradient fills.
+    if (composite.fillColors != fillLayerColors(*this) && usesFillLayerColors(document.get()))
         return false;
     cachedCurrentImage = std::move(composite.image);
     cachedCurrentImageSource = std::move(composite.source);

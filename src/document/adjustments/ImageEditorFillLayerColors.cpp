@@ -1,25 +1,32 @@
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 
+#include <utility>
+
 namespace nilt {
 namespace {
 
-ImageEditorFillLayerColors& current()
+ImageEditorFillLayerColors& publishedFillLayerColors()
 {
     static ImageEditorFillLayerColors colors;
     return colors;
 }
 
+// The colours a scope put in place on this thread, over the published ones.
+thread_local std::optional<ImageEditorFillLayerColors> scopedFillLayerColors;
+
 } // namespace
 
-const ImageEditorFillLayerColors& fillLayerColors() { return current(); }
-
-void setFillLayerColors(const ImageEditorFillLayerColors& colors) { current() = colors; }
-
-ScopedFillLayerColors::ScopedFillLayerColors(const ImageEditorFillLayerColors& colors) : previous_(current())
+const ImageEditorFillLayerColors& fillLayerColors()
 {
-    current() = colors;
+    return scopedFillLayerColors ? *scopedFillLayerColors : publishedFillLayerColors();
 }
 
-ScopedFillLayerColors::~ScopedFillLayerColors() { current() = previous_; }
+void setFillLayerColors(const ImageEditorFillLayerColors& colors) { publishedFillLayerColors() = colors; }
+
+ScopedFillLayerColors::ScopedFillLayerColors(const ImageEditorFillLayerColors& colors)
+    : previous_(std::exchange(scopedFillLayerColors, colors))
+{}
+
+ScopedFillLayerColors::~ScopedFillLayerColors() { scopedFillLayerColors = previous_; }
 
 } // namespace nilt
