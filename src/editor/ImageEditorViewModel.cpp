@@ -2,7 +2,6 @@
 
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "document/layers/LayerContentImages.h"
-#include "editor/adjustments/ImageEditorFillLayerColorSync.h"
 #include "editor/selection/ImageEditorQuickMaskOverlay.h"
 #include "editor/selection/ImageEditorSelectionEdgeGeometry.h"
 #include "pixels/ImageEditorImageProcessing.h"
@@ -340,7 +339,8 @@ bool ImageEditorViewModel::adoptComposite(ImageEditorPreparedComposite composite
     if (!changed || !changed->empty())
         return false;
     // Colours changed while the document decoded show in its gradient fills.
-    if (composite.fillColors != fillLayerColors(*this) && usesFillLayerColors(document.get()))
+    const ImageEditorFillLayerColors windowColors{colors.foregroundColor.get(), colors.backgroundColor.get()};
+    if (composite.fillColors != windowColors && usesFillLayerColors(document.get()))
         return false;
     cachedCurrentImage = std::move(composite.image);
     cachedCurrentImageSource = std::move(composite.source);

@@ -1,5 +1,7 @@
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 
+#include "document/ImageEditorDocument.h"
+
 #include <utility>
 
 namespace nilt {
@@ -19,6 +21,17 @@ thread_local std::optional<ImageEditorFillLayerColors> scopedFillLayerColors;
 const ImageEditorFillLayerColors& fillLayerColors()
 {
     return scopedFillLayerColors ? *scopedFillLayerColors : publishedFillLayerColors();
+}
+
+bool usesFillLayerColors(const ImageEditorDocument& document)
+{
+    for (const ImageEditorLayer& layer : document.layers) {
+        const auto* fill = layer.kind.get<ImageEditorLayerKind::GradientFill>();
+        if (fill && fill->content.preset == ImageEditorGradientFillPreset::foregroundBackground
+            && !normalized(fill->content).colorStops)
+            return true;
+    }
+    return false;
 }
 
 void setFillLayerColors(const ImageEditorFillLayerColors& colors) { publishedFillLayerColors() = colors; }

@@ -6,6 +6,8 @@
 
 namespace nilt {
 
+struct ImageEditorDocument;
+
 // The colours a gradient fill layer with the foreground/background preset is
 // rendered with. The renderers deep in the compositor see only a layer, so the
 // editor publishes its own foreground and background colours here (main
@@ -22,6 +24,10 @@ struct ImageEditorFillLayerColors {
 
 [[nodiscard]] const ImageEditorFillLayerColors& fillLayerColors();
 void setFillLayerColors(const ImageEditorFillLayerColors& colors);
+
+// Whether any layer renders from the foreground and background colours: a
+// gradient fill with that preset and no stops of its own.
+[[nodiscard]] bool usesFillLayerColors(const ImageEditorDocument& document);
 
 // Puts `colors` in place on the calling thread for its lifetime and the
 // previous ones back after, so a window renders its own composite with its
