@@ -1,11 +1,14 @@
 // What a user painting on a large document feels in a real editor window:
-// the longest turn of the event loop during a 300-event brush stroke, after
+// the longest turn of the event loop on the press that begins a 300-event
+// brush stroke, during it, after
 // its release until the window is idle again, on the first pointer move over
 // the canvas after it (the colour readout's read of the changed document),
 // and on an undo and a redo. The strokes follow one another, as they do when
 // a user paints, each in a place of its own; the first move of the first
 // stroke after the document appears is reported on its own. One frame at
-// 60 Hz is 16.7 ms: a turn longer than that is a lost frame.
+// 60 Hz is 16.7 ms: a turn longer than that is a lost frame. With
+// `navigator` 1 the navigator panel, histogram and all, is open beside the
+// canvas, as a user who watches the levels paints.
 //
 // The resident growth of a window over twenty small strokes in a row, each
 // followed by a hover over the canvas as the pointer moves on, is the second
@@ -23,6 +26,7 @@
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -55,11 +59,14 @@ struct StrokeWindow {
     ImageEditorCanvasView* canvas = nullptr;
     QWidget* surface = nullptr;
 
-    explicit StrokeWindow(int layers, double brushSize)
+    explicit StrokeWindow(int layers, double brushSize, bool navigatorOpen = false)
     {
         window.resize(1400, 900);
         window.show();
         QApplication::processEvents();
+        if (navigatorOpen)
+            window.workspace().editorView()->updateState(
+                [](ImageEditorViewState& state) { state.isNavigatorDockExpanded = true; });
         ImageEditorDocument document = model.document.get();
         document.canvasSize = QSizeF(strokeSide, strokeSide);
         document.layers.clear();
@@ -120,9 +127,10 @@ QPointF wavePoint(int round, double t)
 
 void BM_WindowStrokeTurns(benchmark::State& state)
 {
-    StrokeWindow editor(int(state.range(0)), 40);
+    StrokeWindow editor(int(state.range(0)), 40, state.range(1) != 0);
     StrokeWindow::longestTurnFor(500);
     StrokeTurn firstMoveOfFirstStroke;
+    StrokeTurn press;
     StrokeTurn during;
     StrokeTurn release;
     StrokeTurn afterRelease;
@@ -135,7 +143,8 @@ void BM_WindowStrokeTurns(benchmark::State& state)
         editor.send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, wavePoint(0, 0) - QPointF(20, 0))
         + StrokeWindow::longestTurnFor(300);
     for (auto _ : state) {
-        editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, wavePoint(round, 0));
+        press.take(editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, wavePoint(round, 0))
+                   + StrokeWindow::longestTurnFor(0));
         for (int i = 1; i <= 300; ++i) {
             // A frame between events paints what changed.
             const StrokeTurn move =
@@ -164,6 +173,7 @@ void BM_WindowStrokeTurns(benchmark::State& state)
     };
     report("first_hover", firstHover);
     report("first_move_first_stroke", firstMoveOfFirstStroke);
+    report("press", press);
     report("during", during);
     report("release", release);
     report("after_release", afterRelease);
@@ -172,7 +182,13 @@ void BM_WindowStrokeTurns(benchmark::State& state)
     report("redo", redo);
     state.counters["undo_steps"] = double(editor.model.undoStack.size());
 }
-BENCHMARK(BM_WindowStrokeTurns)->ArgName("layers")->Arg(1)->Arg(10)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowStrokeTurns)
+    ->ArgNames({"layers", "navigator"})
+    ->Args({1, 0})
+    ->Args({10, 0})
+    ->Args({10, 1})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_WindowTwentySmallStrokesResidentGrowth(benchmark::State& state)
 {
