@@ -20,6 +20,7 @@
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "platform/UserDefaults.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
@@ -220,6 +221,35 @@ void BM_WindowTwentySmallStrokesResidentGrowth(benchmark::State& state)
     state.counters["undo_steps"] = double(editor.model.undoStack.size());
 }
 BENCHMARK(BM_WindowTwentySmallStrokesResidentGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Twenty short strokes each begun a turn or two after the one before ends,
+// while the window's check for unsaved changes of the edit before may still
+// hold a copy of the document: how many of them found the layer's bitmap
+// shared and copied it whole (64 MiB) before painting.
+void BM_WindowStrokesSoonAfterAnEdit(benchmark::State& state)
+{
+    StrokeWindow editor(10, 25);
+    StrokeWindow::longestTurnFor(300);
+    std::int64_t copies = 0;
+    for (auto _ : state) {
+        const std::int64_t before = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
+        for (int i = 0; i < 20; ++i) {
+            const QPointF at(290 + 173 * (i % 5), 290 + 211 * (i / 5 % 4));
+            editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+            for (int step = 1; step <= 3; ++step) {
+                editor.send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at + QPointF(5 * step, 0));
+                StrokeWindow::longestTurnFor(0);
+            }
+            editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at + QPointF(20, 0));
+            StrokeWindow::longestTurnFor(0);
+            StrokeWindow::longestTurnFor(0);
+        }
+        copies = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting() - before;
+        StrokeWindow::longestTurnFor(300);
+    }
+    state.counters["strokes_copying_the_layer"] = double(copies);
+}
+BENCHMARK(BM_WindowStrokesSoonAfterAnEdit)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace nilt
