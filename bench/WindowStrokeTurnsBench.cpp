@@ -191,19 +191,27 @@ BENCHMARK(BM_WindowStrokeTurns)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
+// The `i`-th of twenty small strokes, each in a place of its own, a frame
+// between its events; where it ends.
+QPointF smallWindowStroke(const StrokeWindow& editor, int i)
+{
+    const QPointF at(290 + 173 * (i % 5), 290 + 211 * (i / 5 % 4));
+    editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+    for (int step = 1; step <= 5; ++step) {
+        editor.send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at + QPointF(5 * step, 0));
+        StrokeWindow::longestTurnFor(0);
+    }
+    editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at + QPointF(25, 0));
+    return at;
+}
+
 void BM_WindowTwentySmallStrokesResidentGrowth(benchmark::State& state)
 {
     StrokeWindow editor(10, 25);
     // Counted from when the document shows, its first composite drawn: what
     // the first stroke or hover makes (a copy for the readout) is growth.
-    const auto smallStroke = [&](int i) {
-        const QPointF at(290 + 173 * (i % 5), 290 + 211 * (i / 5 % 4));
-        editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
-        for (int step = 1; step <= 5; ++step) {
-            editor.send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at + QPointF(5 * step, 0));
-            StrokeWindow::longestTurnFor(0);
-        }
-        editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at + QPointF(25, 0));
+    const auto strokeAndHover = [&](int i) {
+        const QPointF at = smallWindowStroke(editor, i);
         StrokeWindow::longestTurnFor(100);
         editor.send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at + QPointF(40, 10));
         StrokeWindow::longestTurnFor(100);
@@ -213,7 +221,7 @@ void BM_WindowTwentySmallStrokesResidentGrowth(benchmark::State& state)
     for (auto _ : state) {
         const long before = bench::residentBytes();
         for (int i = 0; i < 20; ++i)
-            smallStroke(i);
+            strokeAndHover(i);
         StrokeWindow::longestTurnFor(300);
         grown = bench::residentBytes() - before;
     }
@@ -234,13 +242,7 @@ void BM_WindowStrokesSoonAfterAnEdit(benchmark::State& state)
     for (auto _ : state) {
         const std::int64_t before = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
         for (int i = 0; i < 20; ++i) {
-            const QPointF at(290 + 173 * (i % 5), 290 + 211 * (i / 5 % 4));
-            editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
-            for (int step = 1; step <= 3; ++step) {
-                editor.send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at + QPointF(5 * step, 0));
-                StrokeWindow::longestTurnFor(0);
-            }
-            editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at + QPointF(20, 0));
+            smallWindowStroke(editor, i);
             StrokeWindow::longestTurnFor(0);
             StrokeWindow::longestTurnFor(0);
         }
