@@ -20,6 +20,7 @@
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "formats/project/ImageEditorProjectDocumentWriting.h"
 #include "formats/psd/ImageEditorPSDWriter.h"
@@ -219,7 +220,7 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
         peakBytes -= double(before);
         // The edited mark's first check may still be encoding the document
         // on a worker: what stays once it is done is what the window holds.
-        QThreadPool::globalInstance()->waitForDone();
+        ImageEditorWorkerPools::unsavedChangesChecks().waitForDone();
         QCoreApplication::processEvents();
         settledBytes = double(bench::residentBytes() - before);
         baselineBytes = double(window->viewModel().documentLevel.projectSaveState.keptBytes());
@@ -251,7 +252,7 @@ bool openAndSettle(NiltEditorWindow& window, int count)
     if (!turnUntil([&] { return listsManyLayers(window, count); }, ignored))
         return false;
     // The edited mark's first check encodes the baseline on a worker.
-    QThreadPool::globalInstance()->waitForDone();
+    ImageEditorWorkerPools::unsavedChangesChecks().waitForDone();
     QCoreApplication::processEvents();
     return true;
 }
@@ -298,7 +299,7 @@ void BM_ManyLayersPanelEdits(benchmark::State& state)
     }
     state.counters["longest_turn_ms"] = longestTurn.wall;
     state.counters["longest_turn_cpu_ms"] = longestTurn.cpu;
-    QThreadPool::globalInstance()->waitForDone();
+    ImageEditorWorkerPools::unsavedChangesChecks().waitForDone();
 }
 BENCHMARK(BM_ManyLayersPanelEdits)
     ->Arg(100)

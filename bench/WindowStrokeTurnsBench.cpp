@@ -1,11 +1,14 @@
 // What a user painting on a large document feels in a real editor window:
-// the longest turn of the event loop during a 300-event brush stroke, after
+// the longest turn of the event loop on the press that begins a 300-event
+// brush stroke, during it, after
 // its release until the window is idle again, on the first pointer move over
 // the canvas after it (the colour readout's read of the changed document),
 // and on an undo and a redo. The strokes follow one another, as they do when
 // a user paints, each in a place of its own; the first move of the first
 // stroke after the document appears is reported on its own. One frame at
-// 60 Hz is 16.7 ms: a turn longer than that is a lost frame.
+// 60 Hz is 16.7 ms: a turn longer than that is a lost frame. With
+// `navigator` 1 the navigator panel, histogram and all, is open beside the
+// canvas, as a user who watches the levels paints.
 //
 // The resident growth of a window over twenty small strokes in a row, each
 // followed by a hover over the canvas as the pointer moves on, is the second
@@ -17,12 +20,14 @@
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "platform/UserDefaults.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -55,11 +60,14 @@ struct StrokeWindow {
     ImageEditorCanvasView* canvas = nullptr;
     QWidget* surface = nullptr;
 
-    explicit StrokeWindow(int layers, double brushSize)
+    explicit StrokeWindow(int layers, double brushSize, bool navigatorOpen = false)
     {
         window.resize(1400, 900);
         window.show();
         QApplication::processEvents();
+        if (navigatorOpen)
+            window.workspace().editorView()->updateState(
+                [](ImageEditorViewState& state) { state.isNavigatorDockExpanded = true; });
         ImageEditorDocument document = model.document.get();
         document.canvasSize = QSizeF(strokeSide, strokeSide);
         document.layers.clear();
@@ -120,9 +128,10 @@ QPointF wavePoint(int round, double t)
 
 void BM_WindowStrokeTurns(benchmark::State& state)
 {
-    StrokeWindow editor(int(state.range(0)), 40);
+    StrokeWindow editor(int(state.range(0)), 40, state.range(1) != 0);
     StrokeWindow::longestTurnFor(500);
     StrokeTurn firstMoveOfFirstStroke;
+    StrokeTurn press;
     StrokeTurn during;
     StrokeTurn release;
     StrokeTurn afterRelease;
@@ -135,7 +144,8 @@ void BM_WindowStrokeTurns(benchmark::State& state)
         editor.send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, wavePoint(0, 0) - QPointF(20, 0))
         + StrokeWindow::longestTurnFor(300);
     for (auto _ : state) {
-        editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, wavePoint(round, 0));
+        press.take(editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, wavePoint(round, 0))
+                   + StrokeWindow::longestTurnFor(0));
         for (int i = 1; i <= 300; ++i) {
             // A frame between events paints what changed.
             const StrokeTurn move =
@@ -164,6 +174,7 @@ void BM_WindowStrokeTurns(benchmark::State& state)
     };
     report("first_hover", firstHover);
     report("first_move_first_stroke", firstMoveOfFirstStroke);
+    report("press", press);
     report("during", during);
     report("release", release);
     report("after_release", afterRelease);
@@ -172,21 +183,35 @@ void BM_WindowStrokeTurns(benchmark::State& state)
     report("redo", redo);
     state.counters["undo_steps"] = double(editor.model.undoStack.size());
 }
-BENCHMARK(BM_WindowStrokeTurns)->ArgName("layers")->Arg(1)->Arg(10)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowStrokeTurns)
+    ->ArgNames({"layers", "navigator"})
+    ->Args({1, 0})
+    ->Args({10, 0})
+    ->Args({10, 1})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The `i`-th of twenty small strokes, each in a place of its own, a frame
+// between its events; where it ends.
+QPointF smallWindowStroke(const StrokeWindow& editor, int i)
+{
+    const QPointF at(290 + 173 * (i % 5), 290 + 211 * (i / 5 % 4));
+    editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+    for (int step = 1; step <= 5; ++step) {
+        editor.send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at + QPointF(5 * step, 0));
+        StrokeWindow::longestTurnFor(0);
+    }
+    editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at + QPointF(25, 0));
+    return at;
+}
 
 void BM_WindowTwentySmallStrokesResidentGrowth(benchmark::State& state)
 {
     StrokeWindow editor(10, 25);
     // Counted from when the document shows, its first composite drawn: what
     // the first stroke or hover makes (a copy for the readout) is growth.
-    const auto smallStroke = [&](int i) {
-        const QPointF at(290 + 173 * (i % 5), 290 + 211 * (i / 5 % 4));
-        editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
-        for (int step = 1; step <= 5; ++step) {
-            editor.send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at + QPointF(5 * step, 0));
-            StrokeWindow::longestTurnFor(0);
-        }
-        editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at + QPointF(25, 0));
+    const auto strokeAndHover = [&](int i) {
+        const QPointF at = smallWindowStroke(editor, i);
         StrokeWindow::longestTurnFor(100);
         editor.send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at + QPointF(40, 10));
         StrokeWindow::longestTurnFor(100);
@@ -196,7 +221,7 @@ void BM_WindowTwentySmallStrokesResidentGrowth(benchmark::State& state)
     for (auto _ : state) {
         const long before = bench::residentBytes();
         for (int i = 0; i < 20; ++i)
-            smallStroke(i);
+            strokeAndHover(i);
         StrokeWindow::longestTurnFor(300);
         grown = bench::residentBytes() - before;
     }
@@ -204,6 +229,29 @@ void BM_WindowTwentySmallStrokesResidentGrowth(benchmark::State& state)
     state.counters["undo_steps"] = double(editor.model.undoStack.size());
 }
 BENCHMARK(BM_WindowTwentySmallStrokesResidentGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Twenty short strokes each begun a turn or two after the one before ends,
+// while the window's check for unsaved changes of the edit before may still
+// hold a copy of the document: how many of them found the layer's bitmap
+// shared and copied it whole (64 MiB) before painting.
+void BM_WindowStrokesSoonAfterAnEdit(benchmark::State& state)
+{
+    StrokeWindow editor(10, 25);
+    StrokeWindow::longestTurnFor(300);
+    std::int64_t copies = 0;
+    for (auto _ : state) {
+        const std::int64_t before = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
+        for (int i = 0; i < 20; ++i) {
+            smallWindowStroke(editor, i);
+            StrokeWindow::longestTurnFor(0);
+            StrokeWindow::longestTurnFor(0);
+        }
+        copies = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting() - before;
+        StrokeWindow::longestTurnFor(300);
+    }
+    state.counters["strokes_copying_the_layer"] = double(copies);
+}
+BENCHMARK(BM_WindowStrokesSoonAfterAnEdit)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace nilt

@@ -6,6 +6,7 @@
 #include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/adjustments/ImageEditorFillLayerColorSync.h"
 #include "editor/panels/ImageEditorColorSamplerRestore.h"
 #include "editor/project/ImageEditorProjectBaselineBitmaps.h"
 #include "editor/project/ImageEditorProjectBaselineRecording.h"
@@ -188,11 +189,11 @@ void openProjectInBackground(ImageEditorViewModel& viewModel, QByteArray data,
     };
     runThenLandOnMainThread(
         viewModel,
-        [data = std::move(data)] {
+        [data = std::move(data), fillColors = fillLayerColors(viewModel)] {
             Decoded decoded{decodeProject(data), std::nullopt, std::nullopt};
             if (decoded.project) {
                 decoded.retained.emplace(decoded.project->document);
-                decoded.composite = ImageEditorPreparedComposite::of(decoded.project->document);
+                decoded.composite = ImageEditorPreparedComposite::of(decoded.project->document, fillColors);
             }
             return decoded;
         },

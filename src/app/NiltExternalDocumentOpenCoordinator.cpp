@@ -7,6 +7,7 @@
 #include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/adjustments/ImageEditorFillLayerColorSync.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
 #include "figma/NiltFigmaWebLocationPolicy.h"
 #include "formats/project/ImageEditorProjectFileIO.h"
@@ -541,14 +542,15 @@ void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<Lo
         std::optional<ImageEditorPreparedComposite> composite;
     };
     runInBackground(
-        [decode = services_.decodeProject, bytes = std::exchange(load->bytes, QByteArray())]() -> Decoded {
+        [decode = services_.decodeProject, bytes = std::exchange(load->bytes, QByteArray()),
+         fillColors = fillLayerColors(*load->viewModel)]() -> Decoded {
             Decoded decoded{std::unexpected(OpenFailure()), std::nullopt, std::nullopt};
             if (!decode)
                 return decoded;
             decoded.project = decode(bytes);
             if (decoded.project) {
                 decoded.retained.emplace(decoded.project->document);
-                decoded.composite = ImageEditorPreparedComposite::of(decoded.project->document);
+                decoded.composite = ImageEditorPreparedComposite::of(decoded.project->document, fillColors);
             }
             return decoded;
         },
@@ -605,7 +607,7 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
         });
     runInBackground(
         [reportOf = services_.psdCompatibilityReport, openLayered = services_.openPSDDocument, bytes = load->bytes,
-         fileName = load->fileName]() -> Parsed {
+         fileName = load->fileName, fillColors = fillLayerColors(*load->viewModel)]() -> Parsed {
             Parsed parsed{std::nullopt, std::unexpected(OpenFailure()), std::nullopt, std::nullopt};
             if (reportOf)
                 parsed.report = reportOf(bytes);
@@ -613,7 +615,7 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
                 parsed.layered = openLayered(bytes, fileName);
             if (parsed.layered) {
                 parsed.retained.emplace(*parsed.layered);
-                parsed.composite = ImageEditorPreparedComposite::of(*parsed.layered);
+                parsed.composite = ImageEditorPreparedComposite::of(*parsed.layered, fillColors);
             }
             return parsed;
         },

@@ -338,6 +338,10 @@ bool ImageEditorViewModel::adoptComposite(ImageEditorPreparedComposite composite
     const std::optional<std::vector<QRect>> changed = source.changedRegions(composite.madeFrom, document.get());
     if (!changed || !changed->empty())
         return false;
+    // Colours changed while the document decoded show in its gradient fills.
+    const ImageEditorFillLayerColors windowColors{colors.foregroundColor.get(), colors.backgroundColor.get()};
+    if (composite.fillColors != windowColors && usesFillLayerColors(document.get()))
+        return false;
     cachedCurrentImage = std::move(composite.image);
     cachedCurrentImageSource = std::move(composite.source);
     return true;

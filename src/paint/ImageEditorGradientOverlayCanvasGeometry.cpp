@@ -62,8 +62,11 @@ std::optional<ImageEditorLayer> gradientOverlayCanvasTargetLayer(const ImageEdit
         ids.insert(*document.selectedLayerID);
     if (ids.size() != 1)
         return std::nullopt;
-    const auto layer = std::ranges::find(document.layers, *ids.begin(), &ImageEditorLayer::id);
-    if (layer == document.layers.end() || layer->isGroup() || layer->isAdjustmentLayer() || layer->isFilterLayer())
+    const std::optional<std::size_t> index = document.layers.indexOf(*ids.begin());
+    if (!index)
+        return std::nullopt;
+    const ImageEditorLayer* layer = &document.layers[*index];
+    if (layer->isGroup() || layer->isAdjustmentLayer() || layer->isFilterLayer())
         return std::nullopt;
     if (!layer->style.effectsEnabled || !layer->style.gradientOverlayEnabled)
         return std::nullopt;

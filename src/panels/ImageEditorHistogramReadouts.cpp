@@ -73,6 +73,55 @@ QImage selectionImage(ImageEditorViewModel& viewModel, QRect bounds)
     return cut;
 }
 
+// What the composite's histogram counts, kept with the window (a child of
+// its view model) beside the composite it was sampled from.
+class ImageEditorCompositeHistogramSample final : public QObject {
+public:
+    static constexpr auto name = QLatin1StringView("nilt.compositeHistogramSample");
+
+    explicit ImageEditorCompositeHistogramSample(QObject* viewModel) : QObject(viewModel) { setObjectName(name); }
+
+    // Found by its name: without a meta-object of its own, a cast cannot
+    // tell it from the view model's other children.
+    static ImageEditorCompositeHistogramSample& of(ImageEditorViewModel& viewModel)
+    {
+        if (QObject* kept = viewModel.findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+            return *static_cast<ImageEditorCompositeHistogramSample*>(kept);
+        return *new ImageEditorCompositeHistogramSample(&viewModel);
+    }
+
+    QImage sample;
+    qint64 compositeKey = 0;
+};
+
+// The composite's summary, sampling again only where the composite was
+// written in place since it was last sampled (as the view model records its
+// last writes): after a stroke on a large canvas, the blocks the stroke
+// reached rather than every pixel.
+ImageEditorHistogramSummary compositeHistogramSummary(ImageEditorViewModel& viewModel)
+{
+    const QImage composite = viewModel.currentImage().bitmap;
+    ImageEditorCompositeHistogramSample* kept = &ImageEditorCompositeHistogramSample::of(viewModel);
+    // The writes that lead from the sampled composite to this one, in order.
+    std::vector<const ImageEditorViewModel::CompositeChange*> writes;
+    for (const ImageEditorViewModel::CompositeChange& change : viewModel.cachedCurrentImageChanges) {
+        if (change.fromKey == (writes.empty() ? kept->compositeKey : writes.back()->toKey))
+            writes.push_back(&change);
+    }
+    const bool follows =
+        kept->compositeKey == composite.cacheKey() || (!writes.empty() && writes.back()->toKey == composite.cacheKey());
+    if (kept->sample.isNull() || !follows) {
+        kept->sample = ImageEditorHistogram::sampled(composite);
+    } else {
+        for (const ImageEditorViewModel::CompositeChange* write : writes) {
+            for (const QRect& changed : write->rects)
+                ImageEditorHistogram::resample(kept->sample, composite, changed);
+        }
+    }
+    kept->compositeKey = composite.cacheKey();
+    return ImageEditorHistogram::summarize(kept->sample);
+}
+
 } // namespace
 
 bool isHistogramSourceAvailable(const ImageEditorViewModel& viewModel, Source source)
@@ -102,7 +151,7 @@ ImageEditorHistogramSummary histogramSummary(ImageEditorViewModel& viewModel, So
     switch (source) {
     case Source::composite:
         if (!viewModel.cachedHistogramSummary)
-            viewModel.cachedHistogramSummary = ImageEditorHistogram::compute(viewModel.currentImage().bitmap);
+            viewModel.cachedHistogramSummary = compositeHistogramSummary(viewModel);
         return *viewModel.cachedHistogramSummary;
     case Source::selectedLayer: {
         if (!isHistogramSourceAvailable(viewModel, source))

@@ -6,17 +6,15 @@
 
 namespace nilt {
 
-std::optional<ImageEditorPreparedComposite> ImageEditorPreparedComposite::of(const ImageEditorDocument& document)
+std::optional<ImageEditorPreparedComposite>
+ImageEditorPreparedComposite::of(const ImageEditorDocument& document, const ImageEditorFillLayerColors& fillColors)
 {
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (layer.kind.get<ImageEditorLayerKind::GradientFill>())
-            return std::nullopt;
-    }
+    const ScopedFillLayerColors scoped(fillColors);
     PlatformImage image = renderedImage(document);
     if (!image.hasBitmap())
         return std::nullopt;
     ImageEditorCompositeSource source(document, image.bitmap.cacheKey());
-    return ImageEditorPreparedComposite{std::move(image), std::move(source), document};
+    return ImageEditorPreparedComposite{std::move(image), std::move(source), document, fillColors};
 }
 
 } // namespace nilt

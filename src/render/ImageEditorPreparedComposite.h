@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ImageEditorDocument.h"
+#include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "platform/PlatformImage.h"
 #include "render/ImageEditorCompositeSource.h"
 
@@ -17,10 +18,12 @@ struct ImageEditorPreparedComposite {
     // A copy of the document it was made from: it shares the layer records
     // with the one installed, so telling the two alike costs a look a layer.
     ImageEditorDocument madeFrom;
+    // The window's colours its gradient fills were drawn with, read on the
+    // window's thread when the decode began.
+    ImageEditorFillLayerColors fillColors;
 
-    // Nothing for a document with gradient fills: they may draw with the
-    // window's colours, which are the main thread's alone.
-    [[nodiscard]] static std::optional<ImageEditorPreparedComposite> of(const ImageEditorDocument& document);
+    [[nodiscard]] static std::optional<ImageEditorPreparedComposite> of(const ImageEditorDocument& document,
+                                                                        const ImageEditorFillLayerColors& fillColors);
 };
 
 } // namespace nilt

@@ -58,10 +58,10 @@ const ImageEditorLayer* singleSelectedShapeLayer(const ImageEditorViewModel& vie
     const ImageEditorDocument& document = viewModel.document.get();
     if (document.selectedLayerIDs.size() != 1)
         return nullptr;
-    const auto layer = std::ranges::find(document.layers, *document.selectedLayerIDs.begin(), &ImageEditorLayer::id);
-    if (layer == document.layers.end() || !layer->isShapeLayer())
+    const std::optional<std::size_t> index = document.layers.indexOf(*document.selectedLayerIDs.begin());
+    if (!index || !document.layers[*index].isShapeLayer())
         return nullptr;
-    return &*layer;
+    return &document.layers[*index];
 }
 
 std::pair<QPointF, QPointF>

@@ -9,10 +9,10 @@ std::optional<ImageEditorTextContent> selectedParagraphTextContent(const ImageEd
     const ImageEditorDocument& document = viewModel.document.get();
     if (document.selectedLayerIDs.size() != 1)
         return std::nullopt;
-    const auto layer = std::ranges::find(document.layers, *document.selectedLayerIDs.begin(), &ImageEditorLayer::id);
-    if (layer == document.layers.end())
+    const std::optional<std::size_t> index = document.layers.indexOf(*document.selectedLayerIDs.begin());
+    if (!index)
         return std::nullopt;
-    std::optional<ImageEditorTextContent> text = layer->textContent();
+    std::optional<ImageEditorTextContent> text = document.layers[*index].textContent();
     if (!text || !(text->boxWidth > 0) || !(text->boxHeight > 0))
         return std::nullopt;
     return text;

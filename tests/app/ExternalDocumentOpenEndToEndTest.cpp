@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -127,11 +129,21 @@ TEST(ExternalDocumentOpenEndToEnd, APSDFileWithoutLayersOpensAsItsBackgroundWith
     EXPECT_EQ(f.noted, std::vector<QUrl>{url});
 }
 
-// A PSD and a project of many one-pixel layers, made by our own writers.
-QByteArray manyLayeredFile(bool psd)
+// A PSD and a project of many one-pixel layers, made by our own writers;
+// with `gradient`, a half-opaque gradient fill in the window's colours below
+// them.
+QByteArray manyLayeredFile(bool psd, bool gradient = false)
 {
     ImageEditorDocument document =
         ImageEditorDocument::make(QStringLiteral("Many"), PlatformImage(QImage(8, 8, workingFormat)));
+    if (gradient) {
+        ImageEditorGradientFillContent content;
+        content.preset = ImageEditorGradientFillPreset::foregroundBackground;
+        ImageEditorLayer fill = ImageEditorLayer::make(QStringLiteral("Gradient"), QSizeF(8, 8));
+        fill.kind = ImageEditorLayerKind::GradientFill{content};
+        fill.opacity = 0.5;
+        document.layers.push_back(std::move(fill));
+    }
     for (int i = 0; i < 30; ++i) {
         QImage pixel(1, 1, workingFormat);
         pixel.fill(QColor::fromHsv(i * 11, 200, 200));
@@ -184,10 +196,12 @@ TEST(ExternalDocumentOpenEndToEnd, AnOpenedDocumentReachesTheWindowRetainedAlrea
 }
 
 // The first composite is made beside the decode, so the window's first paint
-// after the install composites nothing; it is the one the window would make.
+// after the install composites nothing; it is the one the window would make,
+// a gradient fill drawn in the window's own colours.
 TEST(ExternalDocumentOpenEndToEnd, AnOpenedDocumentReachesTheWindowComposited)
 {
-    for (const bool psd : {true, false}) {
+    for (const auto& [psd, gradient] : {std::pair{true, false}, {false, false}, {true, true}, {false, true}}) {
+        SCOPED_TRACE(testing::Message() << "psd " << psd << ", gradient " << gradient);
         bool cachedAtInstall = true;
         const auto observed = [&cachedAtInstall](auto install) {
             return [&cachedAtInstall, install](ImageEditorViewModel& model, auto&&... arguments) {
@@ -199,17 +213,23 @@ TEST(ExternalDocumentOpenEndToEnd, AnOpenedDocumentReachesTheWindowComposited)
         services.installPSDDocument = observed(services.installPSDDocument);
         services.installProject = observed(services.installProject);
         RealOpen f(std::move(services));
+        f.viewModel.colors.foregroundColor = RGBAColor{0.9, 0.1, 0.1, 1};
+        f.viewModel.colors.backgroundColor = RGBAColor{0.1, 0.1, 0.9, 1};
         f.openAndWait(f.write(psd ? QStringLiteral("Many.psd") : QStringLiteral("Many.niltproject"),
-                              manyLayeredFile(psd)));
+                              manyLayeredFile(psd, gradient)));
 
         ImageEditorViewModel& model = f.viewModel;
-        ASSERT_GT(model.document.get().layers.size(), 30u) << psd;
+        ASSERT_GT(model.document.get().layers.size(), 30u);
+        ASSERT_EQ(std::ranges::any_of(model.document.get().layers,
+                                      [](const ImageEditorLayer& layer) { return layer.gradientFill().has_value(); }),
+                  gradient);
         // The installing itself made none: the worker's is the one cached.
-        EXPECT_FALSE(cachedAtInstall) << psd;
-        ASSERT_TRUE(model.cachedCurrentImage.has_value()) << psd;
-        EXPECT_TRUE(model.cachedCurrentImageSource.describes(model.cachedCurrentImage->bitmap.cacheKey())) << psd;
-        const QImage fresh = renderedImage(model.document.get()).bitmap;
-        EXPECT_EQ(model.currentImage().bitmap, fresh) << psd;
+        EXPECT_FALSE(cachedAtInstall);
+        ASSERT_TRUE(model.cachedCurrentImage.has_value());
+        EXPECT_TRUE(model.cachedCurrentImageSource.describes(model.cachedCurrentImage->bitmap.cacheKey()));
+        const QImage cached = model.currentImage().bitmap;
+        model.invalidateRenderedImageCaches();
+        EXPECT_EQ(cached, model.currentImage().bitmap);
     }
 
     // The window's own project open, in the background, does the same.
@@ -240,13 +260,32 @@ TEST(ExternalDocumentOpenEndToEnd, APreparedCompositeIsRefusedWhereTheInstalledD
         bool taken;
     } cases[] = {{&made, true}, {&renamed, true}, {&faded, false}};
     for (const auto& c : cases) {
-        std::optional<ImageEditorPreparedComposite> prepared = ImageEditorPreparedComposite::of(made);
+        std::optional<ImageEditorPreparedComposite> prepared = ImageEditorPreparedComposite::of(made, {});
         ASSERT_TRUE(prepared);
         f.viewModel.document = *c.installed;
         f.viewModel.invalidateRenderedImageCaches();
         EXPECT_EQ(f.viewModel.adoptComposite(std::move(*prepared)), c.taken)
             << c.installed->layers[3].name.toStdString();
         EXPECT_EQ(f.viewModel.currentImage().bitmap, renderedImage(*c.installed).bitmap);
+    }
+
+    // A gradient fill in the window's colours, drawn with other colours than
+    // the window's when it is installed.
+    const std::expected<ImageEditorDecodedProject, QString> withFill = decodeProject(manyLayeredFile(false, true));
+    ASSERT_TRUE(withFill);
+    for (const bool sameColours : {true, false}) {
+        const ImageEditorFillLayerColors window{RGBAColor{0.9, 0.1, 0.1, 1}, RGBAColor::white()};
+        f.viewModel.colors.foregroundColor = window.foreground;
+        f.viewModel.colors.backgroundColor = window.background;
+        std::optional<ImageEditorPreparedComposite> prepared =
+            ImageEditorPreparedComposite::of(withFill->document, sameColours ? window : ImageEditorFillLayerColors{});
+        ASSERT_TRUE(prepared);
+        f.viewModel.document = withFill->document;
+        f.viewModel.invalidateRenderedImageCaches();
+        EXPECT_EQ(f.viewModel.adoptComposite(std::move(*prepared)), sameColours);
+        const QImage shown = f.viewModel.currentImage().bitmap;
+        f.viewModel.invalidateRenderedImageCaches();
+        EXPECT_EQ(shown, f.viewModel.currentImage().bitmap) << sameColours;
     }
 }
 

@@ -534,5 +534,44 @@ TEST(RetainedDocument, AStepRegistersOnlyTheLayersNewSinceTheLastWhileTheOthersA
     }
 }
 
+// A step after an edit that wrote no layer (a history entry, a selection)
+// takes every layer as the step before keeps it, looking none up, and its
+// own fields; the step before keeps its own.
+TEST(RetainedDocument, AStepThatWroteNoLayerTakesTheLayersOfTheStepBeforeAndKeepsItsOwnFields)
+{
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(64, 64);
+    for (int i = 0; i < 300; ++i) {
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("layer %1").arg(i), QSizeF(1, 1));
+        layer.image = PlatformImage(solid(QColor::fromHsv(i, 200, 200)).copy(0, 0, 1, 1));
+        if (i % 100 == 0)
+            layer.setMask(PlatformImage(solid(Qt::white).copy(0, 0, 1, 1)));
+        document.layers.push_back(std::move(layer));
+    }
+    const ImageEditorRetainedDocument first(document);
+    ImageEditorDocument edited = document;
+    edited.history.push_back(ImageEditorHistoryEntry(QStringLiteral("Select")));
+    edited.selection = ImageEditorSelection::fromRect(QRectF(2, 3, 10, 5));
+
+    const std::int64_t lookups = retainedLayerLookups();
+    const std::int64_t registrations = retainedRegistrations();
+    const ImageEditorRetainedDocument second(edited);
+    EXPECT_EQ(retainedLayerLookups() - lookups, 0);
+    EXPECT_EQ(retainedRegistrations() - registrations, 0);
+
+    const ImageEditorDocument restored = second.document();
+    ASSERT_EQ(restored.layers.size(), edited.layers.size());
+    for (const std::size_t i : {std::size_t(0), std::size_t(100), std::size_t(299)}) {
+        EXPECT_EQ(restored.layers[i].name, edited.layers[i].name);
+        EXPECT_EQ(restored.layers[i].image.bitmap, edited.layers[i].image.bitmap);
+        EXPECT_EQ(restored.layers[i].mask.has_value(), edited.layers[i].mask.has_value());
+    }
+    EXPECT_EQ(restored.history.size(), edited.history.size());
+    EXPECT_EQ(restored.selection, edited.selection);
+    const ImageEditorDocument before = first.document();
+    EXPECT_EQ(before.history.size(), document.history.size());
+    EXPECT_EQ(before.selection, document.selection);
+}
+
 } // namespace
 } // namespace nilt

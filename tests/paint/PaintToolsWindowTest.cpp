@@ -7,6 +7,7 @@
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
@@ -176,10 +177,11 @@ TEST(PaintToolsWindow, BrushStrokesAreLaidIntoTheLayersOwnBitmap)
     // stroke begun then rightly paints into a copy of its own. So each stroke
     // here waits for the check (and one queued behind it) to end.
     const auto settleChecks = [] {
+        QThreadPool& checks = ImageEditorWorkerPools::unsavedChangesChecks();
         do {
-            QThreadPool::globalInstance()->waitForDone();
+            checks.waitForDone();
             settle();
-        } while (QThreadPool::globalInstance()->activeThreadCount() > 0);
+        } while (checks.activeThreadCount() > 0);
     };
     settleChecks();
     const QImage original = f.pixels().copy();

@@ -18,6 +18,8 @@
 #include "workspace/panels/ImageEditorNavigatorGeometry.h"
 #include "workspace/state/ImageEditorViewState.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 namespace nilt {
@@ -235,6 +237,35 @@ TEST_F(PanelViewModelTest, HistogramSourcesFallBackToTheCompositeAndCacheUntilTh
     // A range off the bins gives way to the probed bin.
     EXPECT_EQ(histogramProbeText(vm(), histogramSummary(vm()), 3, std::pair{40, 50}),
               L10n::format(QStringLiteral("imageEditor.histogram.probe"), 24, 31, 0, 0.0));
+}
+
+// After edits the composite takes in place, the histogram of a canvas too
+// large to count whole is what a fresh count of the composite gives.
+TEST(CompositeHistogram, AfterEditsWrittenInPlaceItIsTheCountOfTheCompositeAsItIs)
+{
+    test::ViewModelFixture f{QStringLiteral("Large"), 300, 200, Qt::white};
+    ImageEditorViewModel& model = f.model();
+    EXPECT_EQ(histogramSummary(model), Histogram::compute(model.currentImage().bitmap));
+    // Painted as a stroke is, saying which pixels it wrote.
+    const auto paintRect = [&](const QRect& rect, QColor color) {
+        const ImageEditorLayer& layer = model.document.get().layers.front();
+        QImage bitmap = layer.image.bitmap;
+        QPainter(&bitmap).fillRect(rect, color);
+        model.nextDocumentMutationChangesLayerPixels =
+            ImageEditorViewModel::LayerPixelsChange{{layer.id, bitmap.cacheKey(), {rect}}};
+        f.editDocument([&](ImageEditorDocument& d) {
+            d.layers.editFront().image = PlatformImage(d.layers.front().image.size, bitmap);
+        });
+    };
+    // Once asked between the edits, once two edits before it is asked.
+    for (const int editsBetween : {1, 2}) {
+        for (int i = 0; i < editsBetween; ++i) {
+            paintRect(QRect(10 + 70 * i, 20 * editsBetween, 45, 30), QColor::fromHsv(60 * i + editsBetween, 200, 120));
+            (void)model.currentImage();
+        }
+        ASSERT_FALSE(model.cachedCurrentImageChanges.empty()) << "the composite was made again whole";
+        EXPECT_EQ(histogramSummary(model), Histogram::compute(model.currentImage().bitmap)) << editsBetween;
+    }
 }
 
 TEST(NavigatorGeometry, PreviewAndViewportRectangles)

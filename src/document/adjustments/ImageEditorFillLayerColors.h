@@ -2,13 +2,19 @@
 
 #include "platform/RGBAColor.h"
 
+#include <optional>
+
 namespace nilt {
+
+struct ImageEditorDocument;
 
 // The colours a gradient fill layer with the foreground/background preset is
 // rendered with. The renderers deep in the compositor see only a layer, so the
 // editor publishes its own foreground and background colours here (main
 // thread only) instead of every render call carrying them. Until an editor
 // publishes any, they are the editor's starting colours, black and white.
+// A worker that renders for a window puts that window's colours in place for
+// itself with ScopedFillLayerColors.
 struct ImageEditorFillLayerColors {
     RGBAColor foreground = RGBAColor::black();
     RGBAColor background = RGBAColor::white();
@@ -19,8 +25,13 @@ struct ImageEditorFillLayerColors {
 [[nodiscard]] const ImageEditorFillLayerColors& fillLayerColors();
 void setFillLayerColors(const ImageEditorFillLayerColors& colors);
 
-// Puts `colors` in place for its lifetime and the previous ones back after,
-// so a window renders its own composite with its own colours.
+// Whether any layer renders from the foreground and background colours: a
+// gradient fill with that preset and no stops of its own.
+[[nodiscard]] bool usesFillLayerColors(const ImageEditorDocument& document);
+
+// Puts `colors` in place on the calling thread for its lifetime and the
+// previous ones back after, so a window renders its own composite with its
+// own colours, and a worker rendering for it does too.
 class ScopedFillLayerColors {
 public:
     explicit ScopedFillLayerColors(const ImageEditorFillLayerColors& colors);
@@ -29,7 +40,7 @@ public:
     ScopedFillLayerColors& operator=(const ScopedFillLayerColors&) = delete;
 
 private:
-    ImageEditorFillLayerColors previous_;
+    std::optional<ImageEditorFillLayerColors> previous_;
 };
 
 } // namespace nilt

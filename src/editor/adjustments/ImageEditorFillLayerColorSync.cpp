@@ -13,17 +13,6 @@ ImageEditorFillLayerColors fillLayerColors(const ImageEditorViewModel& viewModel
     return {viewModel.colors.foregroundColor.get(), viewModel.colors.backgroundColor.get()};
 }
 
-bool usesFillLayerColors(const ImageEditorDocument& document)
-{
-    for (const ImageEditorLayer& layer : document.layers) {
-        const auto* fill = layer.kind.get<ImageEditorLayerKind::GradientFill>();
-        if (fill && fill->content.preset == ImageEditorGradientFillPreset::foregroundBackground
-            && !normalized(fill->content).colorStops)
-            return true;
-    }
-    return false;
-}
-
 void installFillLayerColorSync(ImageEditorViewModel& viewModel)
 {
     setFillLayerColors(fillLayerColors(viewModel));

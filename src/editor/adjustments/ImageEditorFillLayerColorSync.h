@@ -10,10 +10,6 @@ class ImageEditorViewModel;
 // The window's foreground and background colours, as fill layers use them.
 [[nodiscard]] ImageEditorFillLayerColors fillLayerColors(const ImageEditorViewModel& viewModel);
 
-// Whether any layer renders from the foreground and background colours: a
-// gradient fill with that preset and no stops of its own.
-[[nodiscard]] bool usesFillLayerColors(const ImageEditorDocument& document);
-
 // Keeps the published fill colours on this window's colours as the user
 // changes them, and drops the rendered caches when the document has layers
 // that show them, so the canvas redraws in the new colours.

@@ -39,24 +39,99 @@ double medianOf(const ChannelCounts& counts, qint64 n)
 int levelsFrom(int bin, int binCount) { return bin * 256 / binCount; }
 int levelsTo(int bin, int binCount) { return std::min((bin + 1) * 256 / binCount, 256) - 1; }
 
+// The sample's size for an image of `w` × `h`: at most `maximum` a side,
+// never enlarged.
+QSize histogramSampleSize(int w, int h, int maximum)
+{
+    const double scale = std::min(1.0, double(maximum) / std::max(w, h));
+    return {std::max(1, int(std::round(w * scale))), std::max(1, int(std::round(h * scale)))};
+}
+
+// Writes the sample pixels in `columns` × `rows` of `sample`, each the mean
+// of its own block of `image` (both in the working format, premultiplied):
+// a pixel depends on its block alone, so a part made again is what the whole
+// made again would hold there.
+void averageHistogramBlocks(QImage& sample, const QImage& image, std::pair<int, int> columns, std::pair<int, int> rows)
+{
+    const int w = image.width();
+    const int h = image.height();
+    const int sw = sample.width();
+    const int sh = sample.height();
+    for (int y = rows.first; y < rows.second; ++y) {
+        const int top = int(qint64(y) * h / sh);
+        const int bottom = int(qint64(y + 1) * h / sh);
+        uchar* out = sample.scanLine(y);
+        for (int x = columns.first; x < columns.second; ++x) {
+            const int left = int(qint64(x) * w / sw);
+            const int right = int(qint64(x + 1) * w / sw);
+            std::array<quint64, 4> sums{};
+            for (int row = top; row < bottom; ++row) {
+                const uchar* p = image.constScanLine(row) + qsizetype(left) * 4;
+                for (int column = left; column < right; ++column, p += 4) {
+                    for (std::size_t c = 0; c < 4; ++c)
+                        sums[c] += p[c];
+                }
+            }
+            const quint64 count = quint64(right - left) * quint64(bottom - top);
+            for (std::size_t c = 0; c < 4; ++c)
+                out[x * 4 + int(c)] = uchar((sums[c] + count / 2) / count);
+        }
+    }
+}
+
 } // namespace
+
+QImage sampled(const QImage& image, int maximumSampleDimension)
+{
+    if (image.isNull() || maximumSampleDimension <= 0)
+        return {};
+    const QImage source = toWorkingFormat(image);
+    const QSize size = histogramSampleSize(source.width(), source.height(), maximumSampleDimension);
+    if (size == source.size() || source.isNull())
+        return source;
+    QImage sample(size, source.format());
+    if (sample.isNull())
+        return sample;
+    averageHistogramBlocks(sample, source, {0, size.width()}, {0, size.height()});
+    return sample;
+}
+
+void resample(QImage& sample, const QImage& image, const QRect& changed)
+{
+    const QRect part = changed.intersected(image.rect());
+    if (part.isEmpty() || sample.isNull())
+        return;
+    if (sample.size() == image.size() || image.format() != sample.format()) {
+        sample = sampled(image, std::max(sample.width(), sample.height()));
+        return;
+    }
+    // The sample pixels whose blocks reach into `part`.
+    const auto reaching = [](int first, int last, int length, int sampleLength) {
+        const auto blockStart = [&](int i) { return int(qint64(i) * length / sampleLength); };
+        const auto blockOf = [&](int at) {
+            int i = std::min(sampleLength - 1, int(qint64(at) * sampleLength / length));
+            while (i > 0 && blockStart(i) > at)
+                --i;
+            while (i + 1 < sampleLength && blockStart(i + 1) <= at)
+                ++i;
+            return i;
+        };
+        return std::pair{blockOf(first), blockOf(last) + 1};
+    };
+    averageHistogramBlocks(sample, image, reaching(part.left(), part.right(), image.width(), sample.width()),
+                           reaching(part.top(), part.bottom(), image.height(), sample.height()));
+}
 
 ImageEditorHistogramSummary compute(const QImage& image, int binCount, int maximumSampleDimension)
 {
-    if (binCount <= 0 || maximumSampleDimension <= 0 || image.isNull())
+    if (maximumSampleDimension <= 0)
         return ImageEditorHistogramSummary::empty();
-    const int w = std::max(image.width(), 1);
-    const int h = std::max(image.height(), 1);
-    const double scale = std::min(1.0, double(maximumSampleDimension) / std::max(w, h));
-    const int sw = std::max(1, int(std::round(w * scale)));
-    const int sh = std::max(1, int(std::round(h * scale)));
-    // Downscale first, convert after: the conversion then touches at most
-    // 128 × 128 pixels however large the document is.
-    QImage sampled = (sw == image.width() && sh == image.height())
-                         ? image
-                         : image.scaled(sw, sh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    sampled = toWorkingFormat(sampled);
-    if (sampled.isNull())
+    return summarize(sampled(image, maximumSampleDimension), binCount);
+}
+
+ImageEditorHistogramSummary summarize(const QImage& sampled, int binCount)
+{
+    if (binCount <= 0 || sampled.isNull() || sampled.format() != workingFormat)
         return ImageEditorHistogramSummary::empty();
 
     std::vector<qint64> binCounts(std::size_t(binCount) * 4, 0);

@@ -34,10 +34,21 @@ inline constexpr int defaultMaximumSampleDimension = 128;
 inline constexpr double chartHorizontalInset = 4.0;
 
 // The summary of an image counted at most `maximumSampleDimension` pixels a
-// side (one smooth downscale, never enlarged). Transparent pixels count
+// side (never enlarged): summarize(sampled(image)). Transparent pixels count
 // only as transparent; the others are un-premultiplied in integers.
 [[nodiscard]] ImageEditorHistogramSummary compute(const QImage& image, int binCount = defaultBinCount,
                                                   int maximumSampleDimension = defaultMaximumSampleDimension);
+
+// What the histogram counts of `image`, in the working format: the image
+// itself when it is no larger than `maximumSampleDimension` a side, else each
+// pixel the mean of its own block of the image.
+[[nodiscard]] QImage sampled(const QImage& image, int maximumSampleDimension = defaultMaximumSampleDimension);
+// `sample`, sampled from an earlier state of `image` (same size), made what
+// sampled(image) gives after `image` changed only inside `changed`: only the
+// pixels whose blocks reach into it are made again.
+void resample(QImage& sample, const QImage& image, const QRect& changed);
+// The summary of a sample in the working format.
+[[nodiscard]] ImageEditorHistogramSummary summarize(const QImage& sampled, int binCount = defaultBinCount);
 
 // Bar height 0...1; `rgb` is the tallest of red, green and blue.
 [[nodiscard]] double value(const ImageEditorHistogramBin& bin, ImageEditorHistogramChannel channel);

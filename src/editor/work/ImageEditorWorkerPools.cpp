@@ -26,4 +26,14 @@ QThreadPool& fileReads()
     return pool;
 }
 
+QThreadPool& unsavedChangesChecks()
+{
+    static QThreadPool& pool = [] -> QThreadPool& {
+        static QThreadPool checks;
+        checks.setMaxThreadCount(1);
+        return checks;
+    }();
+    return pool;
+}
+
 } // namespace nilt::ImageEditorWorkerPools

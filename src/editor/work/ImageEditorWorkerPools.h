@@ -15,5 +15,9 @@ QThreadPool& documentWork();
 // Files being read for opening. A pool of their own, so that an open never
 // queues behind a long filter or save when the machine has one processor.
 QThreadPool& fileReads();
+// The window's checks for unsaved changes, one thread: a check holds a copy
+// of the document (its bitmaps shared) until it ends, so it must start at
+// once rather than wait behind a stroke's row loops on the global pool.
+QThreadPool& unsavedChangesChecks();
 
 } // namespace nilt::ImageEditorWorkerPools

@@ -266,6 +266,9 @@ std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap, StrokeRaster& r
 // the process, before writing them: a stroke laid ahead has copied most of
 // its own while it was drawn, and those are not counted.
 [[nodiscard]] std::int64_t tilesCopiedWhileWriting();
+// Strokes written in place that found their bitmap shared with another
+// holder and so copied it whole first, in the process.
+[[nodiscard]] std::int64_t sharedBitmapsCopiedForWriting();
 // renderStroke for plain points without stylus data.
 std::optional<PlatformImage> renderPointStroke(const PlatformImage& image, const std::vector<QPointF>& points,
                                                const RGBAColor& color, const ImageEditorBrushStrokeSettings& settings,

@@ -405,6 +405,7 @@ std::optional<PlatformImage> renderStroke(const PlatformImage& image,
 namespace {
 
 std::atomic<std::int64_t> tilesCopiedInWrites{0};
+std::atomic<std::int64_t> sharedBitmapsCopiedInWrites{0};
 
 // The blocks of `rects` (inside the bitmap, by rows of tiles from
 // `firstRow`, row k's from firstOfTileRow[k]) with their bytes in one buffer
@@ -509,6 +510,7 @@ std::optional<ReplacedPixels> writeGridInPlace(QImage& bitmap, const ImageEditor
         if (own.isNull())
             return std::nullopt;
         bitmap = std::move(own);
+        ++sharedBitmapsCopiedInWrites;
     }
     // Writable now, so the pixels copied are those of the bitmap written.
     const uchar* source = bitmap.bits();
@@ -560,6 +562,8 @@ std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap, StrokeRaster& r
 }
 
 std::int64_t tilesCopiedWhileWriting() { return tilesCopiedInWrites; }
+
+std::int64_t sharedBitmapsCopiedForWriting() { return sharedBitmapsCopiedInWrites; }
 
 std::optional<PlatformImage> renderPointStroke(const PlatformImage& image, const std::vector<QPointF>& points,
                                                const RGBAColor& color, const ImageEditorBrushStrokeSettings& settings,

@@ -4,6 +4,7 @@
 #include "app/NiltUnsavedDocumentActions.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "ui/app/NiltDocumentWindowMetadataWindow.h"
 
 #include <QCloseEvent>
@@ -214,7 +215,8 @@ void NiltDocumentCloseGuardCoordinator::startUnsavedChangesCheck()
     if (!window_ || !viewModel_ || !actions.unsavedChangesCheck)
         return;
     checkedBinding_ = binding_;
-    unsavedChangesWatcher_->setFuture(QtConcurrent::run(actions.unsavedChangesCheck(*viewModel_)));
+    unsavedChangesWatcher_->setFuture(
+        QtConcurrent::run(&ImageEditorWorkerPools::unsavedChangesChecks(), actions.unsavedChangesCheck(*viewModel_)));
 }
 
 void NiltDocumentCloseGuardCoordinator::finishUnsavedChangesCheck()

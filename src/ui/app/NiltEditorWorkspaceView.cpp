@@ -12,11 +12,13 @@
 #include "ui/app/NiltDocumentLoadingView.h"
 #include "ui/workspace/ImageEditorView.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHideEvent>
-#include <QPropertyAnimation>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
 #include <QShowEvent>
 #include <QStackedLayout>
+#include <QVariantAnimation>
 
 namespace nilt {
 namespace {
@@ -29,21 +31,73 @@ std::shared_ptr<ImageEditorViewModel> makeStarterViewModel(UserDefaults& default
     return ImageEditorViewModel::makeShared(name, image, defaults, [](const PlatformImage&) {});
 }
 
+// Stands over the view that has just come in while it fades in, and paints
+// a picture of it taken once: an opacity effect on the view would draw the
+// whole editor again on every frame of the fade. Pointer events go through to
+// the view beneath.
+class NiltWorkspaceFadeCover final : public QWidget {
+public:
+    NiltWorkspaceFadeCover(QWidget* incoming, QWidget* parent) : QWidget(parent), incoming_(incoming)
+    {
+        setObjectName(QStringLiteral("nilt.workspaceFadeCover"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(parent->rect());
+        parent->installEventFilter(this);
+        raise();
+        show();
+    }
+
+    void setOpacity(double opacity)
+    {
+        opacity_ = opacity;
+        update();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A resize lays the view out anew: the picture no longer fits.
+        if (watched == parentWidget() && event->type() == QEvent::Resize) {
+            setGeometry(parentWidget()->rect());
+            picture_ = QPixmap();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        // Taken on the first frame, once the view has been laid out.
+        if (picture_.isNull() && incoming_)
+            picture_ = incoming_->grab();
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().window());
+        painter.setOpacity(opacity_);
+        painter.drawPixmap(0, 0, picture_);
+    }
+
+private:
+    QPointer<QWidget> incoming_;
+    QPixmap picture_;
+    double opacity_ = 0;
+};
+
 // The switch between editor and loading view fades the incoming view in.
-void fadeIn(QWidget* widget)
+void fadeIn(QWidget* widget, QWidget* workspace)
 {
-    auto* effect = new QGraphicsOpacityEffect(widget);
-    effect->setOpacity(0);
-    widget->setGraphicsEffect(effect);
-    auto* animation = new QPropertyAnimation(effect, "opacity", widget);
+    auto* cover = new NiltWorkspaceFadeCover(widget, workspace);
+    auto* animation = new QVariantAnimation(cover);
     animation->setDuration(180);
     animation->setEasingCurve(QEasingCurve::InOutQuad);
     animation->setStartValue(0.0);
     animation->setEndValue(1.0);
-    // Without the effect the view paints straight to the window again.
-    QObject::connect(animation, &QPropertyAnimation::finished, widget,
-                     [widget] { widget->setGraphicsEffect(nullptr); });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, cover,
+                     [cover](const QVariant& opacity) { cover->setOpacity(opacity.toDouble()); });
+    // The view then paints straight to the window again.
+    QObject::connect(animation, &QVariantAnimation::finished, cover, &QObject::deleteLater);
+    // Gone with the view it covers.
+    QObject::connect(widget, &QObject::destroyed, cover, &QObject::deleteLater);
+    animation->start();
 }
 
 } // namespace
@@ -92,7 +146,7 @@ void NiltEditorWorkspaceView::showPresentation(const std::optional<NiltDocumentL
         loadingView_ = new NiltDocumentLoadingView(*presentation, this);
         stack_->addWidget(loadingView_);
         stack_->setCurrentWidget(loadingView_);
-        fadeIn(loadingView_);
+        fadeIn(loadingView_, this);
         return;
     }
     if (!loadingView_)
@@ -101,7 +155,7 @@ void NiltEditorWorkspaceView::showPresentation(const std::optional<NiltDocumentL
     // built: building them again would hold up the first turn after a large
     // open far longer than refreshing them does.
     stack_->setCurrentWidget(editorView_);
-    fadeIn(editorView_);
+    fadeIn(editorView_, this);
     stack_->removeWidget(loadingView_);
     delete loadingView_.data();
 }

@@ -67,6 +67,7 @@ protected:
     ~ShellFilesTest() override
     {
         ImageEditorWorkerPools::fileReads().waitForDone();
+        ImageEditorWorkerPools::unsavedChangesChecks().waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (qobject_cast<QFileDialog*>(widget))

@@ -1,5 +1,6 @@
 // The shell driven as a user would drive it: real windows, real sheets,
 // buttons clicked with QTest.
+#include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/SourcePaths.h"
 #include "support/UnsavedDocumentsStandIn.h"
@@ -22,6 +23,8 @@
 #include "ui/app/NiltProjectFilePanels.h"
 #include "ui/app/NiltUnsavedDocumentCloseAlert.h"
 #include "ui/app/glentorApp.h"
+#include "ui/canvas/ImageEditorCanvasView.h"
+#include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QApplication>
@@ -36,6 +39,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -157,6 +161,33 @@ TEST_F(ShellWindowsTest, WhileADocumentLoadsTheWindowShowsTheLoadingView)
     // The same editor comes back, its panels not built again.
     EXPECT_EQ(window->workspace().editorView(), editor.data());
     EXPECT_TRUE(window->workspace().editorView()->isVisible());
+}
+
+// The editor coming back from the loading view fades in drawn once, not
+// once a frame: a large document's editor takes most of a frame to draw.
+TEST_F(ShellWindowsTest, TheEditorFadesInFromTheLoadingViewDrawnOnce)
+{
+    NiltEditorWindow* window = openWindow();
+    ImageEditorView* editor = window->workspace().editorView();
+    const QWidget* canvas = editor->rootLayout()->canvasView()->surface();
+    auto& opener = NiltExternalDocumentOpenCoordinator::shared();
+    opener.presentation =
+        NiltDocumentLoadingPresentation{QStringLiteral("Poster.psd"), NiltDocumentLoadingStage::reading, {}};
+    settle();
+
+    test::PaintRecorder recorder;
+    opener.presentation = std::nullopt;
+    const auto fading = [&] {
+        return editor->graphicsEffect() || window->findChild<QWidget*>(QStringLiteral("nilt.workspaceFadeCover"));
+    };
+    ASSERT_TRUE(fading());
+    ASSERT_TRUE(test::waitUntil([&] { return !fading(); }));
+    settle();
+    const auto canvasPaints = std::ranges::count(recorder.paints, canvas, &test::PaintRecorder::Paint::widget);
+    // Once for the fade's picture, once when it paints to the window again.
+    EXPECT_GE(canvasPaints, 1);
+    EXPECT_LE(canvasPaints, 2);
+    EXPECT_TRUE(editor->isVisible());
 }
 
 TEST_F(ShellWindowsTest, ClosingACleanWindowClosesItAtOnce)

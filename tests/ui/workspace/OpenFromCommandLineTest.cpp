@@ -54,6 +54,7 @@ protected:
     ~OpenFromCommandLineTest() override
     {
         ImageEditorWorkerPools::fileReads().waitForDone();
+        ImageEditorWorkerPools::unsavedChangesChecks().waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         delete window.data();
         settle();
