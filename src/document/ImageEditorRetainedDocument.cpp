@@ -220,7 +220,10 @@ std::vector<Record> unchangedLiveLayers(const ImageEditorRetainedDocument::State
         if (!found) {
             ++retainedLayerLookupCount;
             found = layers.indexOf(retained.skeleton->layer.id);
-            if (found && layers.record(*found)->serial != retained.source)
+            // A live record an earlier restore rebuilt from this very layer
+            // is that layer too, though its serial is its own.
+            if (found && layers.record(*found)->serial != retained.source
+                && RetainedLayerRecords::shared().find(layers.record(*found)).retained.lock() != state.layers[i])
                 found.reset();
         }
         if (!found)
@@ -370,20 +373,6 @@ const RetainedLayer* retainedLayerWithID(const ImageEditorRetainedDocument::Stat
     return found == state.layers.end() ? nullptr : found->get();
 }
 
-// Whether `document`'s layers are, one for one, the records `previous` was
-// made from: a look at each record's serial, nothing retained.
-bool isMadeFromTheSameRecords(const ImageEditorRetainedDocument::State& previous, const ImageEditorDocument& document)
-{
-    const ImageEditorDocumentLayers& layers = document.layers;
-    if (layers.size() != previous.sources.size())
-        return false;
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-        if (layers.record(i)->serial != previous.sources[i])
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 ImageEditorRetainedDocument::ImageEditorRetainedDocument() = default;
@@ -447,23 +436,6 @@ ImageEditorRetainedDocument::ImageEditorRetainedDocument(const ImageEditorDocume
     };
     ImageEditorRetainedRegistry::settleBeforeStep();
     const RetainedState previous = LastRetained::get();
-    if (previous && isMadeFromTheSameRecords(*previous, document)) {
-        // An edit that wrote no layer (a history entry, the selection):
-        // every layer's skeleton and pixels are the last document's, taken
-        // whole instead of layer by layer.
-        const std::size_t layerPixels = previous->firstPixels.back();
-        state.skeleton.layers = previous->skeleton.layers;
-        pixels.assign(previous->pixels.begin(), previous->pixels.begin() + std::ptrdiff_t(layerPixels));
-        state.sources = previous->sources;
-        state.firstPixels = previous->firstPixels;
-        forEachDocumentPixelField(state.skeleton, [&](const Slot& slot, ImageEditorSelectionMask& mask) {
-            retainMask(slot, mask);
-            mask.alpha.clear();
-        });
-        state_ = std::move(made);
-        LastRetained::set(state_);
-        return;
-    }
     std::size_t previousCursor = 0;
     const auto previousSource = [&](std::size_t j) { return previous->layers[j]->source; };
     state.layers.reserve(document.layers.size());
