@@ -1,6 +1,7 @@
 #include "render/ImageEditorCompositeSource.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/layers/LayerTreeIndex.h"
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include <algorithm>
@@ -18,8 +19,10 @@ std::array<qint64, 4> compositedBitmapKeys(const ImageEditorLayer& layer)
 
 // Whether `after` composites as `before` did, bitmaps aside: equal in every
 // other field the compositor reads. The name, the locks, the label, the
-// links and a group's disclosure are the panel's alone.
-bool compositesAlikeButBitmaps(const ImageEditorLayer& before, const ImageEditorLayer& after)
+// links and a group's disclosure are the panel's alone. Where the layers
+// composite in place, the group a layer is in says nothing of its own: the
+// groups around it are compared on their own.
+bool compositesAlikeButBitmaps(const ImageEditorLayer& before, const ImageEditorLayer& after, bool butGroup = false)
 {
     ImageEditorLayer asBefore = after;
     asBefore.name = before.name;
@@ -30,6 +33,8 @@ bool compositesAlikeButBitmaps(const ImageEditorLayer& before, const ImageEditor
     asBefore.labelColor = before.labelColor;
     asBefore.linkedLayerIDs = before.linkedLayerIDs;
     asBefore.isGroupExpanded = before.isGroupExpanded;
+    if (butGroup)
+        asBefore.groupID = before.groupID;
     const auto bitmapOf = [](std::optional<PlatformImage>& image, const std::optional<PlatformImage>& from) {
         if (image && from)
             image->bitmap = from->bitmap;
@@ -39,6 +44,53 @@ bool compositesAlikeButBitmaps(const ImageEditorLayer& before, const ImageEditor
     bitmapOf(asBefore.postFilterCutoutMask, before.postFilterCutoutMask);
     bitmapOf(asBefore.niltFigmaImageFillSourceImage, before.niltFigmaImageFillSourceImage);
     return asBefore == before;
+}
+
+// A group around a layer that composites in place, as far as the layers in
+// it can tell: a shown pass-through group at full opacity composites its
+// layers as if they stood outside it, so it tells nothing and is left out.
+struct EnclosingGroupLook {
+    QUuid id;
+    bool isVisible = true;
+    double opacity = 1;
+    ImageEditorBlendMode blendMode = ImageEditorBlendMode::passThrough;
+    friend bool operator==(const EnclosingGroupLook&, const EnclosingGroupLook&) = default;
+};
+using EnclosingGroupLooks = std::vector<EnclosingGroupLook>;
+
+bool groupTellsNothing(const ImageEditorLayer& group)
+{
+    return group.isVisible && group.opacity == 1 && group.blendMode == ImageEditorBlendMode::passThrough;
+}
+
+// The groups that tell how `layer` composites, innermost first; nothing for
+// groups that enclose each other in a loop, which only a whole composite
+// settles.
+std::optional<EnclosingGroupLooks> enclosingGroupLooks(const LayerTreeIndex& tree, const ImageEditorLayer& layer)
+{
+    const std::vector<qsizetype> groups = tree.enclosingGroupIndices(layer);
+    const ImageEditorDocumentLayers& layers = tree.document().layers;
+    if (!groups.empty() && !tree.enclosingGroupIndices(layers[std::size_t(groups.back())]).empty())
+        return std::nullopt;
+    EnclosingGroupLooks looks;
+    for (const qsizetype g : groups) {
+        const ImageEditorLayer& group = layers[std::size_t(g)];
+        if (!groupTellsNothing(group))
+            looks.push_back({group.id, group.isVisible, group.opacity, group.blendMode});
+    }
+    return looks;
+}
+
+// What a group tells the layers in it: the groups around it, and itself
+// unless it tells nothing. A group that is not there tells nothing.
+std::optional<EnclosingGroupLooks> groupLooksWithin(const LayerTreeIndex& tree, const ImageEditorLayer* group)
+{
+    if (!group)
+        return EnclosingGroupLooks();
+    std::optional<EnclosingGroupLooks> looks = enclosingGroupLooks(tree, *group);
+    if (looks && !groupTellsNothing(*group))
+        looks->insert(looks->begin(), {group->id, group->isVisible, group->opacity, group->blendMode});
+    return looks;
 }
 
 } // namespace
@@ -78,42 +130,109 @@ std::optional<std::vector<QRect>> ImageEditorCompositeSource::changedRegions(con
     std::size_t last = 0;
     while (last < std::min(before, after) - first && layers_[before - 1 - last].id == is[after - 1 - last].id)
         ++last;
-    std::vector<const ImageEditorLayer*> changed;
-    // Whether the replaced layers that changed composite pixel by pixel:
-    // every other one composites as its counterpart in `document` does.
-    bool replacedPixelByPixel = true;
-    const auto changedFrom = [&](const ImageEditorLayer& layer) {
-        changed.push_back(&layer);
-        replacedPixelByPixel = replacedPixelByPixel && (!layer.isVisible || isPlainPixelLayer(layer));
+    // The layers of both sides that differ, and those only one side has
+    // where they stand (a layer moved is one of them on each side).
+    struct Differing {
+        std::size_t was;
+        std::size_t is;
+        bool samePixels;
     };
+    std::vector<Differing> differing;
     const auto compare = [&](std::size_t i, std::size_t j) {
         const bool samePixels = compositedBitmapKeys(is[j]) == layers_[i].bitmapKeys;
         if (samePixels && (was.record(i) == is.record(j) || compositesAlikeButBitmaps(was[i], is[j])))
             return;
-        changedFrom(was[i]);
-        changed.push_back(&is[j]);
+        differing.push_back({i, j, samePixels});
     };
     for (std::size_t i = 0; i < first; ++i)
         compare(i, i);
     for (std::size_t k = 0; k < last; ++k)
         compare(before - 1 - k, after - 1 - k);
-    for (std::size_t i = first; i < before - last; ++i)
-        changedFrom(was[i]);
-    for (std::size_t j = first; j < after - last; ++j)
-        changed.push_back(&is[j]);
     std::vector<QRect> regions;
-    if (changed.empty())
+    if (differing.empty() && first + last == before && first + last == after)
         return regions;
-    // Then a layer changes the canvas where it lies and nowhere else (a
+    // Then each layer changes the canvas where it lies and nowhere else (a
     // bitmap the live document lent to a write counts as not).
-    if (!replacedPixelByPixel || !compositesPixelByPixel(document, std::nullopt))
+    for (const Differing& pair : differing) {
+        if (!compositesInPlace(was[pair.was]))
+            return std::nullopt;
+    }
+    for (std::size_t i = first; i < before - last; ++i) {
+        if (!compositesInPlace(was[i]))
+            return std::nullopt;
+    }
+    if (!compositesInPlace(document))
         return std::nullopt;
     const QRect canvas(QPoint(0, 0), canvasSize_.toSize());
-    for (const ImageEditorLayer* layer : changed) {
-        if (!layer->isVisible)
-            continue;
-        if (const QRect region = layer->frame.toAlignedRect().intersected(canvas); !region.isEmpty())
+    const auto add = [&](const ImageEditorLayer& layer) {
+        if (!layer.isVisible || layer.isGroup())
+            return;
+        if (const QRect region = layer.frame.toAlignedRect().intersected(canvas); !region.isEmpty())
             regions.push_back(region);
+    };
+    // A group changes the canvas where the layers in it lie on either side,
+    // once what it tells them changed.
+    const LayerTreeIndex wasTree(replaced);
+    const LayerTreeIndex isTree(document);
+    std::vector<QUuid> retold;
+    bool loops = false;
+    const auto retell = [&](const ImageEditorLayer* group, const ImageEditorLayer* counterpart) {
+        const std::optional<EnclosingGroupLooks> told = groupLooksWithin(wasTree, group);
+        const std::optional<EnclosingGroupLooks> tells = groupLooksWithin(isTree, counterpart);
+        loops = loops || !told || !tells;
+        if (told && tells && *told != *tells)
+            retold.push_back(group ? group->id : counterpart->id);
+    };
+    const auto groupIn = [](const ImageEditorDocumentLayers& layers, const QUuid& id) -> const ImageEditorLayer* {
+        const std::optional<std::size_t> index = layers.indexOf(id);
+        return index && layers[*index].isGroup() ? &layers[*index] : nullptr;
+    };
+    for (const Differing& pair : differing) {
+        const ImageEditorLayer& from = was[pair.was];
+        const ImageEditorLayer& to = is[pair.is];
+        if (from.isGroup() && to.isGroup()) {
+            retell(&from, &to);
+            continue;
+        }
+        if (!from.isGroup() && !to.isGroup() && pair.samePixels && compositesAlikeButBitmaps(from, to, true)) {
+            const std::optional<EnclosingGroupLooks> told = enclosingGroupLooks(wasTree, from);
+            const std::optional<EnclosingGroupLooks> tells = enclosingGroupLooks(isTree, to);
+            if (!told || !tells)
+                return std::nullopt;
+            if (*told == *tells)
+                continue;
+        }
+        if (from.isGroup())
+            retell(&from, nullptr);
+        if (to.isGroup())
+            retell(nullptr, &to);
+        add(from);
+        add(to);
+    }
+    for (std::size_t i = first; i < before - last; ++i) {
+        if (was[i].isGroup())
+            retell(&was[i], groupIn(is, was[i].id));
+        add(was[i]);
+    }
+    for (std::size_t j = first; j < after - last; ++j) {
+        if (is[j].isGroup())
+            retell(groupIn(was, is[j].id), &is[j]);
+        add(is[j]);
+    }
+    if (loops)
+        return std::nullopt;
+    if (!retold.empty()) {
+        const auto inRetold = [&](const LayerTreeIndex& tree, const ImageEditorLayer& layer) {
+            return std::ranges::any_of(tree.enclosingGroupIndices(layer), [&](qsizetype g) {
+                return std::ranges::find(retold, tree.document().layers[std::size_t(g)].id) != retold.end();
+            });
+        };
+        for (const auto* tree : {&wasTree, &isTree}) {
+            for (const ImageEditorLayer& layer : tree->document().layers) {
+                if (layer.groupID && inRetold(*tree, layer))
+                    add(layer);
+            }
+        }
     }
     // Many small regions cost more made one by one than their bounds at once.
     constexpr std::size_t regionLimit = 32;
