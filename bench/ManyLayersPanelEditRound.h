@@ -12,7 +12,7 @@
 namespace nilt::bench {
 
 // One round of what the layers panel does to the middle of a stack: select,
-// rename, reorder, group and delete, each undone after it. `edit(kind,
+// rename, reorder, group (and ungroup) and delete, each undone after it. `edit(kind,
 // change)` runs each and times it as its benchmark measures; an undo's kind
 // is its edit's followed by "_undo". Both many-layer benchmarks run this
 // round, one through the window's turns and one without a window, so their
@@ -33,6 +33,9 @@ void manyLayersPanelEditRound(ImageEditorViewModel& model, int round, const Edit
     });
     edit(std::string_view("reorder_undo"), undo);
     edit(std::string_view("group"), [&] { groupSelectedLayers(model); });
+    // The group just made is selected.
+    edit(std::string_view("ungroup"), [&] { ungroupSelectedLayers(model); });
+    edit(std::string_view("ungroup_undo"), undo);
     edit(std::string_view("group_undo"), undo);
     edit(std::string_view("delete"), [&] { deleteSelectedLayers(model); });
     edit(std::string_view("delete_undo"), undo);

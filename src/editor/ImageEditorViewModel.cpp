@@ -134,7 +134,8 @@ void ImageEditorViewModel::documentDidChange(const ImageEditorDocument& replaced
 void ImageEditorViewModel::noteCompositeSource()
 {
     if (cachedCurrentImage && cachedCurrentImage->hasBitmap())
-        cachedCurrentImageSource = ImageEditorCompositeSource(document.get(), cachedCurrentImage->bitmap.cacheKey());
+        cachedCurrentImageSource = ImageEditorCompositeSource(document.get(), cachedCurrentImage->bitmap.cacheKey(),
+                                                              &cachedCurrentImageSource);
     else
         cachedCurrentImageSource = {};
 }

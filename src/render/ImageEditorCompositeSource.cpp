@@ -95,14 +95,59 @@ std::optional<EnclosingGroupLooks> groupLooksWithin(const LayerTreeIndex& tree, 
 
 } // namespace
 
-ImageEditorCompositeSource::ImageEditorCompositeSource(const ImageEditorDocument& document, qint64 compositeKey)
+namespace {
+
+// Whether the weak pointer names the record, by its control block alone:
+// neither is read, and the block outlives the record while the weak pointer
+// lives, so another record is never taken for it.
+bool namesRecord(const std::weak_ptr<const void>& noted, const ImageEditorDocumentLayers::Record& record)
+{
+    return !noted.owner_before(record) && !record.owner_before(noted);
+}
+
+} // namespace
+
+ImageEditorCompositeSource::ImageEditorCompositeSource(const ImageEditorDocument& document, qint64 compositeKey,
+                                                       const ImageEditorCompositeSource* earlier)
     : compositeKey_(compositeKey),
       canvasSize_(document.canvasSize),
       globalLightAngle_(document.globalLightAngle)
 {
-    layers_.reserve(document.layers.size());
-    for (const ImageEditorLayer& layer : document.layers)
-        layers_.push_back({layer.id, compositedBitmapKeys(layer)});
+    const ImageEditorDocumentLayers& layers = document.layers;
+    const std::size_t count = layers.size();
+    const std::vector<Layer> none;
+    const std::vector<Layer>& noted = earlier ? earlier->layers_ : none;
+    // The records both share at either end; a frozen one is as it was noted.
+    std::size_t first = 0;
+    while (first < std::min(count, noted.size()) && namesRecord(noted[first].record, layers.record(first)))
+        ++first;
+    std::size_t last = 0;
+    while (last < std::min(count, noted.size()) - first
+           && namesRecord(noted[noted.size() - 1 - last].record, layers.record(count - 1 - last)))
+        ++last;
+    layers_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t fromEnd = count - 1 - i;
+        const Layer* kept = i < first ? &noted[i] : fromEnd < last ? &noted[noted.size() - 1 - fromEnd] : nullptr;
+        if (kept && kept->wasFrozen) {
+            layers_.push_back(*kept);
+        } else {
+            const ImageEditorDocumentLayers::Record& record = layers.record(i);
+            layers_.push_back({record, record->layer.id, compositedBitmapKeys(record->layer),
+                               record->isFrozen.load(std::memory_order_relaxed), compositesInPlace(record->layer)});
+        }
+        notInPlace_ += layers_.back().inPlace ? 0 : 1;
+    }
+}
+
+bool ImageEditorCompositeSource::notes(std::size_t i, const ImageEditorDocument& document, std::size_t j) const
+{
+    return namesRecord(layers_[i].record, document.layers.record(j)) || layers_[i].id == document.layers[j].id;
+}
+
+bool ImageEditorCompositeSource::notesUnchanged(std::size_t i, const ImageEditorDocument& document, std::size_t j) const
+{
+    return layers_[i].wasFrozen && namesRecord(layers_[i].record, document.layers.record(j));
 }
 
 std::optional<std::vector<QRect>> ImageEditorCompositeSource::changedRegions(const ImageEditorDocument& replaced,
@@ -119,16 +164,16 @@ std::optional<std::vector<QRect>> ImageEditorCompositeSource::changedRegions(con
     if (was.size() != before)
         return std::nullopt;
     for (std::size_t i = 0; i < before; ++i) {
-        if (was[i].id != layers_[i].id)
+        if (!notes(i, replaced, i))
             return std::nullopt;
     }
     // The layers past the same ids at both ends are the ones inserted,
     // removed or moved: the others keep their order among themselves.
     std::size_t first = 0;
-    while (first < std::min(before, after) && layers_[first].id == is[first].id)
+    while (first < std::min(before, after) && notes(first, document, first))
         ++first;
     std::size_t last = 0;
-    while (last < std::min(before, after) - first && layers_[before - 1 - last].id == is[after - 1 - last].id)
+    while (last < std::min(before, after) - first && notes(before - 1 - last, document, after - 1 - last))
         ++last;
     // The layers of both sides that differ, and those only one side has
     // where they stand (a layer moved is one of them on each side).
@@ -139,6 +184,8 @@ std::optional<std::vector<QRect>> ImageEditorCompositeSource::changedRegions(con
     };
     std::vector<Differing> differing;
     const auto compare = [&](std::size_t i, std::size_t j) {
+        if (notesUnchanged(i, document, j))
+            return;
         const bool samePixels = compositedBitmapKeys(is[j]) == layers_[i].bitmapKeys;
         if (samePixels && (was.record(i) == is.record(j) || compositesAlikeButBitmaps(was[i], is[j])))
             return;
@@ -153,15 +200,26 @@ std::optional<std::vector<QRect>> ImageEditorCompositeSource::changedRegions(con
         return regions;
     // Then each layer changes the canvas where it lies and nowhere else (a
     // bitmap the live document lent to a write counts as not).
+    // Whether every layer of `document` composites in place, from the count
+    // noted: the layers compared alike composite as they did.
+    std::size_t notInPlace = notInPlace_;
+    const auto replacing = [&](std::size_t i) {
+        notInPlace -= layers_[i].inPlace ? 0 : 1;
+        return compositesInPlace(was[i]);
+    };
+    const auto placing = [&](std::size_t j) { notInPlace += compositesInPlace(is[j]) ? 0 : 1; };
     for (const Differing& pair : differing) {
-        if (!compositesInPlace(was[pair.was]))
+        if (!replacing(pair.was))
             return std::nullopt;
+        placing(pair.is);
     }
     for (std::size_t i = first; i < before - last; ++i) {
-        if (!compositesInPlace(was[i]))
+        if (!replacing(i))
             return std::nullopt;
     }
-    if (!compositesInPlace(document))
+    for (std::size_t j = first; j < after - last; ++j)
+        placing(j);
+    if (notInPlace != 0)
         return std::nullopt;
     const QRect canvas(QPoint(0, 0), canvasSize_.toSize());
     const auto add = [&](const ImageEditorLayer& layer) {

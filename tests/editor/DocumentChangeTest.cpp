@@ -9,6 +9,8 @@
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/layers/ImageEditorTransformContentFrameCache.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerLabelClippingCommands.h"
+#include "layers/ImageEditorLayerLockCommands.h"
 #include "layers/ImageEditorLayerRename.h"
 #include "layers/ImageEditorLayerStackingOrder.h"
 #include "layers/ImageEditorLayerVisibilityCommands.h"
@@ -344,6 +346,47 @@ TEST(DocumentChange, AnEditRemakesTheCompositeOnlyWhereWhatItChangedIsComposited
         } else {
             ASSERT_TRUE(vm.cachedCurrentImage) << "kept or made again in part";
             EXPECT_EQ(vm.cachedCurrentImage->bitmap.cacheKey() != before, c.changesComposite);
+        }
+        EXPECT_EQ(vm.currentImage().bitmap, renderedImage(vm.document.get()).bitmap);
+    }
+}
+
+// Layers that are not plain pixels (a smart object, an adjustment, a layer
+// with an effect, a masked group) composite over the whole canvas; an edit
+// of what only the panel shows of them (its name, lock, label or selection)
+// keeps the composite all the same.
+TEST(DocumentChange, APanelEditOfALayerThatIsNotPlainKeepsTheComposite)
+{
+    test::ScratchDefaults defaults;
+    ImageEditorDocument document = onePixelLayers(300);
+    ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Masked"), document.canvasSize);
+    group.setMask(test::solidImage(256, 256, Qt::gray));
+    document.layers.edit(100).groupID = group.id;
+    document.layers.push_back(group);
+    document.layers.push_back(
+        ImageEditorLayer::smartObjectLayer(QStringLiteral("Smart"), test::solidImage(8, 8, Qt::blue), QString()));
+    document.layers.push_back(ImageEditorLayer::adjustmentLayer(QStringLiteral("Invert"), ImageEditorAdjustment::invert,
+                                                                {}, document.canvasSize, 1));
+    document.layers.edit(200).style.shadowEnabled = true;
+    ImageEditorViewModel vm(std::move(document), std::nullopt, defaults.get());
+    const std::size_t count = vm.document.get().layers.size();
+    for (const std::size_t index : {std::size_t(200), count - 3, count - 2, count - 1}) {
+        const QUuid id = vm.document.get().layers[index].id;
+        SCOPED_TRACE(vm.document.get().layers[index].name.toStdString());
+        const std::pair<const char*, std::function<void()>> edits[] = {
+            {"select", [&] { selectLayer(vm, id); }},
+            {"rename", [&] { renameLayer(vm, id, QStringLiteral("Renamed")); }},
+            {"undo the rename", [&] { vm.undo(); }},
+            {"lock", [&] { toggleLayerLock(vm, id, false); }},
+            {"label", [&] { setSelectedLayersLabelColor(vm, ImageEditorLayerLabelColor::red); }},
+            {"undo the label", [&] { vm.undo(); }},
+        };
+        for (const auto& [name, edit] : edits) {
+            SCOPED_TRACE(name);
+            const qint64 before = vm.currentImage().bitmap.cacheKey();
+            edit();
+            ASSERT_TRUE(vm.cachedCurrentImage);
+            EXPECT_EQ(vm.cachedCurrentImage->bitmap.cacheKey(), before);
         }
         EXPECT_EQ(vm.currentImage().bitmap, renderedImage(vm.document.get()).bitmap);
     }
