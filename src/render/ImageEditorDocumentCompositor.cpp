@@ -112,18 +112,14 @@ PlatformImage renderedRegion(const ImageEditorDocument& document, const std::opt
     return std::move(renderedRegions(document, ids, std::span(&region, 1)).front());
 }
 
-void renderRegions(const ImageEditorDocument& document, const std::optional<ImageEditorLayerIDs>& ids,
-                   std::span<const QRect> regions, const std::function<void(std::size_t, PlatformImage)>& take)
+namespace {
+
+void renderRegionsOf(const ImageEditorDocument& document, const std::optional<ImageEditorLayerIDs>& ids,
+                     bool takesLayersOverRegion, std::span<const QRect> regions,
+                     const std::function<void(std::size_t, PlatformImage)>& take)
 {
     if (regions.empty())
         return;
-    // Regions in bands on helper threads: a stroke's blocks are many small
-    // regions, each too small for the compositor to share out its rows.
-    // Composited in place, a region takes only the layers shown over it,
-    // which alone add anything there, and the groups around them, which say
-    // how: a copy of every layer of a large document for each band cost
-    // more than compositing the region.
-    const bool takesLayersOverRegion = !ids && compositesInPlace(document);
     // The layers over any of the regions, each with the groups around it,
     // found once here: the tree's walks are not for several threads.
     struct Shown {
@@ -174,6 +170,26 @@ void renderRegions(const ImageEditorDocument& document, const std::optional<Imag
             take(std::size_t(k), documentComposite(part, pointer(ids)));
         }
     });
+}
+
+} // namespace
+
+void renderRegions(const ImageEditorDocument& document, const std::optional<ImageEditorLayerIDs>& ids,
+                   std::span<const QRect> regions, const std::function<void(std::size_t, PlatformImage)>& take)
+{
+    // Regions in bands on helper threads: a stroke's blocks are many small
+    // regions, each too small for the compositor to share out its rows.
+    // Composited in place, a region takes only the layers shown over it,
+    // which alone add anything there, and the groups around them, which say
+    // how: a copy of every layer of a large document for each band cost
+    // more than compositing the region.
+    renderRegionsOf(document, ids, !regions.empty() && !ids && compositesInPlace(document), regions, take);
+}
+
+void renderRegionsInPlace(const ImageEditorDocument& document, std::span<const QRect> regions,
+                          const std::function<void(std::size_t, PlatformImage)>& take)
+{
+    renderRegionsOf(document, std::nullopt, true, regions, take);
 }
 
 std::vector<PlatformImage> renderedRegions(const ImageEditorDocument& document,

@@ -65,6 +65,10 @@ namespace nilt {
 // into a bitmap of its own shares that work out too.
 void renderRegions(const ImageEditorDocument& document, const std::optional<ImageEditorLayerIDs>& ids,
                    std::span<const QRect> regions, const std::function<void(std::size_t, PlatformImage)>& take);
+// renderRegions of a document its caller knows composites in place: its
+// layers are not all asked again.
+void renderRegionsInPlace(const ImageEditorDocument& document, std::span<const QRect> regions,
+                          const std::function<void(std::size_t, PlatformImage)>& take);
 // renderRegions gathered, in the regions' order.
 [[nodiscard]] std::vector<PlatformImage> renderedRegions(const ImageEditorDocument& document,
                                                          const std::optional<ImageEditorLayerIDs>& ids,
