@@ -93,10 +93,6 @@ std::optional<EnclosingGroupLooks> groupLooksWithin(const LayerTreeIndex& tree, 
     return looks;
 }
 
-} // namespace
-
-namespace {
-
 // Whether the weak pointer names the record, by its control block alone:
 // neither is read, and the block outlives the record while the weak pointer
 // lives, so another record is never taken for it.
