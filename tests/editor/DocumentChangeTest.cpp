@@ -240,12 +240,9 @@ TEST(DocumentChange, AnEditRemakesTheCompositeOnlyWhereWhatItChangedIsComposited
         vm.document.modify([&](ImageEditorDocument& d) { change(d.layers.edit(groupIndex())); });
     };
     const auto group = [&](std::initializer_list<std::size_t> indices) {
-        const std::vector<QUuid> ids = [&] {
-            std::vector<QUuid> found;
-            for (const std::size_t i : indices)
-                found.push_back(id(i));
-            return found;
-        }();
+        std::vector<QUuid> ids;
+        for (const std::size_t i : indices)
+            ids.push_back(id(i));
         for (std::size_t k = 0; k < ids.size(); ++k)
             selectLayer(vm, ids[k], false, k > 0);
         ASSERT_TRUE(groupSelectedLayers(vm));
@@ -259,7 +256,7 @@ TEST(DocumentChange, AnEditRemakesTheCompositeOnlyWhereWhatItChangedIsComposited
         std::function<void()> edit;
         bool changesComposite;
         bool madeWholeAgain = false;
-        // The layers the edit made, a group and the layers it holds.
+        // At most the layers the edit made: a group and those it took in.
         int registered = 4;
     };
     const Case cases[] = {
