@@ -16,12 +16,12 @@
 namespace nilt::bench {
 
 // One round of what the layers panel does to the middle of a stack: select,
-// rename, reorder, group and delete, each undone after it, with an arrow
-// key's nudge of the selected layer and the move tool's hit tests of a
-// pointer move over it (the hover target, the content hit and the object-move
-// gate, asked as the canvas asks them). `edit(kind, change)` runs each and
-// times it as its benchmark measures; an undo's kind is its edit's followed
-// by "_undo". Both many-layer benchmarks run this
+// rename, reorder, group (and ungroup) and delete, each undone after it,
+// with an arrow key's nudge of the selected layer and the move tool's hit
+// tests of a pointer move over it (the hover target, the content hit and the
+// object-move gate, asked as the canvas asks them). `edit(kind, change)` runs
+// each and times it as its benchmark measures; an undo's kind is its edit's
+// followed by "_undo". Both many-layer benchmarks run this
 // round, one through the window's turns and one without a window, so their
 // figures are of the same edits.
 template <typename Edit>
@@ -48,6 +48,9 @@ void manyLayersPanelEditRound(ImageEditorViewModel& model, int round, const Edit
     });
     edit(std::string_view("reorder_undo"), undo);
     edit(std::string_view("group"), [&] { groupSelectedLayers(model); });
+    // The group just made is selected.
+    edit(std::string_view("ungroup"), [&] { ungroupSelectedLayers(model); });
+    edit(std::string_view("ungroup_undo"), undo);
     edit(std::string_view("group_undo"), undo);
     edit(std::string_view("delete"), [&] { deleteSelectedLayers(model); });
     edit(std::string_view("delete_undo"), undo);

@@ -9,10 +9,10 @@
 // saved baseline keeps a layer. The files are made here by our own writers.
 //
 // BM_ManyLayersPanelEdits then edits such a document as the layers panel
-// does (select, rename, reorder, group, delete, each followed by undo) and
-// reports the longest event-loop turn an edit and what follows it take, in
-// wall time and in main-thread CPU time for each kind of edit; the 100-layer
-// document is the yardstick, the same edits on fewer rows.
+// does (select, rename, reorder, group and ungroup, delete, each followed by
+// undo) and reports the longest event-loop turn an edit and what follows it
+// take, in wall time and in main-thread CPU time for each kind of edit; the
+// 100-layer document is the yardstick, the same edits on fewer rows.
 #include "EventLoopTurn.h"
 #include "ManyLayersPanelEditRound.h"
 #include "ResidentBytes.h"

@@ -134,7 +134,8 @@ void ImageEditorViewModel::documentDidChange(const ImageEditorDocument& replaced
 void ImageEditorViewModel::noteCompositeSource()
 {
     if (cachedCurrentImage && cachedCurrentImage->hasBitmap())
-        cachedCurrentImageSource = ImageEditorCompositeSource(document.get(), cachedCurrentImage->bitmap.cacheKey());
+        cachedCurrentImageSource = ImageEditorCompositeSource(document.get(), cachedCurrentImage->bitmap.cacheKey(),
+                                                              &cachedCurrentImageSource);
     else
         cachedCurrentImageSource = {};
 }
@@ -207,7 +208,7 @@ bool ImageEditorViewModel::recompositeRegions(std::vector<QRect> regions, bool r
     // one at a time.
     const bool overlap = compositeRegionsOverlap(regions);
     std::mutex writing;
-    renderRegions(current, std::nullopt, regions, [&](std::size_t i, const PlatformImage& part) {
+    renderRegionsInPlace(current, regions, [&](std::size_t i, const PlatformImage& part) {
         const QRect& region = regions[i];
         if (!part.hasBitmap() || part.bitmap.format() != format || part.bitmap.size() != region.size()) {
             fits = false;

@@ -1,6 +1,7 @@
 #include "render/ImageEditorCompositeSource.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/layers/LayerTreeIndex.h"
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include <algorithm>
@@ -18,8 +19,10 @@ std::array<qint64, 4> compositedBitmapKeys(const ImageEditorLayer& layer)
 
 // Whether `after` composites as `before` did, bitmaps aside: equal in every
 // other field the compositor reads. The name, the locks, the label, the
-// links and a group's disclosure are the panel's alone.
-bool compositesAlikeButBitmaps(const ImageEditorLayer& before, const ImageEditorLayer& after)
+// links and a group's disclosure are the panel's alone. Where the layers
+// composite in place, the group a layer is in says nothing of its own: the
+// groups around it are compared on their own.
+bool compositesAlikeButBitmaps(const ImageEditorLayer& before, const ImageEditorLayer& after, bool butGroup = false)
 {
     ImageEditorLayer asBefore = after;
     asBefore.name = before.name;
@@ -30,6 +33,8 @@ bool compositesAlikeButBitmaps(const ImageEditorLayer& before, const ImageEditor
     asBefore.labelColor = before.labelColor;
     asBefore.linkedLayerIDs = before.linkedLayerIDs;
     asBefore.isGroupExpanded = before.isGroupExpanded;
+    if (butGroup)
+        asBefore.groupID = before.groupID;
     const auto bitmapOf = [](std::optional<PlatformImage>& image, const std::optional<PlatformImage>& from) {
         if (image && from)
             image->bitmap = from->bitmap;
@@ -41,16 +46,104 @@ bool compositesAlikeButBitmaps(const ImageEditorLayer& before, const ImageEditor
     return asBefore == before;
 }
 
+// A group around a layer that composites in place, as far as the layers in
+// it can tell: a shown pass-through group at full opacity composites its
+// layers as if they stood outside it, so it tells nothing and is left out.
+struct EnclosingGroupLook {
+    QUuid id;
+    bool isVisible = true;
+    double opacity = 1;
+    ImageEditorBlendMode blendMode = ImageEditorBlendMode::passThrough;
+    friend bool operator==(const EnclosingGroupLook&, const EnclosingGroupLook&) = default;
+};
+using EnclosingGroupLooks = std::vector<EnclosingGroupLook>;
+
+bool groupTellsNothing(const ImageEditorLayer& group)
+{
+    return group.isVisible && group.opacity == 1 && group.blendMode == ImageEditorBlendMode::passThrough;
+}
+
+// The groups that tell how `layer` composites, innermost first; nothing for
+// groups that enclose each other in a loop, which only a whole composite
+// settles.
+std::optional<EnclosingGroupLooks> enclosingGroupLooks(const LayerTreeIndex& tree, const ImageEditorLayer& layer)
+{
+    const std::vector<qsizetype> groups = tree.enclosingGroupIndices(layer);
+    const ImageEditorDocumentLayers& layers = tree.document().layers;
+    if (!groups.empty() && !tree.enclosingGroupIndices(layers[std::size_t(groups.back())]).empty())
+        return std::nullopt;
+    EnclosingGroupLooks looks;
+    for (const qsizetype g : groups) {
+        const ImageEditorLayer& group = layers[std::size_t(g)];
+        if (!groupTellsNothing(group))
+            looks.push_back({group.id, group.isVisible, group.opacity, group.blendMode});
+    }
+    return looks;
+}
+
+// What a group tells the layers in it: the groups around it, and itself
+// unless it tells nothing. A group that is not there tells nothing.
+std::optional<EnclosingGroupLooks> groupLooksWithin(const LayerTreeIndex& tree, const ImageEditorLayer* group)
+{
+    if (!group)
+        return EnclosingGroupLooks();
+    std::optional<EnclosingGroupLooks> looks = enclosingGroupLooks(tree, *group);
+    if (looks && !groupTellsNothing(*group))
+        looks->insert(looks->begin(), {group->id, group->isVisible, group->opacity, group->blendMode});
+    return looks;
+}
+
+// Whether the weak pointer names the record, by its control block alone:
+// neither is read, and the block outlives the record while the weak pointer
+// lives, so another record is never taken for it.
+bool namesRecord(const std::weak_ptr<const void>& noted, const ImageEditorDocumentLayers::Record& record)
+{
+    return !noted.owner_before(record) && !record.owner_before(noted);
+}
+
 } // namespace
 
-ImageEditorCompositeSource::ImageEditorCompositeSource(const ImageEditorDocument& document, qint64 compositeKey)
+ImageEditorCompositeSource::ImageEditorCompositeSource(const ImageEditorDocument& document, qint64 compositeKey,
+                                                       const ImageEditorCompositeSource* earlier)
     : compositeKey_(compositeKey),
       canvasSize_(document.canvasSize),
       globalLightAngle_(document.globalLightAngle)
 {
-    layers_.reserve(document.layers.size());
-    for (const ImageEditorLayer& layer : document.layers)
-        layers_.push_back({layer.id, compositedBitmapKeys(layer)});
+    const ImageEditorDocumentLayers& layers = document.layers;
+    const std::size_t count = layers.size();
+    const std::vector<Layer> none;
+    const std::vector<Layer>& noted = earlier ? earlier->layers_ : none;
+    // The records both share at either end; a frozen one is as it was noted.
+    std::size_t first = 0;
+    while (first < std::min(count, noted.size()) && namesRecord(noted[first].record, layers.record(first)))
+        ++first;
+    std::size_t last = 0;
+    while (last < std::min(count, noted.size()) - first
+           && namesRecord(noted[noted.size() - 1 - last].record, layers.record(count - 1 - last)))
+        ++last;
+    layers_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t fromEnd = count - 1 - i;
+        const Layer* kept = i < first ? &noted[i] : fromEnd < last ? &noted[noted.size() - 1 - fromEnd] : nullptr;
+        if (kept && kept->wasFrozen) {
+            layers_.push_back(*kept);
+        } else {
+            const ImageEditorDocumentLayers::Record& record = layers.record(i);
+            layers_.push_back({record, record->layer.id, compositedBitmapKeys(record->layer),
+                               record->isFrozen.load(std::memory_order_relaxed), compositesInPlace(record->layer)});
+        }
+        notInPlace_ += layers_.back().inPlace ? 0 : 1;
+    }
+}
+
+bool ImageEditorCompositeSource::notes(std::size_t i, const ImageEditorDocument& document, std::size_t j) const
+{
+    return namesRecord(layers_[i].record, document.layers.record(j)) || layers_[i].id == document.layers[j].id;
+}
+
+bool ImageEditorCompositeSource::notesUnchanged(std::size_t i, const ImageEditorDocument& document, std::size_t j) const
+{
+    return layers_[i].wasFrozen && namesRecord(layers_[i].record, document.layers.record(j));
 }
 
 std::optional<std::vector<QRect>> ImageEditorCompositeSource::changedRegions(const ImageEditorDocument& replaced,
@@ -67,53 +160,133 @@ std::optional<std::vector<QRect>> ImageEditorCompositeSource::changedRegions(con
     if (was.size() != before)
         return std::nullopt;
     for (std::size_t i = 0; i < before; ++i) {
-        if (was[i].id != layers_[i].id)
+        if (!notes(i, replaced, i))
             return std::nullopt;
     }
     // The layers past the same ids at both ends are the ones inserted,
     // removed or moved: the others keep their order among themselves.
     std::size_t first = 0;
-    while (first < std::min(before, after) && layers_[first].id == is[first].id)
+    while (first < std::min(before, after) && notes(first, document, first))
         ++first;
     std::size_t last = 0;
-    while (last < std::min(before, after) - first && layers_[before - 1 - last].id == is[after - 1 - last].id)
+    while (last < std::min(before, after) - first && notes(before - 1 - last, document, after - 1 - last))
         ++last;
-    std::vector<const ImageEditorLayer*> changed;
-    // Whether the replaced layers that changed composite pixel by pixel:
-    // every other one composites as its counterpart in `document` does.
-    bool replacedPixelByPixel = true;
-    const auto changedFrom = [&](const ImageEditorLayer& layer) {
-        changed.push_back(&layer);
-        replacedPixelByPixel = replacedPixelByPixel && (!layer.isVisible || isPlainPixelLayer(layer));
+    // The layers of both sides that differ, and those only one side has
+    // where they stand (a layer moved is one of them on each side).
+    struct Differing {
+        std::size_t was;
+        std::size_t is;
+        bool samePixels;
     };
+    std::vector<Differing> differing;
     const auto compare = [&](std::size_t i, std::size_t j) {
+        if (notesUnchanged(i, document, j))
+            return;
         const bool samePixels = compositedBitmapKeys(is[j]) == layers_[i].bitmapKeys;
         if (samePixels && (was.record(i) == is.record(j) || compositesAlikeButBitmaps(was[i], is[j])))
             return;
-        changedFrom(was[i]);
-        changed.push_back(&is[j]);
+        differing.push_back({i, j, samePixels});
     };
     for (std::size_t i = 0; i < first; ++i)
         compare(i, i);
     for (std::size_t k = 0; k < last; ++k)
         compare(before - 1 - k, after - 1 - k);
-    for (std::size_t i = first; i < before - last; ++i)
-        changedFrom(was[i]);
-    for (std::size_t j = first; j < after - last; ++j)
-        changed.push_back(&is[j]);
     std::vector<QRect> regions;
-    if (changed.empty())
+    if (differing.empty() && first + last == before && first + last == after)
         return regions;
-    // Then a layer changes the canvas where it lies and nowhere else (a
+    // Then each layer changes the canvas where it lies and nowhere else (a
     // bitmap the live document lent to a write counts as not).
-    if (!replacedPixelByPixel || !compositesPixelByPixel(document, std::nullopt))
+    // Whether every layer of `document` composites in place, from the count
+    // noted: the layers compared alike composite as they did.
+    std::size_t notInPlace = notInPlace_;
+    const auto replacing = [&](std::size_t i) {
+        notInPlace -= layers_[i].inPlace ? 0 : 1;
+        return compositesInPlace(was[i]);
+    };
+    const auto placing = [&](std::size_t j) { notInPlace += compositesInPlace(is[j]) ? 0 : 1; };
+    for (const Differing& pair : differing) {
+        if (!replacing(pair.was))
+            return std::nullopt;
+        placing(pair.is);
+    }
+    for (std::size_t i = first; i < before - last; ++i) {
+        if (!replacing(i))
+            return std::nullopt;
+    }
+    for (std::size_t j = first; j < after - last; ++j)
+        placing(j);
+    if (notInPlace != 0)
         return std::nullopt;
     const QRect canvas(QPoint(0, 0), canvasSize_.toSize());
-    for (const ImageEditorLayer* layer : changed) {
-        if (!layer->isVisible)
-            continue;
-        if (const QRect region = layer->frame.toAlignedRect().intersected(canvas); !region.isEmpty())
+    const auto add = [&](const ImageEditorLayer& layer) {
+        if (!layer.isVisible || layer.isGroup())
+            return;
+        if (const QRect region = layer.frame.toAlignedRect().intersected(canvas); !region.isEmpty())
             regions.push_back(region);
+    };
+    // A group changes the canvas where the layers in it lie on either side,
+    // once what it tells them changed.
+    const LayerTreeIndex wasTree(replaced);
+    const LayerTreeIndex isTree(document);
+    std::vector<QUuid> retold;
+    bool loops = false;
+    const auto retell = [&](const ImageEditorLayer* group, const ImageEditorLayer* counterpart) {
+        const std::optional<EnclosingGroupLooks> told = groupLooksWithin(wasTree, group);
+        const std::optional<EnclosingGroupLooks> tells = groupLooksWithin(isTree, counterpart);
+        loops = loops || !told || !tells;
+        if (told && tells && *told != *tells)
+            retold.push_back(group ? group->id : counterpart->id);
+    };
+    const auto groupIn = [](const ImageEditorDocumentLayers& layers, const QUuid& id) -> const ImageEditorLayer* {
+        const std::optional<std::size_t> index = layers.indexOf(id);
+        return index && layers[*index].isGroup() ? &layers[*index] : nullptr;
+    };
+    for (const Differing& pair : differing) {
+        const ImageEditorLayer& from = was[pair.was];
+        const ImageEditorLayer& to = is[pair.is];
+        if (from.isGroup() && to.isGroup()) {
+            retell(&from, &to);
+            continue;
+        }
+        if (!from.isGroup() && !to.isGroup() && pair.samePixels && compositesAlikeButBitmaps(from, to, true)) {
+            const std::optional<EnclosingGroupLooks> told = enclosingGroupLooks(wasTree, from);
+            const std::optional<EnclosingGroupLooks> tells = enclosingGroupLooks(isTree, to);
+            if (!told || !tells)
+                return std::nullopt;
+            if (*told == *tells)
+                continue;
+        }
+        if (from.isGroup())
+            retell(&from, nullptr);
+        if (to.isGroup())
+            retell(nullptr, &to);
+        add(from);
+        add(to);
+    }
+    for (std::size_t i = first; i < before - last; ++i) {
+        if (was[i].isGroup())
+            retell(&was[i], groupIn(is, was[i].id));
+        add(was[i]);
+    }
+    for (std::size_t j = first; j < after - last; ++j) {
+        if (is[j].isGroup())
+            retell(groupIn(was, is[j].id), &is[j]);
+        add(is[j]);
+    }
+    if (loops)
+        return std::nullopt;
+    if (!retold.empty()) {
+        const auto inRetold = [&](const LayerTreeIndex& tree, const ImageEditorLayer& layer) {
+            return std::ranges::any_of(tree.enclosingGroupIndices(layer), [&](qsizetype g) {
+                return std::ranges::find(retold, tree.document().layers[std::size_t(g)].id) != retold.end();
+            });
+        };
+        for (const auto* tree : {&wasTree, &isTree}) {
+            for (const ImageEditorLayer& layer : tree->document().layers) {
+                if (layer.groupID && inRetold(*tree, layer))
+                    add(layer);
+            }
+        }
     }
     // Many small regions cost more made one by one than their bounds at once.
     constexpr std::size_t regionLimit = 32;

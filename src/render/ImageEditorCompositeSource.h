@@ -5,6 +5,8 @@
 #include <QUuid>
 
 #include <array>
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,7 +28,10 @@ class ImageEditorCompositeSource {
 public:
     ImageEditorCompositeSource() = default;
     // The source of the composite of `document` whose bitmap has `compositeKey`.
-    ImageEditorCompositeSource(const ImageEditorDocument& document, qint64 compositeKey);
+    // What `earlier` noted of a frozen record it shares is taken from it: a
+    // large document's layers are not read again after an edit of a few.
+    ImageEditorCompositeSource(const ImageEditorDocument& document, qint64 compositeKey,
+                               const ImageEditorCompositeSource* earlier = nullptr);
 
     // Whether this is the source of the composite whose bitmap has `key`.
     [[nodiscard]] bool describes(qint64 key) const { return key != 0 && compositeKey_ == key; }
@@ -39,13 +44,22 @@ public:
 
 private:
     struct Layer {
+        // Which record this is, without keeping the layer alive; a record
+        // frozen when noted is the same layer for as long as it lives.
+        std::weak_ptr<const void> record;
         QUuid id;
         std::array<qint64, 4> bitmapKeys{};
+        bool wasFrozen = false;
+        bool inPlace = true;
     };
+    [[nodiscard]] bool notes(std::size_t i, const ImageEditorDocument& document, std::size_t j) const;
+    [[nodiscard]] bool notesUnchanged(std::size_t i, const ImageEditorDocument& document, std::size_t j) const;
     qint64 compositeKey_ = 0;
     QSizeF canvasSize_;
     double globalLightAngle_ = 0;
     std::vector<Layer> layers_;
+    // The layers that do not composite in place.
+    std::size_t notInPlace_ = 0;
 };
 
 } // namespace nilt

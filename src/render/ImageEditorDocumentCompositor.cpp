@@ -1,5 +1,6 @@
 #include "render/ImageEditorDocumentCompositor.h"
 
+#include "document/layers/LayerTreeIndex.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
 #include "platform/ParallelRows.h"
 #include "render/ImageEditorCompositorEngine.h"
@@ -67,15 +68,35 @@ PlatformImage renderedImageLimitedTo(const ImageEditorDocument& document, const 
     return documentComposite(document, &ids);
 }
 
-bool isPlainPixelLayer(const ImageEditorLayer& layer)
+namespace {
+
+// A plain pixel layer but for the group it may be in.
+bool isPlainPixelContent(const ImageEditorLayer& layer)
 {
     const QRectF frame = layer.frame;
-    return layer.kind.get<ImageEditorLayerKind::Pixel>() && !layer.groupID && !layer.isClippingMask && !layer.mask
+    return layer.kind.get<ImageEditorLayerKind::Pixel>() && !layer.isClippingMask && !layer.mask
            && !layer.postFilterCutoutMask && !layer.vectorMask && layer.smartFilters.empty()
            && !hasEnabledEffect(layer.style) && !layer.stackLayout && !layer.niltFigmaImageFill
            && layer.blendMode != ImageEditorBlendMode::dissolve && std::floor(frame.x()) == frame.x()
            && std::floor(frame.y()) == frame.y() && frame.size() == QSizeF(layer.image.bitmap.size())
            && layer.image.size == frame.size();
+}
+
+} // namespace
+
+bool isPlainPixelLayer(const ImageEditorLayer& layer) { return !layer.groupID && isPlainPixelContent(layer); }
+
+bool compositesInPlace(const ImageEditorLayer& layer)
+{
+    if (layer.isGroup())
+        return !layer.mask && !layer.vectorMask && !layer.postFilterCutoutMask && !layer.isClippingMask
+               && layer.blendMode != ImageEditorBlendMode::dissolve;
+    return !layer.isVisible || isPlainPixelContent(layer);
+}
+
+bool compositesInPlace(const ImageEditorDocument& document)
+{
+    return std::ranges::all_of(document.layers, [](const ImageEditorLayer& layer) { return compositesInPlace(layer); });
 }
 
 bool compositesPixelByPixel(const ImageEditorDocument& document, const std::optional<ImageEditorLayerIDs>& ids)
@@ -91,30 +112,55 @@ PlatformImage renderedRegion(const ImageEditorDocument& document, const std::opt
     return std::move(renderedRegions(document, ids, std::span(&region, 1)).front());
 }
 
-void renderRegions(const ImageEditorDocument& document, const std::optional<ImageEditorLayerIDs>& ids,
-                   std::span<const QRect> regions, const std::function<void(std::size_t, PlatformImage)>& take)
+namespace {
+
+void renderRegionsOf(const ImageEditorDocument& document, const std::optional<ImageEditorLayerIDs>& ids,
+                     bool takesLayersOverRegion, std::span<const QRect> regions,
+                     const std::function<void(std::size_t, PlatformImage)>& take)
 {
-    // Regions in bands on helper threads: a stroke's blocks are many small
-    // regions, each too small for the compositor to share out its rows.
-    // Composited pixel by pixel, a region takes only the layers shown over
-    // it, which alone add anything there: a copy of every layer of a large
-    // document for each band cost more than compositing the region.
-    const bool takesLayersOverRegion = !ids && compositesPixelByPixel(document, std::nullopt);
+    if (regions.empty())
+        return;
+    // The layers over any of the regions, each with the groups around it,
+    // found once here: the tree's walks are not for several threads.
+    struct Shown {
+        std::size_t index;
+        std::vector<qsizetype> groups;
+    };
+    std::vector<Shown> shown;
+    if (takesLayersOverRegion) {
+        QRect bounds;
+        for (const QRect& region : regions)
+            bounds |= region;
+        const LayerTreeIndex tree(document);
+        for (std::size_t i = 0; i < document.layers.size(); ++i) {
+            const ImageEditorLayer& layer = document.layers[i];
+            if (layer.isVisible && !layer.isGroup() && layer.frame.intersects(QRectF(bounds)))
+                shown.push_back({i, tree.enclosingGroupIndices(layer)});
+        }
+    }
     parallelRows(int(regions.size()), 1, [&](int first, int end) {
         ImageEditorDocument part;
         part.globalLightAngle = document.globalLightAngle;
         if (!takesLayersOverRegion)
             part.layers = document.layers;
+        std::vector<std::size_t> taken;
         for (int k = first; k < end; ++k) {
             const QRect& region = regions[std::size_t(k)];
             const QPointF offset = -QPointF(region.topLeft());
             part.canvasSize = QSizeF(region.size());
             if (takesLayersOverRegion) {
-                part.layers.clear();
-                for (const ImageEditorLayer& layer : document.layers) {
-                    if (!layer.isVisible || !layer.frame.intersects(QRectF(region)))
+                taken.clear();
+                for (const Shown& layer : shown) {
+                    if (!document.layers[layer.index].frame.intersects(QRectF(region)))
                         continue;
-                    part.layers.push_back(layer);
+                    taken.push_back(layer.index);
+                    taken.insert(taken.end(), layer.groups.begin(), layer.groups.end());
+                }
+                std::ranges::sort(taken);
+                taken.erase(std::ranges::unique(taken).begin(), taken.end());
+                part.layers.clear();
+                for (const std::size_t i : taken) {
+                    part.layers.push_back(document.layers.record(i));
                     part.layers.editBack().frame.translate(offset);
                 }
             } else {
@@ -124,6 +170,26 @@ void renderRegions(const ImageEditorDocument& document, const std::optional<Imag
             take(std::size_t(k), documentComposite(part, pointer(ids)));
         }
     });
+}
+
+} // namespace
+
+void renderRegions(const ImageEditorDocument& document, const std::optional<ImageEditorLayerIDs>& ids,
+                   std::span<const QRect> regions, const std::function<void(std::size_t, PlatformImage)>& take)
+{
+    // Regions in bands on helper threads: a stroke's blocks are many small
+    // regions, each too small for the compositor to share out its rows.
+    // Composited in place, a region takes only the layers shown over it,
+    // which alone add anything there, and the groups around them, which say
+    // how: a copy of every layer of a large document for each band cost
+    // more than compositing the region.
+    renderRegionsOf(document, ids, !regions.empty() && !ids && compositesInPlace(document), regions, take);
+}
+
+void renderRegionsInPlace(const ImageEditorDocument& document, std::span<const QRect> regions,
+                          const std::function<void(std::size_t, PlatformImage)>& take)
+{
+    renderRegionsOf(document, std::nullopt, true, regions, take);
 }
 
 std::vector<PlatformImage> renderedRegions(const ImageEditorDocument& document,

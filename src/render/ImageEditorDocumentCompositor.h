@@ -45,10 +45,18 @@ namespace nilt {
 // that pixel.
 [[nodiscard]] bool compositesPixelByPixel(const ImageEditorDocument& document,
                                           const std::optional<ImageEditorLayerIDs>& ids);
+// Whether the layer changes the composite only where it lies, through its
+// own pixels there, whatever groups it is in: a hidden layer, a plain pixel
+// layer but for its group, or a group without masks that does not dissolve
+// (an isolated group composites its content pixel by pixel too).
+[[nodiscard]] bool compositesInPlace(const ImageEditorLayer& layer);
+// Whether every layer composites in place: then, as for compositesPixelByPixel,
+// the composite of a part of the canvas is the whole composite's pixels there.
+[[nodiscard]] bool compositesInPlace(const ImageEditorDocument& document);
 // The composite of `region` (canvas pixels) alone, as an image of its size:
 // the layers moved so that the region is the canvas, so the compositor
 // visits only what lies there. For a document that composites pixel by
-// pixel, the whole composite's pixels in the region.
+// pixel, or in place, the whole composite's pixels in the region.
 [[nodiscard]] PlatformImage renderedRegion(const ImageEditorDocument& document,
                                            const std::optional<ImageEditorLayerIDs>& ids, const QRect& region);
 // renderedRegion of each region, handed to `take` with the region's index
@@ -57,6 +65,10 @@ namespace nilt {
 // into a bitmap of its own shares that work out too.
 void renderRegions(const ImageEditorDocument& document, const std::optional<ImageEditorLayerIDs>& ids,
                    std::span<const QRect> regions, const std::function<void(std::size_t, PlatformImage)>& take);
+// renderRegions of a document its caller knows composites in place: its
+// layers are not all asked again.
+void renderRegionsInPlace(const ImageEditorDocument& document, std::span<const QRect> regions,
+                          const std::function<void(std::size_t, PlatformImage)>& take);
 // renderRegions gathered, in the regions' order.
 [[nodiscard]] std::vector<PlatformImage> renderedRegions(const ImageEditorDocument& document,
                                                          const std::optional<ImageEditorLayerIDs>& ids,

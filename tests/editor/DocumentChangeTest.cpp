@@ -9,6 +9,8 @@
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/layers/ImageEditorTransformContentFrameCache.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerLabelClippingCommands.h"
+#include "layers/ImageEditorLayerLockCommands.h"
 #include "layers/ImageEditorLayerRename.h"
 #include "layers/ImageEditorLayerStackingOrder.h"
 #include "layers/ImageEditorLayerVisibilityCommands.h"
@@ -230,11 +232,32 @@ TEST(DocumentChange, AnEditRemakesTheCompositeOnlyWhereWhatItChangedIsComposited
     test::ScratchDefaults defaults;
     ImageEditorViewModel vm(onePixelLayers(1000), std::nullopt, defaults.get());
     const auto id = [&](std::size_t i) { return vm.document.get().layers[i].id; };
+    const auto groupIndex = [&] {
+        const ImageEditorDocumentLayers& layers = vm.document.get().layers;
+        return std::size_t(std::ranges::find_if(layers, &ImageEditorLayer::isGroup) - layers.begin());
+    };
+    const auto editGroup = [&](const std::function<void(ImageEditorLayer&)>& change) {
+        vm.document.modify([&](ImageEditorDocument& d) { change(d.layers.edit(groupIndex())); });
+    };
+    const auto group = [&](std::initializer_list<std::size_t> indices) {
+        std::vector<QUuid> ids;
+        for (const std::size_t i : indices)
+            ids.push_back(id(i));
+        for (std::size_t k = 0; k < ids.size(); ++k)
+            selectLayer(vm, ids[k], false, k > 0);
+        ASSERT_TRUE(groupSelectedLayers(vm));
+    };
+    const auto ungroup = [&] {
+        selectLayer(vm, id(groupIndex()));
+        ASSERT_TRUE(ungroupSelectedLayers(vm));
+    };
     struct Case {
         const char* name;
         std::function<void()> edit;
         bool changesComposite;
         bool madeWholeAgain = false;
+        // At most the layers the edit made: a group and those it took in.
+        int registered = 4;
     };
     const Case cases[] = {
         {"rename", [&] { renameLayer(vm, id(500), QStringLiteral("Renamed")); }, false},
@@ -272,18 +295,95 @@ TEST(DocumentChange, AnEditRemakesTheCompositeOnlyWhereWhatItChangedIsComposited
              edit.commit(QStringLiteral("Write"));
          },
          true},
+        // A shown pass-through group at full opacity composites its layers
+        // as they did outside it.
+        {"group a layer", [&] { group({600}); }, false},
+        {"undo the group", [&] { vm.undo(); }, false},
+        {"redo the group", [&] { vm.redo(); }, false},
+        {"ungroup", ungroup, false},
+        {"undo the ungroup", [&] { vm.undo(); }, false},
+        {"group the overlapping pair",
+         [&] {
+             group({999, 1000});
+         },
+         false, false, 5},
+        // Isolated, the pair blends with itself first.
+        {"multiply the group",
+         [&] { editGroup([](ImageEditorLayer& g) { g.blendMode = ImageEditorBlendMode::multiply; }); }, true},
+        {"ungroup the multiplied pair", ungroup, true},
+        {"undo the multiplied ungroup", [&] { vm.undo(); }, true},
+        {"half the isolated group's opacity", [&] { editGroup([](ImageEditorLayer& g) { g.opacity = 0.5; }); }, true},
+        {"pass it through at half opacity",
+         [&] { editGroup([](ImageEditorLayer& g) { g.blendMode = ImageEditorBlendMode::passThrough; }); }, true},
+        {"ungroup the faded pair", ungroup, true},
+        {"undo the faded ungroup", [&] { vm.undo(); }, true},
+        {"hide the group", [&] { editGroup([](ImageEditorLayer& g) { g.isVisible = false; }); }, true},
+        {"show the group", [&] { vm.undo(); }, true},
+        // What only a whole composite settles: a mask stretched over the
+        // canvas, a clipped layer whose base the group decides.
+        {"mask the group",
+         [&] { editGroup([](ImageEditorLayer& g) { g.setMask(test::solidImage(256, 256, Qt::gray)); }); }, true, true},
+        {"undo the group's mask", [&] { vm.undo(); }, true, true, 5},
+        {"clip a layer",
+         [&] { vm.document.modify([](ImageEditorDocument& d) { d.layers.edit(801).isClippingMask = true; }); }, true,
+         true},
+        {"group the clipped layer", [&] { group({801}); }, true, true, 6},
+        {"undo the clipped layer's group", [&] { vm.undo(); }, true, true},
+        {"group its base and not it", [&] { group({800}); }, true, true},
+        {"ungroup its base", ungroup, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const qint64 before = vm.currentImage().bitmap.cacheKey();
         const std::int64_t registered = retainedRegistrations();
         c.edit();
-        EXPECT_LE(retainedRegistrations() - registered, 4);
+        EXPECT_LE(retainedRegistrations() - registered, c.registered);
         if (c.madeWholeAgain) {
             EXPECT_FALSE(vm.cachedCurrentImage);
         } else {
             ASSERT_TRUE(vm.cachedCurrentImage) << "kept or made again in part";
             EXPECT_EQ(vm.cachedCurrentImage->bitmap.cacheKey() != before, c.changesComposite);
+        }
+        EXPECT_EQ(vm.currentImage().bitmap, renderedImage(vm.document.get()).bitmap);
+    }
+}
+
+// Layers that are not plain pixels (a smart object, an adjustment, a layer
+// with an effect, a masked group) composite over the whole canvas; an edit
+// of what only the panel shows of them (its name, lock, label or selection)
+// keeps the composite all the same.
+TEST(DocumentChange, APanelEditOfALayerThatIsNotPlainKeepsTheComposite)
+{
+    test::ScratchDefaults defaults;
+    ImageEditorDocument document = onePixelLayers(300);
+    ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Masked"), document.canvasSize);
+    group.setMask(test::solidImage(256, 256, Qt::gray));
+    document.layers.edit(100).groupID = group.id;
+    document.layers.push_back(group);
+    document.layers.push_back(
+        ImageEditorLayer::smartObjectLayer(QStringLiteral("Smart"), test::solidImage(8, 8, Qt::blue), QString()));
+    document.layers.push_back(ImageEditorLayer::adjustmentLayer(QStringLiteral("Invert"), ImageEditorAdjustment::invert,
+                                                                {}, document.canvasSize, 1));
+    document.layers.edit(200).style.shadowEnabled = true;
+    ImageEditorViewModel vm(std::move(document), std::nullopt, defaults.get());
+    const std::size_t count = vm.document.get().layers.size();
+    for (const std::size_t index : {std::size_t(200), count - 3, count - 2, count - 1}) {
+        const QUuid id = vm.document.get().layers[index].id;
+        SCOPED_TRACE(vm.document.get().layers[index].name.toStdString());
+        const std::pair<const char*, std::function<void()>> edits[] = {
+            {"select", [&] { selectLayer(vm, id); }},
+            {"rename", [&] { renameLayer(vm, id, QStringLiteral("Renamed")); }},
+            {"undo the rename", [&] { vm.undo(); }},
+            {"lock", [&] { toggleLayerLock(vm, id, false); }},
+            {"label", [&] { setSelectedLayersLabelColor(vm, ImageEditorLayerLabelColor::red); }},
+            {"undo the label", [&] { vm.undo(); }},
+        };
+        for (const auto& [name, edit] : edits) {
+            SCOPED_TRACE(name);
+            const qint64 before = vm.currentImage().bitmap.cacheKey();
+            edit();
+            ASSERT_TRUE(vm.cachedCurrentImage);
+            EXPECT_EQ(vm.cachedCurrentImage->bitmap.cacheKey(), before);
         }
         EXPECT_EQ(vm.currentImage().bitmap, renderedImage(vm.document.get()).bitmap);
     }

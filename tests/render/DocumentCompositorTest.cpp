@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace nilt {
 namespace {
 
@@ -399,6 +401,68 @@ TEST(DocumentCompositor, GroupCyclesEndQuietly)
         (void)renderedImageLimitedTo(document, {a.id}, self.id);
         EXPECT_TRUE(rendersGroupInIsolation(document, document.layers[0], ImageEditorLayerIDs{inA.id})
                     == (mode != M::passThrough));
+    }
+}
+
+// Groups without masks composite in place, isolated or not: a region of
+// the canvas made alone is the whole composite's pixels there, the groups
+// around the layers over it taken along.
+TEST(DocumentCompositor, ARegionOfGroupsCompositedInPlaceIsTheWholeCompositesPixels)
+{
+    const QSizeF canvas(16, 12);
+    struct Case {
+        const char* name;
+        M mode;
+        double opacity = 1;
+        bool isVisible = true;
+        bool nested = false;
+        bool loops = false;
+    };
+    const Case cases[] = {
+        {"pass-through", M::passThrough},
+        {"pass-through at half opacity", M::passThrough, 0.5},
+        {"multiply", M::multiply},
+        {"screen at a third", M::screen, 1.0 / 3},
+        {"hidden", M::normal, 1, false},
+        {"isolated inside a faded pass-through", M::normal, 0.6, true, true},
+        {"groups in a loop", M::passThrough, 1, true, false, true},
+    };
+    const std::vector<QRect> regions = {QRect(0, 0, 16, 12), QRect(3, 3, 4, 5), QRect(6, 6, 5, 1), QRect(11, 0, 5, 12)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageEditorLayer group = groupLayer(canvas, c.mode);
+        group.opacity = c.opacity;
+        group.isVisible = c.isVisible;
+        ImageEditorLayer outer = groupLayer(canvas);
+        outer.opacity = 0.5;
+        if (c.nested)
+            group.groupID = outer.id;
+        if (c.loops) {
+            group.groupID = outer.id;
+            outer.groupID = group.id;
+        }
+        ImageEditorLayer a = pixelLayer(filled(6, 6, {200, 0, 0, 200}), 2, 2);
+        ImageEditorLayer b = pixelLayer(filled(6, 5, {0, 0, 255, 255}), 5, 5);
+        ImageEditorLayer apart = pixelLayer(filled(4, 4, {0, 90, 0, 128}), 10, 1);
+        a.groupID = group.id;
+        b.groupID = group.id;
+        apart.groupID = outer.id;
+        ImageEditorLayer background = pixelLayer(filled(16, 12, gray));
+        const ImageEditorDocument document = documentOf(canvas, {background, a, b, group, apart, outer});
+        ASSERT_TRUE(compositesInPlace(document));
+        const PlatformImage whole = renderedImage(document);
+        const std::vector<PlatformImage> parts = renderedRegions(document, std::nullopt, regions);
+        for (std::size_t k = 0; k < regions.size(); ++k)
+            EXPECT_EQ(pixelsOf(parts[k]), pixelsOf(PlatformImage(whole.bitmap.copy(regions[k])))) << k;
+    }
+    // What a mask or a dissolve does hangs on the whole canvas.
+    for (const auto& change : std::initializer_list<std::function<void(ImageEditorLayer&)>>{
+             [](ImageEditorLayer& g) { g.setMask(filled(16, 12, white)); },
+             [](ImageEditorLayer& g) { g.blendMode = M::dissolve; },
+         }) {
+        ImageEditorLayer group = groupLayer(canvas);
+        change(group);
+        EXPECT_FALSE(compositesInPlace(group));
     }
 }
 

@@ -1,0 +1,100 @@
+// What a composite was made from, noted from one document to the next:
+// the records it may keep what it noted of, and the ones it must read again.
+
+#include "CompositorFixtures.h"
+
+#include "render/ImageEditorCompositeSource.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace nilt {
+namespace {
+
+using namespace fixtures;
+
+// A gray canvas under one-pixel layers apart from each other.
+ImageEditorDocument sourcedLayers(int count)
+{
+    std::vector<ImageEditorLayer> layers{pixelLayer(filled(32, 8, {128, 128, 128, 255}))};
+    for (int i = 0; i < count; ++i)
+        layers.push_back(pixelLayer(filled(1, 1, {0, 0, uint8_t(10 * i), 255}), i * 2, i % 4));
+    return documentOf(QSizeF(32, 8), std::move(layers));
+}
+
+void freezeEvery(const ImageEditorDocument& document)
+{
+    for (std::size_t i = 0; i < document.layers.size(); ++i)
+        document.layers.record(i)->freeze();
+}
+
+// Each step edits a copy of the document (or the document itself in place),
+// and the source, noted from the last step's, tells where the composites
+// differ: as a fresh source of the document before would.
+TEST(ImageEditorCompositeSource, ASourceNotedFromAnEarlierOneTellsWhatAFreshOneWould)
+{
+    ImageEditorDocument document = sourcedLayers(12);
+    ImageEditorCompositeSource source(document, 1);
+    enum class Told { kept, regions, whole };
+    struct Step {
+        const char* name;
+        bool freezes;
+        std::function<void(ImageEditorDocument&)> edit;
+        Told told;
+        bool inPlace = false;
+    };
+    const Step steps[] = {
+        {"a frozen layer moved", true, [](ImageEditorDocument& d) { d.layers.edit(3).frame.translate(0, 1); },
+         Told::regions},
+        {"an unfrozen layer's bitmap written in place", false,
+         [](ImageEditorDocument& d) { d.layers.edit(3).image.bitmap.fill(Qt::red); }, Told::regions, true},
+        {"written again", false, [](ImageEditorDocument& d) { d.layers.edit(3).image.bitmap.fill(Qt::green); },
+         Told::regions, true},
+        {"a smart object added", true,
+         [](ImageEditorDocument& d) {
+             d.layers.push_back(
+                 ImageEditorLayer::smartObjectLayer(QStringLiteral("Smart"), filled(2, 2, red), QString()));
+         },
+         Told::whole},
+        {"a plain layer moved beside it", true, [](ImageEditorDocument& d) { d.layers.edit(5).frame.translate(1, 0); },
+         Told::whole},
+        {"the smart object removed", false, [](ImageEditorDocument& d) { d.layers.pop_back(); }, Told::whole},
+        {"a plain layer moved without it", true, [](ImageEditorDocument& d) { d.layers.edit(6).frame.translate(1, 0); },
+         Told::regions},
+        {"layers inserted and removed", true,
+         [](ImageEditorDocument& d) {
+             d.layers.erase(d.layers.begin() + 2);
+             d.layers.insert(d.layers.begin() + 7, pixelLayer(filled(2, 1, red), 20, 5));
+         },
+         Told::regions},
+        {"renamed", false, [](ImageEditorDocument& d) { d.layers.edit(8).name = QStringLiteral("Renamed"); },
+         Told::kept},
+    };
+    qint64 key = 1;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.freezes)
+            freezeEvery(document);
+        // A source made afresh before the write, as the noted one was.
+        const ImageEditorCompositeSource fresh(document, key);
+        // A write in place leaves the document replaced holding it.
+        std::optional<ImageEditorDocument> edited;
+        if (!step.inPlace)
+            edited = document;
+        step.edit(edited ? *edited : document);
+        const ImageEditorDocument& after = edited ? *edited : document;
+        const auto expected = fresh.changedRegions(document, after);
+        const auto told = source.changedRegions(document, after);
+        ASSERT_EQ(told.has_value(), expected.has_value());
+        if (told)
+            EXPECT_EQ(*told, *expected);
+        EXPECT_EQ(!expected ? Told::whole : expected->empty() ? Told::kept : Told::regions, step.told);
+        if (edited)
+            document = std::move(*edited);
+        source = ImageEditorCompositeSource(document, ++key, &source);
+    }
+}
+
+} // namespace
+} // namespace nilt
