@@ -87,6 +87,16 @@ int evaluate(const std::vector<NiltMenuItem>& items)
     return enabled;
 }
 
+// One opening: the menu built and every row read; its main-thread CPU time.
+double timedMenuOpen(Editor& editor, NiltTopLevelMenu which)
+{
+    return bench::timedTurn([&] {
+               const NiltMenu menu = buildTopLevelMenu(which, &editor.context);
+               benchmark::DoNotOptimize(evaluate(menu.items));
+           })
+        .cpu;
+}
+
 void reportMenuCpu(benchmark::State& state, double cpuMs)
 {
     state.counters["open_cpu_ms"] = cpuMs / double(state.iterations());
@@ -98,12 +108,8 @@ void BM_MenuOpen(benchmark::State& state)
     Editor editor(int(state.range(1)));
     const auto which = NiltTopLevelMenu(state.range(0));
     double cpu = 0;
-    for (auto _ : state) {
-        cpu += bench::timedTurn([&] {
-                   const NiltMenu menu = buildTopLevelMenu(which, &editor.context);
-                   benchmark::DoNotOptimize(evaluate(menu.items));
-               }).cpu;
-    }
+    for (auto _ : state)
+        cpu += timedMenuOpen(editor, which);
     reportMenuCpu(state, cpu);
 }
 BENCHMARK(BM_MenuOpen)
@@ -123,10 +129,7 @@ void BM_MenuFirstOpenAfterChange(benchmark::State& state)
         document.layers.editBack().frame.translate(1, 0);
         editor.viewModel->document = std::move(document);
         state.ResumeTiming();
-        cpu += bench::timedTurn([&] {
-                   const NiltMenu menu = buildTopLevelMenu(which, &editor.context);
-                   benchmark::DoNotOptimize(evaluate(menu.items));
-               }).cpu;
+        cpu += timedMenuOpen(editor, which);
     }
     reportMenuCpu(state, cpu);
 }
