@@ -1,6 +1,8 @@
 // What opening a menu costs: every row's availability read on a document of
-// 500 layers with a large irregular selection, against the 16 ms of a frame;
-// and the one check a shortcut makes before it runs.
+// 500 or 10,000 layers with a large irregular selection, against the 16 ms of
+// a frame (the main thread's CPU time beside the wall time: the host is
+// shared); and the one check a shortcut makes before it runs.
+#include "EventLoopTurn.h"
 #include "commands/NiltCommandContext.h"
 #include "commands/NiltMenuBuilder.h"
 #include "document/ImageEditorLayer.h"
@@ -53,13 +55,13 @@ struct Editor {
         QStringLiteral("Bench"), ImageEditorViewModel::makeClearImage(QSizeF(canvasSide, canvasSide)), defaults);
     BenchContext context;
 
-    Editor()
+    explicit Editor(int layerCount = 500)
     {
         ImageEditorDocument document = viewModel->document.get();
         // Layers with pixels: the mask and transparency checks read them.
         QImage pixels(64, 64, QImage::Format_RGBA8888_Premultiplied);
         pixels.fill(Qt::darkGray);
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < layerCount; ++i) {
             ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i), QSizeF(64, 64));
             layer.image = PlatformImage(QSizeF(64, 64), pixels);
             layer.frame = QRectF((i * 37) % canvasSide, (i * 53) % canvasSide, 64, 64);
@@ -85,35 +87,55 @@ int evaluate(const std::vector<NiltMenuItem>& items)
     return enabled;
 }
 
+// One opening: the menu built and every row read; its main-thread CPU time.
+double timedMenuOpen(Editor& editor, NiltTopLevelMenu which)
+{
+    return bench::timedTurn([&] {
+               const NiltMenu menu = buildTopLevelMenu(which, &editor.context);
+               benchmark::DoNotOptimize(evaluate(menu.items));
+           })
+        .cpu;
+}
+
+void reportMenuCpu(benchmark::State& state, double cpuMs)
+{
+    state.counters["open_cpu_ms"] = cpuMs / double(state.iterations());
+}
+
 // Building one menu and reading every row, as opening it does.
 void BM_MenuOpen(benchmark::State& state)
 {
-    Editor editor;
+    Editor editor(int(state.range(1)));
     const auto which = NiltTopLevelMenu(state.range(0));
-    for (auto _ : state) {
-        const NiltMenu menu = buildTopLevelMenu(which, &editor.context);
-        benchmark::DoNotOptimize(evaluate(menu.items));
-    }
+    double cpu = 0;
+    for (auto _ : state)
+        cpu += timedMenuOpen(editor, which);
+    reportMenuCpu(state, cpu);
 }
-BENCHMARK(BM_MenuOpen)->DenseRange(0, niltTopLevelMenuCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuOpen)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, niltTopLevelMenuCount - 1, 1), {500, 10000}})
+    ->Unit(benchmark::kMillisecond);
 
 // The first opening after each edit (one layer moved by a pixel), when
 // nothing remembered from the last opening may be reused as it was.
 void BM_MenuFirstOpenAfterChange(benchmark::State& state)
 {
-    Editor editor;
+    Editor editor(int(state.range(1)));
     const auto which = NiltTopLevelMenu(state.range(0));
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ImageEditorDocument document = editor.viewModel->document.get();
         document.layers.editBack().frame.translate(1, 0);
         editor.viewModel->document = std::move(document);
         state.ResumeTiming();
-        const NiltMenu menu = buildTopLevelMenu(which, &editor.context);
-        benchmark::DoNotOptimize(evaluate(menu.items));
+        cpu += timedMenuOpen(editor, which);
     }
+    reportMenuCpu(state, cpu);
 }
-BENCHMARK(BM_MenuFirstOpenAfterChange)->DenseRange(0, niltTopLevelMenuCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuFirstOpenAfterChange)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, niltTopLevelMenuCount - 1, 1), {500, 10000}})
+    ->Unit(benchmark::kMillisecond);
 
 // A shortcut: its menu built again and its one row asked once (Ctrl+C in
 // Edit, Ctrl+Alt+D in Select).

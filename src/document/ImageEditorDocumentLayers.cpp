@@ -162,13 +162,23 @@ std::vector<std::size_t> ImageEditorDocumentLayers::indicesOf(const std::set<QUu
         indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
         return indices;
     }
-    // A few ids are compared for equality, cheaper than QUuid's order.
+    // A few ids are compared for equality; more are searched as the table's
+    // words, in their order: QUuid's own order asks for the variant of both
+    // sides at every step, which made this walk cost several times the stack.
     constexpr std::size_t fewIDs = 8;
     const std::vector<QUuid> few =
         ids.size() <= fewIDs ? std::vector<QUuid>(ids.begin(), ids.end()) : std::vector<QUuid>();
+    std::vector<IDTable::Entry> keys;
+    if (few.empty()) {
+        keys.reserve(ids.size());
+        for (const QUuid& id : ids)
+            keys.push_back(IDTable::entryOf(id, 0));
+        std::sort(keys.begin(), keys.end());
+    }
     for (std::size_t i = 0; i < records_.size(); ++i) {
         const QUuid& id = records_[i]->layer.id;
-        if (few.empty() ? ids.contains(id) : std::ranges::find(few, id) != few.end())
+        if (few.empty() ? std::binary_search(keys.begin(), keys.end(), IDTable::entryOf(id, 0))
+                        : std::ranges::find(few, id) != few.end())
             indices.push_back(i);
     }
     return indices;

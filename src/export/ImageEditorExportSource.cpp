@@ -315,15 +315,12 @@ vectorExportSourceOrReason(const ImageEditorDocument& document, const std::optio
         return std::unexpected(L10n::format(key, layer.name));
     };
     ImageEditorVectorExportSource source;
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (!document.isVisibleContentLayer(layer))
-            continue;
-        if (layerIDs && !isLayerIncluded(document, layer, *layerIDs))
-            continue;
+    // The refusal of the layer, if any, once it is known to be exported.
+    const auto add = [&](const ImageEditorLayer& layer) -> std::optional<std::unexpected<QString>> {
         if (const std::optional<QString> refusal = vectorRefusal(layer))
             return refused(*refusal, layer);
         if (!layer.isTextLayer() && !layer.isShapeLayer())
-            continue;
+            return std::nullopt;
         const std::vector<ImageEditorLayer> groups = document.enclosingGroups(layer);
         // The chain must reach the top: a broken or cyclic group link would
         // leave the layer out of the written tree.
@@ -336,6 +333,27 @@ vectorExportSourceOrReason(const ImageEditorDocument& document, const std::optio
             source.groupIDs.insert(group.id);
         }
         source.vectorLayers.push_back(layer);
+        return std::nullopt;
+    };
+    // Ids naming no group include only their own layers: those are found
+    // without asking every layer of a long stack about its enclosing groups.
+    const std::vector<std::size_t> named = layerIDs ? document.layers.indicesOf(*layerIDs) : std::vector<std::size_t>();
+    if (layerIDs && std::ranges::none_of(named, [&](std::size_t i) { return document.layers[i].isGroup(); })) {
+        for (const std::size_t i : named) {
+            if (!document.isVisibleContentLayer(document.layers[i]))
+                continue;
+            if (auto refusal = add(document.layers[i]))
+                return *refusal;
+        }
+    } else {
+        for (const ImageEditorLayer& layer : document.layers) {
+            if (!document.isVisibleContentLayer(layer))
+                continue;
+            if (layerIDs && !isLayerIncluded(document, layer, *layerIDs))
+                continue;
+            if (auto refusal = add(layer))
+                return *refusal;
+        }
     }
     if (layerIDs && source.vectorLayers.empty())
         return std::unexpected(L10n::string(QStringLiteral("imageEditor.export.error.svg.noVectorLayers")));

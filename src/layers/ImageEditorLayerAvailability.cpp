@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorDocumentLayerSummary.h"
 #include "editor/layers/ImageEditorLayerPanelRows.h"
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerEditingState.h"
@@ -104,51 +105,46 @@ bool isActiveLayerShape(const ImageEditorViewModel& viewModel)
     return activeLayerMatches(viewModel, [](const auto& layer) { return layer.isShapeLayer(); });
 }
 
-bool anyLayerSatisfies(const ImageEditorViewModel& viewModel, const ImageEditorDocumentLayerTest& test)
-{
-    const ImageEditorDocument& document = viewModel.document.get();
-    return std::ranges::any_of(document.layers, [&](const ImageEditorLayer& layer) { return test(layer, document); });
-}
-
-bool anyLayerFails(const ImageEditorViewModel& viewModel, const ImageEditorDocumentLayerTest& test)
-{
-    const ImageEditorDocument& document = viewModel.document.get();
-    return std::ranges::any_of(document.layers, [&](const ImageEditorLayer& layer) { return !test(layer, document); });
-}
-
 bool hasVisibleLayers(const ImageEditorViewModel& viewModel)
 {
-    return anyLayerSatisfies(
-        viewModel, [](const auto& layer, const auto& document) { return document.isLayerVisibleInHierarchy(layer); });
+    return documentLayerSummary(viewModel).anyVisibleInHierarchy;
 }
 
 bool hasLayersHiddenInHierarchy(const ImageEditorViewModel& viewModel)
 {
-    return anyLayerFails(
-        viewModel, [](const auto& layer, const auto& document) { return document.isLayerVisibleInHierarchy(layer); });
+    return documentLayerSummary(viewModel).anyHiddenInHierarchy;
 }
 
 bool hasLockedLayers(const ImageEditorViewModel& viewModel)
 {
-    return anyLayerSatisfies(
-        viewModel, [](const auto& layer, const auto& document) { return document.isLayerLockedInHierarchy(layer); });
+    return documentLayerSummary(viewModel).anyLockedInHierarchy;
 }
 
 bool hasUnlockedLayers(const ImageEditorViewModel& viewModel)
 {
-    return anyLayerFails(
-        viewModel, [](const auto& layer, const auto& document) { return document.isLayerLockedInHierarchy(layer); });
+    return documentLayerSummary(viewModel).anyUnlockedInHierarchy;
 }
 
-bool hasHiddenLayers(const ImageEditorViewModel& viewModel)
-{
-    return anyLayerSatisfies(viewModel, [](const auto& layer, const auto&) { return !layer.isVisible; });
-}
+bool hasHiddenLayers(const ImageEditorViewModel& viewModel) { return documentLayerSummary(viewModel).anyHidden; }
 
 bool hasLayersWithAttribute(const ImageEditorViewModel& viewModel, ImageEditorLayerAttributeFilter attribute)
 {
-    return anyLayerSatisfies(viewModel,
-                             [attribute](const auto& layer, const auto&) { return matches(attribute, layer); });
+    const ImageEditorDocumentLayerSummary& summary = documentLayerSummary(viewModel);
+    switch (attribute) {
+    case ImageEditorLayerAttributeFilter::all:
+        return summary.layerCount > 0;
+    case ImageEditorLayerAttributeFilter::masked:
+        return summary.anyMasked;
+    case ImageEditorLayerAttributeFilter::styled:
+        return summary.anyStyled;
+    case ImageEditorLayerAttributeFilter::clipping:
+        return summary.anyClipping;
+    case ImageEditorLayerAttributeFilter::linked:
+        return summary.anyLinked;
+    case ImageEditorLayerAttributeFilter::smartFiltered:
+        return summary.anySmartFiltered;
+    }
+    return false;
 }
 
 bool hasMaskedLayers(const ImageEditorViewModel& viewModel)

@@ -38,9 +38,7 @@ class ImageEditorDocumentLayers;
 [[nodiscard]] bool isActiveLayerShape(const ImageEditorViewModel& viewModel);
 
 // --- the whole document (all false without layers) ----------------------------
-using ImageEditorDocumentLayerTest = std::function<bool(const ImageEditorLayer&, const ImageEditorDocument&)>;
-[[nodiscard]] bool anyLayerSatisfies(const ImageEditorViewModel& viewModel, const ImageEditorDocumentLayerTest& test);
-[[nodiscard]] bool anyLayerFails(const ImageEditorViewModel& viewModel, const ImageEditorDocumentLayerTest& test);
+// Answered from one walk per document state (documentLayerSummary).
 [[nodiscard]] bool hasVisibleLayers(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool hasLayersHiddenInHierarchy(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool hasLockedLayers(const ImageEditorViewModel& viewModel);

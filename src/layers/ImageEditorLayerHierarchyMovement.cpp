@@ -20,15 +20,16 @@ namespace ImageEditorLayerHierarchyMovement {
 std::set<QUuid> movableRootLayerIDs(const Layers& layers, const std::set<QUuid>& selected,
                                     const ImageEditorLayerPredicate& isLocked)
 {
+    const std::vector<std::size_t> picked = layers.indicesOf(selected);
     std::set<QUuid> nested;
-    for (const ImageEditorLayer& layer : layers) {
-        if (selected.contains(layer.id) && layer.isGroup())
-            nested.merge(ImageEditorLayerHierarchyGrouping::descendantLayerIDs(layer.id, layers));
+    for (const std::size_t i : picked) {
+        if (layers[i].isGroup())
+            nested.merge(ImageEditorLayerHierarchyGrouping::descendantLayerIDs(layers[i].id, layers));
     }
     std::set<QUuid> result;
-    for (const ImageEditorLayer& layer : layers) {
-        if (selected.contains(layer.id) && !nested.contains(layer.id) && !isLocked(layer))
-            result.insert(layer.id);
+    for (const std::size_t i : picked) {
+        if (!nested.contains(layers[i].id) && !isLocked(layers[i]))
+            result.insert(layers[i].id);
     }
     return result;
 }
@@ -47,24 +48,14 @@ std::set<QUuid> movingLayerIDs(const std::set<QUuid>& roots, const Layers& layer
 std::optional<QUuid> findTargetGroupID(const std::set<QUuid>& roots, const Layers& layers,
                                        const ImageEditorLayerPredicate& isLocked)
 {
-    qsizetype lowest = -1;
-    qsizetype highest = -1;
-    for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
-        if (roots.contains(layers[size_t(i)].id)) {
-            if (lowest < 0)
-                lowest = i;
-            highest = i;
-        }
-    }
-    if (lowest < 0)
+    const std::vector<std::size_t> rootIndices = layers.indicesOf(roots);
+    if (rootIndices.empty())
         return std::nullopt;
-    const std::optional<QUuid> parent = layers[size_t(lowest)].groupID;
-    for (const ImageEditorLayer& layer : layers) {
-        if (roots.contains(layer.id) && layer.groupID != parent)
-            return std::nullopt;
-    }
+    const std::optional<QUuid> parent = layers[rootIndices.front()].groupID;
+    if (std::ranges::any_of(rootIndices, [&](std::size_t i) { return layers[i].groupID != parent; }))
+        return std::nullopt;
     const std::set<QUuid> moving = movingLayerIDs(roots, layers);
-    for (qsizetype i = highest + 1; i < qsizetype(layers.size()); ++i) {
+    for (qsizetype i = qsizetype(rootIndices.back()) + 1; i < qsizetype(layers.size()); ++i) {
         const ImageEditorLayer& layer = layers[size_t(i)];
         if (layer.isGroup() && layer.groupID == parent && !moving.contains(layer.id) && !isLocked(layer))
             return layer.id;

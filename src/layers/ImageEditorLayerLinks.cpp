@@ -5,6 +5,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorDocumentLayerSummary.h"
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "platform/L10n.h"
@@ -87,6 +88,8 @@ bool selectedLayersHaveLinks(const ImageEditorViewModel& viewModel)
 
 bool documentHasLinks(const ImageEditorViewModel& viewModel)
 {
+    if (!documentLayerSummary(viewModel).anyLinked)
+        return false;
     // Only a layer first to hold its id answers for it; most link nothing.
     const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
     for (std::size_t i = 0; i < layers.size(); ++i) {

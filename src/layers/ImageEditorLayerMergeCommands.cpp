@@ -5,6 +5,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorDocumentLayerSummary.h"
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyMerge.h"
 #include "platform/L10n.h"
@@ -188,14 +189,12 @@ std::vector<QUuid> visibleContentLayerIDs(const ImageEditorViewModel& viewModel)
 
 bool hasVisibleContentLayers(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
-    return std::ranges::any_of(document.layers,
-                               [&](const ImageEditorLayer& layer) { return document.isVisibleContentLayer(layer); });
+    return documentLayerSummary(viewModel).visibleContentCount > 0;
 }
 
 bool canMergeVisibleLayers(const ImageEditorViewModel& viewModel)
 {
-    return visibleContentLayerIDs(viewModel).size() > 1;
+    return documentLayerSummary(viewModel).visibleContentCount > 1;
 }
 
 bool canMergeSelectedLayers(const ImageEditorViewModel& viewModel) { return mergeSelectedPlan(viewModel).has_value(); }

@@ -5,6 +5,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorDocumentLayerSummary.h"
 #include "editor/figma/ImageEditorLayerDescendants.h"
 #include "layers/ImageEditorLayerAvailability.h"
 #include "platform/L10n.h"
@@ -158,17 +159,13 @@ std::set<QUuid> isolationKeptLayerIDs(const ImageEditorViewModel& viewModel, con
             index && document.layers[size_t(*index)].isGroup())
             kept.merge(layerAndDescendantIDs(document, id));
     }
-    for (qsizetype i = 0; i < qsizetype(document.layers.size()); ++i) {
-        if (!kept.contains(document.layers[size_t(i)].id))
-            continue;
-        if (const std::optional<qsizetype> base = document.clippingBaseIndex(i))
+    for (const std::size_t i : document.layers.indicesOf(kept)) {
+        if (const std::optional<qsizetype> base = document.clippingBaseIndex(qsizetype(i)))
             kept.insert(document.layers[size_t(*base)].id);
     }
     std::set<QUuid> groups;
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (kept.contains(layer.id))
-            addEnclosingGroups(document, layer, groups);
-    }
+    for (const std::size_t i : document.layers.indicesOf(kept))
+        addEnclosingGroups(document, document.layers[i], groups);
     kept.merge(groups);
     // Ids that name no layer are ignored.
     std::erase_if(kept, [&](const QUuid& id) { return !layerIndex(document.layers, id); });
@@ -187,15 +184,17 @@ bool canIsolateLayers(const ImageEditorViewModel& viewModel, const std::set<QUui
     if (kept.empty())
         return false;
     const std::set<QUuid> required = isolationRequiredLayerIDs(viewModel, ids);
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (required.contains(layer.id)) {
-            if (!layer.isVisible)
-                return true; // isolation would show it
-        } else if (!kept.contains(layer.id) && layer.isVisible) {
-            return true; // isolation would hide it
-        }
-    }
-    return false;
+    const std::vector<std::size_t> requiredIndices = document.layers.indicesOf(required);
+    if (std::ranges::any_of(requiredIndices, [&](std::size_t i) { return !document.layers[i].isVisible; }))
+        return true; // isolation would show it
+    // Isolation would hide a visible layer neither kept nor required: one
+    // the kept and required layers do not account for.
+    std::set<QUuid> spared = kept;
+    spared.insert(required.begin(), required.end());
+    const std::vector<std::size_t> sparedIndices = document.layers.indicesOf(spared);
+    const auto sparedVisible =
+        std::ranges::count_if(sparedIndices, [&](std::size_t i) { return document.layers[i].isVisible; });
+    return documentLayerSummary(viewModel).ownFlagVisibleCount > std::size_t(sparedVisible);
 }
 
 void isolateSelectedLayers(ImageEditorViewModel& viewModel)

@@ -207,6 +207,18 @@ bool canSelectAllObjects(const ImageEditorViewModel& viewModel)
 {
     if (isBlockedByPendingEdits(viewModel))
         return false;
+    if (isToolsTab(viewModel)) {
+        // Every layer is a target: the question is whether the selection
+        // already names each of them and nothing else, which the first
+        // unselected layer of a long stack answers without a set of all ids.
+        const ImageEditorDocument& document = viewModel.document.get();
+        const std::set<QUuid>& selected = document.selectedLayerIDs;
+        const bool allSelected =
+            std::ranges::all_of(document.layers,
+                                [&](const ImageEditorLayer& layer) { return selected.contains(layer.id); })
+            && std::ranges::all_of(selected, [&](const QUuid& id) { return document.layers.indexOf(id).has_value(); });
+        return !document.layers.empty() && !allSelected;
+    }
     const std::set<QUuid> targets = selectAllObjectTargetIDs(viewModel);
     return !targets.empty() && targets != viewModel.document.get().selectedLayerIDs;
 }

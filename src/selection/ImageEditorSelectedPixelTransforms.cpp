@@ -40,9 +40,7 @@ bool allTargetsNamed(const ImageEditorDocument& document)
         ids.insert(*document.selectedLayerID);
     if (ids.empty())
         return false;
-    return std::ranges::all_of(ids, [&document](const QUuid& id) {
-        return std::ranges::find(document.layers, id, &ImageEditorLayer::id) != document.layers.end();
-    });
+    return std::ranges::all_of(ids, [&document](const QUuid& id) { return document.layers.indexOf(id).has_value(); });
 }
 
 // The grown layer's pixels and its coverage by the selection, both at the

@@ -82,10 +82,10 @@ std::vector<qsizetype> selectionEditTargetLayerIndices(const ImageEditorViewMode
     if (candidates.empty() && document.selectedLayerID)
         candidates.insert(*document.selectedLayerID);
     std::vector<qsizetype> indices;
-    for (qsizetype i = 0; i < qsizetype(document.layers.size()); ++i) {
-        const ImageEditorLayer& layer = document.layers[std::size_t(i)];
-        if (candidates.contains(layer.id) && layer.kind.isPixel() && !document.arePixelsLockedInHierarchy(layer))
-            indices.push_back(i);
+    for (const std::size_t i : document.layers.indicesOf(candidates)) {
+        const ImageEditorLayer& layer = document.layers[i];
+        if (layer.kind.isPixel() && !document.arePixelsLockedInHierarchy(layer))
+            indices.push_back(qsizetype(i));
     }
     return indices;
 }

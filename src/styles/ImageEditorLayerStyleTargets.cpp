@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/project/ImageEditorProjectLayerStyle.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorDocumentLayerSummary.h"
 #include "editor/styles/ImageEditorLayerStyleBuiltInPresetCatalog.h"
 #include "editor/styles/ImageEditorLayerStylePresetPreferences.h"
 
@@ -33,13 +34,6 @@ bool anySelectedStyled(const ImageEditorViewModel& viewModel, bool effectsEnable
     const ImageEditorDocument& document = viewModel.document.get();
     return std::ranges::any_of(selectedStyledLayerIndices(viewModel), [&](qsizetype i) {
         return document.layers[size_t(i)].style.effectsEnabled == effectsEnabled;
-    });
-}
-
-bool anyLayerStyled(const ImageEditorViewModel& viewModel, bool effectsEnabled)
-{
-    return std::ranges::any_of(viewModel.document.get().layers, [&](const ImageEditorLayer& layer) {
-        return hasEnabledEffect(layer.style) && layer.style.effectsEnabled == effectsEnabled;
     });
 }
 
@@ -237,8 +231,14 @@ bool areSelectedLayerEffectsVisible(const ImageEditorViewModel& viewModel)
 
 bool canHideSelectedLayerEffects(const ImageEditorViewModel& viewModel) { return anySelectedStyled(viewModel, true); }
 bool canShowSelectedLayerEffects(const ImageEditorViewModel& viewModel) { return anySelectedStyled(viewModel, false); }
-bool canHideAllLayerEffects(const ImageEditorViewModel& viewModel) { return anyLayerStyled(viewModel, true); }
-bool canShowAllLayerEffects(const ImageEditorViewModel& viewModel) { return anyLayerStyled(viewModel, false); }
+bool canHideAllLayerEffects(const ImageEditorViewModel& viewModel)
+{
+    return documentLayerSummary(viewModel).anyStyledWithEffectsOn;
+}
+bool canShowAllLayerEffects(const ImageEditorViewModel& viewModel)
+{
+    return documentLayerSummary(viewModel).anyStyledWithEffectsOff;
+}
 
 bool canCreateLayerStylePreset(const ImageEditorViewModel& viewModel)
 {

@@ -164,6 +164,10 @@ TEST(DocumentLayers, IDLookUpsAnswerAsAWalkAfterEveryWrite)
     ImageEditorDocumentLayers before = namedLayers(40);
     before.edit(30).id = before[1].id; // a crafted file's duplicate: the lower one is first
     const QUuid stranger = QUuid::createUuid();
+    // More ids than are compared one by one: every other layer's, and one of none.
+    std::set<QUuid> many{stranger};
+    for (std::size_t i = 0; i < before.size(); i += 2)
+        many.insert(before[i].id);
     const auto expectAnswersAsAWalk = [&](const ImageEditorDocumentLayers& layers, const char* edit) {
         for (int round = 0; round < 4; ++round) {
             for (const ImageEditorDocumentLayers* list :
@@ -173,7 +177,7 @@ TEST(DocumentLayers, IDLookUpsAnswerAsAWalkAfterEveryWrite)
             }
             EXPECT_EQ(layers.indexOf(stranger), std::nullopt) << edit;
             for (const std::set<QUuid>& ids : {std::set<QUuid>{}, std::set<QUuid>{before[1].id, stranger},
-                                               std::set<QUuid>{before[39].id, before[0].id}}) {
+                                               std::set<QUuid>{before[39].id, before[0].id}, many}) {
                 EXPECT_EQ(layers.indicesOf(ids), allWithIDs(layers, ids)) << edit;
             }
         }

@@ -1,5 +1,6 @@
 #include "layers/ImageEditorLayerAvailability.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorMoveToolSelection.h"
 #include "layers/SelectFixture.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,27 @@ TEST(LayerAvailability, HiddenGroupCountsByItsOwnFlagAndInHierarchy)
     e.select({"Member"}, "Member");
     EXPECT_TRUE(hasHiddenSelectedLayers(e.vm));
     EXPECT_FALSE(hasVisibleSelectedLayers(e.vm));
+}
+
+TEST(LayerAvailability, SelectAllIsOfferedUntilTheSelectionIsEveryLayerAndNothingElse)
+{
+    SelectEditor e;
+    EXPECT_FALSE(canSelectAllObjects(e.vm)); // no layers
+    e.add("A");
+    e.add("B");
+    e.add("C");
+    struct Case {
+        QStringList selected;
+        bool offered;
+    };
+    const Case cases[] = {{{}, true}, {{"A"}, true}, {{"C"}, true}, {{"A", "C"}, true}, {{"A", "B", "C"}, false}};
+    for (const Case& c : cases) {
+        e.select(c.selected, c.selected.isEmpty() ? QString() : c.selected.front());
+        EXPECT_EQ(canSelectAllObjects(e.vm), c.offered) << c.selected.join(',').toStdString();
+    }
+    // Every layer, and an id that names none of them.
+    e.edit([](ImageEditorDocument& document) { document.selectedLayerIDs.insert(QUuid::createUuid()); });
+    EXPECT_TRUE(canSelectAllObjects(e.vm));
 }
 
 TEST(LayerAvailability, SelectionQueries)

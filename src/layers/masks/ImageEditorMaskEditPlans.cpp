@@ -249,9 +249,8 @@ std::optional<CopyPlan<VectorMaskPlan>> vectorMaskCopyPlan(const ImageEditorView
 RasterMaskPlan vectorMaskRasterizePlan(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
 {
     RasterMaskPlan plan;
-    const qsizetype count = qsizetype(viewModel.document.get().layers.size());
-    for (qsizetype index = 0; index < count; ++index) {
-        if (auto entry = ImageEditorMaskImages::rasterizedVectorMask(viewModel, index, ids))
+    for (const std::size_t index : viewModel.document.get().layers.indicesOf(ids)) {
+        if (auto entry = ImageEditorMaskImages::rasterizedVectorMask(viewModel, qsizetype(index), ids))
             plan.push_back(std::move(*entry));
     }
     return plan;
