@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/layers/ImageEditorLayerLookup.h"
 #include "document/project/ImageEditorProjectLayerStyle.h"
+#include "document/styles/ImageEditorLayerStyleEffect.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorPreferenceRecords.h"
 #include "editor/ImageEditorPropertiesReveal.h"
@@ -389,31 +390,15 @@ int setLayerStyleLightAngle(ImageEditorViewModel& viewModel, double degrees, Ima
     const bool anyFollows = std::ranges::any_of(
         targets, [&](qsizetype i) { return usesGlobalLightFlag(document.layers[size_t(i)].style, effect); });
     const bool globalMoves = anyFollows && std::abs(document.globalLightAngle - a) > 0.001;
-    const RGBAColor innerSeed = colorOrFallback(viewModel.colors.foregroundColor.get(), RGBAColor::black());
+    const ImageEditorLayerStyleChangeContext context{viewModel.colors.foregroundColor.get(),
+                                                     viewModel.colors.backgroundColor.get(), document.globalLightAngle};
 
     std::vector<std::pair<qsizetype, Style>> changes;
     for (qsizetype index : targets) {
         const Style& current = document.layers[size_t(index)].style;
         Style style = current;
-        switch (effect) {
-        case ImageEditorLayerLightEffect::shadow: {
-            style.shadowEnabled = true;
-            style.shadowAngle = a;
-            const QPointF offset = Style::polarOffset(style.shadowDistance, a);
-            style.shadowOffset = QSizeF(offset.x(), offset.y());
-            break;
-        }
-        case ImageEditorLayerLightEffect::innerShadow:
-            if (!style.innerShadowEnabled)
-                style.innerShadowColor = innerSeed;
-            style.innerShadowEnabled = true;
-            style.innerShadowAngle = a;
-            break;
-        case ImageEditorLayerLightEffect::bevel:
-            style.bevelEnabled = true;
-            style.bevelAngle = a;
-            break;
-        }
+        switchLayerStyleEffectOn(style, styleEffect(effect), std::nullopt, context);
+        setOwnLightAngle(style, effect, a);
         if (!sameLayerStyle(style, current) || (globalMoves && usesGlobalLightFlag(current, effect)))
             changes.emplace_back(index, std::move(style));
     }
@@ -442,19 +427,13 @@ ImageEditorGlobalLightUpdateResult setGlobalLightAngle(ImageEditorViewModel& vie
     ImageEditorGlobalLightUpdateResult result;
     result.didUpdate = true;
     std::set<QUuid> affected;
+    qint64* const counts[] = {&result.shadowLayerCount, &result.innerShadowLayerCount, &result.bevelLayerCount};
     for (const ImageEditorLayer& layer : document.layers) {
-        const Style& s = layer.style;
-        if (s.shadowEnabled && s.shadowUsesGlobalLight) {
-            ++result.shadowLayerCount;
-            affected.insert(layer.id);
-        }
-        if (s.innerShadowEnabled && s.innerShadowUsesGlobalLight) {
-            ++result.innerShadowLayerCount;
-            affected.insert(layer.id);
-        }
-        if (s.bevelEnabled && s.bevelUsesGlobalLight) {
-            ++result.bevelLayerCount;
-            affected.insert(layer.id);
+        for (ImageEditorLayerLightEffect effect : allCases<ImageEditorLayerLightEffect>()) {
+            if (enabledFlag(layer.style, styleEffect(effect)) && usesGlobalLightFlag(layer.style, effect)) {
+                ++*counts[size_t(effect)];
+                affected.insert(layer.id);
+            }
         }
     }
     result.affectedLayerCount = qint64(affected.size());

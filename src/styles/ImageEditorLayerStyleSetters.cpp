@@ -159,7 +159,8 @@ int setLayerStyleShadowDistance(ImageEditorViewModel& viewModel, double distance
     return updateLayerStyleTargets(viewModel, [&](Style& s, const Context& c) {
         s.shadowEnabled = true;
         s.shadowDistance = v;
-        const QPointF offset = Style::polarOffset(v, effectiveShadowAngle(s, c.globalLightAngle));
+        const QPointF offset =
+            Style::polarOffset(v, effectiveAngle(s, ImageEditorLayerLightEffect::shadow, c.globalLightAngle));
         s.shadowOffset = QSizeF(offset.x(), offset.y());
     });
 }
@@ -168,38 +169,10 @@ int setLayerStyleUsesGlobalLight(ImageEditorViewModel& viewModel, bool usesGloba
                                  ImageEditorLayerLightEffect effect)
 {
     return updateLayerStyleTargets(viewModel, [&](Style& s, const Context& c) {
-        double a = 0;
-        switch (effect) {
-        case ImageEditorLayerLightEffect::shadow:
-            a = effectiveShadowAngle(s, c.globalLightAngle);
-            break;
-        case ImageEditorLayerLightEffect::innerShadow:
-            a = effectiveInnerShadowAngle(s, c.globalLightAngle);
-            break;
-        case ImageEditorLayerLightEffect::bevel:
-            a = effectiveBevelAngle(s, c.globalLightAngle);
-            break;
-        }
+        const double a = usesGlobalLight ? c.globalLightAngle : effectiveAngle(s, effect, c.globalLightAngle);
         usesGlobalLightFlag(s, effect) = usesGlobalLight;
-        if (usesGlobalLight)
-            a = c.globalLightAngle;
-        switch (effect) {
-        case ImageEditorLayerLightEffect::shadow: {
-            s.shadowEnabled = true;
-            s.shadowAngle = a;
-            const QPointF offset = Style::polarOffset(s.shadowDistance, a);
-            s.shadowOffset = QSizeF(offset.x(), offset.y());
-            break;
-        }
-        case ImageEditorLayerLightEffect::innerShadow:
-            enableInnerShadow(s, c);
-            s.innerShadowAngle = a;
-            break;
-        case ImageEditorLayerLightEffect::bevel:
-            s.bevelEnabled = true;
-            s.bevelAngle = a;
-            break;
-        }
+        switchLayerStyleEffectOn(s, styleEffect(effect), std::nullopt, c);
+        setOwnLightAngle(s, effect, a);
     });
 }
 

@@ -1,4 +1,5 @@
 #include "document/ImageEditorDocument.h"
+#include "document/styles/ImageEditorLayerStyleEffect.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerStyleContextCommands.h"
 #include "platform/L10n.h"
@@ -262,6 +263,31 @@ TEST_F(StyleCommands, ALightAngleOnAFollowingTargetMovesTheGlobalLightInOneUndoS
     model().undo();
     EXPECT_EQ(document().globalLightAngle, before.globalLightAngle);
     EXPECT_EQ(style(0), before.layers[size_t(indexOf(0))].style);
+}
+
+// Off and unlinked: the angle switches the effect on at its own angle, the
+// inner shadow taking the foreground, the drop shadow's offset following.
+TEST_F(StyleCommands, ALightAngleSwitchesItsEffectOnAtThatAngle)
+{
+    using Light = ImageEditorLayerLightEffect;
+    model().colors.foregroundColor = RGBAColor{0.25, 0.5, 0.75, 1};
+    editStyle(0, [](ImageEditorLayerStyle& s) {
+        s.shadowUsesGlobalLight = false;
+        s.innerShadowUsesGlobalLight = false;
+        s.bevelUsesGlobalLight = false;
+    });
+    for (const Light effect : {Light::shadow, Light::innerShadow, Light::bevel}) {
+        EXPECT_EQ(setLayerStyleLightAngle(model(), 200, effect), 1) << toString(effect).toStdString();
+        EXPECT_TRUE(enabledFlag(style(0), styleEffect(effect)));
+        EXPECT_EQ(effectiveAngle(style(0), effect, 0), -160);
+    }
+    EXPECT_EQ(document().globalLightAngle, -45);
+    EXPECT_EQ(style(0).innerShadowColor, (RGBAColor{0.25, 0.5, 0.75, 1}));
+    const QPointF offset = ImageEditorLayerStyle::polarOffset(style(0).shadowDistance, -160);
+    EXPECT_EQ(style(0).shadowOffset, QSizeF(offset.x(), offset.y()));
+    EXPECT_EQ(enabledEffects(style(0)),
+              (std::vector{ImageEditorLayerStyleEffect::shadow, ImageEditorLayerStyleEffect::innerShadow,
+                           ImageEditorLayerStyleEffect::bevel}));
 }
 
 TEST_F(StyleCommands, EffectScalingIsAbsoluteAndClamped)
