@@ -42,47 +42,6 @@ void writeStyles(ImageEditorViewModel& viewModel, const std::vector<std::pair<qs
     edit.commit(L10n::string(historyKey));
 }
 
-void seedColors(Style& s, ImageEditorLayerStyleEffect effect, const RGBAColor& fg, const RGBAColor& bg)
-{
-    switch (effect) {
-    case ImageEditorLayerStyleEffect::stroke:
-        switch (s.strokeFillType) {
-        case ImageEditorStrokeFillType::color:
-            s.strokeColor = colorOrFallback(fg, RGBAColor::white());
-            break;
-        case ImageEditorStrokeFillType::gradient:
-            s.strokeGradientStartColor = fg;
-            s.strokeGradientEndColor = colorOrFallback(bg, RGBAColor::black());
-            break;
-        case ImageEditorStrokeFillType::pattern:
-            s.strokePatternColor = colorOrFallback(fg, RGBAColor::white());
-            break;
-        }
-        break;
-    case ImageEditorLayerStyleEffect::innerShadow:
-        s.innerShadowColor = colorOrFallback(fg, RGBAColor::black());
-        break;
-    case ImageEditorLayerStyleEffect::colorOverlay:
-        s.colorOverlayColor = fg;
-        break;
-    case ImageEditorLayerStyleEffect::gradientOverlay:
-        s.gradientOverlayStartColor = fg;
-        s.gradientOverlayEndColor = colorOrFallback(bg, RGBAColor::white());
-        break;
-    case ImageEditorLayerStyleEffect::patternOverlay:
-        s.patternOverlayColor = colorOrFallback(fg, RGBAColor::white());
-        break;
-    case ImageEditorLayerStyleEffect::satin:
-        s.satinColor = colorOrFallback(fg, RGBAColor::black());
-        break;
-    case ImageEditorLayerStyleEffect::shadow:
-    case ImageEditorLayerStyleEffect::outerGlow:
-    case ImageEditorLayerStyleEffect::innerGlow:
-    case ImageEditorLayerStyleEffect::bevel:
-        break;
-    }
-}
-
 int setLayerEffectsVisible(ImageEditorViewModel& viewModel, bool visible, const std::vector<qsizetype>& indices,
                            const QString& historyKey, const QString& statusKey)
 {
@@ -184,14 +143,14 @@ void toggleLayerStyleEffect(ImageEditorViewModel& viewModel, ImageEditorLayerSty
     const ImageEditorDocument& document = viewModel.document.get();
     const bool on = !std::ranges::all_of(
         targets, [&](qsizetype i) { return enabledFlag(document.layers[size_t(i)].style, effect); });
-    const RGBAColor fg = viewModel.colors.foregroundColor.get();
-    const RGBAColor bg = viewModel.colors.backgroundColor.get();
+    const ImageEditorLayerStyleChangeContext context{viewModel.colors.foregroundColor.get(),
+                                                     viewModel.colors.backgroundColor.get(), document.globalLightAngle};
     std::vector<std::pair<qsizetype, Style>> changes;
     for (qsizetype index : targets) {
         Style style = document.layers[size_t(index)].style;
         enabledFlag(style, effect) = on;
         if (on)
-            seedColors(style, effect, fg, bg);
+            seedLayerStyleColors(style, effect, context);
         changes.emplace_back(index, std::move(style));
     }
     writeStyles(viewModel, changes, historyTitleKey(effect));

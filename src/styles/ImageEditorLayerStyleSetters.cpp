@@ -27,37 +27,17 @@ using Context = ImageEditorLayerStyleChangeContext;
 // layer had another.
 void forceStrokeFill(Style& s, ImageEditorStrokeFillType type, const Context& c)
 {
-    s.strokeEnabled = true;
+    enabledFlag(s, ImageEditorLayerStyleEffect::stroke) = true;
     if (s.strokeFillType == type)
         return;
-    switch (type) {
-    case ImageEditorStrokeFillType::color:
-        s.strokeColor = colorOrFallback(c.foreground, RGBAColor::white());
-        break;
-    case ImageEditorStrokeFillType::gradient:
-        s.strokeGradientStartColor = c.foreground;
-        s.strokeGradientEndColor = colorOrFallback(c.background, RGBAColor::black());
-        break;
-    case ImageEditorStrokeFillType::pattern:
-        s.strokePatternColor = colorOrFallback(c.foreground, RGBAColor::white());
-        break;
-    }
     s.strokeFillType = type;
+    seedLayerStyleColors(s, ImageEditorLayerStyleEffect::stroke, c);
 }
 
-// The inner shadow takes the foreground (or black) when it was off.
-void enableInnerShadow(Style& s, const Context& c)
+void seedLayerStyleColor(Style& s, const ImageEditorLayerStyleSeed& seed, const Context& c)
 {
-    if (!s.innerShadowEnabled)
-        s.innerShadowColor = colorOrFallback(c.foreground, RGBAColor::black());
-    s.innerShadowEnabled = true;
-}
-
-void enableSatin(Style& s, const RGBAColor& seed)
-{
-    if (!s.satinEnabled)
-        s.satinColor = seed;
-    s.satinEnabled = true;
+    const RGBAColor& from = seed.fromBackground ? c.background : c.foreground;
+    s.*seed.member = seed.fallback ? colorOrFallback(from, *seed.fallback) : from;
 }
 
 // A stop list as the gradient overlay stores it: the stops editor's own
@@ -130,25 +110,25 @@ int updateLayerStyleTargets(ImageEditorViewModel& viewModel, const ImageEditorLa
     return int(changes.size());
 }
 
+void seedLayerStyleColors(Style& s, ImageEditorLayerStyleEffect effect, const Context& c)
+{
+    for (const ImageEditorLayerStyleSeed& seed : layerStyleSeeds)
+        if (seed.effect == effect && (!seed.strokeFill || seed.strokeFill == s.strokeFillType))
+            seedLayerStyleColor(s, seed, c);
+}
+
 void switchLayerStyleEffectOn(Style& s, ImageEditorLayerStyleEffect effect,
                               std::optional<ImageEditorStrokeFillType> strokeFill, const Context& c)
 {
-    switch (effect) {
-    case ImageEditorLayerStyleEffect::stroke:
-        if (strokeFill)
-            forceStrokeFill(s, *strokeFill, c);
-        else
-            s.strokeEnabled = true;
+    if (effect == ImageEditorLayerStyleEffect::stroke && strokeFill) {
+        forceStrokeFill(s, *strokeFill, c);
         return;
-    case ImageEditorLayerStyleEffect::innerShadow:
-        enableInnerShadow(s, c);
-        return;
-    case ImageEditorLayerStyleEffect::satin:
-        enableSatin(s, colorOrFallback(c.foreground, RGBAColor::black()));
-        return;
-    default:
-        enabledFlag(s, effect) = true;
     }
+    if (!enabledFlag(s, effect))
+        for (const ImageEditorLayerStyleSeed& seed : layerStyleSeeds)
+            if (seed.effect == effect && seed.bySetters)
+                seedLayerStyleColor(s, seed, c);
+    enabledFlag(s, effect) = true;
 }
 
 int setLayerStyleShadowDistance(ImageEditorViewModel& viewModel, double distance)

@@ -430,6 +430,45 @@ inline constexpr ImageEditorLayerStyleShadowFields innerShadowFields{
     &ImageEditorLayerStyle::innerShadowOpacity, &ImageEditorLayerStyle::innerShadowBlur,
     &ImageEditorLayerStyle::innerShadowChoke,   &ImageEditorLayerStyle::innerShadowDistance};
 
+// A colour an effect takes from the editor's colours as it is switched on:
+// the foreground, or the background (`fromBackground`), or `fallback`
+// while that colour is clear. A stroke's colours seed with their own fill
+// type only. Toggling an effect on seeds all of its colours; a setter that
+// switches it on seeds only those marked `bySetters`, and only when the
+// effect was off.
+struct ImageEditorLayerStyleSeed {
+    ImageEditorLayerStyleEffect effect;
+    RGBAColor ImageEditorLayerStyle::*member;
+    std::optional<RGBAColor> fallback = std::nullopt;
+    bool fromBackground = false;
+    std::optional<ImageEditorStrokeFillType> strokeFill = std::nullopt;
+    bool bySetters = false;
+};
+
+inline constexpr ImageEditorLayerStyleSeed layerStyleSeeds[] = {
+    {ImageEditorLayerStyleEffect::stroke, &ImageEditorLayerStyle::strokeColor, RGBAColor::white(), false,
+     ImageEditorStrokeFillType::color},
+    {ImageEditorLayerStyleEffect::stroke, &ImageEditorLayerStyle::strokeGradientStartColor, std::nullopt, false,
+     ImageEditorStrokeFillType::gradient},
+    {ImageEditorLayerStyleEffect::stroke, &ImageEditorLayerStyle::strokeGradientEndColor, RGBAColor::black(), true,
+     ImageEditorStrokeFillType::gradient},
+    {ImageEditorLayerStyleEffect::stroke, &ImageEditorLayerStyle::strokePatternColor, RGBAColor::white(), false,
+     ImageEditorStrokeFillType::pattern},
+    {.effect = ImageEditorLayerStyleEffect::innerShadow,
+     .member = &ImageEditorLayerStyle::innerShadowColor,
+     .fallback = RGBAColor::black(),
+     .bySetters = true},
+    {ImageEditorLayerStyleEffect::colorOverlay, &ImageEditorLayerStyle::colorOverlayColor},
+    {ImageEditorLayerStyleEffect::gradientOverlay, &ImageEditorLayerStyle::gradientOverlayStartColor},
+    {ImageEditorLayerStyleEffect::gradientOverlay, &ImageEditorLayerStyle::gradientOverlayEndColor, RGBAColor::white(),
+     true},
+    {ImageEditorLayerStyleEffect::patternOverlay, &ImageEditorLayerStyle::patternOverlayColor, RGBAColor::white()},
+    {.effect = ImageEditorLayerStyleEffect::satin,
+     .member = &ImageEditorLayerStyle::satinColor,
+     .fallback = RGBAColor::black(),
+     .bySetters = true},
+};
+
 // Every setting once, in the order of the automation's schema.
 template <typename Visit>
 void forEachLayerStyleSetting(Visit&& visit)
