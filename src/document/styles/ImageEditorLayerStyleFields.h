@@ -1,13 +1,16 @@
 #pragma once
 
 #include "document/styles/ImageEditorLayerStyleSettingKinds.h"
+#include "document/styles/ImageEditorLayerStyleStoredFields.h"
 
 #include <QLatin1String>
 
-// Every field of the layer style once: the settings the editor changes (the
-// inspector's rows, the setters, the value readers and the automation tool
-// read them), the sizes a scale multiplies, and the stored fields with the
-// rule that opens each.
+// The layer style's fields as the editor and the readers use them: the
+// settings the editor changes (the inspector's rows, the setters, the value
+// readers and the automation tool read them), the colours an effect takes as
+// it is switched on, what the two shadows share, the sizes a scale
+// multiplies, and the walk of the stored fields with the rule that opens
+// each.
 
 namespace nilt::ImageEditorLayerStyleSettings {
 
@@ -617,13 +620,11 @@ struct Clamped {
 struct Derived {};
 } // namespace ImageEditorLayerStyleFieldRule
 
-// Every field of a layer style once: its key, its member in the stored
-// form and in the editor's record, and how opening a file fills it, in the
-// order the reader takes them (its first failure is the one reported). The
-// writer, the reader, the comparison and both conversions walk this list.
-// Called with ImageEditorProjectLayerStyle: taking it as a parameter keeps
-// this header free of the stored form, so the stored form's own file can
-// include it.
+// The stored fields (NILT_LAYER_STYLE_STORED_FIELDS) as `visit(key, stored
+// member, editor member, rule)`, in the reader's order: the writer, the
+// reader, the comparison and both conversions walk it. Called with
+// ImageEditorProjectLayerStyle: taking it as a parameter keeps this header
+// free of the stored form, so the stored form's own file can include it.
 template <typename Stored, typename Visit>
 void forEachLayerStyleField(Visit&& visit)
 {
@@ -632,107 +633,8 @@ void forEachLayerStyleField(Visit&& visit)
     using Clamped = ImageEditorLayerStyleFieldRule::Clamped;
     using Derived = ImageEditorLayerStyleFieldRule::Derived;
     namespace Settings = ImageEditorLayerStyleSettings;
-#define NILT_STYLE_FIELD(name, rule) visit(QLatin1String(#name), &Stored::name, &Edited::name, rule)
-    NILT_STYLE_FIELD(effectsEnabled, AsStored{});
-    NILT_STYLE_FIELD(effectScale, (Clamped{{Edited::minimumEffectScale, Edited::maximumEffectScale}}));
-    NILT_STYLE_FIELD(strokeEnabled, AsStored{});
-    NILT_STYLE_FIELD(strokeColor, AsStored{});
-    NILT_STYLE_FIELD(strokeWidth, AsStored{});
-    NILT_STYLE_FIELD(strokePosition, AsStored{});
-    NILT_STYLE_FIELD(strokeOpacity, (Clamped{Settings::strokeOpacity.number.stored}));
-    NILT_STYLE_FIELD(strokeFillType, AsStored{});
-    NILT_STYLE_FIELD(strokeGradientStartColor, AsStored{});
-    NILT_STYLE_FIELD(strokeGradientEndColor, AsStored{});
-    NILT_STYLE_FIELD(strokeGradientStyle, AsStored{});
-    NILT_STYLE_FIELD(strokeGradientAngle, (Clamped{{-180, 180}}));
-    NILT_STYLE_FIELD(strokePatternKind, AsStored{});
-    NILT_STYLE_FIELD(strokePatternColor, AsStored{});
-    NILT_STYLE_FIELD(strokePatternScale, (Clamped{Settings::strokePatternScale.number.stored}));
-    NILT_STYLE_FIELD(strokePatternOffset, (Clamped{Settings::strokePatternOffsetX.number.stored}));
-    NILT_STYLE_FIELD(shadowEnabled, AsStored{});
-    NILT_STYLE_FIELD(shadowColor, AsStored{});
-    NILT_STYLE_FIELD(shadowOpacity, AsStored{});
-    NILT_STYLE_FIELD(shadowBlur, AsStored{});
-    NILT_STYLE_FIELD(shadowSpread, (Clamped{Settings::shadowSpread.number.stored}));
-    NILT_STYLE_FIELD(shadowNoise, (Clamped{Settings::shadowNoise.number.stored}));
-    NILT_STYLE_FIELD(shadowContour, AsStored{});
-    // Missing distance and angle come from the stored offset; the offset
-    // always follows them.
-    NILT_STYLE_FIELD(shadowDistance, Derived{});
-    NILT_STYLE_FIELD(shadowAngle, Derived{});
-    NILT_STYLE_FIELD(shadowUsesGlobalLight, AsStored{});
-    NILT_STYLE_FIELD(shadowOffset, Derived{});
-    NILT_STYLE_FIELD(innerShadowEnabled, AsStored{});
-    NILT_STYLE_FIELD(innerShadowColor, AsStored{});
-    NILT_STYLE_FIELD(innerShadowOpacity, AsStored{});
-    NILT_STYLE_FIELD(innerShadowBlur, AsStored{});
-    NILT_STYLE_FIELD(innerShadowChoke, (Clamped{Settings::innerShadowChoke.number.stored}));
-    NILT_STYLE_FIELD(innerShadowNoise, (Clamped{Settings::innerShadowNoise.number.stored}));
-    NILT_STYLE_FIELD(innerShadowContour, AsStored{});
-    NILT_STYLE_FIELD(innerShadowDistance, AsStored{});
-    NILT_STYLE_FIELD(innerShadowAngle, AsStored{});
-    NILT_STYLE_FIELD(innerShadowUsesGlobalLight, AsStored{});
-    NILT_STYLE_FIELD(outerGlowEnabled, AsStored{});
-    NILT_STYLE_FIELD(outerGlowColor, AsStored{});
-    NILT_STYLE_FIELD(outerGlowOpacity, AsStored{});
-    NILT_STYLE_FIELD(outerGlowBlur, AsStored{});
-    NILT_STYLE_FIELD(outerGlowSpread, AsStored{});
-    NILT_STYLE_FIELD(outerGlowTechnique, AsStored{});
-    NILT_STYLE_FIELD(outerGlowNoise, (Clamped{Settings::outerGlowNoise.number.stored}));
-    NILT_STYLE_FIELD(outerGlowContour, AsStored{});
-    NILT_STYLE_FIELD(outerGlowRange, (Clamped{Settings::outerGlowRange.number.stored, 1}));
-    NILT_STYLE_FIELD(outerGlowJitter, (Clamped{Settings::outerGlowJitter.number.stored}));
-    NILT_STYLE_FIELD(innerGlowEnabled, AsStored{});
-    NILT_STYLE_FIELD(innerGlowColor, AsStored{});
-    NILT_STYLE_FIELD(innerGlowOpacity, AsStored{});
-    NILT_STYLE_FIELD(innerGlowBlur, AsStored{});
-    NILT_STYLE_FIELD(innerGlowChoke, AsStored{});
-    NILT_STYLE_FIELD(innerGlowTechnique, AsStored{});
-    NILT_STYLE_FIELD(innerGlowNoise, (Clamped{Settings::innerGlowNoise.number.stored}));
-    NILT_STYLE_FIELD(innerGlowSource, AsStored{});
-    NILT_STYLE_FIELD(innerGlowContour, AsStored{});
-    NILT_STYLE_FIELD(innerGlowRange, (Clamped{Settings::innerGlowRange.number.stored, 1}));
-    NILT_STYLE_FIELD(innerGlowJitter, (Clamped{Settings::innerGlowJitter.number.stored}));
-    NILT_STYLE_FIELD(colorOverlayEnabled, AsStored{});
-    NILT_STYLE_FIELD(colorOverlayColor, AsStored{});
-    NILT_STYLE_FIELD(colorOverlayOpacity, AsStored{});
-    NILT_STYLE_FIELD(gradientOverlayEnabled, AsStored{});
-    NILT_STYLE_FIELD(gradientOverlayStartColor, AsStored{});
-    NILT_STYLE_FIELD(gradientOverlayEndColor, AsStored{});
-    NILT_STYLE_FIELD(gradientOverlayOpacity, AsStored{});
-    // A mode layers cannot take opens as normal.
-    NILT_STYLE_FIELD(gradientOverlayBlendMode, Derived{});
-    NILT_STYLE_FIELD(gradientOverlayStyle, AsStored{});
-    NILT_STYLE_FIELD(gradientOverlayScale, (Clamped{Settings::gradientOverlayScale.number.stored}));
-    NILT_STYLE_FIELD(gradientOverlayAngle, AsStored{});
-    NILT_STYLE_FIELD(gradientOverlayReverse, AsStored{});
-    NILT_STYLE_FIELD(gradientOverlayDither, AsStored{});
-    NILT_STYLE_FIELD(gradientOverlayColorStops, AsStored{});
-    // Clamped by the centre's own geometry.
-    NILT_STYLE_FIELD(gradientOverlayCenter, Derived{});
-    NILT_STYLE_FIELD(patternOverlayEnabled, AsStored{});
-    NILT_STYLE_FIELD(patternOverlayKind, AsStored{});
-    NILT_STYLE_FIELD(patternOverlayColor, AsStored{});
-    NILT_STYLE_FIELD(patternOverlayOpacity, AsStored{});
-    NILT_STYLE_FIELD(patternOverlayScale, AsStored{});
-    NILT_STYLE_FIELD(patternOverlayOffset, (Clamped{Settings::patternOverlayOffsetX.number.stored}));
-    NILT_STYLE_FIELD(satinEnabled, AsStored{});
-    NILT_STYLE_FIELD(satinColor, AsStored{});
-    NILT_STYLE_FIELD(satinOpacity, AsStored{});
-    NILT_STYLE_FIELD(satinDistance, AsStored{});
-    NILT_STYLE_FIELD(satinSize, AsStored{});
-    NILT_STYLE_FIELD(satinAngle, AsStored{});
-    NILT_STYLE_FIELD(satinInvert, AsStored{});
-    NILT_STYLE_FIELD(satinContour, AsStored{});
-    NILT_STYLE_FIELD(bevelEnabled, AsStored{});
-    NILT_STYLE_FIELD(bevelHighlightColor, AsStored{});
-    NILT_STYLE_FIELD(bevelShadowColor, AsStored{});
-    NILT_STYLE_FIELD(bevelOpacity, AsStored{});
-    NILT_STYLE_FIELD(bevelSize, AsStored{});
-    NILT_STYLE_FIELD(bevelSoften, (Clamped{Settings::bevelSoften.number.stored}));
-    NILT_STYLE_FIELD(bevelAngle, (Clamped{{-180, 180}}));
-    NILT_STYLE_FIELD(bevelUsesGlobalLight, AsStored{});
-    NILT_STYLE_FIELD(bevelDirection, AsStored{});
+#define NILT_STYLE_FIELD(presence, name, rule) visit(QLatin1String(#name), &Stored::name, &Edited::name, rule);
+    NILT_LAYER_STYLE_STORED_FIELDS(NILT_STYLE_FIELD)
 #undef NILT_STYLE_FIELD
 }
 
