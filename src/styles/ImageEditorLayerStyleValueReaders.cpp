@@ -64,7 +64,7 @@ double activeLayerStyleNumber(const ImageEditorViewModel& viewModel, const Image
 {
     const ImageEditorDocument& document = viewModel.document.get();
     switch (setting.rule) {
-    case NumberRule::effectScale:
+    case NumberRule::styleScale:
         return layerEffectsScalePercent(viewModel);
     case NumberRule::globalLight:
         return globalLightAngle(viewModel);
@@ -76,11 +76,11 @@ double activeLayerStyleNumber(const ImageEditorViewModel& viewModel, const Image
         return storedStyleNumber(s, setting);
     const double light = document.globalLightAngle;
     switch (setting.rule) {
-    case NumberRule::shadowDistance: {
+    case NumberRule::distanceAlongAngle: {
         const QPointF v = shadowVector(s, light);
         return Style::vectorLength(v.x(), v.y());
     }
-    case NumberRule::shadowOffset: {
+    case NumberRule::offsetComponent: {
         const QPointF v = shadowVector(s, light);
         return setting.vertical ? v.y() : v.x();
     }

@@ -47,12 +47,12 @@ enum class ImageEditorLayerStyleNumberRule {
     clamped,
     wrappedDegrees, // the remainder of 360, its sign kept
     overlayCenter, // one component, the other clamped as well
-    shadowDistance,
-    shadowOffset,
+    distanceAlongAngle, // the drop shadow's distance, its offset following
+    offsetComponent, // one component of the drawn offset, unlinking the light
     lightAngle,
     overlayAngle,
     globalLight,
-    effectScale,
+    styleScale, // the scale of every size
 };
 
 struct ImageEditorLayerStyleNumber {
