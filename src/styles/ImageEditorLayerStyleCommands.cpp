@@ -423,7 +423,7 @@ int setLayerStyleGradientOverlayAngle(ImageEditorViewModel& viewModel, double de
     }
     const double a = normalizedLightAngle(degrees);
     return updateLayerStyleTargets(viewModel, [a](Style& s, const ImageEditorLayerStyleChangeContext&) {
-        s.gradientOverlayEnabled = true;
+        enabledFlag(s, ImageEditorLayerStyleEffect::gradientOverlay) = true;
         s.gradientOverlayAngle = a;
     });
 }

@@ -137,7 +137,7 @@ int setLayerStyleShadowDistance(ImageEditorViewModel& viewModel, double distance
         return refuseLayerStyleSetting(viewModel);
     const double v = ImageEditorLayerStyleSettings::shadowDistance.number.edited.clamped(distance);
     return updateLayerStyleTargets(viewModel, [&](Style& s, const Context& c) {
-        s.shadowEnabled = true;
+        enabledFlag(s, ImageEditorLayerStyleEffect::shadow) = true;
         s.shadowDistance = v;
         const QPointF offset =
             Style::polarOffset(v, effectiveAngle(s, ImageEditorLayerLightEffect::shadow, c.globalLightAngle));
@@ -167,8 +167,8 @@ int setLayerStyleShadowOffsetComponent(ImageEditorViewModel& viewModel, double v
         const QPointF current = shadowVector(s, c.globalLightAngle);
         const double x = vertical ? current.x() : v;
         const double y = vertical ? v : current.y();
-        s.shadowEnabled = true;
-        s.shadowUsesGlobalLight = false;
+        enabledFlag(s, ImageEditorLayerStyleEffect::shadow) = true;
+        usesGlobalLightFlag(s, ImageEditorLayerLightEffect::shadow) = false;
         const double length = Style::vectorLength(x, y);
         s.shadowDistance = std::min(length, cap);
         s.shadowAngle = std::clamp(Style::vectorAngleDegrees(x, y), -180.0, 180.0);
@@ -183,7 +183,7 @@ int setLayerStyleGradientOverlayEndpointColor(ImageEditorViewModel& viewModel, c
 {
     const RGBAColor opaque = color.withAlpha(1);
     return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {
-        s.gradientOverlayEnabled = true;
+        enabledFlag(s, ImageEditorLayerStyleEffect::gradientOverlay) = true;
         (start ? s.gradientOverlayStartColor : s.gradientOverlayEndColor) = opaque;
         if (!s.gradientOverlayColorStops)
             return;
@@ -201,7 +201,7 @@ int setLayerStyleGradientOverlayColorStops(ImageEditorViewModel& viewModel,
 {
     const std::vector<ImageEditorGradientColorStop> normalizedStops = normalizedOverlayStops(stops);
     return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {
-        s.gradientOverlayEnabled = true;
+        enabledFlag(s, ImageEditorLayerStyleEffect::gradientOverlay) = true;
         storeOverlayStops(s, normalizedStops);
     });
 }
@@ -213,7 +213,7 @@ int setLayerStyleGradientOverlayCenterComponent(ImageEditorViewModel& viewModel,
     namespace Center = ImageEditorGradientOverlayCenterGeometry;
     const double v = Center::clampedComponent(value);
     return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {
-        s.gradientOverlayEnabled = true;
+        enabledFlag(s, ImageEditorLayerStyleEffect::gradientOverlay) = true;
         const QPointF current = s.gradientOverlayCenter;
         s.gradientOverlayCenter = vertical ? QPointF(Center::clampedComponent(current.x()), v)
                                            : QPointF(v, Center::clampedComponent(current.y()));
