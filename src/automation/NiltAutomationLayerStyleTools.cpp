@@ -25,23 +25,9 @@ NiltAutomationCallError presetNotFound(const QString& id)
 
 NiltJSONArray effectNames(const ImageEditorLayerStyle& style)
 {
-    const std::pair<bool, QString> effects[] = {
-        {style.strokeEnabled, u"stroke"_s},
-        {style.shadowEnabled, u"shadow"_s},
-        {style.innerShadowEnabled, u"innerShadow"_s},
-        {style.outerGlowEnabled, u"outerGlow"_s},
-        {style.innerGlowEnabled, u"innerGlow"_s},
-        {style.colorOverlayEnabled, u"colorOverlay"_s},
-        {style.gradientOverlayEnabled, u"gradientOverlay"_s},
-        {style.patternOverlayEnabled, u"patternOverlay"_s},
-        {style.satinEnabled, u"satin"_s},
-        {style.bevelEnabled, u"bevel"_s},
-    };
     NiltJSONArray names;
-    for (const auto& [enabled, name] : effects) {
-        if (enabled)
-            names.emplace_back(name);
-    }
+    for (ImageEditorLayerStyleEffect effect : enabledEffects(style))
+        names.emplace_back(toString(effect));
     return names;
 }
 

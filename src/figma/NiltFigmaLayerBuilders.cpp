@@ -5,6 +5,7 @@
 #include "document/adjustments/ImageEditorGradientFillStops.h"
 #include "document/filters/ImageEditorSmartFilter.h"
 #include "document/layers/LayerContentImages.h"
+#include "document/styles/ImageEditorLayerStyleFields.h"
 #include "document/vector/ImageEditorShapeOutline.h"
 #include "editor/layers/ImageEditorPathLayerFrames.h"
 #include "figma/NiltFigmaNodeImportMapper.h"
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace nilt::NiltFigmaNodeMaterializer {
 
@@ -306,32 +306,25 @@ void applyEffects(const std::vector<NiltFigmaPlanEffect>& effects, ImageEditorLa
     const double s = std::max(scale, 0.01);
     for (const NiltFigmaPlanEffect& effect : effects) {
         const RGBAColor color = colorOf(effect.color);
-        const QPointF offset(effect.offsetX * s, effect.offsetY * s);
-        const double distance = std::sqrt(offset.x() * offset.x() + offset.y() * offset.y());
-        const double angle = std::atan2(offset.y(), offset.x()) * 180 / std::numbers::pi;
+        const double dx = effect.offsetX * s;
+        const double dy = effect.offsetY * s;
+        const double distance = ImageEditorLayerStyle::vectorLength(dx, dy);
+        const double angle = ImageEditorLayerStyle::vectorAngleDegrees(dx, dy);
         ImageEditorLayerStyle& style = layer.style;
         switch (effect.kind) {
         case NiltFigmaPlanEffectKind::dropShadow:
-            style.shadowEnabled = true;
-            style.shadowColor = color;
-            style.shadowOpacity = color.alpha;
-            style.shadowBlur = effect.radius * s;
-            style.shadowSpread = effect.spread * s;
-            style.shadowDistance = distance;
-            style.shadowAngle = angle;
-            style.shadowUsesGlobalLight = false;
-            style.shadowOffset = QSizeF(offset.x(), offset.y());
+        case NiltFigmaPlanEffectKind::innerShadow: {
+            const ImageEditorLayerStyleShadowFields& fields =
+                effect.kind == NiltFigmaPlanEffectKind::dropShadow ? dropShadowFields : innerShadowFields;
+            style.*fields.color = color;
+            style.*fields.opacity = color.alpha;
+            style.*fields.blur = effect.radius * s;
+            style.*fields.spread = effect.spread * s;
+            style.*fields.distance = distance;
+            usesGlobalLightFlag(style, fields.effect) = false;
+            setOwnLightAngle(style, fields.effect, angle);
             break;
-        case NiltFigmaPlanEffectKind::innerShadow:
-            style.innerShadowEnabled = true;
-            style.innerShadowColor = color;
-            style.innerShadowOpacity = color.alpha;
-            style.innerShadowBlur = effect.radius * s;
-            style.innerShadowChoke = effect.spread * s;
-            style.innerShadowDistance = distance;
-            style.innerShadowAngle = angle;
-            style.innerShadowUsesGlobalLight = false;
-            break;
+        }
         case NiltFigmaPlanEffectKind::layerBlur:
         case NiltFigmaPlanEffectKind::backgroundBlur: {
             const double blur = std::max(effect.radius * s, 0.0);

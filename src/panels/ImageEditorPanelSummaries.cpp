@@ -6,6 +6,7 @@
 #include "panels/ImageEditorWorkspaceCommands.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "styles/ImageEditorLayerStyleTargets.h"
 
 #include <QStringList>
 
@@ -73,24 +74,7 @@ QString stylesPanelSummary(const ImageEditorViewModel& viewModel)
     const std::optional<ImageEditorLayer> layer = viewModel.document.get().selectedLayer();
     if (!layer)
         return L10n::string(QStringLiteral("imageEditor.status.stylesPanelNoLayer"));
-    const ImageEditorLayerStyle& style = layer->style;
-    const std::pair<bool, const char*> effects[] = {
-        {style.strokeEnabled, "imageEditor.action.layerStroke"},
-        {style.shadowEnabled, "imageEditor.action.layerShadow"},
-        {style.innerShadowEnabled, "imageEditor.action.layerInnerShadow"},
-        {style.outerGlowEnabled, "imageEditor.action.layerOuterGlow"},
-        {style.innerGlowEnabled, "imageEditor.action.layerInnerGlow"},
-        {style.colorOverlayEnabled, "imageEditor.action.layerColorOverlay"},
-        {style.gradientOverlayEnabled, "imageEditor.action.layerGradientOverlay"},
-        {style.patternOverlayEnabled, "imageEditor.action.layerPatternOverlay"},
-        {style.satinEnabled, "imageEditor.action.layerSatin"},
-        {style.bevelEnabled, "imageEditor.action.layerBevel"},
-    };
-    QStringList enabled;
-    for (const auto& [on, key] : effects) {
-        if (on)
-            enabled.push_back(L10n::string(QLatin1String(key)));
-    }
+    const QStringList enabled = enabledEffectTitles(layer->style);
     const QString effectsText = enabled.isEmpty() ? L10n::string(QStringLiteral("imageEditor.stylesPanel.noEffects"))
                                                   : enabled.join(QStringLiteral(", "));
     return L10n::format(QStringLiteral("imageEditor.status.stylesPanelSummary"), layer->name, effectsText);

@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/layers/ImageEditorLayerLookup.h"
 #include "document/project/ImageEditorProjectLayerStyle.h"
+#include "document/styles/ImageEditorLayerStyleEffect.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorPreferenceRecords.h"
 #include "editor/ImageEditorPropertiesReveal.h"
@@ -39,47 +40,6 @@ void writeStyles(ImageEditorViewModel& viewModel, const std::vector<std::pair<qs
     for (const auto& [index, style] : changes)
         document.layers.edit(size_t(index)).style = style;
     edit.commit(L10n::string(historyKey));
-}
-
-void seedColors(Style& s, ImageEditorLayerStyleEffect effect, const RGBAColor& fg, const RGBAColor& bg)
-{
-    switch (effect) {
-    case ImageEditorLayerStyleEffect::stroke:
-        switch (s.strokeFillType) {
-        case ImageEditorStrokeFillType::color:
-            s.strokeColor = colorOrFallback(fg, RGBAColor::white());
-            break;
-        case ImageEditorStrokeFillType::gradient:
-            s.strokeGradientStartColor = fg;
-            s.strokeGradientEndColor = colorOrFallback(bg, RGBAColor::black());
-            break;
-        case ImageEditorStrokeFillType::pattern:
-            s.strokePatternColor = colorOrFallback(fg, RGBAColor::white());
-            break;
-        }
-        break;
-    case ImageEditorLayerStyleEffect::innerShadow:
-        s.innerShadowColor = colorOrFallback(fg, RGBAColor::black());
-        break;
-    case ImageEditorLayerStyleEffect::colorOverlay:
-        s.colorOverlayColor = fg;
-        break;
-    case ImageEditorLayerStyleEffect::gradientOverlay:
-        s.gradientOverlayStartColor = fg;
-        s.gradientOverlayEndColor = colorOrFallback(bg, RGBAColor::white());
-        break;
-    case ImageEditorLayerStyleEffect::patternOverlay:
-        s.patternOverlayColor = colorOrFallback(fg, RGBAColor::white());
-        break;
-    case ImageEditorLayerStyleEffect::satin:
-        s.satinColor = colorOrFallback(fg, RGBAColor::black());
-        break;
-    case ImageEditorLayerStyleEffect::shadow:
-    case ImageEditorLayerStyleEffect::outerGlow:
-    case ImageEditorLayerStyleEffect::innerGlow:
-    case ImageEditorLayerStyleEffect::bevel:
-        break;
-    }
 }
 
 int setLayerEffectsVisible(ImageEditorViewModel& viewModel, bool visible, const std::vector<qsizetype>& indices,
@@ -183,14 +143,14 @@ void toggleLayerStyleEffect(ImageEditorViewModel& viewModel, ImageEditorLayerSty
     const ImageEditorDocument& document = viewModel.document.get();
     const bool on = !std::ranges::all_of(
         targets, [&](qsizetype i) { return enabledFlag(document.layers[size_t(i)].style, effect); });
-    const RGBAColor fg = viewModel.colors.foregroundColor.get();
-    const RGBAColor bg = viewModel.colors.backgroundColor.get();
+    const ImageEditorLayerStyleChangeContext context{viewModel.colors.foregroundColor.get(),
+                                                     viewModel.colors.backgroundColor.get(), document.globalLightAngle};
     std::vector<std::pair<qsizetype, Style>> changes;
     for (qsizetype index : targets) {
         Style style = document.layers[size_t(index)].style;
         enabledFlag(style, effect) = on;
         if (on)
-            seedColors(style, effect, fg, bg);
+            seedLayerStyleColors(style, effect, context);
         changes.emplace_back(index, std::move(style));
     }
     writeStyles(viewModel, changes, historyTitleKey(effect));
@@ -389,31 +349,15 @@ int setLayerStyleLightAngle(ImageEditorViewModel& viewModel, double degrees, Ima
     const bool anyFollows = std::ranges::any_of(
         targets, [&](qsizetype i) { return usesGlobalLightFlag(document.layers[size_t(i)].style, effect); });
     const bool globalMoves = anyFollows && std::abs(document.globalLightAngle - a) > 0.001;
-    const RGBAColor innerSeed = colorOrFallback(viewModel.colors.foregroundColor.get(), RGBAColor::black());
+    const ImageEditorLayerStyleChangeContext context{viewModel.colors.foregroundColor.get(),
+                                                     viewModel.colors.backgroundColor.get(), document.globalLightAngle};
 
     std::vector<std::pair<qsizetype, Style>> changes;
     for (qsizetype index : targets) {
         const Style& current = document.layers[size_t(index)].style;
         Style style = current;
-        switch (effect) {
-        case ImageEditorLayerLightEffect::shadow: {
-            style.shadowEnabled = true;
-            style.shadowAngle = a;
-            const QPointF offset = Style::polarOffset(style.shadowDistance, a);
-            style.shadowOffset = QSizeF(offset.x(), offset.y());
-            break;
-        }
-        case ImageEditorLayerLightEffect::innerShadow:
-            if (!style.innerShadowEnabled)
-                style.innerShadowColor = innerSeed;
-            style.innerShadowEnabled = true;
-            style.innerShadowAngle = a;
-            break;
-        case ImageEditorLayerLightEffect::bevel:
-            style.bevelEnabled = true;
-            style.bevelAngle = a;
-            break;
-        }
+        switchLayerStyleEffectOn(style, styleEffect(effect), std::nullopt, context);
+        setOwnLightAngle(style, effect, a);
         if (!sameLayerStyle(style, current) || (globalMoves && usesGlobalLightFlag(current, effect)))
             changes.emplace_back(index, std::move(style));
     }
@@ -442,19 +386,13 @@ ImageEditorGlobalLightUpdateResult setGlobalLightAngle(ImageEditorViewModel& vie
     ImageEditorGlobalLightUpdateResult result;
     result.didUpdate = true;
     std::set<QUuid> affected;
+    qint64* const counts[] = {&result.shadowLayerCount, &result.innerShadowLayerCount, &result.bevelLayerCount};
     for (const ImageEditorLayer& layer : document.layers) {
-        const Style& s = layer.style;
-        if (s.shadowEnabled && s.shadowUsesGlobalLight) {
-            ++result.shadowLayerCount;
-            affected.insert(layer.id);
-        }
-        if (s.innerShadowEnabled && s.innerShadowUsesGlobalLight) {
-            ++result.innerShadowLayerCount;
-            affected.insert(layer.id);
-        }
-        if (s.bevelEnabled && s.bevelUsesGlobalLight) {
-            ++result.bevelLayerCount;
-            affected.insert(layer.id);
+        for (ImageEditorLayerLightEffect effect : allCases<ImageEditorLayerLightEffect>()) {
+            if (enabledFlag(layer.style, styleEffect(effect)) && usesGlobalLightFlag(layer.style, effect)) {
+                ++*counts[size_t(effect)];
+                affected.insert(layer.id);
+            }
         }
     }
     result.affectedLayerCount = qint64(affected.size());
@@ -485,7 +423,7 @@ int setLayerStyleGradientOverlayAngle(ImageEditorViewModel& viewModel, double de
     }
     const double a = normalizedLightAngle(degrees);
     return updateLayerStyleTargets(viewModel, [a](Style& s, const ImageEditorLayerStyleChangeContext&) {
-        s.gradientOverlayEnabled = true;
+        enabledFlag(s, ImageEditorLayerStyleEffect::gradientOverlay) = true;
         s.gradientOverlayAngle = a;
     });
 }

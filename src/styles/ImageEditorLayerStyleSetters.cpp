@@ -27,37 +27,17 @@ using Context = ImageEditorLayerStyleChangeContext;
 // layer had another.
 void forceStrokeFill(Style& s, ImageEditorStrokeFillType type, const Context& c)
 {
-    s.strokeEnabled = true;
+    enabledFlag(s, ImageEditorLayerStyleEffect::stroke) = true;
     if (s.strokeFillType == type)
         return;
-    switch (type) {
-    case ImageEditorStrokeFillType::color:
-        s.strokeColor = colorOrFallback(c.foreground, RGBAColor::white());
-        break;
-    case ImageEditorStrokeFillType::gradient:
-        s.strokeGradientStartColor = c.foreground;
-        s.strokeGradientEndColor = colorOrFallback(c.background, RGBAColor::black());
-        break;
-    case ImageEditorStrokeFillType::pattern:
-        s.strokePatternColor = colorOrFallback(c.foreground, RGBAColor::white());
-        break;
-    }
     s.strokeFillType = type;
+    seedLayerStyleColors(s, ImageEditorLayerStyleEffect::stroke, c);
 }
 
-// The inner shadow takes the foreground (or black) when it was off.
-void enableInnerShadow(Style& s, const Context& c)
+void seedLayerStyleColor(Style& s, const ImageEditorLayerStyleSeed& seed, const Context& c)
 {
-    if (!s.innerShadowEnabled)
-        s.innerShadowColor = colorOrFallback(c.foreground, RGBAColor::black());
-    s.innerShadowEnabled = true;
-}
-
-void enableSatin(Style& s, const RGBAColor& seed)
-{
-    if (!s.satinEnabled)
-        s.satinColor = seed;
-    s.satinEnabled = true;
+    const RGBAColor& from = seed.fromBackground ? c.background : c.foreground;
+    s.*seed.member = seed.fallback ? colorOrFallback(from, *seed.fallback) : from;
 }
 
 // A stop list as the gradient overlay stores it: the stops editor's own
@@ -130,25 +110,25 @@ int updateLayerStyleTargets(ImageEditorViewModel& viewModel, const ImageEditorLa
     return int(changes.size());
 }
 
+void seedLayerStyleColors(Style& s, ImageEditorLayerStyleEffect effect, const Context& c)
+{
+    for (const ImageEditorLayerStyleSeed& seed : layerStyleSeeds)
+        if (seed.effect == effect && (!seed.strokeFill || seed.strokeFill == s.strokeFillType))
+            seedLayerStyleColor(s, seed, c);
+}
+
 void switchLayerStyleEffectOn(Style& s, ImageEditorLayerStyleEffect effect,
                               std::optional<ImageEditorStrokeFillType> strokeFill, const Context& c)
 {
-    switch (effect) {
-    case ImageEditorLayerStyleEffect::stroke:
-        if (strokeFill)
-            forceStrokeFill(s, *strokeFill, c);
-        else
-            s.strokeEnabled = true;
+    if (effect == ImageEditorLayerStyleEffect::stroke && strokeFill) {
+        forceStrokeFill(s, *strokeFill, c);
         return;
-    case ImageEditorLayerStyleEffect::innerShadow:
-        enableInnerShadow(s, c);
-        return;
-    case ImageEditorLayerStyleEffect::satin:
-        enableSatin(s, colorOrFallback(c.foreground, RGBAColor::black()));
-        return;
-    default:
-        enabledFlag(s, effect) = true;
     }
+    if (!enabledFlag(s, effect))
+        for (const ImageEditorLayerStyleSeed& seed : layerStyleSeeds)
+            if (seed.effect == effect && seed.bySetters)
+                seedLayerStyleColor(s, seed, c);
+    enabledFlag(s, effect) = true;
 }
 
 int setLayerStyleShadowDistance(ImageEditorViewModel& viewModel, double distance)
@@ -157,9 +137,10 @@ int setLayerStyleShadowDistance(ImageEditorViewModel& viewModel, double distance
         return refuseLayerStyleSetting(viewModel);
     const double v = ImageEditorLayerStyleSettings::shadowDistance.number.edited.clamped(distance);
     return updateLayerStyleTargets(viewModel, [&](Style& s, const Context& c) {
-        s.shadowEnabled = true;
+        enabledFlag(s, ImageEditorLayerStyleEffect::shadow) = true;
         s.shadowDistance = v;
-        const QPointF offset = Style::polarOffset(v, effectiveShadowAngle(s, c.globalLightAngle));
+        const QPointF offset =
+            Style::polarOffset(v, effectiveAngle(s, ImageEditorLayerLightEffect::shadow, c.globalLightAngle));
         s.shadowOffset = QSizeF(offset.x(), offset.y());
     });
 }
@@ -168,38 +149,10 @@ int setLayerStyleUsesGlobalLight(ImageEditorViewModel& viewModel, bool usesGloba
                                  ImageEditorLayerLightEffect effect)
 {
     return updateLayerStyleTargets(viewModel, [&](Style& s, const Context& c) {
-        double a = 0;
-        switch (effect) {
-        case ImageEditorLayerLightEffect::shadow:
-            a = effectiveShadowAngle(s, c.globalLightAngle);
-            break;
-        case ImageEditorLayerLightEffect::innerShadow:
-            a = effectiveInnerShadowAngle(s, c.globalLightAngle);
-            break;
-        case ImageEditorLayerLightEffect::bevel:
-            a = effectiveBevelAngle(s, c.globalLightAngle);
-            break;
-        }
+        const double a = usesGlobalLight ? c.globalLightAngle : effectiveAngle(s, effect, c.globalLightAngle);
         usesGlobalLightFlag(s, effect) = usesGlobalLight;
-        if (usesGlobalLight)
-            a = c.globalLightAngle;
-        switch (effect) {
-        case ImageEditorLayerLightEffect::shadow: {
-            s.shadowEnabled = true;
-            s.shadowAngle = a;
-            const QPointF offset = Style::polarOffset(s.shadowDistance, a);
-            s.shadowOffset = QSizeF(offset.x(), offset.y());
-            break;
-        }
-        case ImageEditorLayerLightEffect::innerShadow:
-            enableInnerShadow(s, c);
-            s.innerShadowAngle = a;
-            break;
-        case ImageEditorLayerLightEffect::bevel:
-            s.bevelEnabled = true;
-            s.bevelAngle = a;
-            break;
-        }
+        switchLayerStyleEffectOn(s, styleEffect(effect), std::nullopt, c);
+        setOwnLightAngle(s, effect, a);
     });
 }
 
@@ -214,8 +167,8 @@ int setLayerStyleShadowOffsetComponent(ImageEditorViewModel& viewModel, double v
         const QPointF current = shadowVector(s, c.globalLightAngle);
         const double x = vertical ? current.x() : v;
         const double y = vertical ? v : current.y();
-        s.shadowEnabled = true;
-        s.shadowUsesGlobalLight = false;
+        enabledFlag(s, ImageEditorLayerStyleEffect::shadow) = true;
+        usesGlobalLightFlag(s, ImageEditorLayerLightEffect::shadow) = false;
         const double length = Style::vectorLength(x, y);
         s.shadowDistance = std::min(length, cap);
         s.shadowAngle = std::clamp(Style::vectorAngleDegrees(x, y), -180.0, 180.0);
@@ -230,7 +183,7 @@ int setLayerStyleGradientOverlayEndpointColor(ImageEditorViewModel& viewModel, c
 {
     const RGBAColor opaque = color.withAlpha(1);
     return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {
-        s.gradientOverlayEnabled = true;
+        enabledFlag(s, ImageEditorLayerStyleEffect::gradientOverlay) = true;
         (start ? s.gradientOverlayStartColor : s.gradientOverlayEndColor) = opaque;
         if (!s.gradientOverlayColorStops)
             return;
@@ -248,7 +201,7 @@ int setLayerStyleGradientOverlayColorStops(ImageEditorViewModel& viewModel,
 {
     const std::vector<ImageEditorGradientColorStop> normalizedStops = normalizedOverlayStops(stops);
     return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {
-        s.gradientOverlayEnabled = true;
+        enabledFlag(s, ImageEditorLayerStyleEffect::gradientOverlay) = true;
         storeOverlayStops(s, normalizedStops);
     });
 }
@@ -260,7 +213,7 @@ int setLayerStyleGradientOverlayCenterComponent(ImageEditorViewModel& viewModel,
     namespace Center = ImageEditorGradientOverlayCenterGeometry;
     const double v = Center::clampedComponent(value);
     return updateLayerStyleTargets(viewModel, [&](Style& s, const Context&) {
-        s.gradientOverlayEnabled = true;
+        enabledFlag(s, ImageEditorLayerStyleEffect::gradientOverlay) = true;
         const QPointF current = s.gradientOverlayCenter;
         s.gradientOverlayCenter = vertical ? QPointF(Center::clampedComponent(current.x()), v)
                                            : QPointF(v, Center::clampedComponent(current.y()));

@@ -46,6 +46,11 @@ double wrappedDegrees(double degrees);
 // Refuses with "operationFailed" and returns 0.
 int refuseLayerStyleSetting(ImageEditorViewModel& viewModel);
 
+// The effect's colours from the editor's colours, as toggling it on takes
+// them; a stroke's those of its fill type.
+void seedLayerStyleColors(ImageEditorLayerStyle& style, ImageEditorLayerStyleEffect effect,
+                          const ImageEditorLayerStyleChangeContext& context);
+
 // Switches the effect on before a setter writes its value; a stroke setting
 // of one fill type makes that type the layer's, filling in its colours when
 // the layer had another.

@@ -28,7 +28,7 @@ void writeStyleNumber(Style& s, const ImageEditorLayerStyleNumber& setting, doub
 int setLayerStyleNumber(ImageEditorViewModel& viewModel, const ImageEditorLayerStyleNumber& setting, double value)
 {
     switch (setting.rule) {
-    case NumberRule::effectScale:
+    case NumberRule::styleScale:
         return scaleLayerEffects(viewModel, value);
     case NumberRule::globalLight:
         return setGlobalLightAngle(viewModel, value).didUpdate ? 1 : 0;
@@ -36,9 +36,9 @@ int setLayerStyleNumber(ImageEditorViewModel& viewModel, const ImageEditorLayerS
         return setLayerStyleLightAngle(viewModel, value, setting.light);
     case NumberRule::overlayAngle:
         return setLayerStyleGradientOverlayAngle(viewModel, value);
-    case NumberRule::shadowDistance:
+    case NumberRule::distanceAlongAngle:
         return setLayerStyleShadowDistance(viewModel, value);
-    case NumberRule::shadowOffset:
+    case NumberRule::offsetComponent:
         return setLayerStyleShadowOffsetComponent(viewModel, value, setting.vertical);
     case NumberRule::overlayCenter:
         return setLayerStyleGradientOverlayCenterComponent(viewModel, value, setting.vertical);

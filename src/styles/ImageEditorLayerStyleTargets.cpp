@@ -6,6 +6,7 @@
 #include "editor/layers/ImageEditorDocumentLayerSummary.h"
 #include "editor/styles/ImageEditorLayerStyleBuiltInPresetCatalog.h"
 #include "editor/styles/ImageEditorLayerStylePresetPreferences.h"
+#include "platform/L10n.h"
 
 #include <QObject>
 
@@ -29,6 +30,13 @@ ImageEditorLayerStyleSelectionState reducedFlag(const ImageEditorViewModel& view
                                            : ImageEditorLayerStyleSelectionState::mixed;
 }
 
+QString layerEffectTextKey(QStringView area, ImageEditorLayerStyleEffect effect)
+{
+    QString name = toString(effect);
+    name[0] = name[0].toUpper();
+    return QStringLiteral("imageEditor.%1.layer%2").arg(area, name);
+}
+
 bool anySelectedStyled(const ImageEditorViewModel& viewModel, bool effectsEnabled)
 {
     const ImageEditorDocument& document = viewModel.document.get();
@@ -39,61 +47,16 @@ bool anySelectedStyled(const ImageEditorViewModel& viewModel, bool effectsEnable
 
 } // namespace
 
-bool& enabledFlag(ImageEditorLayerStyle& s, ImageEditorLayerStyleEffect effect)
-{
-    switch (effect) {
-    case ImageEditorLayerStyleEffect::stroke:
-        return s.strokeEnabled;
-    case ImageEditorLayerStyleEffect::shadow:
-        return s.shadowEnabled;
-    case ImageEditorLayerStyleEffect::innerShadow:
-        return s.innerShadowEnabled;
-    case ImageEditorLayerStyleEffect::outerGlow:
-        return s.outerGlowEnabled;
-    case ImageEditorLayerStyleEffect::innerGlow:
-        return s.innerGlowEnabled;
-    case ImageEditorLayerStyleEffect::colorOverlay:
-        return s.colorOverlayEnabled;
-    case ImageEditorLayerStyleEffect::gradientOverlay:
-        return s.gradientOverlayEnabled;
-    case ImageEditorLayerStyleEffect::patternOverlay:
-        return s.patternOverlayEnabled;
-    case ImageEditorLayerStyleEffect::satin:
-        return s.satinEnabled;
-    case ImageEditorLayerStyleEffect::bevel:
-        return s.bevelEnabled;
-    }
-    return s.strokeEnabled;
-}
+QString historyTitleKey(ImageEditorLayerStyleEffect effect) { return layerEffectTextKey(u"history", effect); }
 
-bool enabledFlag(const ImageEditorLayerStyle& style, ImageEditorLayerStyleEffect effect)
-{
-    return enabledFlag(const_cast<ImageEditorLayerStyle&>(style), effect);
-}
+QString actionTitleKey(ImageEditorLayerStyleEffect effect) { return layerEffectTextKey(u"action", effect); }
 
-QString historyTitleKey(ImageEditorLayerStyleEffect effect)
+QStringList enabledEffectTitles(const ImageEditorLayerStyle& style)
 {
-    QString name = toString(effect);
-    name[0] = name[0].toUpper();
-    return QStringLiteral("imageEditor.history.layer") + name;
-}
-
-bool& usesGlobalLightFlag(ImageEditorLayerStyle& s, ImageEditorLayerLightEffect effect)
-{
-    switch (effect) {
-    case ImageEditorLayerLightEffect::shadow:
-        return s.shadowUsesGlobalLight;
-    case ImageEditorLayerLightEffect::innerShadow:
-        return s.innerShadowUsesGlobalLight;
-    case ImageEditorLayerLightEffect::bevel:
-        return s.bevelUsesGlobalLight;
-    }
-    return s.shadowUsesGlobalLight;
-}
-
-bool usesGlobalLightFlag(const ImageEditorLayerStyle& style, ImageEditorLayerLightEffect effect)
-{
-    return usesGlobalLightFlag(const_cast<ImageEditorLayerStyle&>(style), effect);
+    QStringList titles;
+    for (ImageEditorLayerStyleEffect effect : enabledEffects(style))
+        titles.append(L10n::string(actionTitleKey(effect)));
+    return titles;
 }
 
 bool sameLayerStyle(const ImageEditorLayerStyle& a, const ImageEditorLayerStyle& b)

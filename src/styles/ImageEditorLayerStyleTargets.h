@@ -7,6 +7,7 @@
 #include "platform/EnumNames.h"
 
 #include <QMetaObject>
+#include <QStringList>
 #include <QUuid>
 
 #include <optional>
@@ -18,14 +19,13 @@ namespace nilt {
 
 class ImageEditorViewModel;
 
-// The effect's enabled flag in a style.
-bool& enabledFlag(ImageEditorLayerStyle& style, ImageEditorLayerStyleEffect effect);
-bool enabledFlag(const ImageEditorLayerStyle& style, ImageEditorLayerStyleEffect effect);
 // "imageEditor.history.layerStroke" ... "imageEditor.history.layerBevel".
 QString historyTitleKey(ImageEditorLayerStyleEffect effect);
-
-bool& usesGlobalLightFlag(ImageEditorLayerStyle& style, ImageEditorLayerLightEffect effect);
-bool usesGlobalLightFlag(const ImageEditorLayerStyle& style, ImageEditorLayerLightEffect effect);
+// "imageEditor.action.layerStroke" ...: the effect's name as its menu item
+// shows it.
+QString actionTitleKey(ImageEditorLayerStyleEffect effect);
+// The titles of the effects switched on, in their list order.
+QStringList enabledEffectTitles(const ImageEditorLayerStyle& style);
 
 // A flag reduced over the style targets.
 enum class ImageEditorLayerStyleSelectionState { off, on, mixed };

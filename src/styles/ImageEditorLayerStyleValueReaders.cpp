@@ -48,19 +48,6 @@ double storedStyleNumber(const Style& s, const ImageEditorLayerStyleNumber& sett
     return ImageEditorGradientOverlayCenterGeometry::clampedComponent(setting.vertical ? point.y() : point.x());
 }
 
-double effectiveStyleLightAngle(const Style& s, ImageEditorLayerLightEffect light, double globalLight)
-{
-    switch (light) {
-    case ImageEditorLayerLightEffect::shadow:
-        return effectiveShadowAngle(s, globalLight);
-    case ImageEditorLayerLightEffect::innerShadow:
-        return effectiveInnerShadowAngle(s, globalLight);
-    case ImageEditorLayerLightEffect::bevel:
-        break;
-    }
-    return effectiveBevelAngle(s, globalLight);
-}
-
 std::vector<ImageEditorGradientColorStop> drawnOverlayStops(const Style& s)
 {
     if (s.gradientOverlayColorStops)
@@ -77,7 +64,7 @@ double activeLayerStyleNumber(const ImageEditorViewModel& viewModel, const Image
 {
     const ImageEditorDocument& document = viewModel.document.get();
     switch (setting.rule) {
-    case NumberRule::effectScale:
+    case NumberRule::styleScale:
         return layerEffectsScalePercent(viewModel);
     case NumberRule::globalLight:
         return globalLightAngle(viewModel);
@@ -89,16 +76,16 @@ double activeLayerStyleNumber(const ImageEditorViewModel& viewModel, const Image
         return storedStyleNumber(s, setting);
     const double light = document.globalLightAngle;
     switch (setting.rule) {
-    case NumberRule::shadowDistance: {
+    case NumberRule::distanceAlongAngle: {
         const QPointF v = shadowVector(s, light);
         return Style::vectorLength(v.x(), v.y());
     }
-    case NumberRule::shadowOffset: {
+    case NumberRule::offsetComponent: {
         const QPointF v = shadowVector(s, light);
         return setting.vertical ? v.y() : v.x();
     }
     case NumberRule::lightAngle:
-        return effectiveStyleLightAngle(s, setting.light, light);
+        return effectiveAngle(s, setting.light, light);
     default:
         return storedStyleNumber(s, setting);
     }
@@ -109,8 +96,8 @@ ImageEditorLayerStyleValueState<double> layerStyleNumberState(const ImageEditorV
 {
     if (setting.rule == NumberRule::lightAngle) {
         const double light = viewModel.document.get().globalLightAngle;
-        return reducedStyleValue<double>(
-            viewModel, [&](const Style& s) { return effectiveStyleLightAngle(s, setting.light, light); });
+        return reducedStyleValue<double>(viewModel,
+                                         [&](const Style& s) { return effectiveAngle(s, setting.light, light); });
     }
     return reducedStyleValue<double>(viewModel, [&](const Style& s) { return storedStyleNumber(s, setting); });
 }

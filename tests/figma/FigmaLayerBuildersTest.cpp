@@ -1,5 +1,6 @@
 // One planned node becoming one layer: text metrics, strokes, gradients,
 // vector paths, images, masks, effects and the attributes every layer keeps.
+#include "document/project/ImageEditorProjectLayerStyle.h"
 #include "figma/NiltFigmaLayerBuilders.h"
 #include "figma/NiltFigmaNodeImportMapper.h"
 #include "render/figma/NiltFigmaNodeMaterializer.h"
@@ -389,6 +390,37 @@ TEST(FigmaLayerBuilders, AppliesMasksEffectsAndTheKeptAttributes)
     layer = *makeLayer(shape, scaled(0.5), std::nullopt, parent, {}, QSizeF(100, 100));
     EXPECT_EQ(layer.niltFigmaSizeConstraints, (NiltFigmaSizeConstraints{.minWidth = 5, .maxHeight = 20}));
     EXPECT_EQ(layer.niltFigmaSizeConstraintDefaults, layer.niltFigmaSizeConstraints);
+}
+
+// Both shadows map alike, sizes by the import's scale, the inner shadow's
+// spread as its choke; neither follows the global light.
+TEST(FigmaLayerBuilders, ShadowEffectsMapOntoTheirOwnStyleFields)
+{
+    auto shape = itemOf(NiltFigmaNodeTargetKind::rectangle, {0, 0, 40, 40});
+    shape.effects = {{NiltFigmaPlanEffectKind::dropShadow, {0, 0, 1, 0.5}, 3, 4, 2, 1},
+                     {NiltFigmaPlanEffectKind::innerShadow, {0, 1, 0, 0.25}, 0, -6, 5, 3}};
+    const ImageEditorLayerStyle style = build(shape, 2).style;
+
+    ImageEditorLayerStyle expected;
+    expected.shadowEnabled = true;
+    expected.shadowColor = {0, 0, 1, 0.5};
+    expected.shadowOpacity = 0.5;
+    expected.shadowBlur = 4;
+    expected.shadowSpread = 2;
+    expected.shadowDistance = 10;
+    expected.shadowAngle = ImageEditorLayerStyle::vectorAngleDegrees(6, 8);
+    expected.shadowUsesGlobalLight = false;
+    expected.innerShadowEnabled = true;
+    expected.innerShadowColor = {0, 1, 0, 0.25};
+    expected.innerShadowOpacity = 0.25;
+    expected.innerShadowBlur = 10;
+    expected.innerShadowChoke = 6;
+    expected.innerShadowDistance = 12;
+    expected.innerShadowAngle = -90;
+    expected.innerShadowUsesGlobalLight = false;
+    EXPECT_EQ(ImageEditorProjectLayerStyle::make(style), ImageEditorProjectLayerStyle::make(expected));
+    EXPECT_NEAR(style.shadowOffset.width(), 6, 1e-12);
+    EXPECT_NEAR(style.shadowOffset.height(), 8, 1e-12);
 }
 
 } // namespace

@@ -150,6 +150,15 @@ TEST_F(StylePresetManagerWindow, BrowsesDuplicatesRenamesFavouritesAndDeletes)
     ASSERT_TRUE(manager->selectedPresetID());
     EXPECT_FALSE(find(manager, u"image-editor-layer-style-preset-export-all"_s)->isEnabled());
 
+    // The detail names the selected preset's effects in their list order.
+    click(manager, u"image-editor-layer-style-preset-select-"_s + builtIns[2].id);
+    EXPECT_EQ(find<QLabel>(manager, u"image-editor-layer-style-preset-effects"_s)->text(),
+              QStringList({L10n::string(u"imageEditor.action.layerStroke"_s),
+                           L10n::string(u"imageEditor.action.layerInnerShadow"_s),
+                           L10n::string(u"imageEditor.action.layerGradientOverlay"_s),
+                           L10n::string(u"imageEditor.action.layerBevel"_s)})
+                  .join(u" \u00B7 "_s));
+
     // Apply puts the preset on the layer; its row then carries the check mark.
     click(manager, u"image-editor-layer-style-preset-select-"_s + builtIns[1].id);
     EXPECT_EQ(manager->selectedPresetID(), builtIns[1].id);

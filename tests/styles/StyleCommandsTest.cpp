@@ -1,4 +1,6 @@
 #include "document/ImageEditorDocument.h"
+#include "document/styles/ImageEditorLayerStyleEffect.h"
+#include "document/styles/ImageEditorLayerStyleFields.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerStyleContextCommands.h"
 #include "platform/L10n.h"
@@ -264,6 +266,31 @@ TEST_F(StyleCommands, ALightAngleOnAFollowingTargetMovesTheGlobalLightInOneUndoS
     EXPECT_EQ(style(0), before.layers[size_t(indexOf(0))].style);
 }
 
+// Off and unlinked: the angle switches the effect on at its own angle, the
+// inner shadow taking the foreground, the drop shadow's offset following.
+TEST_F(StyleCommands, ALightAngleSwitchesItsEffectOnAtThatAngle)
+{
+    using Light = ImageEditorLayerLightEffect;
+    model().colors.foregroundColor = RGBAColor{0.25, 0.5, 0.75, 1};
+    editStyle(0, [](ImageEditorLayerStyle& s) {
+        s.shadowUsesGlobalLight = false;
+        s.innerShadowUsesGlobalLight = false;
+        s.bevelUsesGlobalLight = false;
+    });
+    for (const Light effect : {Light::shadow, Light::innerShadow, Light::bevel}) {
+        EXPECT_EQ(setLayerStyleLightAngle(model(), 200, effect), 1) << toString(effect).toStdString();
+        EXPECT_TRUE(enabledFlag(style(0), styleEffect(effect)));
+        EXPECT_EQ(effectiveAngle(style(0), effect, 0), -160);
+    }
+    EXPECT_EQ(document().globalLightAngle, -45);
+    EXPECT_EQ(style(0).innerShadowColor, (RGBAColor{0.25, 0.5, 0.75, 1}));
+    const QPointF offset = ImageEditorLayerStyle::polarOffset(style(0).shadowDistance, -160);
+    EXPECT_EQ(style(0).shadowOffset, QSizeF(offset.x(), offset.y()));
+    EXPECT_EQ(enabledEffects(style(0)),
+              (std::vector{ImageEditorLayerStyleEffect::shadow, ImageEditorLayerStyleEffect::innerShadow,
+                           ImageEditorLayerStyleEffect::bevel}));
+}
+
 TEST_F(StyleCommands, EffectScalingIsAbsoluteAndClamped)
 {
     EXPECT_EQ(scaleLayerEffects(model(), 50), 0);
@@ -327,6 +354,87 @@ TEST_F(StyleCommands, ToggleSwitchesOnUnlessOnEverywhereAndSeedsColours)
     model().colors.foregroundColor = RGBAColor{1, 0, 0, 0.01};
     toggleLayerStyleEffect(model(), ImageEditorLayerStyleEffect::stroke);
     EXPECT_EQ(style(0).strokeColor, RGBAColor::white());
+}
+
+// Every colour an effect takes as it is toggled on: the foreground or the
+// background, or the fallback while that one is clear; a stroke's colours
+// only of its fill type.
+TEST_F(StyleCommands, ToggledOnEachEffectTakesItsSeedColours)
+{
+    using Effect = ImageEditorLayerStyleEffect;
+    using Fill = ImageEditorStrokeFillType;
+    using S = ImageEditorLayerStyle;
+    const RGBAColor fg{0, 0, 1, 1};
+    const RGBAColor bg{0, 1, 0, 1};
+    const RGBAColor clear{1, 0, 0, 0.01};
+    struct Seeded {
+        Effect effect;
+        std::optional<Fill> fill;
+        RGBAColor S::*member;
+        RGBAColor opaque;
+        RGBAColor fromClear;
+    };
+    const Seeded cases[] = {
+        {Effect::stroke, Fill::color, &S::strokeColor, fg, RGBAColor::white()},
+        {Effect::stroke, Fill::gradient, &S::strokeGradientStartColor, fg, clear},
+        {Effect::stroke, Fill::gradient, &S::strokeGradientEndColor, bg, RGBAColor::black()},
+        {Effect::stroke, Fill::pattern, &S::strokePatternColor, fg, RGBAColor::white()},
+        {Effect::innerShadow, {}, &S::innerShadowColor, fg, RGBAColor::black()},
+        {Effect::colorOverlay, {}, &S::colorOverlayColor, fg, clear},
+        {Effect::gradientOverlay, {}, &S::gradientOverlayStartColor, fg, clear},
+        {Effect::gradientOverlay, {}, &S::gradientOverlayEndColor, bg, RGBAColor::white()},
+        {Effect::patternOverlay, {}, &S::patternOverlayColor, fg, RGBAColor::white()},
+        {Effect::satin, {}, &S::satinColor, fg, RGBAColor::black()},
+    };
+    for (const bool opaque : {true, false}) {
+        for (const Seeded& seeded : cases) {
+            model().colors.foregroundColor = opaque ? fg : clear;
+            model().colors.backgroundColor = opaque ? bg : clear;
+            editStyle(0, [&](S& s) {
+                s = S{};
+                s.strokeFillType = seeded.fill.value_or(Fill::color);
+            });
+            toggleLayerStyleEffect(model(), seeded.effect);
+            ImageEditorLayerStyle expected;
+            expected.strokeFillType = seeded.fill.value_or(Fill::color);
+            enabledFlag(expected, seeded.effect) = true;
+            for (const Seeded& other : cases)
+                if (other.effect == seeded.effect && other.fill == seeded.fill)
+                    expected.*other.member = opaque ? other.opaque : other.fromClear;
+            EXPECT_EQ(style(0), expected) << toString(seeded.effect).toStdString() << " opaque " << opaque;
+        }
+    }
+    // Effects with no seed keep their colours.
+    editStyle(0, [](S& s) { s = S{}; });
+    toggleLayerStyleEffect(model(), Effect::outerGlow);
+    EXPECT_EQ(style(0).outerGlowColor, S{}.outerGlowColor);
+}
+
+// A setter switching an effect on seeds only the inner shadow's and the
+// satin's colour, and only when the effect was off; a stroke setting of
+// another fill type seeds that type's colours.
+TEST_F(StyleCommands, ASetterSwitchingAnEffectOnSeedsOnlyWhereItShould)
+{
+    namespace Settings = ImageEditorLayerStyleSettings;
+    const RGBAColor fg{0, 0, 1, 1};
+    model().colors.foregroundColor = fg;
+    model().colors.backgroundColor = RGBAColor{1, 0, 0, 0.01};
+    EXPECT_EQ(setLayerStyleNumber(model(), Settings::innerShadowBlur, 12), 1);
+    EXPECT_EQ(setLayerStyleNumber(model(), Settings::satinSize, 12), 1);
+    EXPECT_EQ(setLayerStyleNumber(model(), Settings::colorOverlayOpacity, 0.5), 1);
+    EXPECT_EQ(style(0).innerShadowColor, fg);
+    EXPECT_EQ(style(0).satinColor, fg);
+    EXPECT_EQ(style(0).colorOverlayColor, ImageEditorLayerStyle{}.colorOverlayColor);
+
+    model().colors.foregroundColor = RGBAColor{0, 1, 0, 1};
+    EXPECT_EQ(setLayerStyleNumber(model(), Settings::innerShadowBlur, 14), 1);
+    EXPECT_EQ(style(0).innerShadowColor, fg);
+
+    EXPECT_EQ(setLayerStyleNumber(model(), Settings::strokeGradientAngle, 30), 1);
+    EXPECT_EQ(style(0).strokeFillType, ImageEditorStrokeFillType::gradient);
+    EXPECT_EQ(style(0).strokeGradientStartColor, (RGBAColor{0, 1, 0, 1}));
+    EXPECT_EQ(style(0).strokeGradientEndColor, RGBAColor::black());
+    EXPECT_EQ(style(0).strokeColor, ImageEditorLayerStyle{}.strokeColor);
 }
 
 TEST_F(StyleCommands, EffectVisibilityFollowsTheMasterSwitch)

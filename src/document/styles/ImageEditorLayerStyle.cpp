@@ -1,5 +1,9 @@
 #include "document/styles/ImageEditorLayerStyle.h"
 
+#include "document/styles/ImageEditorLayerStyleEffect.h"
+
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -7,12 +11,34 @@ namespace nilt {
 
 namespace {
 
-double radians(double degrees) { return degrees * std::numbers::pi / 180; }
+// Each effect's own switch, in the order of ImageEditorLayerStyleEffect.
+constexpr std::array<bool ImageEditorLayerStyle::*, 10> layerStyleEffectSwitches{
+    &ImageEditorLayerStyle::strokeEnabled,          &ImageEditorLayerStyle::shadowEnabled,
+    &ImageEditorLayerStyle::innerShadowEnabled,     &ImageEditorLayerStyle::outerGlowEnabled,
+    &ImageEditorLayerStyle::innerGlowEnabled,       &ImageEditorLayerStyle::colorOverlayEnabled,
+    &ImageEditorLayerStyle::gradientOverlayEnabled, &ImageEditorLayerStyle::patternOverlayEnabled,
+    &ImageEditorLayerStyle::satinEnabled,           &ImageEditorLayerStyle::bevelEnabled,
+};
 
-double effectiveAngle(bool usesGlobalLight, double ownAngle, std::optional<double> globalLightAngle)
+// The link to the global light and the own angle of each light effect, in
+// the order of ImageEditorLayerLightEffect.
+struct LayerStyleLightFields {
+    bool ImageEditorLayerStyle::*usesGlobalLight;
+    double ImageEditorLayerStyle::*angle;
+};
+
+constexpr std::array<LayerStyleLightFields, 3> lightFieldsOfEffects{{
+    {&ImageEditorLayerStyle::shadowUsesGlobalLight, &ImageEditorLayerStyle::shadowAngle},
+    {&ImageEditorLayerStyle::innerShadowUsesGlobalLight, &ImageEditorLayerStyle::innerShadowAngle},
+    {&ImageEditorLayerStyle::bevelUsesGlobalLight, &ImageEditorLayerStyle::bevelAngle},
+}};
+
+const LayerStyleLightFields& layerStyleLightFields(ImageEditorLayerLightEffect effect)
 {
-    return usesGlobalLight && globalLightAngle ? *globalLightAngle : ownAngle;
+    return lightFieldsOfEffects[size_t(effect)];
 }
+
+double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
 } // namespace
 
@@ -24,33 +50,63 @@ ImageEditorLayerStyle& ImageEditorLayerStyle::operator=(ImageEditorLayerStyle&&)
 ImageEditorLayerStyle::~ImageEditorLayerStyle() = default;
 bool operator==(const ImageEditorLayerStyle&, const ImageEditorLayerStyle&) = default;
 
-bool hasEnabledEffect(const ImageEditorLayerStyle& s)
+bool& enabledFlag(ImageEditorLayerStyle& style, ImageEditorLayerStyleEffect effect)
 {
-    return s.strokeEnabled || s.shadowEnabled || s.innerShadowEnabled || s.outerGlowEnabled || s.innerGlowEnabled
-           || s.colorOverlayEnabled || s.gradientOverlayEnabled || s.patternOverlayEnabled || s.satinEnabled
-           || s.bevelEnabled;
+    return style.*layerStyleEffectSwitches[size_t(effect)];
+}
+
+bool enabledFlag(const ImageEditorLayerStyle& style, ImageEditorLayerStyleEffect effect)
+{
+    return style.*layerStyleEffectSwitches[size_t(effect)];
+}
+
+std::vector<ImageEditorLayerStyleEffect> enabledEffects(const ImageEditorLayerStyle& style)
+{
+    std::vector<ImageEditorLayerStyleEffect> effects;
+    for (ImageEditorLayerStyleEffect effect : allCases<ImageEditorLayerStyleEffect>())
+        if (enabledFlag(style, effect))
+            effects.push_back(effect);
+    return effects;
+}
+
+bool hasEnabledEffect(const ImageEditorLayerStyle& style)
+{
+    return std::ranges::any_of(layerStyleEffectSwitches, [&](auto enabled) { return style.*enabled; });
 }
 
 bool hasVisibleEffect(const ImageEditorLayerStyle& style) { return style.effectsEnabled && hasEnabledEffect(style); }
 
-double effectiveShadowAngle(const ImageEditorLayerStyle& style, std::optional<double> globalLightAngle)
+bool& usesGlobalLightFlag(ImageEditorLayerStyle& style, ImageEditorLayerLightEffect effect)
 {
-    return effectiveAngle(style.shadowUsesGlobalLight, style.shadowAngle, globalLightAngle);
+    return style.*layerStyleLightFields(effect).usesGlobalLight;
 }
 
-double effectiveInnerShadowAngle(const ImageEditorLayerStyle& style, std::optional<double> globalLightAngle)
+bool usesGlobalLightFlag(const ImageEditorLayerStyle& style, ImageEditorLayerLightEffect effect)
 {
-    return effectiveAngle(style.innerShadowUsesGlobalLight, style.innerShadowAngle, globalLightAngle);
+    return style.*layerStyleLightFields(effect).usesGlobalLight;
 }
 
-double effectiveBevelAngle(const ImageEditorLayerStyle& style, std::optional<double> globalLightAngle)
+void setOwnLightAngle(ImageEditorLayerStyle& style, ImageEditorLayerLightEffect effect, double degrees)
 {
-    return effectiveAngle(style.bevelUsesGlobalLight, style.bevelAngle, globalLightAngle);
+    enabledFlag(style, styleEffect(effect)) = true;
+    style.*layerStyleLightFields(effect).angle = degrees;
+    if (effect == ImageEditorLayerLightEffect::shadow) {
+        const QPointF offset = shadowVectorFromOwnAngle(style);
+        style.shadowOffset = QSizeF(offset.x(), offset.y());
+    }
+}
+
+double effectiveAngle(const ImageEditorLayerStyle& style, ImageEditorLayerLightEffect effect,
+                      std::optional<double> globalLightAngle)
+{
+    const LayerStyleLightFields& fields = layerStyleLightFields(effect);
+    return style.*fields.usesGlobalLight && globalLightAngle ? *globalLightAngle : style.*fields.angle;
 }
 
 QPointF shadowVector(const ImageEditorLayerStyle& style, std::optional<double> globalLightAngle)
 {
-    return ImageEditorLayerStyle::polarOffset(style.shadowDistance, effectiveShadowAngle(style, globalLightAngle));
+    return ImageEditorLayerStyle::polarOffset(
+        style.shadowDistance, effectiveAngle(style, ImageEditorLayerLightEffect::shadow, globalLightAngle));
 }
 
 QPointF shadowVectorFromOwnAngle(const ImageEditorLayerStyle& style)

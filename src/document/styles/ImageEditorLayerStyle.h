@@ -20,6 +20,9 @@
 
 namespace nilt {
 
+enum class ImageEditorLayerStyleEffect;
+enum class ImageEditorLayerLightEffect;
+
 // A layer's effects: a master switch, a scale for every size, and the
 // settings of ten effects (stroke, drop shadow, inner shadow, outer glow,
 // inner glow, colour overlay, gradient overlay, pattern overlay, satin,
@@ -160,10 +163,22 @@ struct ImageEditorLayerStyle {
     friend bool operator==(const ImageEditorLayerStyle&, const ImageEditorLayerStyle&);
 };
 
+// An effect's own switch.
+bool& enabledFlag(ImageEditorLayerStyle& style, ImageEditorLayerStyleEffect effect);
+bool enabledFlag(const ImageEditorLayerStyle& style, ImageEditorLayerStyleEffect effect);
+// The effects switched on, in their list order.
+std::vector<ImageEditorLayerStyleEffect> enabledEffects(const ImageEditorLayerStyle& style);
 // Any of the ten effects enabled, whatever the master switch says.
 bool hasEnabledEffect(const ImageEditorLayerStyle& style);
 // The master switch on and some effect enabled.
 bool hasVisibleEffect(const ImageEditorLayerStyle& style);
+
+// A light effect's link to the document's global light.
+bool& usesGlobalLightFlag(ImageEditorLayerStyle& style, ImageEditorLayerLightEffect effect);
+bool usesGlobalLightFlag(const ImageEditorLayerStyle& style, ImageEditorLayerLightEffect effect);
+// Switches the light effect on at its own angle `degrees`; the drop
+// shadow's offset follows.
+void setOwnLightAngle(ImageEditorLayerStyle& style, ImageEditorLayerLightEffect effect, double degrees);
 
 // A copy with the effect scale folded into every size. The scale is clamped
 // to 0.01...10 first; within 0.0001 of 1 the copy is the style unchanged,
@@ -178,9 +193,8 @@ int effectMarginIgnoringGlobalLight(const ImageEditorLayerStyle& style);
 
 // The global angle when the effect takes the global light and one is given,
 // else the effect's own angle.
-double effectiveShadowAngle(const ImageEditorLayerStyle& style, std::optional<double> globalLightAngle);
-double effectiveInnerShadowAngle(const ImageEditorLayerStyle& style, std::optional<double> globalLightAngle);
-double effectiveBevelAngle(const ImageEditorLayerStyle& style, std::optional<double> globalLightAngle);
+double effectiveAngle(const ImageEditorLayerStyle& style, ImageEditorLayerLightEffect effect,
+                      std::optional<double> globalLightAngle);
 
 // The drop shadow's offset: shadowDistance along the effective angle.
 QPointF shadowVector(const ImageEditorLayerStyle& style, std::optional<double> globalLightAngle);

@@ -33,4 +33,18 @@ struct EnumNames<ImageEditorLayerLightEffect> {
     static constexpr std::array<std::string_view, 3> names{"shadow", "innerShadow", "bevel"};
 };
 
+// The effect a light effect is.
+constexpr ImageEditorLayerStyleEffect styleEffect(ImageEditorLayerLightEffect effect)
+{
+    switch (effect) {
+    case ImageEditorLayerLightEffect::shadow:
+        return ImageEditorLayerStyleEffect::shadow;
+    case ImageEditorLayerLightEffect::innerShadow:
+        return ImageEditorLayerStyleEffect::innerShadow;
+    case ImageEditorLayerLightEffect::bevel:
+        break;
+    }
+    return ImageEditorLayerStyleEffect::bevel;
+}
+
 } // namespace nilt

@@ -1,126 +1,16 @@
 #pragma once
 
-#include "document/styles/ImageEditorLayerStyle.h"
-#include "document/styles/ImageEditorLayerStyleEffect.h"
-#include "platform/NumberSetting.h"
+#include "document/styles/ImageEditorLayerStyleSettingKinds.h"
+#include "document/styles/ImageEditorLayerStyleStoredFields.h"
 
 #include <QLatin1String>
 
-#include <limits>
-#include <optional>
-
-// Every field of the layer style once: the settings the editor changes (the
-// inspector's rows, the setters, the value readers and the automation tool
-// read them), the sizes a scale multiplies, and the stored fields with the
-// rule that opens each.
-
-namespace nilt {
-
-inline constexpr NumberRange keptAsStored{-std::numeric_limits<double>::infinity(),
-                                          std::numeric_limits<double>::infinity()};
-
-// A number the editor keeps in range and a file keeps as it is.
-constexpr NumberSetting editedOnly(double lower, double upper, double step)
-{
-    return {keptAsStored, {lower, upper}, step};
-}
-
-inline constexpr NumberSetting layerStyleAngle = numberSetting(-180, 180, 15);
-
-// What every setting names. `key` is the automation's property; the
-// inspector's text key ("imageEditor.properties.<key>Value" for a number,
-// "imageEditor.properties.<key>" otherwise) and accessibility id
-// ("image-editor-layer-style-<key in kebab case>") follow from it unless
-// `textKey` or `identifier` say otherwise ("" for no identifier). `phrase`
-// is what the automation's refusal names. A setter switches `effect` on; a
-// stroke setting of one fill type makes `strokeFill` the layer's fill.
-// `reduced` rows show the value over the style targets, the others the
-// selected layer's alone.
-#define NILT_LAYER_STYLE_SETTING_NAMES                                                                                 \
-    const char* key;                                                                                                   \
-    const char* phrase;                                                                                                \
-    ImageEditorLayerStyleEffect effect = ImageEditorLayerStyleEffect::stroke;                                          \
-    std::optional<ImageEditorStrokeFillType> strokeFill = std::nullopt;                                                \
-    const char* textKey = nullptr;                                                                                     \
-    const char* identifier = nullptr;                                                                                  \
-    bool reduced = true;
-
-// How a number setter keeps its value. From `overlayCenter` on, each has a
-// setter of its own, as it moves other fields or the document too.
-enum class ImageEditorLayerStyleNumberRule {
-    clamped,
-    wrappedDegrees, // the remainder of 360, its sign kept
-    overlayCenter, // one component, the other clamped as well
-    shadowDistance,
-    shadowOffset,
-    lightAngle,
-    overlayAngle,
-    globalLight,
-    effectScale,
-};
-
-struct ImageEditorLayerStyleNumber {
-    NILT_LAYER_STYLE_SETTING_NAMES
-    NumberSetting number{};
-    ImageEditorLayerStyleNumberRule rule = ImageEditorLayerStyleNumberRule::clamped;
-    // The field: a number, or one component (`vertical`) of an offset or a point.
-    double ImageEditorLayerStyle::*member = nullptr;
-    QSizeF ImageEditorLayerStyle::*offset = nullptr;
-    QPointF ImageEditorLayerStyle::*point = nullptr;
-    bool vertical = false;
-    // 100 for fractions shown as percent.
-    double displayScale = 1;
-    ImageEditorLayerLightEffect light = ImageEditorLayerLightEffect::shadow;
-    // Only the inspector offers it.
-    bool automated = true;
-};
-
-// A closed set of cases. The automation reads it from `argument`, which its
-// schema describes as `schemaText`.
-enum class ImageEditorLayerStyleChoiceRule {
-    plain,
-    strokeFill, // the stroke's fill type itself
-    layerBlendMode, // the layer blend modes only, never pass-through
-};
-
-template <typename E>
-struct ImageEditorLayerStyleChoice {
-    NILT_LAYER_STYLE_SETTING_NAMES
-    E ImageEditorLayerStyle::*member = nullptr;
-    const char* argument = nullptr;
-    const char* schemaText = nullptr;
-    ImageEditorLayerStyleChoiceRule rule = ImageEditorLayerStyleChoiceRule::plain;
-};
-
-// The gradient overlay's ends keep their stops' ends in step.
-enum class ImageEditorLayerStyleColorRule { plain, overlayStart, overlayEnd };
-
-struct ImageEditorLayerStyleColor {
-    NILT_LAYER_STYLE_SETTING_NAMES
-    RGBAColor ImageEditorLayerStyle::*member = nullptr;
-    ImageEditorLayerStyleColorRule rule = ImageEditorLayerStyleColorRule::plain;
-    // The automation sets the background colour, else the foreground one.
-    bool fromBackground = false;
-    // The inspector's from-foreground button, with the colour it takes while
-    // the foreground is clear.
-    std::optional<RGBAColor> foregroundFallback = std::nullopt;
-};
-
-struct ImageEditorLayerStyleFlag {
-    NILT_LAYER_STYLE_SETTING_NAMES
-    bool ImageEditorLayerStyle::*member = nullptr;
-    // The effect's link to the document's global light.
-    std::optional<ImageEditorLayerLightEffect> light = std::nullopt;
-};
-
-// The gradient overlay's stop list, read from the automation's `stops`.
-struct ImageEditorLayerStyleStops {
-    NILT_LAYER_STYLE_SETTING_NAMES
-};
-
-#undef NILT_LAYER_STYLE_SETTING_NAMES
-
-} // namespace nilt
+// The layer style's fields as the editor and the readers use them: the
+// settings the editor changes (the inspector's rows, the setters, the value
+// readers and the automation tool read them), the colours an effect takes as
+// it is switched on, what the two shadows share, the sizes a scale
+// multiplies, and the walk of the stored fields with the rule that opens
+// each.
 
 namespace nilt::ImageEditorLayerStyleSettings {
 
@@ -200,7 +90,7 @@ inline constexpr Number effectScale{.key = "effectScale",
                                     .textKey = "imageEditor.properties.layerEffectScaleValue",
                                     .reduced = false,
                                     .number = editedOnly(1, 1000, 5),
-                                    .rule = NumberRule::effectScale};
+                                    .rule = NumberRule::styleScale};
 inline constexpr Number strokeWidth =
     number("strokeWidth", "stroke width", Effect::stroke, &S::strokeWidth, editedOnly(1, 24, 1));
 inline constexpr auto strokePosition =
@@ -274,7 +164,7 @@ inline constexpr Number shadowDistance{.key = "shadowDistance",
                                        .phrase = "shadow distance",
                                        .effect = Effect::shadow,
                                        .number = numberSetting(0, 80, 1),
-                                       .rule = NumberRule::shadowDistance,
+                                       .rule = NumberRule::distanceAlongAngle,
                                        .member = &S::shadowDistance};
 inline constexpr Number shadowAngle{.key = "shadowAngle",
                                     .phrase = "shadow angle",
@@ -301,7 +191,7 @@ inline constexpr Number shadowOffsetX{.key = "shadowOffsetX",
                                       .identifier = "",
                                       .reduced = false,
                                       .number = numberSetting(-40, 40, 1),
-                                      .rule = NumberRule::shadowOffset,
+                                      .rule = NumberRule::offsetComponent,
                                       .offset = &S::shadowOffset,
                                       .automated = false};
 inline constexpr Number shadowOffsetY = verticalOf(shadowOffsetX, "shadowOffsetY", "shadow Y offset");
@@ -524,6 +414,64 @@ inline constexpr auto bevelDirection =
 
 namespace nilt {
 
+// What the drop shadow and the inner shadow share, for the readers of other
+// formats' shadows: the spread is the inner shadow's choke.
+struct ImageEditorLayerStyleShadowFields {
+    ImageEditorLayerLightEffect effect;
+    RGBAColor ImageEditorLayerStyle::*color;
+    double ImageEditorLayerStyle::*opacity;
+    double ImageEditorLayerStyle::*blur;
+    double ImageEditorLayerStyle::*spread;
+    double ImageEditorLayerStyle::*distance;
+};
+
+inline constexpr ImageEditorLayerStyleShadowFields dropShadowFields{
+    ImageEditorLayerLightEffect::shadow, &ImageEditorLayerStyle::shadowColor,  &ImageEditorLayerStyle::shadowOpacity,
+    &ImageEditorLayerStyle::shadowBlur,  &ImageEditorLayerStyle::shadowSpread, &ImageEditorLayerStyle::shadowDistance};
+inline constexpr ImageEditorLayerStyleShadowFields innerShadowFields{
+    ImageEditorLayerLightEffect::innerShadow,   &ImageEditorLayerStyle::innerShadowColor,
+    &ImageEditorLayerStyle::innerShadowOpacity, &ImageEditorLayerStyle::innerShadowBlur,
+    &ImageEditorLayerStyle::innerShadowChoke,   &ImageEditorLayerStyle::innerShadowDistance};
+
+// A colour an effect takes from the editor's colours as it is switched on:
+// the foreground, or the background (`fromBackground`), or `fallback`
+// while that colour is clear. A stroke's colours seed with their own fill
+// type only. Toggling an effect on seeds all of its colours; a setter that
+// switches it on seeds only those marked `bySetters`, and only when the
+// effect was off.
+struct ImageEditorLayerStyleSeed {
+    ImageEditorLayerStyleEffect effect;
+    RGBAColor ImageEditorLayerStyle::*member;
+    std::optional<RGBAColor> fallback = std::nullopt;
+    bool fromBackground = false;
+    std::optional<ImageEditorStrokeFillType> strokeFill = std::nullopt;
+    bool bySetters = false;
+};
+
+inline constexpr ImageEditorLayerStyleSeed layerStyleSeeds[] = {
+    {ImageEditorLayerStyleEffect::stroke, &ImageEditorLayerStyle::strokeColor, RGBAColor::white(), false,
+     ImageEditorStrokeFillType::color},
+    {ImageEditorLayerStyleEffect::stroke, &ImageEditorLayerStyle::strokeGradientStartColor, std::nullopt, false,
+     ImageEditorStrokeFillType::gradient},
+    {ImageEditorLayerStyleEffect::stroke, &ImageEditorLayerStyle::strokeGradientEndColor, RGBAColor::black(), true,
+     ImageEditorStrokeFillType::gradient},
+    {ImageEditorLayerStyleEffect::stroke, &ImageEditorLayerStyle::strokePatternColor, RGBAColor::white(), false,
+     ImageEditorStrokeFillType::pattern},
+    {.effect = ImageEditorLayerStyleEffect::innerShadow,
+     .member = &ImageEditorLayerStyle::innerShadowColor,
+     .fallback = RGBAColor::black(),
+     .bySetters = true},
+    {ImageEditorLayerStyleEffect::colorOverlay, &ImageEditorLayerStyle::colorOverlayColor},
+    {ImageEditorLayerStyleEffect::gradientOverlay, &ImageEditorLayerStyle::gradientOverlayStartColor},
+    {ImageEditorLayerStyleEffect::gradientOverlay, &ImageEditorLayerStyle::gradientOverlayEndColor, RGBAColor::white(),
+     true},
+    {ImageEditorLayerStyleEffect::patternOverlay, &ImageEditorLayerStyle::patternOverlayColor, RGBAColor::white()},
+    {.effect = ImageEditorLayerStyleEffect::satin,
+     .member = &ImageEditorLayerStyle::satinColor,
+     .fallback = RGBAColor::black(),
+     .bySetters = true},
+};
+
 // Every setting once, in the order of the automation's schema.
 template <typename Visit>
 void forEachLayerStyleSetting(Visit&& visit)
@@ -672,13 +620,11 @@ struct Clamped {
 struct Derived {};
 } // namespace ImageEditorLayerStyleFieldRule
 
-// Every field of a layer style once: its key, its member in the stored
-// form and in the editor's record, and how opening a file fills it, in the
-// order the reader takes them (its first failure is the one reported). The
-// writer, the reader, the comparison and both conversions walk this list.
-// Called with ImageEditorProjectLayerStyle: taking it as a parameter keeps
-// this header free of the stored form, so the stored form's own file can
-// include it.
+// The stored fields (NILT_LAYER_STYLE_STORED_FIELDS) as `visit(key, stored
+// member, editor member, rule)`, in the reader's order: the writer, the
+// reader, the comparison and both conversions walk it. Called with
+// ImageEditorProjectLayerStyle: taking it as a parameter keeps this header
+// free of the stored form, so the stored form's own file can include it.
 template <typename Stored, typename Visit>
 void forEachLayerStyleField(Visit&& visit)
 {
@@ -687,107 +633,8 @@ void forEachLayerStyleField(Visit&& visit)
     using Clamped = ImageEditorLayerStyleFieldRule::Clamped;
     using Derived = ImageEditorLayerStyleFieldRule::Derived;
     namespace Settings = ImageEditorLayerStyleSettings;
-#define NILT_STYLE_FIELD(name, rule) visit(QLatin1String(#name), &Stored::name, &Edited::name, rule)
-    NILT_STYLE_FIELD(effectsEnabled, AsStored{});
-    NILT_STYLE_FIELD(effectScale, (Clamped{{Edited::minimumEffectScale, Edited::maximumEffectScale}}));
-    NILT_STYLE_FIELD(strokeEnabled, AsStored{});
-    NILT_STYLE_FIELD(strokeColor, AsStored{});
-    NILT_STYLE_FIELD(strokeWidth, AsStored{});
-    NILT_STYLE_FIELD(strokePosition, AsStored{});
-    NILT_STYLE_FIELD(strokeOpacity, (Clamped{Settings::strokeOpacity.number.stored}));
-    NILT_STYLE_FIELD(strokeFillType, AsStored{});
-    NILT_STYLE_FIELD(strokeGradientStartColor, AsStored{});
-    NILT_STYLE_FIELD(strokeGradientEndColor, AsStored{});
-    NILT_STYLE_FIELD(strokeGradientStyle, AsStored{});
-    NILT_STYLE_FIELD(strokeGradientAngle, (Clamped{{-180, 180}}));
-    NILT_STYLE_FIELD(strokePatternKind, AsStored{});
-    NILT_STYLE_FIELD(strokePatternColor, AsStored{});
-    NILT_STYLE_FIELD(strokePatternScale, (Clamped{Settings::strokePatternScale.number.stored}));
-    NILT_STYLE_FIELD(strokePatternOffset, (Clamped{Settings::strokePatternOffsetX.number.stored}));
-    NILT_STYLE_FIELD(shadowEnabled, AsStored{});
-    NILT_STYLE_FIELD(shadowColor, AsStored{});
-    NILT_STYLE_FIELD(shadowOpacity, AsStored{});
-    NILT_STYLE_FIELD(shadowBlur, AsStored{});
-    NILT_STYLE_FIELD(shadowSpread, (Clamped{Settings::shadowSpread.number.stored}));
-    NILT_STYLE_FIELD(shadowNoise, (Clamped{Settings::shadowNoise.number.stored}));
-    NILT_STYLE_FIELD(shadowContour, AsStored{});
-    // Missing distance and angle come from the stored offset; the offset
-    // always follows them.
-    NILT_STYLE_FIELD(shadowDistance, Derived{});
-    NILT_STYLE_FIELD(shadowAngle, Derived{});
-    NILT_STYLE_FIELD(shadowUsesGlobalLight, AsStored{});
-    NILT_STYLE_FIELD(shadowOffset, Derived{});
-    NILT_STYLE_FIELD(innerShadowEnabled, AsStored{});
-    NILT_STYLE_FIELD(innerShadowColor, AsStored{});
-    NILT_STYLE_FIELD(innerShadowOpacity, AsStored{});
-    NILT_STYLE_FIELD(innerShadowBlur, AsStored{});
-    NILT_STYLE_FIELD(innerShadowChoke, (Clamped{Settings::innerShadowChoke.number.stored}));
-    NILT_STYLE_FIELD(innerShadowNoise, (Clamped{Settings::innerShadowNoise.number.stored}));
-    NILT_STYLE_FIELD(innerShadowContour, AsStored{});
-    NILT_STYLE_FIELD(innerShadowDistance, AsStored{});
-    NILT_STYLE_FIELD(innerShadowAngle, AsStored{});
-    NILT_STYLE_FIELD(innerShadowUsesGlobalLight, AsStored{});
-    NILT_STYLE_FIELD(outerGlowEnabled, AsStored{});
-    NILT_STYLE_FIELD(outerGlowColor, AsStored{});
-    NILT_STYLE_FIELD(outerGlowOpacity, AsStored{});
-    NILT_STYLE_FIELD(outerGlowBlur, AsStored{});
-    NILT_STYLE_FIELD(outerGlowSpread, AsStored{});
-    NILT_STYLE_FIELD(outerGlowTechnique, AsStored{});
-    NILT_STYLE_FIELD(outerGlowNoise, (Clamped{Settings::outerGlowNoise.number.stored}));
-    NILT_STYLE_FIELD(outerGlowContour, AsStored{});
-    NILT_STYLE_FIELD(outerGlowRange, (Clamped{Settings::outerGlowRange.number.stored, 1}));
-    NILT_STYLE_FIELD(outerGlowJitter, (Clamped{Settings::outerGlowJitter.number.stored}));
-    NILT_STYLE_FIELD(innerGlowEnabled, AsStored{});
-    NILT_STYLE_FIELD(innerGlowColor, AsStored{});
-    NILT_STYLE_FIELD(innerGlowOpacity, AsStored{});
-    NILT_STYLE_FIELD(innerGlowBlur, AsStored{});
-    NILT_STYLE_FIELD(innerGlowChoke, AsStored{});
-    NILT_STYLE_FIELD(innerGlowTechnique, AsStored{});
-    NILT_STYLE_FIELD(innerGlowNoise, (Clamped{Settings::innerGlowNoise.number.stored}));
-    NILT_STYLE_FIELD(innerGlowSource, AsStored{});
-    NILT_STYLE_FIELD(innerGlowContour, AsStored{});
-    NILT_STYLE_FIELD(innerGlowRange, (Clamped{Settings::innerGlowRange.number.stored, 1}));
-    NILT_STYLE_FIELD(innerGlowJitter, (Clamped{Settings::innerGlowJitter.number.stored}));
-    NILT_STYLE_FIELD(colorOverlayEnabled, AsStored{});
-    NILT_STYLE_FIELD(colorOverlayColor, AsStored{});
-    NILT_STYLE_FIELD(colorOverlayOpacity, AsStored{});
-    NILT_STYLE_FIELD(gradientOverlayEnabled, AsStored{});
-    NILT_STYLE_FIELD(gradientOverlayStartColor, AsStored{});
-    NILT_STYLE_FIELD(gradientOverlayEndColor, AsStored{});
-    NILT_STYLE_FIELD(gradientOverlayOpacity, AsStored{});
-    // A mode layers cannot take opens as normal.
-    NILT_STYLE_FIELD(gradientOverlayBlendMode, Derived{});
-    NILT_STYLE_FIELD(gradientOverlayStyle, AsStored{});
-    NILT_STYLE_FIELD(gradientOverlayScale, (Clamped{Settings::gradientOverlayScale.number.stored}));
-    NILT_STYLE_FIELD(gradientOverlayAngle, AsStored{});
-    NILT_STYLE_FIELD(gradientOverlayReverse, AsStored{});
-    NILT_STYLE_FIELD(gradientOverlayDither, AsStored{});
-    NILT_STYLE_FIELD(gradientOverlayColorStops, AsStored{});
-    // Clamped by the centre's own geometry.
-    NILT_STYLE_FIELD(gradientOverlayCenter, Derived{});
-    NILT_STYLE_FIELD(patternOverlayEnabled, AsStored{});
-    NILT_STYLE_FIELD(patternOverlayKind, AsStored{});
-    NILT_STYLE_FIELD(patternOverlayColor, AsStored{});
-    NILT_STYLE_FIELD(patternOverlayOpacity, AsStored{});
-    NILT_STYLE_FIELD(patternOverlayScale, AsStored{});
-    NILT_STYLE_FIELD(patternOverlayOffset, (Clamped{Settings::patternOverlayOffsetX.number.stored}));
-    NILT_STYLE_FIELD(satinEnabled, AsStored{});
-    NILT_STYLE_FIELD(satinColor, AsStored{});
-    NILT_STYLE_FIELD(satinOpacity, AsStored{});
-    NILT_STYLE_FIELD(satinDistance, AsStored{});
-    NILT_STYLE_FIELD(satinSize, AsStored{});
-    NILT_STYLE_FIELD(satinAngle, AsStored{});
-    NILT_STYLE_FIELD(satinInvert, AsStored{});
-    NILT_STYLE_FIELD(satinContour, AsStored{});
-    NILT_STYLE_FIELD(bevelEnabled, AsStored{});
-    NILT_STYLE_FIELD(bevelHighlightColor, AsStored{});
-    NILT_STYLE_FIELD(bevelShadowColor, AsStored{});
-    NILT_STYLE_FIELD(bevelOpacity, AsStored{});
-    NILT_STYLE_FIELD(bevelSize, AsStored{});
-    NILT_STYLE_FIELD(bevelSoften, (Clamped{Settings::bevelSoften.number.stored}));
-    NILT_STYLE_FIELD(bevelAngle, (Clamped{{-180, 180}}));
-    NILT_STYLE_FIELD(bevelUsesGlobalLight, AsStored{});
-    NILT_STYLE_FIELD(bevelDirection, AsStored{});
+#define NILT_STYLE_FIELD(presence, name, rule) visit(QLatin1String(#name), &Stored::name, &Edited::name, rule);
+    NILT_LAYER_STYLE_STORED_FIELDS(NILT_STYLE_FIELD)
 #undef NILT_STYLE_FIELD
 }
 

@@ -3,6 +3,7 @@
 #include "document/adjustments/ImageEditorFillRendering.h"
 #include "document/adjustments/ImageEditorGradientFillContent.h"
 #include "document/paint/ImageEditorGradientOverlayCenterGeometry.h"
+#include "document/styles/ImageEditorLayerStyleEffect.h"
 #include "document/styles/ImageEditorPatternTile.h"
 #include "pixels/GaussianBlur.h"
 #include "render/ImageEditorImageBlend.h"
@@ -208,7 +209,9 @@ private:
     {
         const double distance = std::max(0.0, s.innerShadowDistance);
         const QPoint shift =
-            pixelShift(ImageEditorLayerStyle::polarOffset(distance, effectiveInnerShadowAngle(s, light)), k);
+            pixelShift(ImageEditorLayerStyle::polarOffset(
+                           distance, effectiveAngle(s, ImageEditorLayerLightEffect::innerShadow, light)),
+                       k);
         EffectAlpha plane =
             Alpha::grown(Alpha::shifted(silhouette(s.innerShadowOpacity, s.innerShadowNoise), shift.x(), shift.y()),
                          growth(s.innerShadowChoke * k));
@@ -283,7 +286,8 @@ private:
     void bevel()
     {
         const int size = std::max(1, whole(s.bevelSize * k));
-        const QPointF offset = ImageEditorLayerStyle::polarOffset(size, effectiveBevelAngle(s, light));
+        const QPointF offset =
+            ImageEditorLayerStyle::polarOffset(size, effectiveAngle(s, ImageEditorLayerLightEffect::bevel, light));
         const QPoint toward = pixelShift(offset, 1);
         const bool up = s.bevelDirection == ImageEditorBevelDirection::up;
         const QPoint highlightShift = up ? -toward : toward;

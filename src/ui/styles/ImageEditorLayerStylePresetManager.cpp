@@ -282,24 +282,7 @@ QString ImageEditorLayerStylePresetManager::emptyListMessageKey() const
 
 QString ImageEditorLayerStylePresetManager::effectSummary(const Preset& preset)
 {
-    const ImageEditorLayerStyle style = preset.layerStyle();
-    const std::pair<bool, const char*> effects[] = {
-        {style.strokeEnabled, "imageEditor.action.layerStroke"},
-        {style.shadowEnabled, "imageEditor.action.layerShadow"},
-        {style.innerShadowEnabled, "imageEditor.action.layerInnerShadow"},
-        {style.outerGlowEnabled, "imageEditor.action.layerOuterGlow"},
-        {style.innerGlowEnabled, "imageEditor.action.layerInnerGlow"},
-        {style.colorOverlayEnabled, "imageEditor.action.layerColorOverlay"},
-        {style.gradientOverlayEnabled, "imageEditor.action.layerGradientOverlay"},
-        {style.patternOverlayEnabled, "imageEditor.action.layerPatternOverlay"},
-        {style.satinEnabled, "imageEditor.action.layerSatin"},
-        {style.bevelEnabled, "imageEditor.action.layerBevel"},
-    };
-    QStringList titles;
-    for (const auto& [enabled, key] : effects) {
-        if (enabled)
-            titles.append(text(key));
-    }
+    const QStringList titles = enabledEffectTitles(preset.layerStyle());
     return titles.isEmpty() ? text("imageEditor.layerStylePreset.noEffects") : titles.join(u" \u00B7 "_s);
 }
 

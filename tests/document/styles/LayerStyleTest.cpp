@@ -1,5 +1,6 @@
 #include "document/project/ImageEditorProjectLayerStyle.h"
 #include "document/styles/ImageEditorLayerStyle.h"
+#include "document/styles/ImageEditorLayerStyleEffect.h"
 #include "document/styles/ImageEditorLayerStyleRenderBounds.h"
 #include "document/styles/ImageEditorStrokePosition.h"
 #include "pixels/ImageEditorLayerEffectContour.h"
@@ -27,11 +28,26 @@ TEST(LayerStyle, EnabledAndVisibleEffects)
     EXPECT_FALSE(hasVisibleEffect(style));
     EXPECT_EQ(effectMargin(style, -45), 0);
 
-    for (bool Style::*flag :
-         {&Style::strokeEnabled, &Style::shadowEnabled, &Style::innerShadowEnabled, &Style::outerGlowEnabled,
-          &Style::innerGlowEnabled, &Style::colorOverlayEnabled, &Style::gradientOverlayEnabled,
-          &Style::patternOverlayEnabled, &Style::satinEnabled, &Style::bevelEnabled}) {
+    using Effect = ImageEditorLayerStyleEffect;
+    const std::pair<bool Style::*, Effect> switches[] = {
+        {&Style::strokeEnabled, Effect::stroke},
+        {&Style::shadowEnabled, Effect::shadow},
+        {&Style::innerShadowEnabled, Effect::innerShadow},
+        {&Style::outerGlowEnabled, Effect::outerGlow},
+        {&Style::innerGlowEnabled, Effect::innerGlow},
+        {&Style::colorOverlayEnabled, Effect::colorOverlay},
+        {&Style::gradientOverlayEnabled, Effect::gradientOverlay},
+        {&Style::patternOverlayEnabled, Effect::patternOverlay},
+        {&Style::satinEnabled, Effect::satin},
+        {&Style::bevelEnabled, Effect::bevel},
+    };
+    for (const auto& [flag, effect] : switches) {
         Style one;
+        one.*flag = true;
+        EXPECT_EQ(enabledEffects(one), std::vector{effect}) << toString(effect).toStdString();
+        EXPECT_TRUE(enabledFlag(one, effect));
+        enabledFlag(one, effect) = false;
+        EXPECT_FALSE(one.*flag);
         one.*flag = true;
         EXPECT_TRUE(hasVisibleEffect(one));
         one.effectsEnabled = false;
@@ -140,12 +156,16 @@ TEST(LayerStyle, EffectScaledCopy)
 TEST(LayerStyle, AnglesAndVectors)
 {
     Style style;
-    EXPECT_EQ(effectiveShadowAngle(style, std::nullopt), -45);
-    EXPECT_EQ(effectiveShadowAngle(style, 30), 30);
+    using Light = ImageEditorLayerLightEffect;
+    EXPECT_EQ(effectiveAngle(style, Light::shadow, std::nullopt), -45);
+    EXPECT_EQ(effectiveAngle(style, Light::shadow, 30), 30);
     style.bevelUsesGlobalLight = false;
     style.bevelAngle = 12;
-    EXPECT_EQ(effectiveBevelAngle(style, 30), 12);
-    EXPECT_EQ(effectiveInnerShadowAngle(style, 60), 60);
+    EXPECT_EQ(effectiveAngle(style, Light::bevel, 30), 12);
+    EXPECT_EQ(effectiveAngle(style, Light::innerShadow, 60), 60);
+    style.innerShadowUsesGlobalLight = false;
+    style.innerShadowAngle = 33;
+    EXPECT_EQ(effectiveAngle(style, Light::innerShadow, 60), 33);
 
     const QPointF v = shadowVector(style, 90);
     EXPECT_NEAR(v.x(), 0, 1e-12);

@@ -2,6 +2,10 @@
 #include "editor/paint/ImageEditorBrushDynamicsPreferences.h"
 #include "editor/styles/ImageEditorLayerStyleBuiltInPresetCatalog.h"
 #include "paint/ImageEditorBrushDynamicsPresets.h"
+#include "support/SourcePaths.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +63,17 @@ TEST(PresetCatalogues, BuiltInStylesChangeOnlyTheirListedFields)
     EXPECT_EQ(presets[4].layerStyle().strokePosition, ImageEditorStrokePosition::outside);
     EXPECT_EQ(presets[5].layerStyle().strokeWidth, 6);
     EXPECT_FALSE(presets[1].matches(softShadow));
+}
+
+// The built-ins as a preset file stores them, every field of each, with the
+// bytes the catalogue wrote when each style was set up field by field.
+TEST(PresetCatalogues, BuiltInStylesKeepTheirStoredBytes)
+{
+    QJsonArray stored;
+    for (const ImageEditorLayerStylePreset& preset : ImageEditorLayerStyleBuiltInPresetCatalog::presets())
+        stored.append(toJson(preset));
+    EXPECT_EQ(QJsonDocument(stored).toJson(QJsonDocument::Indented),
+              test::fixtureBytes(u"settings/layer-style-built-in-presets.json"_s));
 }
 
 TEST(PresetCatalogues, SanitisingAStylePresetFixesIdAndName)

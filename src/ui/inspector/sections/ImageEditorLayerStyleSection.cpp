@@ -190,7 +190,7 @@ struct StyleRowPlacer {
 
     void operator()(const ImageEditorLayerStyleNumber& setting) const
     {
-        if (setting.rule != ImageEditorLayerStyleNumberRule::effectScale) {
+        if (setting.rule != ImageEditorLayerStyleNumberRule::styleScale) {
             addStyleRow(group, layoutFor(setting), setting);
             return;
         }
