@@ -1,6 +1,5 @@
 #pragma once
 
-#include "document/ImageEditorAdjustment.h"
 #include "document/ImageEditorLayerKindCase.h"
 #include "document/ImageEditorShapeContent.h"
 #include "document/ImageEditorSmartObjectContent.h"
@@ -14,11 +13,7 @@ namespace nilt {
 // What a layer is. The cases carry their payloads; the settings of
 // adjustment and filter layers live in the layer's own settings fields.
 struct ImageEditorLayerKind {
-    struct Adjustment {
-        ImageEditorAdjustment adjustment = ImageEditorAdjustment::brightness;
-        double amount = 0;
-        friend bool operator==(const Adjustment&, const Adjustment&) = default;
-    };
+    using Adjustment = ImageEditorAdjustmentCase;
     struct Filter {
         ImageEditorFilter filter = ImageEditorFilter::gaussianBlur;
         double amount = 0;

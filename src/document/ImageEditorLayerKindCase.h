@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/ImageEditorAdjustment.h"
 #include "document/adjustments/ImageEditorGradientFillContent.h"
 #include "document/adjustments/ImageEditorPatternFillContent.h"
 #include "document/adjustments/ImageEditorSolidColorFillContent.h"
@@ -21,8 +22,14 @@ enum class ImageEditorLayerKindCase {
     group
 };
 
-// The payloads that the editor and the file hold alike: the fills (their
-// contents normalised on the way in and out) and the cases that carry nothing.
+// The payloads that the editor and the file hold alike: the adjustment, the
+// fills (their contents normalised on the way in and out) and the cases that
+// carry nothing.
+struct ImageEditorAdjustmentCase {
+    ImageEditorAdjustment adjustment = ImageEditorAdjustment::brightness;
+    double amount = 0;
+    friend bool operator==(const ImageEditorAdjustmentCase&, const ImageEditorAdjustmentCase&) = default;
+};
 struct ImageEditorSolidColorFillCase {
     ImageEditorSolidColorFillContent content;
     friend bool operator==(const ImageEditorSolidColorFillCase&, const ImageEditorSolidColorFillCase&) = default;

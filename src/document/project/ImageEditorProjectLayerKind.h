@@ -1,6 +1,5 @@
 #pragma once
 
-#include "document/ImageEditorAdjustment.h"
 #include "document/ImageEditorLayerKindCase.h"
 #include "document/filters/ImageEditorFilter.h"
 #include "document/project/ImageEditorProjectShapeContent.h"
@@ -23,11 +22,7 @@ struct ImageEditorLayerKind;
 // and smart object payloads in their file forms. Stored as one object whose
 // "type" names the case and whose payload keys belong to that case alone.
 struct ImageEditorProjectLayerKind {
-    struct Adjustment {
-        ImageEditorAdjustment adjustment = ImageEditorAdjustment::brightness;
-        double amount = 0;
-        friend bool operator==(const Adjustment&, const Adjustment&) = default;
-    };
+    using Adjustment = ImageEditorAdjustmentCase;
     struct Filter {
         ImageEditorFilter filter = ImageEditorFilter::gaussianBlur;
         double intensity = 0;
