@@ -20,19 +20,38 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// The words of a tool's arguments and messages, made from the layer kind it
+// lists and the name of its value.
+struct LayerSettingsToolTexts {
+    LayerSettingsToolTexts(const QString& kind, const QString& value)
+        : kindKey(kind),
+          valueKey(value),
+          badValue(value + u" must be a finite number"_s),
+          nothingToSet(title(kind) + u" layer settings set action requires "_s + value + u" or settings"_s),
+          nothingChanged(title(kind) + u" layer settings require a changed editable selected "_s + kind + u" layer"_s),
+          unknownAction(u"Unknown "_s + kind + u" layer settings action: "_s),
+          badSettings(u"Invalid "_s + kind + u" layer settings: "_s),
+          encodingFailure(u"Could not encode "_s + kind + u" layer settings: "_s)
+    {}
+
+    QString kindKey;
+    QString valueKey;
+    QString badValue;
+    QString nothingToSet;
+    QString nothingChanged;
+    QString unknownAction;
+    QString badSettings;
+    QString encodingFailure;
+
+private:
+    static QString title(const QString& word) { return word.left(1).toUpper() + word.mid(1); }
+};
+
 // What tells the two tools apart: their words, the layer kind they list and
 // the operation that writes it.
 struct AdjustmentTool {
     using Settings = ImageEditorAdjustmentSettings;
-    static inline const QString kindKey = u"adjustment"_s;
-    static inline const QString valueKey = u"amount"_s;
-    static inline const QString badValue = u"amount must be a finite number"_s;
-    static inline const QString nothingToSet = u"Adjustment layer settings set action requires amount or settings"_s;
-    static inline const QString nothingChanged =
-        u"Adjustment layer settings require a changed editable selected adjustment layer"_s;
-    static inline const QString unknownAction = u"Unknown adjustment layer settings action: "_s;
-    static inline const QString badSettings = u"Invalid adjustment layer settings: "_s;
-    static inline const QString encodingFailure = u"Could not encode adjustment layer settings: "_s;
+    static inline const LayerSettingsToolTexts texts{u"adjustment"_s, u"amount"_s};
 
     static std::optional<std::pair<QString, double>> kindOf(const ImageEditorLayer& layer)
     {
@@ -56,15 +75,7 @@ struct AdjustmentTool {
 
 struct FilterTool {
     using Settings = ImageEditorFilterSettings;
-    static inline const QString kindKey = u"filter"_s;
-    static inline const QString valueKey = u"intensity"_s;
-    static inline const QString badValue = u"intensity must be a finite number"_s;
-    static inline const QString nothingToSet = u"Filter layer settings set action requires intensity or settings"_s;
-    static inline const QString nothingChanged =
-        u"Filter layer settings require a changed editable selected filter layer"_s;
-    static inline const QString unknownAction = u"Unknown filter layer settings action: "_s;
-    static inline const QString badSettings = u"Invalid filter layer settings: "_s;
-    static inline const QString encodingFailure = u"Could not encode filter layer settings: "_s;
+    static inline const LayerSettingsToolTexts texts{u"filter"_s, u"intensity"_s};
 
     static std::optional<std::pair<QString, double>> kindOf(const ImageEditorLayer& layer)
     {
@@ -111,11 +122,11 @@ NiltAutomationResult<NiltJSONValue> settingsValue(const typename Tool::Settings&
 {
     const QJsonObject object = toJson(settings);
     if (const auto key = nonFiniteKey(object, QString()))
-        return std::unexpected(NiltAutomationCallError::operationFailed(Tool::encodingFailure + u"the number under "_s
-                                                                        + *key + u" is not finite"_s));
+        return std::unexpected(NiltAutomationCallError::operationFailed(
+            Tool::texts.encodingFailure + u"the number under "_s + *key + u" is not finite"_s));
     auto value = decodeJSONText(QJsonDocument(object).toJson(QJsonDocument::Compact));
     if (!value)
-        return std::unexpected(NiltAutomationCallError::operationFailed(Tool::encodingFailure + value.error()));
+        return std::unexpected(NiltAutomationCallError::operationFailed(Tool::texts.encodingFailure + value.error()));
     return *value;
 }
 
@@ -134,8 +145,8 @@ NiltAutomationResult<NiltJSONArray> layerSettingsList(const ImageEditorViewModel
             {u"id"_s, automationUUIDText(layer.id)},
             {u"name"_s, layer.name},
             {u"locked"_s, document.arePixelsLockedInHierarchy(layer)},
-            {Tool::kindKey, kind->first},
-            {Tool::valueKey, kind->second},
+            {Tool::texts.kindKey, kind->first},
+            {Tool::texts.valueKey, kind->second},
             {u"settings"_s, std::move(settings)},
         });
     }
@@ -166,14 +177,14 @@ NiltAutomationResult<typename Tool::Settings> parseSettings(const NiltJSONValue&
 
     const auto text = encodeJSONText(value);
     if (!text)
-        return std::unexpected(NiltAutomationCallError::invalidArgument(Tool::badSettings + u"not finite"_s));
+        return std::unexpected(NiltAutomationCallError::invalidArgument(Tool::texts.badSettings + u"not finite"_s));
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(*text, &error);
     if (error.error != QJsonParseError::NoError)
-        return std::unexpected(NiltAutomationCallError::invalidArgument(Tool::badSettings + error.errorString()));
+        return std::unexpected(NiltAutomationCallError::invalidArgument(Tool::texts.badSettings + error.errorString()));
     auto settings = fromJson<typename Tool::Settings>(document.object());
     if (!settings)
-        return std::unexpected(NiltAutomationCallError::invalidArgument(Tool::badSettings + settings.error()));
+        return std::unexpected(NiltAutomationCallError::invalidArgument(Tool::texts.badSettings + settings.error()));
     return normalized(*settings);
 }
 
@@ -186,13 +197,13 @@ NiltAutomationResult<NiltJSONValue> layerSettingsTool(const NiltJSONObject& argu
         return NiltJSONValue(std::move(list));
     }
     if (action != u"set")
-        return std::unexpected(NiltAutomationCallError::invalidArgument(Tool::unknownAction + action));
+        return std::unexpected(NiltAutomationCallError::invalidArgument(Tool::texts.unknownAction + action));
 
     std::optional<double> value;
-    if (const auto given = optionalArgument(Tool::valueKey, arguments)) {
+    if (const auto given = optionalArgument(Tool::texts.valueKey, arguments)) {
         const auto number = given->numberValue();
         if (!number || !std::isfinite(*number))
-            return std::unexpected(NiltAutomationCallError::invalidArgument(Tool::badValue));
+            return std::unexpected(NiltAutomationCallError::invalidArgument(Tool::texts.badValue));
         value = *number;
     }
     std::optional<typename Tool::Settings> settings;
@@ -201,11 +212,11 @@ NiltAutomationResult<NiltJSONValue> layerSettingsTool(const NiltJSONObject& argu
         settings = std::move(parsed);
     }
     if (!value && !settings)
-        return std::unexpected(NiltAutomationCallError::invalidArgument(Tool::nothingToSet));
+        return std::unexpected(NiltAutomationCallError::invalidArgument(Tool::texts.nothingToSet));
 
     const int count = Tool::update(viewModel, value, settings);
     if (count < 1)
-        return std::unexpected(NiltAutomationCallError::operationFailed(Tool::nothingChanged));
+        return std::unexpected(NiltAutomationCallError::operationFailed(Tool::texts.nothingChanged));
     NILT_TRY(list, layerSettingsList<Tool>(viewModel));
     return NiltJSONValue(NiltJSONObject{{u"updatedLayerCount"_s, count}, {u"layers"_s, std::move(list)}});
 }

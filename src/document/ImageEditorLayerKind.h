@@ -1,12 +1,9 @@
 #pragma once
 
-#include "document/ImageEditorAdjustment.h"
+#include "document/ImageEditorLayerKindCase.h"
 #include "document/ImageEditorShapeContent.h"
 #include "document/ImageEditorSmartObjectContent.h"
 #include "document/ImageEditorTextContent.h"
-#include "document/adjustments/ImageEditorGradientFillContent.h"
-#include "document/adjustments/ImageEditorPatternFillContent.h"
-#include "document/adjustments/ImageEditorSolidColorFillContent.h"
 #include "document/filters/ImageEditorFilter.h"
 
 #include <variant>
@@ -16,28 +13,15 @@ namespace nilt {
 // What a layer is. The cases carry their payloads; the settings of
 // adjustment and filter layers live in the layer's own settings fields.
 struct ImageEditorLayerKind {
-    struct Adjustment {
-        ImageEditorAdjustment adjustment = ImageEditorAdjustment::brightness;
-        double amount = 0;
-        friend bool operator==(const Adjustment&, const Adjustment&) = default;
-    };
+    using Adjustment = ImageEditorAdjustmentCase;
     struct Filter {
         ImageEditorFilter filter = ImageEditorFilter::gaussianBlur;
         double amount = 0;
         friend bool operator==(const Filter&, const Filter&) = default;
     };
-    struct SolidColorFill {
-        ImageEditorSolidColorFillContent content;
-        friend bool operator==(const SolidColorFill&, const SolidColorFill&) = default;
-    };
-    struct PatternFill {
-        ImageEditorPatternFillContent content;
-        friend bool operator==(const PatternFill&, const PatternFill&) = default;
-    };
-    struct GradientFill {
-        ImageEditorGradientFillContent content;
-        friend bool operator==(const GradientFill&, const GradientFill&) = default;
-    };
+    using SolidColorFill = ImageEditorSolidColorFillCase;
+    using PatternFill = ImageEditorPatternFillCase;
+    using GradientFill = ImageEditorGradientFillCase;
     struct Text {
         ImageEditorTextContent content;
         friend bool operator==(const Text&, const Text&) = default;
@@ -50,26 +34,9 @@ struct ImageEditorLayerKind {
         ImageEditorSmartObjectContent content;
         friend bool operator==(const SmartObject&, const SmartObject&) = default;
     };
-    struct Pixel {
-        friend bool operator==(const Pixel&, const Pixel&) = default;
-    };
-    struct Group {
-        friend bool operator==(const Group&, const Group&) = default;
-    };
-
-    // In the order of `Value`'s alternatives.
-    enum class Case {
-        adjustment,
-        filter,
-        solidColorFill,
-        patternFill,
-        gradientFill,
-        text,
-        shape,
-        smartObject,
-        pixel,
-        group
-    };
+    using Pixel = ImageEditorPixelCase;
+    using Group = ImageEditorGroupCase;
+    using Case = ImageEditorLayerKindCase;
 
     using Value = std::variant<Adjustment, Filter, SolidColorFill, PatternFill, GradientFill, Text, Shape, SmartObject,
                                Pixel, Group>;

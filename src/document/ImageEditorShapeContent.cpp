@@ -1,5 +1,7 @@
 #include "document/ImageEditorShapeContent.h"
 
+#include "document/ImageEditorContentFieldsEqual.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -164,24 +166,6 @@ std::vector<ImageEditorSubpath> ImageEditorShapeContent::allSubpaths() const
     return result;
 }
 
-bool operator==(const ImageEditorShapeContent& a, const ImageEditorShapeContent& b)
-{
-    const auto samePoints = [](const std::vector<QPointF>& x, const std::vector<QPointF>& y) {
-        return std::equal(x.begin(), x.end(), y.begin(), y.end(),
-                          [](QPointF p, QPointF q) { return exactlyEqual(p, q); });
-    };
-    return a.kind == b.kind && a.fillColor == b.fillColor && a.fillGradient == b.fillGradient
-           && exactlyEqual(a.fillGradientCenter, b.fillGradientCenter) && a.fillOpacity == b.fillOpacity
-           && a.strokeColor == b.strokeColor && a.strokeWidth == b.strokeWidth && a.strokeOpacity == b.strokeOpacity
-           && a.strokePosition == b.strokePosition && a.strokeCap == b.strokeCap
-           && a.strokeStartDecoration == b.strokeStartDecoration && a.strokeEndDecoration == b.strokeEndDecoration
-           && a.strokeJoin == b.strokeJoin && a.strokeMiterLimit == b.strokeMiterLimit
-           && a.strokeDashPattern == b.strokeDashPattern && a.strokeDashOffset == b.strokeDashOffset
-           && a.cornerRadius == b.cornerRadius && a.cornerRadii == b.cornerRadii
-           && a.cornerSmoothing == b.cornerSmoothing && samePoints(a.pathPoints, b.pathPoints)
-           && a.pathAnchors == b.pathAnchors && a.pathSubpaths == b.pathSubpaths
-           && a.pathComponentOperations == b.pathComponentOperations
-           && a.pathStartsWithAllPixels == b.pathStartsWithAllPixels && a.isPathClosed == b.isPathClosed;
-}
+bool operator==(const ImageEditorShapeContent& a, const ImageEditorShapeContent& b) { return shapeFieldsEqual(a, b); }
 
 } // namespace nilt

@@ -1,5 +1,7 @@
 #include "document/ImageEditorTextContent.h"
 
+#include "document/ImageEditorContentFieldsEqual.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QTextBoundaryFinder>
@@ -205,15 +207,7 @@ QRectF ImageEditorTextContent::layoutRect(QSizeF layerSize) const
 
 bool operator==(const ImageEditorTextContent& a, const ImageEditorTextContent& b)
 {
-    return a.text == b.text && a.color == b.color && a.fontSize == b.fontSize && a.fontFamilyName == b.fontFamilyName
-           && a.point.x() == b.point.x() && a.point.y() == b.point.y() && a.isBold == b.isBold
-           && a.isItalic == b.isItalic && a.isUnderlined == b.isUnderlined && a.isStruckThrough == b.isStruckThrough
-           && a.characterSpacing == b.characterSpacing && a.lineSpacing == b.lineSpacing && a.boxWidth == b.boxWidth
-           && a.boxHeight == b.boxHeight && a.alignment == b.alignment && a.leftIndent == b.leftIndent
-           && a.rightIndent == b.rightIndent && a.firstLineIndent == b.firstLineIndent
-           && a.paragraphSpacing == b.paragraphSpacing && a.textCase == b.textCase
-           && a.truncatesOverflow == b.truncatesOverflow && a.verticalAlignment == b.verticalAlignment
-           && a.normalizedQuarterTurns() == b.normalizedQuarterTurns() && a.isMirrored == b.isMirrored;
+    return textFieldsEqualButTurns(a, b) && a.normalizedQuarterTurns() == b.normalizedQuarterTurns();
 }
 
 QTransform ImageEditorTextContent::orientation(QSizeF size) const

@@ -71,6 +71,25 @@ void writeControlsInto(ImageEditorViewModel& viewModel, ImageEditorEdit& edit, c
     });
 }
 
+// The controls written into the targets' smart filter, in one step, on the
+// layers where they change it; `loadedID` names the filter loaded after.
+template <typename LoadedID>
+int writeControlsAtTargets(ImageEditorViewModel& viewModel, const ImageEditorSmartFilterTargets& targets,
+                           const LoadedID& loadedID)
+{
+    const qsizetype position = targets.location.smartFilterIndex;
+    const ImageEditorFilterSettings settings = currentFilterSettings(viewModel);
+    const std::vector<qsizetype> changed = layersDifferingAt(viewModel, targets.layerIndices, position, settings);
+    if (changed.empty()) {
+        reportUnchanged(viewModel);
+        return 0;
+    }
+    ImageEditorEdit edit(viewModel);
+    writeControlsInto(viewModel, edit, changed, position, settings);
+    viewModel.filterControls.loadedSmartFilterID = loadedID();
+    return finishSmartFilterUpdate(edit, changed.size());
+}
+
 } // namespace
 
 int addSmartFilter(ImageEditorViewModel& viewModel, ImageEditorBlendMode blendMode, double opacity)
@@ -152,17 +171,7 @@ int updateSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id)
         failSmartFilterOperation(viewModel);
         return 0;
     }
-    const qsizetype position = targets->location.smartFilterIndex;
-    const ImageEditorFilterSettings settings = currentFilterSettings(viewModel);
-    const std::vector<qsizetype> changed = layersDifferingAt(viewModel, targets->layerIndices, position, settings);
-    if (changed.empty()) {
-        reportUnchanged(viewModel);
-        return 0;
-    }
-    ImageEditorEdit edit(viewModel);
-    writeControlsInto(viewModel, edit, changed, position, settings);
-    viewModel.filterControls.loadedSmartFilterID = id;
-    return finishSmartFilterUpdate(edit, changed.size());
+    return writeControlsAtTargets(viewModel, *targets, [&id] { return id; });
 }
 
 int updateLoadedSmartFilter(ImageEditorViewModel& viewModel)
@@ -176,17 +185,7 @@ int updateLoadedSmartFilter(ImageEditorViewModel& viewModel)
         failSmartFilterOperation(viewModel);
         return 0;
     }
-    const qsizetype position = targets->location.smartFilterIndex;
-    const ImageEditorFilterSettings settings = currentFilterSettings(viewModel);
-    const std::vector<qsizetype> changed = layersDifferingAt(viewModel, targets->layerIndices, position, settings);
-    if (changed.empty()) {
-        reportUnchanged(viewModel);
-        return 0;
-    }
-    ImageEditorEdit edit(viewModel);
-    writeControlsInto(viewModel, edit, changed, position, settings);
-    viewModel.filterControls.loadedSmartFilterID = activeSmartFilter(viewModel, *targets).id;
-    return finishSmartFilterUpdate(edit, changed.size());
+    return writeControlsAtTargets(viewModel, *targets, [&] { return activeSmartFilter(viewModel, *targets).id; });
 }
 
 int updateLastSmartFilters(ImageEditorViewModel& viewModel)

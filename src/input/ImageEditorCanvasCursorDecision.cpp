@@ -7,6 +7,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorSelectionMode.h"
+#include "document/ImageEditorToolGroups.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "editor/components/NiltLeftSidebarTab.h"
@@ -446,33 +447,18 @@ double viewDiameter(const ImageEditorViewModel& viewModel, const ImageEditorView
         return d;
     const double pressure = *state.activeBrushPressure;
     std::optional<double> factor;
-    switch (effectiveTool) {
-    case ImageEditorTool::brush:
-    case ImageEditorTool::pencil:
-    case ImageEditorTool::historyBrush:
-    case ImageEditorTool::eraser:
+    if (ImageEditorToolGroups::isBrushToolFamily(effectiveTool)) {
         if (viewModel.brush.brushPressureControlsSize.get())
             factor = ImageEditorBrushStrokeKernel::flooredPressureFactor(
                 ImageEditorBrushStrokeKernel::pressureFactor(pressure,
                                                              viewModel.brush.brushPressureSensitivity.get() / 100),
                 viewModel.brush.brushMinimumDiameter.get() / 100);
-        break;
-    case ImageEditorTool::cloneStamp:
-    case ImageEditorTool::dodge:
-    case ImageEditorTool::burn:
-    case ImageEditorTool::sponge:
-    case ImageEditorTool::blur:
-    case ImageEditorTool::sharpen:
-    case ImageEditorTool::smudge:
-    case ImageEditorTool::healingBrush:
+    } else if (ImageEditorToolGroups::isRetouchTool(effectiveTool)) {
         if (viewModel.brush.retouchPressureControlsSize.get())
             factor = ImageEditorBrushStrokeKernel::flooredPressureFactor(
                 ImageEditorBrushStrokeKernel::pressureFactor(pressure,
                                                              viewModel.brush.retouchPressureSensitivity.get() / 100),
                 0);
-        break;
-    default:
-        break;
     }
     return factor ? std::max(d * *factor, 1.0) : d;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace nilt::PixelMath {
@@ -27,6 +28,9 @@ inline uint8_t byteFromScaled(double scaled)
 
 // A value in 0...1 as a byte: value × 255, rounded and clamped.
 inline uint8_t byteFromUnit(double value) { return byteFromScaled(value * 255); }
+
+// An opacity inside 0...1; not-a-number paints nothing.
+inline double clampedOpacity(double opacity) { return std::isnan(opacity) ? 0 : std::clamp(opacity, 0.0, 1.0); }
 
 // byte / 255 for every byte, the same double the division gives.
 inline const std::array<double, 256>& unitTable()

@@ -144,6 +144,32 @@ int clippedHigh(const Histogram& histogram, qint64 k)
     return 255;
 }
 
+// The three channel histograms of the visible pixels and each channel's
+// ends with 0.5 % clipped; nullopt without a working bitmap.
+struct ClippedChannels {
+    Working working;
+    std::array<Histogram, 3> histograms{};
+    qint64 visible = 0;
+    std::array<int, 3> low{};
+    std::array<int, 3> high{};
+};
+
+std::optional<ClippedChannels> clippedChannels(const PlatformImage& image)
+{
+    auto working = workingBitmap(image);
+    if (!working)
+        return std::nullopt;
+    ClippedChannels clips{std::move(*working)};
+    clips.histograms = channelHistograms(clips.working);
+    clips.visible = visibleCount(clips.histograms[0]);
+    const qint64 k = clipCount(clips.visible);
+    for (std::size_t c = 0; c < 3; ++c) {
+        clips.low[c] = clippedLow(clips.histograms[c], k);
+        clips.high[c] = clippedHigh(clips.histograms[c], k);
+    }
+    return clips;
+}
+
 // The new straight value v of each channel of one visible pixel, from its
 // straight values x, written back premultiplied by the pixel's alpha. v is
 // clamped to 0…1 before it meets alpha, so no colour byte exceeds alpha.
@@ -183,23 +209,14 @@ std::optional<PlatformImage> rewritten(const PlatformImage& image, const Working
 
 std::optional<PlatformImage> autoLevelsCorrected(const PlatformImage& image)
 {
-    const auto working = workingBitmap(image);
-    if (!working)
+    const auto clips = clippedChannels(image);
+    if (!clips)
         return std::nullopt;
-    const auto histograms = channelHistograms(*working);
-    const qint64 n = visibleCount(histograms[0]);
-    if (n < 1)
+    if (clips->visible < 1)
         return image;
-    const qint64 k = clipCount(n);
-    std::array<int, 3> low{};
-    std::array<int, 3> high{};
-    for (std::size_t c = 0; c < 3; ++c) {
-        low[c] = clippedLow(histograms[c], k);
-        high[c] = clippedHigh(histograms[c], k);
-    }
-    return rewritten(image, *working, [&](int c, const std::array<int, 3>& xs) -> std::optional<double> {
-        const int lo = low[std::size_t(c)];
-        const int hi = high[std::size_t(c)];
+    return rewritten(image, clips->working, [&clips](int c, const std::array<int, 3>& xs) -> std::optional<double> {
+        const int lo = clips->low[std::size_t(c)];
+        const int hi = clips->high[std::size_t(c)];
         if (lo >= hi)
             return std::nullopt; // the channel keeps its bytes
         return std::max(xs[std::size_t(c)] - lo, 0) / double(hi - lo);
@@ -227,18 +244,16 @@ std::optional<PlatformImage> autoContrastCorrected(const PlatformImage& image)
 
 std::optional<PlatformImage> autoColorCorrected(const PlatformImage& image)
 {
-    const auto working = workingBitmap(image);
-    if (!working)
+    const auto clips = clippedChannels(image);
+    if (!clips)
         return std::nullopt;
-    const auto histograms = channelHistograms(*working);
-    const qint64 n = visibleCount(histograms[0]);
-    if (n < 1)
+    if (clips->visible < 1)
         return image;
-    const qint64 k = clipCount(n);
+    const auto& histograms = clips->histograms;
     std::array<double, 3> means{};
     for (std::size_t c = 0; c < 3; ++c) {
-        const int lo = clippedLow(histograms[c], k);
-        const int hi = clippedHigh(histograms[c], k);
+        const int lo = clips->low[c];
+        const int hi = clips->high[c];
         if (hi < lo)
             return image;
         double weighted = 0;
@@ -255,7 +270,7 @@ std::optional<PlatformImage> autoColorCorrected(const PlatformImage& image)
     std::array<double, 3> gains{};
     for (std::size_t c = 0; c < 3; ++c)
         gains[c] = means[c] > 0.001 ? AdjustmentColorMath::clamped(mu / means[c], 0.25, 4.0) : 1;
-    return rewritten(image, *working, [&gains](int c, const std::array<int, 3>& xs) -> std::optional<double> {
+    return rewritten(image, clips->working, [&gains](int c, const std::array<int, 3>& xs) -> std::optional<double> {
         return xs[std::size_t(c)] / 255.0 * gains[std::size_t(c)];
     });
 }

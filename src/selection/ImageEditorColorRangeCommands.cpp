@@ -49,6 +49,37 @@ std::optional<RGBAColor> compositePixelColor(ImageEditorViewModel& viewModel, QP
     return RGBAColor::fromQColor(bitmap.pixelColor(column, row));
 }
 
+// The selection that a command samples or grows from, with the command's
+// tolerance clamped; nullopt, said on the status line, without one.
+struct ColorRangeSeed {
+    ImageEditorSelection current;
+    double tolerance = 0;
+    QSizeF canvas;
+};
+
+std::optional<ColorRangeSeed> colorRangeSeed(ImageEditorViewModel& viewModel, std::optional<double> tolerance)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!document.selection) {
+        setStatus(viewModel, "imageEditor.status.noSelection");
+        return std::nullopt;
+    }
+    return ColorRangeSeed{*document.selection, clamped(tolerance.value_or(viewModel.selectionSettings.tolerance.get())),
+                          document.canvasSize};
+}
+
+// A colour range's selection applied under its history title; a range that
+// matched nothing says so instead.
+void applyColorRangeSelection(ImageEditorViewModel& viewModel, const std::optional<ImageEditorSelection>& selection,
+                              const char* historyKey)
+{
+    if (!selection) {
+        setStatus(viewModel, "imageEditor.status.selectionColorRangeEmpty");
+        return;
+    }
+    applySelection(viewModel, *selection, QString::fromLatin1(historyKey));
+}
+
 } // namespace
 
 void openColorRangePanel(ImageEditorViewModel& viewModel)
@@ -141,51 +172,36 @@ void selectColorRange(ImageEditorViewModel& viewModel, std::optional<double> tol
     const std::optional<ImageEditorSelection> selection =
         colorRange({viewModel.colors.foregroundColor.get()}, {}, false, t, viewModel.document.get().canvasSize,
                    viewModel.currentImage());
-    if (!selection) {
-        setStatus(viewModel, "imageEditor.status.selectionColorRangeEmpty");
-        return;
-    }
-    applySelection(viewModel, *selection, QStringLiteral("imageEditor.history.selectionColorRange"));
+    applyColorRangeSelection(viewModel, selection, "imageEditor.history.selectionColorRange");
 }
 
 void selectSimilar(ImageEditorViewModel& viewModel, std::optional<double> tolerance)
 {
-    const double t = tolerance.value_or(viewModel.selectionSettings.tolerance.get());
-    const std::optional<ImageEditorSelection> current = viewModel.document.get().selection;
-    if (!current) {
-        setStatus(viewModel, "imageEditor.status.noSelection");
+    const std::optional<ColorRangeSeed> seed = colorRangeSeed(viewModel, tolerance);
+    if (!seed)
         return;
-    }
-    const QSizeF canvas = viewModel.document.get().canvasSize;
     const PlatformImage image = viewModel.currentImage();
-    const std::vector<RGBAColor> samples = sampleColors(*current, canvas, image);
+    const std::vector<RGBAColor> samples = sampleColors(seed->current, seed->canvas, image);
     if (samples.empty()) {
         setStatus(viewModel, "imageEditor.status.selectionSimilarSampleEmpty");
         return;
     }
-    const std::optional<ImageEditorSelection> selection = colorRange(samples, {}, false, clamped(t), canvas, image);
-    if (!selection) {
-        setStatus(viewModel, "imageEditor.status.selectionColorRangeEmpty");
-        return;
-    }
-    applySelection(viewModel, *selection, QStringLiteral("imageEditor.history.selectionSimilar"));
+    applyColorRangeSelection(viewModel, colorRange(samples, {}, false, seed->tolerance, seed->canvas, image),
+                             "imageEditor.history.selectionSimilar");
 }
 
 void growSelection(ImageEditorViewModel& viewModel, std::optional<double> tolerance)
 {
-    const double t = tolerance.value_or(viewModel.selectionSettings.tolerance.get());
-    const std::optional<ImageEditorSelection> current = viewModel.document.get().selection;
-    if (!current) {
-        setStatus(viewModel, "imageEditor.status.noSelection");
+    const std::optional<ColorRangeSeed> seed = colorRangeSeed(viewModel, tolerance);
+    if (!seed)
         return;
-    }
-    const QSizeF canvas = viewModel.document.get().canvasSize;
-    const std::optional<ImageEditorSelection> result = grown(*current, clamped(t), canvas, viewModel.currentImage());
+    const std::optional<ImageEditorSelection> result =
+        grown(seed->current, seed->tolerance, seed->canvas, viewModel.currentImage());
     if (!result) {
         setStatus(viewModel, "imageEditor.status.selectionSimilarSampleEmpty");
         return;
     }
-    if (selectionsMatch(result, current, canvas)) {
+    if (selectionsMatch(result, seed->current, seed->canvas)) {
         setStatus(viewModel, "imageEditor.status.selectionUnchanged");
         return;
     }

@@ -1,5 +1,6 @@
 #include "selection/ImageEditorContentAwareFill.h"
 
+#include "pixels/PixelMath.h"
 #include "platform/ParallelRows.h"
 #include "render/ImageEditorBlendModeMath.h"
 #include "render/ImageEditorDissolvePattern.h"
@@ -20,13 +21,6 @@ bool sizesMatch(std::size_t samples, std::size_t coverage, int width, int height
         return false;
     const auto count = std::size_t(width) * std::size_t(height);
     return samples == count * 4 && coverage == count;
-}
-
-std::uint8_t toByte(double value)
-{
-    if (value >= 1)
-        return 255;
-    return std::uint8_t(std::round(std::max(value, 0.0) * 255));
 }
 
 // What the fill reads: the layer's samples, and its coverage over `area`
@@ -222,8 +216,8 @@ bool contentAwareFillCovered(const ContentAwareFillSource& source, const PixelBo
             const double b[3] = {blended.red, blended.green, blended.blue};
             const double k[3] = {backdrop.red, backdrop.green, backdrop.blue};
             for (int ch = 0; ch < 3; ++ch)
-                d[ch] = toByte(e * ((1 - ab) * s[ch] + ab * b[ch]) + (1 - e) * ab * k[ch]);
-            d[3] = toByte(e + (1 - e) * ab);
+                d[ch] = PixelMath::byteFromUnit(e * ((1 - ab) * s[ch] + ab * b[ch]) + (1 - e) * ab * k[ch]);
+            d[3] = PixelMath::byteFromUnit(e + (1 - e) * ab);
         }
     }
     return true;

@@ -13,6 +13,7 @@
 #include "pixels/GaussianBlur.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorRGBAImage.h"
+#include "pixels/PixelMath.h"
 #include "platform/LargeImageBuffer.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 #include "render/ImageEditorBlendModeMath.h"
@@ -37,23 +38,6 @@
 
 namespace nilt {
 namespace {
-
-// 255 at 1 or more, else max(v, 0) x 255 rounded half away from zero.
-std::uint8_t toByte(double value)
-{
-    if (value >= 1)
-        return 255;
-    return std::uint8_t(std::round(std::max(value, 0.0) * 255));
-}
-
-// Below 1 raised to at least 0; 1 or more (and NaN, which nothing paints
-// with) handled by the callers' own tests.
-double clampedOpacity(double opacity)
-{
-    if (std::isnan(opacity))
-        return 0;
-    return std::clamp(opacity, 0.0, 1.0);
-}
 
 // A layer's edited image; `writtenOnlyIn`, when not empty, says it is a
 // copy of the layer's own bitmap written there alone, for the check for a
@@ -150,7 +134,7 @@ void compositeColorBox(std::uint8_t* pixels, qsizetype stride, const std::uint8_
                        const RGBAColor& color, ImageEditorBlendMode mode, double opacity, QPoint at = {})
 {
     // `pixels` holds the image from `at` on: the whole bitmap, or the box.
-    const double o = clampedOpacity(opacity);
+    const double o = PixelMath::clampedOpacity(opacity);
     const BlendRGB source{color.red, color.green, color.blue};
     const double colorAlpha = color.alpha;
     for (qint64 y = box.top(); y <= box.bottom(); ++y) {
@@ -178,10 +162,10 @@ void compositeColorBox(std::uint8_t* pixels, qsizetype stride, const std::uint8_
             const auto channel = [&](double sc, double bc, double mixed) {
                 return e * ((1 - backdropAlpha) * sc + backdropAlpha * mixed) + (1 - e) * backdropAlpha * bc;
             };
-            px[0] = toByte(channel(source.red, backdrop.red, blended.red));
-            px[1] = toByte(channel(source.green, backdrop.green, blended.green));
-            px[2] = toByte(channel(source.blue, backdrop.blue, blended.blue));
-            px[3] = toByte(e + (1 - e) * backdropAlpha);
+            px[0] = PixelMath::byteFromUnit(channel(source.red, backdrop.red, blended.red));
+            px[1] = PixelMath::byteFromUnit(channel(source.green, backdrop.green, blended.green));
+            px[2] = PixelMath::byteFromUnit(channel(source.blue, backdrop.blue, blended.blue));
+            px[3] = PixelMath::byteFromUnit(e + (1 - e) * backdropAlpha);
         }
     }
 }
@@ -247,12 +231,33 @@ PlatformImage withTransparencyLock(const ImageEditorViewModel& viewModel, const 
     return edited;
 }
 
+// A fill of the selection in every target layer, under the fill's history
+// and status texts; `fill` gets a layer with the size of its pixels.
+void commitSelectionFill(ImageEditorViewModel& viewModel,
+                         const std::function<std::optional<SelectionFillEdit>(const ImageEditorLayer&, QSize)>& fill)
+{
+    const std::optional<std::vector<qsizetype>> targets =
+        fillTargets(viewModel, viewModel.selectionSettings.feather.get());
+    if (!targets)
+        return;
+    commitLayerEdits(
+        viewModel, *targets,
+        [&](const ImageEditorLayer& layer) -> std::optional<SelectionFillEdit> {
+            const std::optional<QSize> pixels = fillablePixels(viewModel, layer);
+            if (!pixels)
+                return std::nullopt;
+            return fill(layer, *pixels);
+        },
+        "imageEditor.history.selectionFill", "imageEditor.history.selectionFillSelected",
+        "imageEditor.status.selectionFilled", "imageEditor.status.selectionFilledSelected");
+}
+
 // The pen Edit > Stroke draws the selection's outline with.
 QPen selectionStrokePen(const ImageEditorViewModel& viewModel)
 {
     const double width = std::max(viewModel.brush.brushSize.get(), 1.0);
     const RGBAColor color =
-        viewModel.colors.foregroundColor.get().withAlpha(clampedOpacity(viewModel.brush.opacity.get()));
+        viewModel.colors.foregroundColor.get().withAlpha(PixelMath::clampedOpacity(viewModel.brush.opacity.get()));
     return QPen(color.toQColor(), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
 }
 
@@ -440,16 +445,8 @@ void fillSelectionWithColor(ImageEditorViewModel& viewModel, const RGBAColor& co
         fillQuickMaskWithColor(viewModel, color, mode, opacity);
         return;
     }
-    const std::optional<std::vector<qsizetype>> targets =
-        fillTargets(viewModel, viewModel.selectionSettings.feather.get());
-    if (!targets)
-        return;
-    commitLayerEdits(
-        viewModel, *targets,
-        [&](const ImageEditorLayer& layer) -> std::optional<SelectionFillEdit> {
-            const std::optional<QSize> pixels = fillablePixels(viewModel, layer);
-            if (!pixels)
-                return std::nullopt;
+    commitSelectionFill(
+        viewModel, [&](const ImageEditorLayer& layer, QSize pixels) -> std::optional<SelectionFillEdit> {
             // The lock may clear pixels outside the box too.
             const bool locks = preservesTransparency || viewModel.document.get().isTransparencyLockedInHierarchy(layer);
             if (std::optional<SelectionFillEdit> filled =
@@ -464,20 +461,18 @@ void fillSelectionWithColor(ImageEditorViewModel& viewModel, const RGBAColor& co
                     withTransparencyLock(viewModel, layer, std::move(filled->image), preservesTransparency));
             }
             std::optional<std::vector<std::uint8_t>> bytes =
-                ImageEditorRGBAImage::premultipliedBytes(layer.image, pixels->width(), pixels->height());
-            const std::optional<ImageEditorSelectionMask> coverage = layerCoverage(viewModel, layer, *pixels);
+                ImageEditorRGBAImage::premultipliedBytes(layer.image, pixels.width(), pixels.height());
+            const std::optional<ImageEditorSelectionMask> coverage = layerCoverage(viewModel, layer, pixels);
             if (!bytes || !coverage
-                || !compositeColorPixels(*bytes, coverage->alpha.span(), pixels->width(), pixels->height(), color, mode,
+                || !compositeColorPixels(*bytes, coverage->alpha.span(), pixels.width(), pixels.height(), color, mode,
                                          opacity))
                 return std::nullopt;
             const std::optional<PlatformImage> filled =
-                ImageEditorRGBAImage::image(pixels->width(), pixels->height(), *bytes, layer.image.size);
+                ImageEditorRGBAImage::image(pixels.width(), pixels.height(), *bytes, layer.image.size);
             if (!filled)
                 return std::nullopt;
             return withTransparencyLock(viewModel, layer, *filled, preservesTransparency);
-        },
-        "imageEditor.history.selectionFill", "imageEditor.history.selectionFillSelected",
-        "imageEditor.status.selectionFilled", "imageEditor.status.selectionFilledSelected");
+        });
 }
 
 void fillSelectionWithPattern(ImageEditorViewModel& viewModel, const ImageEditorPatternFillContent& pattern,
@@ -488,16 +483,8 @@ void fillSelectionWithPattern(ImageEditorViewModel& viewModel, const ImageEditor
         fillQuickMaskWithPattern(viewModel, pattern, mode, opacity);
         return;
     }
-    const std::optional<std::vector<qsizetype>> targets =
-        fillTargets(viewModel, viewModel.selectionSettings.feather.get());
-    if (!targets)
-        return;
-    commitLayerEdits(
-        viewModel, *targets,
-        [&](const ImageEditorLayer& layer) -> std::optional<SelectionFillEdit> {
-            const std::optional<QSize> pixels = fillablePixels(viewModel, layer);
-            if (!pixels)
-                return std::nullopt;
+    commitSelectionFill(
+        viewModel, [&](const ImageEditorLayer& layer, QSize pixels) -> std::optional<SelectionFillEdit> {
             const ImageEditorDocument& document = viewModel.document.get();
             const ImageEditorPatternFillContent aligned =
                 ImageEditorSelectionPatternAlignment::alignedContent(pattern, alignsWithCanvas, layer.frame);
@@ -525,7 +512,7 @@ void fillSelectionWithPattern(ImageEditorViewModel& viewModel, const ImageEditor
                 return std::nullopt;
             const PlatformImage tile = renderImage(aligned, false, layer.image.size.width(), layer.image.size.height());
             const std::optional<std::vector<std::uint8_t>> source =
-                ImageEditorRGBAImage::premultipliedBytes(tile, pixels->width(), pixels->height());
+                ImageEditorRGBAImage::premultipliedBytes(tile, pixels.width(), pixels.height());
             if (!source)
                 return std::nullopt;
             const std::optional<PlatformImage> filled =
@@ -533,9 +520,7 @@ void fillSelectionWithPattern(ImageEditorViewModel& viewModel, const ImageEditor
             if (!filled)
                 return std::nullopt;
             return withTransparencyLock(viewModel, layer, *filled, preservesTransparency);
-        },
-        "imageEditor.history.selectionFill", "imageEditor.history.selectionFillSelected",
-        "imageEditor.status.selectionFilled", "imageEditor.status.selectionFilledSelected");
+        });
 }
 
 void strokeSelection(ImageEditorViewModel& viewModel)

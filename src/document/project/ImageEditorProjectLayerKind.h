@@ -1,9 +1,6 @@
 #pragma once
 
-#include "document/ImageEditorAdjustment.h"
-#include "document/adjustments/ImageEditorGradientFillContent.h"
-#include "document/adjustments/ImageEditorPatternFillContent.h"
-#include "document/adjustments/ImageEditorSolidColorFillContent.h"
+#include "document/ImageEditorLayerKindCase.h"
 #include "document/filters/ImageEditorFilter.h"
 #include "document/project/ImageEditorProjectShapeContent.h"
 #include "document/project/ImageEditorProjectSmartObjectContent.h"
@@ -25,28 +22,15 @@ struct ImageEditorLayerKind;
 // and smart object payloads in their file forms. Stored as one object whose
 // "type" names the case and whose payload keys belong to that case alone.
 struct ImageEditorProjectLayerKind {
-    struct Adjustment {
-        ImageEditorAdjustment adjustment = ImageEditorAdjustment::brightness;
-        double amount = 0;
-        friend bool operator==(const Adjustment&, const Adjustment&) = default;
-    };
+    using Adjustment = ImageEditorAdjustmentCase;
     struct Filter {
         ImageEditorFilter filter = ImageEditorFilter::gaussianBlur;
         double intensity = 0;
         friend bool operator==(const Filter&, const Filter&) = default;
     };
-    struct SolidColorFill {
-        ImageEditorSolidColorFillContent content;
-        friend bool operator==(const SolidColorFill&, const SolidColorFill&) = default;
-    };
-    struct PatternFill {
-        ImageEditorPatternFillContent content;
-        friend bool operator==(const PatternFill&, const PatternFill&) = default;
-    };
-    struct GradientFill {
-        ImageEditorGradientFillContent content;
-        friend bool operator==(const GradientFill&, const GradientFill&) = default;
-    };
+    using SolidColorFill = ImageEditorSolidColorFillCase;
+    using PatternFill = ImageEditorPatternFillCase;
+    using GradientFill = ImageEditorGradientFillCase;
     struct Text {
         ImageEditorProjectTextContent content;
         friend bool operator==(const Text&, const Text&) = default;
@@ -59,26 +43,9 @@ struct ImageEditorProjectLayerKind {
         ImageEditorProjectSmartObjectContent content;
         friend bool operator==(const SmartObject&, const SmartObject&) = default;
     };
-    struct Pixel {
-        friend bool operator==(const Pixel&, const Pixel&) = default;
-    };
-    struct Group {
-        friend bool operator==(const Group&, const Group&) = default;
-    };
-
-    // In the order of `Value`'s alternatives.
-    enum class Case {
-        adjustment,
-        filter,
-        solidColorFill,
-        patternFill,
-        gradientFill,
-        text,
-        shape,
-        smartObject,
-        pixel,
-        group
-    };
+    using Pixel = ImageEditorPixelCase;
+    using Group = ImageEditorGroupCase;
+    using Case = ImageEditorLayerKindCase;
 
     using Value = std::variant<Adjustment, Filter, SolidColorFill, PatternFill, GradientFill, Text, Shape, SmartObject,
                                Pixel, Group>;

@@ -1,6 +1,7 @@
 #include "document/project/ImageEditorProjectShapeContent.h"
 
 #include "document/ImageEditorShapeContent.h"
+#include "document/ImageEditorContentFieldsEqual.h"
 #include "document/project/ProjectRecordFields.h"
 #include "platform/JsonGeometry.h"
 
@@ -8,11 +9,6 @@
 
 namespace nilt {
 namespace {
-
-bool exactlyEqualPoints(const std::vector<QPointF>& a, const std::vector<QPointF>& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](QPointF p, QPointF q) { return exactlyEqual(p, q); });
-}
 
 QJsonArray anchorsToJson(const std::vector<ImageEditorPathAnchor>& anchors)
 {
@@ -62,18 +58,7 @@ ImageEditorProjectShapeContent ImageEditorProjectShapeContent::make(const ImageE
 
 bool operator==(const ImageEditorProjectShapeContent& a, const ImageEditorProjectShapeContent& b)
 {
-    return a.kind == b.kind && a.fillColor == b.fillColor && a.fillGradient == b.fillGradient
-           && exactlyEqual(a.fillGradientCenter, b.fillGradientCenter) && a.fillOpacity == b.fillOpacity
-           && a.strokeColor == b.strokeColor && a.strokeWidth == b.strokeWidth && a.strokeOpacity == b.strokeOpacity
-           && a.strokePosition == b.strokePosition && a.strokeCap == b.strokeCap
-           && a.strokeStartDecoration == b.strokeStartDecoration && a.strokeEndDecoration == b.strokeEndDecoration
-           && a.strokeJoin == b.strokeJoin && a.strokeMiterLimit == b.strokeMiterLimit
-           && a.strokeDashPattern == b.strokeDashPattern && a.strokeDashOffset == b.strokeDashOffset
-           && a.cornerRadius == b.cornerRadius && a.cornerRadii == b.cornerRadii
-           && a.cornerSmoothing == b.cornerSmoothing && exactlyEqualPoints(a.pathPoints, b.pathPoints)
-           && a.pathAnchors == b.pathAnchors && a.pathSubpaths == b.pathSubpaths
-           && a.pathComponentOperations == b.pathComponentOperations
-           && a.pathStartsWithAllPixels == b.pathStartsWithAllPixels && a.isPathClosed == b.isPathClosed;
+    return shapeFieldsEqual(a, b);
 }
 
 ImageEditorShapeContent shapeContent(const ImageEditorProjectShapeContent& projectShape)

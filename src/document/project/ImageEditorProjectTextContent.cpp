@@ -1,5 +1,6 @@
 #include "document/project/ImageEditorProjectTextContent.h"
 
+#include "document/ImageEditorContentFieldsEqual.h"
 #include "document/ImageEditorTextContent.h"
 #include "document/project/ProjectRecordFields.h"
 #include "platform/JsonGeometry.h"
@@ -37,15 +38,7 @@ ImageEditorProjectTextContent ImageEditorProjectTextContent::make(const ImageEdi
 
 bool operator==(const ImageEditorProjectTextContent& a, const ImageEditorProjectTextContent& b)
 {
-    return a.text == b.text && a.color == b.color && a.fontSize == b.fontSize && a.fontFamilyName == b.fontFamilyName
-           && a.point.x() == b.point.x() && a.point.y() == b.point.y() && a.isBold == b.isBold
-           && a.isItalic == b.isItalic && a.isUnderlined == b.isUnderlined && a.isStruckThrough == b.isStruckThrough
-           && a.characterSpacing == b.characterSpacing && a.lineSpacing == b.lineSpacing && a.boxWidth == b.boxWidth
-           && a.boxHeight == b.boxHeight && a.alignment == b.alignment && a.leftIndent == b.leftIndent
-           && a.rightIndent == b.rightIndent && a.firstLineIndent == b.firstLineIndent
-           && a.paragraphSpacing == b.paragraphSpacing && a.textCase == b.textCase
-           && a.truncatesOverflow == b.truncatesOverflow && a.verticalAlignment == b.verticalAlignment
-           && a.quarterTurns == b.quarterTurns && a.isMirrored == b.isMirrored;
+    return textFieldsEqualButTurns(a, b) && a.quarterTurns == b.quarterTurns;
 }
 
 ImageEditorTextContent textContent(const ImageEditorProjectTextContent& projectText)

@@ -3,6 +3,7 @@
 #include "document/ImageEditorAlphaChannelMasks.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorRGBAImage.h"
+#include "pixels/PixelMath.h"
 #include "platform/RectMath.h"
 #include "render/ImageEditorBlendModeMath.h"
 #include "render/ImageEditorDissolvePattern.h"
@@ -15,21 +16,6 @@
 
 namespace nilt {
 namespace {
-
-// 255 at 1 or more, else max(v, 0) x 255 rounded half away from zero.
-std::uint8_t toByte(double value)
-{
-    if (value >= 1)
-        return 255;
-    return std::uint8_t(std::round(std::max(value, 0.0) * 255));
-}
-
-double clampedOpacity(double opacity)
-{
-    if (std::isnan(opacity))
-        return 0;
-    return std::clamp(opacity, 0.0, 1.0);
-}
 
 struct Straight {
     BlendRGB color;
@@ -79,10 +65,10 @@ void blendHistorySourceRows(std::uint8_t* pixels, qsizetype stride, const std::u
             const std::uint8_t br = pxl[0];
             const std::uint8_t bg = pxl[1];
             const std::uint8_t bb = pxl[2];
-            pxl[0] = toByte(channel(s.color.red, br, blended.red));
-            pxl[1] = toByte(channel(s.color.green, bg, blended.green));
-            pxl[2] = toByte(channel(s.color.blue, bb, blended.blue));
-            pxl[3] = toByte(q * s.alpha + (1 - q) * b.alpha);
+            pxl[0] = PixelMath::byteFromUnit(channel(s.color.red, br, blended.red));
+            pxl[1] = PixelMath::byteFromUnit(channel(s.color.green, bg, blended.green));
+            pxl[2] = PixelMath::byteFromUnit(channel(s.color.blue, bb, blended.blue));
+            pxl[3] = PixelMath::byteFromUnit(q * s.alpha + (1 - q) * b.alpha);
         }
     }
 }
@@ -115,7 +101,7 @@ std::optional<PlatformImage> compositeSourcePixels(const PlatformImage& coverage
 void compositeSourceBox(const QRect& box, std::uint8_t* pixels, qsizetype stride, const std::uint8_t* source,
                         qsizetype sourceStride, const std::uint8_t* coverage, ImageEditorBlendMode mode, double opacity)
 {
-    const double o = clampedOpacity(opacity);
+    const double o = PixelMath::clampedOpacity(opacity);
     const qint64 w = box.width();
     for (qint64 y = 0; y < box.height(); ++y) {
         std::uint8_t* row = pixels + y * stride;
@@ -140,10 +126,10 @@ void compositeSourceBox(const QRect& box, std::uint8_t* pixels, qsizetype stride
             const auto channel = [&](double sc, double bc, double mixed) {
                 return e * ((1 - b.alpha) * sc + b.alpha * mixed) + b.alpha * (1 - e) * bc;
             };
-            px[0] = toByte(channel(s.color.red, b.color.red, blended.red));
-            px[1] = toByte(channel(s.color.green, b.color.green, blended.green));
-            px[2] = toByte(channel(s.color.blue, b.color.blue, blended.blue));
-            px[3] = toByte(e + b.alpha * (1 - e));
+            px[0] = PixelMath::byteFromUnit(channel(s.color.red, b.color.red, blended.red));
+            px[1] = PixelMath::byteFromUnit(channel(s.color.green, b.color.green, blended.green));
+            px[2] = PixelMath::byteFromUnit(channel(s.color.blue, b.color.blue, blended.blue));
+            px[3] = PixelMath::byteFromUnit(e + b.alpha * (1 - e));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "document/adjustments/ImageEditorFillRendering.h"
 #include "pixels/ImageEditorRGBAImage.h"
+#include "pixels/PixelMath.h"
 #include "render/ImageEditorBlendModeMath.h"
 #include "render/ImageEditorDissolvePattern.h"
 
@@ -11,13 +12,6 @@
 
 namespace nilt {
 namespace {
-
-std::uint8_t maskFillCompositorToByte(double value)
-{
-    if (value >= 1)
-        return 255;
-    return std::uint8_t(std::round(std::max(value, 0.0) * 255));
-}
 
 std::uint8_t blendedTone(std::uint8_t backdrop, std::uint8_t tone, ImageEditorBlendMode mode, qint64 x, qint64 y,
                          double opacity)
@@ -30,7 +24,7 @@ std::uint8_t blendedTone(std::uint8_t backdrop, std::uint8_t tone, ImageEditorBl
     const double b = backdrop / 255.0;
     const double t = tone / 255.0;
     const double r = blendPixel(mode, BlendRGB{b, b, b}, BlendRGB{t, t, t}).red;
-    return maskFillCompositorToByte(r * opacity + b * (1 - opacity));
+    return PixelMath::byteFromUnit(r * opacity + b * (1 - opacity));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "workspace/options/ImageEditorOptionsBarLayout.h"
 
-#include "document/ImageEditorTool.h"
+#include "document/ImageEditorToolGroups.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,24 +10,13 @@ namespace {
 
 using Tool = ImageEditorTool;
 using Element = ImageEditorOptionsBarElement;
-
-bool inRange(Tool tool, Tool first, Tool last)
-{
-    return static_cast<int>(tool) >= static_cast<int>(first) && static_cast<int>(tool) <= static_cast<int>(last);
-}
+using ImageEditorToolGroups::isBrushToolFamily;
+using ImageEditorToolGroups::isPaintOrRetouchTool;
+using ImageEditorToolGroups::isRetouchTool;
+using ImageEditorToolGroups::isToneOrFocusTool;
+constexpr auto inRange = ImageEditorToolGroups::isToolBetween;
 
 } // namespace
-
-bool isBrushToolFamily(Tool tool)
-{
-    return tool == Tool::brush || tool == Tool::pencil || tool == Tool::historyBrush || tool == Tool::eraser;
-}
-
-bool isToneOrFocusTool(Tool tool) { return inRange(tool, Tool::dodge, Tool::smudge); }
-
-bool isRetouchTool(Tool tool) { return inRange(tool, Tool::cloneStamp, Tool::healingBrush); }
-
-bool isPaintOrRetouchTool(Tool tool) { return inRange(tool, Tool::brush, Tool::healingBrush); }
 
 bool showsBrushSize(Tool tool) { return tool == Tool::quickSelection || isPaintOrRetouchTool(tool); }
 

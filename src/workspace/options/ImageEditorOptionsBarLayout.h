@@ -68,11 +68,6 @@ struct ImageEditorOptionsBarConditions {
 
 namespace ImageEditorOptionsBarLayout {
 
-// Tool groups of the bar. Ranges follow the tools' declaration order.
-[[nodiscard]] bool isBrushToolFamily(ImageEditorTool tool); // brush, pencil, history brush, eraser
-[[nodiscard]] bool isToneOrFocusTool(ImageEditorTool tool); // dodge ... smudge
-[[nodiscard]] bool isRetouchTool(ImageEditorTool tool); // clone stamp ... healing brush
-[[nodiscard]] bool isPaintOrRetouchTool(ImageEditorTool tool); // brush ... healing brush
 [[nodiscard]] bool showsBrushSize(ImageEditorTool tool);
 [[nodiscard]] bool showsOpacity(ImageEditorTool tool);
 

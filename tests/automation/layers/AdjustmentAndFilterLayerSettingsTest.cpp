@@ -132,6 +132,29 @@ TEST_F(LayerSettingsTest, ArgumentFailuresChangeNothing)
     EXPECT_EQ(document().history.size(), before.history.size());
 }
 
+TEST_F(LayerSettingsTest, FilterToolFailuresSpeakOfFiltersAndIntensity)
+{
+    ImageEditorFilterSettings highPass;
+    highPass.highPassRadius = 12;
+    addFilter(ImageEditorFilter::highPass, highPass);
+    const struct {
+        NiltJSONObject arguments;
+        QString message;
+    } cases[] = {
+        {{{u"action"_s, u"Set"_s}}, u"Invalid argument: Unknown filter layer settings action: Set"_s},
+        {{{u"action"_s, u"set"_s}},
+         u"Invalid argument: Filter layer settings set action requires intensity or settings"_s},
+        {{{u"action"_s, u"set"_s}, {u"intensity"_s, u"0.5"_s}},
+         u"Invalid argument: intensity must be a finite number"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(error(filterTool, c.arguments), c.message);
+    NiltJSONObject wrongType = settingsOfFirst(filterTool);
+    wrongType[u"highPassRadius"_s] = u"1"_s;
+    EXPECT_TRUE(error(filterTool, {{u"action"_s, u"set"_s}, {u"settings"_s, wrongType}})
+                    .startsWith(u"Invalid argument: Invalid filter layer settings: "_s));
+}
+
 TEST_F(LayerSettingsTest, FilterSettingsMayCarryOrLeaveOutTheirOptionalFields)
 {
     ImageEditorFilterSettings highPass;

@@ -1,5 +1,6 @@
 #include "ui/input/canvas/ImageEditorCanvasHostCallbacks.h"
 
+#include "document/ImageEditorToolGroups.h"
 #include "document/components/NiltComponentKind.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerTransformGestures.h"
@@ -24,27 +25,6 @@
 
 namespace nilt {
 namespace {
-
-bool usesStylusDynamics(ImageEditorTool tool)
-{
-    switch (tool) {
-    case ImageEditorTool::brush:
-    case ImageEditorTool::pencil:
-    case ImageEditorTool::historyBrush:
-    case ImageEditorTool::eraser:
-    case ImageEditorTool::cloneStamp:
-    case ImageEditorTool::dodge:
-    case ImageEditorTool::burn:
-    case ImageEditorTool::sponge:
-    case ImageEditorTool::blur:
-    case ImageEditorTool::sharpen:
-    case ImageEditorTool::smudge:
-    case ImageEditorTool::healingBrush:
-        return true;
-    default:
-        return false;
-    }
-}
 
 QStringList componentKindRawValues()
 {
@@ -96,7 +76,7 @@ void ImageEditorCanvasHostCallbacks::onZoom(double magnification, QPointF anchor
 void ImageEditorCanvasHostCallbacks::onMouseMoved(QPointF viewPoint, const ImageEditorStylusEventSample& sample,
                                                   QSizeF viewSize)
 {
-    const bool keepsStylus = usesStylusDynamics(view_.viewModel().tool.selectedTool.get());
+    const bool keepsStylus = ImageEditorToolGroups::isPaintOrRetouchTool(view_.viewModel().tool.selectedTool.get());
     view_.updateHoverState([&](ImageEditorViewState& state) {
         state.isPointerInsideCanvas = true;
         state.hoverViewPoint = viewPoint;
