@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace nilt {
 
@@ -22,8 +23,9 @@ struct NiltUnsavedDocumentActions {
     std::function<bool(const ImageEditorViewModel&)> hasUnsavedChanges;
     // The same question about the document as it is now, to be answered
     // later on a worker (the window's edited mark asks it after every burst
-    // of edits). Empty: the window asks hasUnsavedChanges in place.
-    std::function<std::function<bool()>(const ImageEditorViewModel&)> unsavedChangesCheck;
+    // of edits); nothing when an edit since took back what it read, to be
+    // asked again. Empty: the window asks hasUnsavedChanges in place.
+    std::function<std::function<std::optional<bool>()>(const ImageEditorViewModel&)> unsavedChangesCheck;
     // Saves the project (showing the save panel when it has no file yet) and
     // tells whether it was written; a cancelled panel counts as not written.
     std::function<void(ImageEditorViewModel&, SaveCompletion)> saveProject;

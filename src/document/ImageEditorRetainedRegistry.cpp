@@ -1,5 +1,6 @@
 #include "document/ImageEditorRetainedRegistry.h"
 
+#include "document/ImageEditorLentBitmaps.h"
 #include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedMoves.h"
 
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -745,9 +745,7 @@ void rememberMask(const SharedBytes& bytes, const std::shared_ptr<const Pixels>&
 void makeWrittenTilesNow() { Registry::shared().makeWrittenTilesNow(); }
 
 std::int64_t heldBytes() { return Registry::shared().heldBytes(); }
-
 std::int64_t writtenTilesMade() { return Registry::shared().writtenTilesMade(); }
-
 std::int64_t registrations() { return Registry::shared().registrations(); }
 
 } // namespace ImageEditorRetainedRegistry
@@ -783,6 +781,7 @@ void noteMaskChangedOnlyIn(const ImageEditorSelectionMask& changed, const ImageE
 
 InPlaceBitmapWrite::InPlaceBitmapWrite(QImage& bitmap) : bitmap_(bitmap)
 {
+    ImageEditorLentBitmaps::reclaim(bitmap);
     if (!bitmap.isNull())
         ImageEditorRetainedRegistry::Registry::shared().release(bitmap);
 }

@@ -3,6 +3,7 @@
 #include "formats/project/ImageEditorProjectDocumentWriting.h"
 
 #include <functional>
+#include <optional>
 
 namespace nilt {
 
@@ -37,7 +38,10 @@ class ImageEditorViewModel;
 // The plain form's question about the state as it is now, answered when
 // called, on any thread: it holds copies of the state and of the baseline
 // (cheap, the images are shared), so the window may go on meanwhile. The
-// check of a large document takes far longer than a frame.
-[[nodiscard]] std::function<bool()> unsavedChangesCheck(const ImageEditorViewModel& viewModel);
+// check of a large document takes far longer than a frame. Its large
+// bitmaps are lent rather than shared, so that a stroke begun meanwhile
+// writes its layer in place: a check that a write took one back from
+// answers nothing, and is to be asked again about the state as it is then.
+[[nodiscard]] std::function<std::optional<bool>()> unsavedChangesCheck(const ImageEditorViewModel& viewModel);
 
 } // namespace nilt

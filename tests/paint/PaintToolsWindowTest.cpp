@@ -7,7 +7,9 @@
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/project/ImageEditorProjectSaveBaseline.h"
 #include "editor/work/ImageEditorWorkerPools.h"
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <future>
 #include <memory>
 
 namespace nilt {
@@ -164,6 +167,16 @@ TEST(PaintToolsWindow, ARedEyeClickCorrectsTheRedUnderIt)
     EXPECT_EQ(f.model().undoStack.size(), 1u);
 }
 
+// Ends the window's unsaved-changes checks, and any queued behind them.
+void settleUnsavedChangesChecks()
+{
+    QThreadPool& checks = ImageEditorWorkerPools::unsavedChangesChecks();
+    do {
+        checks.waitForDone();
+        settle();
+    } while (checks.activeThreadCount() > 0);
+}
+
 // With the layers panel and the canvas showing the layer, nothing but the
 // document holds its bitmap: strokes after the first are laid into it
 // where it lies, and undo still gives back each step's pixels.
@@ -173,16 +186,10 @@ TEST(PaintToolsWindow, BrushStrokesAreLaidIntoTheLayersOwnBitmap)
     f.model().tool.selectedTool = ImageEditorTool::brush;
     f.model().brush.brushSize = 12;
     // After each edit the window checks for unsaved changes on a copy of the
-    // document, on a worker; while that runs it shares the bitmap, and a
+    // document, on a worker; a bitmap this small it shares meanwhile, and a
     // stroke begun then rightly paints into a copy of its own. So each stroke
     // here waits for the check (and one queued behind it) to end.
-    const auto settleChecks = [] {
-        QThreadPool& checks = ImageEditorWorkerPools::unsavedChangesChecks();
-        do {
-            checks.waitForDone();
-            settle();
-        } while (checks.activeThreadCount() > 0);
-    };
+    const auto settleChecks = settleUnsavedChangesChecks;
     settleChecks();
     const QImage original = f.pixels().copy();
     f.drag(f.at(20, 250), f.at(120, 250));
@@ -201,6 +208,64 @@ TEST(PaintToolsWindow, BrushStrokesAreLaidIntoTheLayersOwnBitmap)
     EXPECT_EQ(f.pixels(), afterFirst);
     f.undoKey();
     EXPECT_EQ(f.pixels(), original);
+}
+
+// The window's unsaved-changes check holds a copy of the document while it
+// runs; held behind a task of the test, it is sure to run while strokes and
+// undos land. A large layer is only lent to it: every stroke is laid into the
+// layer's own bitmap, and the edited mark ends as the document is, marked
+// after strokes and clear again once undo brings back the saved pixels,
+// where closing asks nothing.
+TEST(PaintToolsWindow, StrokesWhileTheUnsavedCheckRunsAreLaidInPlaceAndTheEditedMarkStaysRight)
+{
+    WindowFixture f;
+    f.model().tool.selectedTool = ImageEditorTool::brush;
+    f.model().brush.brushSize = 12;
+    f.model().document.modify([](ImageEditorDocument& document) {
+        QImage large(1024, 768, workingFormat);
+        large.fill(Qt::white);
+        document.layers.editBack().image = PlatformImage(std::move(large));
+    });
+    recordSavedBaseline(f.model());
+    settleUnsavedChangesChecks();
+    ASSERT_FALSE(f.window->isWindowModified());
+    // The baseline keeps the saved pixels, so the first stroke copies them.
+    f.drag(f.at(20, 250), f.at(120, 250));
+    settleUnsavedChangesChecks();
+    ASSERT_TRUE(f.window->isWindowModified());
+
+    struct HeldChecks {
+        std::promise<void> gate;
+        HeldChecks()
+        {
+            ImageEditorWorkerPools::unsavedChangesChecks().start(
+                [opened = gate.get_future().share()] { opened.wait(); });
+        }
+        ~HeldChecks()
+        {
+            gate.set_value();
+            settleUnsavedChangesChecks();
+        }
+    };
+    const uchar* const bits = f.pixels().constBits();
+    const std::int64_t copies = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
+    {
+        const HeldChecks held;
+        f.drag(f.at(20, 270), f.at(120, 270));
+        f.drag(f.at(20, 290), f.at(120, 290));
+    }
+    EXPECT_EQ(ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting() - copies, 0);
+    EXPECT_EQ(f.pixels().constBits(), bits);
+    EXPECT_TRUE(f.window->isWindowModified());
+    {
+        const HeldChecks held;
+        f.drag(f.at(20, 210), f.at(120, 210));
+        for (int i = 0; i < 4; ++i)
+            f.undoKey();
+    }
+    EXPECT_EQ(ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting() - copies, 0);
+    EXPECT_FALSE(f.window->isWindowModified()) << "back to the saved pixels";
+    EXPECT_TRUE(f.window->close()) << "nothing to ask";
 }
 
 TEST(PaintToolsWindow, TheEraserClearsAlongItsPath)

@@ -5,6 +5,8 @@
 #include "editor/project/ImageEditorProjectBaselineBitmaps.h"
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
 #include "editor/project/ImageEditorProjectSaveBaseline.h"
+#include "paint/ImageEditorPaintStrokeCommit.h"
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "project/ImageEditorProjectUnsavedChanges.h"
 
 #include <gtest/gtest.h>
@@ -124,15 +126,15 @@ TEST(UnsavedChanges, ABaselineTakenLaterAnswersForTheStateItWasTakenFrom)
     const ImageEditorProjectSaveState& state = fixture.viewModel.documentLevel.projectSaveState;
     ASSERT_TRUE(state.pending);
     EXPECT_FALSE(state.dataDigest.has_value()) << "nothing encoded yet";
-    const std::function<bool()> beforeEdit = unsavedChangesCheck(fixture.viewModel);
+    const std::function<std::optional<bool>()> beforeEdit = unsavedChangesCheck(fixture.viewModel);
     fixture.renameSelectedLayer(QStringLiteral("renamed"));
-    const std::function<bool()> afterEdit = unsavedChangesCheck(fixture.viewModel);
+    const std::function<std::optional<bool>()> afterEdit = unsavedChangesCheck(fixture.viewModel);
 
     // Answered on workers, as the window asks them, both at once.
     auto early = std::async(std::launch::async, beforeEdit);
     auto late = std::async(std::launch::async, afterEdit);
-    EXPECT_FALSE(early.get());
-    EXPECT_TRUE(late.get());
+    EXPECT_EQ(early.get(), std::optional(false));
+    EXPECT_EQ(late.get(), std::optional(true));
     EXPECT_TRUE(hasUnsavedChanges(fixture.viewModel));
     EXPECT_TRUE(state.resolved().dataDigest && state.resolved().metadata && state.resolved().contentCheckpoint);
 
@@ -140,6 +142,47 @@ TEST(UnsavedChanges, ABaselineTakenLaterAnswersForTheStateItWasTakenFrom)
     recordSavedBaseline(fixture.viewModel);
     EXPECT_FALSE(state.pending);
     EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel));
+}
+
+// A check holds the large bitmaps of the state it copied on loan: a stroke
+// begun while it runs writes its layer where it lies instead of copying it
+// whole, and the check, its bitmap taken back, answers nothing so that the
+// window asks again.
+TEST(UnsavedChanges, ACheckGivesItsBitmapsBackToAStrokeBegunWhileItRuns)
+{
+    QTemporaryDir dir;
+    UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat)};
+    ImageEditorViewModel viewModel{QStringLiteral("large.png"), test::solidImage(1024, 512), defaults};
+    viewModel.brush.brushSize = 8;
+    const auto stroke = [&](QPointF at) {
+        commitPaintStroke(viewModel,
+                          {{at, std::nullopt, std::nullopt}, {at + QPointF(20, 0), std::nullopt, std::nullopt}},
+                          ImageEditorPaintStrokeTool::brush);
+    };
+    const auto bits = [&] { return viewModel.document.get().layers.front().image.bitmap.constBits(); };
+    recordSavedBaseline(viewModel);
+    // The baseline keeps the saved pixels: the first stroke copies them.
+    stroke(QPointF(40, 40));
+    const std::function<std::optional<bool>()> running = unsavedChangesCheck(viewModel);
+
+    const uchar* const written = bits();
+    const std::int64_t copies = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
+    stroke(QPointF(40, 80));
+    EXPECT_EQ(ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting() - copies, 0);
+    EXPECT_EQ(bits(), written) << "written where it lies";
+    EXPECT_EQ(running(), std::nullopt) << "its bitmap went to the stroke";
+    EXPECT_EQ(unsavedChangesCheck(viewModel)(), std::optional(true));
+
+    // Undo writes the saved pixels back where they lie, taking the bitmap
+    // back from a check that holds the painted ones.
+    const std::function<std::optional<bool>()> beforeUndo = unsavedChangesCheck(viewModel);
+    const uchar* const painted = bits();
+    viewModel.undo();
+    viewModel.undo();
+    EXPECT_EQ(bits(), painted);
+    EXPECT_EQ(beforeUndo(), std::nullopt);
+    EXPECT_EQ(unsavedChangesCheck(viewModel)(), std::optional(false));
+    EXPECT_FALSE(hasUnsavedChanges(viewModel));
 }
 
 // The checkpoint tells -0 from 0 in a selection and leaves the answer to

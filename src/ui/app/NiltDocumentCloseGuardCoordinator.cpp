@@ -201,8 +201,8 @@ void NiltDocumentCloseGuardCoordinator::synchronizeWindowMetadata()
 void NiltDocumentCloseGuardCoordinator::startUnsavedChangesCheck()
 {
     if (!unsavedChangesWatcher_) {
-        unsavedChangesWatcher_ = new QFutureWatcher<bool>(this);
-        connect(unsavedChangesWatcher_, &QFutureWatcher<bool>::finished, this,
+        unsavedChangesWatcher_ = new QFutureWatcher<std::optional<bool>>(this);
+        connect(unsavedChangesWatcher_, &QFutureWatcher<std::optional<bool>>::finished, this,
                 &NiltDocumentCloseGuardCoordinator::finishUnsavedChangesCheck);
     }
     // One check at a time, and the state is copied only when one starts: a
@@ -221,12 +221,15 @@ void NiltDocumentCloseGuardCoordinator::startUnsavedChangesCheck()
 
 void NiltDocumentCloseGuardCoordinator::finishUnsavedChangesCheck()
 {
-    if (std::exchange(isUnsavedChangesCheckQueued_, false)) {
+    // A check that a write took a bitmap back from has no answer: the state
+    // it copied is gone, and the one now is asked about instead.
+    const std::optional<bool> edited = unsavedChangesWatcher_->result();
+    if (std::exchange(isUnsavedChangesCheckQueued_, false) || !edited) {
         startUnsavedChangesCheck();
         return;
     }
     if (window_ && checkedBinding_ == binding_)
-        window_->setWindowModified(unsavedChangesWatcher_->result());
+        window_->setWindowModified(*edited);
 }
 
 } // namespace nilt

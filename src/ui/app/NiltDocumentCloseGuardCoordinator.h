@@ -73,7 +73,7 @@ private:
     bool isCloseWaitingForWork_ = false;
     // The edited mark's check on a worker, and whether another was asked for
     // meanwhile; an answer counts only for the binding it was asked in.
-    QFutureWatcher<bool>* unsavedChangesWatcher_ = nullptr;
+    QFutureWatcher<std::optional<bool>>* unsavedChangesWatcher_ = nullptr;
     bool isUnsavedChangesCheckQueued_ = false;
     int binding_ = 0;
     int checkedBinding_ = 0;

@@ -1,0 +1,104 @@
+#include "document/ImageEditorLentBitmaps.h"
+
+#include <algorithm>
+
+namespace nilt {
+namespace {
+
+// Every reader's loans still alive, for a writer to ask.
+struct LentBitmapReaders {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<ImageEditorLentBitmaps>> readers;
+
+    static LentBitmapReaders& shared()
+    {
+        static LentBitmapReaders all;
+        return all;
+    }
+};
+
+} // namespace
+
+std::shared_ptr<ImageEditorLentBitmaps> ImageEditorLentBitmaps::make()
+{
+    std::shared_ptr<ImageEditorLentBitmaps> made(new ImageEditorLentBitmaps());
+    LentBitmapReaders& all = LentBitmapReaders::shared();
+    const std::lock_guard lock(all.mutex);
+    std::erase_if(all.readers, [](const std::weak_ptr<ImageEditorLentBitmaps>& reader) { return reader.expired(); });
+    all.readers.push_back(made);
+    return made;
+}
+
+ImageEditorLentBitmaps::~ImageEditorLentBitmaps() = default;
+
+std::size_t ImageEditorLentBitmaps::lend(QImage bitmap)
+{
+    const std::lock_guard lock(mutex_);
+    const qint64 key = bitmap.cacheKey();
+    loans_.push_back({std::move(bitmap), key, 0});
+    return loans_.size() - 1;
+}
+
+ImageEditorLentBitmaps::Reading::Reading(ImageEditorLentBitmaps* loans, std::size_t number, QImage bitmap)
+    : loans_(loans),
+      number_(number),
+      bitmap_(std::move(bitmap))
+{}
+
+ImageEditorLentBitmaps::Reading::Reading(Reading&& other) noexcept
+    : loans_(std::exchange(other.loans_, nullptr)),
+      number_(other.number_),
+      bitmap_(std::move(other.bitmap_))
+{}
+
+ImageEditorLentBitmaps::Reading::~Reading()
+{
+    if (!loans_)
+        return;
+    // The reader's own share goes before the loan is free to be taken back.
+    bitmap_ = QImage();
+    const std::lock_guard lock(loans_->mutex_);
+    --loans_->loans_[number_].readers;
+}
+
+std::optional<ImageEditorLentBitmaps::Reading> ImageEditorLentBitmaps::read(std::size_t number)
+{
+    const std::lock_guard lock(mutex_);
+    Loan& loan = loans_.at(number);
+    if (loan.bitmap.isNull())
+        return std::nullopt;
+    ++loan.readers;
+    return Reading(this, number, loan.bitmap);
+}
+
+void ImageEditorLentBitmaps::reclaimHere(qint64 key)
+{
+    const std::lock_guard lock(mutex_);
+    for (Loan& loan : loans_) {
+        // A bitmap being read stays lent: the write copies it, as any write
+        // of a shared bitmap does.
+        if (loan.key != key || loan.bitmap.isNull() || loan.readers > 0)
+            continue;
+        loan.bitmap = QImage();
+        reclaimed_.store(true, std::memory_order_release);
+    }
+}
+
+void ImageEditorLentBitmaps::reclaim(const QImage& bitmap)
+{
+    if (bitmap.isNull())
+        return;
+    std::vector<std::shared_ptr<ImageEditorLentBitmaps>> readers;
+    {
+        LentBitmapReaders& all = LentBitmapReaders::shared();
+        const std::lock_guard lock(all.mutex);
+        for (const std::weak_ptr<ImageEditorLentBitmaps>& reader : all.readers) {
+            if (std::shared_ptr<ImageEditorLentBitmaps> alive = reader.lock())
+                readers.push_back(std::move(alive));
+        }
+    }
+    for (const std::shared_ptr<ImageEditorLentBitmaps>& reader : readers)
+        reader->reclaimHere(bitmap.cacheKey());
+}
+
+} // namespace nilt
