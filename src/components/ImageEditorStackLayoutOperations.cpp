@@ -141,9 +141,8 @@ void relayout(ImageEditorDocument& document, const QUuid& groupID, const ImageEd
         const double dy = target.top() - current.top();
         if (std::abs(dx) >= moveTolerance || std::abs(dy) >= moveTolerance) {
             const std::set<QUuid> subtree = subtreeLayerIDs(document, document.layers[childIndex]);
-            for (ImageEditorLayer& layer : document.layers.editAll()) {
-                if (!subtree.contains(layer.id))
-                    continue;
+            for (const std::size_t moved : document.layers.indicesOf(subtree)) {
+                ImageEditorLayer& layer = document.layers.edit(moved);
                 const QRectF before = RectMath::standardized(layer.frame);
                 layer.frame.translate(dx, dy);
                 moveLinkedGroupMasks(layer, dx, dy);

@@ -51,12 +51,21 @@ std::optional<qsizetype> componentThemingFirstIndex(const ImageEditorDocument& d
 bool resolves(const ImageEditorLayer& layer) { return componentKind(layer).has_value(); }
 
 // The direct children of `groupID` that take a theme, restyled in place.
+// Only a child's kind takes the theme, so each is themed on a scratch layer
+// first: a child the theme leaves as it was keeps its record shared.
 void restyleChildren(ImageEditorDocument& document, const QUuid& groupID, const NiltComponentThemeTokens& tokens,
                      NiltComponentKind kind)
 {
-    for (ImageEditorLayer& layer : document.layers.editAll())
-        if (layer.groupID == groupID && !layer.isNiltThemeOverride)
-            applyComponentThemeTokens(layer, tokens, kind);
+    for (std::size_t i = 0; i < document.layers.size(); ++i) {
+        const ImageEditorLayer& child = document.layers[i];
+        if (child.groupID != groupID || child.isNiltThemeOverride)
+            continue;
+        ImageEditorLayer scratch;
+        scratch.kind = child.kind;
+        applyComponentThemeTokens(scratch, tokens, kind);
+        if (scratch.kind != child.kind)
+            document.layers.edit(i).kind = std::move(scratch.kind);
+    }
 }
 
 } // namespace

@@ -129,10 +129,12 @@ ImageEditorSmartObjectReplacementResult replaceSmartObjectContents(ImageEditorVi
     ImageEditorEdit edit(viewModel);
     qint64 count = 0;
     ImageEditorDocument& document = edit.document();
-    for (ImageEditorLayer& layer : document.layers.editAll()) {
-        const std::optional<ImageEditorSmartObjectContent> content = layer.smartObjectContent();
-        if (!content || !changing.contains(content->sourceID))
+    for (std::size_t i = 0; i < document.layers.size(); ++i) {
+        const auto* smartObject = document.layers[i].kind.get<ImageEditorLayerKind::SmartObject>();
+        if (!smartObject || !changing.contains(smartObject->content.sourceID))
             continue;
+        const std::optional<ImageEditorSmartObjectContent> content = smartObject->content;
+        ImageEditorLayer& layer = document.layers.edit(i);
         // Only the source changes: the new image shows in the old frame.
         layer.image = copy;
         layer.kind =

@@ -266,18 +266,20 @@ bool joinPenPathAtEndpoint(ImageEditorViewModel& viewModel, QPointF point, std::
         edited.layers.eraseIf([&](const ImageEditorLayer& layer) { return layer.id == removed; });
         // Whatever was linked to the removed path is linked to the one it
         // became part of.
-        for (ImageEditorLayer& layer : edited.layers.editAll()) {
-            if (layer.linkedLayerIDs.erase(removed) > 0 && layer.id != continued)
+        for (std::size_t i = 0; i < edited.layers.size(); ++i) {
+            if (!edited.layers[i].linkedLayerIDs.contains(removed))
+                continue;
+            ImageEditorLayer& layer = edited.layers.edit(i);
+            layer.linkedLayerIDs.erase(removed);
+            if (layer.id != continued)
                 layer.linkedLayerIDs.insert(continued);
         }
-        for (ImageEditorLayer& layer : edited.layers.editAll()) {
-            if (layer.id != continued)
-                continue;
-            for (const QUuid& link : targetLinks)
-                if (link != continued && link != removed)
-                    layer.linkedLayerIDs.insert(link);
-        }
         const auto writeIndex = layerIndexOf(edited, continued);
+        for (const QUuid& link : targetLinks) {
+            if (writeIndex && link != continued && link != removed
+                && !edited.layers[std::size_t(*writeIndex)].linkedLayerIDs.contains(link))
+                edited.layers.edit(std::size_t(*writeIndex)).linkedLayerIDs.insert(link);
+        }
         replaceCanvasPathSubpath(edited, *writeIndex, content, joined, qsizetype(subpath));
         edited.releaseOrphanedClippingMasks();
         selectOnly(edited, continued);

@@ -11,7 +11,16 @@
 #include "layers/ImageEditorLayerRename.h"
 #include "layers/ImageEditorLayerStackingOrder.h"
 #include "layers/ImageEditorLayerVisibilityCommands.h"
+#include "components/NiltComponentTheming.h"
+#include "document/components/NiltComponentKindTitle.h"
+#include "document/ImageEditorShapeContent.h"
+#include "editor/vector/ImageEditorShapeGradientEdit.h"
+#include "import/ImageEditorSmartObjectPlacement.h"
+#include "selection/channels/ImageEditorAlphaChannelOperations.h"
 #include "support/ViewModelTestSupport.h"
+#include "vector/ImageEditorPathAnchorEditing.h"
+#include "vector/ImageEditorPenPathContinuation.h"
+#include "vector/ImageEditorShapeGradientEdits.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +184,149 @@ TEST(ManyLayersEditSharing, ReadingEveryLayerByIndexOfTheWritableDocumentCopiesN
     EXPECT_EQ(visible, before.layers.size());
     const ImageEditorDocument& after = model.document.get();
     EXPECT_EQ(copiedLayers(before, after), std::set<QUuid>{after.layers[after.layers.size() / 2].id});
+}
+
+// Edits of one layer or a few, wherever their operations live, among a few
+// hundred layers: each copies only the records of the layers it changes,
+// however many it looks at, the drag of a gradient handle on every tick too.
+TEST(ManyLayersEditSharing, EditsOfAFewLayersAmongManyCopyOnlyThose)
+{
+    const auto viewModel = test::makeViewModel(QSizeF(400, 300));
+    ImageEditorViewModel& model = *viewModel;
+    const auto add = [&](ImageEditorLayer layer, std::optional<QUuid> parent = std::nullopt) {
+        layer.groupID = parent;
+        const QUuid id = layer.id;
+        model.document.modify([&](ImageEditorDocument& document) { document.layers.push_back(std::move(layer)); });
+        return id;
+    };
+    const auto select = [&](const QUuid& id) {
+        model.document.modify([&](ImageEditorDocument& document) {
+            document.selectedLayerID = id;
+            document.selectedLayerIDs = {id};
+        });
+    };
+    for (int i = 0; i < 300; ++i)
+        add(ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i), QSizeF(1, 1)));
+
+    // An open path in canvas pixels, stored as the path tools store it.
+    const auto addPath = [&](std::vector<ImageEditorPathAnchor> anchors) {
+        ImageEditorShapeContent content;
+        content.kind = ImageEditorShapeKind::path;
+        content.strokeWidth = 2;
+        content.pathAnchors = anchors;
+        const QUuid id = add(ImageEditorLayer::shape(QStringLiteral("Path"), content, QRectF(0, 0, 400, 300)));
+        model.document.modify([&](ImageEditorDocument& document) {
+            storeCanvasPathSubpaths(document, qsizetype(document.layers.size()) - 1, content, {anchors});
+        });
+        return id;
+    };
+    const auto corner = [](double x, double y) { return ImageEditorPathAnchor{QPointF(x, y), {}, {}}; };
+    const QUuid continued = addPath({corner(20, 20), corner(60, 20)});
+    const QUuid joined = addPath({corner(200, 200), corner(240, 200)});
+
+    ImageEditorShapeContent gradientShape;
+    ImageEditorGradientFillContent gradient;
+    gradient.colorStops = std::vector{ImageEditorGradientColorStop::fromColor(0, RGBAColor{1, 0, 0, 1}),
+                                      ImageEditorGradientColorStop::fromColor(1, RGBAColor{0, 0, 1, 1})};
+    gradientShape.fillGradient = gradient;
+    const QUuid shaded =
+        add(ImageEditorLayer::shape(QStringLiteral("Shape"), gradientShape, QRectF(100, 100, 200, 100)));
+
+    ImageEditorLayer componentGroup =
+        ImageEditorLayer::group(localizedTitle(NiltComponentKind::card), QSizeF(400, 300));
+    componentGroup.niltComponentInstance =
+        NiltComponentInstance{NiltComponentKind::card, NiltComponentTheme::native, {}, {}};
+    const QUuid component = add(componentGroup);
+    ImageEditorShapeContent red;
+    red.fillColor = RGBAColor{1, 0, 0, 1};
+    const QUuid themed = add(ImageEditorLayer::shape(QStringLiteral("Fill"), red, QRectF(0, 0, 40, 20)), component);
+
+    QImage pixels(4, 4, workingFormat);
+    pixels.fill(Qt::green);
+    ASSERT_TRUE(
+        insertEmbeddedSmartObjectLayer(model, PlatformImage(pixels), QStringLiteral("a.png"), QStringLiteral("Place")));
+    const QUuid smartObject = model.document.get().layers.back().id;
+    const QUuid source = model.document.get().layers.back().smartObjectContent()->sourceID;
+
+    model.document.modify([](ImageEditorDocument& document) {
+        document.selection = ImageEditorSelection::fromRect(QRectF(10, 10, 50, 40));
+    });
+    ImageEditorAlphaChannelOperations::saveSelectionAsAlphaChannel(model);
+    ASSERT_EQ(model.document.get().alphaChannels.size(), 1u);
+    const QUuid channel = model.document.get().alphaChannels.front().id;
+
+    struct Case {
+        const char* edit;
+        std::function<bool()> apply;
+        std::set<QUuid> copied;
+    };
+    const Case cases[] = {
+        {"pen path join",
+         [&] {
+             select(continued);
+             return beginPenPathContinuation(model, QPointF(60, 20))
+                    && joinPenPathAtEndpoint(model, QPointF(200, 200), std::nullopt);
+         },
+         {continued}},
+        {"gradient handle drag",
+         [&] {
+             select(shaded);
+             if (!beginShapeGradientHandleDrag(model, ImageEditorShapeGradientHandle::end))
+                 return false;
+             for (int step = 1; step <= 3; ++step)
+                 updateShapeGradientHandleDrag(model, ImageEditorShapeGradientHandle::end, false,
+                                               QPointF(300, 150 + 10 * step));
+             commitShapeGradientEdit(model);
+             return true;
+         },
+         {shaded}},
+        {"component theming",
+         [&] {
+             select(component);
+             applyThemeToSelectedComponent(model);
+             return true;
+         },
+         {component, themed}},
+        {"smart object contents",
+         [&] {
+             QImage other(4, 4, workingFormat);
+             other.fill(Qt::blue);
+             return succeeded(
+                 replaceSmartObjectContents(model, PlatformImage(other), QStringLiteral("b.png"), {source}));
+         },
+         {smartObject}},
+        {"smart object placement",
+         [&] {
+             return insertEmbeddedSmartObjectLayer(model, PlatformImage(pixels), QStringLiteral("c.png"),
+                                                   QStringLiteral("Place"))
+                 .has_value();
+         },
+         {}},
+        {"alpha channel invert",
+         [&] {
+             ImageEditorAlphaChannelOperations::invertAlphaChannel(model, channel);
+             return true;
+         },
+         {}},
+        {"alpha channel to layer mask",
+         [&] {
+             select(themed);
+             ImageEditorAlphaChannelOperations::applyAlphaChannelToLayerMask(model, channel);
+             return model.document.get().layers[*model.document.get().layers.indexOf(themed)].mask.has_value();
+         },
+         {themed}},
+    };
+    for (const Case& c : cases) {
+        // Every record shared with the history, as after any edit.
+        const ImageEditorDocument before = model.document.get();
+        const std::size_t steps = model.undoStack.size();
+        ASSERT_TRUE(c.apply()) << c.edit;
+        ASSERT_GT(model.undoStack.size(), steps) << c.edit;
+        std::set<QUuid> copied = copiedLayers(before, model.document.get());
+        std::erase_if(copied, [&](const QUuid& id) { return !findLayer(before.layers, id); });
+        EXPECT_EQ(copied, c.copied) << c.edit << ": " << copied.size() << " copied";
+    }
+    EXPECT_FALSE(findLayer(model.document.get().layers, joined)) << "the joined path became part of the other";
 }
 
 } // namespace
