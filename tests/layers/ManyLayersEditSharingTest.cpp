@@ -16,6 +16,7 @@
 #include "document/ImageEditorShapeContent.h"
 #include "editor/vector/ImageEditorShapeGradientEdit.h"
 #include "import/ImageEditorSmartObjectPlacement.h"
+#include "paint/ImageEditorGradientOverlayCanvasEdits.h"
 #include "selection/channels/ImageEditorAlphaChannelOperations.h"
 #include "support/ViewModelTestSupport.h"
 #include "vector/ImageEditorPathAnchorEditing.h"
@@ -232,6 +233,11 @@ TEST(ManyLayersEditSharing, EditsOfAFewLayersAmongManyCopyOnlyThose)
     const QUuid shaded =
         add(ImageEditorLayer::shape(QStringLiteral("Shape"), gradientShape, QRectF(100, 100, 200, 100)));
 
+    ImageEditorLayer overlaid = ImageEditorLayer::make(QStringLiteral("Overlaid"), QSizeF(200, 100));
+    overlaid.style.effectsEnabled = true;
+    overlaid.style.gradientOverlayEnabled = true;
+    const QUuid overlay = add(overlaid);
+
     ImageEditorLayer componentGroup =
         ImageEditorLayer::group(localizedTitle(NiltComponentKind::card), QSizeF(400, 300));
     componentGroup.niltComponentInstance =
@@ -280,6 +286,17 @@ TEST(ManyLayersEditSharing, EditsOfAFewLayersAmongManyCopyOnlyThose)
              return true;
          },
          {shaded}},
+        {"gradient overlay axis drag",
+         [&] {
+             select(overlay);
+             if (!beginGradientOverlayAxisEdit(model))
+                 return false;
+             for (int step = 1; step <= 3; ++step)
+                 updateGradientOverlayAxisEdit(model, false, QPointF(150, 40 + 10 * step));
+             finishGradientOverlayAxisEdit(model);
+             return true;
+         },
+         {overlay}},
         {"component theming",
          [&] {
              select(component);
