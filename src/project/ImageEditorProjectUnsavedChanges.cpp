@@ -1,10 +1,10 @@
 #include "project/ImageEditorProjectUnsavedChanges.h"
 
+#include "document/ImageEditorLentBitmaps.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/project/ImageEditorProjectBaselineBitmaps.h"
 #include "editor/project/ImageEditorProjectDocumentFromEditor.h"
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
-#include "document/ImageEditorLentBitmaps.h"
 
 #include <memory>
 #include <unordered_map>
@@ -333,8 +333,7 @@ std::function<std::optional<bool>()> unsavedChangesCheck(const ImageEditorViewMo
     auto source = std::make_shared<ImageEditorProjectSource>(projectSource(viewModel));
     auto lent = std::make_shared<const CheckLentBitmaps>(source->document);
     auto state = std::make_shared<const ImageEditorProjectSaveState>(viewModel.documentLevel.projectSaveState);
-    return [source = std::shared_ptr<const ImageEditorProjectSource>(std::move(source)), lent,
-            state]() -> std::optional<bool> {
+    return [source, lent, state]() -> std::optional<bool> {
         const bool changed = decideThroughCache(*source, source->document, state->resolved(),
                                                 ImageEditorProjectEncodedImageCache::sharedPNG(), lent.get());
         if (lent->loans->wasReclaimed())
