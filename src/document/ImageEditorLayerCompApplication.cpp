@@ -230,11 +230,7 @@ void applyLayerOrder(const std::vector<QUuid>& layerOrder, ImageEditorDocument& 
 {
     if (layerOrder.empty())
         return;
-    std::vector<ImageEditorLayer> reordered;
-    reordered.reserve(document.layers.size());
-    for (const std::size_t index : orderedIndices(layerOrder, document))
-        reordered.push_back(std::move(document.layers.edit(index)));
-    document.layers = std::move(reordered);
+    document.layers.reorder(orderedIndices(layerOrder, document));
 }
 
 void apply(const ImageEditorLayerComp& comp, ImageEditorDocument& document,

@@ -366,6 +366,12 @@ TEST(LayerCompApplication, OrderGroupsLinksAndMissingLayers)
 
     EXPECT_EQ(ImageEditorLayerCompApplication::expectedLayerOrder(comp.layerOrder, document),
               (std::vector<QUuid>{b.id, a.id, group.id, added1.id, added2.id}));
+    // The order alone moves the records: none is copied.
+    ImageEditorDocument reordered = document;
+    ImageEditorLayerCompApplication::applyLayerOrder(comp.layerOrder, reordered);
+    for (std::size_t i = 0; i < reordered.layers.size(); ++i)
+        EXPECT_EQ(reordered.layers.record(i), document.layers.record(*document.layers.indexOf(reordered.layers[i].id)))
+            << i;
     apply(comp, document, comp.id);
     EXPECT_EQ(idsOf(document), (std::vector<QUuid>{b.id, a.id, group.id, added1.id, added2.id}));
     const ImageEditorLayer& restoredA = document.layers[1];
