@@ -14,8 +14,10 @@
 #include "workspace/ImageEditorTheme.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -84,6 +86,23 @@ TEST(EditorButtonSurface, PressedWinsOverHoveredAndTheButtonNeverTakesFocus)
     EditorButtonSurface primary(EditorPrimaryButtonStyle{});
     primary.setText(QStringLiteral("Create"));
     EXPECT_EQ(primary.sizeHint().height(), 30);
+}
+
+// The surface the workspace's buttons and the top bar's buttons draw.
+TEST(EditorButtonSurface, TheSurfaceFillsItsRoundedBoundsAndStrokesItsBorderInside)
+{
+    for (const double radius : {5.0, 6.0}) {
+        QImage image(40, 28, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintEditorButtonSurface(painter, QRectF(image.rect()), Qt::red, Qt::blue, radius, 1);
+        painter.end();
+        EXPECT_EQ(image.pixel(20, 14), QColor(Qt::red).rgba()) << radius;
+        EXPECT_EQ(image.pixel(0, 14), QColor(Qt::blue).rgba()) << "the whole line lies inside, " << radius;
+        EXPECT_EQ(image.pixel(39, 14), QColor(Qt::blue).rgba()) << radius;
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "the corner is rounded off, " << radius;
+    }
 }
 
 TEST(DarkPanelLabelGeometry, SizesRoundUpWithASixteenPointFloorAndTextIsCentredButNeverAboveTheTop)

@@ -83,7 +83,7 @@ void addSettingRows(Group* group, QBoxLayout* layout, ImageEditorAdjustment kind
 QWidget* levelsEditor(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-levels-editor");
-    QVBoxLayout* layout = column(group, 6);
+    QVBoxLayout* layout = makeInspectorColumn(group, 6);
     Controls& controls = viewModel.adjustmentControls;
 
     // The channel as segments.
@@ -116,7 +116,7 @@ QWidget* levelsEditor(ImageEditorViewModel& viewModel)
     auto addField = [&](LevelsField field) {
         const LevelsFieldSpec& spec = levelsFieldSpec(field);
         auto* row = new QWidget(group);
-        QVBoxLayout* rowLayout = column(row, 3);
+        QVBoxLayout* rowLayout = makeInspectorColumn(row, 3);
         auto* titleLine = new QHBoxLayout;
         QLabel* title = adjustmentCaption(QString::fromLatin1(spec.titleKey));
         title->setParent(row);
@@ -175,7 +175,7 @@ QWidget* levelsEditor(ImageEditorViewModel& viewModel)
 QWidget* curvesEditor(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-curves-editor");
-    QVBoxLayout* layout = column(group, 6);
+    QVBoxLayout* layout = makeInspectorColumn(group, 6);
     Controls& c = viewModel.adjustmentControls;
     std::vector<QString> titles;
     for (const ImageEditorLevelsChannel channel : allCases<ImageEditorLevelsChannel>())
@@ -214,14 +214,9 @@ QWidget* curvesEditor(ImageEditorViewModel& viewModel)
         {"imageEditor.curves.midtones", &c.curvesChannelMidtones},
         {"imageEditor.curves.highlights", &c.curvesChannelHighlights},
     };
-    for (const auto& [key, anchor] : anchors) {
-        ComputedProperty<double>& bound = *anchor;
-        auto* row = new ImageEditorAdjustmentSliderRow(
-            viewModel, QString::fromLatin1(key), adjustmentSliderOf(ImageEditorAdjustmentSettingTable::curvesTone),
-            [&bound] { return bound.get(); }, [&bound](double value) { bound.set(value); }, textOf(ValueText::percent));
-        layout->addWidget(row);
-        group->addRefresh([row] { row->refresh(); });
-    }
+    for (const auto& [key, anchor] : anchors)
+        addSlider(group, layout, QString::fromLatin1(key), *anchor,
+                  adjustmentSliderOf(ImageEditorAdjustmentSettingTable::curvesTone), textOf(ValueText::percent));
     group->refresh();
     return group;
 }
@@ -231,10 +226,10 @@ QWidget* curvesEditor(ImageEditorViewModel& viewModel)
 QWidget* colorBalanceEditor(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-color-balance-editor");
-    QVBoxLayout* layout = column(group, 8);
+    QVBoxLayout* layout = makeInspectorColumn(group, 8);
     addSettingRows(group, layout, ImageEditorAdjustment::colorBalance, false, [group, layout](const char* heading) {
         auto* block = new QWidget(group);
-        QVBoxLayout* blockLayout = column(block, 6);
+        QVBoxLayout* blockLayout = makeInspectorColumn(block, 6);
         blockLayout->addWidget(adjustmentCaption(QString::fromLatin1(heading)));
         layout->addWidget(block);
         return blockLayout;
@@ -246,7 +241,7 @@ QWidget* colorBalanceEditor(ImageEditorViewModel& viewModel)
 QWidget* blackWhiteEditor(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-black-white-editor");
-    addSettingRows(group, column(group, 6), ImageEditorAdjustment::blackWhite);
+    addSettingRows(group, makeInspectorColumn(group, 6), ImageEditorAdjustment::blackWhite);
     group->refresh();
     return group;
 }
@@ -256,7 +251,7 @@ QWidget* blackWhiteEditor(ImageEditorViewModel& viewModel)
 QWidget* hueSaturationEditor(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-hue-saturation-editor");
-    addSettingRows(group, column(group, 6), ImageEditorAdjustment::hueSaturation);
+    addSettingRows(group, makeInspectorColumn(group, 6), ImageEditorAdjustment::hueSaturation);
     group->refresh();
     return group;
 }
@@ -264,7 +259,7 @@ QWidget* hueSaturationEditor(ImageEditorViewModel& viewModel)
 QWidget* channelMixerEditor(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-channel-mixer-editor");
-    QVBoxLayout* layout = column(group, 6);
+    QVBoxLayout* layout = makeInspectorColumn(group, 6);
     Controls& c = viewModel.adjustmentControls;
     auto* monochrome = new ImageEditorAdjustmentCheckBoxRow(
         QStringLiteral("imageEditor.channelMixer.monochrome"), [&c] { return c.monochromeMix.get(); },
@@ -287,12 +282,10 @@ QWidget* channelMixerEditor(ImageEditorViewModel& viewModel)
                 const ImageEditorAdjustmentChannel channel = settingsChannel(c.selectedChannelMixerOutput.get());
                 return adjustmentControl(c, adjustmentSettingAt<double>({channel, source}));
             };
-            auto* row = new ImageEditorAdjustmentSliderRow(
-                viewModel, QString::fromLatin1(field.row.titleKey), adjustmentSliderOf(field.number),
+            addSliderRow(
+                group, layout, QString::fromLatin1(field.row.titleKey), adjustmentSliderOf(field.number),
                 [shown] { return shown().get(); }, [shown](double value) { shown().set(value); },
                 textOf(field.row.text));
-            layout->addWidget(row);
-            group->addRefresh([row] { row->refresh(); });
         }
     });
     group->refresh();
@@ -304,11 +297,11 @@ QWidget* channelMixerEditor(ImageEditorViewModel& viewModel)
 QWidget* photoFilterEditor(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-photo-filter-editor");
-    QVBoxLayout* layout = column(group, 6);
+    QVBoxLayout* layout = makeInspectorColumn(group, 6);
     Controls& c = viewModel.adjustmentControls;
     addSettingRows(group, layout, ImageEditorAdjustment::photoFilter);
     auto* custom = new QWidget(group);
-    addSettingRows(group, column(custom, 6), ImageEditorAdjustment::photoFilter, true);
+    addSettingRows(group, makeInspectorColumn(custom, 6), ImageEditorAdjustment::photoFilter, true);
     layout->addWidget(custom);
     group->addRefresh([custom, &c] {
         custom->setVisible(c.selectedPhotoFilterPreset.get() == ImageEditorPhotoFilterPreset::custom);
@@ -320,7 +313,7 @@ QWidget* photoFilterEditor(ImageEditorViewModel& viewModel)
 QWidget* colorLookupEditor(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-color-lookup-editor");
-    QVBoxLayout* layout = column(group, 6);
+    QVBoxLayout* layout = makeInspectorColumn(group, 6);
     Controls& c = viewModel.adjustmentControls;
     addSettingRows(group, layout, ImageEditorAdjustment::colorLookup);
     auto* line = new QHBoxLayout;
@@ -383,7 +376,7 @@ QWidget* colorLookupEditor(ImageEditorViewModel& viewModel)
 QWidget* toneEditor(ImageEditorViewModel& viewModel, ImageEditorAdjustment kind)
 {
     Group* group = editorGroup(viewModel, "image-editor-tone-editor");
-    addSettingRows(group, column(group, 6), kind);
+    addSettingRows(group, makeInspectorColumn(group, 6), kind);
     group->refresh();
     return group;
 }
@@ -391,19 +384,16 @@ QWidget* toneEditor(ImageEditorViewModel& viewModel, ImageEditorAdjustment kind)
 QWidget* selectiveColorEditor(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-selective-color-editor");
-    QVBoxLayout* layout = column(group, 6);
+    QVBoxLayout* layout = makeInspectorColumn(group, 6);
     Controls& c = viewModel.adjustmentControls;
     addPicker(group, layout, "imageEditor.selectiveColor.range", c.selectedSelectiveColorRange);
     addSettingRows(group, layout, ImageEditorAdjustment::selectiveColor);
-    for (const ImageEditorSelectiveColorComponent component : allCases<ImageEditorSelectiveColorComponent>()) {
-        auto* row = new ImageEditorAdjustmentSliderRow(
-            viewModel, titleKey(component), signedUnit,
+    for (const ImageEditorSelectiveColorComponent component : allCases<ImageEditorSelectiveColorComponent>())
+        addSliderRow(
+            group, layout, titleKey(component), signedUnit,
             [&c, component] { return c.selectiveColorComponent(component); },
             [&c, component](double value) { c.setSelectiveColorComponent(component, value); },
             textOf(ValueText::percent));
-        layout->addWidget(row);
-        group->addRefresh([row] { row->refresh(); });
-    }
     group->refresh();
     return group;
 }
@@ -411,11 +401,11 @@ QWidget* selectiveColorEditor(ImageEditorViewModel& viewModel)
 QWidget* gradientMapEditor(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-gradient-map-editor");
-    QVBoxLayout* layout = column(group, 6);
+    QVBoxLayout* layout = makeInspectorColumn(group, 6);
     Controls& c = viewModel.adjustmentControls;
     addSettingRows(group, layout, ImageEditorAdjustment::gradientMap);
     auto* custom = new QWidget(group);
-    QVBoxLayout* customLayout = column(custom, 5);
+    QVBoxLayout* customLayout = makeInspectorColumn(custom, 5);
     addSettingRows(group, customLayout, ImageEditorAdjustment::gradientMap, true, [customLayout](const char* caption) {
         customLayout->addWidget(adjustmentCaption(QString::fromLatin1(caption)));
         return customLayout;
@@ -466,18 +456,16 @@ QWidget* buildAdjustmentEditor(ImageEditorViewModel& viewModel, ImageEditorAdjus
 QWidget* buildPosterizeRow(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-posterize-row");
-    QVBoxLayout* layout = column(group, 0);
+    QVBoxLayout* layout = makeInspectorColumn(group, 0);
     Controls& c = viewModel.adjustmentControls;
-    auto* row = new ImageEditorAdjustmentSliderRow(
-        viewModel, QStringLiteral("imageEditor.option.posterizeLevels"), {2, 32, 1},
+    addSliderRow(
+        group, layout, QStringLiteral("imageEditor.option.posterizeLevels"), {2, 32, 1},
         [&c] { return ImageEditorStyleRowRules::posterizeLevelsValue(c.adjustmentValue.get()); },
         [&c](double value) {
             if (const std::optional<double> stored = ImageEditorStyleRowRules::posterizeLevelsStoredValue(value))
                 c.adjustmentValue = *stored;
         },
         textOf(ValueText::integer));
-    layout->addWidget(row);
-    group->addRefresh([row] { row->refresh(); });
     group->refresh();
     return group;
 }
