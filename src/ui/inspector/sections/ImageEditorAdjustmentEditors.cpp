@@ -78,6 +78,21 @@ void addSettingRows(Group* group, QBoxLayout* layout, ImageEditorAdjustment kind
     });
 }
 
+// The table's custom rows of `kind` in a block of their own, shown while
+// `isCustom` holds; a caption among them heads the rows after it.
+void addCustomSettingRows(Group* group, QBoxLayout* layout, ImageEditorAdjustment kind, int spacing,
+                          std::function<bool()> isCustom)
+{
+    auto* custom = new QWidget(group);
+    QVBoxLayout* customLayout = makeInspectorColumn(custom, spacing);
+    addSettingRows(group, customLayout, kind, true, [customLayout](const char* caption) {
+        customLayout->addWidget(adjustmentCaption(QString::fromLatin1(caption)));
+        return customLayout;
+    });
+    layout->addWidget(custom);
+    group->addRefresh([custom, isCustom = std::move(isCustom)] { custom->setVisible(isCustom()); });
+}
+
 // Levels ----------------------------------------------------------------------
 
 QWidget* levelsEditor(ImageEditorViewModel& viewModel)
@@ -300,12 +315,8 @@ QWidget* photoFilterEditor(ImageEditorViewModel& viewModel)
     QVBoxLayout* layout = makeInspectorColumn(group, 6);
     Controls& c = viewModel.adjustmentControls;
     addSettingRows(group, layout, ImageEditorAdjustment::photoFilter);
-    auto* custom = new QWidget(group);
-    addSettingRows(group, makeInspectorColumn(custom, 6), ImageEditorAdjustment::photoFilter, true);
-    layout->addWidget(custom);
-    group->addRefresh([custom, &c] {
-        custom->setVisible(c.selectedPhotoFilterPreset.get() == ImageEditorPhotoFilterPreset::custom);
-    });
+    addCustomSettingRows(group, layout, ImageEditorAdjustment::photoFilter, 6,
+                         [&c] { return c.selectedPhotoFilterPreset.get() == ImageEditorPhotoFilterPreset::custom; });
     group->refresh();
     return group;
 }
@@ -404,16 +415,8 @@ QWidget* gradientMapEditor(ImageEditorViewModel& viewModel)
     QVBoxLayout* layout = makeInspectorColumn(group, 6);
     Controls& c = viewModel.adjustmentControls;
     addSettingRows(group, layout, ImageEditorAdjustment::gradientMap);
-    auto* custom = new QWidget(group);
-    QVBoxLayout* customLayout = makeInspectorColumn(custom, 5);
-    addSettingRows(group, customLayout, ImageEditorAdjustment::gradientMap, true, [customLayout](const char* caption) {
-        customLayout->addWidget(adjustmentCaption(QString::fromLatin1(caption)));
-        return customLayout;
-    });
-    layout->addWidget(custom);
-    group->addRefresh([custom, &c] {
-        custom->setVisible(c.selectedGradientMapPreset.get() == ImageEditorGradientMapPreset::custom);
-    });
+    addCustomSettingRows(group, layout, ImageEditorAdjustment::gradientMap, 5,
+                         [&c] { return c.selectedGradientMapPreset.get() == ImageEditorGradientMapPreset::custom; });
     group->refresh();
     return group;
 }
