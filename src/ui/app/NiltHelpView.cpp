@@ -4,14 +4,13 @@
 #include "ui/app/AuxiliaryWindow.h"
 #include "ui/controls/ControlTextStyles.h"
 #include "ui/icons/NiltSymbolIcons.h"
+#include "ui/workspace/EditorRoundedFill.h"
 #include "workspace/ImageEditorTheme.h"
 
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QKeyEvent>
@@ -44,14 +43,7 @@ public:
     RoundedPanel(double radius, QWidget* parent) : QFrame(parent), radius_(radius) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), radius_, radius_);
-        painter.fillPath(path, palette().color(QPalette::Base));
-    }
+    void paintEvent(QPaintEvent*) override { paintRoundedFill(*this, radius_, palette().color(QPalette::Base)); }
 
 private:
     double radius_;
@@ -70,13 +62,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            QPainterPath path;
-            path.addRoundedRect(QRectF(rect()), 6, 6);
-            painter.fillPath(path, palette().color(QPalette::Base));
-        }
+        paintRoundedFill(*this, 6, palette().color(QPalette::Base));
         QLabel::paintEvent(event);
     }
 };

@@ -7,6 +7,7 @@
 #include "ui/workspace/EditorDockDisclosure.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/EditorPanel.h"
+#include "ui/workspace/EditorRoundedFill.h"
 #include "ui/workspace/ImageEditorDarkPanelLabel.h"
 #include "ui/workspace/ImageEditorDockDisclosureLabel.h"
 #include "workspace/EditorButtonStyle.h"
@@ -103,6 +104,21 @@ TEST(EditorButtonSurface, TheSurfaceFillsItsRoundedBoundsAndStrokesItsBorderInsi
         EXPECT_EQ(image.pixel(39, 14), QColor(Qt::blue).rgba()) << radius;
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "the corner is rounded off, " << radius;
     }
+}
+
+class RoundedFillProbe : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override { paintRoundedFill(*this, 8, Qt::red); }
+};
+
+TEST(EditorRoundedFill, TheWidgetIsOneRoundedRectangleOfItsColour)
+{
+    RoundedFillProbe probe;
+    probe.resize(40, 24);
+    const QImage image = probe.grab().toImage();
+    EXPECT_EQ(image.pixel(20, 12), QColor(Qt::red).rgb());
+    EXPECT_EQ(image.pixel(0, 12), QColor(Qt::red).rgb()) << "the sides are straight";
+    EXPECT_NE(image.pixel(0, 0), QColor(Qt::red).rgb()) << "the corners are rounded off";
 }
 
 TEST(DarkPanelLabelGeometry, SizesRoundUpWithASixteenPointFloorAndTextIsCentredButNeverAboveTheTop)
