@@ -236,7 +236,7 @@ QWidget* curvesEditor(ImageEditorViewModel& viewModel)
     return group;
 }
 
-// Colour balance and black and white -------------------------------------------
+// Colour balance ----------------------------------------------------------------
 
 QWidget* colorBalanceEditor(ImageEditorViewModel& viewModel)
 {
@@ -253,23 +253,7 @@ QWidget* colorBalanceEditor(ImageEditorViewModel& viewModel)
     return group;
 }
 
-QWidget* blackWhiteEditor(ImageEditorViewModel& viewModel)
-{
-    Group* group = editorGroup(viewModel, "image-editor-black-white-editor");
-    addSettingRows(group, makeInspectorColumn(group, 6), ImageEditorAdjustment::blackWhite);
-    group->refresh();
-    return group;
-}
-
-// Hue/saturation and channel mixer ----------------------------------------------
-
-QWidget* hueSaturationEditor(ImageEditorViewModel& viewModel)
-{
-    Group* group = editorGroup(viewModel, "image-editor-hue-saturation-editor");
-    addSettingRows(group, makeInspectorColumn(group, 6), ImageEditorAdjustment::hueSaturation);
-    group->refresh();
-    return group;
-}
+// Channel mixer -----------------------------------------------------------------
 
 QWidget* channelMixerEditor(ImageEditorViewModel& viewModel)
 {
@@ -382,11 +366,12 @@ QWidget* colorLookupEditor(ImageEditorViewModel& viewModel)
     return group;
 }
 
-// Tones, selective colour and gradient map ----------------------------------------
+// Rows only, selective colour and gradient map ---------------------------------
 
-QWidget* toneEditor(ImageEditorViewModel& viewModel, ImageEditorAdjustment kind)
+// The editor of an adjustment that is its table's rows and nothing more.
+QWidget* settingRowsEditor(ImageEditorViewModel& viewModel, ImageEditorAdjustment kind, const char* name)
 {
-    Group* group = editorGroup(viewModel, "image-editor-tone-editor");
+    Group* group = editorGroup(viewModel, name);
     addSettingRows(group, makeInspectorColumn(group, 6), kind);
     group->refresh();
     return group;
@@ -433,9 +418,9 @@ QWidget* buildAdjustmentEditor(ImageEditorViewModel& viewModel, ImageEditorAdjus
     case ImageEditorAdjustment::colorBalance:
         return colorBalanceEditor(viewModel);
     case ImageEditorAdjustment::blackWhite:
-        return blackWhiteEditor(viewModel);
+        return settingRowsEditor(viewModel, kind, "image-editor-black-white-editor");
     case ImageEditorAdjustment::hueSaturation:
-        return hueSaturationEditor(viewModel);
+        return settingRowsEditor(viewModel, kind, "image-editor-hue-saturation-editor");
     case ImageEditorAdjustment::channelMixer:
         return channelMixerEditor(viewModel);
     case ImageEditorAdjustment::photoFilter:
@@ -446,7 +431,7 @@ QWidget* buildAdjustmentEditor(ImageEditorViewModel& viewModel, ImageEditorAdjus
     case ImageEditorAdjustment::vibrance:
     case ImageEditorAdjustment::exposure:
     case ImageEditorAdjustment::brightnessContrast:
-        return toneEditor(viewModel, kind);
+        return settingRowsEditor(viewModel, kind, "image-editor-tone-editor");
     case ImageEditorAdjustment::selectiveColor:
         return selectiveColorEditor(viewModel);
     case ImageEditorAdjustment::gradientMap:
