@@ -10,7 +10,6 @@
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/inspector/ImageEditorInspectorNumbers.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
