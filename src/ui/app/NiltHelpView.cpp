@@ -4,6 +4,7 @@
 #include "ui/app/AuxiliaryWindow.h"
 #include "ui/controls/ControlTextStyles.h"
 #include "ui/icons/NiltSymbolIcons.h"
+#include "ui/workspace/EditorDivider.h"
 #include "ui/workspace/EditorRoundedFill.h"
 #include "workspace/ImageEditorTheme.h"
 
@@ -116,17 +117,10 @@ QWidget* shortcutGroupBlock(const NiltHelpShortcutGroup& group, QWidget* parent)
     return block;
 }
 
-QFrame* divider(QWidget* parent)
+// The theme's outline colour at the opacity dividers use.
+QWidget* divider(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setFixedHeight(1);
-    // The theme's outline colour at the opacity dividers use.
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, ImageEditorTheme::qColor(ImageEditorTheme::border(), 0.65));
-    line->setPalette(palette);
-    return line;
+    return new EditorDivider(Qt::Horizontal, ImageEditorTheme::qColor(ImageEditorTheme::border(), 0.65), parent);
 }
 
 } // namespace

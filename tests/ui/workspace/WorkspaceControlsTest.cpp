@@ -4,6 +4,7 @@
 
 #include "platform/L10n.h"
 #include "ui/workspace/EditorButtonSurface.h"
+#include "ui/workspace/EditorDivider.h"
 #include "ui/workspace/EditorDockDisclosure.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/EditorPanel.h"
@@ -103,6 +104,22 @@ TEST(EditorButtonSurface, TheSurfaceFillsItsRoundedBoundsAndStrokesItsBorderInsi
         EXPECT_EQ(image.pixel(0, 14), QColor(Qt::blue).rgba()) << "the whole line lies inside, " << radius;
         EXPECT_EQ(image.pixel(39, 14), QColor(Qt::blue).rgba()) << radius;
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "the corner is rounded off, " << radius;
+    }
+}
+
+// The one-point line the dock sections, panels and sheets divide with.
+TEST(EditorDivider, IsOnePointAcrossItsOrientationInItsColour)
+{
+    for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+        EditorDivider divider(orientation, Qt::red);
+        const bool horizontal = orientation == Qt::Horizontal;
+        EXPECT_EQ(horizontal ? divider.maximumHeight() : divider.maximumWidth(), 1);
+        EXPECT_EQ(horizontal ? divider.sizePolicy().horizontalPolicy() : divider.sizePolicy().verticalPolicy(),
+                  QSizePolicy::Expanding);
+        divider.resize(horizontal ? QSize(30, 1) : QSize(1, 30));
+        const QImage image = divider.grab().toImage();
+        EXPECT_EQ(image.pixel(0, 0), QColor(Qt::red).rgb());
+        EXPECT_EQ(horizontal ? image.pixel(29, 0) : image.pixel(0, 29), QColor(Qt::red).rgb());
     }
 }
 
