@@ -37,6 +37,21 @@ std::optional<NiltJSONValue> optionalArgument(const QString& name, const NiltJSO
 // The text of a string argument; nothing when it is absent or of another kind.
 std::optional<QString> optionalStringArgument(const QString& name, const NiltJSONObject& arguments);
 
+// Runs the command of `table` (name and command pairs, searched in order)
+// whose name is exactly `action`, or refuses the call with `unknownMessage`.
+template <typename Table>
+NiltAutomationResult<void> runNamedCommand(const QString& action, const Table& table, ImageEditorViewModel& viewModel,
+                                           const QString& unknownMessage)
+{
+    for (const auto& [name, command] : table) {
+        if (name == action) {
+            command(viewModel);
+            return {};
+        }
+    }
+    return std::unexpected(NiltAutomationCallError::invalidArgument(unknownMessage));
+}
+
 // The state summary most editing tools answer with: the status line, the
 // selected layer (upper-case UUID text or null) and the history count, read
 // after the tool ran.

@@ -104,13 +104,7 @@ NiltAutomationResult<void> canvasTransformTool(const NiltJSONObject& arguments, 
         {u"trimTransparent"_s, [](ImageEditorViewModel& model) { trimCanvas(model); }},
         {u"revealAll"_s, [](ImageEditorViewModel& model) { revealAll(model); }},
     };
-    for (const auto& [name, command] : commands) {
-        if (name == action) {
-            command(viewModel);
-            return {};
-        }
-    }
-    return std::unexpected(NiltAutomationCallError::invalidArgument(u"Unknown canvas transform action"_s));
+    return runNamedCommand(action, commands, viewModel, u"Unknown canvas transform action"_s);
 }
 
 } // namespace nilt

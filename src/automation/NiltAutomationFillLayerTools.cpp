@@ -46,23 +46,35 @@ NiltJSONValue settingsResult(int count, NiltJSONArray layers)
     return NiltJSONObject{{u"updatedLayerCount"_s, count}, {u"layers"_s, std::move(layers)}};
 }
 
-// --- solid colour ------------------------------------------------------------------
-
-NiltJSONArray solidColorFillLayerList(const ImageEditorViewModel& viewModel)
+// The selected layers that `fillOf` finds a fill in, each as its header
+// and the fields `describe` adds for that fill.
+template <typename FillOf, typename Describe>
+NiltJSONArray selectedFillLayerList(const ImageEditorViewModel& viewModel, FillOf fillOf, Describe describe)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     NiltJSONArray list;
     for (const std::size_t index : document.layers.indicesOf(document.selectedLayerIDs)) {
         const ImageEditorLayer& layer = document.layers[index];
-        const auto fill = layer.solidColorFill();
+        const auto fill = fillOf(layer);
         if (!fill)
             continue;
-        const RGBAColor color = fill->color();
         NiltJSONObject entry = layerHeader(document, layer);
-        entry.merge(rgbObject(color.red, color.green, color.blue));
+        describe(*fill, entry);
         list.emplace_back(std::move(entry));
     }
     return list;
+}
+
+// --- solid colour ------------------------------------------------------------------
+
+NiltJSONArray solidColorFillLayerList(const ImageEditorViewModel& viewModel)
+{
+    return selectedFillLayerList(
+        viewModel, [](const ImageEditorLayer& layer) { return layer.solidColorFill(); },
+        [](const ImageEditorSolidColorFillContent& fill, NiltJSONObject& entry) {
+            const RGBAColor color = fill.color();
+            entry.merge(rgbObject(color.red, color.green, color.blue));
+        });
 }
 
 NiltAutomationResult<NiltJSONValue> setSolidColorFill(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
@@ -96,36 +108,30 @@ NiltAutomationResult<NiltJSONValue> setSolidColorFill(const NiltJSONObject& argu
 
 NiltJSONArray gradientFillLayerList(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
-    NiltJSONArray list;
-    for (const std::size_t index : document.layers.indicesOf(document.selectedLayerIDs)) {
-        const ImageEditorLayer& layer = document.layers[index];
-        const auto fill = layer.gradientFill();
-        if (!fill)
-            continue;
-        const ImageEditorGradientFillContent content = normalized(*fill);
-        NiltJSONObject entry = layerHeader(document, layer);
-        entry.insert({{u"preset"_s, toString(content.preset)},
-                      {u"style"_s, toString(content.style)},
-                      {u"reverse"_s, content.reverse},
-                      {u"dither"_s, content.dither},
-                      {u"angle"_s, content.angle},
-                      {u"scale"_s, content.scale},
-                      {u"startColor"_s, rgbObject(content.startRed, content.startGreen, content.startBlue)},
-                      {u"endColor"_s, rgbObject(content.endRed, content.endGreen, content.endBlue)}});
-        if (content.colorStops) {
-            NiltJSONArray stops;
-            for (const ImageEditorGradientColorStop& stop : *content.colorStops) {
-                NiltJSONObject color = rgbObject(stop.red, stop.green, stop.blue);
-                color.insert({u"alpha"_s, stop.alpha});
-                stops.emplace_back(NiltJSONObject{
-                    {u"position"_s, stop.position}, {u"midpoint"_s, stop.midpoint}, {u"color"_s, std::move(color)}});
+    return selectedFillLayerList(
+        viewModel, [](const ImageEditorLayer& layer) { return layer.gradientFill(); },
+        [](const ImageEditorGradientFillContent& fill, NiltJSONObject& entry) {
+            const ImageEditorGradientFillContent content = normalized(fill);
+            entry.insert({{u"preset"_s, toString(content.preset)},
+                          {u"style"_s, toString(content.style)},
+                          {u"reverse"_s, content.reverse},
+                          {u"dither"_s, content.dither},
+                          {u"angle"_s, content.angle},
+                          {u"scale"_s, content.scale},
+                          {u"startColor"_s, rgbObject(content.startRed, content.startGreen, content.startBlue)},
+                          {u"endColor"_s, rgbObject(content.endRed, content.endGreen, content.endBlue)}});
+            if (content.colorStops) {
+                NiltJSONArray stops;
+                for (const ImageEditorGradientColorStop& stop : *content.colorStops) {
+                    NiltJSONObject color = rgbObject(stop.red, stop.green, stop.blue);
+                    color.insert({u"alpha"_s, stop.alpha});
+                    stops.emplace_back(NiltJSONObject{{u"position"_s, stop.position},
+                                                      {u"midpoint"_s, stop.midpoint},
+                                                      {u"color"_s, std::move(color)}});
+                }
+                entry.insert({u"stops"_s, std::move(stops)});
             }
-            entry.insert({u"stops"_s, std::move(stops)});
-        }
-        list.emplace_back(std::move(entry));
-    }
-    return list;
+        });
 }
 
 // One colour component under `prefix` (for example "startColor.red").
@@ -224,26 +230,19 @@ NiltAutomationResult<NiltJSONValue> setGradientFill(const NiltJSONObject& argume
 
 NiltJSONArray patternFillLayerList(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
-    NiltJSONArray list;
-    for (const std::size_t index : document.layers.indicesOf(document.selectedLayerIDs)) {
-        const ImageEditorLayer& layer = document.layers[index];
-        const auto fill = layer.patternFill();
-        if (!fill)
-            continue;
-        const ImageEditorPatternFillContent content = normalized(*fill);
-        NiltJSONObject entry = layerHeader(document, layer);
-        entry.insert({{u"patternKind"_s, toString(content.kind)},
-                      {u"red"_s, content.red},
-                      {u"green"_s, content.green},
-                      {u"blue"_s, content.blue},
-                      {u"opacity"_s, content.opacity},
-                      {u"scale"_s, content.scale},
-                      {u"offsetX"_s, content.offsetX},
-                      {u"offsetY"_s, content.offsetY}});
-        list.emplace_back(std::move(entry));
-    }
-    return list;
+    return selectedFillLayerList(
+        viewModel, [](const ImageEditorLayer& layer) { return layer.patternFill(); },
+        [](const ImageEditorPatternFillContent& fill, NiltJSONObject& entry) {
+            const ImageEditorPatternFillContent content = normalized(fill);
+            entry.insert({{u"patternKind"_s, toString(content.kind)},
+                          {u"red"_s, content.red},
+                          {u"green"_s, content.green},
+                          {u"blue"_s, content.blue},
+                          {u"opacity"_s, content.opacity},
+                          {u"scale"_s, content.scale},
+                          {u"offsetX"_s, content.offsetX},
+                          {u"offsetY"_s, content.offsetY}});
+        });
 }
 
 NiltAutomationResult<NiltJSONValue> setPatternFill(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)

@@ -50,19 +50,6 @@ NiltAutomationCallError layerCommandToolsInvalid(const QString& message)
     return NiltAutomationCallError::invalidArgument(message);
 }
 
-// Runs the operation named by `action`, compared exactly in table order.
-NiltAutomationResult<void> runAction(const QString& action, const ActionTable& table, ImageEditorViewModel& viewModel,
-                                     const QString& unknownMessage)
-{
-    for (const auto& [name, operation] : table) {
-        if (name == action) {
-            operation(viewModel);
-            return {};
-        }
-    }
-    return std::unexpected(layerCommandToolsInvalid(unknownMessage));
-}
-
 // --- creation ---------------------------------------------------------------------
 
 // Every pattern argument is read before the first control is written, so a
@@ -140,7 +127,7 @@ NiltAutomationResult<void> layerOrderTool(const NiltJSONObject& arguments, Image
         {u"down"_s, [&](ImageEditorViewModel& model) { moveSelectedLayers(model, rows(model), Direction::down); }},
         {u"bottom"_s, [&](ImageEditorViewModel& model) { moveSelectedLayersToBottom(model, rows(model)); }},
     };
-    return runAction(direction, table, viewModel, u"Unknown layer order direction"_s);
+    return runNamedCommand(direction, table, viewModel, u"Unknown layer order direction"_s);
 }
 
 NiltAutomationResult<void> layerTransformTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
@@ -173,7 +160,7 @@ NiltAutomationResult<void> layerTransformTool(const NiltJSONObject& arguments, I
         {u"rasterize"_s,
          [](ImageEditorViewModel& model) { rasterizeLayers(model, ImageEditorRasterizeTarget::layer); }},
     };
-    return runAction(action, table, viewModel, u"Unknown layer transform action"_s);
+    return runNamedCommand(action, table, viewModel, u"Unknown layer transform action"_s);
 }
 
 NiltAutomationResult<void> layerRasterizeTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
@@ -246,7 +233,7 @@ NiltAutomationResult<void> layerSelectionTool(const NiltJSONObject& arguments, I
         {u"groupMembers"_s, selectGroupMembers},
         {u"parentGroup"_s, selectParentGroup},
     };
-    return runAction(action, table, viewModel, u"Unknown layer selection action"_s);
+    return runNamedCommand(action, table, viewModel, u"Unknown layer selection action"_s);
 }
 
 NiltAutomationResult<void> layerLinkTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
@@ -258,7 +245,7 @@ NiltAutomationResult<void> layerLinkTool(const NiltJSONObject& arguments, ImageE
         {u"unlinkAll"_s, unlinkAllLayers},
         {u"selectLinked"_s, selectLinkedLayers},
     };
-    return runAction(action, table, viewModel, u"Unknown layer link action"_s);
+    return runNamedCommand(action, table, viewModel, u"Unknown layer link action"_s);
 }
 
 NiltAutomationResult<void> smartObjectTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
@@ -351,7 +338,7 @@ NiltAutomationResult<void> layerActionTool(const NiltJSONObject& arguments, Imag
         {u"toggleClippingMask"_s, toggleClippingMask},
         {u"stampSelected"_s, stampSelectedLayers},
     };
-    return runAction(action, table, viewModel, u"Unknown layer action"_s);
+    return runNamedCommand(action, table, viewModel, u"Unknown layer action"_s);
 }
 
 namespace {
@@ -453,7 +440,7 @@ NiltAutomationResult<void> layerPropertiesTool(const NiltJSONObject& arguments, 
             {u"showSelected"_s, showSelectedLayers},
             {u"hideSelected"_s, hideSelectedLayers},
         };
-        return runAction(action, table, viewModel, u"Unknown visibility action"_s);
+        return runNamedCommand(action, table, viewModel, u"Unknown visibility action"_s);
     }
     return std::unexpected(layerCommandToolsInvalid(u"Unknown layer property"_s));
 }

@@ -56,13 +56,7 @@ const std::array<std::pair<QStringView, MaskCommand>, 21> maskCommands{{
 NiltAutomationResult<void> maskActionTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
     NILT_TRY(action, requiredStringArgument(u"action"_s, arguments));
-    for (const auto& [name, command] : maskCommands) {
-        if (action == name) {
-            command(viewModel);
-            return {};
-        }
-    }
-    return std::unexpected(NiltAutomationCallError::invalidArgument(u"Unknown mask action"_s));
+    return runNamedCommand(action, maskCommands, viewModel, u"Unknown mask action"_s);
 }
 
 } // namespace nilt

@@ -38,6 +38,37 @@ NiltJSONObject gradientObject(const ImageEditorShapeContent& shape)
             {u"centerY"_s, shape.fillGradientCenter.y()}};
 }
 
+// The corner arguments into a new shape's style or a style change: the
+// same optional fields in both.
+template <typename Style>
+NiltAutomationResult<void> readShapeCornerArguments(const NiltJSONObject& arguments, Style& style)
+{
+    NILT_TRY(cornerRadius, cornerRadiusArgument(arguments));
+    NILT_TRY(cornerRadii, cornerRadiiArgument(arguments));
+    NILT_TRY(cornerSmoothing, unitIntervalArgument(u"cornerSmoothing"_s, arguments));
+    style.cornerRadius = cornerRadius;
+    style.cornerRadii = cornerRadii;
+    style.cornerSmoothing = cornerSmoothing;
+    return {};
+}
+
+// The stroke's line arguments (join, width, miter limit, dashes), likewise.
+template <typename Style>
+NiltAutomationResult<void> readShapeStrokeLineArguments(const NiltJSONObject& arguments, Style& style)
+{
+    NILT_TRY(strokeJoin, strokeJoinArgument(arguments));
+    NILT_TRY(strokeWidth, strokeWidthValue(arguments));
+    NILT_TRY(strokeMiterLimit, strokeMiterLimitValue(arguments));
+    NILT_TRY(strokeDashPattern, strokeDashPatternValue(arguments));
+    NILT_TRY(strokeDashOffset, strokeDashOffsetValue(arguments));
+    style.strokeJoin = strokeJoin;
+    style.strokeWidth = strokeWidth;
+    style.strokeMiterLimit = strokeMiterLimit;
+    style.strokeDashPattern = std::move(strokeDashPattern);
+    style.strokeDashOffset = strokeDashOffset;
+    return {};
+}
+
 NiltJSONObject shapeObject(const ImageEditorLayer& layer, const ImageEditorShapeContent& shape)
 {
     const ImageEditorRectangleCornerRadii radii = effectiveCornerRadii(shape);
@@ -102,13 +133,8 @@ NiltAutomationResult<NiltJSONObject> shapeCreateTool(const NiltJSONObject& argum
     NILT_TRY(y, requiredCoordinateArgument(u"y"_s, arguments));
 
     ImageEditorNewShapeStyle style;
-    NILT_TRY(cornerRadius, cornerRadiusArgument(arguments));
-    NILT_TRY(cornerRadii, cornerRadiiArgument(arguments));
-    NILT_TRY(cornerSmoothing, unitIntervalArgument(u"cornerSmoothing"_s, arguments));
+    NILT_TRY_CHECK(readShapeCornerArguments(arguments, style));
     NILT_TRY_CHECK(cornerRadiusFormCheck(arguments));
-    style.cornerRadius = cornerRadius;
-    style.cornerRadii = cornerRadii;
-    style.cornerSmoothing = cornerSmoothing;
 
     NILT_TRY(gradient, fillGradientArgument(arguments));
     NILT_TRY(center, fillGradientCenterArgument(arguments));
@@ -128,22 +154,13 @@ NiltAutomationResult<NiltJSONObject> shapeCreateTool(const NiltJSONObject& argum
     NILT_TRY(strokeOpacity, unitIntervalArgument(u"strokeOpacity"_s, arguments));
     NILT_TRY(strokePosition, strokePositionArgument(arguments));
     NILT_TRY(strokeCap, strokeCapArgument(arguments));
-    NILT_TRY(strokeJoin, strokeJoinArgument(arguments));
-    NILT_TRY(strokeWidth, strokeWidthValue(arguments));
-    NILT_TRY(strokeMiterLimit, strokeMiterLimitValue(arguments));
-    NILT_TRY(strokeDashPattern, strokeDashPatternValue(arguments));
-    NILT_TRY(strokeDashOffset, strokeDashOffsetValue(arguments));
+    NILT_TRY_CHECK(readShapeStrokeLineArguments(arguments, style));
     style.fillColor = fillColor;
     style.fillOpacity = fillOpacity;
     style.strokeColor = strokeColor;
     style.strokeOpacity = strokeOpacity;
     style.strokePosition = strokePosition;
     style.strokeCap = strokeCap;
-    style.strokeJoin = strokeJoin;
-    style.strokeWidth = strokeWidth;
-    style.strokeMiterLimit = strokeMiterLimit;
-    style.strokeDashPattern = std::move(strokeDashPattern);
-    style.strokeDashOffset = strokeDashOffset;
 
     NILT_TRY(width, requiredCoordinateArgument(u"width"_s, arguments));
     NILT_TRY(height, requiredCoordinateArgument(u"height"_s, arguments));
@@ -180,12 +197,7 @@ NiltAutomationResult<NiltJSONObject> shapeUpdateTool(const NiltJSONObject& argum
 
     ImageEditorShapeStyleChange change;
     NILT_TRY_CHECK(cornerRadiusFormCheck(arguments));
-    NILT_TRY(cornerRadius, cornerRadiusArgument(arguments));
-    NILT_TRY(cornerRadii, cornerRadiiArgument(arguments));
-    NILT_TRY(cornerSmoothing, unitIntervalArgument(u"cornerSmoothing"_s, arguments));
-    change.cornerRadius = cornerRadius;
-    change.cornerRadii = cornerRadii;
-    change.cornerSmoothing = cornerSmoothing;
+    NILT_TRY_CHECK(readShapeCornerArguments(arguments, change));
 
     NILT_TRY(gradient, fillGradientArgument(arguments));
     NILT_TRY(center, fillGradientCenterArgument(arguments));
@@ -203,19 +215,10 @@ NiltAutomationResult<NiltJSONObject> shapeUpdateTool(const NiltJSONObject& argum
     change.strokeStartDecoration = startDecoration;
     change.strokeEndDecoration = endDecoration;
 
-    NILT_TRY(strokeJoin, strokeJoinArgument(arguments));
-    NILT_TRY(strokeWidth, strokeWidthValue(arguments));
-    NILT_TRY(strokeMiterLimit, strokeMiterLimitValue(arguments));
-    NILT_TRY(strokeDashPattern, strokeDashPatternValue(arguments));
-    NILT_TRY(strokeDashOffset, strokeDashOffsetValue(arguments));
+    NILT_TRY_CHECK(readShapeStrokeLineArguments(arguments, change));
     NILT_TRY(opacity, unitIntervalArgument(u"opacity"_s, arguments));
     NILT_TRY(fillOpacity, unitIntervalArgument(u"fillOpacity"_s, arguments));
     NILT_TRY(strokeOpacity, unitIntervalArgument(u"strokeOpacity"_s, arguments));
-    change.strokeJoin = strokeJoin;
-    change.strokeWidth = strokeWidth;
-    change.strokeMiterLimit = strokeMiterLimit;
-    change.strokeDashPattern = std::move(strokeDashPattern);
-    change.strokeDashOffset = strokeDashOffset;
     // The legacy shared opacity stands in for whichever of the two is not given.
     change.fillOpacity = fillOpacity ? fillOpacity : opacity;
     change.strokeOpacity = strokeOpacity ? strokeOpacity : opacity;

@@ -4,10 +4,10 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "figma/NiltFigmaClipboardWriter.h"
 #include "platform/L10n.h"
 
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QJsonDocument>
 
 #include <algorithm>
@@ -92,13 +92,6 @@ void changeFill(ImageEditorViewModel& viewModel, const std::function<bool(ImageE
     edit.document().layers.assign(std::size_t(*index), std::move(edited));
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.figmaImageFill") + suffix),
                 L10n::string(QStringLiteral("imageEditor.status.figmaImageFill") + suffix));
-}
-
-void replaceClipboardText(QClipboard* clipboard, const QString& text)
-{
-    QClipboard* target = clipboard ? clipboard : QGuiApplication::clipboard();
-    target->clear();
-    target->setText(text);
 }
 
 } // namespace
@@ -249,7 +242,7 @@ void copyNiltFigmaImageFill(ImageEditorViewModel& viewModel, QClipboard* clipboa
         setStatus(viewModel, "imageEditor.status.figmaImageFillCopyFailed");
         return;
     }
-    replaceClipboardText(clipboard, QString::fromUtf8(json));
+    NiltFigmaClipboardWriter::writeText(QString::fromUtf8(json), clipboard);
     setStatus(viewModel, "imageEditor.status.figmaImageFillCopied");
 }
 
@@ -260,7 +253,7 @@ void copyNiltFigmaSource(ImageEditorViewModel& viewModel, QClipboard* clipboard)
         return;
     const QString& id = *layer->niltFigmaSourceID;
     const bool typed = layer->niltFigmaNodeType && !layer->niltFigmaNodeType->isEmpty();
-    replaceClipboardText(clipboard, typed ? *layer->niltFigmaNodeType + QLatin1Char(':') + id : id);
+    NiltFigmaClipboardWriter::writeText(typed ? *layer->niltFigmaNodeType + QLatin1Char(':') + id : id, clipboard);
     setStatus(viewModel, "imageEditor.status.figmaSourceCopied");
 }
 

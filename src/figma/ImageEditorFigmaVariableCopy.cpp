@@ -2,25 +2,15 @@
 
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "figma/NiltFigmaClipboardWriter.h"
 #include "platform/L10n.h"
 
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QStringList>
 
 #include <set>
 
 namespace nilt {
-namespace {
-
-void figmaVariableCopyReplaceClipboardText(QClipboard* clipboard, const QString& text)
-{
-    QClipboard* target = clipboard ? clipboard : QGuiApplication::clipboard();
-    target->clear();
-    target->setText(text);
-}
-
-} // namespace
 
 std::vector<NiltFigmaVariableBinding> selectedLayersNiltFigmaVariableBindings(const ImageEditorViewModel& viewModel)
 {
@@ -47,7 +37,7 @@ void copyFigmaVariable(ImageEditorViewModel& viewModel, const QString& name, con
     const QString trimmed = value.trimmed();
     if (trimmed.isEmpty())
         return;
-    figmaVariableCopyReplaceClipboardText(clipboard, trimmed);
+    NiltFigmaClipboardWriter::writeText(trimmed, clipboard);
     setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.figmaVariableCopied"), name));
 }
 
@@ -60,7 +50,7 @@ void copyFigmaVariables(ImageEditorViewModel& viewModel, QClipboard* clipboard)
     }
     if (ids.isEmpty())
         return;
-    figmaVariableCopyReplaceClipboardText(clipboard, ids.join(QLatin1Char('\n')));
+    NiltFigmaClipboardWriter::writeText(ids.join(QLatin1Char('\n')), clipboard);
     setStatus(viewModel, "imageEditor.status.figmaVariablesCopied");
 }
 

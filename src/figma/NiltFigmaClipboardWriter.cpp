@@ -70,4 +70,11 @@ bool write(const std::optional<QUrl>& url, QClipboard* clipboard)
     return true;
 }
 
+void writeText(const QString& text, QClipboard* clipboard)
+{
+    QClipboard* target = clipboard ? clipboard : QGuiApplication::clipboard();
+    target->clear();
+    target->setText(text);
+}
+
 } // namespace nilt::NiltFigmaClipboardWriter

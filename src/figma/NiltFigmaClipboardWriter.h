@@ -25,6 +25,11 @@ std::unique_ptr<QMimeData> item(const std::optional<QUrl>& url);
 // when `clipboard` is null.
 bool write(const std::optional<QUrl>& url, QClipboard* clipboard = nullptr);
 
+// Replaces the clipboard's content with plain text: the ids, names and
+// JSON the Figma sections copy. The application clipboard when `clipboard`
+// is null.
+void writeText(const QString& text, QClipboard* clipboard = nullptr);
+
 } // namespace NiltFigmaClipboardWriter
 
 } // namespace nilt

@@ -152,6 +152,17 @@ bool takeQuerySelector(FigmaSelectors& given, const URLComponents::QueryItem& it
     return true;
 }
 
+// The selectors a link resolved to and the canonical URL they make.
+NiltFigmaLinkPreview selectedLink(NiltFigmaLinkPreview preview, FigmaSelectors&& selectors, QUrl&& url)
+{
+    preview.nodeID = std::move(selectors.nodeID);
+    preview.startingPointNodeID = std::move(selectors.startingPointNodeID);
+    preview.versionID = std::move(selectors.versionID);
+    preview.canonicalURL = std::move(url);
+    preview.discardedQueryItemCount = selectors.discardedCount;
+    return preview;
+}
+
 } // namespace
 
 bool isEmbeddable(NiltFigmaResourceType type)
@@ -206,12 +217,7 @@ std::expected<NiltFigmaLinkPreview, NiltFigmaLinkParserError> parse(QStringView 
     preview.resourceType = identity->resourceType;
     preview.fileKey = std::move(identity->fileKey);
     preview.fileSlug = std::move(identity->fileSlug);
-    preview.nodeID = std::move(selectors->nodeID);
-    preview.startingPointNodeID = std::move(selectors->startingPointNodeID);
-    preview.versionID = std::move(selectors->versionID);
-    preview.canonicalURL = std::move(*url);
-    preview.discardedQueryItemCount = selectors->discardedCount;
-    return preview;
+    return selectedLink(std::move(preview), std::move(*selectors), std::move(*url));
 }
 
 std::expected<FigmaIdentity, NiltFigmaLinkParserError> parseIdentity(QStringView percentEncodedPath)
@@ -364,13 +370,7 @@ std::expected<NiltFigmaLinkPreview, NiltFigmaLinkParserError> parseEmbedLink(con
     if (!url)
         return fail(url.error());
 
-    NiltFigmaLinkPreview preview = std::move(*inner);
-    preview.nodeID = std::move(merged->nodeID);
-    preview.startingPointNodeID = std::move(merged->startingPointNodeID);
-    preview.versionID = std::move(merged->versionID);
-    preview.canonicalURL = std::move(*url);
-    preview.discardedQueryItemCount = merged->discardedCount;
-    return preview;
+    return selectedLink(std::move(*inner), std::move(*merged), std::move(*url));
 }
 
 std::expected<FigmaSelectors, NiltFigmaLinkParserError> mergeSelectors(const NiltFigmaLinkPreview& inner,

@@ -25,19 +25,22 @@ std::optional<RGBAColor> eyedropperColor(ImageEditorViewModel& viewModel, QPoint
     return sums ? std::optional(sums->straightColor()) : std::nullopt;
 }
 
+void takeSampledColor(ImageEditorViewModel& viewModel, ImageEditorColorSampleTarget target, const RGBAColor& color,
+                      const char* foregroundStatusKey, const char* backgroundStatusKey)
+{
+    const bool isForeground = target == ImageEditorColorSampleTarget::foreground;
+    (isForeground ? viewModel.colors.foregroundColor : viewModel.colors.backgroundColor) = color;
+    setStatus(viewModel, isForeground ? foregroundStatusKey : backgroundStatusKey);
+}
+
 std::optional<RGBAColor> sampleColor(ImageEditorViewModel& viewModel, ImageEditorColorSampleTarget target,
                                      QPointF point)
 {
     const std::optional<RGBAColor> color = eyedropperColor(viewModel, point);
     if (!color)
         return std::nullopt;
-    if (target == ImageEditorColorSampleTarget::foreground) {
-        viewModel.colors.foregroundColor = *color;
-        setStatus(viewModel, "imageEditor.status.colorSampled");
-    } else {
-        viewModel.colors.backgroundColor = *color;
-        setStatus(viewModel, "imageEditor.status.colorSampledBackground");
-    }
+    takeSampledColor(viewModel, target, *color, "imageEditor.status.colorSampled",
+                     "imageEditor.status.colorSampledBackground");
     return color;
 }
 

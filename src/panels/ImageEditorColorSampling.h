@@ -20,6 +20,10 @@ class ImageEditorViewModel;
 // The paint colour under the point with the sampler settings in force:
 // the averaged pixels un-premultiplied. Points off the canvas read its edge.
 [[nodiscard]] std::optional<RGBAColor> eyedropperColor(ImageEditorViewModel& viewModel, QPointF point);
+// Puts a sampled colour in the target's well and reports it with that
+// target's status.
+void takeSampledColor(ImageEditorViewModel& viewModel, ImageEditorColorSampleTarget target, const RGBAColor& color,
+                      const char* foregroundStatusKey, const char* backgroundStatusKey);
 // Makes the colour under the point the foreground or background colour.
 std::optional<RGBAColor> sampleColor(ImageEditorViewModel& viewModel, ImageEditorColorSampleTarget target,
                                      QPointF point);

@@ -2,6 +2,7 @@
 
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "panels/ImageEditorColorSampling.h"
 #include "platform/L10n.h"
 
 #include <QPointer>
@@ -39,13 +40,8 @@ void applyScreenColorPick(ImageEditorViewModel& viewModel, ImageEditorColorSampl
     }
     if (outcome != ScreenColorPicker::Outcome::picked || !color)
         return;
-    if (target == ImageEditorColorSampleTarget::foreground) {
-        viewModel.colors.foregroundColor = *color;
-        setStatus(viewModel, "imageEditor.status.colorScreenSampledForeground");
-    } else {
-        viewModel.colors.backgroundColor = *color;
-        setStatus(viewModel, "imageEditor.status.colorScreenSampledBackground");
-    }
+    takeSampledColor(viewModel, target, *color, "imageEditor.status.colorScreenSampledForeground",
+                     "imageEditor.status.colorScreenSampledBackground");
 }
 
 void sampleScreenColorForForeground(ImageEditorViewModel& viewModel)

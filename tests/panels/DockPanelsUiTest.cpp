@@ -5,6 +5,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
+#include "editor/panels/ImageEditorHistogramChannel.h"
 #include "canvas/ImageEditorZoomOperations.h"
 #include "platform/L10n.h"
 #include "ui/panels/navigator/ImageEditorHistogramSection.h"
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -112,6 +114,35 @@ TEST(DockPanelsUi, DraggingOverTheHistogramSelectsARangeAndShowsItsTotals)
     EXPECT_EQ(state.histogramRangeAnchorBinIndex, 5);
     EXPECT_EQ(state.histogramRangeEndBinIndex, 2);
     EXPECT_EQ(probe->text(), L10n::format(QStringLiteral("imageEditor.histogram.rangeProbe"), 16, 47, 0, 0.0));
+}
+
+TEST(DockPanelsUi, TheNavigatorsSegmentsAreCheckableGlyphButtonsThatChooseTheirCase)
+{
+    DockFixture f;
+    ASSERT_TRUE(waitUntil([&] { return f.view->state().isRightDockMounted; }));
+    settle();
+    for (const char* prefix : {"image-editor-histogram-source-", "image-editor-histogram-channel-",
+                               "image-editor-info-color-sampler-mode-", "image-editor-info-color-sampler-size-"}) {
+        int found = 0;
+        for (const QToolButton* button : f.view->findChildren<QToolButton*>()) {
+            if (!button->objectName().startsWith(QLatin1String(prefix)))
+                continue;
+            ++found;
+            EXPECT_TRUE(button->isCheckable()) << button->objectName().toStdString();
+            EXPECT_TRUE(button->autoRaise()) << button->objectName().toStdString();
+            EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->objectName().toStdString();
+            EXPECT_FALSE(button->toolTip().isEmpty()) << button->objectName().toStdString();
+            EXPECT_EQ(button->accessibleName(), button->toolTip()) << button->objectName().toStdString();
+        }
+        EXPECT_GE(found, 2) << prefix;
+    }
+    auto* luminance = f.find<QToolButton>(QStringLiteral("image-editor-histogram-channel-")
+                                          + toString(ImageEditorHistogramChannel::luminance));
+    ASSERT_NE(luminance, nullptr);
+    luminance->click();
+    settle();
+    EXPECT_EQ(f.viewModel->readouts.selectedHistogramChannel.get(), ImageEditorHistogramChannel::luminance);
+    EXPECT_TRUE(luminance->isChecked());
 }
 
 // Types into a row's name field and presses Return, as a user renames.

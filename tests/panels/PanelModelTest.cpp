@@ -322,6 +322,9 @@ TEST(ScreenColorPick, OnlyTheNewestRequestIsAnsweredAndAMissingPortalIsReported)
     applyScreenColorPick(*vm, ImageEditorColorSampleTarget::background, newer, ScreenColorPicker::Outcome::picked,
                          RGBAColor{0, 1, 0, 1});
     EXPECT_EQ(vm->colors.backgroundColor.get(), (RGBAColor{0, 1, 0, 1}));
+    EXPECT_EQ(vm->colors.foregroundColor.get(), RGBAColor::black());
+    EXPECT_EQ(vm->workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.colorScreenSampledBackground")));
     EXPECT_FALSE(vm->colors.screenColorSampler);
 
     ScreenColorPicker missing;

@@ -4,14 +4,14 @@
 #include "ui/app/AuxiliaryWindow.h"
 #include "ui/controls/ControlTextStyles.h"
 #include "ui/icons/NiltSymbolIcons.h"
+#include "ui/workspace/EditorDivider.h"
+#include "ui/workspace/EditorRoundedFill.h"
 #include "workspace/ImageEditorTheme.h"
 
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QKeyEvent>
@@ -44,14 +44,7 @@ public:
     RoundedPanel(double radius, QWidget* parent) : QFrame(parent), radius_(radius) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), radius_, radius_);
-        painter.fillPath(path, palette().color(QPalette::Base));
-    }
+    void paintEvent(QPaintEvent*) override { paintRoundedFill(*this, radius_, palette().color(QPalette::Base)); }
 
 private:
     double radius_;
@@ -70,13 +63,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            QPainterPath path;
-            path.addRoundedRect(QRectF(rect()), 6, 6);
-            painter.fillPath(path, palette().color(QPalette::Base));
-        }
+        paintRoundedFill(*this, 6, palette().color(QPalette::Base));
         QLabel::paintEvent(event);
     }
 };
@@ -130,17 +117,10 @@ QWidget* shortcutGroupBlock(const NiltHelpShortcutGroup& group, QWidget* parent)
     return block;
 }
 
-QFrame* divider(QWidget* parent)
+// The theme's outline colour at the opacity dividers use.
+QWidget* divider(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setFixedHeight(1);
-    // The theme's outline colour at the opacity dividers use.
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, ImageEditorTheme::qColor(ImageEditorTheme::border(), 0.65));
-    line->setPalette(palette);
-    return line;
+    return new EditorDivider(Qt::Horizontal, ImageEditorTheme::qColor(ImageEditorTheme::border(), 0.65), parent);
 }
 
 } // namespace

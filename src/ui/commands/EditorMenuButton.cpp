@@ -1,11 +1,11 @@
 #include "ui/commands/EditorMenuButton.h"
 
+#include "ui/workspace/EditorButtonSurface.h"
 #include "workspace/ImageEditorTheme.h"
 
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -56,15 +56,8 @@ void EditorMenuButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = QRectF(rect());
-    QPainterPath shape;
-    shape.addRoundedRect(bounds, Metrics::cornerRadius, Metrics::cornerRadius);
-    painter.fillPath(shape, currentBackground());
-    // Inset by half the line so the whole stroke lies inside the button.
-    const double inset = Metrics::borderWidth / 2;
-    painter.setPen(QPen(ImageEditorTheme::qColor(colors.border), Metrics::borderWidth));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), Metrics::cornerRadius - inset,
-                            Metrics::cornerRadius - inset);
+    paintEditorButtonSurface(painter, bounds, currentBackground(), ImageEditorTheme::qColor(colors.border),
+                             Metrics::cornerRadius, Metrics::borderWidth);
     painter.setPen(ImageEditorTheme::qColor(colors.foreground));
     painter.setFont(font());
     painter.drawText(bounds, Qt::AlignCenter, text());

@@ -17,6 +17,7 @@
 #include "ui/controls/AccessibleInterfaces.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/workspace/EditorButtonSurface.h"
+#include "ui/workspace/EditorDivider.h"
 #include "ui/workspace/EditorFonts.h"
 #include "workspace/ImageEditorTheme.h"
 
@@ -65,16 +66,7 @@ QLabel* wrappingLabel(const QString& text, int points, QFont::Weight weight, QWi
     return result;
 }
 
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, grey(0.38));
-    line->setPalette(palette);
-    return line;
-}
+QWidget* divider(QWidget* parent) { return new EditorDivider(Qt::Horizontal, grey(0.38), parent); }
 
 QHBoxLayout* pair(QWidget* first, QWidget* second)
 {

@@ -19,4 +19,11 @@ QToolButton* glyphButton(const QString& glyph, const QString& help, const QStrin
     return button;
 }
 
+QToolButton* glyphSegmentButton(const QString& glyph, const QString& help, const QString& objectName, QWidget* parent)
+{
+    QToolButton* button = glyphButton(glyph, help, objectName, parent);
+    button->setCheckable(true);
+    return button;
+}
+
 } // namespace nilt

@@ -11,5 +11,8 @@ namespace nilt {
 // tip and its accessible name.
 QToolButton* glyphButton(const QString& glyph, const QString& help, const QString& objectName,
                          QWidget* parent = nullptr);
+// The same button checkable: one segment of a row of choices.
+QToolButton* glyphSegmentButton(const QString& glyph, const QString& help, const QString& objectName,
+                                QWidget* parent = nullptr);
 
 } // namespace nilt

@@ -8,6 +8,7 @@
 #include "export/ImageEditorExportSource.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "ui/controls/ImageEditorCasePicker.h"
 #include "ui/export/ImageEditorExportPanels.h"
 #include "ui/export/ImageEditorExportPreviewPanel.h"
 #include "ui/workspace/ImageEditorDarkPanelControlAppearance.h"
@@ -33,26 +34,12 @@
 namespace nilt {
 namespace {
 
-template <typename E>
-void fillCombo(QComboBox* combo)
-{
-    for (const E value : allCases<E>())
-        combo->addItem(title(value), int(value));
-}
-
 void setItemEnabled(QComboBox* combo, int index, bool enabled)
 {
     if (auto* model = qobject_cast<QStandardItemModel*>(combo->model())) {
         if (QStandardItem* item = model->item(index))
             item->setEnabled(enabled);
     }
-}
-
-template <typename E>
-void selectValue(QComboBox* combo, E value)
-{
-    const QSignalBlocker blocker(combo);
-    combo->setCurrentIndex(combo->findData(int(value)));
 }
 
 } // namespace
@@ -96,7 +83,7 @@ ImageEditorExportPanel::ImageEditorExportPanel(ImageEditorViewModel& viewModel, 
     format_ = new QComboBox(this);
     format_->setObjectName(QStringLiteral("image-editor-export-format"));
     format_->setFixedWidth(190);
-    fillCombo<ImageEditorExportFormat>(format_);
+    addCaseItems<ImageEditorExportFormat>(format_);
     connect(format_, &QComboBox::activated, this, [this, modify](int index) {
         const auto format = ImageEditorExportFormat(format_->itemData(index).toInt());
         modify([format](ImageEditorExportSettings& s) { s.format = format; });
@@ -146,7 +133,7 @@ ImageEditorExportPanel::ImageEditorExportPanel(ImageEditorViewModel& viewModel, 
     conflict_ = new QComboBox(this);
     conflict_->setObjectName(QStringLiteral("image-editor-export-slice-conflict-policy"));
     conflict_->setFixedWidth(240);
-    fillCombo<ImageEditorSliceExportConflictPolicy>(conflict_);
+    addCaseItems<ImageEditorSliceExportConflictPolicy>(conflict_);
     connect(conflict_, &QComboBox::activated, this, [this, modify](int index) {
         const auto policy = ImageEditorSliceExportConflictPolicy(conflict_->itemData(index).toInt());
         modify([policy](ImageEditorExportSettings& s) { s.sliceConflictPolicy = policy; });
@@ -157,7 +144,7 @@ ImageEditorExportPanel::ImageEditorExportPanel(ImageEditorViewModel& viewModel, 
     naming_ = new QComboBox(this);
     naming_->setObjectName(QStringLiteral("image-editor-export-naming-rule"));
     naming_->setFixedWidth(240);
-    fillCombo<ImageEditorExportNamingRule>(naming_);
+    addCaseItems<ImageEditorExportNamingRule>(naming_);
     connect(naming_, &QComboBox::activated, this, [this, modify](int index) {
         const auto rule = ImageEditorExportNamingRule(naming_->itemData(index).toInt());
         modify([rule](ImageEditorExportSettings& s) { s.namingRule = rule; });
@@ -297,7 +284,7 @@ void ImageEditorExportPanel::refresh()
     const bool vectorOrLayered =
         settings.format == ImageEditorExportFormat::psd || settings.format == ImageEditorExportFormat::svg;
 
-    selectValue(format_, settings.format);
+    showCase(format_, settings.format);
     setItemEnabled(format_, format_->findData(int(ImageEditorExportFormat::svg)), canExportSVG(viewModel_));
 
     for (const ImageEditorExportScope scope : allCases<ImageEditorExportScope>()) {
@@ -338,8 +325,8 @@ void ImageEditorExportPanel::refresh()
         }
         slice_->setCurrentIndex(selected);
     }
-    selectValue(conflict_, settings.sliceConflictPolicy);
-    selectValue(naming_, settings.namingRule);
+    showCase(conflict_, settings.sliceConflictPolicy);
+    showCase(naming_, settings.namingRule);
 
     const bool scales = supportsScale(settings);
     scaleRow_->setVisible(scales);

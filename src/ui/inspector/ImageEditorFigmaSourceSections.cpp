@@ -68,14 +68,6 @@ ImageEditorInspectorElidedLabel* makeMiddleElided(QWidget* parent)
     return label;
 }
 
-QVBoxLayout* makeColumn(QWidget* section)
-{
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(7);
-    return column;
-}
-
 } // namespace
 
 ImageEditorFigmaVariablesSection::ImageEditorFigmaVariablesSection(ImageEditorView& view, QWidget* parent)
@@ -85,7 +77,7 @@ ImageEditorFigmaVariablesSection::ImageEditorFigmaVariablesSection(ImageEditorVi
       rowsLayout_(new QVBoxLayout(rows_))
 {
     setObjectName(QStringLiteral("image-editor-figma-variables"));
-    QVBoxLayout* column = makeColumn(this);
+    QVBoxLayout* column = makeInspectorColumn(this, 7);
     QHBoxLayout* header = makeHeader(QStringLiteral("imageEditor.properties.figmaVariables"), this, column);
     EditorButtonSurface* copyAll = makeInspectorTextButton(QStringLiteral("imageEditor.action.copyFigmaVariables"),
                                                            QStringLiteral("image-editor-copy-figma-variables"), this);
@@ -145,7 +137,7 @@ ImageEditorFigmaSourceSection::ImageEditorFigmaSourceSection(ImageEditorView& vi
       view_(view)
 {
     setObjectName(QStringLiteral("image-editor-figma-source"));
-    QVBoxLayout* column = makeColumn(this);
+    QVBoxLayout* column = makeInspectorColumn(this, 7);
     QHBoxLayout* header = makeHeader(QStringLiteral("imageEditor.properties.figmaSource"), this, column);
     // Three buttons beside the title outgrow the dock: they wrap instead.
     auto* buttons = new QWidget(this);

@@ -5,6 +5,7 @@
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorAdjustmentKernels.h"
+#include "ui/controls/ImageEditorCasePicker.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/inspector/ImageEditorInspectorDocumentSizeBlock.h"
 #include "ui/inspector/ImageEditorInspectorStepSlider.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace nilt {
@@ -66,11 +66,9 @@ ImageEditorInspectorAdjustmentSection::ImageEditorInspectorAdjustmentSection(Ima
     pickerRow->addWidget(pickerTitle);
     picker_->setObjectName(QStringLiteral("image-editor-inspector-adjustment-picker"));
     picker_->setFocusPolicy(Qt::NoFocus);
-    for (ImageEditorAdjustment adjustment : allCases<ImageEditorAdjustment>())
-        picker_->addItem(title(adjustment), int(adjustment));
-    connect(picker_, &QComboBox::activated, this, [this](int index) {
-        view_.viewModel().adjustmentControls.selectedAdjustment =
-            ImageEditorAdjustment(picker_->itemData(index).toInt());
+    addCaseItems<ImageEditorAdjustment>(picker_);
+    onCasePicked<ImageEditorAdjustment>(picker_, this, [this](ImageEditorAdjustment adjustment) {
+        view_.viewModel().adjustmentControls.selectedAdjustment = adjustment;
     });
     pickerRow->addWidget(picker_, 1);
     column->addLayout(pickerRow);
@@ -154,11 +152,7 @@ void ImageEditorInspectorAdjustmentSection::refreshFromViewModel()
     documentSize_->refreshFromViewModel();
 
     const ImageEditorAdjustment adjustment = viewModel.adjustmentControls.selectedAdjustment.get();
-    const int index = picker_->findData(int(adjustment));
-    if (picker_->currentIndex() != index) {
-        const QSignalBlocker blocker(picker_);
-        picker_->setCurrentIndex(index);
-    }
+    showCase(picker_, adjustment);
     const double value = viewModel.adjustmentControls.adjustmentValue.get();
     const bool amount = usesAmountSlider(adjustment);
     amountSlider_->setVisible(amount);

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -51,6 +52,14 @@ QLabel* makeInspectorSectionTitle(const QString& key, QWidget* parent)
 QWidget* makeInspectorSectionDivider(QWidget* parent)
 {
     return new EditorDivider(Qt::Horizontal, ImageEditorTheme::qColor(ImageEditorTheme::border(), 0.65), parent);
+}
+
+QVBoxLayout* makeInspectorColumn(QWidget* widget, int spacing)
+{
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
 }
 
 QLabel* makeInspectorCaption(QWidget* parent)

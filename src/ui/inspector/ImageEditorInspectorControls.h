@@ -6,6 +6,7 @@
 #include <QString>
 
 class QCheckBox;
+class QVBoxLayout;
 class QWidget;
 
 namespace nilt {
@@ -24,6 +25,8 @@ class EditorButtonSurface;
 
 // Bold 11 point, secondary text colour.
 [[nodiscard]] QLabel* makeInspectorSectionTitle(const QString& key, QWidget* parent);
+// The column of a section's rows: no margins, `spacing` between rows.
+QVBoxLayout* makeInspectorColumn(QWidget* widget, int spacing);
 // A line in the separator grey at 0.65.
 [[nodiscard]] QWidget* makeInspectorSectionDivider(QWidget* parent);
 // Medium 10 point, secondary text colour.

@@ -6,6 +6,7 @@
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "pointer/ImageEditorRulerGuides.h"
+#include "ui/controls/ImageEditorCasePicker.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/inspector/ImageEditorInspectorFlowLayout.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
@@ -82,11 +83,9 @@ ImageEditorInspectorDocumentSizeBlock::ImageEditorInspectorDocumentSizeBlock(Ima
     anchorRow->addWidget(anchorTitle);
     anchorPicker_->setObjectName(QStringLiteral("image-editor-document-canvas-anchor"));
     anchorPicker_->setFocusPolicy(Qt::NoFocus);
-    for (ImageEditorCanvasAnchor anchor : allCases<ImageEditorCanvasAnchor>())
-        anchorPicker_->addItem(title(anchor), int(anchor));
-    connect(anchorPicker_, &QComboBox::activated, this, [this](int index) {
-        view_.viewModel().readouts.selectedCanvasAnchor =
-            ImageEditorCanvasAnchor(anchorPicker_->itemData(index).toInt());
+    addCaseItems<ImageEditorCanvasAnchor>(anchorPicker_);
+    onCasePicked<ImageEditorCanvasAnchor>(anchorPicker_, this, [this](ImageEditorCanvasAnchor anchor) {
+        view_.viewModel().readouts.selectedCanvasAnchor = anchor;
     });
     anchorRow->addWidget(anchorPicker_, 1);
     column->addLayout(anchorRow);
@@ -136,11 +135,7 @@ void ImageEditorInspectorDocumentSizeBlock::refreshFromViewModel()
     ImageEditorViewModel& viewModel = view_.viewModel();
     for (int i = 0; i < 4; ++i)
         steppers_[i]->setShownValue((viewModel.readouts.*(targetSpecs[i].target)).get());
-    const int anchorIndex = anchorPicker_->findData(int(viewModel.readouts.selectedCanvasAnchor.get()));
-    if (anchorPicker_->currentIndex() != anchorIndex) {
-        const QSignalBlocker blocker(anchorPicker_);
-        anchorPicker_->setCurrentIndex(anchorIndex);
-    }
+    showCase(anchorPicker_, viewModel.readouts.selectedCanvasAnchor.get());
     for (std::size_t i = 0; i < toggles_.size(); ++i) {
         const QSignalBlocker blocker(toggles_[i]);
         toggles_[i]->setChecked(toggleBindings_[i].isOn());

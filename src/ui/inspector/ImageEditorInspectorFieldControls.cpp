@@ -6,6 +6,7 @@
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/workspace/EditorFonts.h"
 #include "workspace/ImageEditorTheme.h"
+#include "workspace/sections/ImageEditorStyleRowRules.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -32,25 +33,12 @@ ImageEditorInspectorEffectToggle::ImageEditorInspectorEffectToggle(const QString
     setFont(editorSystemFont(11, QFont::Medium));
 }
 
-QString ImageEditorInspectorEffectToggle::symbolName(ImageEditorLayerStyleSelectionState state)
-{
-    switch (state) {
-    case ImageEditorLayerStyleSelectionState::off:
-        return QStringLiteral("square");
-    case ImageEditorLayerStyleSelectionState::on:
-        return QStringLiteral("checkmark.square.fill");
-    case ImageEditorLayerStyleSelectionState::mixed:
-        return QStringLiteral("minus.square.fill");
-    }
-    return QStringLiteral("square");
-}
-
 void ImageEditorInspectorEffectToggle::setSelectionState(ImageEditorLayerStyleSelectionState state)
 {
     if (state_ == state)
         return;
     state_ = state;
-    setAccessibleDescription(symbolName(state));
+    setAccessibleDescription(ImageEditorStyleRowRules::checkBoxSymbol(state));
     update();
 }
 
@@ -68,7 +56,7 @@ void ImageEditorInspectorEffectToggle::paintEvent(QPaintEvent*)
                                    ? ImageEditorTheme::qColor(ImageEditorTheme::secondaryText())
                                    : ImageEditorTheme::qColor(ImageEditorTheme::accent());
     const QRect symbolRect(0, (height() - symbolSide) / 2, symbolSide, symbolSide);
-    niltSymbolIcon(symbolName(state_), symbolColor).paint(&painter, symbolRect);
+    niltSymbolIcon(ImageEditorStyleRowRules::checkBoxSymbol(state_), symbolColor).paint(&painter, symbolRect);
     painter.setPen(ImageEditorTheme::qColor(ImageEditorTheme::primaryText()));
     painter.setFont(font());
     const QRect textRect = rect().adjusted(symbolSide + symbolSpacing, 0, 0, 0);

@@ -30,8 +30,6 @@ public:
 
     void setSelectionState(ImageEditorLayerStyleSelectionState state);
     [[nodiscard]] ImageEditorLayerStyleSelectionState selectionState() const { return state_; }
-    // The symbol of a state: "square", "checkmark.square.fill", "minus.square.fill".
-    [[nodiscard]] static QString symbolName(ImageEditorLayerStyleSelectionState state);
 
     [[nodiscard]] QSize sizeHint() const override;
 

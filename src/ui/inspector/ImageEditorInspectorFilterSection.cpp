@@ -5,6 +5,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "ui/controls/ImageEditorCasePicker.h"
 #include "ui/controls/ImageEditorTypedValueField.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/inspector/ImageEditorInspectorStepSlider.h"
@@ -45,22 +46,10 @@ QLabel* rowLabel(const QString& key, QWidget* parent)
 template <typename E>
 QComboBox* enumPicker(const char* identifier, QWidget* parent)
 {
-    auto* picker = new QComboBox(parent);
-    picker->setObjectName(QLatin1String(identifier));
-    picker->setFocusPolicy(Qt::NoFocus);
+    QComboBox* picker = makeCasePicker(QLatin1String(identifier), parent);
     picker->setFont(editorSystemFont(10));
-    for (E value : allCases<E>())
-        picker->addItem(title(value), int(value));
+    addCaseItems<E>(picker);
     return picker;
-}
-
-void showData(QComboBox* picker, int data)
-{
-    const int index = picker->findData(data);
-    if (picker->currentIndex() != index) {
-        const QSignalBlocker blocker(picker);
-        picker->setCurrentIndex(index);
-    }
 }
 
 void showChecked(QCheckBox* box, bool checked)
@@ -218,7 +207,7 @@ void ImageEditorInspectorFilterSection::refreshFromViewModel()
     // Minimum and maximum share one group.
     const F groupFilter = filter == F::maximum ? F::minimum : filter;
     if (picker_)
-        showData(picker_, int(filter));
+        showCase(picker_, filter);
     if (intensity_) {
         intensity_->setVisible(filter == F::median);
         if (filter == F::median)
@@ -240,7 +229,7 @@ void ImageEditorInspectorFilterSection::refreshExtras(ImageEditorFilter filter)
 {
     const ImageEditorFilterControlsState& controls = view_.viewModel().filterControls;
     if (filter == F::addNoise) {
-        showData(noiseDistribution_, int(controls.filterAddNoiseDistribution.get()));
+        showCase(noiseDistribution_, controls.filterAddNoiseDistribution.get());
         showChecked(noiseMonochromatic_, controls.filterAddNoiseMonochromatic.get());
     } else if (filter == F::oilPaint) {
         const bool lit = controls.filterOilPaintLightingEnabled.get();
@@ -248,7 +237,7 @@ void ImageEditorInspectorFilterSection::refreshExtras(ImageEditorFilter filter)
         for (ImageEditorInspectorFilterSliderRow* row : oilPaintLitRows_)
             row->setEnabled(lit);
     } else if (filter == F::offset) {
-        showData(offsetUndefinedArea_, int(controls.filterOffsetUndefinedAreaMode.get()));
+        showCase(offsetUndefinedArea_, controls.filterOffsetUndefinedAreaMode.get());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "ui/controls/ImageEditorCasePicker.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/inspector/ImageEditorInspectorFlowLayout.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
@@ -82,22 +83,13 @@ ImageEditorInspectorTextSection::ImageEditorInspectorTextSection(ImageEditorView
         layout->addWidget(stepper);
     };
     const auto addPicker = [&]<typename E>(Published<E> TextState::*setting, const char* identifier) {
-        auto* picker = new QComboBox(this);
-        picker->setObjectName(QLatin1String(identifier));
-        picker->setFocusPolicy(Qt::NoFocus);
-        for (E value : allCases<E>())
-            picker->addItem(title(value), int(value));
-        connect(picker, &QComboBox::activated, this, [this, picker, &text, setting](int index) {
-            (text.*setting) = E(picker->itemData(index).toInt());
+        QComboBox* picker = makeCasePicker(QLatin1String(identifier), this);
+        addCaseItems<E>(picker);
+        onCasePicked<E>(picker, this, [this, &text, setting](E value) {
+            (text.*setting) = value;
             applyTextControlsToSelection(view_);
         });
-        refreshes_.push_back([picker, &text, setting] {
-            const int index = picker->findData(int((text.*setting).get()));
-            if (picker->currentIndex() != index) {
-                const QSignalBlocker blocker(picker);
-                picker->setCurrentIndex(index);
-            }
-        });
+        refreshes_.push_back([picker, &text, setting] { showCase(picker, (text.*setting).get()); });
         column->addWidget(picker);
         return picker;
     };

@@ -7,6 +7,7 @@
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
+#include "ui/inspector/sections/ImageEditorGradientStopEditorParts.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "vector/ImageEditorShapeStyleEditing.h"
 #include "workspace/ImageEditorTheme.h"
@@ -15,10 +16,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,7 +33,6 @@ namespace Gestures = ImageEditorShapeGradientStopTrackGestures;
 constexpr double bandHeight = 14;
 constexpr double midpointY = 23;
 constexpr double stopY = 36;
-constexpr int checkerSquare = 4;
 // The handle widgets leave room around their shapes for the outline.
 constexpr QSize stopHandleSize{16, 20};
 constexpr QSize midpointHandleSize{14, 14};
@@ -92,9 +90,8 @@ protected:
         const QColor accent = ImageEditorTheme::qColor(ImageEditorTheme::accent());
         const QPointF centre = QRectF(rect()).center();
         if (kind_ == Kind::stop) {
-            painter.setBrush(stopColor(stop_));
-            painter.setPen(selected_ ? QPen(accent, 2) : QPen(QColor::fromRgbF(1, 1, 1, 0.86f), 1));
-            painter.drawRoundedRect(QRectF(centre.x() - 6, centre.y() - 8, 12, 16), 2, 2);
+            paintGradientStopHandle(painter, QRectF(centre.x() - 6, centre.y() - 8, 12, 16), stopColor(stop_),
+                                    selected_);
             return;
         }
         painter.translate(centre);
@@ -250,24 +247,7 @@ void ImageEditorShapeGradientStopTrack::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF band(Geometry::inset, 0, std::max(0.0, width() - 2 * Geometry::inset), bandHeight);
-    QPainterPath outline;
-    outline.addRoundedRect(band, 3, 3);
-    painter.save();
-    painter.setClipPath(outline);
-    for (int row = 0; row * checkerSquare < bandHeight; ++row) {
-        for (int column = 0; column * checkerSquare < band.width(); ++column)
-            painter.fillRect(QRectF(band.left() + column * checkerSquare, band.top() + row * checkerSquare,
-                                    checkerSquare, checkerSquare),
-                             (row + column) % 2 ? QColor(204, 204, 204) : QColor(Qt::white));
-    }
-    QLinearGradient gradient(band.topLeft(), band.topRight());
-    for (const ImageEditorGradientColorStop& stop : stops_)
-        gradient.setColorAt(std::clamp(stop.position, 0.0, 1.0), stopColor(stop));
-    painter.fillRect(band, gradient);
-    painter.restore();
-    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.45f), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(outline);
+    paintGradientStopBand(painter, band, stops_, ImageEditorGradientStopBandBackdrop::checkerboard);
 }
 
 void ImageEditorShapeGradientStopTrack::handleClicked(int index)

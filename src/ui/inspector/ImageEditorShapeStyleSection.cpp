@@ -4,6 +4,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "ui/controls/ImageEditorCasePicker.h"
 #include "ui/controls/ImageEditorColorWell.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
@@ -49,22 +50,11 @@ template <typename E>
 QComboBox* makeMenu(const QString& identifier, QWidget* parent,
                     const std::function<void(ImageEditorViewModel&, E)>& apply, ImageEditorViewModel& viewModel)
 {
-    auto* menu = new QComboBox(parent);
-    menu->setObjectName(identifier);
-    menu->setFocusPolicy(Qt::NoFocus);
-    for (E value : allCases<E>())
-        menu->addItem(title(value), int(value));
+    QComboBox* menu = makeCasePicker(identifier, parent);
+    addCaseItems<E>(menu);
     ImageEditorViewModel* vm = &viewModel;
-    QObject::connect(menu, &QComboBox::activated, menu,
-                     [menu, vm, apply](int index) { apply(*vm, E(menu->itemData(index).toInt())); });
+    onCasePicked<E>(menu, menu, [vm, apply](E value) { apply(*vm, value); });
     return menu;
-}
-
-template <typename E>
-void showCase(QComboBox* menu, E value)
-{
-    const QSignalBlocker blocker(menu);
-    menu->setCurrentIndex(menu->findData(int(value)));
 }
 
 ImageEditorColorWellControl* makeWell(const QString& identifier, QWidget* parent)

@@ -5,6 +5,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "ui/controls/ImageEditorCasePicker.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
 #include "ui/workspace/EditorButtonSurface.h"
@@ -36,15 +37,7 @@ std::vector<E> everyCase()
     return {all.begin(), all.end()};
 }
 
-// A menu picker that never takes focus; its items carry their case.
-QComboBox* makeMenuPicker(const QString& identifier, QWidget* parent)
-{
-    auto* picker = new QComboBox(parent);
-    picker->setObjectName(identifier);
-    picker->setFocusPolicy(Qt::NoFocus);
-    return picker;
-}
-
+// Fills the picker again only when its cases changed, then shows `shown`.
 template <typename E>
 void fillPicker(QComboBox* picker, const std::vector<E>& options, E shown)
 {
@@ -58,13 +51,6 @@ void fillPicker(QComboBox* picker, const std::vector<E>& options, E shown)
             picker->addItem(title(option), int(option));
     }
     picker->setCurrentIndex(picker->findData(int(shown)));
-}
-
-template <typename E>
-void onPick(QComboBox* picker, QObject* context, std::function<void(E)> apply)
-{
-    QObject::connect(picker, &QComboBox::activated, context,
-                     [picker, apply](int index) { apply(E(picker->itemData(index).toInt())); });
 }
 
 // The layout rows give their pickers the rest of the row.
@@ -148,23 +134,23 @@ ImageEditorStackLayoutControls::ImageEditorStackLayoutControls(ImageEditorViewMo
     column->addWidget(
         stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackLayoutWrap"), wrap_, this));
 
-    crossTrack_ = makeMenuPicker(QStringLiteral("image-editor-stack-layout-cross-track-alignment"), this);
-    onPick<ImageEditorStackCrossTrackAlignment>(crossTrack_, this, [vm](ImageEditorStackCrossTrackAlignment value) {
-        setStackLayoutCrossTrackAlignment(*vm, value);
-    });
+    crossTrack_ = makeCasePicker(QStringLiteral("image-editor-stack-layout-cross-track-alignment"), this);
+    onCasePicked<ImageEditorStackCrossTrackAlignment>(
+        crossTrack_, this,
+        [vm](ImageEditorStackCrossTrackAlignment value) { setStackLayoutCrossTrackAlignment(*vm, value); });
     crossTrackRow_ = stackLayoutControlsLabelledRow(
         QStringLiteral("imageEditor.properties.stackLayoutCrossTrackAlignment"), crossTrack_, this);
     column->addWidget(crossTrackRow_);
 
-    primaryAlignment_ = makeMenuPicker(QStringLiteral("image-editor-stack-layout-primary-alignment"), this);
-    onPick<ImageEditorStackPrimaryAlignment>(primaryAlignment_, this, [vm](ImageEditorStackPrimaryAlignment value) {
-        setStackLayoutPrimaryAlignment(*vm, value);
-    });
+    primaryAlignment_ = makeCasePicker(QStringLiteral("image-editor-stack-layout-primary-alignment"), this);
+    onCasePicked<ImageEditorStackPrimaryAlignment>(
+        primaryAlignment_, this,
+        [vm](ImageEditorStackPrimaryAlignment value) { setStackLayoutPrimaryAlignment(*vm, value); });
     column->addWidget(stackLayoutControlsLabelledRow(
         QStringLiteral("imageEditor.properties.stackLayoutPrimaryAlignment"), primaryAlignment_, this));
 
-    crossAlignment_ = makeMenuPicker(QStringLiteral("image-editor-stack-layout-cross-alignment"), this);
-    onPick<ImageEditorStackCrossAlignment>(crossAlignment_, this, [vm](ImageEditorStackCrossAlignment value) {
+    crossAlignment_ = makeCasePicker(QStringLiteral("image-editor-stack-layout-cross-alignment"), this);
+    onCasePicked<ImageEditorStackCrossAlignment>(crossAlignment_, this, [vm](ImageEditorStackCrossAlignment value) {
         setStackLayoutCrossAlignment(*vm, value);
     });
     column->addWidget(stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackLayoutCrossAlignment"),
@@ -172,11 +158,11 @@ ImageEditorStackLayoutControls::ImageEditorStackLayoutControls(ImageEditorViewMo
 
     auto* sizingRow = new QHBoxLayout;
     sizingRow->setSpacing(8);
-    primarySizing_ = makeMenuPicker(QStringLiteral("image-editor-stack-layout-primary-sizing"), this);
-    onPick<ImageEditorStackSizingMode>(
+    primarySizing_ = makeCasePicker(QStringLiteral("image-editor-stack-layout-primary-sizing"), this);
+    onCasePicked<ImageEditorStackSizingMode>(
         primarySizing_, this, [vm](ImageEditorStackSizingMode value) { setStackLayoutPrimarySizingMode(*vm, value); });
-    crossSizing_ = makeMenuPicker(QStringLiteral("image-editor-stack-layout-cross-sizing"), this);
-    onPick<ImageEditorStackSizingMode>(
+    crossSizing_ = makeCasePicker(QStringLiteral("image-editor-stack-layout-cross-sizing"), this);
+    onCasePicked<ImageEditorStackSizingMode>(
         crossSizing_, this, [vm](ImageEditorStackSizingMode value) { setStackLayoutCrossSizingMode(*vm, value); });
     sizingRow->addWidget(stackLayoutControlsLabelledRow(
         QStringLiteral("imageEditor.properties.stackLayoutPrimarySizing"), primarySizing_, this));
@@ -261,13 +247,13 @@ ImageEditorStackChildLayoutControls::ImageEditorStackChildLayoutControls(ImageEd
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(makeControlsTitle(QStringLiteral("imageEditor.properties.stackChildLayout"), this));
-    primarySizing_ = makeMenuPicker(QStringLiteral("image-editor-stack-child-primary-sizing"), this);
-    onPick<ImageEditorStackChildSizingMode>(
+    primarySizing_ = makeCasePicker(QStringLiteral("image-editor-stack-child-primary-sizing"), this);
+    onCasePicked<ImageEditorStackChildSizingMode>(
         primarySizing_, this, [vm](ImageEditorStackChildSizingMode mode) { setStackChildPrimarySizing(*vm, mode); });
     column->addWidget(stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackChildPrimarySizing"),
                                                      primarySizing_, this));
-    crossSizing_ = makeMenuPicker(QStringLiteral("image-editor-stack-child-cross-sizing"), this);
-    onPick<ImageEditorStackChildSizingMode>(
+    crossSizing_ = makeCasePicker(QStringLiteral("image-editor-stack-child-cross-sizing"), this);
+    onCasePicked<ImageEditorStackChildSizingMode>(
         crossSizing_, this, [vm](ImageEditorStackChildSizingMode mode) { setStackChildCrossSizing(*vm, mode); });
     column->addWidget(stackLayoutControlsLabelledRow(QStringLiteral("imageEditor.properties.stackChildCrossSizing"),
                                                      crossSizing_, this));

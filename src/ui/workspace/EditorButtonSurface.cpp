@@ -12,6 +12,20 @@
 
 namespace nilt {
 
+void paintEditorButtonSurface(QPainter& painter, const QRectF& bounds, const QColor& fill, const QColor& border,
+                              double cornerRadius, double borderWidth)
+{
+    QPainterPath surface;
+    surface.addRoundedRect(bounds, cornerRadius, cornerRadius);
+    painter.fillPath(surface, fill);
+    const double inset = borderWidth / 2;
+    QPainterPath edge;
+    edge.addRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), cornerRadius - inset, cornerRadius - inset);
+    painter.setPen(QPen(border, borderWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(edge);
+}
+
 EditorButtonSurface::EditorButtonSurface(EditorButtonStyle style, QWidget* parent)
     : QAbstractButton(parent),
       style_(style)
@@ -74,18 +88,8 @@ void EditorButtonSurface::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
 
     const QRectF bounds = QRectF(rect());
-    QPainterPath surface;
-    surface.addRoundedRect(bounds, EditorButtonStyles::cornerRadius, EditorButtonStyles::cornerRadius);
-    painter.fillPath(surface, currentBackground());
-
-    // The border is stroked inside the edge, so the full line width shows.
-    const double inset = EditorButtonStyles::borderWidth / 2;
-    QPainterPath border;
-    border.addRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), EditorButtonStyles::cornerRadius - inset,
-                          EditorButtonStyles::cornerRadius - inset);
-    painter.setPen(QPen(ImageEditorTheme::qColor(colors.border), EditorButtonStyles::borderWidth));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(border);
+    paintEditorButtonSurface(painter, bounds, currentBackground(), ImageEditorTheme::qColor(colors.border),
+                             EditorButtonStyles::cornerRadius, EditorButtonStyles::borderWidth);
 
     // The label: an icon (tinted like a template symbol) and/or a line of
     // text, centred together.

@@ -4,7 +4,14 @@
 
 #include <QAbstractButton>
 
+class QPainter;
+
 namespace nilt {
+
+// The surface of the workspace's buttons: `fill` in a rounded rectangle and
+// a border stroked inside its edge, so the full line width shows.
+void paintEditorButtonSurface(QPainter& painter, const QRectF& bounds, const QColor& fill, const QColor& border,
+                              double cornerRadius, double borderWidth);
 
 // A button of the dark workspace in one of the four editor styles: a
 // rounded surface whose fill follows pressed, hovered and normal, a thin

@@ -2,6 +2,7 @@
 
 #include "platform/L10n.h"
 #include "ui/icons/NiltSymbolIcons.h"
+#include "ui/workspace/EditorDivider.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/ImageEditorDockDisclosureLabel.h"
 #include "workspace/ImageEditorTheme.h"
@@ -18,26 +19,6 @@ constexpr int headerHeight = 34;
 constexpr int headerPadding = 10;
 constexpr int symbolFrameWidth = 18;
 constexpr double sectionCornerRadius = 5;
-
-// A one-point line in a fixed colour.
-class DividerLine : public QWidget {
-public:
-    DividerLine(QColor color, QWidget* parent) : QWidget(parent), color_(color)
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), color_);
-    }
-
-private:
-    QColor color_;
-};
 
 } // namespace
 
@@ -109,7 +90,7 @@ EditorDockDisclosure::EditorDockDisclosure(const QString& title, const QString& 
       isExpanded_(std::move(isExpanded)),
       setExpanded_(std::move(setExpanded)),
       header_(new EditorDockDisclosureHeader(title, systemImage, this)),
-      divider_(new DividerLine(ImageEditorTheme::qColor(ImageEditorTheme::border()), this)),
+      divider_(new EditorDivider(Qt::Horizontal, ImageEditorTheme::qColor(ImageEditorTheme::border()), this)),
       content_(content)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);

@@ -231,6 +231,30 @@ TEST_F(ShapeTools, UpdateChangesOnlyWhatIsGiven)
     EXPECT_EQ(object(u"nilt.shape.get"_s).at(u"usesIndependentCornerRadii"_s), NiltJSONValue(true));
 }
 
+// Create and update read the corner and stroke line arguments alike: the
+// same arguments give the same shape either way.
+TEST_F(ShapeTools, CreateAndUpdateTakeCornersAndStrokeLinesAlike)
+{
+    const char* style = R"("cornerRadius":6,"cornerSmoothing":0.4,"strokeJoin":"round","strokeWidth":5,
+        "strokeMiterLimit":8,"strokeDashPattern":[3,1],"strokeDashOffset":2)";
+    createRectangle(
+        (std::string(R"({"kind":"rectangle","x":10,"y":10,"width":60,"height":40,)") + style + "}").c_str());
+    const ImageEditorShapeContent created = selectedShape();
+    createRectangle(R"({"kind":"rectangle","x":10,"y":10,"width":60,"height":40})");
+    ASSERT_TRUE(call(u"nilt.shape.update"_s, (std::string("{") + style + "}").c_str()));
+    const ImageEditorShapeContent updated = selectedShape();
+    EXPECT_EQ(updated.cornerRadius, 6);
+    EXPECT_EQ(updated.strokeJoin, ImageEditorStrokeJoin::round);
+    EXPECT_EQ(updated.strokeDashPattern, (std::vector<double>{3, 1}));
+    EXPECT_EQ(updated.cornerRadius, created.cornerRadius);
+    EXPECT_EQ(updated.cornerSmoothing, created.cornerSmoothing);
+    EXPECT_EQ(updated.strokeJoin, created.strokeJoin);
+    EXPECT_EQ(updated.strokeWidth, created.strokeWidth);
+    EXPECT_EQ(updated.strokeMiterLimit, created.strokeMiterLimit);
+    EXPECT_EQ(updated.strokeDashPattern, created.strokeDashPattern);
+    EXPECT_EQ(updated.strokeDashOffset, created.strokeDashOffset);
+}
+
 TEST_F(ShapeTools, EndpointDecorationsGoOnEveryOpenPath)
 {
     ASSERT_TRUE(call(u"nilt.path.action"_s, R"({"action":"create","points":[{"x":10,"y":10},{"x":60,"y":30}]})"));

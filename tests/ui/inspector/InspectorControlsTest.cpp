@@ -123,8 +123,8 @@ TEST(InspectorFieldControls, TheEffectToggleShowsThreeStatesAndOnlyClicks)
     ImageEditorInspectorEffectToggle toggle(QStringLiteral("imageEditor.properties.multipleValues"));
     QSignalSpy clicks(&toggle, &QAbstractButton::clicked);
     toggle.setSelectionState(ImageEditorLayerStyleSelectionState::mixed);
-    EXPECT_EQ(ImageEditorInspectorEffectToggle::symbolName(toggle.selectionState()),
-              QStringLiteral("minus.square.fill"));
+    EXPECT_EQ(toggle.accessibleDescription(), QStringLiteral("minus.square.fill"))
+        << "the toggle shows the style rows' check box symbol";
     toggle.resize(toggle.sizeHint());
     QTest::mouseClick(&toggle, Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 1);

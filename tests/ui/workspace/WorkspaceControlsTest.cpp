@@ -4,9 +4,11 @@
 
 #include "platform/L10n.h"
 #include "ui/workspace/EditorButtonSurface.h"
+#include "ui/workspace/EditorDivider.h"
 #include "ui/workspace/EditorDockDisclosure.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/EditorPanel.h"
+#include "ui/workspace/EditorRoundedFill.h"
 #include "ui/workspace/ImageEditorDarkPanelLabel.h"
 #include "ui/workspace/ImageEditorDockDisclosureLabel.h"
 #include "workspace/EditorButtonStyle.h"
@@ -14,8 +16,10 @@
 #include "workspace/ImageEditorTheme.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -84,6 +88,54 @@ TEST(EditorButtonSurface, PressedWinsOverHoveredAndTheButtonNeverTakesFocus)
     EditorButtonSurface primary(EditorPrimaryButtonStyle{});
     primary.setText(QStringLiteral("Create"));
     EXPECT_EQ(primary.sizeHint().height(), 30);
+}
+
+// The surface the workspace's buttons and the top bar's buttons draw.
+TEST(EditorButtonSurface, TheSurfaceFillsItsRoundedBoundsAndStrokesItsBorderInside)
+{
+    for (const double radius : {5.0, 6.0}) {
+        QImage image(40, 28, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintEditorButtonSurface(painter, QRectF(image.rect()), Qt::red, Qt::blue, radius, 1);
+        painter.end();
+        EXPECT_EQ(image.pixel(20, 14), QColor(Qt::red).rgba()) << radius;
+        EXPECT_EQ(image.pixel(0, 14), QColor(Qt::blue).rgba()) << "the whole line lies inside, " << radius;
+        EXPECT_EQ(image.pixel(39, 14), QColor(Qt::blue).rgba()) << radius;
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "the corner is rounded off, " << radius;
+    }
+}
+
+// The one-point line the dock sections, panels and sheets divide with.
+TEST(EditorDivider, IsOnePointAcrossItsOrientationInItsColour)
+{
+    for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+        EditorDivider divider(orientation, Qt::red);
+        const bool horizontal = orientation == Qt::Horizontal;
+        EXPECT_EQ(horizontal ? divider.maximumHeight() : divider.maximumWidth(), 1);
+        EXPECT_EQ(horizontal ? divider.sizePolicy().horizontalPolicy() : divider.sizePolicy().verticalPolicy(),
+                  QSizePolicy::Expanding);
+        divider.resize(horizontal ? QSize(30, 1) : QSize(1, 30));
+        const QImage image = divider.grab().toImage();
+        EXPECT_EQ(image.pixel(0, 0), QColor(Qt::red).rgb());
+        EXPECT_EQ(horizontal ? image.pixel(29, 0) : image.pixel(0, 29), QColor(Qt::red).rgb());
+    }
+}
+
+class RoundedFillProbe : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override { paintRoundedFill(*this, 8, Qt::red); }
+};
+
+TEST(EditorRoundedFill, TheWidgetIsOneRoundedRectangleOfItsColour)
+{
+    RoundedFillProbe probe;
+    probe.resize(40, 24);
+    const QImage image = probe.grab().toImage();
+    EXPECT_EQ(image.pixel(20, 12), QColor(Qt::red).rgb());
+    EXPECT_EQ(image.pixel(0, 12), QColor(Qt::red).rgb()) << "the sides are straight";
+    EXPECT_NE(image.pixel(0, 0), QColor(Qt::red).rgb()) << "the corners are rounded off";
 }
 
 TEST(DarkPanelLabelGeometry, SizesRoundUpWithASixteenPointFloorAndTextIsCentredButNeverAboveTheTop)

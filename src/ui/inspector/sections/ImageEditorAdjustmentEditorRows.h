@@ -3,6 +3,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/NumberSetting.h"
+#include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/inspector/sections/ImageEditorAdjustmentRows.h"
 #include "ui/inspector/sections/ImageEditorLayerStyleSection.h"
 #include "workspace/sections/ImageEditorAdjustmentRowRules.h"
@@ -12,23 +13,16 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
-// The rows the adjustment and fill editors build from: a column, a group
+// The rows the adjustment and fill editors build from: a group
 // named for tests, and slider, check box and picker rows over pending
 // controls, each refreshed with its group.
 namespace nilt::adjustment_editor_rows {
 
 using namespace ImageEditorAdjustmentRowRules;
 using Group = ImageEditorStyleRowGroup;
-
-inline QVBoxLayout* column(QWidget* widget, int spacing)
-{
-    auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
 
 inline Group* editorGroup(ImageEditorViewModel& viewModel, const char* name)
 {
@@ -42,16 +36,27 @@ inline std::function<QString(double)> textOf(ValueText kind)
     return [kind](double value) { return valueText(value, kind); };
 }
 
-// A slider row over one pending double control.
-inline ImageEditorAdjustmentSliderRow* addSlider(Group* group, QBoxLayout* layout, const char* titleKey,
-                                                 Published<double>& control, SliderRange range, ValueText kind)
+// A slider row over what `read` and `write` reach.
+inline ImageEditorAdjustmentSliderRow* addSliderRow(Group* group, QBoxLayout* layout, const QString& titleKey,
+                                                    SliderRange range, std::function<double()> read,
+                                                    std::function<void(double)> write,
+                                                    std::function<QString(double)> text)
 {
-    auto* row = new ImageEditorAdjustmentSliderRow(
-        group->viewModel(), QString::fromLatin1(titleKey), range, [&control] { return control.get(); },
-        [&control](double value) { control.set(value); }, textOf(kind));
+    auto* row = new ImageEditorAdjustmentSliderRow(group->viewModel(), titleKey, range, std::move(read),
+                                                   std::move(write), std::move(text));
     layout->addWidget(row);
     group->addRefresh([row] { row->refresh(); });
     return row;
+}
+
+// A slider row over one pending double control, stored or computed.
+template <typename Control>
+ImageEditorAdjustmentSliderRow* addSlider(Group* group, QBoxLayout* layout, const QString& titleKey, Control& control,
+                                          SliderRange range, std::function<QString(double)> text)
+{
+    return addSliderRow(
+        group, layout, titleKey, range, [&control] { return control.get(); },
+        [&control](double value) { control.set(value); }, std::move(text));
 }
 
 inline ImageEditorAdjustmentCheckBoxRow* addCheckBox(Group* group, QBoxLayout* layout, const char* titleKey,
@@ -104,7 +109,7 @@ inline ImageEditorAdjustmentSliderRow* addSlider(Group* group, QBoxLayout* layou
                                                  Published<double>& control, const NumberSetting& setting,
                                                  ValueText kind)
 {
-    return addSlider(group, layout, titleKey, control, adjustmentSliderOf(setting), kind);
+    return addSlider(group, layout, QString::fromLatin1(titleKey), control, adjustmentSliderOf(setting), textOf(kind));
 }
 
 } // namespace nilt::adjustment_editor_rows

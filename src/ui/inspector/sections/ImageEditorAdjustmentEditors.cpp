@@ -78,12 +78,27 @@ void addSettingRows(Group* group, QBoxLayout* layout, ImageEditorAdjustment kind
     });
 }
 
+// The table's custom rows of `kind` in a block of their own, shown while
+// `isCustom` holds; a caption among them heads the rows after it.
+void addCustomSettingRows(Group* group, QBoxLayout* layout, ImageEditorAdjustment kind, int spacing,
+                          std::function<bool()> isCustom)
+{
+    auto* custom = new QWidget(group);
+    QVBoxLayout* customLayout = makeInspectorColumn(custom, spacing);
+    addSettingRows(group, customLayout, kind, true, [customLayout](const char* caption) {
+        customLayout->addWidget(adjustmentCaption(QString::fromLatin1(caption)));
+        return customLayout;
+    });
+    layout->addWidget(custom);
+    group->addRefresh([custom, isCustom = std::move(isCustom)] { custom->setVisible(isCustom()); });
+}
+
 // Levels ----------------------------------------------------------------------
 
 QWidget* levelsEditor(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-levels-editor");
-    QVBoxLayout* layout = column(group, 6);
+    QVBoxLayout* layout = makeInspectorColumn(group, 6);
     Controls& controls = viewModel.adjustmentControls;
 
     // The channel as segments.
@@ -116,7 +131,7 @@ QWidget* levelsEditor(ImageEditorViewModel& viewModel)
     auto addField = [&](LevelsField field) {
         const LevelsFieldSpec& spec = levelsFieldSpec(field);
         auto* row = new QWidget(group);
-        QVBoxLayout* rowLayout = column(row, 3);
+        QVBoxLayout* rowLayout = makeInspectorColumn(row, 3);
         auto* titleLine = new QHBoxLayout;
         QLabel* title = adjustmentCaption(QString::fromLatin1(spec.titleKey));
         title->setParent(row);
@@ -175,7 +190,7 @@ QWidget* levelsEditor(ImageEditorViewModel& viewModel)
 QWidget* curvesEditor(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-curves-editor");
-    QVBoxLayout* layout = column(group, 6);
+    QVBoxLayout* layout = makeInspectorColumn(group, 6);
     Controls& c = viewModel.adjustmentControls;
     std::vector<QString> titles;
     for (const ImageEditorLevelsChannel channel : allCases<ImageEditorLevelsChannel>())
@@ -214,27 +229,22 @@ QWidget* curvesEditor(ImageEditorViewModel& viewModel)
         {"imageEditor.curves.midtones", &c.curvesChannelMidtones},
         {"imageEditor.curves.highlights", &c.curvesChannelHighlights},
     };
-    for (const auto& [key, anchor] : anchors) {
-        ComputedProperty<double>& bound = *anchor;
-        auto* row = new ImageEditorAdjustmentSliderRow(
-            viewModel, QString::fromLatin1(key), adjustmentSliderOf(ImageEditorAdjustmentSettingTable::curvesTone),
-            [&bound] { return bound.get(); }, [&bound](double value) { bound.set(value); }, textOf(ValueText::percent));
-        layout->addWidget(row);
-        group->addRefresh([row] { row->refresh(); });
-    }
+    for (const auto& [key, anchor] : anchors)
+        addSlider(group, layout, QString::fromLatin1(key), *anchor,
+                  adjustmentSliderOf(ImageEditorAdjustmentSettingTable::curvesTone), textOf(ValueText::percent));
     group->refresh();
     return group;
 }
 
-// Colour balance and black and white -------------------------------------------
+// Colour balance ----------------------------------------------------------------
 
 QWidget* colorBalanceEditor(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-color-balance-editor");
-    QVBoxLayout* layout = column(group, 8);
+    QVBoxLayout* layout = makeInspectorColumn(group, 8);
     addSettingRows(group, layout, ImageEditorAdjustment::colorBalance, false, [group, layout](const char* heading) {
         auto* block = new QWidget(group);
-        QVBoxLayout* blockLayout = column(block, 6);
+        QVBoxLayout* blockLayout = makeInspectorColumn(block, 6);
         blockLayout->addWidget(adjustmentCaption(QString::fromLatin1(heading)));
         layout->addWidget(block);
         return blockLayout;
@@ -243,28 +253,12 @@ QWidget* colorBalanceEditor(ImageEditorViewModel& viewModel)
     return group;
 }
 
-QWidget* blackWhiteEditor(ImageEditorViewModel& viewModel)
-{
-    Group* group = editorGroup(viewModel, "image-editor-black-white-editor");
-    addSettingRows(group, column(group, 6), ImageEditorAdjustment::blackWhite);
-    group->refresh();
-    return group;
-}
-
-// Hue/saturation and channel mixer ----------------------------------------------
-
-QWidget* hueSaturationEditor(ImageEditorViewModel& viewModel)
-{
-    Group* group = editorGroup(viewModel, "image-editor-hue-saturation-editor");
-    addSettingRows(group, column(group, 6), ImageEditorAdjustment::hueSaturation);
-    group->refresh();
-    return group;
-}
+// Channel mixer -----------------------------------------------------------------
 
 QWidget* channelMixerEditor(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-channel-mixer-editor");
-    QVBoxLayout* layout = column(group, 6);
+    QVBoxLayout* layout = makeInspectorColumn(group, 6);
     Controls& c = viewModel.adjustmentControls;
     auto* monochrome = new ImageEditorAdjustmentCheckBoxRow(
         QStringLiteral("imageEditor.channelMixer.monochrome"), [&c] { return c.monochromeMix.get(); },
@@ -287,12 +281,10 @@ QWidget* channelMixerEditor(ImageEditorViewModel& viewModel)
                 const ImageEditorAdjustmentChannel channel = settingsChannel(c.selectedChannelMixerOutput.get());
                 return adjustmentControl(c, adjustmentSettingAt<double>({channel, source}));
             };
-            auto* row = new ImageEditorAdjustmentSliderRow(
-                viewModel, QString::fromLatin1(field.row.titleKey), adjustmentSliderOf(field.number),
+            addSliderRow(
+                group, layout, QString::fromLatin1(field.row.titleKey), adjustmentSliderOf(field.number),
                 [shown] { return shown().get(); }, [shown](double value) { shown().set(value); },
                 textOf(field.row.text));
-            layout->addWidget(row);
-            group->addRefresh([row] { row->refresh(); });
         }
     });
     group->refresh();
@@ -304,15 +296,11 @@ QWidget* channelMixerEditor(ImageEditorViewModel& viewModel)
 QWidget* photoFilterEditor(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-photo-filter-editor");
-    QVBoxLayout* layout = column(group, 6);
+    QVBoxLayout* layout = makeInspectorColumn(group, 6);
     Controls& c = viewModel.adjustmentControls;
     addSettingRows(group, layout, ImageEditorAdjustment::photoFilter);
-    auto* custom = new QWidget(group);
-    addSettingRows(group, column(custom, 6), ImageEditorAdjustment::photoFilter, true);
-    layout->addWidget(custom);
-    group->addRefresh([custom, &c] {
-        custom->setVisible(c.selectedPhotoFilterPreset.get() == ImageEditorPhotoFilterPreset::custom);
-    });
+    addCustomSettingRows(group, layout, ImageEditorAdjustment::photoFilter, 6,
+                         [&c] { return c.selectedPhotoFilterPreset.get() == ImageEditorPhotoFilterPreset::custom; });
     group->refresh();
     return group;
 }
@@ -320,7 +308,7 @@ QWidget* photoFilterEditor(ImageEditorViewModel& viewModel)
 QWidget* colorLookupEditor(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-color-lookup-editor");
-    QVBoxLayout* layout = column(group, 6);
+    QVBoxLayout* layout = makeInspectorColumn(group, 6);
     Controls& c = viewModel.adjustmentControls;
     addSettingRows(group, layout, ImageEditorAdjustment::colorLookup);
     auto* line = new QHBoxLayout;
@@ -378,12 +366,13 @@ QWidget* colorLookupEditor(ImageEditorViewModel& viewModel)
     return group;
 }
 
-// Tones, selective colour and gradient map ----------------------------------------
+// Rows only, selective colour and gradient map ---------------------------------
 
-QWidget* toneEditor(ImageEditorViewModel& viewModel, ImageEditorAdjustment kind)
+// The editor of an adjustment that is its table's rows and nothing more.
+QWidget* settingRowsEditor(ImageEditorViewModel& viewModel, ImageEditorAdjustment kind, const char* name)
 {
-    Group* group = editorGroup(viewModel, "image-editor-tone-editor");
-    addSettingRows(group, column(group, 6), kind);
+    Group* group = editorGroup(viewModel, name);
+    addSettingRows(group, makeInspectorColumn(group, 6), kind);
     group->refresh();
     return group;
 }
@@ -391,19 +380,16 @@ QWidget* toneEditor(ImageEditorViewModel& viewModel, ImageEditorAdjustment kind)
 QWidget* selectiveColorEditor(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-selective-color-editor");
-    QVBoxLayout* layout = column(group, 6);
+    QVBoxLayout* layout = makeInspectorColumn(group, 6);
     Controls& c = viewModel.adjustmentControls;
     addPicker(group, layout, "imageEditor.selectiveColor.range", c.selectedSelectiveColorRange);
     addSettingRows(group, layout, ImageEditorAdjustment::selectiveColor);
-    for (const ImageEditorSelectiveColorComponent component : allCases<ImageEditorSelectiveColorComponent>()) {
-        auto* row = new ImageEditorAdjustmentSliderRow(
-            viewModel, titleKey(component), signedUnit,
+    for (const ImageEditorSelectiveColorComponent component : allCases<ImageEditorSelectiveColorComponent>())
+        addSliderRow(
+            group, layout, titleKey(component), signedUnit,
             [&c, component] { return c.selectiveColorComponent(component); },
             [&c, component](double value) { c.setSelectiveColorComponent(component, value); },
             textOf(ValueText::percent));
-        layout->addWidget(row);
-        group->addRefresh([row] { row->refresh(); });
-    }
     group->refresh();
     return group;
 }
@@ -411,19 +397,11 @@ QWidget* selectiveColorEditor(ImageEditorViewModel& viewModel)
 QWidget* gradientMapEditor(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-gradient-map-editor");
-    QVBoxLayout* layout = column(group, 6);
+    QVBoxLayout* layout = makeInspectorColumn(group, 6);
     Controls& c = viewModel.adjustmentControls;
     addSettingRows(group, layout, ImageEditorAdjustment::gradientMap);
-    auto* custom = new QWidget(group);
-    QVBoxLayout* customLayout = column(custom, 5);
-    addSettingRows(group, customLayout, ImageEditorAdjustment::gradientMap, true, [customLayout](const char* caption) {
-        customLayout->addWidget(adjustmentCaption(QString::fromLatin1(caption)));
-        return customLayout;
-    });
-    layout->addWidget(custom);
-    group->addRefresh([custom, &c] {
-        custom->setVisible(c.selectedGradientMapPreset.get() == ImageEditorGradientMapPreset::custom);
-    });
+    addCustomSettingRows(group, layout, ImageEditorAdjustment::gradientMap, 5,
+                         [&c] { return c.selectedGradientMapPreset.get() == ImageEditorGradientMapPreset::custom; });
     group->refresh();
     return group;
 }
@@ -440,9 +418,9 @@ QWidget* buildAdjustmentEditor(ImageEditorViewModel& viewModel, ImageEditorAdjus
     case ImageEditorAdjustment::colorBalance:
         return colorBalanceEditor(viewModel);
     case ImageEditorAdjustment::blackWhite:
-        return blackWhiteEditor(viewModel);
+        return settingRowsEditor(viewModel, kind, "image-editor-black-white-editor");
     case ImageEditorAdjustment::hueSaturation:
-        return hueSaturationEditor(viewModel);
+        return settingRowsEditor(viewModel, kind, "image-editor-hue-saturation-editor");
     case ImageEditorAdjustment::channelMixer:
         return channelMixerEditor(viewModel);
     case ImageEditorAdjustment::photoFilter:
@@ -453,7 +431,7 @@ QWidget* buildAdjustmentEditor(ImageEditorViewModel& viewModel, ImageEditorAdjus
     case ImageEditorAdjustment::vibrance:
     case ImageEditorAdjustment::exposure:
     case ImageEditorAdjustment::brightnessContrast:
-        return toneEditor(viewModel, kind);
+        return settingRowsEditor(viewModel, kind, "image-editor-tone-editor");
     case ImageEditorAdjustment::selectiveColor:
         return selectiveColorEditor(viewModel);
     case ImageEditorAdjustment::gradientMap:
@@ -466,18 +444,16 @@ QWidget* buildAdjustmentEditor(ImageEditorViewModel& viewModel, ImageEditorAdjus
 QWidget* buildPosterizeRow(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-posterize-row");
-    QVBoxLayout* layout = column(group, 0);
+    QVBoxLayout* layout = makeInspectorColumn(group, 0);
     Controls& c = viewModel.adjustmentControls;
-    auto* row = new ImageEditorAdjustmentSliderRow(
-        viewModel, QStringLiteral("imageEditor.option.posterizeLevels"), {2, 32, 1},
+    addSliderRow(
+        group, layout, QStringLiteral("imageEditor.option.posterizeLevels"), {2, 32, 1},
         [&c] { return ImageEditorStyleRowRules::posterizeLevelsValue(c.adjustmentValue.get()); },
         [&c](double value) {
             if (const std::optional<double> stored = ImageEditorStyleRowRules::posterizeLevelsStoredValue(value))
                 c.adjustmentValue = *stored;
         },
         textOf(ValueText::integer));
-    layout->addWidget(row);
-    group->addRefresh([row] { row->refresh(); });
     group->refresh();
     return group;
 }

@@ -34,14 +34,9 @@ std::function<QString(double)> formatted(const char* key, double scale = 1)
 void addComponents(Group* group, QBoxLayout* layout, const QString& prefix, std::array<Published<double>*, 3> values)
 {
     constexpr const char* suffixes[3] = {"red", "green", "blue"};
-    for (int i = 0; i < 3; ++i) {
-        Published<double>& control = *values[std::size_t(i)];
-        auto* row = new ImageEditorAdjustmentSliderRow(
-            group->viewModel(), prefix + QString::fromLatin1(suffixes[i]), unit, [&control] { return control.get(); },
-            [&control](double value) { control.set(value); }, textOf(ValueText::percent));
-        layout->addWidget(row);
-        group->addRefresh([row] { row->refresh(); });
-    }
+    for (int i = 0; i < 3; ++i)
+        addSlider(group, layout, prefix + QString::fromLatin1(suffixes[i]), *values[std::size_t(i)], unit,
+                  textOf(ValueText::percent));
 }
 
 // The row that ends each fill editor: a new fill layer from the controls,
@@ -74,7 +69,7 @@ void addFillButtons(Group* group, QBoxLayout* layout, const char* newKey, void (
 QWidget* buildSolidColorFillEditor(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-solid-color-fill-editor");
-    QVBoxLayout* layout = column(group, 5);
+    QVBoxLayout* layout = makeInspectorColumn(group, 5);
     ImageEditorFillControlsState& f = viewModel.fillControls;
     layout->addWidget(adjustmentCaption(QStringLiteral("imageEditor.solidColorFill.title")));
     addComponents(group, layout, QStringLiteral("imageEditor.solidColorFill."),
@@ -89,7 +84,7 @@ QWidget* buildSolidColorFillEditor(ImageEditorViewModel& viewModel)
 QWidget* buildPatternFillEditor(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-pattern-fill-editor");
-    QVBoxLayout* layout = column(group, 5);
+    QVBoxLayout* layout = makeInspectorColumn(group, 5);
     ImageEditorFillControlsState& f = viewModel.fillControls;
     layout->addWidget(adjustmentCaption(QStringLiteral("imageEditor.patternFill.title")));
     addPicker(group, layout, "imageEditor.patternFill.kind", f.selectedPatternFillKind);
@@ -130,14 +125,10 @@ QWidget* buildPatternFillEditor(ImageEditorViewModel& viewModel)
          "image-editor-pattern-fill-offset-y"},
     };
     for (const Row& r : rows) {
-        Published<double>& control = *r.control;
-        auto* row = new ImageEditorAdjustmentSliderRow(
-            viewModel, QString::fromLatin1(r.title), r.range, [&control] { return control.get(); },
-            [&control](double value) { control.set(value); }, formatted(r.valueKey, r.scale));
+        auto* row =
+            addSlider(group, layout, QString::fromLatin1(r.title), *r.control, r.range, formatted(r.valueKey, r.scale));
         if (r.identifier)
             row->setObjectName(QString::fromLatin1(r.identifier));
-        layout->addWidget(row);
-        group->addRefresh([row] { row->refresh(); });
     }
     addFillButtons(group, layout, "imageEditor.action.layerPatternFillNew", newPatternFillLayerFromControls,
                    "imageEditor.action.layerPatternFillUpdate", isActiveLayerPatternFill, updatePatternFillLayers);
@@ -148,7 +139,7 @@ QWidget* buildPatternFillEditor(ImageEditorViewModel& viewModel)
 QWidget* buildGradientFillEditor(ImageEditorViewModel& viewModel)
 {
     Group* group = editorGroup(viewModel, "image-editor-gradient-fill-editor");
-    QVBoxLayout* layout = column(group, 6);
+    QVBoxLayout* layout = makeInspectorColumn(group, 6);
     ImageEditorFillControlsState& f = viewModel.fillControls;
     addPicker(group, layout, "imageEditor.gradientFill.preset", f.selectedGradientFillPreset);
     addPicker(group, layout, "imageEditor.gradientFill.style", f.selectedGradientFillStyle);
@@ -160,14 +151,8 @@ QWidget* buildGradientFillEditor(ImageEditorViewModel& viewModel)
          {std::tuple{"imageEditor.gradientFill.angle", "imageEditor.gradientFill.angleValue", 1.0,
                      SliderRange{-180, 180, 5}, &f.gradientFillAngle},
           std::tuple{"imageEditor.gradientFill.scale", "imageEditor.gradientFill.scaleValue", 100.0,
-                     SliderRange{0.25, 4, 0.05}, &f.gradientFillScale}}) {
-        Published<double>& bound = *control;
-        auto* row = new ImageEditorAdjustmentSliderRow(
-            viewModel, QString::fromLatin1(title), range, [&bound] { return bound.get(); },
-            [&bound](double value) { bound.set(value); }, formatted(valueKey, scale));
-        layout->addWidget(row);
-        group->addRefresh([row] { row->refresh(); });
-    }
+                     SliderRange{0.25, 4, 0.05}, &f.gradientFillScale}})
+        addSlider(group, layout, QString::fromLatin1(title), *control, range, formatted(valueKey, scale));
     auto* stops = new ImageEditorGradientFillStopsEditor(viewModel, group);
     layout->addWidget(stops);
     // A new preset, whatever chose it (the picker, a loaded layer, undo),

@@ -5,17 +5,14 @@
 #include "editor/styles/ImageEditorGradientOverlayStopDraftEditing.h"
 #include "platform/L10n.h"
 #include "ui/controls/ImageEditorColorWell.h"
-#include "ui/controls/ImageEditorGlyphButton.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
+#include "ui/inspector/sections/ImageEditorGradientStopEditorParts.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/inspector/ImageEditorInspectorNumbers.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -71,22 +68,11 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF strip(Geometry::inset, stripTop, std::max(0.0, width() - 2 * Geometry::inset), stripHeight);
         const Stops stops = currentStops(editor_.viewModel_);
-        QLinearGradient gradient(strip.topLeft(), strip.topRight());
-        for (const ImageEditorGradientColorStop& stop : stops)
-            gradient.setColorAt(std::clamp(stop.position, 0.0, 1.0),
-                                RGBAColor{stop.red, stop.green, stop.blue, stop.alpha}.toQColor());
-        QPainterPath outline;
-        outline.addRoundedRect(strip, 3, 3);
-        painter.fillPath(outline, Qt::white);
-        painter.fillPath(outline, gradient);
-        painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.45f), 1));
-        painter.drawPath(outline);
-        const QColor accent = ImageEditorTheme::qColor(ImageEditorTheme::accent());
+        paintGradientStopBand(painter, strip, stops, ImageEditorGradientStopBandBackdrop::white);
         for (int i = 0; i < int(stops.size()); ++i) {
             const ImageEditorGradientColorStop& stop = stops[std::size_t(i)];
-            painter.setBrush(RGBAColor{stop.red, stop.green, stop.blue, 1}.toQColor());
-            painter.setPen(i == editor_.selected_ ? QPen(accent, 2) : QPen(QColor::fromRgbF(1, 1, 1, 0.86f), 1));
-            painter.drawRoundedRect(stopRect(Geometry::handleX(stop.position, width())), 2, 2);
+            paintGradientStopHandle(painter, stopRect(Geometry::handleX(stop.position, width())),
+                                    RGBAColor{stop.red, stop.green, stop.blue, 1}.toQColor(), i == editor_.selected_);
         }
     }
     void mousePressEvent(QMouseEvent* event) override
@@ -134,23 +120,13 @@ ImageEditorGradientFillStopsEditor::ImageEditorGradientFillStopsEditor(ImageEdit
     track_ = new ImageEditorGradientFillStopTrack(*this);
     layout->addWidget(track_);
 
-    auto* stopRow = new QHBoxLayout;
-    add_ = glyphButton(QStringLiteral("+"), {}, QStringLiteral("image-editor-gradient-fill-stop-add"), this);
-    add_->setToolTip(L10n::string(QStringLiteral("imageEditor.action.shapeGradientStopAdd")));
-    remove_ = glyphButton(QStringLiteral("\u2212"), {}, QStringLiteral("image-editor-gradient-fill-stop-remove"), this);
-    remove_->setToolTip(L10n::string(QStringLiteral("imageEditor.action.shapeGradientStopRemove")));
     stopLabel_ = smallLabel(this);
-    well_ = new ImageEditorColorWellControl(this);
-    well_->setObjectName(QStringLiteral("image-editor-gradient-fill-stop-color"));
-    well_->setFixedWidth(32);
-    well_->setFocusPolicy(Qt::NoFocus);
+    const ImageEditorGradientStopButtons buttons =
+        addGradientStopRow(this, layout, stopLabel_, QStringLiteral("image-editor-gradient-fill-stop"));
+    add_ = buttons.add;
+    remove_ = buttons.remove;
+    well_ = buttons.well;
     well_->onColorChange = [this](const RGBAColor& color) { setGradientFillStopColor(viewModel_, selected_, color); };
-    stopRow->addWidget(add_);
-    stopRow->addWidget(remove_);
-    stopRow->addStretch(1);
-    stopRow->addWidget(stopLabel_);
-    stopRow->addWidget(well_);
-    layout->addLayout(stopRow);
     connect(add_, &QToolButton::clicked, this, [this] {
         if (const std::optional<int> added = addGradientFillStopInLargestGap(viewModel_))
             select(*added);

@@ -8,15 +8,14 @@
 #include "styles/ImageEditorLayerStyleValueReaders.h"
 #include "ui/controls/ImageEditorColorWell.h"
 #include "ui/controls/ImageEditorGlyphButton.h"
+#include "ui/inspector/sections/ImageEditorGradientStopEditorParts.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/sections/ImageEditorStyleRowRules.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,11 +32,6 @@ constexpr double overlayStripTop = 2;
 constexpr double overlayStripHeight = 14;
 constexpr double midpointY = 23;
 constexpr double overlayStopY = 30;
-
-QColor stopColor(const ImageEditorGradientColorStop& stop)
-{
-    return RGBAColor{stop.red, stop.green, stop.blue, stop.alpha}.toQColor();
-}
 
 QRectF overlayStopRect(double x) { return {x - 6, overlayStopY - 8, 12, 16}; }
 QRectF midpointRect(double x) { return {x - 5, midpointY - 5, 10, 10}; }
@@ -89,23 +83,8 @@ void ImageEditorGradientOverlayStopTrack::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const double w = width();
     const QRectF strip(Geometry::inset, overlayStripTop, std::max(0.0, w - 2 * Geometry::inset), overlayStripHeight);
-    QPainterPath clip;
-    clip.addRoundedRect(strip, 3, 3);
-    painter.save();
-    painter.setClipPath(clip);
-    for (int y = 0; y * 4 < int(overlayStripHeight); ++y) {
-        for (int x = 0; x * 4 < int(strip.width()) + 4; ++x)
-            painter.fillRect(QRectF(strip.left() + x * 4, strip.top() + y * 4, 4, 4),
-                             (x + y) % 2 ? QColor(204, 204, 204) : Qt::white);
-    }
     const ImageEditorGradientStops stops = draft_.stops();
-    QLinearGradient gradient(strip.topLeft(), strip.topRight());
-    for (const ImageEditorGradientColorStop& stop : stops)
-        gradient.setColorAt(std::clamp(stop.position, 0.0, 1.0), stopColor(stop));
-    painter.fillRect(strip, gradient);
-    painter.restore();
-    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.45f), 1));
-    painter.drawPath(clip);
+    paintGradientStopBand(painter, strip, stops, ImageEditorGradientStopBandBackdrop::checkerboard);
 
     const QColor accent = ImageEditorTheme::qColor(ImageEditorTheme::accent());
     const int selected = draft_.selectedIndex();
@@ -123,10 +102,9 @@ void ImageEditorGradientOverlayStopTrack::paintEvent(QPaintEvent*)
         painter.restore();
     }
     for (int i = 0; i < int(stops.size()); ++i) {
-        const double x = Geometry::handleX(stops[std::size_t(i)].position, w);
-        painter.setBrush(stopColor(stops[std::size_t(i)]));
-        painter.setPen(i == selected ? QPen(accent, 2) : QPen(QColor::fromRgbF(1, 1, 1, 0.86f), 1));
-        painter.drawRoundedRect(overlayStopRect(x), 2, 2);
+        const ImageEditorGradientColorStop& stop = stops[std::size_t(i)];
+        paintGradientStopHandle(painter, overlayStopRect(Geometry::handleX(stop.position, w)), stop.color().toQColor(),
+                                i == selected);
     }
 }
 
@@ -210,29 +188,16 @@ ImageEditorGradientOverlayStopsEditor::ImageEditorGradientOverlayStopsEditor(Ima
     connect(track_, &ImageEditorGradientOverlayStopTrack::draftEdited, this,
             &ImageEditorGradientOverlayStopsEditor::redraw);
 
-    auto* stopRow = new QHBoxLayout;
-    stopRow->setSpacing(6);
-    add_ = glyphButton(QStringLiteral("+"), {}, QStringLiteral("image-editor-layer-style-gradient-overlay-stop-add"),
-                       this);
-    add_->setToolTip(L10n::string(QStringLiteral("imageEditor.action.shapeGradientStopAdd")));
-    remove_ = glyphButton(QStringLiteral("\u2212"), {},
-                          QStringLiteral("image-editor-layer-style-gradient-overlay-stop-remove"), this);
-    remove_->setToolTip(L10n::string(QStringLiteral("imageEditor.action.shapeGradientStopRemove")));
     stopLabel_ = overlaySmallLabel(this);
-    well_ = new ImageEditorColorWellControl(this);
-    well_->setObjectName(QStringLiteral("image-editor-layer-style-gradient-overlay-stop-color"));
-    well_->setFixedWidth(32);
-    well_->setFocusPolicy(Qt::NoFocus);
+    const ImageEditorGradientStopButtons buttons =
+        addGradientStopRow(this, layout, stopLabel_, QStringLiteral("image-editor-layer-style-gradient-overlay-stop"));
+    add_ = buttons.add;
+    remove_ = buttons.remove;
+    well_ = buttons.well;
     well_->onColorChange = [this](const RGBAColor& color) {
         draft_.setSelectedColor(color);
         redraw();
     };
-    stopRow->addWidget(add_);
-    stopRow->addWidget(remove_);
-    stopRow->addStretch(1);
-    stopRow->addWidget(stopLabel_);
-    stopRow->addWidget(well_);
-    layout->addLayout(stopRow);
     connect(add_, &QToolButton::clicked, this, [this] {
         draft_.addStop();
         redraw();

@@ -470,18 +470,25 @@ QWidget* ImageEditorLayerCompsPanel::row(const ImageEditorLayerComp& comp)
 
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
-    // Shown afresh: an edit not committed with Return is dropped.
-    editorView_.state().layerCompNameDrafts[id] = comp.name;
-    editorView_.state().layerCompCommentDrafts[id] = comp.comment;
-    auto* name = new QLineEdit(comp.name);
-    name->setObjectName(QStringLiteral("image-editor-layer-comp-name-") + ident);
-    name->setPlaceholderText(k("imageEditor.layerComp.namePlaceholder"));
-    name->setFrame(false);
-    name->setFont(editorSystemFont(12, QFont::DemiBold));
-    connect(name, &QLineEdit::textEdited, this,
-            [this, id](const QString& value) { editorView_.state().layerCompNameDrafts[id] = value; });
-    connect(name, &QLineEdit::returnPressed, this, [this, id] { commitName(id); });
-    text->addWidget(name);
+    // A frameless field over the comp's draft in `drafts`, shown afresh:
+    // an edit not committed with Return is dropped.
+    const auto draftField = [&](const QString& shown, const QString& name, const char* placeholderKey,
+                                const QFont& font, std::map<QUuid, QString> ImageEditorViewState::*drafts,
+                                void (ImageEditorLayerCompsPanel::*commit)(const QUuid&)) {
+        (editorView_.state().*drafts)[id] = shown;
+        auto* field = new QLineEdit(shown);
+        field->setObjectName(name + ident);
+        field->setPlaceholderText(k(placeholderKey));
+        field->setFrame(false);
+        field->setFont(font);
+        connect(field, &QLineEdit::textEdited, this,
+                [this, id, drafts](const QString& value) { (editorView_.state().*drafts)[id] = value; });
+        connect(field, &QLineEdit::returnPressed, this, [this, id, commit] { (this->*commit)(id); });
+        text->addWidget(field);
+    };
+    draftField(comp.name, QStringLiteral("image-editor-layer-comp-name-"), "imageEditor.layerComp.namePlaceholder",
+               editorSystemFont(12, QFont::DemiBold), &ImageEditorViewState::layerCompNameDrafts,
+               &ImageEditorLayerCompsPanel::commitName);
     auto* summary = new QHBoxLayout;
     summary->setSpacing(4);
     auto* count = new QLabel(layerCompSummary(comp));
@@ -502,15 +509,9 @@ QWidget* ImageEditorLayerCompsPanel::row(const ImageEditorLayerComp& comp)
     badge(comp.capturesAppearance, QStringLiteral("🖌"), "imageEditor.layerComp.appearanceNotCaptured");
     summary->addStretch(1);
     text->addLayout(summary);
-    auto* commentField = new QLineEdit(comp.comment);
-    commentField->setObjectName(QStringLiteral("image-editor-layer-comp-comment-") + ident);
-    commentField->setPlaceholderText(k("imageEditor.layerComp.commentPlaceholder"));
-    commentField->setFrame(false);
-    commentField->setFont(editorSystemFont(10, QFont::Medium));
-    connect(commentField, &QLineEdit::textEdited, this,
-            [this, id](const QString& value) { editorView_.state().layerCompCommentDrafts[id] = value; });
-    connect(commentField, &QLineEdit::returnPressed, this, [this, id] { commitComment(id); });
-    text->addWidget(commentField);
+    draftField(comp.comment, QStringLiteral("image-editor-layer-comp-comment-"),
+               "imageEditor.layerComp.commentPlaceholder", editorSystemFont(10, QFont::Medium),
+               &ImageEditorViewState::layerCompCommentDrafts, &ImageEditorLayerCompsPanel::commitComment);
     layout->addLayout(text, 1);
 
     auto* apply = glyphButton(QStringLiteral("▶"), applyLayerCompActionTitle(viewModel, id),

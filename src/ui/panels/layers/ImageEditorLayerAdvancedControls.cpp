@@ -9,6 +9,7 @@
 #include "ui/controls/ImageEditorLayerPropertySlider.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/panels/layers/ImageEditorLayerFilterBar.h"
+#include "ui/workspace/EditorRoundedFill.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorLayerAdvancedControlsTexts.h"
@@ -17,8 +18,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -281,12 +280,8 @@ void ImageEditorLayerAdvancedControls::refresh()
 
 void ImageEditorLayerAdvancedControls::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 4, 4);
     // The control grey (white 0.29) at 38 %.
-    painter.fillPath(shape, QColor::fromRgbF(0.29f, 0.29f, 0.29f, 0.38f));
+    paintRoundedFill(*this, 4, QColor::fromRgbF(0.29f, 0.29f, 0.29f, 0.38f));
 }
 
 } // namespace nilt

@@ -8,6 +8,7 @@
 #include "ui/controls/ImageEditorElidedLabel.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/panels/layers/ImageEditorLayerRowContextMenu.h"
+#include "ui/workspace/EditorRoundedFill.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
 
@@ -25,7 +26,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QUuid>
 
@@ -239,13 +239,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        if (!lit_)
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 3, 3);
-        painter.fillPath(path, themeColor(ImageEditorTheme::accent()));
+        if (lit_)
+            paintRoundedFill(*this, 3, themeColor(ImageEditorTheme::accent()));
     }
     void dragEnterEvent(QDragEnterEvent* event) override { zone.enter(*event); }
     void dragMoveEvent(QDragMoveEvent* event) override { zone.enter(*event); }
@@ -279,11 +274,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 5, 5);
-        painter.fillPath(path, themeColor(ImageEditorTheme::accent(), opacity_));
+        paintRoundedFill(*this, 5, themeColor(ImageEditorTheme::accent(), opacity_));
     }
     void dragEnterEvent(QDragEnterEvent* event) override { zone.enter(*event); }
     void dragMoveEvent(QDragMoveEvent* event) override { zone.enter(*event); }

@@ -12,6 +12,7 @@
 #include "ui/panels/layers/ImageEditorLayerAdvancedControls.h"
 #include "ui/panels/layers/ImageEditorLayerList.h"
 #include "ui/panels/layers/ImageEditorLayerSearchRow.h"
+#include "ui/workspace/EditorRoundedFill.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/EditorPanel.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -129,12 +130,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 5, 5);
-        painter.fillPath(path, isChecked() ? ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.82)
-                                           : QColor::fromRgbF(1, 1, 1, 0.07f));
+        paintRoundedFill(*this, 5,
+                         isChecked() ? ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.82)
+                                     : QColor::fromRgbF(1, 1, 1, 0.07f));
     }
     // The strip decides which tab is selected; a click never unchecks one.
     void nextCheckState() override {}

@@ -5,6 +5,7 @@
 #include "panels/ImageEditorHistogramReadouts.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "ui/controls/ImageEditorGlyphButton.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/panels/ImageEditorHistogramChartGesture.h"
@@ -27,19 +28,6 @@ using Channel = ImageEditorHistogramChannel;
 using Source = ImageEditorHistogramSource;
 
 constexpr double barAreaHeight = 38;
-
-QToolButton* segmentButton(const QString& shortTitle, const QString& title, const QString& name)
-{
-    auto* button = new QToolButton;
-    button->setText(shortTitle);
-    button->setToolTip(title);
-    button->setAccessibleName(title);
-    button->setObjectName(name);
-    button->setCheckable(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoRaise(true);
-    return button;
-}
 
 // The bars of one bin, bottom up, in the channel's colours.
 struct BarPart {
@@ -202,8 +190,8 @@ ImageEditorHistogramSection::ImageEditorHistogramSection(ImageEditorView& editor
     sources->setSpacing(4);
     for (const Source source : allCases<Source>()) {
         const QString key = QStringLiteral("imageEditor.histogram.source.") + toString(source);
-        QToolButton* button = segmentButton(L10n::string(key + QStringLiteral(".short")), L10n::string(key),
-                                            QStringLiteral("image-editor-histogram-source-") + toString(source));
+        QToolButton* button = glyphSegmentButton(L10n::string(key + QStringLiteral(".short")), L10n::string(key),
+                                                 QStringLiteral("image-editor-histogram-source-") + toString(source));
         connect(button, &QToolButton::clicked, this,
                 [this, source] { editorView_.viewModel().readouts.selectedHistogramSource = source; });
         sourceButtons_.push_back(button);
@@ -216,8 +204,8 @@ ImageEditorHistogramSection::ImageEditorHistogramSection(ImageEditorView& editor
     channels->setSpacing(4);
     for (const Channel channel : allCases<Channel>()) {
         const QString key = QStringLiteral("imageEditor.histogram.channel.") + toString(channel);
-        QToolButton* button = segmentButton(L10n::string(key + QStringLiteral(".short")), L10n::string(key),
-                                            QStringLiteral("image-editor-histogram-channel-") + toString(channel));
+        QToolButton* button = glyphSegmentButton(L10n::string(key + QStringLiteral(".short")), L10n::string(key),
+                                                 QStringLiteral("image-editor-histogram-channel-") + toString(channel));
         connect(button, &QToolButton::clicked, this,
                 [this, channel] { editorView_.viewModel().readouts.selectedHistogramChannel = channel; });
         channelButtons_.push_back(button);

@@ -11,6 +11,7 @@
 #include "panels/ImageEditorInfoReadouts.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "ui/controls/ImageEditorGlyphButton.h"
 #include "ui/panels/navigator/ImageEditorHistogramSection.h"
 #include "ui/panels/navigator/ImageEditorNavigatorPreview.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -39,19 +40,6 @@ enum InfoLine {
     count
 };
 
-QToolButton* navigatorSegmentButton(const QString& shortText, const QString& title, const QString& name)
-{
-    auto* button = new QToolButton;
-    button->setText(shortText);
-    button->setToolTip(title);
-    button->setAccessibleName(title);
-    button->setObjectName(name);
-    button->setCheckable(true);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
 template <typename E>
 QHBoxLayout* segmentRow(QWidget* owner, const QString& label, const char* namePrefix,
                         std::vector<QToolButton*>& buttons, const std::function<void(E)>& choose)
@@ -63,7 +51,7 @@ QHBoxLayout* segmentRow(QWidget* owner, const QString& label, const char* namePr
     row->addStretch(1);
     for (const E value : allCases<E>()) {
         QToolButton* button =
-            navigatorSegmentButton(shortTitle(value), title(value), QLatin1String(namePrefix) + toString(value));
+            glyphSegmentButton(shortTitle(value), title(value), QLatin1String(namePrefix) + toString(value));
         QObject::connect(button, &QToolButton::clicked, owner, [choose, value] { choose(value); });
         buttons.push_back(button);
         row->addWidget(button);
@@ -136,13 +124,9 @@ ImageEditorNavigatorPanel::ImageEditorNavigatorPanel(ImageEditorView& editorView
     bold.setWeight(QFont::DemiBold);
     samplersTitle->setFont(bold);
     header->insertWidget(0, samplersTitle);
-    clearButton_ = new QToolButton;
-    clearButton_->setText(QStringLiteral("🗑"));
-    clearButton_->setObjectName(QStringLiteral("image-editor-info-clear-color-samplers"));
-    clearButton_->setToolTip(L10n::string(QStringLiteral("imageEditor.action.colorSamplerClear")));
-    clearButton_->setAccessibleName(clearButton_->toolTip());
-    clearButton_->setFocusPolicy(Qt::NoFocus);
-    clearButton_->setAutoRaise(true);
+    clearButton_ =
+        glyphButton(QStringLiteral("🗑"), L10n::string(QStringLiteral("imageEditor.action.colorSamplerClear")),
+                    QStringLiteral("image-editor-info-clear-color-samplers"));
     connect(clearButton_, &QToolButton::clicked, this, [&viewModel] { clearColorSamplers(viewModel); });
     header->addWidget(clearButton_);
     column->addLayout(header);

@@ -13,6 +13,7 @@
 #include "ui/panels/sidebar/ImageEditorToolRail.h"
 #include "ui/panels/sidebar/ImageEditorToolRailAccessible.h"
 #include "ui/workspace/EditorButtonSurface.h"
+#include "ui/workspace/EditorDivider.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/state/ImageEditorViewState.h"
@@ -30,15 +31,9 @@
 namespace nilt {
 namespace {
 
-QFrame* sidebarDivider(QWidget* parent)
+QWidget* sidebarDivider(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, ImageEditorTheme::qColor(ImageEditorTheme::border(), 0.65));
-    line->setPalette(palette);
-    return line;
+    return new EditorDivider(Qt::Horizontal, ImageEditorTheme::qColor(ImageEditorTheme::border(), 0.65), parent);
 }
 
 // The miniature of the default pair: a black square over a white one. The

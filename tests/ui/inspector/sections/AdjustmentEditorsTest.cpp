@@ -6,6 +6,7 @@
 #include "support/ViewModelTestSupport.h"
 #include "ui/inspector/sections/ImageEditorAdjustmentEditors.h"
 #include "ui/inspector/sections/ImageEditorAdjustmentRows.h"
+#include "document/ImageEditorPhotoFilterPreset.h"
 #include "workspace/sections/ImageEditorAdjustmentRowRules.h"
 
 #include <QCheckBox>
@@ -18,6 +19,8 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -268,6 +271,18 @@ TEST_F(AdjustmentEditors, ChannelMixerAndGradientMapShowTheRowsOfTheirChoice)
     controls().selectedGradientMapPreset = ImageEditorGradientMapPreset::custom;
     test::settlePublishedChanges();
     EXPECT_TRUE(map->findChildren<ImageEditorAdjustmentSliderRow*>()[0]->isVisible());
+
+    // The photo filter's colour rows likewise show for its custom preset only.
+    std::unique_ptr<QWidget> filter = show(buildAdjustmentEditor(model(), ImageEditorAdjustment::photoFilter));
+    const auto shownRows = [&filter] {
+        return std::ranges::count_if(filter->findChildren<ImageEditorAdjustmentSliderRow*>(),
+                                     [](const QWidget* row) { return row->isVisible(); });
+    };
+    ASSERT_NE(controls().selectedPhotoFilterPreset.get(), ImageEditorPhotoFilterPreset::custom);
+    EXPECT_EQ(shownRows(), 1) << "the density alone";
+    controls().selectedPhotoFilterPreset = ImageEditorPhotoFilterPreset::custom;
+    test::settlePublishedChanges();
+    EXPECT_EQ(shownRows(), 4);
 }
 
 TEST_F(AdjustmentEditors, ACubeFileImportsIntoTheControlsAndABadOneOnlyReports)
