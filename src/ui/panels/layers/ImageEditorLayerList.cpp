@@ -261,9 +261,11 @@ void ImageEditorLayerList::placeRowsOnce(bool applyAll)
     measureOffsets();
 
     // The rows in view, and as many again around them, so that scrolling a
-    // little makes nothing. A list not laid out yet counts as a tall one.
+    // little makes nothing. A list not laid out yet counts as a tall one; one
+    // on screen makes rows for the room it has, a few in a short dock.
     const int top = verticalScrollBar()->value();
-    const int height = std::max(viewport()->height(), layerListUnlaidHeight);
+    const bool isLaidOut = isVisible() && testAttribute(Qt::WA_Resized);
+    const int height = isLaidOut ? viewport()->height() : std::max(viewport()->height(), layerListUnlaidHeight);
     const std::size_t first = rowAt(top);
     const std::size_t end = count == 0 ? 0 : std::min(count, rowAt(top + height - 1) + 1);
     madeEnd_ = std::min(madeEnd_, count);
