@@ -10,6 +10,8 @@
 #include "platform/UserDefaults.h"
 #include "ui/app/NiltDocumentCloseGuard.h"
 #include "ui/app/NiltDocumentLoadingView.h"
+#include "ui/canvas/ImageEditorCanvasView.h"
+#include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QHideEvent>
@@ -40,18 +42,22 @@ std::shared_ptr<ImageEditorViewModel> makeStarterViewModel(UserDefaults& default
 // Stands over the view that has just come in while it fades in, and paints
 // a picture of it taken once: an opacity effect on the view would draw the
 // whole editor again on every frame of the fade. The picture is taken on the
-// first frame that shows any of it rather than on the turn of the switch:
+// first frames that show any of it rather than on the turn of the switch:
 // the view has taken in what came with it by then (an opened document's
-// rows), and the switch and the picture each cost a turn of their own.
-// Pointer events go through to the view beneath.
+// rows), and the switch and the picture each cost a turn of their own. A
+// picture may be taken in parts, one a frame, the first frames showing so
+// little of it that a part still missing is not seen. Pointer events go
+// through to the view beneath.
 class NiltWorkspaceFadeCover final : public QWidget {
 public:
-    using Picture = std::function<QPixmap()>;
+    // Draws part `part` (from 0) of the picture into `picture`, which the
+    // first part makes; true once the picture is whole.
+    using PicturePart = std::function<bool(QPixmap& picture, int part)>;
 
-    NiltWorkspaceFadeCover(QWidget* incoming, Picture picture, QWidget* parent)
+    NiltWorkspaceFadeCover(QWidget* incoming, PicturePart picturePart, QWidget* parent)
         : QWidget(parent),
           incoming_(incoming),
-          takePicture_(std::move(picture))
+          takePart_(std::move(picturePart))
     {
         setObjectName(QStringLiteral("nilt.workspaceFadeCover"));
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -75,6 +81,8 @@ protected:
         if (watched == parentWidget() && event->type() == QEvent::Resize) {
             setGeometry(parentWidget()->rect());
             picture_ = QPixmap();
+            partsTaken_ = 0;
+            isPictureWhole_ = false;
         }
         return QWidget::eventFilter(watched, event);
     }
@@ -85,21 +93,44 @@ protected:
         painter.fillRect(rect(), palette().window());
         if (opacity_ <= 0 || !incoming_)
             return;
-        if (picture_.isNull())
-            picture_ = takePicture_();
+        if (!isPictureWhole_)
+            isPictureWhole_ = takePart_(picture_, partsTaken_++);
         painter.setOpacity(opacity_);
         painter.drawPixmap(0, 0, picture_);
     }
 
 private:
     QPointer<QWidget> incoming_;
-    Picture takePicture_;
+    PicturePart takePart_;
     QPixmap picture_;
+    int partsTaken_ = 0;
+    bool isPictureWhole_ = false;
     double opacity_ = 0;
 };
 
+// The editor's picture in two parts, a frame each: all but the canvas,
+// then the canvas, which alone takes about as long to draw as the rest.
+bool takeEditorPicturePart(ImageEditorView& editor, QPixmap& picture, int part)
+{
+    if (part == 0) {
+        const qreal ratio = editor.devicePixelRatioF();
+        picture = QPixmap(editor.size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(editor.palette().window().color());
+    }
+    const QWidget* canvas = editor.rootLayout() ? editor.rootLayout()->canvasView() : nullptr;
+    const QRect canvasRect =
+        canvas && canvas->isVisible() ? QRect(canvas->mapTo(&editor, QPoint()), canvas->size()) : QRect();
+    if (canvasRect.isEmpty()) {
+        editor.render(&picture);
+        return true;
+    }
+    editor.render(&picture, QPoint(), part == 0 ? QRegion(editor.rect()) - canvasRect : QRegion(canvasRect));
+    return part > 0;
+}
+
 // The switch between editor and loading view fades the incoming view in.
-void fadeIn(QWidget* widget, QWidget* workspace, NiltWorkspaceFadeCover::Picture picture)
+void fadeIn(QWidget* widget, QWidget* workspace, NiltWorkspaceFadeCover::PicturePart picture)
 {
     auto* cover = new NiltWorkspaceFadeCover(widget, std::move(picture), workspace);
     auto* animation = new QVariantAnimation(cover);
@@ -228,7 +259,11 @@ void NiltEditorWorkspaceView::showPresentation(const std::optional<NiltDocumentL
         loadingView_ = new NiltDocumentLoadingView(*presentation, this);
         stack_->addWidget(loadingView_);
         stack_->setCurrentWidget(loadingView_);
-        fadeIn(loadingView_, this, [view = loadingView_] { return view ? view->picture() : QPixmap(); });
+        fadeIn(loadingView_, this, [view = loadingView_](QPixmap& picture, int) {
+            if (view)
+                picture = view->picture();
+            return true;
+        });
         new NiltOwedGeometrySender(window());
         return;
     }
@@ -238,8 +273,9 @@ void NiltEditorWorkspaceView::showPresentation(const std::optional<NiltDocumentL
     // built: building them again would hold up the first turn after a large
     // open far longer than refreshing them does.
     stack_->setCurrentWidget(editorView_);
-    fadeIn(editorView_, this,
-           [editor = QPointer<QWidget>(editorView_)] { return editor ? editor->grab() : QPixmap(); });
+    fadeIn(editorView_, this, [editor = QPointer<ImageEditorView>(editorView_)](QPixmap& picture, int part) {
+        return editor && takeEditorPicturePart(*editor, picture, part);
+    });
     stack_->removeWidget(loadingView_);
     delete loadingView_.data();
 }
