@@ -125,7 +125,10 @@ bool takeEditorPicturePart(ImageEditorView& editor, QPixmap& picture, int part)
         editor.render(&picture);
         return true;
     }
-    editor.render(&picture, QPoint(), part == 0 ? QRegion(editor.rect()) - canvasRect : QRegion(canvasRect));
+    // Drawn where the part lies: a region is drawn from its bounding
+    // rectangle's corner on, at the offset given.
+    const QRegion region = part == 0 ? QRegion(editor.rect()) - canvasRect : QRegion(canvasRect);
+    editor.render(&picture, region.boundingRect().topLeft(), region);
     return part > 0;
 }
 
