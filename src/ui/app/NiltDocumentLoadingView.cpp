@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace nilt {
 
@@ -46,14 +47,17 @@ struct NiltLoadingViewArtwork {
     }
     static QImage decode() { return QImage(QStringLiteral(":/assets/StartupArtwork.png")); }
 
+    void land(QImage landed)
+    {
+        image = std::move(landed);
+        decoding = {};
+        isLanded = true;
+    }
     // The artwork when it has landed, or null.
     const QImage& ifLanded()
     {
-        if (!isLanded && decoding.isValid() && decoding.isFinished()) {
-            image = decoding.result();
-            decoding = {};
-            isLanded = true;
-        }
+        if (!isLanded && decoding.isValid() && decoding.isFinished())
+            land(decoding.result());
         return image;
     }
 };
@@ -145,9 +149,7 @@ const QImage& NiltDocumentLoadingView::startupArtwork()
     if (artwork.ifLanded(); artwork.isLanded)
         return artwork.image;
     ++artwork.mainThreadWaits;
-    artwork.image = artwork.decoding.isValid() ? artwork.decoding.result() : NiltLoadingViewArtwork::decode();
-    artwork.decoding = {};
-    artwork.isLanded = true;
+    artwork.land(artwork.decoding.isValid() ? artwork.decoding.result() : NiltLoadingViewArtwork::decode());
     return artwork.image;
 }
 

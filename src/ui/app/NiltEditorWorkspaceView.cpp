@@ -16,15 +16,16 @@
 
 #include <QHideEvent>
 #include <QMoveEvent>
-#include <QResizeEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 

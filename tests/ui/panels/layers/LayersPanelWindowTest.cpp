@@ -649,6 +649,40 @@ TEST(LayersPanelWindow, AShortListMakesRowsForTheRoomItHas)
         EXPECT_NE(rowOf(i), nullptr) << i;
 }
 
+// A document shown anew makes the rows in view on the turn it comes in and
+// those around the view on the next, so that no turn makes twice the rows
+// that show.
+TEST(LayersPanelWindow, ADocumentShownAnewMakesTheRowsInViewFirst)
+{
+    LayersPanelWindowPanelFixture f;
+    for (int i = 0; i < 300; ++i)
+        f.stack.add((QByteArray("N") + QByteArray::number(i)).constData());
+    f.install();
+    ImageEditorLayerList& list = f.list();
+    const auto rowOf = [&](std::size_t index) { return list.row(list.shownLayerIDs()[index]); };
+    ASSERT_TRUE(rowOf(0) && rowOf(1));
+    const int pitch = rowOf(1)->y() - rowOf(0)->y();
+    ASSERT_GT(pitch, 0);
+    const auto inView = std::size_t(list.viewport()->height() / pitch + 2);
+
+    // Another document of as many layers: none of its rows is made yet.
+    LayerStack other;
+    for (int i = 0; i < 300; ++i)
+        other.add((QByteArray("M") + QByteArray::number(i)).constData());
+    ImageEditorDocument document = f.model().document.get();
+    document.layers = other.layers;
+    f.model().document = std::move(document);
+    // The turn that refreshes the panel.
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(list.shownLayerIDs().size(), 300u);
+    ASSERT_NE(rowOf(0), nullptr);
+    EXPECT_LE(list.madeRowCount(), inView);
+    const std::size_t first = list.madeRowCount();
+    settle();
+    EXPECT_GT(list.madeRowCount(), first) << "the rows around the view follow";
+    EXPECT_NE(rowOf(first), nullptr);
+}
+
 TEST(LayersPanelWindow, ManyLayersMakeRowsOnlyAroundTheView)
 {
     LayersPanelWindowPanelFixture f;
