@@ -1,12 +1,16 @@
 // Opening a PSD or a project of many sibling one-pixel layers into a real
 // editor window, as a user asks for it: from the request to the first turn
 // of the event loop after the layers panel lists the document (the window
-// answers again), the turn that installs the decoded document, the longest
-// turn while the document comes up and for a while after it shows (each in
-// wall and in main-thread CPU time), and the peak resident memory over the
-// open, in all and per layer, with what stays held two seconds after it
+// answers again), the longest turn before the install (the loading view
+// coming in), the turn that installs the decoded document, the longest turn
+// from there until the document shows and for a while after it shows (each
+// in wall and in main-thread CPU time), and the peak resident memory over
+// the open, in all and per layer, with what stays held two seconds after it
 // shows and once the background work it started is done, and the bytes the
 // saved baseline keeps a layer. The files are made here by our own writers.
+// A turn is one pass of the event dispatcher, as the window's own loop
+// makes them. NILT_BENCH_TRACE_TURNS_MS=N prints every turn of the open over
+// N ms of CPU with its monotonic clock start, to find it in a profile.
 //
 // BM_ManyLayersPanelEdits then edits such a document as the layers panel
 // does (select, rename, reorder, group and ungroup, delete, each followed by
@@ -42,6 +46,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
@@ -129,7 +134,7 @@ bool turnUntil(Done done, OpenTurn& longest, qint64 limitMs, OnTurn onTurn)
     while (!done()) {
         if (total.elapsed() > limitMs)
             return false;
-        const OpenTurn turn = bench::timedTurn([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
+        const OpenTurn turn = bench::timedTurn([] { QCoreApplication::processEvents(); });
         longest.take(turn);
         onTurn(turn);
     }
@@ -140,6 +145,22 @@ template <typename Done>
 bool turnUntil(Done done, OpenTurn& longest, qint64 limitMs = 600'000)
 {
     return turnUntil(done, longest, limitMs, [](const OpenTurn&) {});
+}
+
+// Prints `turn`, just ended, when it took over NILT_BENCH_TRACE_TURNS_MS of
+// CPU: when it began after `asked` and on the monotonic clock a profile keeps.
+void traceOpenTurn(const OpenTurn& turn, const QElapsedTimer& asked)
+{
+    static const double overMs = qEnvironmentVariableIsSet("NILT_BENCH_TRACE_TURNS_MS")
+                                     ? qEnvironmentVariable("NILT_BENCH_TRACE_TURNS_MS").toDouble()
+                                     : -1;
+    if (overMs < 0 || turn.cpu <= overMs)
+        return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const double endMs = double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    std::fprintf(stderr, "turn at %.1f ms after asking, monotonic %.3f s: %.2f ms cpu, %.2f ms wall\n",
+                 double(asked.nsecsElapsed()) / 1e6 - turn.wall, (endMs - turn.wall) / 1e3, turn.cpu, turn.wall);
 }
 
 // The window's layers panel, once its dock is up.
@@ -175,7 +196,7 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
     QTemporaryDir dir;
     UserDefaults defaults(std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat));
     double answerSeconds = 0, peakBytes = 0, heldBytes = 0, settledBytes = 0, baselineBytes = 0;
-    OpenTurn longestTurn, installTurn, settledTurn;
+    OpenTurn longestTurn, loadingTurn, installTurn, showingTurn, settledTurn;
     for (auto _ : state) {
         state.PauseTiming();
         auto window = std::make_unique<NiltEditorWindow>(defaults);
@@ -194,16 +215,25 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
         asked.start();
         NiltExternalDocumentOpenCoordinator::shared().open(QUrl::fromLocalFile(path));
         // The turn that installs the decoded document is the one after which
-        // the window's document holds its layers.
-        const auto installs = [&, installed = false](const OpenTurn& turn) mutable {
-            if (!installed && window->viewModel().document.get().layers.size() > std::size_t(count)) {
+        // the window's document holds its layers; the turns before it and
+        // those after it until the document shows are kept apart.
+        bool installed = false;
+        const auto sorts = [&](const OpenTurn& turn) {
+            traceOpenTurn(turn, asked);
+            if (installed) {
+                showingTurn.take(turn);
+            } else if (window->viewModel().document.get().layers.size() > std::size_t(count)) {
                 installed = true;
                 installTurn = turn;
+            } else {
+                loadingTurn.take(turn);
             }
         };
-        bool shown = turnUntil([&] { return listsManyLayers(*window, count); }, longestTurn, 600'000, installs);
+        bool shown = turnUntil([&] { return listsManyLayers(*window, count); }, longestTurn, 600'000, sorts);
         // The next turn is the window answering.
-        shown = shown && turnUntil([answered = false]() mutable { return std::exchange(answered, true); }, longestTurn);
+        shown = shown
+                && turnUntil([answered = false]() mutable { return std::exchange(answered, true); }, longestTurn,
+                             600'000, sorts);
         answerSeconds = double(asked.nsecsElapsed()) / 1e9;
         state.PauseTiming();
         if (!shown) {
@@ -214,7 +244,8 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
         // encodes): another two seconds of a user's turns.
         QElapsedTimer settling;
         settling.start();
-        turnUntil([&] { return settling.elapsed() > 2000; }, settledTurn);
+        turnUntil([&] { return settling.elapsed() > 2000; }, settledTurn, 600'000,
+                  [&](const OpenTurn& turn) { traceOpenTurn(turn, asked); });
         peakBytes = double(peakResidentBytes());
         heldBytes = double(bench::residentBytes() - before);
         peakBytes -= double(before);
@@ -230,6 +261,8 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
         state.ResumeTiming();
     }
     state.counters["answer_s"] = answerSeconds;
+    state.counters["loading_turn_cpu_ms"] = loadingTurn.cpu;
+    state.counters["showing_turn_cpu_ms"] = showingTurn.cpu;
     state.counters["install_turn_ms"] = installTurn.wall;
     state.counters["install_turn_cpu_ms"] = installTurn.cpu;
     state.counters["longest_turn_ms"] = longestTurn.wall;

@@ -1,12 +1,16 @@
 #include "ui/app/NiltDocumentLoadingView.h"
 
+#include "editor/work/ImageEditorWorkerPools.h"
+
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace nilt {
 
@@ -26,6 +30,37 @@ constexpr double previewBottomMargin = 96;
 QColor white(double opacity) { return QColor::fromRgbF(1, 1, 1, float(opacity)); }
 
 QColor black(double opacity) { return QColor::fromRgbF(0, 0, 0, float(opacity)); }
+
+// The start-up artwork, once for the process: decoding it takes some 25 ms,
+// most of a loading view's first turn had it been decoded there. Main
+// thread only, but for the decode itself.
+struct NiltLoadingViewArtwork {
+    QFuture<QImage> decoding;
+    QImage image;
+    bool isLanded = false;
+    int mainThreadWaits = 0;
+
+    static NiltLoadingViewArtwork& shared()
+    {
+        static auto& artwork = *new NiltLoadingViewArtwork;
+        return artwork;
+    }
+    static QImage decode() { return QImage(QStringLiteral(":/assets/StartupArtwork.png")); }
+
+    void land(QImage landed)
+    {
+        image = std::move(landed);
+        decoding = {};
+        isLanded = true;
+    }
+    // The artwork when it has landed, or null.
+    const QImage& ifLanded()
+    {
+        if (!isLanded && decoding.isValid() && decoding.isFinished())
+            land(decoding.result());
+        return image;
+    }
+};
 
 } // namespace
 
@@ -52,6 +87,12 @@ NiltDocumentLoadingView::NiltDocumentLoadingView(NiltDocumentLoadingPresentation
         spinnerPhase_ = (spinnerPhase_ + 1) % spinnerTickCount;
         update(capsuleRect(presentation_.message()).toAlignedRect().adjusted(-2, -2, 2, 2));
     });
+    prepareStartupArtwork();
+    NiltLoadingViewArtwork& artwork = NiltLoadingViewArtwork::shared();
+    if (artwork.ifLanded().isNull() && artwork.decoding.isValid()) {
+        connect(&artworkLanding_, &QFutureWatcherBase::finished, this, qOverload<>(&QWidget::update));
+        artworkLanding_.setFuture(artwork.decoding);
+    }
     updateAccessibility();
 }
 
@@ -95,10 +136,26 @@ QSize NiltDocumentLoadingView::minimumSizeHint() const { return {minimumContentW
 
 QSize NiltDocumentLoadingView::sizeHint() const { return minimumSizeHint(); }
 
+void NiltDocumentLoadingView::prepareStartupArtwork()
+{
+    NiltLoadingViewArtwork& artwork = NiltLoadingViewArtwork::shared();
+    if (!artwork.isLanded && !artwork.decoding.isValid())
+        artwork.decoding = QtConcurrent::run(&ImageEditorWorkerPools::fileReads(), &NiltLoadingViewArtwork::decode);
+}
+
 const QImage& NiltDocumentLoadingView::startupArtwork()
 {
-    static const QImage artwork(QStringLiteral(":/assets/StartupArtwork.png"));
-    return artwork;
+    NiltLoadingViewArtwork& artwork = NiltLoadingViewArtwork::shared();
+    if (artwork.ifLanded(); artwork.isLanded)
+        return artwork.image;
+    ++artwork.mainThreadWaits;
+    artwork.land(artwork.decoding.isValid() ? artwork.decoding.result() : NiltLoadingViewArtwork::decode());
+    return artwork.image;
+}
+
+int NiltDocumentLoadingView::startupArtworkMainThreadWaits()
+{
+    return NiltLoadingViewArtwork::shared().mainThreadWaits;
 }
 
 QFont NiltDocumentLoadingView::statusFont() const
@@ -177,6 +234,20 @@ void NiltDocumentLoadingView::paintCapsule(QPainter& painter, const QString& tex
 void NiltDocumentLoadingView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    paintContent(painter);
+}
+
+QPixmap NiltDocumentLoadingView::picture() const
+{
+    QPixmap picture(size() * devicePixelRatio());
+    picture.setDevicePixelRatio(devicePixelRatio());
+    QPainter painter(&picture);
+    paintContent(painter);
+    return picture;
+}
+
+void NiltDocumentLoadingView::paintContent(QPainter& painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF bounds = rect();
@@ -187,7 +258,7 @@ void NiltDocumentLoadingView::paintEvent(QPaintEvent*)
     // user sees the document while its layers still decode. It fits inside
     // the view above the capsule, never enlarged.
     const QImage& preview = presentation_.preview;
-    const QImage& artwork = startupArtwork();
+    const QImage& artwork = NiltLoadingViewArtwork::shared().ifLanded();
     if (!preview.isNull()) {
         const QRectF room = bounds.adjusted(previewMargin, previewMargin, -previewMargin, -previewBottomMargin);
         const double scale = std::min({room.width() / preview.width(), room.height() / preview.height(), 1.0});

@@ -2,7 +2,9 @@
 
 #include "app/NiltDocumentLoadingPresentation.h"
 
+#include <QFutureWatcher>
 #include <QImage>
+#include <QPixmap>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -30,8 +32,19 @@ public:
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
 
-    // The start-up picture of the application's resources.
+    // The start-up picture of the application's resources, decoded on a
+    // worker from the first call of prepareStartupArtwork() on (a window
+    // calls it as it is made): a view shown before it lands paints without
+    // it and again once it has. startupArtwork() gives it at once, waiting
+    // for the worker or decoding it here when none has started.
+    static void prepareStartupArtwork();
     static const QImage& startupArtwork();
+    // How often the main thread decoded the artwork or waited for it.
+    static int startupArtworkMainThreadWaits();
+
+    // The view as it paints now, drawn straight into a picture: a grab would
+    // first send every widget of the window the geometry events it is owed.
+    [[nodiscard]] QPixmap picture() const;
 
     static constexpr int minimumContentWidth = 1160;
     static constexpr int minimumContentHeight = 720;
@@ -43,10 +56,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    struct CapsuleContent {
-        QString text;
-        double opacity = 1;
-    };
+    void paintContent(QPainter& painter) const;
     QFont statusFont() const;
     QRectF capsuleRect(const QString& text) const;
     void paintCapsule(QPainter& painter, const QString& text, double opacity) const;
@@ -59,6 +69,8 @@ private:
     QVariantAnimation stageAnimation_;
     QTimer spinnerTimer_;
     int spinnerPhase_ = 0;
+    // Paints again once the artwork lands, when it had not yet.
+    QFutureWatcher<QImage> artworkLanding_;
 };
 
 } // namespace nilt

@@ -10,15 +10,24 @@
 #include "platform/UserDefaults.h"
 #include "ui/app/NiltDocumentCloseGuard.h"
 #include "ui/app/NiltDocumentLoadingView.h"
+#include "ui/canvas/ImageEditorCanvasView.h"
+#include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QHideEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVariantAnimation>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -33,11 +42,23 @@ std::shared_ptr<ImageEditorViewModel> makeStarterViewModel(UserDefaults& default
 
 // Stands over the view that has just come in while it fades in, and paints
 // a picture of it taken once: an opacity effect on the view would draw the
-// whole editor again on every frame of the fade. Pointer events go through to
-// the view beneath.
+// whole editor again on every frame of the fade. The picture is taken on the
+// first frames that show any of it rather than on the turn of the switch:
+// the view has taken in what came with it by then (an opened document's
+// rows), and the switch and the picture each cost a turn of their own. A
+// picture may be taken in parts, one a frame, the first frames showing so
+// little of it that a part still missing is not seen. Pointer events go
+// through to the view beneath.
 class NiltWorkspaceFadeCover final : public QWidget {
 public:
-    NiltWorkspaceFadeCover(QWidget* incoming, QWidget* parent) : QWidget(parent), incoming_(incoming)
+    // Draws part `part` (from 0) of the picture into `picture`, which the
+    // first part makes; true once the picture is whole.
+    using PicturePart = std::function<bool(QPixmap& picture, int part)>;
+
+    NiltWorkspaceFadeCover(QWidget* incoming, PicturePart picturePart, QWidget* parent)
+        : QWidget(parent),
+          incoming_(incoming),
+          takePart_(std::move(picturePart))
     {
         setObjectName(QStringLiteral("nilt.workspaceFadeCover"));
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -61,31 +82,61 @@ protected:
         if (watched == parentWidget() && event->type() == QEvent::Resize) {
             setGeometry(parentWidget()->rect());
             picture_ = QPixmap();
+            partsTaken_ = 0;
+            isPictureWhole_ = false;
         }
         return QWidget::eventFilter(watched, event);
     }
 
     void paintEvent(QPaintEvent*) override
     {
-        // Taken on the first frame, once the view has been laid out.
-        if (picture_.isNull() && incoming_)
-            picture_ = incoming_->grab();
         QPainter painter(this);
         painter.fillRect(rect(), palette().window());
+        if (opacity_ <= 0 || !incoming_)
+            return;
+        if (!isPictureWhole_)
+            isPictureWhole_ = takePart_(picture_, partsTaken_++);
         painter.setOpacity(opacity_);
         painter.drawPixmap(0, 0, picture_);
     }
 
 private:
     QPointer<QWidget> incoming_;
+    PicturePart takePart_;
     QPixmap picture_;
+    int partsTaken_ = 0;
+    bool isPictureWhole_ = false;
     double opacity_ = 0;
 };
 
-// The switch between editor and loading view fades the incoming view in.
-void fadeIn(QWidget* widget, QWidget* workspace)
+// The editor's picture in two parts, a frame each: all but the canvas,
+// then the canvas, which alone takes about as long to draw as the rest.
+bool takeEditorPicturePart(ImageEditorView& editor, QPixmap& picture, int part)
 {
-    auto* cover = new NiltWorkspaceFadeCover(widget, workspace);
+    if (part == 0) {
+        const qreal ratio = editor.devicePixelRatioF();
+        picture = QPixmap(editor.size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(editor.palette().window().color());
+    }
+    const QWidget* canvas = editor.rootLayout() ? editor.rootLayout()->canvasView() : nullptr;
+    const QRect canvasRect =
+        canvas && canvas->isVisible() ? QRect(canvas->mapTo(&editor, QPoint()), canvas->size()) : QRect();
+    if (canvasRect.isEmpty()) {
+        editor.render(&picture);
+        return true;
+    }
+    // Drawn where the part lies: a region is drawn from its bounding
+    // rectangle's corner on, at the offset given.
+    const QRegion region = part == 0 ? QRegion(editor.rect()) - canvasRect : QRegion(canvasRect);
+    editor.render(&picture, region.boundingRect().topLeft(), region);
+    return part > 0;
+}
+
+// The switch between editor and loading view fades the incoming view in.
+void fadeIn(QWidget* widget, QWidget* workspace, NiltWorkspaceFadeCover::PicturePart picture)
+{
+    auto* cover = new NiltWorkspaceFadeCover(widget, std::move(picture), workspace);
     auto* animation = new QVariantAnimation(cover);
     animation->setDuration(180);
     animation->setEasingCurve(QEasingCurve::InOutQuad);
@@ -99,6 +150,70 @@ void fadeIn(QWidget* widget, QWidget* workspace)
     QObject::connect(widget, &QObject::destroyed, cover, &QObject::deleteLater);
     animation->start();
 }
+
+// A grab of a widget on screen first sends every widget of its window the
+// move and resize events it is owed since it was made, shown or not: at a
+// window's first grab its hidden pages, panels and menus, some 20 ms at once.
+// While the loading view shows, the main thread mostly waits on the decode:
+// they are sent then, a few widgets a turn, as the grab would send them, so
+// that the editor's picture at the end of the open finds none owed.
+class NiltOwedGeometrySender final : public QObject {
+public:
+    explicit NiltOwedGeometrySender(QWidget* window) : QObject(window)
+    {
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (owes(*widget))
+                owed_.emplace_back(widget);
+        }
+        turns_.setInterval(0);
+        connect(&turns_, &QTimer::timeout, this, [this] { sendSome(); });
+        turns_.start();
+    }
+
+private:
+    static constexpr std::size_t widgetsPerTurn = 64;
+
+    static bool owes(const QWidget& widget)
+    {
+        return widget.testAttribute(Qt::WA_PendingMoveEvent) || widget.testAttribute(Qt::WA_PendingResizeEvent);
+    }
+
+    static void sendOwed(QWidget& widget)
+    {
+        const bool quiets = !widget.testAttribute(Qt::WA_UpdatesDisabled);
+        if (quiets)
+            widget.setAttribute(Qt::WA_UpdatesDisabled);
+        if (widget.testAttribute(Qt::WA_PendingMoveEvent)) {
+            QMoveEvent moved(widget.geometry().topLeft(), widget.geometry().topLeft());
+            QCoreApplication::sendEvent(&widget, &moved);
+            widget.setAttribute(Qt::WA_PendingMoveEvent, false);
+        }
+        if (widget.testAttribute(Qt::WA_PendingResizeEvent)) {
+            QResizeEvent resized(widget.size(), QSize());
+            QCoreApplication::sendEvent(&widget, &resized);
+            widget.setAttribute(Qt::WA_PendingResizeEvent, false);
+        }
+        if (quiets)
+            widget.setAttribute(Qt::WA_UpdatesDisabled, false);
+    }
+
+    void sendSome()
+    {
+        const std::size_t end = std::min(owed_.size(), next_ + widgetsPerTurn);
+        for (; next_ < end; ++next_) {
+            if (QWidget* widget = owed_[next_].data())
+                sendOwed(*widget);
+        }
+        if (next_ == owed_.size()) {
+            turns_.stop();
+            deleteLater();
+        }
+    }
+
+    std::vector<QPointer<QWidget>> owed_;
+    std::size_t next_ = 0;
+    QTimer turns_;
+};
 
 } // namespace
 
@@ -121,6 +236,8 @@ NiltEditorWorkspaceView::NiltEditorWorkspaceView(UserDefaults& defaults, QWidget
 
     editorView_ = new ImageEditorView(viewModel_, defaults_, this);
     stack_->addWidget(editorView_);
+    // Ready before the first open that shows it.
+    NiltDocumentLoadingView::prepareStartupArtwork();
     presentationSubscription_ = NiltExternalDocumentOpenCoordinator::shared().presentation.subscribe(
         [this](const std::optional<NiltDocumentLoadingPresentation>& presentation) { showPresentation(presentation); });
 }
@@ -146,7 +263,12 @@ void NiltEditorWorkspaceView::showPresentation(const std::optional<NiltDocumentL
         loadingView_ = new NiltDocumentLoadingView(*presentation, this);
         stack_->addWidget(loadingView_);
         stack_->setCurrentWidget(loadingView_);
-        fadeIn(loadingView_, this);
+        fadeIn(loadingView_, this, [view = loadingView_](QPixmap& picture, int) {
+            if (view)
+                picture = view->picture();
+            return true;
+        });
+        new NiltOwedGeometrySender(window());
         return;
     }
     if (!loadingView_)
@@ -155,7 +277,9 @@ void NiltEditorWorkspaceView::showPresentation(const std::optional<NiltDocumentL
     // built: building them again would hold up the first turn after a large
     // open far longer than refreshing them does.
     stack_->setCurrentWidget(editorView_);
-    fadeIn(editorView_, this);
+    fadeIn(editorView_, this, [editor = QPointer<ImageEditorView>(editorView_)](QPixmap& picture, int part) {
+        return editor && takeEditorPicturePart(*editor, picture, part);
+    });
     stack_->removeWidget(loadingView_);
     delete loadingView_.data();
 }

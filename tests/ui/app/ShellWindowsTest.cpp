@@ -15,9 +15,11 @@
 #include "editor/ImageEditorViewModel.h"
 
 #include "app/NiltExternalDocumentOpenCoordinator.h"
+#include "formats/project/ImageEditorProjectDocumentWriting.h"
 #include "ui/app/NiltApplicationAppearance.h"
 #include "ui/app/NiltDocumentCloseGuard.h"
 #include "ui/app/NiltDocumentCloseGuardCoordinator.h"
+#include "ui/app/NiltDocumentLoadingView.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/app/NiltProjectFilePanels.h"
@@ -188,6 +190,79 @@ TEST_F(ShellWindowsTest, TheEditorFadesInFromTheLoadingViewDrawnOnce)
     EXPECT_GE(canvasPaints, 1);
     EXPECT_LE(canvasPaints, 2);
     EXPECT_TRUE(editor->isVisible());
+}
+
+// Counts the paints a widget receives while the fade cover stands over it.
+class ShellWindowsCoveredPaints : public QObject {
+public:
+    QPointer<QWidget> cover;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && cover)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A project large enough that the window turns to the loading view at once.
+QString shellWindowsLargeProject(const QTemporaryDir& folder)
+{
+    QImage noise(1900, 1700, workingFormat);
+    quint32 seed = 1;
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            row[x] = seed | 0xff000000u;
+        }
+    }
+    ImageEditorDocument document = ImageEditorDocument::make(QStringLiteral("Large"), PlatformImage(noise));
+    const auto project =
+        makeProjectDocument(document, NiltComponentTheme{}, std::nullopt, {}, ImageEditorColorSamplerReadoutMode{},
+                            ImageEditorColorSamplerSampleSize{}, ImageEditorColorSamplerSource{}, false);
+    const QByteArray bytes = project ? project->encodedData().value_or(QByteArray()) : QByteArray();
+    const QString path = folder.filePath(QStringLiteral("Large.niltproject"));
+    QFile out(path);
+    if (bytes.size() < NiltExternalDocumentOpenPolicy::largeDocumentByteThreshold || !out.open(QIODevice::WriteOnly)
+        || out.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+// Opening a large file turns the window to the loading view, which fades in
+// drawn into its picture by itself rather than grabbed, its artwork decoded
+// on a worker; the open ends with the editor faded in on the document.
+TEST_F(ShellWindowsTest, ALargeFileOpensThroughTheLoadingViewIntoTheEditor)
+{
+    NiltEditorWindow* window = openWindow();
+    QTemporaryDir folder;
+    const QString path = shellWindowsLargeProject(folder);
+    ASSERT_FALSE(path.isEmpty());
+    const int artworkWaits = NiltDocumentLoadingView::startupArtworkMainThreadWaits();
+    auto& opener = NiltExternalDocumentOpenCoordinator::shared();
+
+    opener.open(QUrl::fromLocalFile(path));
+    const QPointer<QWidget> loading = window->workspace().loadingView();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(window->workspace().editorView(), nullptr);
+    ShellWindowsCoveredPaints covered;
+    covered.cover = window->findChild<QWidget*>(QStringLiteral("nilt.workspaceFadeCover"));
+    ASSERT_NE(covered.cover, nullptr);
+    loading->installEventFilter(&covered);
+    ASSERT_TRUE(test::waitUntil([&] { return !opener.isLoading(); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return !window->findChild<QWidget*>(QStringLiteral("nilt.workspaceFadeCover")); }));
+
+    EXPECT_EQ(covered.paints, 0) << "the loading view's picture is not a grab";
+    EXPECT_EQ(NiltDocumentLoadingView::startupArtworkMainThreadWaits(), artworkWaits);
+    EXPECT_TRUE(loading.isNull());
+    ASSERT_NE(window->workspace().editorView(), nullptr);
+    EXPECT_TRUE(window->workspace().editorView()->isVisible());
+    EXPECT_EQ(window->viewModel().document.get().sourceName, QStringLiteral("Large"));
+    EXPECT_EQ(window->viewModel().documentLevel.currentProjectURL.get(), QUrl::fromLocalFile(path));
 }
 
 TEST_F(ShellWindowsTest, ClosingACleanWindowClosesItAtOnce)

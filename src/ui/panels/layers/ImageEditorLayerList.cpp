@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -260,9 +261,11 @@ void ImageEditorLayerList::placeRowsOnce(bool applyAll)
     measureOffsets();
 
     // The rows in view, and as many again around them, so that scrolling a
-    // little makes nothing. A list not laid out yet counts as a tall one.
+    // little makes nothing. A list not laid out yet counts as a tall one; one
+    // on screen makes rows for the room it has, a few in a short dock.
     const int top = verticalScrollBar()->value();
-    const int height = std::max(viewport()->height(), layerListUnlaidHeight);
+    const bool isLaidOut = isVisible() && testAttribute(Qt::WA_Resized);
+    const int height = isLaidOut ? viewport()->height() : std::max(viewport()->height(), layerListUnlaidHeight);
     const std::size_t first = rowAt(top);
     const std::size_t end = count == 0 ? 0 : std::min(count, rowAt(top + height - 1) + 1);
     madeEnd_ = std::min(madeEnd_, count);
@@ -273,9 +276,29 @@ void ImageEditorLayerList::placeRowsOnce(bool applyAll)
         madeEnd_ = std::min(count, end + margin);
     }
 
+    // When rows in view are still to make (a document shown anew, a jump),
+    // those around the view that are not made yet wait for the next turn:
+    // a turn makes what shows, not twice as much.
+    std::size_t windowFirst = madeFirst_;
+    std::size_t windowEnd = madeEnd_;
+    const auto isMade = [&](std::size_t index) { return rows_.contains(listed_[index].id); };
+    bool viewWantsRows = false;
+    for (std::size_t i = first; i < end && !viewWantsRows; ++i)
+        viewWantsRows = !isMade(i);
+    if (viewWantsRows) {
+        windowFirst = first;
+        while (windowFirst > madeFirst_ && isMade(windowFirst - 1))
+            --windowFirst;
+        windowEnd = end;
+        while (windowEnd < madeEnd_ && isMade(windowEnd))
+            ++windowEnd;
+        if (windowFirst != madeFirst_ || windowEnd != madeEnd_)
+            QTimer::singleShot(0, this, [this] { placeRows(false); });
+    }
+
     std::vector<QUuid> window;
-    window.reserve(madeEnd_ - madeFirst_);
-    for (std::size_t i = madeFirst_; i < madeEnd_; ++i) {
+    window.reserve(windowEnd - windowFirst);
+    for (std::size_t i = windowFirst; i < windowEnd; ++i) {
         make(i);
         window.push_back(listed_[i].id);
     }
@@ -326,7 +349,7 @@ void ImageEditorLayerList::placeRowsOnce(bool applyAll)
     if (applyAll) {
         smartFilterRows_->place(*rowsLayout_, laidOut_, [this](const QUuid& id) -> QWidget* { return row(id); });
         bool measured = false;
-        for (std::size_t i = madeFirst_; i < madeEnd_; ++i) {
+        for (std::size_t i = windowFirst; i < windowEnd; ++i) {
             if (const std::size_t filters = listed_[i].smartFilterCount) {
                 if (const QWidget* block = smartFilterRows_->rows(listed_[i].id)) {
                     int& known = smartFilterHeights_[filters];
@@ -342,12 +365,12 @@ void ImageEditorLayerList::placeRowsOnce(bool applyAll)
     // Blank space for the rows not made: the layout puts its spacing
     // between it and the rows.
     const int spacing = rowsLayout_->spacing();
-    spaceAbove_->setVisible(madeFirst_ > 0);
-    if (madeFirst_ > 0)
-        spaceAbove_->setFixedHeight(offsets_[madeFirst_] - spacing);
-    spaceBelow_->setVisible(madeEnd_ < count);
-    if (madeEnd_ < count)
-        spaceBelow_->setFixedHeight(offsets_[count] - offsets_[madeEnd_] - spacing);
+    spaceAbove_->setVisible(windowFirst > 0);
+    if (windowFirst > 0)
+        spaceAbove_->setFixedHeight(offsets_[windowFirst] - spacing);
+    spaceBelow_->setVisible(windowEnd < count);
+    if (windowEnd < count)
+        spaceBelow_->setFixedHeight(offsets_[count] - offsets_[windowEnd] - spacing);
 }
 
 void ImageEditorLayerList::scrollToLayer(const QUuid& layerID)

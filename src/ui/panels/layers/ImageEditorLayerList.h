@@ -106,7 +106,8 @@ private:
     int rowHeight_ = 0;
     // The height of a smart filter block by its number of filters, as made.
     std::map<std::size_t, int> smartFilterHeights_;
-    // The made rows in layout order, the window [first, end) of the listing.
+    // The made rows in layout order, and the window [first, end) of the
+    // listing they are to fill (those around the view may follow a turn later).
     std::vector<QUuid> laidOut_;
     std::size_t madeFirst_ = 0;
     std::size_t madeEnd_ = 0;

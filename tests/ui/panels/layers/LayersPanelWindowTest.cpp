@@ -627,6 +627,62 @@ TEST(LayersPanelWindow, AnEditRepaintsNoneOfTheDocksUnchangedChrome)
 // each where its layer lies in the whole list, and are made again as the
 // list scrolls; the symbols they draw are made once. A name being typed
 // keeps its row while the list scrolls away.
+// A list on screen makes rows for the room it has and a few around it,
+// however short its dock, not as many as a tall panel would show.
+TEST(LayersPanelWindow, AShortListMakesRowsForTheRoomItHas)
+{
+    LayersPanelWindowPanelFixture f;
+    for (int i = 0; i < 300; ++i)
+        f.stack.add((QByteArray("S") + QByteArray::number(i)).constData());
+    f.install({"S0"});
+    ImageEditorLayerList& list = f.list();
+    ASSERT_TRUE(list.isVisible());
+    const auto rowOf = [&](std::size_t index) { return list.row(list.shownLayerIDs()[index]); };
+    ASSERT_TRUE(rowOf(0) && rowOf(1));
+    const int pitch = rowOf(1)->y() - rowOf(0)->y();
+    ASSERT_GT(pitch, 0);
+    const auto shown = std::size_t(list.viewport()->height() / pitch + 2);
+    ASSERT_LT(shown * pitch, std::size_t(400)) << "a short dock";
+    // The rows in view and half as many again on either side, three at least.
+    EXPECT_LE(list.madeRowCount(), shown + 2 * std::max<std::size_t>(3, shown / 2));
+    for (std::size_t i = 0; i + 2 < shown; ++i)
+        EXPECT_NE(rowOf(i), nullptr) << i;
+}
+
+// A document shown anew makes the rows in view on the turn it comes in and
+// those around the view on the next, so that no turn makes twice the rows
+// that show.
+TEST(LayersPanelWindow, ADocumentShownAnewMakesTheRowsInViewFirst)
+{
+    LayersPanelWindowPanelFixture f;
+    for (int i = 0; i < 300; ++i)
+        f.stack.add((QByteArray("N") + QByteArray::number(i)).constData());
+    f.install();
+    ImageEditorLayerList& list = f.list();
+    const auto rowOf = [&](std::size_t index) { return list.row(list.shownLayerIDs()[index]); };
+    ASSERT_TRUE(rowOf(0) && rowOf(1));
+    const int pitch = rowOf(1)->y() - rowOf(0)->y();
+    ASSERT_GT(pitch, 0);
+    const auto inView = std::size_t(list.viewport()->height() / pitch + 2);
+
+    // Another document of as many layers: none of its rows is made yet.
+    LayerStack other;
+    for (int i = 0; i < 300; ++i)
+        other.add((QByteArray("M") + QByteArray::number(i)).constData());
+    ImageEditorDocument document = f.model().document.get();
+    document.layers = other.layers;
+    f.model().document = std::move(document);
+    // The turn that refreshes the panel.
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(list.shownLayerIDs().size(), 300u);
+    ASSERT_NE(rowOf(0), nullptr);
+    EXPECT_LE(list.madeRowCount(), inView);
+    const std::size_t first = list.madeRowCount();
+    settle();
+    EXPECT_GT(list.madeRowCount(), first) << "the rows around the view follow";
+    EXPECT_NE(rowOf(first), nullptr);
+}
+
 TEST(LayersPanelWindow, ManyLayersMakeRowsOnlyAroundTheView)
 {
     LayersPanelWindowPanelFixture f;
