@@ -43,29 +43,31 @@ void applyBrushSettings(const NiltJSONObject& arguments, ImageEditorViewModel& v
     if (const auto spacing = numberSetting(arguments, u"spacing"_s))
         brush.brushSpacing = std::clamp(*spacing, 1.0, 200.0);
 
-    // The dynamics go through their setters, which keep the preferences.
+    // The dynamics go through their setter, which clamps and keeps the
+    // preferences.
+    using B = ImageEditorBrushSettingsState;
     if (const auto flag = boolSetting(arguments, u"pressureSize"_s))
-        setBrushPressureControlsSize(viewModel, *flag);
+        setBrushSetting(viewModel, &B::brushPressureControlsSize, *flag);
     if (const auto flag = boolSetting(arguments, u"pressureOpacity"_s))
-        setBrushPressureControlsOpacity(viewModel, *flag);
+        setBrushSetting(viewModel, &B::brushPressureControlsOpacity, *flag);
     if (const auto flag = boolSetting(arguments, u"pressureFlow"_s))
-        setBrushPressureControlsFlow(viewModel, *flag);
+        setBrushSetting(viewModel, &B::brushPressureControlsFlow, *flag);
     if (const auto value = numberSetting(arguments, u"pressureSensitivity"_s))
-        setBrushPressureSensitivity(viewModel, std::clamp(*value, 0.0, 100.0));
+        setBrushSetting(viewModel, &B::brushPressureSensitivity, *value);
     if (const auto value = numberSetting(arguments, u"minimumDiameter"_s))
-        setBrushMinimumDiameter(viewModel, std::clamp(*value, 0.0, 100.0));
+        setBrushSetting(viewModel, &B::brushMinimumDiameter, *value);
     if (const auto value = numberSetting(arguments, u"minimumOpacity"_s))
-        setBrushMinimumOpacity(viewModel, std::clamp(*value, 0.0, 100.0));
+        setBrushSetting(viewModel, &B::brushMinimumOpacity, *value);
     if (const auto value = numberSetting(arguments, u"minimumFlow"_s))
-        setBrushMinimumFlow(viewModel, std::clamp(*value, 0.0, 100.0));
+        setBrushSetting(viewModel, &B::brushMinimumFlow, *value);
     if (const auto flag = boolSetting(arguments, u"tiltShape"_s))
-        setBrushTiltControlsShape(viewModel, *flag);
+        setBrushSetting(viewModel, &B::brushTiltControlsShape, *flag);
     if (const auto value = numberSetting(arguments, u"roundness"_s))
-        setBrushTipRoundness(viewModel, std::clamp(*value, 10.0, 100.0));
+        setBrushSetting(viewModel, &B::brushTipRoundness, *value);
     if (const auto value = numberSetting(arguments, u"angle"_s))
-        setBrushTipAngleDegrees(viewModel, std::clamp(*value, -180.0, 180.0));
+        setBrushSetting(viewModel, &B::brushTipAngleDegrees, *value);
     if (const auto value = numberSetting(arguments, u"smoothing"_s))
-        setBrushSmoothing(viewModel, std::clamp(*value, 0.0, 100.0));
+        setBrushSetting(viewModel, &B::brushSmoothing, *value);
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 #include "document/DocumentTestSupport.h"
 #include "editor/paint/ImageEditorBrushPreset.h"
+#include "editor/paint/ImageEditorBrushSettingFields.h"
+#include "support/SourcePaths.h"
 
+#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <type_traits>
 
 namespace nilt {
 namespace {
@@ -67,6 +71,74 @@ TEST(ImageEditorBrushPreset, EqualityAndEncoding)
     b.smoothing = std::numeric_limits<double>::quiet_NaN();
     EXPECT_NE(b, b);
     EXPECT_EQ(toJson(a).size(), 30) << "every key but the absent name";
+}
+
+// Every field with a value of its own, in the bytes presets have always
+// been stored as, and read back whole.
+TEST(ImageEditorBrushPreset, EveryFieldIsStoredUnderItsKeyAndReadBack)
+{
+    ImageEditorBrushPreset p;
+    p.id = QStringLiteral("every");
+    p.name = QStringLiteral("Every");
+    p.size = 12.5;
+    p.hardness = 0.25;
+    p.flow = 60;
+    p.spacing = 40;
+    p.pressureControlsSize = false;
+    p.pressureControlsOpacity = true;
+    p.pressureControlsFlow = false;
+    p.pressureSensitivity = 41;
+    p.sizeJitter = 42;
+    p.angleJitter = 43;
+    p.angleFollowsStrokeDirection = true;
+    p.roundnessJitter = 44;
+    p.opacityJitter = 45;
+    p.flowJitter = 46;
+    p.minimumRoundness = 47;
+    p.scatter = 480;
+    p.scatterBothAxes = true;
+    p.scatterCount = 9;
+    p.scatterCountJitter = 49;
+    p.noiseEnabled = true;
+    p.wetEdgesEnabled = true;
+    p.minimumDiameter = 51;
+    p.minimumOpacity = 52;
+    p.minimumFlow = 53;
+    p.tiltControlsShape = true;
+    p.tipRoundness = 54;
+    p.tipAngleDegrees = -55.5;
+    p.smoothing = 56;
+    p.isBuiltIn = true;
+    const QByteArray bytes = QJsonDocument(toJson(p)).toJson();
+    EXPECT_EQ(bytes, test::fixtureBytes(QStringLiteral("settings/brush-preset-every-field.json")))
+        << bytes.toStdString();
+    EXPECT_EQ(fromJson<ImageEditorBrushPreset>(QJsonDocument::fromJson(bytes).object()), p);
+}
+
+// Each setting of the table, changed alone, changes its own key alone and
+// reads back: a key paired with another field's member shows here.
+TEST(ImageEditorBrushPreset, EachSettingOfTheTableIsWrittenUnderItsOwnKey)
+{
+    const ImageEditorBrushPreset plain;
+    const QJsonObject plainObject = toJson(plain);
+    int settings = 0;
+    forEachBrushSettingField([&](const auto& field) {
+        SCOPED_TRACE(field.key.data());
+        ImageEditorBrushPreset changed = plain;
+        using T = std::remove_cvref_t<decltype(plain.*field.member)>;
+        if constexpr (std::is_same_v<T, bool>)
+            changed.*field.member = !(plain.*field.member);
+        else
+            changed.*field.member = T(field.range.lower + 1);
+        ASSERT_NE(changed, plain);
+        QJsonObject object = toJson(changed);
+        EXPECT_NE(object.value(field.key), plainObject.value(field.key));
+        EXPECT_EQ(fromJson<ImageEditorBrushPreset>(object), changed);
+        object.insert(field.key, plainObject.value(field.key));
+        EXPECT_EQ(object, plainObject);
+        ++settings;
+    });
+    EXPECT_EQ(settings, 24);
 }
 
 TEST(ImageEditorBrushPreset, SanitizedNameAndDisplayName)

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "editor/paint/ImageEditorBrushDynamics.h"
+#include "platform/NumberSetting.h"
+
+#include <QLatin1StringView>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <type_traits>
+
+namespace nilt {
+
+// One brush setting past the tip's size, hardness, flow and spacing, declared
+// once: its key in a preset and in the saved brush record, its member there,
+// the range of a number (the setters and the readers' clamp hold to it) and
+// whether reading either record needs its key. The editor's published value
+// of each is in ImageEditorBrushSettingControls.h, in the same order.
+template <typename T>
+struct ImageEditorBrushSettingField {
+    QLatin1StringView key;
+    T ImageEditorBrushDynamics::*member;
+    NumberRange range{};
+    bool required = false;
+};
+
+namespace ImageEditorBrushSettingTable {
+
+inline constexpr NumberRange percent{0, 100};
+
+#define NILT_BRUSH_FIELD(name, ...)                                                                                    \
+    ImageEditorBrushSettingField<decltype(ImageEditorBrushDynamics::name)>                                             \
+    {                                                                                                                  \
+        .key = QLatin1StringView(#name), .member = &ImageEditorBrushDynamics::name __VA_OPT__(, ) __VA_ARGS__          \
+    }
+
+// In the records' order.
+inline constexpr std::tuple fields{
+    NILT_BRUSH_FIELD(pressureControlsSize, .required = true),
+    NILT_BRUSH_FIELD(pressureControlsOpacity),
+    NILT_BRUSH_FIELD(pressureControlsFlow, .required = true),
+    NILT_BRUSH_FIELD(pressureSensitivity, .range = percent, .required = true),
+    NILT_BRUSH_FIELD(sizeJitter, .range = percent),
+    NILT_BRUSH_FIELD(angleJitter, .range = percent),
+    NILT_BRUSH_FIELD(angleFollowsStrokeDirection),
+    NILT_BRUSH_FIELD(roundnessJitter, .range = percent),
+    NILT_BRUSH_FIELD(opacityJitter, .range = percent),
+    NILT_BRUSH_FIELD(flowJitter, .range = percent),
+    NILT_BRUSH_FIELD(minimumRoundness, .range = {1, 100}),
+    NILT_BRUSH_FIELD(scatter, .range = {0, 1000}),
+    NILT_BRUSH_FIELD(scatterBothAxes),
+    NILT_BRUSH_FIELD(scatterCount, .range = {1, 16}),
+    NILT_BRUSH_FIELD(scatterCountJitter, .range = percent),
+    NILT_BRUSH_FIELD(noiseEnabled),
+    NILT_BRUSH_FIELD(wetEdgesEnabled),
+    NILT_BRUSH_FIELD(minimumDiameter, .range = percent),
+    NILT_BRUSH_FIELD(minimumOpacity, .range = percent),
+    NILT_BRUSH_FIELD(minimumFlow, .range = percent),
+    NILT_BRUSH_FIELD(tiltControlsShape),
+    NILT_BRUSH_FIELD(tipRoundness, .range = {10, 100}),
+    NILT_BRUSH_FIELD(tipAngleDegrees, .range = {-180, 180}),
+    NILT_BRUSH_FIELD(smoothing, .range = percent),
+};
+
+#undef NILT_BRUSH_FIELD
+
+} // namespace ImageEditorBrushSettingTable
+
+// `visit(field)` for every brush setting, in the table's order.
+template <typename Visit>
+constexpr void forEachBrushSettingField(Visit&& visit)
+{
+    std::apply([&](const auto&... field) { (visit(field), ...); }, ImageEditorBrushSettingTable::fields);
+}
+
+// A value a record read or a preset holds, in its field's range: a NaN, which
+// only a value in memory can hold, takes the lower bound.
+template <typename T>
+T sanitizedBrushSetting(const ImageEditorBrushSettingField<T>& field, T value)
+{
+    if constexpr (std::is_same_v<T, bool>)
+        return value;
+    else if constexpr (std::is_integral_v<T>)
+        return std::clamp(value, T(field.range.lower), T(field.range.upper));
+    else
+        return std::isnan(value) ? field.range.lower : field.range.clamped(value);
+}
+
+} // namespace nilt
