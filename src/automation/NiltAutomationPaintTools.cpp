@@ -2,11 +2,13 @@
 
 #include "automation/NiltAutomationArguments.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/state/ImageEditorBrushSettingControls.h"
 #include "paint/ImageEditorBrushSettingsOperations.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace nilt {
 
@@ -43,31 +45,19 @@ void applyBrushSettings(const NiltJSONObject& arguments, ImageEditorViewModel& v
     if (const auto spacing = numberSetting(arguments, u"spacing"_s))
         brush.brushSpacing = std::clamp(*spacing, 1.0, 200.0);
 
-    // The dynamics go through their setter, which clamps and keeps the
-    // preferences.
-    using B = ImageEditorBrushSettingsState;
-    if (const auto flag = boolSetting(arguments, u"pressureSize"_s))
-        setBrushSetting(viewModel, &B::brushPressureControlsSize, *flag);
-    if (const auto flag = boolSetting(arguments, u"pressureOpacity"_s))
-        setBrushSetting(viewModel, &B::brushPressureControlsOpacity, *flag);
-    if (const auto flag = boolSetting(arguments, u"pressureFlow"_s))
-        setBrushSetting(viewModel, &B::brushPressureControlsFlow, *flag);
-    if (const auto value = numberSetting(arguments, u"pressureSensitivity"_s))
-        setBrushSetting(viewModel, &B::brushPressureSensitivity, *value);
-    if (const auto value = numberSetting(arguments, u"minimumDiameter"_s))
-        setBrushSetting(viewModel, &B::brushMinimumDiameter, *value);
-    if (const auto value = numberSetting(arguments, u"minimumOpacity"_s))
-        setBrushSetting(viewModel, &B::brushMinimumOpacity, *value);
-    if (const auto value = numberSetting(arguments, u"minimumFlow"_s))
-        setBrushSetting(viewModel, &B::brushMinimumFlow, *value);
-    if (const auto flag = boolSetting(arguments, u"tiltShape"_s))
-        setBrushSetting(viewModel, &B::brushTiltControlsShape, *flag);
-    if (const auto value = numberSetting(arguments, u"roundness"_s))
-        setBrushSetting(viewModel, &B::brushTipRoundness, *value);
-    if (const auto value = numberSetting(arguments, u"angle"_s))
-        setBrushSetting(viewModel, &B::brushTipAngleDegrees, *value);
-    if (const auto value = numberSetting(arguments, u"smoothing"_s))
-        setBrushSetting(viewModel, &B::brushSmoothing, *value);
+    // The dynamics a script sets go through their setter, which clamps and
+    // keeps the preferences.
+    forEachBrushSettingControl([&](const auto& field, auto control) {
+        if (!field.script.key.size())
+            return;
+        const QString key = field.script.key;
+        if constexpr (std::is_same_v<decltype(control), Published<bool> ImageEditorBrushSettingsState::*>) {
+            if (const auto flag = boolSetting(arguments, key))
+                setBrushSetting(viewModel, control, *flag);
+        } else if (const auto value = numberSetting(arguments, key)) {
+            setBrushSetting(viewModel, control, *value);
+        }
+    });
 }
 
 } // namespace
