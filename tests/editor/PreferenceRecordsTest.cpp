@@ -11,6 +11,7 @@
 #include "editor/styles/ImageEditorLayerStylePresetUsagePreferences.h"
 #include "platform/StoredJsonRecord.h"
 #include "platform/UserDefaults.h"
+#include "support/BrushSettingValues.h"
 #include "support/SourcePaths.h"
 
 #include <QJsonArray>
@@ -146,30 +147,7 @@ TEST_F(PreferenceRecords, BrushDynamicsStoresEveryFieldUnderItsKey)
     r.brushHardness = 0.25;
     r.brushFlow = 60;
     r.brushSpacing = 40;
-    r.pressureControlsSize = false;
-    r.pressureControlsOpacity = true;
-    r.pressureControlsFlow = false;
-    r.pressureSensitivity = 41;
-    r.sizeJitter = 42;
-    r.angleJitter = 43;
-    r.angleFollowsStrokeDirection = true;
-    r.roundnessJitter = 44;
-    r.opacityJitter = 45;
-    r.flowJitter = 46;
-    r.minimumRoundness = 47;
-    r.scatter = 480;
-    r.scatterBothAxes = true;
-    r.scatterCount = 9;
-    r.scatterCountJitter = 49;
-    r.noiseEnabled = true;
-    r.wetEdgesEnabled = true;
-    r.minimumDiameter = 51;
-    r.minimumOpacity = 52;
-    r.minimumFlow = 53;
-    r.tiltControlsShape = true;
-    r.tipRoundness = 54;
-    r.tipAngleDegrees = -55.5;
-    r.smoothing = 56;
+    test::giveEachBrushSettingItsOwnValue(r);
     r.paintBlendMode = ImageEditorBlendMode::multiply;
     r.paintAirbrushEnabled = true;
     r.historyBrushBlendMode = ImageEditorBlendMode::dissolve;

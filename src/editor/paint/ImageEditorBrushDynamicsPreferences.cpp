@@ -5,7 +5,6 @@
 #include "platform/UserDefaults.h"
 
 #include <algorithm>
-#include <cmath>
 #include <type_traits>
 #include <utility>
 
@@ -46,7 +45,7 @@ ImageEditorBrushDynamicsPreferences ImageEditorBrushDynamicsPreferences::sanitiz
 {
     ImageEditorBrushDynamicsPreferences copy = *this;
     for (const TipField& tip : tipFields)
-        copy.*tip.field = std::isnan(this->*tip.field) ? tip.range.lower : tip.range.clamped(this->*tip.field);
+        copy.*tip.field = sanitizedBrushNumber(tip.range, this->*tip.field);
     forEachBrushSettingField(
         [&](const auto& field) { copy.*field.member = sanitizedBrushSetting(field, this->*field.member); });
     const std::vector<ImageEditorBlendMode> paintModes = paintBlendModes();

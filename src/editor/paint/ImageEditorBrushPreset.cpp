@@ -13,16 +13,6 @@
 namespace nilt {
 namespace {
 
-// The smaller of the value and the upper bound, then the larger of that and
-// the lower bound. A NaN (possible only in memory, never from a file) would
-// pass through both comparisons, so it becomes the lower bound.
-double brushPresetClamped(double value, double lower, double upper)
-{
-    if (std::isnan(value))
-        return lower;
-    return std::max(std::min(value, upper), lower);
-}
-
 bool near(double a, double b) { return std::abs(a - b) < ImageEditorBrushPreset::settingsTolerance; }
 
 ImageEditorBrushPreset builtIn(int size)
@@ -59,10 +49,10 @@ ImageEditorBrushPreset ImageEditorBrushPreset::sanitized() const
         copy.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     const std::optional<QString> cleanName = name ? sanitizedName(*name) : std::nullopt;
     copy.name = cleanName ? *cleanName : L10n::string(QStringLiteral("imageEditor.brushPreset.untitled"));
-    copy.size = brushPresetClamped(size, 1, 96);
-    copy.hardness = brushPresetClamped(hardness, 0, 1);
-    copy.flow = brushPresetClamped(flow, 1, 100);
-    copy.spacing = brushPresetClamped(spacing, 1, 200);
+    copy.size = sanitizedBrushNumber({1, 96}, size);
+    copy.hardness = sanitizedBrushNumber({0, 1}, hardness);
+    copy.flow = sanitizedBrushNumber({1, 100}, flow);
+    copy.spacing = sanitizedBrushNumber({1, 200}, spacing);
     forEachBrushSettingField(
         [&](const auto& field) { copy.*field.member = sanitizedBrushSetting(field, this->*field.member); });
     copy.isBuiltIn = false;

@@ -100,8 +100,14 @@ constexpr void forEachBrushSettingField(Visit&& visit)
     std::apply([&](const auto&... field) { (visit(field), ...); }, ImageEditorBrushSettingTable::fields);
 }
 
-// A value a record read or a preset holds, in its field's range: a NaN, which
-// only a value in memory can hold, takes the lower bound.
+// A number a record read or a preset holds, in `range`: a NaN, which only a
+// value in memory can hold, takes the lower bound.
+inline double sanitizedBrushNumber(NumberRange range, double value)
+{
+    return std::isnan(value) ? range.lower : range.clamped(value);
+}
+
+// A setting a record read or a preset holds, in its field's range.
 template <typename T>
 T sanitizedBrushSetting(const ImageEditorBrushSettingField<T>& field, T value)
 {
@@ -110,7 +116,7 @@ T sanitizedBrushSetting(const ImageEditorBrushSettingField<T>& field, T value)
     else if constexpr (std::is_integral_v<T>)
         return std::clamp(value, T(field.range.lower), T(field.range.upper));
     else
-        return std::isnan(value) ? field.range.lower : field.range.clamped(value);
+        return sanitizedBrushNumber(field.range, value);
 }
 
 } // namespace nilt

@@ -1,6 +1,7 @@
 #include "document/DocumentTestSupport.h"
 #include "editor/paint/ImageEditorBrushPreset.h"
 #include "editor/paint/ImageEditorBrushSettingFields.h"
+#include "support/BrushSettingValues.h"
 #include "support/SourcePaths.h"
 
 #include <QJsonDocument>
@@ -84,30 +85,7 @@ TEST(ImageEditorBrushPreset, EveryFieldIsStoredUnderItsKeyAndReadBack)
     p.hardness = 0.25;
     p.flow = 60;
     p.spacing = 40;
-    p.pressureControlsSize = false;
-    p.pressureControlsOpacity = true;
-    p.pressureControlsFlow = false;
-    p.pressureSensitivity = 41;
-    p.sizeJitter = 42;
-    p.angleJitter = 43;
-    p.angleFollowsStrokeDirection = true;
-    p.roundnessJitter = 44;
-    p.opacityJitter = 45;
-    p.flowJitter = 46;
-    p.minimumRoundness = 47;
-    p.scatter = 480;
-    p.scatterBothAxes = true;
-    p.scatterCount = 9;
-    p.scatterCountJitter = 49;
-    p.noiseEnabled = true;
-    p.wetEdgesEnabled = true;
-    p.minimumDiameter = 51;
-    p.minimumOpacity = 52;
-    p.minimumFlow = 53;
-    p.tiltControlsShape = true;
-    p.tipRoundness = 54;
-    p.tipAngleDegrees = -55.5;
-    p.smoothing = 56;
+    test::giveEachBrushSettingItsOwnValue(p);
     p.isBuiltIn = true;
     const QByteArray bytes = QJsonDocument(toJson(p)).toJson();
     EXPECT_EQ(bytes, test::fixtureBytes(QStringLiteral("settings/brush-preset-every-field.json")))
