@@ -7,6 +7,7 @@
 #include "editor/paint/ImageEditorBrushPresetPreferences.h"
 #include "paint/ImageEditorBrushPresetManager.h"
 #include "editor/paint/ImageEditorBrushPresetQuery.h"
+#include "editor/paint/ImageEditorBrushSettingFields.h"
 #include "paint/ImageEditorBrushPresetRenaming.h"
 #include "paint/ImageEditorBrushPresets.h"
 #include "platform/EnumNames.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <type_traits>
 
 namespace nilt {
 namespace {
@@ -210,7 +212,7 @@ NiltJSONArray brushPresetListValue(const ImageEditorViewModel& viewModel,
     NiltJSONArray list;
     list.reserve(described.size());
     for (const Preset& p : described) {
-        list.emplace_back(NiltJSONObject{
+        NiltJSONObject listed{
             {u"id"_s, p.id},
             {u"title"_s, p.displayName()},
             {u"builtIn"_s, p.isBuiltIn},
@@ -221,18 +223,16 @@ NiltJSONArray brushPresetListValue(const ImageEditorViewModel& viewModel,
             {u"hardness"_s, p.hardness},
             {u"flow"_s, p.flow},
             {u"spacing"_s, p.spacing},
-            {u"pressureSize"_s, p.pressureControlsSize},
-            {u"pressureOpacity"_s, p.pressureControlsOpacity},
-            {u"pressureFlow"_s, p.pressureControlsFlow},
-            {u"pressureSensitivity"_s, p.pressureSensitivity},
-            {u"minimumDiameter"_s, p.minimumDiameter},
-            {u"minimumOpacity"_s, p.minimumOpacity},
-            {u"minimumFlow"_s, p.minimumFlow},
-            {u"tiltShape"_s, p.tiltControlsShape},
-            {u"roundness"_s, p.tipRoundness},
-            {u"angle"_s, p.tipAngleDegrees},
-            {u"smoothing"_s, p.smoothing},
+        };
+        forEachBrushSettingField([&](const auto& field) {
+            if (!field.script.key.size())
+                return;
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(p.*field.member)>, bool>)
+                listed[field.script.key] = p.*field.member;
+            else
+                listed[field.script.key] = double(p.*field.member);
         });
+        list.emplace_back(std::move(listed));
     }
     return list;
 }

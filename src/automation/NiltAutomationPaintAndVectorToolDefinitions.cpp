@@ -15,9 +15,11 @@
 #include "document/styles/ImageEditorStrokePosition.h"
 #include "editor/paint/ImageEditorBrushPresetPanelSettings.h"
 #include "editor/paint/ImageEditorBrushPresetPreferences.h"
+#include "editor/paint/ImageEditorBrushSettingFields.h"
 #include "paint/ImageEditorBrushPresetManager.h"
 
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -81,27 +83,26 @@ void appendBrushAndPaintToolDefinitions(std::vector<NiltAutomationToolDefinition
                       ImageEditorBrushPresetPreferences::customPresetLimit, true)},
          {u"name"_s, Schema::string(u"New custom preset name for rename"_s)}}));
 
-    definitions.push_back(toolDefinition(
-        u"nilt.paint.stroke"_s, u"Paint a brush or eraser stroke from canvas points."_s,
-        {{u"tool"_s, Schema::string(u"Stroke tool"_s, {u"brush"_s, u"eraser"_s})},
-         {u"points"_s, Schema::canvasPointsArray()},
-         {u"size"_s, Schema::number(u"Brush diameter in pixels"_s)},
-         {u"opacity"_s, Schema::number(u"Stroke opacity cap from 0 to 1"_s)},
-         {u"hardness"_s, Schema::number(u"Edge hardness from 0 to 1"_s)},
-         {u"flow"_s, Schema::number(u"Per-stamp flow from 1 to 100 percent"_s)},
-         {u"spacing"_s, Schema::number(u"Stamp spacing from 1 to 200 percent of brush diameter"_s)},
-         {u"pressureSize"_s, Schema::boolean(u"Use point pressure to control brush diameter"_s)},
-         {u"pressureOpacity"_s, Schema::boolean(u"Use point pressure to control the per-position opacity ceiling"_s)},
-         {u"pressureFlow"_s, Schema::boolean(u"Use point pressure to control per-stamp flow"_s)},
-         {u"pressureSensitivity"_s, Schema::number(u"Pressure curve sensitivity from 0 to 100"_s)},
-         {u"minimumDiameter"_s, Schema::number(u"Minimum pressure-controlled brush diameter from 0 to 100 percent"_s)},
-         {u"minimumOpacity"_s, Schema::number(u"Minimum pressure-controlled opacity from 0 to 100 percent"_s)},
-         {u"minimumFlow"_s, Schema::number(u"Minimum pressure-controlled per-stamp flow from 0 to 100 percent"_s)},
-         {u"tiltShape"_s, Schema::boolean(u"Use point tilt to flatten and orient the brush tip"_s)},
-         {u"roundness"_s, Schema::number(u"Static brush-tip roundness from 10 to 100 percent"_s)},
-         {u"angle"_s, Schema::number(u"Static brush-tip angle from -180 to 180 degrees; live tilt takes priority"_s)},
-         {u"smoothing"_s, Schema::number(u"Endpoint-preserving pointer-path smoothing from 0 to 100"_s)}},
-        {u"points"_s}));
+    NiltJSONObject strokeSettings{
+        {u"tool"_s, Schema::string(u"Stroke tool"_s, {u"brush"_s, u"eraser"_s})},
+        {u"points"_s, Schema::canvasPointsArray()},
+        {u"size"_s, Schema::number(u"Brush diameter in pixels"_s)},
+        {u"opacity"_s, Schema::number(u"Stroke opacity cap from 0 to 1"_s)},
+        {u"hardness"_s, Schema::number(u"Edge hardness from 0 to 1"_s)},
+        {u"flow"_s, Schema::number(u"Per-stamp flow from 1 to 100 percent"_s)},
+        {u"spacing"_s, Schema::number(u"Stamp spacing from 1 to 200 percent of brush diameter"_s)}};
+    forEachBrushSettingField([&](const auto& field) {
+        if (!field.script.key.size())
+            return;
+        const QString description = QString::fromLatin1(field.script.description);
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(ImageEditorBrushDynamics().*field.member)>, bool>)
+            strokeSettings[field.script.key] = Schema::boolean(description);
+        else
+            strokeSettings[field.script.key] = Schema::number(description);
+    });
+    definitions.push_back(toolDefinition(u"nilt.paint.stroke"_s,
+                                         u"Paint a brush or eraser stroke from canvas points."_s,
+                                         std::move(strokeSettings), {u"points"_s}));
 
     definitions.push_back(toolDefinition(u"nilt.paint.gradient"_s,
                                          u"Paint a gradient between exactly two canvas points."_s,

@@ -2,11 +2,13 @@
 
 #include "automation/NiltAutomationArguments.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/state/ImageEditorBrushSettingControls.h"
 #include "paint/ImageEditorBrushSettingsOperations.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace nilt {
 
@@ -43,29 +45,19 @@ void applyBrushSettings(const NiltJSONObject& arguments, ImageEditorViewModel& v
     if (const auto spacing = numberSetting(arguments, u"spacing"_s))
         brush.brushSpacing = std::clamp(*spacing, 1.0, 200.0);
 
-    // The dynamics go through their setters, which keep the preferences.
-    if (const auto flag = boolSetting(arguments, u"pressureSize"_s))
-        setBrushPressureControlsSize(viewModel, *flag);
-    if (const auto flag = boolSetting(arguments, u"pressureOpacity"_s))
-        setBrushPressureControlsOpacity(viewModel, *flag);
-    if (const auto flag = boolSetting(arguments, u"pressureFlow"_s))
-        setBrushPressureControlsFlow(viewModel, *flag);
-    if (const auto value = numberSetting(arguments, u"pressureSensitivity"_s))
-        setBrushPressureSensitivity(viewModel, std::clamp(*value, 0.0, 100.0));
-    if (const auto value = numberSetting(arguments, u"minimumDiameter"_s))
-        setBrushMinimumDiameter(viewModel, std::clamp(*value, 0.0, 100.0));
-    if (const auto value = numberSetting(arguments, u"minimumOpacity"_s))
-        setBrushMinimumOpacity(viewModel, std::clamp(*value, 0.0, 100.0));
-    if (const auto value = numberSetting(arguments, u"minimumFlow"_s))
-        setBrushMinimumFlow(viewModel, std::clamp(*value, 0.0, 100.0));
-    if (const auto flag = boolSetting(arguments, u"tiltShape"_s))
-        setBrushTiltControlsShape(viewModel, *flag);
-    if (const auto value = numberSetting(arguments, u"roundness"_s))
-        setBrushTipRoundness(viewModel, std::clamp(*value, 10.0, 100.0));
-    if (const auto value = numberSetting(arguments, u"angle"_s))
-        setBrushTipAngleDegrees(viewModel, std::clamp(*value, -180.0, 180.0));
-    if (const auto value = numberSetting(arguments, u"smoothing"_s))
-        setBrushSmoothing(viewModel, std::clamp(*value, 0.0, 100.0));
+    // The dynamics a script sets go through their setter, which clamps and
+    // keeps the preferences.
+    forEachBrushSettingControl([&](const auto& field, auto control) {
+        if (!field.script.key.size())
+            return;
+        const QString key = field.script.key;
+        if constexpr (std::is_same_v<decltype(control), Published<bool> ImageEditorBrushSettingsState::*>) {
+            if (const auto flag = boolSetting(arguments, key))
+                setBrushSetting(viewModel, control, *flag);
+        } else if (const auto value = numberSetting(arguments, key)) {
+            setBrushSetting(viewModel, control, *value);
+        }
+    });
 }
 
 } // namespace

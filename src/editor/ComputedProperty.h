@@ -30,18 +30,14 @@ public:
         return *this;
     }
 
-    // One read, the change, one write of the result. The result is written
-    // back even when the change throws, as for a published value.
+    // One read, the change, one write of the result; a change that throws
+    // writes nothing.
     template <typename Fn>
     void modify(Fn&& change)
     {
         T value = getter_();
-        struct WriteBack {
-            ComputedProperty* self;
-            T* value;
-            ~WriteBack() { self->set(std::move(*value)); }
-        } writeBack{this, &value};
         std::forward<Fn>(change)(value);
+        set(std::move(value));
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "editor/ImageEditorPreferenceRecords.h"
 
+#include "editor/state/ImageEditorBrushSettingControls.h"
 #include "editor/state/ImageEditorBrushSettingsState.h"
 #include "editor/state/ImageEditorSelectionSettingsState.h"
 #include "editor/styles/ImageEditorLayerStyleBuiltInPresetCatalog.h"
@@ -37,30 +38,7 @@ void applyBrushDynamicsPreferences(ImageEditorBrushSettingsState& state,
     state.hardness = record.brushHardness;
     state.brushFlow = record.brushFlow;
     state.brushSpacing = record.brushSpacing;
-    state.brushPressureControlsSize = record.pressureControlsSize;
-    state.brushPressureControlsOpacity = record.pressureControlsOpacity;
-    state.brushPressureControlsFlow = record.pressureControlsFlow;
-    state.brushPressureSensitivity = record.pressureSensitivity;
-    state.brushSizeJitter = record.sizeJitter;
-    state.brushAngleJitter = record.angleJitter;
-    state.brushAngleFollowsStrokeDirection = record.angleFollowsStrokeDirection;
-    state.brushRoundnessJitter = record.roundnessJitter;
-    state.brushOpacityJitter = record.opacityJitter;
-    state.brushFlowJitter = record.flowJitter;
-    state.brushMinimumRoundness = record.minimumRoundness;
-    state.brushScatter = record.scatter;
-    state.brushScatterBothAxes = record.scatterBothAxes;
-    state.brushScatterCount = record.scatterCount;
-    state.brushScatterCountJitter = record.scatterCountJitter;
-    state.brushNoiseEnabled = record.noiseEnabled;
-    state.brushWetEdgesEnabled = record.wetEdgesEnabled;
-    state.brushMinimumDiameter = record.minimumDiameter;
-    state.brushMinimumOpacity = record.minimumOpacity;
-    state.brushMinimumFlow = record.minimumFlow;
-    state.brushTiltControlsShape = record.tiltControlsShape;
-    state.brushTipRoundness = record.tipRoundness;
-    state.brushTipAngleDegrees = record.tipAngleDegrees;
-    state.brushSmoothing = record.smoothing;
+    forEachBrushSettingControl([&](const auto& field, auto control) { state.*control = record.*field.member; });
     state.paintBlendMode = record.paintBlendMode;
     state.paintAirbrushEnabled = record.paintAirbrushEnabled;
     state.historyBrushBlendMode = record.historyBrushBlendMode;
@@ -114,30 +92,7 @@ ImageEditorBrushDynamicsPreferences brushDynamicsPreferences(const ImageEditorBr
     record.brushHardness = state.hardness;
     record.brushFlow = state.brushFlow;
     record.brushSpacing = state.brushSpacing;
-    record.pressureControlsSize = state.brushPressureControlsSize;
-    record.pressureControlsOpacity = state.brushPressureControlsOpacity;
-    record.pressureControlsFlow = state.brushPressureControlsFlow;
-    record.pressureSensitivity = state.brushPressureSensitivity;
-    record.sizeJitter = state.brushSizeJitter;
-    record.angleJitter = state.brushAngleJitter;
-    record.angleFollowsStrokeDirection = state.brushAngleFollowsStrokeDirection;
-    record.roundnessJitter = state.brushRoundnessJitter;
-    record.opacityJitter = state.brushOpacityJitter;
-    record.flowJitter = state.brushFlowJitter;
-    record.minimumRoundness = state.brushMinimumRoundness;
-    record.scatter = state.brushScatter;
-    record.scatterBothAxes = state.brushScatterBothAxes;
-    record.scatterCount = state.brushScatterCount;
-    record.scatterCountJitter = state.brushScatterCountJitter;
-    record.noiseEnabled = state.brushNoiseEnabled;
-    record.wetEdgesEnabled = state.brushWetEdgesEnabled;
-    record.minimumDiameter = state.brushMinimumDiameter;
-    record.minimumOpacity = state.brushMinimumOpacity;
-    record.minimumFlow = state.brushMinimumFlow;
-    record.tiltControlsShape = state.brushTiltControlsShape;
-    record.tipRoundness = state.brushTipRoundness;
-    record.tipAngleDegrees = state.brushTipAngleDegrees;
-    record.smoothing = state.brushSmoothing;
+    forEachBrushSettingControl([&](const auto& field, auto control) { record.*field.member = (state.*control).get(); });
     record.paintBlendMode = state.paintBlendMode;
     record.paintAirbrushEnabled = state.paintAirbrushEnabled;
     record.historyBrushBlendMode = state.historyBrushBlendMode;

@@ -293,9 +293,11 @@ void ImageEditorViewModel::refreshQuickMaskOverlay()
             && now->width == was->width && now->height == was->height) {
             if (const std::optional<QRect> changed =
                     differingByteBounds(now->alpha.span(), was->alpha.span(), now->width, now->height)) {
-                selectionSettings.quickMaskOverlayImage.modify([&](std::optional<PlatformImage>& image) {
-                    redrawQuickMaskOverlay(image->bitmap, look, *now, *changed);
-                });
+                // In place: a copy would be the whole overlay again.
+                selectionSettings.quickMaskOverlayImage.modifyInPlace(
+                    [&](std::optional<PlatformImage>& image) noexcept {
+                        redrawQuickMaskOverlay(image->bitmap, look, *now, *changed);
+                    });
                 built->selection = selection;
                 return;
             }

@@ -71,12 +71,7 @@ void ImageEditorViewModel::appendHistoryEntry(const QString& title)
     const ImageEditorHistoryEntry entry(title);
     // Only the history list changes: the composite and previews stay valid.
     preservesRenderedImageCachesForNextDocumentMutation = true;
-    // Set, not modified in place: modify writes back from a destructor, where
-    // running out of memory would end the program instead of failing the
-    // edit that is appending its entry.
-    ImageEditorDocument next = document.get();
-    next.history.push_back(entry);
-    document = std::move(next);
+    document.modify([&entry](ImageEditorDocument& next) { next.history.push_back(entry); });
     historySnapshots.insert_or_assign(entry.id, document.get());
     documentLevel.selectedHistoryEntryID = entry.id;
     revalidateColorSamplerPoints(*this);

@@ -102,8 +102,11 @@ public:
 
     void set(T newValue)
     {
+        // Taken before anyone is told, so that running out of memory here
+        // fails the write with nothing written and nobody told.
+        const Subscribers told = subscribersToTell();
         announce();
-        publish(newValue);
+        tell(told, newValue);
         if (handlerWithOld_) {
             T old = std::exchange(value_, std::move(newValue));
             handlerWithOld_(&old);
@@ -120,28 +123,34 @@ public:
         return *this;
     }
 
-    // An in-place change counts as one write. With a change handler the value
-    // is changed on a copy that is written back, so the handler runs once at
-    // the end, even when the change throws.
+    // An in-place change counts as one write, of a changed copy: a change or
+    // a write that fails leaves the value and its observers as they were.
     template <typename Fn>
     void modify(Fn&& change)
     {
-        if (handler_ || handlerWithOld_) {
-            T copy = value_;
-            struct WriteBack {
-                Published* self;
-                T* copy;
-                ~WriteBack() { self->set(std::move(*copy)); }
-            } writeBack{this, &copy};
-            std::forward<Fn>(change)(copy);
+        T changed = value_;
+        std::forward<Fn>(change)(changed);
+        set(std::move(changed));
+    }
+
+    // For a large value of which a change redraws a small part, where a copy
+    // would cost the whole: the change runs on the stored value and may not
+    // throw, so nothing leaves it half changed. Subscribers are told after the
+    // change is stored.
+    template <typename Fn>
+    requires std::is_nothrow_invocable_v<Fn&, T&>
+    void modifyInPlace(Fn change)
+    {
+        if (handlerWithOld_) {
+            modify(change);
             return;
         }
+        const Subscribers told = subscribersToTell();
         announce();
-        struct Publish {
-            Published* self;
-            ~Publish() { self->publish(self->value_); }
-        } publishAtEnd{this};
-        std::forward<Fn>(change)(value_);
+        change(value_);
+        tell(told, value_);
+        if (handler_)
+            handler_();
     }
 
     // The subscriber gets the current value at once and then every written
@@ -177,13 +186,13 @@ private:
             owner_->announceWillChange(group_);
     }
 
-    void publish(const T& value)
+    // A subscriber may unsubscribe (or subscribe) while being told: those
+    // subscribed when the write began are told.
+    Subscribers subscribersToTell() const { return subscribers_ ? *subscribers_ : Subscribers(); }
+
+    static void tell(const Subscribers& told, const T& value)
     {
-        if (!subscribers_ || subscribers_->empty())
-            return;
-        // A subscriber may unsubscribe (or subscribe) while being told.
-        const Subscribers snapshot = *subscribers_;
-        for (const auto& entry : snapshot)
+        for (const auto& entry : told)
             entry.second(&value);
     }
 

@@ -5,6 +5,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/paint/ImageEditorBrushPresetPreferences.h"
 #include "editor/paint/ImageEditorPresetUsagePolicy.h"
+#include "editor/state/ImageEditorBrushSettingControls.h"
 #include "paint/ImageEditorBrushPresetRenaming.h"
 #include "platform/L10n.h"
 
@@ -110,30 +111,7 @@ Preset currentBrushSettings(const ImageEditorViewModel& viewModel)
     p.hardness = b.hardness.get();
     p.flow = b.brushFlow.get();
     p.spacing = b.brushSpacing.get();
-    p.pressureControlsSize = b.brushPressureControlsSize.get();
-    p.pressureControlsOpacity = b.brushPressureControlsOpacity.get();
-    p.pressureControlsFlow = b.brushPressureControlsFlow.get();
-    p.pressureSensitivity = b.brushPressureSensitivity.get();
-    p.sizeJitter = b.brushSizeJitter.get();
-    p.angleJitter = b.brushAngleJitter.get();
-    p.angleFollowsStrokeDirection = b.brushAngleFollowsStrokeDirection.get();
-    p.roundnessJitter = b.brushRoundnessJitter.get();
-    p.opacityJitter = b.brushOpacityJitter.get();
-    p.flowJitter = b.brushFlowJitter.get();
-    p.minimumRoundness = b.brushMinimumRoundness.get();
-    p.scatter = b.brushScatter.get();
-    p.scatterBothAxes = b.brushScatterBothAxes.get();
-    p.scatterCount = b.brushScatterCount.get();
-    p.scatterCountJitter = b.brushScatterCountJitter.get();
-    p.noiseEnabled = b.brushNoiseEnabled.get();
-    p.wetEdgesEnabled = b.brushWetEdgesEnabled.get();
-    p.minimumDiameter = b.brushMinimumDiameter.get();
-    p.minimumOpacity = b.brushMinimumOpacity.get();
-    p.minimumFlow = b.brushMinimumFlow.get();
-    p.tiltControlsShape = b.brushTiltControlsShape.get();
-    p.tipRoundness = b.brushTipRoundness.get();
-    p.tipAngleDegrees = b.brushTipAngleDegrees.get();
-    p.smoothing = b.brushSmoothing.get();
+    forEachBrushSettingControl([&](const auto& field, auto control) { p.*field.member = (b.*control).get(); });
     return p;
 }
 
@@ -186,30 +164,7 @@ void applyBrushPreset(ImageEditorViewModel& viewModel, const Preset& preset)
     b.hardness = p.hardness;
     b.brushFlow = p.flow;
     b.brushSpacing = p.spacing;
-    b.brushPressureControlsSize = p.pressureControlsSize;
-    b.brushPressureControlsOpacity = p.pressureControlsOpacity;
-    b.brushPressureControlsFlow = p.pressureControlsFlow;
-    b.brushPressureSensitivity = p.pressureSensitivity;
-    b.brushSizeJitter = p.sizeJitter;
-    b.brushAngleJitter = p.angleJitter;
-    b.brushAngleFollowsStrokeDirection = p.angleFollowsStrokeDirection;
-    b.brushRoundnessJitter = p.roundnessJitter;
-    b.brushOpacityJitter = p.opacityJitter;
-    b.brushFlowJitter = p.flowJitter;
-    b.brushMinimumRoundness = p.minimumRoundness;
-    b.brushScatter = p.scatter;
-    b.brushScatterBothAxes = p.scatterBothAxes;
-    b.brushScatterCount = p.scatterCount;
-    b.brushScatterCountJitter = p.scatterCountJitter;
-    b.brushNoiseEnabled = p.noiseEnabled;
-    b.brushWetEdgesEnabled = p.wetEdgesEnabled;
-    b.brushMinimumDiameter = p.minimumDiameter;
-    b.brushMinimumOpacity = p.minimumOpacity;
-    b.brushMinimumFlow = p.minimumFlow;
-    b.brushTiltControlsShape = p.tiltControlsShape;
-    b.brushTipRoundness = p.tipRoundness;
-    b.brushTipAngleDegrees = p.tipAngleDegrees;
-    b.brushSmoothing = p.smoothing;
+    forEachBrushSettingControl([&](const auto& field, auto control) { b.*control = p.*field.member; });
     // The sanitised copy lost its id and built-in flag; the selection keeps
     // the preset's own.
     b.selectedBrushPresetID = preset.id;

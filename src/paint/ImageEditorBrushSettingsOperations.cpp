@@ -3,22 +3,14 @@
 #include "editor/ImageEditorPreferenceRecords.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/Published.h"
+#include "editor/state/ImageEditorBrushSettingControls.h"
 
 #include <algorithm>
-#include <cmath>
+#include <type_traits>
 
 namespace nilt {
 
 namespace {
-
-// Capped first, then raised; a value that is not a number lands on the top,
-// so a broken automation argument never leaves a setting below its floor.
-double bounded(double value, double low, double high)
-{
-    if (std::isnan(value))
-        return high;
-    return std::max(std::min(value, high), low);
-}
 
 void saveBrushRecord(ImageEditorViewModel& viewModel)
 {
@@ -41,137 +33,43 @@ void store(ImageEditorViewModel& viewModel, Published<T>& property, T value, voi
     save(viewModel);
 }
 
-void storeBrush(ImageEditorViewModel& viewModel, Published<bool>& property, bool value)
+template <typename T>
+void storeBrushSetting(ImageEditorViewModel& viewModel, Published<T> ImageEditorBrushSettingsState::*setting, T value)
 {
-    store(viewModel, property, value, saveBrushRecord);
-}
-
-void storeBrushPercent(ImageEditorViewModel& viewModel, Published<double>& property, double value)
-{
-    store(viewModel, property, bounded(value, 0, 100), saveBrushRecord);
+    [[maybe_unused]] bool declared = false;
+    forEachBrushSettingControl([&](const auto& field, auto control) {
+        if constexpr (std::is_same_v<decltype(control), Published<T> ImageEditorBrushSettingsState::*>) {
+            if (control != setting)
+                return;
+            declared = true;
+            if constexpr (std::is_floating_point_v<T>)
+                value = field.range.clamped(value);
+            else if constexpr (!std::is_same_v<T, bool>)
+                value = std::clamp(value, T(field.range.lower), T(field.range.upper));
+        }
+    });
+    Q_ASSERT(declared);
+    store(viewModel, viewModel.brush.*setting, value, saveBrushRecord);
 }
 
 } // namespace
 
-void setBrushPressureControlsSize(ImageEditorViewModel& viewModel, bool value)
+void setBrushSetting(ImageEditorViewModel& viewModel, Published<double> ImageEditorBrushSettingsState::*setting,
+                     double value)
 {
-    storeBrush(viewModel, viewModel.brush.brushPressureControlsSize, value);
+    storeBrushSetting(viewModel, setting, value);
 }
 
-void setBrushPressureControlsOpacity(ImageEditorViewModel& viewModel, bool value)
+void setBrushSetting(ImageEditorViewModel& viewModel, Published<bool> ImageEditorBrushSettingsState::*setting,
+                     bool value)
 {
-    storeBrush(viewModel, viewModel.brush.brushPressureControlsOpacity, value);
+    storeBrushSetting(viewModel, setting, value);
 }
 
-void setBrushPressureControlsFlow(ImageEditorViewModel& viewModel, bool value)
+void setBrushSetting(ImageEditorViewModel& viewModel, Published<qint64> ImageEditorBrushSettingsState::*setting,
+                     qint64 value)
 {
-    storeBrush(viewModel, viewModel.brush.brushPressureControlsFlow, value);
-}
-
-void setBrushPressureSensitivity(ImageEditorViewModel& viewModel, double percent)
-{
-    storeBrushPercent(viewModel, viewModel.brush.brushPressureSensitivity, percent);
-}
-
-void setBrushMinimumDiameter(ImageEditorViewModel& viewModel, double percent)
-{
-    storeBrushPercent(viewModel, viewModel.brush.brushMinimumDiameter, percent);
-}
-
-void setBrushSizeJitter(ImageEditorViewModel& viewModel, double percent)
-{
-    storeBrushPercent(viewModel, viewModel.brush.brushSizeJitter, percent);
-}
-
-void setBrushAngleJitter(ImageEditorViewModel& viewModel, double percent)
-{
-    storeBrushPercent(viewModel, viewModel.brush.brushAngleJitter, percent);
-}
-
-void setBrushAngleFollowsStrokeDirection(ImageEditorViewModel& viewModel, bool value)
-{
-    storeBrush(viewModel, viewModel.brush.brushAngleFollowsStrokeDirection, value);
-}
-
-void setBrushRoundnessJitter(ImageEditorViewModel& viewModel, double percent)
-{
-    storeBrushPercent(viewModel, viewModel.brush.brushRoundnessJitter, percent);
-}
-
-void setBrushOpacityJitter(ImageEditorViewModel& viewModel, double percent)
-{
-    storeBrushPercent(viewModel, viewModel.brush.brushOpacityJitter, percent);
-}
-
-void setBrushFlowJitter(ImageEditorViewModel& viewModel, double percent)
-{
-    storeBrushPercent(viewModel, viewModel.brush.brushFlowJitter, percent);
-}
-
-void setBrushMinimumRoundness(ImageEditorViewModel& viewModel, double percent)
-{
-    store(viewModel, viewModel.brush.brushMinimumRoundness, bounded(percent, 1, 100), saveBrushRecord);
-}
-
-void setBrushMinimumOpacity(ImageEditorViewModel& viewModel, double percent)
-{
-    storeBrushPercent(viewModel, viewModel.brush.brushMinimumOpacity, percent);
-}
-
-void setBrushMinimumFlow(ImageEditorViewModel& viewModel, double percent)
-{
-    storeBrushPercent(viewModel, viewModel.brush.brushMinimumFlow, percent);
-}
-
-void setBrushScatter(ImageEditorViewModel& viewModel, double percent)
-{
-    store(viewModel, viewModel.brush.brushScatter, bounded(percent, 0, 1000), saveBrushRecord);
-}
-
-void setBrushScatterBothAxes(ImageEditorViewModel& viewModel, bool value)
-{
-    storeBrush(viewModel, viewModel.brush.brushScatterBothAxes, value);
-}
-
-void setBrushScatterCount(ImageEditorViewModel& viewModel, qint64 count)
-{
-    store(viewModel, viewModel.brush.brushScatterCount, std::min<qint64>(std::max<qint64>(count, 1), 16),
-          saveBrushRecord);
-}
-
-void setBrushScatterCountJitter(ImageEditorViewModel& viewModel, double percent)
-{
-    storeBrushPercent(viewModel, viewModel.brush.brushScatterCountJitter, percent);
-}
-
-void setBrushNoiseEnabled(ImageEditorViewModel& viewModel, bool value)
-{
-    storeBrush(viewModel, viewModel.brush.brushNoiseEnabled, value);
-}
-
-void setBrushWetEdgesEnabled(ImageEditorViewModel& viewModel, bool value)
-{
-    storeBrush(viewModel, viewModel.brush.brushWetEdgesEnabled, value);
-}
-
-void setBrushTiltControlsShape(ImageEditorViewModel& viewModel, bool value)
-{
-    storeBrush(viewModel, viewModel.brush.brushTiltControlsShape, value);
-}
-
-void setBrushTipRoundness(ImageEditorViewModel& viewModel, double percent)
-{
-    store(viewModel, viewModel.brush.brushTipRoundness, bounded(percent, 10, 100), saveBrushRecord);
-}
-
-void setBrushTipAngleDegrees(ImageEditorViewModel& viewModel, double degrees)
-{
-    store(viewModel, viewModel.brush.brushTipAngleDegrees, bounded(degrees, -180, 180), saveBrushRecord);
-}
-
-void setBrushSmoothing(ImageEditorViewModel& viewModel, double percent)
-{
-    storeBrushPercent(viewModel, viewModel.brush.brushSmoothing, percent);
+    storeBrushSetting(viewModel, setting, value);
 }
 
 void setPaintBlendMode(ImageEditorViewModel& viewModel, ImageEditorBlendMode mode)
@@ -188,12 +86,12 @@ void setHistoryBrushBlendMode(ImageEditorViewModel& viewModel, ImageEditorBlendM
 
 void setPaintAirbrushEnabled(ImageEditorViewModel& viewModel, bool value)
 {
-    storeBrush(viewModel, viewModel.brush.paintAirbrushEnabled, value);
+    store(viewModel, viewModel.brush.paintAirbrushEnabled, value, saveBrushRecord);
 }
 
 void setPencilAutoEraseEnabled(ImageEditorViewModel& viewModel, bool value)
 {
-    storeBrush(viewModel, viewModel.brush.pencilAutoEraseEnabled, value);
+    store(viewModel, viewModel.brush.pencilAutoEraseEnabled, value, saveBrushRecord);
 }
 
 void setRetouchPressureControlsSize(ImageEditorViewModel& viewModel, bool value)
@@ -203,7 +101,8 @@ void setRetouchPressureControlsSize(ImageEditorViewModel& viewModel, bool value)
 
 void setRetouchPressureSensitivity(ImageEditorViewModel& viewModel, double percent)
 {
-    store(viewModel, viewModel.brush.retouchPressureSensitivity, bounded(percent, 0, 100), saveRetouchRecord);
+    store(viewModel, viewModel.brush.retouchPressureSensitivity, ImageEditorBrushSettingTable::percent.clamped(percent),
+          saveRetouchRecord);
 }
 
 } // namespace nilt

@@ -7,36 +7,25 @@
 namespace nilt {
 
 class ImageEditorViewModel;
+struct ImageEditorBrushSettingsState;
+template <typename T>
+class Published;
 
 // The only writers of the brush and retouch settings that the options bar,
 // the dynamics popovers and automation use. Each brings its value into range,
 // stores it only when it differs from the stored one, and then saves its
 // whole preference record at once, so a new window starts with the same
 // brush. Percent values stay in percent; the stroke commits divide them.
-void setBrushPressureControlsSize(ImageEditorViewModel& viewModel, bool value);
-void setBrushPressureControlsOpacity(ImageEditorViewModel& viewModel, bool value);
-void setBrushPressureControlsFlow(ImageEditorViewModel& viewModel, bool value);
-void setBrushPressureSensitivity(ImageEditorViewModel& viewModel, double percent);
-void setBrushMinimumDiameter(ImageEditorViewModel& viewModel, double percent);
-void setBrushSizeJitter(ImageEditorViewModel& viewModel, double percent);
-void setBrushAngleJitter(ImageEditorViewModel& viewModel, double percent);
-void setBrushAngleFollowsStrokeDirection(ImageEditorViewModel& viewModel, bool value);
-void setBrushRoundnessJitter(ImageEditorViewModel& viewModel, double percent);
-void setBrushOpacityJitter(ImageEditorViewModel& viewModel, double percent);
-void setBrushFlowJitter(ImageEditorViewModel& viewModel, double percent);
-void setBrushMinimumRoundness(ImageEditorViewModel& viewModel, double percent); // 1...100
-void setBrushMinimumOpacity(ImageEditorViewModel& viewModel, double percent);
-void setBrushMinimumFlow(ImageEditorViewModel& viewModel, double percent);
-void setBrushScatter(ImageEditorViewModel& viewModel, double percent); // 0...1000
-void setBrushScatterBothAxes(ImageEditorViewModel& viewModel, bool value);
-void setBrushScatterCount(ImageEditorViewModel& viewModel, qint64 count); // 1...16
-void setBrushScatterCountJitter(ImageEditorViewModel& viewModel, double percent);
-void setBrushNoiseEnabled(ImageEditorViewModel& viewModel, bool value);
-void setBrushWetEdgesEnabled(ImageEditorViewModel& viewModel, bool value);
-void setBrushTiltControlsShape(ImageEditorViewModel& viewModel, bool value);
-void setBrushTipRoundness(ImageEditorViewModel& viewModel, double percent); // 10...100
-void setBrushTipAngleDegrees(ImageEditorViewModel& viewModel, double degrees); // -180...180
-void setBrushSmoothing(ImageEditorViewModel& viewModel, double percent);
+
+// A setting of the brush settings table (ImageEditorBrushSettingFields.h),
+// held to its field's range. A value that is not a number lands on the top,
+// so a broken automation argument never leaves a setting below its floor.
+void setBrushSetting(ImageEditorViewModel& viewModel, Published<double> ImageEditorBrushSettingsState::*setting,
+                     double value);
+void setBrushSetting(ImageEditorViewModel& viewModel, Published<bool> ImageEditorBrushSettingsState::*setting,
+                     bool value);
+void setBrushSetting(ImageEditorViewModel& viewModel, Published<qint64> ImageEditorBrushSettingsState::*setting,
+                     qint64 value);
 // Painting offers neither pass-through nor dissolve; either becomes normal.
 void setPaintBlendMode(ImageEditorViewModel& viewModel, ImageEditorBlendMode mode);
 // The history brush takes dissolve; only pass-through becomes normal.

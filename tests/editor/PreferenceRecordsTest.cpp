@@ -1,13 +1,18 @@
 #include "document/styles/ImageEditorLayerStyle.h"
+#include "editor/ImageEditorPreferenceRecords.h"
 #include "editor/paint/ImageEditorBrushDynamicsPreferences.h"
 #include "editor/paint/ImageEditorBrushPresetPreferences.h"
 #include "editor/paint/ImageEditorBrushPresetUsagePreferences.h"
 #include "editor/paint/ImageEditorRetouchDynamicsPreferences.h"
 #include "editor/selection/ImageEditorQuickMaskPreferences.h"
 #include "editor/styles/ImageEditorLayerStylePresetPreferences.h"
+#include "editor/state/ImageEditorBrushSettingControls.h"
+#include "editor/state/ImageEditorBrushSettingsState.h"
 #include "editor/styles/ImageEditorLayerStylePresetUsagePreferences.h"
 #include "platform/StoredJsonRecord.h"
 #include "platform/UserDefaults.h"
+#include "support/BrushSettingValues.h"
+#include "support/SourcePaths.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +22,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace nilt {
 namespace {
@@ -130,6 +136,52 @@ TEST_F(PreferenceRecords, BrushDynamicsSaveStoresTheSanitisedRecordAndReadsBack)
     EXPECT_EQ(loaded.sizeJitter, 100);
     EXPECT_EQ(loaded.brushSpacing, 1);
     EXPECT_EQ(loaded, record.sanitized());
+}
+
+// Every field with a value of its own, in the bytes the record has always
+// been stored as, and read back whole.
+TEST_F(PreferenceRecords, BrushDynamicsStoresEveryFieldUnderItsKey)
+{
+    ImageEditorBrushDynamicsPreferences r;
+    r.brushSize = 12.5;
+    r.brushHardness = 0.25;
+    r.brushFlow = 60;
+    r.brushSpacing = 40;
+    test::giveEachBrushSettingItsOwnValue(r);
+    r.paintBlendMode = ImageEditorBlendMode::multiply;
+    r.paintAirbrushEnabled = true;
+    r.historyBrushBlendMode = ImageEditorBlendMode::dissolve;
+    r.pencilAutoEraseEnabled = true;
+    const QByteArray bytes = QJsonDocument(toJson(r)).toJson();
+    EXPECT_EQ(bytes, test::fixtureBytes(u"settings/brush-record-every-field.json"_s)) << bytes.toStdString();
+    EXPECT_EQ(fromJson<ImageEditorBrushDynamicsPreferences>(QJsonDocument::fromJson(bytes).object()), r);
+}
+
+// Each brush setting goes from the editor's published value to the record's
+// member and back, and to no other: a control paired with another field's
+// member shows here.
+TEST_F(PreferenceRecords, EachBrushSettingReachesItsOwnMemberAndComesBack)
+{
+    ObservableObject owner;
+    int settings = 0;
+    forEachBrushSettingControl([&](const auto& field, auto control) {
+        SCOPED_TRACE(field.key.data());
+        ImageEditorBrushSettingsState state(&owner);
+        const ImageEditorBrushDynamicsPreferences plain = brushDynamicsPreferences(state);
+        using T = std::remove_cvref_t<decltype(plain.*field.member)>;
+        const T changed = std::is_same_v<T, bool> ? T(!(plain.*field.member)) : T(field.range.lower + 1);
+        state.*control = changed;
+        ImageEditorBrushDynamicsPreferences expected = plain;
+        expected.*field.member = changed;
+        EXPECT_EQ(brushDynamicsPreferences(state), expected);
+
+        ImageEditorBrushSettingsState again(&owner);
+        applyBrushDynamicsPreferences(again, expected);
+        EXPECT_EQ((again.*control).get(), changed);
+        EXPECT_EQ(brushDynamicsPreferences(again), expected);
+        ++settings;
+    });
+    EXPECT_EQ(settings, 24);
 }
 
 TEST_F(PreferenceRecords, RetouchDynamicsClampsSensitivityAndRequiresBothKeys)

@@ -4,8 +4,30 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <string>
+
+namespace {
+
+// While above zero, counts down this thread's allocations; the one that
+// brings it to zero fails. Every other test leaves it at zero.
+thread_local int publishedAllocationsBeforeFailing = 0;
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (publishedAllocationsBeforeFailing > 0 && --publishedAllocationsBeforeFailing == 0)
+        throw std::bad_alloc();
+    if (void* block = std::malloc(size ? size : 1))
+        return block;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace nilt {
 namespace {
@@ -42,7 +64,7 @@ TEST(Published, WriteAnnouncesPublishesStoresThenRunsTheHandlerEvenForAnEqualVal
     EXPECT_EQ(r.log, second);
 }
 
-TEST(Published, InPlaceChangeIsOneWriteAndWritesBackWhenTheChangeThrows)
+TEST(Published, InPlaceChangeIsOneWriteAndAChangeThatThrowsWritesNothing)
 {
     Recorder r;
     r.value.modify([](int& v) { v += 10; });
@@ -55,9 +77,51 @@ TEST(Published, InPlaceChangeIsOneWriteAndWritesBackWhenTheChangeThrows)
         throw std::runtime_error("stop");
     }),
                  std::runtime_error);
-    EXPECT_EQ(r.value.get(), 40);
-    ASSERT_EQ(r.log.size(), 3u);
-    EXPECT_EQ(r.log.back(), "handler stored=40");
+    EXPECT_EQ(r.value.get(), 11);
+    EXPECT_TRUE(r.log.empty());
+}
+
+// Each allocation of an in-place change fails in turn (the copy, the change's
+// own, the list of subscribers to tell): the change fails, and the value, its
+// owner and its subscribers are as they were, with or without a handler.
+TEST(Published, AnInPlaceChangeThatRunsOutOfMemoryLeavesTheValueAndItsObserversAsTheyWere)
+{
+    for (const bool withHandler : {false, true}) {
+        SCOPED_TRACE(withHandler ? "with a handler" : "without a handler");
+        ObservableObject owner;
+        Published<std::vector<int>> list{&owner, 2, {1, 2, 3}};
+        int announced = 0, told = 0, handled = 0;
+        QObject::connect(&owner, &ObservableObject::objectWillChange, [&announced](int) { ++announced; });
+        const PublishedSubscription first = list.subscribe([&told](const std::vector<int>&) { ++told; });
+        const PublishedSubscription second = list.subscribe([&told](const std::vector<int>&) { ++told; });
+        if (withHandler)
+            list.setChangeHandler([&handled] { ++handled; });
+        // The turn's flush is queued now, so the owner allocates nothing below.
+        list = {1, 2, 3};
+        announced = told = handled = 0;
+
+        int failures = 0;
+        for (int failing = 1;; ++failing) {
+            bool failed = false;
+            publishedAllocationsBeforeFailing = failing;
+            try {
+                list.modify([](std::vector<int>& v) { v.push_back(4); });
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+            publishedAllocationsBeforeFailing = 0;
+            if (!failed)
+                break;
+            ++failures;
+            EXPECT_EQ(list.get(), (std::vector<int>{1, 2, 3})) << failing;
+            EXPECT_EQ(announced + told + handled, 0) << failing;
+        }
+        EXPECT_GE(failures, 3);
+        EXPECT_EQ(list.get(), (std::vector<int>{1, 2, 3, 4}));
+        EXPECT_EQ(announced, 1);
+        EXPECT_EQ(told, 2);
+        EXPECT_EQ(handled, withHandler ? 1 : 0);
+    }
 }
 
 TEST(Published, WithoutAHandlerAnInPlaceChangeAnnouncesFirstAndPublishesAtTheEnd)

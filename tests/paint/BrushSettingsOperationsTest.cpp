@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <limits>
 
 namespace nilt {
@@ -25,45 +24,41 @@ protected:
     UserDefaults& defaults = fixture.defaults();
 };
 
-struct RangeCase {
-    const char* name;
-    std::function<void(ImageEditorViewModel&, double)> set;
-    std::function<double(const ImageEditorViewModel&)> get;
-    double input;
-    double stored;
-};
-
 TEST_F(BrushSettingsOperations, RangeRulesClampAndSendNotANumberToTheTop)
 {
-    const auto percent = [](auto member) {
-        return [member](const ImageEditorViewModel& m) { return (m.brush.*member).get(); };
-    };
     using B = ImageEditorBrushSettingsState;
-    const RangeCase cases[] = {
-        {"percent above", setBrushSizeJitter, percent(&B::brushSizeJitter), 140, 100},
-        {"percent below", setBrushFlowJitter, percent(&B::brushFlowJitter), -3, 0},
-        {"percent nan", setBrushSmoothing, percent(&B::brushSmoothing), nan, 100},
-        {"pressure nan", setBrushPressureSensitivity, percent(&B::brushPressureSensitivity), nan, 100},
-        {"scatter above", setBrushScatter, percent(&B::brushScatter), 5000, 1000},
-        {"scatter nan", setBrushScatter, percent(&B::brushScatter), nan, 1000},
-        {"minimum roundness 0", setBrushMinimumRoundness, percent(&B::brushMinimumRoundness), 0, 1},
-        {"tip roundness 5", setBrushTipRoundness, percent(&B::brushTipRoundness), 5, 10},
-        {"tip angle below", setBrushTipAngleDegrees, percent(&B::brushTipAngleDegrees), -500, -180},
-        {"tip angle nan", setBrushTipAngleDegrees, percent(&B::brushTipAngleDegrees), nan, 180},
-        {"retouch nan", setRetouchPressureSensitivity, percent(&B::retouchPressureSensitivity), nan, 100},
+    const struct {
+        const char* name;
+        Published<double> B::*setting;
+        double input;
+        double stored;
+    } cases[] = {
+        {"percent above", &B::brushSizeJitter, 140, 100},
+        {"percent below", &B::brushFlowJitter, -3, 0},
+        {"percent nan", &B::brushSmoothing, nan, 100},
+        {"pressure nan", &B::brushPressureSensitivity, nan, 100},
+        {"scatter above", &B::brushScatter, 5000, 1000},
+        {"scatter nan", &B::brushScatter, nan, 1000},
+        {"minimum roundness 0", &B::brushMinimumRoundness, 0, 1},
+        {"tip roundness 5", &B::brushTipRoundness, 5, 10},
+        {"tip angle below", &B::brushTipAngleDegrees, -500, -180},
+        {"tip angle nan", &B::brushTipAngleDegrees, nan, 180},
+        {"in range", &B::brushMinimumOpacity, 37.5, 37.5},
     };
-    for (const RangeCase& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        c.set(model, c.input);
-        EXPECT_EQ(c.get(model), c.stored);
+        setBrushSetting(model, c.setting, c.input);
+        EXPECT_EQ((model.brush.*c.setting).get(), c.stored);
     }
+    setRetouchPressureSensitivity(model, nan);
+    EXPECT_EQ(model.brush.retouchPressureSensitivity.get(), 100);
 }
 
 TEST_F(BrushSettingsOperations, ScatterCountIsHeldBetweenOneAndSixteen)
 {
-    setBrushScatterCount(model, 0);
+    setBrushSetting(model, &ImageEditorBrushSettingsState::brushScatterCount, 0);
     EXPECT_EQ(model.brush.brushScatterCount.get(), 1);
-    setBrushScatterCount(model, 40);
+    setBrushSetting(model, &ImageEditorBrushSettingsState::brushScatterCount, 40);
     EXPECT_EQ(model.brush.brushScatterCount.get(), 16);
 }
 
@@ -87,10 +82,10 @@ TEST_F(BrushSettingsOperations, AChangeSavesItsOwnRecordAndAnEqualValueSavesNoth
     defaults.remove(brushKey);
     defaults.remove(retouchKey);
     const bool current = model.brush.brushNoiseEnabled.get();
-    setBrushNoiseEnabled(model, current);
+    setBrushSetting(model, &ImageEditorBrushSettingsState::brushNoiseEnabled, current);
     EXPECT_FALSE(defaults.contains(brushKey));
 
-    setBrushNoiseEnabled(model, !current);
+    setBrushSetting(model, &ImageEditorBrushSettingsState::brushNoiseEnabled, !current);
     EXPECT_TRUE(defaults.contains(brushKey));
     EXPECT_FALSE(defaults.contains(retouchKey));
 
@@ -102,8 +97,8 @@ TEST_F(BrushSettingsOperations, AChangeSavesItsOwnRecordAndAnEqualValueSavesNoth
 
 TEST_F(BrushSettingsOperations, ANewWindowStartsWithTheSavedBrush)
 {
-    setBrushScatterCount(model, 7);
-    setBrushTipAngleDegrees(model, 45);
+    setBrushSetting(model, &ImageEditorBrushSettingsState::brushScatterCount, 7);
+    setBrushSetting(model, &ImageEditorBrushSettingsState::brushTipAngleDegrees, 45);
     setPencilAutoEraseEnabled(model, true);
     setRetouchPressureControlsSize(model, true);
 

@@ -33,12 +33,14 @@ enum class ImageEditorFilterValueRule {
 
 enum class ImageEditorQuickFilterPlacement { none, slider, axis };
 
-// The slider row the inspector (and maybe the quick filter panel) shows for
-// a number; no label key, no row.
+// The row the inspector (and maybe the quick filter panel) shows for a
+// field: a slider for a number, a picker of its cases for a choice. No label
+// key, no row.
 struct ImageEditorFilterSettingRow {
     const char* labelKey = nullptr;
     const char* valueKey = nullptr;
     ImageEditorFilterValueRule rule = ImageEditorFilterValueRule::integer;
+    // A picker's: its fixed width, 8 from its label; none: it fills the row.
     int valueWidth = 0;
     // "image-editor-filter-<name>"; the quick panel's row has "quick-" after
     // "filter-". nullptr: the row has none.
@@ -225,6 +227,8 @@ inline constexpr std::tuple fields{
                .description = {"Use one shared Add Noise value for RGB channels"}, .absent = constant(1),
                .summary = flag("imageEditor.filter.addNoiseMonochromatic", "imageEditor.filter.addNoiseColor", true)),
     NILT_FIELD(addNoiseDistribution, .readBy = only(F::addNoise), .description = {"Add Noise distribution"},
+               .row = {.labelKey = "imageEditor.filter.addNoiseDistribution",
+                       .identifier = "image-editor-filter-add-noise-distribution"},
                .summary = {.text = Sum::choice}),
     NILT_FIELD(motionBlurAngleDegrees, .readBy = only(F::motionBlur), .number = numberSetting(-180, 180),
                .description = {"Motion Blur angle in degrees"},
@@ -355,6 +359,10 @@ inline constexpr std::tuple fields{
     NILT_FIELD(offsetY, .readBy = everyFilter, .number = numberSetting(-1, 1), .description = {"Vertical offset"}),
     NILT_FIELD(offsetUndefinedAreaMode, .readBy = everyFilter,
                .description = {"How Offset fills pixels shifted beyond the canvas"},
+               .row = {.labelKey = "imageEditor.filter.offsetUndefinedAreas",
+                       .valueWidth = 176,
+                       .identifier = "image-editor-filter-offset-undefined-area-mode",
+                       .shownBy = only(F::offset)},
                .summary = {.text = Sum::choice, .shownBy = only(F::offset)}),
     NILT_FIELD(waveAmplitudePercent, .readBy = only(F::wave), .number = numberSetting(-100, 100),
                .description = {"Wave amplitude", " percent"},

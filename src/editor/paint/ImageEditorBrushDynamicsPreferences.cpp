@@ -1,76 +1,37 @@
 #include "editor/paint/ImageEditorBrushDynamicsPreferences.h"
 
+#include "editor/paint/ImageEditorBrushSettingFields.h"
 #include "platform/StoredJsonRecord.h"
 #include "platform/UserDefaults.h"
 
 #include <algorithm>
-#include <cmath>
+#include <type_traits>
+#include <utility>
 
 namespace nilt {
 namespace {
 
-double clamped(double value, double lower, double upper)
-{
-    if (std::isnan(value))
-        return lower;
-    return std::max(std::min(value, upper), lower);
-}
-
 using Record = ImageEditorBrushDynamicsPreferences;
 
-// The numbers of the record with their ranges, in field order.
-struct NumberField {
+// The tip's numbers, which presets name otherwise, with their ranges.
+struct TipField {
     QLatin1String key;
     double Record::*field;
-    double lower;
-    double upper;
+    NumberRange range;
 };
 
-constexpr NumberField numberFields[] = {
-    {QLatin1String("brushSize"), &Record::brushSize, 1, 96},
-    {QLatin1String("brushHardness"), &Record::brushHardness, 0, 1},
-    {QLatin1String("brushFlow"), &Record::brushFlow, 1, 100},
-    {QLatin1String("brushSpacing"), &Record::brushSpacing, 1, 200},
-    {QLatin1String("pressureSensitivity"), &Record::pressureSensitivity, 0, 100},
-    {QLatin1String("sizeJitter"), &Record::sizeJitter, 0, 100},
-    {QLatin1String("angleJitter"), &Record::angleJitter, 0, 100},
-    {QLatin1String("roundnessJitter"), &Record::roundnessJitter, 0, 100},
-    {QLatin1String("opacityJitter"), &Record::opacityJitter, 0, 100},
-    {QLatin1String("flowJitter"), &Record::flowJitter, 0, 100},
-    {QLatin1String("minimumRoundness"), &Record::minimumRoundness, 1, 100},
-    {QLatin1String("scatter"), &Record::scatter, 0, 1000},
-    {QLatin1String("scatterCountJitter"), &Record::scatterCountJitter, 0, 100},
-    {QLatin1String("minimumDiameter"), &Record::minimumDiameter, 0, 100},
-    {QLatin1String("minimumOpacity"), &Record::minimumOpacity, 0, 100},
-    {QLatin1String("minimumFlow"), &Record::minimumFlow, 0, 100},
-    {QLatin1String("tipRoundness"), &Record::tipRoundness, 10, 100},
-    {QLatin1String("tipAngleDegrees"), &Record::tipAngleDegrees, -180, 180},
-    {QLatin1String("smoothing"), &Record::smoothing, 0, 100},
+constexpr TipField tipFields[] = {
+    {QLatin1String("brushSize"), &Record::brushSize, {1, 96}},
+    {QLatin1String("brushHardness"), &Record::brushHardness, {0, 1}},
+    {QLatin1String("brushFlow"), &Record::brushFlow, {1, 100}},
+    {QLatin1String("brushSpacing"), &Record::brushSpacing, {1, 200}},
 };
 
-struct FlagField {
-    QLatin1String key;
-    bool Record::*field;
-};
-
-constexpr FlagField flagFields[] = {
-    {QLatin1String("pressureControlsSize"), &Record::pressureControlsSize},
-    {QLatin1String("pressureControlsOpacity"), &Record::pressureControlsOpacity},
-    {QLatin1String("pressureControlsFlow"), &Record::pressureControlsFlow},
-    {QLatin1String("angleFollowsStrokeDirection"), &Record::angleFollowsStrokeDirection},
-    {QLatin1String("scatterBothAxes"), &Record::scatterBothAxes},
-    {QLatin1String("noiseEnabled"), &Record::noiseEnabled},
-    {QLatin1String("wetEdgesEnabled"), &Record::wetEdgesEnabled},
-    {QLatin1String("tiltControlsShape"), &Record::tiltControlsShape},
+// The tools' flags besides the brush settings.
+constexpr std::pair<QLatin1String, bool Record::*> toolFlags[] = {
     {QLatin1String("paintAirbrushEnabled"), &Record::paintAirbrushEnabled},
     {QLatin1String("pencilAutoEraseEnabled"), &Record::pencilAutoEraseEnabled},
 };
-
-bool isRequired(QLatin1String key)
-{
-    return key == QLatin1String("pressureControlsSize") || key == QLatin1String("pressureControlsFlow")
-           || key == QLatin1String("pressureSensitivity");
-}
 
 } // namespace
 
@@ -83,9 +44,10 @@ const ImageEditorBrushDynamicsPreferences& ImageEditorBrushDynamicsPreferences::
 ImageEditorBrushDynamicsPreferences ImageEditorBrushDynamicsPreferences::sanitized() const
 {
     ImageEditorBrushDynamicsPreferences copy = *this;
-    for (const NumberField& number : numberFields)
-        copy.*number.field = clamped(this->*number.field, number.lower, number.upper);
-    copy.scatterCount = std::clamp<qint64>(scatterCount, 1, 16);
+    for (const TipField& tip : tipFields)
+        copy.*tip.field = sanitizedBrushNumber(tip.range, this->*tip.field);
+    forEachBrushSettingField(
+        [&](const auto& field) { copy.*field.member = sanitizedBrushSetting(field, this->*field.member); });
     const std::vector<ImageEditorBlendMode> paintModes = paintBlendModes();
     if (std::ranges::find(paintModes, paintBlendMode) == paintModes.end())
         copy.paintBlendMode = ImageEditorBlendMode::normal;
@@ -108,11 +70,17 @@ void ImageEditorBrushDynamicsPreferences::save(UserDefaults& store) const
 QJsonObject toJson(const ImageEditorBrushDynamicsPreferences& preferences)
 {
     QJsonObject object;
-    for (const NumberField& number : numberFields)
-        object.insert(number.key, preferences.*number.field);
-    for (const FlagField& flag : flagFields)
-        object.insert(flag.key, preferences.*flag.field);
-    object.insert(QLatin1String("scatterCount"), double(preferences.scatterCount));
+    for (const TipField& tip : tipFields)
+        object.insert(tip.key, preferences.*tip.field);
+    forEachBrushSettingField([&](const auto& field) {
+        // Stored as a double, as it always was.
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(preferences.*field.member)>, qint64>)
+            object.insert(field.key, double(preferences.*field.member));
+        else
+            object.insert(field.key, preferences.*field.member);
+    });
+    for (const auto& [key, flag] : toolFlags)
+        object.insert(key, preferences.*flag);
     object.insert(QLatin1String("paintBlendMode"), toString(preferences.paintBlendMode));
     object.insert(QLatin1String("historyBrushBlendMode"), toString(preferences.historyBrushBlendMode));
     return object;
@@ -126,19 +94,16 @@ fromJson<ImageEditorBrushDynamicsPreferences>(const QJsonValue& value)
         return std::unexpected(QStringLiteral("expected a brush dynamics object"));
     ImageEditorBrushDynamicsPreferences preferences;
     JsonFieldReader reader(value.toObject());
-    for (const NumberField& number : numberFields) {
-        if (isRequired(number.key))
-            reader.required(number.key, preferences.*number.field);
+    for (const TipField& tip : tipFields)
+        reader.optional(tip.key, preferences.*tip.field);
+    forEachBrushSettingField([&](const auto& field) {
+        if (field.required)
+            reader.required(field.key, preferences.*field.member);
         else
-            reader.optional(number.key, preferences.*number.field);
-    }
-    for (const FlagField& flag : flagFields) {
-        if (isRequired(flag.key))
-            reader.required(flag.key, preferences.*flag.field);
-        else
-            reader.optional(flag.key, preferences.*flag.field);
-    }
-    reader.optional(QLatin1String("scatterCount"), preferences.scatterCount);
+            reader.optional(field.key, preferences.*field.member);
+    });
+    for (const auto& [key, flag] : toolFlags)
+        reader.optional(key, preferences.*flag);
     reader.optional(QLatin1String("paintBlendMode"), preferences.paintBlendMode);
     reader.optional(QLatin1String("historyBrushBlendMode"), preferences.historyBrushBlendMode);
     if (reader.hasError())

@@ -37,17 +37,19 @@ void redrawQuickMaskOverlay(QImage& overlay, const ImageEditorQuickMaskOverlayLo
     const uchar green = uchar(colorByte(look.color.green));
     const uchar blue = uchar(colorByte(look.color.blue));
     const int width = inside.width();
-    std::vector<uchar> straightRow(std::size_t(width) * 4);
+    // Straight in the row itself, then premultiplied where it lies: nothing
+    // is allocated, so a redraw in place cannot fail half done.
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         const std::uint8_t* maskRow = mask.alpha.data() + std::size_t(y) * std::size_t(mask.width) + inside.left();
+        uchar* row = overlay.scanLine(y) + std::size_t(inside.left()) * 4;
         for (int x = 0; x < width; ++x) {
-            uchar* pixel = straightRow.data() + std::size_t(x) * 4;
+            uchar* pixel = row + std::size_t(x) * 4;
             pixel[0] = red;
             pixel[1] = green;
             pixel[2] = blue;
             pixel[3] = alphaFor[maskRow[x]];
         }
-        premultiplyRowRgba8(straightRow.data(), overlay.scanLine(y) + std::size_t(inside.left()) * 4, width);
+        premultiplyRowRgba8(row, row, width);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "document/adjustments/ImageEditorCurveControlPointRules.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace nilt {
 
@@ -24,6 +25,19 @@ double clampedUpperFirst(double value, double lower, double upper)
     if (value < lower)
         value = lower;
     return value;
+}
+
+// The control of the selective colour record, the one of its type.
+template <typename Controls>
+auto& selectiveColorRecordControl(Controls& controls)
+{
+    using Control = Published<ImageEditorSelectiveColorSettings> ImageEditorAdjustmentControlsState::*;
+    Control found = nullptr;
+    forEachAdjustmentSettingControl([&found](auto, auto control) {
+        if constexpr (std::is_same_v<decltype(control), Control>)
+            found = control;
+    });
+    return controls.*found;
 }
 
 } // namespace
@@ -118,7 +132,7 @@ ImageEditorAdjustmentControlsState::routedCurvesControlPoints()
 double ImageEditorAdjustmentControlsState::selectiveColorComponent(ImageEditorSelectiveColorComponent component) const
 {
     const ImageEditorSelectiveColorValues& v =
-        selectiveColorSettings.get().valuesForRange(selectedSelectiveColorRange.get());
+        selectiveColorRecordControl(*this).get().valuesForRange(selectedSelectiveColorRange.get());
     switch (component) {
     case ImageEditorSelectiveColorComponent::cyan:
         return v.cyan;
@@ -136,7 +150,8 @@ void ImageEditorAdjustmentControlsState::setSelectiveColorComponent(ImageEditorS
                                                                     double value)
 {
     const ImageEditorSelectiveColorRange range = selectedSelectiveColorRange.get();
-    ImageEditorSelectiveColorSettings settings = selectiveColorSettings.get();
+    Published<ImageEditorSelectiveColorSettings>& control = selectiveColorRecordControl(*this);
+    ImageEditorSelectiveColorSettings settings = control.get();
     ImageEditorSelectiveColorValues values = settings.valuesForRange(range);
     const double clamped = clampedUpperFirst(value, -1, 1);
     switch (component) {
@@ -154,7 +169,7 @@ void ImageEditorAdjustmentControlsState::setSelectiveColorComponent(ImageEditorS
         break;
     }
     settings.setValuesForRange(range, values.cyan, values.magenta, values.yellow, values.black);
-    selectiveColorSettings.set(std::move(settings));
+    control.set(std::move(settings));
 }
 
 } // namespace nilt

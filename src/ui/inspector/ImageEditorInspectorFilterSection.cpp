@@ -1,8 +1,7 @@
 #include "ui/inspector/ImageEditorInspectorFilterSection.h"
 
-#include "document/filters/ImageEditorAddNoiseDistribution.h"
-#include "document/filters/ImageEditorOffsetUndefinedAreaMode.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/state/ImageEditorFilterControlTable.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "ui/controls/ImageEditorCasePicker.h"
@@ -21,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <string_view>
+#include <type_traits>
 
 namespace nilt {
 namespace {
@@ -155,17 +155,30 @@ void ImageEditorInspectorFilterSection::buildGroup(ImageEditorFilter filter)
         group.rows.push_back(sliderRow);
         column->addWidget(sliderRow);
     }
+    // The table's choices: a picker of the field's cases over its control.
+    forEachFilterSettingControl([&](auto, const ImageEditorFilterSettingField& field, const auto& control) {
+        auto& published = controls.*control.member;
+        using Choice = std::remove_cvref_t<decltype(published.get())>;
+        if constexpr (std::is_enum_v<Choice>) {
+            if (!field.row.labelKey || !field.rowShownBy().contains(filter))
+                return;
+            auto* choiceRow = new QHBoxLayout;
+            choiceRow->addWidget(rowLabel(QLatin1String(field.row.labelKey), group.widget));
+            QComboBox* picker = enumPicker<Choice>(field.row.identifier, group.widget);
+            connect(picker, &QComboBox::activated, this,
+                    [picker, &published](int index) { published = Choice(picker->itemData(index).toInt()); });
+            if (field.row.valueWidth) {
+                choiceRow->addSpacing(8);
+                picker->setFixedWidth(field.row.valueWidth);
+                choiceRow->addWidget(picker);
+            } else {
+                choiceRow->addWidget(picker, 1);
+            }
+            column->addLayout(choiceRow);
+            group.choices.push_back({picker, [&published] { return int(published.get()); }});
+        }
+    });
     if (filter == F::addNoise) {
-        auto* distributionRow = new QHBoxLayout;
-        distributionRow->addWidget(rowLabel(QStringLiteral("imageEditor.filter.addNoiseDistribution"), group.widget));
-        noiseDistribution_ =
-            enumPicker<ImageEditorAddNoiseDistribution>("image-editor-filter-add-noise-distribution", group.widget);
-        connect(noiseDistribution_, &QComboBox::activated, this, [this, &controls](int index) {
-            controls.filterAddNoiseDistribution =
-                ImageEditorAddNoiseDistribution(noiseDistribution_->itemData(index).toInt());
-        });
-        distributionRow->addWidget(noiseDistribution_, 1);
-        column->addLayout(distributionRow);
         noiseMonochromatic_ =
             makeInspectorCheckBox(QStringLiteral("imageEditor.filter.addNoiseMonochromatic"),
                                   QStringLiteral("image-editor-filter-add-noise-monochromatic"), group.widget);
@@ -173,20 +186,6 @@ void ImageEditorInspectorFilterSection::buildGroup(ImageEditorFilter filter)
         connect(noiseMonochromatic_, &QCheckBox::toggled, this,
                 [&controls](bool on) { controls.filterAddNoiseMonochromatic = on; });
         column->addWidget(noiseMonochromatic_);
-    }
-    if (filter == F::offset) {
-        auto* areaRow = new QHBoxLayout;
-        areaRow->addWidget(rowLabel(QStringLiteral("imageEditor.filter.offsetUndefinedAreas"), group.widget));
-        areaRow->addSpacing(8);
-        offsetUndefinedArea_ = enumPicker<ImageEditorOffsetUndefinedAreaMode>(
-            "image-editor-filter-offset-undefined-area-mode", group.widget);
-        offsetUndefinedArea_->setFixedWidth(176);
-        connect(offsetUndefinedArea_, &QComboBox::activated, this, [this, &controls](int index) {
-            controls.filterOffsetUndefinedAreaMode =
-                ImageEditorOffsetUndefinedAreaMode(offsetUndefinedArea_->itemData(index).toInt());
-        });
-        areaRow->addWidget(offsetUndefinedArea_);
-        column->addLayout(areaRow);
     }
     group.widget->hide();
     layout()->addWidget(group.widget);
@@ -221,6 +220,8 @@ void ImageEditorInspectorFilterSection::refreshFromViewModel()
             continue;
         for (ImageEditorInspectorFilterSliderRow* row : group.rows)
             row->refreshFromViewModel();
+        for (const Group::Choice& choice : group.choices)
+            showCase(choice.picker, choice.shown());
         refreshExtras(groupKey);
     }
 }
@@ -229,15 +230,12 @@ void ImageEditorInspectorFilterSection::refreshExtras(ImageEditorFilter filter)
 {
     const ImageEditorFilterControlsState& controls = view_.viewModel().filterControls;
     if (filter == F::addNoise) {
-        showCase(noiseDistribution_, controls.filterAddNoiseDistribution.get());
         showChecked(noiseMonochromatic_, controls.filterAddNoiseMonochromatic.get());
     } else if (filter == F::oilPaint) {
         const bool lit = controls.filterOilPaintLightingEnabled.get();
         showChecked(oilPaintLighting_, lit);
         for (ImageEditorInspectorFilterSliderRow* row : oilPaintLitRows_)
             row->setEnabled(lit);
-    } else if (filter == F::offset) {
-        showCase(offsetUndefinedArea_, controls.filterOffsetUndefinedAreaMode.get());
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -55,8 +56,14 @@ public:
 
 private:
     struct Group {
+        // A choice's picker and the case its control holds.
+        struct Choice {
+            QComboBox* picker;
+            std::function<int()> shown;
+        };
         QWidget* widget = nullptr;
         std::vector<ImageEditorInspectorFilterSliderRow*> rows;
+        std::vector<Choice> choices;
     };
     void buildGroup(ImageEditorFilter filter);
     void refreshExtras(ImageEditorFilter filter);
@@ -66,11 +73,9 @@ private:
     QComboBox* picker_ = nullptr;
     ImageEditorInspectorStepSlider* intensity_ = nullptr;
     std::map<ImageEditorFilter, Group> groups_;
-    QComboBox* noiseDistribution_ = nullptr;
     QCheckBox* noiseMonochromatic_ = nullptr;
     QCheckBox* oilPaintLighting_ = nullptr;
     std::vector<ImageEditorInspectorFilterSliderRow*> oilPaintLitRows_;
-    QComboBox* offsetUndefinedArea_ = nullptr;
 };
 
 } // namespace nilt

@@ -33,7 +33,8 @@ const std::vector<Row>& rowTable()
         std::vector<Row> built;
         forEachFilterSettingControl([&](auto, const ImageEditorFilterSettingField& field, const auto& control) {
             const ImageEditorFilterSettingRow& row = field.row;
-            if (!row.labelKey)
+            // A choice, which has no number, shows a picker.
+            if (!row.labelKey || field.number.step <= 0)
                 return;
             Binding binding = control.shown;
             if constexpr (std::is_same_v<decltype(control.member), Published<double> S::*>) {

@@ -532,6 +532,36 @@ TEST(EditingAndOutputCatalogue, PaintAndShapeSchemasKeepTheirDocumentedLimits)
                                            {u"description"_s, u"Deterministic dodge or burn dwell pulses from 0 to "
                                                               u"80; implies airbrush when airbrush is omitted"_s}}));
 
+    // The brush settings a stroke takes, as they were published before the
+    // brush table declared them.
+    const NiltJSONObject& stroke = propertiesOf(u"nilt.paint.stroke"_s);
+    EXPECT_EQ(stroke.size(), 18u);
+    const struct {
+        const char16_t* key;
+        const char16_t* type;
+        const char16_t* description;
+    } brushSettings[] = {
+        {u"pressureSize", u"boolean", u"Use point pressure to control brush diameter"},
+        {u"pressureOpacity", u"boolean", u"Use point pressure to control the per-position opacity ceiling"},
+        {u"pressureFlow", u"boolean", u"Use point pressure to control per-stamp flow"},
+        {u"pressureSensitivity", u"number", u"Pressure curve sensitivity from 0 to 100"},
+        {u"minimumDiameter", u"number", u"Minimum pressure-controlled brush diameter from 0 to 100 percent"},
+        {u"minimumOpacity", u"number", u"Minimum pressure-controlled opacity from 0 to 100 percent"},
+        {u"minimumFlow", u"number", u"Minimum pressure-controlled per-stamp flow from 0 to 100 percent"},
+        {u"tiltShape", u"boolean", u"Use point tilt to flatten and orient the brush tip"},
+        {u"roundness", u"number", u"Static brush-tip roundness from 10 to 100 percent"},
+        {u"angle", u"number", u"Static brush-tip angle from -180 to 180 degrees; live tilt takes priority"},
+        {u"smoothing", u"number", u"Endpoint-preserving pointer-path smoothing from 0 to 100"},
+    };
+    for (const auto& setting : brushSettings) {
+        const QString key = QString::fromUtf16(setting.key);
+        ASSERT_TRUE(stroke.contains(key)) << key.toStdString();
+        EXPECT_EQ(stroke.at(key),
+                  NiltJSONValue(NiltJSONObject{{u"type"_s, QString::fromUtf16(setting.type)},
+                                               {u"description"_s, QString::fromUtf16(setting.description)}}))
+            << key.toStdString();
+    }
+
     // Exactly two points are asked for in words; the shared array allows one and up.
     const NiltJSONObject& gradientPoints = members(propertiesOf(u"nilt.paint.gradient"_s).at(u"points"_s));
     EXPECT_EQ(gradientPoints.at(u"minItems"_s), NiltJSONValue(1));

@@ -63,6 +63,12 @@ TEST_F(BrushPresetTool, ListsInCatalogueOrderAndChecksScopeAndSortOrder)
     EXPECT_EQ(first.size(), 21U);
     EXPECT_EQ(first.at(u"builtIn"_s), NiltJSONValue(false));
     EXPECT_EQ(first.at(u"active"_s), NiltJSONValue(true)); // made from the current settings
+    // The brush settings under their script keys, each with its own value.
+    EXPECT_EQ(first.at(u"pressureSize"_s), NiltJSONValue(true));
+    EXPECT_EQ(first.at(u"pressureOpacity"_s), NiltJSONValue(false));
+    EXPECT_EQ(first.at(u"pressureSensitivity"_s), NiltJSONValue(50.0));
+    EXPECT_EQ(first.at(u"roundness"_s), NiltJSONValue(100.0));
+    EXPECT_EQ(first.at(u"minimumDiameter"_s), NiltJSONValue(0.0));
 
     struct Case {
         NiltJSONObject arguments;

@@ -1,9 +1,14 @@
 #include "document/DocumentTestSupport.h"
 #include "editor/paint/ImageEditorBrushPreset.h"
+#include "editor/paint/ImageEditorBrushSettingFields.h"
+#include "support/BrushSettingValues.h"
+#include "support/SourcePaths.h"
 
+#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <type_traits>
 
 namespace nilt {
 namespace {
@@ -67,6 +72,51 @@ TEST(ImageEditorBrushPreset, EqualityAndEncoding)
     b.smoothing = std::numeric_limits<double>::quiet_NaN();
     EXPECT_NE(b, b);
     EXPECT_EQ(toJson(a).size(), 30) << "every key but the absent name";
+}
+
+// Every field with a value of its own, in the bytes presets have always
+// been stored as, and read back whole.
+TEST(ImageEditorBrushPreset, EveryFieldIsStoredUnderItsKeyAndReadBack)
+{
+    ImageEditorBrushPreset p;
+    p.id = QStringLiteral("every");
+    p.name = QStringLiteral("Every");
+    p.size = 12.5;
+    p.hardness = 0.25;
+    p.flow = 60;
+    p.spacing = 40;
+    test::giveEachBrushSettingItsOwnValue(p);
+    p.isBuiltIn = true;
+    const QByteArray bytes = QJsonDocument(toJson(p)).toJson();
+    EXPECT_EQ(bytes, test::fixtureBytes(QStringLiteral("settings/brush-preset-every-field.json")))
+        << bytes.toStdString();
+    EXPECT_EQ(fromJson<ImageEditorBrushPreset>(QJsonDocument::fromJson(bytes).object()), p);
+}
+
+// Each setting of the table, changed alone, changes its own key alone and
+// reads back: a key paired with another field's member shows here.
+TEST(ImageEditorBrushPreset, EachSettingOfTheTableIsWrittenUnderItsOwnKey)
+{
+    const ImageEditorBrushPreset plain;
+    const QJsonObject plainObject = toJson(plain);
+    int settings = 0;
+    forEachBrushSettingField([&](const auto& field) {
+        SCOPED_TRACE(field.key.data());
+        ImageEditorBrushPreset changed = plain;
+        using T = std::remove_cvref_t<decltype(plain.*field.member)>;
+        if constexpr (std::is_same_v<T, bool>)
+            changed.*field.member = !(plain.*field.member);
+        else
+            changed.*field.member = T(field.range.lower + 1);
+        ASSERT_NE(changed, plain);
+        QJsonObject object = toJson(changed);
+        EXPECT_NE(object.value(field.key), plainObject.value(field.key));
+        EXPECT_EQ(fromJson<ImageEditorBrushPreset>(object), changed);
+        object.insert(field.key, plainObject.value(field.key));
+        EXPECT_EQ(object, plainObject);
+        ++settings;
+    });
+    EXPECT_EQ(settings, 24);
 }
 
 TEST(ImageEditorBrushPreset, SanitizedNameAndDisplayName)

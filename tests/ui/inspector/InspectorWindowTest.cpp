@@ -4,9 +4,12 @@
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
+#include "document/filters/ImageEditorAddNoiseDistribution.h"
+#include "document/filters/ImageEditorOffsetUndefinedAreaMode.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorCanvasAnchor.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
+#include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "ui/inspector/ImageEditorInspectorStepSlider.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
@@ -24,6 +27,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -347,6 +351,64 @@ TEST_F(InspectorWindow, FilterPickerSwitchesGroupsAndSlidersWriteOnlyWhenMoved)
     EXPECT_FALSE(viewModel->filterControls.filterOilPaintLightingEnabled.get());
     EXPECT_FALSE(find<QWidget>("image-editor-filter-oil-paint-shine")->isEnabled());
     EXPECT_TRUE(find<QWidget>("image-editor-filter-oil-paint-radius")->isEnabled());
+}
+
+template <typename E>
+QStringList caseTitles()
+{
+    QStringList titles;
+    for (const E value : allCases<E>())
+        titles.append(title(value));
+    return titles;
+}
+
+// A choice's picker offers its cases by their titles, shows what its control
+// holds and writes only when the user picks.
+TEST_F(InspectorWindow, FilterChoicePickersShowAndWriteTheirControls)
+{
+    auto* filterPicker = find<QComboBox>("image-editor-inspector-filter-picker");
+    ImageEditorFilterControlsState& controls = viewModel->filterControls;
+    const struct {
+        ImageEditorFilter filter;
+        const char* identifier;
+        QStringList titles;
+        std::function<int()> held;
+        std::function<void(int)> hold;
+    } cases[] = {
+        {ImageEditorFilter::addNoise, "image-editor-filter-add-noise-distribution",
+         caseTitles<ImageEditorAddNoiseDistribution>(), [&] { return int(controls.filterAddNoiseDistribution.get()); },
+         [&](int v) { controls.filterAddNoiseDistribution = ImageEditorAddNoiseDistribution(v); }},
+        {ImageEditorFilter::offset, "image-editor-filter-offset-undefined-area-mode",
+         caseTitles<ImageEditorOffsetUndefinedAreaMode>(),
+         [&] { return int(controls.filterOffsetUndefinedAreaMode.get()); },
+         [&](int v) { controls.filterOffsetUndefinedAreaMode = ImageEditorOffsetUndefinedAreaMode(v); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        filterPicker->setCurrentIndex(filterPicker->findData(int(c.filter)));
+        emit filterPicker->activated(filterPicker->currentIndex());
+        settle();
+        auto* picker = find<QComboBox>(c.identifier);
+        ASSERT_TRUE(picker);
+        EXPECT_TRUE(picker->isVisible());
+        QStringList shown;
+        for (int i = 0; i < picker->count(); ++i)
+            shown.append(picker->itemText(i));
+        EXPECT_EQ(shown, c.titles);
+        EXPECT_EQ(picker->currentData().toInt(), c.held());
+
+        // Held elsewhere: shown, nothing written back.
+        const int last = picker->itemData(picker->count() - 1).toInt();
+        c.hold(last);
+        settle();
+        EXPECT_EQ(picker->currentData().toInt(), last);
+
+        const int first = picker->itemData(0).toInt();
+        picker->setCurrentIndex(0);
+        emit picker->activated(0);
+        settle();
+        EXPECT_EQ(c.held(), first);
+    }
 }
 
 TEST_F(InspectorWindow, AdjustmentPickerSwapsTheAmountSliderAndThePosterizeLevels)
