@@ -1,16 +1,13 @@
 #pragma once
 
 #include "document/styles/ImageEditorLayerStyleSettingKinds.h"
-#include "document/styles/ImageEditorLayerStyleStoredFields.h"
-
-#include <QLatin1String>
 
 // The layer style's fields as the editor and the readers use them: the
 // settings the editor changes (the inspector's rows, the setters, the value
 // readers and the automation tool read them), the colours an effect takes as
-// it is switched on, what the two shadows share, the sizes a scale
-// multiplies, and the walk of the stored fields with the rule that opens
-// each.
+// it is switched on, what the two shadows share and the sizes a scale
+// multiplies. The stored fields have a table of their own
+// (ImageEditorLayerStyleStoredFields.h).
 
 namespace nilt::ImageEditorLayerStyleSettings {
 
@@ -603,39 +600,6 @@ inline void scaleLayerStyleSize(double& size, double factor) { size *= factor; }
 inline void scaleLayerStyleSize(QSizeF& offset, double factor)
 {
     offset = QSizeF(offset.width() * factor, offset.height() * factor);
-}
-
-// How opening a stored field fills the editor's field. Saving always copies
-// the editor's value (colours in their project form).
-namespace ImageEditorLayerStyleFieldRule {
-// Taken as stored; an absent optional takes the editor record's default.
-struct AsStored {};
-// Clamped to `range`, upper bound first (each component of an offset); an
-// absent optional takes `absent`, else the editor's default.
-struct Clamped {
-    NumberRange range;
-    std::optional<double> absent = std::nullopt;
-};
-// Worked out by the conversions after the walk, from other fields too.
-struct Derived {};
-} // namespace ImageEditorLayerStyleFieldRule
-
-// The stored fields (NILT_LAYER_STYLE_STORED_FIELDS) as `visit(key, stored
-// member, editor member, rule)`, in the reader's order: the writer, the
-// reader, the comparison and both conversions walk it. Called with
-// ImageEditorProjectLayerStyle: taking it as a parameter keeps this header
-// free of the stored form, so the stored form's own file can include it.
-template <typename Stored, typename Visit>
-void forEachLayerStyleField(Visit&& visit)
-{
-    using Edited = ImageEditorLayerStyle;
-    using AsStored = ImageEditorLayerStyleFieldRule::AsStored;
-    using Clamped = ImageEditorLayerStyleFieldRule::Clamped;
-    using Derived = ImageEditorLayerStyleFieldRule::Derived;
-    namespace Settings = ImageEditorLayerStyleSettings;
-#define NILT_STYLE_FIELD(presence, name, rule) visit(QLatin1String(#name), &Stored::name, &Edited::name, rule);
-    NILT_LAYER_STYLE_STORED_FIELDS(NILT_STYLE_FIELD)
-#undef NILT_STYLE_FIELD
 }
 
 } // namespace nilt
