@@ -2,6 +2,8 @@
 
 #include "document/styles/ImageEditorLayerStyleSettingKinds.h"
 
+#include <tuple>
+
 // The layer style's fields as the editor and the readers use them: the
 // settings the editor changes (the inspector's rows, the setters, the value
 // readers and the automation tool read them), the colours an effect takes as
@@ -560,39 +562,61 @@ struct ImageEditorLayerStyleSize {
     bool followsLayerSize = true;
 };
 
-// Every size of a layer style once: `visit(member, size)`, the member a
-// number or an offset (both components scale). The effect scale, resizing a
-// layer and the render bounds walk this list.
-template <typename Visit>
-void forEachLayerStyleSize(Visit&& visit)
+template <typename Member>
+struct ImageEditorLayerStyleSizeEntry {
+    Member ImageEditorLayerStyle::*member;
+    ImageEditorLayerStyleSize size;
+};
+
+namespace ImageEditorLayerStyleSizeTable {
+
+namespace Settings = ImageEditorLayerStyleSettings;
+
+template <typename Member>
+constexpr ImageEditorLayerStyleSizeEntry<Member> entry(Member ImageEditorLayerStyle::*member,
+                                                       ImageEditorLayerStyleSize size)
 {
-    using S = ImageEditorLayerStyle;
-    namespace Settings = ImageEditorLayerStyleSettings;
-#define NILT_BOUNDED(name) visit(&S::name, ImageEditorLayerStyleSize{&Settings::name.number})
-#define NILT_UNBOUNDED(name) visit(&S::name, ImageEditorLayerStyleSize{})
-    NILT_BOUNDED(strokeWidth);
-    NILT_UNBOUNDED(strokePatternScale);
-    NILT_UNBOUNDED(strokePatternOffset);
-    NILT_BOUNDED(shadowBlur);
-    NILT_BOUNDED(shadowSpread);
-    NILT_BOUNDED(shadowDistance);
-    NILT_UNBOUNDED(shadowOffset);
-    NILT_BOUNDED(innerShadowBlur);
-    NILT_BOUNDED(innerShadowChoke);
-    NILT_BOUNDED(innerShadowDistance);
-    NILT_BOUNDED(outerGlowBlur);
-    NILT_BOUNDED(outerGlowSpread);
-    NILT_BOUNDED(innerGlowBlur);
-    NILT_BOUNDED(innerGlowChoke);
-    visit(&S::gradientOverlayScale, ImageEditorLayerStyleSize{.followsLayerSize = false});
-    NILT_UNBOUNDED(patternOverlayScale);
-    NILT_UNBOUNDED(patternOverlayOffset);
-    NILT_BOUNDED(satinDistance);
-    NILT_BOUNDED(satinSize);
-    NILT_BOUNDED(bevelSize);
-    NILT_BOUNDED(bevelSoften);
-#undef NILT_BOUNDED
-#undef NILT_UNBOUNDED
+    return {member, size};
+}
+
+#define NILT_SIZE(name, ...) entry(&ImageEditorLayerStyle::name, ImageEditorLayerStyleSize{__VA_ARGS__})
+
+// Every size of a layer style once, a number or an offset (both components
+// scale). The effect scale, resizing a layer and the render bounds walk it.
+inline constexpr std::tuple sizes{
+    NILT_SIZE(strokeWidth, .bound = &Settings::strokeWidth.number),
+    NILT_SIZE(strokePatternScale),
+    NILT_SIZE(strokePatternOffset),
+    NILT_SIZE(shadowBlur, .bound = &Settings::shadowBlur.number),
+    NILT_SIZE(shadowSpread, .bound = &Settings::shadowSpread.number),
+    NILT_SIZE(shadowDistance, .bound = &Settings::shadowDistance.number),
+    NILT_SIZE(shadowOffset),
+    NILT_SIZE(innerShadowBlur, .bound = &Settings::innerShadowBlur.number),
+    NILT_SIZE(innerShadowChoke, .bound = &Settings::innerShadowChoke.number),
+    NILT_SIZE(innerShadowDistance, .bound = &Settings::innerShadowDistance.number),
+    NILT_SIZE(outerGlowBlur, .bound = &Settings::outerGlowBlur.number),
+    NILT_SIZE(outerGlowSpread, .bound = &Settings::outerGlowSpread.number),
+    NILT_SIZE(innerGlowBlur, .bound = &Settings::innerGlowBlur.number),
+    NILT_SIZE(innerGlowChoke, .bound = &Settings::innerGlowChoke.number),
+    NILT_SIZE(gradientOverlayScale, .followsLayerSize = false),
+    NILT_SIZE(patternOverlayScale),
+    NILT_SIZE(patternOverlayOffset),
+    NILT_SIZE(satinDistance, .bound = &Settings::satinDistance.number),
+    NILT_SIZE(satinSize, .bound = &Settings::satinSize.number),
+    NILT_SIZE(bevelSize, .bound = &Settings::bevelSize.number),
+    NILT_SIZE(bevelSoften, .bound = &Settings::bevelSoften.number),
+};
+
+#undef NILT_SIZE
+
+} // namespace ImageEditorLayerStyleSizeTable
+
+// `visit(member, size)` for every size, in the table's order.
+template <typename Visit>
+constexpr void forEachLayerStyleSize(Visit&& visit)
+{
+    std::apply([&](const auto&... entry) { (visit(entry.member, entry.size), ...); },
+               ImageEditorLayerStyleSizeTable::sizes);
 }
 
 // The size multiplied by `factor`, each component of an offset.
