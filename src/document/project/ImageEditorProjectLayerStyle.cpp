@@ -94,13 +94,13 @@ QJsonValue encoded(const std::optional<T>& value)
 // A field of optional type (the colour stops) is held exactly while it has
 // a value.
 template <typename T>
-bool holdsValue(const T&)
+bool storedStyleValueHeld(const T&)
 {
     return true;
 }
 
 template <typename T>
-bool holdsValue(const std::optional<T>& value)
+bool storedStyleValueHeld(const std::optional<T>& value)
 {
     return value.has_value();
 }
@@ -210,7 +210,7 @@ ImageEditorProjectLayerStyle ImageEditorProjectLayerStyle::make(const ImageEdito
     ImageEditorProjectLayerStyle record;
     static_cast<ImageEditorLayerStyle&>(record) = style;
     forEachStoredStyleField([&](auto member, const ImageEditorLayerStyleStoredField&, std::size_t index) {
-        record.held[index] = holdsValue(style.*member);
+        record.held[index] = storedStyleValueHeld(style.*member);
     });
     record.shadowOffset = shadowOffsetFor(style.shadowDistance, style.shadowAngle);
     return record;
