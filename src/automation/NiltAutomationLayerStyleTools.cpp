@@ -44,7 +44,7 @@ NiltJSONObject presetObject(const Preset& preset, const ImageEditorViewModel& vi
         {u"favorite"_s, isLayerStylePresetFavorite(viewModel, preset.id)},
         {u"recent"_s, std::ranges::find(recentIDs, preset.id) != recentIDs.end()},
         {u"effectsEnabled"_s, style.effectsEnabled},
-        {u"effectScale"_s, style.effectScale * 100},
+        {u"effectScale"_s, effectScalePercent(style)},
         {u"effects"_s, effectNames(style)},
     };
 }

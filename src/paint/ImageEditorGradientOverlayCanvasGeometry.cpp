@@ -1,6 +1,7 @@
 #include "paint/ImageEditorGradientOverlayCanvasGeometry.h"
 
 #include "document/paint/ImageEditorGradientOverlayCenterGeometry.h"
+#include "document/styles/ImageEditorLayerStyleEffect.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/RectMath.h"
 
@@ -68,7 +69,7 @@ std::optional<ImageEditorLayer> gradientOverlayCanvasTargetLayer(const ImageEdit
     const ImageEditorLayer* layer = &document.layers[*index];
     if (layer->isGroup() || layer->isAdjustmentLayer() || layer->isFilterLayer())
         return std::nullopt;
-    if (!layer->style.effectsEnabled || !layer->style.gradientOverlayEnabled)
+    if (!hasVisibleEffect(layer->style) || !enabledFlag(layer->style, ImageEditorLayerStyleEffect::gradientOverlay))
         return std::nullopt;
     if (const std::optional<ImageEditorShapeContent> shape = layer->shapeContent(); shape && shape->fillGradient)
         return std::nullopt;

@@ -15,7 +15,7 @@ namespace nilt {
 class ImageEditorViewModel;
 
 // The layer style's setters change one setting on every style target,
-// switch the effect's own flag on (never `effectsEnabled`) and return the
+// switch the effect's own flag on (never the master switch) and return the
 // number of layers whose stored style changed. No target: status
 // "layerLocked"; nothing changed: "operationFailed"; both return 0 and leave
 // document, undo and history alone. Otherwise one undo step, one write and

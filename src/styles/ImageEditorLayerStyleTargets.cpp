@@ -229,12 +229,14 @@ std::optional<ImageEditorLayerStylePreset> matchingLayerStylePreset(const ImageE
     return std::nullopt;
 }
 
+double effectScalePercent(const ImageEditorLayerStyle& style) { return style.effectScale * 100; }
+
 double layerEffectsScalePercent(const ImageEditorViewModel& viewModel)
 {
     const std::vector<qsizetype> styled = selectedStyledLayerIndices(viewModel);
     if (styled.empty())
         return 100;
-    return viewModel.document.get().layers[size_t(styled.front())].style.effectScale * 100;
+    return effectScalePercent(viewModel.document.get().layers[size_t(styled.front())].style);
 }
 
 double globalLightAngle(const ImageEditorViewModel& viewModel) { return viewModel.document.get().globalLightAngle; }

@@ -142,6 +142,9 @@ private:
 // layer's; nothing without an active layer or a match.
 [[nodiscard]] std::optional<ImageEditorLayerStylePreset>
 matchingLayerStylePreset(const ImageEditorViewModel& viewModel);
+// The style's effect scale in percent, as the inspector, the preset manager
+// and the automation show it.
+[[nodiscard]] double effectScalePercent(const ImageEditorLayerStyle& style);
 // The first styled selected layer's effect scale in percent, 100 without one.
 [[nodiscard]] double layerEffectsScalePercent(const ImageEditorViewModel& viewModel);
 [[nodiscard]] double globalLightAngle(const ImageEditorViewModel& viewModel);

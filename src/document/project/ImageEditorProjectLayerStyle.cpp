@@ -1,8 +1,8 @@
 #include "document/project/ImageEditorProjectLayerStyle.h"
 
 #include "document/paint/ImageEditorGradientOverlayCenterGeometry.h"
-#include "document/styles/ImageEditorLayerStyleFields.h"
-#include "document/styles/ImageEditorLayerStyle.h"
+#include "document/project/ImageEditorProjectColor.h"
+#include "document/styles/ImageEditorLayerStyleStoredFields.h"
 #include "platform/JsonGeometry.h"
 
 #include <QJsonArray>
@@ -57,18 +57,26 @@ bool same(const std::optional<T>& a, const std::optional<T>& b)
     return a.has_value() == b.has_value() && (!a || same(*a, *b));
 }
 
+std::expected<RGBAColor, QString> storedColorFromJson(const QJsonValue& value)
+{
+    const auto color = fromJson<ImageEditorProjectColor>(value);
+    if (!color)
+        return std::unexpected(color.error());
+    return color->color();
+}
+
 // Fields read with the reader's own typed reads; the others need a decoder.
 template <typename T>
 constexpr bool readsDirectly = std::is_same_v<T, bool> || std::is_same_v<T, double> || NamedEnum<T>;
 
-auto decoderFor(std::type_identity<ImageEditorProjectColor>) { return fromJson<ImageEditorProjectColor>; }
+auto decoderFor(std::type_identity<RGBAColor>) { return storedColorFromJson; }
 auto decoderFor(std::type_identity<QSizeF>) { return sizeFromJson; }
 auto decoderFor(std::type_identity<QPointF>) { return pointFromJson; }
 auto decoderFor(std::type_identity<std::vector<ImageEditorGradientColorStop>>) { return stopsFromJson; }
 
 QJsonValue encoded(bool value) { return value; }
 QJsonValue encoded(double value) { return value; }
-QJsonValue encoded(const ImageEditorProjectColor& color) { return toJson(color); }
+QJsonValue encoded(const RGBAColor& color) { return toJson(ImageEditorProjectColor::make(color)); }
 QJsonValue encoded(QSizeF size) { return sizeToJson(size); }
 QJsonValue encoded(QPointF point) { return pointToJson(point); }
 QJsonValue encoded(const std::vector<ImageEditorGradientColorStop>& stops) { return stopsToJson(stops); }
@@ -77,165 +85,190 @@ QJsonValue encoded(E value)
 {
     return toString(value);
 }
-
-// A plain field is always written and required; an optional one is written
-// only when it holds a value, and may be absent.
 template <typename T>
-void write(QJsonObject& object, QLatin1String key, const T& value)
+QJsonValue encoded(const std::optional<T>& value)
 {
-    object.insert(key, encoded(value));
+    return encoded(*value);
 }
 
+// A field of optional type (the colour stops) is held exactly while it has
+// a value.
 template <typename T>
-void write(QJsonObject& object, QLatin1String key, const std::optional<T>& value)
+bool storedStyleValueHeld(const T&)
 {
-    if (value)
-        object.insert(key, encoded(*value));
+    return true;
 }
 
 template <typename T>
-void read(JsonFieldReader& reader, QLatin1String key, T& field)
+bool storedStyleValueHeld(const std::optional<T>& value)
 {
-    if constexpr (readsDirectly<T>)
-        reader.required(key, field);
-    else
-        reader.requiredWith(key, field, decoderFor(std::type_identity<T>{}));
+    return value.has_value();
 }
 
+// Reads the field's key into `field`; false for an optional key the file
+// leaves out. The colour stops are optional in the editor's record too.
 template <typename T>
-void read(JsonFieldReader& reader, QLatin1String key, std::optional<T>& field)
+bool readStoredStyleField(JsonFieldReader& reader, const ImageEditorLayerStyleStoredField& declared, T& field)
 {
-    if constexpr (readsDirectly<T>)
-        reader.optional(key, field);
-    else
-        reader.optionalWith(key, field, decoderFor(std::type_identity<T>{}));
+    const bool present = declared.required || reader.isPresent(declared.key);
+    if constexpr (readsDirectly<T>) {
+        if (declared.required)
+            reader.required(declared.key, field);
+        else
+            reader.optional(declared.key, field);
+    } else if constexpr (requires { field.reset(); }) {
+        reader.optionalWith(declared.key, field, decoderFor(std::type_identity<typename T::value_type>{}));
+    } else if (declared.required) {
+        reader.requiredWith(declared.key, field, decoderFor(std::type_identity<T>{}));
+    } else {
+        reader.optionalWith(declared.key, field, decoderFor(std::type_identity<T>{}));
+    }
+    return present;
 }
 
-template <typename Visit>
-void forEachStoredField(Visit&& visit)
-{
-    forEachLayerStyleField<ImageEditorProjectLayerStyle>(visit);
-}
+double styleClampedForm(double value, NumberRange range) { return clamped(value, range.lower, range.upper); }
 
-// Colours change form between the two records; every other value is the
-// same type in both.
-template <typename T>
-const T& styleStoredForm(const T& value)
-{
-    return value;
-}
-
-ImageEditorProjectColor styleStoredForm(const RGBAColor& color) { return ImageEditorProjectColor::make(color); }
-
-template <typename T>
-const T& styleEditedForm(const T& value)
-{
-    return value;
-}
-
-RGBAColor styleEditedForm(const ImageEditorProjectColor& color) { return color.color(); }
-
-double styleClampedForm(double value, const ImageEditorLayerStyleFieldRule::Clamped& rule)
-{
-    return clamped(value, rule.range.lower, rule.range.upper);
-}
-
-QSizeF styleClampedForm(QSizeF value, const ImageEditorLayerStyleFieldRule::Clamped& rule)
-{
-    return clampedComponents(value, rule.range.lower, rule.range.upper);
-}
-
-template <typename T>
-T styleAbsentValue(const T& editorDefault, const ImageEditorLayerStyleFieldRule::Clamped& rule)
-{
-    if constexpr (std::is_same_v<T, double>)
-        return rule.absent.value_or(editorDefault);
-    else
-        return editorDefault;
-}
-
-template <typename S, typename E>
-void openStyleField(const S& stored, E& edited, ImageEditorLayerStyleFieldRule::AsStored)
-{
-    edited = styleEditedForm(stored);
-}
+QSizeF styleClampedForm(QSizeF value, NumberRange range) { return clampedComponents(value, range.lower, range.upper); }
 
 // The editor's field still holds its default when the walk reaches it.
-template <typename S, typename E>
-void openStyleField(const std::optional<S>& stored, E& edited, ImageEditorLayerStyleFieldRule::AsStored)
+template <typename T>
+void openStyleField(const T& stored, bool held, T& edited, const ImageEditorLayerStyleOpeningRule& rule)
 {
-    if constexpr (std::is_same_v<E, std::optional<S>>)
-        edited = stored;
-    else if (stored)
-        edited = styleEditedForm(*stored);
+    switch (rule.kind) {
+    case ImageEditorLayerStyleOpening::asStored:
+        if (held)
+            edited = stored;
+        return;
+    case ImageEditorLayerStyleOpening::clamped:
+        if constexpr (std::is_same_v<T, double>)
+            edited = styleClampedForm(held ? stored : rule.absent.value_or(edited), rule.range);
+        else if constexpr (std::is_same_v<T, QSizeF>)
+            edited = styleClampedForm(held ? stored : edited, rule.range);
+        return;
+    case ImageEditorLayerStyleOpening::derived:
+        return;
+    }
 }
 
-template <typename E>
-void openStyleField(const E& stored, E& edited, const ImageEditorLayerStyleFieldRule::Clamped& rule)
+template <typename Member>
+struct StoredStyleMemberType;
+
+template <typename T>
+struct StoredStyleMemberType<T ImageEditorLayerStyle::*> {
+    using type = T;
+};
+
+// Only numbers and offsets have a range to be clamped to.
+static_assert([] {
+    bool clampsNumbers = true;
+    forEachLayerStyleStoredField([&](auto member, const ImageEditorLayerStyleStoredField& field) {
+        using T = typename StoredStyleMemberType<decltype(member)>::type;
+        clampsNumbers = clampsNumbers
+                        && (field.opening.kind != ImageEditorLayerStyleOpening::clamped
+                            || std::is_same_v<T, double> || std::is_same_v<T, QSizeF>);
+    });
+    return clampsNumbers;
+}());
+
+// `visit(member, field, index)` for every stored field, `index` its place
+// in the table and in `held`.
+template <typename Visit>
+void forEachStoredStyleField(Visit&& visit)
 {
-    edited = styleClampedForm(stored, rule);
+    std::size_t index = 0;
+    forEachLayerStyleStoredField(
+        [&](auto member, const ImageEditorLayerStyleStoredField& field) { visit(member, field, index++); });
 }
 
-template <typename E>
-void openStyleField(const std::optional<E>& stored, E& edited, const ImageEditorLayerStyleFieldRule::Clamped& rule)
+template <auto member>
+bool storedStyleHolds(const ImageEditorProjectLayerStyle& record)
 {
-    edited = styleClampedForm(stored.value_or(styleAbsentValue(edited, rule)), rule);
+    constexpr std::size_t index = layerStyleStoredIndex(member);
+    static_assert(index < ImageEditorProjectLayerStyle::storedFieldCount);
+    return record.held[index];
 }
 
-template <typename S, typename E>
-void openStyleField(const S&, E&, ImageEditorLayerStyleFieldRule::Derived)
-{}
+constexpr std::size_t storedStyleTableSize = std::tuple_size_v<decltype(ImageEditorLayerStyleStoredTable::fields)>;
+static_assert(storedStyleTableSize == ImageEditorProjectLayerStyle::storedFieldCount);
 
 } // namespace
+
+ImageEditorProjectLayerStyle::ImageEditorProjectLayerStyle()
+{
+    static const std::bitset<storedFieldCount> required = [] {
+        std::bitset<storedFieldCount> bits;
+        forEachStoredStyleField([&](auto, const ImageEditorLayerStyleStoredField& field, std::size_t index) {
+            bits[index] = field.required;
+        });
+        return bits;
+    }();
+    held = required;
+}
 
 ImageEditorProjectLayerStyle ImageEditorProjectLayerStyle::make(const ImageEditorLayerStyle& style)
 {
     ImageEditorProjectLayerStyle record;
-    forEachStoredField(
-        [&](QLatin1String, auto stored, auto edited, auto) { record.*stored = styleStoredForm(style.*edited); });
+    static_cast<ImageEditorLayerStyle&>(record) = style;
+    forEachStoredStyleField([&](auto member, const ImageEditorLayerStyleStoredField&, std::size_t index) {
+        record.held[index] = storedStyleValueHeld(style.*member);
+    });
     record.shadowOffset = shadowOffsetFor(style.shadowDistance, style.shadowAngle);
     return record;
 }
 
 bool operator==(const ImageEditorProjectLayerStyle& a, const ImageEditorProjectLayerStyle& b)
 {
+    if (a.held != b.held)
+        return false;
     bool equal = true;
-    forEachStoredField([&](QLatin1String, auto member, auto, auto) { equal = equal && same(a.*member, b.*member); });
+    forEachStoredStyleField([&](auto member, const ImageEditorLayerStyleStoredField&, std::size_t index) {
+        equal = equal && (!a.held[index] || same(a.*member, b.*member));
+    });
     return equal;
 }
 
 ImageEditorLayerStyle layerStyle(const ImageEditorProjectLayerStyle& record)
 {
     ImageEditorLayerStyle style;
-    forEachStoredField([&](QLatin1String, auto stored, auto edited, auto rule) {
-        openStyleField(record.*stored, style.*edited, rule);
+    forEachStoredStyleField([&](auto member, const ImageEditorLayerStyleStoredField& field, std::size_t index) {
+        openStyleField(record.*member, bool(record.held[index]), style.*member, field.opening);
     });
 
     // The stored offset only stands in for a missing distance or angle; the
     // editor's offset always follows the clamped distance and angle.
+    using S = ImageEditorLayerStyle;
     const double storedWidth = record.shadowOffset.width();
     const double storedHeight = record.shadowOffset.height();
     const NumberRange distanceRange = ImageEditorLayerStyleSettings::shadowDistance.number.stored;
-    style.shadowDistance =
-        clamped(record.shadowDistance.value_or(ImageEditorLayerStyle::vectorLength(storedWidth, storedHeight)),
-                distanceRange.lower, distanceRange.upper);
-    style.shadowAngle = clamped(
-        record.shadowAngle.value_or(ImageEditorLayerStyle::vectorAngleDegrees(storedWidth, storedHeight)), -180, 180);
+    style.shadowDistance = clamped(storedStyleHolds<&S::shadowDistance>(record)
+                                       ? record.shadowDistance
+                                       : ImageEditorLayerStyle::vectorLength(storedWidth, storedHeight),
+                                   distanceRange.lower, distanceRange.upper);
+    style.shadowAngle = clamped(storedStyleHolds<&S::shadowAngle>(record)
+                                    ? record.shadowAngle
+                                    : ImageEditorLayerStyle::vectorAngleDegrees(storedWidth, storedHeight),
+                                -180, 180);
     style.shadowOffset = shadowOffsetFor(style.shadowDistance, style.shadowAngle);
 
-    const ImageEditorBlendMode overlayMode = record.gradientOverlayBlendMode.value_or(ImageEditorBlendMode::normal);
+    const ImageEditorBlendMode overlayMode = storedStyleHolds<&S::gradientOverlayBlendMode>(record)
+                                                 ? record.gradientOverlayBlendMode
+                                                 : ImageEditorBlendMode::normal;
     const std::vector<ImageEditorBlendMode> layerModes = layerBlendModes();
     style.gradientOverlayBlendMode =
         std::ranges::find(layerModes, overlayMode) != layerModes.end() ? overlayMode : ImageEditorBlendMode::normal;
     style.gradientOverlayCenter = ImageEditorGradientOverlayCenterGeometry::clampedCenter(
-        record.gradientOverlayCenter.value_or(ImageEditorGradientOverlayCenterGeometry::defaultCenter));
+        storedStyleHolds<&S::gradientOverlayCenter>(record) ? record.gradientOverlayCenter
+                                                            : ImageEditorGradientOverlayCenterGeometry::defaultCenter);
     return style;
 }
 
 QJsonObject toJson(const ImageEditorProjectLayerStyle& style)
 {
     QJsonObject object;
-    forEachStoredField([&](QLatin1String key, auto member, auto, auto) { write(object, key, style.*member); });
+    forEachStoredStyleField([&](auto member, const ImageEditorLayerStyleStoredField& field, std::size_t index) {
+        if (style.held[index])
+            object.insert(field.key, encoded(style.*member));
+    });
     return object;
 }
 
@@ -246,7 +279,9 @@ std::expected<ImageEditorProjectLayerStyle, QString> fromJson<ImageEditorProject
         return std::unexpected(QStringLiteral("expected a layer style object"));
     ImageEditorProjectLayerStyle style;
     JsonFieldReader reader(value.toObject());
-    forEachStoredField([&](QLatin1String key, auto member, auto, auto) { read(reader, key, style.*member); });
+    forEachStoredStyleField([&](auto member, const ImageEditorLayerStyleStoredField& field, std::size_t index) {
+        style.held[index] = readStoredStyleField(reader, field, style.*member);
+    });
     if (reader.hasError())
         return std::unexpected(*reader.error());
     return style;

@@ -15,6 +15,7 @@
 #include <QPointF>
 #include <QSizeF>
 
+#include <concepts>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace nilt {
 
 enum class ImageEditorLayerStyleEffect;
 enum class ImageEditorLayerLightEffect;
+struct ImageEditorProjectLayerStyle;
 
 // A layer's effects: a master switch, a scale for every size, and the
 // settings of ten effects (stroke, drop shadow, inner shadow, outer glow,
@@ -161,6 +163,13 @@ struct ImageEditorLayerStyle {
     ImageEditorLayerStyle& operator=(ImageEditorLayerStyle&&) noexcept;
     ~ImageEditorLayerStyle();
     friend bool operator==(const ImageEditorLayerStyle&, const ImageEditorLayerStyle&);
+    // A stored style's values are as a file held them: it opens through
+    // layerStyle(), which defaults and clamps them. (Templates, so that
+    // `style = {}` still means the defaults.)
+    template <std::same_as<ImageEditorProjectLayerStyle> Stored>
+    ImageEditorLayerStyle(const Stored&) = delete;
+    template <std::same_as<ImageEditorProjectLayerStyle> Stored>
+    ImageEditorLayerStyle& operator=(const Stored&) = delete;
 };
 
 // An effect's own switch.

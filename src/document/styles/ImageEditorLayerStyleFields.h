@@ -1,16 +1,15 @@
 #pragma once
 
 #include "document/styles/ImageEditorLayerStyleSettingKinds.h"
-#include "document/styles/ImageEditorLayerStyleStoredFields.h"
 
-#include <QLatin1String>
+#include <tuple>
 
 // The layer style's fields as the editor and the readers use them: the
 // settings the editor changes (the inspector's rows, the setters, the value
 // readers and the automation tool read them), the colours an effect takes as
-// it is switched on, what the two shadows share, the sizes a scale
-// multiplies, and the walk of the stored fields with the rule that opens
-// each.
+// it is switched on, what the two shadows share and the sizes a scale
+// multiplies. The stored fields have a table of their own
+// (ImageEditorLayerStyleStoredFields.h).
 
 namespace nilt::ImageEditorLayerStyleSettings {
 
@@ -563,39 +562,61 @@ struct ImageEditorLayerStyleSize {
     bool followsLayerSize = true;
 };
 
-// Every size of a layer style once: `visit(member, size)`, the member a
-// number or an offset (both components scale). The effect scale, resizing a
-// layer and the render bounds walk this list.
-template <typename Visit>
-void forEachLayerStyleSize(Visit&& visit)
+template <typename Member>
+struct ImageEditorLayerStyleSizeEntry {
+    Member ImageEditorLayerStyle::*member;
+    ImageEditorLayerStyleSize size;
+};
+
+namespace ImageEditorLayerStyleSizeTable {
+
+namespace Settings = ImageEditorLayerStyleSettings;
+
+template <typename Member>
+constexpr ImageEditorLayerStyleSizeEntry<Member> entry(Member ImageEditorLayerStyle::*member,
+                                                       ImageEditorLayerStyleSize size)
 {
-    using S = ImageEditorLayerStyle;
-    namespace Settings = ImageEditorLayerStyleSettings;
-#define NILT_BOUNDED(name) visit(&S::name, ImageEditorLayerStyleSize{&Settings::name.number})
-#define NILT_UNBOUNDED(name) visit(&S::name, ImageEditorLayerStyleSize{})
-    NILT_BOUNDED(strokeWidth);
-    NILT_UNBOUNDED(strokePatternScale);
-    NILT_UNBOUNDED(strokePatternOffset);
-    NILT_BOUNDED(shadowBlur);
-    NILT_BOUNDED(shadowSpread);
-    NILT_BOUNDED(shadowDistance);
-    NILT_UNBOUNDED(shadowOffset);
-    NILT_BOUNDED(innerShadowBlur);
-    NILT_BOUNDED(innerShadowChoke);
-    NILT_BOUNDED(innerShadowDistance);
-    NILT_BOUNDED(outerGlowBlur);
-    NILT_BOUNDED(outerGlowSpread);
-    NILT_BOUNDED(innerGlowBlur);
-    NILT_BOUNDED(innerGlowChoke);
-    visit(&S::gradientOverlayScale, ImageEditorLayerStyleSize{.followsLayerSize = false});
-    NILT_UNBOUNDED(patternOverlayScale);
-    NILT_UNBOUNDED(patternOverlayOffset);
-    NILT_BOUNDED(satinDistance);
-    NILT_BOUNDED(satinSize);
-    NILT_BOUNDED(bevelSize);
-    NILT_BOUNDED(bevelSoften);
-#undef NILT_BOUNDED
-#undef NILT_UNBOUNDED
+    return {member, size};
+}
+
+#define NILT_SIZE(name, ...) entry(&ImageEditorLayerStyle::name, ImageEditorLayerStyleSize{__VA_ARGS__})
+
+// Every size of a layer style once, a number or an offset (both components
+// scale). The effect scale, resizing a layer and the render bounds walk it.
+inline constexpr std::tuple sizes{
+    NILT_SIZE(strokeWidth, .bound = &Settings::strokeWidth.number),
+    NILT_SIZE(strokePatternScale),
+    NILT_SIZE(strokePatternOffset),
+    NILT_SIZE(shadowBlur, .bound = &Settings::shadowBlur.number),
+    NILT_SIZE(shadowSpread, .bound = &Settings::shadowSpread.number),
+    NILT_SIZE(shadowDistance, .bound = &Settings::shadowDistance.number),
+    NILT_SIZE(shadowOffset),
+    NILT_SIZE(innerShadowBlur, .bound = &Settings::innerShadowBlur.number),
+    NILT_SIZE(innerShadowChoke, .bound = &Settings::innerShadowChoke.number),
+    NILT_SIZE(innerShadowDistance, .bound = &Settings::innerShadowDistance.number),
+    NILT_SIZE(outerGlowBlur, .bound = &Settings::outerGlowBlur.number),
+    NILT_SIZE(outerGlowSpread, .bound = &Settings::outerGlowSpread.number),
+    NILT_SIZE(innerGlowBlur, .bound = &Settings::innerGlowBlur.number),
+    NILT_SIZE(innerGlowChoke, .bound = &Settings::innerGlowChoke.number),
+    NILT_SIZE(gradientOverlayScale, .followsLayerSize = false),
+    NILT_SIZE(patternOverlayScale),
+    NILT_SIZE(patternOverlayOffset),
+    NILT_SIZE(satinDistance, .bound = &Settings::satinDistance.number),
+    NILT_SIZE(satinSize, .bound = &Settings::satinSize.number),
+    NILT_SIZE(bevelSize, .bound = &Settings::bevelSize.number),
+    NILT_SIZE(bevelSoften, .bound = &Settings::bevelSoften.number),
+};
+
+#undef NILT_SIZE
+
+} // namespace ImageEditorLayerStyleSizeTable
+
+// `visit(member, size)` for every size, in the table's order.
+template <typename Visit>
+constexpr void forEachLayerStyleSize(Visit&& visit)
+{
+    std::apply([&](const auto&... entry) { (visit(entry.member, entry.size), ...); },
+               ImageEditorLayerStyleSizeTable::sizes);
 }
 
 // The size multiplied by `factor`, each component of an offset.
@@ -603,39 +624,6 @@ inline void scaleLayerStyleSize(double& size, double factor) { size *= factor; }
 inline void scaleLayerStyleSize(QSizeF& offset, double factor)
 {
     offset = QSizeF(offset.width() * factor, offset.height() * factor);
-}
-
-// How opening a stored field fills the editor's field. Saving always copies
-// the editor's value (colours in their project form).
-namespace ImageEditorLayerStyleFieldRule {
-// Taken as stored; an absent optional takes the editor record's default.
-struct AsStored {};
-// Clamped to `range`, upper bound first (each component of an offset); an
-// absent optional takes `absent`, else the editor's default.
-struct Clamped {
-    NumberRange range;
-    std::optional<double> absent = std::nullopt;
-};
-// Worked out by the conversions after the walk, from other fields too.
-struct Derived {};
-} // namespace ImageEditorLayerStyleFieldRule
-
-// The stored fields (NILT_LAYER_STYLE_STORED_FIELDS) as `visit(key, stored
-// member, editor member, rule)`, in the reader's order: the writer, the
-// reader, the comparison and both conversions walk it. Called with
-// ImageEditorProjectLayerStyle: taking it as a parameter keeps this header
-// free of the stored form, so the stored form's own file can include it.
-template <typename Stored, typename Visit>
-void forEachLayerStyleField(Visit&& visit)
-{
-    using Edited = ImageEditorLayerStyle;
-    using AsStored = ImageEditorLayerStyleFieldRule::AsStored;
-    using Clamped = ImageEditorLayerStyleFieldRule::Clamped;
-    using Derived = ImageEditorLayerStyleFieldRule::Derived;
-    namespace Settings = ImageEditorLayerStyleSettings;
-#define NILT_STYLE_FIELD(presence, name, rule) visit(QLatin1String(#name), &Stored::name, &Edited::name, rule);
-    NILT_LAYER_STYLE_STORED_FIELDS(NILT_STYLE_FIELD)
-#undef NILT_STYLE_FIELD
 }
 
 } // namespace nilt

@@ -54,7 +54,7 @@ ImageEditorLayerStyle boundedForRendering(const ImageEditorLayerStyle& style)
 
 int effectMargin(const ImageEditorLayerStyle& style, std::optional<double> globalLightAngle)
 {
-    if (!style.effectsEnabled || !hasEnabledEffect(style))
+    if (!hasVisibleEffect(style))
         return 0;
     const ImageEditorLayerStyle s = boundedForRendering(effectScaled(style));
 

@@ -18,6 +18,7 @@
 #include "editor/adjustments/ImageEditorSelectiveColorComponent.h"
 #include "render/adjustments/ImageEditorCurvesAnchor.h"
 
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -250,119 +251,145 @@ private:
     ComputedProperty<CurvePoints> routedCurvesControlPoints();
 };
 
+template <typename Field, typename Control>
+struct ImageEditorAdjustmentSettingControlEntry {
+    Field ImageEditorAdjustmentSettings::*member;
+    Control ImageEditorAdjustmentControlsState::*control;
+};
+
+namespace ImageEditorAdjustmentSettingControlTable {
+
+template <typename Field, typename Control>
+constexpr ImageEditorAdjustmentSettingControlEntry<Field, Control>
+entry(Field ImageEditorAdjustmentSettings::*member, Control ImageEditorAdjustmentControlsState::*control)
+{
+    return {member, control};
+}
+
+// A control named after its field.
+#define NILT_CONTROL(name) entry(&ImageEditorAdjustmentSettings::name, &ImageEditorAdjustmentControlsState::name)
+
 // Every control that holds a field of the adjustment settings, with that
-// field, in the record's order: `visit(member, control)`. Loading a layer,
-// reading the panel back, the reset and the automation reader (by the
-// field's declared script key) walk this list.
+// field, in the record's order. Loading a layer, reading the panel back, the
+// reset and the automation reader (by the field's declared script key) walk
+// it.
+inline constexpr std::tuple controls{
+    NILT_CONTROL(levelsBlackPoint),
+    NILT_CONTROL(levelsGamma),
+    NILT_CONTROL(levelsWhitePoint),
+    NILT_CONTROL(levelsOutputBlackPoint),
+    NILT_CONTROL(levelsOutputWhitePoint),
+    NILT_CONTROL(levelsRedBlackPoint),
+    NILT_CONTROL(levelsRedGamma),
+    NILT_CONTROL(levelsRedWhitePoint),
+    NILT_CONTROL(levelsRedOutputBlackPoint),
+    NILT_CONTROL(levelsRedOutputWhitePoint),
+    NILT_CONTROL(levelsGreenBlackPoint),
+    NILT_CONTROL(levelsGreenGamma),
+    NILT_CONTROL(levelsGreenWhitePoint),
+    NILT_CONTROL(levelsGreenOutputBlackPoint),
+    NILT_CONTROL(levelsGreenOutputWhitePoint),
+    NILT_CONTROL(levelsBlueBlackPoint),
+    NILT_CONTROL(levelsBlueGamma),
+    NILT_CONTROL(levelsBlueWhitePoint),
+    NILT_CONTROL(levelsBlueOutputBlackPoint),
+    NILT_CONTROL(levelsBlueOutputWhitePoint),
+    NILT_CONTROL(curvesShadows),
+    NILT_CONTROL(curvesMidtones),
+    NILT_CONTROL(curvesHighlights),
+    NILT_CONTROL(curvesRedShadows),
+    NILT_CONTROL(curvesRedMidtones),
+    NILT_CONTROL(curvesRedHighlights),
+    NILT_CONTROL(curvesGreenShadows),
+    NILT_CONTROL(curvesGreenMidtones),
+    NILT_CONTROL(curvesGreenHighlights),
+    NILT_CONTROL(curvesBlueShadows),
+    NILT_CONTROL(curvesBlueMidtones),
+    NILT_CONTROL(curvesBlueHighlights),
+    NILT_CONTROL(curvesRGBControlPoints),
+    NILT_CONTROL(curvesRedControlPoints),
+    NILT_CONTROL(curvesGreenControlPoints),
+    NILT_CONTROL(curvesBlueControlPoints),
+    NILT_CONTROL(colorBalanceShadowsCyanRed),
+    NILT_CONTROL(colorBalanceShadowsMagentaGreen),
+    NILT_CONTROL(colorBalanceShadowsYellowBlue),
+    NILT_CONTROL(colorBalanceMidtonesCyanRed),
+    NILT_CONTROL(colorBalanceMidtonesMagentaGreen),
+    NILT_CONTROL(colorBalanceMidtonesYellowBlue),
+    NILT_CONTROL(colorBalanceHighlightsCyanRed),
+    NILT_CONTROL(colorBalanceHighlightsMagentaGreen),
+    NILT_CONTROL(colorBalanceHighlightsYellowBlue),
+    NILT_CONTROL(hueSaturationHue),
+    NILT_CONTROL(hueSaturationSaturation),
+    NILT_CONTROL(hueSaturationLightness),
+    NILT_CONTROL(hueSaturationColorize),
+    NILT_CONTROL(brightnessContrastBrightness),
+    NILT_CONTROL(brightnessContrastContrast),
+    NILT_CONTROL(exposureEV),
+    NILT_CONTROL(exposureOffset),
+    NILT_CONTROL(exposureGamma),
+    NILT_CONTROL(shadowsHighlightsShadows),
+    NILT_CONTROL(shadowsHighlightsHighlights),
+    NILT_CONTROL(vibranceAmount),
+    NILT_CONTROL(vibranceSaturation),
+    NILT_CONTROL(blackWhiteReds),
+    NILT_CONTROL(blackWhiteYellows),
+    NILT_CONTROL(blackWhiteGreens),
+    NILT_CONTROL(blackWhiteCyans),
+    NILT_CONTROL(blackWhiteBlues),
+    NILT_CONTROL(blackWhiteMagentas),
+    NILT_CONTROL(channelMixerRedRed),
+    NILT_CONTROL(channelMixerRedGreen),
+    NILT_CONTROL(channelMixerRedBlue),
+    NILT_CONTROL(channelMixerRedConstant),
+    NILT_CONTROL(channelMixerGreenRed),
+    NILT_CONTROL(channelMixerGreenGreen),
+    NILT_CONTROL(channelMixerGreenBlue),
+    NILT_CONTROL(channelMixerGreenConstant),
+    NILT_CONTROL(channelMixerBlueRed),
+    NILT_CONTROL(channelMixerBlueGreen),
+    NILT_CONTROL(channelMixerBlueBlue),
+    NILT_CONTROL(channelMixerBlueConstant),
+    NILT_CONTROL(channelMixerMonochrome),
+    NILT_CONTROL(channelMixerMonoRed),
+    NILT_CONTROL(channelMixerMonoGreen),
+    NILT_CONTROL(channelMixerMonoBlue),
+    NILT_CONTROL(channelMixerMonoConstant),
+    entry(&ImageEditorAdjustmentSettings::photoFilterPreset,
+          &ImageEditorAdjustmentControlsState::selectedPhotoFilterPreset),
+    NILT_CONTROL(photoFilterDensity),
+    NILT_CONTROL(photoFilterPreserveLuminosity),
+    NILT_CONTROL(photoFilterCustomRed),
+    NILT_CONTROL(photoFilterCustomGreen),
+    NILT_CONTROL(photoFilterCustomBlue),
+    entry(&ImageEditorAdjustmentSettings::colorLookupPreset,
+          &ImageEditorAdjustmentControlsState::selectedColorLookupPreset),
+    entry(&ImageEditorAdjustmentSettings::colorLookupCube,
+          &ImageEditorAdjustmentControlsState::selectedColorLookupCube),
+    NILT_CONTROL(selectiveColorSettings),
+    NILT_CONTROL(selectiveColorMethod),
+    entry(&ImageEditorAdjustmentSettings::gradientMapPreset,
+          &ImageEditorAdjustmentControlsState::selectedGradientMapPreset),
+    NILT_CONTROL(gradientMapReverse),
+    NILT_CONTROL(gradientMapDither),
+    NILT_CONTROL(gradientMapShadowRed),
+    NILT_CONTROL(gradientMapShadowGreen),
+    NILT_CONTROL(gradientMapShadowBlue),
+    NILT_CONTROL(gradientMapHighlightRed),
+    NILT_CONTROL(gradientMapHighlightGreen),
+    NILT_CONTROL(gradientMapHighlightBlue),
+};
+
+#undef NILT_CONTROL
+
+} // namespace ImageEditorAdjustmentSettingControlTable
+
+// `visit(member, control)` for every control, in the table's order.
 template <typename Visit>
 void forEachAdjustmentSettingControl(Visit&& visit)
 {
-    using S = ImageEditorAdjustmentSettings;
-    using C = ImageEditorAdjustmentControlsState;
-#define NILT_CONTROL(name) visit(&S::name, &C::name)
-#define NILT_SELECTED(name, control) visit(&S::name, &C::control)
-    NILT_CONTROL(levelsBlackPoint);
-    NILT_CONTROL(levelsGamma);
-    NILT_CONTROL(levelsWhitePoint);
-    NILT_CONTROL(levelsOutputBlackPoint);
-    NILT_CONTROL(levelsOutputWhitePoint);
-    NILT_CONTROL(levelsRedBlackPoint);
-    NILT_CONTROL(levelsRedGamma);
-    NILT_CONTROL(levelsRedWhitePoint);
-    NILT_CONTROL(levelsRedOutputBlackPoint);
-    NILT_CONTROL(levelsRedOutputWhitePoint);
-    NILT_CONTROL(levelsGreenBlackPoint);
-    NILT_CONTROL(levelsGreenGamma);
-    NILT_CONTROL(levelsGreenWhitePoint);
-    NILT_CONTROL(levelsGreenOutputBlackPoint);
-    NILT_CONTROL(levelsGreenOutputWhitePoint);
-    NILT_CONTROL(levelsBlueBlackPoint);
-    NILT_CONTROL(levelsBlueGamma);
-    NILT_CONTROL(levelsBlueWhitePoint);
-    NILT_CONTROL(levelsBlueOutputBlackPoint);
-    NILT_CONTROL(levelsBlueOutputWhitePoint);
-    NILT_CONTROL(curvesShadows);
-    NILT_CONTROL(curvesMidtones);
-    NILT_CONTROL(curvesHighlights);
-    NILT_CONTROL(curvesRedShadows);
-    NILT_CONTROL(curvesRedMidtones);
-    NILT_CONTROL(curvesRedHighlights);
-    NILT_CONTROL(curvesGreenShadows);
-    NILT_CONTROL(curvesGreenMidtones);
-    NILT_CONTROL(curvesGreenHighlights);
-    NILT_CONTROL(curvesBlueShadows);
-    NILT_CONTROL(curvesBlueMidtones);
-    NILT_CONTROL(curvesBlueHighlights);
-    NILT_CONTROL(curvesRGBControlPoints);
-    NILT_CONTROL(curvesRedControlPoints);
-    NILT_CONTROL(curvesGreenControlPoints);
-    NILT_CONTROL(curvesBlueControlPoints);
-    NILT_CONTROL(colorBalanceShadowsCyanRed);
-    NILT_CONTROL(colorBalanceShadowsMagentaGreen);
-    NILT_CONTROL(colorBalanceShadowsYellowBlue);
-    NILT_CONTROL(colorBalanceMidtonesCyanRed);
-    NILT_CONTROL(colorBalanceMidtonesMagentaGreen);
-    NILT_CONTROL(colorBalanceMidtonesYellowBlue);
-    NILT_CONTROL(colorBalanceHighlightsCyanRed);
-    NILT_CONTROL(colorBalanceHighlightsMagentaGreen);
-    NILT_CONTROL(colorBalanceHighlightsYellowBlue);
-    NILT_CONTROL(hueSaturationHue);
-    NILT_CONTROL(hueSaturationSaturation);
-    NILT_CONTROL(hueSaturationLightness);
-    NILT_CONTROL(hueSaturationColorize);
-    NILT_CONTROL(brightnessContrastBrightness);
-    NILT_CONTROL(brightnessContrastContrast);
-    NILT_CONTROL(exposureEV);
-    NILT_CONTROL(exposureOffset);
-    NILT_CONTROL(exposureGamma);
-    NILT_CONTROL(shadowsHighlightsShadows);
-    NILT_CONTROL(shadowsHighlightsHighlights);
-    NILT_CONTROL(vibranceAmount);
-    NILT_CONTROL(vibranceSaturation);
-    NILT_CONTROL(blackWhiteReds);
-    NILT_CONTROL(blackWhiteYellows);
-    NILT_CONTROL(blackWhiteGreens);
-    NILT_CONTROL(blackWhiteCyans);
-    NILT_CONTROL(blackWhiteBlues);
-    NILT_CONTROL(blackWhiteMagentas);
-    NILT_CONTROL(channelMixerRedRed);
-    NILT_CONTROL(channelMixerRedGreen);
-    NILT_CONTROL(channelMixerRedBlue);
-    NILT_CONTROL(channelMixerRedConstant);
-    NILT_CONTROL(channelMixerGreenRed);
-    NILT_CONTROL(channelMixerGreenGreen);
-    NILT_CONTROL(channelMixerGreenBlue);
-    NILT_CONTROL(channelMixerGreenConstant);
-    NILT_CONTROL(channelMixerBlueRed);
-    NILT_CONTROL(channelMixerBlueGreen);
-    NILT_CONTROL(channelMixerBlueBlue);
-    NILT_CONTROL(channelMixerBlueConstant);
-    NILT_CONTROL(channelMixerMonochrome);
-    NILT_CONTROL(channelMixerMonoRed);
-    NILT_CONTROL(channelMixerMonoGreen);
-    NILT_CONTROL(channelMixerMonoBlue);
-    NILT_CONTROL(channelMixerMonoConstant);
-    NILT_SELECTED(photoFilterPreset, selectedPhotoFilterPreset);
-    NILT_CONTROL(photoFilterDensity);
-    NILT_CONTROL(photoFilterPreserveLuminosity);
-    NILT_CONTROL(photoFilterCustomRed);
-    NILT_CONTROL(photoFilterCustomGreen);
-    NILT_CONTROL(photoFilterCustomBlue);
-    NILT_SELECTED(colorLookupPreset, selectedColorLookupPreset);
-    NILT_SELECTED(colorLookupCube, selectedColorLookupCube);
-    NILT_CONTROL(selectiveColorSettings);
-    NILT_CONTROL(selectiveColorMethod);
-    NILT_SELECTED(gradientMapPreset, selectedGradientMapPreset);
-    NILT_CONTROL(gradientMapReverse);
-    NILT_CONTROL(gradientMapDither);
-    NILT_CONTROL(gradientMapShadowRed);
-    NILT_CONTROL(gradientMapShadowGreen);
-    NILT_CONTROL(gradientMapShadowBlue);
-    NILT_CONTROL(gradientMapHighlightRed);
-    NILT_CONTROL(gradientMapHighlightGreen);
-    NILT_CONTROL(gradientMapHighlightBlue);
-#undef NILT_CONTROL
-#undef NILT_SELECTED
+    std::apply([&](const auto&... entry) { (visit(entry.member, entry.control), ...); },
+               ImageEditorAdjustmentSettingControlTable::controls);
 }
 
 // The control that holds `field` of the settings.

@@ -288,7 +288,7 @@ QString ImageEditorLayerStylePresetManager::effectSummary(const Preset& preset)
 
 int ImageEditorLayerStylePresetManager::effectScalePercent(const Preset& preset)
 {
-    return int(std::round(preset.layerStyle().effectScale * 100));
+    return int(std::round(nilt::effectScalePercent(preset.layerStyle())));
 }
 
 void ImageEditorLayerStylePresetManager::selectPreset(const std::optional<QString>& id)

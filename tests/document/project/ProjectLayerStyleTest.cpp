@@ -1,5 +1,6 @@
 #include "document/project/ImageEditorProjectLayerStyle.h"
 #include "document/styles/ImageEditorLayerStyle.h"
+#include "document/styles/ImageEditorLayerStyleStoredFields.h"
 #include "platform/ImageLimits.h"
 #include "support/SourcePaths.h"
 
@@ -285,6 +286,70 @@ TEST(ProjectLayerStyle, OpenedAndWrittenAgainKeepsItsBytes)
                   test::fixtureBytes(QStringLiteral("settings/layer-style-%1.json").arg(QLatin1String(name))))
             << name;
     }
+}
+
+// A stored value of the same form as `value` but unlike it; an
+// enumeration's text stays.
+QJsonValue changedStoredValue(const QJsonValue& value)
+{
+    if (value.isBool())
+        return !value.toBool();
+    if (value.isDouble())
+        return value.toDouble() + 0.75;
+    if (value.isObject())
+        return QJsonObject{{"red", 0.125}, {"green", 0.25}, {"blue", 0.375}, {"alpha", 0.5}};
+    const QJsonArray array = value.toArray();
+    if (array.size() == 2 && array[0].isDouble())
+        return QJsonArray{array[0].toDouble() + 1.5, array[1].toDouble() - 2.5};
+    if (!array.isEmpty())
+        return QJsonArray{array[0]};
+    return value;
+}
+
+// Every field of the stored table by its key: written, changed and read
+// back into a record that differs, and left out (a required key fails the
+// read; an optional one reads as not held and is written back without it).
+TEST(ProjectLayerStyle, EveryTableFieldIsWrittenReadAndLeftOutByItsKey)
+{
+    ImageEditorLayerStyle style;
+    style.gradientOverlayColorStops =
+        std::vector<ImageEditorGradientColorStop>{{0, 1, 0, 0, 1, 0.5}, {1, 0, 0, 1, 0.5, 0.5}};
+    const ImageEditorProjectLayerStyle full = ImageEditorProjectLayerStyle::make(style);
+    const QJsonObject written = toJson(full);
+    EXPECT_EQ(written.size(), 96);
+
+    std::size_t index = 0;
+    int required = 0;
+    forEachLayerStyleStoredField([&](auto, const ImageEditorLayerStyleStoredField& field) {
+        const QString key = field.key;
+        SCOPED_TRACE(key.toStdString());
+        const std::size_t place = index++;
+        ASSERT_TRUE(written.contains(key));
+
+        QJsonObject changed = written;
+        changed.insert(key, changedStoredValue(written.value(key)));
+        const auto read = fromJson<ImageEditorProjectLayerStyle>(changed);
+        ASSERT_TRUE(read.has_value()) << read.error().toStdString();
+        EXPECT_EQ(toJson(*read), changed);
+        EXPECT_EQ(*read == full, changed == written);
+
+        QJsonObject without = written;
+        without.remove(key);
+        const auto opened = fromJson<ImageEditorProjectLayerStyle>(without);
+        if (field.required) {
+            ++required;
+            ASSERT_FALSE(opened.has_value());
+            EXPECT_EQ(opened.error(), QStringLiteral("missing key %1").arg(key));
+            return;
+        }
+        ASSERT_TRUE(opened.has_value()) << opened.error().toStdString();
+        EXPECT_FALSE(opened->held[place]);
+        EXPECT_EQ(opened->held.count(), 95u);
+        EXPECT_EQ(toJson(*opened), without);
+        EXPECT_FALSE(*opened == full);
+    });
+    EXPECT_EQ(index, ImageEditorProjectLayerStyle::storedFieldCount);
+    EXPECT_EQ(required, 48);
 }
 
 } // namespace
