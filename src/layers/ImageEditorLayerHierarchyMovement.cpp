@@ -2,6 +2,7 @@
 
 #include "document/layers/ImageEditorLayerLookup.h"
 #include "layers/ImageEditorLayerHierarchyGrouping.h"
+#include "layers/ImageEditorVisibleLayerMove.h"
 
 #include <algorithm>
 #include <map>
@@ -86,18 +87,6 @@ bool isBelowInStack(const QUuid& a, const QUuid& b, const Layers& layers)
     return position(a) < position(b);
 }
 
-bool hierarchyChanged(const Layers& before, const Layers& after)
-{
-    if (before.size() != after.size())
-        return true;
-    for (size_t i = 0; i < before.size(); ++i) {
-        if (before[i].id != after[i].id || before[i].groupID != after[i].groupID
-            || before[i].isGroupExpanded != after[i].isGroupExpanded)
-            return true;
-    }
-    return false;
-}
-
 ImageEditorLayerGroupMovementPlan makePlan(Layers layers, const std::set<QUuid>& selected,
                                            const std::optional<QUuid>& activeID,
                                            const std::optional<QUuid>& targetGroupID)
@@ -148,7 +137,7 @@ std::optional<ImageEditorLayerGroupMovementPlan> moveIntoGroupPlan(const Layers&
         return std::nullopt;
     rest.edit(size_t(at)).isGroupExpanded = true;
     rest.insert(rest.begin() + at, block.begin(), block.end());
-    if (!hierarchyChanged(layers, rest))
+    if (!ImageEditorVisibleLayerMove::hasStructuralChange(layers, rest))
         return std::nullopt;
     return makePlan(std::move(rest), selected, activeID, target);
 }
@@ -210,7 +199,7 @@ std::optional<ImageEditorLayerGroupMovementPlan> moveOutOfGroupPlan(const Layers
         }
         result.insert(result.begin() + at + 1, block.begin(), block.end());
     }
-    if (!hierarchyChanged(layers, result))
+    if (!ImageEditorVisibleLayerMove::hasStructuralChange(layers, result))
         return std::nullopt;
     return makePlan(std::move(result), selected, activeID, std::nullopt);
 }

@@ -6,6 +6,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
 #include "vector/ImageEditorPathAnchorEditing.h"
+#include "vector/ImageEditorPenPointGeometry.h"
 #include "vector/ImageEditorSelectedPath.h"
 
 #include <algorithm>
@@ -17,30 +18,14 @@ using Operation = ImageEditorPathComponentOperation;
 
 const QString operationFailed = QStringLiteral("imageEditor.status.operationFailed");
 
-struct Extent {
-    double minX, minY, maxX, maxY;
-};
+using Extent = ImageEditorPenPointGeometry::ControlExtent;
 
 // The bounds of the points and present controls, at least 1 x 1.
 Extent anchorExtent(const ImageEditorSubpath& subpath)
 {
     if (subpath.empty())
         return {0, 0, 1, 1};
-    Extent e{subpath.front().point.x(), subpath.front().point.y(), subpath.front().point.x(),
-             subpath.front().point.y()};
-    const auto include = [&](QPointF p) {
-        e.minX = std::min(e.minX, p.x());
-        e.minY = std::min(e.minY, p.y());
-        e.maxX = std::max(e.maxX, p.x());
-        e.maxY = std::max(e.maxY, p.y());
-    };
-    for (const ImageEditorPathAnchor& anchor : subpath) {
-        include(anchor.point);
-        if (anchor.inControl)
-            include(*anchor.inControl);
-        if (anchor.outControl)
-            include(*anchor.outControl);
-    }
+    Extent e = ImageEditorPenPointGeometry::controlExtent({&subpath, 1});
     e.maxX = e.minX + std::max(e.maxX - e.minX, 1.0);
     e.maxY = e.minY + std::max(e.maxY - e.minY, 1.0);
     return e;
@@ -48,13 +33,7 @@ Extent anchorExtent(const ImageEditorSubpath& subpath)
 
 ImageEditorSubpath offsetSubpath(ImageEditorSubpath subpath, QPointF d)
 {
-    for (ImageEditorPathAnchor& anchor : subpath) {
-        anchor.point += d;
-        if (anchor.inControl)
-            *anchor.inControl += d;
-        if (anchor.outControl)
-            *anchor.outControl += d;
-    }
+    ImageEditorPenPointGeometry::translateAnchors(subpath, d);
     return subpath;
 }
 

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace nilt {
 namespace {
@@ -21,26 +20,10 @@ namespace {
 // 1 x 1.
 QRectF anchorBounds(const std::vector<ImageEditorPathAnchor>& anchors)
 {
-    double minX = std::numeric_limits<double>::infinity();
-    double minY = minX;
-    double maxX = -minX;
-    double maxY = -minX;
-    const auto include = [&](QPointF p) {
-        minX = std::min(minX, p.x());
-        minY = std::min(minY, p.y());
-        maxX = std::max(maxX, p.x());
-        maxY = std::max(maxY, p.y());
-    };
-    for (const ImageEditorPathAnchor& anchor : anchors) {
-        include(anchor.point);
-        if (anchor.inControl)
-            include(*anchor.inControl);
-        if (anchor.outControl)
-            include(*anchor.outControl);
-    }
     if (anchors.empty())
         return QRectF(0, 0, 1, 1);
-    return QRectF(minX, minY, std::max(maxX - minX, 1.0), std::max(maxY - minY, 1.0));
+    const auto e = ImageEditorPenPointGeometry::controlExtent({&anchors, 1});
+    return QRectF(e.minX, e.minY, std::max(e.maxX - e.minX, 1.0), std::max(e.maxY - e.minY, 1.0));
 }
 
 bool canFinishPendingPenPath(const ImageEditorViewModel& viewModel)
@@ -64,15 +47,10 @@ void makePenPathShapeLayer(ImageEditorViewModel& viewModel, const std::vector<Im
     const QPointF origin = frame.topLeft();
     ImageEditorShapeContent content;
     content.kind = ImageEditorShapeKind::path;
-    for (const ImageEditorPathAnchor& anchor : anchors) {
-        ImageEditorPathAnchor local{anchor.point - origin, std::nullopt, std::nullopt};
-        if (anchor.inControl)
-            local.inControl = *anchor.inControl - origin;
-        if (anchor.outControl)
-            local.outControl = *anchor.outControl - origin;
-        content.pathAnchors.push_back(local);
-        content.pathPoints.push_back(local.point);
-    }
+    content.pathAnchors = anchors;
+    ImageEditorPenPointGeometry::translateAnchors(content.pathAnchors, -origin);
+    for (const ImageEditorPathAnchor& anchor : content.pathAnchors)
+        content.pathPoints.push_back(anchor.point);
     const RGBAColor color = viewModel.colors.foregroundColor.get();
     const double opacity = viewModel.brush.opacity.get();
     content.fillColor = color;
