@@ -5,6 +5,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorActivePathQueries.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "vector/ImageEditorPenPathContinuation.h"
@@ -24,12 +25,6 @@ QRectF anchorBounds(const std::vector<ImageEditorPathAnchor>& anchors)
         return QRectF(0, 0, 1, 1);
     const auto e = ImageEditorPenPointGeometry::controlExtent({&anchors, 1});
     return QRectF(e.minX, e.minY, std::max(e.maxX - e.minX, 1.0), std::max(e.maxY - e.minY, 1.0));
-}
-
-bool canFinishPendingPenPath(const ImageEditorViewModel& viewModel)
-{
-    const qint64 count = qint64(viewModel.readouts.pendingPenPathAnchors.get().size());
-    return count >= 2 && count > viewModel.readouts.pendingPenContinuationInitialAnchorCount;
 }
 
 // A new path shape layer from canvas anchors, above the selected layer.

@@ -31,6 +31,12 @@ class ImageEditorDocumentLayers;
 [[nodiscard]] bool hasUnselectedLayers(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool hasLayers(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool hasActiveLayer(const ImageEditorViewModel& viewModel);
+// The positions of the selected layers `keep` holds for, bottom first, past
+// those that `isLocked` (a lock test of the document, such as
+// isLayerLockedInHierarchy) finds locked.
+[[nodiscard]] std::vector<qsizetype>
+selectedLayerIndicesWhere(const ImageEditorViewModel& viewModel, const ImageEditorLayerPredicate& keep,
+                          bool (ImageEditorDocument::*isLocked)(const ImageEditorLayer&) const);
 // Scans from the top of the stack down; nothing when the set names no layer.
 [[nodiscard]] std::optional<QUuid> topmostSelectedLayerID(const ImageEditorDocument& document);
 
