@@ -11,16 +11,6 @@
 
 namespace nilt {
 
-std::optional<std::vector<ImageEditorSubpath>> pathShapeSubpaths(const std::optional<ImageEditorLayer>& layer)
-{
-    if (!layer)
-        return std::nullopt;
-    const std::optional<ImageEditorShapeContent> content = layer->shapeContent();
-    if (!content || content->kind != ImageEditorShapeKind::path)
-        return std::nullopt;
-    return content->allSubpaths();
-}
-
 bool canFinishPendingPenPath(const ImageEditorViewModel& viewModel)
 {
     const qint64 count = qint64(viewModel.readouts.pendingPenPathAnchors.get().size());

@@ -5,20 +5,14 @@
 #include <QPointF>
 
 #include <optional>
-#include <vector>
 
 namespace nilt {
 
 class ImageEditorViewModel;
-struct ImageEditorLayer;
-struct ImageEditorPathAnchor;
 
 // What the pen, the direct selection, the transform code and the inspector
 // ask about the path being drawn and the active path-shape layer.
 
-// The subpaths of a path-shape layer; nothing for any other layer.
-[[nodiscard]] std::optional<std::vector<std::vector<ImageEditorPathAnchor>>>
-pathShapeSubpaths(const std::optional<ImageEditorLayer>& layer);
 // At least two anchors, and more than the subpath the pen continues began
 // with: a pending path that only repeats those anchors is not finished.
 [[nodiscard]] bool canFinishPendingPenPath(const ImageEditorViewModel& viewModel);

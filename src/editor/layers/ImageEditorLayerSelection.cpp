@@ -7,7 +7,6 @@
 #include "document/ImageEditorShapeKind.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/adjustments/ImageEditorAdjustmentControlLoading.h"
-#include "editor/layers/ImageEditorActivePathQueries.h"
 #include "editor/adjustments/ImageEditorFillControlLoading.h"
 #include "editor/filters/ImageEditorFilterControlLoading.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
@@ -83,6 +82,16 @@ std::vector<qsizetype> selectedLayerIndicesWhere(const ImageEditorViewModel& vie
             indices.push_back(index);
     }
     return indices;
+}
+
+std::optional<std::vector<ImageEditorSubpath>> pathShapeSubpaths(const std::optional<ImageEditorLayer>& layer)
+{
+    if (!layer)
+        return std::nullopt;
+    const std::optional<ImageEditorShapeContent> content = layer->shapeContent();
+    if (!content || content->kind != ImageEditorShapeKind::path)
+        return std::nullopt;
+    return content->allSubpaths();
 }
 
 std::optional<QUuid> topmostSelectedLayerID(const ImageEditorDocument& document)

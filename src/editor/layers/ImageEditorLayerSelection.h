@@ -14,6 +14,7 @@ namespace nilt {
 class ImageEditorViewModel;
 struct ImageEditorDocument;
 struct ImageEditorLayer;
+struct ImageEditorPathAnchor;
 class ImageEditorDocumentLayers;
 
 // The two layer selections the editor keeps at once: the active layer
@@ -39,6 +40,10 @@ selectedLayerIndicesWhere(const ImageEditorViewModel& viewModel, const ImageEdit
                           bool (ImageEditorDocument::*isLocked)(const ImageEditorLayer&) const);
 // Scans from the top of the stack down; nothing when the set names no layer.
 [[nodiscard]] std::optional<QUuid> topmostSelectedLayerID(const ImageEditorDocument& document);
+
+// The subpaths of a path-shape layer; nothing for any other layer.
+[[nodiscard]] std::optional<std::vector<std::vector<ImageEditorPathAnchor>>>
+pathShapeSubpaths(const std::optional<ImageEditorLayer>& layer);
 
 // Selects a layer as a click on its row does. `selectsMask` aims edits at
 // the layer's raster mask (when it has one); `togglesSelection` is the
