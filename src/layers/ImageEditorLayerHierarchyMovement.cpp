@@ -96,16 +96,9 @@ ImageEditorLayerGroupMovementPlan makePlan(Layers layers, const std::set<QUuid>&
         if (selected.contains(layer.id))
             plan.selectedLayerIDs.insert(layer.id);
     }
-    if (activeID && plan.selectedLayerIDs.contains(*activeID)) {
-        plan.primarySelectionID = activeID;
-    } else {
-        for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-            if (plan.selectedLayerIDs.contains(it->id)) {
-                plan.primarySelectionID = it->id;
-                break;
-            }
-        }
-    }
+    plan.primarySelectionID = activeID && plan.selectedLayerIDs.contains(*activeID)
+                                  ? activeID
+                                  : topmostLayerIDIn(layers, plan.selectedLayerIDs);
     plan.layers = std::move(layers);
     plan.targetGroupID = targetGroupID;
     return plan;

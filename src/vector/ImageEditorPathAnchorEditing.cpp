@@ -9,6 +9,7 @@
 #include "platform/L10n.h"
 #include "vector/ImageEditorPathAvailability.h"
 #include "vector/ImageEditorPenPointGeometry.h"
+#include "vector/ImageEditorSelectedPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,21 +19,6 @@ namespace nilt {
 namespace {
 
 constexpr double tiny = 1e-6;
-
-const ImageEditorShapeContent* pathContent(const ImageEditorLayer& layer)
-{
-    const auto* shape = layer.kind.get<ImageEditorLayerKind::Shape>();
-    return shape && shape->content.kind == ImageEditorShapeKind::path ? &shape->content : nullptr;
-}
-
-std::vector<ImageEditorSubpath> canvasSubpaths(const ImageEditorLayer& layer)
-{
-    std::vector<ImageEditorSubpath> result;
-    if (const auto* content = pathContent(layer))
-        for (const auto& subpath : content->allSubpaths())
-            result.push_back(ImageEditorPenPointGeometry::canvasAnchors(subpath, layer));
-    return result;
-}
 
 QPointF cubic(QPointF p0, QPointF p1, QPointF p2, QPointF p3, double t)
 {
@@ -98,10 +84,10 @@ std::optional<SelectedAnchor> selectedAnchor(const ImageEditorViewModel& viewMod
     if (!layerIndex || !anchorIndex)
         return std::nullopt;
     const ImageEditorLayer& layer = document.layers[std::size_t(*layerIndex)];
-    const auto* content = pathContent(layer);
+    const auto* content = pathShapeContent(layer);
     if (!content)
         return std::nullopt;
-    auto subpaths = canvasSubpaths(layer);
+    auto subpaths = canvasPathSubpaths(layer);
     const qint64 subpath = viewModel.readouts.selectedPathSubpathIndex.get();
     if (subpath < 0 || subpath >= qint64(subpaths.size()) || *anchorIndex < 0
         || *anchorIndex >= qint64(subpaths[std::size_t(subpath)].size()))
@@ -173,11 +159,11 @@ std::optional<ImageEditorPathHit> pathHitAtPointWithHandlesOf(const ImageEditorV
     const double radius = pathHitRadius(viewModel);
     for (qsizetype index = qsizetype(document.layers.size()) - 1; index >= 0; --index) {
         const ImageEditorLayer& layer = document.layers[std::size_t(index)];
-        const auto* content = pathContent(layer);
+        const auto* content = pathShapeContent(layer);
         if (layer.isGroup() || !content || !document.isLayerVisibleInHierarchy(layer))
             continue;
         const bool withHandles = handlesLayerID && *handlesLayerID == layer.id;
-        const auto subpaths = canvasSubpaths(layer);
+        const auto subpaths = canvasPathSubpaths(layer);
         std::optional<ImageEditorPathHit> best;
         double bestDistance = std::numeric_limits<double>::infinity();
         const auto consider = [&](QPointF control, int s, int a, ImageEditorPathControlHitRole role) {
@@ -239,7 +225,7 @@ std::optional<ImageEditorPenAnchorConversionTarget> penAnchorConversionTarget(co
     if (!hit || hit->role != ImageEditorPathControlHitRole::anchor)
         return std::nullopt;
     const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(hit->layerIndex)];
-    const auto subpaths = canvasSubpaths(layer);
+    const auto subpaths = canvasPathSubpaths(layer);
     return ImageEditorPenAnchorConversionTarget{
         hit->layerID, hit->subpathIndex, hit->anchorIndex,
         subpaths[std::size_t(hit->subpathIndex)][std::size_t(hit->anchorIndex)].point,
@@ -256,7 +242,7 @@ ImageEditorPenAnchorDeletionState penAnchorDeletionState(const ImageEditorViewMo
         return ImageEditorPenAnchorDeletionState::none;
     if (isLockedForPathEditing(viewModel, hit->layerIndex))
         return ImageEditorPenAnchorDeletionState::blocked;
-    const auto subpaths = canvasSubpaths(viewModel.document.get().layers[std::size_t(hit->layerIndex)]);
+    const auto subpaths = canvasPathSubpaths(viewModel.document.get().layers[std::size_t(hit->layerIndex)]);
     return subpaths[std::size_t(hit->subpathIndex)].size() >= 3 ? ImageEditorPenAnchorDeletionState::available
                                                                 : ImageEditorPenAnchorDeletionState::selectionOnly;
 }
@@ -320,9 +306,9 @@ bool selectPathControlAtPoint(ImageEditorViewModel& viewModel, QPointF point)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     const auto layer = document.selectedLayer();
-    if (!layer || !pathContent(*layer))
+    if (!layer || !pathShapeContent(*layer))
         return false;
-    const auto subpaths = canvasSubpaths(*layer);
+    const auto subpaths = canvasPathSubpaths(*layer);
     double bestDistance = std::numeric_limits<double>::infinity();
     std::optional<std::tuple<int, int, ImageEditorPathControlRole>> best;
     const auto consider = [&](QPointF control, int s, int a, ImageEditorPathControlRole role) {
@@ -360,10 +346,10 @@ bool beginPathAnchorMove(ImageEditorViewModel& viewModel, std::optional<QPointF>
     if (!selectPathControlAtPoint(viewModel, *point))
         return false;
     const auto layer = viewModel.document.get().selectedLayer();
-    if (!layer || !pathContent(*layer))
+    if (!layer || !pathShapeContent(*layer))
         return false;
     viewModel.liveEdit.movingPathAnchorOriginalLayerID = layer->id;
-    viewModel.liveEdit.movingPathAnchorOriginalCanvasSubpaths = canvasSubpaths(*layer);
+    viewModel.liveEdit.movingPathAnchorOriginalCanvasSubpaths = canvasPathSubpaths(*layer);
     viewModel.liveEdit.movingPathAnchorOriginalFrame = layer->frame;
     viewModel.beginPathAnchorMoveUndoTransaction();
     if (!viewModel.isPathAnchorMoveUndoTransactionActive)
@@ -443,10 +429,10 @@ bool deleteAnchor(ImageEditorViewModel& viewModel, qsizetype layerIndex, std::si
                   std::size_t anchorIndex)
 {
     const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(layerIndex)];
-    const auto* content = pathContent(layer);
+    const auto* content = pathShapeContent(layer);
     if (!content)
         return false;
-    auto subpaths = canvasSubpaths(layer);
+    auto subpaths = canvasPathSubpaths(layer);
     if (subpathIndex >= subpaths.size() || anchorIndex >= subpaths[subpathIndex].size()
         || subpaths[subpathIndex].size() < 3 || isLockedForPathEditing(viewModel, layerIndex))
         return false;
@@ -514,7 +500,7 @@ void selectOccludedSubpath(ImageEditorViewModel& viewModel, QPointF point)
     setStatusText(
         viewModel,
         L10n::format(QStringLiteral("imageEditor.status.pathSubpathSelected"), qint64(hit->subpathIndex + 1),
-                     qint64(canvasSubpaths(viewModel.document.get().layers[std::size_t(hit->layerIndex)]).size())));
+                     qint64(canvasPathSubpaths(viewModel.document.get().layers[std::size_t(hit->layerIndex)]).size())));
 }
 
 void convertPenAnchor(ImageEditorViewModel& viewModel, const ImageEditorPenAnchorConversionTarget& target,
@@ -528,10 +514,10 @@ void convertPenAnchor(ImageEditorViewModel& viewModel, const ImageEditorPenAncho
     if (found == document.layers.end() || target.isBlocked)
         return failed();
     const qsizetype layerIndex = found - document.layers.begin();
-    const auto* content = pathContent(*found);
+    const auto* content = pathShapeContent(*found);
     if (!content || isLockedForPathEditing(viewModel, layerIndex))
         return failed();
-    auto subpaths = canvasSubpaths(*found);
+    auto subpaths = canvasPathSubpaths(*found);
     if (target.subpathIndex < 0 || target.subpathIndex >= int(subpaths.size()) || target.anchorIndex < 0
         || target.anchorIndex >= int(subpaths[std::size_t(target.subpathIndex)].size()))
         return failed();
@@ -562,8 +548,8 @@ bool insertPathAnchorOnSegment(ImageEditorViewModel& viewModel, QPointF point)
     if (!hit || hit->role || isLockedForPathEditing(viewModel, hit->layerIndex))
         return false;
     const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(hit->layerIndex)];
-    const ImageEditorShapeContent kept = *pathContent(layer);
-    ImageEditorSubpath subpath = canvasSubpaths(layer)[std::size_t(hit->subpathIndex)];
+    const ImageEditorShapeContent kept = *pathShapeContent(layer);
+    ImageEditorSubpath subpath = canvasPathSubpaths(layer)[std::size_t(hit->subpathIndex)];
     ImageEditorPathAnchor& a = subpath[std::size_t(hit->anchorIndex)];
     ImageEditorPathAnchor& b = subpath[std::size_t(hit->endAnchorIndex)];
     const double t = hit->parameter;
@@ -747,10 +733,10 @@ bool anchorConversionIndicator(const ImageEditorViewModel& viewModel, std::optio
     const double radius = pathHitRadius(viewModel);
     for (const qsizetype index : candidates) {
         const ImageEditorLayer& layer = document.layers[std::size_t(index)];
-        if (layer.isGroup() || !document.isLayerVisibleInHierarchy(layer) || !pathContent(layer)
+        if (layer.isGroup() || !document.isLayerVisibleInHierarchy(layer) || !pathShapeContent(layer)
             || isLockedForPathEditing(viewModel, index))
             continue;
-        const auto subpaths = canvasSubpaths(layer);
+        const auto subpaths = canvasPathSubpaths(layer);
         double bestDistance = std::numeric_limits<double>::infinity();
         std::optional<std::pair<const ImageEditorPathAnchor*, bool>> best; // anchor, is a handle
         for (const auto& subpath : subpaths)
