@@ -4,6 +4,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/filters/ImageEditorFilterControlLoading.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
@@ -71,13 +72,7 @@ void newFilterLayer(ImageEditorViewModel& viewModel)
         ImageEditorLayer::filterLayer(filterLayerName(filter), filter, currentFilterSettings(viewModel),
                                       document.canvasSize, controls.filterIntensity.get());
     layer.groupID = std::nullopt;
-    const QUuid id = layer.id;
-    const qsizetype count = qsizetype(document.layers.size());
-    const qsizetype selected = document.selectedLayerIndex().value_or(count - 1);
-    const qsizetype insertion = std::min(count, selected + 1);
-    document.layers.insert(document.layers.begin() + insertion, std::move(layer));
-    document.selectedLayerID = id;
-    document.selectedLayerIDs = {id};
+    insertAboveActiveLayer(document, std::move(layer));
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerFilterNew")));
 }

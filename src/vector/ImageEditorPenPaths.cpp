@@ -5,6 +5,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/layers/ImageEditorActivePathQueries.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
@@ -65,13 +66,7 @@ void makePenPathShapeLayer(ImageEditorViewModel& viewModel, const std::vector<Im
     ImageEditorLayer layer = ImageEditorLayer::shape(
         L10n::format(QStringLiteral("imageEditor.layer.shapeName"), title(ImageEditorShapeKind::path)), content, frame);
     layer.opacity = 1;
-    const QUuid id = layer.id;
-    const auto selected = document.selectedLayerIndex();
-    const qsizetype below = selected ? *selected : qsizetype(document.layers.size()) - 1;
-    const qsizetype at = std::min(below + 1, qsizetype(document.layers.size()));
-    document.layers.insert(document.layers.begin() + std::max<qsizetype>(at, 0), std::move(layer));
-    document.selectedLayerID = id;
-    document.selectedLayerIDs = {id};
+    insertAboveActiveLayer(document, std::move(layer));
     viewModel.readouts.selectedPathSubpathIndex = 0;
     viewModel.readouts.selectedPathAnchorIndex = closed ? std::optional<qint64>(0) : std::nullopt;
     viewModel.readouts.isEditingLayerMask = false;

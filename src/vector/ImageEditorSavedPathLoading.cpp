@@ -3,6 +3,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "platform/L10n.h"
 #include "vector/ImageEditorPenPointGeometry.h"
 
@@ -60,11 +61,7 @@ std::optional<ImageEditorLayer> loadSavedPath(ImageEditorViewModel& viewModel, c
 
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
-    const qsizetype count = qsizetype(document.layers.size());
-    const qsizetype below = document.selectedLayerIndex().value_or(count - 1);
-    document.layers.insert(document.layers.begin() + std::min(count, below + 1), *layer);
-    document.selectedLayerID = layer->id;
-    document.selectedLayerIDs = {layer->id};
+    insertAboveActiveLayer(document, *layer);
     document.selectedSavedPathID = id;
     viewModel.readouts.selectedPathSubpathIndex = 0;
     viewModel.readouts.selectedPathAnchorIndex = qint64(0);

@@ -4,6 +4,7 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorTextLayerNames.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "platform/L10n.h"
 
 #include <algorithm>
@@ -137,15 +138,8 @@ bool addTextLayer(ImageEditorViewModel& viewModel, std::optional<QPointF> origin
     ImageEditorEdit edit(viewModel);
     ImageEditorLayer layer = ImageEditorLayer::text(textLayerName(*text), content, at.x(), at.y());
     layer.opacity = viewModel.brush.opacity.get();
-    const QUuid id = layer.id;
-    ImageEditorDocument& document = edit.document();
-    // Directly above the active layer, on top without one; never in a group.
-    const std::size_t index = std::min(document.selectedLayerIndex() ? std::size_t(*document.selectedLayerIndex()) + 1
-                                                                     : document.layers.size(),
-                                       document.layers.size());
-    document.layers.insert(document.layers.begin() + std::ptrdiff_t(index), std::move(layer));
-    document.selectedLayerID = id;
-    document.selectedLayerIDs = {id};
+    // Never in a group.
+    insertAboveActiveLayer(edit.document(), std::move(layer));
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerTextNew")));
     return true;

@@ -94,6 +94,16 @@ std::optional<std::vector<ImageEditorSubpath>> pathShapeSubpaths(const std::opti
     return content->allSubpaths();
 }
 
+void insertAboveActiveLayer(ImageEditorDocument& document, ImageEditorLayer layer)
+{
+    const qsizetype count = qsizetype(document.layers.size());
+    const qsizetype at = std::min(count, document.selectedLayerIndex().value_or(count - 1) + 1);
+    const QUuid id = layer.id;
+    document.layers.insert(document.layers.begin() + at, std::move(layer));
+    document.selectedLayerID = id;
+    document.selectedLayerIDs = {id};
+}
+
 std::optional<QUuid> topmostSelectedLayerID(const ImageEditorDocument& document)
 {
     const std::vector<std::size_t> selected = document.layers.indicesOf(document.selectedLayerIDs);

@@ -38,6 +38,9 @@ class ImageEditorDocumentLayers;
 [[nodiscard]] std::vector<qsizetype>
 selectedLayerIndicesWhere(const ImageEditorViewModel& viewModel, const ImageEditorLayerPredicate& keep,
                           bool (ImageEditorDocument::*isLocked)(const ImageEditorLayer&) const);
+// Puts `layer` directly above the active layer, on top without one, and
+// selects it alone; its group stays as the caller set it.
+void insertAboveActiveLayer(ImageEditorDocument& document, ImageEditorLayer layer);
 // Scans from the top of the stack down; nothing when the set names no layer.
 [[nodiscard]] std::optional<QUuid> topmostSelectedLayerID(const ImageEditorDocument& document);
 
