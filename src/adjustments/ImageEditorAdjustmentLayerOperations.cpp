@@ -64,12 +64,9 @@ void updateAdjustmentLayer(ImageEditorViewModel& viewModel)
         layer.adjustmentSettings = settings;
         layer.name = name;
     }
-    const bool several = targets.size() > 1;
-    edit.commit(L10n::string(several ? QStringLiteral("imageEditor.history.layerAdjustmentUpdateSelected")
-                                     : QStringLiteral("imageEditor.history.layerAdjustmentUpdate")));
-    if (several)
-        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerAdjustmentUpdatedSelected"),
-                                              int(targets.size())));
+    commitLayerCountEdit(edit, targets.size(), QStringLiteral("imageEditor.history.layerAdjustmentUpdate"),
+                         QStringLiteral("imageEditor.history.layerAdjustmentUpdateSelected"),
+                         QStringLiteral("imageEditor.status.layerAdjustmentUpdatedSelected"));
 }
 
 } // namespace nilt

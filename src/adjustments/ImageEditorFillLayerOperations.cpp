@@ -79,10 +79,8 @@ void updateFillLayers(ImageEditorViewModel& viewModel, const FillKeys& keys, con
         layer.kind = kind;
         layer.name = name;
     }
-    const bool several = targets.size() > 1;
-    edit.commit(L10n::string(several ? keys.historyUpdateSelected : keys.historyUpdate));
-    if (several)
-        setStatusText(viewModel, L10n::format(keys.statusUpdatedSelected, int(targets.size())));
+    commitLayerCountEdit(edit, targets.size(), keys.historyUpdate, keys.historyUpdateSelected,
+                         keys.statusUpdatedSelected);
 }
 
 std::vector<qsizetype> selectedUnlockedLayers(const ImageEditorViewModel& viewModel,

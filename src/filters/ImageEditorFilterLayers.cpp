@@ -23,13 +23,9 @@ QString filterLayerName(ImageEditorFilter filter)
 
 void finishFilterLayerUpdate(ImageEditorEdit& edit, std::size_t count)
 {
-    const QString title = L10n::string(count == 1 ? QStringLiteral("imageEditor.history.layerFilterUpdate")
-                                                  : QStringLiteral("imageEditor.history.layerFilterUpdateSelected"));
-    if (count >= 2)
-        edit.commit(title,
-                    L10n::format(QStringLiteral("imageEditor.status.layerFilterUpdatedSelected"), qint64(count)));
-    else
-        edit.commit(title);
+    commitLayerCountEdit(edit, count, QStringLiteral("imageEditor.history.layerFilterUpdate"),
+                         QStringLiteral("imageEditor.history.layerFilterUpdateSelected"),
+                         QStringLiteral("imageEditor.status.layerFilterUpdatedSelected"));
 }
 
 struct FilterLayerChange {

@@ -174,12 +174,9 @@ void updateShapeLayers(ImageEditorViewModel& viewModel, std::optional<double> co
         layer = layerHoldingStroke(layer, before, sanitized);
         layer.name = shapeName(sanitized.kind);
     }
-    const bool several = targets.size() > 1;
-    edit.commit(L10n::string(several ? QStringLiteral("imageEditor.history.layerShapeUpdateSelected")
-                                     : QStringLiteral("imageEditor.history.layerShapeUpdate")));
-    if (several)
-        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerShapeUpdatedSelected"),
-                                              qint64(targets.size())));
+    commitLayerCountEdit(edit, targets.size(), QStringLiteral("imageEditor.history.layerShapeUpdate"),
+                         QStringLiteral("imageEditor.history.layerShapeUpdateSelected"),
+                         QStringLiteral("imageEditor.status.layerShapeUpdatedSelected"));
 }
 
 } // namespace nilt

@@ -115,12 +115,9 @@ bool updateTargets(ImageEditorViewModel& viewModel, const std::vector<std::size_
         layer.kind = ImageEditorLayerKind::Text{content};
         layer.name = textLayerName(content.text);
     }
-    const bool several = targets.size() > 1;
-    edit.commit(L10n::string(several ? QStringLiteral("imageEditor.history.layerTextUpdateSelected")
-                                     : QStringLiteral("imageEditor.history.layerTextUpdate")));
-    if (several)
-        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerTextUpdatedSelected"),
-                                              qint64(targets.size())));
+    commitLayerCountEdit(edit, targets.size(), QStringLiteral("imageEditor.history.layerTextUpdate"),
+                         QStringLiteral("imageEditor.history.layerTextUpdateSelected"),
+                         QStringLiteral("imageEditor.status.layerTextUpdatedSelected"));
     return true;
 }
 
