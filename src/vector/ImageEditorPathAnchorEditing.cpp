@@ -78,21 +78,13 @@ struct SelectedAnchor {
 
 std::optional<SelectedAnchor> selectedAnchor(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
-    const auto layerIndex = document.selectedLayerIndex();
     const auto anchorIndex = viewModel.readouts.selectedPathAnchorIndex.get();
-    if (!layerIndex || !anchorIndex)
+    std::optional<ImageEditorSelectedPath> path = anchorIndex ? selectedPathLayer(viewModel) : std::nullopt;
+    const std::optional<std::size_t> subpath = path ? selectedSubpathIndexIn(viewModel, *path) : std::nullopt;
+    if (!subpath || *anchorIndex < 0 || *anchorIndex >= qint64(path->subpaths[*subpath].size()))
         return std::nullopt;
-    const ImageEditorLayer& layer = document.layers[std::size_t(*layerIndex)];
-    const auto* content = pathShapeContent(layer);
-    if (!content)
-        return std::nullopt;
-    auto subpaths = canvasPathSubpaths(layer);
-    const qint64 subpath = viewModel.readouts.selectedPathSubpathIndex.get();
-    if (subpath < 0 || subpath >= qint64(subpaths.size()) || *anchorIndex < 0
-        || *anchorIndex >= qint64(subpaths[std::size_t(subpath)].size()))
-        return std::nullopt;
-    return SelectedAnchor{*layerIndex, *content, std::move(subpaths), std::size_t(subpath), std::size_t(*anchorIndex)};
+    return SelectedAnchor{path->layerIndex, std::move(path->content), std::move(path->subpaths), *subpath,
+                          std::size_t(*anchorIndex)};
 }
 
 bool isSmooth(const ImageEditorPathAnchor& anchor)
