@@ -55,6 +55,20 @@ std::optional<SubpathTarget> unlockedSubpathTarget(const ImageEditorViewModel& v
     return SubpathTarget{std::move(*path), *subpath};
 }
 
+// The target of a subpath command that `allowed` lets run; a running
+// anchor drag is cancelled first and takes the command's place (nothing,
+// no status), a refused command says "operation failed".
+std::optional<SubpathTarget> subpathCommandTarget(ImageEditorViewModel& viewModel,
+                                                  bool (*allowed)(const ImageEditorViewModel&))
+{
+    if (cancelPathAnchorMove(viewModel))
+        return std::nullopt;
+    auto target = allowed(viewModel) ? unlockedSubpathTarget(viewModel) : std::nullopt;
+    if (!target)
+        setStatusText(viewModel, L10n::string(operationFailed));
+    return target;
+}
+
 void selectAnchorZeroOf(ImageEditorViewModel& viewModel, std::size_t subpathIndex, const ImageEditorSubpath& subpath)
 {
     viewModel.readouts.selectedPathSubpathIndex = qint64(subpathIndex);
@@ -196,13 +210,9 @@ QPointF duplicateSubpathOffset(const ImageEditorViewModel& viewModel, const std:
 
 void duplicateSelectedSubpath(ImageEditorViewModel& viewModel)
 {
-    if (cancelPathAnchorMove(viewModel))
+    const auto target = subpathCommandTarget(viewModel, canEditSelectedSubpath);
+    if (!target)
         return;
-    const auto target = canEditSelectedSubpath(viewModel) ? unlockedSubpathTarget(viewModel) : std::nullopt;
-    if (!target) {
-        setStatusText(viewModel, L10n::string(operationFailed));
-        return;
-    }
     const std::size_t s = target->subpath;
     std::vector<ImageEditorSubpath> subpaths = target->path.subpaths;
     const ImageEditorSubpath copy = offsetSubpath(subpaths[s], duplicateSubpathOffset(viewModel, subpaths[s]));
@@ -241,13 +251,9 @@ bool canDeleteSelectedSubpath(const ImageEditorViewModel& viewModel)
 
 void togglePathClosed(ImageEditorViewModel& viewModel)
 {
-    if (cancelPathAnchorMove(viewModel))
+    const auto target = subpathCommandTarget(viewModel, canToggleSelectedPathClosed);
+    if (!target)
         return;
-    const auto target = canToggleSelectedPathClosed(viewModel) ? unlockedSubpathTarget(viewModel) : std::nullopt;
-    if (!target) {
-        setStatusText(viewModel, L10n::string(operationFailed));
-        return;
-    }
     ImageEditorShapeContent content = target->path.content;
     const bool wasClosed = content.isPathClosed;
     content.isPathClosed = !wasClosed;
@@ -271,13 +277,9 @@ void togglePathClosed(ImageEditorViewModel& viewModel)
 
 void reverseSelectedPathSubpath(ImageEditorViewModel& viewModel)
 {
-    if (cancelPathAnchorMove(viewModel))
+    const auto target = subpathCommandTarget(viewModel, canReverseSelectedSubpath);
+    if (!target)
         return;
-    const auto target = canReverseSelectedSubpath(viewModel) ? unlockedSubpathTarget(viewModel) : std::nullopt;
-    if (!target) {
-        setStatusText(viewModel, L10n::string(operationFailed));
-        return;
-    }
     const ImageEditorSubpath& subpath = target->path.subpaths[target->subpath];
     const ImageEditorSubpath reversed = reversedSubpath(subpath);
     const auto anchor = viewModel.readouts.selectedPathAnchorIndex.get();
@@ -294,13 +296,9 @@ void reverseSelectedPathSubpath(ImageEditorViewModel& viewModel)
 
 void deleteSelectedPathSubpath(ImageEditorViewModel& viewModel)
 {
-    if (cancelPathAnchorMove(viewModel))
+    const auto target = subpathCommandTarget(viewModel, canDeleteSelectedSubpath);
+    if (!target)
         return;
-    const auto target = canDeleteSelectedSubpath(viewModel) ? unlockedSubpathTarget(viewModel) : std::nullopt;
-    if (!target || target->path.subpaths.size() < 2) {
-        setStatusText(viewModel, L10n::string(operationFailed));
-        return;
-    }
     const std::size_t s = target->subpath;
     std::vector<ImageEditorSubpath> subpaths = target->path.subpaths;
     subpaths.erase(subpaths.begin() + qsizetype(s));
