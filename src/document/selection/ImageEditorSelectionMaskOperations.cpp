@@ -6,6 +6,7 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <utility>
 
 namespace nilt::ImageEditorSelectionMaskOperations {
 namespace {
@@ -31,6 +32,27 @@ std::optional<SelectedBox> selectedBoxOf(const ImageEditorSelectionMask& mask)
     if (!box)
         return std::nullopt;
     return SelectedBox{*box, box->maxX - box->minX + 1, box->maxY - box->minY + 1};
+}
+
+// The mask with each selected byte of `box` moved to where `to(x, y)` puts
+// it; what lands off the mask is dropped, the rest of the mask cleared.
+template <typename To>
+ImageEditorSelectionMask movedInBox(const ImageEditorSelectionMask& mask, const SelectedBox& box, To to)
+{
+    const qint64 w = mask.width;
+    const qint64 h = mask.height;
+    std::vector<std::uint8_t> out(mask.alpha.size(), 0);
+    for (qint64 y = box.minY; y <= box.maxY; ++y) {
+        for (qint64 x = box.minX; x <= box.maxX; ++x) {
+            const std::uint8_t v = mask.alpha[std::size_t(y * w + x)];
+            if (v == 0)
+                continue;
+            const auto [tx, ty] = to(x, y);
+            if (tx >= 0 && tx < w && ty >= 0 && ty < h)
+                out[std::size_t(ty * w + tx)] = v;
+        }
+    }
+    return withBytes(mask, std::move(out));
 }
 
 // The part of `target` that lies on a width × height mask, as inclusive
@@ -384,19 +406,9 @@ std::optional<ImageEditorSelectionMask> flipped(const ImageEditorSelectionMask& 
     const std::optional<SelectedBox> box = selectedBoxOf(mask);
     if (!box)
         return std::nullopt;
-    const qint64 w = mask.width;
-    std::vector<std::uint8_t> out(mask.alpha.size(), 0);
-    for (qint64 y = box->minY; y <= box->maxY; ++y) {
-        for (qint64 x = box->minX; x <= box->maxX; ++x) {
-            const std::uint8_t v = mask.alpha[std::size_t(y * w + x)];
-            if (v == 0)
-                continue;
-            const qint64 tx = horizontal ? box->minX + box->maxX - x : x;
-            const qint64 ty = horizontal ? y : box->minY + box->maxY - y;
-            out[std::size_t(ty * w + tx)] = v;
-        }
-    }
-    return withBytes(mask, std::move(out));
+    return movedInBox(mask, *box, [&](qint64 x, qint64 y) {
+        return horizontal ? std::pair(box->minX + box->maxX - x, y) : std::pair(x, box->minY + box->maxY - y);
+    });
 }
 
 std::optional<ImageEditorSelectionMask> rotatedQuarterTurns(const ImageEditorSelectionMask& mask, qint64 quarterTurns)
@@ -407,35 +419,15 @@ std::optional<ImageEditorSelectionMask> rotatedQuarterTurns(const ImageEditorSel
     const std::optional<SelectedBox> box = selectedBoxOf(mask);
     if (!box)
         return std::nullopt;
-    const qint64 w = mask.width;
-    const qint64 h = mask.height;
-    const qint64 bw = box->width;
-    const qint64 bh = box->height;
-    std::vector<std::uint8_t> out(mask.alpha.size(), 0);
-    for (qint64 y = box->minY; y <= box->maxY; ++y) {
-        for (qint64 x = box->minX; x <= box->maxX; ++x) {
-            const std::uint8_t v = mask.alpha[std::size_t(y * w + x)];
-            if (v == 0)
-                continue;
-            const qint64 u = x - box->minX;
-            const qint64 t = y - box->minY;
-            qint64 tx = 0;
-            qint64 ty = 0;
-            if (q == 1) {
-                tx = box->minX + bh - 1 - t;
-                ty = box->minY + u;
-            } else if (q == 2) {
-                tx = box->maxX - u;
-                ty = box->maxY - t;
-            } else {
-                tx = box->minX + t;
-                ty = box->minY + bw - 1 - u;
-            }
-            if (tx >= 0 && tx < w && ty >= 0 && ty < h)
-                out[std::size_t(ty * w + tx)] = v;
-        }
-    }
-    return withBytes(mask, std::move(out));
+    return movedInBox(mask, *box, [&](qint64 x, qint64 y) {
+        const qint64 u = x - box->minX;
+        const qint64 t = y - box->minY;
+        if (q == 1)
+            return std::pair(box->minX + box->height - 1 - t, box->minY + u);
+        if (q == 2)
+            return std::pair(box->maxX - u, box->maxY - t);
+        return std::pair(box->minX + t, box->minY + box->width - 1 - u);
+    });
 }
 
 std::optional<ScaledMask> scaledAboutCenter(const ImageEditorSelectionMask& mask, double factor)
@@ -447,20 +439,18 @@ std::optional<ScaledMask> scaledAboutCenter(const ImageEditorSelectionMask& mask
         return std::nullopt;
     const qint64 w = mask.width;
     const qint64 h = mask.height;
-    const qint64 bw = box->width;
-    const qint64 bh = box->height;
     // Sizes beyond any mask side are clipped below anyway; the cap keeps the
     // conversion defined for absurd factors.
     const double limit = double(std::max(w, h)) * 4 + 4;
-    const qint64 nw = std::max<qint64>(1, roundedAway(std::min(factor * double(bw), limit)));
-    const qint64 nh = std::max<qint64>(1, roundedAway(std::min(factor * double(bh), limit)));
+    const qint64 nw = std::max<qint64>(1, roundedAway(std::min(factor * double(box->width), limit)));
+    const qint64 nh = std::max<qint64>(1, roundedAway(std::min(factor * double(box->height), limit)));
     const qint64 ox = roundedAway(double(box->minX + box->maxX) / 2 - double(nw - 1) / 2);
     const qint64 oy = roundedAway(double(box->minY + box->maxY) / 2 - double(nh - 1) / 2);
     const QRect target{int(ox), int(oy), int(nw), int(nh)};
     if (!clippedToMask(target, w, h))
         return std::nullopt;
     return ScaledMask{withBytes(mask, boxResampled(mask, *box, target)),
-                      QRect(int(box->minX), int(box->minY), int(bw), int(bh)), target};
+                      QRect(int(box->minX), int(box->minY), int(box->width), int(box->height)), target};
 }
 
 std::optional<ImageEditorSelectionMask> scaled(const ImageEditorSelectionMask& mask, double factor)
