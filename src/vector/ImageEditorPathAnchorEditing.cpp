@@ -68,25 +68,6 @@ QPointF clampedToCanvas(QPointF p, QSizeF canvas)
     return {std::max(0.0, std::min(p.x(), canvas.width())), std::max(0.0, std::min(p.y(), canvas.height()))};
 }
 
-struct SelectedAnchor {
-    qsizetype layerIndex;
-    ImageEditorShapeContent content;
-    std::vector<ImageEditorSubpath> subpaths; // canvas pixels
-    std::size_t subpath;
-    std::size_t anchor;
-};
-
-std::optional<SelectedAnchor> selectedAnchor(const ImageEditorViewModel& viewModel)
-{
-    const auto anchorIndex = viewModel.readouts.selectedPathAnchorIndex.get();
-    std::optional<ImageEditorSelectedPath> path = anchorIndex ? selectedPathLayer(viewModel) : std::nullopt;
-    const std::optional<std::size_t> subpath = path ? selectedSubpathIndexIn(viewModel, *path) : std::nullopt;
-    if (!subpath || *anchorIndex < 0 || *anchorIndex >= qint64(path->subpaths[*subpath].size()))
-        return std::nullopt;
-    return SelectedAnchor{path->layerIndex, std::move(path->content), std::move(path->subpaths), *subpath,
-                          std::size_t(*anchorIndex)};
-}
-
 bool isSmooth(const ImageEditorPathAnchor& anchor)
 {
     if (!anchor.inControl || !anchor.outControl)
@@ -355,14 +336,14 @@ void updatePathAnchorMove(ImageEditorViewModel& viewModel, std::optional<QPointF
 {
     if (!point)
         return;
-    auto selected = selectedAnchor(viewModel);
+    auto selected = selectedPathAnchorTarget(viewModel);
     if (!selected)
         return;
     const ImageEditorDocument& document = viewModel.document.get();
-    if (document.arePixelsLockedInHierarchy(document.layers[std::size_t(selected->layerIndex)]))
+    if (document.arePixelsLockedInHierarchy(document.layers[std::size_t(selected->path.layerIndex)]))
         return;
     const QSizeF canvas = document.canvasSize;
-    ImageEditorSubpath subpath = selected->subpaths[selected->subpath];
+    ImageEditorSubpath subpath = selected->path.subpaths[selected->subpath];
     ImageEditorPathAnchor& anchor = subpath[selected->anchor];
     const QPointF p = anchor.point;
     const auto& original = viewModel.liveEdit.movingPathAnchorOriginalCanvasSubpaths;
@@ -409,7 +390,7 @@ void updatePathAnchorMove(ImageEditorViewModel& viewModel, std::optional<QPointF
         opposite = newOpposite;
     }
     viewModel.document.modify([&](ImageEditorDocument& document) {
-        replaceCanvasPathSubpath(document, selected->layerIndex, selected->content, subpath,
+        replaceCanvasPathSubpath(document, selected->path.layerIndex, selected->path.content, subpath,
                                  qsizetype(selected->subpath));
     });
 }
@@ -455,8 +436,8 @@ void endPathAnchorMove(ImageEditorViewModel& viewModel, ImageEditorPenAnchorDele
     }
     if (deletion == ImageEditorPenAnchorDeletionState::available && isClick) {
         cancelPathAnchorMove(viewModel);
-        if (const auto selected = selectedAnchor(viewModel))
-            deleteAnchor(viewModel, selected->layerIndex, selected->subpath, selected->anchor);
+        if (const auto selected = selectedPathAnchorTarget(viewModel))
+            deleteAnchor(viewModel, selected->path.layerIndex, selected->subpath, selected->anchor);
         return;
     }
     finishPathAnchorMove(viewModel);
@@ -577,14 +558,14 @@ bool insertPathAnchorOnSegment(ImageEditorViewModel& viewModel, QPointF point)
 
 bool canDeleteSelectedPathAnchor(const ImageEditorViewModel& viewModel)
 {
-    const auto selected = selectedAnchor(viewModel);
+    const auto selected = selectedPathAnchorTarget(viewModel);
     if (!selected)
         return false;
     const ImageEditorDocument& document = viewModel.document.get();
     if (document.selectedLayerIDs.size() != 1)
         return false;
-    return selected->subpaths[selected->subpath].size() >= 3
-           && !document.arePixelsLockedInHierarchy(document.layers[std::size_t(selected->layerIndex)]);
+    return selected->path.subpaths[selected->subpath].size() >= 3
+           && !document.arePixelsLockedInHierarchy(document.layers[std::size_t(selected->path.layerIndex)]);
 }
 
 void deleteSelectedPathAnchor(ImageEditorViewModel& viewModel)
@@ -594,8 +575,8 @@ void deleteSelectedPathAnchor(ImageEditorViewModel& viewModel)
         setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
         return;
     }
-    const auto selected = selectedAnchor(viewModel);
-    if (!deleteAnchor(viewModel, selected->layerIndex, selected->subpath, selected->anchor))
+    const auto selected = selectedPathAnchorTarget(viewModel);
+    if (!deleteAnchor(viewModel, selected->path.layerIndex, selected->subpath, selected->anchor))
         setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
 }
 
@@ -605,25 +586,25 @@ namespace nilt {
 
 bool canInsertPathAnchor(const ImageEditorViewModel& viewModel)
 {
-    const auto selected = selectedAnchor(viewModel);
+    const auto selected = selectedPathAnchorTarget(viewModel);
     if (!selected || selectedLayerCount(viewModel) != 1)
         return false;
     const ImageEditorDocument& document = viewModel.document.get();
-    const std::size_t count = selected->subpaths[selected->subpath].size();
-    return count >= 2 && !document.arePixelsLockedInHierarchy(document.layers[std::size_t(selected->layerIndex)])
-           && (selected->content.isPathClosed || selected->anchor + 1 < count);
+    const std::size_t count = selected->path.subpaths[selected->subpath].size();
+    return count >= 2 && !document.arePixelsLockedInHierarchy(document.layers[std::size_t(selected->path.layerIndex)])
+           && (selected->path.content.isPathClosed || selected->anchor + 1 < count);
 }
 
 void insertPathAnchorAfterSelectedAnchor(ImageEditorViewModel& viewModel)
 {
     if (cancelPathAnchorMove(viewModel))
         return;
-    const auto selected = canInsertPathAnchor(viewModel) ? selectedAnchor(viewModel) : std::nullopt;
+    const auto selected = canInsertPathAnchor(viewModel) ? selectedPathAnchorTarget(viewModel) : std::nullopt;
     if (!selected) {
         setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
         return;
     }
-    ImageEditorSubpath subpath = selected->subpaths[selected->subpath];
+    ImageEditorSubpath subpath = selected->path.subpaths[selected->subpath];
     const std::size_t start = selected->anchor;
     const std::size_t end = (start + 1) % subpath.size();
     ImageEditorPathAnchor& a = subpath[start];
@@ -642,7 +623,7 @@ void insertPathAnchorAfterSelectedAnchor(ImageEditorViewModel& viewModel)
     }
     subpath.insert(subpath.begin() + qsizetype(start) + 1, inserted);
     ImageEditorEdit edit(viewModel);
-    replaceCanvasPathSubpath(edit.document(), selected->layerIndex, selected->content, subpath,
+    replaceCanvasPathSubpath(edit.document(), selected->path.layerIndex, selected->path.content, subpath,
                              qsizetype(selected->subpath));
     viewModel.readouts.selectedPathAnchorIndex = qint64(start + 1);
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
@@ -654,16 +635,16 @@ void setSelectedPathAnchorPosition(ImageEditorViewModel& viewModel, double x, do
 {
     const QSizeF canvas = viewModel.document.get().canvasSize;
     const QPointF target(std::max(std::min(x, canvas.width()), 0.0), std::max(std::min(y, canvas.height()), 0.0));
-    const auto selected = selectedAnchor(viewModel);
+    const auto selected = selectedPathAnchorTarget(viewModel);
     if (!selected)
         return;
-    const QPointF current = selected->subpaths[selected->subpath][selected->anchor].point;
+    const QPointF current = selected->path.subpaths[selected->subpath][selected->anchor].point;
     if (std::abs(current.x() - target.x()) <= tiny && std::abs(current.y() - target.y()) <= tiny)
         return;
     // A layer whose pixels are locked takes no anchor move; recording the
     // step anyway would leave an entry in the history that changes nothing.
     const ImageEditorDocument& document = viewModel.document.get();
-    if (document.arePixelsLockedInHierarchy(document.layers[std::size_t(selected->layerIndex)]))
+    if (document.arePixelsLockedInHierarchy(document.layers[std::size_t(selected->path.layerIndex)]))
         return;
     ImageEditorEdit edit(viewModel);
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
