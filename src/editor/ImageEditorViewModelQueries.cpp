@@ -3,10 +3,10 @@
 // through the group hierarchy.
 
 #include "editor/ImageEditorViewModel.h"
-#include "editor/layers/ImageEditorLayerSelection.h"
 
 #include "editor/figma/ImageEditorLayerDescendants.h"
 #include "editor/layers/ImageEditorGroupQueries.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "platform/EnumNames.h"
 #include "platform/RectMath.h"
 #include "render/ImageEditorLayerRendering.h"

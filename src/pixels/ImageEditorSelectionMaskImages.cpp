@@ -11,8 +11,8 @@
 namespace nilt {
 namespace {
 
-// A w × h working bitmap whose pixels `pixel(index, bytes)` writes, index
-// counting row by row; nothing past the image limits.
+// A w × h working bitmap whose every pixel `pixel(index, at)` writes at
+// `at`, the index counting row by row; nothing past the image limits.
 template <typename Pixel>
 std::optional<PlatformImage> maskPicture(qint64 w, qint64 h, Pixel pixel)
 {

@@ -39,10 +39,10 @@ namespace ImageEditorPixelSelectionMovePixels {
                                                   std::span<const std::uint8_t> coverage, int width,
                                                   const ImageEditorPixelMoveCoverageBounds& box);
 
-// The buffer with the covered pixels lifted out (cutPixels) and composited, weighted by their coverage, at (dx, dy) pixels; a
-// fractional offset resamples bilinearly. The offset is clamped to the
-// buffer's size. Nothing for a buffer or coverage of the wrong length or a
-// non-finite offset.
+// The buffer with the covered pixels lifted out (cutPixels) and composited,
+// weighted by their coverage, at (dx, dy) pixels; a fractional offset
+// resamples bilinearly. The offset is clamped to the buffer's size. Nothing
+// for a buffer or coverage of the wrong length or a non-finite offset.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> movedPixels(std::span<const std::uint8_t> pixels,
                                                                    std::span<const std::uint8_t> coverage, int width,
                                                                    int height, double dx, double dy);
