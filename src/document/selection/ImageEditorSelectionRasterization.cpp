@@ -151,6 +151,8 @@ std::optional<QRectF> canvasBounds(const ImageEditorSelectionMask& mask, QSizeF 
 ImageEditorSelection rasterSelectionInBox(qint64 width, qint64 height, std::vector<std::uint8_t> alpha,
                                           const PixelBounds& box, QSizeF canvasSize)
 {
+    // (pixel / side) × canvas, not scaledToCanvas's pixel × (canvas / side):
+    // the two round apart, and saved selections hold these bounds.
     const double cw = canvasSize.width();
     const double ch = canvasSize.height();
     const QRectF bounds(double(box.minX) / double(width) * cw, double(box.minY) / double(height) * ch,
