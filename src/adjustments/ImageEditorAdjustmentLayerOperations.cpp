@@ -5,6 +5,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 
@@ -33,15 +34,9 @@ void newAdjustmentLayer(ImageEditorViewModel& viewModel)
 
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
-    ImageEditorLayer layer = ImageEditorLayer::adjustmentLayer(
-        adjustmentLayerName(kind), kind, currentAdjustmentSettings(viewModel), document.canvasSize, amount);
-    const QUuid id = layer.id;
-    const qsizetype count = qsizetype(document.layers.size());
-    const qsizetype below = document.selectedLayerIndex().value_or(count - 1);
-    const qsizetype insertion = std::min(count, below + 1);
-    document.layers.insert(document.layers.begin() + insertion, std::move(layer));
-    document.selectedLayerID = id;
-    document.selectedLayerIDs = {id};
+    insertAboveActiveLayer(document, ImageEditorLayer::adjustmentLayer(adjustmentLayerName(kind), kind,
+                                                                       currentAdjustmentSettings(viewModel),
+                                                                       document.canvasSize, amount));
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerAdjustmentNew")));
 }
@@ -69,12 +64,9 @@ void updateAdjustmentLayer(ImageEditorViewModel& viewModel)
         layer.adjustmentSettings = settings;
         layer.name = name;
     }
-    const bool several = targets.size() > 1;
-    edit.commit(L10n::string(several ? QStringLiteral("imageEditor.history.layerAdjustmentUpdateSelected")
-                                     : QStringLiteral("imageEditor.history.layerAdjustmentUpdate")));
-    if (several)
-        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerAdjustmentUpdatedSelected"),
-                                              int(targets.size())));
+    commitLayerCountEdit(edit, targets.size(), QStringLiteral("imageEditor.history.layerAdjustmentUpdate"),
+                         QStringLiteral("imageEditor.history.layerAdjustmentUpdateSelected"),
+                         QStringLiteral("imageEditor.status.layerAdjustmentUpdatedSelected"));
 }
 
 } // namespace nilt

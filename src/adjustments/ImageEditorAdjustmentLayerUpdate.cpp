@@ -67,13 +67,10 @@ int updateSelectedAdjustmentLayers(ImageEditorViewModel& viewModel, std::optiona
     // The controls load from the view model's document.
     edit.publish();
     loadAdjustmentControlsFromSelectedLayer(viewModel);
-    const int count = int(changes.size());
-    edit.commit(L10n::string(count == 1 ? QStringLiteral("imageEditor.history.layerAdjustmentUpdate")
-                                        : QStringLiteral("imageEditor.history.layerAdjustmentUpdateSelected")));
-    if (count > 1)
-        setStatusText(viewModel,
-                      L10n::format(QStringLiteral("imageEditor.status.layerAdjustmentUpdatedSelected"), count));
-    return count;
+    commitLayerCountEdit(edit, changes.size(), QStringLiteral("imageEditor.history.layerAdjustmentUpdate"),
+                         QStringLiteral("imageEditor.history.layerAdjustmentUpdateSelected"),
+                         QStringLiteral("imageEditor.status.layerAdjustmentUpdatedSelected"));
+    return int(changes.size());
 }
 
 } // namespace nilt

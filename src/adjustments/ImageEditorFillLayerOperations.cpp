@@ -5,6 +5,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "platform/L10n.h"
 
 #include <algorithm>
@@ -57,16 +58,8 @@ void insertFillLayer(ImageEditorViewModel& viewModel, const FillKeys& keys,
                      const std::function<ImageEditorLayer(const QString& name, QSizeF canvasSize)>& make)
 {
     ImageEditorEdit edit(viewModel);
-    const ImageEditorDocument& current = viewModel.document.get();
-    ImageEditorLayer layer = make(L10n::string(keys.name), current.canvasSize);
-    const QUuid id = layer.id;
-    const qsizetype count = qsizetype(current.layers.size());
-    const std::optional<qsizetype> selected = current.selectedLayerIndex();
-    const qsizetype insertion = std::min(count, selected ? *selected + 1 : count);
     ImageEditorDocument& document = edit.document();
-    document.layers.insert(document.layers.begin() + insertion, std::move(layer));
-    document.selectedLayerID = id;
-    document.selectedLayerIDs = {id};
+    insertAboveActiveLayer(document, make(L10n::string(keys.name), document.canvasSize));
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(keys.historyNew));
 }
@@ -86,10 +79,8 @@ void updateFillLayers(ImageEditorViewModel& viewModel, const FillKeys& keys, con
         layer.kind = kind;
         layer.name = name;
     }
-    const bool several = targets.size() > 1;
-    edit.commit(L10n::string(several ? keys.historyUpdateSelected : keys.historyUpdate));
-    if (several)
-        setStatusText(viewModel, L10n::format(keys.statusUpdatedSelected, int(targets.size())));
+    commitLayerCountEdit(edit, targets.size(), keys.historyUpdate, keys.historyUpdateSelected,
+                         keys.statusUpdatedSelected);
 }
 
 std::vector<qsizetype> selectedUnlockedLayers(const ImageEditorViewModel& viewModel,

@@ -4,7 +4,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "editor/selection/ImageEditorSelectionEdgeGeometry.h"
-#include "selection/ImageEditorSelectionDragOffset.h"
+#include "selection/ImageEditorSelectionDragConstraints.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <algorithm>
@@ -28,8 +28,12 @@ ImageEditorSelectionOutlineOverlayContent::make(const ImageEditorViewModel& view
     if (drawsCommittedOutline) {
         QPointF displacement(0, 0);
         if (state.marqueeDragIntent == ImageEditorMarqueeDragIntent::moveExistingSelection && state.dragStart
-            && state.dragEnd)
-            displacement = dragOffset(modifiers, *state.dragStart, *state.dragEnd, document.canvasSize);
+            && state.dragEnd) {
+            // The outline previews the very move the drag will commit.
+            const QSizeF delta = ImageEditorMarqueeMoveConstraint::constrainedDelta(
+                modifiers, *state.dragStart, *state.dragEnd, document.canvasSize);
+            displacement = QPointF(delta.width(), delta.height());
+        }
         const auto& geometry = *viewModel.selectionSettings.selectionEdgeGeometry.get();
         if (displacement.isNull())
             return ImageEditorSelectionOutlineOverlayContent{geometry.contours, displacement};

@@ -3,6 +3,7 @@
 #include "editor/ImageEditorDocumentRevision.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
 
 namespace nilt {
 
@@ -46,6 +47,15 @@ void ImageEditorEdit::commitWithoutEntry(const QString& statusText)
     committed_ = true;
     step_.close();
     setStatusText(viewModel_, statusText);
+}
+
+void commitLayerCountEdit(ImageEditorEdit& edit, std::size_t count, const QString& oneTitleKey,
+                          const QString& severalTitleKey, const QString& severalStatusKey)
+{
+    if (count < 2)
+        edit.commit(L10n::string(oneTitleKey));
+    else
+        edit.commit(L10n::string(severalTitleKey), L10n::format(severalStatusKey, qint64(count)));
 }
 
 void ImageEditorEdit::writeDocument()

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -59,5 +60,11 @@ private:
     std::uint64_t documentWrites_ = 0;
     bool committed_ = false;
 };
+
+// Commits an edit of `count` layers under the history title for one layer or,
+// from two up, for several; several also show `severalStatusKey` with the
+// count.
+void commitLayerCountEdit(ImageEditorEdit& edit, std::size_t count, const QString& oneTitleKey,
+                          const QString& severalTitleKey, const QString& severalStatusKey);
 
 } // namespace nilt

@@ -10,6 +10,23 @@
 #include <set>
 
 namespace nilt {
+namespace {
+
+// Usage lists without the ids that name neither a built-in nor a custom
+// preset.
+template <typename BuiltIns, typename Customs>
+ImageEditorPresetUsageLists usageOfKnownPresets(const ImageEditorPresetUsageLists& usage, const BuiltIns& builtIns,
+                                                const Customs& customs)
+{
+    std::set<QString> known;
+    for (const auto& preset : builtIns)
+        known.insert(preset.id);
+    for (const auto& preset : customs)
+        known.insert(preset.id);
+    return ImageEditorPresetUsagePolicy::retainingKnownIDs(usage, known);
+}
+
+} // namespace
 
 ImageEditorPreferenceRecords ImageEditorPreferenceRecords::load(const UserDefaults& defaults)
 {
@@ -63,24 +80,15 @@ void applyPreferenceRecords(ImageEditorBrushSettingsState& state, const ImageEdi
     // Usage may only name presets that exist: a favourite whose preset is
     // gone is dropped here, though the stored record keeps it until the next
     // write. The built-ins count, so they must never be missing.
-    std::set<QString> knownBrushIDs;
-    for (const ImageEditorBrushPreset& preset : ImageEditorBrushPreset::builtInPresets())
-        knownBrushIDs.insert(preset.id);
-    for (const ImageEditorBrushPreset& preset : state.customBrushPresets.get())
-        knownBrushIDs.insert(preset.id);
-    const ImageEditorPresetUsageLists brushUsage =
-        ImageEditorPresetUsagePolicy::retainingKnownIDs(records.brushPresetUsage.lists(), knownBrushIDs);
+    const ImageEditorPresetUsageLists brushUsage = usageOfKnownPresets(
+        records.brushPresetUsage.lists(), ImageEditorBrushPreset::builtInPresets(), state.customBrushPresets.get());
     state.favoriteBrushPresetIDs = brushUsage.favoriteIDs;
     state.recentBrushPresetIDs = brushUsage.recentIDs;
 
     state.customLayerStylePresets = records.layerStylePresets;
-    std::set<QString> knownStyleIDs;
-    for (const ImageEditorLayerStylePreset& preset : ImageEditorLayerStyleBuiltInPresetCatalog::presets())
-        knownStyleIDs.insert(preset.id);
-    for (const ImageEditorLayerStylePreset& preset : state.customLayerStylePresets.get())
-        knownStyleIDs.insert(preset.id);
     const ImageEditorPresetUsageLists styleUsage =
-        ImageEditorPresetUsagePolicy::retainingKnownIDs(records.layerStylePresetUsage.lists(), knownStyleIDs);
+        usageOfKnownPresets(records.layerStylePresetUsage.lists(), ImageEditorLayerStyleBuiltInPresetCatalog::presets(),
+                            state.customLayerStylePresets.get());
     state.favoriteLayerStylePresetIDs = styleUsage.favoriteIDs;
     state.recentLayerStylePresetIDs = styleUsage.recentIDs;
 }

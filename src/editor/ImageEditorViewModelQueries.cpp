@@ -6,6 +6,7 @@
 
 #include "editor/figma/ImageEditorLayerDescendants.h"
 #include "editor/layers/ImageEditorGroupQueries.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "platform/EnumNames.h"
 #include "platform/RectMath.h"
 #include "render/ImageEditorLayerRendering.h"
@@ -31,17 +32,11 @@ bool carriesPixels(const ImageEditorLayer& layer)
     return !layer.isGroup() && !layer.isAdjustmentLayer() && !layer.isFilterLayer();
 }
 
-template <typename Keep>
-std::vector<qsizetype> selectedIndicesWhere(const ImageEditorViewModel& viewModel, Keep keep)
+// The selected layers `keep` holds for that are not locked in their hierarchy.
+std::vector<qsizetype> selectedIndicesWhere(const ImageEditorViewModel& viewModel,
+                                            const ImageEditorLayerPredicate& keep)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
-    std::vector<qsizetype> indices;
-    for (qsizetype index : viewModel.selectedLayerIndices()) {
-        const ImageEditorLayer& layer = document.layers[std::size_t(index)];
-        if (keep(layer) && !document.isLayerLockedInHierarchy(layer))
-            indices.push_back(index);
-    }
-    return indices;
+    return selectedLayerIndicesWhere(viewModel, keep, &ImageEditorDocument::isLayerLockedInHierarchy);
 }
 
 bool differsBeyond(double a, double b, double tolerance) { return !(std::abs(a - b) <= tolerance); }

@@ -4,6 +4,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/filters/ImageEditorFilterControlLoading.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
@@ -22,13 +23,9 @@ QString filterLayerName(ImageEditorFilter filter)
 
 void finishFilterLayerUpdate(ImageEditorEdit& edit, std::size_t count)
 {
-    const QString title = L10n::string(count == 1 ? QStringLiteral("imageEditor.history.layerFilterUpdate")
-                                                  : QStringLiteral("imageEditor.history.layerFilterUpdateSelected"));
-    if (count >= 2)
-        edit.commit(title,
-                    L10n::format(QStringLiteral("imageEditor.status.layerFilterUpdatedSelected"), qint64(count)));
-    else
-        edit.commit(title);
+    commitLayerCountEdit(edit, count, QStringLiteral("imageEditor.history.layerFilterUpdate"),
+                         QStringLiteral("imageEditor.history.layerFilterUpdateSelected"),
+                         QStringLiteral("imageEditor.status.layerFilterUpdatedSelected"));
 }
 
 struct FilterLayerChange {
@@ -71,13 +68,7 @@ void newFilterLayer(ImageEditorViewModel& viewModel)
         ImageEditorLayer::filterLayer(filterLayerName(filter), filter, currentFilterSettings(viewModel),
                                       document.canvasSize, controls.filterIntensity.get());
     layer.groupID = std::nullopt;
-    const QUuid id = layer.id;
-    const qsizetype count = qsizetype(document.layers.size());
-    const qsizetype selected = document.selectedLayerIndex().value_or(count - 1);
-    const qsizetype insertion = std::min(count, selected + 1);
-    document.layers.insert(document.layers.begin() + insertion, std::move(layer));
-    document.selectedLayerID = id;
-    document.selectedLayerIDs = {id};
+    insertAboveActiveLayer(document, std::move(layer));
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerFilterNew")));
 }

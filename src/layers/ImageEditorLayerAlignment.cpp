@@ -2,11 +2,11 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/layers/ImageEditorLayerLookup.h"
-#include "document/selection/ImageEditorSelectionRasterization.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
+#include "layers/ImageEditorLayerFlipFit.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 #include "platform/L10n.h"
@@ -181,7 +181,7 @@ std::optional<QRectF> referenceFor(const ImageEditorViewModel& viewModel, ImageE
     case ImageEditorMoveAlignmentTarget::canvas:
         return QRectF(QPointF(0, 0), viewModel.document.get().canvasSize);
     case ImageEditorMoveAlignmentTarget::pixelSelection:
-        return pixelSelectionAlignmentBounds(viewModel);
+        return selectionFitRect(viewModel);
     }
     return std::nullopt;
 }
@@ -320,20 +320,6 @@ std::optional<QRectF> unionContentFrame(const ImageEditorViewModel& viewModel, c
     return result;
 }
 
-std::optional<QRectF> pixelSelectionAlignmentBounds(const ImageEditorViewModel& viewModel)
-{
-    const ImageEditorDocument& document = viewModel.document.get();
-    if (!document.selection)
-        return std::nullopt;
-    const std::optional<QRectF> bounds = boundsInCanvas(*document.selection, document.canvasSize);
-    if (!bounds)
-        return std::nullopt;
-    const QRectF r = RectMath::standardized(*bounds);
-    if (r.isNull() || !(r.width() > 0.1) || !(r.height() > 0.1))
-        return std::nullopt;
-    return r;
-}
-
 std::optional<ImageEditorLayerFramePlan> distributionFrames(const ImageEditorViewModel& viewModel,
                                                             const std::vector<qsizetype>& targets,
                                                             Distribution distribution)
@@ -457,7 +443,7 @@ void alignSelectedLayersToCanvas(ImageEditorViewModel& viewModel, Alignment alig
 
 void alignSelectedLayersToSelection(ImageEditorViewModel& viewModel, Alignment alignment)
 {
-    const std::optional<QRectF> bounds = pixelSelectionAlignmentBounds(viewModel);
+    const std::optional<QRectF> bounds = selectionFitRect(viewModel);
     if (!bounds) {
         setStatus(viewModel, "imageEditor.status.noSelection");
         return;
@@ -523,7 +509,7 @@ bool canAlignSelectedLayersToCanvas(const ImageEditorViewModel& viewModel)
 
 bool canAlignSelectedLayersToSelection(const ImageEditorViewModel& viewModel)
 {
-    return canAlignSelectedLayersToCanvas(viewModel) && pixelSelectionAlignmentBounds(viewModel).has_value();
+    return canAlignSelectedLayersToCanvas(viewModel) && selectionFitRect(viewModel).has_value();
 }
 
 bool canAlignSelectedLayersToCurrentTarget(const ImageEditorViewModel& viewModel)

@@ -76,7 +76,6 @@ using ImageEditorLayerFramePlan = std::map<QUuid, QRectF>;
 [[nodiscard]] std::optional<QRectF> unionContentFrame(const ImageEditorViewModel& viewModel,
                                                       const std::vector<qsizetype>& targets,
                                                       const std::set<QUuid>& ids);
-[[nodiscard]] std::optional<QRectF> pixelSelectionAlignmentBounds(const ImageEditorViewModel& viewModel);
 [[nodiscard]] std::optional<ImageEditorLayerFramePlan> distributionFrames(const ImageEditorViewModel& viewModel,
                                                                           const std::vector<qsizetype>& targets,
                                                                           ImageEditorLayerDistribution distribution);

@@ -33,13 +33,9 @@ void selectLayers(ImageEditorViewModel& viewModel, std::set<QUuid> ids, const QU
 
 void newGroup(ImageEditorViewModel& viewModel)
 {
+    if (!newCanvasLayerFits(viewModel))
+        return;
     const QSizeF canvasSize = viewModel.document.get().canvasSize;
-    if (!canvasFitsImageLimits(canvasSize)) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
-        return;
-    }
-    if (!newLayerFitsNestingLimit(viewModel))
-        return;
     ImageEditorEdit edit(viewModel);
     // Numbered by counting the groups at every depth, not by searching for a
     // free number.

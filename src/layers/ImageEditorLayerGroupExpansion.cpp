@@ -1,6 +1,7 @@
 #include "layers/ImageEditorLayerGroupExpansion.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorGroupQueries.h"
@@ -45,15 +46,8 @@ void moveSelectionOutOfCollapsedGroups(ImageEditorViewModel& viewModel, const st
             selection.insert(id);
     }
     document.selectedLayerIDs = selection;
-    if (!document.selectedLayerID || !selection.contains(*document.selectedLayerID)) {
-        document.selectedLayerID.reset();
-        for (auto it = document.layers.rbegin(); it != document.layers.rend(); ++it) {
-            if (selection.contains(it->id)) {
-                document.selectedLayerID = it->id;
-                break;
-            }
-        }
-    }
+    if (!document.selectedLayerID || !selection.contains(*document.selectedLayerID))
+        document.selectedLayerID = topmostLayerIDIn(document.layers, selection);
     viewModel.preservesRenderedImageCachesForNextDocumentMutation = true;
     viewModel.document = std::move(document);
     viewModel.readouts.isEditingLayerMask = false;

@@ -1,5 +1,6 @@
 #include "layers/ImageEditorLayerHierarchyDuplication.h"
 
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyGrouping.h"
 
@@ -111,16 +112,9 @@ std::optional<ImageEditorLayerDuplicationPlan> makePlan(const Layers& layers, co
         if (selected.contains(layer.id) && it != plan.duplicatedIDBySourceID.end())
             plan.selectedLayerIDs.insert(it->second);
     }
-    if (primaryID && plan.duplicatedIDBySourceID.contains(*primaryID)) {
-        plan.primarySelectionID = plan.duplicatedIDBySourceID.at(*primaryID);
-    } else {
-        for (auto it = plan.layers.rbegin(); it != plan.layers.rend(); ++it) {
-            if (plan.selectedLayerIDs.contains(it->id)) {
-                plan.primarySelectionID = it->id;
-                break;
-            }
-        }
-    }
+    plan.primarySelectionID = primaryID && plan.duplicatedIDBySourceID.contains(*primaryID)
+                                  ? plan.duplicatedIDBySourceID.at(*primaryID)
+                                  : topmostLayerIDIn(plan.layers, plan.selectedLayerIDs);
     return plan;
 }
 

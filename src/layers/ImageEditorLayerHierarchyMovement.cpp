@@ -2,6 +2,7 @@
 
 #include "document/layers/ImageEditorLayerLookup.h"
 #include "layers/ImageEditorLayerHierarchyGrouping.h"
+#include "layers/ImageEditorVisibleLayerMove.h"
 
 #include <algorithm>
 #include <map>
@@ -86,18 +87,6 @@ bool isBelowInStack(const QUuid& a, const QUuid& b, const Layers& layers)
     return position(a) < position(b);
 }
 
-bool hierarchyChanged(const Layers& before, const Layers& after)
-{
-    if (before.size() != after.size())
-        return true;
-    for (size_t i = 0; i < before.size(); ++i) {
-        if (before[i].id != after[i].id || before[i].groupID != after[i].groupID
-            || before[i].isGroupExpanded != after[i].isGroupExpanded)
-            return true;
-    }
-    return false;
-}
-
 ImageEditorLayerGroupMovementPlan makePlan(Layers layers, const std::set<QUuid>& selected,
                                            const std::optional<QUuid>& activeID,
                                            const std::optional<QUuid>& targetGroupID)
@@ -107,16 +96,9 @@ ImageEditorLayerGroupMovementPlan makePlan(Layers layers, const std::set<QUuid>&
         if (selected.contains(layer.id))
             plan.selectedLayerIDs.insert(layer.id);
     }
-    if (activeID && plan.selectedLayerIDs.contains(*activeID)) {
-        plan.primarySelectionID = activeID;
-    } else {
-        for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-            if (plan.selectedLayerIDs.contains(it->id)) {
-                plan.primarySelectionID = it->id;
-                break;
-            }
-        }
-    }
+    plan.primarySelectionID = activeID && plan.selectedLayerIDs.contains(*activeID)
+                                  ? activeID
+                                  : topmostLayerIDIn(layers, plan.selectedLayerIDs);
     plan.layers = std::move(layers);
     plan.targetGroupID = targetGroupID;
     return plan;
@@ -148,7 +130,7 @@ std::optional<ImageEditorLayerGroupMovementPlan> moveIntoGroupPlan(const Layers&
         return std::nullopt;
     rest.edit(size_t(at)).isGroupExpanded = true;
     rest.insert(rest.begin() + at, block.begin(), block.end());
-    if (!hierarchyChanged(layers, rest))
+    if (!ImageEditorVisibleLayerMove::hasStructuralChange(layers, rest))
         return std::nullopt;
     return makePlan(std::move(rest), selected, activeID, target);
 }
@@ -210,7 +192,7 @@ std::optional<ImageEditorLayerGroupMovementPlan> moveOutOfGroupPlan(const Layers
         }
         result.insert(result.begin() + at + 1, block.begin(), block.end());
     }
-    if (!hierarchyChanged(layers, result))
+    if (!ImageEditorVisibleLayerMove::hasStructuralChange(layers, result))
         return std::nullopt;
     return makePlan(std::move(result), selected, activeID, std::nullopt);
 }

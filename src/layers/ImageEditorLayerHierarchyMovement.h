@@ -38,7 +38,6 @@ moveOutOfGroupPlan(const Layers& layers, const std::set<QUuid>& selected, const 
 // Whether group `a` lies lower in the list than group `b`; a missing id
 // sorts as if at the end.
 [[nodiscard]] bool isBelowInStack(const QUuid& a, const QUuid& b, const Layers& layers);
-[[nodiscard]] bool hierarchyChanged(const Layers& before, const Layers& after);
 [[nodiscard]] ImageEditorLayerGroupMovementPlan makePlan(Layers layers, const std::set<QUuid>& selected,
                                                          const std::optional<QUuid>& activeID,
                                                          const std::optional<QUuid>& targetGroupID);

@@ -50,6 +50,15 @@ bool newLayerFitsNestingLimit(ImageEditorViewModel& viewModel)
     return false;
 }
 
+bool newCanvasLayerFits(ImageEditorViewModel& viewModel)
+{
+    if (!canvasFitsImageLimits(viewModel.document.get().canvasSize)) {
+        setStatus(viewModel, "imageEditor.status.operationFailed");
+        return false;
+    }
+    return newLayerFitsNestingLimit(viewModel);
+}
+
 NewLayerInsertionContext newLayerInsertionContext(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
@@ -98,13 +107,9 @@ void insertNewLayer(ImageEditorEdit& edit, ImageEditorViewModel& viewModel, Imag
 
 void newLayer(ImageEditorViewModel& viewModel)
 {
+    if (!newCanvasLayerFits(viewModel))
+        return;
     const QSizeF canvasSize = viewModel.document.get().canvasSize;
-    if (!canvasFitsImageLimits(canvasSize)) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
-        return;
-    }
-    if (!newLayerFitsNestingLimit(viewModel))
-        return;
     ImageEditorEdit edit(viewModel);
     // Numbered by counting every layer, groups and the background included;
     // no free number is searched for.

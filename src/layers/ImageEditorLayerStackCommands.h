@@ -44,6 +44,9 @@ void insertNewLayer(ImageEditorEdit& edit, ImageEditorViewModel& viewModel, Imag
 // Whether a canvas-sized bitmap may be made for a new layer: the stored size
 // can come from automation or a crafted file.
 [[nodiscard]] bool canvasFitsImageLimits(QSizeF canvasSize);
+// Both of the above for a new canvas-sized layer; a canvas past the limits
+// sets the status "operationFailed".
+[[nodiscard]] bool newCanvasLayerFits(ImageEditorViewModel& viewModel);
 
 // An empty pixel layer of the canvas size where the insertion context says,
 // selected alone, as one undo step. A canvas beyond the image limits is

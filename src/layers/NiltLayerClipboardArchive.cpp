@@ -3,6 +3,7 @@
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 
 #include "document/ImageEditorLayerNesting.h"
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "formats/project/ImageEditorProjectDocumentWriting.h"
 #include "formats/project/ImageEditorProjectLayer.h"
@@ -312,16 +313,7 @@ std::optional<NiltRestoredLayerClipboardArchive> read(const QByteArray& data, do
         restored.selectedRootIDs.insert(*newID(root));
     if (restored.selectedRootIDs.empty())
         return std::nullopt;
-    if (primary) {
-        restored.primaryRootID = newID(*primary);
-    } else {
-        for (auto it = restored.layers.rbegin(); it != restored.layers.rend(); ++it) {
-            if (restored.selectedRootIDs.contains(it->id)) {
-                restored.primaryRootID = it->id;
-                break;
-            }
-        }
-    }
+    restored.primaryRootID = primary ? newID(*primary) : topmostLayerIDIn(restored.layers, restored.selectedRootIDs);
     return restored;
 }
 

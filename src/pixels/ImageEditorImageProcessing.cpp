@@ -56,6 +56,19 @@ std::optional<PlatformImage> renderedInDrawingSpace(QSizeF size, const std::func
     });
 }
 
+// `image` drawn at `imageSize`, kept where `mask` drawn at `maskSize` covers
+// it.
+std::optional<PlatformImage> imageMaskedInDrawingSpace(const PlatformImage& image, QSizeF imageSize,
+                                                       const PlatformImage& mask, QSizeF maskSize, QSizeF canvasSize)
+{
+    return renderedInDrawingSpace(canvasSize, [&](QPainter& painter) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        drawInDrawingSpace(painter, image, rectAtOrigin(imageSize));
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        drawInDrawingSpace(painter, mask, rectAtOrigin(maskSize));
+    });
+}
+
 } // namespace
 
 std::optional<PlatformImage> renderedImage(QSizeF size, const DrawingStep& step)
@@ -187,23 +200,13 @@ std::optional<PlatformImage> overlaidImage(const PlatformImage& base, const Plat
 std::optional<PlatformImage> maskedImage(const PlatformImage& image, const PlatformImage& reference,
                                          const PlatformImage& mask, QSizeF canvasSize)
 {
-    return renderedInDrawingSpace(canvasSize, [&](QPainter& painter) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        drawInDrawingSpace(painter, image, rectAtOrigin(reference.size));
-        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        drawInDrawingSpace(painter, mask, rectAtOrigin(reference.size));
-    });
+    return imageMaskedInDrawingSpace(image, reference.size, mask, reference.size, canvasSize);
 }
 
 std::optional<PlatformImage> maskedImageToSize(const PlatformImage& image, const PlatformImage& mask,
                                                const PlatformImage& reference, QSizeF canvasSize)
 {
-    return renderedInDrawingSpace(canvasSize, [&](QPainter& painter) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        drawInDrawingSpace(painter, image, rectAtOrigin(image.size));
-        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        drawInDrawingSpace(painter, mask, rectAtOrigin(reference.size));
-    });
+    return imageMaskedInDrawingSpace(image, image.size, mask, reference.size, canvasSize);
 }
 
 std::optional<PlatformImage> colorSilhouette(const RGBAColor& color, const PlatformImage& image, QSizeF canvasSize)

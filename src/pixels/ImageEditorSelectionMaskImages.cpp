@@ -9,6 +9,27 @@
 #include <vector>
 
 namespace nilt {
+namespace {
+
+// A w × h working bitmap whose every pixel `pixel(index, at)` writes at
+// `at`, the index counting row by row; nothing past the image limits.
+template <typename Pixel>
+std::optional<PlatformImage> maskPicture(qint64 w, qint64 h, Pixel pixel)
+{
+    if (!ImageLimits::allows(w, h))
+        return std::nullopt;
+    auto bitmap = makeWorkingBitmap(QSize(int(w), int(h)));
+    if (!bitmap)
+        return std::nullopt;
+    for (qint64 y = 0; y < h; ++y) {
+        uchar* target = bitmap->scanLine(int(y));
+        for (qint64 x = 0; x < w; ++x)
+            pixel(std::size_t(y * w + x), target + 4 * x);
+    }
+    return PlatformImage(std::move(*bitmap));
+}
+
+} // namespace
 
 std::optional<PlatformImage> grayscaleImage(qint64 width, qint64 height, std::span<const std::uint8_t> bytes)
 {
@@ -17,18 +38,7 @@ std::optional<PlatformImage> grayscaleImage(qint64 width, qint64 height, std::sp
     qint64 count = 0;
     if (__builtin_mul_overflow(w, h, &count) || std::uint64_t(count) != bytes.size())
         return std::nullopt;
-    if (!ImageLimits::allows(w, h))
-        return std::nullopt;
-    auto bitmap = makeWorkingBitmap(QSize(int(w), int(h)));
-    if (!bitmap)
-        return std::nullopt;
-    for (qint64 y = 0; y < h; ++y) {
-        const std::uint8_t* source = bytes.data() + y * w;
-        uchar* target = bitmap->scanLine(int(y));
-        for (qint64 x = 0; x < w; ++x)
-            std::fill_n(target + 4 * x, 4, source[x]);
-    }
-    return PlatformImage(std::move(*bitmap));
+    return maskPicture(w, h, [&](std::size_t index, uchar* pixel) { std::fill_n(pixel, 4, bytes[index]); });
 }
 
 std::optional<PlatformImage> grayscaleImageFitted(qint64 width, qint64 height, std::span<const std::uint8_t> bytes,
@@ -62,23 +72,13 @@ std::optional<PlatformImage> blackAndWhiteImage(qint64 width, qint64 height, std
 {
     const qint64 w = std::max<qint64>(1, width);
     const qint64 h = std::max<qint64>(1, height);
-    if (!ImageLimits::allows(w, h))
-        return std::nullopt;
-    auto bitmap = makeWorkingBitmap(QSize(int(w), int(h)));
-    if (!bitmap)
-        return std::nullopt;
-    for (qint64 y = 0; y < h; ++y) {
-        uchar* target = bitmap->scanLine(int(y));
-        for (qint64 x = 0; x < w; ++x) {
-            const std::uint64_t index = std::uint64_t(y * w + x);
-            const uchar tone = index < bytes.size() && bytes[index] != 0 ? 255 : 0;
-            target[4 * x] = tone;
-            target[4 * x + 1] = tone;
-            target[4 * x + 2] = tone;
-            target[4 * x + 3] = 255;
-        }
-    }
-    return PlatformImage(std::move(*bitmap));
+    return maskPicture(w, h, [&](std::size_t index, uchar* pixel) {
+        const uchar tone = index < bytes.size() && bytes[index] != 0 ? 255 : 0;
+        pixel[0] = tone;
+        pixel[1] = tone;
+        pixel[2] = tone;
+        pixel[3] = 255;
+    });
 }
 
 void appendDistinctColor(const RGBAColor& color, std::vector<RGBAColor>& colors)

@@ -4,6 +4,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "platform/L10n.h"
 #include "selection/ImageEditorSelectionOperations.h"
 #include "vector/ImageEditorPathAvailability.h"
@@ -340,15 +341,9 @@ void makePathFromSelection(ImageEditorViewModel& viewModel)
     if (!layer)
         return fail();
     const std::size_t subpathCount = layer->shapeContent()->allSubpaths().size();
-    const QUuid id = layer->id;
 
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument& document = edit.document();
-    const qsizetype count = qsizetype(document.layers.size());
-    const qsizetype above = document.selectedLayerIndex().value_or(count - 1);
-    document.layers.insert(document.layers.begin() + std::min(count, above + 1), std::move(*layer));
-    document.selectedLayerID = id;
-    document.selectedLayerIDs = {id};
+    insertAboveActiveLayer(edit.document(), std::move(*layer));
     viewModel.readouts.selectedPathSubpathIndex = 0;
     viewModel.readouts.selectedPathAnchorIndex = qint64(0);
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;

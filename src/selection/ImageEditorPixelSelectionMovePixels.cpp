@@ -40,6 +40,23 @@ bool isWithinPixelLimit(qint64 width, qint64 height)
            && width <= qint64(std::floor(ImageEditorMaskSampling::maximumPixelCount / double(height)));
 }
 
+std::vector<std::uint8_t> cutPixels(std::span<const std::uint8_t> pixels, std::span<const std::uint8_t> coverage,
+                                    int width, const ImageEditorPixelMoveCoverageBounds& box)
+{
+    std::vector<std::uint8_t> result(pixels.begin(), pixels.end());
+    for (int y = box.rows.lower; y < box.rows.upper; ++y) {
+        for (int x = box.columns.lower; x < box.columns.upper; ++x) {
+            const std::size_t i = std::size_t(y) * std::size_t(width) + std::size_t(x);
+            if (coverage[i] == 0)
+                continue;
+            const double keep = 1 - coverage[i] / 255.0;
+            for (std::size_t c = 0; c < 4; ++c)
+                result[i * 4 + c] = std::uint8_t(std::round(result[i * 4 + c] * keep));
+        }
+    }
+    return result;
+}
+
 std::optional<std::vector<std::uint8_t>> movedPixels(std::span<const std::uint8_t> pixels,
                                                      std::span<const std::uint8_t> coverage, int width, int height,
                                                      double dx, double dy)
@@ -49,23 +66,13 @@ std::optional<std::vector<std::uint8_t>> movedPixels(std::span<const std::uint8_
     const std::size_t count = std::size_t(width) * std::size_t(height);
     if (coverage.size() != count || pixels.size() != count * 4)
         return std::nullopt;
-    std::vector<std::uint8_t> result(pixels.begin(), pixels.end());
     dx = std::clamp(dx, -double(width), double(width));
     dy = std::clamp(dy, -double(height), double(height));
     const std::optional<ImageEditorPixelMoveCoverageBounds> bounds =
         ImageEditorPixelMoveCoverageBounds::ofMask(coverage, width, height);
     if ((dx == 0 && dy == 0) || !bounds)
-        return result;
-    for (int y = bounds->rows.lower; y < bounds->rows.upper; ++y) {
-        for (int x = bounds->columns.lower; x < bounds->columns.upper; ++x) {
-            const std::size_t i = std::size_t(y) * std::size_t(width) + std::size_t(x);
-            if (coverage[i] == 0)
-                continue;
-            const double keep = 1 - coverage[i] / 255.0;
-            for (std::size_t c = 0; c < 4; ++c)
-                result[i * 4 + c] = std::uint8_t(std::round(result[i * 4 + c] * keep));
-        }
-    }
+        return std::vector<std::uint8_t>(pixels.begin(), pixels.end());
+    std::vector<std::uint8_t> result = cutPixels(pixels, coverage, width, *bounds);
     const double tolerance = ImageEditorFractionalPixelMove::integerOffsetTolerance;
     if (std::abs(dx - std::round(dx)) <= tolerance && std::abs(dy - std::round(dy)) <= tolerance) {
         const int ox = int(std::round(dx));

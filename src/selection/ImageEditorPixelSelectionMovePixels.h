@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorSelection.h"
+#include "pixels/ImageEditorPixelMoveCoverageBounds.h"
 
 #include <QPoint>
 #include <QRectF>
@@ -31,11 +32,17 @@ namespace ImageEditorPixelSelectionMovePixels {
 // Width × height within the pixel limit every selection bitmap keeps.
 [[nodiscard]] bool isWithinPixelLimit(qint64 width, qint64 height);
 
-// The buffer with the covered pixels lifted out (scaled by 1 − coverage)
-// and composited, weighted by their coverage, at (dx, dy) pixels; a
-// fractional offset resamples bilinearly. The offset is clamped to the
-// buffer's size. Nothing for a buffer or coverage of the wrong length or a
-// non-finite offset.
+// The buffer with the covered pixels inside `box` lifted out: each byte
+// scaled by 1 − coverage, rounded. The sizes must match (width × height
+// coverage bytes, four pixel bytes each).
+[[nodiscard]] std::vector<std::uint8_t> cutPixels(std::span<const std::uint8_t> pixels,
+                                                  std::span<const std::uint8_t> coverage, int width,
+                                                  const ImageEditorPixelMoveCoverageBounds& box);
+
+// The buffer with the covered pixels lifted out (cutPixels) and composited,
+// weighted by their coverage, at (dx, dy) pixels; a fractional offset
+// resamples bilinearly. The offset is clamped to the buffer's size. Nothing
+// for a buffer or coverage of the wrong length or a non-finite offset.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> movedPixels(std::span<const std::uint8_t> pixels,
                                                                    std::span<const std::uint8_t> coverage, int width,
                                                                    int height, double dx, double dy);

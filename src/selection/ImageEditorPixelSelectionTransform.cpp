@@ -24,22 +24,6 @@ std::optional<Bounds> checkedBounds(std::span<const std::uint8_t> pixels, std::s
     return Bounds::ofMask(coverage, width, height);
 }
 
-Bytes cut(std::span<const std::uint8_t> pixels, std::span<const std::uint8_t> coverage, int width, const Bounds& box)
-{
-    Bytes result(pixels.begin(), pixels.end());
-    for (int y = box.rows.lower; y < box.rows.upper; ++y) {
-        for (int x = box.columns.lower; x < box.columns.upper; ++x) {
-            const std::size_t i = std::size_t(y) * std::size_t(width) + std::size_t(x);
-            if (coverage[i] == 0)
-                continue;
-            const double keep = 1 - coverage[i] / 255.0;
-            for (std::size_t c = 0; c < 4; ++c)
-                result[i * 4 + c] = std::uint8_t(std::round(result[i * 4 + c] * keep));
-        }
-    }
-    return result;
-}
-
 // Each covered pixel of the box composited at `target(x, y)` (nothing when
 // that lies outside the buffer).
 template <typename Target>
@@ -114,7 +98,7 @@ std::optional<Bytes> flippedPixels(std::span<const std::uint8_t> pixels, std::sp
     const std::optional<Bounds> box = checkedBounds(pixels, coverage, width, height);
     if (!box)
         return std::nullopt;
-    Bytes result = cut(pixels, coverage, width, *box);
+    Bytes result = ImageEditorPixelSelectionMovePixels::cutPixels(pixels, coverage, width, *box);
     paste(pixels, coverage, width, height, *box, result, [&](int x, int y) {
         return horizontal ? std::pair{box->columns.upper - 1 - (x - box->columns.lower), y}
                           : std::pair{x, box->rows.upper - 1 - (y - box->rows.lower)};
@@ -131,7 +115,7 @@ std::optional<Bytes> rotatedPixels(std::span<const std::uint8_t> pixels, std::sp
     const int turns = int(quarterTurns & 3);
     if (turns == 0)
         return Bytes(pixels.begin(), pixels.end());
-    Bytes result = cut(pixels, coverage, width, *box);
+    Bytes result = ImageEditorPixelSelectionMovePixels::cutPixels(pixels, coverage, width, *box);
     const int x0 = box->columns.lower;
     const int y0 = box->rows.lower;
     const int wb = box->columns.upper - x0;
@@ -221,7 +205,7 @@ std::optional<Bytes> transformedPixels(std::span<const std::uint8_t> pixels, std
     const std::optional<Bounds> target = box ? Bounds::ofMask(transformed, width, height) : std::nullopt;
     if (!target)
         return std::nullopt;
-    Bytes result = cut(pixels, coverage, width, *box);
+    Bytes result = ImageEditorPixelSelectionMovePixels::cutPixels(pixels, coverage, width, *box);
     for (int i = target->rows.lower; i < target->rows.upper; ++i) {
         for (int j = target->columns.lower; j < target->columns.upper; ++j) {
             const std::size_t d = std::size_t(i) * std::size_t(width) + std::size_t(j);

@@ -17,8 +17,16 @@ double nearest(double value)
 // Pixels per canvas unit along one side: 1 for whole-pixel canvases.
 double gridFactor(double side) { return std::max(1.0, std::round(side)) / std::max(1.0, side); }
 
-QSizeF snappedToGrid(double dx, double dy, QSizeF canvasSize)
+// Shift keeps the dominant axis (a tie keeps the horizontal), then the
+// delta snaps to whole canvas pixels.
+QSizeF axisLockedOnGrid(Qt::KeyboardModifiers modifierFlags, double dx, double dy, QSizeF canvasSize)
 {
+    if (modifierFlags.testFlag(Qt::ShiftModifier)) {
+        if (std::abs(dx) >= std::abs(dy))
+            dy = 0;
+        else
+            dx = 0;
+    }
     const double sx = gridFactor(canvasSize.width());
     const double sy = gridFactor(canvasSize.height());
     return QSizeF(nearest(dx * sx) / sx, nearest(dy * sy) / sy);
@@ -29,31 +37,15 @@ QSizeF snappedToGrid(double dx, double dy, QSizeF canvasSize)
 QSizeF ImageEditorMarqueeMoveConstraint::constrainedDelta(Qt::KeyboardModifiers modifierFlags, QPointF start,
                                                           QPointF current, QSizeF canvasSize)
 {
-    double dx = current.x() - start.x();
-    double dy = current.y() - start.y();
-    if (modifierFlags.testFlag(Qt::ShiftModifier)) {
-        if (std::abs(dy) <= std::abs(dx))
-            dy = 0;
-        else
-            dx = 0;
-    }
-    return snappedToGrid(dx, dy, canvasSize);
+    return axisLockedOnGrid(modifierFlags, current.x() - start.x(), current.y() - start.y(), canvasSize);
 }
 
 QSizeF ImageEditorPixelSelectionMoveConstraint::constrainedDelta(Qt::KeyboardModifiers modifierFlags, QSizeF delta,
                                                                  QSizeF canvasSize)
 {
-    double dx = delta.width();
-    double dy = delta.height();
-    if (!std::isfinite(dx) || !std::isfinite(dy))
+    if (!std::isfinite(delta.width()) || !std::isfinite(delta.height()))
         return delta;
-    if (modifierFlags.testFlag(Qt::ShiftModifier)) {
-        if (std::abs(dx) >= std::abs(dy))
-            dy = 0;
-        else
-            dx = 0;
-    }
-    return snappedToGrid(dx, dy, canvasSize);
+    return axisLockedOnGrid(modifierFlags, delta.width(), delta.height(), canvasSize);
 }
 
 ImageEditorPatchDragConstraintResult

@@ -9,6 +9,7 @@
 #include "platform/L10n.h"
 #include "vector/ImageEditorPathAvailability.h"
 #include "vector/ImageEditorPenPointGeometry.h"
+#include "vector/ImageEditorSelectedPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,21 +19,6 @@ namespace nilt {
 namespace {
 
 constexpr double tiny = 1e-6;
-
-const ImageEditorShapeContent* pathContent(const ImageEditorLayer& layer)
-{
-    const auto* shape = layer.kind.get<ImageEditorLayerKind::Shape>();
-    return shape && shape->content.kind == ImageEditorShapeKind::path ? &shape->content : nullptr;
-}
-
-std::vector<ImageEditorSubpath> canvasSubpaths(const ImageEditorLayer& layer)
-{
-    std::vector<ImageEditorSubpath> result;
-    if (const auto* content = pathContent(layer))
-        for (const auto& subpath : content->allSubpaths())
-            result.push_back(ImageEditorPenPointGeometry::canvasAnchors(subpath, layer));
-    return result;
-}
 
 QPointF cubic(QPointF p0, QPointF p1, QPointF p2, QPointF p3, double t)
 {
@@ -80,33 +66,6 @@ std::optional<std::pair<double, double>> nearestOnSegment(const ImageEditorPathA
 QPointF clampedToCanvas(QPointF p, QSizeF canvas)
 {
     return {std::max(0.0, std::min(p.x(), canvas.width())), std::max(0.0, std::min(p.y(), canvas.height()))};
-}
-
-struct SelectedAnchor {
-    qsizetype layerIndex;
-    ImageEditorShapeContent content;
-    std::vector<ImageEditorSubpath> subpaths; // canvas pixels
-    std::size_t subpath;
-    std::size_t anchor;
-};
-
-std::optional<SelectedAnchor> selectedAnchor(const ImageEditorViewModel& viewModel)
-{
-    const ImageEditorDocument& document = viewModel.document.get();
-    const auto layerIndex = document.selectedLayerIndex();
-    const auto anchorIndex = viewModel.readouts.selectedPathAnchorIndex.get();
-    if (!layerIndex || !anchorIndex)
-        return std::nullopt;
-    const ImageEditorLayer& layer = document.layers[std::size_t(*layerIndex)];
-    const auto* content = pathContent(layer);
-    if (!content)
-        return std::nullopt;
-    auto subpaths = canvasSubpaths(layer);
-    const qint64 subpath = viewModel.readouts.selectedPathSubpathIndex.get();
-    if (subpath < 0 || subpath >= qint64(subpaths.size()) || *anchorIndex < 0
-        || *anchorIndex >= qint64(subpaths[std::size_t(subpath)].size()))
-        return std::nullopt;
-    return SelectedAnchor{*layerIndex, *content, std::move(subpaths), std::size_t(subpath), std::size_t(*anchorIndex)};
 }
 
 bool isSmooth(const ImageEditorPathAnchor& anchor)
@@ -173,11 +132,11 @@ std::optional<ImageEditorPathHit> pathHitAtPointWithHandlesOf(const ImageEditorV
     const double radius = pathHitRadius(viewModel);
     for (qsizetype index = qsizetype(document.layers.size()) - 1; index >= 0; --index) {
         const ImageEditorLayer& layer = document.layers[std::size_t(index)];
-        const auto* content = pathContent(layer);
+        const auto* content = pathShapeContent(layer);
         if (layer.isGroup() || !content || !document.isLayerVisibleInHierarchy(layer))
             continue;
         const bool withHandles = handlesLayerID && *handlesLayerID == layer.id;
-        const auto subpaths = canvasSubpaths(layer);
+        const auto subpaths = canvasPathSubpaths(layer);
         std::optional<ImageEditorPathHit> best;
         double bestDistance = std::numeric_limits<double>::infinity();
         const auto consider = [&](QPointF control, int s, int a, ImageEditorPathControlHitRole role) {
@@ -239,7 +198,7 @@ std::optional<ImageEditorPenAnchorConversionTarget> penAnchorConversionTarget(co
     if (!hit || hit->role != ImageEditorPathControlHitRole::anchor)
         return std::nullopt;
     const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(hit->layerIndex)];
-    const auto subpaths = canvasSubpaths(layer);
+    const auto subpaths = canvasPathSubpaths(layer);
     return ImageEditorPenAnchorConversionTarget{
         hit->layerID, hit->subpathIndex, hit->anchorIndex,
         subpaths[std::size_t(hit->subpathIndex)][std::size_t(hit->anchorIndex)].point,
@@ -256,7 +215,7 @@ ImageEditorPenAnchorDeletionState penAnchorDeletionState(const ImageEditorViewMo
         return ImageEditorPenAnchorDeletionState::none;
     if (isLockedForPathEditing(viewModel, hit->layerIndex))
         return ImageEditorPenAnchorDeletionState::blocked;
-    const auto subpaths = canvasSubpaths(viewModel.document.get().layers[std::size_t(hit->layerIndex)]);
+    const auto subpaths = canvasPathSubpaths(viewModel.document.get().layers[std::size_t(hit->layerIndex)]);
     return subpaths[std::size_t(hit->subpathIndex)].size() >= 3 ? ImageEditorPenAnchorDeletionState::available
                                                                 : ImageEditorPenAnchorDeletionState::selectionOnly;
 }
@@ -320,9 +279,9 @@ bool selectPathControlAtPoint(ImageEditorViewModel& viewModel, QPointF point)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     const auto layer = document.selectedLayer();
-    if (!layer || !pathContent(*layer))
+    if (!layer || !pathShapeContent(*layer))
         return false;
-    const auto subpaths = canvasSubpaths(*layer);
+    const auto subpaths = canvasPathSubpaths(*layer);
     double bestDistance = std::numeric_limits<double>::infinity();
     std::optional<std::tuple<int, int, ImageEditorPathControlRole>> best;
     const auto consider = [&](QPointF control, int s, int a, ImageEditorPathControlRole role) {
@@ -360,10 +319,10 @@ bool beginPathAnchorMove(ImageEditorViewModel& viewModel, std::optional<QPointF>
     if (!selectPathControlAtPoint(viewModel, *point))
         return false;
     const auto layer = viewModel.document.get().selectedLayer();
-    if (!layer || !pathContent(*layer))
+    if (!layer || !pathShapeContent(*layer))
         return false;
     viewModel.liveEdit.movingPathAnchorOriginalLayerID = layer->id;
-    viewModel.liveEdit.movingPathAnchorOriginalCanvasSubpaths = canvasSubpaths(*layer);
+    viewModel.liveEdit.movingPathAnchorOriginalCanvasSubpaths = canvasPathSubpaths(*layer);
     viewModel.liveEdit.movingPathAnchorOriginalFrame = layer->frame;
     viewModel.beginPathAnchorMoveUndoTransaction();
     if (!viewModel.isPathAnchorMoveUndoTransactionActive)
@@ -377,14 +336,14 @@ void updatePathAnchorMove(ImageEditorViewModel& viewModel, std::optional<QPointF
 {
     if (!point)
         return;
-    auto selected = selectedAnchor(viewModel);
+    auto selected = selectedPathAnchorTarget(viewModel);
     if (!selected)
         return;
     const ImageEditorDocument& document = viewModel.document.get();
-    if (document.arePixelsLockedInHierarchy(document.layers[std::size_t(selected->layerIndex)]))
+    if (document.arePixelsLockedInHierarchy(document.layers[std::size_t(selected->path.layerIndex)]))
         return;
     const QSizeF canvas = document.canvasSize;
-    ImageEditorSubpath subpath = selected->subpaths[selected->subpath];
+    ImageEditorSubpath subpath = selected->path.subpaths[selected->subpath];
     ImageEditorPathAnchor& anchor = subpath[selected->anchor];
     const QPointF p = anchor.point;
     const auto& original = viewModel.liveEdit.movingPathAnchorOriginalCanvasSubpaths;
@@ -431,7 +390,7 @@ void updatePathAnchorMove(ImageEditorViewModel& viewModel, std::optional<QPointF
         opposite = newOpposite;
     }
     viewModel.document.modify([&](ImageEditorDocument& document) {
-        replaceCanvasPathSubpath(document, selected->layerIndex, selected->content, subpath,
+        replaceCanvasPathSubpath(document, selected->path.layerIndex, selected->path.content, subpath,
                                  qsizetype(selected->subpath));
     });
 }
@@ -443,10 +402,10 @@ bool deleteAnchor(ImageEditorViewModel& viewModel, qsizetype layerIndex, std::si
                   std::size_t anchorIndex)
 {
     const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(layerIndex)];
-    const auto* content = pathContent(layer);
+    const auto* content = pathShapeContent(layer);
     if (!content)
         return false;
-    auto subpaths = canvasSubpaths(layer);
+    auto subpaths = canvasPathSubpaths(layer);
     if (subpathIndex >= subpaths.size() || anchorIndex >= subpaths[subpathIndex].size()
         || subpaths[subpathIndex].size() < 3 || isLockedForPathEditing(viewModel, layerIndex))
         return false;
@@ -477,8 +436,8 @@ void endPathAnchorMove(ImageEditorViewModel& viewModel, ImageEditorPenAnchorDele
     }
     if (deletion == ImageEditorPenAnchorDeletionState::available && isClick) {
         cancelPathAnchorMove(viewModel);
-        if (const auto selected = selectedAnchor(viewModel))
-            deleteAnchor(viewModel, selected->layerIndex, selected->subpath, selected->anchor);
+        if (const auto selected = selectedPathAnchorTarget(viewModel))
+            deleteAnchor(viewModel, selected->path.layerIndex, selected->subpath, selected->anchor);
         return;
     }
     finishPathAnchorMove(viewModel);
@@ -514,7 +473,7 @@ void selectOccludedSubpath(ImageEditorViewModel& viewModel, QPointF point)
     setStatusText(
         viewModel,
         L10n::format(QStringLiteral("imageEditor.status.pathSubpathSelected"), qint64(hit->subpathIndex + 1),
-                     qint64(canvasSubpaths(viewModel.document.get().layers[std::size_t(hit->layerIndex)]).size())));
+                     qint64(canvasPathSubpaths(viewModel.document.get().layers[std::size_t(hit->layerIndex)]).size())));
 }
 
 void convertPenAnchor(ImageEditorViewModel& viewModel, const ImageEditorPenAnchorConversionTarget& target,
@@ -528,10 +487,10 @@ void convertPenAnchor(ImageEditorViewModel& viewModel, const ImageEditorPenAncho
     if (found == document.layers.end() || target.isBlocked)
         return failed();
     const qsizetype layerIndex = found - document.layers.begin();
-    const auto* content = pathContent(*found);
+    const auto* content = pathShapeContent(*found);
     if (!content || isLockedForPathEditing(viewModel, layerIndex))
         return failed();
-    auto subpaths = canvasSubpaths(*found);
+    auto subpaths = canvasPathSubpaths(*found);
     if (target.subpathIndex < 0 || target.subpathIndex >= int(subpaths.size()) || target.anchorIndex < 0
         || target.anchorIndex >= int(subpaths[std::size_t(target.subpathIndex)].size()))
         return failed();
@@ -562,8 +521,8 @@ bool insertPathAnchorOnSegment(ImageEditorViewModel& viewModel, QPointF point)
     if (!hit || hit->role || isLockedForPathEditing(viewModel, hit->layerIndex))
         return false;
     const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(hit->layerIndex)];
-    const ImageEditorShapeContent kept = *pathContent(layer);
-    ImageEditorSubpath subpath = canvasSubpaths(layer)[std::size_t(hit->subpathIndex)];
+    const ImageEditorShapeContent kept = *pathShapeContent(layer);
+    ImageEditorSubpath subpath = canvasPathSubpaths(layer)[std::size_t(hit->subpathIndex)];
     ImageEditorPathAnchor& a = subpath[std::size_t(hit->anchorIndex)];
     ImageEditorPathAnchor& b = subpath[std::size_t(hit->endAnchorIndex)];
     const double t = hit->parameter;
@@ -599,14 +558,14 @@ bool insertPathAnchorOnSegment(ImageEditorViewModel& viewModel, QPointF point)
 
 bool canDeleteSelectedPathAnchor(const ImageEditorViewModel& viewModel)
 {
-    const auto selected = selectedAnchor(viewModel);
+    const auto selected = selectedPathAnchorTarget(viewModel);
     if (!selected)
         return false;
     const ImageEditorDocument& document = viewModel.document.get();
     if (document.selectedLayerIDs.size() != 1)
         return false;
-    return selected->subpaths[selected->subpath].size() >= 3
-           && !document.arePixelsLockedInHierarchy(document.layers[std::size_t(selected->layerIndex)]);
+    return selected->path.subpaths[selected->subpath].size() >= 3
+           && !document.arePixelsLockedInHierarchy(document.layers[std::size_t(selected->path.layerIndex)]);
 }
 
 void deleteSelectedPathAnchor(ImageEditorViewModel& viewModel)
@@ -616,8 +575,8 @@ void deleteSelectedPathAnchor(ImageEditorViewModel& viewModel)
         setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
         return;
     }
-    const auto selected = selectedAnchor(viewModel);
-    if (!deleteAnchor(viewModel, selected->layerIndex, selected->subpath, selected->anchor))
+    const auto selected = selectedPathAnchorTarget(viewModel);
+    if (!deleteAnchor(viewModel, selected->path.layerIndex, selected->subpath, selected->anchor))
         setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
 }
 
@@ -627,25 +586,25 @@ namespace nilt {
 
 bool canInsertPathAnchor(const ImageEditorViewModel& viewModel)
 {
-    const auto selected = selectedAnchor(viewModel);
+    const auto selected = selectedPathAnchorTarget(viewModel);
     if (!selected || selectedLayerCount(viewModel) != 1)
         return false;
     const ImageEditorDocument& document = viewModel.document.get();
-    const std::size_t count = selected->subpaths[selected->subpath].size();
-    return count >= 2 && !document.arePixelsLockedInHierarchy(document.layers[std::size_t(selected->layerIndex)])
-           && (selected->content.isPathClosed || selected->anchor + 1 < count);
+    const std::size_t count = selected->path.subpaths[selected->subpath].size();
+    return count >= 2 && !document.arePixelsLockedInHierarchy(document.layers[std::size_t(selected->path.layerIndex)])
+           && (selected->path.content.isPathClosed || selected->anchor + 1 < count);
 }
 
 void insertPathAnchorAfterSelectedAnchor(ImageEditorViewModel& viewModel)
 {
     if (cancelPathAnchorMove(viewModel))
         return;
-    const auto selected = canInsertPathAnchor(viewModel) ? selectedAnchor(viewModel) : std::nullopt;
+    const auto selected = canInsertPathAnchor(viewModel) ? selectedPathAnchorTarget(viewModel) : std::nullopt;
     if (!selected) {
         setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
         return;
     }
-    ImageEditorSubpath subpath = selected->subpaths[selected->subpath];
+    ImageEditorSubpath subpath = selected->path.subpaths[selected->subpath];
     const std::size_t start = selected->anchor;
     const std::size_t end = (start + 1) % subpath.size();
     ImageEditorPathAnchor& a = subpath[start];
@@ -664,7 +623,7 @@ void insertPathAnchorAfterSelectedAnchor(ImageEditorViewModel& viewModel)
     }
     subpath.insert(subpath.begin() + qsizetype(start) + 1, inserted);
     ImageEditorEdit edit(viewModel);
-    replaceCanvasPathSubpath(edit.document(), selected->layerIndex, selected->content, subpath,
+    replaceCanvasPathSubpath(edit.document(), selected->path.layerIndex, selected->path.content, subpath,
                              qsizetype(selected->subpath));
     viewModel.readouts.selectedPathAnchorIndex = qint64(start + 1);
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
@@ -676,16 +635,16 @@ void setSelectedPathAnchorPosition(ImageEditorViewModel& viewModel, double x, do
 {
     const QSizeF canvas = viewModel.document.get().canvasSize;
     const QPointF target(std::max(std::min(x, canvas.width()), 0.0), std::max(std::min(y, canvas.height()), 0.0));
-    const auto selected = selectedAnchor(viewModel);
+    const auto selected = selectedPathAnchorTarget(viewModel);
     if (!selected)
         return;
-    const QPointF current = selected->subpaths[selected->subpath][selected->anchor].point;
+    const QPointF current = selected->path.subpaths[selected->subpath][selected->anchor].point;
     if (std::abs(current.x() - target.x()) <= tiny && std::abs(current.y() - target.y()) <= tiny)
         return;
     // A layer whose pixels are locked takes no anchor move; recording the
     // step anyway would leave an entry in the history that changes nothing.
     const ImageEditorDocument& document = viewModel.document.get();
-    if (document.arePixelsLockedInHierarchy(document.layers[std::size_t(selected->layerIndex)]))
+    if (document.arePixelsLockedInHierarchy(document.layers[std::size_t(selected->path.layerIndex)]))
         return;
     ImageEditorEdit edit(viewModel);
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
@@ -747,10 +706,10 @@ bool anchorConversionIndicator(const ImageEditorViewModel& viewModel, std::optio
     const double radius = pathHitRadius(viewModel);
     for (const qsizetype index : candidates) {
         const ImageEditorLayer& layer = document.layers[std::size_t(index)];
-        if (layer.isGroup() || !document.isLayerVisibleInHierarchy(layer) || !pathContent(layer)
+        if (layer.isGroup() || !document.isLayerVisibleInHierarchy(layer) || !pathShapeContent(layer)
             || isLockedForPathEditing(viewModel, index))
             continue;
-        const auto subpaths = canvasSubpaths(layer);
+        const auto subpaths = canvasPathSubpaths(layer);
         double bestDistance = std::numeric_limits<double>::infinity();
         std::optional<std::pair<const ImageEditorPathAnchor*, bool>> best; // anchor, is a handle
         for (const auto& subpath : subpaths)

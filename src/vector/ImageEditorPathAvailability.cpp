@@ -3,24 +3,17 @@
 #include "document/ImageEditorShapeContent.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
+#include "vector/ImageEditorSelectedPath.h"
 
 #include <algorithm>
 
 namespace nilt {
 namespace {
 
-const ImageEditorShapeContent* pathAvailabilityPathContent(const ImageEditorLayer& layer)
-{
-    const auto* shape = layer.kind.get<ImageEditorLayerKind::Shape>();
-    if (!shape || shape->content.kind != ImageEditorShapeKind::path)
-        return nullptr;
-    return &shape->content;
-}
-
 const ImageEditorShapeContent* singlePathContent(const ImageEditorViewModel& viewModel)
 {
     const auto index = singlePathLayerIndex(viewModel);
-    return index ? pathAvailabilityPathContent(viewModel.document.get().layers[std::size_t(*index)]) : nullptr;
+    return index ? pathShapeContent(viewModel.document.get().layers[std::size_t(*index)]) : nullptr;
 }
 
 bool isClosedWithThreeAnchors(const ImageEditorShapeContent* content)
@@ -51,7 +44,7 @@ std::optional<qsizetype> singlePathLayerIndex(const ImageEditorViewModel& viewMo
         return std::nullopt;
     const ImageEditorDocument& document = viewModel.document.get();
     const auto index = document.selectedLayerIndex();
-    if (!index || !pathAvailabilityPathContent(document.layers[std::size_t(*index)]))
+    if (!index || !pathShapeContent(document.layers[std::size_t(*index)]))
         return std::nullopt;
     return index;
 }
@@ -161,7 +154,7 @@ std::optional<QPointF> selectedPathAnchor(const ImageEditorViewModel& viewModel)
     if (!anchorIndex || !layerIndex)
         return std::nullopt;
     const ImageEditorLayer& layer = document.layers[std::size_t(*layerIndex)];
-    const auto* content = pathAvailabilityPathContent(layer);
+    const auto* content = pathShapeContent(layer);
     if (!content)
         return std::nullopt;
     const auto subpaths = content->allSubpaths();

@@ -26,27 +26,16 @@ bool isNear(const std::optional<QPointF>& a, QPointF b)
     return a && std::abs(a->x() - b.x()) <= pathHandleEditsTiny && std::abs(a->y() - b.y()) <= pathHandleEditsTiny;
 }
 
-struct HandleTarget {
-    ImageEditorSelectedPath path;
-    std::size_t subpath = 0;
-    std::size_t anchor = 0;
-};
+using HandleTarget = ImageEditorSelectedPathAnchor;
 
 // The selected anchor of the selected path layer, on a layer whose pixels
 // may change.
 std::optional<HandleTarget> handleTarget(const ImageEditorViewModel& viewModel)
 {
-    const auto anchorIndex = viewModel.readouts.selectedPathAnchorIndex.get();
-    if (!anchorIndex)
+    std::optional<HandleTarget> target = selectedPathAnchorTarget(viewModel);
+    if (target && target->path.arePixelsLocked)
         return std::nullopt;
-    auto path = selectedPathLayer(viewModel);
-    if (!path)
-        return std::nullopt;
-    const auto subpath = selectedSubpathIndexIn(viewModel, *path);
-    if (!subpath || *anchorIndex < 0 || *anchorIndex >= qint64(path->subpaths[*subpath].size())
-        || path->arePixelsLocked)
-        return std::nullopt;
-    return HandleTarget{std::move(*path), *subpath, std::size_t(*anchorIndex)};
+    return target;
 }
 
 std::optional<QPointF> previousNeighbour(const ImageEditorSubpath& subpath, std::size_t k, bool closed)

@@ -6,6 +6,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
 #include "vector/ImageEditorPathAnchorEditing.h"
+#include "vector/ImageEditorPenPointGeometry.h"
 #include "vector/ImageEditorSelectedPath.h"
 
 #include <algorithm>
@@ -17,30 +18,14 @@ using Operation = ImageEditorPathComponentOperation;
 
 const QString operationFailed = QStringLiteral("imageEditor.status.operationFailed");
 
-struct Extent {
-    double minX, minY, maxX, maxY;
-};
+using Extent = ImageEditorPenPointGeometry::ControlExtent;
 
 // The bounds of the points and present controls, at least 1 x 1.
 Extent anchorExtent(const ImageEditorSubpath& subpath)
 {
     if (subpath.empty())
         return {0, 0, 1, 1};
-    Extent e{subpath.front().point.x(), subpath.front().point.y(), subpath.front().point.x(),
-             subpath.front().point.y()};
-    const auto include = [&](QPointF p) {
-        e.minX = std::min(e.minX, p.x());
-        e.minY = std::min(e.minY, p.y());
-        e.maxX = std::max(e.maxX, p.x());
-        e.maxY = std::max(e.maxY, p.y());
-    };
-    for (const ImageEditorPathAnchor& anchor : subpath) {
-        include(anchor.point);
-        if (anchor.inControl)
-            include(*anchor.inControl);
-        if (anchor.outControl)
-            include(*anchor.outControl);
-    }
+    Extent e = ImageEditorPenPointGeometry::controlExtent({&subpath, 1});
     e.maxX = e.minX + std::max(e.maxX - e.minX, 1.0);
     e.maxY = e.minY + std::max(e.maxY - e.minY, 1.0);
     return e;
@@ -48,13 +33,7 @@ Extent anchorExtent(const ImageEditorSubpath& subpath)
 
 ImageEditorSubpath offsetSubpath(ImageEditorSubpath subpath, QPointF d)
 {
-    for (ImageEditorPathAnchor& anchor : subpath) {
-        anchor.point += d;
-        if (anchor.inControl)
-            *anchor.inControl += d;
-        if (anchor.outControl)
-            *anchor.outControl += d;
-    }
+    ImageEditorPenPointGeometry::translateAnchors(subpath, d);
     return subpath;
 }
 
@@ -74,6 +53,20 @@ std::optional<SubpathTarget> unlockedSubpathTarget(const ImageEditorViewModel& v
     if (!subpath)
         return std::nullopt;
     return SubpathTarget{std::move(*path), *subpath};
+}
+
+// The target of a subpath command that `allowed` lets run; a running
+// anchor drag is cancelled first and takes the command's place (nothing,
+// no status), a refused command says "operation failed".
+std::optional<SubpathTarget> subpathCommandTarget(ImageEditorViewModel& viewModel,
+                                                  bool (*allowed)(const ImageEditorViewModel&))
+{
+    if (cancelPathAnchorMove(viewModel))
+        return std::nullopt;
+    auto target = allowed(viewModel) ? unlockedSubpathTarget(viewModel) : std::nullopt;
+    if (!target)
+        setStatusText(viewModel, L10n::string(operationFailed));
+    return target;
 }
 
 void selectAnchorZeroOf(ImageEditorViewModel& viewModel, std::size_t subpathIndex, const ImageEditorSubpath& subpath)
@@ -217,13 +210,9 @@ QPointF duplicateSubpathOffset(const ImageEditorViewModel& viewModel, const std:
 
 void duplicateSelectedSubpath(ImageEditorViewModel& viewModel)
 {
-    if (cancelPathAnchorMove(viewModel))
+    const auto target = subpathCommandTarget(viewModel, canEditSelectedSubpath);
+    if (!target)
         return;
-    const auto target = canEditSelectedSubpath(viewModel) ? unlockedSubpathTarget(viewModel) : std::nullopt;
-    if (!target) {
-        setStatusText(viewModel, L10n::string(operationFailed));
-        return;
-    }
     const std::size_t s = target->subpath;
     std::vector<ImageEditorSubpath> subpaths = target->path.subpaths;
     const ImageEditorSubpath copy = offsetSubpath(subpaths[s], duplicateSubpathOffset(viewModel, subpaths[s]));
@@ -262,13 +251,9 @@ bool canDeleteSelectedSubpath(const ImageEditorViewModel& viewModel)
 
 void togglePathClosed(ImageEditorViewModel& viewModel)
 {
-    if (cancelPathAnchorMove(viewModel))
+    const auto target = subpathCommandTarget(viewModel, canToggleSelectedPathClosed);
+    if (!target)
         return;
-    const auto target = canToggleSelectedPathClosed(viewModel) ? unlockedSubpathTarget(viewModel) : std::nullopt;
-    if (!target) {
-        setStatusText(viewModel, L10n::string(operationFailed));
-        return;
-    }
     ImageEditorShapeContent content = target->path.content;
     const bool wasClosed = content.isPathClosed;
     content.isPathClosed = !wasClosed;
@@ -292,13 +277,9 @@ void togglePathClosed(ImageEditorViewModel& viewModel)
 
 void reverseSelectedPathSubpath(ImageEditorViewModel& viewModel)
 {
-    if (cancelPathAnchorMove(viewModel))
+    const auto target = subpathCommandTarget(viewModel, canReverseSelectedSubpath);
+    if (!target)
         return;
-    const auto target = canReverseSelectedSubpath(viewModel) ? unlockedSubpathTarget(viewModel) : std::nullopt;
-    if (!target) {
-        setStatusText(viewModel, L10n::string(operationFailed));
-        return;
-    }
     const ImageEditorSubpath& subpath = target->path.subpaths[target->subpath];
     const ImageEditorSubpath reversed = reversedSubpath(subpath);
     const auto anchor = viewModel.readouts.selectedPathAnchorIndex.get();
@@ -315,13 +296,9 @@ void reverseSelectedPathSubpath(ImageEditorViewModel& viewModel)
 
 void deleteSelectedPathSubpath(ImageEditorViewModel& viewModel)
 {
-    if (cancelPathAnchorMove(viewModel))
+    const auto target = subpathCommandTarget(viewModel, canDeleteSelectedSubpath);
+    if (!target)
         return;
-    const auto target = canDeleteSelectedSubpath(viewModel) ? unlockedSubpathTarget(viewModel) : std::nullopt;
-    if (!target || target->path.subpaths.size() < 2) {
-        setStatusText(viewModel, L10n::string(operationFailed));
-        return;
-    }
     const std::size_t s = target->subpath;
     std::vector<ImageEditorSubpath> subpaths = target->path.subpaths;
     subpaths.erase(subpaths.begin() + qsizetype(s));

@@ -5,6 +5,8 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
+#include "editor/layers/ImageEditorActivePathQueries.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "vector/ImageEditorPenPathContinuation.h"
@@ -12,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace nilt {
 namespace {
@@ -21,32 +22,10 @@ namespace {
 // 1 x 1.
 QRectF anchorBounds(const std::vector<ImageEditorPathAnchor>& anchors)
 {
-    double minX = std::numeric_limits<double>::infinity();
-    double minY = minX;
-    double maxX = -minX;
-    double maxY = -minX;
-    const auto include = [&](QPointF p) {
-        minX = std::min(minX, p.x());
-        minY = std::min(minY, p.y());
-        maxX = std::max(maxX, p.x());
-        maxY = std::max(maxY, p.y());
-    };
-    for (const ImageEditorPathAnchor& anchor : anchors) {
-        include(anchor.point);
-        if (anchor.inControl)
-            include(*anchor.inControl);
-        if (anchor.outControl)
-            include(*anchor.outControl);
-    }
     if (anchors.empty())
         return QRectF(0, 0, 1, 1);
-    return QRectF(minX, minY, std::max(maxX - minX, 1.0), std::max(maxY - minY, 1.0));
-}
-
-bool canFinishPendingPenPath(const ImageEditorViewModel& viewModel)
-{
-    const qint64 count = qint64(viewModel.readouts.pendingPenPathAnchors.get().size());
-    return count >= 2 && count > viewModel.readouts.pendingPenContinuationInitialAnchorCount;
+    const auto e = ImageEditorPenPointGeometry::controlExtent({&anchors, 1});
+    return QRectF(e.minX, e.minY, std::max(e.maxX - e.minX, 1.0), std::max(e.maxY - e.minY, 1.0));
 }
 
 // A new path shape layer from canvas anchors, above the selected layer.
@@ -64,15 +43,10 @@ void makePenPathShapeLayer(ImageEditorViewModel& viewModel, const std::vector<Im
     const QPointF origin = frame.topLeft();
     ImageEditorShapeContent content;
     content.kind = ImageEditorShapeKind::path;
-    for (const ImageEditorPathAnchor& anchor : anchors) {
-        ImageEditorPathAnchor local{anchor.point - origin, std::nullopt, std::nullopt};
-        if (anchor.inControl)
-            local.inControl = *anchor.inControl - origin;
-        if (anchor.outControl)
-            local.outControl = *anchor.outControl - origin;
-        content.pathAnchors.push_back(local);
-        content.pathPoints.push_back(local.point);
-    }
+    content.pathAnchors = anchors;
+    ImageEditorPenPointGeometry::translateAnchors(content.pathAnchors, -origin);
+    for (const ImageEditorPathAnchor& anchor : content.pathAnchors)
+        content.pathPoints.push_back(anchor.point);
     const RGBAColor color = viewModel.colors.foregroundColor.get();
     const double opacity = viewModel.brush.opacity.get();
     content.fillColor = color;
@@ -92,13 +66,7 @@ void makePenPathShapeLayer(ImageEditorViewModel& viewModel, const std::vector<Im
     ImageEditorLayer layer = ImageEditorLayer::shape(
         L10n::format(QStringLiteral("imageEditor.layer.shapeName"), title(ImageEditorShapeKind::path)), content, frame);
     layer.opacity = 1;
-    const QUuid id = layer.id;
-    const auto selected = document.selectedLayerIndex();
-    const qsizetype below = selected ? *selected : qsizetype(document.layers.size()) - 1;
-    const qsizetype at = std::min(below + 1, qsizetype(document.layers.size()));
-    document.layers.insert(document.layers.begin() + std::max<qsizetype>(at, 0), std::move(layer));
-    document.selectedLayerID = id;
-    document.selectedLayerIDs = {id};
+    insertAboveActiveLayer(document, std::move(layer));
     viewModel.readouts.selectedPathSubpathIndex = 0;
     viewModel.readouts.selectedPathAnchorIndex = closed ? std::optional<qint64>(0) : std::nullopt;
     viewModel.readouts.isEditingLayerMask = false;

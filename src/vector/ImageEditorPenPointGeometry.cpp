@@ -103,17 +103,16 @@ ImageEditorPenPointGeometry::symmetricControlPoints(QPointF anchor, QSizeF drag,
     return std::pair{anchor - offset, anchor + offset};
 }
 
-QRectF ImageEditorPenPointGeometry::fitSubpathsIntoShapeFrame(std::vector<std::vector<ImageEditorPathAnchor>>& subpaths,
-                                                              double strokeWidth, QSizeF canvasSize)
+ImageEditorPenPointGeometry::ControlExtent
+ImageEditorPenPointGeometry::controlExtent(std::span<const std::vector<ImageEditorPathAnchor>> subpaths)
 {
-    const double margin = std::ceil(0.5 * strokeWidth + 3);
-    double minX = subpaths.front().front().point.x(), maxX = minX;
-    double minY = subpaths.front().front().point.y(), maxY = minY;
+    const QPointF first = subpaths.front().front().point;
+    ControlExtent e{first.x(), first.y(), first.x(), first.y()};
     const auto include = [&](QPointF p) {
-        minX = std::min(minX, p.x());
-        maxX = std::max(maxX, p.x());
-        minY = std::min(minY, p.y());
-        maxY = std::max(maxY, p.y());
+        e.minX = std::min(e.minX, p.x());
+        e.maxX = std::max(e.maxX, p.x());
+        e.minY = std::min(e.minY, p.y());
+        e.maxY = std::max(e.maxY, p.y());
     };
     for (const auto& subpath : subpaths)
         for (const auto& anchor : subpath) {
@@ -123,17 +122,30 @@ QRectF ImageEditorPenPointGeometry::fitSubpathsIntoShapeFrame(std::vector<std::v
             if (anchor.outControl)
                 include(*anchor.outControl);
         }
-    const QPointF origin(std::max(minX - margin, 0.0), std::max(minY - margin, 0.0));
-    const QSizeF size(std::max(std::min(maxX + margin, canvasSize.width()) - origin.x(), 1.0),
-                      std::max(std::min(maxY + margin, canvasSize.height()) - origin.y(), 1.0));
+    return e;
+}
+
+void ImageEditorPenPointGeometry::translateAnchors(std::vector<ImageEditorPathAnchor>& anchors, QPointF offset)
+{
+    for (auto& anchor : anchors) {
+        anchor.point += offset;
+        if (anchor.inControl)
+            *anchor.inControl += offset;
+        if (anchor.outControl)
+            *anchor.outControl += offset;
+    }
+}
+
+QRectF ImageEditorPenPointGeometry::fitSubpathsIntoShapeFrame(std::vector<std::vector<ImageEditorPathAnchor>>& subpaths,
+                                                              double strokeWidth, QSizeF canvasSize)
+{
+    const double margin = std::ceil(0.5 * strokeWidth + 3);
+    const ControlExtent e = controlExtent(subpaths);
+    const QPointF origin(std::max(e.minX - margin, 0.0), std::max(e.minY - margin, 0.0));
+    const QSizeF size(std::max(std::min(e.maxX + margin, canvasSize.width()) - origin.x(), 1.0),
+                      std::max(std::min(e.maxY + margin, canvasSize.height()) - origin.y(), 1.0));
     for (auto& subpath : subpaths)
-        for (auto& anchor : subpath) {
-            anchor.point -= origin;
-            if (anchor.inControl)
-                *anchor.inControl -= origin;
-            if (anchor.outControl)
-                *anchor.outControl -= origin;
-        }
+        translateAnchors(subpath, -origin);
     return QRectF(origin, size);
 }
 

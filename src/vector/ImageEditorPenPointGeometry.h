@@ -8,6 +8,7 @@
 #include <QSizeF>
 
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,15 @@ QPointF constrainedPoint(QPointF last, QPointF point, QSizeF canvasSize);
 // drag and scaled down together until both lie on the canvas. Nothing for a
 // drag of (almost) no length.
 std::optional<std::pair<QPointF, QPointF>> symmetricControlPoints(QPointF anchor, QSizeF drag, QSizeF canvasSize);
+// The least and greatest coordinates of every point and present control of
+// `subpaths`, compared as they are (a side may be 0). The first subpath must
+// hold an anchor.
+struct ControlExtent {
+    double minX, minY, maxX, maxY;
+};
+ControlExtent controlExtent(std::span<const std::vector<ImageEditorPathAnchor>> subpaths);
+// Every point and present control moved by `offset`.
+void translateAnchors(std::vector<ImageEditorPathAnchor>& anchors, QPointF offset);
 // The frame of a shape layer drawn from canvas `subpaths`: every anchor and
 // control with room for half the stroke and its antialiasing, kept on the
 // canvas and at least a pixel a side. The subpaths are moved into the frame.

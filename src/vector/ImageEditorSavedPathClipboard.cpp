@@ -82,6 +82,17 @@ QString uniqueSavedPathCopyName(const ImageEditorViewModel& viewModel, const QSt
     }
 }
 
+void insertSavedPath(ImageEditorViewModel& viewModel, const ImageEditorSavedPath& path,
+                     std::optional<std::size_t> position, const QString& historyKey, const QString& statusKey)
+{
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
+    document.savedPaths.insert(
+        document.savedPaths.begin() + std::ptrdiff_t(position.value_or(document.savedPaths.size())), path);
+    document.selectedSavedPathID = path.id;
+    edit.commit(L10n::string(historyKey), L10n::format(statusKey, path.name));
+}
+
 bool copySavedPath(ImageEditorViewModel& viewModel, const QUuid& id, QClipboard* clipboard)
 {
     const auto& paths = viewModel.document.get().savedPaths;
@@ -122,12 +133,8 @@ std::optional<ImageEditorSavedPath> pasteSavedPath(ImageEditorViewModel& viewMod
     auto fitted = pasted.sanitized(viewModel.document.get().canvasSize);
     if (!fitted)
         return invalid();
-    ImageEditorEdit edit(viewModel);
-    ImageEditorDocument& document = edit.document();
-    document.savedPaths.push_back(*fitted);
-    document.selectedSavedPathID = fitted->id;
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathPaste")),
-                L10n::format(QStringLiteral("imageEditor.status.savedPathPasted"), fitted->name));
+    insertSavedPath(viewModel, *fitted, std::nullopt, QStringLiteral("imageEditor.history.savedPathPaste"),
+                    QStringLiteral("imageEditor.status.savedPathPasted"));
     return fitted;
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <cstddef>
 #include <optional>
 
 class QClipboard;
@@ -23,6 +24,12 @@ readSavedPathPasteboard(const ImageEditorViewModel& viewModel, const QMimeData* 
 // The naming of new, duplicated and pasted saved paths.
 [[nodiscard]] QString defaultSavedPathName(const ImageEditorViewModel& viewModel);
 [[nodiscard]] QString uniqueSavedPathCopyName(const ImageEditorViewModel& viewModel, const QString& base);
+
+// Puts `path` into the saved paths at `position` (at the end without one),
+// selects it and commits: the history entry `historyKey`, the status
+// `statusKey` with the path's name.
+void insertSavedPath(ImageEditorViewModel& viewModel, const ImageEditorSavedPath& path,
+                     std::optional<std::size_t> position, const QString& historyKey, const QString& statusKey);
 
 // Copy and paste through the clipboard (the application's own when none is
 // given). Paste appends a hidden copy with a fresh id and a free name.

@@ -167,12 +167,9 @@ std::optional<ImageEditorSavedPath> duplicateSavedPath(ImageEditorViewModel& vie
         setStatus(viewModel, "imageEditor.status.savedPathMissing");
         return std::nullopt;
     }
-    ImageEditorEdit edit(viewModel);
-    ImageEditorDocument& document = edit.document();
-    document.savedPaths.insert(document.savedPaths.begin() + index + 1, *fitted);
-    document.selectedSavedPathID = fitted->id;
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathDuplicate")),
-                L10n::format(QStringLiteral("imageEditor.status.savedPathDuplicated"), fitted->name));
+    insertSavedPath(viewModel, *fitted, std::size_t(index + 1),
+                    QStringLiteral("imageEditor.history.savedPathDuplicate"),
+                    QStringLiteral("imageEditor.status.savedPathDuplicated"));
     return fitted;
 }
 
@@ -246,12 +243,8 @@ std::optional<ImageEditorSavedPath> createSavedPath(ImageEditorViewModel& viewMo
         setStatus(viewModel, "imageEditor.status.savedPathRequiresPath");
         return std::nullopt;
     }
-    ImageEditorEdit edit(viewModel);
-    ImageEditorDocument& document = edit.document();
-    document.savedPaths.push_back(*path);
-    document.selectedSavedPathID = path->id;
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.savedPathCreate")),
-                L10n::format(QStringLiteral("imageEditor.status.savedPathCreated"), path->name));
+    insertSavedPath(viewModel, *path, std::nullopt, QStringLiteral("imageEditor.history.savedPathCreate"),
+                    QStringLiteral("imageEditor.status.savedPathCreated"));
     return path;
 }
 

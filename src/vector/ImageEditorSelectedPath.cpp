@@ -53,6 +53,16 @@ std::optional<std::size_t> selectedSubpathIndexIn(const ImageEditorViewModel& vi
     return std::size_t(index);
 }
 
+std::optional<ImageEditorSelectedPathAnchor> selectedPathAnchorTarget(const ImageEditorViewModel& viewModel)
+{
+    const auto anchorIndex = viewModel.readouts.selectedPathAnchorIndex.get();
+    std::optional<ImageEditorSelectedPath> path = anchorIndex ? selectedPathLayer(viewModel) : std::nullopt;
+    const std::optional<std::size_t> subpath = path ? selectedSubpathIndexIn(viewModel, *path) : std::nullopt;
+    if (!subpath || *anchorIndex < 0 || *anchorIndex >= qint64(path->subpaths[*subpath].size()))
+        return std::nullopt;
+    return ImageEditorSelectedPathAnchor{std::move(*path), *subpath, std::size_t(*anchorIndex)};
+}
+
 void finishPathCommand(ImageEditorEdit& edit, const QString& historyKey, const QString& statusKey)
 {
     edit.commit(L10n::string(historyKey), L10n::string(statusKey));

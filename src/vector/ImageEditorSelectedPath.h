@@ -38,6 +38,16 @@ struct ImageEditorSelectedPath {
 [[nodiscard]] std::optional<std::size_t> selectedSubpathIndexIn(const ImageEditorViewModel& viewModel,
                                                                 const ImageEditorSelectedPath& path);
 
+// The selected anchor of the selected path layer: the path, and the subpath
+// and anchor the readouts name, when both lie inside it.
+struct ImageEditorSelectedPathAnchor {
+    ImageEditorSelectedPath path;
+    std::size_t subpath = 0;
+    std::size_t anchor = 0;
+};
+[[nodiscard]] std::optional<ImageEditorSelectedPathAnchor>
+selectedPathAnchorTarget(const ImageEditorViewModel& viewModel);
+
 // Commits the edit every path command ends with: its history entry, then
 // the status, both by key.
 void finishPathCommand(ImageEditorEdit& edit, const QString& historyKey, const QString& statusKey);

@@ -6,6 +6,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "platform/EnumNames.h"
 #include "platform/ImageLimits.h"
 #include "platform/L10n.h"
@@ -110,14 +111,8 @@ bool addShapeLayer(ImageEditorViewModel& viewModel, ImageEditorShapeKind kind, Q
     ImageEditorDocument& document = edit.document();
     ImageEditorLayer layer = ImageEditorLayer::shape(shapeName(kind), content, frame);
     layer.opacity = 1;
-    const QUuid id = layer.id;
-    // Directly above the active layer, on top without one; never in a group.
-    const std::size_t at = std::min(document.selectedLayerIndex() ? std::size_t(*document.selectedLayerIndex()) + 1
-                                                                  : document.layers.size(),
-                                    document.layers.size());
-    document.layers.insert(document.layers.begin() + std::ptrdiff_t(at), std::move(layer));
-    document.selectedLayerID = id;
-    document.selectedLayerIDs = {id};
+    // Never in a group.
+    insertAboveActiveLayer(document, std::move(layer));
     viewModel.readouts.selectedPathSubpathIndex = 0;
     viewModel.readouts.selectedPathAnchorIndex = std::nullopt;
     viewModel.readouts.isEditingLayerMask = false;
@@ -179,12 +174,9 @@ void updateShapeLayers(ImageEditorViewModel& viewModel, std::optional<double> co
         layer = layerHoldingStroke(layer, before, sanitized);
         layer.name = shapeName(sanitized.kind);
     }
-    const bool several = targets.size() > 1;
-    edit.commit(L10n::string(several ? QStringLiteral("imageEditor.history.layerShapeUpdateSelected")
-                                     : QStringLiteral("imageEditor.history.layerShapeUpdate")));
-    if (several)
-        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerShapeUpdatedSelected"),
-                                              qint64(targets.size())));
+    commitLayerCountEdit(edit, targets.size(), QStringLiteral("imageEditor.history.layerShapeUpdate"),
+                         QStringLiteral("imageEditor.history.layerShapeUpdateSelected"),
+                         QStringLiteral("imageEditor.status.layerShapeUpdatedSelected"));
 }
 
 } // namespace nilt

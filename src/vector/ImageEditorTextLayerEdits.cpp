@@ -4,6 +4,7 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorTextLayerNames.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "platform/L10n.h"
 
 #include <algorithm>
@@ -114,12 +115,9 @@ bool updateTargets(ImageEditorViewModel& viewModel, const std::vector<std::size_
         layer.kind = ImageEditorLayerKind::Text{content};
         layer.name = textLayerName(content.text);
     }
-    const bool several = targets.size() > 1;
-    edit.commit(L10n::string(several ? QStringLiteral("imageEditor.history.layerTextUpdateSelected")
-                                     : QStringLiteral("imageEditor.history.layerTextUpdate")));
-    if (several)
-        setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerTextUpdatedSelected"),
-                                              qint64(targets.size())));
+    commitLayerCountEdit(edit, targets.size(), QStringLiteral("imageEditor.history.layerTextUpdate"),
+                         QStringLiteral("imageEditor.history.layerTextUpdateSelected"),
+                         QStringLiteral("imageEditor.status.layerTextUpdatedSelected"));
     return true;
 }
 
@@ -137,15 +135,8 @@ bool addTextLayer(ImageEditorViewModel& viewModel, std::optional<QPointF> origin
     ImageEditorEdit edit(viewModel);
     ImageEditorLayer layer = ImageEditorLayer::text(textLayerName(*text), content, at.x(), at.y());
     layer.opacity = viewModel.brush.opacity.get();
-    const QUuid id = layer.id;
-    ImageEditorDocument& document = edit.document();
-    // Directly above the active layer, on top without one; never in a group.
-    const std::size_t index = std::min(document.selectedLayerIndex() ? std::size_t(*document.selectedLayerIndex()) + 1
-                                                                     : document.layers.size(),
-                                       document.layers.size());
-    document.layers.insert(document.layers.begin() + std::ptrdiff_t(index), std::move(layer));
-    document.selectedLayerID = id;
-    document.selectedLayerIDs = {id};
+    // Never in a group.
+    insertAboveActiveLayer(edit.document(), std::move(layer));
     viewModel.readouts.isEditingLayerMask = false;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerTextNew")));
     return true;

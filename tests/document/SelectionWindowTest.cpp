@@ -91,6 +91,32 @@ TEST_F(SelectionWindow, AMarqueeDragMakesASelectionWhoseAntsShowAndCombineWithSh
     EXPECT_TRUE(document().selection->contains({320, 220}, document().canvasSize));
 }
 
+// While a marquee drag moves the selection, the ants are drawn where the
+// release puts it, Shift keeping the dominant axis.
+TEST_F(SelectionWindow, AMovedSelectionIsPreviewedWhereTheReleaseLeavesIt)
+{
+    viewModel->tool.selectedTool = ImageEditorTool::marquee;
+    settle();
+    drag({100, 80}, {220, 160});
+    ASSERT_TRUE(document().selection);
+    const QRectF before = *boundsInCanvas(*document().selection, document().canvasSize);
+
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at({150, 120}));
+    send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at({170, 125}), Qt::ShiftModifier);
+    send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at({187, 129}), Qt::ShiftModifier);
+    settle();
+    const std::optional<ImageEditorSelectionOutlineOverlayContent> preview =
+        ImageEditorSelectionOutlineOverlayContent::make(*viewModel, view->state(), ImageEditorTool::marquee,
+                                                        Qt::ShiftModifier);
+    ASSERT_TRUE(preview);
+    EXPECT_GT(preview->displacement.x(), 30);
+    EXPECT_EQ(preview->displacement.y(), 0);
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at({187, 129}), Qt::ShiftModifier);
+    settle();
+    ASSERT_TRUE(document().selection);
+    EXPECT_EQ(*boundsInCanvas(*document().selection, document().canvasSize), before.translated(preview->displacement));
+}
+
 TEST_F(SelectionWindow, QTogglesQuickMaskAndTheSelectKeysInvertAndDeselect)
 {
     key(Qt::Key_Q);

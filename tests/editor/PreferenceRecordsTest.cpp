@@ -335,6 +335,8 @@ TEST_F(PreferenceRecords, UsageListsAreTrimmedDeduplicatedAndRecentsCutToEight)
     ImageEditorLayerStylePresetUsagePreferences::save(defaults, {u" p"_s, u"p"_s}, {});
     EXPECT_EQ(storedObject(ImageEditorLayerStylePresetUsagePreferences::defaultsKey),
               (QJsonObject{{u"favoriteIDs"_s, QJsonArray{u"p"_s}}, {u"recentIDs"_s, QJsonArray{}}}));
+    // Each kind keeps a record of its own.
+    EXPECT_EQ(ImageEditorBrushPresetUsagePreferences::load(defaults), brushUsage);
 }
 
 ImageEditorLayerStylePreset stylePreset(const QString& id, const QString& name)

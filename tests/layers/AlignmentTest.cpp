@@ -1,4 +1,5 @@
 #include "layers/ImageEditorLayerAlignment.h"
+#include "layers/ImageEditorLayerFlipFit.h"
 #include "platform/L10n.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -88,7 +89,8 @@ TEST(LayerAlignment, CanvasAndSelectionReferences)
     sliver.isPolygon = true;
     document.selection = sliver;
     e.vm.document = std::move(document);
-    EXPECT_FALSE(pixelSelectionAlignmentBounds(e.vm)); // 0.05 wide counts as none
+    EXPECT_FALSE(selectionFitRect(e.vm)); // 0.05 wide counts as none
+    EXPECT_FALSE(canAlignSelectedLayersToSelection(e.vm));
 }
 
 TEST(LayerAlignment, RefusalsReportTheirOwnStatus)

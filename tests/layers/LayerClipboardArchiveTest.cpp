@@ -237,6 +237,11 @@ TEST_F(LayerClipboard, TheReaderRefusesDamagedArchivesWhole)
     };
     ASSERT_TRUE(Archive::read(corpus("archive.json"), 0, 0));
     EXPECT_FALSE(Archive::read(corpus("groups-inside-each-other.json"), 0, 0));
+    // Without a primary root the topmost root stands in.
+    const auto unnamed = Archive::read(corpus("no-primary-root.json"), 0, 0);
+    ASSERT_TRUE(unnamed);
+    ASSERT_EQ(unnamed->selectedRootIDs.size(), 2u);
+    EXPECT_EQ(unnamed->primaryRootID, unnamed->layers.back().id);
     for (const auto& c : cases)
         EXPECT_FALSE(Archive::read(c.data, 0, 0)) << c.name;
     EXPECT_FALSE(Archive::read(valid, std::numeric_limits<double>::quiet_NaN(), 0));

@@ -2,6 +2,7 @@
 #include "StackFixture.h"
 
 #include "editor/Published.h"
+#include "layers/ImageEditorLayerGroupCommands.h"
 #include "layers/ImageEditorLayerMergeCommands.h"
 #include "layers/ImageEditorLayerStackCommands.h"
 
@@ -68,17 +69,19 @@ TEST(NewLayer, InsertionFollowsTheActiveLayerAndOpensItsGroup)
 
 TEST(NewLayer, ACanvasBeyondThePixelLimitsIsRefusedBeforeAnythingIsMade)
 {
-    for (const QSizeF canvas : {QSizeF(30001, 1), QSizeF(20000, 20000), QSizeF(1e300, 1e300)}) {
-        StackFixture f;
-        ImageEditorDocument document = f.vm.document.get();
-        document.canvasSize = canvas;
-        f.vm.document = std::move(document);
-        const ImageEditorDocument before = f.vm.document.get();
-        const size_t undoDepth = f.vm.undoStack.size();
-        newLayer(f.vm);
-        EXPECT_EQ(f.vm.document.get(), before);
-        EXPECT_EQ(f.vm.undoStack.size(), undoDepth);
-        EXPECT_EQ(f.status(), StackFixture::text("imageEditor.status.operationFailed"));
+    for (const auto make : {newLayer, newGroup}) {
+        for (const QSizeF canvas : {QSizeF(30001, 1), QSizeF(20000, 20000), QSizeF(1e300, 1e300)}) {
+            StackFixture f;
+            ImageEditorDocument document = f.vm.document.get();
+            document.canvasSize = canvas;
+            f.vm.document = std::move(document);
+            const ImageEditorDocument before = f.vm.document.get();
+            const size_t undoDepth = f.vm.undoStack.size();
+            make(f.vm);
+            EXPECT_EQ(f.vm.document.get(), before);
+            EXPECT_EQ(f.vm.undoStack.size(), undoDepth);
+            EXPECT_EQ(f.status(), StackFixture::text("imageEditor.status.operationFailed"));
+        }
     }
 }
 

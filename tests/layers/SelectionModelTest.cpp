@@ -1,7 +1,14 @@
+#include "adjustments/ImageEditorAdjustmentLayerOperations.h"
+#include "adjustments/ImageEditorFillLayerOperations.h"
 #include "document/ImageEditorShapeContent.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
+#include "filters/ImageEditorFilterLayers.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/SelectFixture.h"
+#include "vector/ImageEditorShapeLayers.h"
+#include "vector/ImageEditorTextLayerEdits.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +129,44 @@ TEST(LayerSelectionModel, SelectLayerPlainToggleAndMask)
     // An unknown id changes nothing.
     selectLayer(e.vm, QUuid::createUuid());
     EXPECT_EQ(e.selected(), QStringList({"C"}));
+}
+
+// Every command that makes a layer of its own kind puts it where the active
+// layer is, or on top, and selects it alone.
+TEST(LayerSelectionModel, NewLayersGoDirectlyAboveTheActiveLayer)
+{
+    const std::pair<const char*, std::function<void(ImageEditorViewModel&)>> commands[] = {
+        {"adjustment", newAdjustmentLayer},
+        {"filter", newFilterLayer},
+        {"solid fill", [](ImageEditorViewModel& vm) { newSolidColorFillLayer(vm, 1, 0, 0); }},
+        {"text",
+         [](ImageEditorViewModel& vm) {
+             vm.textTool.textValue = QStringLiteral("T");
+             EXPECT_TRUE(addTextLayer(vm));
+         }},
+        {"shape",
+         [](ImageEditorViewModel& vm) {
+             EXPECT_TRUE(addShapeLayer(vm, ImageEditorShapeKind::rectangle, {0, 0}, {20, 20}));
+         }},
+    };
+    const struct {
+        const char* active;
+        qsizetype at;
+    } cases[] = {{"A", 1}, {"B", 2}, {"C", 3}, {"", 3}};
+    for (const auto& [what, command] : commands) {
+        for (const auto& c : cases) {
+            ThreeLayers e;
+            e.select({"A", "C"}, c.active);
+            e.vm.readouts.isEditingLayerMask = true;
+            command(e.vm);
+            const ImageEditorDocument& document = e.vm.document.get();
+            ASSERT_EQ(document.layers.size(), 4u) << what;
+            const QUuid made = document.layers[std::size_t(c.at)].id;
+            EXPECT_EQ(document.selectedLayerID, made) << what << " above " << c.active;
+            EXPECT_EQ(document.selectedLayerIDs, std::set<QUuid>{made}) << what << " above " << c.active;
+            EXPECT_FALSE(e.vm.readouts.isEditingLayerMask.get()) << what;
+        }
+    }
 }
 
 TEST(LayerSelectionModel, SelectLayerKeepsTheCompositeCache)

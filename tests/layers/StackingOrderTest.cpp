@@ -104,6 +104,30 @@ struct StackEditor {
     QString parent(const QString& name) const { return LayerStack::parentName(vm.document.get().layers, name); }
 };
 
+// The planners of drops, stacking steps and group moves all refuse a result
+// that this finds unchanged: order, parents and group expansion count, the
+// rest of a layer does not.
+TEST(DropMove, StructuralChangeIsOrderParentsAndExpansion)
+{
+    LayerStack s;
+    s.add("A");
+    s.add("m", "G");
+    s.group("G");
+    using Layers = ImageEditorDocumentLayers;
+    const auto changed = [&](auto change) {
+        Layers after = s.layers;
+        change(after);
+        return ImageEditorVisibleLayerMove::hasStructuralChange(s.layers, after);
+    };
+    EXPECT_FALSE(changed([](Layers&) {}));
+    EXPECT_FALSE(changed([](Layers& l) { LayerStack::find(l, "A").name = "renamed"; }));
+    EXPECT_FALSE(changed([](Layers& l) { LayerStack::find(l, "A").isVisible = false; }));
+    EXPECT_TRUE(changed([](Layers& l) { l.reorder({1, 0, 2}); }));
+    EXPECT_TRUE(changed([](Layers& l) { LayerStack::find(l, "m").groupID.reset(); }));
+    EXPECT_TRUE(changed([](Layers& l) { LayerStack::find(l, "G").isGroupExpanded = false; }));
+    EXPECT_TRUE(changed([](Layers& l) { l.erase(l.begin()); }));
+}
+
 TEST(StackingOrder, StepsCrossGroupBoundariesOneLevelAtATime)
 {
     StackEditor e;

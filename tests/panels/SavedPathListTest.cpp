@@ -118,6 +118,8 @@ TEST(SavedPathList, ADuplicateIsAHiddenCopyRightAfterItsSourceUpToTheLimit)
     EXPECT_EQ(vm.document.get().selectedSavedPathID, copy->id);
     EXPECT_EQ(vm.document.get().history.back().title,
               L10n::string(QStringLiteral("imageEditor.history.savedPathDuplicate")));
+    EXPECT_EQ(vm.workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.savedPathDuplicated"), copy->name));
 
     // A second copy of the same source takes the next free name.
     const auto second = duplicateSavedPath(vm, source.id);

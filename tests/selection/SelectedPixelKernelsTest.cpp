@@ -365,6 +365,10 @@ TEST(SelectedPixelMove, CoveredPixelsMoveAndLeaveTheirUncoveredShare)
     EXPECT_EQ((*away)[3], 0);
     for (int x = 2; x < 8; ++x)
         EXPECT_EQ((*away)[std::size_t(x) * 4 + 3], 0);
+    // What a move leaves behind is the cut the transforms start from.
+    const auto box = ImageEditorPixelMoveCoverageBounds::ofMask(f.coverage, 8, 1);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(*away, Move::cutPixels(f.pixels, f.coverage, 8, *box));
 }
 
 TEST(SelectedPixelMove, WrongLengthsAndNonFiniteOffsetsGiveNothing)

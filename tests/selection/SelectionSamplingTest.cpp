@@ -82,6 +82,27 @@ const std::vector<std::string> islands{
     "rgrr",
 };
 
+// Both grow a mask of the image's pixels and frame it by the box of what
+// they selected, each pixel edge at (pixel / mask side) × canvas side.
+TEST(QuickSelectionSampling, TheWandAndColourRangeFrameTheBoxOfWhatTheySelect)
+{
+    const QImage image = picture({"..b", "..b"});
+    const std::optional<Sampling::RGBABitmap> bitmap = Sampling::rgbaBitmap(PlatformImage(image));
+    ASSERT_TRUE(bitmap);
+    const auto wand = Sampling::selection(true, *bitmap, {2.5, 0.5}, QSizeF(10, 4), 0.1, QSizeF(3, 2));
+    ASSERT_TRUE(wand);
+    const QRectF box = wand->polygonBounds();
+    EXPECT_EQ(box.x(), 2.0 / 3 * 10);
+    EXPECT_DOUBLE_EQ(box.width(), 1.0 / 3 * 10);
+    EXPECT_EQ(box.y(), 0);
+    EXPECT_EQ(box.height(), 4);
+
+    const auto range =
+        colorRange({RGBAColor::fromQColor(Qt::blue)}, {}, false, 0.1, QSizeF(3, 2), PlatformImage(image));
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->polygonBounds(), QRectF(2, 0, 1, 2));
+}
+
 TEST(QuickSelectionSampling, ContiguousFloodStopsAtOtherColoursAndGlobalDoesNot)
 {
     const QImage image = picture(islands);

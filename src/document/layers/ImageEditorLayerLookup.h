@@ -69,6 +69,18 @@ template <typename Layers>
     return layer && layer->isGroup() ? layer : nullptr;
 }
 
+// The id of the topmost layer whose id is in `ids`, where the planners fall
+// back to when the active layer is not among the selected ones.
+template <typename Layers>
+[[nodiscard]] std::optional<QUuid> topmostLayerIDIn(const Layers& layers, const std::set<QUuid>& ids)
+{
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        if (ids.contains(it->id))
+            return it->id;
+    }
+    return std::nullopt;
+}
+
 // The positions of the layers whose ids key `byID` (a map by layer id),
 // bottom first: a document's list finds them through its id table, so an
 // edit of a few layers of a large stack visits those layers only.

@@ -1,6 +1,7 @@
 #include "document/selection/ImageEditorQuickSelectionSampling.h"
 
 #include "document/ImageEditorSelectionMask.h"
+#include "document/selection/ImageEditorSelectionRasterization.h"
 
 #include <QImage>
 
@@ -144,12 +145,7 @@ std::optional<ImageEditorSelection> selection(bool contiguous, const RGBABitmap&
     }
     if (!matchedAny)
         return std::nullopt;
-    const double cw = canvasSize.width();
-    const double ch = canvasSize.height();
-    const QRectF bounds(double(minX) / double(width) * cw, double(minY) / double(height) * ch,
-                        double(maxX - minX + 1) / double(width) * cw, double(maxY - minY + 1) / double(height) * ch);
-    return ImageEditorSelection::fromRasterMask(ImageEditorSelectionMask{width, height, SharedBytes(std::move(mask))},
-                                                bounds);
+    return rasterSelectionInBox(width, height, std::move(mask), {minX, minY, maxX, maxY}, canvasSize);
 }
 
 std::vector<QPointF> seedPoints(const std::vector<QPointF>& strokePoints, qint64 maximumCount, const QRectF& bounds,

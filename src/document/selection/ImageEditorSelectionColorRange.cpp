@@ -148,12 +148,7 @@ std::optional<ImageEditorSelection> colorRange(const std::vector<RGBAColor>& inc
     }
     if (maxX < 0)
         return std::nullopt;
-    const double cw = canvasSize.width();
-    const double ch = canvasSize.height();
-    const QRectF bounds(double(minX) / double(width) * cw, double(minY) / double(height) * ch,
-                        double(maxX - minX + 1) / double(width) * cw, double(maxY - minY + 1) / double(height) * ch);
-    return ImageEditorSelection::fromRasterMask(ImageEditorSelectionMask{width, height, SharedBytes(std::move(mask))},
-                                                bounds);
+    return rasterSelectionInBox(width, height, std::move(mask), {minX, minY, maxX, maxY}, canvasSize);
 }
 
 std::vector<RGBAColor> sampleColors(const ImageEditorSelection& selection, QSizeF canvasSize,

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <utility>
 
 namespace nilt::ImageEditorSelectionMaskOperations {
 namespace {
@@ -17,30 +18,76 @@ ImageEditorSelectionMask withBytes(const ImageEditorSelectionMask& mask, std::ve
     return ImageEditorSelectionMask{mask.width, mask.height, SharedBytes(std::move(bytes))};
 }
 
-std::optional<Bounds> boxOf(const ImageEditorSelectionMask& mask)
+// The box of the selected bytes of a well-formed mask, with its sides;
+// nothing for a malformed mask or one with nothing selected.
+struct SelectedBox : Bounds {
+    qint64 width = 0;
+    qint64 height = 0;
+};
+std::optional<SelectedBox> selectedBoxOf(const ImageEditorSelectionMask& mask)
 {
-    return ImageEditorSelectionMaskBounds::pixelBounds(mask.alpha.span(), mask.width, mask.height, false);
+    if (!mask.isWellFormed())
+        return std::nullopt;
+    const auto box = ImageEditorSelectionMaskBounds::pixelBounds(mask.alpha.span(), mask.width, mask.height, false);
+    if (!box)
+        return std::nullopt;
+    return SelectedBox{*box, box->maxX - box->minX + 1, box->maxY - box->minY + 1};
+}
+
+// The mask with each selected byte of `box` moved to where `to(x, y)` puts
+// it; what lands off the mask is dropped, the rest of the mask cleared.
+template <typename To>
+ImageEditorSelectionMask movedInBox(const ImageEditorSelectionMask& mask, const SelectedBox& box, To to)
+{
+    const qint64 w = mask.width;
+    const qint64 h = mask.height;
+    std::vector<std::uint8_t> out(mask.alpha.size(), 0);
+    for (qint64 y = box.minY; y <= box.maxY; ++y) {
+        for (qint64 x = box.minX; x <= box.maxX; ++x) {
+            const std::uint8_t v = mask.alpha[std::size_t(y * w + x)];
+            if (v == 0)
+                continue;
+            const auto [tx, ty] = to(x, y);
+            if (tx >= 0 && tx < w && ty >= 0 && ty < h)
+                out[std::size_t(ty * w + tx)] = v;
+        }
+    }
+    return withBytes(mask, std::move(out));
+}
+
+// The part of `target` that lies on a width × height mask, as inclusive
+// columns and rows; nothing when none does.
+struct ClippedTarget {
+    qint64 x0, y0, x1, y1;
+};
+std::optional<ClippedTarget> clippedToMask(QRect target, qint64 width, qint64 height)
+{
+    const ClippedTarget c{std::max<qint64>(target.x(), 0), std::max<qint64>(target.y(), 0),
+                          std::min(qint64(target.x()) + target.width() - 1, width - 1),
+                          std::min(qint64(target.y()) + target.height() - 1, height - 1)};
+    if (c.x0 > c.x1 || c.y0 > c.y1)
+        return std::nullopt;
+    return c;
 }
 
 qint64 roundedAway(double value) { return qint64(std::round(value)); }
 
 // The mask's box stretched onto `target` by nearest sample; what falls
 // outside the mask is dropped, the rest of the mask is cleared.
-std::vector<std::uint8_t> boxResampled(const ImageEditorSelectionMask& mask, const Bounds& box, QRect target)
+std::vector<std::uint8_t> boxResampled(const ImageEditorSelectionMask& mask, const SelectedBox& box, QRect target)
 {
     const qint64 w = mask.width;
-    const qint64 h = mask.height;
-    const qint64 bw = box.maxX - box.minX + 1;
-    const qint64 bh = box.maxY - box.minY + 1;
+    const qint64 bw = box.width;
+    const qint64 bh = box.height;
     const qint64 ox = target.x();
     const qint64 oy = target.y();
     const qint64 nw = target.width();
     const qint64 nh = target.height();
-    const qint64 x0 = std::max<qint64>(ox, 0);
-    const qint64 y0 = std::max<qint64>(oy, 0);
-    const qint64 x1 = std::min(ox + nw - 1, w - 1);
-    const qint64 y1 = std::min(oy + nh - 1, h - 1);
     std::vector<std::uint8_t> out(mask.alpha.size(), 0);
+    const std::optional<ClippedTarget> clip = clippedToMask(target, w, mask.height);
+    if (!clip)
+        return out;
+    const auto [x0, y0, x1, y1] = *clip;
     for (qint64 y = y0; y <= y1; ++y) {
         const qint64 sy =
             box.minY
@@ -356,24 +403,12 @@ ImageEditorSelectionMask placedOnCanvas(const ImageEditorSelectionMask& mask, QS
 
 std::optional<ImageEditorSelectionMask> flipped(const ImageEditorSelectionMask& mask, bool horizontal)
 {
-    if (!mask.isWellFormed())
-        return std::nullopt;
-    const std::optional<Bounds> box = boxOf(mask);
+    const std::optional<SelectedBox> box = selectedBoxOf(mask);
     if (!box)
         return std::nullopt;
-    const qint64 w = mask.width;
-    std::vector<std::uint8_t> out(mask.alpha.size(), 0);
-    for (qint64 y = box->minY; y <= box->maxY; ++y) {
-        for (qint64 x = box->minX; x <= box->maxX; ++x) {
-            const std::uint8_t v = mask.alpha[std::size_t(y * w + x)];
-            if (v == 0)
-                continue;
-            const qint64 tx = horizontal ? box->minX + box->maxX - x : x;
-            const qint64 ty = horizontal ? y : box->minY + box->maxY - y;
-            out[std::size_t(ty * w + tx)] = v;
-        }
-    }
-    return withBytes(mask, std::move(out));
+    return movedInBox(mask, *box, [&](qint64 x, qint64 y) {
+        return horizontal ? std::pair(box->minX + box->maxX - x, y) : std::pair(x, box->minY + box->maxY - y);
+    });
 }
 
 std::optional<ImageEditorSelectionMask> rotatedQuarterTurns(const ImageEditorSelectionMask& mask, qint64 quarterTurns)
@@ -381,69 +416,41 @@ std::optional<ImageEditorSelectionMask> rotatedQuarterTurns(const ImageEditorSel
     const qint64 q = ((quarterTurns % 4) + 4) % 4;
     if (q == 0)
         return mask;
-    if (!mask.isWellFormed())
-        return std::nullopt;
-    const std::optional<Bounds> box = boxOf(mask);
+    const std::optional<SelectedBox> box = selectedBoxOf(mask);
     if (!box)
         return std::nullopt;
-    const qint64 w = mask.width;
-    const qint64 h = mask.height;
-    const qint64 bw = box->maxX - box->minX + 1;
-    const qint64 bh = box->maxY - box->minY + 1;
-    std::vector<std::uint8_t> out(mask.alpha.size(), 0);
-    for (qint64 y = box->minY; y <= box->maxY; ++y) {
-        for (qint64 x = box->minX; x <= box->maxX; ++x) {
-            const std::uint8_t v = mask.alpha[std::size_t(y * w + x)];
-            if (v == 0)
-                continue;
-            const qint64 u = x - box->minX;
-            const qint64 t = y - box->minY;
-            qint64 tx = 0;
-            qint64 ty = 0;
-            if (q == 1) {
-                tx = box->minX + bh - 1 - t;
-                ty = box->minY + u;
-            } else if (q == 2) {
-                tx = box->maxX - u;
-                ty = box->maxY - t;
-            } else {
-                tx = box->minX + t;
-                ty = box->minY + bw - 1 - u;
-            }
-            if (tx >= 0 && tx < w && ty >= 0 && ty < h)
-                out[std::size_t(ty * w + tx)] = v;
-        }
-    }
-    return withBytes(mask, std::move(out));
+    return movedInBox(mask, *box, [&](qint64 x, qint64 y) {
+        const qint64 u = x - box->minX;
+        const qint64 t = y - box->minY;
+        if (q == 1)
+            return std::pair(box->minX + box->height - 1 - t, box->minY + u);
+        if (q == 2)
+            return std::pair(box->maxX - u, box->maxY - t);
+        return std::pair(box->minX + t, box->minY + box->width - 1 - u);
+    });
 }
 
 std::optional<ScaledMask> scaledAboutCenter(const ImageEditorSelectionMask& mask, double factor)
 {
-    if (!std::isfinite(factor) || !(factor > 0) || !mask.isWellFormed())
+    if (!std::isfinite(factor) || !(factor > 0))
         return std::nullopt;
-    const std::optional<Bounds> box = boxOf(mask);
+    const std::optional<SelectedBox> box = selectedBoxOf(mask);
     if (!box)
         return std::nullopt;
     const qint64 w = mask.width;
     const qint64 h = mask.height;
-    const qint64 bw = box->maxX - box->minX + 1;
-    const qint64 bh = box->maxY - box->minY + 1;
     // Sizes beyond any mask side are clipped below anyway; the cap keeps the
     // conversion defined for absurd factors.
     const double limit = double(std::max(w, h)) * 4 + 4;
-    const qint64 nw = std::max<qint64>(1, roundedAway(std::min(factor * double(bw), limit)));
-    const qint64 nh = std::max<qint64>(1, roundedAway(std::min(factor * double(bh), limit)));
+    const qint64 nw = std::max<qint64>(1, roundedAway(std::min(factor * double(box->width), limit)));
+    const qint64 nh = std::max<qint64>(1, roundedAway(std::min(factor * double(box->height), limit)));
     const qint64 ox = roundedAway(double(box->minX + box->maxX) / 2 - double(nw - 1) / 2);
     const qint64 oy = roundedAway(double(box->minY + box->maxY) / 2 - double(nh - 1) / 2);
-    const qint64 x0 = std::max<qint64>(ox, 0);
-    const qint64 y0 = std::max<qint64>(oy, 0);
-    const qint64 x1 = std::min(ox + nw - 1, w - 1);
-    const qint64 y1 = std::min(oy + nh - 1, h - 1);
-    if (x0 > x1 || y0 > y1)
+    const QRect target{int(ox), int(oy), int(nw), int(nh)};
+    if (!clippedToMask(target, w, h))
         return std::nullopt;
-    return ScaledMask{withBytes(mask, boxResampled(mask, *box, QRect(int(ox), int(oy), int(nw), int(nh)))),
-                      QRect(int(box->minX), int(box->minY), int(bw), int(bh)),
-                      QRect(int(ox), int(oy), int(nw), int(nh))};
+    return ScaledMask{withBytes(mask, boxResampled(mask, *box, target)),
+                      QRect(int(box->minX), int(box->minY), int(box->width), int(box->height)), target};
 }
 
 std::optional<ImageEditorSelectionMask> scaled(const ImageEditorSelectionMask& mask, double factor)
@@ -458,9 +465,7 @@ std::optional<ImageEditorSelectionMask> scaled(const ImageEditorSelectionMask& m
 
 std::optional<ImageEditorSelectionMask> fittedToCanvas(const ImageEditorSelectionMask& mask)
 {
-    if (!mask.isWellFormed())
-        return std::nullopt;
-    const std::optional<Bounds> box = boxOf(mask);
+    const std::optional<SelectedBox> box = selectedBoxOf(mask);
     if (!box)
         return std::nullopt;
     return withBytes(mask, boxResampled(mask, *box, QRect(0, 0, int(mask.width), int(mask.height))));

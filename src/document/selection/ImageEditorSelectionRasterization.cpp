@@ -148,6 +148,20 @@ std::optional<QRectF> canvasBounds(const ImageEditorSelectionMask& mask, QSizeF 
     return scaledToCanvas(*box, mask.width, mask.height, canvasSize);
 }
 
+ImageEditorSelection rasterSelectionInBox(qint64 width, qint64 height, std::vector<std::uint8_t> alpha,
+                                          const PixelBounds& box, QSizeF canvasSize)
+{
+    // (pixel / side) × canvas, not scaledToCanvas's pixel × (canvas / side):
+    // the two round apart, and saved selections hold these bounds.
+    const double cw = canvasSize.width();
+    const double ch = canvasSize.height();
+    const QRectF bounds(double(box.minX) / double(width) * cw, double(box.minY) / double(height) * ch,
+                        double(box.maxX - box.minX + 1) / double(width) * cw,
+                        double(box.maxY - box.minY + 1) / double(height) * ch);
+    return ImageEditorSelection::fromRasterMask(ImageEditorSelectionMask{width, height, SharedBytes(std::move(alpha))},
+                                                bounds);
+}
+
 // A member of the selection, defined here because it measures the selection
 // through its rasterised bounds, and the selection's own file must not
 // depend on the rasterisation that depends on it.

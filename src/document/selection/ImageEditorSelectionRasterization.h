@@ -2,11 +2,14 @@
 
 #include "document/ImageEditorSelection.h"
 #include "document/ImageEditorSelectionMask.h"
+#include "document/selection/ImageEditorSelectionMaskBounds.h"
 
 #include <QRectF>
 #include <QSizeF>
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace nilt {
 
@@ -23,5 +26,11 @@ std::optional<QRectF> boundsInCanvas(const ImageEditorSelection& selection, QSiz
 
 // The rectangle of a mask's non-zero bytes, scaled to canvas units.
 std::optional<QRectF> canvasBounds(const ImageEditorSelectionMask& mask, QSizeF canvasSize);
+
+// The raster selection of a grown mask (width × height bytes, rows top
+// first) whose selected bytes lie in `box`, its bounds that box in canvas
+// units.
+ImageEditorSelection rasterSelectionInBox(qint64 width, qint64 height, std::vector<std::uint8_t> alpha,
+                                          const ImageEditorSelectionMaskBounds::PixelBounds& box, QSizeF canvasSize);
 
 } // namespace nilt

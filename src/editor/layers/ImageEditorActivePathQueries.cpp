@@ -10,19 +10,6 @@
 #include <algorithm>
 
 namespace nilt {
-namespace {
-
-std::optional<std::vector<ImageEditorSubpath>> activePathSubpaths(const std::optional<ImageEditorLayer>& layer)
-{
-    if (!layer)
-        return std::nullopt;
-    const std::optional<ImageEditorShapeContent> content = layer->shapeContent();
-    if (!content || content->kind != ImageEditorShapeKind::path)
-        return std::nullopt;
-    return content->allSubpaths();
-}
-
-} // namespace
 
 bool canFinishPendingPenPath(const ImageEditorViewModel& viewModel)
 {
@@ -35,7 +22,7 @@ bool hasEditableActivePath(const ImageEditorViewModel& viewModel)
     if (selectedLayerCount(viewModel) != 1)
         return false;
     const std::optional<std::vector<ImageEditorSubpath>> subpaths =
-        activePathSubpaths(viewModel.document.get().selectedLayer());
+        pathShapeSubpaths(viewModel.document.get().selectedLayer());
     return subpaths
            && std::ranges::any_of(*subpaths, [](const ImageEditorSubpath& subpath) { return !subpath.empty(); });
 }
@@ -47,7 +34,7 @@ std::optional<QPointF> selectedPathHandlePosition(const ImageEditorViewModel& vi
     if (!anchorIndex)
         return std::nullopt;
     const std::optional<ImageEditorLayer> active = viewModel.document.get().selectedLayer();
-    const std::optional<std::vector<ImageEditorSubpath>> subpaths = activePathSubpaths(active);
+    const std::optional<std::vector<ImageEditorSubpath>> subpaths = pathShapeSubpaths(active);
     if (!subpaths)
         return std::nullopt;
     const qint64 subpathIndex = viewModel.readouts.selectedPathSubpathIndex.get();

@@ -24,17 +24,6 @@ const ImageEditorLayer* layerSelectionFindLayer(const ImageEditorDocument& docum
     return it == document.layers.end() ? nullptr : &*it;
 }
 
-// The subpaths of a path-shape layer; nothing for any other layer.
-std::optional<std::vector<ImageEditorSubpath>> pathSubpaths(const std::optional<ImageEditorLayer>& layer)
-{
-    if (!layer)
-        return std::nullopt;
-    const std::optional<ImageEditorShapeContent> content = layer->shapeContent();
-    if (!content || content->kind != ImageEditorShapeKind::path)
-        return std::nullopt;
-    return content->allSubpaths();
-}
-
 template <typename T>
 void writeIfDifferent(Published<T>& property, const T& value)
 {
@@ -81,6 +70,40 @@ bool hasActiveLayer(const ImageEditorViewModel& viewModel)
     return viewModel.document.get().selectedLayer().has_value();
 }
 
+std::vector<qsizetype> selectedLayerIndicesWhere(const ImageEditorViewModel& viewModel,
+                                                 const ImageEditorLayerPredicate& keep,
+                                                 bool (ImageEditorDocument::*isLocked)(const ImageEditorLayer&) const)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::vector<qsizetype> indices;
+    for (qsizetype index : viewModel.selectedLayerIndices()) {
+        const ImageEditorLayer& layer = document.layers[std::size_t(index)];
+        if (keep(layer) && !(document.*isLocked)(layer))
+            indices.push_back(index);
+    }
+    return indices;
+}
+
+std::optional<std::vector<ImageEditorSubpath>> pathShapeSubpaths(const std::optional<ImageEditorLayer>& layer)
+{
+    if (!layer)
+        return std::nullopt;
+    const std::optional<ImageEditorShapeContent> content = layer->shapeContent();
+    if (!content || content->kind != ImageEditorShapeKind::path)
+        return std::nullopt;
+    return content->allSubpaths();
+}
+
+void insertAboveActiveLayer(ImageEditorDocument& document, ImageEditorLayer layer)
+{
+    const qsizetype count = qsizetype(document.layers.size());
+    const qsizetype at = std::min(count, document.selectedLayerIndex().value_or(count - 1) + 1);
+    const QUuid id = layer.id;
+    document.layers.insert(document.layers.begin() + at, std::move(layer));
+    document.selectedLayerID = id;
+    document.selectedLayerIDs = {id};
+}
+
 std::optional<QUuid> topmostSelectedLayerID(const ImageEditorDocument& document)
 {
     const std::vector<std::size_t> selected = document.layers.indicesOf(document.selectedLayerIDs);
@@ -103,7 +126,7 @@ void syncPathSelectionWithActiveLayer(ImageEditorViewModel& viewModel)
 {
     auto& readouts = viewModel.readouts;
     const std::optional<std::vector<ImageEditorSubpath>> subpaths =
-        pathSubpaths(viewModel.document.get().selectedLayer());
+        pathShapeSubpaths(viewModel.document.get().selectedLayer());
     const auto firstWithAnchors =
         subpaths ? std::ranges::find_if(*subpaths, [](const ImageEditorSubpath& subpath) { return !subpath.empty(); })
                  : std::vector<ImageEditorSubpath>::const_iterator{};

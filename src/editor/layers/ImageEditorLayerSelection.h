@@ -14,6 +14,7 @@ namespace nilt {
 class ImageEditorViewModel;
 struct ImageEditorDocument;
 struct ImageEditorLayer;
+struct ImageEditorPathAnchor;
 class ImageEditorDocumentLayers;
 
 // The two layer selections the editor keeps at once: the active layer
@@ -31,8 +32,21 @@ class ImageEditorDocumentLayers;
 [[nodiscard]] bool hasUnselectedLayers(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool hasLayers(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool hasActiveLayer(const ImageEditorViewModel& viewModel);
+// The positions of the selected layers `keep` holds for, bottom first, past
+// those that `isLocked` (a lock test of the document, such as
+// isLayerLockedInHierarchy) finds locked.
+[[nodiscard]] std::vector<qsizetype>
+selectedLayerIndicesWhere(const ImageEditorViewModel& viewModel, const ImageEditorLayerPredicate& keep,
+                          bool (ImageEditorDocument::*isLocked)(const ImageEditorLayer&) const);
+// Puts `layer` directly above the active layer, on top without one, and
+// selects it alone; its group stays as the caller set it.
+void insertAboveActiveLayer(ImageEditorDocument& document, ImageEditorLayer layer);
 // Scans from the top of the stack down; nothing when the set names no layer.
 [[nodiscard]] std::optional<QUuid> topmostSelectedLayerID(const ImageEditorDocument& document);
+
+// The subpaths of a path-shape layer; nothing for any other layer.
+[[nodiscard]] std::optional<std::vector<std::vector<ImageEditorPathAnchor>>>
+pathShapeSubpaths(const std::optional<ImageEditorLayer>& layer);
 
 // Selects a layer as a click on its row does. `selectsMask` aims edits at
 // the layer's raster mask (when it has one); `togglesSelection` is the

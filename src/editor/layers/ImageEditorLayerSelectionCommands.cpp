@@ -78,6 +78,17 @@ bool performWithLayerID(ImageEditorViewModel& viewModel, const QUuid& id,
 
 QString kindTitle(const ImageEditorLayer& layer) { return title(forLayer(layer)); }
 
+// Selects the layers for which `state`, asked of the document, is `wanted`.
+void selectLayersInHierarchyState(ImageEditorViewModel& viewModel,
+                                  bool (ImageEditorDocument::*state)(const ImageEditorLayer&) const, bool wanted,
+                                  const QString& statusKey)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    applyLayerSelection(viewModel,
+                        idsWhere(document, [&](const auto& layer) { return (document.*state)(layer) == wanted; }),
+                        statusKey);
+}
+
 } // namespace
 
 void applyLayerSelection(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids, const QString& statusKey)
@@ -183,34 +194,26 @@ void invertLayerSelection(ImageEditorViewModel& viewModel)
 
 void selectVisibleLayers(ImageEditorViewModel& viewModel)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
-    applyLayerSelection(
-        viewModel, idsWhere(document, [&](const auto& layer) { return document.isLayerVisibleInHierarchy(layer); }),
-        QStringLiteral("imageEditor.status.layerSelectVisible"));
+    selectLayersInHierarchyState(viewModel, &ImageEditorDocument::isLayerVisibleInHierarchy, true,
+                                 QStringLiteral("imageEditor.status.layerSelectVisible"));
 }
 
 void selectHiddenLayers(ImageEditorViewModel& viewModel)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
-    applyLayerSelection(
-        viewModel, idsWhere(document, [&](const auto& layer) { return !document.isLayerVisibleInHierarchy(layer); }),
-        QStringLiteral("imageEditor.status.layerSelectHidden"));
+    selectLayersInHierarchyState(viewModel, &ImageEditorDocument::isLayerVisibleInHierarchy, false,
+                                 QStringLiteral("imageEditor.status.layerSelectHidden"));
 }
 
 void selectLockedLayers(ImageEditorViewModel& viewModel)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
-    applyLayerSelection(viewModel,
-                        idsWhere(document, [&](const auto& layer) { return document.isLayerLockedInHierarchy(layer); }),
-                        QStringLiteral("imageEditor.status.layerSelectLocked"));
+    selectLayersInHierarchyState(viewModel, &ImageEditorDocument::isLayerLockedInHierarchy, true,
+                                 QStringLiteral("imageEditor.status.layerSelectLocked"));
 }
 
 void selectUnlockedLayers(ImageEditorViewModel& viewModel)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
-    applyLayerSelection(
-        viewModel, idsWhere(document, [&](const auto& layer) { return !document.isLayerLockedInHierarchy(layer); }),
-        QStringLiteral("imageEditor.status.layerSelectUnlocked"));
+    selectLayersInHierarchyState(viewModel, &ImageEditorDocument::isLayerLockedInHierarchy, false,
+                                 QStringLiteral("imageEditor.status.layerSelectUnlocked"));
 }
 
 void selectLayersMatchingAttribute(ImageEditorViewModel& viewModel, ImageEditorLayerAttributeFilter attribute,

@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "editor/filters/ImageEditorFilterControlLoading.h"
 
@@ -12,17 +13,12 @@
 namespace nilt {
 namespace {
 
-template <typename Keep>
-std::vector<qsizetype> selectedIndicesWhere(const ImageEditorViewModel& viewModel, Keep keep)
+// The selected layers `keep` holds for whose pixels are not locked in their
+// hierarchy.
+std::vector<qsizetype> selectedIndicesWhere(const ImageEditorViewModel& viewModel,
+                                            const ImageEditorLayerPredicate& keep)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
-    std::vector<qsizetype> indices;
-    for (qsizetype index : viewModel.selectedLayerIndices()) {
-        const ImageEditorLayer& layer = document.layers[std::size_t(index)];
-        if (keep(layer) && !document.arePixelsLockedInHierarchy(layer))
-            indices.push_back(index);
-    }
-    return indices;
+    return selectedLayerIndicesWhere(viewModel, keep, &ImageEditorDocument::arePixelsLockedInHierarchy);
 }
 
 bool takesSmartFilters(const ImageEditorLayer& layer)

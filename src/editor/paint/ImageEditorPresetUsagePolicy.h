@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <expected>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace nilt {
@@ -52,5 +53,59 @@ ImageEditorPresetUsageLists load(const UserDefaults& defaults, QLatin1String key
 void save(UserDefaults& defaults, QLatin1String key, const ImageEditorPresetUsageLists& usage);
 
 } // namespace ImageEditorPresetUsagePolicy
+
+// The favourite and recent presets of one kind, stored together as one JSON
+// record under `Kind::defaultsKey` in the user defaults. Always built
+// through `make`, so it is always clean.
+template <typename Kind>
+struct ImageEditorPresetUsagePreferences {
+    std::vector<QString> favoriteIDs; // in the order they were marked
+    std::vector<QString> recentIDs; // newest first, at most eight
+
+    static constexpr QLatin1String defaultsKey = Kind::defaultsKey;
+    static constexpr std::size_t recentLimit = ImageEditorPresetUsagePolicy::recentLimit;
+
+    // Trimmed, empty and repeated ids dropped, order kept.
+    static std::vector<QString> normalizedIDs(const std::vector<QString>& ids)
+    {
+        return ImageEditorPresetUsagePolicy::normalizedIDs(ids);
+    }
+    // Both lists normalised, the recents cut to eight.
+    static ImageEditorPresetUsagePreferences make(const std::vector<QString>& favoriteIDs,
+                                                  const std::vector<QString>& recentIDs)
+    {
+        return fromLists(ImageEditorPresetUsagePolicy::normalized({favoriteIDs, recentIDs}));
+    }
+    // As `make`, then only ids in `validIDs` kept, order kept.
+    static ImageEditorPresetUsagePreferences pruned(const std::set<QString>& validIDs,
+                                                    const std::vector<QString>& favoriteIDs,
+                                                    const std::vector<QString>& recentIDs)
+    {
+        return fromLists(ImageEditorPresetUsagePolicy::retainingKnownIDs({favoriteIDs, recentIDs}, validIDs));
+    }
+
+    // The stored record made clean; two empty lists when nothing is stored
+    // or it does not decode. Silent; the stored data stays.
+    static ImageEditorPresetUsagePreferences load(const UserDefaults& defaults)
+    {
+        return fromLists(ImageEditorPresetUsagePolicy::load(defaults, defaultsKey));
+    }
+    static void save(UserDefaults& defaults, const std::vector<QString>& favoriteIDs,
+                     const std::vector<QString>& recentIDs)
+    {
+        ImageEditorPresetUsagePolicy::save(defaults, defaultsKey, {favoriteIDs, recentIDs});
+    }
+
+    [[nodiscard]] ImageEditorPresetUsageLists lists() const { return {favoriteIDs, recentIDs}; }
+
+    friend bool operator==(const ImageEditorPresetUsagePreferences&,
+                           const ImageEditorPresetUsagePreferences&) = default;
+
+private:
+    static ImageEditorPresetUsagePreferences fromLists(ImageEditorPresetUsageLists lists)
+    {
+        return {std::move(lists.favoriteIDs), std::move(lists.recentIDs)};
+    }
+};
 
 } // namespace nilt

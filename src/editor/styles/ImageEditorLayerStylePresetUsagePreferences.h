@@ -2,44 +2,14 @@
 
 #include "editor/paint/ImageEditorPresetUsagePolicy.h"
 
-#include <QLatin1String>
-#include <QString>
-
-#include <set>
-#include <vector>
-
 namespace nilt {
 
-class UserDefaults;
-
-// The favourite and recent layer style presets, stored together as one JSON
-// record in the user defaults. Always built through `make`, so it is always
-// clean. Ids may name built-in presets as well as custom ones.
-struct ImageEditorLayerStylePresetUsagePreferences {
-    std::vector<QString> favoriteIDs; // in the order they were marked
-    std::vector<QString> recentIDs; // newest first, at most eight
-
+// The favourite and recent layer style presets; ids may name built-in
+// presets as well as custom ones.
+struct ImageEditorLayerStylePresetUsageKind {
     static constexpr QLatin1String defaultsKey{"trelm.nilt.imageEditor.layerStylePresetUsage"};
-    static constexpr std::size_t recentLimit = ImageEditorPresetUsagePolicy::recentLimit;
-
-    // Both lists normalised, the recents cut to eight.
-    static ImageEditorLayerStylePresetUsagePreferences make(const std::vector<QString>& favoriteIDs,
-                                                            const std::vector<QString>& recentIDs);
-    // As `make`, then only ids in `validIDs` kept, order kept.
-    static ImageEditorLayerStylePresetUsagePreferences pruned(const std::set<QString>& validIDs,
-                                                              const std::vector<QString>& favoriteIDs,
-                                                              const std::vector<QString>& recentIDs);
-
-    // The stored record made clean; two empty lists when nothing is stored
-    // or it does not decode. Silent; the stored data stays.
-    static ImageEditorLayerStylePresetUsagePreferences load(const UserDefaults& defaults);
-    static void save(UserDefaults& defaults, const std::vector<QString>& favoriteIDs,
-                     const std::vector<QString>& recentIDs);
-
-    [[nodiscard]] ImageEditorPresetUsageLists lists() const { return {favoriteIDs, recentIDs}; }
-
-    friend bool operator==(const ImageEditorLayerStylePresetUsagePreferences&,
-                           const ImageEditorLayerStylePresetUsagePreferences&) = default;
 };
+using ImageEditorLayerStylePresetUsagePreferences =
+    ImageEditorPresetUsagePreferences<ImageEditorLayerStylePresetUsageKind>;
 
 } // namespace nilt

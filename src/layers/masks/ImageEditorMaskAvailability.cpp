@@ -45,46 +45,52 @@ bool loadUnion(ImageEditorViewModel& viewModel, const std::vector<ImageEditorSel
     return true;
 }
 
-} // namespace
-
-std::vector<ImageEditorSelection> selectionsFromTargetLayerMasks(const ImageEditorViewModel& viewModel)
+// The selections `selectionOf` makes of the mask targets' masks, bottom
+// first; a target it makes none of is passed over.
+template <typename SelectionOf>
+std::vector<ImageEditorSelection> selectionsOfMaskTargets(const ImageEditorViewModel& viewModel,
+                                                          SelectionOf selectionOf)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    const std::set<QUuid> targets = ImageEditorMaskTargets::targetLayerIDs(viewModel);
     std::vector<ImageEditorSelection> result;
-    for (const std::size_t index : document.layers.indicesOf(targets)) {
-        const ImageEditorLayer& layer = document.layers[index];
-        if (!layer.mask)
-            continue;
-        const std::optional<PlatformImage> placed = layerMaskCanvasImage(viewModel, *layer.mask, layer);
-        std::optional<ImageEditorSelectionMask> mask =
-            placed ? ImageEditorMaskImages::selectionMaskFromCanvasImage(viewModel, *placed) : std::nullopt;
-        const std::optional<QRectF> bounds = mask ? canvasBounds(*mask, document.canvasSize) : std::nullopt;
-        if (bounds)
-            result.push_back(ImageEditorSelection::fromRasterMask(std::move(*mask), *bounds));
+    for (const std::size_t index : document.layers.indicesOf(ImageEditorMaskTargets::targetLayerIDs(viewModel))) {
+        if (std::optional<ImageEditorSelection> selection = selectionOf(document.layers[index]))
+            result.push_back(std::move(*selection));
     }
     return result;
 }
 
+} // namespace
+
+std::vector<ImageEditorSelection> selectionsFromTargetLayerMasks(const ImageEditorViewModel& viewModel)
+{
+    return selectionsOfMaskTargets(
+        viewModel, [&](const ImageEditorLayer& layer) -> std::optional<ImageEditorSelection> {
+            if (!layer.mask)
+                return std::nullopt;
+            const std::optional<PlatformImage> placed = layerMaskCanvasImage(viewModel, *layer.mask, layer);
+            std::optional<ImageEditorSelectionMask> mask =
+                placed ? ImageEditorMaskImages::selectionMaskFromCanvasImage(viewModel, *placed) : std::nullopt;
+            const std::optional<QRectF> bounds =
+                mask ? canvasBounds(*mask, viewModel.document.get().canvasSize) : std::nullopt;
+            if (!bounds)
+                return std::nullopt;
+            return ImageEditorSelection::fromRasterMask(std::move(*mask), *bounds);
+        });
+}
+
 std::vector<ImageEditorSelection> selectionsFromTargetVectorMasks(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
-    const std::set<QUuid> targets = ImageEditorMaskTargets::targetLayerIDs(viewModel);
-    std::vector<ImageEditorSelection> result;
-    for (const std::size_t index : document.layers.indicesOf(targets)) {
-        const ImageEditorLayer& layer = document.layers[index];
-        if (!layer.vectorMask || layer.vectorMask->kind != ImageEditorShapeKind::path || !layer.vectorMask->isPathClosed
-            || layer.vectorMask->resolvedPathAnchors().size() < 3)
-            continue;
-        const QSizeF size = layerContentSize(viewModel, layer);
-        const std::optional<PlatformImage> image =
-            layer.vectorMask->sanitized(size).vectorMaskImage(layer.isVectorMaskInverted, size);
-        if (!image)
-            continue;
-        if (std::optional<ImageEditorSelection> selection = selectionFromLayerMask(viewModel, *image, layer))
-            result.push_back(std::move(*selection));
-    }
-    return result;
+    return selectionsOfMaskTargets(
+        viewModel, [&](const ImageEditorLayer& layer) -> std::optional<ImageEditorSelection> {
+            if (!layer.vectorMask || layer.vectorMask->kind != ImageEditorShapeKind::path
+                || !layer.vectorMask->isPathClosed || layer.vectorMask->resolvedPathAnchors().size() < 3)
+                return std::nullopt;
+            const QSizeF size = layerContentSize(viewModel, layer);
+            const std::optional<PlatformImage> image =
+                layer.vectorMask->sanitized(size).vectorMaskImage(layer.isVectorMaskInverted, size);
+            return image ? selectionFromLayerMask(viewModel, *image, layer) : std::nullopt;
+        });
 }
 
 std::optional<ImageEditorSelection> unionOfSelections(const ImageEditorViewModel& viewModel,

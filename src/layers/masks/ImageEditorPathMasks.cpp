@@ -55,29 +55,48 @@ void clearPathSelection(ImageEditorViewModel& viewModel, std::optional<qint64> a
     viewModel.readouts.selectedPathControlRole = ImageEditorPathControlRole::anchor;
 }
 
+// What a mask made from the single selected path layer is made of: the path
+// layer, the layer `targetIndex` picks for it, and the path carried into
+// that layer's image space.
+struct PathMaskSource {
+    qsizetype pathIndex = 0;
+    qsizetype targetIndex = 0;
+    ImageEditorShapeContent content;
+};
+std::optional<PathMaskSource> pathMaskSource(const ImageEditorViewModel& viewModel,
+                                             std::optional<qsizetype> (*targetIndex)(const ImageEditorDocument&,
+                                                                                     qsizetype pathIndex))
+{
+    const qsizetype pathIndex = *singlePathLayerIndex(viewModel);
+    const ImageEditorDocument& current = viewModel.document.get();
+    const std::optional<qsizetype> target = targetIndex(current, pathIndex);
+    if (!target)
+        return std::nullopt;
+    const ImageEditorLayer& pathLayer = current.layers[std::size_t(pathIndex)];
+    auto content = maskPathContent(*pathLayer.shapeContent(), pathLayer, current.layers[std::size_t(*target)]);
+    if (!content)
+        return std::nullopt;
+    return PathMaskSource{pathIndex, *target, std::move(*content)};
+}
+
 } // namespace
 
 void makeVectorMaskFromPath(ImageEditorViewModel& viewModel)
 {
     const char* failure = "imageEditor.status.pathVectorMaskFailed";
-    if (!canMakeVectorMaskFromPath(viewModel))
+    const auto source =
+        canMakeVectorMaskFromPath(viewModel) ? pathMaskSource(viewModel, vectorMaskFromPathTargetIndex) : std::nullopt;
+    if (!source)
         return setStatus(viewModel, failure);
-    const qsizetype pathIndex = *singlePathLayerIndex(viewModel);
+    const qsizetype pathIndex = source->pathIndex;
     const ImageEditorDocument& current = viewModel.document.get();
-    const auto targetIndex = vectorMaskFromPathTargetIndex(current, pathIndex);
-    if (!targetIndex)
-        return setStatus(viewModel, failure);
-    const ImageEditorLayer& pathLayer = current.layers[std::size_t(pathIndex)];
-    const ImageEditorLayer& target = current.layers[std::size_t(*targetIndex)];
-    auto content = maskPathContent(*pathLayer.shapeContent(), pathLayer, target);
-    if (!content)
-        return setStatus(viewModel, failure);
-    const ImageEditorShapeContent mask = content->sanitized(layerContentSize(viewModel, target));
-    const bool inverted = pathLayer.isVectorMaskInverted;
+    const ImageEditorLayer& target = current.layers[std::size_t(source->targetIndex)];
+    const ImageEditorShapeContent mask = source->content.sanitized(layerContentSize(viewModel, target));
+    const bool inverted = current.layers[std::size_t(pathIndex)].isVectorMaskInverted;
 
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
-    ImageEditorLayer& masked = document.layers.edit(std::size_t(*targetIndex));
+    ImageEditorLayer& masked = document.layers.edit(std::size_t(source->targetIndex));
     masked.vectorMask = mask;
     masked.isVectorMaskEnabled = true;
     masked.isVectorMaskInverted = inverted;
@@ -93,23 +112,18 @@ void makeVectorMaskFromPath(ImageEditorViewModel& viewModel)
 void makeLayerMaskFromPath(ImageEditorViewModel& viewModel)
 {
     const char* failure = "imageEditor.status.pathLayerMaskFailed";
-    if (!canMakeLayerMaskFromPath(viewModel))
-        return setStatus(viewModel, failure);
-    const qsizetype pathIndex = *singlePathLayerIndex(viewModel);
+    const auto source =
+        canMakeLayerMaskFromPath(viewModel) ? pathMaskSource(viewModel, layerMaskFromPathTargetIndex) : std::nullopt;
     const ImageEditorDocument& current = viewModel.document.get();
-    const auto targetIndex = layerMaskFromPathTargetIndex(current, pathIndex);
-    if (!targetIndex)
-        return setStatus(viewModel, failure);
-    const ImageEditorLayer& pathLayer = current.layers[std::size_t(pathIndex)];
-    const ImageEditorLayer& target = current.layers[std::size_t(*targetIndex)];
-    const auto content = maskPathContent(*pathLayer.shapeContent(), pathLayer, target);
-    const auto image = content ? content->vectorMaskImage(false, layerContentSize(viewModel, target)) : std::nullopt;
+    const auto image = source ? source->content.vectorMaskImage(
+                           false, layerContentSize(viewModel, current.layers[std::size_t(source->targetIndex)]))
+                              : std::nullopt;
     if (!image)
         return setStatus(viewModel, failure);
 
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
-    ImageEditorLayer& masked = document.layers.edit(std::size_t(*targetIndex));
+    ImageEditorLayer& masked = document.layers.edit(std::size_t(source->targetIndex));
     masked.setMask(*image);
     masked.isMaskEnabled = true;
     masked.isMaskLinked = true;

@@ -5,6 +5,7 @@
 #include "platform/L10n.h"
 #include "layers/masks/ImageEditorLayerMaskCommands.h"
 #include "layers/masks/ImageEditorLayerMaskOperations.h"
+#include "layers/masks/ImageEditorPathMasks.h"
 #include "layers/masks/ImageEditorVectorMaskOperations.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,47 @@ TEST(VectorMasks, CopyToSelectedScalesAndThenReportsUnchanged)
     EXPECT_EQ(vectorMaskOperationsStatus(f.vm), L10n::format(QStringLiteral("imageEditor.status.vectorMaskCopied"), 1));
     VectorMaskOps::copyVectorMaskToSelectedLayers(f.vm);
     EXPECT_EQ(vectorMaskOperationsStatus(f.vm), vectorMaskOperationsText("imageEditor.status.vectorMaskCopyUnchanged"));
+}
+
+// A closed square path above a pixel layer; both commands mask the layer
+// below with it, and refuse an open path with their own status.
+TEST(PathMasks, APathMasksTheLayerBelowAsAVectorOrALayerMask)
+{
+    const auto squarePath = [](bool closed) {
+        ImageEditorShapeContent content;
+        content.kind = ImageEditorShapeKind::path;
+        content.isPathClosed = closed;
+        for (QPointF p : {QPointF(2, 2), QPointF(10, 2), QPointF(10, 10), QPointF(2, 10)})
+            content.pathAnchors.push_back({p, std::nullopt, std::nullopt});
+        return ImageEditorLayer::shape(QStringLiteral("path"), content, QRectF(0, 0, 16, 16));
+    };
+    const struct {
+        const char* what;
+        void (*make)(ImageEditorViewModel&);
+        const char* failure;
+        bool pathLayerStays;
+    } commands[] = {
+        {"vector mask", makeVectorMaskFromPath, "imageEditor.status.pathVectorMaskFailed", false},
+        {"layer mask", makeLayerMaskFromPath, "imageEditor.status.pathLayerMaskFailed", true},
+    };
+    for (const auto& c : commands) {
+        for (const bool closed : {true, false}) {
+            MasksFixture f(QSizeF(16, 16));
+            f.add("a");
+            ImageEditorLayer path = squarePath(closed);
+            path.id = f.id("path");
+            f.edit([&](ImageEditorDocument& d) { d.layers.push_back(path); });
+            f.select({"path"}, "path");
+            c.make(f.vm);
+            if (!closed) {
+                EXPECT_EQ(vectorMaskOperationsStatus(f.vm), vectorMaskOperationsText(c.failure)) << c.what;
+                EXPECT_EQ(f.vm.document.get().layers.size(), 2u) << c.what;
+                continue;
+            }
+            EXPECT_TRUE(c.pathLayerStays ? f["a"].mask.has_value() : f["a"].vectorMask.has_value()) << c.what;
+            EXPECT_EQ(f.vm.document.get().layers.size(), c.pathLayerStays ? 2u : 1u) << c.what;
+        }
+    }
 }
 
 TEST(VectorMaskContextActions, AvailabilityFollowsTheContextLayers)

@@ -9,7 +9,7 @@
 #include "pointer/ImageEditorMoveToolHoverTarget.h"
 #include "pointer/ImageEditorObjectBoxSelectionPolicy.h"
 #include "selection/ImageEditorPatchTransferGuide.h"
-#include "selection/ImageEditorSelectionDragOffset.h"
+#include "selection/ImageEditorSelectionDragConstraints.h"
 
 #include <gtest/gtest.h>
 
@@ -47,15 +47,16 @@ TEST(OverlayServices, PressureCurveAndFloor)
 
 TEST(OverlayServices, SelectionDragOffsetRoundsToPixelsAndKeepsTheDominantAxisWithShift)
 {
+    using ImageEditorMarqueeMoveConstraint::constrainedDelta;
     const QSizeF canvas(100, 100);
-    EXPECT_EQ(dragOffset(Qt::NoModifier, {0, 0}, {10.4, -3.5}, canvas), QPointF(10, -4));
+    EXPECT_EQ(constrainedDelta(Qt::NoModifier, {0, 0}, {10.4, -3.5}, canvas), QSizeF(10, -4));
     // Equal distances stay horizontal; a larger vertical move stays vertical.
-    EXPECT_EQ(dragOffset(Qt::ShiftModifier, {0, 0}, {7, 7}, canvas), QPointF(7, 0));
-    EXPECT_EQ(dragOffset(Qt::ShiftModifier, {0, 0}, {-7, 9}, canvas), QPointF(0, 9));
+    EXPECT_EQ(constrainedDelta(Qt::ShiftModifier, {0, 0}, {7, 7}, canvas), QSizeF(7, 0));
+    EXPECT_EQ(constrainedDelta(Qt::ShiftModifier, {0, 0}, {-7, 9}, canvas), QSizeF(0, 9));
     // A fractional canvas moves in steps of its own pixels: 11 of them over
     // 10.5 units.
-    const QPointF step = dragOffset(Qt::NoModifier, {0, 0}, {1.6, 0}, QSizeF(10.5, 10));
-    EXPECT_NEAR(step.x(), 2 * 10.5 / 11, 1e-12);
+    const QSizeF step = constrainedDelta(Qt::NoModifier, {0, 0}, {1.6, 0}, QSizeF(10.5, 10));
+    EXPECT_NEAR(step.width(), 2 * 10.5 / 11, 1e-12);
 }
 
 TEST(OverlayServices, PatchTransferGuideSwapsRolesByMode)
