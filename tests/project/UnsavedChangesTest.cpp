@@ -38,6 +38,13 @@ struct CountingEncoder {
     }
 };
 
+// The bitmap a stroke paints: the selected layer's.
+QImage paintedBitmap(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorLayer> layer = viewModel.document.get().selectedLayer();
+    return layer ? layer->image.bitmap : QImage();
+}
+
 void paintPixel(ImageEditorViewModel& viewModel, QColor color)
 {
     viewModel.document.modify([&](ImageEditorDocument& document) {
@@ -228,7 +235,7 @@ TEST(UnsavedChanges, AStrokeAfterASaveOrAnOpenWritesItsLargeLayerWhereItLies)
         viewModel.brush.brushSize = 8;
         takeBaseline(fixture);
         settle(fixture);
-        const auto bits = [&] { return viewModel.document.get().layers.front().image.bitmap.constBits(); };
+        const auto bits = [&] { return paintedBitmap(viewModel).constBits(); };
         const uchar* const saved = bits();
         const std::int64_t copies = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
         commitPaintStroke(
@@ -574,6 +581,41 @@ TEST(EncodedImageCache, KeysByPixelsNotByObject)
     EXPECT_EQ(changed, pngData(edited)) << "cached bytes are the encoder's bytes";
 
     EXPECT_FALSE(cache.encoded(PlatformImage(QSizeF(2, 2), QImage())));
+}
+
+// A bitmap waiting its turn to be warmed is lent, not shared: a stroke
+// written in place before that turn takes it back instead of copying the
+// layer, and the pixels it wrote over are not encoded.
+TEST(EncodedImageCache, AStrokeTakesBackABitmapWaitingToBeWarmed)
+{
+    QTemporaryDir dir;
+    UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat)};
+    ImageEditorViewModel viewModel{QStringLiteral("large.png"), test::solidImage(1024, 512), defaults};
+    viewModel.brush.brushSize = 8;
+    const auto bits = [&] { return paintedBitmap(viewModel).constBits(); };
+    ImageEditorWorkerPools::baselineDigests().waitForDone();
+    ImageEditorProjectEncodedImageCache::sharedPNG().waitForWarming();
+    const uchar* const before = bits();
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> encodes = 0;
+    ImageEditorProjectEncodedImageCache cache([&](const QImage&) {
+        ++encodes;
+        released.wait();
+        return std::optional(QByteArray(1, 'x'));
+    });
+    cache.warm(test::solidImage(2, 2).bitmap); // holds the one warming thread
+    cache.warm(paintedBitmap(viewModel));
+
+    const std::int64_t copies = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
+    commitPaintStroke(viewModel,
+                      {{QPointF(40, 40), std::nullopt, std::nullopt}, {QPointF(60, 40), std::nullopt, std::nullopt}},
+                      ImageEditorPaintStrokeTool::brush);
+    EXPECT_EQ(ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting() - copies, 0);
+    EXPECT_EQ(bits(), before) << "written where it lies";
+    release.set_value();
+    cache.waitForWarming();
+    EXPECT_EQ(encodes, 1) << "only the bitmap no write wanted";
 }
 
 TEST(EncodedImageCache, KeepsWithinItsBudgetAndNeverKeepsFailures)
