@@ -250,7 +250,20 @@ TEST(UnsavedChanges, AStrokeAfterASaveOrAnOpenWritesItsLargeLayerWhereItLies)
         EXPECT_FALSE(hasUnsavedChanges(viewModel));
         viewModel.redo();
         EXPECT_EQ(unsavedChangesCheck(viewModel)(), std::optional(true));
+
+        // Saved again, the painted pixels are the baseline's.
+        ASSERT_TRUE(
+            writeProject(viewModel, fixture.fileURL(QStringLiteral("again.niltproject")), {}, [](const QUrl&) {}));
+        settle(fixture);
+        EXPECT_EQ(unsavedChangesCheck(viewModel)(), std::optional(false));
+        commitPaintStroke(
+            viewModel, {{QPointF(40, 80), std::nullopt, std::nullopt}, {QPointF(60, 80), std::nullopt, std::nullopt}},
+            ImageEditorPaintStrokeTool::brush);
+        EXPECT_EQ(unsavedChangesCheck(viewModel)(), std::optional(true));
+        viewModel.undo();
+        EXPECT_EQ(unsavedChangesCheck(viewModel)(), std::optional(false));
         EXPECT_EQ(ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting() - copies, 0);
+        EXPECT_EQ(bits(), saved);
     }
 }
 
