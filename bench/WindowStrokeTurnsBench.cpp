@@ -17,6 +17,7 @@
 #include "EventLoopTurn.h"
 #include "ResidentBytes.h"
 
+#include "app/ImageEditorProjectFileOperations.h"
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
@@ -31,6 +32,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMouseEvent>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -39,6 +41,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -252,6 +255,77 @@ void BM_WindowStrokesSoonAfterAnEdit(benchmark::State& state)
     state.counters["strokes_copying_the_layer"] = double(copies);
 }
 BENCHMARK(BM_WindowStrokesSoonAfterAnEdit)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A stroke on each layer of a 4096 × 4096 project of four layers, one after
+// another, right after the project was saved (`opened` 0) or opened from the
+// file just saved (1): the longest turn of a press and during a stroke, how
+// many strokes found their layer's bitmap shared (with the saved baseline,
+// say) and copied it whole before painting, and what the window grew by.
+void BM_WindowStrokeEachLayerAfterSaveOrOpen(benchmark::State& state)
+{
+    constexpr int layers = 4;
+    StrokeWindow editor(layers, 40);
+    const bool opened = state.range(0) != 0;
+    const QUrl file = QUrl::fromLocalFile(editor.dir.filePath(QStringLiteral("strokes.niltproject")));
+    StrokeWindow::longestTurnFor(300);
+    StrokeTurn press;
+    StrokeTurn during;
+    std::int64_t copies = 0;
+    long grown = std::numeric_limits<long>::min();
+    for (auto _ : state) {
+        state.PauseTiming();
+        bool saved = false;
+        writeProject(
+            editor.model, file, {}, [](const QUrl&) {}, [&](bool done) { saved = done; });
+        while (!saved)
+            StrokeWindow::longestTurnFor(10);
+        if (opened) {
+            QFile read(file.toLocalFile());
+            if (!read.open(QIODevice::ReadOnly) || !openProjectFile(editor.model, read.readAll(), file)) {
+                state.SkipWithError("the project did not open");
+                return;
+            }
+        }
+        // The window's own follow-up (its check for unsaved changes) runs
+        // as it would while the user reaches for the pen.
+        StrokeWindow::longestTurnFor(300);
+        state.ResumeTiming();
+        const long before = bench::residentBytes();
+        const std::int64_t copiesBefore = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
+        for (int layer = 0; layer < layers; ++layer) {
+            editor.model.document.modify([layer](ImageEditorDocument& document) {
+                const auto id = document.layers[std::size_t(layer)].id;
+                document.selectedLayerID = id;
+                document.selectedLayerIDs = {id};
+            });
+            StrokeWindow::longestTurnFor(0);
+            press.take(editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, wavePoint(layer, 0))
+                       + StrokeWindow::longestTurnFor(0));
+            for (int i = 1; i <= 60; ++i) {
+                during.take(editor.send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, wavePoint(layer, i / 60.0)));
+                during.take(StrokeWindow::longestTurnFor(0));
+            }
+            editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, wavePoint(layer, 1));
+            StrokeWindow::longestTurnFor(100);
+        }
+        copies = std::max(copies, ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting() - copiesBefore);
+        StrokeWindow::longestTurnFor(300);
+        // The most of any round: a later one may reuse what an earlier freed.
+        grown = std::max(grown, bench::residentBytes() - before);
+    }
+    state.counters["press_ms"] = press.wall;
+    state.counters["press_cpu_ms"] = press.cpu;
+    state.counters["during_ms"] = during.wall;
+    state.counters["during_cpu_ms"] = during.cpu;
+    state.counters["strokes_copying_the_layer"] = double(copies);
+    state.counters["resident_growth_mib"] = double(grown) / (1 << 20);
+}
+BENCHMARK(BM_WindowStrokeEachLayerAfterSaveOrOpen)
+    ->ArgNames({"opened"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace nilt

@@ -180,7 +180,7 @@ private:
         }
         if (sameEncoder_) {
             if (compared && compared->payload) {
-                switch (comparePayloadsOfBitmaps(image.bitmap, compared->bitmap)) {
+                switch (comparePayloadWithBaseline(image.bitmap, *compared)) {
                 case ImageEditorProjectPayloadComparison::same:
                     return compared->payload;
                 case ImageEditorProjectPayloadComparison::different:
@@ -208,7 +208,7 @@ private:
     std::optional<QByteArray> againstPending(const PlatformImage& image, const ImageEditorProjectBaselineBitmap& saved,
                                              std::optional<QByteArray> bytes) const
     {
-        switch (comparePayloadsOfBitmaps(image.bitmap, saved.bitmap)) {
+        switch (comparePayloadWithBaseline(image.bitmap, saved)) {
         case ImageEditorProjectPayloadComparison::same:
             return saved.payload;
         case ImageEditorProjectPayloadComparison::different:
@@ -220,10 +220,12 @@ private:
             break;
         }
         // Undecided by the pixels: both are encoded (the saved bitmap mostly
-        // comes from the cache, warmed since the baseline was taken).
+        // comes from the cache, warmed since the baseline was taken). A
+        // large saved bitmap is held only as its digest: its bytes, unknown,
+        // are taken to differ, and the document reads as changed.
         if (!bytes)
             bytes = encode_(image);
-        if (!bytes)
+        if (!bytes || saved.bitmap.isNull())
             return bytes;
         const std::optional<QByteArray> savedBytes = encode_(PlatformImage(saved.bitmap));
         if (savedBytes && *savedBytes == *bytes)
@@ -238,7 +240,7 @@ private:
         for (const ImageEditorProjectBaselineBitmaps::LayerBitmaps& layer : baseline_->layers) {
             for (const std::optional<ImageEditorProjectBaselineBitmap>& saved : layer) {
                 if (saved && saved->payload && &*saved != skipped && !isPendingPayload(*saved->payload)
-                    && comparePayloadsOfBitmaps(bitmap, saved->bitmap) == ImageEditorProjectPayloadComparison::same)
+                    && comparePayloadWithBaseline(bitmap, *saved) == ImageEditorProjectPayloadComparison::same)
                     return saved->payload;
             }
         }

@@ -5,6 +5,8 @@
 #include "editor/project/ImageEditorProjectBaselineBitmaps.h"
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
 #include "editor/project/ImageEditorProjectSaveBaseline.h"
+#include "editor/project/ImageEditorProjectSaveState.h"
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "project/ImageEditorProjectUnsavedChanges.h"
@@ -35,6 +37,13 @@ struct CountingEncoder {
         return [cache = cache](const PlatformImage& image) { return cache->encoded(image); };
     }
 };
+
+// The bitmap a stroke paints: the selected layer's.
+QImage paintedBitmap(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<ImageEditorLayer> layer = viewModel.document.get().selectedLayer();
+    return layer ? layer->image.bitmap : QImage();
+}
 
 void paintPixel(ImageEditorViewModel& viewModel, QColor color)
 {
@@ -183,6 +192,79 @@ TEST(UnsavedChanges, ACheckGivesItsBitmapsBackToAStrokeBegunWhileItRuns)
     EXPECT_EQ(beforeUndo(), std::nullopt);
     EXPECT_EQ(unsavedChangesCheck(viewModel)(), std::optional(false));
     EXPECT_FALSE(hasUnsavedChanges(viewModel));
+}
+
+// A baseline holds a large bitmap only until a worker has digested it, so a
+// stroke made once it has writes the layer where it lies and nothing keeps
+// the pixels it wrote over; the answer stays right through the stroke, its
+// undo back to the saved pixels and its redo, whichever way the baseline
+// was taken.
+TEST(UnsavedChanges, AStrokeAfterASaveOrAnOpenWritesItsLargeLayerWhereItLies)
+{
+    struct LargeFixture {
+        QTemporaryDir dir;
+        UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat)};
+        ImageEditorViewModel viewModel{QStringLiteral("large.png"), test::solidImage(1024, 512), defaults};
+        QUrl fileURL(const QString& name) const { return QUrl::fromLocalFile(dir.filePath(name)); }
+    };
+    using Baseline = std::function<void(LargeFixture&)>;
+    const auto settle = [](LargeFixture& fixture) {
+        (void)fixture.viewModel.documentLevel.projectSaveState.resolved();
+        ImageEditorWorkerPools::baselineDigests().waitForDone();
+        ImageEditorProjectEncodedImageCache::sharedPNG().waitForWarming();
+    };
+    const std::pair<const char*, Baseline> baselines[] = {
+        {"recorded", [](LargeFixture& fixture) { recordSavedBaseline(fixture.viewModel); }},
+        {"saved",
+         [](LargeFixture& fixture) {
+             ASSERT_TRUE(writeProject(fixture.viewModel, fixture.fileURL(QStringLiteral("saved.niltproject")), {},
+                                      [](const QUrl&) {}));
+         }},
+        {"opened",
+         [](LargeFixture& fixture) {
+             const auto data = projectData(fixture.viewModel, defaultProjectImageEncoder());
+             ASSERT_TRUE(data);
+             ASSERT_TRUE(
+                 openProjectFile(fixture.viewModel, *data, fixture.fileURL(QStringLiteral("opened.niltproject"))));
+         }},
+    };
+    for (const auto& [name, takeBaseline] : baselines) {
+        SCOPED_TRACE(name);
+        LargeFixture fixture;
+        ImageEditorViewModel& viewModel = fixture.viewModel;
+        viewModel.brush.brushSize = 8;
+        takeBaseline(fixture);
+        settle(fixture);
+        const auto bits = [&] { return paintedBitmap(viewModel).constBits(); };
+        const uchar* const saved = bits();
+        const std::int64_t copies = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
+        commitPaintStroke(
+            viewModel, {{QPointF(40, 40), std::nullopt, std::nullopt}, {QPointF(60, 40), std::nullopt, std::nullopt}},
+            ImageEditorPaintStrokeTool::brush);
+        EXPECT_EQ(ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting() - copies, 0);
+        EXPECT_EQ(bits(), saved) << "written where it lies";
+        EXPECT_EQ(unsavedChangesCheck(viewModel)(), std::optional(true));
+        EXPECT_TRUE(hasUnsavedChanges(viewModel));
+        viewModel.undo();
+        EXPECT_EQ(unsavedChangesCheck(viewModel)(), std::optional(false)) << "undone back to the saved pixels";
+        EXPECT_FALSE(hasUnsavedChanges(viewModel));
+        viewModel.redo();
+        EXPECT_EQ(unsavedChangesCheck(viewModel)(), std::optional(true));
+
+        // Saved again, the painted pixels are the baseline's.
+        ASSERT_TRUE(
+            writeProject(viewModel, fixture.fileURL(QStringLiteral("again.niltproject")), {}, [](const QUrl&) {}));
+        settle(fixture);
+        EXPECT_EQ(unsavedChangesCheck(viewModel)(), std::optional(false));
+        commitPaintStroke(
+            viewModel, {{QPointF(40, 80), std::nullopt, std::nullopt}, {QPointF(60, 80), std::nullopt, std::nullopt}},
+            ImageEditorPaintStrokeTool::brush);
+        EXPECT_EQ(unsavedChangesCheck(viewModel)(), std::optional(true));
+        viewModel.undo();
+        EXPECT_EQ(unsavedChangesCheck(viewModel)(), std::optional(false));
+        EXPECT_EQ(ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting() - copies, 0);
+        EXPECT_EQ(bits(), saved);
+    }
 }
 
 // The checkpoint tells -0 from 0 in a selection and leaves the answer to
@@ -512,6 +594,41 @@ TEST(EncodedImageCache, KeysByPixelsNotByObject)
     EXPECT_EQ(changed, pngData(edited)) << "cached bytes are the encoder's bytes";
 
     EXPECT_FALSE(cache.encoded(PlatformImage(QSizeF(2, 2), QImage())));
+}
+
+// A bitmap waiting its turn to be warmed is lent, not shared: a stroke
+// written in place before that turn takes it back instead of copying the
+// layer, and the pixels it wrote over are not encoded.
+TEST(EncodedImageCache, AStrokeTakesBackABitmapWaitingToBeWarmed)
+{
+    QTemporaryDir dir;
+    UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat)};
+    ImageEditorViewModel viewModel{QStringLiteral("large.png"), test::solidImage(1024, 512), defaults};
+    viewModel.brush.brushSize = 8;
+    const auto bits = [&] { return paintedBitmap(viewModel).constBits(); };
+    ImageEditorWorkerPools::baselineDigests().waitForDone();
+    ImageEditorProjectEncodedImageCache::sharedPNG().waitForWarming();
+    const uchar* const before = bits();
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> encodes = 0;
+    ImageEditorProjectEncodedImageCache cache([&](const QImage&) {
+        ++encodes;
+        released.wait();
+        return std::optional(QByteArray(1, 'x'));
+    });
+    cache.warm(test::solidImage(2, 2).bitmap); // holds the one warming thread
+    cache.warm(paintedBitmap(viewModel));
+
+    const std::int64_t copies = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
+    commitPaintStroke(viewModel,
+                      {{QPointF(40, 40), std::nullopt, std::nullopt}, {QPointF(60, 40), std::nullopt, std::nullopt}},
+                      ImageEditorPaintStrokeTool::brush);
+    EXPECT_EQ(ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting() - copies, 0);
+    EXPECT_EQ(bits(), before) << "written where it lies";
+    release.set_value();
+    cache.waitForWarming();
+    EXPECT_EQ(encodes, 1) << "only the bitmap no write wanted";
 }
 
 TEST(EncodedImageCache, KeepsWithinItsBudgetAndNeverKeepsFailures)

@@ -3,7 +3,11 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/PlatformImage.h"
+
+#include <QCryptographicHash>
+#include <QThreadPool>
 
 #include <cstring>
 
@@ -24,6 +28,41 @@ bool isValidPremultiplied(const uchar* pixel)
     return pixel[0] <= pixel[3] && pixel[1] <= pixel[3] && pixel[2] <= pixel[3];
 }
 
+// Below this a bitmap stays shared with the baseline: a write copies it for
+// less than digesting it costs.
+constexpr qsizetype baselineDigestedBitmapBytes = qsizetype(1) << 20;
+constexpr int baselineDigestBandRows = 64;
+
+int baselineBandCount(const QImage& bitmap)
+{
+    return (bitmap.height() + baselineDigestBandRows - 1) / baselineDigestBandRows;
+}
+
+QByteArray baselineBandHash(const QImage& bitmap, int band)
+{
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    const qsizetype rowBytes = qsizetype(bitmap.width()) * 4;
+    const int end = std::min(bitmap.height(), (band + 1) * baselineDigestBandRows);
+    for (int y = band * baselineDigestBandRows; y < end; ++y)
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(bitmap.constScanLine(y)), rowBytes));
+    return hash.result();
+}
+
+bool baselineBandIsValidPremultiplied(const QImage& bitmap, int band)
+{
+    const int end = std::min(bitmap.height(), (band + 1) * baselineDigestBandRows);
+    const std::size_t rowBytes = std::size_t(bitmap.width()) * 4;
+    for (int y = band * baselineDigestBandRows; y < end; ++y) {
+        const uchar* row = bitmap.constScanLine(y);
+        bool valid = true;
+        for (std::size_t offset = 0; offset < rowBytes; offset += 4)
+            valid &= isValidPremultiplied(row + offset);
+        if (!valid)
+            return false;
+    }
+    return true;
+}
+
 const QByteArray& pendingPayloadPrefix()
 {
     static const QByteArray prefix = QByteArrayLiteral("nilt: payload pending encoding, bitmap ");
@@ -31,6 +70,50 @@ const QByteArray& pendingPayloadPrefix()
 }
 
 } // namespace
+
+// The digests of a baseline's large bitmaps, band by band, each with whether
+// every pixel of the band is valid premultiplied; a bitmap is shared until
+// its digest is taken, by a worker or the first check to ask.
+class ImageEditorProjectBaselineDigests {
+public:
+    struct Band {
+        QByteArray hash;
+        bool valid = true;
+    };
+
+    explicit ImageEditorProjectBaselineDigests(std::vector<QImage> bitmaps)
+        : count_(bitmaps.size()),
+          entries_(std::make_unique<Entry[]>(bitmaps.size()))
+    {
+        for (std::size_t number = 0; number < count_; ++number)
+            entries_[number].bitmap = std::move(bitmaps[number]);
+    }
+
+    [[nodiscard]] std::size_t count() const { return count_; }
+
+    [[nodiscard]] const std::vector<Band>& bands(std::size_t number) const
+    {
+        Entry& entry = entries_[number];
+        std::call_once(entry.once, [&entry] {
+            const int count = baselineBandCount(entry.bitmap);
+            entry.bands.reserve(std::size_t(count));
+            for (int band = 0; band < count; ++band)
+                entry.bands.push_back(
+                    {baselineBandHash(entry.bitmap, band), baselineBandIsValidPremultiplied(entry.bitmap, band)});
+            entry.bitmap = QImage();
+        });
+        return entry.bands;
+    }
+
+private:
+    struct Entry {
+        std::once_flag once;
+        QImage bitmap;
+        std::vector<Band> bands;
+    };
+    std::size_t count_;
+    std::unique_ptr<Entry[]> entries_;
+};
 
 QByteArray pendingPayload(const QImage& bitmap)
 {
@@ -75,9 +158,8 @@ std::optional<QByteArray> ImageEditorProjectBaselineBitmaps::pendingPayloadOf(co
         return std::nullopt;
     for (const LayerBitmaps& layer : layers) {
         for (const std::optional<ImageEditorProjectBaselineBitmap>& saved : layer) {
-            if (saved && saved->payload && isPendingPayload(*saved->payload)
-                && saved->bitmap.cacheKey() == bitmap.cacheKey() && saved->bitmap.size() == bitmap.size()
-                && saved->bitmap.format() == bitmap.format())
+            if (saved && saved->payload && isPendingPayload(*saved->payload) && saved->key == bitmap.cacheKey()
+                && saved->size == bitmap.size() && saved->format == bitmap.format())
                 return saved->payload;
         }
     }
@@ -137,6 +219,9 @@ ImageEditorProjectBaselineBitmapRecorder::bitmaps(const ImageEditorDocument& doc
     ImageEditorProjectBaselineBitmaps result;
     result.encoderID = cache_.id();
     result.layers.reserve(document.layers.size());
+    std::vector<QImage> digested;
+    std::unordered_map<qint64, std::size_t> digestNumbers; // by QImage::cacheKey
+    std::vector<ImageEditorProjectBaselineBitmap*> digestedEntries;
     for (const ImageEditorLayer& layer : document.layers) {
         ImageEditorProjectBaselineBitmaps::LayerBitmaps& saved = result.layers.emplace_back();
         for (const ImageEditorProjectBitmapSlot slot : allSlots) {
@@ -144,14 +229,32 @@ ImageEditorProjectBaselineBitmapRecorder::bitmaps(const ImageEditorDocument& doc
             if (!image)
                 continue;
             ImageEditorProjectBaselineBitmap& entry = saved[std::size_t(slot)].emplace();
-            entry.bitmap = image->bitmap;
+            const QImage& bitmap = image->bitmap;
+            entry.key = bitmap.cacheKey();
+            entry.size = bitmap.size();
+            entry.format = bitmap.format();
+            if (bitmap.format() == workingFormat && bitmap.sizeInBytes() >= baselineDigestedBitmapBytes) {
+                const auto [number, added] = digestNumbers.try_emplace(bitmap.cacheKey(), digested.size());
+                if (added)
+                    digested.push_back(bitmap);
+                entry.digestNumber = number->second;
+                digestedEntries.push_back(&entry);
+            } else {
+                entry.bitmap = bitmap;
+            }
             // Keyed by the pixels, so a layer that shares another's bitmap
             // gets its bytes too: they are what encoding it would give.
-            if (const auto found = payloads_.find(image->bitmap.cacheKey());
-                image->hasBitmap() && found != payloads_.end())
+            if (const auto found = payloads_.find(bitmap.cacheKey()); image->hasBitmap() && found != payloads_.end())
                 entry.payload = found->second;
         }
     }
+    if (digested.empty())
+        return result;
+    auto digests = std::make_shared<const ImageEditorProjectBaselineDigests>(std::move(digested));
+    for (ImageEditorProjectBaselineBitmap* entry : digestedEntries)
+        entry->digests = digests;
+    for (std::size_t number = 0; number < digests->count(); ++number)
+        ImageEditorWorkerPools::baselineDigests().start([digests, number] { (void)digests->bands(number); });
     return result;
 }
 
@@ -190,6 +293,34 @@ ImageEditorProjectPayloadComparison comparePayloadsOfBitmaps(const QImage& a, co
     }
     return differsOnlyInInvalidPixels ? ImageEditorProjectPayloadComparison::unknown
                                       : ImageEditorProjectPayloadComparison::same;
+}
+
+ImageEditorProjectPayloadComparison comparePayloadWithBaseline(const QImage& bitmap,
+                                                               const ImageEditorProjectBaselineBitmap& saved)
+{
+    if (!saved.digests)
+        return comparePayloadsOfBitmaps(bitmap, saved.bitmap);
+    if (bitmap.isNull())
+        return ImageEditorProjectPayloadComparison::unknown;
+    if (bitmap.size() != saved.size)
+        return ImageEditorProjectPayloadComparison::different;
+    if (bitmap.cacheKey() == saved.key && bitmap.format() == saved.format)
+        return ImageEditorProjectPayloadComparison::same;
+    if (bitmap.format() != workingFormat)
+        return ImageEditorProjectPayloadComparison::unknown;
+    // As pixel by pixel, band by band: a band that differs proves the
+    // payloads apart only when all its pixels are valid in both.
+    const std::vector<ImageEditorProjectBaselineDigests::Band>& bands = saved.digests->bands(saved.digestNumber);
+    bool differsOnlyInInvalidBands = false;
+    for (int band = 0; band < int(bands.size()); ++band) {
+        if (baselineBandHash(bitmap, band) == bands[std::size_t(band)].hash)
+            continue;
+        if (bands[std::size_t(band)].valid && baselineBandIsValidPremultiplied(bitmap, band))
+            return ImageEditorProjectPayloadComparison::different;
+        differsOnlyInInvalidBands = true;
+    }
+    return differsOnlyInInvalidBands ? ImageEditorProjectPayloadComparison::unknown
+                                     : ImageEditorProjectPayloadComparison::same;
 }
 
 } // namespace nilt

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 
 namespace nilt {
 
+class ImageEditorProjectBaselineDigests;
 class ImageEditorProjectEncodedImageCache;
 struct ImageEditorDocument;
 struct ImageEditorLayer;
@@ -41,9 +43,22 @@ inline constexpr std::size_t imageEditorProjectBitmapSlotCount = 4;
 [[nodiscard]] QByteArray pendingPayload(const QImage& bitmap);
 [[nodiscard]] bool isPendingPayload(const QByteArray& payload);
 
-// A bitmap of a saved baseline with the payload it was encoded to.
+// A bitmap of a saved baseline with the payload it was encoded to. A small
+// one is held as a shared QImage. A large one is not: a share would make the
+// first write in place after a save or an open copy the whole layer, and
+// keep the pixels it replaced alive. Its pixels are digested on a worker and
+// the share dropped then; a write begun before that still copies.
 struct ImageEditorProjectBaselineBitmap {
+    // The pixels of a small bitmap; null for a large one.
     QImage bitmap;
+    // The identity of the pixels recorded (QImage::cacheKey), their size and
+    // format: a bitmap with all three holds those very pixels still.
+    qint64 key = 0;
+    QSize size;
+    QImage::Format format = QImage::Format_Invalid;
+    // The digests of a large bitmap's pixels, its number there.
+    std::shared_ptr<const ImageEditorProjectBaselineDigests> digests;
+    std::size_t digestNumber = 0;
     // Nothing when the encoder refused it or was never asked for it (a smart
     // object whose image a lower layer stores once for all of them). May be
     // a pending payload.
@@ -109,5 +124,10 @@ enum class ImageEditorProjectPayloadComparison {
     unknown,
 };
 [[nodiscard]] ImageEditorProjectPayloadComparison comparePayloadsOfBitmaps(const QImage& a, const QImage& b);
+// The same told of a bitmap and a baseline's: a large one's by the digests
+// of its pixels (waiting for them when they are being taken). Called off the
+// window's thread: it reads every band of `bitmap` when they match.
+[[nodiscard]] ImageEditorProjectPayloadComparison
+comparePayloadWithBaseline(const QImage& bitmap, const ImageEditorProjectBaselineBitmap& saved);
 
 } // namespace nilt

@@ -1,5 +1,6 @@
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
 
+#include "document/ImageEditorLentBitmaps.h"
 #include "document/import/ImagePNGData.h"
 #include "platform/PoolThreads.h"
 
@@ -35,10 +36,18 @@ void ImageEditorProjectEncodedImageCache::warm(const QImage& bitmap)
 {
     if (bitmap.isNull())
         return;
-    warmers_.start([this, bitmap] {
+    // Lent while it waits its turn, which may be seconds behind other large
+    // encodes: a stroke written in place meanwhile takes it back instead of
+    // copying the layer, and the pixels it wrote over are not worth encoding.
+    std::shared_ptr<ImageEditorLentBitmaps> loans = ImageEditorLentBitmaps::make();
+    const std::size_t number = loans->lend(bitmap);
+    warmers_.start([this, loans, number] {
+        const std::optional<ImageEditorLentBitmaps::Reading> reading = loans->read(number);
+        if (!reading)
+            return;
         // Short of memory, the bytes are left for the save to make.
         try {
-            (void)encoded(PlatformImage(bitmap));
+            (void)encoded(PlatformImage(reading->bitmap()));
         } catch (const std::bad_alloc&) {}
     });
 }

@@ -35,7 +35,8 @@ public:
     // The bytes kept for these pixels, without encoding anything.
     std::optional<QByteArray> cached(const PlatformImage& image);
     // Encodes the bitmap on a background thread and keeps the bytes, so that
-    // a later save finds them; nothing happens when they are kept already.
+    // a later save finds them; nothing happens when they are kept already,
+    // or when a write in place took the bitmap back before its turn came.
     // The cache waits for these encodes before it goes.
     void warm(const QImage& bitmap);
     // Blocks until every encode `warm` started has finished.

@@ -36,4 +36,14 @@ QThreadPool& unsavedChangesChecks()
     return pool;
 }
 
+QThreadPool& baselineDigests()
+{
+    static QThreadPool& pool = [] -> QThreadPool& {
+        static QThreadPool digests;
+        digests.setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, 2));
+        return digests;
+    }();
+    return pool;
+}
+
 } // namespace nilt::ImageEditorWorkerPools

@@ -19,5 +19,10 @@ QThreadPool& fileReads();
 // of the document (its bitmaps shared) until it ends, so it must start at
 // once rather than wait behind a stroke's row loops on the global pool.
 QThreadPool& unsavedChangesChecks();
+// Digests of a saved baseline's large bitmaps, taken right after a save or
+// an open: until one is taken, the baseline shares its bitmap, and a stroke
+// on that layer copies it first. Two threads, so that a few layers are done
+// before the user reaches for the pen.
+QThreadPool& baselineDigests();
 
 } // namespace nilt::ImageEditorWorkerPools
