@@ -86,13 +86,10 @@ namespace {
 constexpr unsigned layerSearchesBeforeTable = 2;
 
 std::atomic<std::int64_t> layerListCopyCount{0};
-std::atomic<std::int64_t> idTableCount{0};
 
 } // namespace
 
 std::int64_t ImageEditorDocumentLayers::layerListCopies() { return layerListCopyCount.load(); }
-
-std::int64_t ImageEditorDocumentLayers::idTablesMade() { return idTableCount.load(); }
 
 ImageEditorDocumentLayers::ImageEditorDocumentLayers(const ImageEditorDocumentLayers& other) : records_(other.records_)
 {
@@ -155,7 +152,6 @@ std::shared_ptr<const ImageEditorDocumentLayers::IDTable> ImageEditorDocumentLay
     std::shared_ptr<const IDTable> table = ids_.load(std::memory_order_acquire);
     if (table || idSearches_.fetch_add(1, std::memory_order_relaxed) < layerSearchesBeforeTable)
         return table;
-    idTableCount.fetch_add(1, std::memory_order_relaxed);
     table = std::make_shared<const IDTable>(records_.size(),
                                             [&](std::size_t i) -> const QUuid& { return records_[i]->layer.id; });
     ids_.store(table, std::memory_order_release);

@@ -263,11 +263,9 @@ public:
 
     [[nodiscard]] std::vector<ImageEditorLayer> toVector() const { return {begin(), end()}; }
 
-    // In the process so far: lists copied while they held layers, each a
-    // count taken on every record, and id tables made, each a step over
-    // every layer. What an edit of a large document costs beyond its own.
+    // Lists copied while they held layers, in the process: each took a count
+    // on every record, what an edit of a large document pays beyond its own.
     [[nodiscard]] static std::int64_t layerListCopies();
-    [[nodiscard]] static std::int64_t idTablesMade();
 
     // Layers sharing a record are equal without a look at their fields.
     friend bool operator==(const ImageEditorDocumentLayers& a, const ImageEditorDocumentLayers& b);
