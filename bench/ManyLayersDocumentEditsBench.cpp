@@ -40,6 +40,10 @@ void BM_ManyLayersDocumentEdits(benchmark::State& state)
             document.layers.push_back(std::move(layer));
         }
     });
+    // An installed document's history holds it before the first edit (its
+    // first copy is made on the decoding worker): the first step is then not
+    // the one that retains every layer.
+    model.resetHistorySnapshots();
     (void)model.currentImage();
     std::map<std::string, double> cpu;
     int round = 0;

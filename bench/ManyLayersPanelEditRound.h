@@ -15,11 +15,12 @@
 
 namespace nilt::bench {
 
-// One round of what the layers panel does to the middle of a stack: select,
-// rename, reorder, group (and ungroup) and delete, each undone after it,
-// with an arrow key's nudge of the selected layer and the move tool's hit
-// tests of a pointer move over it (the hover target, the content hit and the
-// object-move gate, asked as the canvas asks them). `edit(kind, change)` runs
+// One round of what the layers panel does to the middle of a stack: select
+// (the middle layer and the one above it by turns, so that every round
+// changes the selection), rename, reorder, group (and ungroup) and delete,
+// each undone after it, with an arrow key's nudge of the selected layer and
+// the move tool's hit tests of a pointer move over it (the hover target, the
+// content hit and the object-move gate, asked as the canvas asks them). `edit(kind, change)` runs
 // each and times it as its benchmark measures; an undo's kind is its edit's
 // followed by "_undo". Both many-layer benchmarks run this
 // round, one through the window's turns and one without a window, so their
@@ -31,7 +32,7 @@ void manyLayersPanelEditRound(ImageEditorViewModel& model, int round, const Edit
     const QUuid middle = layers[layers.size() / 2].id;
     const QUuid next = layers[layers.size() / 2 + 1].id;
     const auto undo = [&] { model.undo(); };
-    edit(std::string_view("select"), [&] { selectLayer(model, middle, false, false); });
+    edit(std::string_view("select"), [&] { selectLayer(model, round % 2 == 1 ? middle : next, false, false); });
     edit(std::string_view("hover"), [&] {
         const QPointF point = RectMath::standardized(model.document.get().layers[layers.size() / 2].frame).center();
         (void)moveToolHoverTarget(model, Qt::NoModifier, point);

@@ -284,6 +284,12 @@ bool openAndSettle(NiltEditorWindow& window, int count)
     NiltExternalDocumentOpenCoordinator::shared().open(QUrl::fromLocalFile(manyLayersFile(ManyLayersFile::psd, count)));
     if (!turnUntil([&] { return listsManyLayers(window, count); }, ignored))
         return false;
+    // What follows the first paint (deferred refreshes) belongs to the open,
+    // not to the first edit: the two seconds of turns the open's benchmark
+    // gives it.
+    QElapsedTimer settling;
+    settling.start();
+    turnUntil([&] { return settling.elapsed() > 2000; }, ignored);
     // The edited mark's first check encodes the baseline on a worker.
     ImageEditorWorkerPools::unsavedChangesChecks().waitForDone();
     QCoreApplication::processEvents();

@@ -26,6 +26,41 @@ ImageEditorDocument& ImageEditorDocument::operator=(ImageEditorDocument&&) noexc
 ImageEditorDocument::~ImageEditorDocument() = default;
 bool operator==(const ImageEditorDocument&, const ImageEditorDocument&) = default;
 
+ImageEditorDocument ImageEditorDocument::withoutLayers() const
+{
+    // A new field is copied here too: the size stands guard over the list.
+    static_assert(sizeof(ImageEditorDocument) == 744, "copy the new field in withoutLayers()");
+    ImageEditorDocument copy;
+    copy.sourceName = sourceName;
+    copy.canvasSize = canvasSize;
+    copy.selectedLayerID = selectedLayerID;
+    copy.selectedLayerIDs = selectedLayerIDs;
+    copy.selection = selection;
+    copy.savedSelection = savedSelection;
+    copy.alphaChannels = alphaChannels;
+    copy.layerComps = layerComps;
+    copy.selectedLayerCompID = selectedLayerCompID;
+    copy.savedPaths = savedPaths;
+    copy.selectedSavedPathID = selectedSavedPathID;
+    copy.guides = guides;
+    copy.slices = slices;
+    copy.hotspots = hotspots;
+    copy.areExtrasVisible = areExtrasVisible;
+    copy.areGuidesVisible = areGuidesVisible;
+    copy.areGuidesLocked = areGuidesLocked;
+    copy.areRulersVisible = areRulersVisible;
+    copy.isGuideSnappingEnabled = isGuideSnappingEnabled;
+    copy.areSelectionEdgesVisible = areSelectionEdgesVisible;
+    copy.areTransformControlsVisible = areTransformControlsVisible;
+    copy.isGridVisible = isGridVisible;
+    copy.isGridSnappingEnabled = isGridSnappingEnabled;
+    copy.gridSpacing = gridSpacing;
+    copy.designCanvasMetadata = designCanvasMetadata;
+    copy.globalLightAngle = globalLightAngle;
+    copy.history = history;
+    return copy;
+}
+
 ImageEditorDocument ImageEditorDocument::make(const QString& sourceName, const PlatformImage& image)
 {
     const PlatformImage base = bitmapBackedCopy(image);

@@ -71,6 +71,9 @@ struct ImageEditorDocument {
     // history entry.
     static ImageEditorDocument make(const QString& sourceName, const PlatformImage& image);
 
+    // Every field but the layers (an empty list), at no cost per layer.
+    [[nodiscard]] ImageEditorDocument withoutLayers() const;
+
     // The first layer whose id is `selectedLayerID`; nothing when that is
     // nothing or names no layer.
     [[nodiscard]] std::optional<qsizetype> selectedLayerIndex() const;

@@ -8,18 +8,17 @@
 
 namespace nilt {
 
-// Each id as two words, ordered as words (QUuid's own order asks for the
-// variant of both sides first), with the layer's index; sorted by id, then
-// index, so the first of equal ids is the lowest layer.
+// Each id as two words with the layer's index, in a table of open
+// addressing: made in one pass over the layers (sorting them cost more than
+// the pass), and the entries of equal ids lie along their probe in index
+// order, so the first met is the lowest layer.
 struct ImageEditorDocumentLayers::IDTable {
+    static constexpr std::size_t emptySlot = SIZE_MAX;
     struct Entry {
         std::uint64_t high = 0;
         std::uint64_t low = 0;
-        std::size_t index = 0;
-        friend bool operator<(const Entry& a, const Entry& b)
-        {
-            return std::tie(a.high, a.low, a.index) < std::tie(b.high, b.low, b.index);
-        }
+        std::size_t index = emptySlot;
+        [[nodiscard]] bool hasIDOf(const Entry& key) const { return high == key.high && low == key.low; }
     };
     std::vector<Entry> entries;
 
@@ -29,6 +28,53 @@ struct ImageEditorDocumentLayers::IDTable {
         std::memcpy(&entry.low, id.data4, sizeof entry.low);
         return entry;
     }
+
+    // The ids `idAt(i)` of `count` entries.
+    template <typename IDAt>
+    IDTable(std::size_t count, IDAt&& idAt)
+    {
+        std::size_t size = 16;
+        while (size < count * 2)
+            size *= 2;
+        entries.resize(size);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Entry entry = entryOf(idAt(i), i);
+            std::size_t slot = firstSlot(entry);
+            while (entries[slot].index != emptySlot)
+                slot = (slot + 1) & (entries.size() - 1);
+            entries[slot] = entry;
+        }
+    }
+
+    // `onIndex(index)` for each entry with the id of `key`, lowest index
+    // first, until it answers false.
+    template <typename OnIndex>
+    void forEachIndexOf(const Entry& key, OnIndex&& onIndex) const
+    {
+        for (std::size_t slot = firstSlot(key); entries[slot].index != emptySlot;
+             slot = (slot + 1) & (entries.size() - 1)) {
+            if (entries[slot].hasIDOf(key) && !onIndex(entries[slot].index))
+                return;
+        }
+    }
+
+    [[nodiscard]] bool contains(const QUuid& id) const
+    {
+        bool found = false;
+        forEachIndexOf(entryOf(id, 0), [&](std::size_t) { return !(found = true); });
+        return found;
+    }
+
+private:
+    // Ids are mostly random, but a file may bring any: both words are mixed.
+    [[nodiscard]] std::size_t firstSlot(const Entry& entry) const
+    {
+        std::uint64_t mixed = entry.high ^ (entry.low * 0x9E3779B97F4A7C15ULL);
+        mixed ^= mixed >> 31;
+        mixed *= 0xBF58476D1CE4E5B9ULL;
+        mixed ^= mixed >> 29;
+        return std::size_t(mixed) & (entries.size() - 1);
+    }
 };
 
 namespace {
@@ -37,12 +83,18 @@ namespace {
 // it costs about as much as this many walks, so a list written between every
 // few searches never costs more than twice what walking did, and a copy asked
 // once or twice (an edit's working copy) never pays for one.
-constexpr unsigned layerSearchesBeforeTable = 8;
+constexpr unsigned layerSearchesBeforeTable = 2;
+
+std::atomic<std::int64_t> layerListCopyCount{0};
 
 } // namespace
 
+std::int64_t ImageEditorDocumentLayers::layerListCopies() { return layerListCopyCount.load(); }
+
 ImageEditorDocumentLayers::ImageEditorDocumentLayers(const ImageEditorDocumentLayers& other) : records_(other.records_)
 {
+    if (!records_.empty())
+        layerListCopyCount.fetch_add(1, std::memory_order_relaxed);
     // Another reader of `other` may be making its table meanwhile: only a
     // table already made is shared, with a count that keeps it.
     if (std::shared_ptr<const IDTable> table = other.ids_.load(std::memory_order_acquire)) {
@@ -100,12 +152,8 @@ std::shared_ptr<const ImageEditorDocumentLayers::IDTable> ImageEditorDocumentLay
     std::shared_ptr<const IDTable> table = ids_.load(std::memory_order_acquire);
     if (table || idSearches_.fetch_add(1, std::memory_order_relaxed) < layerSearchesBeforeTable)
         return table;
-    auto made = std::make_shared<IDTable>();
-    made->entries.reserve(records_.size());
-    for (std::size_t i = 0; i < records_.size(); ++i)
-        made->entries.push_back(IDTable::entryOf(records_[i]->layer.id, i));
-    std::sort(made->entries.begin(), made->entries.end());
-    table = std::move(made);
+    table = std::make_shared<const IDTable>(records_.size(),
+                                            [&](std::size_t i) -> const QUuid& { return records_[i]->layer.id; });
     ids_.store(table, std::memory_order_release);
     return table;
 }
@@ -116,14 +164,11 @@ std::optional<std::size_t> ImageEditorDocumentLayers::indexOf(const QUuid& id) c
         // The lowest index holding `id` now: an entry of an index written
         // since may name its old id, and a written index its new one.
         std::optional<std::size_t> first;
-        const IDTable::Entry key = IDTable::entryOf(id, 0);
-        for (auto it = std::lower_bound(table->entries.begin(), table->entries.end(), key);
-             it != table->entries.end() && it->high == key.high && it->low == key.low; ++it) {
-            if (holdsID(it->index, id)) {
-                first = it->index;
-                break;
-            }
-        }
+        table->forEachIndexOf(IDTable::entryOf(id, 0), [&](std::size_t index) {
+            if (holdsID(index, id))
+                first = index;
+            return !first;
+        });
         for (std::size_t n = 0; n < written_.count; ++n) {
             const std::size_t index = written_.indices[n];
             if ((!first || index < *first) && holdsID(index, id))
@@ -147,12 +192,11 @@ std::vector<std::size_t> ImageEditorDocumentLayers::indicesOf(const std::set<QUu
     const std::shared_ptr<const IDTable> table = ids.size() * 16 < records_.size() ? searchedTable() : nullptr;
     if (table) {
         for (const QUuid& id : ids) {
-            const IDTable::Entry key = IDTable::entryOf(id, 0);
-            for (auto it = std::lower_bound(table->entries.begin(), table->entries.end(), key);
-                 it != table->entries.end() && it->high == key.high && it->low == key.low; ++it) {
-                if (holdsID(it->index, id))
-                    indices.push_back(it->index);
-            }
+            table->forEachIndexOf(IDTable::entryOf(id, 0), [&](std::size_t index) {
+                if (holdsID(index, id))
+                    indices.push_back(index);
+                return true;
+            });
         }
         for (std::size_t n = 0; n < written_.count; ++n) {
             if (ids.contains(records_[written_.indices[n]]->layer.id))
@@ -162,23 +206,19 @@ std::vector<std::size_t> ImageEditorDocumentLayers::indicesOf(const std::set<QUu
         indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
         return indices;
     }
-    // A few ids are compared for equality; more are searched as the table's
-    // words, in their order: QUuid's own order asks for the variant of both
-    // sides at every step, which made this walk cost several times the stack.
+    // A few ids are compared for equality; more are looked up in a table of
+    // their own: QUuid's own order asks for the variant of both sides at
+    // every step, which made a walk searching the set cost several times the
+    // stack.
     constexpr std::size_t fewIDs = 8;
-    const std::vector<QUuid> few =
-        ids.size() <= fewIDs ? std::vector<QUuid>(ids.begin(), ids.end()) : std::vector<QUuid>();
-    std::vector<IDTable::Entry> keys;
-    if (few.empty()) {
-        keys.reserve(ids.size());
-        for (const QUuid& id : ids)
-            keys.push_back(IDTable::entryOf(id, 0));
-        std::sort(keys.begin(), keys.end());
-    }
+    const std::vector<QUuid> few(ids.begin(), ids.end());
+    const std::optional<IDTable> many =
+        few.size() > fewIDs
+            ? std::optional<IDTable>(std::in_place, few.size(), [&](std::size_t i) -> const QUuid& { return few[i]; })
+            : std::nullopt;
     for (std::size_t i = 0; i < records_.size(); ++i) {
         const QUuid& id = records_[i]->layer.id;
-        if (few.empty() ? std::binary_search(keys.begin(), keys.end(), IDTable::entryOf(id, 0))
-                        : std::ranges::find(few, id) != few.end())
+        if (many ? many->contains(id) : std::ranges::find(few, id) != few.end())
             indices.push_back(i);
     }
     return indices;

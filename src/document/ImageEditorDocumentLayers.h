@@ -263,6 +263,10 @@ public:
 
     [[nodiscard]] std::vector<ImageEditorLayer> toVector() const { return {begin(), end()}; }
 
+    // Lists copied while they held layers, in the process: each took a count
+    // on every record, what an edit of a large document pays beyond its own.
+    [[nodiscard]] static std::int64_t layerListCopies();
+
     // Layers sharing a record are equal without a look at their fields.
     friend bool operator==(const ImageEditorDocumentLayers& a, const ImageEditorDocumentLayers& b);
 

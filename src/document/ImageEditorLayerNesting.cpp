@@ -11,12 +11,14 @@
 namespace nilt::ImageEditorLayerNesting {
 namespace {
 
+// Without their names, which neither walk reads: copying each cost a count
+// on every layer's name.
 std::vector<Link> linksOfLayers(const ImageEditorDocumentLayers& layers)
 {
     std::vector<Link> links;
     links.reserve(layers.size());
     for (const ImageEditorLayer& layer : layers)
-        links.push_back({layer.id, layer.groupID, layer.isGroup(), layer.name});
+        links.push_back({layer.id, layer.groupID, layer.isGroup(), {}});
     return links;
 }
 

@@ -13,9 +13,13 @@ bool ImageEditorLayerPanelFilter::matches(const ImageEditorLayer& layer, const I
 
 bool ImageEditorLayerPanelFilter::matches(const ImageEditorLayer& layer, const LayerTreeIndex& tree) const
 {
-    const QString needle = TextRules::trimmedWhitespaceAndNewlines(searchText);
-    if (!needle.isEmpty() && !layer.name.contains(needle, Qt::CaseInsensitive))
-        return false;
+    // Trimmed only when there is something to trim: the panel asks of every
+    // layer of a large document, mostly with no search at all.
+    if (!searchText.isEmpty()) {
+        const QString needle = TextRules::trimmedWhitespaceAndNewlines(searchText);
+        if (!needle.isEmpty() && !layer.name.contains(needle, Qt::CaseInsensitive))
+            return false;
+    }
     if (labelColor && layer.labelColor != labelColor)
         return false;
     return nilt::matches(kind, layer) && nilt::matches(state, layer, tree) && nilt::matches(attribute, layer);

@@ -425,8 +425,8 @@ ImageEditorRetainedDocument::ImageEditorRetainedDocument(const ImageEditorDocume
 {
     auto made = std::make_shared<State>();
     State& state = *made;
-    state.fields = document;
-    state.fields.layers = ImageEditorDocumentLayers();
+    // Copying the layers only to drop them cost two counts on every record.
+    state.fields = document.withoutLayers();
     RetainedPixelsList* into = nullptr;
     const auto retainImage = [&](const Slot& slot, const PlatformImage& image) {
         into->push_back(image.hasBitmap() ? ImageEditorRetainedRegistry::retainImage(slot, image.bitmap) : nullptr);

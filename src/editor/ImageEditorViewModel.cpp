@@ -135,7 +135,7 @@ void ImageEditorViewModel::noteCompositeSource()
 {
     if (cachedCurrentImage && cachedCurrentImage->hasBitmap())
         cachedCurrentImageSource = ImageEditorCompositeSource(document.get(), cachedCurrentImage->bitmap.cacheKey(),
-                                                              &cachedCurrentImageSource);
+                                                              std::move(cachedCurrentImageSource));
     else
         cachedCurrentImageSource = {};
 }

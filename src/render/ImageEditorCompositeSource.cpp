@@ -5,6 +5,7 @@
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -104,15 +105,17 @@ bool namesRecord(const std::weak_ptr<const void>& noted, const ImageEditorDocume
 } // namespace
 
 ImageEditorCompositeSource::ImageEditorCompositeSource(const ImageEditorDocument& document, qint64 compositeKey,
-                                                       const ImageEditorCompositeSource* earlier)
+                                                       ImageEditorCompositeSource&& earlier)
     : compositeKey_(compositeKey),
       canvasSize_(document.canvasSize),
       globalLightAngle_(document.globalLightAngle)
 {
     const ImageEditorDocumentLayers& layers = document.layers;
     const std::size_t count = layers.size();
-    const std::vector<Layer> none;
-    const std::vector<Layer>& noted = earlier ? earlier->layers_ : none;
+    // Taken, not copied: copying a large document's notes cost a count on
+    // every record's block, once here and once again when the earlier went.
+    std::vector<Layer> noted = std::exchange(earlier.layers_, {});
+    earlier = {};
     // The records both share at either end; a frozen one is as it was noted.
     std::size_t first = 0;
     while (first < std::min(count, noted.size()) && namesRecord(noted[first].record, layers.record(first)))
@@ -121,20 +124,35 @@ ImageEditorCompositeSource::ImageEditorCompositeSource(const ImageEditorDocument
     while (last < std::min(count, noted.size()) - first
            && namesRecord(noted[noted.size() - 1 - last].record, layers.record(count - 1 - last)))
         ++last;
-    layers_.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t fromEnd = count - 1 - i;
-        const Layer* kept = i < first ? &noted[i] : fromEnd < last ? &noted[noted.size() - 1 - fromEnd] : nullptr;
-        if (kept && kept->wasFrozen) {
-            layers_.push_back(*kept);
-        } else {
-            const ImageEditorDocumentLayers::Record& record = layers.record(i);
-            layers_.push_back({record, record->layer.id, compositedBitmapKeys(record->layer),
-                               record->isFrozen.load(std::memory_order_relaxed), compositesInPlace(record->layer)});
+    const auto note = [&](std::size_t i) {
+        const ImageEditorDocumentLayers::Record& record = layers.record(i);
+        return Layer{record, record->layer.id, compositedBitmapKeys(record->layer),
+                     record->isFrozen.load(std::memory_order_relaxed), compositesInPlace(record->layer)};
+    };
+    if (noted.size() == count) {
+        // As many layers as before: the notes stay where they are, and only
+        // those between the shared ends or not frozen are made again.
+        layers_ = std::move(noted);
+        for (std::size_t i = 0; i < count; ++i) {
+            const bool shared = i < first || count - 1 - i < last;
+            if (!shared || !layers_[i].wasFrozen)
+                layers_[i] = note(i);
         }
-        notInPlace_ += layers_.back().inPlace ? 0 : 1;
+    } else {
+        layers_.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t fromEnd = count - 1 - i;
+            Layer* kept = i < first ? &noted[i] : fromEnd < last ? &noted[noted.size() - 1 - fromEnd] : nullptr;
+            layers_.push_back(kept && kept->wasFrozen ? std::move(*kept) : note(i));
+        }
     }
+    for (const Layer& layer : layers_)
+        notInPlace_ += layer.inPlace ? 0 : 1;
 }
+
+ImageEditorCompositeSource::ImageEditorCompositeSource(const ImageEditorDocument& document, qint64 compositeKey)
+    : ImageEditorCompositeSource(document, compositeKey, ImageEditorCompositeSource())
+{}
 
 bool ImageEditorCompositeSource::notes(std::size_t i, const ImageEditorDocument& document, std::size_t j) const
 {

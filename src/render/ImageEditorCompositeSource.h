@@ -28,10 +28,12 @@ class ImageEditorCompositeSource {
 public:
     ImageEditorCompositeSource() = default;
     // The source of the composite of `document` whose bitmap has `compositeKey`.
-    // What `earlier` noted of a frozen record it shares is taken from it: a
-    // large document's layers are not read again after an edit of a few.
+    ImageEditorCompositeSource(const ImageEditorDocument& document, qint64 compositeKey);
+    // The same, made from `earlier`, which it empties: what that noted of a
+    // frozen record it shares is taken from it, so a large document's layers
+    // are not read again after an edit of a few.
     ImageEditorCompositeSource(const ImageEditorDocument& document, qint64 compositeKey,
-                               const ImageEditorCompositeSource* earlier = nullptr);
+                               ImageEditorCompositeSource&& earlier);
 
     // Whether this is the source of the composite whose bitmap has `key`.
     [[nodiscard]] bool describes(qint64 key) const { return key != 0 && compositeKey_ == key; }

@@ -139,7 +139,12 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
         const ImageEditorDocument before = model.document.get();
         const std::int64_t lookups = retainedLayerLookups();
         const std::int64_t liveLookups = retainedLiveLookups();
+        const std::int64_t listCopies = ImageEditorDocumentLayers::layerListCopies();
         ASSERT_TRUE(c.apply()) << c.edit;
+        // Each copy of the list takes a count on every record: the edit makes
+        // one to change and one to add its history entry to, and retaining
+        // the steps copies none.
+        EXPECT_LE(ImageEditorDocumentLayers::layerListCopies() - listCopies, 2) << c.edit;
         const ImageEditorDocument after = model.document.get();
         EXPECT_LE(model.undoStack.back().layerBytesOfItsOwn(), stepBytes(c.touched)) << c.edit;
         EXPECT_LE(lastSnapshot().layerBytesOfItsOwn(), stepBytes(c.touched)) << c.edit;
@@ -147,7 +152,9 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
         std::erase_if(copied, [&](const QUuid& id) { return !findLayer(before.layers, id); });
         EXPECT_EQ(copied, c.copied) << c.edit << ": " << copied.size() << " copied";
 
+        const std::int64_t undoListCopies = ImageEditorDocumentLayers::layerListCopies();
         model.undo();
+        EXPECT_EQ(ImageEditorDocumentLayers::layerListCopies(), undoListCopies) << c.edit << " undone";
         EXPECT_EQ(model.document.get().layers, before.layers) << c.edit;
         // A layer the edit touched comes back as a record of its own.
         EXPECT_LE(copiedLayers(before, model.document.get()).size(), c.touched) << c.edit << " undone";

@@ -92,7 +92,7 @@ TEST(ImageEditorCompositeSource, ASourceNotedFromAnEarlierOneTellsWhatAFreshOneW
         EXPECT_EQ(!expected ? Told::whole : expected->empty() ? Told::kept : Told::regions, step.told);
         if (edited)
             document = std::move(*edited);
-        source = ImageEditorCompositeSource(document, ++key, &source);
+        source = ImageEditorCompositeSource(document, ++key, std::move(source));
     }
 }
 
