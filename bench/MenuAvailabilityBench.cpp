@@ -205,11 +205,18 @@ void BM_LargeCanvasMenuFirstOpenAfterChange(benchmark::State& state)
             .cpu;
     };
     double cpu = 0;
+    bool moved = false;
     for (auto _ : state) {
         state.PauseTiming();
-        ImageEditorEdit edit(*viewModel);
-        edit.document().layers.edit(0).frame.translate(1, 0);
-        edit.commit(QStringLiteral("Move"));
+        // The move and its undo by turns: the history stays one step long.
+        if (moved) {
+            viewModel->undo();
+        } else {
+            ImageEditorEdit edit(*viewModel);
+            edit.document().layers.edit(0).frame.translate(1, 0);
+            edit.commit(QStringLiteral("Move"));
+        }
+        moved = !moved;
         state.ResumeTiming();
         cpu += openMenu();
     }
