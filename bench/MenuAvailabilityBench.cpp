@@ -209,7 +209,13 @@ void BM_LargeCanvasMenuFirstOpenAfterChange(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         // The move and its undo by turns: the history stays one step long.
-        if (moved) {
+        // Selected 4 is the empty layer written instead (one pixel, outside
+        // any edit): what reading all of it again costs.
+        if (state.range(1) == 4) {
+            ImageEditorDocument written = viewModel->document.get();
+            written.layers.editBack().image.bitmap.setPixel(0, 0, 0);
+            viewModel->document = std::move(written);
+        } else if (moved) {
             viewModel->undo();
         } else {
             ImageEditorEdit edit(*viewModel);
@@ -224,7 +230,7 @@ void BM_LargeCanvasMenuFirstOpenAfterChange(benchmark::State& state)
 }
 BENCHMARK(BM_LargeCanvasMenuFirstOpenAfterChange)
     ->ArgNames({"menu", "selected"})
-    ->ArgsProduct({{int(NiltTopLevelMenu::layer), int(NiltTopLevelMenu::select)}, {0, 1, 2, 3}})
+    ->ArgsProduct({{int(NiltTopLevelMenu::layer), int(NiltTopLevelMenu::select)}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond);
 
 // A shortcut: its menu built again and its one row asked once (Ctrl+C in

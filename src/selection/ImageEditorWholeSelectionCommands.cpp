@@ -8,6 +8,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorTransformContentFrameCache.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
 #include "layers/ImageEditorLayerTargetQueries.h"
 #include "paint/ImageEditorRetouchCommit.h"
@@ -248,17 +249,23 @@ bool readsPlainLayerInPlace(const ImageEditorDocument& document, const ImageEdit
 
 // The same for a plain layer, read where its pixels lie on the canvas
 // rather than drawn onto a canvas of its own first (64 MiB made and drawn
-// for a 4096 × 4096 canvas after every stroke); nothing for another layer.
-std::optional<bool> plainLayerHasPixelAbove(int threshold, const ImageEditorDocument& document,
+// for a 4096 × 4096 canvas after every stroke), and only within its visible
+// pixels' box, which the transform rows of the same menu measure and keep
+// anyway; nothing for another layer.
+std::optional<bool> plainLayerHasPixelAbove(int threshold, const ImageEditorViewModel& viewModel,
                                             const ImageEditorLayer& layer)
 {
+    const ImageEditorDocument& document = viewModel.document.get();
     if (!readsPlainLayerInPlace(document, layer))
         return std::nullopt;
-    const QImage& bitmap = layer.image.bitmap;
+    // A plain layer's image points are its pixels.
+    const std::optional<QRectF> visible = ImageEditorTransformContentFrameCache::of(viewModel).visibleImageRect(layer);
+    if (!visible)
+        return false;
     const QSize canvas = document.canvasSize.toSize();
     const QPoint origin = layer.frame.topLeft().toPoint();
-    return hasAlphaAbove(threshold, bitmap,
-                         QRect(origin, bitmap.size()).intersected(QRect(QPoint(0, 0), canvas)).translated(-origin));
+    return hasAlphaAbove(threshold, layer.image.bitmap,
+                         QRect(QPoint(0, 0), canvas).translated(-origin).intersected(visible->toAlignedRect()));
 }
 
 } // namespace
@@ -459,7 +466,7 @@ LayerTransparencyAnswers& layerTransparencyAnswers()
 bool layerHasPixelAbove(int threshold, ImageEditorViewModel& viewModel, std::size_t index)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    if (const std::optional<bool> plain = plainLayerHasPixelAbove(threshold, document, document.layers[index]))
+    if (const std::optional<bool> plain = plainLayerHasPixelAbove(threshold, viewModel, document.layers[index]))
         return *plain;
     const std::optional<PlatformImage> source = layerTransparencySource(viewModel, qsizetype(index));
     return source && hasPixelAbove(threshold, *source);
