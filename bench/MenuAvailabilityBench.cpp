@@ -7,6 +7,7 @@
 #include "commands/NiltMenuBuilder.h"
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorSelection.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/UserDefaults.h"
 
@@ -135,6 +136,101 @@ void BM_MenuFirstOpenAfterChange(benchmark::State& state)
 }
 BENCHMARK(BM_MenuFirstOpenAfterChange)
     ->ArgsProduct({benchmark::CreateDenseRange(0, niltTopLevelMenuCount - 1, 1), {500, 10000}})
+    ->Unit(benchmark::kMillisecond);
+
+// The Layer and Select menus' first opening after an edit that leaves the
+// selected layer as it was (another layer moved by a pixel, recorded as the
+// window records it), on a 4096 × 4096 canvas of ten layers whose selected
+// one is an empty pixel layer, a text layer, a group (an empty and a small
+// opaque layer) or a shape: what reading its pixels for the transparency
+// rows costs.
+void BM_LargeCanvasMenuFirstOpenAfterChange(benchmark::State& state)
+{
+    constexpr double side = 4096;
+    QTemporaryDir dir;
+    UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat)};
+    const ImageEditorViewModel::Pointer viewModel = ImageEditorViewModel::makeShared(
+        QStringLiteral("Bench"), ImageEditorViewModel::makeClearImage(QSizeF(side, side)), defaults);
+    BenchContext context;
+    context.model = viewModel.get();
+    ImageEditorDocument document = viewModel->document.get();
+    QImage small(256, 256, workingFormat);
+    small.fill(Qt::darkGray);
+    for (int i = 0; i < 8; ++i) {
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Paint %1").arg(i), QSizeF(256, 256));
+        layer.image = PlatformImage(QSizeF(256, 256), small);
+        layer.frame = QRectF(300.0 * i, 300.0 * i, 256, 256);
+        document.layers.push_back(std::move(layer));
+    }
+    ImageEditorLayer selected = ImageEditorLayer::make(QStringLiteral("Empty"), QSizeF(side, side));
+    switch (state.range(1)) {
+    case 1: {
+        ImageEditorTextContent text;
+        text.text = QStringLiteral("Headline");
+        text.color = {1, 0, 0, 1};
+        selected = ImageEditorLayer::text(QStringLiteral("Text"), text, 3000, 3000);
+        break;
+    }
+    case 2: {
+        selected = ImageEditorLayer::group(QStringLiteral("Group"), QSizeF(side, side));
+        ImageEditorLayer empty = ImageEditorLayer::make(QStringLiteral("Empty"), QSizeF(side, side));
+        empty.groupID = selected.id;
+        ImageEditorLayer opaque = ImageEditorLayer::make(QStringLiteral("Dot"), QSizeF(256, 256));
+        opaque.image = PlatformImage(QSizeF(256, 256), small);
+        opaque.frame = QRectF(3800, 3800, 256, 256);
+        opaque.groupID = selected.id;
+        document.layers.push_back(std::move(empty));
+        document.layers.push_back(std::move(opaque));
+        break;
+    }
+    case 3: {
+        ImageEditorShapeContent shape;
+        shape.fillColor = {0, 0, 1, 1};
+        selected = ImageEditorLayer::shape(QStringLiteral("Shape"), shape, QRectF(3000, 3000, 600, 400));
+        break;
+    }
+    default:
+        break;
+    }
+    document.selectedLayerID = selected.id;
+    document.selectedLayerIDs = {selected.id};
+    document.layers.push_back(std::move(selected));
+    viewModel->document = std::move(document);
+    const auto which = NiltTopLevelMenu(state.range(0));
+    const auto openMenu = [&] {
+        return bench::timedTurn([&] {
+                   const NiltMenu menu = buildTopLevelMenu(which, &context);
+                   benchmark::DoNotOptimize(evaluate(menu.items));
+               })
+            .cpu;
+    };
+    double cpu = 0;
+    bool moved = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The move and its undo by turns: the history stays one step long.
+        // Selected 4 is the empty layer written instead (one pixel, outside
+        // any edit): what reading all of it again costs.
+        if (state.range(1) == 4) {
+            ImageEditorDocument written = viewModel->document.get();
+            written.layers.editBack().image.bitmap.setPixel(0, 0, 0);
+            viewModel->document = std::move(written);
+        } else if (moved) {
+            viewModel->undo();
+        } else {
+            ImageEditorEdit edit(*viewModel);
+            edit.document().layers.edit(0).frame.translate(1, 0);
+            edit.commit(QStringLiteral("Move"));
+        }
+        moved = !moved;
+        state.ResumeTiming();
+        cpu += openMenu();
+    }
+    reportMenuCpu(state, cpu);
+}
+BENCHMARK(BM_LargeCanvasMenuFirstOpenAfterChange)
+    ->ArgNames({"menu", "selected"})
+    ->ArgsProduct({{int(NiltTopLevelMenu::layer), int(NiltTopLevelMenu::select)}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond);
 
 // A shortcut: its menu built again and its one row asked once (Ctrl+C in

@@ -8,6 +8,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorTransformContentFrameCache.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
 #include "layers/ImageEditorLayerTargetQueries.h"
 #include "paint/ImageEditorRetouchCommit.h"
@@ -22,6 +23,12 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <numeric>
 #include <set>
 
 namespace nilt {
@@ -184,16 +191,40 @@ std::optional<PlatformImage> layerTransparencySource(const ImageEditorViewModel&
     return source;
 }
 
+std::atomic<std::uint64_t> transparencyPixelsReadCount = 0;
+
 // Whether a working-format bitmap has, within `part`, one pixel whose alpha
-// passes `threshold`.
+// passes `threshold`. Two pixels a word: each alpha brought to the foot of
+// its half and raised by 255 - threshold carries into bit 8 of that half
+// exactly when it passes, and never reaches the other half; a row is read
+// without a branch, which the empty layer's whole scan is made of.
 bool hasAlphaAbove(int threshold, const QImage& bitmap, const QRect& part)
 {
+    if (part.isEmpty())
+        return false;
+    constexpr std::uint64_t alphas = 0x000000FF000000FFULL;
+    constexpr std::uint64_t carries = 0x0000010000000100ULL;
+    const std::uint64_t raise = std::uint64_t(255 - threshold) * 0x0000000100000001ULL;
+    const int pairs = part.width() / 2;
     for (int y = part.top(); y <= part.bottom(); ++y) {
-        const uchar* row = bitmap.constScanLine(y);
-        for (int x = part.left(); x <= part.right(); ++x) {
-            if (row[4 * x + 3] > threshold)
-                return true;
+        transparencyPixelsReadCount.fetch_add(std::uint64_t(part.width()), std::memory_order_relaxed);
+        const uchar* row = bitmap.constScanLine(y) + 4 * std::ptrdiff_t(part.left());
+        if constexpr (std::endian::native != std::endian::little) {
+            for (int x = 0; x < part.width(); ++x)
+                if (row[4 * x + 3] > threshold)
+                    return true;
+            continue;
         }
+        std::uint64_t seen = 0;
+        for (int i = 0; i < pairs; ++i) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, row + 8 * std::ptrdiff_t(i), sizeof word);
+            seen |= ((word >> 24) & alphas) + raise;
+        }
+        if (part.width() % 2 != 0)
+            seen |= std::uint64_t(row[8 * std::ptrdiff_t(pairs) + 3]) + (raise & 0xFF);
+        if ((seen & carries) != 0)
+            return true;
     }
     return false;
 }
@@ -208,19 +239,33 @@ bool hasPixelAbove(int threshold, const PlatformImage& image)
     return hasAlphaAbove(threshold, bitmap, bitmap.rect());
 }
 
+// Whether the layer's pixels are read where they lie on the canvas: its
+// bitmap alone then answers.
+bool readsPlainLayerInPlace(const ImageEditorDocument& document, const ImageEditorLayer& layer)
+{
+    return isPlainPixelLayer(layer) && layer.image.bitmap.format() == workingFormat
+           && QSizeF(document.canvasSize.toSize()) == document.canvasSize;
+}
+
 // The same for a plain layer, read where its pixels lie on the canvas
 // rather than drawn onto a canvas of its own first (64 MiB made and drawn
-// for a 4096 × 4096 canvas after every stroke); nothing for another layer.
-std::optional<bool> plainLayerHasPixelAbove(int threshold, const ImageEditorDocument& document,
+// for a 4096 × 4096 canvas after every stroke), and only within its visible
+// pixels' box, which the transform rows of the same menu measure and keep
+// anyway; nothing for another layer.
+std::optional<bool> plainLayerHasPixelAbove(int threshold, const ImageEditorViewModel& viewModel,
                                             const ImageEditorLayer& layer)
 {
-    const QImage& bitmap = layer.image.bitmap;
-    const QSize canvas = document.canvasSize.toSize();
-    if (!isPlainPixelLayer(layer) || bitmap.format() != workingFormat || QSizeF(canvas) != document.canvasSize)
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!readsPlainLayerInPlace(document, layer))
         return std::nullopt;
+    // A plain layer's image points are its pixels.
+    const std::optional<QRectF> visible = ImageEditorTransformContentFrameCache::of(viewModel).visibleImageRect(layer);
+    if (!visible)
+        return false;
+    const QSize canvas = document.canvasSize.toSize();
     const QPoint origin = layer.frame.topLeft().toPoint();
-    return hasAlphaAbove(threshold, bitmap,
-                         QRect(origin, bitmap.size()).intersected(QRect(QPoint(0, 0), canvas)).translated(-origin));
+    return hasAlphaAbove(threshold, layer.image.bitmap,
+                         QRect(QPoint(0, 0), canvas).translated(-origin).intersected(visible->toAlignedRect()));
 }
 
 } // namespace
@@ -302,6 +347,133 @@ bool selectionFromLayer(ImageEditorViewModel& viewModel, const QUuid& layerID,
     return applySelection(viewModel, *selection, QStringLiteral("imageEditor.history.selectionFromLayer"), mode);
 }
 
+namespace {
+
+void appendBasisDouble(std::vector<std::uint64_t>& basis, double value)
+{
+    basis.push_back(std::bit_cast<std::uint64_t>(value));
+}
+
+// Every record of `indices`, in order, by serial; nothing when one may still
+// be written in place, which a serial would not show.
+bool appendFrozenSerials(std::vector<std::uint64_t>& basis, const ImageEditorDocumentLayers& layers,
+                         const std::vector<std::size_t>& indices)
+{
+    for (const std::size_t i : indices) {
+        const ImageEditorDocumentLayers::Record& record = layers.record(i);
+        if (!record->isFrozen.load(std::memory_order_relaxed))
+            return false;
+        basis.push_back(record->serial);
+    }
+    return true;
+}
+
+// The group at `groupIndex` and every layer it encloses, in order: all its
+// composite limited to it draws, unless one of them is clipped (a base may
+// lie outside), when nothing.
+std::optional<std::vector<std::size_t>> transparencyGroupMembers(const ImageEditorDocumentLayers& layers,
+                                                                 std::size_t groupIndex)
+{
+    const QUuid& groupID = layers[groupIndex].id;
+    std::vector<std::size_t> members;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        bool inside = i == groupIndex;
+        std::optional<QUuid> parent = layers[i].groupID;
+        for (std::size_t depth = 0; !inside && parent && depth < layers.size(); ++depth) {
+            inside = *parent == groupID;
+            const std::optional<std::size_t> at = layers.indexOf(*parent);
+            parent = at ? layers[*at].groupID : std::nullopt;
+        }
+        if (!inside)
+            continue;
+        if (layers[i].isClippingMask)
+            return std::nullopt;
+        members.push_back(i);
+    }
+    return members;
+}
+
+// What the availability of the layer at `index` is read from, exactly: a
+// plain layer's bitmap (its key changes with every write) where it lies;
+// another layer's frozen record, or a group's and its members', with the
+// canvas and the light its render uses; every layer's when it is clipped.
+// Nothing when no such basis is known.
+std::optional<std::vector<std::uint64_t>> layerTransparencyBasis(int threshold, const ImageEditorDocument& document,
+                                                                 std::size_t index)
+{
+    const ImageEditorLayer& layer = document.layers[index];
+    const bool inPlace = readsPlainLayerInPlace(document, layer);
+    // The first word tells a bitmap's basis from records', whatever they hold.
+    std::vector<std::uint64_t> basis{inPlace ? 1U : 2U, std::uint64_t(threshold)};
+    appendBasisDouble(basis, document.canvasSize.width());
+    appendBasisDouble(basis, document.canvasSize.height());
+    if (inPlace) {
+        basis.push_back(std::uint64_t(layer.image.bitmap.cacheKey()));
+        appendBasisDouble(basis, layer.frame.x());
+        appendBasisDouble(basis, layer.frame.y());
+        return basis;
+    }
+    appendBasisDouble(basis, document.globalLightAngle);
+    std::optional<std::vector<std::size_t>> records;
+    if (layer.isClippingMask) {
+        records.emplace(document.layers.size());
+        std::iota(records->begin(), records->end(), std::size_t(0));
+    } else if (layer.isGroup()) {
+        records = transparencyGroupMembers(document.layers, index);
+    } else {
+        records = std::vector<std::size_t>{index};
+    }
+    if (!records || !appendFrozenSerials(basis, document.layers, *records))
+        return std::nullopt;
+    return basis;
+}
+
+// Answers found before, by what they were read from: a basis names its
+// pixels for the process's life, so an answer stands for any document and
+// window that shows the same ones. The few last asked are kept.
+class LayerTransparencyAnswers {
+public:
+    std::optional<bool> find(const std::vector<std::uint64_t>& basis)
+    {
+        const std::scoped_lock lock(mutex_);
+        const auto found = std::ranges::find(answers_, basis, &Answer::basis);
+        return found == answers_.end() ? std::nullopt : std::optional(found->found);
+    }
+    void remember(std::vector<std::uint64_t> basis, bool found)
+    {
+        const std::scoped_lock lock(mutex_);
+        if (answers_.size() == capacity)
+            answers_.erase(answers_.begin());
+        answers_.push_back({std::move(basis), found});
+    }
+
+private:
+    static constexpr std::size_t capacity = 32;
+    struct Answer {
+        std::vector<std::uint64_t> basis;
+        bool found = false;
+    };
+    std::mutex mutex_;
+    std::vector<Answer> answers_;
+};
+
+LayerTransparencyAnswers& layerTransparencyAnswers()
+{
+    static LayerTransparencyAnswers answers;
+    return answers;
+}
+
+bool layerHasPixelAbove(int threshold, ImageEditorViewModel& viewModel, std::size_t index)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (const std::optional<bool> plain = plainLayerHasPixelAbove(threshold, viewModel, document.layers[index]))
+        return *plain;
+    const std::optional<PlatformImage> source = layerTransparencySource(viewModel, qsizetype(index));
+    return source && hasPixelAbove(threshold, *source);
+}
+
+} // namespace
+
 bool isLayerTransparencySelectionAvailable(ImageEditorViewModel& viewModel)
 {
     if (!viewModel.cachedLayerTransparencySelectionAvailability) {
@@ -311,24 +483,27 @@ bool isLayerTransparencySelectionAvailable(ImageEditorViewModel& viewModel)
         const std::set<QUuid> targets = selectedOrActiveLayerIDs(document);
         const int threshold = transparencySelectionThreshold(std::nullopt);
         bool found = false;
-        for (const std::size_t targetIndex : document.layers.indicesOf(targets)) {
-            if (found)
-                break;
-            const qsizetype index = qsizetype(targetIndex);
-            const ImageEditorLayer& layer = document.layers[targetIndex];
+        for (const std::size_t index : document.layers.indicesOf(targets)) {
+            const ImageEditorLayer& layer = document.layers[index];
             if (layer.isAdjustmentLayer() || layer.isFilterLayer())
                 continue;
-            if (const std::optional<bool> plain = plainLayerHasPixelAbove(threshold, document, layer)) {
-                found = *plain;
-                continue;
+            std::optional<std::vector<std::uint64_t>> basis = layerTransparencyBasis(threshold, document, index);
+            if (const std::optional<bool> known = basis ? layerTransparencyAnswers().find(*basis) : std::nullopt) {
+                found = *known;
+            } else {
+                found = layerHasPixelAbove(threshold, viewModel, index);
+                if (basis)
+                    layerTransparencyAnswers().remember(std::move(*basis), found);
             }
-            const std::optional<PlatformImage> source = layerTransparencySource(viewModel, index);
-            found = source && hasPixelAbove(threshold, *source);
+            if (found)
+                break;
         }
         viewModel.cachedLayerTransparencySelectionAvailability = found;
     }
     return *viewModel.cachedLayerTransparencySelectionAvailability;
 }
+
+std::uint64_t layerTransparencyPixelsRead() { return transparencyPixelsReadCount.load(std::memory_order_relaxed); }
 
 void applySelectionPixelEdit(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& indices,
                              const ImageEditorSelectionPixelEdit& edit)

@@ -7,6 +7,7 @@
 
 #include <QUuid>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -55,8 +56,12 @@ void selectionFromSelectedLayers(ImageEditorViewModel& viewModel, std::optional<
 // One layer's transparency (any kind of layer) applied with `mode`.
 bool selectionFromLayer(ImageEditorViewModel& viewModel, const QUuid& layerID,
                         std::optional<ImageEditorSelectionMode> mode = {}, std::optional<int> threshold = {});
-// Cached until the render caches are next dropped.
+// Cached until the render caches are next dropped; a layer's own answer
+// stands while what it was read from is unchanged.
 [[nodiscard]] bool isLayerTransparencySelectionAvailable(ImageEditorViewModel& viewModel);
+// How many pixels the availability has read so far, for counting what an
+// opening costs.
+[[nodiscard]] std::uint64_t layerTransparencyPixelsRead();
 
 // The per-layer edit of applySelectionPixelEdit: the new image of a layer
 // already brought to pixel alignment, or nothing when it cannot be made.

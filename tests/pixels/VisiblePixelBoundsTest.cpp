@@ -28,5 +28,24 @@ TEST(VisiblePixelBounds, FindsTheAlphaAboveZeroInEveryFormat)
     EXPECT_FALSE(visiblePixelBounds(QImage()));
 }
 
+TEST(VisiblePixelBounds, FindsPixelsAtEveryColumnOfOddAndEvenWidths)
+{
+    // Rows are read two pixels at a time from both ends.
+    for (const int width : {1, 2, 3, 5, 8}) {
+        for (int a = 0; a < width; ++a) {
+            for (int b = 0; b < width; ++b) {
+                QImage image(width, 3, QImage::Format_RGBA8888_Premultiplied);
+                image.fill(Qt::transparent);
+                image.setPixelColor(a, 0, QColor(0, 0, 0, 1));
+                image.setPixelColor(b, 2, QColor(0, 0, 0, 255));
+                const QRect expected = QRect(a, 0, 1, 1).united(QRect(b, 2, 1, 1));
+                for (const QImage::Format format : {QImage::Format_RGBA8888_Premultiplied, QImage::Format_ARGB32})
+                    EXPECT_EQ(visiblePixelBounds(image.convertToFormat(format)), expected)
+                        << "width " << width << ", columns " << a << " and " << b << ", format " << format;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace nilt

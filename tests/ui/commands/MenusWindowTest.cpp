@@ -7,8 +7,10 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
+#include "selection/ImageEditorWholeSelectionCommands.h"
 #include "ui/app/NiltApplicationAppearance.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
@@ -149,6 +151,43 @@ TEST(MenusWindow, SelectMenuItemsActOnTheSelection)
 
     f.type(Qt::Key_D, Qt::ControlModifier);
     EXPECT_FALSE(f.model().document.get().selection.has_value());
+}
+
+TEST(MenusWindow, TransparencyRowsReadNoPixelsAgainAfterAnEditElsewhere)
+{
+    WindowFixture f;
+    ImageEditorTextContent text;
+    text.text = QStringLiteral("Label");
+    text.color = {1, 0, 0, 1};
+    const ImageEditorLayer words = ImageEditorLayer::text(QStringLiteral("Words"), text, 20, 20);
+    f.model().document.modify([&](ImageEditorDocument& d) {
+        d.layers.push_back(words);
+        d.selectedLayerID = words.id;
+        d.selectedLayerIDs = {words.id};
+    });
+    const auto moveBackground = [&f] {
+        ImageEditorEdit edit(f.model());
+        edit.document().layers.editFront().frame.translate(1, 0);
+        edit.commit(QStringLiteral("Move"));
+        settle();
+    };
+    const auto rowEnabled = [&f](const char* menu, const char* id) {
+        f.openMenu(menu);
+        const bool enabled = f.item(id)->isEnabled();
+        f.closeMenus();
+        return enabled;
+    };
+    moveBackground();
+    EXPECT_TRUE(rowEnabled("imageEditor.menu.select", "imageEditor.action.selectionFromLayer"));
+    moveBackground();
+    const std::uint64_t read = layerTransparencyPixelsRead();
+    EXPECT_TRUE(rowEnabled("imageEditor.menu.layer", "imageEditor.action.layerTransparencyLoadSelection"));
+    EXPECT_TRUE(rowEnabled("imageEditor.menu.select", "imageEditor.action.selectionFromLayer"));
+    EXPECT_EQ(layerTransparencyPixelsRead(), read) << "the text layer is as it was";
+
+    // A new empty layer is selected: nothing to load.
+    f.type(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(rowEnabled("imageEditor.menu.select", "imageEditor.action.selectionFromLayer"));
 }
 
 TEST(MenusWindow, ViewZoomByKeyOnceAndByMouseEachTime)

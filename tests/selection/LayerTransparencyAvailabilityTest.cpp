@@ -1,0 +1,174 @@
+// Whether the transparency rows of the Layer and Select menus are available:
+// the answer for every kind of layer, and what it reads again after an edit.
+#include "support/ViewModelTestSupport.h"
+
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorViewModel.h"
+#include "selection/ImageEditorWholeSelectionCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace nilt {
+namespace {
+
+class LayerTransparencyAvailability : public ::testing::Test {
+protected:
+    test::ViewModelFixture fixture{QStringLiteral("transparency.png"), 100, 80};
+    ImageEditorViewModel& viewModel = fixture.model();
+
+    static ImageEditorLayer filled(const QRectF& frame, QColor color)
+    {
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Paint"), frame.size());
+        layer.frame = frame;
+        QImage bitmap(frame.size().toSize(), workingFormat);
+        bitmap.fill(color);
+        layer.image = PlatformImage(bitmap);
+        return layer;
+    }
+    // `layers` alone, bottom first, the last one selected, under a spare
+    // layer that no case selects.
+    void show(std::vector<ImageEditorLayer> layers)
+    {
+        fixture.editDocument([&](ImageEditorDocument& d) {
+            d.layers.clear();
+            d.layers.push_back(filled(QRectF(0, 0, 4, 4), Qt::blue));
+            for (ImageEditorLayer& layer : layers)
+                d.layers.push_back(std::move(layer));
+            d.selectedLayerID = d.layers.back().id;
+            d.selectedLayerIDs = {d.layers.back().id};
+        });
+    }
+    // Recorded as the window records an edit.
+    void edit(const std::function<void(ImageEditorDocument&)>& change)
+    {
+        ImageEditorEdit step(viewModel);
+        change(step.document());
+        step.commit(QStringLiteral("Edit"));
+    }
+    void moveSpareLayer()
+    {
+        edit([](ImageEditorDocument& d) { d.layers.edit(0).frame.translate(1, 0); });
+    }
+};
+
+TEST_F(LayerTransparencyAvailability, EveryKindAnswersAsItsSelectionDoesBeforeAndAfterAnUnrelatedEdit)
+{
+    const QSizeF canvas(100, 80);
+    ImageEditorTextContent text;
+    text.text = QStringLiteral("Label");
+    text.color = {1, 0, 0, 1};
+    ImageEditorShapeContent shape;
+    shape.fillColor = {0, 0, 1, 1};
+    ImageEditorLayer onePixel = filled(QRectF(0, 0, 100, 80), QColor(0, 0, 0, 8));
+    onePixel.image.bitmap.setPixelColor(57, 33, QColor(0, 0, 0, 9));
+    ImageEditorLayer hidden = filled(QRectF(10, 10, 20, 20), Qt::red);
+    hidden.isVisible = false;
+    const auto group = [&](bool withPixels) {
+        ImageEditorLayer parent = ImageEditorLayer::group(QStringLiteral("Group"), canvas);
+        ImageEditorLayer empty = ImageEditorLayer::make(QStringLiteral("Empty"), canvas);
+        ImageEditorLayer full = filled(QRectF(0, 0, 100, 80), withPixels ? Qt::red : QColor(0, 0, 0, 0));
+        empty.groupID = full.groupID = parent.id;
+        return std::vector{std::move(empty), std::move(full), std::move(parent)};
+    };
+    ImageEditorLayer clipped = filled(QRectF(60, 40, 20, 20), Qt::red);
+    clipped.isClippingMask = true;
+    QImage smartPixels(30, 20, workingFormat);
+    smartPixels.fill(Qt::green);
+
+    const struct {
+        const char* name;
+        std::vector<ImageEditorLayer> layers;
+        bool available;
+    } cases[] = {
+        {"empty", {ImageEditorLayer::make(QStringLiteral("Empty"), canvas)}, false},
+        {"all at the threshold", {filled(QRectF(0, 0, 100, 80), QColor(0, 0, 0, 8))}, false},
+        {"one pixel past it", {onePixel}, true},
+        {"pixels only off the canvas", {filled(QRectF(-30, 90, 20, 20), Qt::red)}, false},
+        {"hidden", {hidden}, true},
+        {"group of an empty and a full layer", group(true), true},
+        {"group of empty layers", group(false), false},
+        {"clipped where its base is not", {filled(QRectF(0, 0, 20, 20), Qt::red), clipped}, false},
+        {"clipped over its base", {filled(QRectF(50, 30, 20, 20), Qt::red), clipped}, true},
+        {"text", {ImageEditorLayer::text(QStringLiteral("Text"), text, 10, 10)}, true},
+        {"empty text", {ImageEditorLayer::text(QStringLiteral("Text"), ImageEditorTextContent{}, 10, 10)}, false},
+        {"shape", {ImageEditorLayer::shape(QStringLiteral("Shape"), shape, QRectF(20, 20, 30, 20))}, true},
+        {"shape off the canvas",
+         {ImageEditorLayer::shape(QStringLiteral("Shape"), shape, QRectF(120, 20, 30, 20))},
+         false},
+        {"smart object",
+         {ImageEditorLayer::smartObjectLayer(QStringLiteral("Smart"), PlatformImage(smartPixels), "s.png")},
+         true},
+        {"adjustment layer",
+         {ImageEditorLayer::adjustmentLayer(QStringLiteral("Levels"), ImageEditorAdjustment{},
+                                            ImageEditorAdjustmentSettings{}, canvas, 1)},
+         false},
+    };
+    for (const auto& c : cases) {
+        show(c.layers);
+        EXPECT_EQ(isLayerTransparencySelectionAvailable(viewModel), c.available) << c.name;
+        EXPECT_EQ(layerTransparencySelections(viewModel).empty(), !c.available) << c.name;
+        // The first edit freezes what the view model's layers hold; after
+        // the second, nothing the selected layer depends on has changed.
+        moveSpareLayer();
+        EXPECT_EQ(isLayerTransparencySelectionAvailable(viewModel), c.available) << c.name << ", after an edit";
+        moveSpareLayer();
+        const std::uint64_t read = layerTransparencyPixelsRead();
+        EXPECT_EQ(isLayerTransparencySelectionAvailable(viewModel), c.available) << c.name << ", remembered";
+        if (!c.layers.back().isClippingMask)
+            EXPECT_EQ(layerTransparencyPixelsRead(), read) << c.name << ": read again after an unrelated edit";
+    }
+}
+
+TEST_F(LayerTransparencyAvailability, AnEditOfTheLayerItselfIsReadAgain)
+{
+    // Painted in place, recorded, and moved off the canvas: each changes
+    // the answer, whatever was remembered before.
+    show({filled(QRectF(0, 0, 100, 80), QColor(0, 0, 0, 0))});
+    EXPECT_FALSE(isLayerTransparencySelectionAvailable(viewModel));
+    fixture.editDocument(
+        [](ImageEditorDocument& d) { d.layers.editBack().image.bitmap.setPixelColor(99, 79, Qt::red); });
+    EXPECT_TRUE(isLayerTransparencySelectionAvailable(viewModel));
+    edit([](ImageEditorDocument& d) { d.layers.editBack().image.bitmap.fill(Qt::transparent); });
+    EXPECT_FALSE(isLayerTransparencySelectionAvailable(viewModel));
+    edit([](ImageEditorDocument& d) { d.layers.editBack().image.bitmap.fill(Qt::red); });
+    EXPECT_TRUE(isLayerTransparencySelectionAvailable(viewModel));
+    edit([](ImageEditorDocument& d) { d.layers.editBack().frame.moveTo(100, 0); });
+    EXPECT_FALSE(isLayerTransparencySelectionAvailable(viewModel));
+    viewModel.undo();
+    EXPECT_TRUE(isLayerTransparencySelectionAvailable(viewModel));
+
+    ImageEditorTextContent text;
+    text.text = QStringLiteral("Label");
+    text.color = {1, 0, 0, 1};
+    show({ImageEditorLayer::text(QStringLiteral("Text"), text, 10, 10)});
+    moveSpareLayer();
+    EXPECT_TRUE(isLayerTransparencySelectionAvailable(viewModel));
+    edit([](ImageEditorDocument& d) { d.layers.editBack().frame.moveTo(-500, 0); });
+    EXPECT_FALSE(isLayerTransparencySelectionAvailable(viewModel)) << "a text layer moved off the canvas";
+}
+
+TEST_F(LayerTransparencyAvailability, OnePixelPastTheThresholdIsFoundAtAnyPlaceInARow)
+{
+    // Pixels are read two at a time: every place in rows of odd and even
+    // widths, on the canvas from its first column or its second.
+    for (const int width : {1, 2, 3, 7}) {
+        for (const int left : {0, -1}) {
+            for (int x = 0; x < width; ++x) {
+                for (const int alpha : {8, 9, 255}) {
+                    ImageEditorLayer layer = filled(QRectF(left, 0, width, 2), QColor(0, 0, 0, 8));
+                    layer.image.bitmap.setPixelColor(x, 1, QColor(0, 0, 0, alpha));
+                    show({std::move(layer)});
+                    EXPECT_EQ(isLayerTransparencySelectionAvailable(viewModel), alpha > 8 && x + left >= 0)
+                        << "width " << width << ", left " << left << ", x " << x << ", alpha " << alpha;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace nilt
