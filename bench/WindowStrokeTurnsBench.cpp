@@ -285,6 +285,8 @@ void BM_WindowStrokeEachLayerAfterSaveOrOpen(benchmark::State& state)
                 state.SkipWithError("the project did not open");
                 return;
             }
+            // Opening hands the user the move tool; the strokes are the brush's.
+            editor.model.tool.selectedTool = ImageEditorTool::brush;
         }
         // The window's own follow-up (its check for unsaved changes) runs
         // as it would while the user reaches for the pen.
