@@ -8,6 +8,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/figma/ImageEditorLayerDescendants.h"
 #include "editor/layers/ImageEditorTransformContentFrameCache.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
 #include "layers/ImageEditorLayerTargetQueries.h"
@@ -371,25 +372,15 @@ bool appendFrozenSerials(std::vector<std::uint64_t>& basis, const ImageEditorDoc
 // The group at `groupIndex` and every layer it encloses, in order: all its
 // composite limited to it draws, unless one of them is clipped (a base may
 // lie outside), when nothing.
-std::optional<std::vector<std::size_t>> transparencyGroupMembers(const ImageEditorDocumentLayers& layers,
+std::optional<std::vector<std::size_t>> transparencyGroupMembers(const ImageEditorDocument& document,
                                                                  std::size_t groupIndex)
 {
-    const QUuid& groupID = layers[groupIndex].id;
-    std::vector<std::size_t> members;
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-        bool inside = i == groupIndex;
-        std::optional<QUuid> parent = layers[i].groupID;
-        for (std::size_t depth = 0; !inside && parent && depth < layers.size(); ++depth) {
-            inside = *parent == groupID;
-            const std::optional<std::size_t> at = layers.indexOf(*parent);
-            parent = at ? layers[*at].groupID : std::nullopt;
-        }
-        if (!inside)
-            continue;
-        if (layers[i].isClippingMask)
-            return std::nullopt;
-        members.push_back(i);
-    }
+    const QUuid& groupID = document.layers[groupIndex].id;
+    std::set<QUuid> ids = layerAndDescendantIDs(document, groupID);
+    ids.insert(groupID);
+    std::vector<std::size_t> members = document.layers.indicesOf(ids);
+    if (std::ranges::any_of(members, [&](std::size_t i) { return document.layers[i].isClippingMask; }))
+        return std::nullopt;
     return members;
 }
 
@@ -419,7 +410,7 @@ std::optional<std::vector<std::uint64_t>> layerTransparencyBasis(int threshold, 
         records.emplace(document.layers.size());
         std::iota(records->begin(), records->end(), std::size_t(0));
     } else if (layer.isGroup()) {
-        records = transparencyGroupMembers(document.layers, index);
+        records = transparencyGroupMembers(document, index);
     } else {
         records = std::vector<std::size_t>{index};
     }
