@@ -178,8 +178,11 @@ void RowBandHelpers::run(int threads, int rowCount, int minimumRowsPerBand, cons
 void parallelRows(int rowCount, int minimumRowsPerBand, const std::function<void(int, int)>& work)
 {
     // The global pool's thread count stays the one setting of how many
-    // threads take part.
-    RowBandHelpers::shared().run(QThreadPool::globalInstance()->maxThreadCount(), rowCount, minimumRowsPerBand, work);
+    // threads take part. The pool goes with the application object, and
+    // work still running on a thread of our own after that (a read being
+    // decoded as the program ends) runs on the calling thread alone.
+    const QThreadPool* pool = QThreadPool::globalInstance();
+    RowBandHelpers::shared().run(pool ? pool->maxThreadCount() : 1, rowCount, minimumRowsPerBand, work);
 }
 
 } // namespace nilt

@@ -1,11 +1,27 @@
 #include "editor/work/ImageEditorWorkerPools.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
 
 namespace nilt::ImageEditorWorkerPools {
+
+namespace {
+
+// A check or a digest still running when the application object goes would
+// go on using what goes with it (Qt's global pool, which the row loops ask
+// for their thread count). Both are short and their answers are no longer
+// wanted: the ones not begun are dropped, and the running one is waited for
+// while the application is still there.
+void finishWithTheApplication(QThreadPool& pool)
+{
+    pool.clear();
+    pool.waitForDone();
+}
+
+} // namespace
 
 QThreadPool& documentWork()
 {
@@ -31,6 +47,7 @@ QThreadPool& unsavedChangesChecks()
     static QThreadPool& pool = [] -> QThreadPool& {
         static QThreadPool checks;
         checks.setMaxThreadCount(1);
+        qAddPostRoutine([] { finishWithTheApplication(unsavedChangesChecks()); });
         return checks;
     }();
     return pool;
@@ -41,6 +58,7 @@ QThreadPool& baselineDigests()
     static QThreadPool& pool = [] -> QThreadPool& {
         static QThreadPool digests;
         digests.setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, 2));
+        qAddPostRoutine([] { finishWithTheApplication(baselineDigests()); });
         return digests;
     }();
     return pool;
