@@ -250,6 +250,12 @@ private:
     PublishedSubscription subscription_;
 };
 
+// Fill layers show the window's colours.
+ImageEditorFillLayerColors windowFillColors(const ImageEditorViewModel& viewModel)
+{
+    return {viewModel.colors.foregroundColor.get(), viewModel.colors.backgroundColor.get()};
+}
+
 // About 4 megapixels of layers composite within a frame on one core.
 constexpr qint64 movePreviewPixelWorkDoneAtOnce = qint64(1) << 22;
 
@@ -257,8 +263,7 @@ void makeMovePreviewPartsSoon(ImageEditorViewModel& viewModel, MovePreviewCache&
 {
     cache.pendingLevel = level;
     const quint64 generation = cache.generation;
-    const ImageEditorFillLayerColors fillColors{viewModel.colors.foregroundColor.get(),
-                                                viewModel.colors.backgroundColor.get()};
+    const ImageEditorFillLayerColors fillColors = windowFillColors(viewModel);
     ImageEditorWorkerPools::readThenLand(
         &cache,
         [document = viewModel.document.get(), split = *cache.split, level, fillColors] {
@@ -285,8 +290,7 @@ void MovePreviewCache::compositeSettledDocumentSoon()
 {
     auto& viewModel = *static_cast<ImageEditorViewModel*>(parent());
     const quint64 landsFor = settlings;
-    const ImageEditorFillLayerColors fillColors{viewModel.colors.foregroundColor.get(),
-                                                viewModel.colors.backgroundColor.get()};
+    const ImageEditorFillLayerColors fillColors = windowFillColors(viewModel);
     ImageEditorWorkerPools::readThenLand(
         this,
         [document = settling->document, fillColors] { return ImageEditorPreparedComposite::of(document, fillColors); },
@@ -341,8 +345,7 @@ std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewMod
     if ((!cache.parts || cache.parts->level > level) && cache.pendingLevel != level) {
         if (cache.split->pixelWork <= movePreviewPixelWorkDoneAtOnce) {
             cache.parts =
-                makeMovePreviewParts(viewModel.document.get(), *cache.split, level,
-                                     {viewModel.colors.foregroundColor.get(), viewModel.colors.backgroundColor.get()});
+                makeMovePreviewParts(viewModel.document.get(), *cache.split, level, windowFillColors(viewModel));
             if (!cache.parts)
                 return std::nullopt;
         } else {

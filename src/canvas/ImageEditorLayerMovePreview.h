@@ -21,6 +21,9 @@ class ImageEditorViewModel;
 // ones alone and the layers above, each composited and halved to the level;
 // a move then only lays them over one another at the offset, rounded to the
 // level's pixels. Otherwise every offset composites the whole document.
+// Such a drag's last picture also stands for the document it leaves, until
+// that document's composite, made on a worker, lands (or anyone composites
+// it first, or a write changes what it shows).
 [[nodiscard]] std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewModel, int level);
 
 } // namespace nilt
