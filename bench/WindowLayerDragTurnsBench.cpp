@@ -7,94 +7,30 @@
 // selected and dragged 60 steps across a quarter of the canvas. One frame at
 // 60 Hz is 16.7 ms: a turn longer than that is a lost frame.
 
-#include "EventLoopTurn.h"
-
-#include "canvas/ImageEditorCanvasMapping.h"
-#include "document/ImageEditorLayer.h"
-#include "editor/ImageEditorViewModel.h"
-#include "platform/UserDefaults.h"
-#include "ui/app/NiltEditorWindow.h"
-#include "ui/app/NiltEditorWorkspaceView.h"
-#include "ui/canvas/ImageEditorCanvasView.h"
-#include "ui/workspace/ImageEditorRootLayout.h"
-#include "ui/workspace/ImageEditorView.h"
-
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QMouseEvent>
-#include <QSettings>
-#include <QTemporaryDir>
+#include "LargeCanvasWindow.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <set>
 #include <string>
 
 namespace nilt {
 namespace {
 
-constexpr int dragSide = 4096;
-
 using DragTurn = bench::EventLoopTurn;
+constexpr int dragSide = bench::LargeCanvasWindow::side;
 
-struct LayerDragWindow {
-    QTemporaryDir dir;
-    UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat)};
-    NiltEditorWindow window{defaults};
-    ImageEditorViewModel& model = window.viewModel();
-    ImageEditorCanvasView* canvas = nullptr;
-    QWidget* surface = nullptr;
-
-    LayerDragWindow(int layers, int moved)
+// The large-canvas window with the move tool in hand and the top `moved`
+// layers selected.
+struct LayerDragWindow : bench::LargeCanvasWindow {
+    LayerDragWindow(int layers, int moved) : LargeCanvasWindow(layers)
     {
-        window.resize(1400, 900);
-        window.show();
-        QApplication::processEvents();
-        ImageEditorDocument document = model.document.get();
-        document.canvasSize = QSizeF(dragSide, dragSide);
-        document.isGuideSnappingEnabled = false;
-        document.layers.clear();
-        for (int i = 0; i < layers; ++i) {
-            ImageEditorLayer layer =
-                ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i), QSizeF(dragSide, dragSide));
-            QImage pixels(dragSide, dragSide, workingFormat);
-            pixels.fill(i == 0 ? QColor(Qt::white) : QColor::fromHsv((i * 37) % 360, 180, 200, 128));
-            layer.image = PlatformImage(std::move(pixels));
-            document.layers.push_back(std::move(layer));
-        }
-        std::set<QUuid> selected;
-        for (int i = layers - moved; i < layers; ++i)
-            selected.insert(document.layers[std::size_t(i)].id);
-        document.selectedLayerID = document.layers.back().id;
-        document.selectedLayerIDs = selected;
-        model.document = std::move(document);
-        model.tool.selectedTool = ImageEditorTool::move;
-        canvas = window.workspace().editorView()->rootLayout()->canvasView();
-        surface = canvas->surface();
-    }
-
-    DragTurn send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF canvasPoint) const
-    {
-        const QPointF at =
-            mapPointThroughCanvasRect(model, ImageEditorCanvasGeometry::viewPoint, canvasPoint, canvas->viewSize());
-        return bench::timedTurn([&] {
-            QMouseEvent event(type, at, surface->mapToGlobal(at), button, buttons, Qt::NoModifier);
-            QApplication::sendEvent(surface, &event);
+        model.document.modify([&](ImageEditorDocument& document) {
+            document.isGuideSnappingEnabled = false;
+            document.selectedLayerIDs.clear();
+            for (int i = layers - moved; i < layers; ++i)
+                document.selectedLayerIDs.insert(document.layers[std::size_t(i)].id);
         });
-    }
-
-    // Turns the event loop at least once and for `forMs`, and gives the
-    // longest turn.
-    static DragTurn longestTurnFor(int forMs)
-    {
-        DragTurn longest;
-        QElapsedTimer idle;
-        idle.start();
-        do {
-            longest.take(bench::timedTurn([] { QApplication::processEvents(QEventLoop::AllEvents); }));
-        } while (idle.elapsed() < forMs);
-        return longest;
+        model.tool.selectedTool = ImageEditorTool::move;
     }
 };
 
