@@ -4,10 +4,14 @@
 // it), on the release and over the turns after it until the window is idle.
 // A 4096 × 4096 document of `layers` full-canvas layers (a white background,
 // half-transparent flat colours above it); the top `moved` layers are
-// selected and dragged 60 steps across a quarter of the canvas. One frame at
-// 60 Hz is 16.7 ms: a turn longer than that is a lost frame.
+// selected and dragged 60 steps across a quarter of the canvas, the whole
+// canvas in view (or with `actual_pixels` 1, at one pixel a pixel, across
+// part of what shows). One frame at 60 Hz is 16.7 ms: a turn longer than
+// that is a lost frame.
 
 #include "LargeCanvasWindow.h"
+
+#include "canvas/ImageEditorZoomOperations.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,16 +41,21 @@ struct LayerDragWindow : bench::LargeCanvasWindow {
 void BM_WindowLayerDragTurns(benchmark::State& state)
 {
     const int moved = int(state.range(1));
+    const bool actualPixels = state.range(2) != 0;
     LayerDragWindow editor(int(state.range(0)), moved);
+    if (actualPixels)
+        zoomToActualPixels(editor.model);
     LayerDragWindow::longestTurnFor(500);
     DragTurn press;
     DragTurn moves;
     DragTurn release;
     DragTurn afterRelease;
     constexpr int steps = 60;
-    // Off the centre, where the transform's reference point marker takes the press.
-    const QPointF start(dragSide * 0.35, dragSide * 0.4);
-    const QPointF travel(dragSide / 4.0, dragSide / 8.0);
+    // Off the centre, where the transform's reference point marker takes the
+    // press; at one pixel a pixel, within the part of the canvas shown.
+    const QPointF start =
+        actualPixels ? QPointF(dragSide * 0.47, dragSide * 0.48) : QPointF(dragSide * 0.35, dragSide * 0.4);
+    const QPointF travel = actualPixels ? QPointF(240, 120) : QPointF(dragSide / 4.0, dragSide / 8.0);
     const QPointF before = editor.model.document.get().layers.back().frame.topLeft();
     for (auto _ : state) {
         press.take(editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, start)
@@ -83,11 +92,12 @@ void BM_WindowLayerDragTurns(benchmark::State& state)
     report("after_release", afterRelease);
 }
 BENCHMARK(BM_WindowLayerDragTurns)
-    ->ArgNames({"layers", "moved"})
-    ->Args({4, 1})
-    ->Args({4, 2})
-    ->Args({10, 1})
-    ->Args({10, 2})
+    ->ArgNames({"layers", "moved", "actual_pixels"})
+    ->Args({4, 1, 0})
+    ->Args({4, 2, 0})
+    ->Args({10, 1, 0})
+    ->Args({10, 2, 0})
+    ->Args({4, 1, 1})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

@@ -329,8 +329,10 @@ std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewMod
         cache.layerIDs = live.movingLayerIDs;
         cache.split = movePreviewSplit(viewModel.document.get(), cache.layerIDs);
     }
-    if (!cache.split) {
-        if (cache.image && cache.offset == *offset)
+    // Seen at full size, the parts would be laid over the whole canvas at
+    // each offset, for no less work than the composite.
+    if (!cache.split || level == 0) {
+        if (cache.image && cache.offset == *offset && cache.imageLevel == 0)
             return cache.image;
         // Frames alone: masks ride along with their layers until the finish
         // puts unlinked ones back, which a drag step has no time for.
@@ -338,6 +340,7 @@ std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewMod
         for (const std::size_t i : preview.layers.indicesOf(live.movingLayerIDs))
             preview.layers.edit(i).frame.translate(*offset);
         cache.offset = *offset;
+        cache.imageLevel = 0;
         cache.image = renderedImage(preview);
         return cache.image;
     }

@@ -93,8 +93,8 @@ TEST(LayerMovePreview, ThePictureIsTheDocumentWithTheLayersMovedAtTheScaleAsked)
              d.layers.push_back(patternedLayer("high", QRect(16, 12, 32, 24), 4, 160));
          },
          {"low", "high"},
-         QPoint(-3, 5),
-         0,
+         QPoint(-4, 6),
+         1,
          true},
         {"a layer larger than the canvas",
          [](ImageEditorDocument& d) {
