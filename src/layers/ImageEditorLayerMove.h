@@ -19,8 +19,8 @@ class ImageEditorViewModel;
 // it runs only the preview frame follows the pointer and the canvas draws
 // the moving layers at its offset (canvas/ImageEditorLayerMovePreview.h);
 // the finish translates the layers once, masks included, in one document
-// write. The step opened at the start holds the document from before, so a cancel
-// puts it back and a drag that ends where it began leaves no step.
+// write. The step opened at the start holds the document from before, so a
+// cancel puts it back and a drag that ends where it began leaves no step.
 
 // Refuses while a move is already open, and with "layerLocked" when nothing
 // selected can move (no target, a position-locked target, no bounds).

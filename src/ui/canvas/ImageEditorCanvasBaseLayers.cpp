@@ -184,10 +184,9 @@ void ImageEditorCanvasDocumentImageLayer::paint(QPainter& painter, const ImageEd
 {
     const QRectF rect = context.canvasRect;
     const qreal ratio = devicePixelRatio(painter);
-    const double canvasPixels = context.viewModel.document.get().canvasSize.width();
     const PlatformImage display = canvasDisplayImage(
-        context.viewModel,
-        canvasPixels > 0 ? ImageEditorCanvasDisplayGeometry::reductionLevel(rect.width() / canvasPixels * ratio) : 0);
+        context.viewModel, ImageEditorCanvasDisplayGeometry::reductionLevel(
+                               rect.width() / context.viewModel.document.get().canvasSize.width() * ratio));
     BufferLook look{
         .pixels = (context.viewSize * ratio).toSize(),
         .ratio = ratio,

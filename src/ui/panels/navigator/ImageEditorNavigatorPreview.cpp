@@ -42,9 +42,8 @@ void ImageEditorNavigatorPreview::paintEvent(QPaintEvent*)
     if (preview.isEmpty())
         return;
     const PlatformImage image =
-        canvasDisplayImage(viewModel, canvas.width() > 0 ? ImageEditorCanvasDisplayGeometry::reductionLevel(
-                                          preview.width() / canvas.width() * std::max<qreal>(devicePixelRatioF(), 1))
-                                                         : 0);
+        canvasDisplayImage(viewModel, ImageEditorCanvasDisplayGeometry::reductionLevel(
+                                          preview.width() / canvas.width() * std::max<qreal>(devicePixelRatioF(), 1)));
     if (image.hasBitmap()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(preview, image.bitmap);
