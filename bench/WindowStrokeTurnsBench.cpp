@@ -14,28 +14,15 @@
 // followed by a hover over the canvas as the pointer moves on, is the second
 // benchmark: what the history keeps plus whatever the window holds besides.
 
-#include "EventLoopTurn.h"
+#include "LargeCanvasWindow.h"
 #include "ResidentBytes.h"
 
 #include "app/ImageEditorProjectFileOperations.h"
-#include "canvas/ImageEditorCanvasMapping.h"
-#include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
-#include "platform/UserDefaults.h"
-#include "ui/app/NiltEditorWindow.h"
-#include "ui/app/NiltEditorWorkspaceView.h"
-#include "ui/canvas/ImageEditorCanvasView.h"
-#include "ui/workspace/ImageEditorRootLayout.h"
-#include "ui/workspace/ImageEditorView.h"
-#include "workspace/state/ImageEditorViewState.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QMouseEvent>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -48,76 +35,15 @@
 namespace nilt {
 namespace {
 
-constexpr int strokeSide = 4096;
-
 using StrokeTurn = bench::EventLoopTurn;
 
-// A window over a 4096 × 4096 document of `layers` layers: a white
-// background and half-transparent flat colours above it, the top one
-// selected for painting with the brush.
-struct StrokeWindow {
-    QTemporaryDir dir;
-    UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat)};
-    NiltEditorWindow window{defaults};
-    ImageEditorViewModel& model = window.viewModel();
-    ImageEditorCanvasView* canvas = nullptr;
-    QWidget* surface = nullptr;
-
+// The large-canvas window with the brush in hand.
+struct StrokeWindow : bench::LargeCanvasWindow {
     explicit StrokeWindow(int layers, double brushSize, bool navigatorOpen = false)
+        : LargeCanvasWindow(layers, navigatorOpen)
     {
-        window.resize(1400, 900);
-        window.show();
-        QApplication::processEvents();
-        if (navigatorOpen)
-            window.workspace().editorView()->updateState(
-                [](ImageEditorViewState& state) { state.isNavigatorDockExpanded = true; });
-        ImageEditorDocument document = model.document.get();
-        document.canvasSize = QSizeF(strokeSide, strokeSide);
-        document.layers.clear();
-        for (int i = 0; i < layers; ++i) {
-            ImageEditorLayer layer =
-                ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i), QSizeF(strokeSide, strokeSide));
-            QImage pixels(strokeSide, strokeSide, workingFormat);
-            pixels.fill(i == 0 ? QColor(Qt::white) : QColor::fromHsv((i * 37) % 360, 180, 200, 128));
-            layer.image = PlatformImage(std::move(pixels));
-            document.layers.push_back(std::move(layer));
-        }
-        document.selectedLayerID = document.layers.back().id;
-        document.selectedLayerIDs = {document.layers.back().id};
-        model.document = std::move(document);
         model.tool.selectedTool = ImageEditorTool::brush;
         model.brush.brushSize = brushSize;
-        canvas = window.workspace().editorView()->rootLayout()->canvasView();
-        surface = canvas->surface();
-    }
-
-    QPointF viewAt(QPointF canvasPoint) const
-    {
-        return mapPointThroughCanvasRect(model, ImageEditorCanvasGeometry::viewPoint, canvasPoint, canvas->viewSize());
-    }
-
-    // Delivers one pointer event as the system would and gives the time its
-    // turn took.
-    StrokeTurn send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF canvasPoint) const
-    {
-        const QPointF at = viewAt(canvasPoint);
-        return bench::timedTurn([&] {
-            QMouseEvent event(type, at, surface->mapToGlobal(at), button, buttons, Qt::NoModifier);
-            QApplication::sendEvent(surface, &event);
-        });
-    }
-
-    // Turns the event loop at least once and for `forMs` (work deferred to
-    // timers included), and gives the longest turn.
-    static StrokeTurn longestTurnFor(int forMs)
-    {
-        StrokeTurn longest;
-        QElapsedTimer idle;
-        idle.start();
-        do {
-            longest.take(bench::timedTurn([] { QApplication::processEvents(QEventLoop::AllEvents); }));
-        } while (idle.elapsed() < forMs);
-        return longest;
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorQuickMaskOverlay.h"
-#include "layers/ImageEditorLayerMove.h"
+#include "canvas/ImageEditorLayerMovePreview.h"
 #include "canvas/ImageEditorMaskPreviews.h"
 #include "layers/masks/ImageEditorSmartFilterMaskSoloPreview.h"
 
@@ -10,7 +10,7 @@
 
 namespace nilt {
 
-PlatformImage canvasDisplayImage(ImageEditorViewModel& viewModel)
+PlatformImage canvasDisplayImage(ImageEditorViewModel& viewModel, int level)
 {
     const auto& settings = viewModel.selectionSettings;
     const ImageEditorDocument& document = viewModel.document.get();
@@ -25,7 +25,7 @@ PlatformImage canvasDisplayImage(ImageEditorViewModel& viewModel)
         return *smartFilterMask;
     if (std::optional<PlatformImage> channel = ImageEditorMaskPreviews::channelDisplayImage(viewModel))
         return *channel;
-    if (std::optional<PlatformImage> moving = layerMovePreviewImage(viewModel))
+    if (std::optional<PlatformImage> moving = layerMovePreviewImage(viewModel, level))
         return *moving;
     return viewModel.currentImage();
 }

@@ -11,6 +11,8 @@ class ImageEditorViewModel;
 // while a layer move drag has moved, the composite with the moving layers
 // at the drag's offset; in its place the quick-mask grey view, a layer
 // mask shown alone, a previewed alpha channel or one colour channel.
-[[nodiscard]] PlatformImage canvasDisplayImage(ImageEditorViewModel& viewModel);
+// `level` is how many times a view that draws it small would halve it: the
+// move drag's picture may come halved up to that many times.
+[[nodiscard]] PlatformImage canvasDisplayImage(ImageEditorViewModel& viewModel, int level = 0);
 
 } // namespace nilt

@@ -11,9 +11,6 @@
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
 #include "pointer/ImageEditorLayerSnapping.h"
-#include "render/ImageEditorDocumentCompositor.h"
-
-#include <QObject>
 
 #include <cmath>
 #include <map>
@@ -28,34 +25,6 @@ using Gesture = ImageEditorLiveEditState::Gesture;
 
 // Increments this small count as no motion.
 constexpr double minimumStep = 0.1;
-
-// Per view model, alive as long as it is: the picture of the running move
-// at its last offset, over the document as it stood. Any write of the
-// document drops it.
-class MovePreview : public QObject {
-public:
-    explicit MovePreview(ImageEditorViewModel& viewModel) : QObject(&viewModel)
-    {
-        setObjectName(name());
-        subscription_ = viewModel.document.subscribe([this](const ImageEditorDocument&) { image.reset(); });
-    }
-
-    static QString name() { return QStringLiteral("nilt.layerMovePreview"); }
-
-    static MovePreview& of(ImageEditorViewModel& viewModel)
-    {
-        if (QObject* child = viewModel.findChild<QObject*>(name(), Qt::FindDirectChildrenOnly))
-            return *static_cast<MovePreview*>(child);
-        return *new MovePreview(viewModel);
-    }
-
-    std::set<QUuid> layerIDs;
-    QPointF offset;
-    std::optional<PlatformImage> image;
-
-private:
-    PublishedSubscription subscription_;
-};
 
 void setStatusLayerLocked(ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.layerLocked"); }
 
@@ -198,33 +167,7 @@ void finishLayerMove(ImageEditorViewModel& viewModel)
     clearLayerMoveState(viewModel);
 }
 
-void clearLayerMoveState(ImageEditorViewModel& viewModel)
-{
-    viewModel.liveEdit.returnToRest(Gesture::layerMove);
-    MovePreview::of(viewModel).image.reset();
-}
-
-std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewModel)
-{
-    const ImageEditorLiveEditState& live = viewModel.liveEdit;
-    if (live.movingLayerIDs.empty() || !live.movingLayerDidChange)
-        return std::nullopt;
-    const std::optional<QPointF> offset = travelled(live);
-    if (!offset || offset->isNull())
-        return std::nullopt;
-    MovePreview& cache = MovePreview::of(viewModel);
-    if (cache.image && cache.offset == *offset && cache.layerIDs == live.movingLayerIDs)
-        return cache.image;
-    // Frames alone: masks ride along with their layers until the finish
-    // puts unlinked ones back, which a drag step has no time for.
-    ImageEditorDocument preview = viewModel.document.get();
-    for (const std::size_t i : preview.layers.indicesOf(live.movingLayerIDs))
-        preview.layers.edit(i).frame.translate(*offset);
-    cache.layerIDs = live.movingLayerIDs;
-    cache.offset = *offset;
-    cache.image = renderedImage(preview);
-    return cache.image;
-}
+void clearLayerMoveState(ImageEditorViewModel& viewModel) { viewModel.liveEdit.returnToRest(Gesture::layerMove); }
 
 std::optional<QPointF> layerMoveOffset(const ImageEditorViewModel& viewModel)
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/PlatformImage.h"
 #include "pointer/ImageEditorObjectDragAxis.h"
 
 #include <QPointF>
@@ -18,10 +17,10 @@ class ImageEditorViewModel;
 
 // The move-tool drag of the selected layers, one undo step per drag. While
 // it runs only the preview frame follows the pointer and the canvas draws
-// the moving layers at its offset (layerMovePreviewImage); the finish
-// translates the layers once, masks included, in one document write. The
-// step opened at the start holds the document from before, so a cancel
-// puts it back and a drag that ends where it began leaves no step.
+// the moving layers at its offset (canvas/ImageEditorLayerMovePreview.h);
+// the finish translates the layers once, masks included, in one document
+// write. The step opened at the start holds the document from before, so a
+// cancel puts it back and a drag that ends where it began leaves no step.
 
 // Refuses while a move is already open, and with "layerLocked" when nothing
 // selected can move (no target, a position-locked target, no bounds).
@@ -61,12 +60,6 @@ bool translateLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids
 // selected layers move by (dx, dy) as one move gesture ("layerLocked" when
 // they cannot).
 void nudgeCanvasObjects(ImageEditorViewModel& viewModel, double dx, double dy);
-
-// What the canvas shows while a move drag has moved: the composite with the
-// moving layers drawn at the drag's offset from where they started. Nothing
-// when no move is running or it has not moved (the document's own composite
-// is then the picture). Rendered once per offset.
-[[nodiscard]] std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewModel);
 
 // How far a move drag has carried the moving layers so far; nothing when no
 // move is running or it has not moved. Overlays drawn from the layers'

@@ -7,6 +7,7 @@
 #include "render/ImageEditorLayerRendering.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -47,14 +48,23 @@ PlatformImage documentComposite(const ImageEditorDocument& document, const IDs* 
     return compositor.platform(canvas);
 }
 
+std::atomic<std::int64_t> wholeCanvasCompositesCount{0};
+
 } // namespace
 
-PlatformImage renderedImage(const ImageEditorDocument& document) { return documentComposite(document, nullptr); }
+PlatformImage renderedImage(const ImageEditorDocument& document)
+{
+    wholeCanvasCompositesCount.fetch_add(1, std::memory_order_relaxed);
+    return documentComposite(document, nullptr);
+}
 
 PlatformImage renderedImageLimitedTo(const ImageEditorDocument& document, const ImageEditorLayerIDs& ids)
 {
+    wholeCanvasCompositesCount.fetch_add(1, std::memory_order_relaxed);
     return documentComposite(document, &ids);
 }
+
+std::int64_t wholeCanvasCompositesMade() { return wholeCanvasCompositesCount.load(std::memory_order_relaxed); }
 
 PlatformImage renderedImageLimitedTo(const ImageEditorDocument& document, const ImageEditorLayerIDs& ids,
                                      const std::optional<QUuid>& groupID)

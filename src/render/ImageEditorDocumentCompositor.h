@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QUuid>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -28,6 +29,9 @@ namespace nilt {
 
 [[nodiscard]] PlatformImage renderedImage(const ImageEditorDocument& document);
 [[nodiscard]] PlatformImage renderedImageLimitedTo(const ImageEditorDocument& document, const ImageEditorLayerIDs& ids);
+// The calls of the two above so far, on any thread: the whole-canvas
+// composites an interaction costs, for tests.
+[[nodiscard]] std::int64_t wholeCanvasCompositesMade();
 // The content of the group `groupID` names, composited on a canvas of its own
 // and limited to the set (its own mask, opacity and blend mode not applied);
 // the limited composite when the id names no group.

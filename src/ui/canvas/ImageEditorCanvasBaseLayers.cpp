@@ -184,7 +184,9 @@ void ImageEditorCanvasDocumentImageLayer::paint(QPainter& painter, const ImageEd
 {
     const QRectF rect = context.canvasRect;
     const qreal ratio = devicePixelRatio(painter);
-    const PlatformImage display = canvasDisplayImage(context.viewModel);
+    const PlatformImage display = canvasDisplayImage(
+        context.viewModel, ImageEditorCanvasDisplayGeometry::reductionLevel(
+                               rect.width() / context.viewModel.document.get().canvasSize.width() * ratio));
     BufferLook look{
         .pixels = (context.viewSize * ratio).toSize(),
         .ratio = ratio,

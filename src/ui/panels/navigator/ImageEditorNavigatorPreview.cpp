@@ -3,6 +3,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "canvas/ImageEditorZoomOperations.h"
 #include "platform/L10n.h"
+#include "canvas/ImageEditorCanvasDisplayGeometry.h"
 #include "canvas/ImageEditorCanvasDisplayImage.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
@@ -11,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace nilt {
 
@@ -38,7 +41,9 @@ void ImageEditorNavigatorPreview::paintEvent(QPaintEvent*)
     const QRectF preview = ImageEditorNavigatorGeometry::previewRect(canvas, size());
     if (preview.isEmpty())
         return;
-    const PlatformImage image = canvasDisplayImage(viewModel);
+    const PlatformImage image =
+        canvasDisplayImage(viewModel, ImageEditorCanvasDisplayGeometry::reductionLevel(
+                                          preview.width() / canvas.width() * std::max<qreal>(devicePixelRatioF(), 1)));
     if (image.hasBitmap()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(preview, image.bitmap);

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "EventLoopTurn.h"
+
+#include "canvas/ImageEditorCanvasMapping.h"
+#include "document/ImageEditorLayer.h"
+#include "editor/ImageEditorViewModel.h"
+#include "platform/UserDefaults.h"
+#include "ui/app/NiltEditorWindow.h"
+#include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/canvas/ImageEditorCanvasView.h"
+#include "ui/workspace/ImageEditorRootLayout.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "workspace/state/ImageEditorViewState.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace nilt::bench {
+
+// An editor window over a 4096 × 4096 document of `layers` full-canvas
+// layers: a white background and half-transparent flat colours above it,
+// the top one selected. With `navigatorOpen` the navigator panel, histogram
+// and all, is open beside the canvas.
+struct LargeCanvasWindow {
+    static constexpr int side = 4096;
+
+    QTemporaryDir dir;
+    UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat)};
+    NiltEditorWindow window{defaults};
+    ImageEditorViewModel& model = window.viewModel();
+    ImageEditorCanvasView* canvas = nullptr;
+    QWidget* surface = nullptr;
+
+    explicit LargeCanvasWindow(int layers, bool navigatorOpen = false)
+    {
+        window.resize(1400, 900);
+        window.show();
+        QApplication::processEvents();
+        if (navigatorOpen)
+            window.workspace().editorView()->updateState(
+                [](ImageEditorViewState& state) { state.isNavigatorDockExpanded = true; });
+        ImageEditorDocument document = model.document.get();
+        document.canvasSize = QSizeF(side, side);
+        document.layers.clear();
+        for (int i = 0; i < layers; ++i) {
+            ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i), QSizeF(side, side));
+            QImage pixels(side, side, workingFormat);
+            pixels.fill(i == 0 ? QColor(Qt::white) : QColor::fromHsv((i * 37) % 360, 180, 200, 128));
+            layer.image = PlatformImage(std::move(pixels));
+            document.layers.push_back(std::move(layer));
+        }
+        document.selectedLayerID = document.layers.back().id;
+        document.selectedLayerIDs = {document.layers.back().id};
+        model.document = std::move(document);
+        canvas = window.workspace().editorView()->rootLayout()->canvasView();
+        surface = canvas->surface();
+    }
+
+    QPointF viewAt(QPointF canvasPoint) const
+    {
+        return mapPointThroughCanvasRect(model, ImageEditorCanvasGeometry::viewPoint, canvasPoint, canvas->viewSize());
+    }
+
+    // Delivers one pointer event as the system would and gives the time its
+    // turn took.
+    EventLoopTurn send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF canvasPoint) const
+    {
+        const QPointF at = viewAt(canvasPoint);
+        return timedTurn([&] {
+            QMouseEvent event(type, at, surface->mapToGlobal(at), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(surface, &event);
+        });
+    }
+
+    // Turns the event loop at least once and for `forMs` (work deferred to
+    // timers included), and gives the longest turn.
+    static EventLoopTurn longestTurnFor(int forMs)
+    {
+        EventLoopTurn longest;
+        QElapsedTimer idle;
+        idle.start();
+        do {
+            longest.take(timedTurn([] { QApplication::processEvents(QEventLoop::AllEvents); }));
+        } while (idle.elapsed() < forMs);
+        return longest;
+    }
+};
+
+} // namespace nilt::bench

@@ -1,0 +1,105 @@
+// What a user dragging layers with the move tool on a large document feels
+// in a real editor window: the longest turn of the event loop on the press,
+// over the pointer moves of the drag (each followed by the frame that paints
+// it), on the release and over the turns after it until the window is idle.
+// A 4096 × 4096 document of `layers` full-canvas layers (a white background,
+// half-transparent flat colours above it); the top `moved` layers are
+// selected and dragged 60 steps across a quarter of the canvas, the whole
+// canvas in view (or with `actual_pixels` 1, at one pixel a pixel, across
+// part of what shows). One frame at 60 Hz is 16.7 ms: a turn longer than
+// that is a lost frame.
+
+#include "LargeCanvasWindow.h"
+
+#include "canvas/ImageEditorZoomOperations.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace nilt {
+namespace {
+
+using DragTurn = bench::EventLoopTurn;
+constexpr int dragSide = bench::LargeCanvasWindow::side;
+
+// The large-canvas window with the move tool in hand and the top `moved`
+// layers selected.
+struct LayerDragWindow : bench::LargeCanvasWindow {
+    LayerDragWindow(int layers, int moved) : LargeCanvasWindow(layers)
+    {
+        model.document.modify([&](ImageEditorDocument& document) {
+            document.isGuideSnappingEnabled = false;
+            document.selectedLayerIDs.clear();
+            for (int i = layers - moved; i < layers; ++i)
+                document.selectedLayerIDs.insert(document.layers[std::size_t(i)].id);
+        });
+        model.tool.selectedTool = ImageEditorTool::move;
+    }
+};
+
+void BM_WindowLayerDragTurns(benchmark::State& state)
+{
+    const int moved = int(state.range(1));
+    const bool actualPixels = state.range(2) != 0;
+    LayerDragWindow editor(int(state.range(0)), moved);
+    if (actualPixels)
+        zoomToActualPixels(editor.model);
+    LayerDragWindow::longestTurnFor(500);
+    DragTurn press;
+    DragTurn moves;
+    DragTurn release;
+    DragTurn afterRelease;
+    constexpr int steps = 60;
+    // Off the centre, where the transform's reference point marker takes the
+    // press; at one pixel a pixel, within the part of the canvas shown.
+    const QPointF start =
+        actualPixels ? QPointF(dragSide * 0.47, dragSide * 0.48) : QPointF(dragSide * 0.35, dragSide * 0.4);
+    const QPointF travel = actualPixels ? QPointF(240, 120) : QPointF(dragSide / 4.0, dragSide / 8.0);
+    const QPointF before = editor.model.document.get().layers.back().frame.topLeft();
+    for (auto _ : state) {
+        press.take(editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, start)
+                   + LayerDragWindow::longestTurnFor(0));
+        for (int i = 1; i <= steps; ++i) {
+            moves.take(
+                editor.send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, start + travel * (i / double(steps))));
+            // A frame between events paints the move.
+            moves.take(LayerDragWindow::longestTurnFor(0));
+        }
+        release.take(editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, start + travel));
+        afterRelease.take(LayerDragWindow::longestTurnFor(600));
+        state.PauseTiming();
+        const QPointF landed = editor.model.document.get().layers.back().frame.topLeft();
+        if ((landed - before - travel).manhattanLength() > 2) {
+            state.SkipWithError(QStringLiteral("the drag landed the layer at %1, %2")
+                                    .arg(landed.x())
+                                    .arg(landed.y())
+                                    .toStdString()
+                                    .c_str());
+            return;
+        }
+        editor.model.undo();
+        LayerDragWindow::longestTurnFor(300);
+        state.ResumeTiming();
+    }
+    const auto report = [&](const char* name, const DragTurn& turn) {
+        state.counters[std::string(name) + "_ms"] = turn.wall;
+        state.counters[std::string(name) + "_cpu_ms"] = turn.cpu;
+    };
+    report("press", press);
+    report("moves", moves);
+    report("release", release);
+    report("after_release", afterRelease);
+}
+BENCHMARK(BM_WindowLayerDragTurns)
+    ->ArgNames({"layers", "moved", "actual_pixels"})
+    ->Args({4, 1, 0})
+    ->Args({4, 2, 0})
+    ->Args({10, 1, 0})
+    ->Args({10, 2, 0})
+    ->Args({4, 1, 1})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace nilt

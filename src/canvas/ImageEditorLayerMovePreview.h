@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/PlatformImage.h"
+
+#include <optional>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// What the canvas shows while a move drag has moved: the composite with the
+// moving layers drawn at the drag's offset from where they started, halved
+// up to `level` times for a view that draws it that small (the image may be
+// larger than asked, never smaller). Nothing when no move is running or it
+// has not moved (the document's own composite is then the picture), and
+// nothing for a moment after the drag begins while the picture's parts are
+// made on a worker. Made once per offset.
+//
+// When the picture is halved at least once and the moved layers and all
+// above them are plain pixel layers in the normal mode, the parts are made
+// once a drag: the layers below, the moved ones alone and the layers above,
+// each composited and halved to the level; a move then only lays them over
+// one another at the offset, rounded to the level's pixels. Otherwise every
+// offset composites the whole document.
+// Such a drag's last picture also stands for the document it leaves, until
+// that document's composite, made on a worker, lands (or anyone composites
+// it first, or a write changes what it shows).
+[[nodiscard]] std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewModel, int level);
+
+} // namespace nilt

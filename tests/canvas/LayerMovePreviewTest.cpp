@@ -1,0 +1,165 @@
+// The picture of a move drag, laid from parts at a reduced scale, against
+// the document with the layers moved, composited whole and halved as the
+// canvas would.
+#include "canvas/ImageEditorLayerMovePreview.h"
+
+#include "canvas/ImageEditorCanvasDisplayImageCache.h"
+#include "editor/ImageEditorViewModel.h"
+#include "layers/ImageEditorLayerMove.h"
+#include "render/ImageEditorDocumentCompositor.h"
+#include "support/ViewModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <set>
+
+namespace nilt {
+namespace {
+
+constexpr int previewCanvasWidth = 64;
+constexpr int previewCanvasHeight = 48;
+
+// Colours that differ from pixel to pixel, so that a part laid a pixel off
+// shows, and clear holes. The alpha is even across each 4 × 4 block (the
+// frames lie on that grid): there a picture halved before it is laid is the
+// one laid before it is halved. Where the alpha changes within a block the
+// two differ by a few levels.
+ImageEditorLayer patternedLayer(const QString& name, const QRect& frame, int seed, int alpha)
+{
+    QImage pixels(frame.size(), workingFormat);
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            pixels.setPixelColor(x, y,
+                                 QColor((x * 53 + seed) % 256, (y * 71 + seed * 3) % 256, (x + y) * 29 % 256,
+                                        ((x / 4) * (y / 4) + seed) % 5 == 0 ? 0 : alpha));
+    ImageEditorLayer layer = ImageEditorLayer::make(name, QSizeF(frame.size()));
+    layer.image = PlatformImage(std::move(pixels));
+    layer.frame = QRectF(frame);
+    return layer;
+}
+
+QImage halvedPreviewExpectation(QImage image, int level)
+{
+    for (int i = 0; i < level; ++i)
+        image = ImageEditorCanvasDisplayImageCache::halved(image);
+    return image;
+}
+
+int largestChannelDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar* ra = a.constScanLine(y);
+        const uchar* rb = b.constScanLine(y);
+        for (int x = 0; x < a.width() * 4; ++x)
+            largest = std::max(largest, std::abs(int(ra[x]) - int(rb[x])));
+    }
+    return largest;
+}
+
+struct PreviewCase {
+    const char* name;
+    // Bottom first; the document's background stays under them.
+    std::function<void(ImageEditorDocument&)> addLayers;
+    std::set<QString> moved;
+    QPoint offset;
+    int level;
+    // Whether the picture may be laid from parts (it then comes halved).
+    bool laidFromParts;
+};
+
+// A moved layer, the layers above it, several moved at once, pixels moved
+// in from off the canvas and out past its edge; and where the parts cannot
+// stand for the composite (a blend mode, a layer left between the moved
+// ones), the whole composite at full size.
+TEST(LayerMovePreview, ThePictureIsTheDocumentWithTheLayersMovedAtTheScaleAsked)
+{
+    const PreviewCase cases[] = {
+        {"one layer under another",
+         [](ImageEditorDocument& d) {
+             d.layers.push_back(patternedLayer("moved", QRect(8, 4, 32, 28), 1, 220));
+             d.layers.push_back(patternedLayer("over", QRect(20, 8, 40, 32), 2, 120));
+         },
+         {"moved"},
+         QPoint(8, 4),
+         1,
+         true},
+        {"two layers together, the top one",
+         [](ImageEditorDocument& d) {
+             d.layers.push_back(patternedLayer("low", QRect(0, 0, 32, 24), 3, 255));
+             d.layers.push_back(patternedLayer("high", QRect(16, 12, 32, 24), 4, 160));
+         },
+         {"low", "high"},
+         QPoint(-4, 6),
+         1,
+         true},
+        {"a layer larger than the canvas",
+         [](ImageEditorDocument& d) {
+             d.layers.push_back(patternedLayer("large", QRect(-20, -12, 100, 70), 5, 200));
+             d.layers.push_back(patternedLayer("over", QRect(4, 4, 20, 20), 6, 90));
+         },
+         {"large"},
+         QPoint(12, 8),
+         2,
+         true},
+        {"a blend mode that needs the layers under it",
+         [](ImageEditorDocument& d) {
+             ImageEditorLayer multiplied = patternedLayer("moved", QRect(8, 4, 30, 26), 7, 255);
+             multiplied.blendMode = ImageEditorBlendMode::multiply;
+             d.layers.push_back(multiplied);
+         },
+         {"moved"},
+         QPoint(4, 2),
+         1,
+         false},
+        {"a layer between the moved ones",
+         [](ImageEditorDocument& d) {
+             d.layers.push_back(patternedLayer("low", QRect(0, 0, 32, 24), 8, 255));
+             d.layers.push_back(patternedLayer("between", QRect(10, 10, 20, 20), 9, 255));
+             d.layers.push_back(patternedLayer("high", QRect(16, 12, 32, 24), 10, 160));
+         },
+         {"low", "high"},
+         QPoint(6, 2),
+         1,
+         false},
+    };
+    for (const PreviewCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ViewModelFixture fixture{QStringLiteral("Preview"), previewCanvasWidth, previewCanvasHeight, Qt::white};
+        ImageEditorViewModel& viewModel = fixture.model();
+        viewModel.document.modify([&](ImageEditorDocument& document) {
+            document.isGuideSnappingEnabled = false;
+            c.addLayers(document);
+            document.selectedLayerIDs.clear();
+            for (const ImageEditorLayer& layer : document.layers)
+                if (c.moved.contains(layer.name))
+                    document.selectedLayerIDs.insert(layer.id);
+            document.selectedLayerID = *document.selectedLayerIDs.begin();
+        });
+        ASSERT_TRUE(beginLayerMove(viewModel));
+        moveSelectedLayersBy(viewModel, true, std::nullopt, QSizeF(c.offset.x(), c.offset.y()));
+        ASSERT_EQ(layerMoveOffset(viewModel), QPointF(c.offset));
+
+        ImageEditorDocument moved = viewModel.document.get();
+        for (const std::size_t i : moved.layers.indicesOf(moved.selectedLayerIDs))
+            moved.layers.edit(i).frame.translate(c.offset);
+        const QImage whole = renderedImage(moved).bitmap;
+        const std::optional<PlatformImage> picture = layerMovePreviewImage(viewModel, c.level);
+        ASSERT_TRUE(picture);
+        const QImage expected = c.laidFromParts ? halvedPreviewExpectation(whole, c.level) : whole;
+        ASSERT_EQ(picture->bitmap.size(), expected.size());
+        ASSERT_EQ(picture->bitmap.format(), expected.format());
+        EXPECT_LE(largestChannelDifference(picture->bitmap, expected), 2);
+        // Asked again at the same offset: the same picture, made once.
+        EXPECT_EQ(layerMovePreviewImage(viewModel, c.level)->bitmap.cacheKey(), picture->bitmap.cacheKey());
+
+        finishLayerMove(viewModel);
+        EXPECT_EQ(viewModel.currentImage().bitmap, whole);
+    }
+}
+
+} // namespace
+} // namespace nilt

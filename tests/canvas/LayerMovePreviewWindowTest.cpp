@@ -1,0 +1,130 @@
+// Through a whole editor window: a move drag of a layer on a canvas drawn
+// small, whose picture is laid from parts made once on a worker.
+#include "support/EditorWindowFixture.h"
+#include "support/EventLoopSupport.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "render/ImageEditorDocumentCompositor.h"
+#include "ui/app/NiltEditorWindow.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace nilt {
+namespace {
+
+using test::settle;
+using test::waitUntil;
+
+// 2048 × 2048, drawn at about a third of its size: a white background, a
+// red square and a green one over it, where the red goes.
+constexpr int dragCanvasSide = 2048;
+const QRectF redFrame(256, 256, 512, 512);
+const QPointF dragBy(1000, 100);
+
+ImageEditorLayer flatLayer(const QString& name, const QRectF& frame, QColor colour)
+{
+    QImage pixels(frame.size().toSize(), workingFormat);
+    pixels.fill(colour);
+    ImageEditorLayer layer = ImageEditorLayer::make(name, frame.size());
+    layer.image = PlatformImage(std::move(pixels));
+    layer.frame = frame;
+    return layer;
+}
+
+class LayerMovePreviewWindow : public ::testing::Test, public test::EditorWindowFixture {
+protected:
+    QUuid redID;
+
+    LayerMovePreviewWindow() : EditorWindowFixture({.size = QSize(1400, 900), .waitForRightDock = true})
+    {
+        model().tool.selectedTool = ImageEditorTool::move;
+        ImageEditorDocument document = model().document.get();
+        document.canvasSize = QSizeF(dragCanvasSide, dragCanvasSide);
+        document.isGuideSnappingEnabled = false;
+        document.layers.clear();
+        document.layers.push_back(flatLayer("white", QRectF(0, 0, dragCanvasSide, dragCanvasSide), Qt::white));
+        document.layers.push_back(flatLayer("red", redFrame, Qt::red));
+        document.layers.push_back(flatLayer("green", QRectF(1600, 200, 256, 256), Qt::green));
+        redID = document.layers[1].id;
+        document.selectedLayerID = redID;
+        document.selectedLayerIDs = {redID};
+        model().document = std::move(document);
+        settle();
+    }
+    ~LayerMovePreviewWindow() override { window->close(); }
+
+    QRectF redFrameNow() const
+    {
+        const ImageEditorDocumentLayers& layers = model().document.get().layers;
+        return layers[*layers.indexOf(redID)].frame;
+    }
+
+    // The canvas as painted, read at canvas points.
+    QColor shownAt(const QImage& picture, QPointF canvasPoint) const
+    {
+        const QPointF point = at(canvasPoint.x(), canvasPoint.y()) * picture.devicePixelRatio();
+        return picture.pixelColor(point.toPoint());
+    }
+    static bool isRed(QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
+    bool showsRedAt(QPointF canvasPoint) const { return isRed(shownAt(surface()->grab().toImage(), canvasPoint)); }
+
+    void drag(QEvent::Type type, QPointF canvasPoint) const
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        mouse(type, button, buttons, at(canvasPoint.x(), canvasPoint.y()));
+        settle();
+    }
+};
+
+TEST_F(LayerMovePreviewWindow, ADragShowsTheLayerMovingWithoutCompositingTheCanvasAndLandsItWhereDropped)
+{
+    const QPointF pressed(400, 420); // in the red, off its centre's marker
+    const QPointF oldOnly(300, 300);
+    const QPointF newOnly = redFrame.bottomRight() + dragBy - QPointF(60, 60);
+    ASSERT_TRUE(showsRedAt(oldOnly));
+    ASSERT_FALSE(showsRedAt(newOnly));
+    const std::size_t undoSteps = model().undoStack.size();
+
+    drag(QEvent::MouseButtonPress, pressed);
+    drag(QEvent::MouseMove, pressed + dragBy / 2);
+    // The parts land from a worker; until then the frame alone follows.
+    ASSERT_TRUE(waitUntil([&] { return showsRedAt(pressed + dragBy / 2 + QPointF(200, 200)); }));
+
+    // From here on, no step of the drag composites the canvas.
+    const std::int64_t composites = wholeCanvasCompositesMade();
+    for (int step = 1; step <= 8; ++step)
+        drag(QEvent::MouseMove, pressed + dragBy / 2 + dragBy / 2 * (step / 8.0));
+    const QImage midDrag = surface()->grab().toImage();
+    EXPECT_EQ(wholeCanvasCompositesMade(), composites);
+    EXPECT_TRUE(isRed(shownAt(midDrag, newOnly)));
+    EXPECT_FALSE(isRed(shownAt(midDrag, oldOnly)));
+    // The layer above stays above: the red passes under the green.
+    const QColor over = shownAt(midDrag, QPointF(1650, 400));
+    EXPECT_TRUE(over.green() > 200 && over.red() < 60) << over.name().toStdString();
+    EXPECT_EQ(redFrameNow(), redFrame);
+
+    drag(QEvent::MouseButtonRelease, pressed + dragBy);
+    EXPECT_EQ(redFrameNow(), redFrame.translated(dragBy));
+    EXPECT_EQ(model().undoStack.size(), undoSteps + 1);
+    // The drag's last picture stands until the composite lands, and then
+    // the composite shows the same.
+    EXPECT_TRUE(showsRedAt(newOnly));
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    settle();
+    const QImage landed = surface()->grab().toImage();
+    EXPECT_TRUE(isRed(shownAt(landed, newOnly)));
+    EXPECT_FALSE(isRed(shownAt(landed, oldOnly)));
+
+    model().undo();
+    settle();
+    EXPECT_EQ(redFrameNow(), redFrame);
+    EXPECT_TRUE(showsRedAt(oldOnly));
+    EXPECT_FALSE(showsRedAt(newOnly));
+}
+
+} // namespace
+} // namespace nilt
