@@ -10,6 +10,7 @@
 #include "panels/ImageEditorInfoReadouts.h"
 #include "platform/L10n.h"
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
+#include "ui/inspector/ImageEditorPropertiesInspector.h"
 #include "ui/workspace/EditorDockDisclosure.h"
 #include "ui/workspace/ImageEditorRightDockColumn.h"
 #include "ui/workspace/ImageEditorRootLayout.h"
@@ -117,6 +118,31 @@ TEST(EditorView, TheRightDockIsBuiltAMomentAfterTheFirstShowingAndStays)
     EXPECT_TRUE(history->isVisible());
     QTest::mouseClick(history->header(), Qt::LeftButton);
     EXPECT_TRUE(f.view->state().isHistoryDockExpanded);
+}
+
+// Mounting the dock with its Properties section closed leaves the
+// inspector's sections to later turns, one a turn; opening the section makes
+// the rest at once and shows what applies.
+TEST(EditorView, TheDockMakesAClosedPropertiesInspectorASectionATurn)
+{
+    ViewFixture f;
+    ASSERT_FALSE(f.view->state().isPropertiesDockExpanded);
+    ASSERT_TRUE(waitUntil([&] { return f.layout().rightDockColumn() != nullptr; }));
+    ImageEditorPropertiesInspector* inspector = f.layout().rightDockColumn()->propertiesInspector();
+    ASSERT_NE(inspector, nullptr);
+    const int left = inspector->partsToMake();
+    EXPECT_GT(left, ImageEditorPropertiesInspector::sectionCount / 2) << "not on the turn that mounts the dock";
+    for (int turn = 1; turn <= 3; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        EXPECT_GE(inspector->partsToMake(), left - turn) << "turn " << turn;
+    }
+    EXPECT_LT(inspector->partsToMake(), left);
+
+    f.view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
+    settle();
+    EXPECT_EQ(inspector->partsToMake(), 0);
+    EXPECT_TRUE(inspector->isVisible());
+    EXPECT_TRUE(inspector->sectionFrame(ImageEditorPropertiesInspector::Section::layerHeader)->isVisible());
 }
 
 TEST(EditorView, WithEveryOptionalAreaHiddenOnlyTheTopBarAndCanvasColumnRemain)
