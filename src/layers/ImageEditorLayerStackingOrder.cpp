@@ -1,8 +1,10 @@
 #include "layers/ImageEditorLayerStackingOrder.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayerRecordShapes.h"
 #include "editor/ImageEditorDocumentRevision.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorKeptPerViewModel.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
@@ -11,7 +13,6 @@
 #include "platform/L10n.h"
 
 #include <QHash>
-#include <QObject>
 #include <QSet>
 
 #include <algorithm>
@@ -237,22 +238,12 @@ struct StackingAnswers {
     std::map<std::pair<Direction, Extent>, bool> answers;
 };
 
-// Whether `layers` has the stack `answers.basis` was made from; notes the
-// records found to be so.
+// Whether `layers` has the stack `answers.basis` was made from.
 bool keepsStackingBasis(StackingAnswers& answers, const ImageEditorDocumentLayers& layers)
 {
-    if (!answers.basis || answers.serials.size() != layers.size())
-        return false;
-    const ImageEditorVisibleLayerMove::Entries& entries = answers.basis->entries;
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-        const std::uint64_t serial = layers.record(i)->serial;
-        if (serial == answers.serials[i])
-            continue;
-        if (!(ImageEditorLayerStackEntry::of(layers[i]) == entries[i]))
-            return false;
-        answers.serials[i] = serial;
-    }
-    return true;
+    return answers.basis
+           && keepsLayerShapes(answers.serials, answers.basis->entries, layers,
+                               [](const ImageEditorLayer& layer) { return ImageEditorLayerStackEntry::of(layer); });
 }
 
 } // namespace
@@ -260,15 +251,7 @@ bool keepsStackingBasis(StackingAnswers& answers, const ImageEditorDocumentLayer
 bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs, Direction direction,
                            Extent extent)
 {
-    // Never destroyed: a view model may outlive static destruction.
-    static auto& cache = *new std::map<const ImageEditorViewModel*, StackingAnswers>;
-    auto found = cache.find(&viewModel);
-    if (found == cache.end()) {
-        found = cache.emplace(&viewModel, StackingAnswers{}).first;
-        const ImageEditorViewModel* key = &viewModel;
-        QObject::connect(&viewModel, &QObject::destroyed, [key] { cache.erase(key); });
-    }
-    StackingAnswers& entry = found->second;
+    StackingAnswers& entry = keptPerViewModel<StackingAnswers>(viewModel);
     const ImageEditorDocument& document = viewModel.document.get();
     const ImageEditorDocumentStamp stamp = documentStamp(viewModel);
     if (entry.stamp != stamp) {
@@ -292,9 +275,7 @@ bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, const std::vec
         return known->second;
     if (!entry.basis) {
         entry.basis = stackingPlanBasis(document.layers, rowIDs);
-        entry.serials.resize(document.layers.size());
-        for (std::size_t i = 0; i < document.layers.size(); ++i)
-            entry.serials[i] = document.layers.record(i)->serial;
+        entry.serials = frozenLayerRecordSerials(document.layers);
     }
     const bool answer = plannedOrder(*entry.basis, direction, extent, entry.movingIDs).has_value();
     entry.answers.emplace(std::pair{direction, extent}, answer);
