@@ -17,6 +17,7 @@
 #include "ui/workspace/EditorDivider.h"
 #include "ui/workspace/ImageEditorView.h"
 
+#include <QAbstractEventDispatcher>
 #include <QComboBox>
 #include <QEvent>
 #include <QTimer>
@@ -80,10 +81,18 @@ ImageEditorPropertiesInspector::ImageEditorPropertiesInspector(ImageEditorView& 
 
 void ImageEditorPropertiesInspector::makePartsLater()
 {
-    QTimer::singleShot(0, this, [this] {
-        if (makeNextPart())
-            makePartsLater();
-    });
+    // A part a turn of its own, once the loop has nothing else to do: never
+    // on a turn busy with other work, like an open's install or first paint.
+    const auto makeOne = [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (makeNextPart())
+                makePartsLater();
+        });
+    };
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(thread()))
+        connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, makeOne, Qt::SingleShotConnection);
+    else
+        makeOne();
 }
 
 bool ImageEditorPropertiesInspector::makeNextPart()

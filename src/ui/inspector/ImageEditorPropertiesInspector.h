@@ -42,7 +42,8 @@ public:
     static constexpr int sectionCount = 21;
 
     // Made with its sections' frames alone: their contents follow a section
-    // a turn, and all at once when the inspector shows or refreshes first.
+    // at a time whenever the event loop is idle, and all at once when the
+    // inspector shows or refreshes first.
     // Made hidden, it would otherwise build some 20 sections (about two
     // thirds of mounting the dock) in the turn that mounts it.
     explicit ImageEditorPropertiesInspector(ImageEditorView& view, QWidget* parent = nullptr);

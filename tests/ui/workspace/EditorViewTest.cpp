@@ -19,10 +19,12 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -132,11 +134,18 @@ TEST(EditorView, TheDockMakesAClosedPropertiesInspectorASectionATurn)
     ASSERT_NE(inspector, nullptr);
     const int left = inspector->partsToMake();
     EXPECT_GT(left, ImageEditorPropertiesInspector::sectionCount / 2) << "not on the turn that mounts the dock";
-    for (int turn = 1; turn <= 3; ++turn) {
-        QCoreApplication::sendPostedEvents();
-        EXPECT_GE(inspector->partsToMake(), left - turn) << "turn " << turn;
-    }
-    EXPECT_LT(inspector->partsToMake(), left);
+    // A loop that waits for events makes them while it would wait.
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (inspector->partsToMake() < left - 1)
+            loop.quit();
+    });
+    poll.start();
+    QTimer::singleShot(test::eventTimeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_LT(inspector->partsToMake(), left - 1);
 
     f.view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
     settle();
