@@ -123,9 +123,9 @@ TEST(EditorView, TheRightDockIsBuiltAMomentAfterTheFirstShowingAndStays)
 }
 
 // Mounting the dock with its Properties section closed leaves the
-// inspector's sections to later turns, one a turn; opening the section makes
-// the rest at once and shows what applies.
-TEST(EditorView, TheDockMakesAClosedPropertiesInspectorASectionATurn)
+// inspector's sections to the moments the event loop would wait; opening
+// the section makes the rest at once and shows what applies.
+TEST(EditorView, TheDockLeavesAClosedPropertiesInspectorsSectionsToIdleMoments)
 {
     ViewFixture f;
     ASSERT_FALSE(f.view->state().isPropertiesDockExpanded);
