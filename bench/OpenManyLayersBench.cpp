@@ -32,16 +32,21 @@
 #include "platform/UserDefaults.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/inspector/ImageEditorPropertiesInspector.h"
 #include "ui/panels/layers/ImageEditorLayerList.h"
 #include "ui/panels/layers/ImageEditorLayersPanel.h"
+#include "ui/workspace/ImageEditorRightDockColumn.h"
+#include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 #include <QUrl>
 #include <benchmark/benchmark.h>
 
@@ -181,6 +186,28 @@ bool listsManyLayers(const NiltEditorWindow& window, int count)
            && panel->list()->shownLayerIDs().size() > std::size_t(count);
 }
 
+// Runs a loop that waits for events, as the window's own does, until the
+// work the window leaves to its idle moments is done.
+void waitUntilIdleWorkDone(const NiltEditorWindow& window)
+{
+    ImageEditorView* view = window.workspace().editorView();
+    ImageEditorPropertiesInspector* inspector = view && view->rootLayout()->rightDockColumn()
+                                                    ? view->rootLayout()->rightDockColumn()->propertiesInspector()
+                                                    : nullptr;
+    if (!inspector)
+        return;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (inspector->partsToMake() == 0)
+            loop.quit();
+    });
+    poll.start();
+    QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 void openManyLayers(benchmark::State& state, ManyLayersFile kind)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -207,6 +234,9 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
             state.SkipWithError("the layers panel never showed");
             break;
         }
+        // The dock's inspector makes its sections while the window's loop
+        // waits, as an idle editor's does before a user opens a file.
+        waitUntilIdleWorkDone(*window);
         const long before = bench::residentBytes();
         resetPeakResident();
         state.ResumeTiming();

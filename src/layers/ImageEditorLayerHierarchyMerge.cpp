@@ -67,16 +67,18 @@ std::set<QUuid> topLevelSelectedIDs(const Layers& layers, const std::set<QUuid>&
     return ImageEditorLayerCompositeHierarchy::rootLayerIDs(layers, ids);
 }
 
+// The roots' bases are looked up one by one: a map of every clipping mask's
+// base walks the whole stack, and the Layer menu asks on every opening.
 std::optional<QUuid> selectedClippingBaseID(const std::set<QUuid>& roots, const std::set<QUuid>& sources,
-                                            const Layers& layers, const std::map<QUuid, QUuid>& baseMap)
+                                            const Layers& layers)
 {
     std::set<QUuid> bases;
     for (const std::size_t index : layers.indicesOf(roots)) {
         const ImageEditorLayer& layer = layers[index];
         if (!layer.isClippingMask)
             return std::nullopt;
-        if (const auto it = baseMap.find(layer.id); it != baseMap.end())
-            bases.insert(it->second);
+        if (const auto base = ImageEditorLayerCompositeHierarchy::clippingBaseIndex(qsizetype(index), layers))
+            bases.insert(layers[std::size_t(*base)].id);
     }
     if (bases.size() != 1 || sources.contains(*bases.begin()))
         return std::nullopt;
@@ -156,8 +158,7 @@ mergeSelectedSourcePlan(const Layers& layers, const std::set<QUuid>& selected, c
     std::set<QUuid> retained;
     std::ranges::set_difference(live, sources, std::inserter(retained, retained.end()));
     const QUuid primary = activeID && sources.contains(*activeID) ? *activeID : topmost->id;
-    const std::optional<QUuid> clippingBase =
-        selectedClippingBaseID(mergeable, sources, layers, ImageEditorLayerCompositeHierarchy::clippingBaseIDs(layers));
+    const std::optional<QUuid> clippingBase = selectedClippingBaseID(mergeable, sources, layers);
     const qsizetype insertion = lowestSourceIndex(sources, layers);
     return ImageEditorLayerMergeSourcePlan{singleGroup ? Kind::group : Kind::selected,
                                            std::move(sources),

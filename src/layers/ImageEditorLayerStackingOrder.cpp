@@ -1,8 +1,10 @@
 #include "layers/ImageEditorLayerStackingOrder.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayerRecordShapes.h"
 #include "editor/ImageEditorDocumentRevision.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorKeptPerViewModel.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
@@ -11,7 +13,6 @@
 #include "platform/L10n.h"
 
 #include <QHash>
-#include <QObject>
 #include <QSet>
 
 #include <algorithm>
@@ -46,6 +47,7 @@ struct StackingPlanBasis {
 };
 
 std::atomic<std::int64_t> stackingPlanBasesMade{0};
+std::atomic<std::int64_t> stackingPlansMade{0};
 
 StackingPlanBasis stackingPlanBasis(const ImageEditorDocumentLayers& layers, const std::vector<QUuid>& rowIDs)
 {
@@ -65,6 +67,7 @@ StackingPlanBasis stackingPlanBasis(const ImageEditorDocumentLayers& layers, con
 std::optional<ImageEditorVisibleLayerMove::Entries> plannedOrder(const StackingPlanBasis& basis, Direction direction,
                                                                  Extent extent, const std::set<QUuid>& movingIDs)
 {
+    ++stackingPlansMade;
     if (basis.rows.empty())
         return std::nullopt;
     std::optional<ImageEditorVisibleLayerMove::Entries> result;
@@ -221,31 +224,48 @@ bool reorderLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& sourc
 namespace {
 
 // The menu and the layers panel's buttons ask the same four questions each
-// time they open; the answers hold until the document or the rows change.
+// time they open; the answers hold while the stack's shape, the rows and the
+// selection stay. Most edits write a layer's contents, not its place: the
+// records a write leaves shared are the ones it kept, so only the others'
+// entries are compared again, and the basis and answers stay.
 struct StackingAnswers {
     ImageEditorDocumentStamp stamp;
     std::vector<QUuid> rowIDs;
+    std::set<QUuid> movingIDs;
     std::optional<StackingPlanBasis> basis;
+    // The serial of each record the basis's entries were taken from.
+    std::vector<std::uint64_t> serials;
     std::map<std::pair<Direction, Extent>, bool> answers;
 };
+
+// Whether `layers` has the stack `answers.basis` was made from.
+bool keepsStackingBasis(StackingAnswers& answers, const ImageEditorDocumentLayers& layers)
+{
+    return answers.basis
+           && keepsLayerShapes(answers.serials, answers.basis->entries, layers,
+                               [](const ImageEditorLayer& layer) { return ImageEditorLayerStackEntry::of(layer); });
+}
 
 } // namespace
 
 bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs, Direction direction,
                            Extent extent)
 {
-    // Never destroyed: a view model may outlive static destruction.
-    static auto& cache = *new std::map<const ImageEditorViewModel*, StackingAnswers>;
-    auto found = cache.find(&viewModel);
-    if (found == cache.end()) {
-        found = cache.emplace(&viewModel, StackingAnswers{}).first;
-        const ImageEditorViewModel* key = &viewModel;
-        QObject::connect(&viewModel, &QObject::destroyed, [key] { cache.erase(key); });
-    }
-    StackingAnswers& entry = found->second;
+    StackingAnswers& entry = keptPerViewModel<StackingAnswers>(viewModel);
+    const ImageEditorDocument& document = viewModel.document.get();
     const ImageEditorDocumentStamp stamp = documentStamp(viewModel);
-    if (entry.stamp != stamp || entry.rowIDs != rowIDs) {
+    if (entry.stamp != stamp) {
         entry.stamp = stamp;
+        if (!keepsStackingBasis(entry, document.layers)) {
+            entry.basis.reset();
+            entry.answers.clear();
+        }
+        if (entry.movingIDs != document.selectedLayerIDs) {
+            entry.movingIDs = document.selectedLayerIDs;
+            entry.answers.clear();
+        }
+    }
+    if (entry.rowIDs != rowIDs) {
         entry.rowIDs = rowIDs;
         entry.basis.reset();
         entry.answers.clear();
@@ -253,15 +273,18 @@ bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, const std::vec
     const auto known = entry.answers.find({direction, extent});
     if (known != entry.answers.end())
         return known->second;
-    if (!entry.basis)
-        entry.basis = stackingPlanBasis(viewModel.document.get().layers, rowIDs);
-    const bool answer =
-        plannedOrder(*entry.basis, direction, extent, viewModel.document.get().selectedLayerIDs).has_value();
+    if (!entry.basis) {
+        entry.basis = stackingPlanBasis(document.layers, rowIDs);
+        entry.serials = frozenLayerRecordSerials(document.layers);
+    }
+    const bool answer = plannedOrder(*entry.basis, direction, extent, entry.movingIDs).has_value();
     entry.answers.emplace(std::pair{direction, extent}, answer);
     return answer;
 }
 
 std::int64_t stackingPlanBases() { return stackingPlanBasesMade.load(); }
+
+std::int64_t stackingPlans() { return stackingPlansMade.load(); }
 
 void moveSelectedLayersToTop(ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs)
 {

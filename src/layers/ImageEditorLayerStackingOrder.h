@@ -46,8 +46,11 @@ bool reorderLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& sourc
                                          ImageEditorVisibleLayerMove::Direction direction,
                                          ImageEditorLayerStackExtent extent);
 // Walks of the whole stack that stacking plans have started from, in the
-// process: the questions above share one per document state and rows.
+// process: the questions above share one while the stack's shape and the
+// rows stay. And the plans made, each a walk too: one per question while
+// the selection stays besides.
 [[nodiscard]] std::int64_t stackingPlanBases();
+[[nodiscard]] std::int64_t stackingPlans();
 void moveSelectedLayersToTop(ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs);
 void moveSelectedLayers(ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs,
                         ImageEditorVisibleLayerMove::Direction direction);

@@ -25,6 +25,8 @@ struct ImageEditorLayerStackEntry {
         return {layer.id, layer.groupID, layer.isGroupExpanded, layer.isLocked, layer.isGroup()};
     }
     [[nodiscard]] bool isGroup() const { return isGroupLayer; }
+
+    friend bool operator==(const ImageEditorLayerStackEntry&, const ImageEditorLayerStackEntry&) = default;
 };
 
 // One drop of layers at a spot of the tree: above or below a layer, or at the

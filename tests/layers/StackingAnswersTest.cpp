@@ -10,6 +10,8 @@
 #include <QColor>
 #include <QImage>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace nilt {
@@ -107,10 +109,61 @@ TEST(StackingAnswers, TheFourQuestionsShareOneWalkOfTheStackPerDocumentState)
     EXPECT_EQ(askAll({s.g1, s.b}), (std::vector<bool>{false, false, true, true}));
     EXPECT_EQ(stackingPlanBases() - before, 1);
 
+    // All the rows again, and another selection.
     s.select(s.b);
     before = stackingPlanBases();
     EXPECT_EQ(askAll(rows), (std::vector<bool>{true, true, false, false}));
     EXPECT_EQ(stackingPlanBases() - before, 1);
+}
+
+// Edits that leave every layer's place, group, disclosure and lock as they
+// were keep the walk and the answers; one that changes any of them, on any
+// layer, gets answers of its own.
+TEST(StackingAnswers, EditsThatLeaveTheStacksShapeKeepTheWalkAndTheAnswers)
+{
+    Stack s;
+    s.select(s.g1);
+    ASSERT_TRUE(s.can(Direction::up));
+    ASSERT_TRUE(s.can(Direction::down));
+    const auto writeLayer = [&](const QUuid& id, const std::function<void(ImageEditorLayer&)>& write) {
+        ImageEditorDocument document = s.vm.document.get();
+        write(document.layers.edit(*document.layers.indexOf(id)));
+        s.vm.document = std::move(document);
+    };
+    struct Case {
+        const char* what;
+        QUuid layer;
+        std::function<void(ImageEditorLayer&)> write;
+        bool reshapes;
+        bool canUp, canDown;
+    };
+    const Case cases[] = {
+        {"moved by a pixel", s.a, [](ImageEditorLayer& l) { l.frame.translate(1, 0); }, false, true, true},
+        {"renamed", s.g1, [](ImageEditorLayer& l) { l.name = QStringLiteral("Renamed"); }, false, true, true},
+        {"made half opaque", s.b, [](ImageEditorLayer& l) { l.opacity = 0.5; }, false, true, true},
+        // Locked, the selected layer stays put.
+        {"locked", s.g1, [](ImageEditorLayer& l) { l.isLocked = true; }, true, false, false},
+        {"unlocked", s.g1, [](ImageEditorLayer& l) { l.isLocked = false; }, true, true, true},
+        // Out of its group, G1 sits between B and G: it can go down below B.
+        {"taken out of its group", s.g1, [](ImageEditorLayer& l) { l.groupID.reset(); }, true, true, true},
+    };
+    for (const Case& c : cases) {
+        writeLayer(c.layer, c.write);
+        const std::int64_t bases = stackingPlanBases();
+        const std::int64_t plans = stackingPlans();
+        EXPECT_EQ(s.can(Direction::up), c.canUp) << c.what;
+        EXPECT_EQ(s.can(Direction::down), c.canDown) << c.what;
+        EXPECT_EQ(stackingPlanBases() - bases, c.reshapes ? 1 : 0) << c.what;
+        EXPECT_EQ(stackingPlans() - plans, c.reshapes ? 2 : 0) << c.what;
+    }
+    // Another selection over the same stack: its own plans from the kept walk.
+    s.select(s.a);
+    const std::int64_t bases = stackingPlanBases();
+    const std::int64_t plans = stackingPlans();
+    EXPECT_FALSE(s.can(Direction::up));
+    EXPECT_TRUE(s.can(Direction::down));
+    EXPECT_EQ(stackingPlanBases() - bases, 0);
+    EXPECT_EQ(stackingPlans() - plans, 2);
 }
 
 TEST(StackingAnswers, AMoveKeepsEveryLayersContentsAndEntersGroupsAsBefore)

@@ -2,23 +2,62 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayerAttributeFilter.h"
+#include "document/ImageEditorLayerRecordShapes.h"
 #include "document/styles/ImageEditorLayerStyle.h"
 #include "editor/ImageEditorDocumentRevision.h"
+#include "editor/ImageEditorKeptPerViewModel.h"
 #include "editor/ImageEditorViewModel.h"
 
-#include <QObject>
-
 #include <atomic>
-#include <map>
+#include <optional>
+#include <vector>
 
 namespace nilt {
 namespace {
 
 std::atomic<std::int64_t> layerSummaryWalksMade = 0;
 
+// What of a layer the summary reads: its own flags and attributes, and its
+// place in the tree, which its groups' flags pass down through.
+struct LayerSummaryShape {
+    QUuid id;
+    std::optional<QUuid> groupID;
+    bool isGroup = false;
+    bool isVisible = false;
+    bool isLocked = false;
+    bool isMasked = false;
+    bool isClipping = false;
+    bool isLinked = false;
+    bool isSmartFiltered = false;
+    bool hasEffects = false;
+    bool areEffectsEnabled = false;
+
+    static LayerSummaryShape of(const ImageEditorLayer& layer)
+    {
+        return {
+            .id = layer.id,
+            .groupID = layer.groupID,
+            .isGroup = layer.isGroup(),
+            .isVisible = layer.isVisible,
+            .isLocked = layer.isLocked,
+            .isMasked = matches(ImageEditorLayerAttributeFilter::masked, layer),
+            .isClipping = matches(ImageEditorLayerAttributeFilter::clipping, layer),
+            .isLinked = matches(ImageEditorLayerAttributeFilter::linked, layer),
+            .isSmartFiltered = matches(ImageEditorLayerAttributeFilter::smartFiltered, layer),
+            .hasEffects = hasEnabledEffect(layer.style),
+            .areEffectsEnabled = layer.style.effectsEnabled,
+        };
+    }
+    friend bool operator==(const LayerSummaryShape&, const LayerSummaryShape&) = default;
+};
+
+// The summary of a document state, kept for the next states whose layers
+// have the same shapes: most edits write a layer's contents or frame.
 struct KeptLayerSummary {
     ImageEditorDocumentStamp stamp;
     ImageEditorDocumentLayerSummary summary;
+    std::vector<std::uint64_t> serials;
+    std::vector<LayerSummaryShape> shapes;
 };
 
 ImageEditorDocumentLayerSummary summaryOfLayers(const ImageEditorDocument& document)
@@ -53,18 +92,17 @@ ImageEditorDocumentLayerSummary summaryOfLayers(const ImageEditorDocument& docum
 
 const ImageEditorDocumentLayerSummary& documentLayerSummary(const ImageEditorViewModel& viewModel)
 {
-    // Never destroyed: a view model may outlive static destruction.
-    static auto& kept = *new std::map<const ImageEditorViewModel*, KeptLayerSummary>;
-    auto found = kept.find(&viewModel);
+    KeptLayerSummary& entry = keptPerViewModel<KeptLayerSummary>(viewModel);
     const ImageEditorDocumentStamp stamp = documentStamp(viewModel);
-    if (found == kept.end()) {
-        const ImageEditorViewModel* key = &viewModel;
-        QObject::connect(&viewModel, &QObject::destroyed, [key] { kept.erase(key); });
-        found = kept.emplace(key, KeptLayerSummary{stamp, summaryOfLayers(viewModel.document.get())}).first;
-    } else if (found->second.stamp != stamp) {
-        found->second = KeptLayerSummary{stamp, summaryOfLayers(viewModel.document.get())};
-    }
-    return found->second.summary;
+    if (entry.stamp == stamp)
+        return entry.summary;
+    entry.stamp = stamp;
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    if (keepsLayerShapes(entry.serials, entry.shapes, layers, LayerSummaryShape::of))
+        return entry.summary;
+    entry.summary = summaryOfLayers(viewModel.document.get());
+    takeLayerShapes(entry.serials, entry.shapes, layers, LayerSummaryShape::of);
+    return entry.summary;
 }
 
 std::int64_t documentLayerSummaryWalks() { return layerSummaryWalksMade.load(); }

@@ -36,7 +36,9 @@ struct ImageEditorDocumentLayerSummary {
 };
 
 // The summary of the view model's document as it is now: made by the first
-// question after a write, shared by the questions until the next.
+// question after a write, shared by the questions until the next, and kept
+// through writes that leave every layer's flags, attributes and place in the
+// tree as they were (a stroke, a move, a rename).
 [[nodiscard]] const ImageEditorDocumentLayerSummary& documentLayerSummary(const ImageEditorViewModel& viewModel);
 // Walks the summaries above have made, in the process.
 [[nodiscard]] std::int64_t documentLayerSummaryWalks();

@@ -1,10 +1,16 @@
 #include "editor/layers/ImageEditorLayerPanelRows.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayerRecordShapes.h"
 #include "document/layers/LayerTreeIndex.h"
+#include "editor/ImageEditorDocumentRevision.h"
+#include "editor/ImageEditorKeptPerViewModel.h"
 #include "editor/ImageEditorViewModel.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <optional>
 
 namespace nilt {
 namespace {
@@ -24,6 +30,32 @@ void forEachListedLayer(const LayerTreeIndex& tree, const ImageEditorLayerPanelF
     }
 }
 
+// What of a layer decides whether it is a row: its place in the tree and
+// its disclosure.
+struct DisplayedRowShape {
+    QUuid id;
+    std::optional<QUuid> groupID;
+    bool isGroup = false;
+    bool isGroupExpanded = false;
+
+    static DisplayedRowShape of(const ImageEditorLayer& layer)
+    {
+        return {layer.id, layer.groupID, layer.isGroup(), layer.isGroupExpanded};
+    }
+    friend bool operator==(const DisplayedRowShape&, const DisplayedRowShape&) = default;
+};
+
+// The rows of a document state, kept for the next states whose layers have
+// the same shapes.
+struct KeptDisplayedRows {
+    ImageEditorDocumentStamp stamp;
+    std::vector<QUuid> ids;
+    std::vector<std::uint64_t> serials;
+    std::vector<DisplayedRowShape> shapes;
+};
+
+std::atomic<std::int64_t> displayedRowListingsMade = 0;
+
 } // namespace
 
 std::vector<ImageEditorLayer> displayedLayers(const ImageEditorViewModel& viewModel)
@@ -41,16 +73,27 @@ std::vector<ImageEditorLayer> displayedLayers(const ImageEditorViewModel& viewMo
 
 std::vector<QUuid> displayedLayerIDs(const ImageEditorViewModel& viewModel)
 {
+    KeptDisplayedRows& rows = keptPerViewModel<KeptDisplayedRows>(viewModel);
+    const ImageEditorDocumentStamp stamp = documentStamp(viewModel);
+    if (rows.stamp == stamp)
+        return rows.ids;
+    rows.stamp = stamp;
     const ImageEditorDocument& document = viewModel.document.get();
+    if (keepsLayerShapes(rows.serials, rows.shapes, document.layers, DisplayedRowShape::of))
+        return rows.ids;
+    ++displayedRowListingsMade;
     const LayerTreeIndex tree(document);
-    std::vector<QUuid> rows;
-    rows.reserve(document.layers.size());
+    rows.ids.clear();
+    rows.ids.reserve(document.layers.size());
     for (auto it = document.layers.rbegin(); it != document.layers.rend(); ++it) {
         if (tree.areEnclosingGroupsExpanded(*it))
-            rows.push_back(it->id);
+            rows.ids.push_back(it->id);
     }
-    return rows;
+    takeLayerShapes(rows.serials, rows.shapes, document.layers, DisplayedRowShape::of);
+    return rows.ids;
 }
+
+std::int64_t displayedRowListings() { return displayedRowListingsMade.load(); }
 
 std::vector<ImageEditorLayer> filteredLayers(const ImageEditorViewModel& viewModel,
                                              const ImageEditorLayerPanelFilter& filter)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -21,7 +22,11 @@ class ImageEditorViewModel;
 // enclosing groups are all expanded. A collapsed group keeps its own row.
 // Rebuilt on every call; the panel asks on each redraw.
 [[nodiscard]] std::vector<ImageEditorLayer> displayedLayers(const ImageEditorViewModel& viewModel);
+// Their ids, kept from one document state to the next while every layer's
+// place in the tree and disclosure stay.
 [[nodiscard]] std::vector<QUuid> displayedLayerIDs(const ImageEditorViewModel& viewModel);
+// Walks of the whole stack the ids above were listed from, in the process.
+[[nodiscard]] std::int64_t displayedRowListings();
 
 // The rows that pass the panel's search text and filters, in row order. The
 // list is flat: a matching group does not bring its members, nor a matching

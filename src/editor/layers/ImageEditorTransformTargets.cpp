@@ -20,16 +20,20 @@ namespace {
 // comes. One walk over both relations, by layer index, so large documents
 // stay cheap (ordering QUuids is slow): ids are found through the list's own
 // table, and the members by group are gathered only once a group asks.
-std::vector<bool> selectionClosure(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
+// The indices in the closure, in document order: a few selected layers of a
+// long stack are answered without a pass over the stack.
+std::vector<std::size_t> selectionClosure(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
 {
     const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
     std::optional<QHash<QUuid, std::vector<std::size_t>>> childrenOf;
     std::vector<bool> inClosure(layers.size(), false);
+    std::vector<std::size_t> closure;
     std::vector<std::size_t> pending;
     const auto markAll = [&](const std::vector<std::size_t>& indices) {
         for (const std::size_t i : indices) {
             if (!inClosure[i]) {
                 inClosure[i] = true;
+                closure.push_back(i);
                 pending.push_back(i);
             }
         }
@@ -52,7 +56,8 @@ std::vector<bool> selectionClosure(const ImageEditorViewModel& viewModel, const 
         if (!layer.linkedLayerIDs.empty())
             markAll(layers.indicesOf(layer.linkedLayerIDs));
     }
-    return inClosure;
+    std::ranges::sort(closure);
+    return closure;
 }
 
 bool isTarget(const ImageEditorLayer& layer)
@@ -86,11 +91,10 @@ std::set<QUuid> currentTargetIDs(const ImageEditorViewModel& viewModel)
 
 std::vector<qsizetype> transformTargetLayerIndices(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
 {
-    const std::vector<bool> closure = selectionClosure(viewModel, ids);
     const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
     std::vector<qsizetype> indices;
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-        if (closure[i] && isTarget(layers[i]))
+    for (const std::size_t i : selectionClosure(viewModel, ids)) {
+        if (isTarget(layers[i]))
             indices.push_back(qsizetype(i));
     }
     return indices;
@@ -111,10 +115,9 @@ std::set<QUuid> layerIDsToTranslate(const ImageEditorViewModel& viewModel, const
 {
     const ImageEditorDocument& document = viewModel.document.get();
     std::set<QUuid> ids = idsOf(document, targetIndices);
-    const std::vector<bool> closure = selectionClosure(viewModel, document.selectedLayerIDs);
-    for (std::size_t i = 0; i < document.layers.size(); ++i) {
+    for (const std::size_t i : selectionClosure(viewModel, document.selectedLayerIDs)) {
         const ImageEditorLayer& layer = document.layers[i];
-        if (layer.isGroup() && closure[i] && !document.isPositionLockedInHierarchy(layer))
+        if (layer.isGroup() && !document.isPositionLockedInHierarchy(layer))
             ids.insert(layer.id);
     }
     return ids;

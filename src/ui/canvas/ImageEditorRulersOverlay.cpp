@@ -102,7 +102,9 @@ bool ImageEditorRulersOverlay::isPresent(const ImageEditorCanvasOverlayContext& 
 // NOTE: every repaint of the canvas draws the rulers, and their borders and
 // numbers cost more than most overlays (a border as tall as the view goes
 // to helper threads in the raster engine): they are drawn once per view,
-// zoom and scroll into an image, copied on the repaints between.
+// zoom and scroll into images, copied on the repaints between. The images
+// hold only what the bands cover, not the view: filling a view-sized image
+// was most of the canvas's first paint of a window.
 void ImageEditorRulersOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
 {
     const QPaintDevice* device = painter.device();
@@ -117,9 +119,9 @@ void ImageEditorRulersOverlay::paint(QPainter& painter, const ImageEditorCanvasO
     };
     if (!(look == drawn_))
         draw(look);
-    for (const QRectF& part : parts_)
-        if (!part.isEmpty())
-            painter.drawImage(part, image_, QRectF(part.topLeft() * look.ratio, part.size() * look.ratio));
+    for (const Part& part : parts_)
+        if (!part.target.isEmpty())
+            painter.drawImage(part.target, part.image, QRectF(QPointF(), part.target.size() * look.ratio));
 }
 
 void ImageEditorRulersOverlay::draw(const Look& look)
@@ -127,38 +129,45 @@ void ImageEditorRulersOverlay::draw(const Look& look)
     drawn_ = look;
     ++drawCount_;
     const QSize pixels = (look.viewSize * look.ratio).toSize();
-    parts_[0] = parts_[1] = QRectF();
-    if (pixels.isEmpty()) {
-        image_ = QImage();
+    parts_[0] = parts_[1] = Part{};
+    if (pixels.isEmpty())
         return;
-    }
-    image_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    image_.setDevicePixelRatio(look.ratio);
-    // Numbers measured as on the canvas itself.
-    image_.setDotsPerMeterX(qRound(look.dpiX / 0.0254));
-    image_.setDotsPerMeterY(qRound(look.dpiY / 0.0254));
-    image_.fill(Qt::transparent);
-    {
-        QPainter painter(&image_);
+    // The rows of the top band (and the half of its border stroked below
+    // it), and below them the columns the left band's numbers may reach:
+    // far out, a number is wider than the band.
+    const int topRows = std::min(pixels.height(), int(std::ceil((Ruler::thickness + 2) * look.ratio)));
+    const int leftReach = std::min(pixels.width(), int(std::ceil((Ruler::thickness + 96) * look.ratio)));
+    const auto drawn = [&](QSize size, QPoint origin) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        if (size.isEmpty())
+            return image;
+        image.setDevicePixelRatio(look.ratio);
+        // Numbers measured as on the canvas itself.
+        image.setDotsPerMeterX(qRound(look.dpiX / 0.0254));
+        image.setDotsPerMeterY(qRound(look.dpiY / 0.0254));
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setFont(look.font);
+        painter.translate(-QPointF(origin) / look.ratio);
         drawRulers(painter, look.viewSize, look.canvasRect, look.canvasSize);
-    }
-    // Copied in two parts that do not overlap: the rows of the top band
-    // (and the half of its border stroked below it), and below them the
-    // columns the left band's numbers reach.
-    const int topRows = std::min(pixels.height(), int(std::ceil((Ruler::thickness + 2) * look.ratio)));
+        return image;
+    };
+    parts_[0].image = drawn(QSize(pixels.width(), topRows), QPoint());
+    parts_[0].target = QRectF(0, 0, pixels.width() / look.ratio, topRows / look.ratio);
+    const QImage left = drawn(QSize(leftReach, pixels.height() - topRows), QPoint(0, topRows));
+    // Copied as wide as the numbers reach.
     int columns = 0;
-    for (int y = topRows; y < pixels.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
-        for (int x = pixels.width() - 1; x >= columns; --x)
+    for (int y = 0; y < left.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(left.constScanLine(y));
+        for (int x = left.width() - 1; x >= columns; --x)
             if (qAlpha(row[x]) != 0) {
                 columns = x + 1;
                 break;
             }
     }
-    parts_[0] = QRectF(0, 0, pixels.width() / look.ratio, topRows / look.ratio);
-    parts_[1] = QRectF(0, topRows / look.ratio, columns / look.ratio, (pixels.height() - topRows) / look.ratio);
+    parts_[1].image = left;
+    parts_[1].target = QRectF(0, topRows / look.ratio, columns / look.ratio, left.height() / look.ratio);
 }
 
 bool ImageEditorRulersOverlay::pointerPressed(const ImageEditorCanvasPointerEvent& event,

@@ -31,6 +31,8 @@ public:
 
     // How many times the bands were drawn rather than copied, for tests.
     [[nodiscard]] int drawCount() const { return drawCount_; }
+    // The bytes the drawn bands are kept in, for tests.
+    [[nodiscard]] qsizetype keptBytes() const { return parts_[0].image.sizeInBytes() + parts_[1].image.sizeInBytes(); }
 
 private:
     // What the bands were drawn for; they are drawn again when it changes.
@@ -49,9 +51,13 @@ private:
 
     std::optional<ImageEditorGuideOrientation> draggedOrientation_;
     Look drawn_;
-    QImage image_;
-    // The parts of the view the image is copied to (in view points).
-    QRectF parts_[2];
+    // The top band and the left one below it, each an image copied to its
+    // place in the view (in view points).
+    struct Part {
+        QImage image;
+        QRectF target;
+    };
+    Part parts_[2];
     int drawCount_ = 0;
 };
 

@@ -17,10 +17,13 @@
 #include "ui/workspace/EditorDivider.h"
 #include "ui/workspace/ImageEditorView.h"
 
+#include <QAbstractEventDispatcher>
 #include <QComboBox>
 #include <QEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <iterator>
 #include <utility>
 
 namespace nilt {
@@ -73,21 +76,28 @@ ImageEditorPropertiesInspector::ImageEditorPropertiesInspector(ImageEditorView& 
         entries_[std::size_t(i)].frame = frame;
     }
 
-    place(Section::layerHeader, new ImageEditorInspectorLayerHeaderSection(view_));
-    place(Section::figmaImageFill, new ImageEditorInspectorFigmaImageFillSection(view_));
-    place(Section::figmaComponentProperties, new ImageEditorInspectorFigmaComponentPropertiesSection(view_));
-    place(Section::adjustment, new ImageEditorInspectorAdjustmentSection(view_));
-    place(Section::selectionAndFill, new ImageEditorInspectorSelectionSection(view_));
-    place(Section::filterParameters,
-          new ImageEditorInspectorFilterSection(view_, ImageEditorInspectorFilterSection::Part::filters));
-    place(Section::distortionFilterParameters,
-          new ImageEditorInspectorFilterSection(view_, ImageEditorInspectorFilterSection::Part::distortion));
-    place(Section::smartFilters, new ImageEditorInspectorSmartFilterSection(view_));
-    place(Section::text, new ImageEditorInspectorTextSection(view_));
-    place(Section::pathProperties, new ImageEditorInspectorPathSection(view_));
-    place(Section::penAndLayerCommands, new ImageEditorInspectorPenSection(view_));
-    place(Section::layerValueSummary, new ImageEditorInspectorSummarySection(view_));
-    const std::pair<Section, ImageEditorInspectorStyleSection> styleSections[] = {
+    makePartsLater();
+}
+
+void ImageEditorPropertiesInspector::makePartsLater()
+{
+    // A part a turn of its own, once the loop has nothing else to do: never
+    // on a turn busy with other work, like an open's install or first paint.
+    const auto makeOne = [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (makeNextPart())
+                makePartsLater();
+        });
+    };
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(thread()))
+        connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, makeOne, Qt::SingleShotConnection);
+    else
+        makeOne();
+}
+
+bool ImageEditorPropertiesInspector::makeNextPart()
+{
+    static constexpr std::pair<Section, ImageEditorInspectorStyleSection> styleSections[] = {
         {Section::layerStyle, ImageEditorInspectorStyleSection::layerStyle},
         {Section::dropShadow, ImageEditorInspectorStyleSection::dropShadow},
         {Section::innerShadow, ImageEditorInspectorStyleSection::innerShadow},
@@ -96,27 +106,83 @@ ImageEditorPropertiesInspector::ImageEditorPropertiesInspector(ImageEditorView& 
         {Section::satin, ImageEditorInspectorStyleSection::satin},
         {Section::bevel, ImageEditorInspectorStyleSection::bevel},
     };
-    for (const auto& [section, style] : styleSections)
-        place(section, makeInspectorLayerStyleSection(view_, style, sectionFrame(section)));
-    place(Section::shapeAndLayout, new ImageEditorInspectorShapeSection(view_));
-    auto* documentTransform = new QWidget(sectionFrame(Section::documentTransform));
-    auto* documentTransformColumn = new QVBoxLayout(documentTransform);
-    documentTransformColumn->setContentsMargins(0, 0, 0, 0);
-    documentTransformColumn->addWidget(makeInspectorSectionDivider(documentTransform));
-    if (QWidget* buttons = makeInspectorQuickTransformButtons(view_, documentTransform))
-        documentTransformColumn->addWidget(buttons);
-    place(Section::documentTransform, documentTransform);
-    // The dock has a fixed width and clips its column: pickers size to a
-    // few characters rather than to their longest item (font names, filter
-    // titles), so no row pushes the column wider than the dock.
-    // A wheel turned over a picker scrolls the column instead of changing
-    // the value under the pointer.
-    for (QComboBox* picker : findChildren<QComboBox*>()) {
-        picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        picker->setMinimumContentsLength(6);
-        picker->installEventFilter(this);
+    constexpr int firstStylePart = 12;
+    constexpr int styleParts = int(std::size(styleSections));
+    const int part = partsMade_;
+    if (part >= partCount)
+        return false;
+    ++partsMade_;
+    switch (part) {
+    case 0:
+        place(Section::layerHeader, new ImageEditorInspectorLayerHeaderSection(view_));
+        break;
+    case 1:
+        place(Section::figmaImageFill, new ImageEditorInspectorFigmaImageFillSection(view_));
+        break;
+    case 2:
+        place(Section::figmaComponentProperties, new ImageEditorInspectorFigmaComponentPropertiesSection(view_));
+        break;
+    case 3:
+        place(Section::adjustment, new ImageEditorInspectorAdjustmentSection(view_));
+        break;
+    case 4:
+        place(Section::selectionAndFill, new ImageEditorInspectorSelectionSection(view_));
+        break;
+    case 5:
+        place(Section::filterParameters,
+              new ImageEditorInspectorFilterSection(view_, ImageEditorInspectorFilterSection::Part::filters));
+        break;
+    case 6:
+        place(Section::distortionFilterParameters,
+              new ImageEditorInspectorFilterSection(view_, ImageEditorInspectorFilterSection::Part::distortion));
+        break;
+    case 7:
+        place(Section::smartFilters, new ImageEditorInspectorSmartFilterSection(view_));
+        break;
+    case 8:
+        place(Section::text, new ImageEditorInspectorTextSection(view_));
+        break;
+    case 9:
+        place(Section::pathProperties, new ImageEditorInspectorPathSection(view_));
+        break;
+    case 10:
+        place(Section::penAndLayerCommands, new ImageEditorInspectorPenSection(view_));
+        break;
+    case 11:
+        place(Section::layerValueSummary, new ImageEditorInspectorSummarySection(view_));
+        break;
+    case firstStylePart + styleParts:
+        place(Section::shapeAndLayout, new ImageEditorInspectorShapeSection(view_));
+        break;
+    case firstStylePart + styleParts + 1: {
+        auto* documentTransform = new QWidget(sectionFrame(Section::documentTransform));
+        auto* documentTransformColumn = new QVBoxLayout(documentTransform);
+        documentTransformColumn->setContentsMargins(0, 0, 0, 0);
+        documentTransformColumn->addWidget(makeInspectorSectionDivider(documentTransform));
+        if (QWidget* buttons = makeInspectorQuickTransformButtons(view_, documentTransform))
+            documentTransformColumn->addWidget(buttons);
+        place(Section::documentTransform, documentTransform);
+        break;
     }
-    refresh();
+    default: {
+        const auto& [section, style] = styleSections[part - firstStylePart];
+        place(section, makeInspectorLayerStyleSection(view_, style, sectionFrame(section)));
+        break;
+    }
+    }
+    static_assert(firstStylePart + styleParts + 2 == partCount);
+    return partsMade_ < partCount;
+}
+
+void ImageEditorPropertiesInspector::makeRemainingParts()
+{
+    while (makeNextPart()) {}
+}
+
+void ImageEditorPropertiesInspector::showEvent(QShowEvent* event)
+{
+    makeRemainingParts();
+    QWidget::showEvent(event);
 }
 
 void ImageEditorPropertiesInspector::place(Section section, QWidget* content)
@@ -126,6 +192,16 @@ void ImageEditorPropertiesInspector::place(Section section, QWidget* content)
     entry.body = dynamic_cast<ImageEditorInspectorSectionBody*>(content);
     if (content)
         entry.frame->layout()->addWidget(content);
+    // The dock has a fixed width and clips its column: pickers size to a
+    // few characters rather than to their longest item (font names, filter
+    // titles), so no row pushes the column wider than the dock.
+    // A wheel turned over a picker scrolls the column instead of changing
+    // the value under the pointer.
+    for (QComboBox* picker : entry.frame->findChildren<QComboBox*>()) {
+        picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        picker->setMinimumContentsLength(6);
+        picker->installEventFilter(this);
+    }
 }
 
 bool ImageEditorPropertiesInspector::eventFilter(QObject* watched, QEvent* event)
@@ -146,6 +222,7 @@ bool ImageEditorPropertiesInspector::isSectionShown(Section section) const
 
 void ImageEditorPropertiesInspector::refresh()
 {
+    makeRemainingParts();
     const ImageEditorLayerStyleTargetsScope styleTargets(view_.viewModel());
     for (int i = 0; i < sectionCount; ++i) {
         Entry& entry = entries_[std::size_t(i)];

@@ -41,10 +41,17 @@ public:
     };
     static constexpr int sectionCount = 21;
 
+    // Made with its sections' frames alone: their contents follow a section
+    // at a time whenever the event loop is idle, and all at once when the
+    // inspector shows or refreshes first.
+    // Made hidden, it would otherwise build some 20 sections (about two
+    // thirds of mounting the dock) in the turn that mounts it.
     explicit ImageEditorPropertiesInspector(ImageEditorView& view, QWidget* parent = nullptr);
 
     // One pass over the sections: each shown section reads the view model.
     void refresh();
+    // The sections whose contents are still to make.
+    [[nodiscard]] int partsToMake() const { return partCount - partsMade_; }
     // The frame of a section (shown or hidden), and what it holds (nullptr
     // while the section has no content).
     [[nodiscard]] QWidget* sectionFrame(Section section) const { return entries_[std::size_t(section)].frame; }
@@ -53,6 +60,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Entry {
@@ -60,10 +68,16 @@ private:
         QWidget* content = nullptr;
         ImageEditorInspectorSectionBody* body = nullptr;
     };
+    static constexpr int partCount = sectionCount;
     void place(Section section, QWidget* content);
+    void makePartsLater();
+    // Makes the next section's contents; whether any is still to make.
+    bool makeNextPart();
+    void makeRemainingParts();
 
     ImageEditorView& view_;
     std::array<Entry, sectionCount> entries_;
+    int partsMade_ = 0;
 };
 
 } // namespace nilt

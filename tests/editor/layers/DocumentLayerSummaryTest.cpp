@@ -9,6 +9,7 @@
 #include "document/styles/ImageEditorLayerStyle.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorDocumentLayerSummary.h"
+#include "editor/layers/ImageEditorLayerPanelRows.h"
 #include "layers/ImageEditorLayerAvailability.h"
 #include "layers/ImageEditorLayerLockCommands.h"
 #include "layers/ImageEditorLayerMergeCommands.h"
@@ -190,6 +191,59 @@ TEST(DocumentLayerSummary, AnswersAsEveryLayerWouldAfterEachKindOfEdit)
         (void)summaryAnswers(*s.vm);
         row.apply(s);
         EXPECT_EQ(summaryAnswers(*s.vm), walkedAnswers(*s.vm)) << row.edit;
+    }
+}
+
+// Edits that leave every layer's flags, attributes and place in the tree as
+// they were keep the summary and the panel's rows without a walk; one that
+// changes any of them, written in place or not, walks again.
+TEST(DocumentLayerSummary, EditsThatLeaveEveryLayersFlagsKeepTheSummaryAndTheRows)
+{
+    SummaryStack s;
+    struct Case {
+        const char* edit;
+        std::function<void(SummaryStack&)> apply;
+        int summaryWalks;
+        int rowListings;
+    };
+    const Case cases[] = {
+        {"moved by a pixel", [](SummaryStack& s) { s.write(s.c, [](auto& layer) { layer.frame.translate(1, 0); }); }, 0,
+         0},
+        {"renamed", [](SummaryStack& s) { s.write(s.a, [](auto& layer) { layer.name = QStringLiteral("Z"); }); }, 0, 0},
+        {"selected",
+         [](SummaryStack& s) {
+             s.select({s.a, s.b});
+         },
+         0, 0},
+        {"hidden in place",
+         [](SummaryStack& s) {
+             s.vm->document.modify([&](ImageEditorDocument& document) {
+                 document.layers.edit(*document.layers.indexOf(s.d)).isVisible = false;
+             });
+         },
+         1, 0},
+        {"the group closed", [](SummaryStack& s) { s.write(s.g, [](auto& layer) { layer.isGroupExpanded = false; }); },
+         0, 1},
+        {"a member taken out of it", [](SummaryStack& s) { s.write(s.a, [](auto& layer) { layer.groupID.reset(); }); },
+         1, 1},
+    };
+    (void)summaryAnswers(*s.vm);
+    (void)displayedLayerIDs(*s.vm);
+    for (const Case& row : cases) {
+        row.apply(s);
+        const std::int64_t walks = documentLayerSummaryWalks();
+        const std::int64_t listings = displayedRowListings();
+        EXPECT_EQ(summaryAnswers(*s.vm), walkedAnswers(*s.vm)) << row.edit;
+        std::vector<QUuid> rows;
+        const ImageEditorDocument& document = s.vm->document.get();
+        for (auto it = document.layers.rbegin(); it != document.layers.rend(); ++it) {
+            if (std::ranges::all_of(document.enclosingGroups(*it),
+                                    [](const auto& group) { return group.isGroupExpanded; }))
+                rows.push_back(it->id);
+        }
+        EXPECT_EQ(displayedLayerIDs(*s.vm), rows) << row.edit;
+        EXPECT_EQ(documentLayerSummaryWalks() - walks, row.summaryWalks) << row.edit;
+        EXPECT_EQ(displayedRowListings() - listings, row.rowListings) << row.edit;
     }
 }
 

@@ -390,6 +390,9 @@ TEST_F(CanvasViewTest, RulersAreDrawnOncePerZoomAndLookAsDrawnInPlace)
     (void)frame();
     (void)frame();
     EXPECT_EQ(rulers->drawCount(), drawn) << "copied, not drawn";
+    // Kept as the bands, not as the view they stand in (four bytes a pixel).
+    const QSizeF view = canvas.overlayContext().viewSize * surface()->devicePixelRatioF();
+    EXPECT_LT(rulers->keptBytes(), qsizetype(view.width() * view.height() * 4 / 2));
     // Zoomed far out: the left band's numbers reach past the band.
     viewModel().tool.zoom = 0.05;
     settle();

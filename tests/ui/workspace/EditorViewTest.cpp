@@ -10,6 +10,7 @@
 #include "panels/ImageEditorInfoReadouts.h"
 #include "platform/L10n.h"
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
+#include "ui/inspector/ImageEditorPropertiesInspector.h"
 #include "ui/workspace/EditorDockDisclosure.h"
 #include "ui/workspace/ImageEditorRightDockColumn.h"
 #include "ui/workspace/ImageEditorRootLayout.h"
@@ -18,10 +19,12 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -117,6 +120,38 @@ TEST(EditorView, TheRightDockIsBuiltAMomentAfterTheFirstShowingAndStays)
     EXPECT_TRUE(history->isVisible());
     QTest::mouseClick(history->header(), Qt::LeftButton);
     EXPECT_TRUE(f.view->state().isHistoryDockExpanded);
+}
+
+// Mounting the dock with its Properties section closed leaves the
+// inspector's sections to the moments the event loop would wait; opening
+// the section makes the rest at once and shows what applies.
+TEST(EditorView, TheDockLeavesAClosedPropertiesInspectorsSectionsToIdleMoments)
+{
+    ViewFixture f;
+    ASSERT_FALSE(f.view->state().isPropertiesDockExpanded);
+    ASSERT_TRUE(waitUntil([&] { return f.layout().rightDockColumn() != nullptr; }));
+    ImageEditorPropertiesInspector* inspector = f.layout().rightDockColumn()->propertiesInspector();
+    ASSERT_NE(inspector, nullptr);
+    const int left = inspector->partsToMake();
+    EXPECT_GT(left, ImageEditorPropertiesInspector::sectionCount / 2) << "not on the turn that mounts the dock";
+    // A loop that waits for events makes them while it would wait.
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (inspector->partsToMake() < left - 1)
+            loop.quit();
+    });
+    poll.start();
+    QTimer::singleShot(test::eventTimeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_LT(inspector->partsToMake(), left - 1);
+
+    f.view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
+    settle();
+    EXPECT_EQ(inspector->partsToMake(), 0);
+    EXPECT_TRUE(inspector->isVisible());
+    EXPECT_TRUE(inspector->sectionFrame(ImageEditorPropertiesInspector::Section::layerHeader)->isVisible());
 }
 
 TEST(EditorView, WithEveryOptionalAreaHiddenOnlyTheTopBarAndCanvasColumnRemain)

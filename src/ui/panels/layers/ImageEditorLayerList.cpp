@@ -277,8 +277,9 @@ void ImageEditorLayerList::placeRowsOnce(bool applyAll)
     }
 
     // When rows in view are still to make (a document shown anew, a jump),
-    // those around the view that are not made yet wait for the next turn:
-    // a turn makes what shows, not twice as much.
+    // those around the view that are not made yet wait: a turn makes what
+    // shows, not twice as much, and the next paints it, the whole window
+    // for a document come in, so they follow on the turn after that.
     std::size_t windowFirst = madeFirst_;
     std::size_t windowEnd = madeEnd_;
     const auto isMade = [&](std::size_t index) { return rows_.contains(listed_[index].id); };
@@ -292,8 +293,9 @@ void ImageEditorLayerList::placeRowsOnce(bool applyAll)
         windowEnd = end;
         while (windowEnd < madeEnd_ && isMade(windowEnd))
             ++windowEnd;
-        if (windowFirst != madeFirst_ || windowEnd != madeEnd_)
-            QTimer::singleShot(0, this, [this] { placeRows(false); });
+        if (windowFirst != madeFirst_ || windowEnd != madeEnd_) {
+            QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, [this] { placeRows(false); }); });
+        }
     }
 
     std::vector<QUuid> window;

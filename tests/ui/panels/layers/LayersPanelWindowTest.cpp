@@ -650,8 +650,8 @@ TEST(LayersPanelWindow, AShortListMakesRowsForTheRoomItHas)
 }
 
 // A document shown anew makes the rows in view on the turn it comes in and
-// those around the view on the next, so that no turn makes twice the rows
-// that show.
+// those around the view after the next, which paints the window: no turn
+// makes twice the rows that show, and the painting one makes none.
 TEST(LayersPanelWindow, ADocumentShownAnewMakesTheRowsInViewFirst)
 {
     LayersPanelWindowPanelFixture f;
@@ -678,6 +678,8 @@ TEST(LayersPanelWindow, ADocumentShownAnewMakesTheRowsInViewFirst)
     ASSERT_NE(rowOf(0), nullptr);
     EXPECT_LE(list.madeRowCount(), inView);
     const std::size_t first = list.madeRowCount();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(list.madeRowCount(), first) << "the turn that paints the rows in view";
     settle();
     EXPECT_GT(list.madeRowCount(), first) << "the rows around the view follow";
     EXPECT_NE(rowOf(first), nullptr);
