@@ -21,6 +21,8 @@ void finishWithTheApplication(QThreadPool& pool)
     pool.waitForDone();
 }
 
+constexpr int readsFinishingAtTheEndMs = 5000;
+
 } // namespace
 
 QThreadPool& documentWork()
@@ -37,6 +39,15 @@ QThreadPool& fileReads()
     static QThreadPool& pool = [] -> QThreadPool& {
         static QThreadPool reads;
         reads.setMaxThreadCount(std::max(QThread::idealThreadCount(), 4));
+        // A read or a picture still being made as the application object
+        // goes would go on using what goes with it, or first-use something
+        // that is torn down under it. Reads not begun are dropped; the
+        // running ones are waited for a while, but not for a pipe that
+        // never ends.
+        qAddPostRoutine([] {
+            fileReads().clear();
+            fileReads().waitForDone(readsFinishingAtTheEndMs);
+        });
         return reads;
     }();
     return pool;

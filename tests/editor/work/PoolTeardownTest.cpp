@@ -1,6 +1,6 @@
-// Work left running on the editor's pools as the program ends (a window
-// closed at quit leaves its unsaved-changes check behind) ends well, in a
-// process of its own whose application object goes while it runs.
+// Work left running as the program ends (a window closed at quit leaves its
+// unsaved-changes check behind, an open its read) ends well, in a process of
+// its own whose application object goes while it runs.
 #include <QProcess>
 #include <QStringList>
 
@@ -11,7 +11,7 @@ namespace {
 
 TEST(PoolTeardown, WorkStillRunningAsTheApplicationGoesEndsWell)
 {
-    for (const char* mode : {"checks", "reads"}) {
+    for (const char* mode : {"checks", "reads", "late"}) {
         SCOPED_TRACE(mode);
         QProcess probe;
         probe.start(QStringLiteral(NILT_POOL_TEARDOWN_PROBE), {QString::fromLatin1(mode)});

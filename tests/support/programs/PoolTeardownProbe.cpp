@@ -1,9 +1,11 @@
-// Leaves work running on the editor's pools as its application object goes,
-// as a window closed at quit leaves its unsaved-changes check, and exits 0
-// only when that work ended well. The tests run it and read its exit code.
-//   checks: a check still running then must finish before the application
+// Leaves work running as its application object goes, as a window closed at
+// quit leaves its unsaved-changes check or an open's read behind, and exits
+// 0 only when that work ended well. The tests run it and read its exit code.
+//   checks: a check still running then finishes before the application
 //           has gone.
-//   reads:  a read still running after it may still spread its rows.
+//   reads:  so does a file read.
+//   late:   work on a thread of its own after the application has gone may
+//           still spread its rows.
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/ParallelRows.h"
 
@@ -15,6 +17,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -28,24 +31,30 @@ void spreadRows()
     rowsAllDone = rows == 4096;
 }
 
+// Long enough for the application object to be on its way out.
+void runOnPastTheApplication(QSemaphore& running)
+{
+    running.release();
+    QThread::msleep(300);
+    spreadRows();
+    applicationThereAtTheEnd = QCoreApplication::instance() != nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool checks = argc > 1 && std::strcmp(argv[1], "checks") == 0;
+    const char* mode = argc > 1 ? argv[1] : "";
     QSemaphore running;
+    std::thread late;
     {
         QCoreApplication app(argc, argv);
-        if (checks) {
-            nilt::ImageEditorWorkerPools::unsavedChangesChecks().start([&running] {
-                running.release();
-                // Long enough for the application object to be on its way out.
-                QThread::msleep(300);
-                spreadRows();
-                applicationThereAtTheEnd = QCoreApplication::instance() != nullptr;
-            });
+        if (std::strcmp(mode, "checks") == 0) {
+            nilt::ImageEditorWorkerPools::unsavedChangesChecks().start([&] { runOnPastTheApplication(running); });
+        } else if (std::strcmp(mode, "reads") == 0) {
+            nilt::ImageEditorWorkerPools::fileReads().start([&] { runOnPastTheApplication(running); });
         } else {
-            nilt::ImageEditorWorkerPools::fileReads().start([&running] {
+            late = std::thread([&] {
                 running.release();
                 while (QCoreApplication::instance())
                     QThread::msleep(5);
@@ -55,7 +64,8 @@ int main(int argc, char** argv)
         }
         running.acquire();
     }
-    nilt::ImageEditorWorkerPools::fileReads().waitForDone();
+    if (late.joinable())
+        late.join();
     if (!rowsAllDone || !applicationThereAtTheEnd) {
         std::fprintf(stderr, "rows done: %d, application there at the end: %d\n", int(rowsAllDone.load()),
                      int(applicationThereAtTheEnd.load()));
