@@ -1,6 +1,7 @@
 #include "layers/ImageEditorLayerStackingOrder.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/layers/ImageEditorLayerTreeShape.h"
 #include "editor/ImageEditorDocumentRevision.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
@@ -221,10 +222,14 @@ bool reorderLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& sourc
 namespace {
 
 // The menu and the layers panel's buttons ask the same four questions each
-// time they open; the answers hold until the document or the rows change.
+// time they open. The basis holds while the rows and the tree's shape do (a
+// rename, a nudge or a selection keeps it), the answers while the selection
+// does besides.
 struct StackingAnswers {
     ImageEditorDocumentStamp stamp;
     std::vector<QUuid> rowIDs;
+    ImageEditorLayerTreeShape shape;
+    std::set<QUuid> selectedIDs;
     std::optional<StackingPlanBasis> basis;
     std::map<std::pair<Direction, Extent>, bool> answers;
 };
@@ -243,20 +248,28 @@ bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, const std::vec
         QObject::connect(&viewModel, &QObject::destroyed, [key] { cache.erase(key); });
     }
     StackingAnswers& entry = found->second;
+    const ImageEditorDocument& document = viewModel.document.get();
     const ImageEditorDocumentStamp stamp = documentStamp(viewModel);
     if (entry.stamp != stamp || entry.rowIDs != rowIDs) {
+        if (entry.rowIDs != rowIDs || !entry.basis || !entry.shape.holdsFor(document.layers)) {
+            entry.rowIDs = rowIDs;
+            entry.basis.reset();
+            entry.answers.clear();
+        }
+        if (entry.selectedIDs != document.selectedLayerIDs) {
+            entry.selectedIDs = document.selectedLayerIDs;
+            entry.answers.clear();
+        }
         entry.stamp = stamp;
-        entry.rowIDs = rowIDs;
-        entry.basis.reset();
-        entry.answers.clear();
     }
     const auto known = entry.answers.find({direction, extent});
     if (known != entry.answers.end())
         return known->second;
-    if (!entry.basis)
-        entry.basis = stackingPlanBasis(viewModel.document.get().layers, rowIDs);
-    const bool answer =
-        plannedOrder(*entry.basis, direction, extent, viewModel.document.get().selectedLayerIDs).has_value();
+    if (!entry.basis) {
+        entry.basis = stackingPlanBasis(document.layers, rowIDs);
+        entry.shape = ImageEditorLayerTreeShape(document.layers);
+    }
+    const bool answer = plannedOrder(*entry.basis, direction, extent, document.selectedLayerIDs).has_value();
     entry.answers.emplace(std::pair{direction, extent}, answer);
     return answer;
 }
