@@ -16,7 +16,8 @@
 // does (select, rename, reorder, group and ungroup, delete, each followed by
 // undo) and reports the longest event-loop turn an edit and what follows it
 // take, in wall time and in main-thread CPU time for each kind of edit; the
-// 100-layer document is the yardstick, the same edits on fewer rows.
+// 100- and 1,000-layer documents are the yardsticks, the same edits on fewer
+// rows. NILT_BENCH_TRACE_TURNS_MS prints its turns too, with their kind.
 #include "EventLoopTurn.h"
 #include "ManyLayersPanelEditRound.h"
 #include "ResidentBytes.h"
