@@ -16,7 +16,8 @@
 // does (select, rename, reorder, group and ungroup, delete, each followed by
 // undo) and reports the longest event-loop turn an edit and what follows it
 // take, in wall time and in main-thread CPU time for each kind of edit; the
-// 100-layer document is the yardstick, the same edits on fewer rows.
+// 100- and 1,000-layer documents are the yardsticks, the same edits on fewer
+// rows. NILT_BENCH_TRACE_TURNS_MS prints its turns too, with their kind.
 #include "EventLoopTurn.h"
 #include "ManyLayersPanelEditRound.h"
 #include "ResidentBytes.h"
@@ -152,20 +153,41 @@ bool turnUntil(Done done, OpenTurn& longest, qint64 limitMs = 600'000)
     return turnUntil(done, longest, limitMs, [](const OpenTurn&) {});
 }
 
+// NILT_BENCH_TRACE_TURNS_MS, or -1 when it is not set.
+double traceTurnsOverMs()
+{
+    return qEnvironmentVariableIsSet("NILT_BENCH_TRACE_TURNS_MS")
+               ? qEnvironmentVariable("NILT_BENCH_TRACE_TURNS_MS").toDouble()
+               : -1;
+}
+
+double monotonicMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // Prints `turn`, just ended, when it took over NILT_BENCH_TRACE_TURNS_MS of
 // CPU: when it began after `asked` and on the monotonic clock a profile keeps.
 void traceOpenTurn(const OpenTurn& turn, const QElapsedTimer& asked)
 {
-    static const double overMs = qEnvironmentVariableIsSet("NILT_BENCH_TRACE_TURNS_MS")
-                                     ? qEnvironmentVariable("NILT_BENCH_TRACE_TURNS_MS").toDouble()
-                                     : -1;
+    static const double overMs = traceTurnsOverMs();
     if (overMs < 0 || turn.cpu <= overMs)
         return;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const double endMs = double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    const double endMs = monotonicMs();
     std::fprintf(stderr, "turn at %.1f ms after asking, monotonic %.3f s: %.2f ms cpu, %.2f ms wall\n",
                  double(asked.nsecsElapsed()) / 1e6 - turn.wall, (endMs - turn.wall) / 1e3, turn.cpu, turn.wall);
+}
+
+// The same for a turn of an edit of the panel's round, named by its kind.
+void traceEditTurn(std::string_view kind, const bench::EventLoopTurn& turn)
+{
+    static const double overMs = traceTurnsOverMs();
+    if (overMs < 0 || turn.cpu <= overMs)
+        return;
+    std::fprintf(stderr, "%.*s turn, monotonic %.3f s: %.2f ms cpu, %.2f ms wall\n", int(kind.size()), kind.data(),
+                 (monotonicMs() - turn.wall) / 1e3, turn.cpu, turn.wall);
 }
 
 // The window's layers panel, once its dock is up.
@@ -352,12 +374,16 @@ void BM_ManyLayersPanelEdits(benchmark::State& state)
     // Every undo counts as one kind.
     const auto edit = [&](std::string_view kind, const auto& change) {
         bench::EventLoopTurn& ofKind = longest[kind.ends_with("_undo") ? std::string("undo") : std::string(kind)];
-        ofKind.take(bench::timedTurn([&] {
+        const auto take = [&](const bench::EventLoopTurn& turn) {
+            ofKind.take(turn);
+            traceEditTurn(kind, turn);
+        };
+        take(bench::timedTurn([&] {
             change();
             QCoreApplication::processEvents();
         }));
         for (int i = 0; i < 3; ++i)
-            ofKind.take(bench::timedTurn([] { QCoreApplication::processEvents(); }));
+            take(bench::timedTurn([] { QCoreApplication::processEvents(); }));
     };
     for (auto _ : state)
         bench::manyLayersPanelEditRound(model, ++round, edit);
@@ -372,6 +398,7 @@ void BM_ManyLayersPanelEdits(benchmark::State& state)
 }
 BENCHMARK(BM_ManyLayersPanelEdits)
     ->Arg(100)
+    ->Arg(1000)
     ->Arg(3000)
     ->Arg(10000)
     ->Iterations(3)

@@ -30,8 +30,14 @@ void ImageEditorEdit::publish() { writeDocument(); }
 
 void ImageEditorEdit::commit(const QString& historyTitle)
 {
-    writeDocument();
-    step_.commit(viewModel_, historyTitle);
+    if (edited_) {
+        // The entry goes in with the edit's own write.
+        ImageEditorDocument edited = std::move(*edited_);
+        edited_.reset();
+        step_.commit(viewModel_, historyTitle, std::move(edited));
+    } else {
+        step_.commit(viewModel_, historyTitle);
+    }
     committed_ = true;
 }
 

@@ -25,6 +25,8 @@ public:
     void close();
     // Lands the edit: the step stays and the history entry is appended.
     void commit(ImageEditorViewModel& viewModel, const QString& historyTitle);
+    // The same, writing `edited` with its entry in one write.
+    void commit(ImageEditorViewModel& viewModel, const QString& historyTitle, ImageEditorDocument&& edited);
     // Ends a gesture as one history entry or none: a gesture that changed
     // something is committed; one that did not is taken back, the document
     // restored when `restoreUnchanged` (a drag can pass through changes and

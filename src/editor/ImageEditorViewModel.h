@@ -252,6 +252,9 @@ public:
     // An entry alone: what an edit's commit appends, and what opening or
     // installing a document appends with no step before it.
     void appendHistoryEntry(const QString& title);
+    // Writes `edited` with the entry appended to its history: the edit's
+    // write and its entry's are one, so the document is copied once.
+    void appendHistoryEntry(const QString& title, ImageEditorDocument&& edited);
     void resetHistorySnapshots();
     [[nodiscard]] QString historySummaryText() const;
     [[nodiscard]] std::vector<ImageEditorHistoryEntry> filteredHistoryEntries() const;

@@ -66,16 +66,34 @@ std::optional<QString> historySearchText(const QString& query)
 
 // --- history entries -----------------------------------------------------------
 
+namespace {
+
+// What follows the write of a document whose history ends with `entryID`.
+void noteHistoryEntryAppended(ImageEditorViewModel& viewModel, const QUuid& entryID)
+{
+    viewModel.historySnapshots.insert_or_assign(entryID, viewModel.document.get());
+    viewModel.documentLevel.selectedHistoryEntryID = entryID;
+    revalidateColorSamplerPoints(viewModel);
+    viewModel.resetStatusToReady();
+}
+
+} // namespace
+
 void ImageEditorViewModel::appendHistoryEntry(const QString& title)
 {
     const ImageEditorHistoryEntry entry(title);
     // Only the history list changes: the composite and previews stay valid.
     preservesRenderedImageCachesForNextDocumentMutation = true;
     document.modify([&entry](ImageEditorDocument& next) { next.history.push_back(entry); });
-    historySnapshots.insert_or_assign(entry.id, document.get());
-    documentLevel.selectedHistoryEntryID = entry.id;
-    revalidateColorSamplerPoints(*this);
-    resetStatusToReady();
+    noteHistoryEntryAppended(*this, entry.id);
+}
+
+void ImageEditorViewModel::appendHistoryEntry(const QString& title, ImageEditorDocument&& edited)
+{
+    const ImageEditorHistoryEntry entry(title);
+    edited.history.push_back(entry);
+    document = std::move(edited);
+    noteHistoryEntryAppended(*this, entry.id);
 }
 
 void ImageEditorViewModel::resetHistorySnapshots()

@@ -187,6 +187,13 @@ void ImageEditorGestureStep::commit(ImageEditorViewModel& viewModel, const QStri
     close();
 }
 
+void ImageEditorGestureStep::commit(ImageEditorViewModel& viewModel, const QString& historyTitle,
+                                    ImageEditorDocument&& edited)
+{
+    viewModel.appendHistoryEntry(historyTitle, std::move(edited));
+    close();
+}
+
 void ImageEditorGestureStep::finish(ImageEditorViewModel& viewModel, bool changed, const QString& historyTitle,
                                     bool restoreUnchanged)
 {

@@ -72,7 +72,7 @@ TEST(NewAdjustmentLayer, TakesKindAmountNameAndNormalisedSettingsOutsideAnyGroup
     controls.levelsGamma = 9;
 
     // The layer and its selection land as one document write.
-    EXPECT_EQ(test::documentWritesDuring(d.model(), [&] { newAdjustmentLayer(d.model()); }), 2);
+    EXPECT_EQ(test::documentWritesDuring(d.model(), [&] { newAdjustmentLayer(d.model()); }), 1);
 
     const ImageEditorLayer& added = d.document().layers.back();
     ASSERT_TRUE(added.adjustment());
@@ -123,7 +123,7 @@ TEST(AdjustmentLayerUpdate, SeveralLayersAreCountedInTheStatus)
         ImageEditorLayer::adjustmentLayer(QStringLiteral("A"), ImageEditorAdjustment::levels, {}, QSizeF(4, 4), 0));
     d.addLayer(
         ImageEditorLayer::adjustmentLayer(QStringLiteral("B"), ImageEditorAdjustment::exposure, {}, QSizeF(4, 4), 0));
-    EXPECT_EQ(test::documentWritesDuring(d.model(), [&] { updateAdjustmentLayer(d.model()); }), 2);
+    EXPECT_EQ(test::documentWritesDuring(d.model(), [&] { updateAdjustmentLayer(d.model()); }), 1);
     EXPECT_EQ(d.lastHistoryTitle(), text("imageEditor.history.layerAdjustmentUpdateSelected"));
     EXPECT_EQ(d.status(), L10n::format(QStringLiteral("imageEditor.status.layerAdjustmentUpdatedSelected"), 2));
 }

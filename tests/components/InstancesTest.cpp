@@ -70,8 +70,8 @@ TEST(ComponentInstances, LinkPassesTheMastersLookToTheOtherTargets)
     d.select({master.group, a.group, b.text}, a.group);
     ASSERT_TRUE(canLinkComponentInstances(d.vm));
     const NiltComponentInstance masterRecord = d.record(master.group);
-    // The targets land together: one document write beside the history entry.
-    EXPECT_EQ(test::documentWritesDuring(d.vm, [&] { linkSelectedComponentsToMaster(d.vm); }), 2);
+    // The targets land together: one document write, with the history entry.
+    EXPECT_EQ(test::documentWritesDuring(d.vm, [&] { linkSelectedComponentsToMaster(d.vm); }), 1);
     for (const auto& target : {a, b}) {
         EXPECT_EQ(d.record(target.group),
                   (NiltComponentInstance{Kind::card, NiltComponentTheme::denseAdmin, master.group, snapshot}));

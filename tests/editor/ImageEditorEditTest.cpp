@@ -152,8 +152,9 @@ TEST(ImageEditorEdit, AnEditLeftUncommittedLeavesNothingBehind)
 }
 
 // Every write of the document copies it and makes the composite again
-// where it changed, so an edit of several parts writes them all at once.
-TEST(ImageEditorEdit, AnEditOfSeveralPartsWritesTheDocumentOnceBesideItsHistoryEntry)
+// where it changed, so an edit of several parts writes them all at once,
+// its history entry with them.
+TEST(ImageEditorEdit, AnEditOfSeveralPartsWritesTheDocumentOnceWithItsHistoryEntry)
 {
     const struct {
         const char* name;
@@ -168,7 +169,7 @@ TEST(ImageEditorEdit, AnEditOfSeveralPartsWritesTheDocumentOnceBesideItsHistoryE
         const std::size_t entries = f.doc().history.size();
         const int writes = test::documentWritesDuring(f.viewModel, [&] { c.edit(f.viewModel); });
         ASSERT_EQ(f.doc().history.size(), entries + 1) << c.name;
-        EXPECT_EQ(writes, 2) << c.name;
+        EXPECT_EQ(writes, 1) << c.name;
     }
 }
 

@@ -156,7 +156,7 @@ TEST_F(FilterLayer, NewLayerGoesAboveTheSelectionWithTheStrengthAsHeld)
     const std::size_t count = doc().layers.size();
     const auto above = std::size_t(*doc().selectedLayerIndex()) + 1;
     // The layer and its selection land as one document write.
-    EXPECT_EQ(test::documentWritesDuring(model(), [&] { newFilterLayer(model()); }), 2);
+    EXPECT_EQ(test::documentWritesDuring(model(), [&] { newFilterLayer(model()); }), 1);
     ASSERT_EQ(doc().layers.size(), count + 1);
     const ImageEditorLayer& created = doc().layers[above];
     EXPECT_EQ(created.filter(), (ImageEditorLayerKind::Filter{ImageEditorFilter::median, 1.5}));
@@ -187,7 +187,7 @@ TEST_F(FilterLayer, UpdateFromThePanelAndFromGivenValues)
     const QUuid f1 = filterLayer(0.4), f2 = filterLayer(0.4), f3 = filterLayer(0.9), pixel = addLayer();
     select(f1, {pixel});
     selectFilter(model(), ImageEditorFilter::emboss);
-    EXPECT_EQ(test::documentWritesDuring(model(), [&] { updateFilterLayer(model()); }), 2);
+    EXPECT_EQ(test::documentWritesDuring(model(), [&] { updateFilterLayer(model()); }), 1);
     EXPECT_EQ(layer(f1).filter()->filter, ImageEditorFilter::emboss);
     EXPECT_EQ(layer(f1).name,
               L10n::format(QStringLiteral("imageEditor.layer.filterName"), title(ImageEditorFilter::emboss)));

@@ -94,7 +94,7 @@ TEST(SmartObjectConversion, ConvertReplacesTheLayersWithTheirCroppedComposite)
 
     ASSERT_TRUE(canConvertToSmartObject(d.vm));
     // The links mended and the selection land with the new layer, at once.
-    EXPECT_EQ(test::documentWritesDuring(d.vm, [&] { ASSERT_TRUE(convertToSmartObject(d.vm)); }), 2);
+    EXPECT_EQ(test::documentWritesDuring(d.vm, [&] { ASSERT_TRUE(convertToSmartObject(d.vm)); }), 1);
     const ImageEditorDocument& doc = d.document();
     ASSERT_EQ(doc.layers.size(), 3u);
     const ImageEditorLayer& made = doc.layers[1];

@@ -81,6 +81,9 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
         std::function<bool()> apply;
         std::set<QUuid> copied; // of the layers there before
         std::size_t touched; // layers changed, added or removed
+        // A delete writes the document before its entry, for the controls
+        // to reload from the new active layer.
+        std::int64_t listCopies = 1;
     };
     const Case cases[] = {
         {"rename", [&] { return renameLayer(model, middle, QStringLiteral("Renamed")); }, {middle}, 1},
@@ -121,7 +124,7 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
          {middle, next},
          2},
         {"group", [&] { return groupSelectedLayers(model); }, {middle}, 2},
-        {"delete", [&] { return deleteSelectedLayers(model); }, {}, 1},
+        {"delete", [&] { return deleteSelectedLayers(model); }, {}, 1, 2},
     };
     // The first step retains every layer.
     ASSERT_TRUE(renameLayer(model, middle, QStringLiteral("First")));
@@ -142,9 +145,9 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
         const std::int64_t listCopies = ImageEditorDocumentLayers::layerListCopies();
         ASSERT_TRUE(c.apply()) << c.edit;
         // Each copy of the list takes a count on every record: the edit makes
-        // one to change and one to add its history entry to, and retaining
+        // one to change, its history entry goes into that one, and retaining
         // the steps copies none.
-        EXPECT_LE(ImageEditorDocumentLayers::layerListCopies() - listCopies, 2) << c.edit;
+        EXPECT_LE(ImageEditorDocumentLayers::layerListCopies() - listCopies, c.listCopies) << c.edit;
         const ImageEditorDocument after = model.document.get();
         EXPECT_LE(model.undoStack.back().layerBytesOfItsOwn(), stepBytes(c.touched)) << c.edit;
         EXPECT_LE(lastSnapshot().layerBytesOfItsOwn(), stepBytes(c.touched)) << c.edit;

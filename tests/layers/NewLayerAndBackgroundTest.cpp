@@ -164,9 +164,9 @@ TEST(BackgroundLayer, BackgroundFromLayerBakesTheLayerOverTheBackgroundColour)
     const PublishedSubscription counting = f.vm.document.subscribe([&](const ImageEditorDocument&) { ++writes; });
 
     backgroundFromLayer(f.vm);
-    // The new stack, its released clipping and the selection land in one
-    // write, beside the history entry's.
-    EXPECT_EQ(writes, 2);
+    // The new stack, its released clipping, the selection and the history
+    // entry land in one write.
+    EXPECT_EQ(writes, 1);
     EXPECT_EQ(f.names(),
               QStringList({StackFixture::text("imageEditor.layer.background"), "plain", "clip", "G", "top"}));
     const ImageEditorLayer& background = f.layers()[0];

@@ -98,7 +98,7 @@ TEST(SelectedPixelLayers, CutErasesTheSourceUnderOneUndoStep)
     d.select(QRectF(8, 0, 4, 20));
     const ImageEditorDocument before = d.document();
     // The erased source and the new layer land as one document write.
-    EXPECT_EQ(test::documentWritesDuring(d.vm, [&] { cutSelectionToLayer(d.vm); }), 2);
+    EXPECT_EQ(test::documentWritesDuring(d.vm, [&] { cutSelectionToLayer(d.vm); }), 1);
     const ImageEditorLayer& cut = d.document().layers.back();
     EXPECT_EQ(cut.frame, QRectF(8, 0, 4, 20));
     EXPECT_EQ(d.pixel(cut, 0, 0), QColor(Qt::red));

@@ -79,7 +79,7 @@ TEST_F(SelectionCommands, SelectAllSaveRestoreAndReselect)
     EXPECT_EQ(status(), text("imageEditor.status.selectionUnchanged")) << "saving the same selection twice";
 
     EXPECT_FALSE(canReselect(viewModel));
-    EXPECT_EQ(test::documentWritesDuring(viewModel, [&] { clearSelection(viewModel); }), 2);
+    EXPECT_EQ(test::documentWritesDuring(viewModel, [&] { clearSelection(viewModel); }), 1);
     EXPECT_TRUE(canReselect(viewModel));
     reselect(viewModel);
     EXPECT_EQ(bounds(), QRectF(10, 10, 20, 20));

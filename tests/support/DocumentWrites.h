@@ -8,7 +8,7 @@ namespace nilt::test {
 
 // How many times `run` writes the view model's document. Every write copies
 // the document and makes the composite again where it changed, so an edit
-// writes twice: its document change and its history entry.
+// writes once: its document change with its history entry.
 template <typename Fn>
 int documentWritesDuring(ImageEditorViewModel& viewModel, Fn&& run)
 {

@@ -14,7 +14,7 @@
 namespace nilt {
 namespace {
 
-TEST(VectorEditWrites, AnEditWritesTheDocumentOnceBesideItsHistoryEntry)
+TEST(VectorEditWrites, AnEditWritesTheDocumentOnceWithItsHistoryEntry)
 {
     const auto addRectangle = [](ImageEditorViewModel& vm) {
         EXPECT_TRUE(addShapeLayer(vm, ImageEditorShapeKind::rectangle, QPointF(10, 10), QPointF(60, 40)));
@@ -42,7 +42,7 @@ TEST(VectorEditWrites, AnEditWritesTheDocumentOnceBesideItsHistoryEntry)
         const auto model = test::makeViewModel(QSizeF(400, 300));
         c.setUp(*model);
         const std::size_t entries = model->document.get().history.size();
-        EXPECT_EQ(test::documentWritesDuring(*model, [&] { c.edit(*model); }), 2) << c.name;
+        EXPECT_EQ(test::documentWritesDuring(*model, [&] { c.edit(*model); }), 1) << c.name;
         EXPECT_EQ(model->document.get().history.size(), entries + 1) << c.name;
     }
 }

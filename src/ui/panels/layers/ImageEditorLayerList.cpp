@@ -1,9 +1,7 @@
 #include "ui/panels/layers/ImageEditorLayerList.h"
 
 #include "document/layers/ImageEditorLayerLookup.h"
-#include "editor/ImageEditorDocumentRevision.h"
 #include "editor/ImageEditorViewModel.h"
-#include "editor/layers/ImageEditorLayerPanelRows.h"
 #include "platform/L10n.h"
 #include "ui/panels/layers/ImageEditorLayerRow.h"
 #include "ui/panels/layers/ImageEditorLayerSmartFilterRows.h"
@@ -42,7 +40,8 @@ std::optional<int> layerListSmartFilterHeight(const std::map<std::size_t, int>& 
 
 ImageEditorLayerList::ImageEditorLayerList(ImageEditorView& editorView, QWidget* parent)
     : QScrollArea(parent),
-      editorView_(editorView)
+      editorView_(editorView),
+      listing_(std::make_shared<const ImageEditorLayerPanelListing>())
 {
     setObjectName(QStringLiteral("image-editor-layer-list"));
     setMinimumHeight(150);
@@ -95,76 +94,23 @@ ImageEditorLayerRow* ImageEditorLayerList::row(const QUuid& layerID) const
 void ImageEditorLayerList::refresh()
 {
     ++refreshCount_;
-    const ImageEditorViewModel& viewModel = editorView_.viewModel();
     const ImageEditorViewState& state = editorView_.state();
-    // The listing stands under the same filter for the same document (the
-    // window refreshes for view state alone too: a rename begun, a drop
-    // spot) and, under a blank filter, for one whose layers kept their shape,
-    // so a rename or a click in a large document lists nothing again.
-    ImageEditorLayerPanelFilter filter = ImageEditorLayerRowPresentation::panelFilter(state);
-    const ImageEditorDocumentStamp stamp = documentStamp(viewModel);
-    if (!listedFrom_ || listedFrom_->second != filter
-        || (listedFrom_->first != stamp && !isListingUnchanged(viewModel))) {
-        list(viewModel, filter);
+    // The listing stands for the same document and filter (the window
+    // refreshes for view state alone too: a rename begun, a drop spot) and,
+    // under a blank filter, while the tree keeps its shape, so a rename or a
+    // click in a large document lists nothing again.
+    std::shared_ptr<const ImageEditorLayerPanelListing> listing = layerPanelListing(editorView_);
+    if (listing != listing_) {
+        ++listingCount_;
+        listing_ = std::move(listing);
     }
-    listedFrom_.emplace(stamp, std::move(filter));
     placeRows(true);
-    emptyMessage_->setVisible(shownIDs_.empty());
+    emptyMessage_->setVisible(shownLayerIDs().empty());
     // A rename begun from a menu or a key may name a row out of view.
     if (state.renamingLayerID != scrolledToRename_) {
         scrolledToRename_ = state.renamingLayerID;
         if (scrolledToRename_)
             scrollToLayer(*scrolledToRename_);
-    }
-}
-
-bool ImageEditorLayerList::ListedShape::isShapeOf(const ImageEditorLayer& layer) const
-{
-    return id == layer.id && groupID == layer.groupID && isGroup == layer.isGroup()
-           && isGroupExpanded == layer.isGroupExpanded && isLocked == layer.isLocked
-           && linkedLayerIDs == layer.linkedLayerIDs && smartFilterCount == layer.smartFilters.size();
-}
-
-bool ImageEditorLayerList::isListingUnchanged(const ImageEditorViewModel& viewModel) const
-{
-    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
-    return listedShapes_.size() == layers.size()
-           && std::ranges::equal(listedShapes_, layers, [](const ListedShape& shape, const ImageEditorLayer& layer) {
-                  return shape.isShapeOf(layer);
-              });
-}
-
-void ImageEditorLayerList::list(const ImageEditorViewModel& viewModel, const ImageEditorLayerPanelFilter& filter)
-{
-    ++listingCount_;
-    listedShapes_.clear();
-    // A search or a filter reads names, colours and states besides.
-    if (filter == ImageEditorLayerPanelFilter{}) {
-        const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
-        listedShapes_.reserve(layers.size());
-        for (const ImageEditorLayer& layer : layers) {
-            listedShapes_.push_back({.id = layer.id,
-                                     .groupID = layer.groupID,
-                                     .isGroup = layer.isGroup(),
-                                     .isGroupExpanded = layer.isGroupExpanded,
-                                     .isLocked = layer.isLocked,
-                                     .linkedLayerIDs = layer.linkedLayerIDs,
-                                     .smartFilterCount = layer.smartFilters.size()});
-        }
-    }
-    const std::vector<ImageEditorLayerPanelRow> listed = listedLayerRows(viewModel, filter);
-    listed_.clear();
-    listed_.reserve(listed.size());
-    shownIDs_.clear();
-    shownIDs_.reserve(listed.size());
-    for (const ImageEditorLayerPanelRow& row : listed) {
-        listed_.push_back({.id = row.layer.id,
-                           .documentIndex = row.documentIndex,
-                           .depth = int(row.depth),
-                           .isLockedInHierarchy = row.isLockedInHierarchy,
-                           .hasLinks = row.hasLinks,
-                           .smartFilterCount = row.layer.smartFilters.size()});
-        shownIDs_.push_back(row.layer.id);
     }
 }
 
@@ -201,12 +147,12 @@ std::optional<ImageEditorLayerRowModel> ImageEditorLayerList::modelOf(const List
 void ImageEditorLayerList::measureOffsets()
 {
     const int spacing = rowsLayout_->spacing();
-    offsets_.resize(listed_.size() + 1);
+    offsets_.resize(listed().size() + 1);
     int y = 0;
-    for (std::size_t i = 0; i < listed_.size(); ++i) {
+    for (std::size_t i = 0; i < listed().size(); ++i) {
         offsets_[i] = y;
         int height = rowHeight_;
-        if (const std::size_t filters = listed_[i].smartFilterCount) {
+        if (const std::size_t filters = listed()[i].smartFilterCount) {
             if (const auto known = layerListSmartFilterHeight(smartFilterHeights_, filters))
                 height += spacing + *known;
         }
@@ -217,9 +163,9 @@ void ImageEditorLayerList::measureOffsets()
 
 std::size_t ImageEditorLayerList::rowAt(int y) const
 {
-    if (listed_.empty())
+    if (listed().empty())
         return 0;
-    const auto last = offsets_.begin() + qsizetype(listed_.size());
+    const auto last = offsets_.begin() + qsizetype(listed().size());
     const auto after = std::upper_bound(offsets_.begin(), last, y);
     return after == offsets_.begin() ? 0 : std::size_t(after - offsets_.begin() - 1);
 }
@@ -244,14 +190,14 @@ void ImageEditorLayerList::placeRows(bool applyAll)
 
 void ImageEditorLayerList::placeRowsOnce(bool applyAll)
 {
-    const std::size_t count = listed_.size();
+    const std::size_t count = listed().size();
     const auto make = [&](std::size_t index) {
-        ImageEditorLayerRow*& row = rows_[listed_[index].id];
+        ImageEditorLayerRow*& row = rows_[listed()[index].id];
         const bool isNew = !row;
         if (isNew)
-            row = new ImageEditorLayerRow(editorView_, listed_[index].id, column_);
+            row = new ImageEditorLayerRow(editorView_, listed()[index].id, column_);
         if (isNew || applyAll) {
-            if (std::optional<ImageEditorLayerRowModel> model = modelOf(listed_[index]))
+            if (std::optional<ImageEditorLayerRowModel> model = modelOf(listed()[index]))
                 row->apply(std::move(*model));
         }
         return row;
@@ -282,7 +228,7 @@ void ImageEditorLayerList::placeRowsOnce(bool applyAll)
     // for a document come in, so they follow on the turn after that.
     std::size_t windowFirst = madeFirst_;
     std::size_t windowEnd = madeEnd_;
-    const auto isMade = [&](std::size_t index) { return rows_.contains(listed_[index].id); };
+    const auto isMade = [&](std::size_t index) { return rows_.contains(listed()[index].id); };
     bool viewWantsRows = false;
     for (std::size_t i = first; i < end && !viewWantsRows; ++i)
         viewWantsRows = !isMade(i);
@@ -302,7 +248,7 @@ void ImageEditorLayerList::placeRowsOnce(bool applyAll)
     window.reserve(windowEnd - windowFirst);
     for (std::size_t i = windowFirst; i < windowEnd; ++i) {
         make(i);
-        window.push_back(listed_[i].id);
+        window.push_back(listed()[i].id);
     }
 
     // Rows out of the window go, apart from one that holds the pointer's
@@ -317,11 +263,11 @@ void ImageEditorLayerList::placeRowsOnce(bool applyAll)
             continue;
         }
         if (held && row->isAncestorOf(held)) {
-            const auto listedAt = std::ranges::find(shownIDs_, it->first);
-            if (listedAt != shownIDs_.end()) {
-                const std::size_t index = std::size_t(listedAt - shownIDs_.begin());
+            const auto listedAt = std::ranges::find(shownLayerIDs(), it->first);
+            if (listedAt != shownLayerIDs().end()) {
+                const std::size_t index = std::size_t(listedAt - shownLayerIDs().begin());
                 if (applyAll) {
-                    if (std::optional<ImageEditorLayerRowModel> model = modelOf(listed_[index]))
+                    if (std::optional<ImageEditorLayerRowModel> model = modelOf(listed()[index]))
                         row->apply(std::move(*model));
                 }
                 rowsLayout_->removeWidget(row);
@@ -352,8 +298,8 @@ void ImageEditorLayerList::placeRowsOnce(bool applyAll)
         smartFilterRows_->place(*rowsLayout_, laidOut_, [this](const QUuid& id) -> QWidget* { return row(id); });
         bool measured = false;
         for (std::size_t i = windowFirst; i < windowEnd; ++i) {
-            if (const std::size_t filters = listed_[i].smartFilterCount) {
-                if (const QWidget* block = smartFilterRows_->rows(listed_[i].id)) {
+            if (const std::size_t filters = listed()[i].smartFilterCount) {
+                if (const QWidget* block = smartFilterRows_->rows(listed()[i].id)) {
                     int& known = smartFilterHeights_[filters];
                     measured = measured || known != block->sizeHint().height();
                     known = block->sizeHint().height();
@@ -377,14 +323,14 @@ void ImageEditorLayerList::placeRowsOnce(bool applyAll)
 
 void ImageEditorLayerList::scrollToLayer(const QUuid& layerID)
 {
-    const auto found = std::ranges::find(shownIDs_, layerID);
-    if (found == shownIDs_.end() || offsets_.size() != listed_.size() + 1)
+    const auto found = std::ranges::find(shownLayerIDs(), layerID);
+    if (found == shownLayerIDs().end() || offsets_.size() != listed().size() + 1)
         return;
     // The column takes its new height first, so the range allows the row.
     QCoreApplication::sendPostedEvents(column_, QEvent::LayoutRequest);
     if (QLayout* layout = column_->layout())
         layout->activate();
-    const std::size_t index = std::size_t(found - shownIDs_.begin());
+    const std::size_t index = std::size_t(found - shownLayerIDs().begin());
     const int top = offsets_[index];
     const int bottom = top + rowHeight_;
     QScrollBar* bar = verticalScrollBar();

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "document/ImageEditorLayerPanelFilter.h"
-#include "editor/ImageEditorDocumentRevision.h"
+#include "ui/panels/layers/ImageEditorLayerPanelListing.h"
 
 #include <QScrollArea>
 #include <QUuid>
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -40,10 +40,10 @@ public:
     // The row of a listed layer while it is made (in or near the view).
     [[nodiscard]] ImageEditorLayerRow* row(const QUuid& layerID) const;
     // Every listed layer in the order shown, made into a row or not.
-    [[nodiscard]] const std::vector<QUuid>& shownLayerIDs() const { return shownIDs_; }
+    [[nodiscard]] const std::vector<QUuid>& shownLayerIDs() const { return listing_->ids; }
     [[nodiscard]] std::size_t madeRowCount() const { return rows_.size(); }
-    // How many times the list was refreshed, and how many of those worked
-    // out the listed layers from the document.
+    // How many times the list was refreshed, and how many of those took a
+    // listing other than the one it showed.
     [[nodiscard]] std::size_t refreshCount() const { return refreshCount_; }
     [[nodiscard]] std::size_t listingCount() const { return listingCount_; }
     // Scrolls the least that shows the listed layer's row whole.
@@ -56,33 +56,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // What of a layer decides whether and how deep it is listed under a blank
-    // filter, kept for every layer of the document listed.
-    struct ListedShape {
-        QUuid id;
-        std::optional<QUuid> groupID;
-        bool isGroup = false;
-        bool isGroupExpanded = false;
-        bool isLocked = false;
-        std::set<QUuid> linkedLayerIDs;
-        std::size_t smartFilterCount = 0;
+    using Listed = ImageEditorLayerPanelListedRow;
 
-        [[nodiscard]] bool isShapeOf(const ImageEditorLayer& layer) const;
-    };
-    // What a row is made from besides its layer, kept for every listed row.
-    struct Listed {
-        QUuid id;
-        std::size_t documentIndex = 0;
-        int depth = 0;
-        bool isLockedInHierarchy = false;
-        bool hasLinks = false;
-        std::size_t smartFilterCount = 0;
-    };
-
-    void list(const ImageEditorViewModel& viewModel, const ImageEditorLayerPanelFilter& filter);
-    // Whether the listing made under a blank filter holds for the document:
-    // renames, selections and pixel edits leave every layer's shape as it was.
-    [[nodiscard]] bool isListingUnchanged(const ImageEditorViewModel& viewModel) const;
+    [[nodiscard]] const std::vector<Listed>& listed() const { return listing_->rows; }
     // Nothing when the layer left the document since it was listed.
     [[nodiscard]] std::optional<ImageEditorLayerRowModel> modelOf(const Listed& listed) const;
     // Makes the rows in view and drops those far from it; `applyAll` also
@@ -99,8 +75,8 @@ private:
     QWidget* spaceBelow_ = nullptr;
     QLabel* emptyMessage_ = nullptr;
     std::map<QUuid, ImageEditorLayerRow*> rows_;
-    std::vector<QUuid> shownIDs_;
-    std::vector<Listed> listed_;
+    // Shared with the rest of the panel; never null.
+    std::shared_ptr<const ImageEditorLayerPanelListing> listing_;
     // The top of each listed row in the column, and the end of the last.
     std::vector<int> offsets_;
     int rowHeight_ = 0;
@@ -115,9 +91,6 @@ private:
     bool isPlacingAgain_ = false;
     bool isApplyingAgain_ = false;
     std::optional<QUuid> scrolledToRename_;
-    // The document and filter the listing was made from.
-    std::optional<std::pair<ImageEditorDocumentStamp, ImageEditorLayerPanelFilter>> listedFrom_;
-    std::vector<ListedShape> listedShapes_;
     std::size_t refreshCount_ = 0;
     std::size_t listingCount_ = 0;
     ImageEditorLayerSmartFilterRowsHost* smartFilterRows_ = nullptr;

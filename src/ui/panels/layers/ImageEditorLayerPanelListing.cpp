@@ -1,5 +1,6 @@
 #include "ui/panels/layers/ImageEditorLayerPanelListing.h"
 
+#include "document/layers/ImageEditorLayerTreeShape.h"
 #include "editor/ImageEditorDocumentRevision.h"
 #include "editor/ImageEditorSideTable.h"
 #include "editor/ImageEditorViewModel.h"
@@ -7,30 +8,75 @@
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorLayerRowPresentation.h"
 
+#include <atomic>
+#include <optional>
+
 namespace nilt {
 namespace {
 
-// The listed ids of one document under one filter: the panel's buttons, its
-// rows and its menus ask for them several times after every edit.
-struct ListedLayerIDs {
+// The listing of one document under one filter, with what tells whether it
+// still holds for a later one.
+struct KeptLayerPanelListing {
     ImageEditorDocumentStamp stamp;
     ImageEditorLayerPanelFilter filter;
-    std::vector<QUuid> ids;
+    // Taken under a blank filter only: a search reads names and states too.
+    std::optional<ImageEditorLayerTreeShape> shape;
+    std::shared_ptr<const ImageEditorLayerPanelListing> listing;
 };
+
+std::atomic<std::int64_t> layerPanelListingCount{0};
+
+std::shared_ptr<const ImageEditorLayerPanelListing> madeLayerPanelListing(const ImageEditorViewModel& viewModel,
+                                                                          const ImageEditorLayerPanelFilter& filter)
+{
+    ++layerPanelListingCount;
+    auto made = std::make_shared<ImageEditorLayerPanelListing>();
+    const std::vector<ImageEditorLayerPanelRow> listed = listedLayerRows(viewModel, filter);
+    made->rows.reserve(listed.size());
+    made->ids.reserve(listed.size());
+    for (const ImageEditorLayerPanelRow& row : listed) {
+        made->rows.push_back({.id = row.layer.id,
+                              .documentIndex = row.documentIndex,
+                              .depth = int(row.depth),
+                              .isLockedInHierarchy = row.isLockedInHierarchy,
+                              .hasLinks = row.hasLinks,
+                              .smartFilterCount = row.layer.smartFilters.size()});
+        made->ids.push_back(row.layer.id);
+    }
+    return made;
+}
 
 } // namespace
 
-std::vector<QUuid> filteredLayerIDs(const ImageEditorView& editorView)
+std::shared_ptr<const ImageEditorLayerPanelListing> layerPanelListing(const ImageEditorView& editorView)
 {
     // Never destroyed: a view model may outlive static destruction.
-    static auto& listed = *new ImageEditorSideTable<std::optional<ListedLayerIDs>>;
+    static auto& kept = *new ImageEditorSideTable<std::optional<KeptLayerPanelListing>>;
     const ImageEditorViewModel& viewModel = editorView.viewModel();
-    const ImageEditorLayerPanelFilter filter = ImageEditorLayerRowPresentation::panelFilter(editorView.state());
+    ImageEditorLayerPanelFilter filter = ImageEditorLayerRowPresentation::panelFilter(editorView.state());
     const ImageEditorDocumentStamp stamp = documentStamp(viewModel);
-    std::optional<ListedLayerIDs>& known = listed[viewModel];
-    if (!known || known->stamp != stamp || known->filter != filter)
-        known = ListedLayerIDs{stamp, filter, filteredLayerIDs(viewModel, filter)};
-    return known->ids;
+    std::optional<KeptLayerPanelListing>& known = kept[viewModel];
+    if (known && known->filter == filter) {
+        if (known->stamp == stamp)
+            return known->listing;
+        const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+        if (known->shape && known->shape->holdsFor(layers)) {
+            known->stamp = stamp;
+            return known->listing;
+        }
+    }
+    const bool isBlank = filter == ImageEditorLayerPanelFilter{};
+    known = KeptLayerPanelListing{
+        .stamp = stamp,
+        .filter = filter,
+        .shape = isBlank ? std::optional(ImageEditorLayerTreeShape(viewModel.document.get().layers)) : std::nullopt,
+        .listing = madeLayerPanelListing(viewModel, filter),
+    };
+    return known->listing;
 }
+
+std::vector<QUuid> filteredLayerIDs(const ImageEditorView& editorView) { return layerPanelListing(editorView)->ids; }
+
+std::int64_t layerPanelListingsMade() { return layerPanelListingCount.load(); }
 
 } // namespace nilt

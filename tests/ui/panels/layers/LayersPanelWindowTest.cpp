@@ -12,6 +12,7 @@
 #include "input/ImageEditorLayerRowDropPolicy.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerRename.h"
+#include "layers/ImageEditorLayerStackingOrder.h"
 #include "platform/L10n.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
@@ -19,6 +20,7 @@
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/panels/ImageEditorLayerPanelTabNativeLabel.h"
 #include "ui/panels/layers/ImageEditorLayerList.h"
+#include "ui/panels/layers/ImageEditorLayerPanelListing.h"
 #include "ui/panels/layers/ImageEditorLayerRow.h"
 #include "ui/panels/layers/ImageEditorLayersPanel.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -528,7 +530,7 @@ TEST(LayersPanelWindow, APublishRedrawsOnlyTheRowsWhoseLayerChanged)
 }
 
 // A turn's edit brings the window in step once, the list with it, and the
-// list works out its listed layers again only when what decides them
+// panel works out its listed layers again only when what decides them
 // changed: the stack's shape under a blank filter (not a rename, a selection
 // or an undo of either), anything under a search.
 TEST(LayersPanelWindow, AnEditRefreshesTheWindowOnceAndListsItsLayersOnlyWhenTheirShapeChanged)
@@ -566,10 +568,17 @@ TEST(LayersPanelWindow, AnEditRefreshesTheWindowOnceAndListsItsLayersOnlyWhenThe
     for (const Step& step : steps) {
         const std::size_t refreshes = f.list().refreshCount();
         const std::size_t listings = f.list().listingCount();
+        const std::int64_t walks = layerPanelListingsMade();
+        const std::int64_t bases = stackingPlanBases();
         step.run();
         settle();
         EXPECT_EQ(f.list().refreshCount() - refreshes, step.refreshes) << step.what;
         EXPECT_EQ(f.list().listingCount() - listings, step.listings) << step.what;
+        // The rows and the action bar's up and down share one walk of the
+        // tree; the stacking plans start again at most as often (a rename
+        // under a search lists again, but keeps the rows and the shape).
+        EXPECT_EQ(layerPanelListingsMade() - walks, std::int64_t(step.listings)) << step.what;
+        EXPECT_LE(stackingPlanBases() - bases, std::int64_t(step.listings)) << step.what;
         if (step.shownName) {
             ASSERT_NE(f.list().row(b), nullptr) << step.what;
             const QList<QLabel*> labels = f.list().row(b)->findChildren<QLabel*>();
