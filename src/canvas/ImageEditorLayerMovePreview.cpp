@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <set>
 #include <utility>
 #include <vector>
@@ -185,6 +186,8 @@ public:
         pendingLevel.reset();
         image.reset();
         settling.reset();
+        landedDisplay.reset();
+        finestAskedLevel = std::numeric_limits<int>::max();
     }
 
     // The last picture of a finished drag, and the document it shows.
@@ -192,6 +195,8 @@ public:
         PlatformImage image;
         ImageEditorDocument document;
         ImageEditorCompositeSource source;
+        // The level the canvas drew it at.
+        int level = 0;
     };
 
     // The write that ends a drag whose picture was laid from parts keeps the
@@ -201,7 +206,7 @@ public:
     {
         std::optional<Settling> settled;
         if (parts && image && split && movedAsPictured(document))
-            settled = Settling{*image, document, ImageEditorCompositeSource(document, settlingKey)};
+            settled = Settling{*image, document, ImageEditorCompositeSource(document, settlingKey), finestAskedLevel};
         else if (settling && describesSettled(document))
             settled = std::move(settling);
         const bool isNew = settled && !settling;
@@ -226,6 +231,12 @@ public:
     int imageLevel = 0;
     std::optional<PlatformImage> image;
     std::optional<Settling> settling;
+    // The finest level asked for since the drop: the canvas's, where a
+    // navigator asks too.
+    int finestAskedLevel = std::numeric_limits<int>::max();
+    // The canvas's reductions of the composite that took the settling
+    // picture's place, made with it, until the canvas takes them.
+    std::optional<ImageEditorCanvasDisplayImageCache::Made> landedDisplay;
 
 private:
     // Stands for the composite the settling picture is noted as.
@@ -291,15 +302,28 @@ void MovePreviewCache::compositeSettledDocumentSoon()
     auto& viewModel = *static_cast<ImageEditorViewModel*>(parent());
     const quint64 landsFor = settlings;
     const ImageEditorFillLayerColors fillColors = windowFillColors(viewModel);
+    struct SettledComposite {
+        ImageEditorPreparedComposite composite;
+        // Halving 16 megapixels for the canvas takes a frame's time.
+        ImageEditorCanvasDisplayImageCache::Made display;
+    };
     ImageEditorWorkerPools::readThenLand(
         this,
-        [document = settling->document, fillColors] { return ImageEditorPreparedComposite::of(document, fillColors); },
-        [this, &viewModel, landsFor](std::optional<ImageEditorPreparedComposite> composite) {
+        [document = settling->document, fillColors, level = settling->level]() -> std::optional<SettledComposite> {
+            std::optional<ImageEditorPreparedComposite> composite =
+                ImageEditorPreparedComposite::of(document, fillColors);
+            if (!composite)
+                return std::nullopt;
+            ImageEditorCanvasDisplayImageCache::Made display =
+                ImageEditorCanvasDisplayImageCache::made(composite->image.bitmap, level);
+            return SettledComposite{std::move(*composite), std::move(display)};
+        },
+        [this, &viewModel, landsFor](std::optional<SettledComposite> settled) {
             if (landsFor != settlings || !settling)
                 return;
             settling.reset();
-            if (composite)
-                viewModel.adoptComposite(std::move(*composite));
+            if (settled && viewModel.adoptComposite(std::move(settled->composite)))
+                landedDisplay = std::move(settled->display);
             // The canvas draws again, the composite in place of the picture.
             ImageEditorLiveEditState& live = viewModel.liveEdit;
             live.movingObjectPreviewFrame = live.movingObjectPreviewFrame.get();
@@ -312,6 +336,7 @@ std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewMod
 {
     const ImageEditorLiveEditState& live = viewModel.liveEdit;
     MovePreviewCache& cache = MovePreviewCache::of(viewModel);
+    cache.finestAskedLevel = std::min(cache.finestAskedLevel, std::max(level, 0));
     if (live.movingLayerIDs.empty()) {
         // Whoever composited the document meanwhile made the picture.
         if (cache.settling && !viewModel.cachedCurrentImage)
@@ -363,6 +388,15 @@ std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewMod
         cache.image = PlatformImage(laidMovePreview(*cache.parts, *offset));
     }
     return cache.image;
+}
+
+std::optional<ImageEditorCanvasDisplayImageCache::Made> takeLayerMoveSettledDisplay(ImageEditorViewModel& viewModel,
+                                                                                    qint64 imageKey)
+{
+    MovePreviewCache& cache = MovePreviewCache::of(viewModel);
+    if (!cache.landedDisplay || cache.landedDisplay->sourceKey != imageKey)
+        return std::nullopt;
+    return std::exchange(cache.landedDisplay, std::nullopt);
 }
 
 } // namespace nilt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "platform/PlatformImage.h"
 
 #include <optional>
@@ -26,5 +27,11 @@ class ImageEditorViewModel;
 // that document's composite, made on a worker, lands (or anyone composites
 // it first, or a write changes what it shows).
 [[nodiscard]] std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewModel, int level);
+
+// What the canvas's display cache makes of the composite that took such a
+// drag's picture's place, made on the worker with it at the level the canvas
+// drew the picture: given once, for the image with `imageKey`.
+[[nodiscard]] std::optional<ImageEditorCanvasDisplayImageCache::Made>
+takeLayerMoveSettledDisplay(ImageEditorViewModel& viewModel, qint64 imageKey);
 
 } // namespace nilt

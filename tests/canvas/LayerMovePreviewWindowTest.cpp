@@ -6,6 +6,8 @@
 #include "editor/ImageEditorViewModel.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "ui/app/NiltEditorWindow.h"
+#include "ui/canvas/ImageEditorCanvasBaseLayers.h"
+#include "ui/canvas/ImageEditorCanvasView.h"
 
 #include <QApplication>
 #include <QImage>
@@ -124,6 +126,41 @@ TEST_F(LayerMovePreviewWindow, ADragShowsTheLayerMovingWithoutCompositingTheCanv
     EXPECT_EQ(redFrameNow(), redFrame);
     EXPECT_TRUE(showsRedAt(oldOnly));
     EXPECT_FALSE(showsRedAt(newOnly));
+}
+
+// The composite that takes the drag's picture's place comes with the
+// canvas's halvings of it, made on the worker: the window halves nothing
+// after the release, and draws what its own halvings would have shown.
+TEST_F(LayerMovePreviewWindow, TheCompositeLandingAfterADragIsDrawnFromHalvingsMadeWithIt)
+{
+    auto* look = canvas().layerStack().find<ImageEditorCanvasDocumentImageLayer>();
+    ASSERT_NE(look, nullptr);
+    const QPointF pressed(400, 420);
+    drag(QEvent::MouseButtonPress, pressed);
+    drag(QEvent::MouseMove, pressed + dragBy / 2);
+    ASSERT_TRUE(waitUntil([&] { return showsRedAt(pressed + dragBy / 2 + QPointF(200, 200)); }));
+    drag(QEvent::MouseMove, pressed + dragBy);
+    (void)surface()->grab();
+
+    const qint64 made = look->cache().pixelsMade();
+    drag(QEvent::MouseButtonRelease, pressed + dragBy);
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    settle();
+    const QImage landed = surface()->grab().toImage();
+    EXPECT_EQ(look->cache().pixelsMade(), made);
+    EXPECT_TRUE(isRed(shownAt(landed, redFrame.bottomRight() + dragBy - QPointF(60, 60))));
+
+    const ImageEditorCanvasOverlayContext context = canvas().overlayContext();
+    const auto drawn = [&](ImageEditorCanvasDocumentImageLayer& layer) {
+        QImage image(surface()->size() * surface()->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(surface()->devicePixelRatioF());
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        layer.paint(painter, context);
+        return image;
+    };
+    ImageEditorCanvasDocumentImageLayer fresh;
+    EXPECT_EQ(drawn(*look), drawn(fresh));
 }
 
 } // namespace
