@@ -175,9 +175,7 @@ ImageEditorCanvasDisplayImageCache::Made ImageEditorCanvasDisplayImageCache::mad
     made.reduced.emplace_back();
     qint64 pixels = 0;
     const std::size_t index = reduceDisplayedLevel(source, made.reduced, level, pixels);
-    // The source itself is the caller's, never held here.
-    if (index > 0)
-        made.display = displayedCopy(made.reduced[index], pixels);
+    made.display = displayedCopy(index == 0 ? source : made.reduced[index], pixels);
     return made;
 }
 
