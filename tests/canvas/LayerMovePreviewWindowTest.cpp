@@ -3,6 +3,7 @@
 #include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 
+#include "canvas/ImageEditorZoomOperations.h"
 #include "editor/ImageEditorViewModel.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "ui/app/NiltEditorWindow.h"
@@ -161,6 +162,30 @@ TEST_F(LayerMovePreviewWindow, TheCompositeLandingAfterADragIsDrawnFromHalvingsM
     };
     ImageEditorCanvasDocumentImageLayer fresh;
     EXPECT_EQ(drawn(*look), drawn(fresh));
+}
+
+// Seen one pixel a pixel, the drag's steps lay the parts where the view
+// shows, compositing nothing.
+TEST_F(LayerMovePreviewWindow, AtActualPixelsADragCompositesNothingPerStep)
+{
+    zoomToActualPixels(model());
+    settle();
+    const QPointF pressed(700, 700); // in the red, within the view
+    const QPointF newOnly(900, 800);
+    ASSERT_FALSE(showsRedAt(newOnly));
+    drag(QEvent::MouseButtonPress, pressed);
+    drag(QEvent::MouseMove, pressed + QPointF(100, 50));
+    ASSERT_TRUE(waitUntil([&] { return showsRedAt(QPointF(850, 780)); }));
+
+    const std::int64_t composites = wholeCanvasCompositesMade();
+    for (int step = 1; step <= 4; ++step)
+        drag(QEvent::MouseMove, pressed + QPointF(100, 50) + QPointF(25, 12.5) * step);
+    EXPECT_EQ(wholeCanvasCompositesMade(), composites);
+    EXPECT_TRUE(showsRedAt(newOnly));
+    EXPECT_FALSE(showsRedAt(QPointF(600, 600)));
+    drag(QEvent::MouseButtonRelease, pressed + QPointF(200, 100));
+    EXPECT_EQ(redFrameNow(), redFrame.translated(200, 100));
+    EXPECT_TRUE(showsRedAt(newOnly));
 }
 
 } // namespace
