@@ -136,28 +136,57 @@ const QImage& ImageEditorCanvasDisplayImageCache::image(const QImage& source, in
         // shared could not be written in place by its owner.
         reduced_.emplace_back();
     }
-    const auto levelImage = [&](std::size_t index) -> const QImage& { return index == 0 ? source : reduced_[index]; };
-    while (int(reduced_.size()) <= level) {
-        const QImage& last = levelImage(reduced_.size() - 1);
-        if (last.width() <= 1 && last.height() <= 1)
-            break;
-        reduced_.push_back(halved(last));
-        pixelsMade_ += qint64(reduced_.back().width()) * reduced_.back().height();
-    }
-    const auto index = std::size_t(std::clamp(level, 0, int(reduced_.size()) - 1));
+    const std::size_t index = reduceDisplayedLevel(source, reduced_, level, pixelsMade_);
     if (display_.size() < reduced_.size())
         display_.resize(reduced_.size());
     QImage& shown = display_[index];
-    if (shown.isNull()) {
-        const QImage& reduced = levelImage(index);
-        if (reduced.format() == QImage::Format_ARGB32_Premultiplied) {
-            shown = reduced;
-        } else {
-            shown = reduced.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            pixelsMade_ += qint64(shown.width()) * shown.height();
-        }
-    }
+    if (shown.isNull())
+        shown = displayedCopy(index == 0 ? source : reduced_[index], pixelsMade_);
     return shown;
+}
+
+std::size_t ImageEditorCanvasDisplayImageCache::reduceDisplayedLevel(const QImage& source, std::vector<QImage>& reduced,
+                                                                     int level, qint64& pixelsMade)
+{
+    while (int(reduced.size()) <= level) {
+        const QImage& last = reduced.size() == 1 ? source : reduced.back();
+        if (last.width() <= 1 && last.height() <= 1)
+            break;
+        reduced.push_back(halved(last));
+        pixelsMade += qint64(reduced.back().width()) * reduced.back().height();
+    }
+    return std::size_t(std::clamp(level, 0, int(reduced.size()) - 1));
+}
+
+QImage ImageEditorCanvasDisplayImageCache::displayedCopy(const QImage& reduced, qint64& pixelsMade)
+{
+    if (reduced.format() == QImage::Format_ARGB32_Premultiplied)
+        return reduced;
+    pixelsMade += qint64(reduced.width()) * reduced.height();
+    return reduced.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+ImageEditorCanvasDisplayImageCache::Made ImageEditorCanvasDisplayImageCache::made(const QImage& source, int level)
+{
+    Made made;
+    if (source.isNull())
+        return made;
+    made.sourceKey = source.cacheKey();
+    made.reduced.emplace_back();
+    qint64 pixels = 0;
+    const std::size_t index = reduceDisplayedLevel(source, made.reduced, level, pixels);
+    made.display = displayedCopy(index == 0 ? source : made.reduced[index], pixels);
+    return made;
+}
+
+void ImageEditorCanvasDisplayImageCache::adopt(Made made)
+{
+    if (made.sourceKey == 0 || (!reduced_.empty() && key_ == made.sourceKey) || made.reduced.empty())
+        return;
+    key_ = made.sourceKey;
+    display_.assign(made.reduced.size(), QImage());
+    display_.back() = std::move(made.display);
+    reduced_ = std::move(made.reduced);
 }
 
 std::optional<std::span<const ImageEditorCanvasDisplayImageCache::SourceChange>>

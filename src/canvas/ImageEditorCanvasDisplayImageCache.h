@@ -37,6 +37,19 @@ public:
     [[nodiscard]] static std::optional<std::span<const SourceChange>> run(std::span<const SourceChange> changes,
                                                                           qint64 fromKey, qint64 toKey);
 
+    // What `image(source, level)` makes for a source the cache does not
+    // hold, made on any thread (a worker that made the source) and handed
+    // to `adopt` on the main thread, so that drawing it makes nothing.
+    struct Made {
+        qint64 sourceKey = 0;
+        std::vector<QImage> reduced; // [0] stays null, as in the cache
+        QImage display;
+    };
+    [[nodiscard]] static Made made(const QImage& source, int level);
+    // Holds `made` in place of what the cache holds, if it is not for the
+    // source held already.
+    void adopt(Made made);
+
     void clear();
 
     // The pixels halved or converted for the screen since the cache was
@@ -50,6 +63,11 @@ public:
     [[nodiscard]] static QImage halved(const QImage& image);
 
 private:
+    // Halves the last of `reduced` (the source at [0]) until `level` or the
+    // smallest; gives the index of the level to draw.
+    static std::size_t reduceDisplayedLevel(const QImage& source, std::vector<QImage>& reduced, int level,
+                                            qint64& pixelsMade);
+    static QImage displayedCopy(const QImage& reduced, qint64& pixelsMade);
     void update(const QImage& source, std::span<const SourceChange> changes);
 
     qint64 key_ = 0;

@@ -2,6 +2,7 @@
 
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
+#include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
 #include "layers/ImageEditorLayerMove.h"
@@ -15,7 +16,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <set>
 #include <utility>
 #include <vector>
@@ -125,31 +129,64 @@ std::optional<MovePreviewParts> makeMovePreviewParts(const ImageEditorDocument& 
     return parts;
 }
 
+// Of clear pixels, with pages the system maps only once they are written:
+// a full-size picture laid where the view shows leaves most of it untouched.
+QImage clearMovePreviewImage(QSize size, QImage::Format format)
+{
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+    void* const data = std::calloc(std::size_t(bytesPerLine) * std::size_t(size.height()), 1);
+    if (!data)
+        return {};
+    return QImage(static_cast<uchar*>(data), size.width(), size.height(), bytesPerLine, format, std::free, data);
+}
+
+// Red and blue swapped: the parts' format to the screen's, and back.
+void swapMovePreviewRedAndBlue(uchar* row, int count)
+{
+    auto* pixels = reinterpret_cast<std::uint32_t*>(row);
+    for (int x = 0; x < count; ++x) {
+        const std::uint32_t p = pixels[x];
+        pixels[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+    }
+}
+
 // The parts laid over one another with the moving one shifted by `offset`
-// canvas pixels, rounded to the level's.
-QImage laidMovePreview(const MovePreviewParts& parts, QPointF offset)
+// canvas pixels, rounded to the level's. Given `within`, there alone (the
+// rest stays clear) and in the screen's format, for a picture drawn as it
+// is laid: converting the whole canvas would cost what laying it does.
+QImage laidMovePreview(const MovePreviewParts& parts, QPointF offset, std::optional<QRect> within = std::nullopt)
 {
     const int step = 1 << parts.level;
-    QImage out(parts.below.size(), parts.below.format());
+    const bool forScreen = within && parts.below.format() == QImage::Format_RGBA8888_Premultiplied;
+    QImage out = within ? clearMovePreviewImage(parts.below.size(),
+                                                forScreen ? QImage::Format_ARGB32_Premultiplied : parts.below.format())
+                        : QImage(parts.below.size(), parts.below.format());
     if (out.isNull())
         return {};
+    const QRect laid = within ? within->intersected(out.rect()) : out.rect();
+    if (laid.isEmpty())
+        return out;
     const QPoint at = parts.movingAt + QPoint(int(std::lround(offset.x() / step)), int(std::lround(offset.y() / step)));
-    const QRect placed = QRect(at, parts.moving.size()).intersected(out.rect());
-    const bool hasAbove = parts.above.size() == out.size() && parts.above.format() == out.format();
-    const bool hasMoving = !placed.isEmpty() && parts.moving.format() == out.format();
+    const QRect placed = QRect(at, parts.moving.size()).intersected(laid);
+    const bool hasAbove = parts.above.size() == out.size() && parts.above.format() == parts.below.format();
+    const bool hasMoving = !placed.isEmpty() && parts.moving.format() == parts.below.format();
     uchar* const bits = out.bits();
     const qsizetype bytesPerLine = out.bytesPerLine();
-    const std::size_t rowBytes = std::size_t(out.width()) * 4;
-    parallelRows(out.height(), 64, [&](int first, int end) {
-        for (int y = first; y < end; ++y) {
+    const qsizetype left = qsizetype(laid.left()) * 4;
+    const std::size_t rowBytes = std::size_t(laid.width()) * 4;
+    parallelRows(laid.height(), 64, [&](int first, int end) {
+        for (int y = laid.top() + first; y < laid.top() + end; ++y) {
             uchar* row = bits + y * bytesPerLine;
-            std::memcpy(row, parts.below.constScanLine(y), rowBytes);
+            std::memcpy(row + left, parts.below.constScanLine(y) + left, rowBytes);
             if (hasMoving && y >= placed.top() && y <= placed.bottom())
                 ImageEditorNormalBlendKernel::blendRow(
                     row + qsizetype(placed.left()) * 4,
                     parts.moving.constScanLine(y - at.y()) + qsizetype(placed.left() - at.x()) * 4, placed.width(), 1);
             if (hasAbove)
-                ImageEditorNormalBlendKernel::blendRow(row, parts.above.constScanLine(y), out.width(), 1);
+                ImageEditorNormalBlendKernel::blendRow(row + left, parts.above.constScanLine(y) + left, laid.width(),
+                                                       1);
+            if (forScreen)
+                swapMovePreviewRedAndBlue(row + left, laid.width());
         }
     });
     return out;
@@ -185,6 +222,11 @@ public:
         pendingLevel.reset();
         image.reset();
         settling.reset();
+        landedDisplay.reset();
+        fullParts.reset();
+        fullPartsPending = false;
+        fullImage.reset();
+        finestAskedLevel = std::numeric_limits<int>::max();
     }
 
     // The last picture of a finished drag, and the document it shows.
@@ -192,6 +234,8 @@ public:
         PlatformImage image;
         ImageEditorDocument document;
         ImageEditorCompositeSource source;
+        // The level the canvas drew it at.
+        int level = 0;
     };
 
     // The write that ends a drag whose picture was laid from parts keeps the
@@ -200,8 +244,8 @@ public:
     void written(const ImageEditorDocument& document)
     {
         std::optional<Settling> settled;
-        if (parts && image && split && movedAsPictured(document))
-            settled = Settling{*image, document, ImageEditorCompositeSource(document, settlingKey)};
+        if (parts && image && split && movedAsPictured(document) && finestAskedLevel > 0)
+            settled = Settling{*image, document, ImageEditorCompositeSource(document, settlingKey), finestAskedLevel};
         else if (settling && describesSettled(document))
             settled = std::move(settling);
         const bool isNew = settled && !settling;
@@ -226,6 +270,19 @@ public:
     int imageLevel = 0;
     std::optional<PlatformImage> image;
     std::optional<Settling> settling;
+    // The finest level asked for since the drop: the canvas's, where a
+    // navigator asks too.
+    int finestAskedLevel = std::numeric_limits<int>::max();
+    // The canvas's reductions of the composite that took the settling
+    // picture's place, made with it, until the canvas takes them.
+    std::optional<ImageEditorCanvasDisplayImageCache::Made> landedDisplay;
+    // At full size: the parts, and the picture at the last offset laid
+    // where the view showed (drawn at full size, it does not settle).
+    std::optional<MovePreviewParts> fullParts;
+    bool fullPartsPending = false;
+    QPointF fullOffset;
+    QRect fullLaid;
+    std::optional<PlatformImage> fullImage;
 
 private:
     // Stands for the composite the settling picture is noted as.
@@ -261,7 +318,10 @@ constexpr qint64 movePreviewPixelWorkDoneAtOnce = qint64(1) << 22;
 
 void makeMovePreviewPartsSoon(ImageEditorViewModel& viewModel, MovePreviewCache& cache, int level)
 {
-    cache.pendingLevel = level;
+    if (level == 0)
+        cache.fullPartsPending = true;
+    else
+        cache.pendingLevel = level;
     const quint64 generation = cache.generation;
     const ImageEditorFillLayerColors fillColors = windowFillColors(viewModel);
     ImageEditorWorkerPools::readThenLand(
@@ -270,15 +330,23 @@ void makeMovePreviewPartsSoon(ImageEditorViewModel& viewModel, MovePreviewCache&
             return makeMovePreviewParts(document, split, level, fillColors);
         },
         [&viewModel, &cache, generation, level](std::optional<MovePreviewParts> parts) {
-            if (generation != cache.generation || cache.pendingLevel != level)
+            if (generation != cache.generation || (level == 0 ? !cache.fullPartsPending : cache.pendingLevel != level))
                 return;
-            cache.pendingLevel.reset();
+            if (level == 0)
+                cache.fullPartsPending = false;
+            else
+                cache.pendingLevel.reset();
             if (!parts) {
                 cache.split.reset();
                 return;
             }
-            cache.parts = std::move(parts);
-            cache.image.reset();
+            if (level == 0) {
+                cache.fullParts = std::move(parts);
+                cache.fullImage.reset();
+            } else {
+                cache.parts = std::move(parts);
+                cache.image.reset();
+            }
             // The canvas draws again as on a step of the drag.
             ImageEditorLiveEditState& live = viewModel.liveEdit;
             if (!live.movingLayerIDs.empty())
@@ -286,20 +354,74 @@ void makeMovePreviewPartsSoon(ImageEditorViewModel& viewModel, MovePreviewCache&
         });
 }
 
+// The canvas pixels of `whole` the view shows, with one around them that
+// smoothing reads; all of them when the view's size is not known yet.
+QRect shownMovePreviewPixels(const ImageEditorViewModel& viewModel, const QRect& whole)
+{
+    const QSizeF view = viewModel.tool.canvasViewportSize.get();
+    if (!(view.width() > 0) || !(view.height() > 0))
+        return whole;
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    const QRectF shown = ImageEditorCanvasGeometry::canvasRect(canvas, view, viewModel.tool.zoom.get(),
+                                                               viewModel.tool.canvasOffset.get());
+    const QRectF visible = shown.intersected(QRectF(QPointF(0, 0), view));
+    if (visible.isEmpty())
+        return {};
+    const QRectF pixels(ImageEditorCanvasGeometry::imagePoint(visible.topLeft(), shown, canvas),
+                        ImageEditorCanvasGeometry::imagePoint(visible.bottomRight(), shown, canvas));
+    return pixels.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(whole);
+}
+
+// Seen at full size, the parts are laid where the view shows alone: over
+// the whole canvas they would cost as much as compositing it.
+std::optional<PlatformImage> fullSizeMovePreview(ImageEditorViewModel& viewModel, MovePreviewCache& cache,
+                                                 QPointF offset)
+{
+    if (!cache.fullParts && !cache.fullPartsPending) {
+        if (cache.split->pixelWork <= movePreviewPixelWorkDoneAtOnce)
+            cache.fullParts =
+                makeMovePreviewParts(viewModel.document.get(), *cache.split, 0, windowFillColors(viewModel));
+        else
+            makeMovePreviewPartsSoon(viewModel, cache, 0);
+    }
+    if (!cache.fullParts)
+        return std::nullopt;
+    const QRect shown = shownMovePreviewPixels(viewModel, cache.fullParts->below.rect());
+    if (!cache.fullImage || cache.fullOffset != offset || !cache.fullLaid.contains(shown)) {
+        cache.fullOffset = offset;
+        cache.fullLaid = shown;
+        cache.fullImage = PlatformImage(laidMovePreview(*cache.fullParts, offset, shown));
+    }
+    return cache.fullImage;
+}
+
 void MovePreviewCache::compositeSettledDocumentSoon()
 {
     auto& viewModel = *static_cast<ImageEditorViewModel*>(parent());
     const quint64 landsFor = settlings;
     const ImageEditorFillLayerColors fillColors = windowFillColors(viewModel);
+    struct SettledComposite {
+        ImageEditorPreparedComposite composite;
+        // Halving 16 megapixels for the canvas takes a frame's time.
+        ImageEditorCanvasDisplayImageCache::Made display;
+    };
     ImageEditorWorkerPools::readThenLand(
         this,
-        [document = settling->document, fillColors] { return ImageEditorPreparedComposite::of(document, fillColors); },
-        [this, &viewModel, landsFor](std::optional<ImageEditorPreparedComposite> composite) {
+        [document = settling->document, fillColors, level = settling->level]() -> std::optional<SettledComposite> {
+            std::optional<ImageEditorPreparedComposite> composite =
+                ImageEditorPreparedComposite::of(document, fillColors);
+            if (!composite)
+                return std::nullopt;
+            ImageEditorCanvasDisplayImageCache::Made display =
+                ImageEditorCanvasDisplayImageCache::made(composite->image.bitmap, level);
+            return SettledComposite{std::move(*composite), std::move(display)};
+        },
+        [this, &viewModel, landsFor](std::optional<SettledComposite> settled) {
             if (landsFor != settlings || !settling)
                 return;
             settling.reset();
-            if (composite)
-                viewModel.adoptComposite(std::move(*composite));
+            if (settled && viewModel.adoptComposite(std::move(settled->composite)))
+                landedDisplay = std::move(settled->display);
             // The canvas draws again, the composite in place of the picture.
             ImageEditorLiveEditState& live = viewModel.liveEdit;
             live.movingObjectPreviewFrame = live.movingObjectPreviewFrame.get();
@@ -312,6 +434,7 @@ std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewMod
 {
     const ImageEditorLiveEditState& live = viewModel.liveEdit;
     MovePreviewCache& cache = MovePreviewCache::of(viewModel);
+    cache.finestAskedLevel = std::min(cache.finestAskedLevel, std::max(level, 0));
     if (live.movingLayerIDs.empty()) {
         // Whoever composited the document meanwhile made the picture.
         if (cache.settling && !viewModel.cachedCurrentImage)
@@ -329,9 +452,9 @@ std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewMod
         cache.layerIDs = live.movingLayerIDs;
         cache.split = movePreviewSplit(viewModel.document.get(), cache.layerIDs);
     }
-    // Seen at full size, the parts would be laid over the whole canvas at
-    // each offset, for no less work than the composite.
-    if (!cache.split || level == 0) {
+    if (cache.split && level == 0)
+        return fullSizeMovePreview(viewModel, cache, *offset);
+    if (!cache.split) {
         if (cache.image && cache.offset == *offset && cache.imageLevel == 0)
             return cache.image;
         // Frames alone: masks ride along with their layers until the finish
@@ -363,6 +486,15 @@ std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewMod
         cache.image = PlatformImage(laidMovePreview(*cache.parts, *offset));
     }
     return cache.image;
+}
+
+std::optional<ImageEditorCanvasDisplayImageCache::Made> takeLayerMoveSettledDisplay(ImageEditorViewModel& viewModel,
+                                                                                    qint64 imageKey)
+{
+    MovePreviewCache& cache = MovePreviewCache::of(viewModel);
+    if (!cache.landedDisplay || cache.landedDisplay->sourceKey != imageKey)
+        return std::nullopt;
+    return std::exchange(cache.landedDisplay, std::nullopt);
 }
 
 } // namespace nilt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "platform/PlatformImage.h"
 
 #include <optional>
@@ -16,15 +17,23 @@ class ImageEditorViewModel;
 // nothing for a moment after the drag begins while the picture's parts are
 // made on a worker. Made once per offset.
 //
-// When the picture is halved at least once and the moved layers and all
-// above them are plain pixel layers in the normal mode, the parts are made
-// once a drag: the layers below, the moved ones alone and the layers above,
-// each composited and halved to the level; a move then only lays them over
-// one another at the offset, rounded to the level's pixels. Otherwise every
-// offset composites the whole document.
-// Such a drag's last picture also stands for the document it leaves, until
-// that document's composite, made on a worker, lands (or anyone composites
-// it first, or a write changes what it shows).
+// When the moved layers and all above them are plain pixel layers in the
+// normal mode, the parts are made once a drag: the layers below, the moved
+// ones alone and the layers above, each composited and halved to the level;
+// a move then only lays them over one another at the offset, rounded to the
+// level's pixels. At full size they are laid where the view shows alone, in
+// the screen's format, the rest left clear. Otherwise every offset
+// composites the whole document.
+// Such a drag's last picture, drawn smaller than full size, also stands for
+// the document it leaves, until that document's composite, made on a
+// worker, lands (or anyone composites it first, or a write changes what it
+// shows).
 [[nodiscard]] std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewModel, int level);
+
+// What the canvas's display cache makes of the composite that took such a
+// drag's picture's place, made on the worker with it at the level the canvas
+// drew the picture: given once, for the image with `imageKey`.
+[[nodiscard]] std::optional<ImageEditorCanvasDisplayImageCache::Made>
+takeLayerMoveSettledDisplay(ImageEditorViewModel& viewModel, qint64 imageKey);
 
 } // namespace nilt

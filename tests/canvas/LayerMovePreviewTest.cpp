@@ -105,6 +105,15 @@ TEST(LayerMovePreview, ThePictureIsTheDocumentWithTheLayersMovedAtTheScaleAsked)
          QPoint(12, 8),
          2,
          true},
+        {"at full size, where it is drawn as laid",
+         [](ImageEditorDocument& d) {
+             d.layers.push_back(patternedLayer("moved", QRect(8, 4, 32, 28), 11, 220));
+             d.layers.push_back(patternedLayer("over", QRect(20, 8, 40, 32), 12, 120));
+         },
+         {"moved"},
+         QPoint(5, -3),
+         0,
+         true},
         {"a blend mode that needs the layers under it",
          [](ImageEditorDocument& d) {
              ImageEditorLayer multiplied = patternedLayer("moved", QRect(8, 4, 30, 26), 7, 255);
@@ -149,16 +158,63 @@ TEST(LayerMovePreview, ThePictureIsTheDocumentWithTheLayersMovedAtTheScaleAsked)
         const QImage whole = renderedImage(moved).bitmap;
         const std::optional<PlatformImage> picture = layerMovePreviewImage(viewModel, c.level);
         ASSERT_TRUE(picture);
-        const QImage expected = c.laidFromParts ? halvedPreviewExpectation(whole, c.level) : whole;
+        const QImage halved = c.laidFromParts ? halvedPreviewExpectation(whole, c.level) : whole;
+        // Drawn at full size as laid, in the screen's format.
+        const QImage expected =
+            c.laidFromParts && c.level == 0 ? halved.convertToFormat(QImage::Format_ARGB32_Premultiplied) : halved;
         ASSERT_EQ(picture->bitmap.size(), expected.size());
         ASSERT_EQ(picture->bitmap.format(), expected.format());
-        EXPECT_LE(largestChannelDifference(picture->bitmap, expected), 2);
+        EXPECT_LE(largestChannelDifference(picture->bitmap, expected), c.level == 0 ? 0 : 2);
         // Asked again at the same offset: the same picture, made once.
         EXPECT_EQ(layerMovePreviewImage(viewModel, c.level)->bitmap.cacheKey(), picture->bitmap.cacheKey());
 
         finishLayerMove(viewModel);
         EXPECT_EQ(viewModel.currentImage().bitmap, whole);
     }
+}
+
+// Seen at full size through a view that shows part of the canvas, the
+// picture is laid there alone (with a pixel around it), clear elsewhere; a
+// view that shows more has it laid again.
+TEST(LayerMovePreview, AtFullSizeThePictureIsLaidWhereTheViewShows)
+{
+    test::ViewModelFixture fixture{QStringLiteral("Preview"), previewCanvasWidth, previewCanvasHeight, Qt::white};
+    ImageEditorViewModel& viewModel = fixture.model();
+    viewModel.document.modify([&](ImageEditorDocument& document) {
+        document.isGuideSnappingEnabled = false;
+        document.layers.push_back(patternedLayer("moved", QRect(8, 4, 32, 28), 13, 200));
+        document.selectedLayerID = document.layers.back().id;
+        document.selectedLayerIDs = {document.layers.back().id};
+    });
+    // At zoom 1 the canvas fills 74 % of the view's limiting side: a view of
+    // the canvas's size at zoom 2 shows its middle, about 43 × 32 pixels.
+    viewModel.tool.canvasViewportSize = QSizeF(previewCanvasWidth, previewCanvasHeight);
+    viewModel.tool.zoom = 2.0;
+    ASSERT_TRUE(beginLayerMove(viewModel));
+    moveSelectedLayersBy(viewModel, true, std::nullopt, QSizeF(6, 4));
+    ImageEditorDocument moved = viewModel.document.get();
+    moved.layers.edit(moved.layers.size() - 1).frame.translate(6, 4);
+    const QImage whole = renderedImage(moved).bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+    const QImage picture = layerMovePreviewImage(viewModel, 0)->bitmap;
+    ASSERT_EQ(picture.size(), whole.size());
+    const QRect shown(9, 6, 46, 36); // 43.2 × 32.4 from (10.4, 7.8), aligned, and a pixel around
+    int clearOutside = 0;
+    int outside = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x) {
+            if (shown.contains(x, y)) {
+                ASSERT_EQ(picture.pixel(x, y), whole.pixel(x, y)) << x << ", " << y;
+            } else {
+                ++outside;
+                clearOutside += picture.pixel(x, y) == 0;
+            }
+        }
+    EXPECT_EQ(clearOutside, outside);
+
+    viewModel.tool.zoom = 1.0;
+    EXPECT_EQ(layerMovePreviewImage(viewModel, 0)->bitmap, whole);
+    finishLayerMove(viewModel);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "canvas/ImageEditorColorSamplerMarkerContent.h"
 #include "canvas/ImageEditorDeliveryObjectDrag.h"
 #include "canvas/ImageEditorDocumentGridGeometry.h"
+#include "canvas/ImageEditorLayerMovePreview.h"
 #include "canvas/ImageEditorGuidesOverlayGeometry.h"
 #include "canvas/ImageEditorRulerGeometry.h"
 #include "canvas/ImageEditorSpacingGuideLabelLayout.h"
@@ -201,6 +202,9 @@ void ImageEditorCanvasDocumentImageLayer::paint(QPainter& painter, const ImageEd
         look.imageKey = full.cacheKey();
         for (const ImageEditorViewModel::CompositeChange& change : context.viewModel.cachedCurrentImageChanges)
             changes.push_back({change.fromKey, change.toKey, change.rects});
+        if (std::optional<ImageEditorCanvasDisplayImageCache::Made> made =
+                takeLayerMoveSettledDisplay(context.viewModel, look.imageKey))
+            cache_.adopt(std::move(*made));
         image = &cache_.image(full, look.level, changes);
     } else {
         cache_.clear();
