@@ -309,11 +309,17 @@ qint64 ImageEditorProjectBaselineBitmapRecorder::keyOf(const PlatformImage& imag
     return lent ? lent->key : image.bitmap.cacheKey();
 }
 
-std::optional<ImageEditorLentBitmaps::Reading>
-ImageEditorProjectBaselineBitmapRecorder::readLent(const PlatformImage& image) const
+QImage ImageEditorProjectBaselineBitmapRecorder::bitmapOf(const PlatformImage& image,
+                                                          std::optional<ImageEditorLentBitmaps::Reading>& reading) const
 {
     const ImageEditorProjectLentBitmaps::Lent* lent = lent_ ? lent_->find(image) : nullptr;
-    return lent ? lent_->loans()->read(lent->number) : std::nullopt;
+    if (!lent)
+        return image.bitmap;
+    std::optional<ImageEditorLentBitmaps::Reading> read = lent_->loans()->read(lent->number);
+    if (!read)
+        return QImage();
+    reading.emplace(std::move(*read));
+    return reading->bitmap();
 }
 
 ImageEditorProjectImageEncoder ImageEditorProjectBaselineBitmapRecorder::encoder()
@@ -328,9 +334,8 @@ ImageEditorProjectImageEncoder ImageEditorProjectBaselineBitmapRecorder::encoder
                 return found->second;
             // A lent bitmap taken back for a write since is known by its
             // identity alone, and no longer worth encoding.
-            const std::optional<ImageEditorLentBitmaps::Reading> reading = readLent(image);
-            const bool lent = lent_ && lent_->find(image);
-            const QImage bitmap = lent ? (reading ? reading->bitmap() : QImage()) : image.bitmap;
+            std::optional<ImageEditorLentBitmaps::Reading> reading;
+            const QImage bitmap = bitmapOf(image, reading);
             QByteArray bytes;
             if (std::optional<QByteArray> cached = cache_.cached(PlatformImage(image.size, bitmap))) {
                 bytes = std::move(*cached);
@@ -368,9 +373,8 @@ ImageEditorProjectBaselineBitmaps ImageEditorProjectBaselineBitmapRecorder::bitm
                 continue;
             ImageEditorProjectBaselineBitmap& entry = saved[std::size_t(slot)].emplace();
             // A lent bitmap's stand-in has its size and format.
-            const std::optional<ImageEditorLentBitmaps::Reading> reading = readLent(*image);
-            const bool lent = lent_ && lent_->find(*image);
-            const QImage bitmap = lent ? (reading ? reading->bitmap() : QImage()) : image->bitmap;
+            std::optional<ImageEditorLentBitmaps::Reading> reading;
+            const QImage bitmap = bitmapOf(*image, reading);
             entry.key = keyOf(*image);
             entry.size = image->bitmap.size();
             entry.format = image->bitmap.format();

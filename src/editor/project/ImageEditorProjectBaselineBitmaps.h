@@ -149,7 +149,10 @@ public:
 
 private:
     [[nodiscard]] qint64 keyOf(const PlatformImage& image) const;
-    [[nodiscard]] std::optional<ImageEditorLentBitmaps::Reading> readLent(const PlatformImage& image) const;
+    // The bitmap `image` holds, or for a stand-in the lent one read into
+    // `reading`, null once taken back.
+    [[nodiscard]] QImage bitmapOf(const PlatformImage& image,
+                                  std::optional<ImageEditorLentBitmaps::Reading>& reading) const;
 
     ImageEditorProjectEncodedImageCache& cache_;
     const ImageEditorProjectLentBitmaps* lent_ = nullptr;
