@@ -194,6 +194,7 @@ void openProjectInBackground(ImageEditorViewModel& viewModel, QByteArray data,
             if (decoded.project) {
                 decoded.retained.emplace(decoded.project->document);
                 decoded.composite = ImageEditorPreparedComposite::of(decoded.project->document, fillColors);
+                digestBaselineBitmapsAhead(decoded.project->document);
             }
             return decoded;
         },
@@ -219,6 +220,7 @@ bool openProjectFile(ImageEditorViewModel& viewModel, const QByteArray& data, co
                                                                                                  project.error())));
         return false;
     }
+    digestBaselineBitmapsAhead(project->document);
     installProjectFile(viewModel, std::move(*project), fileURL);
     return true;
 }
@@ -377,7 +379,8 @@ bool writeProject(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorP
         // The baseline is the state that was written, whatever the window
         // holds by the time this lands.
         auto parts = std::make_shared<ImageEditorProjectBaselineParts>(makeBaselineParts(*project, *data));
-        auto bitmaps = std::make_shared<ImageEditorProjectBaselineBitmaps>(recorder.bitmaps(source.document));
+        auto bitmaps = std::make_shared<ImageEditorProjectBaselineBitmaps>(
+            recorder.bitmaps(source.document, ImageEditorProjectBaselineBitmapRecorder::DigestsTaken::here));
         return {
             true, [destination, registrar, parts, bitmaps](ImageEditorViewModel& target) {
                 target.documentLevel.setCurrentProjectURL(destination);

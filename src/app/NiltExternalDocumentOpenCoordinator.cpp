@@ -8,6 +8,7 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/adjustments/ImageEditorFillLayerColorSync.h"
+#include "editor/project/ImageEditorProjectBaselineBitmaps.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
 #include "figma/NiltFigmaWebLocationPolicy.h"
 #include "formats/project/ImageEditorProjectFileIO.h"
@@ -551,6 +552,7 @@ void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<Lo
             if (decoded.project) {
                 decoded.retained.emplace(decoded.project->document);
                 decoded.composite = ImageEditorPreparedComposite::of(decoded.project->document, fillColors);
+                digestBaselineBitmapsAhead(decoded.project->document);
             }
             return decoded;
         },
@@ -616,6 +618,7 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
             if (parsed.layered) {
                 parsed.retained.emplace(*parsed.layered);
                 parsed.composite = ImageEditorPreparedComposite::of(*parsed.layered, fillColors);
+                digestBaselineBitmapsAhead(*parsed.layered);
             }
             return parsed;
         },

@@ -35,20 +35,23 @@ std::size_t ImageEditorLentBitmaps::lend(QImage bitmap)
 {
     const std::lock_guard lock(mutex_);
     const qint64 key = bitmap.cacheKey();
-    loans_.push_back({std::move(bitmap), key, 0});
+    loans_.push_back({std::move(bitmap), key, 0, 0});
     return loans_.size() - 1;
 }
 
-ImageEditorLentBitmaps::Reading::Reading(ImageEditorLentBitmaps* loans, std::size_t number, QImage bitmap)
+ImageEditorLentBitmaps::Reading::Reading(ImageEditorLentBitmaps* loans, std::size_t number, QImage bitmap,
+                                         Giving giving)
     : loans_(loans),
       number_(number),
-      bitmap_(std::move(bitmap))
+      bitmap_(std::move(bitmap)),
+      giving_(giving)
 {}
 
 ImageEditorLentBitmaps::Reading::Reading(Reading&& other) noexcept
     : loans_(std::exchange(other.loans_, nullptr)),
       number_(other.number_),
-      bitmap_(std::move(other.bitmap_))
+      bitmap_(std::move(other.bitmap_)),
+      giving_(other.giving_)
 {}
 
 ImageEditorLentBitmaps::Reading::~Reading()
@@ -57,29 +60,44 @@ ImageEditorLentBitmaps::Reading::~Reading()
         return;
     // The reader's own share goes before the loan is free to be taken back.
     bitmap_ = QImage();
-    const std::lock_guard lock(loans_->mutex_);
-    --loans_->loans_[number_].readers;
+    {
+        const std::lock_guard lock(loans_->mutex_);
+        Loan& loan = loans_->loans_[number_];
+        --loan.readers;
+        if (giving_ == Giving::whenAsked)
+            --loan.readersGivingWhenAsked;
+    }
+    loans_->readingEnded_.notify_all();
 }
 
-std::optional<ImageEditorLentBitmaps::Reading> ImageEditorLentBitmaps::read(std::size_t number)
+std::optional<ImageEditorLentBitmaps::Reading> ImageEditorLentBitmaps::read(std::size_t number, Giving giving)
 {
     const std::lock_guard lock(mutex_);
     Loan& loan = loans_.at(number);
-    if (loan.bitmap.isNull())
+    if (loan.bitmap.isNull() || wanted_.load(std::memory_order_relaxed))
         return std::nullopt;
     ++loan.readers;
-    return Reading(this, number, loan.bitmap);
+    if (giving == Giving::whenAsked)
+        ++loan.readersGivingWhenAsked;
+    return Reading(this, number, loan.bitmap, giving);
 }
 
 void ImageEditorLentBitmaps::reclaimHere(qint64 key)
 {
-    const std::lock_guard lock(mutex_);
-    for (Loan& loan : loans_) {
-        // A bitmap being read stays lent: the write copies it, as any write
-        // of a shared bitmap does.
-        if (loan.key != key || loan.bitmap.isNull() || loan.readers > 0)
+    std::unique_lock lock(mutex_);
+    for (std::size_t number = 0; number < loans_.size(); ++number) {
+        Loan& loan = loans_[number];
+        if (loan.key != key || loan.bitmap.isNull())
             continue;
-        loan.bitmap = QImage();
+        // A bitmap being read by one that gives it only when done stays
+        // lent: the write copies it, as any write of a shared bitmap does.
+        if (loan.readers > loan.readersGivingWhenAsked)
+            continue;
+        if (loan.readers > 0) {
+            wanted_.store(true, std::memory_order_release);
+            readingEnded_.wait(lock, [&] { return loans_[number].readers == 0; });
+        }
+        loans_[number].bitmap = QImage();
         reclaimed_.store(true, std::memory_order_release);
     }
 }

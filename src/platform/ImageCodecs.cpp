@@ -177,10 +177,13 @@ std::optional<ImageCodecError> unencodable(const QImage& image, ImageFileFormat 
 // Qt's PNG writer takes a "compression" of 0...100 and uses (c * 9) / 91 of
 // it as the zlib level; this is the smallest c giving `zlibLevel`. Layers go
 // through libpng directly, to the bytes Qt would write; the rest goes to Qt.
-std::expected<QByteArray, ImageCodecError> encodePNGAtLevel(const QImage& image, int zlibLevel)
+std::expected<QByteArray, ImageCodecError> encodePNGAtLevel(const QImage& image, int zlibLevel,
+                                                            const std::function<bool()>& stops = {})
 {
-    if (auto direct = PngCodec::encode(image, zlibLevel))
+    if (auto direct = PngCodec::encode(image, zlibLevel, stops))
         return std::move(*direct);
+    if (stops)
+        return std::unexpected(ImageCodecError::encodingFailed(ImageFileFormat::png, QStringLiteral("not stoppable")));
     QImage prepared = straightForWriting(image);
     if (prepared.isNull())
         return std::unexpected(ImageCodecError::encodingFailed(ImageFileFormat::png, QStringLiteral("out of memory")));
@@ -276,11 +279,12 @@ std::expected<QByteArray, ImageCodecError> encode(const QImage& image, ImageFile
     return std::unexpected(ImageCodecError::unsupported(format, true));
 }
 
-std::expected<QByteArray, ImageCodecError> encodePNG(const QImage& image, int zlibLevel)
+std::expected<QByteArray, ImageCodecError> encodePNG(const QImage& image, int zlibLevel,
+                                                     const std::function<bool()>& stops)
 {
     if (auto problem = unencodable(image, ImageFileFormat::png))
         return std::unexpected(std::move(*problem));
-    return encodePNGAtLevel(image, std::clamp(zlibLevel, 0, 9));
+    return encodePNGAtLevel(image, std::clamp(zlibLevel, 0, 9), stops);
 }
 
 bool canDecode(ImageFileFormat format)

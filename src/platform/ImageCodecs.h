@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <expected>
+#include <functional>
 
 namespace nilt::ImageCodecs {
 
@@ -33,8 +34,11 @@ std::expected<QByteArray, ImageCodecError> encode(const QImage& image, ImageFile
 
 // PNG at a chosen zlib level, 0 (fastest, stored) to 9 (smallest); `encode`
 // writes PNG at the library's default level, 6. The pixels written are the
-// same at every level.
-std::expected<QByteArray, ImageCodecError> encodePNG(const QImage& image, int zlibLevel);
+// same at every level. `stops`, when given, is asked row by row, and a yes
+// ends the encoding with an error; an image that only Qt's writer takes
+// (one with texts) is then refused, since that writer cannot be stopped.
+std::expected<QByteArray, ImageCodecError> encodePNG(const QImage& image, int zlibLevel,
+                                                     const std::function<bool()>& stops = {});
 
 // Whether this system can read or write the format.
 bool canDecode(ImageFileFormat format);

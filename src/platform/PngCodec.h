@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <expected>
+#include <functional>
 #include <optional>
 
 // PNG straight through libpng (and libdeflate), without Qt's image I/O in
@@ -26,7 +27,9 @@ std::expected<QImage, ImageCodecError> decode(QByteArrayView bytes);
 // The PNG Qt's writer makes of `image` tagged sRGB at one pixel a point:
 // RGB when every pixel is opaque, RGBA with straight alpha otherwise, at
 // `zlibLevel` (negative: zlib's default). Nothing when the image carries
-// texts, which Qt's writer would write as chunks.
-std::optional<std::expected<QByteArray, ImageCodecError>> encode(const QImage& image, int zlibLevel);
+// texts, which Qt's writer would write as chunks. `stops`, when given, is
+// asked before each row is read, and a yes ends the encoding with an error.
+std::optional<std::expected<QByteArray, ImageCodecError>> encode(const QImage& image, int zlibLevel,
+                                                                 const std::function<bool()>& stops = {});
 
 } // namespace nilt::PngCodec

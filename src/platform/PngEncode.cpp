@@ -163,6 +163,7 @@ struct EncodeJob {
     const char* profileName;
     const uchar* profile;
     png_uint_32 profileLength;
+    const std::function<bool()>* stops; // null when nothing asks
 };
 
 // The chunks and settings Qt's writer chooses for a straight RGB(A) image
@@ -186,6 +187,8 @@ bool writeImage(png_structp png, png_infop info, Sink* sink, const EncodeJob* jo
     // on; a one-pixel-wide or -high image keeps libpng's own choice.
     const bool choosesFilters = job->width > 1 && job->height > 1;
     for (int y = 0; y < job->height; ++y) {
+        if (job->stops && (*job->stops)())
+            return false;
         const uchar* source = job->bits + y * job->stride;
         uchar* row = job->rows[y & 1] + rowMargin;
         if (job->opaque) {
@@ -210,9 +213,12 @@ bool writeImage(png_structp png, png_infop info, Sink* sink, const EncodeJob* jo
     return true;
 }
 
-bool everyAlphaIsOpaque(const QImage& image)
+// Nothing when `stops` said yes first.
+std::optional<bool> everyAlphaIsOpaque(const QImage& image, const std::function<bool()>& stops)
 {
     for (int y = 0; y < image.height(); ++y) {
+        if (stops && stops())
+            return std::nullopt;
         const uchar* row = image.constScanLine(y);
         for (int x = 0; x < image.width(); ++x) {
             if (row[x * 4 + 3] != 255)
@@ -224,7 +230,8 @@ bool everyAlphaIsOpaque(const QImage& image)
 
 } // namespace
 
-std::optional<std::expected<QByteArray, ImageCodecError>> encode(const QImage& image, int zlibLevel)
+std::optional<std::expected<QByteArray, ImageCodecError>> encode(const QImage& image, int zlibLevel,
+                                                                 const std::function<bool()>& stops)
 {
     if (!image.textKeys().isEmpty())
         return std::nullopt;
@@ -240,6 +247,9 @@ std::optional<std::expected<QByteArray, ImageCodecError>> encode(const QImage& i
         premultiplied ? image.convertToFormat(workingFormat) : image.convertToFormat(QImage::Format_RGBA8888);
     if (source.isNull())
         return failed(QStringLiteral("out of memory"));
+    const std::optional<bool> opaque = everyAlphaIsOpaque(source, stops);
+    if (!opaque)
+        return failed(QStringLiteral("stopped"));
 
     static const QColorSpace srgb(QColorSpace::SRgb);
     static const QByteArray profile = srgb.iccProfile();
@@ -254,13 +264,14 @@ std::optional<std::expected<QByteArray, ImageCodecError>> encode(const QImage& i
                         source.bytesPerLine(),
                         source.width(),
                         source.height(),
-                        everyAlphaIsOpaque(source),
+                        *opaque,
                         premultiplied,
                         {rows.data(), rows.data() + rowBytes},
                         zlibLevel,
                         profileName.constData(),
                         reinterpret_cast<const uchar*>(profile.constData()),
-                        png_uint_32(profile.size())};
+                        png_uint_32(profile.size()),
+                        stops ? &stops : nullptr};
 
     Writer writer;
     if (!writer.png || !writer.info)
@@ -268,7 +279,8 @@ std::optional<std::expected<QByteArray, ImageCodecError>> encode(const QImage& i
     QByteArray bytes;
     Sink sink{&bytes};
     if (!writeImage(writer.png, writer.info, &sink, &job))
-        return failed(QStringLiteral("the PNG writer failed"));
+        return failed(stops ? QStringLiteral("the PNG writer failed or was stopped")
+                            : QStringLiteral("the PNG writer failed"));
     return bytes;
 }
 

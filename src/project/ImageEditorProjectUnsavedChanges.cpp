@@ -23,45 +23,6 @@ const QByteArray& changedBitmapMarker()
     return marker;
 }
 
-// Bitmaps smaller than this stay shared with the check: a write copies one
-// for less than lending it costs the check's start on the window's thread.
-constexpr qsizetype checkLentBitmapBytes = qsizetype(1) << 20;
-
-// The check's copy of the document with each large bitmap lent to it rather
-// than shared: the copy's record holds an image of the same size and format
-// over the same pixels that owns none of them, which nothing reads; the check's
-// encoder reads the lent bitmap in its place, for as long as a writer lets it.
-struct CheckLentBitmaps {
-    std::shared_ptr<ImageEditorLentBitmaps> loans = ImageEditorLentBitmaps::make();
-    std::unordered_map<const PlatformImage*, std::size_t> numbers; // by the copy's image
-
-    explicit CheckLentBitmaps(ImageEditorDocument& copy)
-    {
-        const auto lentSlot = [](const ImageEditorLayer& layer, std::size_t slot) {
-            const PlatformImage* image = layerBitmap(layer, ImageEditorProjectBitmapSlot(slot));
-            return image && image->bitmap.sizeInBytes() >= checkLentBitmapBytes ? image : nullptr;
-        };
-        for (std::size_t index = 0; index < copy.layers.size(); ++index) {
-            std::size_t slot = 0;
-            while (slot < imageEditorProjectBitmapSlotCount && !lentSlot(copy.layers[index], slot))
-                ++slot;
-            if (slot == imageEditorProjectBitmapSlotCount)
-                continue;
-            // A record of the copy's own, so that the document's is not shared.
-            ImageEditorLayer& own = copy.layers.edit(index);
-            for (; slot < imageEditorProjectBitmapSlotCount; ++slot) {
-                auto* image = const_cast<PlatformImage*>(lentSlot(own, slot));
-                if (!image)
-                    continue;
-                const QImage& bitmap = image->bitmap;
-                QImage standIn(bitmap.constBits(), bitmap.width(), bitmap.height(), bitmap.bytesPerLine(),
-                               bitmap.format());
-                numbers.emplace(image, loans->lend(std::exchange(image->bitmap, std::move(standIn))));
-            }
-        }
-    }
-};
-
 struct BitmapPosition {
     std::size_t layerIndex = 0;
     ImageEditorProjectBitmapSlot slot = ImageEditorProjectBitmapSlot::image;
@@ -104,7 +65,7 @@ public:
     // that cache's; with `cache` null, `encode` alone turns bitmaps into bytes.
     CheckImageEncoder(const ImageEditorDocument& document, const ImageEditorProjectSaveState& state,
                       ImageEditorProjectEncodedImageCache* cache, ImageEditorProjectImageEncoder encode,
-                      const CheckLentBitmaps* lent = nullptr)
+                      const ImageEditorProjectLentBitmaps* lent = nullptr)
         : cache_(cache),
           encode_(std::move(encode)),
           lent_(lent)
@@ -127,26 +88,18 @@ public:
 
     std::optional<QByteArray> operator()(const PlatformImage& image) const
     {
-        const std::optional<std::size_t> number = lentNumber(image);
-        if (!number)
+        const ImageEditorProjectLentBitmaps::Lent* lent = lent_ ? lent_->find(image) : nullptr;
+        if (!lent)
             return payload(image, image);
         // Taken back for a write, the bitmap fails the build; the check then
         // asks again about the state the write made.
-        const std::optional<ImageEditorLentBitmaps::Reading> reading = lent_->loans->read(*number);
+        const std::optional<ImageEditorLentBitmaps::Reading> reading = lent_->loans()->read(lent->number);
         if (!reading)
             return std::nullopt;
         return payload(image, PlatformImage(image.size, reading->bitmap()));
     }
 
 private:
-    std::optional<std::size_t> lentNumber(const PlatformImage& image) const
-    {
-        if (!lent_)
-            return std::nullopt;
-        const auto found = lent_->numbers.find(&image);
-        return found == lent_->numbers.end() ? std::nullopt : std::optional<std::size_t>(found->second);
-    }
-
     // The bytes for `image`, which stands at `placed` in the document.
     std::optional<QByteArray> payload(const PlatformImage& placed, const PlatformImage& image) const
     {
@@ -251,7 +204,7 @@ private:
     ImageEditorProjectImageEncoder encode_;
     const ImageEditorProjectBaselineBitmaps* baseline_ = nullptr;
     bool sameEncoder_ = false;
-    const CheckLentBitmaps* lent_ = nullptr;
+    const ImageEditorProjectLentBitmaps* lent_ = nullptr;
     std::unordered_map<const PlatformImage*, BitmapPosition> positions_;
 };
 
@@ -293,7 +246,7 @@ bool decide(const Source& source, const ImageEditorProjectSaveState& state,
 template <typename Source>
 bool decideThroughCache(const Source& source, const ImageEditorDocument& document,
                         const ImageEditorProjectSaveState& state, ImageEditorProjectEncodedImageCache& pngCache,
-                        const CheckLentBitmaps* lent = nullptr)
+                        const ImageEditorProjectLentBitmaps* lent = nullptr)
 {
     // Made only once the metadata pass has not answered, which it mostly does.
     return decide(source, state, [&]() -> ImageEditorProjectImageEncoder {
@@ -333,12 +286,12 @@ std::function<std::optional<bool>()> unsavedChangesCheck(const ImageEditorViewMo
 {
     // The check reads its copies only: the window may edit on meanwhile.
     auto source = std::make_shared<ImageEditorProjectSource>(projectSource(viewModel));
-    auto lent = std::make_shared<const CheckLentBitmaps>(source->document);
+    auto lent = std::make_shared<const ImageEditorProjectLentBitmaps>(source->document);
     auto state = std::make_shared<const ImageEditorProjectSaveState>(viewModel.documentLevel.projectSaveState);
     return [source, lent, state]() -> std::optional<bool> {
         const bool changed = decideThroughCache(*source, source->document, state->resolved(),
                                                 ImageEditorProjectEncodedImageCache::sharedPNG(), lent.get());
-        if (lent->loans->wasReclaimed())
+        if (lent->loans()->wasReclaimed())
             return std::nullopt;
         return changed;
     };

@@ -7,6 +7,8 @@
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
+#include "app/ImageEditorProjectFileOperations.h"
+#include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "editor/project/ImageEditorProjectSaveBaseline.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
@@ -19,7 +21,9 @@
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QPainter>
 #include <QTest>
 #include <QThreadPool>
@@ -177,6 +181,24 @@ void settleUnsavedChangesChecks()
     } while (checks.activeThreadCount() > 0);
 }
 
+// Keeps one of the window's worker pools busy with tasks of the test while it
+// lives, so that work the window leaves there is sure to wait.
+struct HeldPool {
+    QThreadPool& pool;
+    std::promise<void> gate;
+    explicit HeldPool(QThreadPool& held) : pool(held)
+    {
+        const std::shared_future<void> opened = gate.get_future().share();
+        for (int i = 0; i < pool.maxThreadCount(); ++i)
+            pool.start([opened] { opened.wait(); });
+    }
+    ~HeldPool()
+    {
+        gate.set_value();
+        pool.waitForDone();
+    }
+};
+
 // With the layers panel and the canvas showing the layer, nothing but the
 // document holds its bitmap: strokes after the first are laid into it
 // where it lies, and undo still gives back each step's pixels.
@@ -234,38 +256,102 @@ TEST(PaintToolsWindow, StrokesWhileTheUnsavedCheckRunsAreLaidInPlaceAndTheEdited
     settleUnsavedChangesChecks();
     ASSERT_TRUE(f.window->isWindowModified());
 
-    struct HeldChecks {
-        std::promise<void> gate;
-        HeldChecks()
-        {
-            ImageEditorWorkerPools::unsavedChangesChecks().start(
-                [opened = gate.get_future().share()] { opened.wait(); });
-        }
-        ~HeldChecks()
-        {
-            gate.set_value();
-            settleUnsavedChangesChecks();
-        }
-    };
     const uchar* const bits = f.pixels().constBits();
     const std::int64_t copies = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
     {
-        const HeldChecks held;
+        const HeldPool held(ImageEditorWorkerPools::unsavedChangesChecks());
         f.drag(f.at(20, 270), f.at(120, 270));
         f.drag(f.at(20, 290), f.at(120, 290));
     }
+    settleUnsavedChangesChecks();
     EXPECT_EQ(ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting() - copies, 0);
     EXPECT_EQ(f.pixels().constBits(), bits);
     EXPECT_TRUE(f.window->isWindowModified());
     {
-        const HeldChecks held;
+        const HeldPool held(ImageEditorWorkerPools::unsavedChangesChecks());
         f.drag(f.at(20, 210), f.at(120, 210));
         for (int i = 0; i < 4; ++i)
             f.undoKey();
     }
+    settleUnsavedChangesChecks();
     EXPECT_EQ(ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting() - copies, 0);
     EXPECT_FALSE(f.window->isWindowModified()) << "back to the saved pixels";
     EXPECT_TRUE(f.window->close()) << "nothing to ask";
+}
+
+// A project of three large layers opened, through the window's own open or
+// at once, then a stroke on each layer as soon as the document shows, while
+// the check for unsaved changes and the baseline's digests have not run (a
+// user quicker than the machine): nothing the open left behind shares a
+// layer's bitmap, so no stroke copies its layer; and the edited mark still
+// ends right, clear again once undo brings back what was opened.
+TEST(PaintToolsWindow, StrokesRightAfterAProjectOpensCopyNoLayer)
+{
+    for (const bool throughTheWindow : {true, false}) {
+        SCOPED_TRACE(throughTheWindow ? "opened through the window" : "opened at once");
+        WindowFixture f;
+        f.model().document.modify([](ImageEditorDocument& document) {
+            document.canvasSize = QSizeF(1024, 768);
+            document.layers.clear();
+            for (int i = 0; i < 3; ++i) {
+                QImage large(1024, 768, workingFormat);
+                large.fill(QColor::fromHsv(40 * i, 150, 200, i == 0 ? 255 : 160));
+                ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i), QSizeF(1024, 768));
+                layer.image = PlatformImage(std::move(large));
+                document.layers.push_back(std::move(layer));
+            }
+        });
+        const QTemporaryDir dir;
+        const QUrl file = QUrl::fromLocalFile(dir.filePath(QStringLiteral("large.niltproject")));
+        bool saved = false;
+        writeProject(
+            f.model(), file, {}, [](const QUrl&) {}, [&](bool done) { saved = done; });
+        ASSERT_TRUE(test::waitUntil([&] { return saved; }));
+        settleUnsavedChangesChecks();
+
+        std::int64_t copies = 0;
+        // The selection is no undo step: it is set back by hand.
+        std::optional<QUuid> openedSelection;
+        std::set<QUuid> openedSelections;
+        {
+            const HeldPool checks(ImageEditorWorkerPools::unsavedChangesChecks());
+            const HeldPool digests(ImageEditorWorkerPools::baselineDigests());
+            if (throughTheWindow) {
+                NiltExternalDocumentOpenCoordinator& opener = NiltExternalDocumentOpenCoordinator::shared();
+                opener.open(file);
+                ASSERT_TRUE(test::waitUntil([&] { return !opener.isLoading() && !opener.pendingURL(); }));
+            } else {
+                QFile read(file.toLocalFile());
+                ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+                ASSERT_TRUE(openProjectFile(f.model(), read.readAll(), file));
+            }
+            ASSERT_EQ(f.model().document.get().layers.size(), 3u);
+            openedSelection = f.model().document.get().selectedLayerID;
+            openedSelections = f.model().document.get().selectedLayerIDs;
+            f.model().tool.selectedTool = ImageEditorTool::brush;
+            f.model().brush.brushSize = 12;
+            const std::int64_t before = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
+            for (std::size_t i = 0; i < 3; ++i) {
+                f.model().document.modify([i](ImageEditorDocument& document) {
+                    document.selectedLayerID = document.layers[i].id;
+                    document.selectedLayerIDs = {document.layers[i].id};
+                });
+                f.drag(f.at(20, 100 + 40 * double(i)), f.at(300, 100 + 40 * double(i)));
+            }
+            copies = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting() - before;
+        }
+        EXPECT_EQ(copies, 0);
+        settleUnsavedChangesChecks();
+        EXPECT_TRUE(f.window->isWindowModified());
+        for (int i = 0; i < 3; ++i)
+            f.undoKey();
+        f.model().document.modify([&](ImageEditorDocument& document) {
+            document.selectedLayerID = openedSelection;
+            document.selectedLayerIDs = openedSelections;
+        });
+        settleUnsavedChangesChecks();
+        EXPECT_FALSE(f.window->isWindowModified()) << "back to what was opened";
+    }
 }
 
 TEST(PaintToolsWindow, TheEraserClearsAlongItsPath)

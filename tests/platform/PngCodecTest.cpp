@@ -196,6 +196,26 @@ TEST(PngCodec, WritesTheBytesQtsWriterWrote)
     }
 }
 
+// Asked row by row, a stop ends the encoding wherever it comes, the
+// opaqueness pass included; never asked to stop, the bytes are the same.
+TEST(PngCodec, AnEncodingAskedToStopEndsWithAnError)
+{
+    const QImage image = premultipliedImage(40, 30, Alpha::opaque);
+    for (const int stopAt : {1, 35, 60}) {
+        SCOPED_TRACE(testing::Message() << "stopped at question " << stopAt);
+        int asked = 0;
+        EXPECT_FALSE(ImageCodecs::encodePNG(image, 3, [&] { return ++asked >= stopAt; }));
+        EXPECT_EQ(asked, stopAt);
+    }
+    int asked = 0;
+    const auto whole = ImageCodecs::encodePNG(image, 3, [&] { return ++asked > 1000; });
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(*whole, *ImageCodecs::encodePNG(image, 3));
+    QImage texted = image;
+    texted.setText(QStringLiteral("Title"), QStringLiteral("only Qt's writer writes it"));
+    EXPECT_FALSE(ImageCodecs::encodePNG(texted, 3, [] { return false; })) << "that writer cannot stop";
+}
+
 TEST(PngCodec, ReadsThePixelsQtsReaderRead)
 {
     const QImage noisy = premultipliedImage(301, 203, Alpha::random, 5);

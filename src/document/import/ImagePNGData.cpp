@@ -13,14 +13,16 @@ constexpr int projectPNGLevel = 3;
 
 } // namespace
 
-std::optional<QByteArray> pngData(const PlatformImage& image)
+std::optional<QByteArray> pngData(const PlatformImage& image) { return pngData(image, {}); }
+
+std::optional<QByteArray> pngData(const PlatformImage& image, const std::function<bool()>& stops)
 {
     if (!image.hasBitmap())
         return std::nullopt;
     // The codec writes one pixel a point and straight alpha that decodes
     // back to the same premultiplied bytes, so equal bitmaps give equal
     // bytes and a round trip is exact.
-    auto encoded = ImageCodecs::encodePNG(image.bitmap, projectPNGLevel);
+    auto encoded = ImageCodecs::encodePNG(image.bitmap, projectPNGLevel, stops);
     if (!encoded)
         return std::nullopt;
     return std::move(*encoded);

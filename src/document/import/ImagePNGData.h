@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <functional>
 #include <optional>
 
 namespace nilt {
@@ -13,5 +14,8 @@ namespace nilt {
 // masks, project files and change tests all encode through this one
 // function, so equal bitmaps give equal bytes.
 std::optional<QByteArray> pngData(const PlatformImage& image);
+// The same, ended with nothing as soon as `stops` says yes (it is asked row
+// by row).
+std::optional<QByteArray> pngData(const PlatformImage& image, const std::function<bool()>& stops);
 
 } // namespace nilt

@@ -6,10 +6,12 @@
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/PlatformImage.h"
 
-#include <QCryptographicHash>
+#include <QHashFunctions>
+#include <QRandomGenerator>
 #include <QThreadPool>
 
 #include <cstring>
+#include <deque>
 
 namespace nilt {
 namespace {
@@ -38,14 +40,34 @@ int baselineBandCount(const QImage& bitmap)
     return (bitmap.height() + baselineDigestBandRows - 1) / baselineDigestBandRows;
 }
 
-QByteArray baselineBandHash(const QImage& bitmap, int band)
+// Two seeded 64-bit hashes of a band's rows. The digests never leave the
+// process and its seeds are its own, so no file can be made to collide;
+// Qt's hash runs at memory speed where a cryptographic one took a tenth of
+// a second a 4096 × 4096 layer, and taking digests that long kept the
+// baseline sharing the bitmaps they were taken of.
+using BaselineBandHash = std::array<std::size_t, 2>;
+
+const BaselineBandHash& baselineHashSeeds()
 {
-    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    static const BaselineBandHash seeds{std::size_t(QRandomGenerator::system()->generate64() | 1),
+                                        std::size_t(QRandomGenerator::system()->generate64() | 1)};
+    return seeds;
+}
+
+BaselineBandHash baselineBandHash(const QImage& bitmap, int band)
+{
+    BaselineBandHash hash = baselineHashSeeds();
     const qsizetype rowBytes = qsizetype(bitmap.width()) * 4;
-    const int end = std::min(bitmap.height(), (band + 1) * baselineDigestBandRows);
-    for (int y = band * baselineDigestBandRows; y < end; ++y)
-        hash.addData(QByteArrayView(reinterpret_cast<const char*>(bitmap.constScanLine(y)), rowBytes));
-    return hash.result();
+    const int first = band * baselineDigestBandRows;
+    const int end = std::min(bitmap.height(), first + baselineDigestBandRows);
+    // Rows without padding between them are one run.
+    const bool contiguous = bitmap.bytesPerLine() == rowBytes;
+    const qsizetype runBytes = contiguous ? rowBytes * (end - first) : rowBytes;
+    for (int y = first; y < end; y += contiguous ? end - first : 1) {
+        for (std::size_t& part : hash)
+            part = qHashBits(bitmap.constScanLine(y), std::size_t(runBytes), part);
+    }
+    return hash;
 }
 
 bool baselineBandIsValidPremultiplied(const QImage& bitmap, int band)
@@ -69,37 +91,130 @@ const QByteArray& pendingPayloadPrefix()
     return prefix;
 }
 
+bool isBaselineDigested(const QImage& bitmap)
+{
+    return bitmap.format() == workingFormat && bitmap.sizeInBytes() >= baselineDigestedBitmapBytes;
+}
+
 } // namespace
 
-// The digests of a baseline's large bitmaps, band by band, each with whether
-// every pixel of the band is valid premultiplied; a bitmap is shared until
-// its digest is taken, by a worker or the first check to ask.
+// One band of a large bitmap's digest, with whether every pixel of the band
+// is valid premultiplied.
+struct ImageEditorProjectBaselineDigestBand {
+    std::array<std::size_t, 2> hash{};
+    bool valid = true;
+};
+
+namespace {
+
+std::vector<ImageEditorProjectBaselineDigestBand> baselineBandsOf(const QImage& bitmap)
+{
+    std::vector<ImageEditorProjectBaselineDigestBand> bands;
+    const int count = baselineBandCount(bitmap);
+    bands.reserve(std::size_t(count));
+    for (int band = 0; band < count; ++band)
+        bands.push_back({baselineBandHash(bitmap, band), baselineBandIsValidPremultiplied(bitmap, band)});
+    return bands;
+}
+
+// Digests taken of an opened document's bitmaps before it showed, by the
+// pixels' identity, until the baseline recorded for it takes them. The
+// oldest go first, so an open given up leaves only a few behind.
+class BaselineDigestsAhead {
+public:
+    static BaselineDigestsAhead& shared()
+    {
+        static BaselineDigestsAhead ahead;
+        return ahead;
+    }
+
+    void put(const QImage& bitmap, std::vector<ImageEditorProjectBaselineDigestBand> bands)
+    {
+        const std::lock_guard lock(mutex_);
+        if (!byKey_.insert_or_assign(bitmap.cacheKey(), Taken{bitmap.size(), bitmap.format(), std::move(bands)}).second)
+            return;
+        order_.push_back(bitmap.cacheKey());
+        while (order_.size() > keptAtMost) {
+            byKey_.erase(order_.front());
+            order_.pop_front();
+        }
+    }
+
+    std::optional<std::vector<ImageEditorProjectBaselineDigestBand>> take(qint64 key, QSize size, QImage::Format format)
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = byKey_.find(key);
+        if (found == byKey_.end() || found->second.size != size || found->second.format != format)
+            return std::nullopt;
+        std::vector<ImageEditorProjectBaselineDigestBand> bands = std::move(found->second.bands);
+        byKey_.erase(found);
+        std::erase(order_, key);
+        return bands;
+    }
+
+private:
+    static constexpr std::size_t keptAtMost = 4096;
+    struct Taken {
+        QSize size;
+        QImage::Format format;
+        std::vector<ImageEditorProjectBaselineDigestBand> bands;
+    };
+    std::mutex mutex_;
+    std::unordered_map<qint64, Taken> byKey_;
+    std::deque<qint64> order_;
+};
+
+} // namespace
+
+void digestBaselineBitmapsAhead(const ImageEditorDocument& document)
+{
+    std::unordered_set<qint64> digested;
+    for (const ImageEditorLayer& layer : document.layers) {
+        for (const ImageEditorProjectBitmapSlot slot : allSlots) {
+            const PlatformImage* image = layerBitmap(layer, slot);
+            if (image && isBaselineDigested(image->bitmap) && digested.insert(image->bitmap.cacheKey()).second)
+                BaselineDigestsAhead::shared().put(image->bitmap, baselineBandsOf(image->bitmap));
+        }
+    }
+}
+
+// The digests of a baseline's large bitmaps, band by band; a bitmap is shared
+// until its digest is taken, ahead by the open's worker, by the recording
+// worker, the pool or the first check to ask. A bitmap written in place
+// before its baseline was recorded has no digest: nothing is known of it.
 class ImageEditorProjectBaselineDigests {
 public:
-    struct Band {
-        QByteArray hash;
-        bool valid = true;
+    using Band = ImageEditorProjectBaselineDigestBand;
+    // A bitmap to digest, or its digest taken already, or neither.
+    struct Source {
+        QImage bitmap;
+        std::optional<std::vector<Band>> bands;
     };
 
-    explicit ImageEditorProjectBaselineDigests(std::vector<QImage> bitmaps)
-        : count_(bitmaps.size()),
-          entries_(std::make_unique<Entry[]>(bitmaps.size()))
+    explicit ImageEditorProjectBaselineDigests(std::vector<Source> sources)
+        : count_(sources.size()),
+          entries_(std::make_unique<Entry[]>(sources.size()))
     {
-        for (std::size_t number = 0; number < count_; ++number)
-            entries_[number].bitmap = std::move(bitmaps[number]);
+        for (std::size_t number = 0; number < count_; ++number) {
+            Entry& entry = entries_[number];
+            entry.bitmap = std::move(sources[number].bitmap);
+            entry.ready = sources[number].bands.has_value() || entry.bitmap.isNull();
+            entry.known = !entry.bitmap.isNull() || sources[number].bands.has_value();
+            if (sources[number].bands)
+                entry.bands = std::move(*sources[number].bands);
+        }
     }
 
     [[nodiscard]] std::size_t count() const { return count_; }
+    [[nodiscard]] bool isKnown(std::size_t number) const { return entries_[number].known; }
 
     [[nodiscard]] const std::vector<Band>& bands(std::size_t number) const
     {
         Entry& entry = entries_[number];
+        if (entry.ready)
+            return entry.bands;
         std::call_once(entry.once, [&entry] {
-            const int count = baselineBandCount(entry.bitmap);
-            entry.bands.reserve(std::size_t(count));
-            for (int band = 0; band < count; ++band)
-                entry.bands.push_back(
-                    {baselineBandHash(entry.bitmap, band), baselineBandIsValidPremultiplied(entry.bitmap, band)});
+            entry.bands = baselineBandsOf(entry.bitmap);
             entry.bitmap = QImage();
         });
         return entry.bands;
@@ -108,6 +223,9 @@ public:
 private:
     struct Entry {
         std::once_flag once;
+        // Set once before the digests are shared, so read without a lock.
+        bool ready = false;
+        bool known = true;
         QImage bitmap;
         std::vector<Band> bands;
     };
@@ -172,33 +290,58 @@ ImageEditorProjectBaselineBitmapRecorder::ImageEditorProjectBaselineBitmapRecord
 {}
 
 ImageEditorProjectBaselineBitmapRecorder::ImageEditorProjectBaselineBitmapRecorder(
-    ImageEditorProjectEncodedImageCache& cache, const ImageEditorDocument& deferredDocument)
-    : cache_(cache)
+    ImageEditorProjectEncodedImageCache& cache, const ImageEditorDocument& deferredDocument,
+    const ImageEditorProjectLentBitmaps* lent)
+    : cache_(cache),
+      lent_(lent)
 {
     for (const ImageEditorLayer& layer : deferredDocument.layers) {
         for (const ImageEditorProjectBitmapSlot slot : allSlots) {
             if (const PlatformImage* image = layerBitmap(layer, slot); image && image->hasBitmap())
-                deferrable_.insert(image->bitmap.cacheKey());
+                deferrable_.insert(keyOf(*image));
         }
     }
+}
+
+qint64 ImageEditorProjectBaselineBitmapRecorder::keyOf(const PlatformImage& image) const
+{
+    const ImageEditorProjectLentBitmaps::Lent* lent = lent_ ? lent_->find(image) : nullptr;
+    return lent ? lent->key : image.bitmap.cacheKey();
+}
+
+QImage ImageEditorProjectBaselineBitmapRecorder::bitmapOf(const PlatformImage& image,
+                                                          std::optional<ImageEditorLentBitmaps::Reading>& reading) const
+{
+    const ImageEditorProjectLentBitmaps::Lent* lent = lent_ ? lent_->find(image) : nullptr;
+    if (!lent)
+        return image.bitmap;
+    std::optional<ImageEditorLentBitmaps::Reading> read = lent_->loans()->read(lent->number);
+    if (!read)
+        return QImage();
+    reading.emplace(std::move(*read));
+    return reading->bitmap();
 }
 
 ImageEditorProjectImageEncoder ImageEditorProjectBaselineBitmapRecorder::encoder()
 {
     return [this](const PlatformImage& image) -> std::optional<QByteArray> {
-        if (image.hasBitmap() && deferrable_.contains(image.bitmap.cacheKey())) {
+        if (image.hasBitmap() && deferrable_.contains(keyOf(image))) {
             // Decided under the lock, so that a background encode finishing
             // meanwhile cannot give one bitmap two payloads in one record.
             const std::lock_guard lock(mutex_);
-            const qint64 key = image.bitmap.cacheKey();
+            const qint64 key = keyOf(image);
             if (const auto found = payloads_.find(key); found != payloads_.end())
                 return found->second;
+            // A lent bitmap taken back for a write since is known by its
+            // identity alone, and no longer worth encoding.
+            std::optional<ImageEditorLentBitmaps::Reading> reading;
+            const QImage bitmap = bitmapOf(image, reading);
             QByteArray bytes;
-            if (std::optional<QByteArray> cached = cache_.cached(image)) {
+            if (std::optional<QByteArray> cached = cache_.cached(PlatformImage(image.size, bitmap))) {
                 bytes = std::move(*cached);
             } else {
-                bytes = pendingPayload(image.bitmap);
-                cache_.warm(image.bitmap);
+                bytes = pendingPayloadPrefix() + QByteArray::number(key);
+                cache_.warm(bitmap);
             }
             payloads_.emplace(key, bytes);
             return bytes;
@@ -212,14 +355,14 @@ ImageEditorProjectImageEncoder ImageEditorProjectBaselineBitmapRecorder::encoder
     };
 }
 
-ImageEditorProjectBaselineBitmaps
-ImageEditorProjectBaselineBitmapRecorder::bitmaps(const ImageEditorDocument& document) const
+ImageEditorProjectBaselineBitmaps ImageEditorProjectBaselineBitmapRecorder::bitmaps(const ImageEditorDocument& document,
+                                                                                    DigestsTaken taken) const
 {
     const std::lock_guard lock(mutex_);
     ImageEditorProjectBaselineBitmaps result;
     result.encoderID = cache_.id();
     result.layers.reserve(document.layers.size());
-    std::vector<QImage> digested;
+    std::vector<ImageEditorProjectBaselineDigests::Source> digested;
     std::unordered_map<qint64, std::size_t> digestNumbers; // by QImage::cacheKey
     std::vector<ImageEditorProjectBaselineBitmap*> digestedEntries;
     for (const ImageEditorLayer& layer : document.layers) {
@@ -229,14 +372,19 @@ ImageEditorProjectBaselineBitmapRecorder::bitmaps(const ImageEditorDocument& doc
             if (!image)
                 continue;
             ImageEditorProjectBaselineBitmap& entry = saved[std::size_t(slot)].emplace();
-            const QImage& bitmap = image->bitmap;
-            entry.key = bitmap.cacheKey();
-            entry.size = bitmap.size();
-            entry.format = bitmap.format();
-            if (bitmap.format() == workingFormat && bitmap.sizeInBytes() >= baselineDigestedBitmapBytes) {
-                const auto [number, added] = digestNumbers.try_emplace(bitmap.cacheKey(), digested.size());
-                if (added)
-                    digested.push_back(bitmap);
+            // A lent bitmap's stand-in has its size and format.
+            std::optional<ImageEditorLentBitmaps::Reading> reading;
+            const QImage bitmap = bitmapOf(*image, reading);
+            entry.key = keyOf(*image);
+            entry.size = image->bitmap.size();
+            entry.format = image->bitmap.format();
+            if (isBaselineDigested(image->bitmap)) {
+                const auto [number, added] = digestNumbers.try_emplace(entry.key, digested.size());
+                if (added) {
+                    std::optional<std::vector<ImageEditorProjectBaselineDigestBand>> ahead =
+                        BaselineDigestsAhead::shared().take(entry.key, entry.size, entry.format);
+                    digested.push_back({ahead ? QImage() : bitmap, std::move(ahead)});
+                }
                 entry.digestNumber = number->second;
                 digestedEntries.push_back(&entry);
             } else {
@@ -244,7 +392,7 @@ ImageEditorProjectBaselineBitmapRecorder::bitmaps(const ImageEditorDocument& doc
             }
             // Keyed by the pixels, so a layer that shares another's bitmap
             // gets its bytes too: they are what encoding it would give.
-            if (const auto found = payloads_.find(bitmap.cacheKey()); image->hasBitmap() && found != payloads_.end())
+            if (const auto found = payloads_.find(entry.key); image->hasBitmap() && found != payloads_.end())
                 entry.payload = found->second;
         }
     }
@@ -253,9 +401,53 @@ ImageEditorProjectBaselineBitmapRecorder::bitmaps(const ImageEditorDocument& doc
     auto digests = std::make_shared<const ImageEditorProjectBaselineDigests>(std::move(digested));
     for (ImageEditorProjectBaselineBitmap* entry : digestedEntries)
         entry->digests = digests;
-    for (std::size_t number = 0; number < digests->count(); ++number)
-        ImageEditorWorkerPools::baselineDigests().start([digests, number] { (void)digests->bands(number); });
+    if (taken == DigestsTaken::here) {
+        for (std::size_t number = 0; number < digests->count(); ++number)
+            (void)digests->bands(number);
+        return result;
+    }
+    // A baseline replaced before its turn came needs none of them.
+    const std::weak_ptr<const ImageEditorProjectBaselineDigests> weak = digests;
+    for (std::size_t number = 0; number < digests->count(); ++number) {
+        ImageEditorWorkerPools::baselineDigests().start([weak, number] {
+            if (const std::shared_ptr<const ImageEditorProjectBaselineDigests> alive = weak.lock())
+                (void)alive->bands(number);
+        });
+    }
     return result;
+}
+
+ImageEditorProjectLentBitmaps::ImageEditorProjectLentBitmaps(ImageEditorDocument& copy)
+    : loans_(ImageEditorLentBitmaps::make())
+{
+    const auto lentSlot = [](const ImageEditorLayer& layer, std::size_t slot) {
+        const PlatformImage* image = layerBitmap(layer, ImageEditorProjectBitmapSlot(slot));
+        return image && image->bitmap.sizeInBytes() >= baselineDigestedBitmapBytes ? image : nullptr;
+    };
+    for (std::size_t index = 0; index < copy.layers.size(); ++index) {
+        std::size_t slot = 0;
+        while (slot < imageEditorProjectBitmapSlotCount && !lentSlot(copy.layers[index], slot))
+            ++slot;
+        if (slot == imageEditorProjectBitmapSlotCount)
+            continue;
+        // A record of the copy's own, so that the document's is not shared.
+        ImageEditorLayer& own = copy.layers.edit(index);
+        for (; slot < imageEditorProjectBitmapSlotCount; ++slot) {
+            auto* image = const_cast<PlatformImage*>(lentSlot(own, slot));
+            if (!image)
+                continue;
+            const QImage& bitmap = image->bitmap;
+            QImage standIn(bitmap.constBits(), bitmap.width(), bitmap.height(), bitmap.bytesPerLine(), bitmap.format());
+            const qint64 key = bitmap.cacheKey();
+            byImage_.emplace(image, Lent{loans_->lend(std::exchange(image->bitmap, std::move(standIn))), key});
+        }
+    }
+}
+
+const ImageEditorProjectLentBitmaps::Lent* ImageEditorProjectLentBitmaps::find(const PlatformImage& standIn) const
+{
+    const auto found = byImage_.find(&standIn);
+    return found == byImage_.end() ? nullptr : &found->second;
 }
 
 ImageEditorProjectPayloadComparison comparePayloadsOfBitmaps(const QImage& a, const QImage& b)
@@ -306,7 +498,7 @@ ImageEditorProjectPayloadComparison comparePayloadWithBaseline(const QImage& bit
         return ImageEditorProjectPayloadComparison::different;
     if (bitmap.cacheKey() == saved.key && bitmap.format() == saved.format)
         return ImageEditorProjectPayloadComparison::same;
-    if (bitmap.format() != workingFormat)
+    if (bitmap.format() != workingFormat || !saved.digests->isKnown(saved.digestNumber))
         return ImageEditorProjectPayloadComparison::unknown;
     // As pixel by pixel, band by band: a band that differs proves the
     // payloads apart only when all its pixels are valid in both.

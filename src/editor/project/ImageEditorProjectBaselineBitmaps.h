@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/ImageEditorLentBitmaps.h"
 #include "formats/project/ImageEditorProjectDocumentWriting.h"
 
 #include <QByteArray>
@@ -46,8 +47,9 @@ inline constexpr std::size_t imageEditorProjectBitmapSlotCount = 4;
 // A bitmap of a saved baseline with the payload it was encoded to. A small
 // one is held as a shared QImage. A large one is not: a share would make the
 // first write in place after a save or an open copy the whole layer, and
-// keep the pixels it replaced alive. Its pixels are digested on a worker and
-// the share dropped then; a write begun before that still copies.
+// keep the pixels it replaced alive. Its pixels are digested by the worker
+// that records the baseline, or on the digests' pool for one recorded on the
+// window's thread, the share dropped then; a write begun before that copies.
 struct ImageEditorProjectBaselineBitmap {
     // The pixels of a small bitmap; null for a large one.
     QImage bitmap;
@@ -85,6 +87,36 @@ struct ImageEditorProjectBaselineBitmaps {
     [[nodiscard]] std::optional<QByteArray> pendingPayloadOf(const QImage& bitmap) const;
 };
 
+// A copy of the document whose large bitmaps are lent to its reader rather
+// than shared: the copy's record holds an image of the same size and format
+// over the same pixels that owns none of them, which nothing reads; the
+// reader reads the lent bitmap in its place, for as long as a writer lets it.
+class ImageEditorProjectLentBitmaps {
+public:
+    // Lends `copy`'s large bitmaps; `copy` must stay where it is while this
+    // lives.
+    explicit ImageEditorProjectLentBitmaps(ImageEditorDocument& copy);
+
+    struct Lent {
+        std::size_t number = 0; // in loans()
+        qint64 key = 0; // the lent bitmap's QImage::cacheKey
+    };
+    // What stands at `standIn` of the copy, or null for a bitmap not lent.
+    [[nodiscard]] const Lent* find(const PlatformImage& standIn) const;
+    [[nodiscard]] const std::shared_ptr<ImageEditorLentBitmaps>& loans() const { return loans_; }
+
+private:
+    std::shared_ptr<ImageEditorLentBitmaps> loans_;
+    std::unordered_map<const PlatformImage*, Lent> byImage_;
+};
+
+// Digests the large bitmaps of a document about to be shown, on the thread
+// that made it (an open's worker), for the baseline recorded once it shows:
+// that baseline then shares none of them, and the first stroke on a layer
+// finds its bitmap shared by nothing. Kept by the pixels' identity until a
+// baseline takes them.
+void digestBaselineBitmapsAhead(const ImageEditorDocument& document);
+
 // Notes what a cache's encoder gives for each bitmap while a baseline is
 // built, then pairs the document's bitmaps with those payloads. The encoder
 // may be called from the writer's threads.
@@ -94,20 +126,36 @@ public:
     explicit ImageEditorProjectBaselineBitmapRecorder(ImageEditorProjectEncodedImageCache& cache);
     // For a baseline only: a bitmap of `document`'s layers that the cache
     // does not hold gets a pending payload, and is encoded in the background
-    // for the next save. Every use of one bitmap gets the same payload.
+    // for the next save. Every use of one bitmap gets the same payload. With
+    // `lent`, `document` is its copy, its large bitmaps read through their
+    // loans: one a write took back meanwhile is recorded by its identity and
+    // the digest taken of it ahead, or as unknown without one.
     ImageEditorProjectBaselineBitmapRecorder(ImageEditorProjectEncodedImageCache& cache,
-                                             const ImageEditorDocument& deferredDocument);
+                                             const ImageEditorDocument& deferredDocument,
+                                             const ImageEditorProjectLentBitmaps* lent = nullptr);
     ImageEditorProjectBaselineBitmapRecorder(const ImageEditorProjectBaselineBitmapRecorder&) = delete;
     ImageEditorProjectBaselineBitmapRecorder& operator=(const ImageEditorProjectBaselineBitmapRecorder&) = delete;
 
     // The cache's encoder; valid while the recorder lives.
     [[nodiscard]] ImageEditorProjectImageEncoder encoder();
+    // Where the digests of large bitmaps are taken: on the calling thread
+    // before `bitmaps` returns (a worker's), or on the digests' pool, the
+    // baseline sharing each bitmap until its turn (the window's thread).
+    enum class DigestsTaken { here, onPool };
     // The bitmaps of `document`, which must be the document the project was
     // built from, with what the encoder gave for each.
-    [[nodiscard]] ImageEditorProjectBaselineBitmaps bitmaps(const ImageEditorDocument& document) const;
+    [[nodiscard]] ImageEditorProjectBaselineBitmaps bitmaps(const ImageEditorDocument& document,
+                                                            DigestsTaken taken) const;
 
 private:
+    [[nodiscard]] qint64 keyOf(const PlatformImage& image) const;
+    // The bitmap `image` holds, or for a stand-in the lent one read into
+    // `reading`, null once taken back.
+    [[nodiscard]] QImage bitmapOf(const PlatformImage& image,
+                                  std::optional<ImageEditorLentBitmaps::Reading>& reading) const;
+
     ImageEditorProjectEncodedImageCache& cache_;
+    const ImageEditorProjectLentBitmaps* lent_ = nullptr;
     std::unordered_set<qint64> deferrable_; // by QImage::cacheKey
     mutable std::mutex mutex_;
     std::unordered_map<qint64, QByteArray> payloads_; // by QImage::cacheKey

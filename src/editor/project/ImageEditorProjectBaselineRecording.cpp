@@ -41,16 +41,24 @@ namespace {
 
 class DeferredProjectBaseline final : public ImageEditorProjectPendingBaseline {
 public:
-    explicit DeferredProjectBaseline(ImageEditorProjectSource source) : source_(std::move(source)) {}
+    // The large bitmaps are lent: a stroke begun before the first question
+    // takes its layer's back instead of copying it.
+    explicit DeferredProjectBaseline(ImageEditorProjectSource source)
+        : source_(std::move(source)),
+          lent_(std::make_unique<ImageEditorProjectLentBitmaps>(source_->document))
+    {}
 
     const ImageEditorProjectSaveState& state() const override
     {
         std::call_once(encoded_, [this] {
             ImageEditorProjectBaselineBitmapRecorder recorder(ImageEditorProjectEncodedImageCache::sharedPNG(),
-                                                              source_->document);
-            recordProjectBaseline(state_, *source_, recorder.encoder(),
-                                  [&] { return recorder.bitmaps(source_->document); });
+                                                              source_->document, lent_.get());
+            recordProjectBaseline(state_, *source_, recorder.encoder(), [&] {
+                return recorder.bitmaps(source_->document,
+                                        ImageEditorProjectBaselineBitmapRecorder::DigestsTaken::here);
+            });
             source_.reset();
+            lent_.reset();
         });
         return state_;
     }
@@ -58,6 +66,7 @@ public:
 private:
     mutable std::once_flag encoded_;
     mutable std::optional<ImageEditorProjectSource> source_;
+    mutable std::unique_ptr<ImageEditorProjectLentBitmaps> lent_;
     mutable ImageEditorProjectSaveState state_;
 };
 

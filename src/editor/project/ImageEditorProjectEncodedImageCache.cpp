@@ -21,7 +21,19 @@ std::uint64_t nextCacheID()
 } // namespace
 
 ImageEditorProjectEncodedImageCache::ImageEditorProjectEncodedImageCache(Encoder encoder, qint64 byteBudget)
+    : ImageEditorProjectEncodedImageCache(
+        [encoder = std::move(encoder)](const QImage& bitmap, const std::function<bool()>&) { return encoder(bitmap); },
+        false, byteBudget)
+{}
+
+ImageEditorProjectEncodedImageCache::ImageEditorProjectEncodedImageCache(StoppableEncoder encoder, qint64 byteBudget)
+    : ImageEditorProjectEncodedImageCache(std::move(encoder), true, byteBudget)
+{}
+
+ImageEditorProjectEncodedImageCache::ImageEditorProjectEncodedImageCache(StoppableEncoder encoder, bool stops,
+                                                                         qint64 byteBudget)
     : encoder_(std::move(encoder)),
+      stops_(stops),
       byteBudget_(byteBudget),
       id_(nextCacheID())
 {
@@ -42,12 +54,14 @@ void ImageEditorProjectEncodedImageCache::warm(const QImage& bitmap)
     std::shared_ptr<ImageEditorLentBitmaps> loans = ImageEditorLentBitmaps::make();
     const std::size_t number = loans->lend(bitmap);
     warmers_.start([this, loans, number] {
-        const std::optional<ImageEditorLentBitmaps::Reading> reading = loans->read(number);
+        using Giving = ImageEditorLentBitmaps::Giving;
+        const std::optional<ImageEditorLentBitmaps::Reading> reading =
+            loans->read(number, stops_ ? Giving::whenAsked : Giving::whenDone);
         if (!reading)
             return;
         // Short of memory, the bytes are left for the save to make.
         try {
-            (void)encoded(PlatformImage(reading->bitmap()));
+            (void)encoded(PlatformImage(reading->bitmap()), [&reading] { return reading->isWanted(); });
         } catch (const std::bad_alloc&) {}
     });
 }
@@ -74,6 +88,12 @@ ImageEditorProjectImageEncoder ImageEditorProjectEncodedImageCache::encoder()
 
 std::optional<QByteArray> ImageEditorProjectEncodedImageCache::encoded(const PlatformImage& image)
 {
+    return encoded(image, {});
+}
+
+std::optional<QByteArray> ImageEditorProjectEncodedImageCache::encoded(const PlatformImage& image,
+                                                                       const std::function<bool()>& stops)
+{
     if (!image.hasBitmap())
         return std::nullopt;
     // Hold the bitmap for the whole call: while this reference lives, its
@@ -83,7 +103,7 @@ std::optional<QByteArray> ImageEditorProjectEncodedImageCache::encoded(const Pla
         return cached;
     // Encoding runs outside the lock so the writer's threads encode in
     // parallel; two threads meeting the same new bitmap both encode it once.
-    std::optional<QByteArray> bytes = encoder_(bitmap);
+    std::optional<QByteArray> bytes = encoder_(bitmap, stops);
     if (bytes)
         store(bitmap, *bytes);
     return bytes;
@@ -148,8 +168,10 @@ void ImageEditorProjectEncodedImageCache::clear()
 
 ImageEditorProjectEncodedImageCache& ImageEditorProjectEncodedImageCache::sharedPNG()
 {
-    static ImageEditorProjectEncodedImageCache cache(
-        [](const QImage& bitmap) { return pngData(PlatformImage(bitmap)); });
+    static ImageEditorProjectEncodedImageCache cache(ImageEditorProjectEncodedImageCache::StoppableEncoder(
+        [](const QImage& bitmap, const std::function<bool()>& stops) {
+            return pngData(PlatformImage(bitmap), stops);
+        }));
     // The shared cache outlives the application object, but a running
     // encode converts images on Qt's global pool, which goes with it: stop
     // warming while that pool is still there.

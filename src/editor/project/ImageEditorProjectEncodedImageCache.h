@@ -25,8 +25,14 @@ namespace nilt {
 class ImageEditorProjectEncodedImageCache {
 public:
     using Encoder = std::function<std::optional<QByteArray>(const QImage&)>;
+    // An encoder that asks `stops` as it goes and gives nothing once it says
+    // yes: a write in place of a bitmap being warmed then takes it back at
+    // once instead of copying it.
+    using StoppableEncoder =
+        std::function<std::optional<QByteArray>(const QImage&, const std::function<bool()>& stops)>;
 
     explicit ImageEditorProjectEncodedImageCache(Encoder encoder, qint64 byteBudget = qint64(256) << 20);
+    explicit ImageEditorProjectEncodedImageCache(StoppableEncoder encoder, qint64 byteBudget = qint64(256) << 20);
 
     // The encoded bytes of the image's bitmap: from the cache when these
     // pixels were encoded before, else encoded now and kept. Nothing when
@@ -64,10 +70,13 @@ private:
         QByteArray bytes;
     };
 
+    ImageEditorProjectEncodedImageCache(StoppableEncoder encoder, bool stops, qint64 byteBudget);
+    std::optional<QByteArray> encoded(const PlatformImage& image, const std::function<bool()>& stops);
     std::optional<QByteArray> lookUp(const QImage& bitmap);
     void store(const QImage& bitmap, const QByteArray& bytes);
 
-    Encoder encoder_;
+    StoppableEncoder encoder_;
+    bool stops_;
     qint64 byteBudget_;
     std::uint64_t id_;
     mutable std::mutex mutex_;

@@ -37,7 +37,10 @@ void recordSavedBaseline(ImageEditorViewModel& viewModel, ImageEditorProjectEnco
     // not hold is recorded pending and encoded in the background, and the
     // check compares such bitmaps by their pixels.
     ImageEditorProjectBaselineBitmapRecorder recorder(pngCache, viewModel.document.get());
-    recordBaseline(viewModel, recorder.encoder(), [&] { return recorder.bitmaps(viewModel.document.get()); });
+    recordBaseline(viewModel, recorder.encoder(), [&] {
+        return recorder.bitmaps(viewModel.document.get(),
+                                ImageEditorProjectBaselineBitmapRecorder::DigestsTaken::onPool);
+    });
 }
 
 void recordSavedBaseline(ImageEditorViewModel& viewModel, const ImageEditorProjectImageEncoder& imageEncoder)
