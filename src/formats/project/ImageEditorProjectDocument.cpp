@@ -12,6 +12,8 @@
 namespace nilt {
 namespace {
 
+const QLatin1String projectLayersKey("layers");
+
 template <typename T>
 QJsonArray recordsToJson(const std::vector<T>& records)
 {
@@ -57,7 +59,10 @@ fromJson<ImageEditorProjectSmartObjectSource>(const QJsonValue& value)
     return source;
 }
 
-QJsonObject toJson(const ImageEditorProjectDocument& document)
+namespace {
+
+// The record's object, with or without its layers.
+QJsonObject documentJson(const ImageEditorProjectDocument& document, bool withLayers)
 {
     QJsonArray historyTitles;
     for (const QString& title : document.historyTitles)
@@ -67,7 +72,6 @@ QJsonObject toJson(const ImageEditorProjectDocument& document)
         {QStringLiteral("appVersion"), document.appVersion},
         {QStringLiteral("sourceName"), document.sourceName},
         {QStringLiteral("canvasSize"), sizeToJson(document.canvasSize)},
-        {QStringLiteral("layers"), recordsToJson(document.layers)},
         {QStringLiteral("selectedLayerIDs"), idsToJson(document.selectedLayerIDs)},
         {QStringLiteral("alphaChannels"), recordsToJson(document.alphaChannels)},
         {QStringLiteral("historyTitles"), historyTitles},
@@ -113,7 +117,22 @@ QJsonObject toJson(const ImageEditorProjectDocument& document)
     insert("colorSamplerSampleSize", document.colorSamplerSampleSize, name);
     insert("colorSamplerSource", document.colorSamplerSource, name);
     insert("colorSamplerIgnoresAdjustmentLayers", document.colorSamplerIgnoresAdjustmentLayers, plain);
+    if (withLayers)
+        object.insert(projectLayersKey, recordsToJson(document.layers));
     return object;
+}
+
+} // namespace
+
+QJsonObject toJson(const ImageEditorProjectDocument& document) { return documentJson(document, true); }
+
+std::expected<QByteArray, QString> projectEncodingDigest(const ImageEditorProjectDocument& shell,
+                                                         std::size_t layerCount,
+                                                         const std::function<QJsonValue(std::size_t)>& layer,
+                                                         ImageEditorProjectEncoding::Layout layout)
+{
+    return ImageEditorProjectEncoding::digest(documentJson(shell, false), {projectLayersKey, layerCount, layer}, layout,
+                                              ImageEditorProjectEncoding::PayloadTable::current());
 }
 
 template <>
@@ -176,6 +195,59 @@ std::expected<ImageEditorProjectDocument, QString> fromJson<ImageEditorProjectDo
     if (reader.hasError())
         return std::unexpected(*reader.error());
     return document;
+}
+
+ImageEditorProjectDocument ImageEditorProjectDocument::withoutLayers() const
+{
+    // A new field is copied here too: the size stands guard over the list.
+    static_assert(sizeof(ImageEditorProjectDocument) == 944, "copy the new field in withoutLayers()");
+    ImageEditorProjectDocument copy;
+    copy.formatVersion = formatVersion;
+    copy.appVersion = appVersion;
+    copy.sourceName = sourceName;
+    copy.canvasSize = canvasSize;
+    copy.smartObjectSources = smartObjectSources;
+    copy.selectedLayerID = selectedLayerID;
+    copy.selectedLayerIDs = selectedLayerIDs;
+    copy.selection = selection;
+    copy.savedSelection = savedSelection;
+    copy.alphaChannels = alphaChannels;
+    copy.layerComps = layerComps;
+    copy.selectedLayerCompID = selectedLayerCompID;
+    copy.savedPaths = savedPaths;
+    copy.selectedSavedPathID = selectedSavedPathID;
+    copy.guides = guides;
+    copy.slices = slices;
+    copy.hotspots = hotspots;
+    copy.areExtrasVisible = areExtrasVisible;
+    copy.areGuidesVisible = areGuidesVisible;
+    copy.areGuidesLocked = areGuidesLocked;
+    copy.areRulersVisible = areRulersVisible;
+    copy.isGuideSnappingEnabled = isGuideSnappingEnabled;
+    copy.areSelectionEdgesVisible = areSelectionEdgesVisible;
+    copy.areTransformControlsVisible = areTransformControlsVisible;
+    copy.isGridVisible = isGridVisible;
+    copy.isGridSnappingEnabled = isGridSnappingEnabled;
+    copy.gridSpacing = gridSpacing;
+    copy.designCanvasMetadata = designCanvasMetadata;
+    copy.niltComponentTheme = niltComponentTheme;
+    copy.niltLocalThemeTokenSnapshot = niltLocalThemeTokenSnapshot;
+    copy.globalLightAngle = globalLightAngle;
+    copy.colorSamplerPoints = colorSamplerPoints;
+    copy.colorSamplerReadoutMode = colorSamplerReadoutMode;
+    copy.colorSamplerSampleSize = colorSamplerSampleSize;
+    copy.colorSamplerSource = colorSamplerSource;
+    copy.colorSamplerIgnoresAdjustmentLayers = colorSamplerIgnoresAdjustmentLayers;
+    copy.historyTitles = historyTitles;
+    return copy;
+}
+
+std::expected<QByteArray, QString> ImageEditorProjectDocument::encodedDigest() const
+{
+    ImageEditorProjectEncoding::PayloadTable payloads;
+    return projectEncodingDigest(
+        withoutLayers(), layers.size(), [this](std::size_t index) { return QJsonValue(toJson(layers[index])); },
+        ImageEditorProjectEncoding::Layout::pretty);
 }
 
 std::expected<QByteArray, QString> ImageEditorProjectDocument::encodedData() const
