@@ -489,7 +489,7 @@ std::expected<QJsonObject, QString> decodeObject(const QByteArray& bytes)
     return parseObject(bytes, [](qsizetype offset) { return offset; });
 }
 
-std::expected<QJsonObject, QString> decodeObject(const QByteArray& bytes, std::span<const QLatin1String> base64Keys,
+std::expected<QJsonObject, QString> decodeObject(QByteArray bytes, std::span<const QLatin1String> base64Keys,
                                                  PayloadTable& payloads)
 {
     std::vector<Base64Value> values = findBase64Values(bytes, base64Keys);
@@ -527,6 +527,7 @@ std::expected<QJsonObject, QString> decodeObject(const QByteArray& bytes, std::s
     }
     skeleton.append(bytes.constData() + from, bytes.size() - from);
     values.clear();
+    bytes = QByteArray();
 
     return parseObject(skeleton, [&shifts](qsizetype offset) {
         const auto after = std::ranges::upper_bound(shifts, offset, {}, &Shift::skeletonEnd);

@@ -96,8 +96,10 @@ std::expected<QJsonObject, QString> decodeObject(const QByteArray& bytes);
 // (escaped only as this writer escapes it) is decoded straight from `bytes`
 // into `payloads` and stands in the object as its stand-in. Any other value
 // of those keys is left to the general reader as it is, so what this
-// accepts and refuses, and every error, is that of decodeObject.
-std::expected<QJsonObject, QString> decodeObject(const QByteArray& bytes, std::span<const QLatin1String> base64Keys,
+// accepts and refuses, and every error, is that of decodeObject. `bytes` is
+// let go once the payloads are out of it: a caller that hands over its only
+// copy never holds the file's text and the text parsed in its place at once.
+std::expected<QJsonObject, QString> decodeObject(QByteArray bytes, std::span<const QLatin1String> base64Keys,
                                                  PayloadTable& payloads);
 
 } // namespace nilt::ImageEditorProjectEncoding

@@ -289,12 +289,12 @@ std::optional<QString> layerTreeFault(const QJsonObject& tree)
 
 } // namespace
 
-std::expected<ImageEditorProjectDocument, QString> ImageEditorProjectDocument::decoded(const QByteArray& bytes)
+std::expected<ImageEditorProjectDocument, QString> ImageEditorProjectDocument::decoded(QByteArray bytes)
 {
     // Payloads come out of the text straight into their bytes.
     ImageEditorProjectEncoding::PayloadTable payloads;
-    const auto object =
-        ImageEditorProjectEncoding::decodeObject(bytes, ImageEditorProjectRasterData::payloadKeys(), payloads);
+    const auto object = ImageEditorProjectEncoding::decodeObject(std::move(bytes),
+                                                                 ImageEditorProjectRasterData::payloadKeys(), payloads);
     // Where the parser stopped means nothing to the user (after a zeroed
     // tail it lies past the file's end); what does is that the text broke.
     if (!object)

@@ -124,9 +124,10 @@ struct ImageEditorProjectDocument {
     // Every field but the layers, which are left empty.
     [[nodiscard]] ImageEditorProjectDocument withoutLayers() const;
 
-    // Reads a whole file's bytes. Fails on malformed JSON and on anything
-    // fromJson refuses; nothing is clamped here.
-    static std::expected<ImageEditorProjectDocument, QString> decoded(const QByteArray& bytes);
+    // Reads a whole file's bytes, letting go of them once the text is
+    // parsed. Fails on malformed JSON and on anything fromJson refuses;
+    // nothing is clamped here.
+    static std::expected<ImageEditorProjectDocument, QString> decoded(QByteArray bytes);
 };
 
 // One object keyed by the field names; optional fields only when present.
