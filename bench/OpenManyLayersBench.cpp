@@ -298,13 +298,13 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
         settling.start();
         turnUntil([&] { return settling.elapsed() > 2000; }, settledTurn, 600'000,
                   [&](const OpenTurn& turn) { traceOpenTurn(turn, asked); });
-        peakBytes = double(peakResidentBytes());
         heldBytes = double(bench::residentBytes() - before);
-        peakBytes -= double(before);
         // The edited mark's first check may still be encoding the document
-        // on a worker: what stays once it is done is what the window holds.
+        // on a worker: what stays once it is done is what the window holds,
+        // and the peak counts that encoding too.
         ImageEditorWorkerPools::unsavedChangesChecks().waitForDone();
         QCoreApplication::processEvents();
+        peakBytes = double(peakResidentBytes() - before);
         settledBytes = double(bench::residentBytes() - before);
         baselineBytes = double(window->viewModel().documentLevel.projectSaveState.keptBytes());
         window.reset();

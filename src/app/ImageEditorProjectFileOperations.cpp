@@ -377,8 +377,10 @@ bool writeProject(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorP
         if (const auto written = writer(*data, destination); !written)
             return failedSave(failure, written.error());
         // The baseline is the state that was written, whatever the window
-        // holds by the time this lands.
-        auto parts = std::make_shared<ImageEditorProjectBaselineParts>(makeBaselineParts(*project, *data));
+        // holds by the time this lands; the bytes go before it is made.
+        QByteArray digest = projectEncodingDigest(*data);
+        *data = QByteArray();
+        auto parts = std::make_shared<ImageEditorProjectBaselineParts>(makeBaselineParts(*project, std::move(digest)));
         auto bitmaps = std::make_shared<ImageEditorProjectBaselineBitmaps>(
             recorder.bitmaps(source.document, ImageEditorProjectBaselineBitmapRecorder::DigestsTaken::here));
         return {

@@ -125,7 +125,7 @@ NiltExternalDocumentOpenCoordinator::Services NiltExternalDocumentOpenCoordinato
         return std::move(*document);
     };
     services.decodeFlattenedPSD = [](const QByteArray& bytes) { return ImageEditorPSDCodec::compositeImage(bytes); };
-    services.decodeProject = [](const QByteArray& bytes) { return nilt::decodeProject(bytes); };
+    services.decodeProject = [](QByteArray bytes) { return nilt::decodeProject(std::move(bytes)); };
     services.figmaLink = [](const QUrl& url) { return NiltFigmaWebLocationPolicy::figmaLinkFromFile(url); };
     services.installProject = [](ImageEditorViewModel& viewModel, ImageEditorDecodedProject project, const QUrl& url) {
         installProjectFile(viewModel, std::move(project), url);
@@ -535,8 +535,9 @@ void NiltExternalDocumentOpenCoordinator::afterRead(const std::shared_ptr<LoadCo
 void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<LoadContext>& load)
 {
     updateStage(NiltDocumentLoadingStage::decodingProject, load->requestID);
-    // The bytes are not needed past the decode: the worker holds the only
-    // copy, so the encoded and decoded project are not held at once.
+    // The bytes are not needed past the parse: the worker hands its only
+    // copy to the decoder, so the file's text, the text parsed in its place
+    // and the decoded project are not held at once.
     struct Decoded {
         std::expected<ImageEditorDecodedProject, OpenFailure> project;
         std::optional<ImageEditorRetainedDocument> retained;
@@ -544,11 +545,11 @@ void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<Lo
     };
     runInBackground(
         [decode = services_.decodeProject, bytes = std::exchange(load->bytes, QByteArray()),
-         fillColors = fillLayerColors(*load->viewModel)]() -> Decoded {
+         fillColors = fillLayerColors(*load->viewModel)]() mutable -> Decoded {
             Decoded decoded{std::unexpected(OpenFailure()), std::nullopt, std::nullopt};
             if (!decode)
                 return decoded;
-            decoded.project = decode(bytes);
+            decoded.project = decode(std::move(bytes));
             if (decoded.project) {
                 decoded.retained.emplace(decoded.project->document);
                 decoded.composite = ImageEditorPreparedComposite::of(decoded.project->document, fillColors);

@@ -57,7 +57,7 @@ public:
             openPSDDocument;
         // The flattened composite, when the layers cannot be read.
         std::function<std::expected<PlatformImage, OpenFailure>(const QByteArray&)> decodeFlattenedPSD;
-        std::function<std::expected<ImageEditorDecodedProject, OpenFailure>(const QByteArray&)> decodeProject;
+        std::function<std::expected<ImageEditorDecodedProject, OpenFailure>(QByteArray)> decodeProject;
         // Main thread.
         std::function<std::optional<QString>(const QUrl&)> figmaLink;
         std::function<void(ImageEditorViewModel&, ImageEditorDecodedProject, const QUrl&)> installProject;

@@ -3,6 +3,7 @@
 #include "document/project/ProjectPayloadBase64.h"
 #include "platform/ParallelRows.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,12 +13,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace nilt::ImageEditorProjectEncoding {
 namespace {
@@ -192,9 +195,18 @@ QByteArray withPayloads(const QByteArray& skeleton, const std::vector<PayloadSlo
     return out;
 }
 
+// What a hashing writer lets pile up before it hashes it: text and the
+// payloads that go into it.
+constexpr qsizetype hashedPieceBytes = qsizetype(64) << 10;
+
 class Writer {
 public:
-    Writer(Layout layout, const PayloadTable* payloads) : m_pretty(layout == Layout::pretty), m_payloads(payloads) {}
+    // With `hash`, the text goes into it piece by piece instead of being kept.
+    Writer(Layout layout, const PayloadTable* payloads, QCryptographicHash* hash = nullptr)
+        : m_pretty(layout == Layout::pretty),
+          m_payloads(payloads),
+          m_hash(hash)
+    {}
 
     bool write(const QJsonValue& value, int depth, const QString& path)
     {
@@ -216,6 +228,7 @@ public:
             if (const QByteArray* bytes = m_payloads ? m_payloads->bytes(text) : nullptr) {
                 m_out.append('"');
                 m_payloadSlots.push_back({m_out.size(), bytes});
+                m_payloadBytes += bytes->size();
                 m_out.append('"');
                 return true;
             }
@@ -233,33 +246,17 @@ public:
     QByteArray take() { return withPayloads(m_out, m_payloadSlots); }
     const QString& error() const { return m_error; }
 
-private:
-    bool writeArray(const QJsonArray& array, int depth, const QString& path)
+    // `streamed`, when given, is written among the object's own keys.
+    bool writeObject(const QJsonObject& object, int depth, const QString& path,
+                     const StreamedMember* streamed = nullptr)
     {
-        if (array.isEmpty()) {
-            m_out.append("[]");
-            return true;
-        }
-        m_out.append('[');
-        for (qsizetype i = 0; i < array.size(); ++i) {
-            if (i > 0)
-                m_out.append(',');
-            newline(depth + 1);
-            if (!write(array.at(i), depth + 1, path + u'[' + QString::number(i) + u']'))
-                return false;
-        }
-        newline(depth);
-        m_out.append(']');
-        return true;
-    }
-
-    bool writeObject(const QJsonObject& object, int depth, const QString& path)
-    {
-        if (object.isEmpty()) {
+        if (object.isEmpty() && !streamed) {
             m_out.append("{}");
             return true;
         }
         QStringList keys = object.keys();
+        if (streamed)
+            keys.append(QString(streamed->key));
         std::sort(keys.begin(), keys.end());
         m_out.append('{');
         bool first = true;
@@ -270,11 +267,54 @@ private:
             newline(depth + 1);
             appendString(m_out, key);
             m_out.append(m_pretty ? " : " : ":");
-            if (!write(object.value(key), depth + 1, path.isEmpty() ? key : path + u'.' + key))
+            const QString keyPath = path.isEmpty() ? key : path + u'.' + key;
+            const bool written = streamed && key == streamed->key
+                                     ? writeElements(streamed->count, streamed->element, depth + 1, keyPath)
+                                     : write(object.value(key), depth + 1, keyPath);
+            if (!written)
                 return false;
         }
         newline(depth);
         m_out.append('}');
+        return true;
+    }
+
+    // Hashes what is written so far, payloads in place.
+    void flush()
+    {
+        m_hash->addData(withPayloads(m_out, m_payloadSlots));
+        // The buffer keeps its room for the next piece.
+        m_out.resize(0);
+        m_payloadSlots.clear();
+        m_payloadBytes = 0;
+    }
+
+private:
+    bool writeArray(const QJsonArray& array, int depth, const QString& path)
+    {
+        return writeElements(
+            std::size_t(array.size()), [&array](std::size_t i) { return array.at(qsizetype(i)); }, depth, path);
+    }
+
+    template <typename Element>
+    bool writeElements(std::size_t count, const Element& element, int depth, const QString& path)
+    {
+        if (count == 0) {
+            m_out.append("[]");
+            return true;
+        }
+        m_out.append('[');
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i > 0)
+                m_out.append(',');
+            newline(depth + 1);
+            if (!write(element(i), depth + 1, path + u'[' + QString::number(i) + u']'))
+                return false;
+            if (m_hash && m_out.size() + m_payloadBytes >= hashedPieceBytes)
+                flush();
+        }
+        newline(depth);
+        m_out.append(']');
         return true;
     }
 
@@ -294,8 +334,10 @@ private:
 
     bool m_pretty;
     const PayloadTable* m_payloads;
+    QCryptographicHash* m_hash;
     QByteArray m_out;
     std::vector<PayloadSlot> m_payloadSlots;
+    qsizetype m_payloadBytes = 0;
     QString m_error;
 };
 
@@ -417,12 +459,29 @@ const QByteArray* PayloadTable::bytes(QStringView text) const
     return index < m_bytes.size() ? &m_bytes[index] : nullptr;
 }
 
+std::atomic<std::int64_t> encodedByteCount{0};
+
 std::expected<QByteArray, QString> encode(const QJsonValue& value, Layout layout, const PayloadTable* payloads)
 {
     Writer writer(layout, payloads);
     if (!writer.write(value, 0, QString()))
         return std::unexpected(writer.error());
-    return writer.take();
+    QByteArray text = writer.take();
+    encodedByteCount += text.size();
+    return text;
+}
+
+std::int64_t encodedBytesMade() { return encodedByteCount; }
+
+std::expected<QByteArray, QString> digest(const QJsonObject& object, const StreamedMember& member, Layout layout,
+                                          const PayloadTable* payloads)
+{
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    Writer writer(layout, payloads, &hash);
+    if (!writer.writeObject(object, 0, QString(), &member))
+        return std::unexpected(writer.error());
+    writer.flush();
+    return hash.result();
 }
 
 std::expected<QJsonObject, QString> decodeObject(const QByteArray& bytes)
@@ -430,7 +489,7 @@ std::expected<QJsonObject, QString> decodeObject(const QByteArray& bytes)
     return parseObject(bytes, [](qsizetype offset) { return offset; });
 }
 
-std::expected<QJsonObject, QString> decodeObject(const QByteArray& bytes, std::span<const QLatin1String> base64Keys,
+std::expected<QJsonObject, QString> decodeObject(QByteArray bytes, std::span<const QLatin1String> base64Keys,
                                                  PayloadTable& payloads)
 {
     std::vector<Base64Value> values = findBase64Values(bytes, base64Keys);
@@ -468,6 +527,7 @@ std::expected<QJsonObject, QString> decodeObject(const QByteArray& bytes, std::s
     }
     skeleton.append(bytes.constData() + from, bytes.size() - from);
     values.clear();
+    bytes = QByteArray();
 
     return parseObject(skeleton, [&shifts](qsizetype offset) {
         const auto after = std::ranges::upper_bound(shifts, offset, {}, &Shift::skeletonEnd);

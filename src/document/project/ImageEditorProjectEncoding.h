@@ -7,9 +7,11 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
+#include <deque>
 #include <expected>
+#include <functional>
 #include <span>
-#include <vector>
 
 // The one JSON writer of project data. Every project file, saved baseline
 // and content checkpoint goes through it, so that equal records always give
@@ -53,7 +55,9 @@ public:
 
 private:
     QString m_prefix;
-    std::vector<QByteArray> m_bytes;
+    // Stand-ins are added while a streamed member is written: what the
+    // writer points at must stay where it is.
+    std::deque<QByteArray> m_bytes;
     PayloadTable* m_previous = nullptr;
 };
 
@@ -62,6 +66,25 @@ private:
 // `payloads` are written as the Base64 text of their bytes, the same bytes
 // a tree holding the text itself would give.
 std::expected<QByteArray, QString> encode(const QJsonValue& value, Layout layout = Layout::pretty,
+                                          const PayloadTable* payloads = nullptr);
+// The bytes of text encode has handed out in this process, for tests that
+// pin an encoding that is not made.
+[[nodiscard]] std::int64_t encodedBytesMade();
+
+// One array member of an object whose elements are made as the writer
+// reaches them, so that a record of many layers never stands whole as one
+// value tree.
+struct StreamedMember {
+    QLatin1String key;
+    std::size_t count = 0;
+    std::function<QJsonValue(std::size_t)> element;
+};
+
+// The BLAKE2b-256 digest of what encode gives for `object` with `member`
+// among its keys (a key `object` must not hold), taken while writing: the
+// text is hashed in pieces as it is written, so no more than a few elements'
+// text (with their payloads' Base64) exists at once. Fails as encode does.
+std::expected<QByteArray, QString> digest(const QJsonObject& object, const StreamedMember& member, Layout layout,
                                           const PayloadTable* payloads = nullptr);
 
 // Strict reading of one JSON object: anything but a whole, well-formed
@@ -73,8 +96,10 @@ std::expected<QJsonObject, QString> decodeObject(const QByteArray& bytes);
 // (escaped only as this writer escapes it) is decoded straight from `bytes`
 // into `payloads` and stands in the object as its stand-in. Any other value
 // of those keys is left to the general reader as it is, so what this
-// accepts and refuses, and every error, is that of decodeObject.
-std::expected<QJsonObject, QString> decodeObject(const QByteArray& bytes, std::span<const QLatin1String> base64Keys,
+// accepts and refuses, and every error, is that of decodeObject. `bytes` is
+// let go once the payloads are out of it: a caller that hands over its only
+// copy never holds the file's text and the text parsed in its place at once.
+std::expected<QJsonObject, QString> decodeObject(QByteArray bytes, std::span<const QLatin1String> base64Keys,
                                                  PayloadTable& payloads);
 
 } // namespace nilt::ImageEditorProjectEncoding

@@ -7,11 +7,10 @@
 
 namespace nilt {
 
-ImageEditorProjectBaselineParts makeBaselineParts(const ImageEditorProjectDocument& project,
-                                                  const QByteArray& encodedData)
+ImageEditorProjectBaselineParts makeBaselineParts(const ImageEditorProjectDocument& project, QByteArray dataDigest)
 {
     ImageEditorProjectBaselineParts parts;
-    parts.dataDigest = projectEncodingDigest(encodedData);
+    parts.dataDigest = std::move(dataDigest);
     if (auto metadata = ImageEditorProjectSaveMetadata::make(project))
         parts.metadata = std::move(*metadata);
     if (auto checkpoint = ImageEditorProjectContentCheckpoint::make(project, parts.dataDigest))
@@ -28,12 +27,13 @@ void recordProjectBaseline(ImageEditorProjectSaveState& state, const ImageEditor
         state = ImageEditorProjectSaveState();
         return;
     }
-    const auto data = project->encodedData();
-    if (!data) {
+    // Only the digest of the bytes is kept: they are never made whole.
+    auto digest = project->encodedDigest();
+    if (!digest) {
         state = ImageEditorProjectSaveState();
         return;
     }
-    ImageEditorProjectBaselineParts parts = makeBaselineParts(*project, *data);
+    ImageEditorProjectBaselineParts parts = makeBaselineParts(*project, std::move(*digest));
     state.record(std::move(parts.dataDigest), std::move(parts.metadata), std::move(parts.contentCheckpoint), bitmaps());
 }
 

@@ -19,18 +19,18 @@ struct ImageEditorProjectSaveState;
 [[nodiscard]] std::shared_ptr<const ImageEditorProjectPendingBaseline>
 pendingProjectBaseline(ImageEditorProjectSource source);
 
-// The baseline parts of a project record that was built and encoded to
-// `encodedData`: the encoding's digest, and the metadata and the checkpoint,
-// each absent when it cannot be made. The checkpoint is made beside the
-// digest, so that once they are stored together a full comparison needs no
-// encoding.
+// The baseline parts of a project record whose encoding has the digest
+// `dataDigest` (projectEncodingDigest): that digest, and the metadata and the
+// checkpoint, each absent when it cannot be made. The checkpoint is made
+// beside the digest, so that once they are stored together a full
+// comparison needs no encoding.
 struct ImageEditorProjectBaselineParts {
     QByteArray dataDigest;
     std::optional<ImageEditorProjectSaveMetadata> metadata;
     std::optional<ImageEditorProjectContentCheckpoint> contentCheckpoint;
 };
 [[nodiscard]] ImageEditorProjectBaselineParts makeBaselineParts(const ImageEditorProjectDocument& project,
-                                                                const QByteArray& encodedData);
+                                                                QByteArray dataDigest);
 
 // Records the baseline of `source` into `state` (see recordSavedBaseline);
 // `bitmaps` gives its bitmaps once the document is built, or nothing when

@@ -45,10 +45,10 @@ ImageEditorProjectSaveState::recordMatchesData(const ImageEditorProjectDocument&
     if (contentCheckpoint && !contentCheckpoint->encodedDigest.isEmpty()
         && contentCheckpoint->encodedDigest == *dataDigest)
         return contentCheckpoint->encodesAsSaved(project);
-    const auto encoded = project.encodedData();
-    if (!encoded)
-        return std::unexpected(encoded.error());
-    return projectEncodingDigest(*encoded) == *dataDigest;
+    const auto digest = project.encodedDigest();
+    if (!digest)
+        return std::unexpected(digest.error());
+    return *digest == *dataDigest;
 }
 
 bool ImageEditorProjectSaveState::metadataDiffers(const ImageEditorProjectSaveMetadata& candidate) const

@@ -32,6 +32,6 @@ struct ImageEditorDecodedProject {
 
 // Decodes project bytes; pure, so any thread may call it. Fails with the
 // reading error's description.
-std::expected<ImageEditorDecodedProject, QString> decodeProject(const QByteArray& data);
+std::expected<ImageEditorDecodedProject, QString> decodeProject(QByteArray data);
 
 } // namespace nilt

@@ -5,10 +5,12 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace nilt {
@@ -87,30 +89,25 @@ ImageEditorProjectContentRemainder::of(const ImageEditorProjectDocument& project
     // pixel) are taken out, so comparing them as bytes is the same as
     // comparing their encodings. An emptied source payload stays in place
     // because the key is required; the real bytes sit in the list.
-    ImageEditorProjectDocument rest = project;
+    ImageEditorProjectDocument rest = project.withoutLayers();
     rest.selection.reset();
     rest.savedSelection.reset();
     rest.alphaChannels.clear();
 
-    ImageEditorProjectContentRemainder remainder;
-    for (ImageEditorProjectLayer& layer : rest.layers) {
-        takePayload(layer.imageData, remainder.payloads);
-        takePayload(layer.maskData, remainder.payloads);
-        takePayload(layer.postFilterCutoutMaskData, remainder.payloads);
-        takePayload(layer.niltFigmaImageFillSourceImageData, remainder.payloads);
-        takeMasks(layer.smartFilters, remainder.masks);
-    }
+    // The layers' bulk comes first in the lists, then the rest's.
+    std::vector<std::optional<QByteArray>> restPayloads;
+    std::vector<std::optional<ImageEditorSelectionMask>> restMasks;
     if (rest.smartObjectSources) {
         for (ImageEditorProjectSmartObjectSource& source : *rest.smartObjectSources)
-            remainder.payloads.emplace_back(std::exchange(source.imageData, QByteArray()));
+            restPayloads.emplace_back(std::exchange(source.imageData, QByteArray()));
     }
     if (rest.layerComps) {
         for (ImageEditorLayerComp& comp : *rest.layerComps) {
             for (ImageEditorLayerCompLayerState& state : comp.layerStates) {
-                takePayload(state.maskData, remainder.payloads);
-                takePayload(state.postFilterCutoutMaskData, remainder.payloads);
+                takePayload(state.maskData, restPayloads);
+                takePayload(state.postFilterCutoutMaskData, restPayloads);
                 if (state.smartFilters)
-                    takeMasks(*state.smartFilters, remainder.masks);
+                    takeMasks(*state.smartFilters, restMasks);
             }
         }
     }
@@ -118,12 +115,27 @@ ImageEditorProjectContentRemainder::of(const ImageEditorProjectDocument& project
     // The same tree with or without white space: compact bytes are equal
     // exactly when the pretty ones are, and encoding fails on the same
     // numbers, since nothing taken out holds a fraction. Only their digest
-    // is kept: a saved baseline holds it for as long as the window lives,
-    // and the bytes would cost kilobytes a layer.
-    const auto fields = ImageEditorProjectEncoding::encode(toJson(rest), ImageEditorProjectEncoding::Layout::compact);
+    // is kept, taken a layer at a time: a saved baseline holds it for as
+    // long as the window lives, and the bytes, like the record's whole
+    // value tree, would cost kilobytes a layer.
+    ImageEditorProjectContentRemainder remainder;
+    const auto fields = projectEncodingDigest(
+        rest, project.layers.size(),
+        [&](std::size_t index) {
+            ImageEditorProjectLayer layer = project.layers[index];
+            takePayload(layer.imageData, remainder.payloads);
+            takePayload(layer.maskData, remainder.payloads);
+            takePayload(layer.postFilterCutoutMaskData, remainder.payloads);
+            takePayload(layer.niltFigmaImageFillSourceImageData, remainder.payloads);
+            takeMasks(layer.smartFilters, remainder.masks);
+            return QJsonValue(toJson(layer));
+        },
+        ImageEditorProjectEncoding::Layout::compact);
     if (!fields)
         return std::unexpected(fields.error());
-    remainder.fields = projectEncodingDigest(*fields);
+    remainder.fields = *fields;
+    std::ranges::move(restPayloads, std::back_inserter(remainder.payloads));
+    std::ranges::move(restMasks, std::back_inserter(remainder.masks));
     return remainder;
 }
 

@@ -12,6 +12,8 @@
 namespace nilt {
 namespace {
 
+const QLatin1String projectLayersKey("layers");
+
 template <typename T>
 QJsonArray recordsToJson(const std::vector<T>& records)
 {
@@ -57,7 +59,10 @@ fromJson<ImageEditorProjectSmartObjectSource>(const QJsonValue& value)
     return source;
 }
 
-QJsonObject toJson(const ImageEditorProjectDocument& document)
+namespace {
+
+// The record's object, with or without its layers.
+QJsonObject documentJson(const ImageEditorProjectDocument& document, bool withLayers)
 {
     QJsonArray historyTitles;
     for (const QString& title : document.historyTitles)
@@ -67,7 +72,6 @@ QJsonObject toJson(const ImageEditorProjectDocument& document)
         {QStringLiteral("appVersion"), document.appVersion},
         {QStringLiteral("sourceName"), document.sourceName},
         {QStringLiteral("canvasSize"), sizeToJson(document.canvasSize)},
-        {QStringLiteral("layers"), recordsToJson(document.layers)},
         {QStringLiteral("selectedLayerIDs"), idsToJson(document.selectedLayerIDs)},
         {QStringLiteral("alphaChannels"), recordsToJson(document.alphaChannels)},
         {QStringLiteral("historyTitles"), historyTitles},
@@ -113,7 +117,22 @@ QJsonObject toJson(const ImageEditorProjectDocument& document)
     insert("colorSamplerSampleSize", document.colorSamplerSampleSize, name);
     insert("colorSamplerSource", document.colorSamplerSource, name);
     insert("colorSamplerIgnoresAdjustmentLayers", document.colorSamplerIgnoresAdjustmentLayers, plain);
+    if (withLayers)
+        object.insert(projectLayersKey, recordsToJson(document.layers));
     return object;
+}
+
+} // namespace
+
+QJsonObject toJson(const ImageEditorProjectDocument& document) { return documentJson(document, true); }
+
+std::expected<QByteArray, QString> projectEncodingDigest(const ImageEditorProjectDocument& shell,
+                                                         std::size_t layerCount,
+                                                         const std::function<QJsonValue(std::size_t)>& layer,
+                                                         ImageEditorProjectEncoding::Layout layout)
+{
+    return ImageEditorProjectEncoding::digest(documentJson(shell, false), {projectLayersKey, layerCount, layer}, layout,
+                                              ImageEditorProjectEncoding::PayloadTable::current());
 }
 
 template <>
@@ -178,6 +197,59 @@ std::expected<ImageEditorProjectDocument, QString> fromJson<ImageEditorProjectDo
     return document;
 }
 
+ImageEditorProjectDocument ImageEditorProjectDocument::withoutLayers() const
+{
+    // A new field is copied here too: the size stands guard over the list.
+    static_assert(sizeof(ImageEditorProjectDocument) == 944, "copy the new field in withoutLayers()");
+    ImageEditorProjectDocument copy;
+    copy.formatVersion = formatVersion;
+    copy.appVersion = appVersion;
+    copy.sourceName = sourceName;
+    copy.canvasSize = canvasSize;
+    copy.smartObjectSources = smartObjectSources;
+    copy.selectedLayerID = selectedLayerID;
+    copy.selectedLayerIDs = selectedLayerIDs;
+    copy.selection = selection;
+    copy.savedSelection = savedSelection;
+    copy.alphaChannels = alphaChannels;
+    copy.layerComps = layerComps;
+    copy.selectedLayerCompID = selectedLayerCompID;
+    copy.savedPaths = savedPaths;
+    copy.selectedSavedPathID = selectedSavedPathID;
+    copy.guides = guides;
+    copy.slices = slices;
+    copy.hotspots = hotspots;
+    copy.areExtrasVisible = areExtrasVisible;
+    copy.areGuidesVisible = areGuidesVisible;
+    copy.areGuidesLocked = areGuidesLocked;
+    copy.areRulersVisible = areRulersVisible;
+    copy.isGuideSnappingEnabled = isGuideSnappingEnabled;
+    copy.areSelectionEdgesVisible = areSelectionEdgesVisible;
+    copy.areTransformControlsVisible = areTransformControlsVisible;
+    copy.isGridVisible = isGridVisible;
+    copy.isGridSnappingEnabled = isGridSnappingEnabled;
+    copy.gridSpacing = gridSpacing;
+    copy.designCanvasMetadata = designCanvasMetadata;
+    copy.niltComponentTheme = niltComponentTheme;
+    copy.niltLocalThemeTokenSnapshot = niltLocalThemeTokenSnapshot;
+    copy.globalLightAngle = globalLightAngle;
+    copy.colorSamplerPoints = colorSamplerPoints;
+    copy.colorSamplerReadoutMode = colorSamplerReadoutMode;
+    copy.colorSamplerSampleSize = colorSamplerSampleSize;
+    copy.colorSamplerSource = colorSamplerSource;
+    copy.colorSamplerIgnoresAdjustmentLayers = colorSamplerIgnoresAdjustmentLayers;
+    copy.historyTitles = historyTitles;
+    return copy;
+}
+
+std::expected<QByteArray, QString> ImageEditorProjectDocument::encodedDigest() const
+{
+    ImageEditorProjectEncoding::PayloadTable payloads;
+    return projectEncodingDigest(
+        withoutLayers(), layers.size(), [this](std::size_t index) { return QJsonValue(toJson(layers[index])); },
+        ImageEditorProjectEncoding::Layout::pretty);
+}
+
 std::expected<QByteArray, QString> ImageEditorProjectDocument::encodedData() const
 {
     // Payloads go into the text straight from their bytes.
@@ -217,12 +289,12 @@ std::optional<QString> layerTreeFault(const QJsonObject& tree)
 
 } // namespace
 
-std::expected<ImageEditorProjectDocument, QString> ImageEditorProjectDocument::decoded(const QByteArray& bytes)
+std::expected<ImageEditorProjectDocument, QString> ImageEditorProjectDocument::decoded(QByteArray bytes)
 {
     // Payloads come out of the text straight into their bytes.
     ImageEditorProjectEncoding::PayloadTable payloads;
-    const auto object =
-        ImageEditorProjectEncoding::decodeObject(bytes, ImageEditorProjectRasterData::payloadKeys(), payloads);
+    const auto object = ImageEditorProjectEncoding::decodeObject(std::move(bytes),
+                                                                 ImageEditorProjectRasterData::payloadKeys(), payloads);
     // Where the parser stopped means nothing to the user (after a zeroed
     // tail it lies past the file's end); what does is that the text broke.
     if (!object)

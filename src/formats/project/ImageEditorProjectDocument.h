@@ -13,6 +13,7 @@
 #include "document/vector/ImageEditorSavedPath.h"
 #include "formats/project/ImageEditorProjectColorSamplerPoint.h"
 #include "formats/project/ImageEditorProjectLayer.h"
+#include "document/project/ImageEditorProjectEncoding.h"
 #include "platform/ImageLimits.h"
 #include "platform/JsonFields.h"
 
@@ -116,14 +117,28 @@ struct ImageEditorProjectDocument {
     // (ImageEditorProjectEncoding). Fails, writing nothing, on a number that
     // is not finite.
     [[nodiscard]] std::expected<QByteArray, QString> encodedData() const;
+    // The projectEncodingDigest of encodedData, made a layer at a time
+    // without the bytes or the record's whole value tree.
+    [[nodiscard]] std::expected<QByteArray, QString> encodedDigest() const;
 
-    // Reads a whole file's bytes. Fails on malformed JSON and on anything
-    // fromJson refuses; nothing is clamped here.
-    static std::expected<ImageEditorProjectDocument, QString> decoded(const QByteArray& bytes);
+    // Every field but the layers, which are left empty.
+    [[nodiscard]] ImageEditorProjectDocument withoutLayers() const;
+
+    // Reads a whole file's bytes, letting go of them once the text is
+    // parsed. Fails on malformed JSON and on anything fromJson refuses;
+    // nothing is clamped here.
+    static std::expected<ImageEditorProjectDocument, QString> decoded(QByteArray bytes);
 };
 
 // One object keyed by the field names; optional fields only when present.
 QJsonObject toJson(const ImageEditorProjectDocument& document);
+// The BLAKE2b-256 digest of the encoding of `shell` (its own layers left
+// out) with `layerCount` layers whose values `layer` makes when the writer
+// reaches each: one layer's value tree lives at a time. Payloads stand in
+// through the calling thread's current table.
+[[nodiscard]] std::expected<QByteArray, QString>
+projectEncodingDigest(const ImageEditorProjectDocument& shell, std::size_t layerCount,
+                      const std::function<QJsonValue(std::size_t)>& layer, ImageEditorProjectEncoding::Layout layout);
 // The eight keys formatVersion, appVersion, sourceName, canvasSize, layers,
 // selectedLayerIDs, alphaChannels and historyTitles are required; null reads
 // as absent; unknown keys are ignored; any key of the wrong form fails.

@@ -378,9 +378,9 @@ documentFromProjectReleasingPayloads(ImageEditorProjectDocument& project)
     return documentFrom(project, &project);
 }
 
-std::expected<ImageEditorDecodedProject, QString> decodeProject(const QByteArray& data)
+std::expected<ImageEditorDecodedProject, QString> decodeProject(QByteArray data)
 {
-    std::expected<ImageEditorProjectDocument, QString> project = ImageEditorProjectDocument::decoded(data);
+    std::expected<ImageEditorProjectDocument, QString> project = ImageEditorProjectDocument::decoded(std::move(data));
     if (!project)
         return std::unexpected(project.error());
     std::expected<ImageEditorDocument, ImageEditorProjectDocumentError> document =

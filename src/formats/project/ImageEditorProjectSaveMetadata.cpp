@@ -3,44 +3,72 @@
 #include "document/project/ImageEditorProjectEncoding.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 
-#include <QCryptographicHash>
+#include <QJsonArray>
 
 namespace nilt {
 
-std::expected<QByteArray, QString>
-ImageEditorProjectSaveMetadata::encodedFields(const ImageEditorProjectDocument& project)
+namespace {
+
+// The record without everything compared as a value in the metadata and
+// without its bitmap payloads, so that encoding it touches no pixels.
+ImageEditorProjectDocument lightShell(const ImageEditorProjectDocument& project)
 {
-    // The light copy: everything that is compared as a value above, and
-    // every bitmap payload, is taken out, so encoding it touches no pixels.
-    ImageEditorProjectDocument light = project;
+    ImageEditorProjectDocument light = project.withoutLayers();
     light.selection.reset();
     light.savedSelection.reset();
     light.layerComps.reset();
     light.alphaChannels.clear();
-    for (ImageEditorProjectLayer& layer : light.layers) {
-        layer.imageData.reset();
-        layer.maskData.reset();
-        layer.postFilterCutoutMaskData.reset();
-        layer.niltFigmaImageFillSourceImageData.reset();
-    }
     if (light.smartObjectSources) {
         for (ImageEditorProjectSmartObjectSource& source : *light.smartObjectSources)
             source.imageData.clear();
     }
+    return light;
+}
 
-    return ImageEditorProjectEncoding::encode(toJson(light), ImageEditorProjectEncoding::Layout::compact);
+QJsonValue lightLayerJson(const ImageEditorProjectLayer& layer)
+{
+    ImageEditorProjectLayer light = layer;
+    light.imageData.reset();
+    light.maskData.reset();
+    light.postFilterCutoutMaskData.reset();
+    light.niltFigmaImageFillSourceImageData.reset();
+    return toJson(light);
+}
+
+} // namespace
+
+std::expected<QByteArray, QString>
+ImageEditorProjectSaveMetadata::encodedFields(const ImageEditorProjectDocument& project)
+{
+    QJsonObject tree = toJson(lightShell(project));
+    QJsonArray layers;
+    for (const ImageEditorProjectLayer& layer : project.layers)
+        layers.append(lightLayerJson(layer));
+    tree.insert(QLatin1String("layers"), layers);
+    return ImageEditorProjectEncoding::encode(tree, ImageEditorProjectEncoding::Layout::compact);
+}
+
+std::expected<QByteArray, QString>
+ImageEditorProjectSaveMetadata::fieldsDigest(const ImageEditorProjectDocument& project)
+{
+    // Layer by layer: the whole light tree of a large record, or its text,
+    // would cost tens of kilobytes a layer for as long as it is hashed.
+    return projectEncodingDigest(
+        lightShell(project), project.layers.size(),
+        [&project](std::size_t index) { return lightLayerJson(project.layers[index]); },
+        ImageEditorProjectEncoding::Layout::compact);
 }
 
 std::expected<ImageEditorProjectSaveMetadata, QString>
 ImageEditorProjectSaveMetadata::make(const ImageEditorProjectDocument& project)
 {
-    const auto fields = encodedFields(project);
+    auto fields = fieldsDigest(project);
     if (!fields)
         return std::unexpected(fields.error());
     ImageEditorProjectSaveMetadata metadata;
     // A saved baseline keeps its metadata while the window lives, and the
     // bytes would cost kilobytes a layer: their digest compares the same.
-    metadata.fields = QCryptographicHash::hash(*fields, QCryptographicHash::Blake2b_256);
+    metadata.fields = std::move(*fields);
     metadata.selection = project.selection;
     metadata.savedSelection = project.savedSelection;
     metadata.alphaChannels = project.alphaChannels;

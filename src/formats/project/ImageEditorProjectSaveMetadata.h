@@ -32,6 +32,9 @@ struct ImageEditorProjectSaveMetadata {
     // The compact encoding of the record without its selections, channels
     // and comps, and with every bitmap payload left out.
     static std::expected<QByteArray, QString> encodedFields(const ImageEditorProjectDocument& project);
+    // The BLAKE2b-256 digest of encodedFields, taken a layer at a time
+    // without the whole text.
+    static std::expected<QByteArray, QString> fieldsDigest(const ImageEditorProjectDocument& project);
 
     friend bool operator==(const ImageEditorProjectSaveMetadata&, const ImageEditorProjectSaveMetadata&) = default;
 };

@@ -1,5 +1,6 @@
 #include "document/project/ImageEditorProjectEncoding.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace nilt {
 namespace {
@@ -99,6 +101,61 @@ TEST(ProjectEncoding, nonFiniteNumbersAndNullFailWithTheirPath)
         EXPECT_FALSE(encode(object, Layout::compact).has_value());
     }
     EXPECT_FALSE(encode(QJsonObject{{QStringLiteral("k"), QJsonValue()}}).has_value());
+}
+
+// A streamed member hashes to the very bytes the whole tree encodes to,
+// wherever its key sorts, in both layouts, with payloads whose stand-ins are
+// made while the writer is already under way (large enough to be hashed in
+// several pieces and to have their Base64 written in parallel).
+TEST(ProjectEncoding, aStreamedMemberDigestsAsTheWholeTreeEncodes)
+{
+    struct Case {
+        const char* key;
+        std::size_t count;
+        qsizetype payloadBytes;
+    };
+    const Case cases[] = {{"aa", 3, 0}, {"m", 40, 5000}, {"zz", 2, qsizetype(3) << 20}, {"m", 0, 0}};
+    const QJsonObject shell{{QStringLiteral("b"), QJsonArray{1, 2}}, {QStringLiteral("p"), QStringLiteral("a/b")}};
+    for (const Case& c : cases) {
+        for (const Layout layout : {Layout::pretty, Layout::compact}) {
+            ImageEditorProjectEncoding::PayloadTable payloads;
+            const auto element = [&](std::size_t index) {
+                QJsonObject value{{QStringLiteral("index"), qint64(index)}};
+                if (c.payloadBytes > 0)
+                    value.insert(QStringLiteral("data"),
+                                 payloads.standIn(QByteArray(c.payloadBytes + qsizetype(index), char('a' + index))));
+                return QJsonValue(value);
+            };
+            QJsonArray array;
+            for (std::size_t index = 0; index < c.count; ++index)
+                array.append(element(index));
+            QJsonObject whole = shell;
+            whole.insert(QLatin1String(c.key), array);
+            const auto bytes = encode(whole, layout, &payloads);
+            ASSERT_TRUE(bytes.has_value());
+            const auto digest =
+                ImageEditorProjectEncoding::digest(shell, {QLatin1String(c.key), c.count, element}, layout, &payloads);
+            ASSERT_TRUE(digest.has_value());
+            EXPECT_EQ(*digest, QCryptographicHash::hash(*bytes, QCryptographicHash::Blake2b_256))
+                << c.key << " " << c.count << " " << int(layout);
+        }
+    }
+}
+
+TEST(ProjectEncoding, aStreamedMemberFailsWithThePathOfItsElementAndMakesNoMore)
+{
+    std::optional<std::size_t> lastMade;
+    const auto digest = ImageEditorProjectEncoding::digest(
+        QJsonObject{{QStringLiteral("a"), 1}},
+        {QLatin1String("layers"), 5,
+         [&](std::size_t index) {
+             lastMade = index;
+             return QJsonValue(QJsonObject{{QStringLiteral("opacity"), index == 2 ? std::nan("") : 1.0}});
+         }},
+        Layout::compact);
+    ASSERT_FALSE(digest.has_value());
+    EXPECT_EQ(digest.error(), QStringLiteral("layers[2].opacity: number is not finite"));
+    EXPECT_EQ(lastMade, 2u);
 }
 
 TEST(ProjectEncoding, decodingAcceptsOnlyOneWholeObject)

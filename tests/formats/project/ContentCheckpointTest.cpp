@@ -1,6 +1,9 @@
 #include "ProjectConversionSupport.h"
 
 #include "formats/project/ImageEditorProjectContentCheckpoint.h"
+#include "formats/project/ImageEditorProjectSaveMetadata.h"
+
+#include <QCryptographicHash>
 
 #include <cmath>
 #include <limits>
@@ -143,6 +146,36 @@ TEST(ContentCheckpoint, AnswersAsTheEncoderWould)
         ASSERT_EQ(asSaved.has_value(), whole.has_value()) << c.change;
         if (asSaved)
             EXPECT_EQ(*asSaved, *whole == savedWhole) << c.change;
+    }
+}
+
+// The digests taken a layer at a time are those of the whole texts, for
+// every change above and for a record of enough layers to be hashed in
+// several pieces.
+TEST(ContentCheckpoint, DigestsTakenALayerAtATimeAreThoseOfTheWholeText)
+{
+    ImageEditorProjectDocument many = savedProject();
+    for (int copy = 0; copy < 300; ++copy) {
+        ImageEditorProjectLayer layer = many.layers[0];
+        layer.id = QUuid::createUuid();
+        layer.name = QStringLiteral("Copy %1").arg(copy);
+        many.layers.push_back(std::move(layer));
+    }
+    std::vector<std::pair<std::string, ImageEditorProjectDocument>> records{{"many layers", many}};
+    for (const ContentCheckpointCase& c : cases()) {
+        records.emplace_back(c.change, savedProject());
+        c.apply(records.back().second);
+    }
+    const auto hashed = [](const std::expected<QByteArray, QString>& bytes) -> std::expected<QByteArray, QString> {
+        if (!bytes)
+            return std::unexpected(bytes.error());
+        return projectEncodingDigest(*bytes);
+    };
+    for (const auto& [name, record] : records) {
+        EXPECT_EQ(record.encodedDigest(), hashed(record.encodedData())) << name;
+        EXPECT_EQ(ImageEditorProjectSaveMetadata::fieldsDigest(record),
+                  hashed(ImageEditorProjectSaveMetadata::encodedFields(record)))
+            << name;
     }
 }
 
