@@ -102,20 +102,6 @@ ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorVi
     sectionContent(Section::layers)->layout()->addWidget(layersPanel_);
     propertiesInspector_ = new ImageEditorPropertiesInspector(editorView_);
     sectionContent(Section::properties)->layout()->addWidget(propertiesInspector_);
-    // Dock panels: the navigator with its histogram, Info lines and samplers.
-    // Its column is taller and its segment rows wider than a short window's
-    // dock: it scrolls inside its section instead of pushing the other
-    // sections over it or the dock past the window's edge.
-    navigatorPanel_ = new ImageEditorNavigatorPanel(editorView_);
-    auto* navigatorScroll = new QScrollArea;
-    navigatorScroll->setObjectName(QStringLiteral("image-editor-navigator-scroll"));
-    navigatorScroll->setFrameShape(QFrame::NoFrame);
-    navigatorScroll->setFocusPolicy(Qt::NoFocus);
-    navigatorScroll->setWidgetResizable(true);
-    navigatorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    navigatorScroll->viewport()->setAutoFillBackground(false);
-    navigatorScroll->setWidget(navigatorPanel_);
-    sectionContent(Section::navigator)->layout()->addWidget(navigatorScroll);
     historyPanel_ = new ImageEditorHistoryPanel(editorView_);
     sectionContent(Section::history)->layout()->addWidget(historyPanel_);
     // The quick filters scroll inside their section too when the dock is short.
@@ -145,6 +131,25 @@ ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorVi
     refresh();
 }
 
+// The navigator with its histogram, Info lines and samplers is made when its
+// section first opens: collapsed at start, it was a few milliseconds of the
+// turn the dock mounts. Its column is taller and its segment rows wider than
+// a short window's dock: it scrolls inside its section instead of pushing the
+// other sections over it or the dock past the window's edge.
+void ImageEditorRightDockColumn::makeNavigatorPanel()
+{
+    navigatorPanel_ = new ImageEditorNavigatorPanel(editorView_);
+    auto* navigatorScroll = new QScrollArea;
+    navigatorScroll->setObjectName(QStringLiteral("image-editor-navigator-scroll"));
+    navigatorScroll->setFrameShape(QFrame::NoFrame);
+    navigatorScroll->setFocusPolicy(Qt::NoFocus);
+    navigatorScroll->setWidgetResizable(true);
+    navigatorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    navigatorScroll->viewport()->setAutoFillBackground(false);
+    navigatorScroll->setWidget(navigatorPanel_);
+    sectionContent(Section::navigator)->layout()->addWidget(navigatorScroll);
+}
+
 void ImageEditorRightDockColumn::refresh()
 {
     if (const ImageEditorPropertiesReveal reveal = lastPropertiesReveal(editorView_.viewModel());
@@ -165,7 +170,9 @@ void ImageEditorRightDockColumn::refresh()
         layersPanel_->refresh();
     if (propertiesInspector_ && propertiesInspector_->isVisibleTo(this))
         propertiesInspector_->refresh();
-    if (navigatorPanel_ && navigatorPanel_->isVisibleTo(this))
+    if (!navigatorPanel_ && sectionContent(Section::navigator)->isVisibleTo(this))
+        makeNavigatorPanel();
+    else if (navigatorPanel_ && navigatorPanel_->isVisibleTo(this))
         navigatorPanel_->refresh();
     if (historyPanel_ && historyPanel_->isVisibleTo(this))
         historyPanel_->refresh();
