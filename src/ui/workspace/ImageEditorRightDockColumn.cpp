@@ -64,6 +64,20 @@ bool isPanelVisible(const ImageEditorViewModel& viewModel, Section section)
     return false;
 }
 
+// A panel that scrolls inside its section when the dock is short.
+QScrollArea* dockSectionScroll(const QString& name, QWidget* panel)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(name);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(panel);
+    return scroll;
+}
+
 } // namespace
 
 ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorView, QWidget* parent)
@@ -106,14 +120,8 @@ ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorVi
     sectionContent(Section::history)->layout()->addWidget(historyPanel_);
     // The quick filters scroll inside their section too when the dock is short.
     quickFilterPanel_ = new ImageEditorQuickFilterPanel(editorView_);
-    auto* filterScroll = new QScrollArea;
-    filterScroll->setObjectName(QStringLiteral("image-editor-quick-filter-scroll"));
-    filterScroll->setFrameShape(QFrame::NoFrame);
-    filterScroll->setFocusPolicy(Qt::NoFocus);
-    filterScroll->setWidgetResizable(true);
-    filterScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    filterScroll->viewport()->setAutoFillBackground(false);
-    filterScroll->setWidget(quickFilterPanel_);
+    QScrollArea* filterScroll =
+        dockSectionScroll(QStringLiteral("image-editor-quick-filter-scroll"), quickFilterPanel_);
     // As tall as the panel for every filter: a filter with more rows than
     // the first one shown would otherwise leave its buttons cut to a strip.
     quickFilterScroll_ = filterScroll;
@@ -139,15 +147,9 @@ ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorVi
 void ImageEditorRightDockColumn::makeNavigatorPanel()
 {
     navigatorPanel_ = new ImageEditorNavigatorPanel(editorView_);
-    auto* navigatorScroll = new QScrollArea;
-    navigatorScroll->setObjectName(QStringLiteral("image-editor-navigator-scroll"));
-    navigatorScroll->setFrameShape(QFrame::NoFrame);
-    navigatorScroll->setFocusPolicy(Qt::NoFocus);
-    navigatorScroll->setWidgetResizable(true);
-    navigatorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    navigatorScroll->viewport()->setAutoFillBackground(false);
-    navigatorScroll->setWidget(navigatorPanel_);
-    sectionContent(Section::navigator)->layout()->addWidget(navigatorScroll);
+    sectionContent(Section::navigator)
+        ->layout()
+        ->addWidget(dockSectionScroll(QStringLiteral("image-editor-navigator-scroll"), navigatorPanel_));
 }
 
 void ImageEditorRightDockColumn::refresh()
