@@ -11,6 +11,7 @@
 #include "ui/panels/navigator/ImageEditorHistogramSection.h"
 #include "ui/panels/navigator/ImageEditorNavigatorPanel.h"
 #include "ui/panels/navigator/ImageEditorNavigatorPreview.h"
+#include "ui/workspace/EditorDockDisclosure.h"
 #include "ui/workspace/ImageEditorRightDockColumn.h"
 #include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -91,6 +92,28 @@ TEST(DockPanelsUi, ClickingTheNavigatorCentresTheCanvasOnThatPoint)
     QTest::mouseClick(preview, Qt::LeftButton, {}, QPoint(1, preview->height() / 2));
     settle();
     EXPECT_EQ(vm.tool.canvasOffset.get(), before);
+}
+
+TEST(DockPanelsUi, TheNavigatorIsMadeWhenItsSectionFirstOpens)
+{
+    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
+    ImageEditorView view(viewModel, test::testDefaults());
+    viewModel->workspace.isNavigatorPanelVisible = true;
+    view.resize(1400, 1000);
+    view.show();
+    ASSERT_TRUE(waitUntil([&] { return view.state().isRightDockMounted; }));
+    settle();
+    auto* column = view.findChild<ImageEditorRightDockColumn*>();
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(view.findChild<ImageEditorNavigatorPanel*>(), nullptr);
+
+    QTest::mouseClick(column->section(ImageEditorRightDockColumn::Section::navigator)->header(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(view.state().isNavigatorDockExpanded);
+    auto* preview = view.findChild<ImageEditorNavigatorPreview*>(QStringLiteral("image-editor-navigator-preview"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(column->navigatorPanel(), view.findChild<ImageEditorNavigatorPanel*>());
 }
 
 TEST(DockPanelsUi, DraggingOverTheHistogramSelectsARangeAndShowsItsTotals)

@@ -64,6 +64,20 @@ bool isPanelVisible(const ImageEditorViewModel& viewModel, Section section)
     return false;
 }
 
+// A panel that scrolls inside its section when the dock is short.
+QScrollArea* dockSectionScroll(const QString& name, QWidget* panel)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(name);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(panel);
+    return scroll;
+}
+
 } // namespace
 
 ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorView, QWidget* parent)
@@ -102,32 +116,12 @@ ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorVi
     sectionContent(Section::layers)->layout()->addWidget(layersPanel_);
     propertiesInspector_ = new ImageEditorPropertiesInspector(editorView_);
     sectionContent(Section::properties)->layout()->addWidget(propertiesInspector_);
-    // Dock panels: the navigator with its histogram, Info lines and samplers.
-    // Its column is taller and its segment rows wider than a short window's
-    // dock: it scrolls inside its section instead of pushing the other
-    // sections over it or the dock past the window's edge.
-    navigatorPanel_ = new ImageEditorNavigatorPanel(editorView_);
-    auto* navigatorScroll = new QScrollArea;
-    navigatorScroll->setObjectName(QStringLiteral("image-editor-navigator-scroll"));
-    navigatorScroll->setFrameShape(QFrame::NoFrame);
-    navigatorScroll->setFocusPolicy(Qt::NoFocus);
-    navigatorScroll->setWidgetResizable(true);
-    navigatorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    navigatorScroll->viewport()->setAutoFillBackground(false);
-    navigatorScroll->setWidget(navigatorPanel_);
-    sectionContent(Section::navigator)->layout()->addWidget(navigatorScroll);
     historyPanel_ = new ImageEditorHistoryPanel(editorView_);
     sectionContent(Section::history)->layout()->addWidget(historyPanel_);
     // The quick filters scroll inside their section too when the dock is short.
     quickFilterPanel_ = new ImageEditorQuickFilterPanel(editorView_);
-    auto* filterScroll = new QScrollArea;
-    filterScroll->setObjectName(QStringLiteral("image-editor-quick-filter-scroll"));
-    filterScroll->setFrameShape(QFrame::NoFrame);
-    filterScroll->setFocusPolicy(Qt::NoFocus);
-    filterScroll->setWidgetResizable(true);
-    filterScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    filterScroll->viewport()->setAutoFillBackground(false);
-    filterScroll->setWidget(quickFilterPanel_);
+    QScrollArea* filterScroll =
+        dockSectionScroll(QStringLiteral("image-editor-quick-filter-scroll"), quickFilterPanel_);
     // As tall as the panel for every filter: a filter with more rows than
     // the first one shown would otherwise leave its buttons cut to a strip.
     quickFilterScroll_ = filterScroll;
@@ -143,6 +137,19 @@ ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorVi
     sectionContent(Section::slices)->layout()->setContentsMargins(0, 8, 0, 0);
     sectionContent(Section::slices)->layout()->addWidget(slicePanel_);
     refresh();
+}
+
+// The navigator with its histogram, Info lines and samplers is made when its
+// section first opens: collapsed at start, it was a few milliseconds of the
+// turn the dock mounts. Its column is taller and its segment rows wider than
+// a short window's dock: it scrolls inside its section instead of pushing the
+// other sections over it or the dock past the window's edge.
+void ImageEditorRightDockColumn::makeNavigatorPanel()
+{
+    navigatorPanel_ = new ImageEditorNavigatorPanel(editorView_);
+    sectionContent(Section::navigator)
+        ->layout()
+        ->addWidget(dockSectionScroll(QStringLiteral("image-editor-navigator-scroll"), navigatorPanel_));
 }
 
 void ImageEditorRightDockColumn::refresh()
@@ -165,7 +172,9 @@ void ImageEditorRightDockColumn::refresh()
         layersPanel_->refresh();
     if (propertiesInspector_ && propertiesInspector_->isVisibleTo(this))
         propertiesInspector_->refresh();
-    if (navigatorPanel_ && navigatorPanel_->isVisibleTo(this))
+    if (!navigatorPanel_ && sectionContent(Section::navigator)->isVisibleTo(this))
+        makeNavigatorPanel();
+    else if (navigatorPanel_ && navigatorPanel_->isVisibleTo(this))
         navigatorPanel_->refresh();
     if (historyPanel_ && historyPanel_->isVisibleTo(this))
         historyPanel_->refresh();

@@ -46,6 +46,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void makeNavigatorPanel();
     void revealProperties(int topic);
 
     ImageEditorView& editorView_;

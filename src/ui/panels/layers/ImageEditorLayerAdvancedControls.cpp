@@ -105,11 +105,27 @@ ImageEditorLayerAdvancedControls::ImageEditorLayerAdvancedControls(ImageEditorVi
     column->addWidget(header_);
 
     // The open section: a viewport of fixed height that scrolls vertically.
+    // Its controls are made when it first opens: collapsed at start, they
+    // were most of the panel's construction on the turn the dock comes in.
     viewport_->setObjectName(QStringLiteral("image-editor-layer-advanced-controls-viewport"));
     viewport_->setFixedHeight(int(Texts::viewportHeight));
     viewport_->setWidgetResizable(true);
     viewport_->setFrameShape(QFrame::NoFrame);
     viewport_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    column->addWidget(viewport_);
+
+    // Pointer moves leave the panel as it is.
+    connect(&editorView_, &ImageEditorView::stateChanged, this, [this] {
+        if (!editorView_.isHoverOnlyStateChange())
+            refresh();
+    });
+    connect(&editorView_.viewModel(), &ObservableObject::groupsChanged, this,
+            &ImageEditorLayerAdvancedControls::refresh);
+    refresh();
+}
+
+void ImageEditorLayerAdvancedControls::makeContent()
+{
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("image-editor-layer-advanced-controls-content"));
     auto* stack = new QVBoxLayout(content);
@@ -214,16 +230,6 @@ ImageEditorLayerAdvancedControls::ImageEditorLayerAdvancedControls(ImageEditorVi
     stack->addWidget(filterScroller);
     stack->addStretch(1);
     viewport_->setWidget(content);
-    column->addWidget(viewport_);
-
-    // Pointer moves leave the panel as it is.
-    connect(&editorView_, &ImageEditorView::stateChanged, this, [this] {
-        if (!editorView_.isHoverOnlyStateChange())
-            refresh();
-    });
-    connect(&editorView_.viewModel(), &ObservableObject::groupsChanged, this,
-            &ImageEditorLayerAdvancedControls::refresh);
-    refresh();
 }
 
 void ImageEditorLayerAdvancedControls::refreshBlendModes()
@@ -256,9 +262,13 @@ void ImageEditorLayerAdvancedControls::refresh()
     const QString value = expanded ? QStringLiteral("expanded") : QStringLiteral("collapsed");
     header_->setProperty("accessibilityValue", value);
     header_->setAccessibleDescription(L10n::string(value));
-    viewport_->setVisible(expanded);
-    if (!expanded)
+    if (!expanded) {
+        viewport_->hide();
         return;
+    }
+    if (!viewport_->widget())
+        makeContent();
+    viewport_->show();
 
     const ImageEditorViewModel& model = editorView_.viewModel();
     refreshBlendModes();

@@ -29,6 +29,8 @@ public:
 
     [[nodiscard]] QPushButton* header() const { return header_; }
     [[nodiscard]] QScrollArea* viewport() const { return viewport_; }
+    // The controls inside the viewport exist once it has first opened; until
+    // then the picker and the filter bar are null and there are no sliders.
     [[nodiscard]] QComboBox* blendModePicker() const { return blendMode_; }
     [[nodiscard]] const std::vector<ImageEditorLayerPropertySlider*>& sliders() const { return sliders_; }
     [[nodiscard]] ImageEditorLayerFilterBar* filterBar() const { return filterBar_; }
@@ -37,22 +39,23 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void makeContent();
     void refreshBlendModes();
 
     ImageEditorView& editorView_;
     QPushButton* header_;
     QLabel* chevron_;
     QScrollArea* viewport_;
-    QComboBox* blendMode_;
-    QLabel* opacityValue_;
-    QLabel* fillValue_;
-    QLabel* sourceRange_;
-    QLabel* underlyingRange_;
-    QLabel* densityValue_;
-    QLabel* featherValue_;
-    QWidget* maskControls_;
+    QComboBox* blendMode_ = nullptr;
+    QLabel* opacityValue_ = nullptr;
+    QLabel* fillValue_ = nullptr;
+    QLabel* sourceRange_ = nullptr;
+    QLabel* underlyingRange_ = nullptr;
+    QLabel* densityValue_ = nullptr;
+    QLabel* featherValue_ = nullptr;
+    QWidget* maskControls_ = nullptr;
     std::vector<ImageEditorLayerPropertySlider*> sliders_;
-    ImageEditorLayerFilterBar* filterBar_;
+    ImageEditorLayerFilterBar* filterBar_ = nullptr;
 };
 
 } // namespace nilt

@@ -205,19 +205,6 @@ ImageEditorLayersPanel::ImageEditorLayersPanel(ImageEditorView& editorView, QWid
         QWidget* page = secondaryTabPage(tab, pages_);
         pages_->addWidget(page);
         pageOfTab_[tab] = page;
-        // Dock panels of the channels and paths tabs, above the page's stretch.
-        auto* scroll = static_cast<QScrollArea*>(page);
-        auto* pageColumn = static_cast<QVBoxLayout*>(scroll->widget()->layout());
-        if (tab == ImageEditorLayerPanelTab::channels) {
-            channelsPanel_ = new ImageEditorChannelsPanel(editorView);
-            pageColumn->insertWidget(0, channelsPanel_);
-        } else if (tab == ImageEditorLayerPanelTab::comps) {
-            compsPanel_ = new ImageEditorLayerCompsPanel(editorView);
-            pageColumn->insertWidget(0, compsPanel_);
-        } else if (tab == ImageEditorLayerPanelTab::paths) {
-            pathsPanel_ = new ImageEditorPathsPanel(editorView);
-            pageColumn->insertWidget(0, pathsPanel_);
-        }
     }
     stack->addWidget(pages_, 1);
 
@@ -236,6 +223,20 @@ ImageEditorLayersPanel::ImageEditorLayersPanel(ImageEditorView& editorView, QWid
     refresh();
 }
 
+// The channels, comps and paths panels are made when their tab first shows:
+// hidden at start, they cost the turn the dock comes in.
+template <typename Panel>
+Panel* ImageEditorLayersPanel::shownTabPanel(Panel*& panel, ImageEditorLayerPanelTab tab)
+{
+    if (!panel) {
+        panel = new Panel(editorView_);
+        // Above the page's stretch.
+        auto* scroll = static_cast<QScrollArea*>(pageOfTab_.at(tab));
+        static_cast<QVBoxLayout*>(scroll->widget()->layout())->insertWidget(0, panel);
+    }
+    return panel;
+}
+
 QWidget* ImageEditorLayersPanel::tabButton(ImageEditorLayerPanelTab tab) const { return tabButtons_.at(tab); }
 
 QWidget* ImageEditorLayersPanel::shownTabContent() const { return pages_->currentWidget(); }
@@ -246,12 +247,12 @@ void ImageEditorLayersPanel::refresh()
     for (const auto& [tab, button] : tabButtons_)
         button->configure(title(tab), tab == state.selectedLayerPanelTab);
     pages_->setCurrentWidget(pageOfTab_.at(state.selectedLayerPanelTab));
-    if (state.selectedLayerPanelTab == ImageEditorLayerPanelTab::channels && channelsPanel_)
-        channelsPanel_->refresh();
-    if (state.selectedLayerPanelTab == ImageEditorLayerPanelTab::comps && compsPanel_)
-        compsPanel_->refresh();
-    if (state.selectedLayerPanelTab == ImageEditorLayerPanelTab::paths && pathsPanel_)
-        pathsPanel_->refresh();
+    if (state.selectedLayerPanelTab == ImageEditorLayerPanelTab::channels)
+        shownTabPanel(channelsPanel_, ImageEditorLayerPanelTab::channels)->refresh();
+    if (state.selectedLayerPanelTab == ImageEditorLayerPanelTab::comps)
+        shownTabPanel(compsPanel_, ImageEditorLayerPanelTab::comps)->refresh();
+    if (state.selectedLayerPanelTab == ImageEditorLayerPanelTab::paths)
+        shownTabPanel(pathsPanel_, ImageEditorLayerPanelTab::paths)->refresh();
     if (state.selectedLayerPanelTab != ImageEditorLayerPanelTab::layers)
         return;
 

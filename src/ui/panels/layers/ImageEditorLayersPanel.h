@@ -40,6 +40,9 @@ public:
     [[nodiscard]] QWidget* shownTabContent() const;
 
 private:
+    template <typename Panel>
+    Panel* shownTabPanel(Panel*& panel, ImageEditorLayerPanelTab tab);
+
     ImageEditorView& editorView_;
     std::map<ImageEditorLayerPanelTab, ImageEditorLayerPanelTabButton*> tabButtons_;
     QStackedWidget* pages_ = nullptr;
