@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -69,6 +70,15 @@ TEST(FileReadLanding, AReadLandsOnALaterTurnThanItsCallEvenWhenItFinishedFirst)
     ImageEditorWorkerPools::readThenLand(
         gone.get(), [] { return 1; }, [&](int) { landedOnGone = true; });
     gone.reset();
+    // Contexts that go while their reads end on the workers: nothing lands
+    // on them, and no worker reaches for one that is being destroyed.
+    for (int i = 0; i < 3000; ++i) {
+        auto going = std::make_unique<QObject>();
+        ImageEditorWorkerPools::readThenLand(
+            going.get(), [] { return 1; }, [&](int) { landedOnGone = true; });
+        if (i % 2 == 1)
+            QThread::yieldCurrentThread();
+    }
     ASSERT_TRUE(test::waitUntil([&] { return landed.size() == std::size_t(reads); }));
     ImageEditorWorkerPools::fileReads().waitForDone();
     test::settle();
