@@ -122,8 +122,12 @@ const QImage& ImageEditorCanvasDisplayImageCache::image(const QImage& source, in
         static const QImage none;
         return none;
     }
-    if (!reduced_.empty() && key_ != source.cacheKey() && isPremultiplied32(source.format()) && reduced_.size() > 1
-        && reduced_[1].size() == halvedSize(source.size())) {
+    // Seen at full size only the screen copy is held, and it is mended where
+    // the source changed as the reductions are: converted whole, a 4096²
+    // canvas took some 65 ms a paint.
+    const bool holdsLevelsOfItsSize = reduced_.size() > 1 ? reduced_[1].size() == halvedSize(source.size())
+                                                          : !display_.empty() && display_[0].size() == source.size();
+    if (!reduced_.empty() && key_ != source.cacheKey() && isPremultiplied32(source.format()) && holdsLevelsOfItsSize) {
         if (const auto steps = run(changes, key_, source.cacheKey())) {
             update(source, *steps);
             key_ = source.cacheKey();

@@ -175,10 +175,13 @@ TEST(CanvasDisplayImageCache, ARunOfTileChangesMakesOnlyTheirPixelsOnce)
         const char* name;
         int tile;
         int stride;
+        int level;
     };
     const Case cases[] = {
-        {"a stroke's scattered tiles, made inline", 16, 96},
-        {"tiles covering the image, made on helper threads", 64, 64},
+        {"a stroke's scattered tiles, made inline", 16, 96, 2},
+        {"tiles covering the image, made on helper threads", 64, 64, 2},
+        {"seen at full size, only converted for the screen", 16, 96, 0},
+        {"seen at half size", 64, 64, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,7 +192,7 @@ TEST(CanvasDisplayImageCache, ARunOfTileChangesMakesOnlyTheirPixelsOnce)
                 row[x] = 0xFF000000u | quint32(x * 7 % 256) << 16 | quint32(y * 5 % 256) << 8 | quint32((x ^ y) % 256);
         }
         ImageEditorCanvasDisplayImageCache cache;
-        (void)cache.image(source, 2);
+        (void)cache.image(source, c.level);
         const qint64 fromKey = source.cacheKey();
         std::vector<QRect> tiles;
         for (int y = 0; y + c.tile <= source.height(); y += c.stride)
@@ -206,12 +209,16 @@ TEST(CanvasDisplayImageCache, ARunOfTileChangesMakesOnlyTheirPixelsOnce)
         const ImageEditorCanvasDisplayImageCache::SourceChange changes[] = {{fromKey, midKey, tiles},
                                                                             {midKey, source.cacheKey(), tiles}};
         const qint64 before = cache.pixelsMade();
-        const QImage updated = cache.image(source, 2, changes);
+        const QImage updated = cache.image(source, c.level, changes);
         ImageEditorCanvasDisplayImageCache fresh;
-        EXPECT_EQ(updated, fresh.image(source, 2));
-        // Level 1 and level 2 halved, and level 2 converted for the screen.
-        const qint64 tilePixels = qint64(tiles.size()) * c.tile * c.tile;
-        EXPECT_EQ(cache.pixelsMade() - before, tilePixels / 4 + 2 * (tilePixels / 16));
+        EXPECT_EQ(updated, fresh.image(source, c.level));
+        // Each level down to the one shown halved, and that one converted
+        // for the screen.
+        qint64 levelPixels = qint64(tiles.size()) * c.tile * c.tile;
+        qint64 expected = 0;
+        for (int level = 1; level <= c.level; ++level)
+            expected += levelPixels /= 4;
+        EXPECT_EQ(cache.pixelsMade() - before, expected + levelPixels);
     }
 }
 
