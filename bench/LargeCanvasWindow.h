@@ -19,6 +19,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace nilt::bench {
@@ -72,7 +74,7 @@ struct LargeCanvasWindow {
     EventLoopTurn send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF canvasPoint) const
     {
         const QPointF at = viewAt(canvasPoint);
-        return timedTurn([&] {
+        return tracedTurn([&] {
             QMouseEvent event(type, at, surface->mapToGlobal(at), button, buttons, Qt::NoModifier);
             QApplication::sendEvent(surface, &event);
         });
@@ -86,9 +88,27 @@ struct LargeCanvasWindow {
         QElapsedTimer idle;
         idle.start();
         do {
-            longest.take(timedTurn([] { QApplication::processEvents(QEventLoop::AllEvents); }));
+            longest.take(tracedTurn([] { QApplication::processEvents(QEventLoop::AllEvents); }));
         } while (idle.elapsed() < forMs);
         return longest;
+    }
+
+    // What `work` took; with NILT_BENCH_TRACE_TURNS_MS=N, printed when over N
+    // ms of CPU with the monotonic clock time it began at, to cut it out of a
+    // profile.
+    template <typename Work>
+    static EventLoopTurn tracedTurn(const Work& work)
+    {
+        static const double overMs = qEnvironmentVariableIsSet("NILT_BENCH_TRACE_TURNS_MS")
+                                         ? qEnvironmentVariable("NILT_BENCH_TRACE_TURNS_MS").toDouble()
+                                         : -1;
+        timespec began{};
+        clock_gettime(CLOCK_MONOTONIC, &began);
+        const EventLoopTurn turn = timedTurn(work);
+        if (overMs >= 0 && turn.cpu > overMs)
+            std::fprintf(stderr, "turn at monotonic %lld.%06ld s: %.2f ms cpu, %.2f ms wall\n", qint64(began.tv_sec),
+                         began.tv_nsec / 1000, turn.cpu, turn.wall);
+        return turn;
     }
 };
 

@@ -1,6 +1,7 @@
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 
 #include "platform/ParallelRows.h"
+#include "render/CanvasBufferPool.h"
 
 #include <QRegion>
 
@@ -167,7 +168,36 @@ QImage ImageEditorCanvasDisplayImageCache::displayedCopy(const QImage& reduced, 
     if (reduced.format() == QImage::Format_ARGB32_Premultiplied)
         return reduced;
     pixelsMade += qint64(reduced.width()) * reduced.height();
-    return reduced.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (reduced.format() != QImage::Format_RGBA8888_Premultiplied)
+        return reduced.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Pooled: a full-size copy freed as a drag begins or a composite lands
+    // would give 64 MiB of pages back to the system, and its successor fault
+    // them in again, for some 5 ms of the turn each.
+    std::optional<QImage> copy =
+        CanvasBufferPool::uninitializedBitmap(reduced.size(), QImage::Format_ARGB32_Premultiplied);
+    if (!copy)
+        return reduced.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    uchar* const bits = copy->bits();
+    const qsizetype bytesPerLine = copy->bytesPerLine();
+    const auto rows = [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+            swapRedAndBlue(reduced.constScanLine(y), bits + y * bytesPerLine, reduced.width());
+    };
+    if (qint64(reduced.width()) * reduced.height() < halvingPixelsPerHelper)
+        rows(0, reduced.height());
+    else
+        parallelRows(reduced.height(), 64, rows);
+    return *copy;
+}
+
+void ImageEditorCanvasDisplayImageCache::swapRedAndBlue(const uchar* from, uchar* to, int count)
+{
+    const auto* in = reinterpret_cast<const std::uint32_t*>(from);
+    auto* out = reinterpret_cast<std::uint32_t*>(to);
+    for (int x = 0; x < count; ++x) {
+        const std::uint32_t p = in[x];
+        out[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+    }
 }
 
 ImageEditorCanvasDisplayImageCache::Made ImageEditorCanvasDisplayImageCache::made(const QImage& source, int level)
@@ -237,11 +267,18 @@ void ImageEditorCanvasDisplayImageCache::update(const QImage& source, std::span<
             shown = from;
             continue;
         }
+        const bool swaps = from.format() == QImage::Format_RGBA8888_Premultiplied;
         for (const QRect& rect : changed) {
-            const QImage part = from.copy(rect).convertToFormat(QImage::Format_ARGB32_Premultiplied);
             pixelsMade_ += qint64(rect.width()) * rect.height();
+            const qsizetype left = qsizetype(rect.left()) * 4;
+            if (swaps) {
+                for (int y = rect.top(); y <= rect.bottom(); ++y)
+                    swapRedAndBlue(from.constScanLine(y) + left, shown.scanLine(y) + left, rect.width());
+                continue;
+            }
+            const QImage part = from.copy(rect).convertToFormat(QImage::Format_ARGB32_Premultiplied);
             for (int y = 0; y < rect.height(); ++y)
-                std::memcpy(shown.scanLine(rect.top() + y) + qsizetype(rect.left()) * 4, part.constScanLine(y),
+                std::memcpy(shown.scanLine(rect.top() + y) + left, part.constScanLine(y),
                             std::size_t(rect.width()) * 4);
         }
     }

@@ -15,6 +15,8 @@
 #include <QObject>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -140,33 +142,24 @@ QImage clearMovePreviewImage(QSize size, QImage::Format format)
     return QImage(static_cast<uchar*>(data), size.width(), size.height(), bytesPerLine, format, std::free, data);
 }
 
-// Red and blue swapped: the parts' format to the screen's, and back.
-void swapMovePreviewRedAndBlue(uchar* row, int count)
-{
-    auto* pixels = reinterpret_cast<std::uint32_t*>(row);
-    for (int x = 0; x < count; ++x) {
-        const std::uint32_t p = pixels[x];
-        pixels[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
-    }
-}
-
-// The parts laid over one another with the moving one shifted by `offset`
-// canvas pixels, rounded to the level's. Given `within`, there alone (the
-// rest stays clear) and in the screen's format, for a picture drawn as it
-// is laid: converting the whole canvas would cost what laying it does.
-QImage laidMovePreview(const MovePreviewParts& parts, QPointF offset, std::optional<QRect> within = std::nullopt)
+// Where the moving part lies when laid `offset` canvas pixels from where it
+// started, rounded to the level's pixels.
+QPoint movePreviewMovingAt(const MovePreviewParts& parts, QPointF offset)
 {
     const int step = 1 << parts.level;
-    const bool forScreen = within && parts.below.format() == QImage::Format_RGBA8888_Premultiplied;
-    QImage out = within ? clearMovePreviewImage(parts.below.size(),
-                                                forScreen ? QImage::Format_ARGB32_Premultiplied : parts.below.format())
-                        : QImage(parts.below.size(), parts.below.format());
-    if (out.isNull())
-        return {};
-    const QRect laid = within ? within->intersected(out.rect()) : out.rect();
+    return parts.movingAt + QPoint(int(std::lround(offset.x() / step)), int(std::lround(offset.y() / step)));
+}
+
+std::atomic<std::int64_t> movePreviewPixelsLaidCount{0};
+
+// Lays the parts over one another into `out` (of their size) within `rect`,
+// the moving one at `at`; in the screen's format when `forScreen`.
+void layMovePreviewParts(QImage& out, const MovePreviewParts& parts, QPoint at, const QRect& rect, bool forScreen)
+{
+    const QRect laid = rect.intersected(out.rect());
     if (laid.isEmpty())
-        return out;
-    const QPoint at = parts.movingAt + QPoint(int(std::lround(offset.x() / step)), int(std::lround(offset.y() / step)));
+        return;
+    movePreviewPixelsLaidCount.fetch_add(qint64(laid.width()) * laid.height(), std::memory_order_relaxed);
     const QRect placed = QRect(at, parts.moving.size()).intersected(laid);
     const bool hasAbove = parts.above.size() == out.size() && parts.above.format() == parts.below.format();
     const bool hasMoving = !placed.isEmpty() && parts.moving.format() == parts.below.format();
@@ -186,11 +179,113 @@ QImage laidMovePreview(const MovePreviewParts& parts, QPointF offset, std::optio
                 ImageEditorNormalBlendKernel::blendRow(row + left, parts.above.constScanLine(y) + left, laid.width(),
                                                        1);
             if (forScreen)
-                swapMovePreviewRedAndBlue(row + left, laid.width());
+                ImageEditorCanvasDisplayImageCache::swapRedAndBlue(row + left, row + left, laid.width());
         }
     });
+}
+
+// The parts laid over one another with the moving one shifted by `offset`
+// canvas pixels, rounded to the level's.
+QImage laidMovePreview(const MovePreviewParts& parts, QPointF offset)
+{
+    QImage out(parts.below.size(), parts.below.format());
+    if (!out.isNull())
+        layMovePreviewParts(out, parts, movePreviewMovingAt(parts, offset), out.rect(), false);
     return out;
 }
+
+// Seen at full size: pictures of the canvas's size laid where the view shows
+// alone, in the screen's format (converting the whole canvas would cost what
+// laying it does). Two of them, laid in turn: the canvas holds the one it
+// drew last while the other is laid again where it differs from what is
+// asked, where the moving part was and is, so a move neither maps a fresh
+// 64 MiB picture nor lays what did not change. A picture holds the parts'
+// pixels within what it was last laid for alone.
+class MovePreviewPictures {
+public:
+    // Nothing when a picture cannot be had.
+    std::optional<PlatformImage> laid(const MovePreviewParts& parts, QPointF offset, const QRect& shown)
+    {
+        const QPoint at = movePreviewMovingAt(parts, offset);
+        if (last_ && pictures_[*last_].at == at && pictures_[*last_].laid.contains(shown))
+            return PlatformImage(pictures_[*last_].image);
+        // The one the canvas does not hold, or, when it was let go, the last.
+        std::size_t target = last_ ? 1 - *last_ : 0;
+        if (last_ && !isFree(pictures_[target].image) && isFree(pictures_[*last_].image))
+            target = *last_;
+        Picture& picture = pictures_[target];
+        const bool forScreen = parts.below.format() == QImage::Format_RGBA8888_Premultiplied;
+        if (!isFree(picture.image) || picture.image.size() != parts.below.size()) {
+            picture.image = clearMovePreviewImage(parts.below.size(), forScreen ? QImage::Format_ARGB32_Premultiplied
+                                                                                : parts.below.format());
+            picture.laid = QRect();
+            if (picture.image.isNull())
+                return std::nullopt;
+        }
+        // Where the picture given last differs from the one asked for, when
+        // it holds all that is shown.
+        std::optional<ImageEditorViewModel::CompositeChange> change;
+        if (last_ && pictures_[*last_].laid.contains(shown))
+            change = {pictures_[*last_].image.cacheKey(), 0, movingPlaces(parts, pictures_[*last_].at, at, shown)};
+        const std::vector<QRect> relaid =
+            picture.laid.contains(shown) ? movingPlaces(parts, picture.at, at, shown) : std::vector{shown};
+        for (const QRect& rect : relaid)
+            layMovePreviewParts(picture.image, parts, at, rect, forScreen);
+        picture.at = at;
+        picture.laid = shown;
+        last_ = target;
+        if (change) {
+            change->toKey = picture.image.cacheKey();
+            if (changes_.size() >= 8)
+                changes_.erase(changes_.begin());
+            changes_.push_back(std::move(*change));
+        }
+        return PlatformImage(picture.image);
+    }
+
+    void appendChanges(std::vector<ImageEditorCanvasDisplayImageCache::SourceChange>& to) const
+    {
+        for (const ImageEditorViewModel::CompositeChange& change : changes_)
+            to.push_back({change.fromKey, change.toKey, change.rects});
+    }
+
+private:
+    struct Picture {
+        QImage image;
+        QPoint at;
+        QRect laid;
+    };
+
+    // Held by no one else: laid again in place, without a copy.
+    static bool isFree(const QImage& image) { return !image.isNull() && image.isDetached(); }
+
+    // Where the moving part lies at `from` and at `to` within `shown`: one
+    // rect round both when they meet, both apart otherwise.
+    static std::vector<QRect> movingPlaces(const MovePreviewParts& parts, QPoint from, QPoint to, const QRect& shown)
+    {
+        const QRect was = QRect(from, parts.moving.size()).intersected(shown);
+        const QRect is = QRect(to, parts.moving.size()).intersected(shown);
+        if (from == to || (was.isEmpty() && is.isEmpty()))
+            return {};
+        if (was.isEmpty() || is.isEmpty() || was.adjusted(-1, -1, 1, 1).intersects(is))
+            return {was | is};
+        return {was, is};
+    }
+
+    std::array<Picture, 2> pictures_;
+    std::optional<std::size_t> last_;
+    // From each picture given to the next: where it changed.
+    std::vector<ImageEditorViewModel::CompositeChange> changes_;
+};
+
+// At full size: the parts, and the pictures laid of them.
+struct MovePreviewFullSize {
+    std::optional<MovePreviewParts> parts;
+    bool pending = false;
+    MovePreviewPictures pictures;
+    // Where the last picture was laid for.
+    std::optional<QPointF> offset;
+};
 
 // Per view model, alive as long as it is: what the running move's picture is
 // made from and its picture at the last offset, over the document as it
@@ -223,15 +318,16 @@ public:
         image.reset();
         settling.reset();
         landedDisplay.reset();
-        fullParts.reset();
-        fullPartsPending = false;
-        fullImage.reset();
+        full = {};
         finestAskedLevel = std::numeric_limits<int>::max();
     }
 
-    // The last picture of a finished drag, and the document it shows.
+    // The last picture of a finished drag, and the document it shows: seen
+    // smaller than full size, or at full size (laid again where the view
+    // comes to show more), or both (the canvas and a navigator).
     struct Settling {
-        PlatformImage image;
+        std::optional<PlatformImage> image;
+        std::optional<MovePreviewFullSize> full;
         ImageEditorDocument document;
         ImageEditorCompositeSource source;
         // The level the canvas drew it at.
@@ -244,15 +340,25 @@ public:
     void written(const ImageEditorDocument& document)
     {
         std::optional<Settling> settled;
-        if (parts && image && split && movedAsPictured(document) && finestAskedLevel > 0)
-            settled = Settling{*image, document, ImageEditorCompositeSource(document, settlingKey), finestAskedLevel};
-        else if (settling && describesSettled(document))
+        if (split) {
+            const bool pictured = parts && image && movedBy(document, offset);
+            const bool picturedFull = full.parts && full.offset && movedBy(document, *full.offset);
+            if (finestAskedLevel == 0 ? picturedFull : pictured)
+                settled = Settling{pictured ? image : std::nullopt,
+                                   picturedFull ? std::optional(std::move(full)) : std::nullopt, document,
+                                   ImageEditorCompositeSource(document, settlingKey), finestAskedLevel};
+        }
+        if (!settled && settling && describesSettled(document))
             settled = std::move(settling);
         const bool isNew = settled && !settling;
         drop();
         settling = std::move(settled);
         if (isNew) {
             ++settlings;
+            // Remade here, where the layers moved, the composite would cost
+            // the main thread what the worker does (a whole canvas, for a
+            // layer as large), and its screen copy, converted again, more.
+            static_cast<ImageEditorViewModel*>(parent())->cachedCurrentImage.reset();
             compositeSettledDocumentSoon();
         }
     }
@@ -276,23 +382,18 @@ public:
     // The canvas's reductions of the composite that took the settling
     // picture's place, made with it, until the canvas takes them.
     std::optional<ImageEditorCanvasDisplayImageCache::Made> landedDisplay;
-    // At full size: the parts, and the picture at the last offset laid
-    // where the view showed (drawn at full size, it does not settle).
-    std::optional<MovePreviewParts> fullParts;
-    bool fullPartsPending = false;
-    QPointF fullOffset;
-    QRect fullLaid;
-    std::optional<PlatformImage> fullImage;
+    MovePreviewFullSize full;
 
 private:
     // Stands for the composite the settling picture is noted as.
     static constexpr qint64 settlingKey = 1;
 
-    [[nodiscard]] bool movedAsPictured(const ImageEditorDocument& document) const
+    // Whether `document` has the moved layers `by` from where they started.
+    [[nodiscard]] bool movedBy(const ImageEditorDocument& document, QPointF by) const
     {
         return std::ranges::all_of(split->movingFrames, [&](const std::pair<QUuid, QRectF>& moved) {
             const std::optional<std::size_t> i = document.layers.indexOf(moved.first);
-            return i && document.layers[*i].frame == moved.second.translated(offset);
+            return i && document.layers[*i].frame == moved.second.translated(by);
         });
     }
 
@@ -319,7 +420,7 @@ constexpr qint64 movePreviewPixelWorkDoneAtOnce = qint64(1) << 22;
 void makeMovePreviewPartsSoon(ImageEditorViewModel& viewModel, MovePreviewCache& cache, int level)
 {
     if (level == 0)
-        cache.fullPartsPending = true;
+        cache.full.pending = true;
     else
         cache.pendingLevel = level;
     const quint64 generation = cache.generation;
@@ -330,10 +431,10 @@ void makeMovePreviewPartsSoon(ImageEditorViewModel& viewModel, MovePreviewCache&
             return makeMovePreviewParts(document, split, level, fillColors);
         },
         [&viewModel, &cache, generation, level](std::optional<MovePreviewParts> parts) {
-            if (generation != cache.generation || (level == 0 ? !cache.fullPartsPending : cache.pendingLevel != level))
+            if (generation != cache.generation || (level == 0 ? !cache.full.pending : cache.pendingLevel != level))
                 return;
             if (level == 0)
-                cache.fullPartsPending = false;
+                cache.full.pending = false;
             else
                 cache.pendingLevel.reset();
             if (!parts) {
@@ -341,8 +442,7 @@ void makeMovePreviewPartsSoon(ImageEditorViewModel& viewModel, MovePreviewCache&
                 return;
             }
             if (level == 0) {
-                cache.fullParts = std::move(parts);
-                cache.fullImage.reset();
+                cache.full.parts = std::move(parts);
             } else {
                 cache.parts = std::move(parts);
                 cache.image.reset();
@@ -374,25 +474,25 @@ QRect shownMovePreviewPixels(const ImageEditorViewModel& viewModel, const QRect&
 
 // Seen at full size, the parts are laid where the view shows alone: over
 // the whole canvas they would cost as much as compositing it.
-std::optional<PlatformImage> fullSizeMovePreview(ImageEditorViewModel& viewModel, MovePreviewCache& cache,
+std::optional<PlatformImage> fullSizeMovePreview(ImageEditorViewModel& viewModel, MovePreviewFullSize& full,
                                                  QPointF offset)
 {
-    if (!cache.fullParts && !cache.fullPartsPending) {
-        if (cache.split->pixelWork <= movePreviewPixelWorkDoneAtOnce)
-            cache.fullParts =
-                makeMovePreviewParts(viewModel.document.get(), *cache.split, 0, windowFillColors(viewModel));
-        else
-            makeMovePreviewPartsSoon(viewModel, cache, 0);
-    }
-    if (!cache.fullParts)
+    if (!full.parts)
         return std::nullopt;
-    const QRect shown = shownMovePreviewPixels(viewModel, cache.fullParts->below.rect());
-    if (!cache.fullImage || cache.fullOffset != offset || !cache.fullLaid.contains(shown)) {
-        cache.fullOffset = offset;
-        cache.fullLaid = shown;
-        cache.fullImage = PlatformImage(laidMovePreview(*cache.fullParts, offset, shown));
-    }
-    return cache.fullImage;
+    std::optional<PlatformImage> picture =
+        full.pictures.laid(*full.parts, offset, shownMovePreviewPixels(viewModel, full.parts->below.rect()));
+    full.offset = picture ? std::optional(offset) : std::nullopt;
+    return picture;
+}
+
+// A finished drag's picture at `level`: at full size laid where the view
+// shows, and nothing where the picture there is partial but for the view.
+std::optional<PlatformImage> settledMovePreview(ImageEditorViewModel& viewModel, MovePreviewCache::Settling& settling,
+                                                int level)
+{
+    if (level == 0 && settling.full)
+        return fullSizeMovePreview(viewModel, *settling.full, *settling.full->offset);
+    return settling.image;
 }
 
 void MovePreviewCache::compositeSettledDocumentSoon()
@@ -438,7 +538,7 @@ std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewMod
     if (live.movingLayerIDs.empty()) {
         // Whoever composited the document meanwhile made the picture.
         if (cache.settling && !viewModel.cachedCurrentImage)
-            return cache.settling->image;
+            return settledMovePreview(viewModel, *cache.settling, std::max(level, 0));
         if (!cache.layerIDs.empty() || cache.settling)
             cache.drop();
         return std::nullopt;
@@ -452,8 +552,16 @@ std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewMod
         cache.layerIDs = live.movingLayerIDs;
         cache.split = movePreviewSplit(viewModel.document.get(), cache.layerIDs);
     }
-    if (cache.split && level == 0)
-        return fullSizeMovePreview(viewModel, cache, *offset);
+    if (cache.split && level == 0) {
+        if (!cache.full.parts && !cache.full.pending) {
+            if (cache.split->pixelWork <= movePreviewPixelWorkDoneAtOnce)
+                cache.full.parts =
+                    makeMovePreviewParts(viewModel.document.get(), *cache.split, 0, windowFillColors(viewModel));
+            else
+                makeMovePreviewPartsSoon(viewModel, cache, 0);
+        }
+        return fullSizeMovePreview(viewModel, cache.full, *offset);
+    }
     if (!cache.split) {
         if (cache.image && cache.offset == *offset && cache.imageLevel == 0)
             return cache.image;
@@ -487,6 +595,18 @@ std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewMod
     }
     return cache.image;
 }
+
+void appendLayerMovePreviewChanges(ImageEditorViewModel& viewModel,
+                                   std::vector<ImageEditorCanvasDisplayImageCache::SourceChange>& changes)
+{
+    MovePreviewCache& cache = MovePreviewCache::of(viewModel);
+    if (cache.settling && cache.settling->full)
+        cache.settling->full->pictures.appendChanges(changes);
+    else
+        cache.full.pictures.appendChanges(changes);
+}
+
+std::int64_t layerMovePreviewPixelsLaid() { return movePreviewPixelsLaidCount.load(std::memory_order_relaxed); }
 
 std::optional<ImageEditorCanvasDisplayImageCache::Made> takeLayerMoveSettledDisplay(ImageEditorViewModel& viewModel,
                                                                                     qint64 imageKey)

@@ -3,7 +3,9 @@
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "platform/PlatformImage.h"
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace nilt {
 
@@ -22,13 +24,24 @@ class ImageEditorViewModel;
 // ones alone and the layers above, each composited and halved to the level;
 // a move then only lays them over one another at the offset, rounded to the
 // level's pixels. At full size they are laid where the view shows alone, in
-// the screen's format, the rest left clear. Otherwise every offset
+// the screen's format, the rest left clear, into one of two pictures kept
+// for the drag, again only where it changed. Otherwise every offset
 // composites the whole document.
-// Such a drag's last picture, drawn smaller than full size, also stands for
-// the document it leaves, until that document's composite, made on a
-// worker, lands (or anyone composites it first, or a write changes what it
-// shows).
+// Such a drag's last picture also stands for the document it leaves, until
+// that document's composite, made on a worker, lands (or anyone composites
+// it first, or a write changes what it shows): the write composites
+// nothing.
 [[nodiscard]] std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewModel, int level);
+
+// Where each full-size picture given differs from the one given before it,
+// within what the view shows: the canvas draws again there alone. The rects
+// stay valid until the next call of layerMovePreviewImage.
+void appendLayerMovePreviewChanges(ImageEditorViewModel& viewModel,
+                                   std::vector<ImageEditorCanvasDisplayImageCache::SourceChange>& changes);
+
+// The pixels laid into pictures so far, on any thread: what moves cost, for
+// tests.
+[[nodiscard]] std::int64_t layerMovePreviewPixelsLaid();
 
 // What the canvas's display cache makes of the composite that took such a
 // drag's picture's place, made on the worker with it at the level the canvas

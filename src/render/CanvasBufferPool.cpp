@@ -81,13 +81,17 @@ void returnToPool(void* info)
 
 namespace {
 
-std::optional<QImage> pooledBitmap(QSize pixels, bool cleared)
+std::optional<QImage> pooledBitmap(QSize pixels, bool cleared, QImage::Format format)
 {
     if (!ImageLimits::allows(pixels.width(), pixels.height()))
         return std::nullopt;
     const std::size_t bytes = std::size_t(pixels.width()) * std::size_t(pixels.height()) * 4;
-    if (bytes < smallestPooledBytes)
-        return makeWorkingBitmap(pixels);
+    if (bytes < smallestPooledBytes) {
+        if (format == workingFormat)
+            return makeWorkingBitmap(pixels);
+        QImage image(pixels, format);
+        return image.isNull() ? std::nullopt : std::optional(std::move(image));
+    }
     void* data = pool().take(bytes);
     if (!data)
         data = std::malloc(bytes);
@@ -102,8 +106,8 @@ std::optional<QImage> pooledBitmap(QSize pixels, bool cleared)
         });
     }
     auto* buffer = new Buffer{data, bytes};
-    QImage image(static_cast<uchar*>(data), pixels.width(), pixels.height(), qsizetype(pixels.width()) * 4,
-                 workingFormat, returnToPool, buffer);
+    QImage image(static_cast<uchar*>(data), pixels.width(), pixels.height(), qsizetype(pixels.width()) * 4, format,
+                 returnToPool, buffer);
     if (image.isNull()) {
         returnToPool(buffer);
         return std::nullopt;
@@ -113,8 +117,11 @@ std::optional<QImage> pooledBitmap(QSize pixels, bool cleared)
 
 } // namespace
 
-std::optional<QImage> clearedBitmap(QSize pixels) { return pooledBitmap(pixels, true); }
+std::optional<QImage> clearedBitmap(QSize pixels) { return pooledBitmap(pixels, true, workingFormat); }
 
-std::optional<QImage> uninitializedBitmap(QSize pixels) { return pooledBitmap(pixels, false); }
+std::optional<QImage> uninitializedBitmap(QSize pixels, QImage::Format format)
+{
+    return pooledBitmap(pixels, false, format);
+}
 
 } // namespace nilt::CanvasBufferPool

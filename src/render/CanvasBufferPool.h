@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WorkingFormat.h"
+
 #include <QImage>
 #include <QSize>
 
@@ -16,8 +18,9 @@ namespace nilt::CanvasBufferPool {
 // the last image sharing it is gone; small bitmaps are not pooled.
 std::optional<QImage> clearedBitmap(QSize pixels);
 
-// The same bitmap with its bytes left as they are: for a caller that writes
-// every pixel itself before anything reads one.
-std::optional<QImage> uninitializedBitmap(QSize pixels);
+// The same bitmap with its bytes left as they are, in `format` (of 32 bits
+// a pixel): for a caller that writes every pixel itself before anything
+// reads one.
+std::optional<QImage> uninitializedBitmap(QSize pixels, QImage::Format format = workingFormat);
 
 } // namespace nilt::CanvasBufferPool

@@ -9,6 +9,7 @@
 #include "render/ImageEditorDocumentCompositor.h"
 #include "support/ViewModelTestSupport.h"
 
+#include <QRegion>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -214,6 +215,67 @@ TEST(LayerMovePreview, AtFullSizeThePictureIsLaidWhereTheViewShows)
 
     viewModel.tool.zoom = 1.0;
     EXPECT_EQ(layerMovePreviewImage(viewModel, 0)->bitmap, whole);
+    finishLayerMove(viewModel);
+}
+
+// At full size the drag's steps are laid into two pictures in turn, again
+// where the moving layer was and is: back and forth, a step of a pixel, a
+// jump that leaves the two places apart, one to where it stood. Each
+// picture is the document so moved, and the steps the canvas is told of
+// cover every pixel in which one picture differs from the one before.
+TEST(LayerMovePreview, AtFullSizeTwoPicturesAreLaidInTurnWhereTheMovingLayerWasAndIs)
+{
+    test::ViewModelFixture fixture{QStringLiteral("Preview"), previewCanvasWidth, previewCanvasHeight, Qt::white};
+    ImageEditorViewModel& viewModel = fixture.model();
+    const QRect movedFrame(8, 4, 16, 12);
+    viewModel.document.modify([&](ImageEditorDocument& document) {
+        document.isGuideSnappingEnabled = false;
+        document.layers.push_back(patternedLayer("moved", movedFrame, 14, 210));
+        document.layers.push_back(patternedLayer("over", QRect(20, 8, 40, 32), 15, 120));
+        document.selectedLayerID = document.layers[document.layers.size() - 2].id;
+        document.selectedLayerIDs = {*document.selectedLayerID};
+    });
+    const std::size_t movedIndex = viewModel.document.get().layers.size() - 2;
+    ASSERT_TRUE(beginLayerMove(viewModel));
+    const QPoint offsets[] = {{5, -3}, {6, -3}, {6, 2}, {5, -3}, {40, 30}, {41, 30}, {0, 1}, {0, 1}};
+    const qint64 movedPixels = qint64(movedFrame.width()) * movedFrame.height();
+    std::set<const uchar*> pictures;
+    // Held as the canvas holds the one it drew.
+    std::optional<PlatformImage> before;
+    QPoint at;
+    for (const QPoint offset : offsets) {
+        SCOPED_TRACE(testing::Message() << "offset " << offset.x() << ", " << offset.y());
+        moveSelectedLayersBy(viewModel, true, std::nullopt, QSizeF((offset - at).x(), (offset - at).y()));
+        at = offset;
+        ImageEditorDocument moved = viewModel.document.get();
+        moved.layers.edit(movedIndex).frame.translate(offset);
+        const QImage whole = renderedImage(moved).bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+        const qint64 laid = layerMovePreviewPixelsLaid();
+        const std::optional<PlatformImage> picture = layerMovePreviewImage(viewModel, 0);
+        ASSERT_TRUE(picture);
+        ASSERT_EQ(picture->bitmap, whole);
+        // Laid before: again where the layer was on it and is.
+        if (!pictures.insert(picture->bitmap.constBits()).second)
+            EXPECT_LE(layerMovePreviewPixelsLaid() - laid, 2 * movedPixels);
+        if (before) {
+            std::vector<ImageEditorCanvasDisplayImageCache::SourceChange> changes;
+            appendLayerMovePreviewChanges(viewModel, changes);
+            const auto steps =
+                ImageEditorCanvasDisplayImageCache::run(changes, before->bitmap.cacheKey(), picture->bitmap.cacheKey());
+            ASSERT_TRUE(steps);
+            QRegion told;
+            for (const ImageEditorCanvasDisplayImageCache::SourceChange& step : *steps)
+                for (const QRect& rect : step.rects)
+                    told += rect;
+            for (int y = 0; y < whole.height(); ++y)
+                for (int x = 0; x < whole.width(); ++x)
+                    if (before->bitmap.pixel(x, y) != whole.pixel(x, y))
+                        ASSERT_TRUE(told.contains(QPoint(x, y))) << x << ", " << y;
+        }
+        before = picture;
+    }
+    EXPECT_EQ(pictures.size(), 2u);
     finishLayerMove(viewModel);
 }
 

@@ -3,6 +3,7 @@
 #include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 
+#include "canvas/ImageEditorLayerMovePreview.h"
 #include "canvas/ImageEditorZoomOperations.h"
 #include "editor/ImageEditorViewModel.h"
 #include "render/ImageEditorDocumentCompositor.h"
@@ -12,8 +13,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace nilt {
 namespace {
@@ -186,6 +190,57 @@ TEST_F(LayerMovePreviewWindow, AtActualPixelsADragCompositesNothingPerStep)
     drag(QEvent::MouseButtonRelease, pressed + QPointF(200, 100));
     EXPECT_EQ(redFrameNow(), redFrame.translated(200, 100));
     EXPECT_TRUE(showsRedAt(newOnly));
+}
+
+// Seen one pixel a pixel too, a step draws the canvas again where the layer
+// was and is alone, into one of two pictures kept for the drag; the release
+// composites nothing on the main thread: the last picture stands until the
+// composite, and its screen copy, made on a worker, land.
+TEST_F(LayerMovePreviewWindow, AtActualPixelsStepsDrawWhatChangedAndTheReleaseLeavesTheCompositeToAWorker)
+{
+    zoomToActualPixels(model());
+    settle();
+    auto* look = canvas().layerStack().find<ImageEditorCanvasDocumentImageLayer>();
+    ASSERT_NE(look, nullptr);
+    const QPointF pressed(700, 700);
+    const QPointF travelled(200, 100);
+    const QPointF oldOnly(600, 600);
+    const QPointF newOnly(900, 800);
+    drag(QEvent::MouseButtonPress, pressed);
+    drag(QEvent::MouseMove, pressed + QPointF(100, 50));
+    ASSERT_TRUE(waitUntil([&] { return showsRedAt(QPointF(850, 780)); }));
+
+    const QSize view = surface()->size() * surface()->devicePixelRatioF();
+    std::set<const uchar*> pictures;
+    for (int step = 1; step <= 4; ++step) {
+        const qint64 drawn = look->bufferPixelsDrawn();
+        drag(QEvent::MouseMove, pressed + QPointF(100, 50) + QPointF(25, 12.5) * step);
+        (void)surface()->grab();
+        // The red square where it was and is, and the smoothing's reach.
+        EXPECT_LT(look->bufferPixelsDrawn() - drawn, qint64(view.width()) * view.height() / 2) << step;
+        pictures.insert(layerMovePreviewImage(model(), 0)->bitmap.constBits());
+    }
+    EXPECT_LE(pictures.size(), 2u);
+    EXPECT_TRUE(showsRedAt(newOnly));
+
+    const std::int64_t composites = wholeCanvasCompositesMade();
+    const qint64 made = look->cache().pixelsMade();
+    // Sent alone: the composite may land in the next turn.
+    const QPointF released = at(pressed.x() + travelled.x(), pressed.y() + travelled.y());
+    QMouseEvent release(QEvent::MouseButtonRelease, released, surface()->mapToGlobal(released), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(surface(), &release);
+    EXPECT_EQ(redFrameNow(), redFrame.translated(travelled));
+    EXPECT_FALSE(model().cachedCurrentImage.has_value());
+    EXPECT_TRUE(showsRedAt(newOnly));
+    EXPECT_FALSE(showsRedAt(oldOnly));
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    settle();
+    const QImage landed = surface()->grab().toImage();
+    EXPECT_EQ(wholeCanvasCompositesMade(), composites + 1);
+    EXPECT_EQ(look->cache().pixelsMade(), made);
+    EXPECT_TRUE(isRed(shownAt(landed, newOnly)));
+    EXPECT_FALSE(isRed(shownAt(landed, oldOnly)));
 }
 
 } // namespace

@@ -202,6 +202,7 @@ void ImageEditorCanvasDocumentImageLayer::paint(QPainter& painter, const ImageEd
         look.imageKey = full.cacheKey();
         for (const ImageEditorViewModel::CompositeChange& change : context.viewModel.cachedCurrentImageChanges)
             changes.push_back({change.fromKey, change.toKey, change.rects});
+        appendLayerMovePreviewChanges(context.viewModel, changes);
         if (std::optional<ImageEditorCanvasDisplayImageCache::Made> made =
                 takeLayerMoveSettledDisplay(context.viewModel, look.imageKey))
             cache_.adopt(std::move(*made));
