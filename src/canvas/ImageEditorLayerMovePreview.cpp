@@ -534,7 +534,6 @@ std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewMod
 {
     const ImageEditorLiveEditState& live = viewModel.liveEdit;
     MovePreviewCache& cache = MovePreviewCache::of(viewModel);
-    cache.finestAskedLevel = std::min(cache.finestAskedLevel, std::max(level, 0));
     if (live.movingLayerIDs.empty()) {
         // Whoever composited the document meanwhile made the picture.
         if (cache.settling && !viewModel.cachedCurrentImage)
@@ -552,6 +551,7 @@ std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewMod
         cache.layerIDs = live.movingLayerIDs;
         cache.split = movePreviewSplit(viewModel.document.get(), cache.layerIDs);
     }
+    cache.finestAskedLevel = std::min(cache.finestAskedLevel, level);
     if (cache.split && level == 0) {
         if (!cache.full.parts && !cache.full.pending) {
             if (cache.split->pixelWork <= movePreviewPixelWorkDoneAtOnce)

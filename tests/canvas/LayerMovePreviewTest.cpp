@@ -175,8 +175,7 @@ TEST(LayerMovePreview, ThePictureIsTheDocumentWithTheLayersMovedAtTheScaleAsked)
 }
 
 // Seen at full size through a view that shows part of the canvas, the
-// picture is laid there alone (with a pixel around it), clear elsewhere; a
-// view that shows more has it laid again.
+// picture is laid there alone (with a pixel around it), clear elsewhere.
 TEST(LayerMovePreview, AtFullSizeThePictureIsLaidWhereTheViewShows)
 {
     test::ViewModelFixture fixture{QStringLiteral("Preview"), previewCanvasWidth, previewCanvasHeight, Qt::white};
@@ -213,9 +212,14 @@ TEST(LayerMovePreview, AtFullSizeThePictureIsLaidWhereTheViewShows)
         }
     EXPECT_EQ(clearOutside, outside);
 
+    // Released, the picture stands for the document, the composite left to a
+    // worker; a view that shows more has it laid there too, and one that
+    // draws it smaller, for which it holds nothing, has nothing.
+    finishLayerMove(viewModel);
+    EXPECT_FALSE(viewModel.cachedCurrentImage.has_value());
     viewModel.tool.zoom = 1.0;
     EXPECT_EQ(layerMovePreviewImage(viewModel, 0)->bitmap, whole);
-    finishLayerMove(viewModel);
+    EXPECT_FALSE(layerMovePreviewImage(viewModel, 1).has_value());
 }
 
 // At full size the drag's steps are laid into two pictures in turn, again
