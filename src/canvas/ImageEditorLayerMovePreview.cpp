@@ -278,6 +278,9 @@ private:
     std::vector<ImageEditorViewModel::CompositeChange> changes_;
 };
 
+// About 4 megapixels of layers composite within a frame on one core.
+constexpr qint64 movePreviewPixelWorkDoneAtOnce = qint64(1) << 22;
+
 // At full size: the parts, and the pictures laid of them.
 struct MovePreviewFullSize {
     std::optional<MovePreviewParts> parts;
@@ -339,14 +342,27 @@ public:
     // later writes keep it while they change nothing composited.
     void written(const ImageEditorDocument& document)
     {
+        auto& viewModel = *static_cast<ImageEditorViewModel*>(parent());
         std::optional<Settling> settled;
         if (split) {
             const bool pictured = parts && image && movedBy(document, offset);
             const bool picturedFull = full.parts && full.offset && movedBy(document, *full.offset);
-            if (finestAskedLevel == 0 ? picturedFull : pictured)
+            if (finestAskedLevel == 0 ? picturedFull : pictured) {
                 settled = Settling{pictured ? image : std::nullopt,
                                    picturedFull ? std::optional(std::move(full)) : std::nullopt, document,
                                    ImageEditorCompositeSource(document, settlingKey), finestAskedLevel};
+            } else if (const std::optional<QPointF> travelled = layerMoveOffset(viewModel);
+                       (finestAskedLevel == 0 ? full.pending : pendingLevel.has_value()) && viewModel.cachedCurrentImage
+                       && travelled && movedBy(document, *travelled)
+                       && 2 * qint64(split->movingBounds.width()) * split->movingBounds.height()
+                              > movePreviewPixelWorkDoneAtOnce) {
+                // Released before its parts landed, the drag showed the
+                // composite it began with: that stands a moment longer
+                // rather than the window stop while the layers are
+                // composited again where they moved.
+                settled = Settling{*viewModel.cachedCurrentImage, std::nullopt, document,
+                                   ImageEditorCompositeSource(document, settlingKey), finestAskedLevel};
+            }
         }
         if (!settled && settling && describesSettled(document))
             settled = std::move(settling);
@@ -358,7 +374,7 @@ public:
             // Remade here, where the layers moved, the composite would cost
             // the main thread what the worker does (a whole canvas, for a
             // layer as large), and its screen copy, converted again, more.
-            static_cast<ImageEditorViewModel*>(parent())->cachedCurrentImage.reset();
+            viewModel.cachedCurrentImage.reset();
             compositeSettledDocumentSoon();
         }
     }
@@ -413,9 +429,6 @@ ImageEditorFillLayerColors windowFillColors(const ImageEditorViewModel& viewMode
 {
     return {viewModel.colors.foregroundColor.get(), viewModel.colors.backgroundColor.get()};
 }
-
-// About 4 megapixels of layers composite within a frame on one core.
-constexpr qint64 movePreviewPixelWorkDoneAtOnce = qint64(1) << 22;
 
 void makeMovePreviewPartsSoon(ImageEditorViewModel& viewModel, MovePreviewCache& cache, int level)
 {

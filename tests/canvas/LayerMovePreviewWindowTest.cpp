@@ -6,6 +6,7 @@
 #include "canvas/ImageEditorLayerMovePreview.h"
 #include "canvas/ImageEditorZoomOperations.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/canvas/ImageEditorCanvasBaseLayers.h"
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -241,6 +244,47 @@ TEST_F(LayerMovePreviewWindow, AtActualPixelsStepsDrawWhatChangedAndTheReleaseLe
     EXPECT_EQ(look->cache().pixelsMade(), made);
     EXPECT_TRUE(isRed(shownAt(landed, newOnly)));
     EXPECT_FALSE(isRed(shownAt(landed, oldOnly)));
+}
+
+// A drag of a large layer released before its parts land (the workers that
+// make them busy) composites nothing on the main thread either: the
+// composite it began with stands until the new one lands.
+TEST_F(LayerMovePreviewWindow, ADragReleasedBeforeItsPartsLandLeavesTheCompositeToAWorker)
+{
+    auto* look = canvas().layerStack().find<ImageEditorCanvasDocumentImageLayer>();
+    ASSERT_NE(look, nullptr);
+    model().document.modify([](ImageEditorDocument& document) {
+        document.selectedLayerID = document.layers[0].id;
+        document.selectedLayerIDs = {document.layers[0].id};
+    });
+    settle();
+    const QPointF pressed(1200, 1200); // the white background alone
+    const QPointF dragBy(300, 200);
+    QSemaphore held;
+    QThreadPool& workers = ImageEditorWorkerPools::fileReads();
+    for (int i = 0; i < workers.maxThreadCount(); ++i)
+        workers.start([&held] { held.acquire(); });
+    drag(QEvent::MouseButtonPress, pressed);
+    drag(QEvent::MouseMove, pressed + dragBy / 2);
+    drag(QEvent::MouseMove, pressed + dragBy);
+    (void)surface()->grab();
+
+    const std::int64_t composites = wholeCanvasCompositesMade();
+    const qint64 made = look->cache().pixelsMade();
+    drag(QEvent::MouseButtonRelease, pressed + dragBy);
+    EXPECT_EQ(model().document.get().layers[0].frame.topLeft(), dragBy);
+    EXPECT_FALSE(model().cachedCurrentImage.has_value());
+    (void)surface()->grab();
+    EXPECT_EQ(wholeCanvasCompositesMade(), composites);
+    held.release(workers.maxThreadCount());
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    settle();
+    const QImage landed = surface()->grab().toImage();
+    EXPECT_EQ(look->cache().pixelsMade(), made);
+    // The background moved off the canvas's top left corner, which shows
+    // the checkerboard there now.
+    EXPECT_NE(shownAt(landed, QPointF(100, 100)), QColor(Qt::white));
+    EXPECT_EQ(shownAt(landed, QPointF(1400, 1400)), QColor(Qt::white));
 }
 
 } // namespace
