@@ -207,8 +207,9 @@ TEST_F(LayerMovePreviewWindow, AtActualPixelsStepsDrawWhatChangedAndTheReleaseLe
     ASSERT_NE(look, nullptr);
     const QPointF pressed(700, 700);
     const QPointF travelled(200, 100);
-    const QPointF oldOnly(600, 600);
+    // Within the view: the red's new lower right part, and just past it.
     const QPointF newOnly(900, 800);
+    const QPointF pastIt(1000, 800);
     drag(QEvent::MouseButtonPress, pressed);
     drag(QEvent::MouseMove, pressed + QPointF(100, 50));
     ASSERT_TRUE(waitUntil([&] { return showsRedAt(QPointF(850, 780)); }));
@@ -236,14 +237,14 @@ TEST_F(LayerMovePreviewWindow, AtActualPixelsStepsDrawWhatChangedAndTheReleaseLe
     EXPECT_EQ(redFrameNow(), redFrame.translated(travelled));
     EXPECT_FALSE(model().cachedCurrentImage.has_value());
     EXPECT_TRUE(showsRedAt(newOnly));
-    EXPECT_FALSE(showsRedAt(oldOnly));
+    EXPECT_FALSE(showsRedAt(pastIt));
     ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
     settle();
     const QImage landed = surface()->grab().toImage();
     EXPECT_EQ(wholeCanvasCompositesMade(), composites + 1);
     EXPECT_EQ(look->cache().pixelsMade(), made);
     EXPECT_TRUE(isRed(shownAt(landed, newOnly)));
-    EXPECT_FALSE(isRed(shownAt(landed, oldOnly)));
+    EXPECT_FALSE(isRed(shownAt(landed, pastIt)));
 }
 
 // A drag of a large layer released before its parts land (the workers that
