@@ -27,10 +27,11 @@ class ImageEditorViewModel;
 // the screen's format, the rest left clear, into one of two pictures kept
 // for the drag, again only where it changed. Otherwise every offset
 // composites the whole document.
-// Such a drag's last picture also stands for the document it leaves, until
-// that document's composite, made on a worker, lands (or anyone composites
-// it first, or a write changes what it shows): the write composites
-// nothing.
+// Such a drag's last picture (released before its parts landed, a large
+// layer's drag: the composite it began with, which it showed) also stands
+// for the document it leaves, until that document's composite, made on a
+// worker, lands (or anyone composites it first, or a write changes what it
+// shows): the write composites nothing.
 [[nodiscard]] std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewModel, int level);
 
 // Where each full-size picture given differs from the one given before it,
