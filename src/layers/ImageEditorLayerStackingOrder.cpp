@@ -104,6 +104,25 @@ std::optional<ImageEditorVisibleLayerMove::Entries> plannedOrder(const StackingP
     return result;
 }
 
+// Whether the plan would change anything. A step whose rows move past one
+// neighbour is one drop, asked of the entries as they are: the question
+// then copies none of them.
+bool plannedOrderChanges(const StackingPlanBasis& basis, Direction direction, Extent extent,
+                         const std::set<QUuid>& movingIDs)
+{
+    if (extent == Extent::oneStep && !basis.rows.empty()) {
+        const std::vector<ImageEditorVisibleLayerMove> moves =
+            ImageEditorVisibleLayerMove::stepMoves(direction, basis.rows, movingIDs, basis.entries);
+        if (moves.size() <= 1) {
+            ++stackingPlansMade;
+            return !moves.empty()
+                   && ImageEditorVisibleLayerMove::changes(moves.front().sourceIDs, moves.front().target,
+                                                           basis.entries);
+        }
+    }
+    return plannedOrder(basis, direction, extent, movingIDs).has_value();
+}
+
 std::optional<ImageEditorVisibleLayerMove::Entries> plannedOrder(const ImageEditorDocumentLayers& original,
                                                                  Direction direction, Extent extent,
                                                                  const std::vector<QUuid>& rowIDs,
@@ -277,7 +296,7 @@ bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, const std::vec
         entry.basis = stackingPlanBasis(document.layers, rowIDs);
         entry.serials = frozenLayerRecordSerials(document.layers);
     }
-    const bool answer = plannedOrder(*entry.basis, direction, extent, entry.movingIDs).has_value();
+    const bool answer = plannedOrderChanges(*entry.basis, direction, extent, entry.movingIDs);
     entry.answers.emplace(std::pair{direction, extent}, answer);
     return answer;
 }
@@ -304,9 +323,8 @@ void moveSelectedLayersToBottom(ImageEditorViewModel& viewModel, const std::vect
 bool canApplyStackContextAction(const ImageEditorViewModel& viewModel, const QUuid& clickedID, Action action,
                                 const std::vector<QUuid>& rowIDs)
 {
-    return plannedOrder(viewModel.document.get().layers, directionOf(action), extentOf(action), rowIDs,
-                        contextActionLayerIDs(viewModel, clickedID))
-        .has_value();
+    return plannedOrderChanges(stackingPlanBasis(viewModel.document.get().layers, rowIDs), directionOf(action),
+                               extentOf(action), contextActionLayerIDs(viewModel, clickedID));
 }
 
 bool applyStackContextAction(ImageEditorViewModel& viewModel, const QUuid& clickedID, Action action,
