@@ -106,9 +106,8 @@ void expandInsertionParentGroup(ImageEditorDocumentLayers& layers, const std::op
 bool canDeleteSelectedLayers(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    return !ImageEditorLayerHierarchyDeletion::deletedLayerIDs(document.layers, document.selectedLayerIDs,
-                                                               hierarchyLockTest(document))
-                .empty();
+    return ImageEditorLayerHierarchyDeletion::deletesAnyLayer(document.layers, document.selectedLayerIDs,
+                                                              hierarchyLockTest(document));
 }
 
 bool deleteLayers(ImageEditorViewModel& viewModel, const QString& historyTitle)
