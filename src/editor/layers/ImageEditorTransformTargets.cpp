@@ -18,14 +18,6 @@
 namespace nilt {
 namespace {
 
-// Which layers are in the ids' closure: the ids, the members of the groups
-// among them and everything linked to them, followed until nothing new
-// comes. One walk over both relations, by layer index, so large documents
-// stay cheap (ordering QUuids is slow): ids are found through the list's own
-// table, and the members by group are gathered once a group asks, for the
-// document state.
-// The indices in the closure, in document order: a few selected layers of a
-// long stack are answered without a pass over the stack.
 using TransformGroupMembers = QHash<QUuid, std::vector<std::size_t>>;
 
 std::atomic<std::int64_t> transformGroupMemberTablesMade{0};
@@ -55,6 +47,14 @@ const TransformGroupMembers& transformGroupMembers(const ImageEditorViewModel& v
     return *kept.members;
 }
 
+// Which layers are in the ids' closure: the ids, the members of the groups
+// among them and everything linked to them, followed until nothing new
+// comes. One walk over both relations, by layer index, so large documents
+// stay cheap (ordering QUuids is slow): ids are found through the list's own
+// table, and the members by group are gathered once a group asks, for the
+// document state.
+// The indices in the closure, in document order: a few selected layers of a
+// long stack are answered without a pass over the stack.
 std::vector<std::size_t> selectionClosure(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
 {
     const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
