@@ -2,11 +2,22 @@
 
 #include "document/ImageEditorDocumentLayers.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace nilt {
+
+struct LayerRecordShapeCounts {
+    static inline std::atomic<std::int64_t> taken{0};
+    static inline std::atomic<std::int64_t> checks{0};
+};
+
+// In the process: the shapes taken of every layer, and the looks over every
+// record a kept shape was checked with.
+[[nodiscard]] inline std::int64_t layerRecordShapesTaken() { return LayerRecordShapeCounts::taken.load(); }
+[[nodiscard]] inline std::int64_t layerRecordShapeChecks() { return LayerRecordShapeCounts::checks.load(); }
 
 // What was worked out from a document state's layers can outlive the state
 // when the next one keeps what it was worked out from: `shapes` holds, for
@@ -19,6 +30,7 @@ namespace nilt {
 // The serials of every record of `layers`, in order, each frozen.
 inline std::vector<std::uint64_t> frozenLayerRecordSerials(const ImageEditorDocumentLayers& layers)
 {
+    ++LayerRecordShapeCounts::taken;
     std::vector<std::uint64_t> serials(layers.size());
     for (std::size_t i = 0; i < layers.size(); ++i) {
         layers.record(i)->freeze();
@@ -47,6 +59,7 @@ bool keepsLayerShapes(std::vector<std::uint64_t>& serials, const std::vector<Sha
 {
     if (serials.size() != layers.size() || shapes.size() != layers.size())
         return false;
+    ++LayerRecordShapeCounts::checks;
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const std::uint64_t serial = layers.record(i)->serial;
         if (serial == serials[i])

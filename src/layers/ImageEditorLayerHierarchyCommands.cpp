@@ -106,9 +106,8 @@ void expandInsertionParentGroup(ImageEditorDocumentLayers& layers, const std::op
 bool canDeleteSelectedLayers(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    return !ImageEditorLayerHierarchyDeletion::deletedLayerIDs(document.layers, document.selectedLayerIDs,
-                                                               hierarchyLockTest(document))
-                .empty();
+    return ImageEditorLayerHierarchyDeletion::deletesAnyLayer(document.layers, document.selectedLayerIDs,
+                                                              hierarchyLockTest(document));
 }
 
 bool deleteLayers(ImageEditorViewModel& viewModel, const QString& historyTitle)
@@ -131,12 +130,12 @@ bool deleteLayers(ImageEditorViewModel& viewModel, const QString& historyTitle)
     changed.layers = std::move(plan->layers);
     changed.selectedLayerIDs = plan->selectedLayerIDs;
     changed.selectedLayerID = plan->primarySelectionID;
-    // The controls reload from the new active layer.
-    edit.publish();
     viewModel.documentLevel.layerSelectionAnchorID = plan->primarySelectionID;
     viewModel.readouts.isEditingLayerMask = false;
-    reloadControlsFromActiveLayer(viewModel);
     edit.commit(historyTitle);
+    // The controls reload from the new active layer; they read the document
+    // and write none of it.
+    reloadControlsFromActiveLayer(viewModel);
     return true;
 }
 

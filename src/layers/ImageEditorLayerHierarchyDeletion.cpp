@@ -64,8 +64,13 @@ std::optional<QUuid> neighbourOfDeleted(const std::vector<QUuid>& rows, const Is
 
 namespace ImageEditorLayerHierarchyDeletion {
 
-std::set<QUuid> deletedLayerIDs(const Layers& layers, const std::set<QUuid>& selected,
-                                const ImageEditorLayerPredicate& isLocked)
+namespace {
+
+// The selected layers a deletion takes by themselves: the unlocked ones
+// outside a deletable selected group, each with `take(layer)`.
+template <typename Take>
+void forEachDeletedRoot(const Layers& layers, const std::set<QUuid>& selected,
+                        const ImageEditorLayerPredicate& isLocked, const Take& take)
 {
     const std::vector<std::size_t> selectedIndices = layers.indicesOf(selected);
     std::set<QUuid> deletableGroups;
@@ -73,15 +78,36 @@ std::set<QUuid> deletedLayerIDs(const Layers& layers, const std::set<QUuid>& sel
         if (layers[i].isGroup() && !isLocked(layers[i]))
             deletableGroups.insert(layers[i].id);
     }
-    std::set<QUuid> result;
     for (const std::size_t i : selectedIndices) {
         const ImageEditorLayer& layer = layers[i];
-        if (isLocked(layer) || hasAncestorAmong(layer, deletableGroups, layers))
-            continue;
+        if (!isLocked(layer) && !hasAncestorAmong(layer, deletableGroups, layers) && !take(layer))
+            return;
+    }
+}
+
+} // namespace
+
+bool deletesAnyLayer(const Layers& layers, const std::set<QUuid>& selected, const ImageEditorLayerPredicate& isLocked)
+{
+    // A group's members go with it: the roots alone tell whether anything goes.
+    bool any = false;
+    forEachDeletedRoot(layers, selected, isLocked, [&](const ImageEditorLayer&) {
+        any = true;
+        return false;
+    });
+    return any;
+}
+
+std::set<QUuid> deletedLayerIDs(const Layers& layers, const std::set<QUuid>& selected,
+                                const ImageEditorLayerPredicate& isLocked)
+{
+    std::set<QUuid> result;
+    forEachDeletedRoot(layers, selected, isLocked, [&](const ImageEditorLayer& layer) {
         result.insert(layer.id);
         if (layer.isGroup())
             result.merge(ImageEditorLayerHierarchyGrouping::descendantLayerIDs(layer.id, layers));
-    }
+        return true;
+    });
     return result;
 }
 

@@ -24,6 +24,10 @@ using Layers = ImageEditorDocumentLayers;
 // everything nested in the deletable groups, locked or not.
 [[nodiscard]] std::set<QUuid> deletedLayerIDs(const Layers& layers, const std::set<QUuid>& selected,
                                               const ImageEditorLayerPredicate& isLocked);
+// Whether deletedLayerIDs would name any, without gathering the groups'
+// members.
+[[nodiscard]] bool deletesAnyLayer(const Layers& layers, const std::set<QUuid>& selected,
+                                   const ImageEditorLayerPredicate& isLocked);
 // `rowOrderLayerIDs` are the layers panel's rows, top row first; they only
 // decide the selection afterwards.
 [[nodiscard]] std::optional<ImageEditorLayerDeletionPlan>

@@ -6,6 +6,8 @@
 
 #include <QUuid>
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -26,9 +28,11 @@ using Layers = ImageEditorDocumentLayers;
                                                                const ImageEditorLayerPredicate& isLocked);
 // Everything nested in the group at any depth, without the group itself,
 // in a list of layers or of stack entries alike.
+inline std::atomic<std::int64_t> descendantWalksMade{0};
 template <typename List>
 [[nodiscard]] std::set<QUuid> descendantLayerIDs(const QUuid& groupID, const List& layers)
 {
+    ++descendantWalksMade;
     std::set<QUuid> result;
     std::vector<QUuid> work{groupID};
     while (!work.empty()) {
@@ -41,6 +45,8 @@ template <typename List>
     }
     return result;
 }
+// The walks of a whole list the above made, in the process.
+[[nodiscard]] inline std::int64_t descendantWalks() { return descendantWalksMade.load(); }
 // The selected, unlocked group layers; empty when nothing can be ungrouped.
 [[nodiscard]] std::set<QUuid> ungroupableGroupIDs(const Layers& layers, const std::set<QUuid>& selected,
                                                   const ImageEditorLayerPredicate& isLocked);

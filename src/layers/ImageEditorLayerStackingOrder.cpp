@@ -1,13 +1,14 @@
 #include "layers/ImageEditorLayerStackingOrder.h"
 
 #include "document/ImageEditorDocument.h"
-#include "document/ImageEditorLayerRecordShapes.h"
+#include "document/layers/ImageEditorLayerTreeShape.h"
 #include "editor/ImageEditorDocumentRevision.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorKeptPerViewModel.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
+#include "editor/layers/ImageEditorKeptLayerTreeShape.h"
 #include "layers/ImageEditorLayerEditingState.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "platform/L10n.h"
@@ -49,10 +50,10 @@ struct StackingPlanBasis {
 std::atomic<std::int64_t> stackingPlanBasesMade{0};
 std::atomic<std::int64_t> stackingPlansMade{0};
 
-StackingPlanBasis stackingPlanBasis(const ImageEditorDocumentLayers& layers, const std::vector<QUuid>& rowIDs)
+StackingPlanBasis stackingPlanBasis(ImageEditorVisibleLayerMove::Entries entries, const std::vector<QUuid>& rowIDs)
 {
     ++stackingPlanBasesMade;
-    StackingPlanBasis basis{ImageEditorVisibleLayerMove::entries(layers), {}};
+    StackingPlanBasis basis{std::move(entries), {}};
     basis.rows = ImageEditorVisibleLayerMove::listedLayerIDs(basis.entries);
     // The panel shows every listed layer unless it filters them: the rows
     // are then the listed ones as they are, and no set of them is needed.
@@ -104,12 +105,32 @@ std::optional<ImageEditorVisibleLayerMove::Entries> plannedOrder(const StackingP
     return result;
 }
 
+// Whether the plan would change anything. A step whose rows move past one
+// neighbour is one drop, asked of the entries as they are: the question
+// then copies none of them.
+bool plannedOrderChanges(const StackingPlanBasis& basis, Direction direction, Extent extent,
+                         const std::set<QUuid>& movingIDs)
+{
+    if (extent == Extent::oneStep && !basis.rows.empty()) {
+        const std::vector<ImageEditorVisibleLayerMove> moves =
+            ImageEditorVisibleLayerMove::stepMoves(direction, basis.rows, movingIDs, basis.entries);
+        if (moves.size() <= 1) {
+            ++stackingPlansMade;
+            return !moves.empty()
+                   && ImageEditorVisibleLayerMove::changes(moves.front().sourceIDs, moves.front().target,
+                                                           basis.entries);
+        }
+    }
+    return plannedOrder(basis, direction, extent, movingIDs).has_value();
+}
+
 std::optional<ImageEditorVisibleLayerMove::Entries> plannedOrder(const ImageEditorDocumentLayers& original,
                                                                  Direction direction, Extent extent,
                                                                  const std::vector<QUuid>& rowIDs,
                                                                  const std::set<QUuid>& movingIDs)
 {
-    return plannedOrder(stackingPlanBasis(original, rowIDs), direction, extent, movingIDs);
+    return plannedOrder(stackingPlanBasis(ImageEditorVisibleLayerMove::entries(original), rowIDs), direction, extent,
+                        movingIDs);
 }
 
 // Puts `layers` in the planned order. Only the span between the first and
@@ -226,24 +247,25 @@ namespace {
 // The menu and the layers panel's buttons ask the same four questions each
 // time they open; the answers hold while the stack's shape, the rows and the
 // selection stay. Most edits write a layer's contents, not its place: the
-// records a write leaves shared are the ones it kept, so only the others'
-// entries are compared again, and the basis and answers stay.
+// tree's shape, kept for the view model, tells whether the place of any
+// changed, and the basis and answers stay while it holds.
 struct StackingAnswers {
     ImageEditorDocumentStamp stamp;
     std::vector<QUuid> rowIDs;
     std::set<QUuid> movingIDs;
     std::optional<StackingPlanBasis> basis;
-    // The serial of each record the basis's entries were taken from.
-    std::vector<std::uint64_t> serials;
+    // The generation of the tree's shape the basis was made from.
+    std::uint64_t shapeGeneration = 0;
     std::map<std::pair<Direction, Extent>, bool> answers;
 };
 
-// Whether `layers` has the stack `answers.basis` was made from.
-bool keepsStackingBasis(StackingAnswers& answers, const ImageEditorDocumentLayers& layers)
+ImageEditorVisibleLayerMove::Entries stackEntriesOfShape(const ImageEditorLayerTreeShape& shape)
 {
-    return answers.basis
-           && keepsLayerShapes(answers.serials, answers.basis->entries, layers,
-                               [](const ImageEditorLayer& layer) { return ImageEditorLayerStackEntry::of(layer); });
+    ImageEditorVisibleLayerMove::Entries entries;
+    entries.reserve(shape.entries().size());
+    for (const ImageEditorLayerTreeShape::Entry& entry : shape.entries())
+        entries.push_back({entry.id, entry.groupID, entry.isGroupExpanded, entry.isLocked, entry.isGroup});
+    return entries;
 }
 
 } // namespace
@@ -256,7 +278,7 @@ bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, const std::vec
     const ImageEditorDocumentStamp stamp = documentStamp(viewModel);
     if (entry.stamp != stamp) {
         entry.stamp = stamp;
-        if (!keepsStackingBasis(entry, document.layers)) {
+        if (entry.basis && keptLayerTreeShape(viewModel).generation != entry.shapeGeneration) {
             entry.basis.reset();
             entry.answers.clear();
         }
@@ -274,10 +296,11 @@ bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, const std::vec
     if (known != entry.answers.end())
         return known->second;
     if (!entry.basis) {
-        entry.basis = stackingPlanBasis(document.layers, rowIDs);
-        entry.serials = frozenLayerRecordSerials(document.layers);
+        const ImageEditorKeptLayerTreeShape shape = keptLayerTreeShape(viewModel);
+        entry.basis = stackingPlanBasis(stackEntriesOfShape(*shape.shape), rowIDs);
+        entry.shapeGeneration = shape.generation;
     }
-    const bool answer = plannedOrder(*entry.basis, direction, extent, entry.movingIDs).has_value();
+    const bool answer = plannedOrderChanges(*entry.basis, direction, extent, entry.movingIDs);
     entry.answers.emplace(std::pair{direction, extent}, answer);
     return answer;
 }
@@ -304,9 +327,9 @@ void moveSelectedLayersToBottom(ImageEditorViewModel& viewModel, const std::vect
 bool canApplyStackContextAction(const ImageEditorViewModel& viewModel, const QUuid& clickedID, Action action,
                                 const std::vector<QUuid>& rowIDs)
 {
-    return plannedOrder(viewModel.document.get().layers, directionOf(action), extentOf(action), rowIDs,
-                        contextActionLayerIDs(viewModel, clickedID))
-        .has_value();
+    return plannedOrderChanges(
+        stackingPlanBasis(ImageEditorVisibleLayerMove::entries(viewModel.document.get().layers), rowIDs),
+        directionOf(action), extentOf(action), contextActionLayerIDs(viewModel, clickedID));
 }
 
 bool applyStackContextAction(ImageEditorViewModel& viewModel, const QUuid& clickedID, Action action,

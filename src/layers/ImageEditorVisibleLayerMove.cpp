@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <type_traits>
 
 namespace nilt {
@@ -137,9 +138,16 @@ bool structurallyDiffer(const As& before, const Bs& after)
     return false;
 }
 
+// What a drop moves and where, once it is known to be allowed.
+struct PreparedStackDrop {
+    std::set<QUuid> roots;
+    std::set<QUuid> block;
+    std::optional<QUuid> parent;
+};
+
 template <typename Ls, typename L = typename Ls::value_type>
-std::optional<ImageEditorVisibleLayerMove::ResultOf<Ls>>
-applied(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDropTarget& target, const Ls& layers)
+std::optional<PreparedStackDrop> preparedDrop(const std::set<QUuid>& sourceIDs,
+                                              const ImageEditorLayerDropTarget& target, const Ls& layers)
 {
     const L* anchor = findStacked(layers, target.layerID);
     if (!anchor)
@@ -153,27 +161,39 @@ applied(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDropTarget& targ
     std::set<QUuid> block = blockOf(roots, layers);
     if (block.contains(target.layerID))
         return std::nullopt;
-    const std::optional<QUuid> parent = inside ? std::optional<QUuid>(target.layerID) : anchor->groupID;
+    std::optional<QUuid> parent = inside ? std::optional<QUuid>(target.layerID) : anchor->groupID;
     if (!droppable(roots, parent, layers))
         return std::nullopt;
+    return PreparedStackDrop{std::move(roots), std::move(block), std::move(parent)};
+}
 
+std::atomic<std::int64_t> stackArrangementsMade{0};
+
+template <typename Ls, typename L = typename Ls::value_type>
+std::optional<ImageEditorVisibleLayerMove::ResultOf<Ls>>
+applied(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDropTarget& target, const Ls& layers)
+{
+    std::optional<PreparedStackDrop> drop = preparedDrop(sourceIDs, target, layers);
+    if (!drop)
+        return std::nullopt;
+    ++stackArrangementsMade;
     Ls moving;
     Ls remaining;
     remaining.reserve(layers.size());
-    const StackMoveIDs inBlock(block);
+    const StackMoveIDs inBlock(drop->block);
     for (const L& layer : layers) {
         if (!inBlock.contains(layer.id)) {
             remaining.push_back(layer);
             continue;
         }
         moving.push_back(layer);
-        if (roots.contains(layer.id))
-            visibleMoveEntryToWrite(moving, moving.size() - 1).groupID = parent;
+        if (drop->roots.contains(layer.id))
+            visibleMoveEntryToWrite(moving, moving.size() - 1).groupID = drop->parent;
     }
     const auto i = std::ranges::find(remaining, target.layerID, &L::id) - remaining.begin();
     const auto at = target.placement == ImageEditorLayerDropPlacement::above ? i + 1 : i;
     remaining.insert(remaining.begin() + at, moving.begin(), moving.end());
-    if (parent) {
+    if (const std::optional<QUuid>& parent = drop->parent) {
         const auto group = std::ranges::find_if(std::as_const(remaining),
                                                 [&](const L& layer) { return layer.id == *parent && layer.isGroup(); });
         if (group != remaining.end())
@@ -181,7 +201,66 @@ applied(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDropTarget& targ
     }
     if (!structurallyDiffer(layers, remaining))
         return std::nullopt;
-    return ImageEditorVisibleLayerMove::ResultOf<Ls>{std::move(remaining), std::move(roots), std::move(block)};
+    return ImageEditorVisibleLayerMove::ResultOf<Ls>{std::move(remaining), std::move(drop->roots),
+                                                     std::move(drop->block)};
+}
+
+// Whether `applied` would find the stack changed, read from the layers as
+// they are: the stack that would result is walked in its order instead of
+// being made.
+template <typename Ls, typename L = typename Ls::value_type>
+bool dropChangesStack(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDropTarget& target, const Ls& layers)
+{
+    const std::optional<PreparedStackDrop> drop = preparedDrop(sourceIDs, target, layers);
+    if (!drop)
+        return false;
+    const StackMoveIDs inBlock(drop->block);
+    // Where the block goes among the layers that stay, and the group the
+    // drop opens (the first one of the parent's id).
+    std::size_t at = 0;
+    const L* opened = nullptr;
+    bool targetFound = false;
+    for (const L& layer : layers) {
+        if (inBlock.contains(layer.id))
+            continue;
+        if (!targetFound && layer.id == target.layerID) {
+            targetFound = true;
+            if (target.placement == ImageEditorLayerDropPlacement::above)
+                ++at;
+        }
+        if (!targetFound)
+            ++at;
+        if (!opened && drop->parent && layer.id == *drop->parent && layer.isGroup())
+            opened = &layer;
+    }
+    std::size_t k = 0;
+    const auto differs = [&](const L& layer, bool moved) {
+        const L& before = layers[k++];
+        const std::optional<QUuid>& groupID = moved && drop->roots.contains(layer.id) ? drop->parent : layer.groupID;
+        const bool expanded = &layer == opened || layer.isGroupExpanded;
+        return before.id != layer.id || before.groupID != groupID || before.isGroupExpanded != expanded;
+    };
+    std::size_t staying = 0;
+    for (const L& layer : layers) {
+        if (inBlock.contains(layer.id))
+            continue;
+        if (staying++ == at)
+            break;
+        if (differs(layer, false))
+            return true;
+    }
+    for (const L& layer : layers) {
+        if (inBlock.contains(layer.id) && differs(layer, true))
+            return true;
+    }
+    staying = 0;
+    for (const L& layer : layers) {
+        if (inBlock.contains(layer.id) || staying++ < at)
+            continue;
+        if (differs(layer, false))
+            return true;
+    }
+    return false;
 }
 
 template <typename Ls, typename L = typename Ls::value_type>
@@ -322,6 +401,14 @@ ImageEditorVisibleLayerMove::apply(const std::set<QUuid>& sourceIDs, const Image
 {
     return applied(sourceIDs, target, entries);
 }
+
+bool ImageEditorVisibleLayerMove::changes(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDropTarget& target,
+                                          const Entries& entries)
+{
+    return dropChangesStack(sourceIDs, target, entries);
+}
+
+std::int64_t ImageEditorVisibleLayerMove::arrangementsMade() { return stackArrangementsMade.load(); }
 
 ImageEditorVisibleLayerMove::Entries ImageEditorVisibleLayerMove::entries(const Layers& layers)
 {

@@ -5,6 +5,7 @@
 
 #include <QUuid>
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <vector>
@@ -53,6 +54,11 @@ struct ImageEditorVisibleLayerMove {
                                                      const ImageEditorLayerDropTarget& target, const Layers& layers);
     [[nodiscard]] static std::optional<ResultOf<Entries>>
     apply(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDropTarget& target, const Entries& entries);
+    // Whether apply would give a stack of another shape, without making it.
+    [[nodiscard]] static bool changes(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDropTarget& target,
+                                      const Entries& entries);
+    // Stacks apply made, in the process: each a copy of every entry or layer.
+    [[nodiscard]] static std::int64_t arrangementsMade();
     [[nodiscard]] static Entries entries(const Layers& layers);
     [[nodiscard]] static bool canDrop(const std::set<QUuid>& roots, const std::optional<QUuid>& newParentID,
                                       const Layers& layers);

@@ -2,6 +2,7 @@
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyDeletion.h"
 #include "layers/ImageEditorLayerHierarchyDuplication.h"
+#include "layers/ImageEditorLayerHierarchyGrouping.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,35 @@ TEST(DeletionPlan, GroupsTakeTheirLockedDescendantsAndLockedSelectionsStay)
     EXPECT_EQ(LayerStack::names(plan->layers), QStringList({"bg", "T"}));
     EXPECT_EQ(plan->selectedLayerIDs, s.ids({"bg"}));
     EXPECT_EQ(plan->primarySelectionID, s.id("bg"));
+}
+
+// Whether a selection deletes anything is told from the selected layers
+// alone: the same answer as the layers it would delete, without gathering a
+// group's members.
+TEST(DeletionPlan, WhetherAnythingGoesNeedsNoGroupsMembers)
+{
+    LayerStack s;
+    s.add("bg").isLocked = true;
+    s.add("c1", "G").isLocked = true;
+    s.add("c2", "Inner");
+    s.group("Inner", "G");
+    s.group("G");
+    s.add("L", "Shut").isLocked = false;
+    s.group("Shut").isLocked = true;
+    s.add("T");
+    const auto locks = test::lockTest(s.layers);
+    const char* const selections[] = {"G",    "G,c2,bg", "Inner",  "c1", "bg", "bg,c1",
+                                      "Shut", "L",       "Shut,L", "T",  "",   "G,Inner"};
+    for (const char* const selection : selections) {
+        const QString names = QString::fromLatin1(selection);
+        const std::set<QUuid> ids = s.ids(names.isEmpty() ? QStringList() : names.split(u','));
+        const std::int64_t walks = ImageEditorLayerHierarchyGrouping::descendantWalks();
+        const bool any = Deletion::deletesAnyLayer(s.layers, ids, locks);
+        EXPECT_EQ(ImageEditorLayerHierarchyGrouping::descendantWalks(), walks) << selection;
+        EXPECT_EQ(any, !Deletion::deletedLayerIDs(s.layers, ids, locks).empty()) << selection;
+    }
+    EXPECT_TRUE(Deletion::deletesAnyLayer(s.layers, s.ids({"G"}), locks));
+    EXPECT_FALSE(Deletion::deletesAnyLayer(s.layers, s.ids({"bg", "c1"}), locks));
 }
 
 TEST(DeletionPlan, ClippingAndLinksAreRepaired)

@@ -18,6 +18,7 @@
 #include "import/ImageEditorSmartObjectPlacement.h"
 #include "paint/ImageEditorGradientOverlayCanvasEdits.h"
 #include "selection/channels/ImageEditorAlphaChannelOperations.h"
+#include "support/DocumentWrites.h"
 #include "support/ViewModelTestSupport.h"
 #include "vector/ImageEditorPathAnchorEditing.h"
 #include "vector/ImageEditorPenPathContinuation.h"
@@ -81,9 +82,6 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
         std::function<bool()> apply;
         std::set<QUuid> copied; // of the layers there before
         std::size_t touched; // layers changed, added or removed
-        // A delete writes the document before its entry, for the controls
-        // to reload from the new active layer.
-        std::int64_t listCopies = 1;
     };
     const Case cases[] = {
         {"rename", [&] { return renameLayer(model, middle, QStringLiteral("Renamed")); }, {middle}, 1},
@@ -124,7 +122,7 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
          {middle, next},
          2},
         {"group", [&] { return groupSelectedLayers(model); }, {middle}, 2},
-        {"delete", [&] { return deleteSelectedLayers(model); }, {}, 1, 2},
+        {"delete", [&] { return deleteSelectedLayers(model); }, {}, 1},
     };
     // The first step retains every layer.
     ASSERT_TRUE(renameLayer(model, middle, QStringLiteral("First")));
@@ -143,11 +141,14 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
         const std::int64_t lookups = retainedLayerLookups();
         const std::int64_t liveLookups = retainedLiveLookups();
         const std::int64_t listCopies = ImageEditorDocumentLayers::layerListCopies();
-        ASSERT_TRUE(c.apply()) << c.edit;
+        bool applied = false;
+        // One write of the document, with its history entry.
+        EXPECT_EQ(test::documentWritesDuring(model, [&] { applied = c.apply(); }), 1) << c.edit;
+        ASSERT_TRUE(applied) << c.edit;
         // Each copy of the list takes a count on every record: the edit makes
         // one to change, its history entry goes into that one, and retaining
         // the steps copies none.
-        EXPECT_LE(ImageEditorDocumentLayers::layerListCopies() - listCopies, c.listCopies) << c.edit;
+        EXPECT_LE(ImageEditorDocumentLayers::layerListCopies() - listCopies, 1) << c.edit;
         const ImageEditorDocument after = model.document.get();
         EXPECT_LE(model.undoStack.back().layerBytesOfItsOwn(), stepBytes(c.touched)) << c.edit;
         EXPECT_LE(lastSnapshot().layerBytesOfItsOwn(), stepBytes(c.touched)) << c.edit;

@@ -11,6 +11,8 @@
 #include <QImage>
 
 #include <functional>
+#include <set>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +166,67 @@ TEST(StackingAnswers, EditsThatLeaveTheStacksShapeKeepTheWalkAndTheAnswers)
     EXPECT_TRUE(s.can(Direction::down));
     EXPECT_EQ(stackingPlanBases() - bases, 0);
     EXPECT_EQ(stackingPlans() - plans, 2);
+}
+
+// The one-step answers say whether the move would change the stack without
+// making the moved stack: over every selection of a tree with a locked
+// layer, a closed group and a group inside a group, under every row list,
+// each answer is whether the move then changes the layers' order, groups
+// or disclosure.
+TEST(StackingAnswers, OneStepAnswersAreWhatTheMoveDoesAndMakeNoStack)
+{
+    // Bottom to top: B, L (locked), closed C holding C1, open G holding
+    // G1 and open H holding H1, then A.
+    const auto viewModel = test::makeViewModel();
+    ImageEditorViewModel& vm = *viewModel;
+    ImageEditorDocument document = vm.document.get();
+    const auto layer = [](const char* name) { return ImageEditorLayer::make(QString::fromLatin1(name), QSizeF(2, 2)); };
+    const auto group = [](const char* name) {
+        return ImageEditorLayer::group(QString::fromLatin1(name), QSizeF(2, 2));
+    };
+    ImageEditorLayer b = layer("B"), l = layer("L"), c = group("C"), c1 = layer("C1"), g = group("G"), g1 = layer("G1"),
+                     h = group("H"), h1 = layer("H1"), a = layer("A");
+    l.isLocked = true;
+    c.isGroupExpanded = false;
+    c1.groupID = c.id;
+    g1.groupID = g.id;
+    h.groupID = g.id;
+    h1.groupID = h.id;
+    document.layers = {b, l, c1, c, g1, h1, h, g, a};
+    vm.document = std::move(document);
+    const ImageEditorDocument start = vm.document.get();
+    const auto shapeOf = [](const ImageEditorDocument& d) {
+        std::vector<std::tuple<QUuid, std::optional<QUuid>, bool>> shape;
+        for (const ImageEditorLayer& each : d.layers)
+            shape.emplace_back(each.id, each.groupID, each.isGroupExpanded);
+        return shape;
+    };
+    const std::vector<std::set<QUuid>> selections = {{b.id},       {l.id},         {c.id},       {g1.id},
+                                                     {h.id},       {h1.id},        {g.id},       {a.id},
+                                                     {b.id, a.id}, {g1.id, h1.id}, {c.id, g.id}, {l.id, b.id}};
+    const std::vector<QUuid> filtered = {a.id, g1.id, b.id};
+    for (const std::set<QUuid>& selection : selections) {
+        for (const bool narrowed : {false, true}) {
+            for (const Direction direction : {Direction::up, Direction::down}) {
+                vm.document = start;
+                vm.document.modify([&](ImageEditorDocument& d) {
+                    d.selectedLayerIDs = selection;
+                    d.selectedLayerID = *selection.begin();
+                });
+                const std::vector<QUuid> rows = narrowed ? filtered : layersPanelRowLayerIDs(vm);
+                const std::int64_t made = ImageEditorVisibleLayerMove::arrangementsMade();
+                const bool can = canApplyStackingOrder(vm, rows, direction, Extent::oneStep);
+                // A selection of two rows apart is two drops, the second
+                // made over the first.
+                if (selection.size() == 1)
+                    EXPECT_EQ(ImageEditorVisibleLayerMove::arrangementsMade(), made);
+                moveSelectedLayers(vm, rows, direction);
+                EXPECT_EQ(can, shapeOf(vm.document.get()) != shapeOf(start))
+                    << selection.size() << " selected, first " << vm.document.get().selectedLayer()->name.toStdString()
+                    << (narrowed ? ", filtered rows" : "") << (direction == Direction::up ? ", up" : ", down");
+            }
+        }
+    }
 }
 
 TEST(StackingAnswers, AMoveKeepsEveryLayersContentsAndEntersGroupsAsBefore)

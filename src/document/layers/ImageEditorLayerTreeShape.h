@@ -34,7 +34,6 @@ public:
         return keepsLayerShapes(serials_, entries_, layers, &Entry::of);
     }
 
-private:
     struct Entry {
         QUuid id;
         std::optional<QUuid> groupID;
@@ -56,6 +55,10 @@ private:
         }
         bool operator==(const Entry&) const = default;
     };
+    // Of each layer, bottom first.
+    [[nodiscard]] const std::vector<Entry>& entries() const { return entries_; }
+
+private:
     std::vector<std::uint64_t> serials_;
     std::vector<Entry> entries_;
 };

@@ -1,11 +1,11 @@
 #include "editor/layers/ImageEditorLayerPanelRows.h"
 
 #include "document/ImageEditorDocument.h"
-#include "document/ImageEditorLayerRecordShapes.h"
 #include "document/layers/LayerTreeIndex.h"
 #include "editor/ImageEditorDocumentRevision.h"
 #include "editor/ImageEditorKeptPerViewModel.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorKeptLayerTreeShape.h"
 
 #include <algorithm>
 #include <atomic>
@@ -30,28 +30,12 @@ void forEachListedLayer(const LayerTreeIndex& tree, const ImageEditorLayerPanelF
     }
 }
 
-// What of a layer decides whether it is a row: its place in the tree and
-// its disclosure.
-struct DisplayedRowShape {
-    QUuid id;
-    std::optional<QUuid> groupID;
-    bool isGroup = false;
-    bool isGroupExpanded = false;
-
-    static DisplayedRowShape of(const ImageEditorLayer& layer)
-    {
-        return {layer.id, layer.groupID, layer.isGroup(), layer.isGroupExpanded};
-    }
-    friend bool operator==(const DisplayedRowShape&, const DisplayedRowShape&) = default;
-};
-
-// The rows of a document state, kept for the next states whose layers have
-// the same shapes.
+// The rows of a document state, kept for the next states whose tree has the
+// same shape.
 struct KeptDisplayedRows {
     ImageEditorDocumentStamp stamp;
     std::vector<QUuid> ids;
-    std::vector<std::uint64_t> serials;
-    std::vector<DisplayedRowShape> shapes;
+    std::uint64_t shapeGeneration = 0;
 };
 
 std::atomic<std::int64_t> displayedRowListingsMade = 0;
@@ -78,9 +62,11 @@ std::vector<QUuid> displayedLayerIDs(const ImageEditorViewModel& viewModel)
     if (rows.stamp == stamp)
         return rows.ids;
     rows.stamp = stamp;
-    const ImageEditorDocument& document = viewModel.document.get();
-    if (keepsLayerShapes(rows.serials, rows.shapes, document.layers, DisplayedRowShape::of))
+    const std::uint64_t generation = keptLayerTreeShape(viewModel).generation;
+    if (rows.shapeGeneration == generation)
         return rows.ids;
+    rows.shapeGeneration = generation;
+    const ImageEditorDocument& document = viewModel.document.get();
     ++displayedRowListingsMade;
     const LayerTreeIndex tree(document);
     rows.ids.clear();
@@ -89,7 +75,6 @@ std::vector<QUuid> displayedLayerIDs(const ImageEditorViewModel& viewModel)
         if (tree.areEnclosingGroupsExpanded(*it))
             rows.ids.push_back(it->id);
     }
-    takeLayerShapes(rows.serials, rows.shapes, document.layers, DisplayedRowShape::of);
     return rows.ids;
 }
 

@@ -1,5 +1,7 @@
 #include "editor/layers/ImageEditorTransformTargets.h"
 
+#include "editor/ImageEditorDocumentRevision.h"
+#include "editor/ImageEditorKeptPerViewModel.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorTransformContentFrames.h"
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
@@ -8,6 +10,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -15,17 +18,47 @@
 namespace nilt {
 namespace {
 
+using TransformGroupMembers = QHash<QUuid, std::vector<std::size_t>>;
+
+std::atomic<std::int64_t> transformGroupMemberTablesMade{0};
+
+// The members of each group by index, made once per document state: the
+// canvas's transform box asks for the closure several times a paint, and
+// the tool options and menus after every edit.
+struct KeptTransformGroupMembers {
+    ImageEditorDocumentStamp stamp;
+    std::optional<TransformGroupMembers> members;
+};
+
+const TransformGroupMembers& transformGroupMembers(const ImageEditorViewModel& viewModel)
+{
+    KeptTransformGroupMembers& kept = keptPerViewModel<KeptTransformGroupMembers>(viewModel);
+    const ImageEditorDocumentStamp stamp = documentStamp(viewModel);
+    if (kept.members && kept.stamp == stamp)
+        return *kept.members;
+    ++transformGroupMemberTablesMade;
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    kept.stamp = stamp;
+    kept.members.emplace();
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        if (layers[i].groupID)
+            (*kept.members)[*layers[i].groupID].push_back(i);
+    }
+    return *kept.members;
+}
+
 // Which layers are in the ids' closure: the ids, the members of the groups
 // among them and everything linked to them, followed until nothing new
 // comes. One walk over both relations, by layer index, so large documents
 // stay cheap (ordering QUuids is slow): ids are found through the list's own
-// table, and the members by group are gathered only once a group asks.
+// table, and the members by group are gathered once a group asks, for the
+// document state.
 // The indices in the closure, in document order: a few selected layers of a
 // long stack are answered without a pass over the stack.
 std::vector<std::size_t> selectionClosure(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
 {
     const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
-    std::optional<QHash<QUuid, std::vector<std::size_t>>> childrenOf;
+    const TransformGroupMembers* childrenOf = nullptr;
     std::vector<bool> inClosure(layers.size(), false);
     std::vector<std::size_t> closure;
     std::vector<std::size_t> pending;
@@ -43,13 +76,8 @@ std::vector<std::size_t> selectionClosure(const ImageEditorViewModel& viewModel,
         const ImageEditorLayer& layer = layers[pending.back()];
         pending.pop_back();
         if (layer.isGroup()) {
-            if (!childrenOf) {
-                childrenOf.emplace();
-                for (std::size_t i = 0; i < layers.size(); ++i) {
-                    if (layers[i].groupID)
-                        (*childrenOf)[*layers[i].groupID].push_back(i);
-                }
-            }
+            if (!childrenOf)
+                childrenOf = &transformGroupMembers(viewModel);
             if (const auto children = childrenOf->constFind(layer.id); children != childrenOf->constEnd())
                 markAll(*children);
         }
@@ -88,6 +116,8 @@ std::set<QUuid> currentTargetIDs(const ImageEditorViewModel& viewModel)
 }
 
 } // namespace
+
+std::int64_t transformGroupMemberTables() { return transformGroupMemberTablesMade.load(); }
 
 std::vector<qsizetype> transformTargetLayerIndices(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
 {

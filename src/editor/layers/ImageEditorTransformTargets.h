@@ -5,6 +5,7 @@
 #include <QSizeF>
 #include <QUuid>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -22,6 +23,9 @@ class ImageEditorViewModel;
 
 [[nodiscard]] std::vector<qsizetype> transformTargetLayerIndices(const ImageEditorViewModel& viewModel,
                                                                  const std::set<QUuid>& ids);
+// Tables of every group's members the targets were found with, in the
+// process: one per document state a group was asked about in.
+[[nodiscard]] std::int64_t transformGroupMemberTables();
 // All or nothing: one position-locked target blocks the whole set.
 [[nodiscard]] std::vector<qsizetype> movableTransformTargetIndices(const ImageEditorViewModel& viewModel,
                                                                    const std::set<QUuid>& ids);

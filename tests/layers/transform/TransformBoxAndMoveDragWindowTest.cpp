@@ -8,6 +8,8 @@
 #include "canvas/ImageEditorTransformBoxOverlayContent.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
+#include "editor/layers/ImageEditorTransformTargets.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
@@ -161,6 +163,26 @@ TEST_F(WindowGaps, AMoveDragShowsTheLayerAtThePointerAndCommitsOnceOnRelease)
     settle();
     EXPECT_EQ(layer().frame, frame);
     EXPECT_TRUE(showsRedAt(oldOnly));
+}
+
+// A selected group's box is worked out from its members on every paint (and
+// by the tool options after an edit): the members of each group are found
+// once for a document state, however often the canvas paints it.
+TEST_F(WindowGaps, ASelectedGroupsBoxFindsItsMembersOncePerDocumentState)
+{
+    const std::int64_t before = transformGroupMemberTables();
+    ASSERT_TRUE(groupSelectedLayers(model()));
+    settle();
+    EXPECT_EQ(transformGroupMemberTables() - before, 1);
+    ASSERT_TRUE(drawnBox());
+    expectNear(*drawnBox(), QRectF(at(content.topLeft()), at(content.bottomRight())));
+    const std::int64_t grouped = transformGroupMemberTables();
+    for (int i = 0; i < 3; ++i) {
+        surface()->repaint();
+        settle();
+    }
+    EXPECT_EQ(transformGroupMemberTables(), grouped);
+    EXPECT_TRUE(showsRedAt(QPointF(175, 225)));
 }
 
 } // namespace

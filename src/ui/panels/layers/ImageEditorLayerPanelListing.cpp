@@ -1,9 +1,9 @@
 #include "ui/panels/layers/ImageEditorLayerPanelListing.h"
 
-#include "document/layers/ImageEditorLayerTreeShape.h"
 #include "editor/ImageEditorDocumentRevision.h"
 #include "editor/ImageEditorSideTable.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorKeptLayerTreeShape.h"
 #include "editor/layers/ImageEditorLayerPanelRows.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorLayerRowPresentation.h"
@@ -19,8 +19,9 @@ namespace {
 struct KeptLayerPanelListing {
     ImageEditorDocumentStamp stamp;
     ImageEditorLayerPanelFilter filter;
-    // Taken under a blank filter only: a search reads names and states too.
-    std::optional<ImageEditorLayerTreeShape> shape;
+    // The tree's shape it was made from, under a blank filter only: a
+    // search reads names and states too.
+    std::optional<std::uint64_t> shapeGeneration;
     std::shared_ptr<const ImageEditorLayerPanelListing> listing;
 };
 
@@ -59,8 +60,7 @@ std::shared_ptr<const ImageEditorLayerPanelListing> layerPanelListing(const Imag
     if (known && known->filter == filter) {
         if (known->stamp == stamp)
             return known->listing;
-        const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
-        if (known->shape && known->shape->holdsFor(layers)) {
+        if (known->shapeGeneration && *known->shapeGeneration == keptLayerTreeShape(viewModel).generation) {
             known->stamp = stamp;
             return known->listing;
         }
@@ -69,7 +69,7 @@ std::shared_ptr<const ImageEditorLayerPanelListing> layerPanelListing(const Imag
     known = KeptLayerPanelListing{
         .stamp = stamp,
         .filter = filter,
-        .shape = isBlank ? std::optional(ImageEditorLayerTreeShape(viewModel.document.get().layers)) : std::nullopt,
+        .shapeGeneration = isBlank ? std::optional(keptLayerTreeShape(viewModel).generation) : std::nullopt,
         .listing = madeLayerPanelListing(viewModel, filter),
     };
     return known->listing;

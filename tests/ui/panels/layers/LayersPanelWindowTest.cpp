@@ -7,6 +7,7 @@
 
 #include "layers/LayerStack.h"
 
+#include "document/ImageEditorLayerRecordShapes.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "input/ImageEditorLayerRowDropPolicy.h"
@@ -570,6 +571,8 @@ TEST(LayersPanelWindow, AnEditRefreshesTheWindowOnceAndListsItsLayersOnlyWhenThe
         const std::size_t listings = f.list().listingCount();
         const std::int64_t walks = layerPanelListingsMade();
         const std::int64_t bases = stackingPlanBases();
+        const std::int64_t shapesTaken = layerRecordShapesTaken();
+        const std::int64_t shapeChecks = layerRecordShapeChecks();
         step.run();
         settle();
         EXPECT_EQ(f.list().refreshCount() - refreshes, step.refreshes) << step.what;
@@ -579,6 +582,10 @@ TEST(LayersPanelWindow, AnEditRefreshesTheWindowOnceAndListsItsLayersOnlyWhenThe
         // under a search lists again, but keeps the rows and the shape).
         EXPECT_EQ(layerPanelListingsMade() - walks, std::int64_t(step.listings)) << step.what;
         EXPECT_LE(stackingPlanBases() - bases, std::int64_t(step.listings)) << step.what;
+        // Both ask one kept shape of the tree: a change of it is taken once,
+        // and a state that keeps it is looked at once.
+        EXPECT_LE(layerRecordShapesTaken() - shapesTaken, std::int64_t(step.listings)) << step.what;
+        EXPECT_LE(layerRecordShapeChecks() - shapeChecks, 1) << step.what;
         if (step.shownName) {
             ASSERT_NE(f.list().row(b), nullptr) << step.what;
             const QList<QLabel*> labels = f.list().row(b)->findChildren<QLabel*>();

@@ -1,0 +1,37 @@
+#include "editor/layers/ImageEditorKeptLayerTreeShape.h"
+
+#include "document/layers/ImageEditorLayerTreeShape.h"
+#include "editor/ImageEditorDocumentRevision.h"
+#include "editor/ImageEditorKeptPerViewModel.h"
+#include "editor/ImageEditorViewModel.h"
+
+#include <atomic>
+#include <optional>
+
+namespace nilt {
+namespace {
+
+struct KeptTreeShapeOfDocument {
+    ImageEditorDocumentStamp stamp;
+    std::optional<ImageEditorLayerTreeShape> shape;
+    std::uint64_t generation = 0;
+};
+
+// Numbered across view models, so no two shapes share one.
+std::atomic<std::uint64_t> layerTreeShapeGenerations{0};
+
+} // namespace
+
+ImageEditorKeptLayerTreeShape keptLayerTreeShape(const ImageEditorViewModel& viewModel)
+{
+    KeptTreeShapeOfDocument& kept = keptPerViewModel<KeptTreeShapeOfDocument>(viewModel);
+    const ImageEditorDocumentStamp stamp = documentStamp(viewModel);
+    if (!kept.shape || (kept.stamp != stamp && !kept.shape->holdsFor(viewModel.document.get().layers))) {
+        kept.shape.emplace(viewModel.document.get().layers);
+        kept.generation = ++layerTreeShapeGenerations;
+    }
+    kept.stamp = stamp;
+    return {kept.generation, &*kept.shape};
+}
+
+} // namespace nilt
