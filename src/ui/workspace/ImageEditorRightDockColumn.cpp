@@ -136,7 +136,6 @@ ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorVi
     slicePanel_ = new ImageEditorSlicePanel(editorView_, false);
     sectionContent(Section::slices)->layout()->setContentsMargins(0, 8, 0, 0);
     sectionContent(Section::slices)->layout()->addWidget(slicePanel_);
-    refresh();
 }
 
 // The navigator with its histogram, Info lines and samplers is made when its

@@ -26,6 +26,8 @@ class ImageEditorRightDockColumn : public QWidget {
 public:
     enum class Section { layers, navigator, history, filters, properties, hotspots, slices };
 
+    // Made with its panels unread: the first refresh reads the view model
+    // into those that show, once.
     explicit ImageEditorRightDockColumn(ImageEditorView& editorView, QWidget* parent = nullptr);
 
     // Shows the sections of the visible panels, opened as the flags say, and

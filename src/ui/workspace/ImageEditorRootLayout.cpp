@@ -156,6 +156,8 @@ void ImageEditorRootLayout::refresh()
         leftSidebarContent_->refresh();
 
     const bool showsDock = Policy::showsRightDock(viewModel, state);
+    // A dock just mounted is read here, once: every refresh of its layers
+    // list applies each row it made again.
     if (showsDock && !rightDock_)
         mountRightDock();
     rightDockDivider_->setVisible(showsDock);
