@@ -159,9 +159,11 @@ TEST(EditorView, TheDockLeavesAClosedPropertiesInspectorsSectionsToIdleMoments)
     EXPECT_TRUE(inspector->sectionFrame(ImageEditorPropertiesInspector::Section::layerHeader)->isVisible());
 }
 
-// The dock comes in with its layers listed once: each further refresh in
-// the turn that mounts it applied every row it had made again.
-TEST(EditorView, TheDockMountsWithItsLayersListedOnce)
+// The dock comes in with its layers listed once (each further refresh in
+// the turn that mounts it applied every row it had made again), and shows
+// on a later turn, so the window's layout and paint with it are not that
+// turn's too.
+TEST(EditorView, TheDockMountsWithItsLayersListedOnceAndShowsOnALaterTurn)
 {
     ViewFixture f;
     f.view->updateState([](ImageEditorViewState& state) { state.isRightDockMounted = true; });
@@ -170,7 +172,11 @@ TEST(EditorView, TheDockMountsWithItsLayersListedOnce)
     ASSERT_NE(column, nullptr);
     const ImageEditorLayerList* list = column->layersPanel()->list();
     EXPECT_EQ(list->refreshCount(), 1u);
+    EXPECT_FALSE(f.layout().rightDock()->isVisible());
+    EXPECT_FALSE(f.layout().rightDockDivider()->isVisible());
     settle();
+    EXPECT_TRUE(f.layout().rightDock()->isVisible());
+    EXPECT_TRUE(f.layout().rightDockDivider()->isVisible());
     // What the list shows is the document's layers, the selected one's row among them.
     const ImageEditorDocument& document = f.viewModel->document.get();
     EXPECT_EQ(list->shownLayerIDs().size(), document.layers.size());
