@@ -49,6 +49,7 @@ protected:
 
 private:
     void makeNavigatorPanel();
+    void makeShownPanels();
     void revealProperties(int topic);
 
     ImageEditorView& editorView_;
@@ -58,7 +59,7 @@ private:
     ImageEditorPropertiesInspector* propertiesInspector_ = nullptr;
     // The tabbed layers panel of the layers section.
     ImageEditorLayersPanel* layersPanel_ = nullptr;
-    // Dock panels' sections.
+    // Dock panels' sections, each made when its section first shows open.
     ImageEditorNavigatorPanel* navigatorPanel_ = nullptr;
     ImageEditorHistoryPanel* historyPanel_ = nullptr;
     ImageEditorQuickFilterPanel* quickFilterPanel_ = nullptr;
