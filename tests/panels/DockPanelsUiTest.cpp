@@ -95,7 +95,10 @@ TEST(DockPanelsUi, ClickingTheNavigatorCentresTheCanvasOnThatPoint)
     EXPECT_EQ(vm.tool.canvasOffset.get(), before);
 }
 
-TEST(DockPanelsUi, TheNavigatorIsMadeWhenItsSectionFirstOpens)
+// Closed or hidden at start, the navigator, history, filter, hotspot and
+// slice sections make their panels when first opened, and show them as they
+// always did.
+TEST(DockPanelsUi, TheClosedSectionsPanelsAreMadeWhenTheirSectionsFirstOpen)
 {
     std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
     ImageEditorView view(viewModel, test::testDefaults());
@@ -106,36 +109,22 @@ TEST(DockPanelsUi, TheNavigatorIsMadeWhenItsSectionFirstOpens)
     settle();
     auto* column = view.findChild<ImageEditorRightDockColumn*>();
     ASSERT_NE(column, nullptr);
-    EXPECT_EQ(view.findChild<ImageEditorNavigatorPanel*>(), nullptr);
-
-    QTest::mouseClick(column->section(ImageEditorRightDockColumn::Section::navigator)->header(), Qt::LeftButton);
-    settle();
-    ASSERT_TRUE(view.state().isNavigatorDockExpanded);
-    auto* preview = view.findChild<ImageEditorNavigatorPreview*>(QStringLiteral("image-editor-navigator-preview"));
-    ASSERT_NE(preview, nullptr);
-    EXPECT_TRUE(preview->isVisible());
-    EXPECT_EQ(column->navigatorPanel(), view.findChild<ImageEditorNavigatorPanel*>());
-}
-
-// Closed at start, the history and filter sections make their panels when
-// first opened, and show them as they always did.
-TEST(DockPanelsUi, TheHistoryAndFilterPanelsAreMadeWhenTheirSectionsFirstOpen)
-{
-    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
-    ImageEditorView view(viewModel, test::testDefaults());
-    view.resize(1400, 1000);
-    view.show();
-    ASSERT_TRUE(waitUntil([&] { return view.state().isRightDockMounted; }));
-    settle();
-    auto* column = view.findChild<ImageEditorRightDockColumn*>();
-    ASSERT_NE(column, nullptr);
     ASSERT_FALSE(view.state().isHistoryDockExpanded || view.state().isFiltersDockExpanded);
+    EXPECT_EQ(view.findChild<ImageEditorNavigatorPanel*>(), nullptr);
     EXPECT_EQ(column->historyPanel(), nullptr);
     EXPECT_EQ(column->quickFilterPanel(), nullptr);
     EXPECT_EQ(column->hotspotPanel(), nullptr) << "hidden with its panel";
     EXPECT_EQ(column->slicePanel(), nullptr);
 
     using Section = ImageEditorRightDockColumn::Section;
+    QTest::mouseClick(column->section(Section::navigator)->header(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(view.state().isNavigatorDockExpanded);
+    auto* preview = view.findChild<ImageEditorNavigatorPreview*>(QStringLiteral("image-editor-navigator-preview"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(column->navigatorPanel(), view.findChild<ImageEditorNavigatorPanel*>());
+
     QTest::mouseClick(column->section(Section::history)->header(), Qt::LeftButton);
     QTest::mouseClick(column->section(Section::filters)->header(), Qt::LeftButton);
     settle();

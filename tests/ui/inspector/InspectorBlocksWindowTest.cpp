@@ -3,6 +3,7 @@
 // of a rectangle shape.
 #include "support/EditorViewFixture.h"
 #include "support/EventLoopSupport.h"
+#include "support/IdleLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "document/ImageEditorShapeContent.h"
@@ -20,8 +21,6 @@
 
 #include <QCheckBox>
 #include <QChildEvent>
-#include <QEventLoop>
-#include <QTimer>
 #include <QLineEdit>
 #include <QComboBox>
 #include <QLabel>
@@ -348,17 +347,7 @@ TEST(InspectorIdleParts, TheShapeSectionsStyleBlockIsAnIdlePartOfItsOwn)
     ASSERT_TRUE(inspector);
     ShapeSectionArrivalWatch watch;
     inspector->sectionFrame(ImageEditorPropertiesInspector::Section::shapeAndLayout)->installEventFilter(&watch);
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (inspector->partsToMake() == 0)
-            loop.quit();
-    });
-    poll.start();
-    QTimer::singleShot(test::eventTimeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    ASSERT_EQ(inspector->partsToMake(), 0);
+    ASSERT_TRUE(test::waitIdleUntil([&] { return inspector->partsToMake() == 0; }));
     EXPECT_TRUE(watch.arrived);
     EXPECT_FALSE(watch.cameWithStyle);
 

@@ -1,6 +1,7 @@
 // The root view of an editor window: its state, areas, keys and sheets,
 // driven through the view as the window would.
 #include "support/EventLoopSupport.h"
+#include "support/IdleLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
@@ -24,12 +25,10 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -140,17 +139,7 @@ TEST(EditorView, TheDockLeavesAClosedPropertiesInspectorsSectionsToIdleMoments)
     const int left = inspector->partsToMake();
     EXPECT_GT(left, ImageEditorPropertiesInspector::sectionCount / 2) << "not on the turn that mounts the dock";
     // A loop that waits for events makes them while it would wait.
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (inspector->partsToMake() < left - 1)
-            loop.quit();
-    });
-    poll.start();
-    QTimer::singleShot(test::eventTimeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    EXPECT_LT(inspector->partsToMake(), left - 1);
+    EXPECT_TRUE(test::waitIdleUntil([&] { return inspector->partsToMake() < left - 1; }));
 
     f.view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
     settle();
