@@ -19,6 +19,7 @@
 
 #include "selection/channels/ImageEditorAlphaChannelOperations.h"
 #include "ui/panels/channels/ImageEditorChannelsPanel.h"
+#include "ui/panels/filters/ImageEditorQuickFilterPanel.h"
 #include "ui/panels/history/ImageEditorHistoryPanel.h"
 #include "ui/panels/lists/ImageEditorPanelListDropZone.h"
 #include "ui/panels/paths/ImageEditorPathsPanel.h"
@@ -94,7 +95,10 @@ TEST(DockPanelsUi, ClickingTheNavigatorCentresTheCanvasOnThatPoint)
     EXPECT_EQ(vm.tool.canvasOffset.get(), before);
 }
 
-TEST(DockPanelsUi, TheNavigatorIsMadeWhenItsSectionFirstOpens)
+// Closed or hidden at start, the navigator, history, filter, hotspot and
+// slice sections make their panels when first opened, and show them as they
+// always did.
+TEST(DockPanelsUi, TheClosedSectionsPanelsAreMadeWhenTheirSectionsFirstOpen)
 {
     std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
     ImageEditorView view(viewModel, test::testDefaults());
@@ -105,15 +109,33 @@ TEST(DockPanelsUi, TheNavigatorIsMadeWhenItsSectionFirstOpens)
     settle();
     auto* column = view.findChild<ImageEditorRightDockColumn*>();
     ASSERT_NE(column, nullptr);
+    ASSERT_FALSE(view.state().isHistoryDockExpanded || view.state().isFiltersDockExpanded);
     EXPECT_EQ(view.findChild<ImageEditorNavigatorPanel*>(), nullptr);
+    EXPECT_EQ(column->historyPanel(), nullptr);
+    EXPECT_EQ(column->quickFilterPanel(), nullptr);
+    EXPECT_EQ(column->hotspotPanel(), nullptr) << "hidden with its panel";
+    EXPECT_EQ(column->slicePanel(), nullptr);
 
-    QTest::mouseClick(column->section(ImageEditorRightDockColumn::Section::navigator)->header(), Qt::LeftButton);
+    using Section = ImageEditorRightDockColumn::Section;
+    QTest::mouseClick(column->section(Section::navigator)->header(), Qt::LeftButton);
     settle();
     ASSERT_TRUE(view.state().isNavigatorDockExpanded);
     auto* preview = view.findChild<ImageEditorNavigatorPreview*>(QStringLiteral("image-editor-navigator-preview"));
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->isVisible());
     EXPECT_EQ(column->navigatorPanel(), view.findChild<ImageEditorNavigatorPanel*>());
+
+    QTest::mouseClick(column->section(Section::history)->header(), Qt::LeftButton);
+    QTest::mouseClick(column->section(Section::filters)->header(), Qt::LeftButton);
+    settle();
+    ASSERT_NE(column->historyPanel(), nullptr);
+    EXPECT_TRUE(column->historyPanel()->isVisible());
+    EXPECT_NE(view.findChild<QWidget*>(QStringLiteral("image-editor-history-summary")), nullptr);
+    ASSERT_NE(column->quickFilterPanel(), nullptr);
+    EXPECT_TRUE(column->quickFilterPanel()->isVisible());
+    auto* filterScroll = view.findChild<QScrollArea*>(QStringLiteral("image-editor-quick-filter-scroll"));
+    ASSERT_NE(filterScroll, nullptr);
+    EXPECT_GE(filterScroll->minimumHeight(), column->quickFilterPanel()->sizeHint().height());
 }
 
 TEST(DockPanelsUi, DraggingOverTheHistogramSelectsARangeAndShowsItsTotals)

@@ -22,6 +22,21 @@ ImageEditorColorPanel& ImageEditorColorPanel::shared()
 
 ImageEditorColorPanel::ImageEditorColorPanel()
 {
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            emit applicationDidResignActive();
+    });
+    // Any menu, in any window, counts as a menu beginning to track.
+    qApp->installEventFilter(this);
+}
+
+QColorDialog* ImageEditorColorPanel::dialog()
+{
+    // Made when first shown or asked for: every window's colour wells reach
+    // for the panel as they are made, and the dialog with its standard icons
+    // was some 10 ms of building the first window.
+    if (dialog_)
+        return dialog_;
     dialog_ = new QColorDialog();
     dialog_->setObjectName(QStringLiteral("image-editor-color-panel"));
     dialog_->setOptions(QColorDialog::ShowAlphaChannel | QColorDialog::DontUseNativeDialog);
@@ -33,17 +48,20 @@ ImageEditorColorPanel::ImageEditorColorPanel()
     }
     dialog_->setModal(false);
     dialog_->setWindowModality(Qt::NonModal);
+    setDialogColor(color_);
     dialog_->installEventFilter(this);
     connect(dialog_, &QColorDialog::currentColorChanged, this, [this](const QColor& color) {
         if (!isSettingColor_)
             userDidPickColor(color);
     });
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive)
-            emit applicationDidResignActive();
-    });
-    // Any menu, in any window, counts as a menu beginning to track.
-    qApp->installEventFilter(this);
+    return dialog_;
+}
+
+void ImageEditorColorPanel::setDialogColor(const QColor& color)
+{
+    isSettingColor_ = true;
+    dialog_->setCurrentColor(color);
+    isSettingColor_ = false;
 }
 
 void ImageEditorColorPanel::setTarget(QObject* target, std::function<void(ImageEditorColorPanel&)> action)
@@ -54,17 +72,19 @@ void ImageEditorColorPanel::setTarget(QObject* target, std::function<void(ImageE
 
 void ImageEditorColorPanel::setColor(const QColor& color)
 {
-    isSettingColor_ = true;
-    dialog_->setCurrentColor(color);
-    isSettingColor_ = false;
+    // Kept as the dialog keeps it: eight bits a channel.
+    color_ = QColor::fromRgba(color.rgba());
+    if (dialog_)
+        setDialogColor(color);
 }
 
-QColor ImageEditorColorPanel::color() const { return dialog_->currentColor(); }
+QColor ImageEditorColorPanel::color() const { return dialog_ ? dialog_->currentColor() : color_; }
 
 void ImageEditorColorPanel::makeKeyAndOrderFront(QWidget* over)
 {
     // Shared by every window, the panel belongs to none; it is transient
     // for the window it serves, which keeps it in front of that window.
+    dialog();
     if (over && over->window()->windowHandle()) {
         dialog_->winId();
         dialog_->windowHandle()->setTransientParent(over->window()->windowHandle());
@@ -74,17 +94,19 @@ void ImageEditorColorPanel::makeKeyAndOrderFront(QWidget* over)
     dialog_->activateWindow();
 }
 
-bool ImageEditorColorPanel::isVisible() const { return dialog_->isVisible(); }
+bool ImageEditorColorPanel::isVisible() const { return dialog_ && dialog_->isVisible(); }
 
-void ImageEditorColorPanel::close() { dialog_->close(); }
+void ImageEditorColorPanel::close()
+{
+    if (dialog_)
+        dialog_->close();
+}
 
 void ImageEditorColorPanel::userDidPickColor(const QColor& color)
 {
-    if (!isSettingColor_ && dialog_->currentColor() != color) {
-        isSettingColor_ = true;
-        dialog_->setCurrentColor(color);
-        isSettingColor_ = false;
-    }
+    color_ = QColor::fromRgba(color.rgba());
+    if (!isSettingColor_ && dialog_ && dialog_->currentColor() != color)
+        setDialogColor(color);
     if (target_ && action_)
         action_(*this);
 }

@@ -39,8 +39,10 @@ public:
     [[nodiscard]] bool isVisible() const;
     void close();
 
-    // The dialog standing in for the panel; for tests and screenshots.
-    [[nodiscard]] QColorDialog* dialog() const { return dialog_; }
+    // The dialog standing in for the panel, made on first use; for tests and
+    // screenshots.
+    [[nodiscard]] QColorDialog* dialog();
+    [[nodiscard]] bool isDialogMade() const { return dialog_ != nullptr; }
 
     // What the user picking a colour does: the colour becomes current and the
     // target's action runs.
@@ -57,8 +59,11 @@ protected:
 
 private:
     ImageEditorColorPanel();
+    void setDialogColor(const QColor& color);
 
     QColorDialog* dialog_ = nullptr;
+    // The colour while no dialog holds it; white, as a new dialog's.
+    QColor color_ = Qt::white;
     QPointer<QObject> target_;
     std::function<void(ImageEditorColorPanel&)> action_;
     bool isContinuous_ = false;

@@ -46,8 +46,11 @@ ImageEditorInspectorShapeSection::ImageEditorInspectorShapeSection(ImageEditorVi
         block->hide();
         return content;
     };
-    style_ = static_cast<ImageEditorShapeStyleSection*>(
-        makeBlock(styleBlock_, new ImageEditorShapeStyleSection(view_, styleBlock_)));
+    // Filled by makeStyleBlock.
+    auto* styleRows = new QVBoxLayout(styleBlock_);
+    styleRows->setContentsMargins(0, 0, 0, 0);
+    styleRows->setSpacing(8);
+    styleBlock_->hide();
     column->addWidget(styleBlock_);
 
     ImageEditorViewModel* viewModel = &view_.viewModel();
@@ -97,6 +100,16 @@ ImageEditorInspectorShapeSection::ImageEditorInspectorShapeSection(ImageEditorVi
     column->addWidget(stackChildBlock_);
 }
 
+QWidget* ImageEditorInspectorShapeSection::makeStyleBlock()
+{
+    if (style_)
+        return nullptr;
+    style_ = new ImageEditorShapeStyleSection(view_, styleBlock_);
+    styleBlock_->layout()->addWidget(style_);
+    styleBlock_->layout()->addWidget(makeInspectorSectionDivider(styleBlock_));
+    return styleBlock_;
+}
+
 void ImageEditorInspectorShapeSection::showBlock(QWidget* block, bool shown)
 {
     if (shown) {
@@ -117,8 +130,10 @@ void ImageEditorInspectorShapeSection::refreshFromViewModel()
 {
     const ImageEditorViewModel& viewModel = view_.viewModel();
     const bool isShape = isActiveLayerShape(viewModel);
-    if (isShape)
+    if (isShape) {
+        makeStyleBlock();
         style_->refreshFromViewModel();
+    }
     showBlock(styleBlock_, isShape);
     refreshCornerGroup();
     const bool stacks = selectedStackLayout(viewModel).has_value();

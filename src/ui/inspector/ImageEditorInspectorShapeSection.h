@@ -27,6 +27,10 @@ public:
     explicit ImageEditorInspectorShapeSection(ImageEditorView& view, QWidget* parent = nullptr);
 
     void refreshFromViewModel() override;
+    // Makes the shape style block, the larger half of the section, unless it
+    // is made: the block it filled, or nothing. Made apart from the rest, so
+    // that neither half holds an idle moment long.
+    QWidget* makeStyleBlock();
 
 private:
     void refreshCornerGroup();
@@ -36,7 +40,7 @@ private:
 
     ImageEditorView& view_;
     QWidget* styleBlock_;
-    ImageEditorShapeStyleSection* style_;
+    ImageEditorShapeStyleSection* style_ = nullptr;
     QWidget* cornerGroup_;
     QWidget* stackBlock_;
     ImageEditorStackLayoutControls* stack_;

@@ -154,7 +154,12 @@ bool ImageEditorPropertiesInspector::makeNextPart()
     case firstStylePart + styleParts:
         place(Section::shapeAndLayout, new ImageEditorInspectorShapeSection(view_));
         break;
-    case firstStylePart + styleParts + 1: {
+    case firstStylePart + styleParts + 1:
+        if (QWidget* block = static_cast<ImageEditorInspectorShapeSection*>(sectionContent(Section::shapeAndLayout))
+                                 ->makeStyleBlock())
+            adjustPickers(*block);
+        break;
+    case firstStylePart + styleParts + 2: {
         auto* documentTransform = new QWidget(sectionFrame(Section::documentTransform));
         auto* documentTransformColumn = new QVBoxLayout(documentTransform);
         documentTransformColumn->setContentsMargins(0, 0, 0, 0);
@@ -170,7 +175,7 @@ bool ImageEditorPropertiesInspector::makeNextPart()
         break;
     }
     }
-    static_assert(firstStylePart + styleParts + 2 == partCount);
+    static_assert(firstStylePart + styleParts + 3 == partCount);
     return partsMade_ < partCount;
 }
 
@@ -192,12 +197,17 @@ void ImageEditorPropertiesInspector::place(Section section, QWidget* content)
     entry.body = dynamic_cast<ImageEditorInspectorSectionBody*>(content);
     if (content)
         entry.frame->layout()->addWidget(content);
+    adjustPickers(*entry.frame);
+}
+
+void ImageEditorPropertiesInspector::adjustPickers(QWidget& within)
+{
     // The dock has a fixed width and clips its column: pickers size to a
     // few characters rather than to their longest item (font names, filter
     // titles), so no row pushes the column wider than the dock.
     // A wheel turned over a picker scrolls the column instead of changing
     // the value under the pointer.
-    for (QComboBox* picker : entry.frame->findChildren<QComboBox*>()) {
+    for (QComboBox* picker : within.findChildren<QComboBox*>()) {
         picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         picker->setMinimumContentsLength(6);
         picker->installEventFilter(this);

@@ -50,7 +50,7 @@ public:
 
     // One pass over the sections: each shown section reads the view model.
     void refresh();
-    // The sections whose contents are still to make.
+    // The parts of the sections' contents still to make.
     [[nodiscard]] int partsToMake() const { return partCount - partsMade_; }
     // The frame of a section (shown or hidden), and what it holds (nullptr
     // while the section has no content).
@@ -68,8 +68,11 @@ private:
         QWidget* content = nullptr;
         ImageEditorInspectorSectionBody* body = nullptr;
     };
-    static constexpr int partCount = sectionCount;
+    // A part for each section, and one more for the shape section's style
+    // block.
+    static constexpr int partCount = sectionCount + 1;
     void place(Section section, QWidget* content);
+    void adjustPickers(QWidget& within);
     void makePartsLater();
     // Makes the next section's contents; whether any is still to make.
     bool makeNextPart();

@@ -116,27 +116,42 @@ ImageEditorRightDockColumn::ImageEditorRightDockColumn(ImageEditorView& editorVi
     sectionContent(Section::layers)->layout()->addWidget(layersPanel_);
     propertiesInspector_ = new ImageEditorPropertiesInspector(editorView_);
     sectionContent(Section::properties)->layout()->addWidget(propertiesInspector_);
-    historyPanel_ = new ImageEditorHistoryPanel(editorView_);
-    sectionContent(Section::history)->layout()->addWidget(historyPanel_);
-    // The quick filters scroll inside their section too when the dock is short.
-    quickFilterPanel_ = new ImageEditorQuickFilterPanel(editorView_);
-    QScrollArea* filterScroll =
-        dockSectionScroll(QStringLiteral("image-editor-quick-filter-scroll"), quickFilterPanel_);
-    // As tall as the panel for every filter: a filter with more rows than
-    // the first one shown would otherwise leave its buttons cut to a strip.
-    quickFilterScroll_ = filterScroll;
-    filterScroll->setMinimumHeight(quickFilterPanel_->sizeHint().height());
-    quickFilterPanel_->installEventFilter(this);
-    sectionContent(Section::filters)->layout()->addWidget(filterScroll);
     // The slices and hotspots panels pad themselves, untitled under their
     // section's own title.
-    hotspotPanel_ = new ImageEditorHotspotPanel(editorView_, false);
     sectionContent(Section::hotspots)->layout()->setContentsMargins(0, 8, 0, 0);
-    sectionContent(Section::hotspots)->layout()->addWidget(hotspotPanel_);
-    slicePanel_ = new ImageEditorSlicePanel(editorView_, false);
     sectionContent(Section::slices)->layout()->setContentsMargins(0, 8, 0, 0);
-    sectionContent(Section::slices)->layout()->addWidget(slicePanel_);
-    refresh();
+}
+
+// The history, filter, hotspot and slice panels are made when their section
+// first shows open: closed or hidden at start, they were a few milliseconds
+// of the turn the dock mounts.
+void ImageEditorRightDockColumn::makeShownPanels()
+{
+    if (!historyPanel_ && sectionContent(Section::history)->isVisibleTo(this)) {
+        historyPanel_ = new ImageEditorHistoryPanel(editorView_);
+        sectionContent(Section::history)->layout()->addWidget(historyPanel_);
+    }
+    if (!quickFilterPanel_ && sectionContent(Section::filters)->isVisibleTo(this)) {
+        // The quick filters scroll inside their section too when the dock is
+        // short, as tall as the panel for every filter: a filter with more
+        // rows than the first one shown would otherwise leave its buttons
+        // cut to a strip.
+        quickFilterPanel_ = new ImageEditorQuickFilterPanel(editorView_);
+        QScrollArea* filterScroll =
+            dockSectionScroll(QStringLiteral("image-editor-quick-filter-scroll"), quickFilterPanel_);
+        quickFilterScroll_ = filterScroll;
+        filterScroll->setMinimumHeight(quickFilterPanel_->sizeHint().height());
+        quickFilterPanel_->installEventFilter(this);
+        sectionContent(Section::filters)->layout()->addWidget(filterScroll);
+    }
+    if (!hotspotPanel_ && sectionContent(Section::hotspots)->isVisibleTo(this)) {
+        hotspotPanel_ = new ImageEditorHotspotPanel(editorView_, false);
+        sectionContent(Section::hotspots)->layout()->addWidget(hotspotPanel_);
+    }
+    if (!slicePanel_ && sectionContent(Section::slices)->isVisibleTo(this)) {
+        slicePanel_ = new ImageEditorSlicePanel(editorView_, false);
+        sectionContent(Section::slices)->layout()->addWidget(slicePanel_);
+    }
 }
 
 // The navigator with its histogram, Info lines and samplers is made when its
@@ -168,6 +183,7 @@ void ImageEditorRightDockColumn::refresh()
         sections_[i]->setVisible(isPanelVisible(editorView_.viewModel(), sectionSpecs[i].section));
         sections_[i]->sync();
     }
+    makeShownPanels();
     if (layersPanel_ && layersPanel_->isVisibleTo(this))
         layersPanel_->refresh();
     if (propertiesInspector_ && propertiesInspector_->isVisibleTo(this))

@@ -26,6 +26,8 @@ class ImageEditorRightDockColumn : public QWidget {
 public:
     enum class Section { layers, navigator, history, filters, properties, hotspots, slices };
 
+    // Made with its panels unread: the first refresh reads the view model
+    // into those that show, once.
     explicit ImageEditorRightDockColumn(ImageEditorView& editorView, QWidget* parent = nullptr);
 
     // Shows the sections of the visible panels, opened as the flags say, and
@@ -47,6 +49,7 @@ protected:
 
 private:
     void makeNavigatorPanel();
+    void makeShownPanels();
     void revealProperties(int topic);
 
     ImageEditorView& editorView_;
@@ -56,7 +59,7 @@ private:
     ImageEditorPropertiesInspector* propertiesInspector_ = nullptr;
     // The tabbed layers panel of the layers section.
     ImageEditorLayersPanel* layersPanel_ = nullptr;
-    // Dock panels' sections.
+    // Dock panels' sections, each made when its section first shows open.
     ImageEditorNavigatorPanel* navigatorPanel_ = nullptr;
     ImageEditorHistoryPanel* historyPanel_ = nullptr;
     ImageEditorQuickFilterPanel* quickFilterPanel_ = nullptr;

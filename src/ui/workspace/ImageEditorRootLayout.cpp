@@ -156,11 +156,13 @@ void ImageEditorRootLayout::refresh()
         leftSidebarContent_->refresh();
 
     const bool showsDock = Policy::showsRightDock(viewModel, state);
+    // A dock just mounted is read here, once: every refresh of its layers
+    // list applies each row it made again.
     if (showsDock && !rightDock_)
         mountRightDock();
-    rightDockDivider_->setVisible(showsDock);
+    rightDockDivider_->setVisible(showsDock && !isRightDockComingIn_);
     if (rightDock_) {
-        rightDock_->setVisible(showsDock);
+        rightDock_->setVisible(showsDock && !isRightDockComingIn_);
         rightDockColumn_->refresh();
     }
 
@@ -201,6 +203,18 @@ void ImageEditorRootLayout::mountRightDock()
     fillBackground(*rightDock_->viewport(), ImageEditorTheme::panelBackground());
     mainRowLayout_->addWidget(rightDock_);
     marqueeShapeMenu_->raise();
+    // Shown on a turn after the one that builds it: the window's layout and
+    // paint with the dock in it, made with it, held that turn some 20 ms more.
+    isRightDockComingIn_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            isRightDockComingIn_ = false;
+            const bool showsDock = Policy::showsRightDock(editorView_.viewModel(), editorView_.state());
+            rightDockDivider_->setVisible(showsDock);
+            rightDock_->setVisible(showsDock);
+        },
+        Qt::QueuedConnection);
 }
 
 void ImageEditorRootLayout::placeMarqueeShapeMenu()

@@ -68,6 +68,8 @@ private:
     ImageEditorCanvasView* canvasView_;
     QWidget* rightDockDivider_;
     QScrollArea* rightDock_ = nullptr;
+    // Built, and to show on the next turn.
+    bool isRightDockComingIn_ = false;
     ImageEditorRightDockColumn* rightDockColumn_ = nullptr;
     QWidget* statusBar_;
     ImageEditorStatusReadouts* statusReadouts_;

@@ -3,6 +3,7 @@
 // of a rectangle shape.
 #include "support/EditorViewFixture.h"
 #include "support/EventLoopSupport.h"
+#include "support/IdleLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "document/ImageEditorShapeContent.h"
@@ -10,13 +11,16 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "ui/inspector/ImageEditorInspectorFigmaSections.h"
+#include "ui/inspector/ImageEditorInspectorShapeSection.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
 #include "ui/inspector/ImageEditorPropertiesInspector.h"
+#include "ui/inspector/ImageEditorShapeStyleSection.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <QCheckBox>
+#include <QChildEvent>
 #include <QLineEdit>
 #include <QComboBox>
 #include <QLabel>
@@ -310,6 +314,50 @@ TEST_F(InspectorRestWindow, FigmaSectionsShowTheImportedFillAndComponentProperti
     select(importedID);
     EXPECT_EQ(draft(), QStringLiteral("Buy"));
     EXPECT_EQ(text->text(), QStringLiteral("Buy"));
+}
+
+// Notes whether the shape section came into its frame with its style block
+// already made.
+class ShapeSectionArrivalWatch final : public QObject {
+public:
+    bool arrived = false;
+    bool cameWithStyle = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded) {
+            if (auto* section =
+                    qobject_cast<ImageEditorInspectorShapeSection*>(static_cast<QChildEvent*>(event)->child())) {
+                arrived = true;
+                cameWithStyle = section->findChild<ImageEditorShapeStyleSection*>() != nullptr;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Made in idle moments, the shape section leaves its style block, the larger
+// half of it, to a moment of its own; a shape layer shows the block as ever.
+TEST(InspectorIdleParts, TheShapeSectionsStyleBlockIsAnIdlePartOfItsOwn)
+{
+    test::EditorViewFixture f;
+    f.open(test::EditorViewFixture::Properties::asTheyStart);
+    auto* inspector = f.find<ImageEditorPropertiesInspector>(QStringLiteral("image-editor-properties-inspector"));
+    ASSERT_TRUE(inspector);
+    ShapeSectionArrivalWatch watch;
+    inspector->sectionFrame(ImageEditorPropertiesInspector::Section::shapeAndLayout)->installEventFilter(&watch);
+    ASSERT_TRUE(test::waitIdleUntil([&] { return inspector->partsToMake() == 0; }));
+    EXPECT_TRUE(watch.arrived);
+    EXPECT_FALSE(watch.cameWithStyle);
+
+    f.addLayer(ImageEditorLayer::shape(QStringLiteral("Box"), ImageEditorShapeContent{}, QRectF(0, 0, 80, 60)));
+    f.view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
+    settle();
+    auto* style = inspector->sectionContent(ImageEditorPropertiesInspector::Section::shapeAndLayout)
+                      ->findChild<ImageEditorShapeStyleSection*>();
+    ASSERT_TRUE(style);
+    EXPECT_TRUE(style->isVisible());
 }
 
 } // namespace

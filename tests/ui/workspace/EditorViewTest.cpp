@@ -1,6 +1,7 @@
 // The root view of an editor window: its state, areas, keys and sheets,
 // driven through the view as the window would.
 #include "support/EventLoopSupport.h"
+#include "support/IdleLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
@@ -9,22 +10,25 @@
 #include "layers/ImageEditorLayerCompDefaults.h"
 #include "panels/ImageEditorInfoReadouts.h"
 #include "platform/L10n.h"
+#include "ui/controls/ImageEditorColorPanel.h"
 #include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
 #include "ui/inspector/ImageEditorPropertiesInspector.h"
+#include "ui/panels/layers/ImageEditorLayerList.h"
+#include "ui/panels/layers/ImageEditorLayerRow.h"
+#include "ui/panels/layers/ImageEditorLayersPanel.h"
 #include "ui/workspace/EditorDockDisclosure.h"
 #include "ui/workspace/ImageEditorRightDockColumn.h"
 #include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "ui/workspace/ImageEditorViewSheets.h"
 
+#include <QColorDialog>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -135,23 +139,62 @@ TEST(EditorView, TheDockLeavesAClosedPropertiesInspectorsSectionsToIdleMoments)
     const int left = inspector->partsToMake();
     EXPECT_GT(left, ImageEditorPropertiesInspector::sectionCount / 2) << "not on the turn that mounts the dock";
     // A loop that waits for events makes them while it would wait.
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (inspector->partsToMake() < left - 1)
-            loop.quit();
-    });
-    poll.start();
-    QTimer::singleShot(test::eventTimeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    EXPECT_LT(inspector->partsToMake(), left - 1);
+    EXPECT_TRUE(test::waitIdleUntil([&] { return inspector->partsToMake() < left - 1; }));
 
     f.view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
     settle();
     EXPECT_EQ(inspector->partsToMake(), 0);
     EXPECT_TRUE(inspector->isVisible());
     EXPECT_TRUE(inspector->sectionFrame(ImageEditorPropertiesInspector::Section::layerHeader)->isVisible());
+}
+
+// The dock comes in with its layers listed once (each further refresh in
+// the turn that mounts it applied every row it had made again), and shows
+// on a later turn, so the window's layout and paint with it are not that
+// turn's too.
+TEST(EditorView, TheDockMountsWithItsLayersListedOnceAndShowsOnALaterTurn)
+{
+    ViewFixture f;
+    f.view->updateState([](ImageEditorViewState& state) { state.isRightDockMounted = true; });
+    QCoreApplication::sendPostedEvents();
+    ImageEditorRightDockColumn* column = f.layout().rightDockColumn();
+    ASSERT_NE(column, nullptr);
+    const ImageEditorLayerList* list = column->layersPanel()->list();
+    EXPECT_EQ(list->refreshCount(), 1u);
+    EXPECT_FALSE(f.layout().rightDock()->isVisible());
+    EXPECT_FALSE(f.layout().rightDockDivider()->isVisible());
+    settle();
+    EXPECT_TRUE(f.layout().rightDock()->isVisible());
+    EXPECT_TRUE(f.layout().rightDockDivider()->isVisible());
+    // What the list shows is the document's layers, the selected one's row among them.
+    const ImageEditorDocument& document = f.viewModel->document.get();
+    EXPECT_EQ(list->shownLayerIDs().size(), document.layers.size());
+    ASSERT_NE(list->row(document.selectedLayerID.value_or(QUuid())), nullptr);
+    EXPECT_TRUE(list->row(*document.selectedLayerID)->isVisible());
+}
+
+// The colour panel's dialog waits for its first use: the window's colour
+// wells reach for the panel as they are made, and a click on one shows the
+// dialog with the well's colour.
+TEST(EditorView, TheColourPanelsDialogIsMadeWhenAWellFirstOpensIt)
+{
+    ImageEditorColorPanel& panel = ImageEditorColorPanel::shared();
+    // Shown once, the dialog stays for the process.
+    if (panel.isDialogMade() && panel.dialog()->windowHandle())
+        GTEST_SKIP() << "an earlier test of this process opened the panel";
+    ViewFixture f;
+    EXPECT_FALSE(panel.isDialogMade());
+    f.viewModel->colors.foregroundColor = RGBAColor{1, 0, 0, 1};
+    settle();
+    auto* well = f.view->findChild<QWidget*>(QStringLiteral("image-editor-foreground-color-well"));
+    ASSERT_NE(well, nullptr);
+    QTest::mouseClick(well, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(panel.isDialogMade());
+    EXPECT_TRUE(panel.dialog()->isVisible());
+    EXPECT_EQ(panel.dialog()->currentColor(), QColor(255, 0, 0));
+    panel.close();
+    settle();
 }
 
 TEST(EditorView, WithEveryOptionalAreaHiddenOnlyTheTopBarAndCanvasColumnRemain)

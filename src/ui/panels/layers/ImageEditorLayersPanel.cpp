@@ -220,7 +220,6 @@ ImageEditorLayersPanel::ImageEditorLayersPanel(ImageEditorView& editorView, QWid
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel);
-    refresh();
 }
 
 // The channels, comps and paths panels are made when their tab first shows:

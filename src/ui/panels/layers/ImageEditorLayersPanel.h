@@ -29,6 +29,7 @@ class ImageEditorLayersPanel : public QWidget {
 public:
     static constexpr int panelHeight = 420;
 
+    // Made empty: its dock column refreshes it once it is placed.
     explicit ImageEditorLayersPanel(ImageEditorView& editorView, QWidget* parent = nullptr);
 
     // Brings every piece in step with the view model and the panel state.
