@@ -541,19 +541,44 @@ PayloadSkeleton payloadSkeleton(QByteArray bytes, std::span<const QLatin1String>
     if (values.empty())
         return {std::move(bytes), {}};
 
+    // The stand-ins as the text spells them: the leading U+0001 escaped, as
+    // JSON text needs.
+    std::vector<QByteArray> standIns;
+    standIns.reserve(values.size());
+    qsizetype size = bytes.size();
+    // Whether the text can be written over the file's own, front to back:
+    // it never runs ahead of what is still to be read.
+    bool fitsInPlace = true;
+    for (Base64Value& value : values) {
+        standIns.push_back("\\u0001" + QStringView(payloads.standIn(std::move(*value.bytes))).sliced(1).toLatin1());
+        size += standIns.back().size() - (value.end - value.begin);
+        fitsInPlace = fitsInPlace && size <= bytes.size();
+    }
+    // In place, unless the payloads were most of the file: their room would
+    // then stay held for nothing.
     PayloadSkeleton skeleton;
+    const bool inPlace = fitsInPlace && size >= bytes.size() / 2;
+    if (inPlace)
+        skeleton.text = std::move(bytes);
+    else
+        skeleton.text = QByteArray(size, Qt::Uninitialized);
+    const char* const source = inPlace ? skeleton.text.constData() : bytes.constData();
+    char* const out = skeleton.text.data();
     skeleton.shifts.reserve(values.size());
     qsizetype from = 0;
-    for (Base64Value& value : values) {
-        skeleton.text.append(bytes.constData() + from, value.begin - from);
-        // The stand-in's leading U+0001 is escaped, as JSON text needs.
-        const QString standIn = payloads.standIn(std::move(*value.bytes));
-        skeleton.text.append("\\u0001");
-        skeleton.text.append(QStringView(standIn).sliced(1).toLatin1());
-        from = value.end;
-        skeleton.shifts.push_back({skeleton.text.size(), from});
+    qsizetype to = 0;
+    const auto copy = [&](const char* data, qsizetype length) {
+        std::memmove(out + to, data, std::size_t(length));
+        to += length;
+    };
+    for (std::size_t index = 0; index < values.size(); ++index) {
+        copy(source + from, values[index].begin - from);
+        copy(standIns[index].constData(), standIns[index].size());
+        from = values[index].end;
+        skeleton.shifts.push_back({to, from});
     }
-    skeleton.text.append(bytes.constData() + from, bytes.size() - from);
+    copy(source + from, (inPlace ? skeleton.text.size() : bytes.size()) - from);
+    skeleton.text.truncate(to);
     return skeleton;
 }
 

@@ -175,8 +175,10 @@ TEST(ProjectReading, AFileIsParsedALayerAtATime)
     ASSERT_TRUE(project.has_value());
     const QByteArray file = project->encodedData().value();
 
+    // Handed its only copy, the reader writes the text it parses over the
+    // file's own.
     (void)ImageEditorProjectEncoding::takeLongestTextParsed();
-    const auto decoded = ImageEditorProjectDocument::decoded(file);
+    const auto decoded = ImageEditorProjectDocument::decoded(QByteArray(file.constData(), file.size()));
     ASSERT_TRUE(decoded.has_value()) << decoded.error().toStdString();
     EXPECT_LT(ImageEditorProjectEncoding::takeLongestTextParsed(), 2 * file.size() / layerCount);
     EXPECT_EQ(decoded->encodedData().value(), file);
