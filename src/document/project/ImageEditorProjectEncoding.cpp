@@ -20,6 +20,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace nilt::ImageEditorProjectEncoding {
@@ -415,10 +416,20 @@ std::vector<Base64Value> findBase64Values(const QByteArray& bytes, std::span<con
     return values;
 }
 
+thread_local qsizetype longestParsedText = 0;
+
+// Every parse of project text goes through here, so that what is parsed at
+// once can be counted.
+QJsonDocument parsedProjectText(const QByteArray& text, QJsonParseError& error)
+{
+    longestParsedText = std::max(longestParsedText, text.size());
+    return QJsonDocument::fromJson(text, &error);
+}
+
 std::expected<QJsonObject, QString> parseObject(const QByteArray& bytes, const auto& fileOffset)
 {
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    const QJsonDocument document = parsedProjectText(bytes, error);
     if (error.error != QJsonParseError::NoError)
         return std::unexpected(
             QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(fileOffset(qsizetype(error.offset))));
@@ -473,6 +484,8 @@ std::expected<QByteArray, QString> encode(const QJsonValue& value, Layout layout
 
 std::int64_t encodedBytesMade() { return encodedByteCount; }
 
+qsizetype takeLongestTextParsed() { return std::exchange(longestParsedText, 0); }
+
 std::expected<QByteArray, QString> digest(const QJsonObject& object, const StreamedMember& member, Layout layout,
                                           const PayloadTable* payloads)
 {
@@ -489,8 +502,31 @@ std::expected<QJsonObject, QString> decodeObject(const QByteArray& bytes)
     return parseObject(bytes, [](qsizetype offset) { return offset; });
 }
 
-std::expected<QJsonObject, QString> decodeObject(QByteArray bytes, std::span<const QLatin1String> base64Keys,
-                                                 PayloadTable& payloads)
+namespace {
+
+// Where the parser's offsets in a text with stand-ins lie in the file's.
+struct PayloadShift {
+    qsizetype skeletonEnd = 0;
+    qsizetype fileEnd = 0;
+};
+
+// The file's text with each strict-Base64 payload of `base64Keys` decoded
+// into `payloads` and a stand-in of a few characters in its text's place.
+struct PayloadSkeleton {
+    QByteArray text;
+    std::vector<PayloadShift> shifts;
+
+    [[nodiscard]] qsizetype fileOffset(qsizetype offset) const
+    {
+        const auto after = std::ranges::upper_bound(shifts, offset, {}, &PayloadShift::skeletonEnd);
+        if (after == shifts.begin())
+            return offset;
+        const PayloadShift& shift = *std::prev(after);
+        return shift.fileEnd + (offset - shift.skeletonEnd);
+    }
+};
+
+PayloadSkeleton payloadSkeleton(QByteArray bytes, std::span<const QLatin1String> base64Keys, PayloadTable& payloads)
 {
     std::vector<Base64Value> values = findBase64Values(bytes, base64Keys);
     qsizetype payloadBytes = 0;
@@ -503,39 +539,222 @@ std::expected<QJsonObject, QString> decodeObject(QByteArray bytes, std::span<con
     });
     std::erase_if(values, [](const Base64Value& value) { return !value.bytes; });
     if (values.empty())
-        return decodeObject(bytes);
+        return {std::move(bytes), {}};
 
-    // The parser reads the file with each decoded payload's text replaced
-    // by a stand-in of a few characters. Offsets in its errors are mapped
-    // back to the file's.
-    struct Shift {
-        qsizetype skeletonEnd = 0;
-        qsizetype fileEnd = 0;
-    };
-    std::vector<Shift> shifts;
-    shifts.reserve(values.size());
-    QByteArray skeleton;
-    qsizetype from = 0;
+    // The stand-ins as the text spells them: the leading U+0001 escaped, as
+    // JSON text needs.
+    std::vector<QByteArray> standIns;
+    standIns.reserve(values.size());
+    qsizetype size = bytes.size();
+    // Whether the text can be written over the file's own, front to back:
+    // it never runs ahead of what is still to be read.
+    bool fitsInPlace = true;
     for (Base64Value& value : values) {
-        skeleton.append(bytes.constData() + from, value.begin - from);
-        // The stand-in's leading U+0001 is escaped, as JSON text needs.
-        const QString standIn = payloads.standIn(std::move(*value.bytes));
-        skeleton.append("\\u0001");
-        skeleton.append(QStringView(standIn).sliced(1).toLatin1());
-        from = value.end;
-        shifts.push_back({skeleton.size(), from});
+        standIns.push_back("\\u0001" + QStringView(payloads.standIn(std::move(*value.bytes))).sliced(1).toLatin1());
+        size += standIns.back().size() - (value.end - value.begin);
+        fitsInPlace = fitsInPlace && size <= bytes.size();
     }
-    skeleton.append(bytes.constData() + from, bytes.size() - from);
-    values.clear();
-    bytes = QByteArray();
+    // In place, unless the payloads were most of the file: their room would
+    // then stay held for nothing.
+    PayloadSkeleton skeleton;
+    const bool inPlace = fitsInPlace && size >= bytes.size() / 2;
+    if (inPlace)
+        skeleton.text = std::move(bytes);
+    else
+        skeleton.text = QByteArray(size, Qt::Uninitialized);
+    const char* const source = inPlace ? skeleton.text.constData() : bytes.constData();
+    char* const out = skeleton.text.data();
+    skeleton.shifts.reserve(values.size());
+    qsizetype from = 0;
+    qsizetype to = 0;
+    const auto copy = [&](const char* data, qsizetype length) {
+        std::memmove(out + to, data, std::size_t(length));
+        to += length;
+    };
+    for (std::size_t index = 0; index < values.size(); ++index) {
+        copy(source + from, values[index].begin - from);
+        copy(standIns[index].constData(), standIns[index].size());
+        from = values[index].end;
+        skeleton.shifts.push_back({to, from});
+    }
+    copy(source + from, (inPlace ? skeleton.text.size() : bytes.size()) - from);
+    skeleton.text.truncate(to);
+    return skeleton;
+}
 
-    return parseObject(skeleton, [&shifts](qsizetype offset) {
-        const auto after = std::ranges::upper_bound(shifts, offset, {}, &Shift::skeletonEnd);
-        if (after == shifts.begin())
-            return offset;
-        const Shift& shift = *std::prev(after);
-        return shift.fileEnd + (offset - shift.skeletonEnd);
-    });
+// One past the end of the JSON value that starts at `at`, told by where
+// strings and brackets are alone: a scalar ends at the separator or the
+// closing bracket after it. -1 when the text ends inside the value. The
+// parser judges the value itself.
+qsizetype streamedValueEnd(const char* data, qsizetype size, qsizetype at)
+{
+    int depth = 0;
+    for (qsizetype i = at; i < size; ++i) {
+        const char c = data[i];
+        if (c == '"') {
+            i = stringEnd(data, size, i);
+            if (i < 0)
+                return -1;
+            if (depth == 0)
+                return i + 1;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (depth == 0)
+                return i;
+            if (--depth == 0)
+                return i + 1;
+        } else if (c == ',' && depth == 0) {
+            return i;
+        }
+    }
+    return depth == 0 ? size : -1;
+}
+
+// Where the array value of `key` lies in a text holding one object: its
+// brackets and the extent of each element. None when the text cannot be cut
+// apart so plainly (it does not scan as an object, the key is repeated, a
+// key is written with an escape, so that it might be the same key, or the
+// value is no array): such text is parsed whole.
+struct StreamedArrayExtent {
+    qsizetype open = 0;
+    qsizetype close = 0;
+    std::vector<std::pair<qsizetype, qsizetype>> elements;
+};
+
+std::optional<StreamedArrayExtent> streamedArrayExtent(const QByteArray& text, QLatin1String key)
+{
+    const char* const data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype at = skipWhiteSpace(data, size, 0);
+    if (at >= size || data[at] != '{')
+        return std::nullopt;
+    std::optional<StreamedArrayExtent> found;
+    at = skipWhiteSpace(data, size, at + 1);
+    if (at < size && data[at] == '}')
+        return std::nullopt;
+    for (;;) {
+        if (at >= size || data[at] != '"')
+            return std::nullopt;
+        const qsizetype keyClose = stringEnd(data, size, at);
+        if (keyClose < 0)
+            return std::nullopt;
+        const QByteArrayView name(data + at + 1, keyClose - at - 1);
+        if (name.contains('\\'))
+            return std::nullopt;
+        at = skipWhiteSpace(data, size, keyClose + 1);
+        if (at >= size || data[at] != ':')
+            return std::nullopt;
+        at = skipWhiteSpace(data, size, at + 1);
+        if (name == QByteArrayView(key.data(), key.size())) {
+            if (found || at >= size || data[at] != '[')
+                return std::nullopt;
+            StreamedArrayExtent& extent = found.emplace();
+            extent.open = at;
+            at = skipWhiteSpace(data, size, at + 1);
+            // After a comma an element must follow: the parser refuses a
+            // trailing one.
+            bool more = at < size && data[at] != ']';
+            while (more) {
+                const qsizetype end = streamedValueEnd(data, size, at);
+                if (end < 0)
+                    return std::nullopt;
+                extent.elements.emplace_back(at, end);
+                at = skipWhiteSpace(data, size, end);
+                more = at < size && data[at] == ',';
+                if (more)
+                    at = skipWhiteSpace(data, size, at + 1);
+            }
+            if (at >= size || data[at] != ']')
+                return std::nullopt;
+            extent.close = at;
+            at = skipWhiteSpace(data, size, at + 1);
+        } else {
+            const qsizetype end = streamedValueEnd(data, size, at);
+            if (end < 0)
+                return std::nullopt;
+            at = skipWhiteSpace(data, size, end);
+        }
+        if (at < size && data[at] == ',') {
+            at = skipWhiteSpace(data, size, at + 1);
+            continue;
+        }
+        if (at < size && data[at] == '}')
+            return found;
+        return std::nullopt;
+    }
+}
+
+// One element parsed alone, nested as deep as the file nests it (in an
+// array inside an object), so that the parser's depth limit holds alike.
+std::optional<QJsonValue> parsedStreamedElement(QByteArrayView element)
+{
+    QByteArray text;
+    text.reserve(element.size() + 8);
+    text.append("{\"\":[");
+    text.append(element);
+    text.append("]}");
+    QJsonParseError error{};
+    const QJsonDocument document = parsedProjectText(text, error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    const QJsonArray array = document.object().value(QString()).toArray();
+    if (array.size() != 1)
+        return std::nullopt;
+    return array.at(0);
+}
+
+// The object with the array of `key` handed out element by element and an
+// empty array in its place; none when some piece does not parse.
+std::optional<QJsonObject> parsedStreamed(const QByteArray& text, QLatin1String key,
+                                          const std::function<void(std::size_t, const QJsonValue&)>& element)
+{
+    const std::optional<StreamedArrayExtent> extent = streamedArrayExtent(text, key);
+    if (!extent)
+        return std::nullopt;
+    QByteArray shell = text.first(extent->open + 1);
+    shell.append(QByteArrayView(text).sliced(extent->close));
+    QJsonParseError error{};
+    const QJsonDocument document = parsedProjectText(shell, error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    for (std::size_t index = 0; index < extent->elements.size(); ++index) {
+        const auto [begin, end] = extent->elements[index];
+        const std::optional<QJsonValue> value = parsedStreamedElement(QByteArrayView(text).sliced(begin, end - begin));
+        if (!value)
+            return std::nullopt;
+        element(index, *value);
+    }
+    return document.object();
+}
+
+} // namespace
+
+std::expected<QJsonObject, QString> decodeObject(QByteArray bytes, std::span<const QLatin1String> base64Keys,
+                                                 PayloadTable& payloads)
+{
+    const PayloadSkeleton skeleton = payloadSkeleton(std::move(bytes), base64Keys, payloads);
+    return parseObject(skeleton.text, [&skeleton](qsizetype offset) { return skeleton.fileOffset(offset); });
+}
+
+std::expected<QJsonObject, QString> decodeObject(QByteArray bytes, std::span<const QLatin1String> base64Keys,
+                                                 PayloadTable& payloads, QLatin1String streamedKey,
+                                                 const std::function<void(std::size_t, const QJsonValue&)>& element)
+{
+    const PayloadSkeleton skeleton = payloadSkeleton(std::move(bytes), base64Keys, payloads);
+    if (std::optional<QJsonObject> streamed = parsedStreamed(skeleton.text, streamedKey, element))
+        return std::move(*streamed);
+    // Text that could not be cut apart, or that is not JSON: parsed whole,
+    // for the same answer and error as decodeObject's.
+    std::expected<QJsonObject, QString> object =
+        parseObject(skeleton.text, [&skeleton](qsizetype offset) { return skeleton.fileOffset(offset); });
+    if (!object || !object->value(streamedKey).isArray())
+        return object;
+    const QJsonArray array = object->take(streamedKey).toArray();
+    object->insert(streamedKey, QJsonArray());
+    for (qsizetype index = 0; index < array.size(); ++index)
+        element(std::size_t(index), array.at(index));
+    return object;
 }
 
 } // namespace nilt::ImageEditorProjectEncoding

@@ -87,6 +87,10 @@ struct StreamedMember {
 std::expected<QByteArray, QString> digest(const QJsonObject& object, const StreamedMember& member, Layout layout,
                                           const PayloadTable* payloads = nullptr);
 
+// The length of the longest text the calling thread's decodes parsed at
+// once since it last asked, for tests that pin how much stands parsed.
+[[nodiscard]] qsizetype takeLongestTextParsed();
+
 // Strict reading of one JSON object: anything but a whole, well-formed
 // object (trailing bytes, a top-level array, bad UTF-8) fails with the
 // parser's message.
@@ -101,5 +105,17 @@ std::expected<QJsonObject, QString> decodeObject(const QByteArray& bytes);
 // copy never holds the file's text and the text parsed in its place at once.
 std::expected<QJsonObject, QString> decodeObject(QByteArray bytes, std::span<const QLatin1String> base64Keys,
                                                  PayloadTable& payloads);
+
+// The same for an object with one long array member: when the value of
+// `streamedKey` is an array, its elements are parsed one at a time and each
+// handed to `element` with its index, in order, and the object holds an
+// empty array in their place, so that the whole array never stands parsed
+// at once. What this accepts and refuses, and every error, is still that of
+// decodeObject. Text that cannot be cut apart plainly (a repeated key, a key
+// written with escapes) is parsed whole and its elements handed out of the
+// tree; that may begin again at index 0 after some elements were handed.
+std::expected<QJsonObject, QString> decodeObject(QByteArray bytes, std::span<const QLatin1String> base64Keys,
+                                                 PayloadTable& payloads, QLatin1String streamedKey,
+                                                 const std::function<void(std::size_t, const QJsonValue&)>& element);
 
 } // namespace nilt::ImageEditorProjectEncoding

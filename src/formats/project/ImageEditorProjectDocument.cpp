@@ -135,13 +135,17 @@ std::expected<QByteArray, QString> projectEncodingDigest(const ImageEditorProjec
                                               ImageEditorProjectEncoding::PayloadTable::current());
 }
 
-template <>
-std::expected<ImageEditorProjectDocument, QString> fromJson<ImageEditorProjectDocument>(const QJsonValue& value)
+namespace {
+
+using ProjectLayersReader =
+    std::function<std::expected<std::vector<ImageEditorProjectLayer>, QString>(const QJsonValue&)>;
+
+// The record of `object`, its layers read by `readLayers` in their turn.
+std::expected<ImageEditorProjectDocument, QString> projectDocumentFromObject(const QJsonObject& object,
+                                                                             const ProjectLayersReader& readLayers)
 {
-    if (!value.isObject())
-        return std::unexpected(QStringLiteral("expected an object"));
     ImageEditorProjectDocument document;
-    JsonFieldReader reader(value.toObject());
+    JsonFieldReader reader(object);
     const auto key = [](const char* text) { return QLatin1String(text); };
 
     reader.required(key("formatVersion"), document.formatVersion);
@@ -155,7 +159,7 @@ std::expected<ImageEditorProjectDocument, QString> fromJson<ImageEditorProjectDo
                         .arg(document.canvasSize.width())
                         .arg(document.canvasSize.height()));
     }
-    reader.requiredWith(key("layers"), document.layers, recordsFromJson<ImageEditorProjectLayer>);
+    reader.requiredWith(key("layers"), document.layers, readLayers);
     reader.optionalWith(key("smartObjectSources"), document.smartObjectSources,
                         recordsFromJson<ImageEditorProjectSmartObjectSource>);
     reader.optionalWith(key("selectedLayerID"), document.selectedLayerID, idFromJson);
@@ -195,6 +199,16 @@ std::expected<ImageEditorProjectDocument, QString> fromJson<ImageEditorProjectDo
     if (reader.hasError())
         return std::unexpected(*reader.error());
     return document;
+}
+
+} // namespace
+
+template <>
+std::expected<ImageEditorProjectDocument, QString> fromJson<ImageEditorProjectDocument>(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return std::unexpected(QStringLiteral("expected an object"));
+    return projectDocumentFromObject(value.toObject(), recordsFromJson<ImageEditorProjectLayer>);
 }
 
 ImageEditorProjectDocument ImageEditorProjectDocument::withoutLayers() const
@@ -260,23 +274,22 @@ std::expected<QByteArray, QString> ImageEditorProjectDocument::encodedData() con
 
 namespace {
 
-// Read from the stored tree before any record is built: every walk of a
-// layer tree costs about its depth for each layer, so a project whose layers
-// are no tree, or one nested too deep, is refused before its layers are read,
-// as a whole. An id that does not parse is left to the record's own reader.
-std::optional<QString> layerTreeFault(const QJsonObject& tree)
+// What the tree check reads of one stored layer, before its record is built.
+ImageEditorLayerNesting::Link storedLayerTreeLink(const QJsonObject& layer)
 {
-    const QJsonArray layers = tree.value(QLatin1String("layers")).toArray();
-    std::vector<ImageEditorLayerNesting::Link> links;
-    links.reserve(std::size_t(layers.size()));
-    for (const QJsonValue& value : layers) {
-        const QJsonObject layer = value.toObject();
-        links.push_back({uuidFromText(layer.value(QLatin1String("id")).toString()).value_or(QUuid()),
-                         uuidFromText(layer.value(QLatin1String("groupID")).toString()),
-                         layer.value(QLatin1String("kind")).toObject().value(QLatin1String("type")).toString()
-                             == QLatin1String("group"),
-                         layer.value(QLatin1String("name")).toString()});
-    }
+    return {uuidFromText(layer.value(QLatin1String("id")).toString()).value_or(QUuid()),
+            uuidFromText(layer.value(QLatin1String("groupID")).toString()),
+            layer.value(QLatin1String("kind")).toObject().value(QLatin1String("type")).toString()
+                == QLatin1String("group"),
+            layer.value(QLatin1String("name")).toString()};
+}
+
+// Judged from the stored layers before any record is used: every walk of a
+// layer tree costs about its depth for each layer, so a project whose layers
+// are no tree, or one nested too deep, is refused as a whole. An id that
+// does not parse is left to the record's own reader.
+std::optional<QString> layerTreeFault(const std::vector<ImageEditorLayerNesting::Link>& links)
+{
     const std::optional<ImageEditorLayerNesting::TreeFault> fault = ImageEditorLayerNesting::treeFault(links);
     if (!fault)
         return std::nullopt;
@@ -287,21 +300,57 @@ std::optional<QString> layerTreeFault(const QJsonObject& tree)
                         ImageEditorLayerNesting::faultDescription(*fault, links[std::size_t(fault->index)].name));
 }
 
+// The layers of a file as its parser hands them out, each turned into its
+// record at once, so that one layer's value tree lives at a time.
+struct StreamedProjectLayers {
+    std::vector<ImageEditorLayerNesting::Link> links;
+    std::vector<ImageEditorProjectLayer> records;
+    // The first layer that does not read, as the array's reader names it.
+    std::optional<QString> error;
+
+    void take(std::size_t index, const QJsonValue& value)
+    {
+        if (index == 0)
+            *this = StreamedProjectLayers();
+        links.push_back(storedLayerTreeLink(value.toObject()));
+        if (error)
+            return;
+        std::expected<ImageEditorProjectLayer, QString> record = fromJson<ImageEditorProjectLayer>(value);
+        if (!record) {
+            error = QStringLiteral("[%1]: %2").arg(index).arg(record.error());
+            records.clear();
+            return;
+        }
+        records.push_back(std::move(*record));
+    }
+};
+
 } // namespace
 
 std::expected<ImageEditorProjectDocument, QString> ImageEditorProjectDocument::decoded(QByteArray bytes)
 {
     // Payloads come out of the text straight into their bytes.
     ImageEditorProjectEncoding::PayloadTable payloads;
-    const auto object = ImageEditorProjectEncoding::decodeObject(std::move(bytes),
-                                                                 ImageEditorProjectRasterData::payloadKeys(), payloads);
+    StreamedProjectLayers layers;
+    const auto object = ImageEditorProjectEncoding::decodeObject(
+        std::move(bytes), ImageEditorProjectRasterData::payloadKeys(), payloads, projectLayersKey,
+        [&layers](std::size_t index, const QJsonValue& value) { layers.take(index, value); });
     // Where the parser stopped means nothing to the user (after a zeroed
     // tail it lies past the file's end); what does is that the text broke.
     if (!object)
         return std::unexpected(L10n::string(QStringLiteral("imageEditor.project.error.damaged")));
-    if (std::optional<QString> fault = layerTreeFault(*object))
+    if (std::optional<QString> fault = layerTreeFault(layers.links))
         return std::unexpected(std::move(*fault));
-    return fromJson<ImageEditorProjectDocument>(QJsonValue(*object));
+    // A value of the layers that is no array stays in the object for the
+    // array reader to refuse.
+    return projectDocumentFromObject(
+        *object, [&layers](const QJsonValue& value) -> std::expected<std::vector<ImageEditorProjectLayer>, QString> {
+            if (!value.isArray())
+                return recordsFromJson<ImageEditorProjectLayer>(value);
+            if (layers.error)
+                return std::unexpected(*layers.error);
+            return std::move(layers.records);
+        });
 }
 
 } // namespace nilt

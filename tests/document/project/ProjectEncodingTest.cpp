@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -156,6 +158,94 @@ TEST(ProjectEncoding, aStreamedMemberFailsWithThePathOfItsElementAndMakesNoMore)
     ASSERT_FALSE(digest.has_value());
     EXPECT_EQ(digest.error(), QStringLiteral("layers[2].opacity: number is not finite"));
     EXPECT_EQ(lastMade, 2u);
+}
+
+// The streamed decode of `text`, with the elements it handed out put back
+// into their array: what decodeObject gives the same text when all is well.
+std::expected<QJsonObject, QString> decodedStreamingLayers(const QByteArray& text)
+{
+    ImageEditorProjectEncoding::PayloadTable payloads;
+    QJsonArray handed;
+    auto object = decodeObject(text, {}, payloads, QLatin1String("layers"),
+                               [&handed](std::size_t index, const QJsonValue& value) {
+                                   if (index == 0)
+                                       handed = QJsonArray();
+                                   EXPECT_EQ(index, std::size_t(handed.size()));
+                                   handed.append(value);
+                               });
+    if (object && object->value(QStringLiteral("layers")).isArray()) {
+        EXPECT_TRUE(object->value(QStringLiteral("layers")).toArray().isEmpty());
+        object->insert(QStringLiteral("layers"), handed);
+    }
+    return object;
+}
+
+void expectStreamedAsWhole(const QByteArray& text, const std::string& label)
+{
+    const auto whole = decodeObject(text);
+    const auto streamed = decodedStreamingLayers(text);
+    ASSERT_EQ(streamed.has_value(), whole.has_value()) << label;
+    if (whole)
+        EXPECT_EQ(*streamed, *whole) << label;
+    else
+        EXPECT_EQ(streamed.error(), whole.error()) << label;
+}
+
+// Elements holding every bracket and quote a cut between them must step
+// over, and keys of that name elsewhere.
+const QByteArray streamedLayersText = R"({"a" : [1, {"layers" : [2]}], "layers" : [ {"name" : "x]}\"{,", )"
+                                      R"("kids" : [[], {}]} , 3.5e1 ,"s\\", true, null, [ ] , {"layers":[]}],)"
+                                      R"( "z" : "layers"})";
+
+TEST(ProjectEncoding, aStreamedArrayReadsAndFailsAsTheWholeTextDoes)
+{
+    ASSERT_EQ(decodedStreamingLayers(streamedLayersText)->value(QStringLiteral("layers")).toArray().size(), 7);
+    for (qsizetype size = 0; size <= streamedLayersText.size(); ++size)
+        expectStreamedAsWhole(streamedLayersText.left(size), "cut at " + std::to_string(size));
+    for (qsizetype at = 0; at < streamedLayersText.size(); ++at) {
+        for (const char damage : {'"', '\\', '{', '}', '[', ']', ',', ':', ' ', 'x'}) {
+            QByteArray damaged = streamedLayersText;
+            damaged[at] = damage;
+            expectStreamedAsWhole(damaged, "'" + std::string(1, damage) + "' at " + std::to_string(at));
+        }
+    }
+
+    // Nested as deep as the parser allows, and one level deeper.
+    for (int depth = 1020; depth <= 1028; ++depth) {
+        const QByteArray nested = QByteArray(depth, '[') + QByteArray(depth, ']');
+        expectStreamedAsWhole("{\"layers\":[" + nested + "]}", "nested " + std::to_string(depth));
+    }
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"key escaped", R"({"lay\u0065rs":[1,2],"b":0})"},
+        {"key repeated", R"({"layers":[1,2],"layers":[3]})"},
+        {"key repeated, escaped", R"({"layers":[1,2],"lay\u0065rs":[]})"},
+        {"no array", R"({"layers":{"a":[1]}})"},
+        {"null", R"({"layers":null})"},
+        {"empty", R"({"layers":[]})"},
+        {"trailing comma", R"({"layers":[1,]})"},
+        {"empty element", R"({"layers":[1,,2]})"},
+        {"no comma", R"({"layers":[1 2]})"},
+        {"byte order mark", "\xef\xbb\xbf{\"layers\":[1]}"},
+        {"trailing garbage", R"({"layers":[1]} x)"},
+    };
+    for (const auto& [label, text] : cases)
+        expectStreamedAsWhole(text, label);
+}
+
+TEST(ProjectEncoding, aStreamedArrayIsParsedAnElementAtATime)
+{
+    QJsonArray layers;
+    for (int i = 0; i < 40; ++i)
+        layers.append(
+            QJsonObject{{QStringLiteral("name"), QString(200, QChar(u'a' + i % 26))}, {QStringLiteral("i"), i}});
+    const QByteArray text = encoded(QJsonObject{{QStringLiteral("layers"), layers}, {QStringLiteral("b"), true}});
+    const qsizetype element = encoded(layers.at(0)).size();
+
+    (void)ImageEditorProjectEncoding::takeLongestTextParsed();
+    ASSERT_TRUE(decodeObject(text).has_value());
+    EXPECT_EQ(ImageEditorProjectEncoding::takeLongestTextParsed(), text.size());
+    ASSERT_EQ(decodedStreamingLayers(text)->value(QStringLiteral("layers")).toArray(), layers);
+    EXPECT_LT(ImageEditorProjectEncoding::takeLongestTextParsed(), 2 * element);
 }
 
 TEST(ProjectEncoding, decodingAcceptsOnlyOneWholeObject)

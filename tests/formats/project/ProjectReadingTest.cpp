@@ -5,6 +5,7 @@
 #include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "platform/L10n.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <cmath>
@@ -161,6 +162,50 @@ TEST(ProjectReading, ImageErrorsComeInLayerOrderAndNameTheLayer)
 
 // Opening a large file hands the payloads over as their bitmaps are made;
 // the document is the same and the record keeps everything else.
+// A file is parsed a layer at a time, never whole; a layer that does not
+// read is still named as the array's reader names it, and a fault of the
+// tree anywhere still comes first.
+TEST(ProjectReading, AFileIsParsedALayerAtATime)
+{
+    constexpr int layerCount = 30;
+    std::vector<ImageEditorLayer> layers;
+    for (int i = 0; i < layerCount; ++i)
+        layers.push_back(pixelLayer(QStringLiteral("Layer %1").arg(i), patternedImage(4, 3)));
+    const auto project = projectOf(documentOf(std::move(layers)));
+    ASSERT_TRUE(project.has_value());
+    const QByteArray file = project->encodedData().value();
+
+    // Handed its only copy, the reader writes the text it parses over the
+    // file's own.
+    (void)ImageEditorProjectEncoding::takeLongestTextParsed();
+    const auto decoded = ImageEditorProjectDocument::decoded(QByteArray(file.constData(), file.size()));
+    ASSERT_TRUE(decoded.has_value()) << decoded.error().toStdString();
+    EXPECT_LT(ImageEditorProjectEncoding::takeLongestTextParsed(), 2 * file.size() / layerCount);
+    EXPECT_EQ(decoded->encodedData().value(), file);
+
+    QJsonObject object = toJson(*project);
+    QJsonArray stored = object.value(QStringLiteral("layers")).toArray();
+    const auto storedWith = [&](qsizetype index, const char* key, const QJsonValue& value) {
+        QJsonObject layer = stored.at(index).toObject();
+        layer.insert(QLatin1String(key), value);
+        stored.replace(index, layer);
+        object.insert(QStringLiteral("layers"), stored);
+        return ImageEditorProjectEncoding::encode(object).value();
+    };
+    const auto badOpacity = ImageEditorProjectDocument::decoded(storedWith(20, "opacity", QStringLiteral("half")));
+    ASSERT_FALSE(badOpacity.has_value());
+    EXPECT_EQ(badOpacity.error(), fromJson<ImageEditorProjectDocument>(QJsonValue(object)).error());
+    EXPECT_TRUE(badOpacity.error().startsWith(QStringLiteral("layers: [20]: opacity")))
+        << badOpacity.error().toStdString();
+
+    const auto badTree = ImageEditorProjectDocument::decoded(
+        storedWith(25, "groupID", QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()));
+    ASSERT_FALSE(badTree.has_value());
+    EXPECT_EQ(badTree.error(), L10n::format(QStringLiteral("imageEditor.project.error.layerTree"),
+                                            L10n::format(QStringLiteral("imageEditor.layerTree.error.missingGroup"),
+                                                         QStringLiteral("Layer 25"))));
+}
+
 TEST(ProjectReading, ReleasingPayloadsOpensTheSameDocument)
 {
     const QUuid sourceID = QUuid::createUuid();
