@@ -497,4 +497,29 @@ std::optional<ImageEditorCanvasDisplayImageCache::Made> takeLayerMoveSettledDisp
     return std::exchange(cache.landedDisplay, std::nullopt);
 }
 
+std::optional<ImageEditorLayerBackdrop> layerBackdrop(const ImageEditorDocument& document,
+                                                      const std::set<QUuid>& layers, int level,
+                                                      const ImageEditorFillLayerColors& fillColors)
+{
+    std::optional<MovePreviewSplit> split = movePreviewSplit(document, layers);
+    if (!split)
+        return std::nullopt;
+    split->moving.clear();
+    std::optional<MovePreviewParts> parts = makeMovePreviewParts(document, *split, level, fillColors);
+    if (!parts)
+        return std::nullopt;
+    return ImageEditorLayerBackdrop{parts->level, std::move(parts->below), std::move(parts->above)};
+}
+
+QImage laidOverLayerBackdrop(const ImageEditorLayerBackdrop& backdrop, const QImage& middle, QPoint middleAt,
+                             std::optional<QRect> within)
+{
+    return laidMovePreview({backdrop.level, backdrop.below, middle, middleAt, backdrop.above}, QPointF(), within);
+}
+
+QRect shownCanvasPixels(const ImageEditorViewModel& viewModel, const QRect& whole)
+{
+    return shownMovePreviewPixels(viewModel, whole);
+}
+
 } // namespace nilt

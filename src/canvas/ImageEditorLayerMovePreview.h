@@ -3,11 +3,16 @@
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "platform/PlatformImage.h"
 
+#include <QUuid>
+
 #include <optional>
+#include <set>
 
 namespace nilt {
 
 class ImageEditorViewModel;
+struct ImageEditorDocument;
+struct ImageEditorFillLayerColors;
 
 // What the canvas shows while a move drag has moved: the composite with the
 // moving layers drawn at the drag's offset from where they started, halved
@@ -35,5 +40,23 @@ class ImageEditorViewModel;
 // drew the picture: given once, for the image with `imageKey`.
 [[nodiscard]] std::optional<ImageEditorCanvasDisplayImageCache::Made>
 takeLayerMoveSettledDisplay(ImageEditorViewModel& viewModel, qint64 imageKey);
+
+// For another gesture's picture laid as a move drag's: the layers below and
+// above `layers` composited apart and halved `level` times (`above` null
+// when none is), nothing where a move of `layers` would composite the
+// whole document; `middle`, placed at `middleAt` on the level's pixels,
+// laid between them, where `within` says alone and in the screen's format
+// as a full-size move picture is; and the canvas pixels the view shows.
+struct ImageEditorLayerBackdrop {
+    int level = 0;
+    QImage below;
+    QImage above;
+};
+[[nodiscard]] std::optional<ImageEditorLayerBackdrop> layerBackdrop(const ImageEditorDocument& document,
+                                                                    const std::set<QUuid>& layers, int level,
+                                                                    const ImageEditorFillLayerColors& fillColors);
+[[nodiscard]] QImage laidOverLayerBackdrop(const ImageEditorLayerBackdrop& backdrop, const QImage& middle,
+                                           QPoint middleAt, std::optional<QRect> within);
+[[nodiscard]] QRect shownCanvasPixels(const ImageEditorViewModel& viewModel, const QRect& whole);
 
 } // namespace nilt
