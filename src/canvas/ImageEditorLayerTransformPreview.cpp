@@ -59,6 +59,7 @@ public:
         startComposite.reset();
         picture.reset();
         settling.reset();
+        landedDisplay.reset();
     }
 
     // Counts the drops: a backdrop or composite made for an earlier one lands
@@ -95,8 +96,13 @@ public:
         PlatformImage picture;
         ImageEditorDocument document;
         ImageEditorCompositeSource source;
+        // At full size, the canvas pixels it was laid over.
+        QRect shown;
     };
     std::optional<Settling> settling;
+    // The canvas's reductions of the composite that took the settling
+    // picture's place, made with it, until the canvas takes them.
+    std::optional<ImageEditorCanvasDisplayImageCache::Made> landedDisplay;
 
 private:
     PublishedSubscription subscription_;
@@ -251,20 +257,31 @@ QImage laidTransformPicture(const ImageEditorViewModel& viewModel, TransformPrev
     return laidOverLayerBackdrop(backdrop, middle, placed.topLeft(), within);
 }
 
-void compositeTransformedDocumentSoon(ImageEditorViewModel& viewModel, TransformPreviewCache& cache)
+void compositeTransformedDocumentSoon(ImageEditorViewModel& viewModel, TransformPreviewCache& cache, int level)
 {
     const quint64 generation = cache.generation;
+    struct TransformedComposite {
+        ImageEditorPreparedComposite composite;
+        // Halving 16 megapixels for the canvas takes a frame's time.
+        ImageEditorCanvasDisplayImageCache::Made display;
+    };
     ImageEditorWorkerPools::readThenLand(
         &cache,
-        [document = cache.settling->document, colors = transformFillColors(viewModel)] {
-            return ImageEditorPreparedComposite::of(document, colors);
+        [document = cache.settling->document, colors = transformFillColors(viewModel),
+         level]() -> std::optional<TransformedComposite> {
+            std::optional<ImageEditorPreparedComposite> composite = ImageEditorPreparedComposite::of(document, colors);
+            if (!composite)
+                return std::nullopt;
+            ImageEditorCanvasDisplayImageCache::Made display =
+                ImageEditorCanvasDisplayImageCache::made(composite->image.bitmap, level);
+            return TransformedComposite{std::move(*composite), std::move(display)};
         },
-        [&viewModel, &cache, generation](std::optional<ImageEditorPreparedComposite> composite) {
+        [&viewModel, &cache, generation](std::optional<TransformedComposite> landed) {
             if (generation != cache.generation)
                 return;
             cache.drop();
-            if (composite)
-                (void)viewModel.adoptComposite(std::move(*composite));
+            if (landed && viewModel.adoptComposite(std::move(landed->composite)))
+                cache.landedDisplay = std::move(landed->display);
             // The canvas draws again, the composite in place of the picture.
             redrawTransformPreview(viewModel);
         });
@@ -272,7 +289,8 @@ void compositeTransformedDocumentSoon(ImageEditorViewModel& viewModel, Transform
 
 // After the drag: its last picture, made again for the document it left,
 // until that document's composite lands. Nothing when the drag changed
-// nothing or was taken back, and at full size, where the picture is partial.
+// nothing or was taken back; at full size, once the view shows more than
+// was laid.
 std::optional<PlatformImage> settledTransformPicture(ImageEditorViewModel& viewModel, TransformPreviewCache& cache,
                                                      int level)
 {
@@ -280,7 +298,9 @@ std::optional<PlatformImage> settledTransformPicture(ImageEditorViewModel& viewM
     if (cache.settling) {
         const std::optional<std::vector<QRect>> changed =
             cache.settling->source.changedRegions(cache.settling->document, document);
-        if (!viewModel.cachedCurrentImage && changed && changed->empty())
+        const QRect& laid = cache.settling->shown;
+        if (!viewModel.cachedCurrentImage && changed && changed->empty()
+            && (laid.isEmpty() || laid.contains(shownCanvasPixels(viewModel, cache.backdrop->parts.below.rect()))))
             return cache.settling->picture;
         cache.drop();
         return std::nullopt;
@@ -292,15 +312,16 @@ std::optional<PlatformImage> settledTransformPicture(ImageEditorViewModel& viewM
         const std::optional<std::size_t> now = document.layers.indexOf(layer.id);
         return now && document.layers[*now].frame != layer.frame;
     });
-    if (!transformed || level == 0 || !cache.backdrop || cache.backdrop->parts.level == 0
-        || viewModel.cachedCurrentImage) {
+    if (!transformed || !cache.backdrop || cache.backdrop->parts.level > level || viewModel.cachedCurrentImage) {
         cache.drop();
         return std::nullopt;
     }
+    const ImageEditorLayerBackdrop& parts = cache.backdrop->parts;
     PlatformImage picture(laidTransformPicture(viewModel, cache, document));
     cache.settling =
-        TransformPreviewCache::Settling{picture, document, ImageEditorCompositeSource(document, transformSettlingKey)};
-    compositeTransformedDocumentSoon(viewModel, cache);
+        TransformPreviewCache::Settling{picture, document, ImageEditorCompositeSource(document, transformSettlingKey),
+                                        parts.level == 0 ? shownCanvasPixels(viewModel, parts.below.rect()) : QRect()};
+    compositeTransformedDocumentSoon(viewModel, cache, level);
     return picture;
 }
 
@@ -361,6 +382,15 @@ std::optional<PlatformImage> layerTransformPreviewImage(ImageEditorViewModel& vi
         cache.pictureShown = shown;
     }
     return cache.picture;
+}
+
+std::optional<ImageEditorCanvasDisplayImageCache::Made>
+takeLayerTransformSettledDisplay(ImageEditorViewModel& viewModel, qint64 imageKey)
+{
+    TransformPreviewCache& cache = TransformPreviewCache::of(viewModel);
+    if (!cache.landedDisplay || cache.landedDisplay->sourceKey != imageKey)
+        return std::nullopt;
+    return std::exchange(cache.landedDisplay, std::nullopt);
 }
 
 } // namespace nilt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "platform/PlatformImage.h"
 
 #include <optional>
@@ -13,12 +14,20 @@ class ImageEditorViewModel;
 // layerMovePreviewImage): the layers below and above them composited once a
 // drag, halved up to `level` times, with the transformed layers drawn
 // between at that scale from the images they had when the drag began. At
-// full size it is laid where the view shows alone. Nothing when no such drag
-// runs, for a moment after it begins while the parts are made on a worker,
-// and for any other drag (the document's composite is the picture then).
-// Drawn smaller than full size, the drag's last picture also stands for the
-// document it leaves until that document's composite, made on a worker,
-// lands (or anyone composites it first, or a write changes what it shows).
+// full size it is laid where the view shows alone. For a moment after the
+// drag begins, while the parts are made on a worker, the composite it began
+// from stands. Nothing when no such drag runs, or for any other drag (the
+// document's composite is the picture then).
+// The drag's last picture also stands for the document it leaves until that
+// document's composite, made on a worker, lands (or anyone composites it
+// first, or a write changes what it shows); at full size, while the view
+// shows no more than it was laid over.
 [[nodiscard]] std::optional<PlatformImage> layerTransformPreviewImage(ImageEditorViewModel& viewModel, int level);
+
+// What the canvas's display cache makes of the composite that took such a
+// drag's picture's place, made on the worker with it at the level the canvas
+// asked for: given once, for the image with `imageKey`.
+[[nodiscard]] std::optional<ImageEditorCanvasDisplayImageCache::Made>
+takeLayerTransformSettledDisplay(ImageEditorViewModel& viewModel, qint64 imageKey);
 
 } // namespace nilt
