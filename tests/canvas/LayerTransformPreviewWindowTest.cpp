@@ -1,8 +1,7 @@
 // Through a whole editor window: a scale handle or the rotation knob dragged
 // on a canvas drawn small, whose picture is laid over parts made once on a
 // worker instead of compositing the document at every step.
-#include "support/EditorWindowFixture.h"
-#include "support/EventLoopSupport.h"
+#include "canvas/SquaresWindowFixture.h"
 
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
 #include "editor/ImageEditorViewModel.h"
@@ -24,59 +23,15 @@ namespace {
 using test::settle;
 using test::waitUntil;
 
-// 2048 × 2048, drawn at about a third of its size: a white background, the
-// selected red square and a green one above it.
-constexpr int transformCanvasSide = 2048;
-const QRectF redStart(256, 256, 512, 512);
+const QRectF redStart = test::SquaresWindowFixture::redStart;
 
-ImageEditorLayer flatTransformLayer(const QString& name, const QRectF& frame, QColor colour)
-{
-    QImage pixels(frame.size().toSize(), workingFormat);
-    pixels.fill(colour);
-    ImageEditorLayer layer = ImageEditorLayer::make(name, frame.size());
-    layer.image = PlatformImage(std::move(pixels));
-    layer.frame = frame;
-    return layer;
-}
-
-class LayerTransformPreviewWindow : public ::testing::Test, public test::EditorWindowFixture {
+class LayerTransformPreviewWindow : public ::testing::Test, public test::SquaresWindowFixture {
 protected:
-    QUuid redID;
-
-    LayerTransformPreviewWindow() : EditorWindowFixture({.size = QSize(1400, 900), .waitForRightDock = true})
+    LayerTransformPreviewWindow()
     {
-        model().tool.selectedTool = ImageEditorTool::move;
-        ImageEditorDocument document = model().document.get();
-        document.canvasSize = QSizeF(transformCanvasSide, transformCanvasSide);
-        document.isGuideSnappingEnabled = false;
-        document.areTransformControlsVisible = true;
-        document.layers.clear();
-        document.layers.push_back(
-            flatTransformLayer("white", QRectF(0, 0, transformCanvasSide, transformCanvasSide), Qt::white));
-        document.layers.push_back(flatTransformLayer("red", redStart, Qt::red));
-        document.layers.push_back(flatTransformLayer("green", QRectF(1600, 200, 256, 256), Qt::green));
-        redID = document.layers[1].id;
-        document.selectedLayerID = redID;
-        document.selectedLayerIDs = {redID};
-        model().document = std::move(document);
+        model().document.modify([](ImageEditorDocument& document) { document.areTransformControlsVisible = true; });
         settle();
     }
-    ~LayerTransformPreviewWindow() override { window->close(); }
-
-    QRectF redFrame() const
-    {
-        const ImageEditorDocumentLayers& layers = model().document.get().layers;
-        return layers[*layers.indexOf(redID)].frame;
-    }
-
-    QColor shownAt(const QImage& picture, QPointF canvasPoint) const
-    {
-        const QPointF point = at(canvasPoint.x(), canvasPoint.y()) * picture.devicePixelRatio();
-        return picture.pixelColor(point.toPoint());
-    }
-    static bool isRed(QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
-    static bool isGreen(QColor c) { return c.green() > 200 && c.red() < 60 && c.blue() < 60; }
-    bool showsRedAt(QPointF canvasPoint) const { return isRed(shownAt(surface()->grab().toImage(), canvasPoint)); }
 
     void pointer(QEvent::Type type, QPointF viewPoint) const
     {
@@ -126,7 +81,7 @@ TEST_F(LayerTransformPreviewWindow, AScaleHandleDragIsLaidOverPartsAndCommitsThe
     EXPECT_TRUE(isGreen(shownAt(shown, QPointF(1700, 300))));
 
     pointer(QEvent::MouseButtonRelease, corner + travel);
-    const QRectF scaled = redFrame();
+    const QRectF scaled = redFrameNow();
     EXPECT_NEAR(scaled.right(), 1024, 4);
     EXPECT_NEAR(scaled.bottom(), 1024, 4);
     EXPECT_EQ(scaled.topLeft(), redStart.topLeft());
@@ -140,7 +95,7 @@ TEST_F(LayerTransformPreviewWindow, AScaleHandleDragIsLaidOverPartsAndCommitsThe
 
     model().undo();
     settle();
-    EXPECT_EQ(redFrame(), redStart);
+    EXPECT_EQ(redFrameNow(), redStart);
     EXPECT_FALSE(showsRedAt(grownOnly));
 }
 
@@ -168,7 +123,7 @@ TEST_F(LayerTransformPreviewWindow, AKnobDragTurnsTheLayerOverPartsAndCommitsThe
     EXPECT_FALSE(isRed(shownAt(shown, uprightCorner)));
 
     pointer(QEvent::MouseButtonRelease, turnedBy(1));
-    EXPECT_GT(redFrame().width(), redStart.width() * 1.3);
+    EXPECT_GT(redFrameNow().width(), redStart.width() * 1.3);
     expectLandedComposite([&](const QImage& landed) {
         EXPECT_TRUE(isRed(shownAt(landed, pastTheSide)));
         EXPECT_FALSE(isRed(shownAt(landed, uprightCorner)));
