@@ -321,7 +321,7 @@ std::optional<PlatformImage> settledTransformPicture(ImageEditorViewModel& viewM
     cache.settling =
         TransformPreviewCache::Settling{picture, document, ImageEditorCompositeSource(document, transformSettlingKey),
                                         parts.level == 0 ? shownCanvasPixels(viewModel, parts.below.rect()) : QRect()};
-    compositeTransformedDocumentSoon(viewModel, cache, level);
+    compositeTransformedDocumentSoon(viewModel, cache, parts.level);
     return picture;
 }
 

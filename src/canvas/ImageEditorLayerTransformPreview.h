@@ -25,8 +25,8 @@ class ImageEditorViewModel;
 [[nodiscard]] std::optional<PlatformImage> layerTransformPreviewImage(ImageEditorViewModel& viewModel, int level);
 
 // What the canvas's display cache makes of the composite that took such a
-// drag's picture's place, made on the worker with it at the level the canvas
-// asked for: given once, for the image with `imageKey`.
+// drag's picture's place, made on the worker with it at the picture's level:
+// given once, for the image with `imageKey`.
 [[nodiscard]] std::optional<ImageEditorCanvasDisplayImageCache::Made>
 takeLayerTransformSettledDisplay(ImageEditorViewModel& viewModel, qint64 imageKey);
 
