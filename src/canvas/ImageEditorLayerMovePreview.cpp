@@ -498,7 +498,7 @@ std::optional<ImageEditorCanvasDisplayImageCache::Made> takeLayerMoveSettledDisp
 }
 
 std::optional<ImageEditorLayerBackdrop> layerBackdrop(const ImageEditorDocument& document,
-                                                      const std::set<QUuid>& layers, int level,
+                                                      const ImageEditorLayerIDs& layers, int level,
                                                       const ImageEditorFillLayerColors& fillColors)
 {
     std::optional<MovePreviewSplit> split = movePreviewSplit(document, layers);

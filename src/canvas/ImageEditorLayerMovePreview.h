@@ -2,11 +2,9 @@
 
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "platform/PlatformImage.h"
-
-#include <QUuid>
+#include "render/ImageEditorLayerIDs.h"
 
 #include <optional>
-#include <set>
 
 namespace nilt {
 
@@ -53,7 +51,7 @@ struct ImageEditorLayerBackdrop {
     QImage above;
 };
 [[nodiscard]] std::optional<ImageEditorLayerBackdrop> layerBackdrop(const ImageEditorDocument& document,
-                                                                    const std::set<QUuid>& layers, int level,
+                                                                    const ImageEditorLayerIDs& layers, int level,
                                                                     const ImageEditorFillLayerColors& fillColors);
 [[nodiscard]] QImage laidOverLayerBackdrop(const ImageEditorLayerBackdrop& backdrop, const QImage& middle,
                                            QPoint middleAt, std::optional<QRect> within);
