@@ -3,6 +3,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorQuickMaskOverlay.h"
 #include "canvas/ImageEditorLayerMovePreview.h"
+#include "canvas/ImageEditorLayerTransformPreview.h"
 #include "canvas/ImageEditorMaskPreviews.h"
 #include "layers/masks/ImageEditorSmartFilterMaskSoloPreview.h"
 
@@ -25,6 +26,8 @@ PlatformImage canvasDisplayImage(ImageEditorViewModel& viewModel, int level)
         return *smartFilterMask;
     if (std::optional<PlatformImage> channel = ImageEditorMaskPreviews::channelDisplayImage(viewModel))
         return *channel;
+    if (std::optional<PlatformImage> transformed = layerTransformPreviewImage(viewModel, level))
+        return *transformed;
     if (std::optional<PlatformImage> moving = layerMovePreviewImage(viewModel, level))
         return *moving;
     return viewModel.currentImage();

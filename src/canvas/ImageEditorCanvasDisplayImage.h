@@ -9,10 +9,11 @@ class ImageEditorViewModel;
 // The image the canvas shows in place of the document: the composite of
 // the current document (rendered at most once per document change), or,
 // while a layer move drag has moved, the composite with the moving layers
-// at the drag's offset; in its place the quick-mask grey view, a layer
+// at the drag's offset, and while a handle or the knob transforms layers,
+// the picture of that drag; in its place the quick-mask grey view, a layer
 // mask shown alone, a previewed alpha channel or one colour channel.
-// `level` is how many times a view that draws it small would halve it: the
-// move drag's picture may come halved up to that many times.
+// `level` is how many times a view that draws it small would halve it: a
+// drag's picture may come halved up to that many times.
 [[nodiscard]] PlatformImage canvasDisplayImage(ImageEditorViewModel& viewModel, int level = 0);
 
 } // namespace nilt

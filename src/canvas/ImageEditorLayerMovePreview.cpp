@@ -630,4 +630,37 @@ std::optional<ImageEditorCanvasDisplayImageCache::Made> takeLayerMoveSettledDisp
     return std::exchange(cache.landedDisplay, std::nullopt);
 }
 
+std::optional<ImageEditorLayerBackdrop> layerBackdrop(const ImageEditorDocument& document,
+                                                      const ImageEditorLayerIDs& layers, int level,
+                                                      const ImageEditorFillLayerColors& fillColors)
+{
+    std::optional<MovePreviewSplit> split = movePreviewSplit(document, layers);
+    if (!split)
+        return std::nullopt;
+    split->moving.clear();
+    std::optional<MovePreviewParts> parts = makeMovePreviewParts(document, *split, level, fillColors);
+    if (!parts)
+        return std::nullopt;
+    return ImageEditorLayerBackdrop{parts->level, std::move(parts->below), std::move(parts->above)};
+}
+
+QImage laidOverLayerBackdrop(const ImageEditorLayerBackdrop& backdrop, const QImage& middle, QPoint middleAt,
+                             std::optional<QRect> within)
+{
+    const MovePreviewParts parts{backdrop.level, backdrop.below, middle, middleAt, backdrop.above};
+    if (!within)
+        return laidMovePreview(parts, QPointF());
+    const bool forScreen = parts.below.format() == QImage::Format_RGBA8888_Premultiplied;
+    QImage out = clearMovePreviewImage(parts.below.size(),
+                                       forScreen ? QImage::Format_ARGB32_Premultiplied : parts.below.format());
+    if (!out.isNull())
+        layMovePreviewParts(out, parts, middleAt, *within, forScreen);
+    return out;
+}
+
+QRect shownCanvasPixels(const ImageEditorViewModel& viewModel, const QRect& whole)
+{
+    return shownMovePreviewPixels(viewModel, whole);
+}
+
 } // namespace nilt

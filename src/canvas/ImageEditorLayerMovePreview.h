@@ -2,6 +2,7 @@
 
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "platform/PlatformImage.h"
+#include "render/ImageEditorLayerIDs.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,8 @@
 namespace nilt {
 
 class ImageEditorViewModel;
+struct ImageEditorDocument;
+struct ImageEditorFillLayerColors;
 
 // What the canvas shows while a move drag has moved: the composite with the
 // moving layers drawn at the drag's offset from where they started, halved
@@ -49,5 +52,23 @@ void appendLayerMovePreviewChanges(ImageEditorViewModel& viewModel,
 // drew the picture: given once, for the image with `imageKey`.
 [[nodiscard]] std::optional<ImageEditorCanvasDisplayImageCache::Made>
 takeLayerMoveSettledDisplay(ImageEditorViewModel& viewModel, qint64 imageKey);
+
+// For another gesture's picture laid as a move drag's: the layers below and
+// above `layers` composited apart and halved `level` times (`above` null
+// when none is), nothing where a move of `layers` would composite the
+// whole document; `middle`, placed at `middleAt` on the level's pixels,
+// laid between them, where `within` says alone and in the screen's format
+// as a full-size move picture is; and the canvas pixels the view shows.
+struct ImageEditorLayerBackdrop {
+    int level = 0;
+    QImage below;
+    QImage above;
+};
+[[nodiscard]] std::optional<ImageEditorLayerBackdrop> layerBackdrop(const ImageEditorDocument& document,
+                                                                    const ImageEditorLayerIDs& layers, int level,
+                                                                    const ImageEditorFillLayerColors& fillColors);
+[[nodiscard]] QImage laidOverLayerBackdrop(const ImageEditorLayerBackdrop& backdrop, const QImage& middle,
+                                           QPoint middleAt, std::optional<QRect> within);
+[[nodiscard]] QRect shownCanvasPixels(const ImageEditorViewModel& viewModel, const QRect& whole);
 
 } // namespace nilt

@@ -1,7 +1,6 @@
 // Through a whole editor window: a move drag of a layer on a canvas drawn
 // small, whose picture is laid from parts made once on a worker.
-#include "support/EditorWindowFixture.h"
-#include "support/EventLoopSupport.h"
+#include "canvas/SquaresWindowFixture.h"
 
 #include "canvas/ImageEditorLayerMovePreview.h"
 #include "canvas/ImageEditorZoomOperations.h"
@@ -28,59 +27,12 @@ namespace {
 using test::settle;
 using test::waitUntil;
 
-// 2048 × 2048, drawn at about a third of its size: a white background, a
-// red square and a green one over it, where the red goes.
-constexpr int dragCanvasSide = 2048;
-const QRectF redFrame(256, 256, 512, 512);
+// The red is dragged under the green.
+const QRectF redFrame = test::SquaresWindowFixture::redStart;
 const QPointF dragBy(1000, 100);
 
-ImageEditorLayer flatLayer(const QString& name, const QRectF& frame, QColor colour)
-{
-    QImage pixels(frame.size().toSize(), workingFormat);
-    pixels.fill(colour);
-    ImageEditorLayer layer = ImageEditorLayer::make(name, frame.size());
-    layer.image = PlatformImage(std::move(pixels));
-    layer.frame = frame;
-    return layer;
-}
-
-class LayerMovePreviewWindow : public ::testing::Test, public test::EditorWindowFixture {
+class LayerMovePreviewWindow : public ::testing::Test, public test::SquaresWindowFixture {
 protected:
-    QUuid redID;
-
-    LayerMovePreviewWindow() : EditorWindowFixture({.size = QSize(1400, 900), .waitForRightDock = true})
-    {
-        model().tool.selectedTool = ImageEditorTool::move;
-        ImageEditorDocument document = model().document.get();
-        document.canvasSize = QSizeF(dragCanvasSide, dragCanvasSide);
-        document.isGuideSnappingEnabled = false;
-        document.layers.clear();
-        document.layers.push_back(flatLayer("white", QRectF(0, 0, dragCanvasSide, dragCanvasSide), Qt::white));
-        document.layers.push_back(flatLayer("red", redFrame, Qt::red));
-        document.layers.push_back(flatLayer("green", QRectF(1600, 200, 256, 256), Qt::green));
-        redID = document.layers[1].id;
-        document.selectedLayerID = redID;
-        document.selectedLayerIDs = {redID};
-        model().document = std::move(document);
-        settle();
-    }
-    ~LayerMovePreviewWindow() override { window->close(); }
-
-    QRectF redFrameNow() const
-    {
-        const ImageEditorDocumentLayers& layers = model().document.get().layers;
-        return layers[*layers.indexOf(redID)].frame;
-    }
-
-    // The canvas as painted, read at canvas points.
-    QColor shownAt(const QImage& picture, QPointF canvasPoint) const
-    {
-        const QPointF point = at(canvasPoint.x(), canvasPoint.y()) * picture.devicePixelRatio();
-        return picture.pixelColor(point.toPoint());
-    }
-    static bool isRed(QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
-    bool showsRedAt(QPointF canvasPoint) const { return isRed(shownAt(surface()->grab().toImage(), canvasPoint)); }
-
     void drag(QEvent::Type type, QPointF canvasPoint) const
     {
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;

@@ -1,0 +1,199 @@
+// What a user transforming one full-canvas layer of a large document feels
+// in a real editor window, as the longest turn of the event loop (wall and
+// main-thread CPU) on the press, over the pointer moves (each followed by
+// the frame that paints it), on the release and over the turns after it
+// until the window is idle. A 4096 × 4096 document of `layers` full-canvas
+// layers, the top one selected, the move tool's transform controls shown:
+// - BM_WindowTransformDragTurns: a drag of the bottom-right scale handle
+//   (`rotate` 0) or of the rotation knob (`rotate` 1), 60 steps, the whole
+//   canvas in view or, with `actual_pixels` 1, at one pixel a pixel over the
+//   handle's part of the canvas.
+// - BM_WindowNudgeTurns: the right arrow held down, 30 repeats (each one a
+//   nudge, followed by the frame that paints it), its release and the turns
+//   after; then the undo of the last nudge and its redo, each with the turns
+//   after it.
+// One frame at 60 Hz is 16.7 ms: a turn longer than that is a lost frame.
+
+#include "LargeCanvasWindow.h"
+
+#include "canvas/ImageEditorRotationHandleHitRegion.h"
+#include "canvas/ImageEditorZoomOperations.h"
+
+#include <QKeyEvent>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace nilt {
+namespace {
+
+using TransformTurn = bench::EventLoopTurn;
+constexpr int transformSide = bench::LargeCanvasWindow::side;
+
+// The large-canvas window with the move tool in hand, its transform controls
+// shown, seen whole or at one pixel a pixel centred on `centre`.
+struct TransformWindow : bench::LargeCanvasWindow {
+    TransformWindow(int layers, bool actualPixels, QPointF centre) : LargeCanvasWindow(layers)
+    {
+        model.document.modify([](ImageEditorDocument& document) {
+            document.isGuideSnappingEnabled = false;
+            document.areTransformControlsVisible = true;
+        });
+        model.tool.selectedTool = ImageEditorTool::move;
+        if (actualPixels) {
+            zoomToActualPixels(model);
+            centerCanvasOnPoint(model, centre.x(), centre.y());
+        }
+        longestTurnFor(500);
+    }
+
+    // One pointer event at a point of the view.
+    TransformTurn sendAtView(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF at) const
+    {
+        return bench::timedTurn([&] {
+            QMouseEvent event(type, at, surface->mapToGlobal(at), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(surface, &event);
+        });
+    }
+
+    TransformTurn key(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers, bool repeated) const
+    {
+        return bench::timedTurn([&] {
+            QKeyEvent event(type, key, modifiers, QString(), repeated);
+            QApplication::sendEvent(surface, &event);
+        });
+    }
+
+    QRectF topFrame() const { return model.document.get().layers.back().frame; }
+};
+
+void reportTransformTurn(benchmark::State& state, const char* name, const TransformTurn& turn)
+{
+    state.counters[std::string(name) + "_ms"] = turn.wall;
+    state.counters[std::string(name) + "_cpu_ms"] = turn.cpu;
+}
+
+void BM_WindowTransformDragTurns(benchmark::State& state)
+{
+    const bool rotates = state.range(1) != 0;
+    const bool actualPixels = state.range(2) != 0;
+    // At one pixel a pixel, the view shows the part of the canvas the grip
+    // sits on: the top edge's middle for the knob, the corner for the handle.
+    const QPointF shown = rotates ? QPointF(transformSide / 2.0, 0) : QPointF(transformSide, transformSide);
+    TransformWindow editor(int(state.range(0)), actualPixels, shown);
+    const QPointF corner = editor.viewAt(QPointF(transformSide, transformSide));
+    const QPointF knob = ImageEditorRotationHandleHitRegion::handleCenter(
+        QRectF(editor.viewAt(QPointF(0, 0)), editor.viewAt(QPointF(transformSide, transformSide))));
+    const QPointF pivot = editor.viewAt(QPointF(transformSide / 2.0, transformSide / 2.0));
+    const double radius = std::hypot(knob.x() - pivot.x(), knob.y() - pivot.y());
+    // Fitted, a quarter of the side in and a sixth of a turn; at one pixel
+    // a pixel, what the view shows.
+    const QPointF inwards = actualPixels ? QPointF(-240, -120) : (pivot - corner) / 2;
+    const double turn = actualPixels ? 240 / radius : std::numbers::pi / 6;
+    constexpr int steps = 60;
+    const auto stepAt = [&](int i) {
+        const double t = i / double(steps);
+        if (!rotates)
+            return corner + inwards * t;
+        const double angle = -std::numbers::pi / 2 + turn * t;
+        return pivot + QPointF(std::cos(angle), std::sin(angle)) * radius;
+    };
+    const QRectF before = editor.topFrame();
+    TransformTurn press;
+    TransformTurn moves;
+    TransformTurn release;
+    TransformTurn afterRelease;
+    for (auto _ : state) {
+        press.take(editor.sendAtView(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, stepAt(0))
+                   + TransformWindow::longestTurnFor(0));
+        for (int i = 1; i <= steps; ++i) {
+            moves.take(editor.sendAtView(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, stepAt(i)));
+            // A frame between events paints the move.
+            moves.take(TransformWindow::longestTurnFor(0));
+        }
+        release.take(editor.sendAtView(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, stepAt(steps)));
+        afterRelease.take(TransformWindow::longestTurnFor(600));
+        state.PauseTiming();
+        if (editor.topFrame() == before) {
+            state.SkipWithError("the drag left the layer as it was");
+            return;
+        }
+        editor.model.undo();
+        TransformWindow::longestTurnFor(300);
+        state.ResumeTiming();
+    }
+    reportTransformTurn(state, "press", press);
+    reportTransformTurn(state, "moves", moves);
+    reportTransformTurn(state, "release", release);
+    reportTransformTurn(state, "after_release", afterRelease);
+}
+BENCHMARK(BM_WindowTransformDragTurns)
+    ->ArgNames({"layers", "rotate", "actual_pixels"})
+    ->Args({10, 0, 0})
+    ->Args({10, 1, 0})
+    ->Args({10, 0, 1})
+    ->Args({10, 1, 1})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_WindowNudgeTurns(benchmark::State& state)
+{
+    const bool actualPixels = state.range(1) != 0;
+    TransformWindow editor(int(state.range(0)), actualPixels, QPointF(transformSide / 2.0, transformSide / 2.0));
+    editor.surface->setFocus();
+    TransformWindow::longestTurnFor(100);
+    constexpr int repeats = 30;
+    TransformTurn repeat;
+    TransformTurn release;
+    TransformTurn undo;
+    TransformTurn redo;
+    for (auto _ : state) {
+        const QRectF before = editor.topFrame();
+        for (int i = 0; i < repeats; ++i) {
+            repeat.take(editor.key(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, i > 0));
+            // A frame between repeats paints the nudge.
+            repeat.take(TransformWindow::longestTurnFor(0));
+        }
+        release.take(editor.key(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, false)
+                     + TransformWindow::longestTurnFor(600));
+        state.PauseTiming();
+        if (editor.topFrame() != before.translated(repeats, 0)) {
+            state.SkipWithError(
+                QStringLiteral("the nudges moved the layer to %1").arg(editor.topFrame().x()).toStdString().c_str());
+            return;
+        }
+        state.ResumeTiming();
+        undo.take(editor.key(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, false)
+                  + TransformWindow::longestTurnFor(600));
+        (void)editor.key(QEvent::KeyRelease, Qt::Key_Z, Qt::ControlModifier, false);
+        redo.take(editor.key(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, false)
+                  + TransformWindow::longestTurnFor(600));
+        (void)editor.key(QEvent::KeyRelease, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, false);
+        state.PauseTiming();
+        if (editor.topFrame() != before.translated(repeats, 0)) {
+            state.SkipWithError("the undo and redo left the layer elsewhere");
+            return;
+        }
+        // Back to where the repeats began, for the next round.
+        for (int i = 0; i < repeats; ++i)
+            editor.model.undo();
+        TransformWindow::longestTurnFor(300);
+        state.ResumeTiming();
+    }
+    reportTransformTurn(state, "repeat", repeat);
+    reportTransformTurn(state, "release", release);
+    reportTransformTurn(state, "undo", undo);
+    reportTransformTurn(state, "redo", redo);
+}
+BENCHMARK(BM_WindowNudgeTurns)
+    ->ArgNames({"layers", "actual_pixels"})
+    ->Args({10, 0})
+    ->Args({10, 1})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace nilt

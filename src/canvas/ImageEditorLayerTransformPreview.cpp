@@ -1,0 +1,396 @@
+#include "canvas/ImageEditorLayerTransformPreview.h"
+
+#include "canvas/ImageEditorCanvasDisplayImageCache.h"
+#include "canvas/ImageEditorLayerMovePreview.h"
+#include "document/adjustments/ImageEditorFillLayerColors.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorFileReadLanding.h"
+#include "platform/RectMath.h"
+#include "render/ImageEditorCompositeSource.h"
+#include "render/ImageEditorPreparedComposite.h"
+
+#include <QObject>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace nilt {
+namespace {
+
+class TransformPreviewCache;
+bool followTransformDrag(ImageEditorViewModel& viewModel, TransformPreviewCache& cache);
+
+// Per view model, alive as long as it is: the running transform drag's
+// backdrop, made from the document as the drag began, and after the drag
+// its last picture until the new composite lands.
+class TransformPreviewCache : public QObject {
+public:
+    explicit TransformPreviewCache(ImageEditorViewModel& viewModel) : QObject(&viewModel)
+    {
+        setObjectName(name());
+        // The write that begins a drag still holds the composite it leaves
+        // (the first step changes nothing): it is taken then.
+        subscription_ = viewModel.document.subscribe(
+            [this, &viewModel](const ImageEditorDocument&) { (void)followTransformDrag(viewModel, *this); });
+    }
+
+    static QString name() { return QStringLiteral("nilt.layerTransformPreview"); }
+
+    static TransformPreviewCache& of(ImageEditorViewModel& viewModel)
+    {
+        if (QObject* child = viewModel.findChild<QObject*>(name(), Qt::FindDirectChildrenOnly))
+            return *static_cast<TransformPreviewCache*>(child);
+        return *new TransformPreviewCache(viewModel);
+    }
+
+    void drop()
+    {
+        ++generation;
+        layerIDs.clear();
+        start.reset();
+        wholeComposite = false;
+        backdrop.reset();
+        pendingLevel.reset();
+        startComposite.reset();
+        picture.reset();
+        settling.reset();
+        landedDisplay.reset();
+    }
+
+    // Counts the drops: a backdrop or composite made for an earlier one lands
+    // for nothing.
+    quint64 generation = 0;
+    std::set<QUuid> layerIDs;
+    bool rotates = false;
+    // The document as the drag began.
+    std::optional<ImageEditorDocument> start;
+    // The drag's picture needs the whole document composited.
+    bool wholeComposite = false;
+    struct Backdrop {
+        ImageEditorLayerBackdrop parts;
+        // The transformed layers' start images halved to the parts' level.
+        std::map<QUuid, QImage> startImages;
+    };
+    std::optional<Backdrop> backdrop;
+    std::optional<int> pendingLevel;
+    // The composite shown as the drag began: it stands while the backdrop
+    // is made, as a move drag's unmoved picture does.
+    std::optional<PlatformImage> startComposite;
+    // The turn the picture shows, kept for the picture after the release.
+    double degrees = 0;
+    QPointF pivot;
+    // The last picture and what it showed: the frames, the turn, the level
+    // and where the view showed.
+    std::optional<PlatformImage> picture;
+    std::vector<QRectF> pictureFrames;
+    double pictureDegrees = 0;
+    int pictureLevel = -1;
+    QRect pictureShown;
+
+    struct Settling {
+        PlatformImage picture;
+        ImageEditorDocument document;
+        ImageEditorCompositeSource source;
+        // At full size, the canvas pixels it was laid over.
+        QRect shown;
+    };
+    std::optional<Settling> settling;
+    // The canvas's reductions of the composite that took the settling
+    // picture's place, made with it, until the canvas takes them.
+    std::optional<ImageEditorCanvasDisplayImageCache::Made> landedDisplay;
+
+private:
+    PublishedSubscription subscription_;
+};
+
+// Stands for the composite the settling picture is noted as.
+constexpr qint64 transformSettlingKey = 1;
+
+// About 4 megapixels of layers composite within a frame on one core.
+constexpr qint64 transformBackdropWorkDoneAtOnce = qint64(1) << 22;
+
+ImageEditorFillLayerColors transformFillColors(const ImageEditorViewModel& viewModel)
+{
+    return {viewModel.colors.foregroundColor.get(), viewModel.colors.backgroundColor.get()};
+}
+
+// The document before the drag's first step: the layers a resize began
+// from, or the rotated ones as they were.
+std::optional<ImageEditorDocument> transformStartDocument(const ImageEditorViewModel& viewModel, bool rotates)
+{
+    const ImageEditorLiveEditState& live = viewModel.liveEdit;
+    ImageEditorDocument start = viewModel.document.get();
+    if (rotates) {
+        for (const auto& [id, layer] : live.rotatingOriginalLayers) {
+            if (const std::optional<std::size_t> i = start.layers.indexOf(id))
+                start.layers.assign(*i, layer);
+        }
+    } else if (!live.resizingStartLayers.empty()) {
+        start.layers = live.resizingStartLayers;
+    } else {
+        return std::nullopt;
+    }
+    return start;
+}
+
+// The canvas's redraw, as on a step of a drag.
+void redrawTransformPreview(ImageEditorViewModel& viewModel)
+{
+    ImageEditorLiveEditState& live = viewModel.liveEdit;
+    live.movingObjectPreviewFrame = live.movingObjectPreviewFrame.get();
+}
+
+// The backdrop and the transformed layers' start images, halved alike.
+std::optional<TransformPreviewCache::Backdrop> madeTransformBackdrop(const ImageEditorDocument& start,
+                                                                     const std::set<QUuid>& layers, int level,
+                                                                     const ImageEditorFillLayerColors& colors)
+{
+    std::optional<ImageEditorLayerBackdrop> parts = layerBackdrop(start, layers, level, colors);
+    if (!parts)
+        return std::nullopt;
+    TransformPreviewCache::Backdrop backdrop{std::move(*parts), {}};
+    for (const std::size_t i : start.layers.indicesOf(layers)) {
+        QImage image = start.layers[i].image.bitmap;
+        for (int l = 0; l < level && (image.width() > 1 || image.height() > 1); ++l)
+            image = ImageEditorCanvasDisplayImageCache::halved(image);
+        backdrop.startImages.emplace(start.layers[i].id, std::move(image));
+    }
+    return backdrop;
+}
+
+void tookTransformBackdrop(TransformPreviewCache& cache, std::optional<TransformPreviewCache::Backdrop> backdrop)
+{
+    if (backdrop)
+        cache.backdrop = std::move(backdrop);
+    else
+        cache.wholeComposite = true;
+    cache.picture.reset();
+}
+
+// Finer backdrops than asked serve; coarser ones serve until finer ones land.
+void askForTransformBackdrop(ImageEditorViewModel& viewModel, TransformPreviewCache& cache, int level)
+{
+    if ((cache.backdrop && cache.backdrop->parts.level <= level) || cache.pendingLevel == level)
+        return;
+    const QSizeF canvas = cache.start->canvasSize;
+    const qint64 work = qint64(canvas.width()) * qint64(canvas.height()) * qint64(cache.start->layers.size());
+    if (work <= transformBackdropWorkDoneAtOnce) {
+        tookTransformBackdrop(
+            cache, madeTransformBackdrop(*cache.start, cache.layerIDs, level, transformFillColors(viewModel)));
+        return;
+    }
+    cache.pendingLevel = level;
+    const quint64 generation = cache.generation;
+    ImageEditorWorkerPools::readThenLand(
+        &cache,
+        [document = *cache.start, layers = cache.layerIDs, level, colors = transformFillColors(viewModel)] {
+            return madeTransformBackdrop(document, layers, level, colors);
+        },
+        [&viewModel, &cache, generation, level](std::optional<TransformPreviewCache::Backdrop> backdrop) {
+            if (generation != cache.generation || cache.pendingLevel != level)
+                return;
+            cache.pendingLevel.reset();
+            tookTransformBackdrop(cache, std::move(backdrop));
+            redrawTransformPreview(viewModel);
+        });
+}
+
+// The backdrop with the transformed layers drawn between: a rotation turns
+// their start frames about the pivot; a resize draws them into the frames
+// `document` gives them.
+QImage laidTransformPicture(const ImageEditorViewModel& viewModel, TransformPreviewCache& cache,
+                            const ImageEditorDocument& document)
+{
+    const ImageEditorLayerBackdrop& backdrop = cache.backdrop->parts;
+    const int step = 1 << backdrop.level;
+    const QRect whole = backdrop.below.rect();
+    const std::optional<QRect> within =
+        backdrop.level == 0 ? std::optional(shownCanvasPixels(viewModel, whole)) : std::nullopt;
+    QTransform turn;
+    if (cache.rotates)
+        turn.translate(cache.pivot.x(), cache.pivot.y())
+            .rotate(cache.degrees)
+            .translate(-cache.pivot.x(), -cache.pivot.y());
+    struct Drawn {
+        const QImage* image;
+        QRectF frame;
+        double opacity;
+    };
+    std::vector<Drawn> drawn;
+    QRectF covered;
+    const ImageEditorDocumentLayers& startLayers = cache.start->layers;
+    for (const std::size_t i : startLayers.indicesOf(cache.layerIDs)) {
+        const ImageEditorLayer& layer = startLayers[i];
+        const std::optional<std::size_t> now = document.layers.indexOf(layer.id);
+        if (!layer.isVisible || !now)
+            continue;
+        const auto image = cache.backdrop->startImages.find(layer.id);
+        if (image == cache.backdrop->startImages.end())
+            continue;
+        const QRectF frame =
+            cache.rotates ? RectMath::standardized(layer.frame) : RectMath::standardized(document.layers[*now].frame);
+        drawn.push_back({&image->second, frame, layer.opacity * layer.fillOpacity});
+        covered |= turn.mapRect(frame);
+    }
+    QRect placed = QRectF(covered.topLeft() / step, covered.size() / step).toAlignedRect().intersected(whole);
+    if (within)
+        placed = placed.intersected(*within);
+    QImage middle;
+    if (!placed.isEmpty()) {
+        middle = QImage(placed.size(), backdrop.below.format());
+        middle.fill(Qt::transparent);
+        QPainter painter(&middle);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.translate(-placed.topLeft());
+        painter.scale(1.0 / step, 1.0 / step);
+        painter.setTransform(turn, true);
+        for (const Drawn& layer : drawn) {
+            painter.setOpacity(layer.opacity);
+            painter.drawImage(layer.frame, *layer.image);
+        }
+    }
+    return laidOverLayerBackdrop(backdrop, middle, placed.topLeft(), within);
+}
+
+void compositeTransformedDocumentSoon(ImageEditorViewModel& viewModel, TransformPreviewCache& cache, int level)
+{
+    const quint64 generation = cache.generation;
+    struct TransformedComposite {
+        ImageEditorPreparedComposite composite;
+        // Halving 16 megapixels for the canvas takes a frame's time.
+        ImageEditorCanvasDisplayImageCache::Made display;
+    };
+    ImageEditorWorkerPools::readThenLand(
+        &cache,
+        [document = cache.settling->document, colors = transformFillColors(viewModel),
+         level]() -> std::optional<TransformedComposite> {
+            std::optional<ImageEditorPreparedComposite> composite = ImageEditorPreparedComposite::of(document, colors);
+            if (!composite)
+                return std::nullopt;
+            ImageEditorCanvasDisplayImageCache::Made display =
+                ImageEditorCanvasDisplayImageCache::made(composite->image.bitmap, level);
+            return TransformedComposite{std::move(*composite), std::move(display)};
+        },
+        [&viewModel, &cache, generation](std::optional<TransformedComposite> landed) {
+            if (generation != cache.generation)
+                return;
+            cache.drop();
+            if (landed && viewModel.adoptComposite(std::move(landed->composite)))
+                cache.landedDisplay = std::move(landed->display);
+            // The canvas draws again, the composite in place of the picture.
+            redrawTransformPreview(viewModel);
+        });
+}
+
+// After the drag: its last picture, made again for the document it left,
+// until that document's composite lands. Nothing when the drag changed
+// nothing or was taken back; at full size, once the view shows more than
+// was laid.
+std::optional<PlatformImage> settledTransformPicture(ImageEditorViewModel& viewModel, TransformPreviewCache& cache,
+                                                     int level)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (cache.settling) {
+        const std::optional<std::vector<QRect>> changed =
+            cache.settling->source.changedRegions(cache.settling->document, document);
+        const QRect& laid = cache.settling->shown;
+        if (!viewModel.cachedCurrentImage && changed && changed->empty()
+            && (laid.isEmpty() || laid.contains(shownCanvasPixels(viewModel, cache.backdrop->parts.below.rect()))))
+            return cache.settling->picture;
+        cache.drop();
+        return std::nullopt;
+    }
+    if (cache.layerIDs.empty())
+        return std::nullopt;
+    const bool transformed = std::ranges::any_of(cache.start->layers.indicesOf(cache.layerIDs), [&](std::size_t i) {
+        const ImageEditorLayer& layer = cache.start->layers[i];
+        const std::optional<std::size_t> now = document.layers.indexOf(layer.id);
+        return now && document.layers[*now].frame != layer.frame;
+    });
+    if (!transformed || !cache.backdrop || cache.backdrop->parts.level > level || viewModel.cachedCurrentImage) {
+        cache.drop();
+        return std::nullopt;
+    }
+    const ImageEditorLayerBackdrop& parts = cache.backdrop->parts;
+    PlatformImage picture(laidTransformPicture(viewModel, cache, document));
+    cache.settling =
+        TransformPreviewCache::Settling{picture, document, ImageEditorCompositeSource(document, transformSettlingKey),
+                                        parts.level == 0 ? shownCanvasPixels(viewModel, parts.below.rect()) : QRect()};
+    compositeTransformedDocumentSoon(viewModel, cache, parts.level);
+    return picture;
+}
+
+// Whether a resize or rotation drag runs; the first look at one begins its
+// picture's state, from the document as the drag began.
+bool followTransformDrag(ImageEditorViewModel& viewModel, TransformPreviewCache& cache)
+{
+    const ImageEditorLiveEditState& live = viewModel.liveEdit;
+    // A paragraph text box's drag reshapes its box: its type is drawn again.
+    const bool resizes = !live.resizingLayerIDs.empty() && live.resizingOriginalParagraphTextContents.empty();
+    const bool rotates = !live.rotatingLayerIDs.empty() && live.rotatingOriginalTransformFrame;
+    if (!resizes && !rotates)
+        return false;
+    const std::set<QUuid>& ids = rotates ? live.rotatingLayerIDs : live.resizingLayerIDs;
+    if (cache.layerIDs != ids || cache.rotates != rotates || cache.settling) {
+        cache.drop();
+        cache.layerIDs = ids;
+        cache.rotates = rotates;
+        cache.start = transformStartDocument(viewModel, rotates);
+        cache.wholeComposite = !cache.start;
+        cache.startComposite = viewModel.cachedCurrentImage;
+    }
+    if (rotates) {
+        cache.degrees = live.rotatingPreviewDegrees.get().value_or(0);
+        cache.pivot =
+            live.rotatingReferencePoint.value_or(RectMath::standardized(*live.rotatingOriginalTransformFrame).center());
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<PlatformImage> layerTransformPreviewImage(ImageEditorViewModel& viewModel, int level)
+{
+    level = std::max(level, 0);
+    TransformPreviewCache& cache = TransformPreviewCache::of(viewModel);
+    if (!followTransformDrag(viewModel, cache))
+        return settledTransformPicture(viewModel, cache, level);
+    if (!cache.wholeComposite)
+        askForTransformBackdrop(viewModel, cache, level);
+    if (cache.wholeComposite)
+        return std::nullopt;
+    if (!cache.backdrop)
+        return cache.startComposite;
+    // A paint that shows the same step draws the same picture.
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::vector<QRectF> frames;
+    for (const std::size_t i : document.layers.indicesOf(cache.layerIDs))
+        frames.push_back(document.layers[i].frame);
+    const ImageEditorLayerBackdrop& parts = cache.backdrop->parts;
+    const QRect shown = parts.level == 0 ? shownCanvasPixels(viewModel, parts.below.rect()) : QRect();
+    if (!cache.picture || cache.pictureFrames != frames || cache.pictureDegrees != cache.degrees
+        || cache.pictureLevel != parts.level || (!shown.isEmpty() && !cache.pictureShown.contains(shown))) {
+        cache.picture = PlatformImage(laidTransformPicture(viewModel, cache, document));
+        cache.pictureFrames = std::move(frames);
+        cache.pictureDegrees = cache.degrees;
+        cache.pictureLevel = parts.level;
+        cache.pictureShown = shown;
+    }
+    return cache.picture;
+}
+
+std::optional<ImageEditorCanvasDisplayImageCache::Made>
+takeLayerTransformSettledDisplay(ImageEditorViewModel& viewModel, qint64 imageKey)
+{
+    TransformPreviewCache& cache = TransformPreviewCache::of(viewModel);
+    if (!cache.landedDisplay || cache.landedDisplay->sourceKey != imageKey)
+        return std::nullopt;
+    return std::exchange(cache.landedDisplay, std::nullopt);
+}
+
+} // namespace nilt

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "support/EditorWindowFixture.h"
+#include "support/EventLoopSupport.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "ui/app/NiltEditorWindow.h"
+#include "ui/canvas/ImageEditorCanvasView.h"
+
+#include <QImage>
+#include <QWidget>
+
+namespace nilt::test {
+
+// A window over a 2048 × 2048 canvas, drawn at about a third of its size: a
+// white background, the selected red square and a green one above it, the
+// move tool in hand, guides not snapped to.
+class SquaresWindowFixture : public EditorWindowFixture {
+public:
+    static constexpr int canvasSide = 2048;
+    static inline const QRectF redStart{256, 256, 512, 512};
+    static inline const QRectF greenFrame{1600, 200, 256, 256};
+
+    SquaresWindowFixture() : EditorWindowFixture({.size = QSize(1400, 900), .waitForRightDock = true})
+    {
+        model().tool.selectedTool = ImageEditorTool::move;
+        ImageEditorDocument document = model().document.get();
+        document.canvasSize = QSizeF(canvasSide, canvasSide);
+        document.isGuideSnappingEnabled = false;
+        document.layers.clear();
+        document.layers.push_back(flatSquare("white", QRectF(0, 0, canvasSide, canvasSide), Qt::white));
+        document.layers.push_back(flatSquare("red", redStart, Qt::red));
+        document.layers.push_back(flatSquare("green", greenFrame, Qt::green));
+        redID = document.layers[1].id;
+        document.selectedLayerID = redID;
+        document.selectedLayerIDs = {redID};
+        model().document = std::move(document);
+        settle();
+    }
+    ~SquaresWindowFixture() { window->close(); }
+
+    QRectF redFrameNow() const
+    {
+        const ImageEditorDocumentLayers& layers = model().document.get().layers;
+        return layers[*layers.indexOf(redID)].frame;
+    }
+
+    // The canvas as painted, read at canvas points.
+    QColor shownAt(const QImage& picture, QPointF canvasPoint) const
+    {
+        const QPointF point = at(canvasPoint.x(), canvasPoint.y()) * picture.devicePixelRatio();
+        return picture.pixelColor(point.toPoint());
+    }
+    static bool isRed(QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
+    static bool isGreen(QColor c) { return c.green() > 200 && c.red() < 60 && c.blue() < 60; }
+    bool showsRedAt(QPointF canvasPoint) const { return isRed(shownAt(surface()->grab().toImage(), canvasPoint)); }
+
+    QUuid redID;
+
+private:
+    static ImageEditorLayer flatSquare(const QString& name, const QRectF& frame, QColor colour)
+    {
+        QImage pixels(frame.size().toSize(), workingFormat);
+        pixels.fill(colour);
+        ImageEditorLayer layer = ImageEditorLayer::make(name, frame.size());
+        layer.image = PlatformImage(std::move(pixels));
+        layer.frame = frame;
+        return layer;
+    }
+};
+
+} // namespace nilt::test
