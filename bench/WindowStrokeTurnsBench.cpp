@@ -18,6 +18,7 @@
 #include "ResidentBytes.h"
 
 #include "app/ImageEditorProjectFileOperations.h"
+#include "document/ImageEditorRetainedMemory.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 
@@ -147,14 +148,19 @@ void BM_WindowTwentySmallStrokesResidentGrowth(benchmark::State& state)
     };
     StrokeWindow::longestTurnFor(300);
     long grown = 0;
+    std::int64_t kept = 0;
     for (auto _ : state) {
         const long before = bench::residentBytes();
+        const std::int64_t keptBefore = retainedBytes();
         for (int i = 0; i < 20; ++i)
             strokeAndHover(i);
         StrokeWindow::longestTurnFor(300);
         grown = bench::residentBytes() - before;
+        kept = retainedBytes() - keptBefore;
     }
     state.counters["resident_growth_mib"] = double(grown) / (1 << 20);
+    // What the history alone keeps of that growth: the rest is the window's.
+    state.counters["history_mib"] = double(kept) / (1 << 20);
     state.counters["undo_steps"] = double(editor.model.undoStack.size());
 }
 BENCHMARK(BM_WindowTwentySmallStrokesResidentGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -198,6 +204,7 @@ void BM_WindowStrokeEachLayerAfterSaveOrOpen(benchmark::State& state)
     StrokeTurn during;
     std::int64_t copies = 0;
     long grown = std::numeric_limits<long>::min();
+    std::int64_t kept = 0;
     for (auto _ : state) {
         state.PauseTiming();
         bool saved = false;
@@ -219,6 +226,7 @@ void BM_WindowStrokeEachLayerAfterSaveOrOpen(benchmark::State& state)
         StrokeWindow::longestTurnFor(300);
         state.ResumeTiming();
         const long before = bench::residentBytes();
+        const std::int64_t keptBefore = retainedBytes();
         const std::int64_t copiesBefore = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
         for (int layer = 0; layer < layers; ++layer) {
             editor.model.document.modify([layer](ImageEditorDocument& document) {
@@ -239,7 +247,11 @@ void BM_WindowStrokeEachLayerAfterSaveOrOpen(benchmark::State& state)
         copies = std::max(copies, ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting() - copiesBefore);
         StrokeWindow::longestTurnFor(300);
         // The most of any round: a later one may reuse what an earlier freed.
-        grown = std::max(grown, bench::residentBytes() - before);
+        const long roundGrowth = bench::residentBytes() - before;
+        if (roundGrowth > grown) {
+            grown = roundGrowth;
+            kept = retainedBytes() - keptBefore;
+        }
     }
     state.counters["press_ms"] = press.wall;
     state.counters["press_cpu_ms"] = press.cpu;
@@ -247,6 +259,7 @@ void BM_WindowStrokeEachLayerAfterSaveOrOpen(benchmark::State& state)
     state.counters["during_cpu_ms"] = during.cpu;
     state.counters["strokes_copying_the_layer"] = double(copies);
     state.counters["resident_growth_mib"] = double(grown) / (1 << 20);
+    state.counters["history_mib"] = double(kept) / (1 << 20);
 }
 BENCHMARK(BM_WindowStrokeEachLayerAfterSaveOrOpen)
     ->ArgNames({"opened"})

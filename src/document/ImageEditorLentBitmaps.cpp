@@ -93,12 +93,14 @@ void ImageEditorLentBitmaps::reclaimHere(qint64 key)
         // lent: the write copies it, as any write of a shared bitmap does.
         if (loan.readers > loan.readersGivingWhenAsked)
             continue;
+        // Stale before it is asked to stop: a reader that stops on being
+        // asked must not take what it made of the state for an answer.
+        reclaimed_.store(true, std::memory_order_release);
         if (loan.readers > 0) {
             wanted_.store(true, std::memory_order_release);
             readingEnded_.wait(lock, [&] { return loans_[number].readers == 0; });
         }
         loans_[number].bitmap = QImage();
-        reclaimed_.store(true, std::memory_order_release);
     }
 }
 

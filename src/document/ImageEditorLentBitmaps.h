@@ -59,8 +59,9 @@ public:
     // Nothing once a writer took the bitmap back, or while one waits for it.
     [[nodiscard]] std::optional<Reading> read(std::size_t number, Giving giving = Giving::whenDone);
 
-    // Whether a writer took back any bitmap lent here: what the reader made
-    // of its copy of the state no longer tells the state's answer.
+    // Whether a writer took back any bitmap lent here, or is asking for one:
+    // what the reader made of its copy of the state no longer tells the
+    // state's answer.
     [[nodiscard]] bool wasReclaimed() const { return reclaimed_.load(std::memory_order_acquire); }
 
     // Called by a writer about to write `bitmap` in place, on the thread that

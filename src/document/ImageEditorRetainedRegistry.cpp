@@ -385,11 +385,12 @@ public:
 
     // A live bitmap written in place to be `pixels` names them from now on,
     // and keeps them while it lives unwritten (until the history alone holds
-    // its memory).
+    // its memory). Naming reads no tiles, so the tiles the write left to the
+    // turns after it stay there: an undo or redo in place costs its turn no
+    // more of them than a stroke's release does.
     void rememberWrittenOver(const QImage& bitmap, const std::shared_ptr<const Pixels>& pixels)
     {
         const std::lock_guard lock(mutex_);
-        completeWrittenTiles();
         const qint64 key = bitmap.cacheKey();
         insert(byImage_, key, pixels);
         const std::shared_ptr<QImage> hold = heldAs(bitmap);

@@ -7,6 +7,7 @@
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
 
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 namespace nilt {
@@ -90,19 +91,33 @@ public:
     {
         const ImageEditorProjectLentBitmaps::Lent* lent = lent_ ? lent_->find(image) : nullptr;
         if (!lent)
-            return payload(image, image);
+            return payload(image, image, {});
+        // A write waits for a reading that gives its bitmap back when asked,
+        // so nothing but the bitmap's own pixels is waited for while reading.
+        if (sameEncoder_)
+            std::call_once(digestsTaken_, [this] { baseline_->takeDigests(); });
         // Taken back for a write, the bitmap fails the build; the check then
-        // asks again about the state the write made.
-        const std::optional<ImageEditorLentBitmaps::Reading> reading = lent_->loans()->read(lent->number);
+        // asks again about the state the write made. A write landing while
+        // it is read stops the reading instead of copying the bitmap.
+        using Giving = ImageEditorLentBitmaps::Giving;
+        const bool stoppable = cache_ && cache_->isStoppable();
+        const std::optional<ImageEditorLentBitmaps::Reading> reading =
+            lent_->loans()->read(lent->number, stoppable ? Giving::whenAsked : Giving::whenDone);
         if (!reading)
             return std::nullopt;
-        return payload(image, PlatformImage(image.size, reading->bitmap()));
+        std::function<bool()> stops;
+        if (stoppable)
+            stops = [&reading] { return reading->isWanted(); };
+        return payload(image, PlatformImage(image.size, reading->bitmap()), stops);
     }
 
 private:
-    // The bytes for `image`, which stands at `placed` in the document.
-    std::optional<QByteArray> payload(const PlatformImage& placed, const PlatformImage& image) const
+    // The bytes for `image`, which stands at `placed` in the document;
+    // nothing once `stops` says yes.
+    std::optional<QByteArray> payload(const PlatformImage& placed, const PlatformImage& image,
+                                      const std::function<bool()>& stops) const
     {
+        const auto stopped = [&stops] { return stops && stops(); };
         if (!image.hasBitmap())
             return encode_(image); // nothing, as encoding would give
         // A plain encoder is not known to take every bitmap, and a refusal
@@ -121,7 +136,7 @@ private:
                 compared = baseline_->find(place->layerIndex, place->slot);
             }
             if (compared && compared->payload && isPendingPayload(*compared->payload))
-                return againstPending(image, *compared, std::move(encodedHere));
+                return againstPending(image, *compared, std::move(encodedHere), stops);
             if (!compared || !compared->payload) {
                 if (std::optional<QByteArray> pending = baseline_->pendingPayloadOf(image.bitmap))
                     return pending;
@@ -133,7 +148,11 @@ private:
         }
         if (sameEncoder_) {
             if (compared && compared->payload) {
-                switch (comparePayloadWithBaseline(image.bitmap, *compared)) {
+                const ImageEditorProjectPayloadComparison comparison =
+                    comparePayloadWithBaseline(image.bitmap, *compared, stops);
+                if (stopped())
+                    return std::nullopt;
+                switch (comparison) {
                 case ImageEditorProjectPayloadComparison::same:
                     return compared->payload;
                 case ImageEditorProjectPayloadComparison::different:
@@ -150,18 +169,28 @@ private:
             // The same pixels elsewhere in the baseline give the same bytes.
             // Comparing stops at the first differing row, far below the
             // cost of the encoding it may save.
-            if (std::optional<QByteArray> bytes = payloadOfSamePixels(image.bitmap, compared))
+            if (std::optional<QByteArray> bytes = payloadOfSamePixels(image.bitmap, compared, stops))
                 return bytes;
+            if (stopped())
+                return std::nullopt;
         }
-        return encodedHere ? encodedHere : encode_(image);
+        return encodedHere ? encodedHere : encoded(image, stops);
+    }
+
+    std::optional<QByteArray> encoded(const PlatformImage& image, const std::function<bool()>& stops) const
+    {
+        return cache_ && stops ? cache_->encoded(image, stops) : encode_(image);
     }
 
     // The bytes for `image` in the place of a baseline bitmap whose payload
     // is pending.
     std::optional<QByteArray> againstPending(const PlatformImage& image, const ImageEditorProjectBaselineBitmap& saved,
-                                             std::optional<QByteArray> bytes) const
+                                             std::optional<QByteArray> bytes, const std::function<bool()>& stops) const
     {
-        switch (comparePayloadWithBaseline(image.bitmap, saved)) {
+        const ImageEditorProjectPayloadComparison comparison = comparePayloadWithBaseline(image.bitmap, saved, stops);
+        if (stops && stops())
+            return std::nullopt;
+        switch (comparison) {
         case ImageEditorProjectPayloadComparison::same:
             return saved.payload;
         case ImageEditorProjectPayloadComparison::different:
@@ -177,7 +206,7 @@ private:
         // large saved bitmap is held only as its digest: its bytes, unknown,
         // are taken to differ, and the document reads as changed.
         if (!bytes)
-            bytes = encode_(image);
+            bytes = encoded(image, stops);
         if (!bytes || saved.bitmap.isNull())
             return bytes;
         const std::optional<QByteArray> savedBytes = encode_(PlatformImage(saved.bitmap));
@@ -187,13 +216,13 @@ private:
     }
 
     // Real payloads only: a pending one stands for its own place.
-    std::optional<QByteArray> payloadOfSamePixels(const QImage& bitmap,
-                                                  const ImageEditorProjectBaselineBitmap* skipped) const
+    std::optional<QByteArray> payloadOfSamePixels(const QImage& bitmap, const ImageEditorProjectBaselineBitmap* skipped,
+                                                  const std::function<bool()>& stops) const
     {
         for (const ImageEditorProjectBaselineBitmaps::LayerBitmaps& layer : baseline_->layers) {
             for (const std::optional<ImageEditorProjectBaselineBitmap>& saved : layer) {
                 if (saved && saved->payload && &*saved != skipped && !isPendingPayload(*saved->payload)
-                    && comparePayloadWithBaseline(bitmap, *saved) == ImageEditorProjectPayloadComparison::same)
+                    && comparePayloadWithBaseline(bitmap, *saved, stops) == ImageEditorProjectPayloadComparison::same)
                     return saved->payload;
             }
         }
@@ -206,6 +235,7 @@ private:
     bool sameEncoder_ = false;
     const ImageEditorProjectLentBitmaps* lent_ = nullptr;
     std::unordered_map<const PlatformImage*, BitmapPosition> positions_;
+    mutable std::once_flag digestsTaken_;
 };
 
 // `source` is the view model or a copy of its state, `state` the resolved
@@ -284,13 +314,18 @@ bool hasUnsavedChanges(const ImageEditorViewModel& viewModel, const ImageEditorP
 
 std::function<std::optional<bool>()> unsavedChangesCheck(const ImageEditorViewModel& viewModel)
 {
+    return unsavedChangesCheck(viewModel, ImageEditorProjectEncodedImageCache::sharedPNG());
+}
+
+std::function<std::optional<bool>()> unsavedChangesCheck(const ImageEditorViewModel& viewModel,
+                                                         ImageEditorProjectEncodedImageCache& pngCache)
+{
     // The check reads its copies only: the window may edit on meanwhile.
     auto source = std::make_shared<ImageEditorProjectSource>(projectSource(viewModel));
     auto lent = std::make_shared<const ImageEditorProjectLentBitmaps>(source->document);
     auto state = std::make_shared<const ImageEditorProjectSaveState>(viewModel.documentLevel.projectSaveState);
-    return [source, lent, state]() -> std::optional<bool> {
-        const bool changed = decideThroughCache(*source, source->document, state->resolved(),
-                                                ImageEditorProjectEncodedImageCache::sharedPNG(), lent.get());
+    return [source, lent, state, &pngCache]() -> std::optional<bool> {
+        const bool changed = decideThroughCache(*source, source->document, state->resolved(), pngCache, lent.get());
         if (lent->loans()->wasReclaimed())
             return std::nullopt;
         return changed;

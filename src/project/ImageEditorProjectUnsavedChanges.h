@@ -40,8 +40,15 @@ class ImageEditorViewModel;
 // (cheap, the images are shared), so the window may go on meanwhile. The
 // check of a large document takes far longer than a frame. Its large
 // bitmaps are lent rather than shared, so that a stroke begun meanwhile
-// writes its layer in place: a check that a write took one back from
-// answers nothing, and is to be asked again about the state as it is then.
+// writes its layer in place, even one landing while the check reads that
+// bitmap (the reading stops within a row or a band): a check that a write
+// took one back from answers nothing, and is to be asked again about the
+// state as it is then.
 [[nodiscard]] std::function<std::optional<bool>()> unsavedChangesCheck(const ImageEditorViewModel& viewModel);
+// The same through another cache, which must outlive the check; with a
+// plain encoder, one that cannot stop, a write landing while a bitmap is
+// encoded copies it.
+[[nodiscard]] std::function<std::optional<bool>()> unsavedChangesCheck(const ImageEditorViewModel& viewModel,
+                                                                       ImageEditorProjectEncodedImageCache& pngCache);
 
 } // namespace nilt

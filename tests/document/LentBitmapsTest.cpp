@@ -17,7 +17,8 @@ QImage largeLentBitmap()
 
 // A reader that gives its bitmap back when asked is waited for by the writer,
 // which then holds the only share and writes without a copy; one that gives
-// it back only when done keeps it, and the writer's write copies.
+// it back only when done keeps it, and the writer's write copies. A reader
+// asked to stop learns at once that its copy of the state is stale.
 TEST(LentBitmaps, AWriterWaitsOnlyForAReadingThatGivesTheBitmapBackWhenAsked)
 {
     QImage bitmap = largeLentBitmap();
@@ -32,6 +33,8 @@ TEST(LentBitmaps, AWriterWaitsOnlyForAReadingThatGivesTheBitmapBackWhenAsked)
             reading.set_value();
             while (lent && !lent->isWanted())
                 std::this_thread::yield();
+            // Still reading: what it made of its copy is stale already.
+            EXPECT_TRUE(loans->wasReclaimed());
         });
         reading.get_future().wait();
         ImageEditorLentBitmaps::reclaim(bitmap);

@@ -331,8 +331,10 @@ TEST(RetainedDocument, ABitmapPaintedAfterAFillWasMadeFromItMovesOntoTheFillWith
 // the live bitmap in place where the history shares it with nothing else
 // and most tiles are the bitmap's own already: only the tiles that differ
 // are written, the replaced version keeps its bytes there (one copy), and
-// restoring that one back writes them again. Otherwise the bitmap is made
-// anew and the live one is left as it was.
+// restoring that one back writes them again; written in place, either way,
+// the tiles of the version replaced are made after the restore returns, as
+// a stroke's are. Otherwise the bitmap is made anew and the live one is left
+// as it was.
 TEST(RetainedDocument, AVersionRestoredOverTheLiveDocumentWritesOnlyTheTilesThatDiffer)
 {
     constexpr std::int64_t tileBytes = 256 * 64;
@@ -369,7 +371,10 @@ TEST(RetainedDocument, AVersionRestoredOverTheLiveDocumentWritesOnlyTheTilesThat
 
         const ImageEditorRetainedDocument replaced(document);
         const std::int64_t tilesBefore = retainedTileBytes();
+        const std::int64_t made = retainedWrittenTiles();
         ImageEditorDocument restored = before.documentWrittenOver(document);
+        if (c.inPlace)
+            EXPECT_EQ(retainedWrittenTiles(), made) << "none made by the restore";
         const QImage& bitmap = restored.layers[0].image.bitmap;
         EXPECT_EQ(bitmap, solid(Qt::white));
         EXPECT_EQ(std::as_const(bitmap).constBits() == liveBytes, c.inPlace);
@@ -386,7 +391,10 @@ TEST(RetainedDocument, AVersionRestoredOverTheLiveDocumentWritesOnlyTheTilesThat
         // And back again.
         const ImageEditorRetainedDocument undone(restored);
         const std::int64_t tilesBeforeRedo = retainedTileBytes();
+        const std::int64_t madeBeforeRedo = retainedWrittenTiles();
         const ImageEditorDocument redone = replaced.documentWrittenOver(restored);
+        if (c.inPlace)
+            EXPECT_EQ(retainedWrittenTiles(), madeBeforeRedo);
         EXPECT_EQ(redone.layers[0].image.bitmap, expectedLive);
         if (c.inPlace) {
             EXPECT_EQ(std::as_const(redone.layers[0].image.bitmap).constBits(), liveBytes);

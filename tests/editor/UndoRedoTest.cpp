@@ -614,6 +614,10 @@ TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
         while (vm.canRedo())
             vm.redo();
         EXPECT_EQ(c.editsMask ? f.doc().layers.back().mask->bitmap : f.doc().layers.back().image.bitmap, edited);
+        // No turn runs between cases: the tiles the last redo left to the
+        // turns after it are made while its history lives, not counted in
+        // the next case's.
+        (void)retainedTileBytes();
     }
 }
 

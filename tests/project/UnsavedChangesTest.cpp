@@ -15,10 +15,12 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <future>
 #include <limits>
+#include <thread>
 
 namespace nilt {
 namespace {
@@ -192,6 +194,62 @@ TEST(UnsavedChanges, ACheckGivesItsBitmapsBackToAStrokeBegunWhileItRuns)
     EXPECT_EQ(beforeUndo(), std::nullopt);
     EXPECT_EQ(unsavedChangesCheck(viewModel)(), std::optional(false));
     EXPECT_FALSE(hasUnsavedChanges(viewModel));
+}
+
+// A write in place that lands on a bitmap while the check is reading it,
+// a stroke or an undo, stops that reading and takes the bitmap back: it is
+// written where it lies, not copied, and the check answers nothing.
+TEST(UnsavedChanges, AWriteLandingWhileTheCheckReadsItsBitmapStopsTheReading)
+{
+    using Write = std::function<void(ImageEditorViewModel&)>;
+    const auto strokeAt = [](ImageEditorViewModel& viewModel, QPointF at) {
+        commitPaintStroke(viewModel,
+                          {{at, std::nullopt, std::nullopt}, {at + QPointF(20, 0), std::nullopt, std::nullopt}},
+                          ImageEditorPaintStrokeTool::brush);
+    };
+    const std::pair<const char*, Write> writes[] = {
+        {"stroke", [&](ImageEditorViewModel& viewModel) { strokeAt(viewModel, QPointF(40, 80)); }},
+        {"undo", [](ImageEditorViewModel& viewModel) { viewModel.undo(); }},
+    };
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat)};
+        ImageEditorViewModel viewModel{QStringLiteral("large.png"), test::solidImage(1024, 512), defaults};
+        viewModel.brush.brushSize = 8;
+        // A baseline of encoded bytes alone and a cache of the check's own:
+        // the check encodes the layer, and its encoder holds it reading
+        // until asked to stop (or let go by the test).
+        strokeAt(viewModel, QPointF(40, 40));
+        recordSavedBaseline(viewModel, [](const PlatformImage& image) { return pngData(image); });
+        const qint64 layerKey = paintedBitmap(viewModel).cacheKey();
+        std::atomic<bool> entered = false;
+        std::atomic<bool> letGo = false;
+        ImageEditorProjectEncodedImageCache cache(ImageEditorProjectEncodedImageCache::StoppableEncoder(
+            [&](const QImage& bitmap, const std::function<bool()>& stops) -> std::optional<QByteArray> {
+                if (bitmap.cacheKey() == layerKey) {
+                    entered = true;
+                    while (!letGo && !(stops && stops()))
+                        std::this_thread::yield();
+                    if (stops && stops())
+                        return std::nullopt;
+                }
+                return pngData(PlatformImage(bitmap));
+            }));
+        std::future<std::optional<bool>> answer = std::async(std::launch::async, unsavedChangesCheck(viewModel, cache));
+        while (!entered && answer.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            std::this_thread::yield();
+        ASSERT_TRUE(entered) << "the check encodes the layer";
+
+        const uchar* const bits = paintedBitmap(viewModel).constBits();
+        const std::int64_t copies = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
+        write(viewModel);
+        letGo = true;
+        EXPECT_EQ(ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting() - copies, 0);
+        EXPECT_EQ(paintedBitmap(viewModel).constBits(), bits) << "written where it lies";
+        EXPECT_EQ(answer.get(), std::nullopt) << "its bitmap went to the write";
+        EXPECT_EQ(unsavedChangesCheck(viewModel, cache)(), std::optional(true));
+    }
 }
 
 // A baseline holds a large bitmap only until a worker has digested it, so a

@@ -284,6 +284,16 @@ std::optional<QByteArray> ImageEditorProjectBaselineBitmaps::pendingPayloadOf(co
     return std::nullopt;
 }
 
+void ImageEditorProjectBaselineBitmaps::takeDigests() const
+{
+    for (const LayerBitmaps& layer : layers) {
+        for (const std::optional<ImageEditorProjectBaselineBitmap>& saved : layer) {
+            if (saved && saved->digests && saved->digests->isKnown(saved->digestNumber))
+                (void)saved->digests->bands(saved->digestNumber);
+        }
+    }
+}
+
 ImageEditorProjectBaselineBitmapRecorder::ImageEditorProjectBaselineBitmapRecorder(
     ImageEditorProjectEncodedImageCache& cache)
     : cache_(cache)
@@ -488,7 +498,8 @@ ImageEditorProjectPayloadComparison comparePayloadsOfBitmaps(const QImage& a, co
 }
 
 ImageEditorProjectPayloadComparison comparePayloadWithBaseline(const QImage& bitmap,
-                                                               const ImageEditorProjectBaselineBitmap& saved)
+                                                               const ImageEditorProjectBaselineBitmap& saved,
+                                                               const std::function<bool()>& stops)
 {
     if (!saved.digests)
         return comparePayloadsOfBitmaps(bitmap, saved.bitmap);
@@ -505,6 +516,8 @@ ImageEditorProjectPayloadComparison comparePayloadWithBaseline(const QImage& bit
     const std::vector<ImageEditorProjectBaselineDigests::Band>& bands = saved.digests->bands(saved.digestNumber);
     bool differsOnlyInInvalidBands = false;
     for (int band = 0; band < int(bands.size()); ++band) {
+        if (stops && stops())
+            return ImageEditorProjectPayloadComparison::unknown;
         if (baselineBandHash(bitmap, band) == bands[std::size_t(band)].hash)
             continue;
         if (bands[std::size_t(band)].valid && baselineBandIsValidPremultiplied(bitmap, band))

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -85,6 +86,10 @@ struct ImageEditorProjectBaselineBitmaps {
     [[nodiscard]] bool lacks(std::size_t layerIndex, ImageEditorProjectBitmapSlot slot) const;
     // The pending payload the baseline gave these very pixels, if any.
     [[nodiscard]] std::optional<QByteArray> pendingPayloadOf(const QImage& bitmap) const;
+    // Takes every digest not taken yet, or waits for the one being taken:
+    // a reader that compares a lent bitmap with them then never keeps a
+    // writer waiting on a digest.
+    void takeDigests() const;
 };
 
 // A copy of the document whose large bitmaps are lent to its reader rather
@@ -174,8 +179,10 @@ enum class ImageEditorProjectPayloadComparison {
 [[nodiscard]] ImageEditorProjectPayloadComparison comparePayloadsOfBitmaps(const QImage& a, const QImage& b);
 // The same told of a bitmap and a baseline's: a large one's by the digests
 // of its pixels (waiting for them when they are being taken). Called off the
-// window's thread: it reads every band of `bitmap` when they match.
+// window's thread: it reads every band of `bitmap` when they match, asking
+// `stops` before each and giving up as unknown once it says yes.
 [[nodiscard]] ImageEditorProjectPayloadComparison
-comparePayloadWithBaseline(const QImage& bitmap, const ImageEditorProjectBaselineBitmap& saved);
+comparePayloadWithBaseline(const QImage& bitmap, const ImageEditorProjectBaselineBitmap& saved,
+                           const std::function<bool()>& stops = {});
 
 } // namespace nilt

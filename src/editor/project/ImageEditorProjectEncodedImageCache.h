@@ -38,6 +38,10 @@ public:
     // pixels were encoded before, else encoded now and kept. Nothing when
     // there is no bitmap or the encoder refuses it (failures are not kept).
     std::optional<QByteArray> encoded(const PlatformImage& image);
+    // The same, given up with nothing as soon as `stops` says yes when the
+    // cache's encoder is stoppable (`isStoppable`); a plain one is not asked.
+    std::optional<QByteArray> encoded(const PlatformImage& image, const std::function<bool()>& stops);
+    [[nodiscard]] bool isStoppable() const { return stops_; }
     // The bytes kept for these pixels, without encoding anything.
     std::optional<QByteArray> cached(const PlatformImage& image);
     // Encodes the bitmap on a background thread and keeps the bytes, so that
@@ -71,7 +75,6 @@ private:
     };
 
     ImageEditorProjectEncodedImageCache(StoppableEncoder encoder, bool stops, qint64 byteBudget);
-    std::optional<QByteArray> encoded(const PlatformImage& image, const std::function<bool()>& stops);
     std::optional<QByteArray> lookUp(const QImage& bitmap);
     void store(const QImage& bitmap, const QByteArray& bytes);
 
