@@ -349,6 +349,7 @@ void ImageEditorLayerList::scrollToLayer(const QUuid& layerID)
 void ImageEditorLayerList::showEvent(QShowEvent* event)
 {
     QScrollArea::showEvent(event);
+    // A first show may bring no resize (the size it was built at fits).
     if (!std::exchange(wasShown_, true))
         placeRows(false);
 }
