@@ -1,15 +1,37 @@
 // Start-up to a shown editor window: the window, its workspace and view
 // model on the starter document, shown and painted once.
+//
+// BM_StartupWithManyLayersPSD starts as the command line does with a PSD of
+// N one-pixel layers: the window shown and the file asked for at once, then
+// turns of the event loop until the layers panel lists the file and two
+// seconds more. It reports the longest turn after the window is first on
+// screen, in wall and in main-thread CPU time (the dock's mount, layout and
+// paint among them), and the time until the panel lists the file.
+// NILT_BENCH_TRACE_TURNS_MS=N prints every turn over N ms of CPU with its
+// monotonic clock end, to find it in a profile.
+#include "EventLoopTurn.h"
+#include "ManyLayersFile.h"
+
+#include "app/NiltExternalDocumentOpenCoordinator.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "ui/app/NiltEditorWindow.h"
+#include "ui/panels/layers/ImageEditorLayerList.h"
+#include "ui/panels/layers/ImageEditorLayersPanel.h"
 
 #include "platform/UserDefaults.h"
 
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QElapsedTimer>
+#include <QUrl>
 #include <QWindow>
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -53,5 +75,75 @@ void BM_StartupToShownWindow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StartupToShownWindow)->Unit(benchmark::kMillisecond);
+
+bool startupListsManyLayers(const nilt::NiltEditorWindow& window, int count)
+{
+    const auto* panel = window.findChild<nilt::ImageEditorLayersPanel*>(QStringLiteral("image-editor-layers-panel"));
+    return panel && window.viewModel().document.get().layers.size() > std::size_t(count)
+           && panel->list()->shownLayerIDs().size() > std::size_t(count);
+}
+
+void BM_StartupWithManyLayersPSD(benchmark::State& state)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        state.SkipWithError("needs a QApplication");
+        return;
+    }
+    const int count = int(state.range(0));
+    const QString path = nilt::bench::manyLayersFile(nilt::bench::ManyLayersFile::psd, count);
+    if (path.isEmpty()) {
+        state.SkipWithError("could not write the file");
+        return;
+    }
+    QTemporaryDir dir;
+    nilt::UserDefaults defaults(
+        std::make_unique<QSettings>(dir.filePath(QStringLiteral("defaults.conf")), QSettings::IniFormat));
+    const double traceOverMs = qEnvironmentVariableIsSet("NILT_BENCH_TRACE_TURNS_MS")
+                                   ? qEnvironmentVariable("NILT_BENCH_TRACE_TURNS_MS").toDouble()
+                                   : -1;
+    nilt::bench::EventLoopTurn longest;
+    double listedSeconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer started;
+        started.start();
+        auto window = std::make_unique<nilt::NiltEditorWindow>(defaults);
+        window->resize(1400, 900);
+        window->show();
+        nilt::NiltExternalDocumentOpenCoordinator::shared().open(QUrl::fromLocalFile(path));
+        bool exposed = false;
+        QElapsedTimer settling;
+        while (!settling.isValid() || settling.elapsed() < 2000) {
+            if (started.elapsed() > 600'000) {
+                state.SkipWithError("the file never showed");
+                break;
+            }
+            const nilt::bench::EventLoopTurn turn = nilt::bench::timedTurn([] { QCoreApplication::processEvents(); });
+            if (exposed) {
+                longest.take(turn);
+                if (traceOverMs >= 0 && turn.cpu > traceOverMs) {
+                    timespec now{};
+                    clock_gettime(CLOCK_MONOTONIC, &now);
+                    std::fprintf(stderr, "turn ending at monotonic %ld.%06ld s: %.2f ms cpu, %.2f ms wall\n",
+                                 long(now.tv_sec), long(now.tv_nsec / 1000), turn.cpu, turn.wall);
+                }
+            }
+            exposed = exposed || (window->windowHandle() && window->windowHandle()->isExposed());
+            if (!settling.isValid() && startupListsManyLayers(*window, count)) {
+                listedSeconds = double(started.nsecsElapsed()) / 1e9;
+                settling.start();
+            }
+        }
+        state.PauseTiming();
+        nilt::ImageEditorWorkerPools::unsavedChangesChecks().waitForDone();
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["listed_s"] = listedSeconds;
+    state.counters["longest_turn_ms"] = longest.wall;
+    state.counters["longest_turn_cpu_ms"] = longest.cpu;
+}
+BENCHMARK(BM_StartupWithManyLayersPSD)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

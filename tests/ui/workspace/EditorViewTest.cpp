@@ -1,5 +1,6 @@
 // The root view of an editor window: its state, areas, keys and sheets,
 // driven through the view as the window would.
+#include "layers/LayerStack.h"
 #include "support/EventLoopSupport.h"
 #include "support/IdleLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
@@ -171,6 +172,46 @@ TEST(EditorView, TheDockMountsWithItsLayersListedOnceAndShowsOnALaterTurn)
     EXPECT_EQ(list->shownLayerIDs().size(), document.layers.size());
     ASSERT_NE(list->row(document.selectedLayerID.value_or(QUuid())), nullptr);
     EXPECT_TRUE(list->row(*document.selectedLayerID)->isVisible());
+}
+
+// A dock built among many layers makes, as it mounts, only the rows its
+// list's least height shows: before its first layout it assumed a tall list
+// and made rows a short dock never showed. Once laid out, every row in view
+// is there, and rows around the view follow.
+TEST(EditorView, TheDockMountingAmongManyLayersMakesOnlyTheRowsItsListMustShow)
+{
+    ViewFixture f;
+    test::LayerStack stack;
+    std::vector<QByteArray> names;
+    for (int i = 0; i < 300; ++i)
+        names.push_back(QByteArray("L") + QByteArray::number(i));
+    for (const QByteArray& name : names)
+        stack.add(name.constData());
+    ImageEditorDocument document = f.viewModel->document.get();
+    document.layers = stack.layers;
+    f.viewModel->document = std::move(document);
+    settle();
+    f.view->updateState([](ImageEditorViewState& state) { state.isRightDockMounted = true; });
+    // The turn that mounts the dock.
+    QCoreApplication::sendPostedEvents();
+    ImageEditorRightDockColumn* column = f.layout().rightDockColumn();
+    ASSERT_NE(column, nullptr);
+    const ImageEditorLayerList* list = column->layersPanel()->list();
+    const std::size_t madeOnMount = list->madeRowCount();
+    settle();
+    const auto rowOf = [&](std::size_t index) { return list->row(list->shownLayerIDs()[index]); };
+    ASSERT_EQ(list->shownLayerIDs().size(), 300u);
+    ASSERT_TRUE(rowOf(0) && rowOf(1));
+    const int pitch = rowOf(1)->y() - rowOf(0)->y();
+    ASSERT_GT(pitch, 0);
+    EXPECT_GE(madeOnMount, 1u);
+    EXPECT_LE(madeOnMount, std::size_t(list->minimumHeight() / pitch + 1));
+    const auto inView = std::size_t((list->viewport()->height() + pitch - 1) / pitch);
+    for (std::size_t i = 0; i < inView; ++i) {
+        ASSERT_NE(rowOf(i), nullptr) << "row " << i;
+        EXPECT_TRUE(rowOf(i)->isVisible()) << "row " << i;
+    }
+    EXPECT_GT(list->madeRowCount(), inView);
 }
 
 // The colour panel's dialog waits for its first use: the window's colour

@@ -24,8 +24,8 @@ namespace nilt {
 
 namespace {
 
-// The height a list not laid out yet (never shown, or hidden in its tab)
-// makes rows for, as if it were a tall panel.
+// The height a list hidden in its tab makes rows for, as if it were a tall
+// panel.
 constexpr int layerListUnlaidHeight = 600;
 
 // The height of a smart filter block of `filters` filters, once one such
@@ -207,17 +207,23 @@ void ImageEditorLayerList::placeRowsOnce(bool applyAll)
     measureOffsets();
 
     // The rows in view, and as many again around them, so that scrolling a
-    // little makes nothing. A list not laid out yet counts as a tall one; one
-    // on screen makes rows for the room it has, a few in a short dock.
+    // little makes nothing. One on screen makes rows for the room it has, a
+    // few in a short dock; one hidden in its tab counts as a tall one. One
+    // never shown (a dock being built) makes only the rows its least height
+    // shows, which show whatever room it gets: as it shows it makes the rest
+    // in view, and those around them follow.
     const int top = verticalScrollBar()->value();
     const bool isLaidOut = isVisible() && testAttribute(Qt::WA_Resized);
-    const int height = isLaidOut ? viewport()->height() : std::max(viewport()->height(), layerListUnlaidHeight);
+    const bool isNeverShown = !isVisible() && !wasShown_;
+    const int height = isLaidOut      ? viewport()->height()
+                       : isNeverShown ? minimumHeight()
+                                      : std::max(viewport()->height(), layerListUnlaidHeight);
     const std::size_t first = rowAt(top);
     const std::size_t end = count == 0 ? 0 : std::min(count, rowAt(top + height - 1) + 1);
     madeEnd_ = std::min(madeEnd_, count);
     madeFirst_ = std::min(madeFirst_, madeEnd_);
     if (first < madeFirst_ || end > madeEnd_ || madeFirst_ == madeEnd_) {
-        const std::size_t margin = std::max<std::size_t>(3, (end - first) / 2);
+        const std::size_t margin = isNeverShown ? 0 : std::max<std::size_t>(3, (end - first) / 2);
         madeFirst_ = first > margin ? first - margin : 0;
         madeEnd_ = std::min(count, end + margin);
     }
@@ -338,6 +344,14 @@ void ImageEditorLayerList::scrollToLayer(const QUuid& layerID)
         bar->setValue(top);
     else if (bottom > bar->value() + viewport()->height())
         bar->setValue(bottom - viewport()->height());
+}
+
+void ImageEditorLayerList::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    // A first show may bring no resize (the size it was built at fits).
+    if (!std::exchange(wasShown_, true))
+        placeRows(false);
 }
 
 void ImageEditorLayerList::resizeEvent(QResizeEvent* event)

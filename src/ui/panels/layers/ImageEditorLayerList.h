@@ -54,6 +54,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     using Listed = ImageEditorLayerPanelListedRow;
@@ -87,6 +88,7 @@ private:
     std::vector<QUuid> laidOut_;
     std::size_t madeFirst_ = 0;
     std::size_t madeEnd_ = 0;
+    bool wasShown_ = false;
     bool isPlacing_ = false;
     bool isPlacingAgain_ = false;
     bool isApplyingAgain_ = false;
