@@ -180,8 +180,9 @@ TEST_F(ShellFilesTest, SaveAsStartsBesideTheDocumentAndTheChipFollowsTheNewName)
     ASSERT_NE(name, nullptr);
     name->setText(QDir(projectFolder).filePath(QStringLiteral("Poster.niltproject")));
     static_cast<QDialog*>(dialog)->accept(); // public as a QDialog slot
-    settle();
-    ASSERT_TRUE(QFile::exists(QDir(projectFolder).filePath(QStringLiteral("Poster.niltproject"))));
+    // The save writes on a worker: its file appears on a later turn.
+    ASSERT_TRUE(
+        waitUntil([&] { return QFile::exists(QDir(projectFolder).filePath(QStringLiteral("Poster.niltproject"))); }));
 
     // The title and the chip above the canvas name the same file.
     ImageEditorZoomBar* chipBar = window->workspace().editorView()->rootLayout()->canvasView()->zoomBar();
