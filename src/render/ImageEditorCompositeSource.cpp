@@ -102,6 +102,26 @@ bool namesRecord(const std::weak_ptr<const void>& noted, const ImageEditorDocume
     return !noted.owner_before(record) && !record.owner_before(noted);
 }
 
+// A layer of the normal mode, composited in place, whose bitmap is all
+// zeros leaves the canvas as it was wherever it lies: a new empty layer, or
+// its removal, changes nothing composited. Its pixels are read until the
+// first that is not clear, which for a painted layer is soon.
+bool sourceLayerAddsNothing(const ImageEditorLayer& layer)
+{
+    if (layer.blendMode != ImageEditorBlendMode::normal || !compositesInPlace(layer))
+        return false;
+    const QImage& bitmap = layer.image.bitmap;
+    if (bitmap.isNull() || bitmap.depth() != 32)
+        return false;
+    const std::size_t rowWords = std::size_t(bitmap.width());
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(bitmap.constScanLine(y));
+        if (std::any_of(row, row + rowWords, [](quint32 pixel) { return pixel != 0; }))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ImageEditorCompositeSource::ImageEditorCompositeSource(const ImageEditorDocument& document, qint64 compositeKey,
@@ -237,7 +257,7 @@ std::optional<std::vector<QRect>> ImageEditorCompositeSource::changedRegions(con
         return std::nullopt;
     const QRect canvas(QPoint(0, 0), canvasSize_.toSize());
     const auto add = [&](const ImageEditorLayer& layer) {
-        if (!layer.isVisible || layer.isGroup())
+        if (!layer.isVisible || layer.isGroup() || sourceLayerAddsNothing(layer))
             return;
         if (const QRect region = layer.frame.toAlignedRect().intersected(canvas); !region.isEmpty())
             regions.push_back(region);
