@@ -104,19 +104,22 @@ bool namesRecord(const std::weak_ptr<const void>& noted, const ImageEditorDocume
 
 // A layer of the normal mode, composited in place, whose bitmap is all
 // zeros leaves the canvas as it was wherever it lies: a new empty layer, or
-// its removal, changes nothing composited. Its pixels are read until the
-// first that is not clear, which for a painted layer is soon.
+// its removal, changes nothing composited. The rows are read until one that
+// is not clear, which for a painted layer comes soon.
 bool sourceLayerAddsNothing(const ImageEditorLayer& layer)
 {
-    if (layer.blendMode != ImageEditorBlendMode::normal || !compositesInPlace(layer))
+    if (!layer.isVisible || layer.blendMode != ImageEditorBlendMode::normal || !compositesInPlace(layer))
         return false;
     const QImage& bitmap = layer.image.bitmap;
     if (bitmap.isNull() || bitmap.depth() != 32)
         return false;
-    const std::size_t rowWords = std::size_t(bitmap.width());
+    const int width = bitmap.width();
     for (int y = 0; y < bitmap.height(); ++y) {
         const auto* row = reinterpret_cast<const quint32*>(bitmap.constScanLine(y));
-        if (std::any_of(row, row + rowWords, [](quint32 pixel) { return pixel != 0; }))
+        quint32 any = 0;
+        for (int x = 0; x < width; ++x)
+            any |= row[x];
+        if (any != 0)
             return false;
     }
     return true;
@@ -257,7 +260,7 @@ std::optional<std::vector<QRect>> ImageEditorCompositeSource::changedRegions(con
         return std::nullopt;
     const QRect canvas(QPoint(0, 0), canvasSize_.toSize());
     const auto add = [&](const ImageEditorLayer& layer) {
-        if (!layer.isVisible || layer.isGroup() || sourceLayerAddsNothing(layer))
+        if (!layer.isVisible || layer.isGroup())
             return;
         if (const QRect region = layer.frame.toAlignedRect().intersected(canvas); !region.isEmpty())
             regions.push_back(region);
@@ -301,15 +304,18 @@ std::optional<std::vector<QRect>> ImageEditorCompositeSource::changedRegions(con
         add(from);
         add(to);
     }
+    // A layer that comes or goes is read for pixels only then.
     for (std::size_t i = first; i < before - last; ++i) {
         if (was[i].isGroup())
             retell(&was[i], groupIn(is, was[i].id));
-        add(was[i]);
+        if (!sourceLayerAddsNothing(was[i]))
+            add(was[i]);
     }
     for (std::size_t j = first; j < after - last; ++j) {
         if (is[j].isGroup())
             retell(groupIn(was, is[j].id), &is[j]);
-        add(is[j]);
+        if (!sourceLayerAddsNothing(is[j]))
+            add(is[j]);
     }
     if (loops)
         return std::nullopt;
