@@ -16,7 +16,6 @@
 #include "ui/controls/ImageEditorLayerPropertySlider.h"
 #include "ui/panels/layers/ImageEditorLayerAdvancedControls.h"
 #include "ui/panels/layers/ImageEditorLayerList.h"
-#include "ui/panels/layers/ImageEditorLayerRowWidgets.h"
 #include "ui/panels/layers/ImageEditorLayersPanel.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "input/ImageEditorLayerRowDropPolicy.h"
