@@ -102,6 +102,29 @@ bool namesRecord(const std::weak_ptr<const void>& noted, const ImageEditorDocume
     return !noted.owner_before(record) && !record.owner_before(noted);
 }
 
+// A layer of the normal mode, composited in place, whose bitmap is all
+// zeros leaves the canvas as it was wherever it lies: a new empty layer, or
+// its removal, changes nothing composited. The rows are read until one that
+// is not clear, which for a painted layer comes soon.
+bool sourceLayerAddsNothing(const ImageEditorLayer& layer)
+{
+    if (!layer.isVisible || layer.blendMode != ImageEditorBlendMode::normal || !compositesInPlace(layer))
+        return false;
+    const QImage& bitmap = layer.image.bitmap;
+    if (bitmap.isNull() || bitmap.depth() != 32)
+        return false;
+    const int width = bitmap.width();
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(bitmap.constScanLine(y));
+        quint32 any = 0;
+        for (int x = 0; x < width; ++x)
+            any |= row[x];
+        if (any != 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ImageEditorCompositeSource::ImageEditorCompositeSource(const ImageEditorDocument& document, qint64 compositeKey,
@@ -281,15 +304,18 @@ std::optional<std::vector<QRect>> ImageEditorCompositeSource::changedRegions(con
         add(from);
         add(to);
     }
+    // A layer that comes or goes is read for pixels only then.
     for (std::size_t i = first; i < before - last; ++i) {
         if (was[i].isGroup())
             retell(&was[i], groupIn(is, was[i].id));
-        add(was[i]);
+        if (!sourceLayerAddsNothing(was[i]))
+            add(was[i]);
     }
     for (std::size_t j = first; j < after - last; ++j) {
         if (is[j].isGroup())
             retell(groupIn(was, is[j].id), &is[j]);
-        add(is[j]);
+        if (!sourceLayerAddsNothing(is[j]))
+            add(is[j]);
     }
     if (loops)
         return std::nullopt;

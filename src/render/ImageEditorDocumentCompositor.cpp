@@ -49,6 +49,7 @@ PlatformImage documentComposite(const ImageEditorDocument& document, const IDs* 
 }
 
 std::atomic<std::int64_t> wholeCanvasCompositesCount{0};
+std::atomic<std::int64_t> inPlaceRegionPixelsCount{0};
 
 } // namespace
 
@@ -199,8 +200,12 @@ void renderRegions(const ImageEditorDocument& document, const std::optional<Imag
 void renderRegionsInPlace(const ImageEditorDocument& document, std::span<const QRect> regions,
                           const std::function<void(std::size_t, PlatformImage)>& take)
 {
+    for (const QRect& region : regions)
+        inPlaceRegionPixelsCount.fetch_add(qint64(region.width()) * region.height(), std::memory_order_relaxed);
     renderRegionsOf(document, std::nullopt, true, regions, take);
 }
+
+std::int64_t inPlaceRegionPixelsMade() { return inPlaceRegionPixelsCount.load(std::memory_order_relaxed); }
 
 std::vector<PlatformImage> renderedRegions(const ImageEditorDocument& document,
                                            const std::optional<ImageEditorLayerIDs>& ids,

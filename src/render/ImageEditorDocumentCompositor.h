@@ -73,6 +73,8 @@ void renderRegions(const ImageEditorDocument& document, const std::optional<Imag
 // layers are not all asked again.
 void renderRegionsInPlace(const ImageEditorDocument& document, std::span<const QRect> regions,
                           const std::function<void(std::size_t, PlatformImage)>& take);
+// The canvas pixels renderRegionsInPlace made so far, on any thread, for tests.
+[[nodiscard]] std::int64_t inPlaceRegionPixelsMade();
 // renderRegions gathered, in the regions' order.
 [[nodiscard]] std::vector<PlatformImage> renderedRegions(const ImageEditorDocument& document,
                                                          const std::optional<ImageEditorLayerIDs>& ids,

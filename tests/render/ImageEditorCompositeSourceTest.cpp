@@ -4,6 +4,7 @@
 #include "CompositorFixtures.h"
 
 #include "render/ImageEditorCompositeSource.h"
+#include "render/ImageEditorDocumentCompositor.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,56 @@ TEST(ImageEditorCompositeSource, ASourceNotedFromAnEarlierOneTellsWhatAFreshOneW
         if (edited)
             document = std::move(*edited);
         source = ImageEditorCompositeSource(document, ++key, std::move(source));
+    }
+}
+
+// A clear layer of the normal mode, added, moved or removed, leaves the
+// composite as it was; one pixel of it, or another mode, tells where it lies.
+TEST(ImageEditorCompositeSource, AClearLayerChangesNothingCompositedWhereverItGoes)
+{
+    const auto clearLayer = [](int x = 0) { return pixelLayer(filled(6, 4, clear), x, 2); };
+    struct Case {
+        const char* name;
+        std::function<void(ImageEditorDocument&)> edit;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"added on top", [&](ImageEditorDocument& d) { d.layers.push_back(clearLayer()); }, true},
+        {"added in the middle", [&](ImageEditorDocument& d) { d.layers.insert(d.layers.begin() + 3, clearLayer()); },
+         true},
+        {"added at the bottom, partly off the canvas",
+         [&](ImageEditorDocument& d) { d.layers.insert(d.layers.begin(), clearLayer(29)); }, true},
+        {"of the multiply mode",
+         [&](ImageEditorDocument& d) {
+             ImageEditorLayer layer = clearLayer();
+             layer.blendMode = ImageEditorBlendMode::multiply;
+             d.layers.push_back(std::move(layer));
+         },
+         false},
+        {"clear but for one pixel",
+         [&](ImageEditorDocument& d) {
+             ImageEditorLayer layer = clearLayer();
+             layer.image.bitmap.setPixel(5, 3, 0x01000000);
+             d.layers.push_back(std::move(layer));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImageEditorDocument before = sourcedLayers(6);
+        const ImageEditorDocument after = [&] {
+            ImageEditorDocument edited = before;
+            c.edit(edited);
+            return edited;
+        }();
+        // Both ways: the layer added, and taken away again.
+        for (const auto& [from, to] : {std::pair(&before, &after), std::pair(&after, &before)}) {
+            const auto told = ImageEditorCompositeSource(*from, 1).changedRegions(*from, *to);
+            ASSERT_TRUE(told.has_value());
+            EXPECT_EQ(told->empty(), c.kept);
+        }
+        if (c.kept)
+            EXPECT_TRUE(samePixels(renderedImage(before), renderedImage(after)));
     }
 }
 

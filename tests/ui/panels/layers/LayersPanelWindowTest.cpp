@@ -15,6 +15,7 @@
 #include "layers/ImageEditorLayerRename.h"
 #include "layers/ImageEditorLayerStackingOrder.h"
 #include "platform/L10n.h"
+#include "render/ImageEditorDocumentCompositor.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
@@ -24,6 +25,7 @@
 #include "ui/panels/layers/ImageEditorLayerPanelListing.h"
 #include "ui/panels/layers/ImageEditorLayerRow.h"
 #include "ui/panels/layers/ImageEditorLayersPanel.h"
+#include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QAbstractButton>
@@ -199,6 +201,39 @@ TEST(LayersPanelWindow, TheEyeHidesTheLayerOnTheCanvasAsOneUndoStep)
     f.click(f.part("image-editor-layer-visibility-", "Bottom"), Qt::AltModifier);
     EXPECT_TRUE(f.layer("Bottom").isVisible);
     EXPECT_FALSE(f.layer("Top").isVisible);
+}
+
+// A new empty layer from the action bar, its undo and its redo leave the
+// composite standing; the eye, which does change it, makes only where the
+// layer lies.
+TEST(LayersPanelWindow, ANewEmptyLayerAndItsUndoCompositeNothingAgain)
+{
+    LayersPanelWindowPanelFixture f;
+    filled(f.stack.add("Bottom"), Qt::blue);
+    filled(f.stack.add("Top"), Qt::red);
+    f.install({"Top"});
+    const QImage before = f.model().currentImage().bitmap;
+    const std::int64_t composites = wholeCanvasCompositesMade();
+    const std::int64_t pixels = inPlaceRegionPixelsMade();
+    const auto composited = [&] {
+        return std::pair(wholeCanvasCompositesMade() - composites, inPlaceRegionPixelsMade() - pixels);
+    };
+
+    f.click(f.panel()->findChild<EditorButtonSurface*>(QStringLiteral("imageEditor.action.layerNew")));
+    ASSERT_EQ(f.layers().size(), 3u);
+    EXPECT_EQ(f.model().currentImage().bitmap, before);
+    f.model().undo();
+    settle();
+    ASSERT_EQ(f.layers().size(), 2u);
+    f.model().redo();
+    settle();
+    ASSERT_EQ(f.layers().size(), 3u);
+    EXPECT_EQ(f.model().currentImage().bitmap, before);
+    EXPECT_EQ(composited(), std::pair(std::int64_t(0), std::int64_t(0)));
+
+    f.click(f.part("image-editor-layer-visibility-", "Top"));
+    EXPECT_EQ(f.model().currentImage().bitmap.pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_EQ(composited(), std::pair(std::int64_t(0), std::int64_t(16)));
 }
 
 TEST(LayersPanelWindow, PlainShiftAndCtrlClicksSelectOneARangeAndASet)
