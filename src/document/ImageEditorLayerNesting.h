@@ -3,6 +3,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -58,6 +59,8 @@ struct TreeFault {
 // itself ends where it would repeat a group, as the document's walks do.
 [[nodiscard]] qsizetype deepest(const std::vector<Link>& links);
 [[nodiscard]] qsizetype deepest(const ImageEditorDocumentLayers& layers);
+// The walks deepest() made in the process.
+[[nodiscard]] std::int64_t depthWalks();
 
 [[nodiscard]] inline bool isWithinLimit(const ImageEditorDocumentLayers& layers)
 {

@@ -34,15 +34,21 @@ struct SelectionAfter {
     std::optional<QUuid> primaryID;
 };
 
+// Whether a plan may put a layer inside more groups than it was: one that
+// only takes layers out of groups (an ungroup, a move out) never does, and
+// needs no walk of the whole stack for its depth.
+enum class PlannedNesting { mayDeepen, onlyLifts };
+
 // Stores a planned list and the selection with it as one undo step and one
 // history entry; the document is written once. False, with the reason in
 // the status, for a plan that nests a layer deeper than a document may be
 // (and deeper than it is now, so a plan that brings a layer up still
 // goes); nothing changes then.
 bool applyPlannedLayers(ImageEditorViewModel& viewModel, ImageEditorDocumentLayers layers,
-                        const SelectionAfter& selection, const QString& historyKey)
+                        const SelectionAfter& selection, const QString& historyKey,
+                        PlannedNesting nesting = PlannedNesting::mayDeepen)
 {
-    const qsizetype depth = ImageEditorLayerNesting::deepest(layers);
+    const qsizetype depth = nesting == PlannedNesting::mayDeepen ? ImageEditorLayerNesting::deepest(layers) : 0;
     if (depth > ImageEditorLayerNesting::maximumDepth
         && depth > ImageEditorLayerNesting::deepest(viewModel.document.get().layers)) {
         setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerNestingTooDeep"),
@@ -219,7 +225,7 @@ bool ungroupSelectedLayers(ImageEditorViewModel& viewModel)
     if (selection.ids.empty() && selection.primaryID)
         selection.ids = {*selection.primaryID};
     return applyPlannedLayers(viewModel, std::move(plan->layers), selection,
-                              QStringLiteral("imageEditor.history.layerUngroup"));
+                              QStringLiteral("imageEditor.history.layerUngroup"), PlannedNesting::onlyLifts);
 }
 
 bool moveSelectedLayersIntoGroup(ImageEditorViewModel& viewModel)
@@ -245,7 +251,7 @@ bool moveSelectedLayersOutOfGroup(ImageEditorViewModel& viewModel)
         return false;
     }
     return applyPlannedLayers(viewModel, std::move(plan->layers), {plan->selectedLayerIDs, plan->primarySelectionID},
-                              QStringLiteral("imageEditor.history.layerMoveOutOfGroup"));
+                              QStringLiteral("imageEditor.history.layerMoveOutOfGroup"), PlannedNesting::onlyLifts);
 }
 
 } // namespace nilt

@@ -89,5 +89,35 @@ TEST(NestingLimit, NothingIsPutDeeperThanTheLimitAndRoomBelowItStaysUsable)
     EXPECT_EQ(ImageEditorLayerNesting::deepest(f.layers()), limit);
 }
 
+TEST(NestingLimit, EditsThatOnlyTakeLayersOutOfGroupsAreNotWalkedForTheirDepth)
+{
+    // outer > inner > a, b; c beside them at the root.
+    StackFixture f;
+    f.stack.add("a", "inner");
+    f.stack.add("b", "inner");
+    f.stack.group("inner", "outer");
+    f.stack.group("outer");
+    f.stack.add("c");
+    const struct {
+        const char* what;
+        QStringList selected;
+        std::function<bool()> edit;
+        qsizetype depthAfter;
+        std::int64_t walks;
+    } cases[] = {
+        {"ungroup", {"inner"}, [&] { return ungroupSelectedLayers(f.vm); }, 1, 0},
+        {"move out of the group", {"a"}, [&] { return moveSelectedLayersOutOfGroup(f.vm); }, 2, 0},
+        // Grouping may deepen, so it is still checked.
+        {"group", {"a"}, [&] { return groupSelectedLayers(f.vm); }, 3, 1},
+    };
+    for (const auto& c : cases) {
+        f.install(c.selected);
+        const std::int64_t before = ImageEditorLayerNesting::depthWalks();
+        EXPECT_TRUE(c.edit()) << c.what;
+        EXPECT_EQ(ImageEditorLayerNesting::depthWalks() - before, c.walks) << c.what;
+        EXPECT_EQ(ImageEditorLayerNesting::deepest(f.layers()), c.depthAfter) << c.what;
+    }
+}
+
 } // namespace
 } // namespace nilt
