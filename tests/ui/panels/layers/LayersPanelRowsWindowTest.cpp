@@ -1,0 +1,333 @@
+// The layers panel's refresh through a real editor window: which rows an
+// edit redraws or lists again, what the dock repaints, and how many rows a
+// list makes for the room it has and the layers around its view.
+
+#include "LayersPanelWindowFixture.h"
+#include "support/EditorWindowFixture.h"
+#include "support/EventLoopSupport.h"
+#include "support/ViewModelTestSupport.h"
+
+#include "layers/LayerStack.h"
+
+#include "document/ImageEditorLayerRecordShapes.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
+#include "input/ImageEditorLayerRowDropPolicy.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerRename.h"
+#include "layers/ImageEditorLayerStackingOrder.h"
+#include "platform/L10n.h"
+#include "render/ImageEditorDocumentCompositor.h"
+#include "ui/app/NiltEditorWindow.h"
+#include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/canvas/ImageEditorCanvasView.h"
+#include "ui/icons/NiltSymbolIcons.h"
+#include "ui/panels/ImageEditorLayerPanelTabNativeLabel.h"
+#include "ui/panels/layers/ImageEditorLayerList.h"
+#include "ui/panels/layers/ImageEditorLayerPanelListing.h"
+#include "ui/panels/layers/ImageEditorLayerRow.h"
+#include "ui/panels/layers/ImageEditorLayersPanel.h"
+#include "ui/workspace/EditorButtonSurface.h"
+#include "ui/workspace/ImageEditorView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace nilt {
+namespace {
+
+using test::LayerStack;
+using test::settle;
+
+using test::buildMixedStack;
+using test::filled;
+using test::LayersPanelWindowPanelFixture;
+
+TEST(LayersPanelWindow, APublishRedrawsOnlyTheRowsWhoseLayerChanged)
+{
+    LayersPanelWindowPanelFixture f;
+    for (const char* name : {"A", "B", "C"})
+        f.stack.add(name);
+    f.install({"A"});
+    ImageEditorLayerRow* rowA = f.list().row(f.layer("A").id);
+    ImageEditorLayerRow* rowB = f.list().row(f.layer("B").id);
+    ASSERT_TRUE(rowA && rowB);
+    const int drawnA = rowA->thumbnailRenderCount();
+    const int drawnB = rowB->thumbnailRenderCount();
+
+    f.stack["B"].opacity = 0.375;
+    f.install({"A"});
+    EXPECT_EQ(f.list().row(f.layer("A").id), rowA);
+    EXPECT_EQ(f.list().row(f.layer("B").id), rowB);
+    EXPECT_EQ(rowA->thumbnailRenderCount(), drawnA);
+    EXPECT_EQ(rowB->thumbnailRenderCount(), drawnB); // the opacity changed, not the picture
+    const QList<QLabel*> labels = rowB->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                            [](QLabel* label) { return label->text() == QStringLiteral("38%"); }));
+
+    filled(f.stack["B"], Qt::green);
+    f.install({"A"});
+    EXPECT_GT(rowB->thumbnailRenderCount(), drawnB);
+    EXPECT_EQ(rowA->thumbnailRenderCount(), drawnA);
+}
+
+// A turn's edit brings the window in step once, the list with it, and the
+// panel works out its listed layers again only when what decides them
+// changed: the stack's shape under a blank filter (not a rename, a selection
+// or an undo of either), anything under a search.
+TEST(LayersPanelWindow, AnEditRefreshesTheWindowOnceAndListsItsLayersOnlyWhenTheirShapeChanged)
+{
+    LayersPanelWindowPanelFixture f;
+    for (const char* name : {"A", "B", "C"})
+        f.stack.add(name);
+    f.install({"A"});
+    const QUuid b = f.layer("B").id;
+    const auto search = [&](const char* text) {
+        f.view().updateState(
+            [text](ImageEditorViewState& state) { state.layerSearchQuery = QString::fromLatin1(text); });
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        std::size_t listings;
+        // The rename field takes the keys on a later turn, a state write of
+        // its own.
+        std::size_t refreshes = 1;
+        // The name B's row shows after it, when it matters.
+        const char* shownName = nullptr;
+    };
+    const Step steps[] = {
+        {"select", [&] { selectLayer(f.model(), b, false, false); }, 0},
+        {"rename", [&] { renameLayer(f.model(), b, QStringLiteral("Bee")); }, 0, 1, "Bee"},
+        {"undo", [&] { f.model().undo(); }, 0, 1, "B"},
+        {"redo", [&] { f.model().redo(); }, 0, 1, "Bee"},
+        {"group", [&] { groupSelectedLayers(f.model()); }, 1},
+        {"undo the group", [&] { f.model().undo(); }, 1},
+        {"search", [&] { search("e"); }, 1},
+        {"rename under a search", [&] { renameLayer(f.model(), b, QStringLiteral("Bex")); }, 1},
+        {"begin a rename", [&] { f.view().beginInlineLayerRename(b); }, 0, 2},
+    };
+    for (const Step& step : steps) {
+        const std::size_t refreshes = f.list().refreshCount();
+        const std::size_t listings = f.list().listingCount();
+        const std::int64_t walks = layerPanelListingsMade();
+        const std::int64_t bases = stackingPlanBases();
+        const std::int64_t shapesTaken = layerRecordShapesTaken();
+        const std::int64_t shapeChecks = layerRecordShapeChecks();
+        step.run();
+        settle();
+        EXPECT_EQ(f.list().refreshCount() - refreshes, step.refreshes) << step.what;
+        EXPECT_EQ(f.list().listingCount() - listings, step.listings) << step.what;
+        // The rows and the action bar's up and down share one walk of the
+        // tree; the stacking plans start again at most as often (a rename
+        // under a search lists again, but keeps the rows and the shape).
+        EXPECT_EQ(layerPanelListingsMade() - walks, std::int64_t(step.listings)) << step.what;
+        EXPECT_LE(stackingPlanBases() - bases, std::int64_t(step.listings)) << step.what;
+        // Both ask one kept shape of the tree: a change of it is taken once,
+        // and a state that keeps it is looked at once.
+        EXPECT_LE(layerRecordShapesTaken() - shapesTaken, std::int64_t(step.listings)) << step.what;
+        EXPECT_LE(layerRecordShapeChecks() - shapeChecks, 1) << step.what;
+        if (step.shownName) {
+            ASSERT_NE(f.list().row(b), nullptr) << step.what;
+            const QList<QLabel*> labels = f.list().row(b)->findChildren<QLabel*>();
+            EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel* label) {
+                return label->text() == QString::fromLatin1(step.shownName);
+            })) << step.what;
+        }
+    }
+    EXPECT_EQ(f.rowNames(), QStringList({"Bex"}));
+    EXPECT_EQ(f.selectedNames(), QStringList({"Bex"}));
+    ASSERT_NE(f.list().row(b), nullptr);
+    const auto* field = f.window->findChild<QLineEdit*>(QStringLiteral("image-editor-layer-inline-name-")
+                                                        + ImageEditorLayerRowDropPolicy::layerIDText(b));
+    ASSERT_NE(field, nullptr) << "the rename shows in the row kept";
+    EXPECT_EQ(field->text(), QStringLiteral("Bex"));
+}
+
+// An edit refreshes the whole window: the parts of the panel and the dock
+// that it did not change (the tab strip, the search field, the section
+// headers) are not painted again, and a tab switch still repaints the strip.
+TEST(LayersPanelWindow, AnEditRepaintsNoneOfTheDocksUnchangedChrome)
+{
+    LayersPanelWindowPanelFixture f;
+    for (const char* name : {"A", "B"})
+        f.stack.add(name);
+    f.install({"A"});
+    const auto widget = [&](const char* name) {
+        QWidget* found = f.window->findChild<QWidget*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    };
+    QWidget* strip = widget("image-editor-layer-panel-tab-bar");
+    QWidget* search = widget("image-editor-layer-search-field");
+    QWidget* header = widget("image-editor-dock-section-Navigator");
+    const auto paintsOf = [](const test::PaintRecorder& recorder, QWidget* painted) {
+        return std::ranges::count(recorder.paints, painted, &test::PaintRecorder::Paint::widget);
+    };
+    {
+        test::PaintRecorder recorder;
+        filled(f.stack["B"], Qt::green);
+        f.stack["A"].opacity = 0.5;
+        f.install({"A"});
+        EXPECT_EQ(paintsOf(recorder, strip), 0);
+        EXPECT_EQ(paintsOf(recorder, search), 0);
+        EXPECT_EQ(paintsOf(recorder, header), 0);
+    }
+    test::PaintRecorder recorder;
+    QTest::mouseClick(f.panel()->tabButton(ImageEditorLayerPanelTab::paths), Qt::LeftButton);
+    settle();
+    EXPECT_GT(paintsOf(recorder, strip), 0);
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(f.panel()->tabButton(ImageEditorLayerPanelTab::paths))->isChecked());
+}
+
+// A document of many layers: rows exist for the view and a little around it,
+// each where its layer lies in the whole list, and are made again as the
+// list scrolls; the symbols they draw are made once. A name being typed
+// keeps its row while the list scrolls away.
+// A list on screen makes rows for the room it has and a few around it,
+// however short its dock, not as many as a tall panel would show.
+TEST(LayersPanelWindow, AShortListMakesRowsForTheRoomItHas)
+{
+    LayersPanelWindowPanelFixture f;
+    for (int i = 0; i < 300; ++i)
+        f.stack.add((QByteArray("S") + QByteArray::number(i)).constData());
+    f.install({"S0"});
+    ImageEditorLayerList& list = f.list();
+    ASSERT_TRUE(list.isVisible());
+    const auto rowOf = [&](std::size_t index) { return list.row(list.shownLayerIDs()[index]); };
+    ASSERT_TRUE(rowOf(0) && rowOf(1));
+    const int pitch = rowOf(1)->y() - rowOf(0)->y();
+    ASSERT_GT(pitch, 0);
+    const auto shown = std::size_t(list.viewport()->height() / pitch + 2);
+    ASSERT_LT(shown * pitch, std::size_t(400)) << "a short dock";
+    // The rows in view and half as many again on either side, three at least.
+    EXPECT_LE(list.madeRowCount(), shown + 2 * std::max<std::size_t>(3, shown / 2));
+    for (std::size_t i = 0; i + 2 < shown; ++i)
+        EXPECT_NE(rowOf(i), nullptr) << i;
+}
+
+// A document shown anew makes the rows in view on the turn it comes in and
+// those around the view after the next, which paints the window: no turn
+// makes twice the rows that show, and the painting one makes none.
+TEST(LayersPanelWindow, ADocumentShownAnewMakesTheRowsInViewFirst)
+{
+    LayersPanelWindowPanelFixture f;
+    for (int i = 0; i < 300; ++i)
+        f.stack.add((QByteArray("N") + QByteArray::number(i)).constData());
+    f.install();
+    ImageEditorLayerList& list = f.list();
+    const auto rowOf = [&](std::size_t index) { return list.row(list.shownLayerIDs()[index]); };
+    ASSERT_TRUE(rowOf(0) && rowOf(1));
+    const int pitch = rowOf(1)->y() - rowOf(0)->y();
+    ASSERT_GT(pitch, 0);
+    const auto inView = std::size_t(list.viewport()->height() / pitch + 2);
+
+    // Another document of as many layers: none of its rows is made yet.
+    LayerStack other;
+    for (int i = 0; i < 300; ++i)
+        other.add((QByteArray("M") + QByteArray::number(i)).constData());
+    ImageEditorDocument document = f.model().document.get();
+    document.layers = other.layers;
+    f.model().document = std::move(document);
+    // The turn that refreshes the panel.
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(list.shownLayerIDs().size(), 300u);
+    ASSERT_NE(rowOf(0), nullptr);
+    EXPECT_LE(list.madeRowCount(), inView);
+    const std::size_t first = list.madeRowCount();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(list.madeRowCount(), first) << "the turn that paints the rows in view";
+    settle();
+    EXPECT_GT(list.madeRowCount(), first) << "the rows around the view follow";
+    EXPECT_NE(rowOf(first), nullptr);
+}
+
+TEST(LayersPanelWindow, ManyLayersMakeRowsOnlyAroundTheView)
+{
+    LayersPanelWindowPanelFixture f;
+    constexpr int count = 1500;
+    std::vector<QByteArray> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back(QByteArray("L") + QByteArray::number(i));
+    for (const QByteArray& name : names)
+        f.stack.add(name.constData());
+    f.install({"L0"});
+    ImageEditorLayerList& list = f.list();
+    ASSERT_EQ(list.shownLayerIDs().size(), std::size_t(count));
+    const auto rowOf = [&](int index) { return list.row(list.shownLayerIDs()[std::size_t(index)]); };
+    ASSERT_TRUE(rowOf(0) && rowOf(1));
+    const int pitch = rowOf(1)->y() - rowOf(0)->y();
+    ASSERT_GT(pitch, 0);
+    const int shown = list.viewport()->height() / pitch + 2;
+    const auto checkWindow = [&](const char* where) {
+        EXPECT_LE(list.madeRowCount(), std::size_t(3 * shown + 6)) << where;
+        // Every row in view is made, shown, and lies where its place says.
+        const int top = list.verticalScrollBar()->value();
+        for (int i = std::max(0, top / pitch - 1); i < std::min(count, (top + list.viewport()->height()) / pitch + 1);
+             ++i) {
+            ImageEditorLayerRow* row = rowOf(i);
+            ASSERT_NE(row, nullptr) << where << " row " << i;
+            EXPECT_TRUE(row->isVisible()) << where << " row " << i;
+            EXPECT_EQ(row->y(), i * pitch) << where << " row " << i;
+        }
+    };
+    checkWindow("top");
+    // The column is as tall as all the rows would be.
+    EXPECT_GE(list.widget()->height(), count * pitch - pitch);
+
+    const int shapes = niltSymbolShapesLoaded();
+    list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum() / 2);
+    settle();
+    EXPECT_EQ(rowOf(0), nullptr) << "rows far from the view go";
+    checkWindow("middle");
+    list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+    settle();
+    checkWindow("bottom");
+    ASSERT_NE(rowOf(count - 1), nullptr);
+    EXPECT_EQ(niltSymbolShapesLoaded(), shapes) << "rows made while scrolling draw the shapes already made";
+
+    // A click on a row far down selects it. A rename begun while the list
+    // shows its top (from a menu or a key) brings the row into view, and
+    // the field keeps its row and the keys while the list scrolls away.
+    f.clickRow("L0");
+    EXPECT_EQ(f.selectedNames(), QStringList({"L0"}));
+    list.verticalScrollBar()->setValue(0);
+    settle();
+    const QUuid bottomID = f.layer("L0").id;
+    ASSERT_EQ(list.row(bottomID), nullptr);
+    f.view().beginInlineLayerRename(bottomID);
+    QLineEdit* field = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        field = f.window->findChild<QLineEdit*>(QStringLiteral("image-editor-layer-inline-name-")
+                                                + ImageEditorLayerRowDropPolicy::layerIDText(bottomID));
+        return field && field->isVisible() && field->hasFocus();
+    }));
+    EXPECT_GT(list.verticalScrollBar()->value(), 0) << "scrolled to the row";
+    list.verticalScrollBar()->setValue(0);
+    settle();
+    ASSERT_NE(list.row(bottomID), nullptr);
+    EXPECT_TRUE(list.row(bottomID)->isAncestorOf(field));
+    EXPECT_TRUE(field->hasFocus());
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Floor"));
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(f.layers().front().name, QStringLiteral("Floor"));
+}
+
+} // namespace
+} // namespace nilt
