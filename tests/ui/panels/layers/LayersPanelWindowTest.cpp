@@ -3,48 +3,14 @@
 // rows, and the tab strip.
 #include "LayersPanelWindowFixture.h"
 #include "support/EditorWindowFixture.h"
-#include "support/EventLoopSupport.h"
-#include "support/ViewModelTestSupport.h"
 
-#include "layers/LayerStack.h"
-
-#include "document/ImageEditorLayerRecordShapes.h"
-#include "editor/ImageEditorViewModel.h"
-#include "editor/layers/ImageEditorLayerSelection.h"
-#include "input/ImageEditorLayerRowDropPolicy.h"
-#include "layers/ImageEditorLayerHierarchyCommands.h"
-#include "layers/ImageEditorLayerRename.h"
-#include "layers/ImageEditorLayerStackingOrder.h"
-#include "platform/L10n.h"
 #include "render/ImageEditorDocumentCompositor.h"
-#include "ui/app/NiltEditorWindow.h"
-#include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
-#include "ui/icons/NiltSymbolIcons.h"
 #include "ui/panels/ImageEditorLayerPanelTabNativeLabel.h"
-#include "ui/panels/layers/ImageEditorLayerList.h"
-#include "ui/panels/layers/ImageEditorLayerPanelListing.h"
-#include "ui/panels/layers/ImageEditorLayerRow.h"
-#include "ui/panels/layers/ImageEditorLayersPanel.h"
 #include "ui/workspace/EditorButtonSurface.h"
-#include "ui/workspace/ImageEditorView.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMimeData>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QStackedWidget>
-#include <QTest>
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <functional>
-#include <memory>
 
 namespace nilt {
 namespace {
