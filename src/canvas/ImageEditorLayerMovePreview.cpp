@@ -43,23 +43,13 @@ struct MovePreviewSplit {
     qint64 pixelWork = 0;
 };
 
-// Whether a layer composited alone on clear pixels and laid over a backdrop
-// gives what compositing it onto that backdrop does.
-bool laysOverItsBackdrop(const ImageEditorLayer& layer)
-{
-    return isPlainPixelLayer(layer) && layer.blendMode == ImageEditorBlendMode::normal
-           && layer.blendIfUnderlyingBlack == 0 && layer.blendIfUnderlyingWhite == 1;
-}
-
-// Nothing when a layer from the lowest moved one up needs what lies under it
-// (a blend mode, a group, a clipping), or a layer between the moved ones
-// stays: the picture then needs the whole document composited.
+// Nothing when the moved layers do not lay apart from their backdrop: the
+// picture then needs the whole document composited.
 std::optional<MovePreviewSplit> movePreviewSplit(const ImageEditorDocument& document, const std::set<QUuid>& moved)
 {
-    const std::vector<std::size_t> indices = document.layers.indicesOf(moved);
-    if (indices.empty())
+    if (!laysApartFromItsBackdrop(document, moved))
         return std::nullopt;
-    const auto [lowest, highest] = std::ranges::minmax(indices);
+    const std::size_t lowest = std::ranges::min(document.layers.indicesOf(moved));
     const qint64 canvasPixels = qint64(document.canvasSize.width()) * qint64(document.canvasSize.height());
     MovePreviewSplit split;
     for (std::size_t i = 0; i < document.layers.size(); ++i) {
@@ -69,14 +59,9 @@ std::optional<MovePreviewSplit> movePreviewSplit(const ImageEditorDocument& docu
             split.pixelWork += canvasPixels;
             continue;
         }
-        if (layer.groupID || layer.isGroup())
-            return std::nullopt;
         if (!layer.isVisible)
             continue;
-        const bool isMoved = moved.contains(layer.id);
-        if ((i <= highest && !isMoved) || !laysOverItsBackdrop(layer))
-            return std::nullopt;
-        if (isMoved) {
+        if (moved.contains(layer.id)) {
             split.moving.insert(layer.id);
             split.movingBounds |= layer.frame.toAlignedRect();
             split.movingFrames.emplace_back(layer.id, layer.frame);

@@ -125,17 +125,23 @@ std::optional<PlatformImage> redrawnImage(const PlatformImage& image, QSizeF can
     });
 }
 
+QSizeF rotatedImageSize(double degrees, QSizeF size)
+{
+    const double radians = degrees * std::numbers::pi / 180;
+    const double c = std::abs(std::cos(radians));
+    const double s = std::abs(std::sin(radians));
+    const double w = size.width();
+    const double h = size.height();
+    return {std::max(1.0, w * c + h * s), std::max(1.0, w * s + h * c)};
+}
+
 std::optional<PlatformImage> rotatedImage(double degrees, const PlatformImage& image)
 {
     if (!std::isfinite(degrees))
         return std::nullopt;
-    const double radians = degrees * std::numbers::pi / 180;
-    const double c = std::abs(std::cos(radians));
-    const double s = std::abs(std::sin(radians));
     const double w = image.size.width();
     const double h = image.size.height();
-    const QSizeF canvas(std::max(1.0, w * c + h * s), std::max(1.0, w * s + h * c));
-    return renderedImage(canvas, [&](QPainter& painter, const QRectF& rect) {
+    return renderedImage(rotatedImageSize(degrees, image.size), [&](QPainter& painter, const QRectF& rect) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.translate(rect.center());
         // Our painter's y points down, so counter-clockwise on screen is a

@@ -52,6 +52,8 @@ std::optional<PlatformImage> redrawnImage(const PlatformImage& image, QSizeF can
 // screen for a positive angle) onto a canvas sized to the turned bounding
 // box, at least 1 x 1.
 std::optional<PlatformImage> rotatedImage(double degrees, const PlatformImage& image);
+// The size rotatedImage gives an image of `size`.
+QSizeF rotatedImageSize(double degrees, QSizeF size);
 std::optional<PlatformImage> regionImage(const PlatformImage& image, QSizeF canvasSize, QSizeF targetSize,
                                          const QRectF& sourceRect);
 std::optional<PlatformImage> offsetImage(const PlatformImage& image, QSizeF canvasSize, const QRectF& rect);

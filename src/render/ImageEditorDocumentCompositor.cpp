@@ -97,6 +97,28 @@ bool isPlainPixelContent(const ImageEditorLayer& layer)
 
 bool isPlainPixelLayer(const ImageEditorLayer& layer) { return !layer.groupID && isPlainPixelContent(layer); }
 
+bool laysApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers)
+{
+    const std::vector<std::size_t> indices = document.layers.indicesOf(layers);
+    if (indices.empty())
+        return false;
+    const auto [lowest, highest] = std::ranges::minmax(indices);
+    for (std::size_t i = lowest; i < document.layers.size(); ++i) {
+        const ImageEditorLayer& layer = document.layers[i];
+        if (layer.groupID || layer.isGroup())
+            return false;
+        if (!layer.isVisible)
+            continue;
+        // Composited alone on clear pixels and laid over its backdrop, the
+        // layer gives what compositing it onto that backdrop does.
+        const bool laysOver = isPlainPixelLayer(layer) && layer.blendMode == ImageEditorBlendMode::normal
+                              && layer.blendIfUnderlyingBlack == 0 && layer.blendIfUnderlyingWhite == 1;
+        if (!laysOver || (i <= highest && !layers.contains(layer.id)))
+            return false;
+    }
+    return true;
+}
+
 bool compositesInPlace(const ImageEditorLayer& layer)
 {
     if (layer.isGroup())

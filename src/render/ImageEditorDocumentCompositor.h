@@ -43,6 +43,11 @@ namespace nilt {
 // filters, clipping or a group, and not dissolved (whose pattern hangs on
 // the canvas position).
 [[nodiscard]] bool isPlainPixelLayer(const ImageEditorLayer& layer);
+// Whether `layers` may be drawn apart and laid between the composite of the
+// layers below the lowest of them and that of the layers above: from the
+// lowest up no visible layer needs what lies under it (a blend mode, a
+// group, a clipping), and none between them stays.
+[[nodiscard]] bool laysApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers);
 // Whether every visible layer the ids take (every one without ids) is
 // plain. Then the composite of a part of the canvas is the whole
 // composite's pixels there, and a pixel changed in one layer changes only

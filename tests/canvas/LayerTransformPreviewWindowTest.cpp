@@ -5,6 +5,8 @@
 
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerRotation.h"
+#include "editor/layers/ImageEditorRotatedLayerCopy.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
@@ -56,6 +58,24 @@ protected:
         return shown;
     }
 
+    // The knob's place after `t` of an eighth of a turn clockwise about the
+    // red square's centre: its corners reach past its upright sides, its
+    // middle stays.
+    QPointF knobTurnedBy(double t) const
+    {
+        const QRectF box(at(redStart.left(), redStart.top()), at(redStart.right(), redStart.bottom()));
+        const QPointF knob = ImageEditorRotationHandleHitRegion::handleCenter(box);
+        const QPointF pivot = box.center();
+        const double angle = -std::numbers::pi / 2 + std::numbers::pi / 4 * t;
+        return pivot + QPointF(std::cos(angle), std::sin(angle)) * (pivot.y() - knob.y());
+    }
+
+    ImageEditorLayer redLayerNow() const
+    {
+        const ImageEditorDocumentLayers& layers = model().document.get().layers;
+        return layers[*layers.indexOf(redID)];
+    }
+
     // After the release, the composite that lands shows what the picture did.
     void expectLandedComposite(const std::function<void(const QImage&)>& expectShown) const
     {
@@ -101,16 +121,7 @@ TEST_F(LayerTransformPreviewWindow, AScaleHandleDragIsLaidOverPartsAndCommitsThe
 
 TEST_F(LayerTransformPreviewWindow, AKnobDragTurnsTheLayerOverPartsAndCommitsTheTurn)
 {
-    const QRectF box(at(redStart.left(), redStart.top()), at(redStart.right(), redStart.bottom()));
-    const QPointF knob = ImageEditorRotationHandleHitRegion::handleCenter(box);
-    const QPointF pivot = box.center();
-    const double radius = pivot.y() - knob.y();
-    // An eighth of a turn clockwise: the square's corners reach past its
-    // upright sides, its middle stays.
-    const auto turnedBy = [&](double t) {
-        const double angle = -std::numbers::pi / 2 + std::numbers::pi / 4 * t;
-        return pivot + QPointF(std::cos(angle), std::sin(angle)) * radius;
-    };
+    const auto turnedBy = [&](double t) { return knobTurnedBy(t); };
     const QPointF pastTheSide(512, 256 - 60); // above the upright top edge's middle
     const QPointF uprightCorner(300, 300);
     ASSERT_FALSE(showsRedAt(pastTheSide));
@@ -128,6 +139,63 @@ TEST_F(LayerTransformPreviewWindow, AKnobDragTurnsTheLayerOverPartsAndCommitsThe
         EXPECT_TRUE(isRed(shownAt(landed, pastTheSide)));
         EXPECT_FALSE(isRed(shownAt(landed, uprightCorner)));
     });
+}
+
+// The steps write the frames the turn gives (what the inspector and the box
+// read) and leave the pixels: the full-size layer is turned once, at the
+// release, into what the last step would have written.
+TEST_F(LayerTransformPreviewWindow, AKnobDragTurnsTheFullSizeLayerOnceAtTheRelease)
+{
+    const ImageEditorLayer start = redLayerNow();
+    const std::size_t undoSteps = model().undoStack.size();
+    const std::int64_t turnsBefore = rotatedPixelLayersMade();
+    pointer(QEvent::MouseButtonPress, knobTurnedBy(0));
+    constexpr int steps = 12;
+    for (int step = 1; step <= steps; ++step) {
+        pointer(QEvent::MouseMove, knobTurnedBy(step / double(steps)));
+        const ImageEditorLiveEditState& live = model().liveEdit;
+        ASSERT_TRUE(live.rotatingReferencePoint);
+        const double degrees = live.rotatingPreviewDegrees.get().value_or(0);
+        EXPECT_EQ(redFrameNow(), rotatedPixelLayerFrame(start, degrees, *live.rotatingReferencePoint)) << step;
+    }
+    EXPECT_EQ(rotatedPixelLayersMade(), turnsBefore);
+    const double degrees = model().liveEdit.rotatingPreviewDegrees.get().value_or(0);
+    const QPointF pivot = *model().liveEdit.rotatingReferencePoint;
+    ASSERT_NEAR(degrees, 45, 2);
+
+    pointer(QEvent::MouseButtonRelease, knobTurnedBy(1));
+    EXPECT_EQ(rotatedPixelLayersMade(), turnsBefore + 1);
+    EXPECT_EQ(model().undoStack.size(), undoSteps + 1);
+    const std::optional<std::map<QUuid, ImageEditorLayer>> expected = rotatedLayers({{redID, start}}, degrees, pivot);
+    ASSERT_TRUE(expected);
+    const ImageEditorLayer& want = expected->at(redID);
+    const ImageEditorLayer turned = redLayerNow();
+    EXPECT_EQ(turned.frame, want.frame);
+    EXPECT_EQ(turned.image.size, want.image.size);
+    EXPECT_TRUE(turned.image.bitmap == want.image.bitmap);
+
+    model().undo();
+    settle();
+    EXPECT_EQ(redFrameNow(), redStart);
+    EXPECT_TRUE(redLayerNow().image.bitmap == start.image.bitmap);
+}
+
+// A layer the canvas cannot draw apart (it multiplies what lies under it) is
+// shown through the document's composite: its steps turn its pixels.
+TEST_F(LayerTransformPreviewWindow, AKnobDragOfALayerThatBlendsTurnsItsPixelsAtEachStep)
+{
+    model().document.modify([&](ImageEditorDocument& document) {
+        document.layers.edit(*document.layers.indexOf(redID)).blendMode = ImageEditorBlendMode::multiply;
+    });
+    settle();
+    const QPointF pastTheSide(512, 256 - 60);
+    pointer(QEvent::MouseButtonPress, knobTurnedBy(0));
+    for (int step = 1; step <= 4; ++step)
+        pointer(QEvent::MouseMove, knobTurnedBy(step / 4.0));
+    EXPECT_TRUE(waitUntil([&] { return showsRedAt(pastTheSide); }));
+    EXPECT_GT(redLayerNow().image.size.width(), redStart.width() * 1.3);
+    pointer(QEvent::MouseButtonRelease, knobTurnedBy(1));
+    EXPECT_GT(redFrameNow().width(), redStart.width() * 1.3);
 }
 
 } // namespace

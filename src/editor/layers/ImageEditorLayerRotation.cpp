@@ -12,6 +12,7 @@
 #include "editor/layers/ImageEditorTurnedTransformBox.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
+#include "render/ImageEditorDocumentCompositor.h"
 
 #include <QTransform>
 
@@ -40,6 +41,23 @@ std::optional<ImageEditorLayer> rotatedLayer(const ImageEditorLayer& layer, doub
     // it, since its pixels are drawn from the outline at the turned size.
     if (turned && !layer.kind.isPixel() && !layer.isShapeLayer())
         turned->vectorMask = layer.vectorMask;
+    return turned;
+}
+
+// The layers with the frames a turn gives them, their pixels as they were:
+// what a step writes while the canvas draws the turn itself.
+std::optional<std::map<QUuid, ImageEditorLayer>> layersWithTurnedFrames(const std::map<QUuid, ImageEditorLayer>& layers,
+                                                                        double degrees, QPointF pivot)
+{
+    std::map<QUuid, ImageEditorLayer> turned = layers;
+    if (std::abs(degrees) <= ImageEditorTransformCommitPolicy::minimumRotationDegrees)
+        return turned;
+    for (auto& [id, layer] : turned) {
+        const std::optional<QRectF> frame = rotatedPixelLayerFrame(layer, degrees, pivot);
+        if (!frame)
+            return std::nullopt;
+        layer.frame = *frame;
+    }
     return turned;
 }
 
@@ -162,6 +180,9 @@ void beginLayerRotation(ImageEditorViewModel& viewModel, QPointF point)
     live.rotatingReferencePoint = pivot;
     live.rotatingStartAngleDegrees = angleDegrees(point, pivot);
     live.rotatingPreviewDegrees = 0.0;
+    // Plain layers are drawn apart by the canvas while the drag runs; their
+    // pixels are turned at full size once, as it ends.
+    live.rotatingTurnsPixelsAtRelease = laysApartFromItsBackdrop(viewModel.document.get(), ids);
     live.activeAlignmentGuides = {};
     live.activeSpacingGuides = {};
 }
@@ -174,8 +195,15 @@ void updateLayerRotation(ImageEditorViewModel& viewModel, QPointF point, bool sn
     const QPointF pivot =
         live.rotatingReferencePoint.value_or(RectMath::standardized(*live.rotatingOriginalTransformFrame).center());
     const double delta = layerRotationDelta(angleDegrees(point, pivot), live.rotatingStartAngleDegrees, snaps);
-    if (!applyLayerRotation(viewModel, live.rotatingOriginalLayers, delta, pivot))
+    if (live.rotatingTurnsPixelsAtRelease) {
+        const std::optional<std::map<QUuid, ImageEditorLayer>> framed =
+            std::isfinite(delta) ? layersWithTurnedFrames(live.rotatingOriginalLayers, delta, pivot) : std::nullopt;
+        if (!framed)
+            return;
+        replaceLayers(viewModel, *framed);
+    } else if (!applyLayerRotation(viewModel, live.rotatingOriginalLayers, delta, pivot)) {
         return;
+    }
     ImageEditorTurnedTransformBoxes::updateRotation(viewModel, delta, pivot);
     live.rotatingPreviewDegrees = delta;
     setStatus(viewModel, "imageEditor.status.layerRotated");
@@ -188,6 +216,14 @@ void finishLayerRotation(ImageEditorViewModel& viewModel)
         return;
     const std::optional<QPointF> pivot = live.rotatingReferencePoint;
     const bool wasCustom = live.rotatingReferenceWasCustom;
+    if (live.rotatingTurnsPixelsAtRelease && pivot) {
+        // The same turn the last step would have written, in the drag's step.
+        const double degrees = live.rotatingPreviewDegrees.get().value_or(0);
+        if (!applyLayerRotation(viewModel, live.rotatingOriginalLayers, degrees, *pivot)) {
+            (void)cancelLayerResizeOrRotate(viewModel);
+            return;
+        }
+    }
     finishLayerRotate(viewModel);
     if (wasCustom && pivot)
         setTransformReferencePoint(viewModel, *pivot);

@@ -11,6 +11,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -117,7 +118,31 @@ ImageEditorShapeContent rotatedVectorMask(const ImageEditorShapeContent& mask, Q
     return result;
 }
 
-std::optional<ImageEditorLayer> rotatedPixelLayer(const ImageEditorLayer& layer, double degrees, QPointF pivot)
+namespace {
+
+std::atomic<std::int64_t> rotatedPixelLayersMadeCount{0};
+
+// How rotatedPixelLayer turns a layer: at its pixel density `scale`, the
+// image at the `working` size turned by `theta` degrees.
+struct LayerTurnGeometry {
+    QRectF frame;
+    double scale = 1;
+    double theta = 0;
+    double cosine = 1;
+    double sine = 0;
+    QSizeF working;
+
+    // The turned frame of an image of `turnedSize` pixels.
+    QRectF turnedFrame(QPointF pivot, QSizeF turnedSize) const
+    {
+        const QPointF d = frame.center() - pivot;
+        const QPointF centre(pivot.x() + d.x() * cosine - d.y() * sine, pivot.y() + d.x() * sine + d.y() * cosine);
+        const QSizeF size(turnedSize.width() / scale, turnedSize.height() / scale);
+        return {centre - QPointF(size.width() / 2, size.height() / 2), size};
+    }
+};
+
+std::optional<LayerTurnGeometry> layerTurnGeometry(const ImageEditorLayer& layer, double degrees, QPointF pivot)
 {
     const QRectF frame = RectMath::standardized(layer.frame);
     const QSizeF image = layer.image.size;
@@ -138,16 +163,39 @@ std::optional<ImageEditorLayer> rotatedPixelLayer(const ImageEditorLayer& layer,
     const double boundsHeight = std::abs(c) * working.height() + std::abs(s) * working.width();
     if (!isValidLayerPixelSize(boundsWidth, boundsHeight))
         return std::nullopt;
+    return LayerTurnGeometry{frame, scale, theta, c, s, working};
+}
+
+} // namespace
+
+std::optional<QRectF> rotatedPixelLayerFrame(const ImageEditorLayer& layer, double degrees, QPointF pivot)
+{
+    const std::optional<LayerTurnGeometry> turn = layerTurnGeometry(layer, degrees, pivot);
+    if (!turn)
+        return std::nullopt;
+    return turn->turnedFrame(pivot, ImageEditorImageProcessing::rotatedImageSize(-turn->theta, turn->working));
+}
+
+std::int64_t rotatedPixelLayersMade() { return rotatedPixelLayersMadeCount.load(std::memory_order_relaxed); }
+
+std::optional<ImageEditorLayer> rotatedPixelLayer(const ImageEditorLayer& layer, double degrees, QPointF pivot)
+{
+    const std::optional<LayerTurnGeometry> turn = layerTurnGeometry(layer, degrees, pivot);
+    if (!turn)
+        return std::nullopt;
+    rotatedPixelLayersMadeCount.fetch_add(1, std::memory_order_relaxed);
+    const QSizeF image = layer.image.size;
+    const double theta = turn->theta;
+    const double c = turn->cosine;
+    const double s = turn->sine;
+    const QSizeF working = turn->working;
 
     std::optional<PlatformImage> rotated = turned(layer.image, working, theta);
     if (!rotated)
         return std::nullopt;
     ImageEditorLayer copy = layer;
     copy.image = *rotated;
-    const QPointF d = frame.center() - pivot;
-    const QPointF centre(pivot.x() + d.x() * c - d.y() * s, pivot.y() + d.x() * s + d.y() * c);
-    const QSizeF size(rotated->size.width() / scale, rotated->size.height() / scale);
-    copy.frame = QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
+    copy.frame = turn->turnedFrame(pivot, rotated->size);
 
     if (layer.isMaskLinked) {
         if (layer.mask) {

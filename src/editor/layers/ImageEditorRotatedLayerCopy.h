@@ -4,8 +4,10 @@
 #include "document/ImageEditorShapeContent.h"
 
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 
+#include <cstdint>
 #include <optional>
 
 namespace nilt {
@@ -24,6 +26,11 @@ namespace nilt {
 // beyond the limits, or a redraw fails.
 [[nodiscard]] std::optional<ImageEditorLayer> rotatedPixelLayer(const ImageEditorLayer& layer, double degrees,
                                                                 QPointF pivot);
+// How many layers rotatedPixelLayer has turned, in every thread.
+[[nodiscard]] std::int64_t rotatedPixelLayersMade();
+// The frame rotatedPixelLayer gives the layer, found without turning a pixel.
+[[nodiscard]] std::optional<QRectF> rotatedPixelLayerFrame(const ImageEditorLayer& layer, double degrees,
+                                                           QPointF pivot);
 
 // The vector mask's points (in the image's pixel space) carried through the
 // same turn: from the source image size into the working size, turned about

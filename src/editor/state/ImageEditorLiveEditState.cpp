@@ -85,6 +85,7 @@ void ImageEditorLiveEditState::restPlainFields(Gesture gesture)
         rotatingReferencePoint.reset();
         rotatingReferenceWasCustom = false;
         rotatingStartAngleDegrees = 0;
+        rotatingTurnsPixelsAtRelease = false;
         return;
     case Gesture::transformReferencePointDrag:
         isTransformReferencePointDragActive = false;
@@ -179,10 +180,11 @@ bool ImageEditorLiveEditState::isAtRest() const
            && resizingStartLayers.empty() && resizingOriginalParagraphTextContents.empty()
            && !resizingOriginalTransformFrame && rotatingLayerIDs.empty() && rotatingOriginalLayers.empty()
            && !rotatingOriginalTransformFrame && !rotatingReferencePoint && !rotatingReferenceWasCustom
-           && rotatingStartAngleDegrees == 0 && !rotatingPreviewDegrees.get() && !transformReferenceUnitPoint.get()
-           && transformReferenceLayerIDs.empty() && !isTransformReferencePointDragActive
-           && !transformReferenceDragOriginalUnitPoint && transformReferenceDragOriginalLayerIDs.empty()
-           && !editingShapeGradientLayerID && !editingShapeGradientOriginalContent && !editingShapeGradientStopIndex
+           && rotatingStartAngleDegrees == 0 && !rotatingTurnsPixelsAtRelease && !rotatingPreviewDegrees.get()
+           && !transformReferenceUnitPoint.get() && transformReferenceLayerIDs.empty()
+           && !isTransformReferencePointDragActive && !transformReferenceDragOriginalUnitPoint
+           && transformReferenceDragOriginalLayerIDs.empty() && !editingShapeGradientLayerID
+           && !editingShapeGradientOriginalContent && !editingShapeGradientStopIndex
            && !editingShapeGradientMidpointIndex && !editingShapeGradientDidChange
            && !editingGradientOverlayCenterLayerID && !editingGradientOverlayCenterOriginalPoint
            && !editingGradientOverlayAxisLayerID && !editingGradientOverlayAxisOriginalAngle

@@ -79,6 +79,9 @@ public:
     bool rotatingReferenceWasCustom = false;
     double rotatingStartAngleDegrees = 0;
     Published<std::optional<double>> rotatingPreviewDegrees{owner_, group};
+    // The canvas draws the turn from the start images: the steps write the
+    // turned frames alone and the release turns the pixels once.
+    bool rotatingTurnsPixelsAtRelease = false;
 
     // --- transform reference point (pivot) ---------------------------------
     // The custom pivot in fractions of the target's bounds. It outlives the

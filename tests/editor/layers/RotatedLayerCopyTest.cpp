@@ -55,6 +55,32 @@ TEST(RotatedLayerCopy, TheImageIsTurnedAtItsOwnDensity)
     expectNear(turned->frame, QRectF(0, 0, 100, 100));
 }
 
+TEST(RotatedLayerCopy, TheFrameFoundWithoutPixelsIsTheTurnedCopysFrame)
+{
+    struct Case {
+        QSize pixels;
+        QRectF frame;
+        double degrees;
+        QPointF pivot;
+    };
+    const Case cases[] = {
+        {QSize(100, 50), QRectF(0, 0, 100, 50), 90, QPointF(50, 25)},
+        {QSize(100, 50), QRectF(10.25, -3.5, 100, 50), 17.3, QPointF(0, 0)},
+        {QSize(200, 100), QRectF(0, 0, 100, 100), -135, QPointF(400, -20)},
+        {QSize(37, 91), QRectF(5, 5, 37, 91), 359.9, QPointF(20, 40)},
+        {QSize(64, 64), QRectF(0, 0, 64, 64), 720 + 45, QPointF(32, 32)},
+    };
+    for (const Case& c : cases) {
+        const ImageEditorLayer layer = layerOf(c.pixels, c.frame);
+        const std::optional<ImageEditorLayer> turned = rotatedPixelLayer(layer, c.degrees, c.pivot);
+        ASSERT_TRUE(turned) << c.degrees;
+        EXPECT_EQ(rotatedPixelLayerFrame(layer, c.degrees, c.pivot), turned->frame) << c.degrees;
+    }
+    const ImageEditorLayer layer = layerOf(QSize(10, 10), QRectF(0, 0, 10, 10));
+    EXPECT_FALSE(rotatedPixelLayerFrame(layer, std::numeric_limits<double>::quiet_NaN(), QPointF(0, 0)));
+    EXPECT_FALSE(rotatedPixelLayerFrame(layerOf(QSize(10, 10), QRectF(0, 0, 1e-6, 10)), 30, QPointF(0, 0)));
+}
+
 TEST(RotatedLayerCopy, RefusesWhatCannotBeMadeBeforeDrawing)
 {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
