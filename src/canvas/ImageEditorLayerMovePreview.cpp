@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -320,14 +321,19 @@ public:
         ImageEditorCompositeSource source;
         // The level the canvas drew it at.
         int level = 0;
+        // The first of the settlings this one carries on from: composites
+        // made for any of them stand in for its own until it lands.
+        quint64 since = 0;
     };
 
     // The write that ends a drag whose picture was laid from parts keeps the
     // picture until the new composite, made on a worker, takes its place;
-    // later writes keep it while they change nothing composited.
+    // later writes keep it while they change nothing composited, and carry
+    // it on while its composite is still being made.
     void written(const ImageEditorDocument& document)
     {
         auto& viewModel = *static_cast<ImageEditorViewModel*>(parent());
+        takeCompositeLeftStanding();
         std::optional<Settling> settled;
         if (split) {
             const bool pictured = parts && image && movedBy(document, offset);
@@ -349,25 +355,63 @@ public:
                                    ImageEditorCompositeSource(document, settlingKey), finestAskedLevel};
             }
         }
-        if (!settled && settling && describesSettled(document))
+        if (finestLevelSinceWrite)
+            shownLevel = *std::exchange(finestLevelSinceWrite, std::nullopt);
+        bool isNew = settled.has_value();
+        bool carried = false;
+        if (!settled && settling && describesSettled(document)) {
             settled = std::move(settling);
-        const bool isNew = settled && !settling;
+        } else if (!settled && settling && !viewModel.cachedCurrentImage
+                   && settling->document.canvasSize == document.canvasSize) {
+            // A write while the last one's composite is being made: the
+            // picture stands for this one too, whose composite supersedes it.
+            settled = std::move(settling);
+            settled->document = document;
+            settled->source = ImageEditorCompositeSource(document, settlingKey);
+            isNew = true;
+            carried = true;
+        }
         drop();
         settling = std::move(settled);
         if (isNew) {
-            ++settlings;
             // Remade here, where the layers moved, the composite would cost
             // the main thread what the worker does (a whole canvas, for a
             // layer as large), and its screen copy, converted again, more.
             viewModel.cachedCurrentImage.reset();
-            compositeSettledDocumentSoon();
+            settle(carried);
         }
+    }
+
+    // A write that changed too much of the composite to make it again in
+    // its turn left the one it replaced standing: that is the picture until
+    // the document's composite lands. Taken where the canvas draws, and
+    // before the next write, which the document's change handler follows.
+    void takeCompositeLeftStanding()
+    {
+        auto& viewModel = *static_cast<ImageEditorViewModel*>(parent());
+        std::optional<PlatformImage> standing = std::exchange(viewModel.compositeLeftStanding, std::nullopt);
+        if (!standing || viewModel.cachedCurrentImage || !layerIDs.empty()
+            || !viewModel.liveEdit.movingLayerIDs.empty())
+            return;
+        const ImageEditorDocument& document = viewModel.document.get();
+        drop();
+        settling =
+            Settling{std::move(*standing), std::nullopt, document, ImageEditorCompositeSource(document, settlingKey),
+                     std::min(shownLevel, finestLevelSinceWrite.value_or(shownLevel))};
+        settle(false);
     }
 
     // Counts the drops: parts made for an earlier one land for nothing.
     quint64 generation = 0;
-    // Counts the settling pictures, for the same.
+    // Counts the settling pictures, for the same; the latest, read by the
+    // workers, which skip a composite superseded before it begins.
     quint64 settlings = 0;
+    std::shared_ptr<std::atomic<quint64>> latestSettling = std::make_shared<std::atomic<quint64>>(0);
+    // The finest level the canvas (or a navigator) asked for since the last
+    // write, and the one asked for before it: what a settling composite's
+    // reductions are made at.
+    std::optional<int> finestLevelSinceWrite;
+    int shownLevel = 0;
     std::set<QUuid> layerIDs;
     // Nothing when the document has to be composited whole at each offset.
     std::optional<MovePreviewSplit> split;
@@ -402,6 +446,15 @@ private:
     {
         const std::optional<std::vector<QRect>> changed = settling->source.changedRegions(settling->document, document);
         return changed && changed->empty();
+    }
+
+    void settle(bool carried)
+    {
+        ++settlings;
+        latestSettling->store(settlings, std::memory_order_relaxed);
+        if (!carried)
+            settling->since = settlings;
+        compositeSettledDocumentSoon();
     }
 
     void compositeSettledDocumentSoon();
@@ -505,7 +558,12 @@ void MovePreviewCache::compositeSettledDocumentSoon()
     };
     ImageEditorWorkerPools::readThenLand(
         this,
-        [document = settling->document, fillColors, level = settling->level]() -> std::optional<SettledComposite> {
+        [document = settling->document, fillColors, level = settling->level, latest = latestSettling,
+         landsFor]() -> std::optional<SettledComposite> {
+            // During a scrub the steps queued behind a composite being made
+            // are skipped but for the latest.
+            if (latest->load(std::memory_order_relaxed) != landsFor)
+                return std::nullopt;
             std::optional<ImageEditorPreparedComposite> composite =
                 ImageEditorPreparedComposite::of(document, fillColors);
             if (!composite)
@@ -515,11 +573,20 @@ void MovePreviewCache::compositeSettledDocumentSoon()
             return SettledComposite{std::move(*composite), std::move(display)};
         },
         [this, &viewModel, landsFor](std::optional<SettledComposite> settled) {
-            if (landsFor != settlings || !settling)
+            if (!settling || landsFor < settling->since)
                 return;
-            settling.reset();
-            if (settled && viewModel.adoptComposite(std::move(settled->composite)))
+            if (landsFor != settlings) {
+                // An earlier write's composite, landed while a slider is
+                // scrubbed: it shows until the latest one lands.
+                if (!settled || settling->full)
+                    return;
+                settling->image = std::move(settled->composite.image);
                 landedDisplay = std::move(settled->display);
+            } else {
+                settling.reset();
+                if (settled && viewModel.adoptComposite(std::move(settled->composite)))
+                    landedDisplay = std::move(settled->display);
+            }
             // The canvas draws again, the composite in place of the picture.
             ImageEditorLiveEditState& live = viewModel.liveEdit;
             live.movingObjectPreviewFrame = live.movingObjectPreviewFrame.get();
@@ -532,6 +599,9 @@ std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewMod
 {
     const ImageEditorLiveEditState& live = viewModel.liveEdit;
     MovePreviewCache& cache = MovePreviewCache::of(viewModel);
+    const int asked = std::max(level, 0);
+    cache.finestLevelSinceWrite = std::min(cache.finestLevelSinceWrite.value_or(asked), asked);
+    cache.takeCompositeLeftStanding();
     if (live.movingLayerIDs.empty()) {
         // Whoever composited the document meanwhile made the picture.
         if (cache.settling && !viewModel.cachedCurrentImage)

@@ -34,7 +34,10 @@ struct ImageEditorFillLayerColors;
 // layer's drag: the composite it began with, which it showed) also stands
 // for the document it leaves, until that document's composite, made on a
 // worker, lands (or anyone composites it first, or a write changes what it
-// shows): the write composites nothing.
+// shows): the write composites nothing. So does any write that changed too
+// much of a large composite to make it again in its turn: the picture it
+// replaced stands the same way, and for the writes after it until the last
+// one's composite lands.
 [[nodiscard]] std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewModel, int level);
 
 // Where each full-size picture given differs from the one given before it,

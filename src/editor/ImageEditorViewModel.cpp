@@ -92,6 +92,21 @@ const QStringList& ImageEditorViewModel::niltFigmaImageFillScaleModes()
 
 // --- document change handling ----------------------------------------------
 
+namespace {
+
+// Past about 4 megapixels, compositing a change again takes the write's turn
+// well over a frame on a document of a few layers.
+bool changesManyCompositePixels(std::span<const QRect> regions)
+{
+    constexpr qint64 pixelsCompositedInAFrame = qint64(1) << 22;
+    qint64 pixels = 0;
+    for (const QRect& region : regions)
+        pixels += qint64(region.width()) * region.height();
+    return pixels > pixelsCompositedInAFrame;
+}
+
+} // namespace
+
 void ImageEditorViewModel::documentDidChange(const ImageEditorDocument& replaced)
 {
     const ImageEditorDocument& current = document.get();
@@ -114,6 +129,7 @@ void ImageEditorViewModel::documentDidChange(const ImageEditorDocument& replaced
     refreshQuickMaskOverlay();
     const std::optional<LayerPixelsChange> pixelsChange =
         std::exchange(nextDocumentMutationChangesLayerPixels, std::nullopt);
+    compositeLeftStanding.reset();
     if (preservesRenderedImageCachesForNextDocumentMutation) {
         preservesRenderedImageCachesForNextDocumentMutation = false;
     } else if (pixelsChange) {
@@ -125,8 +141,12 @@ void ImageEditorViewModel::documentDidChange(const ImageEditorDocument& replaced
         std::optional<std::vector<QRect>> regions;
         if (cachedCurrentImage && cachedCurrentImageSource.describes(cachedCurrentImage->bitmap.cacheKey()))
             regions = cachedCurrentImageSource.changedRegions(replaced, current);
-        if (!regions || !recompositeRegions(std::move(*regions), !regions->empty()))
+        if (regions && changesManyCompositePixels(*regions)) {
+            compositeLeftStanding = std::move(cachedCurrentImage);
             invalidateRenderedImageCaches();
+        } else if (!regions || !recompositeRegions(std::move(*regions), !regions->empty())) {
+            invalidateRenderedImageCaches();
+        }
     }
     noteCompositeSource();
 }

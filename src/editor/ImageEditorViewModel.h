@@ -158,6 +158,11 @@ public:
         std::vector<QRect> rects;
     };
     std::vector<CompositeChange> cachedCurrentImageChanges;
+    // The composite a write left standing instead of making it again in the
+    // write's turn, where it changed over more pixels than a frame's time
+    // composites: the canvas shows it until the new one, made on a worker,
+    // lands. Given by each write; nothing when the last one left none.
+    std::optional<PlatformImage> compositeLeftStanding;
     std::optional<PlatformImage> cachedPointerSampleImage;
     std::vector<std::uint8_t> cachedPointerSamplePixels;
     int cachedPointerSampleWidth = 0;

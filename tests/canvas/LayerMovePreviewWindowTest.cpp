@@ -10,15 +10,22 @@
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/canvas/ImageEditorCanvasBaseLayers.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
+#include "ui/panels/layers/ImageEditorLayerAdvancedControls.h"
+#include "ui/panels/layers/ImageEditorLayerList.h"
+#include "ui/panels/layers/ImageEditorLayersPanel.h"
+#include "input/ImageEditorLayerRowDropPolicy.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QMouseEvent>
 #include <QSemaphore>
+#include <QTest>
 #include <QThreadPool>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 namespace nilt {
@@ -238,6 +245,161 @@ TEST_F(LayerMovePreviewWindow, ADragReleasedBeforeItsPartsLandLeavesTheComposite
     // the checkerboard there now.
     EXPECT_NE(shownAt(landed, QPointF(100, 100)), QColor(Qt::white));
     EXPECT_EQ(shownAt(landed, QPointF(1400, 1400)), QColor(Qt::white));
+}
+
+// A write that changes most of a large canvas (the layers panel's eye, a
+// blend mode, their undo and redo) composites nothing on the main thread:
+// the picture it replaced stands until the composite, made on a worker,
+// lands, and a later write supersedes an earlier one still being made.
+class LargeWriteWindow : public ::testing::Test, public test::SquaresWindowFixture {
+public:
+    static constexpr int side = 2400;
+
+    LargeWriteWindow()
+    {
+        ImageEditorDocument document = model().document.get();
+        document.canvasSize = QSizeF(side, side);
+        ImageEditorDocumentLayers layers;
+        layers.push_back(filledLayer("blue", side, Qt::blue));
+        layers.push_back(filledLayer("red", side, Qt::red));
+        document.layers = std::move(layers);
+        document.selectedLayerID = document.layers[1].id;
+        document.selectedLayerIDs = {document.layers[1].id};
+        model().document = std::move(document);
+        settle();
+        zoomToFitOnScreen(model());
+        settle();
+        (void)model().currentImage();
+        (void)surface()->grab();
+    }
+    ~LargeWriteWindow() override { held.release(heldThreads); }
+
+    static ImageEditorLayer filledLayer(const char* name, int size, QColor colour)
+    {
+        QImage pixels(size, size, workingFormat);
+        pixels.fill(colour);
+        ImageEditorLayer layer = ImageEditorLayer::make(QString::fromLatin1(name), QSizeF(size, size));
+        layer.image = PlatformImage(std::move(pixels));
+        return layer;
+    }
+
+    // Off the selected layer's centre marker.
+    QColor shownNow() const { return shownAt(surface()->grab().toImage(), QPointF(side / 3, side / 3)); }
+    QColor compositeNow() { return model().currentImage().bitmap.pixelColor(side / 2, side / 2); }
+
+    ImageEditorLayersPanel& panel() const
+    {
+        return *window->findChild<ImageEditorLayersPanel*>(QStringLiteral("image-editor-layers-panel"));
+    }
+    void clickEye() const
+    {
+        const QUuid top = model().document.get().layers[1].id;
+        QWidget* eye = window->findChild<QWidget*>(QStringLiteral("image-editor-layer-visibility-")
+                                                   + ImageEditorLayerRowDropPolicy::layerIDText(top));
+        ASSERT_NE(eye, nullptr);
+        panel().list()->ensureWidgetVisible(eye);
+        settle();
+        QTest::mouseClick(eye, Qt::LeftButton);
+        settle();
+    }
+    void pickMultiply() const
+    {
+        auto* controls = panel().findChild<ImageEditorLayerAdvancedControls*>();
+        ASSERT_NE(controls, nullptr);
+        if (!controls->viewport()->isVisible())
+            QTest::mouseClick(controls->header(), Qt::LeftButton);
+        settle();
+        QComboBox* picker = controls->blendModePicker();
+        const int multiply = picker->findData(QStringLiteral("multiply"));
+        ASSERT_GE(multiply, 0);
+        picker->setCurrentIndex(multiply);
+        emit picker->activated(multiply);
+        settle();
+    }
+
+    // The workers that make the composite, kept busy until let go.
+    void holdWorkers()
+    {
+        QThreadPool& workers = ImageEditorWorkerPools::fileReads();
+        heldThreads = workers.maxThreadCount();
+        for (int i = 0; i < heldThreads; ++i)
+            workers.start([this] { held.acquire(); });
+    }
+    void letWorkersGo() { held.release(std::exchange(heldThreads, 0)); }
+
+    QSemaphore held;
+    int heldThreads = 0;
+};
+
+TEST_F(LargeWriteWindow, TheWriteLeavesThePictureStandingUntilItsCompositeLandsFromAWorker)
+{
+    // Blue under red; multiplied, red over blue is black.
+    const QColor black(Qt::black);
+    struct Case {
+        const char* name;
+        std::function<void(LargeWriteWindow&)> write;
+        QColor shows;
+    };
+    const std::vector<Case> cases = {
+        {"eye", [](LargeWriteWindow& w) { w.clickEye(); }, Qt::blue},
+        {"eye undone", [](LargeWriteWindow& w) { w.model().undo(); }, Qt::red},
+        {"eye redone", [](LargeWriteWindow& w) { w.model().redo(); }, Qt::blue},
+        {"eye again", [](LargeWriteWindow& w) { w.clickEye(); }, Qt::red},
+        {"blend mode", [](LargeWriteWindow& w) { w.pickMultiply(); }, black},
+        {"blend mode undone", [](LargeWriteWindow& w) { w.model().undo(); }, Qt::red},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QColor before = shownNow();
+        holdWorkers();
+        const std::int64_t composites = wholeCanvasCompositesMade();
+        const std::int64_t pixels = inPlaceRegionPixelsMade();
+        c.write(*this);
+        settle();
+        EXPECT_EQ(shownNow(), before);
+        EXPECT_EQ(wholeCanvasCompositesMade(), composites);
+        EXPECT_EQ(inPlaceRegionPixelsMade(), pixels);
+        EXPECT_FALSE(model().cachedCurrentImage.has_value());
+        letWorkersGo();
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        settle();
+        EXPECT_EQ(shownNow(), c.shows);
+        EXPECT_EQ(compositeNow(), c.shows);
+    }
+}
+
+// Writes made while a composite is being made: the picture stands for each,
+// only the last one's composite is made, and it lands.
+TEST_F(LargeWriteWindow, ALaterWriteSupersedesTheCompositeBeingMade)
+{
+    holdWorkers();
+    pickMultiply();
+    clickEye();
+    model().undo();
+    settle();
+    EXPECT_EQ(shownNow(), QColor(Qt::red));
+    const std::int64_t composites = wholeCanvasCompositesMade();
+    letWorkersGo();
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    settle();
+    EXPECT_EQ(wholeCanvasCompositesMade(), composites + 1);
+    EXPECT_EQ(shownNow(), QColor(Qt::black));
+    EXPECT_EQ(compositeNow(), QColor(Qt::black));
+}
+
+// A write over a small part of the canvas is still made in its own turn,
+// there alone.
+TEST_F(LargeWriteWindow, ASmallWriteIsCompositedInItsTurn)
+{
+    model().document.modify(
+        [](ImageEditorDocument& document) { document.layers.assign(1, filledLayer("small red", 256, Qt::red)); });
+    settle();
+    (void)model().currentImage();
+    const std::int64_t composites = wholeCanvasCompositesMade();
+    model().document.modify([](ImageEditorDocument& document) { document.layers.edit(1).isVisible = false; });
+    EXPECT_TRUE(model().cachedCurrentImage.has_value());
+    EXPECT_EQ(wholeCanvasCompositesMade(), composites);
+    EXPECT_EQ(model().currentImage().bitmap.pixelColor(100, 100), QColor(Qt::blue));
 }
 
 } // namespace
