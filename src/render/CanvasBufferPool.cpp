@@ -5,9 +5,12 @@
 #include "platform/PlatformImage.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace nilt::CanvasBufferPool {
@@ -25,10 +28,53 @@ struct Buffer {
     std::size_t bytes = 0;
 };
 
+std::atomic<std::int64_t> blocksFreedApartCount{0};
+
+// Handing a block of tens of megabytes back to the system unmaps its pages
+// one by one, some 10-20 ms: far too long for the window's thread, which
+// lets go of the last picture as it adopts the next. Such frees are done on
+// a thread of their own, started when first needed and never stopped (the
+// pool outlives static destruction).
+struct BlockFreeing {
+    std::mutex mutex;
+    std::condition_variable woken;
+    std::vector<void*> blocks;
+    std::thread thread;
+
+    void free(void* data)
+    {
+        {
+            const std::lock_guard lock(mutex);
+            blocks.push_back(data);
+            if (!thread.joinable()) {
+                thread = std::thread([this] { run(); });
+            }
+        }
+        woken.notify_one();
+    }
+
+    void run()
+    {
+        std::vector<void*> freeing;
+        for (;;) {
+            {
+                std::unique_lock lock(mutex);
+                woken.wait(lock, [this] { return !blocks.empty(); });
+                freeing.swap(blocks);
+            }
+            for (void* data : freeing)
+                std::free(data);
+            blocksFreedApartCount += std::int64_t(freeing.size());
+            freeing.clear();
+        }
+    }
+};
+
 struct Pool {
     std::mutex mutex;
     std::vector<Buffer> spare;
     std::size_t spareBytes = 0;
+    BlockFreeing freeing;
 
     void* take(std::size_t bytes)
     {
@@ -46,20 +92,22 @@ struct Pool {
 
     void give(Buffer buffer)
     {
+        void* evicted = buffer.data;
         {
             const std::lock_guard lock(mutex);
             if (spareBytes + buffer.bytes <= maximumSpareBytes) {
+                evicted = nullptr;
                 if (spare.size() == maximumSpareBuffers) {
-                    std::free(spare.front().data);
+                    evicted = spare.front().data;
                     spareBytes -= spare.front().bytes;
                     spare.erase(spare.begin());
                 }
                 spare.push_back(buffer);
                 spareBytes += buffer.bytes;
-                return;
             }
         }
-        std::free(buffer.data);
+        if (evicted)
+            freeing.free(evicted);
     }
 };
 
@@ -123,5 +171,7 @@ std::optional<QImage> uninitializedBitmap(QSize pixels, QImage::Format format)
 {
     return pooledBitmap(pixels, false, format);
 }
+
+std::int64_t blocksFreedApart() { return blocksFreedApartCount.load(); }
 
 } // namespace nilt::CanvasBufferPool

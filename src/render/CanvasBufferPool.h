@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <cstdint>
 #include <optional>
 
 // Large working bitmaps whose memory is kept for the next one of the same
@@ -22,5 +23,9 @@ std::optional<QImage> clearedBitmap(QSize pixels);
 // a pixel): for a caller that writes every pixel itself before anything
 // reads one.
 std::optional<QImage> uninitializedBitmap(QSize pixels, QImage::Format format = workingFormat);
+
+// How many blocks the pool no longer kept have been handed back to the
+// system on its own thread, for tests.
+[[nodiscard]] std::int64_t blocksFreedApart();
 
 } // namespace nilt::CanvasBufferPool

@@ -1,0 +1,38 @@
+// The pool of large working bitmaps: what it no longer keeps goes back to the
+// system off the thread that let go of it.
+
+#include "render/CanvasBufferPool.h"
+
+#include "support/EventLoopSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace nilt {
+namespace {
+
+TEST(CanvasBufferPool, BlocksItNoLongerKeepsAreFreedOffTheThreadThatLetThemGo)
+{
+    const std::int64_t before = CanvasBufferPool::blocksFreedApart();
+    // More canvases than the pool keeps spare: those past its count are
+    // handed back as the last of them goes.
+    constexpr int canvases = 7;
+    std::vector<QImage> held;
+    for (int i = 0; i < canvases; ++i) {
+        std::optional<QImage> bitmap = CanvasBufferPool::uninitializedBitmap(QSize(2048, 2048));
+        ASSERT_TRUE(bitmap);
+        held.push_back(*bitmap);
+    }
+    held.clear();
+    EXPECT_TRUE(test::waitUntil([&] { return CanvasBufferPool::blocksFreedApart() >= before + 3; }))
+        << CanvasBufferPool::blocksFreedApart() - before;
+
+    // A canvas asked for again still comes from what the pool kept.
+    const std::optional<QImage> again = CanvasBufferPool::clearedBitmap(QSize(2048, 2048));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->pixel(2047, 2047), 0u);
+}
+
+} // namespace
+} // namespace nilt
