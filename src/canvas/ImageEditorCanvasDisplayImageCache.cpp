@@ -297,7 +297,11 @@ QImage ImageEditorCanvasDisplayImageCache::halved(const QImage& image)
         isPremultiplied32(image.format()) ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (source.width() <= 0 || source.height() <= 0)
         return {};
-    QImage result(halvedSize(source.size()), source.format());
+    // From the pool: the levels are made on workers and let go on the
+    // window's thread as new ones are adopted, where freeing a large block
+    // took several milliseconds.
+    QImage result =
+        CanvasBufferPool::uninitializedBitmap(halvedSize(source.size()), source.format()).value_or(QImage());
     if (result.isNull())
         return {};
     const QRect whole = result.rect();

@@ -3,6 +3,8 @@
 #include "canvas/ImageEditorCropOverlayPlan.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "pointer/ImageEditorPrimaryToolPointerCapture.h"
+#include "render/CanvasBufferPool.h"
+#include "support/EventLoopSupport.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +111,22 @@ TEST(CanvasDisplayImageCache, HalvesByAveragingAndRebuildsOnlyForANewImage)
 // A source written in part and named by the change is made again there
 // alone: every level drawn so far, and its screen copy, end as a fresh
 // cache would make them from the changed source.
+// Levels come from the canvas pool, so letting go of many of them frees
+// what the pool does not keep off the thread that let go.
+TEST(CanvasDisplayImageCache, LargeLevelsComeFromTheCanvasPool)
+{
+    QImage source(2048, 2048, QImage::Format_RGBA8888_Premultiplied);
+    source.fill(QColor(10, 200, 30));
+    const std::int64_t before = CanvasBufferPool::blocksFreedApart();
+    std::vector<QImage> levels;
+    for (int i = 0; i < 7; ++i)
+        levels.push_back(ImageEditorCanvasDisplayImageCache::halved(source));
+    EXPECT_EQ(levels.back().size(), QSize(1024, 1024));
+    EXPECT_EQ(levels.back().pixelColor(1023, 1023), QColor(10, 200, 30));
+    levels.clear();
+    EXPECT_TRUE(test::waitUntil([&] { return CanvasBufferPool::blocksFreedApart() >= before + 3; }));
+}
+
 TEST(CanvasDisplayImageCache, ASourceChangedInPartRemakesItsLevelsThereWithTheFreshBytes)
 {
     struct Case {
