@@ -336,6 +336,18 @@ public:
         takeCompositeLeftStanding();
         std::optional<Settling> settled;
         if (split) {
+            if (parts && !(image && movedBy(document, offset)) && !split->movingFrames.empty()) {
+                // A navigator drew the drag at an earlier offset: its picture
+                // is laid of the parts it has at the one the drag ended at.
+                const auto& [id, from] = split->movingFrames.front();
+                const std::optional<std::size_t> i = document.layers.indexOf(id);
+                if (const QPointF travelled = i ? document.layers[*i].frame.topLeft() - from.topLeft() : QPointF();
+                    i && movedBy(document, travelled)) {
+                    offset = travelled;
+                    imageLevel = parts->level;
+                    image = PlatformImage(laidMovePreview(*parts, travelled));
+                }
+            }
             const bool pictured = parts && image && movedBy(document, offset);
             const bool picturedFull = full.parts && full.offset && movedBy(document, *full.offset);
             if (finestAskedLevel == 0 ? picturedFull : pictured) {
@@ -683,6 +695,16 @@ std::optional<ImageEditorCanvasDisplayImageCache::Made> takeLayerMoveSettledDisp
     if (!cache.landedDisplay || cache.landedDisplay->sourceKey != imageKey)
         return std::nullopt;
     return std::exchange(cache.landedDisplay, std::nullopt);
+}
+
+bool compositeComingFromAWorker(ImageEditorViewModel& viewModel)
+{
+    if (viewModel.cachedCurrentImage)
+        return false;
+    // As the canvas takes it when it draws next.
+    MovePreviewCache& cache = MovePreviewCache::of(viewModel);
+    cache.takeCompositeLeftStanding();
+    return cache.settling.has_value() && viewModel.liveEdit.movingLayerIDs.empty();
 }
 
 std::optional<ImageEditorLayerBackdrop> layerBackdrop(const ImageEditorDocument& document,

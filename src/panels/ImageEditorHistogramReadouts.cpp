@@ -185,6 +185,23 @@ ImageEditorHistogramSummary histogramSummary(ImageEditorViewModel& viewModel)
     return histogramSummary(viewModel, effectiveHistogramSource(viewModel));
 }
 
+bool histogramSummaryComposites(const ImageEditorViewModel& viewModel)
+{
+    if (viewModel.cachedCurrentImage)
+        return false;
+    switch (effectiveHistogramSource(viewModel)) {
+    case Source::composite:
+        return !viewModel.cachedHistogramSummary;
+    case Source::selectedLayer:
+        return false;
+    case Source::selection: {
+        const auto& cached = viewModel.cachedSelectionHistogramSummary;
+        return !cached || cached->selection != *viewModel.document.get().selection;
+    }
+    }
+    return false;
+}
+
 QString histogramSelectedChannelAverageText(const ImageEditorViewModel& viewModel,
                                             const ImageEditorHistogramSummary& summary)
 {

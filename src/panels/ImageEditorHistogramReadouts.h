@@ -22,6 +22,10 @@ class ImageEditorViewModel;
 [[nodiscard]] ImageEditorHistogramSummary histogramSummary(ImageEditorViewModel& viewModel,
                                                            ImageEditorHistogramSource source);
 [[nodiscard]] ImageEditorHistogramSummary histogramSummary(ImageEditorViewModel& viewModel);
+// Whether histogramSummary of the source in force would composite the
+// document now: it reads the composite, which is not made, and no summary
+// of it is kept.
+[[nodiscard]] bool histogramSummaryComposites(const ImageEditorViewModel& viewModel);
 
 // Texts of the selected channel.
 [[nodiscard]] QString histogramSelectedChannelAverageText(const ImageEditorViewModel& viewModel,
