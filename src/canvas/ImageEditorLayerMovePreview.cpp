@@ -4,8 +4,10 @@
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/panels/ImageEditorHistogramComputation.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
 #include "layers/ImageEditorLayerMove.h"
+#include "panels/ImageEditorHistogramReadouts.h"
 #include "platform/ParallelRows.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorCompositeSource.h"
@@ -567,11 +569,14 @@ void MovePreviewCache::compositeSettledDocumentSoon()
         ImageEditorPreparedComposite composite;
         // Halving 16 megapixels for the canvas takes a frame's time.
         ImageEditorCanvasDisplayImageCache::Made display;
+        // And so does sampling them for a histogram shown.
+        QImage histogramSample;
     };
+    const bool samplesHistogram = keepsCompositeHistogramSample(viewModel);
     ImageEditorWorkerPools::readThenLand(
         this,
-        [document = settling->document, fillColors, level = settling->level, latest = latestSettling,
-         landsFor]() -> std::optional<SettledComposite> {
+        [document = settling->document, fillColors, level = settling->level, latest = latestSettling, landsFor,
+         samplesHistogram]() -> std::optional<SettledComposite> {
             // During a scrub the steps queued behind a composite being made
             // are skipped but for the latest.
             if (latest->load(std::memory_order_relaxed) != landsFor)
@@ -582,7 +587,9 @@ void MovePreviewCache::compositeSettledDocumentSoon()
                 return std::nullopt;
             ImageEditorCanvasDisplayImageCache::Made display =
                 ImageEditorCanvasDisplayImageCache::made(composite->image.bitmap, level);
-            return SettledComposite{std::move(*composite), std::move(display)};
+            QImage histogramSample =
+                samplesHistogram ? ImageEditorHistogram::sampled(composite->image.bitmap) : QImage();
+            return SettledComposite{std::move(*composite), std::move(display), std::move(histogramSample)};
         },
         [this, &viewModel, landsFor](std::optional<SettledComposite> settled) {
             if (!settling || landsFor < settling->since)
@@ -596,8 +603,11 @@ void MovePreviewCache::compositeSettledDocumentSoon()
                 landedDisplay = std::move(settled->display);
             } else {
                 settling.reset();
-                if (settled && viewModel.adoptComposite(std::move(settled->composite)))
+                if (settled && viewModel.adoptComposite(std::move(settled->composite))) {
                     landedDisplay = std::move(settled->display);
+                    keepCompositeHistogramSample(viewModel, std::move(settled->histogramSample),
+                                                 viewModel.cachedCurrentImage->bitmap.cacheKey());
+                }
             }
             // The canvas draws again, the composite in place of the picture.
             ImageEditorLiveEditState& live = viewModel.liveEdit;

@@ -210,8 +210,9 @@ TEST_F(LayerMovePreviewWindow, AtActualPixelsStepsDrawWhatChangedAndTheReleaseLe
 }
 
 // With the navigator open, its reduced picture after a full-size drag's
-// release is laid of the drag's parts too, or waits for the composite the
-// worker makes: the release composites nothing on the main thread for it.
+// release is laid of the drag's parts at that size, or, when they have not
+// landed, the one it drew stands until the composite made on a worker
+// lands: the release composites nothing on the main thread for it.
 TEST_F(LayerMovePreviewWindow, AtActualPixelsTheNavigatorAfterTheReleaseCompositesNothing)
 {
     view().updateState([](ImageEditorViewState& state) { state.isNavigatorDockExpanded = true; });
@@ -222,19 +223,12 @@ TEST_F(LayerMovePreviewWindow, AtActualPixelsTheNavigatorAfterTheReleaseComposit
     }));
     zoomToActualPixels(model());
     settle();
-    const QPointF pressed(700, 700);
-    drag(QEvent::MouseButtonPress, pressed);
-    drag(QEvent::MouseMove, pressed + QPointF(100, 50));
-    ASSERT_TRUE(waitUntil([&] { return showsRedAt(QPointF(850, 780)); }));
-    (void)navigator->grab();
-
-    QSemaphore held;
     QThreadPool& workers = ImageEditorWorkerPools::fileReads();
-    for (int i = 0; i < workers.maxThreadCount(); ++i)
-        workers.start([&held] { held.acquire(); });
-    const std::int64_t composites = wholeCanvasCompositesMade();
-    // The canvas draws the last step before the release, the navigator
-    // not: it drew the drag at an earlier offset.
+    QSemaphore held;
+    const auto holdWorkers = [&] {
+        for (int i = 0; i < workers.maxThreadCount(); ++i)
+            workers.start([&held] { held.acquire(); });
+    };
     const auto send = [&](QEvent::Type type, QPointF point) {
         const QPointF where = at(point.x(), point.y());
         const bool moves = type == QEvent::MouseMove;
@@ -242,19 +236,42 @@ TEST_F(LayerMovePreviewWindow, AtActualPixelsTheNavigatorAfterTheReleaseComposit
                           moves ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(surface(), &event);
     };
-    send(QEvent::MouseMove, pressed + QPointF(190, 110));
-    (void)surface()->grab();
-    send(QEvent::MouseButtonRelease, pressed + QPointF(190, 110));
-    EXPECT_FALSE(model().cachedCurrentImage.has_value());
-    settle();
-    (void)navigator->grab();
-    (void)surface()->grab();
-    EXPECT_EQ(wholeCanvasCompositesMade(), composites);
-    EXPECT_FALSE(model().cachedCurrentImage.has_value());
-    held.release(workers.maxThreadCount());
-    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
-    settle();
-    EXPECT_EQ(wholeCanvasCompositesMade(), composites + 1);
+    const QPointF pressed(700, 700);
+    for (const bool navigatorPartsLand : {true, false}) {
+        SCOPED_TRACE(navigatorPartsLand ? "the navigator's parts landed" : "the navigator's parts not landed");
+        drag(QEvent::MouseButtonPress, pressed);
+        send(QEvent::MouseMove, pressed + QPointF(100, 50));
+        ASSERT_TRUE(waitUntil([&] { return showsRedAt(QPointF(850, 780)); }));
+        if (!navigatorPartsLand)
+            holdWorkers();
+        (void)navigator->grab();
+        if (navigatorPartsLand) {
+            workers.waitForDone();
+            settle();
+            holdWorkers();
+        }
+        const std::int64_t composites = wholeCanvasCompositesMade();
+        // The canvas draws the last step before the release, the navigator
+        // not: it drew the drag at an earlier offset.
+        send(QEvent::MouseMove, pressed + QPointF(190, 110));
+        (void)surface()->grab();
+        send(QEvent::MouseButtonRelease, pressed + QPointF(190, 110));
+        EXPECT_EQ(redFrameNow(), redFrame.translated(190, 110));
+        EXPECT_FALSE(model().cachedCurrentImage.has_value());
+        settle();
+        const QImage released = navigator->grab().toImage();
+        (void)surface()->grab();
+        EXPECT_EQ(wholeCanvasCompositesMade(), composites);
+        EXPECT_FALSE(model().cachedCurrentImage.has_value());
+        EXPECT_FALSE(released.isNull());
+        held.release(workers.maxThreadCount());
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        settle();
+        EXPECT_EQ(wholeCanvasCompositesMade(), composites + 1);
+        model().undo();
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        settle();
+    }
 }
 
 // A drag of a large layer released before its parts land (the workers that
