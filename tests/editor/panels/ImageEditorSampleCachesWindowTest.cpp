@@ -4,6 +4,7 @@
 // compositing the canvas on the window's thread.
 #include "canvas/LargeWriteWindowFixture.h"
 
+#include "editor/panels/ImageEditorHistogramComputation.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
 #include "panels/ImageEditorColorSampling.h"
 #include "panels/ImageEditorHistogramReadouts.h"
@@ -123,7 +124,10 @@ TEST_F(SampledAfterALargeWrite, TheFirstHoverReadsTheNewPixelsWithoutCompositing
             letWorkersGo();
             ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
             settle();
-            EXPECT_EQ(averageLine()->text(), histogramSelectedChannelAverageText(model(), histogramSummary(model())));
+            // Of the composite that landed, sampled where it was made.
+            EXPECT_EQ(averageLine()->text(),
+                      histogramSelectedChannelAverageText(
+                          model(), ImageEditorHistogram::compute(model().currentImage().bitmap)));
             for (std::size_t i = 0; i < read.size(); ++i) {
                 SCOPED_TRACE(i);
                 // Read again off the whole composite, now made.
