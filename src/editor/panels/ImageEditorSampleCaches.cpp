@@ -76,12 +76,17 @@ ImageEditorColorSampleSums summedSquare(QPoint centre, int r, QSize size, const 
     return sums;
 }
 
+// The layer an image of the layers `source` reads is made for.
+std::optional<QUuid> samplerImageLayerID(const ImageEditorDocument& document, ImageEditorColorSamplerSource source)
+{
+    return source == ImageEditorColorSamplerSource::composite ? std::nullopt : document.selectedLayerID;
+}
+
 // The image of the layers `source` reads held for it, if any.
 const PlatformImage* heldLayerSamplerImage(const ImageEditorViewModel& viewModel, ImageEditorColorSamplerSource source,
                                            bool ignoresAdjustmentLayers)
 {
-    const std::optional<QUuid> layerID =
-        source == ImageEditorColorSamplerSource::composite ? std::nullopt : viewModel.document.get().selectedLayerID;
+    const std::optional<QUuid> layerID = samplerImageLayerID(viewModel.document.get(), source);
     const auto& cached = viewModel.cachedLayerColorSamplerImage;
     return cached && cached->source == source && cached->layerID == layerID
                    && cached->ignoresAdjustmentLayers == ignoresAdjustmentLayers
@@ -214,10 +219,8 @@ std::optional<PlatformImage> colorSamplerSourceImage(ImageEditorViewModel& viewM
     if (!ids)
         return std::nullopt;
     PlatformImage image = renderedImageLimitedTo(document, *ids);
-    const std::optional<QUuid> layerID =
-        source == ImageEditorColorSamplerSource::composite ? std::nullopt : document.selectedLayerID;
-    viewModel.cachedLayerColorSamplerImage =
-        ImageEditorLayerColorSamplerImageCache{source, layerID, ignoresAdjustmentLayers, image};
+    viewModel.cachedLayerColorSamplerImage = ImageEditorLayerColorSamplerImageCache{
+        source, samplerImageLayerID(document, source), ignoresAdjustmentLayers, image};
     return image;
 }
 
