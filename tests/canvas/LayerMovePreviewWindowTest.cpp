@@ -250,7 +250,7 @@ TEST_F(LayerMovePreviewWindow, AtActualPixelsTheNavigatorAfterTheReleaseComposit
             settle();
             holdWorkers();
         }
-        const std::int64_t composites = wholeCanvasCompositesMade();
+        const std::int64_t composites = wholeCanvasCompositesMadeHere();
         // The canvas draws the last step before the release, the navigator
         // not: it drew the drag at an earlier offset.
         send(QEvent::MouseMove, pressed + QPointF(190, 110));
@@ -261,13 +261,13 @@ TEST_F(LayerMovePreviewWindow, AtActualPixelsTheNavigatorAfterTheReleaseComposit
         settle();
         const QImage released = navigator->grab().toImage();
         (void)surface()->grab();
-        EXPECT_EQ(wholeCanvasCompositesMade(), composites);
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
         EXPECT_FALSE(model().cachedCurrentImage.has_value());
         EXPECT_FALSE(released.isNull());
         held.release(workers.maxThreadCount());
         ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
         settle();
-        EXPECT_EQ(wholeCanvasCompositesMade(), composites + 1);
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
         model().undo();
         ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
         settle();

@@ -102,7 +102,7 @@ TEST_F(SampledAfterALargeWrite, TheFirstHoverReadsTheNewPixelsWithoutCompositing
             settle();
             const QString averageBefore = averageLine()->text();
             holdWorkers();
-            const std::int64_t composites = wholeCanvasCompositesMade();
+            const std::int64_t composites = wholeCanvasCompositesMadeHere();
             write.write(*this);
             ASSERT_FALSE(model().cachedCurrentImage.has_value());
             std::vector<QPointF> read;
@@ -116,7 +116,7 @@ TEST_F(SampledAfterALargeWrite, TheFirstHoverReadsTheNewPixelsWithoutCompositing
                 shown.push_back(pointerLine()->text());
                 picked.push_back(eyedropperColor(model(), *under));
             }
-            EXPECT_EQ(wholeCanvasCompositesMade(), composites);
+            EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
             EXPECT_FALSE(model().cachedCurrentImage.has_value());
             // The histogram waits for the composite rather than make it.
             EXPECT_EQ(averageLine()->text(), averageBefore);
@@ -156,15 +156,15 @@ TEST_F(SampledAfterALargeWrite, TheLayerSourcesSampleAPartWithTheWholeImagesValu
         SCOPED_TRACE(int(source));
         changeTopLayer([](ImageEditorLayer& layer) { layer.opacity = layer.opacity > 0.5 ? 0.3 : 0.9; });
         invalidatePointerSampleCaches(model());
-        const std::int64_t composites = wholeCanvasCompositesMade();
+        const std::int64_t composites = wholeCanvasCompositesMadeHere();
         const std::optional<RGBAColor> part =
             sampledColor(model(), SampleSize::fiveByFive, source, std::nullopt, point);
-        EXPECT_EQ(wholeCanvasCompositesMade(), composites);
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
         ASSERT_TRUE(part.has_value());
         const std::optional<PlatformImage> whole = colorSamplerSourceImage(model(), source, false);
         ASSERT_TRUE(whole.has_value());
         EXPECT_EQ(part, sampledColor(model(), SampleSize::fiveByFive, source, std::nullopt, point));
-        EXPECT_EQ(wholeCanvasCompositesMade(), composites + 1);
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites + 1);
     }
 }
 
