@@ -4,8 +4,10 @@
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/panels/ImageEditorHistogramComputation.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
 #include "layers/ImageEditorLayerMove.h"
+#include "panels/ImageEditorHistogramReadouts.h"
 #include "platform/ParallelRows.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorCompositeSource.h"
@@ -336,6 +338,18 @@ public:
         takeCompositeLeftStanding();
         std::optional<Settling> settled;
         if (split) {
+            if (parts && !(image && movedBy(document, offset)) && !split->movingFrames.empty()) {
+                // A navigator drew the drag at an earlier offset: its picture
+                // is laid of the parts it has at the one the drag ended at.
+                const auto& [id, from] = split->movingFrames.front();
+                const std::optional<std::size_t> i = document.layers.indexOf(id);
+                if (const QPointF travelled = i ? document.layers[*i].frame.topLeft() - from.topLeft() : QPointF();
+                    i && movedBy(document, travelled)) {
+                    offset = travelled;
+                    imageLevel = parts->level;
+                    image = PlatformImage(laidMovePreview(*parts, travelled));
+                }
+            }
             const bool pictured = parts && image && movedBy(document, offset);
             const bool picturedFull = full.parts && full.offset && movedBy(document, *full.offset);
             if (finestAskedLevel == 0 ? picturedFull : pictured) {
@@ -555,11 +569,14 @@ void MovePreviewCache::compositeSettledDocumentSoon()
         ImageEditorPreparedComposite composite;
         // Halving 16 megapixels for the canvas takes a frame's time.
         ImageEditorCanvasDisplayImageCache::Made display;
+        // And so does sampling them for a histogram shown.
+        QImage histogramSample;
     };
+    const bool samplesHistogram = keepsCompositeHistogramSample(viewModel);
     ImageEditorWorkerPools::readThenLand(
         this,
-        [document = settling->document, fillColors, level = settling->level, latest = latestSettling,
-         landsFor]() -> std::optional<SettledComposite> {
+        [document = settling->document, fillColors, level = settling->level, latest = latestSettling, landsFor,
+         samplesHistogram]() -> std::optional<SettledComposite> {
             // During a scrub the steps queued behind a composite being made
             // are skipped but for the latest.
             if (latest->load(std::memory_order_relaxed) != landsFor)
@@ -570,7 +587,9 @@ void MovePreviewCache::compositeSettledDocumentSoon()
                 return std::nullopt;
             ImageEditorCanvasDisplayImageCache::Made display =
                 ImageEditorCanvasDisplayImageCache::made(composite->image.bitmap, level);
-            return SettledComposite{std::move(*composite), std::move(display)};
+            QImage histogramSample =
+                samplesHistogram ? ImageEditorHistogram::sampled(composite->image.bitmap) : QImage();
+            return SettledComposite{std::move(*composite), std::move(display), std::move(histogramSample)};
         },
         [this, &viewModel, landsFor](std::optional<SettledComposite> settled) {
             if (!settling || landsFor < settling->since)
@@ -584,8 +603,11 @@ void MovePreviewCache::compositeSettledDocumentSoon()
                 landedDisplay = std::move(settled->display);
             } else {
                 settling.reset();
-                if (settled && viewModel.adoptComposite(std::move(settled->composite)))
+                if (settled && viewModel.adoptComposite(std::move(settled->composite))) {
                     landedDisplay = std::move(settled->display);
+                    keepCompositeHistogramSample(viewModel, std::move(settled->histogramSample),
+                                                 viewModel.cachedCurrentImage->bitmap.cacheKey());
+                }
             }
             // The canvas draws again, the composite in place of the picture.
             ImageEditorLiveEditState& live = viewModel.liveEdit;
@@ -683,6 +705,16 @@ std::optional<ImageEditorCanvasDisplayImageCache::Made> takeLayerMoveSettledDisp
     if (!cache.landedDisplay || cache.landedDisplay->sourceKey != imageKey)
         return std::nullopt;
     return std::exchange(cache.landedDisplay, std::nullopt);
+}
+
+bool compositeComingFromAWorker(ImageEditorViewModel& viewModel)
+{
+    if (viewModel.cachedCurrentImage)
+        return false;
+    // As the canvas takes it when it draws next.
+    MovePreviewCache& cache = MovePreviewCache::of(viewModel);
+    cache.takeCompositeLeftStanding();
+    return cache.settling.has_value() && viewModel.liveEdit.movingLayerIDs.empty();
 }
 
 std::optional<ImageEditorLayerBackdrop> layerBackdrop(const ImageEditorDocument& document,

@@ -56,6 +56,12 @@ void appendLayerMovePreviewChanges(ImageEditorViewModel& viewModel,
 [[nodiscard]] std::optional<ImageEditorCanvasDisplayImageCache::Made>
 takeLayerMoveSettledDisplay(ImageEditorViewModel& viewModel, qint64 imageKey);
 
+// Whether the document's composite is being made on a worker with a picture
+// standing for it meanwhile (a write's that changed too much of it, a
+// drag's): a reader that can wait reads it once it lands, which writes the
+// view model, rather than composite the canvas now.
+[[nodiscard]] bool compositeComingFromAWorker(ImageEditorViewModel& viewModel);
+
 // For another gesture's picture laid as a move drag's: the layers below and
 // above `layers` composited apart and halved `level` times (`above` null
 // when none is), nothing where a move of `layers` would composite the
