@@ -345,10 +345,10 @@ QString ImageEditorViewModel::zoomPercentText() const
 
 PlatformImage ImageEditorViewModel::currentImage()
 {
+    // Made (or landed from a worker) before a turn being made lands, it
+    // shows the pixels unturned in their turned frames.
+    finishLayerTurnBeingMade(*this);
     if (!cachedCurrentImage) {
-        // Made before a turn being made lands, it would show the pixels
-        // unturned in their turned frames.
-        finishLayerTurnBeingMade(*this);
         // Fill layers show this window's colours, whichever window set them last.
         const ScopedFillLayerColors fillColors({colors.foregroundColor.get(), colors.backgroundColor.get()});
         cachedCurrentImage = renderedImage(document.get());
