@@ -7,6 +7,7 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/adjustments/ImageEditorFillLayerColorSync.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/panels/ImageEditorColorSamplerRestore.h"
 #include "editor/project/ImageEditorProjectBaselineBitmaps.h"
 #include "editor/project/ImageEditorProjectBaselineRecording.h"
@@ -363,6 +364,7 @@ void presentSaveProjectPanel(ImageEditorViewModel& viewModel, ImageEditorSaveCom
 bool writeProject(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorProjectDataWriter writer,
                   ImageEditorRecentDocumentRegistrar registrar, ImageEditorSaveCompletion completion)
 {
+    finishLayerTurnBeingMade(viewModel);
     const QUrl destination = standardizedFileURL(url);
     auto work = [source = projectSource(viewModel), destination, writer = writerOrDefault(std::move(writer)),
                  registrar = registrarOrDefault(std::move(registrar))]() -> ImageEditorBackgroundWork::Report {
@@ -412,6 +414,7 @@ void presentSaveProjectCopyPanel(ImageEditorViewModel& viewModel, ImageEditorSav
 bool writeProjectCopy(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorProjectDataWriter writer,
                       ImageEditorSaveCompletion completion)
 {
+    finishLayerTurnBeingMade(viewModel);
     const QUrl destination = standardizedFileURL(url);
     if (viewModel.documentLevel.currentProjectURL.get() == destination) {
         setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.projectCopySameDestination")));

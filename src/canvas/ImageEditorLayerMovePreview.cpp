@@ -326,6 +326,9 @@ public:
         // The first of the settlings this one carries on from: composites
         // made for any of them stand in for its own until it lands.
         quint64 since = 0;
+        // Another gesture's full-size picture: the canvas pixels it was laid
+        // over alone.
+        QRect laid;
     };
 
     // The write that ends a drag whose picture was laid from parts keeps the
@@ -336,6 +339,11 @@ public:
     {
         auto& viewModel = *static_cast<ImageEditorViewModel*>(parent());
         takeCompositeLeftStanding();
+        if (transformDragRuns(viewModel)) {
+            // Its own picture shows; it hands the last one over as it ends.
+            drop();
+            return;
+        }
         std::optional<Settling> settled;
         if (split) {
             if (parts && !(image && movedBy(document, offset)) && !split->movingFrames.empty()) {
@@ -404,14 +412,36 @@ public:
     {
         auto& viewModel = *static_cast<ImageEditorViewModel*>(parent());
         std::optional<PlatformImage> standing = std::exchange(viewModel.compositeLeftStanding, std::nullopt);
-        if (!standing || viewModel.cachedCurrentImage || !layerIDs.empty()
-            || !viewModel.liveEdit.movingLayerIDs.empty())
+        if (!standing || viewModel.cachedCurrentImage || !layerIDs.empty() || !viewModel.liveEdit.movingLayerIDs.empty()
+            || transformDragRuns(viewModel))
             return;
         const ImageEditorDocument& document = viewModel.document.get();
         drop();
         settling =
             Settling{std::move(*standing), std::nullopt, document, ImageEditorCompositeSource(document, settlingKey),
                      std::min(shownLevel, finestLevelSinceWrite.value_or(shownLevel))};
+        settle(false);
+    }
+
+    // Another gesture's last picture, at `level`, stands for the document:
+    // in place of the one standing for it, whose composite is being made.
+    void stand(PlatformImage picture, int level, QRect laid)
+    {
+        auto& viewModel = *static_cast<ImageEditorViewModel*>(parent());
+        const ImageEditorDocument& document = viewModel.document.get();
+        if (settling && !settling->full && describesSettled(document)) {
+            settling->image = std::move(picture);
+            settling->laid = laid;
+            return;
+        }
+        drop();
+        settling = Settling{std::move(picture),
+                            std::nullopt,
+                            document,
+                            ImageEditorCompositeSource(document, settlingKey),
+                            level,
+                            0,
+                            laid};
         settle(false);
     }
 
@@ -446,6 +476,12 @@ public:
 private:
     // Stands for the composite the settling picture is noted as.
     static constexpr qint64 settlingKey = 1;
+
+    // A scale or rotation drag: the transform preview draws it.
+    static bool transformDragRuns(const ImageEditorViewModel& viewModel)
+    {
+        return !viewModel.liveEdit.rotatingLayerIDs.empty() || !viewModel.liveEdit.resizingLayerIDs.empty();
+    }
 
     // Whether `document` has the moved layers `by` from where they started.
     [[nodiscard]] bool movedBy(const ImageEditorDocument& document, QPointF by) const
@@ -557,6 +593,9 @@ std::optional<PlatformImage> settledMovePreview(ImageEditorViewModel& viewModel,
 {
     if (level == 0 && settling.full)
         return fullSizeMovePreview(viewModel, *settling.full, *settling.full->offset);
+    if (!settling.laid.isEmpty() && settling.image
+        && !settling.laid.contains(shownMovePreviewPixels(viewModel, settling.image->bitmap.rect())))
+        return std::nullopt;
     return settling.image;
 }
 
@@ -743,6 +782,16 @@ QImage laidOverLayerBackdrop(const ImageEditorLayerBackdrop& backdrop, const QIm
     if (!out.isNull())
         layMovePreviewParts(out, parts, middleAt, *within, forScreen);
     return out;
+}
+
+bool standForLayerMoveSettling(ImageEditorViewModel& viewModel, PlatformImage picture, int level, QRect laid)
+{
+    MovePreviewCache& cache = MovePreviewCache::of(viewModel);
+    cache.takeCompositeLeftStanding();
+    if (viewModel.cachedCurrentImage)
+        return false;
+    cache.stand(std::move(picture), level, laid);
+    return true;
 }
 
 QRect shownCanvasPixels(const ImageEditorViewModel& viewModel, const QRect& whole)

@@ -79,5 +79,10 @@ struct ImageEditorLayerBackdrop {
 [[nodiscard]] QImage laidOverLayerBackdrop(const ImageEditorLayerBackdrop& backdrop, const QImage& middle,
                                            QPoint middleAt, std::optional<QRect> within);
 [[nodiscard]] QRect shownCanvasPixels(const ImageEditorViewModel& viewModel, const QRect& whole);
+// Another gesture's last picture, drawn at `level` (at full size over the
+// canvas pixels `laid` alone), stands for the document as a finished move
+// drag's does, until its composite lands; while it runs, that gesture's
+// writes leave none standing. False when the composite is there already.
+bool standForLayerMoveSettling(ImageEditorViewModel& viewModel, PlatformImage picture, int level, QRect laid);
 
 } // namespace nilt
