@@ -1,5 +1,6 @@
 #include "canvas/ImageEditorLayerMovePreview.h"
 
+#include "canvas/ImageEditorLayerMovePreviewParts.h"
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
@@ -8,10 +9,8 @@
 #include "editor/work/ImageEditorFileReadLanding.h"
 #include "layers/ImageEditorLayerMove.h"
 #include "panels/ImageEditorHistogramReadouts.h"
-#include "platform/ParallelRows.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorCompositeSource.h"
-#include "render/ImageEditorNormalBlendKernel.h"
 #include "render/ImageEditorPreparedComposite.h"
 
 #include <QObject>
@@ -19,10 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <set>
@@ -31,156 +27,6 @@
 
 namespace nilt {
 namespace {
-
-// The layers a drag's picture is laid from: below the moved ones, the moved
-// ones, above them; `movingBounds` is what the moved ones cover, in canvas
-// pixels.
-struct MovePreviewSplit {
-    ImageEditorLayerIDs below;
-    ImageEditorLayerIDs moving;
-    ImageEditorLayerIDs above;
-    QRect movingBounds;
-    std::vector<std::pair<QUuid, QRectF>> movingFrames;
-    // Canvas pixels times the layers composited: small enough, the parts
-    // are made at once rather than on a worker.
-    qint64 pixelWork = 0;
-};
-
-// Nothing when the moved layers do not lay apart from their backdrop: the
-// picture then needs the whole document composited.
-std::optional<MovePreviewSplit> movePreviewSplit(const ImageEditorDocument& document, const std::set<QUuid>& moved)
-{
-    if (!laysApartFromItsBackdrop(document, moved))
-        return std::nullopt;
-    const std::size_t lowest = std::ranges::min(document.layers.indicesOf(moved));
-    const qint64 canvasPixels = qint64(document.canvasSize.width()) * qint64(document.canvasSize.height());
-    MovePreviewSplit split;
-    for (std::size_t i = 0; i < document.layers.size(); ++i) {
-        const ImageEditorLayer& layer = document.layers[i];
-        if (i < lowest) {
-            split.below.insert(layer.id);
-            split.pixelWork += canvasPixels;
-            continue;
-        }
-        if (!layer.isVisible)
-            continue;
-        if (moved.contains(layer.id)) {
-            split.moving.insert(layer.id);
-            split.movingBounds |= layer.frame.toAlignedRect();
-            split.movingFrames.emplace_back(layer.id, layer.frame);
-        } else {
-            split.above.insert(layer.id);
-        }
-        split.pixelWork += canvasPixels;
-    }
-    return split;
-}
-
-// The parts at one reduction level: `below` of the canvas's size halved
-// `level` times, `moving` placed at `movingAt` on it, `above` (when any layer
-// is) of the same size as `below`.
-struct MovePreviewParts {
-    int level = 0;
-    QImage below;
-    QImage moving;
-    QPoint movingAt;
-    QImage above;
-};
-
-QImage halvedTimes(QImage image, int level)
-{
-    for (int i = 0; i < level && !image.isNull() && (image.width() > 1 || image.height() > 1); ++i)
-        image = ImageEditorCanvasDisplayImageCache::halved(image);
-    return image;
-}
-
-// On a worker: three composites of parts of the document and their halvings.
-std::optional<MovePreviewParts> makeMovePreviewParts(const ImageEditorDocument& document, const MovePreviewSplit& split,
-                                                     int level, const ImageEditorFillLayerColors& fillColors)
-{
-    const ScopedFillLayerColors scoped(fillColors);
-    MovePreviewParts parts;
-    parts.level = level;
-    parts.below = halvedTimes(renderedImageLimitedTo(document, split.below).bitmap, level);
-    if (parts.below.isNull())
-        return std::nullopt;
-    if (!split.moving.empty() && !split.movingBounds.isEmpty()) {
-        // On the level's grid, so that its pixels halve as the canvas's do.
-        const int step = 1 << level;
-        const QRect& bounds = split.movingBounds;
-        const auto down = [step](int v) { return int(std::floor(double(v) / step)) * step; };
-        const QRect aligned(QPoint(down(bounds.left()), down(bounds.top())),
-                            QPoint(down(bounds.right() + step) - 1, down(bounds.bottom() + step) - 1));
-        parts.moving = halvedTimes(renderedRegion(document, split.moving, aligned).bitmap, level);
-        parts.movingAt = QPoint(aligned.left() / step, aligned.top() / step);
-    }
-    if (!split.above.empty())
-        parts.above = halvedTimes(renderedImageLimitedTo(document, split.above).bitmap, level);
-    return parts;
-}
-
-// Of clear pixels, with pages the system maps only once they are written:
-// a full-size picture laid where the view shows leaves most of it untouched.
-QImage clearMovePreviewImage(QSize size, QImage::Format format)
-{
-    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
-    void* const data = std::calloc(std::size_t(bytesPerLine) * std::size_t(size.height()), 1);
-    if (!data)
-        return {};
-    return QImage(static_cast<uchar*>(data), size.width(), size.height(), bytesPerLine, format, std::free, data);
-}
-
-// Where the moving part lies when laid `offset` canvas pixels from where it
-// started, rounded to the level's pixels.
-QPoint movePreviewMovingAt(const MovePreviewParts& parts, QPointF offset)
-{
-    const int step = 1 << parts.level;
-    return parts.movingAt + QPoint(int(std::lround(offset.x() / step)), int(std::lround(offset.y() / step)));
-}
-
-std::atomic<std::int64_t> movePreviewPixelsLaidCount{0};
-
-// Lays the parts over one another into `out` (of their size) within `rect`,
-// the moving one at `at`; in the screen's format when `forScreen`.
-void layMovePreviewParts(QImage& out, const MovePreviewParts& parts, QPoint at, const QRect& rect, bool forScreen)
-{
-    const QRect laid = rect.intersected(out.rect());
-    if (laid.isEmpty())
-        return;
-    movePreviewPixelsLaidCount.fetch_add(qint64(laid.width()) * laid.height(), std::memory_order_relaxed);
-    const QRect placed = QRect(at, parts.moving.size()).intersected(laid);
-    const bool hasAbove = parts.above.size() == out.size() && parts.above.format() == parts.below.format();
-    const bool hasMoving = !placed.isEmpty() && parts.moving.format() == parts.below.format();
-    uchar* const bits = out.bits();
-    const qsizetype bytesPerLine = out.bytesPerLine();
-    const qsizetype left = qsizetype(laid.left()) * 4;
-    const std::size_t rowBytes = std::size_t(laid.width()) * 4;
-    parallelRows(laid.height(), 64, [&](int first, int end) {
-        for (int y = laid.top() + first; y < laid.top() + end; ++y) {
-            uchar* row = bits + y * bytesPerLine;
-            std::memcpy(row + left, parts.below.constScanLine(y) + left, rowBytes);
-            if (hasMoving && y >= placed.top() && y <= placed.bottom())
-                ImageEditorNormalBlendKernel::blendRow(
-                    row + qsizetype(placed.left()) * 4,
-                    parts.moving.constScanLine(y - at.y()) + qsizetype(placed.left() - at.x()) * 4, placed.width(), 1);
-            if (hasAbove)
-                ImageEditorNormalBlendKernel::blendRow(row + left, parts.above.constScanLine(y) + left, laid.width(),
-                                                       1);
-            if (forScreen)
-                ImageEditorCanvasDisplayImageCache::swapRedAndBlue(row + left, row + left, laid.width());
-        }
-    });
-}
-
-// The parts laid over one another with the moving one shifted by `offset`
-// canvas pixels, rounded to the level's.
-QImage laidMovePreview(const MovePreviewParts& parts, QPointF offset)
-{
-    QImage out(parts.below.size(), parts.below.format());
-    if (!out.isNull())
-        layMovePreviewParts(out, parts, movePreviewMovingAt(parts, offset), out.rect(), false);
-    return out;
-}
 
 // Seen at full size: pictures of the canvas's size laid where the view shows
 // alone, in the screen's format (converting the whole canvas would cost what
@@ -735,8 +581,6 @@ void appendLayerMovePreviewChanges(ImageEditorViewModel& viewModel,
         cache.full.pictures.appendChanges(changes);
 }
 
-std::int64_t layerMovePreviewPixelsLaid() { return movePreviewPixelsLaidCount.load(std::memory_order_relaxed); }
-
 std::optional<ImageEditorCanvasDisplayImageCache::Made> takeLayerMoveSettledDisplay(ImageEditorViewModel& viewModel,
                                                                                     qint64 imageKey)
 {
@@ -754,34 +598,6 @@ bool compositeComingFromAWorker(ImageEditorViewModel& viewModel)
     MovePreviewCache& cache = MovePreviewCache::of(viewModel);
     cache.takeCompositeLeftStanding();
     return cache.settling.has_value() && viewModel.liveEdit.movingLayerIDs.empty();
-}
-
-std::optional<ImageEditorLayerBackdrop> layerBackdrop(const ImageEditorDocument& document,
-                                                      const ImageEditorLayerIDs& layers, int level,
-                                                      const ImageEditorFillLayerColors& fillColors)
-{
-    std::optional<MovePreviewSplit> split = movePreviewSplit(document, layers);
-    if (!split)
-        return std::nullopt;
-    split->moving.clear();
-    std::optional<MovePreviewParts> parts = makeMovePreviewParts(document, *split, level, fillColors);
-    if (!parts)
-        return std::nullopt;
-    return ImageEditorLayerBackdrop{parts->level, std::move(parts->below), std::move(parts->above)};
-}
-
-QImage laidOverLayerBackdrop(const ImageEditorLayerBackdrop& backdrop, const QImage& middle, QPoint middleAt,
-                             std::optional<QRect> within)
-{
-    const MovePreviewParts parts{backdrop.level, backdrop.below, middle, middleAt, backdrop.above};
-    if (!within)
-        return laidMovePreview(parts, QPointF());
-    const bool forScreen = parts.below.format() == QImage::Format_RGBA8888_Premultiplied;
-    QImage out = clearMovePreviewImage(parts.below.size(),
-                                       forScreen ? QImage::Format_ARGB32_Premultiplied : parts.below.format());
-    if (!out.isNull())
-        layMovePreviewParts(out, parts, middleAt, *within, forScreen);
-    return out;
 }
 
 bool standForLayerMoveSettling(ImageEditorViewModel& viewModel, PlatformImage picture, int level, QRect laid)

@@ -2,6 +2,7 @@
 
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "canvas/ImageEditorLayerMovePreview.h"
+#include "canvas/ImageEditorLayerMovePreviewParts.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
