@@ -190,8 +190,9 @@ void openProjectInBackground(ImageEditorViewModel& viewModel, QByteArray data,
     };
     runThenLandOnMainThread(
         viewModel,
-        [data = std::move(data), fillColors = fillLayerColors(viewModel)] {
-            Decoded decoded{decodeProject(data), std::nullopt, std::nullopt};
+        [data = std::move(data), fillColors = fillLayerColors(viewModel)]() mutable {
+            // Its only copy: the decode lets go of the text as it reads it.
+            Decoded decoded{decodeProject(std::move(data)), std::nullopt, std::nullopt};
             if (decoded.project) {
                 decoded.retained.emplace(decoded.project->document);
                 decoded.composite = ImageEditorPreparedComposite::of(decoded.project->document, fillColors);
@@ -492,10 +493,10 @@ void revertProject(ImageEditorViewModel& viewModel)
         runThenLandOnMainThread(
             *weak,
             [url = *url]() -> std::expected<ImageEditorDecodedProject, QString> {
-                const auto data = ImageEditorProjectFileIO::readFile(url);
+                auto data = ImageEditorProjectFileIO::readFile(url);
                 if (!data)
                     return std::unexpected(data.error());
-                return decodeProject(*data);
+                return decodeProject(std::move(*data));
             },
             [url = *url](ImageEditorViewModel* target, std::expected<ImageEditorDecodedProject, QString> project) {
                 if (target && target->documentLevel.currentProjectURL.get() == url)
@@ -511,10 +512,10 @@ bool reloadProjectFromFile(ImageEditorViewModel& viewModel, ImageEditorProjectDa
         setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.projectRevertUnavailable")));
         return false;
     }
-    const auto data = readerOrDefault(std::move(reader))(*url);
+    auto data = readerOrDefault(std::move(reader))(*url);
     if (!data)
         return landReload(viewModel, *url, std::unexpected(data.error()));
-    return landReload(viewModel, *url, decodeProject(*data));
+    return landReload(viewModel, *url, decodeProject(std::move(*data)));
 }
 
 bool revealProjectInFinder(const ImageEditorViewModel& viewModel, ImageEditorFileRevealer revealer)
