@@ -3,8 +3,9 @@
 // over the pointer moves of the drag (each followed by the frame that paints
 // it), on the release and over the turns after it until the window is idle.
 // A 4096 × 4096 document of `layers` full-canvas layers (a white background,
-// half-transparent flat colours above it); the top `moved` layers are
-// selected and dragged 60 steps across a quarter of the canvas, the whole
+// half-transparent flat colours above it); the top `moved` layers (with
+// `bottom` 1, the bottom ones, the background among them, nothing under
+// them) are selected and dragged 60 steps across a quarter of the canvas, the whole
 // canvas in view (or with `actual_pixels` 1, at one pixel a pixel, across
 // part of what shows). One frame at 60 Hz is 16.7 ms: a turn longer than
 // that is a lost frame.
@@ -24,17 +25,21 @@ using DragTurn = bench::EventLoopTurn;
 constexpr int dragSide = bench::LargeCanvasWindow::side;
 
 // The large-canvas window with the move tool in hand and the top `moved`
-// layers selected.
+// layers selected, or the bottom ones.
 struct LayerDragWindow : bench::LargeCanvasWindow {
-    LayerDragWindow(int layers, int moved) : LargeCanvasWindow(layers)
+    LayerDragWindow(int layers, int moved, bool bottom) : LargeCanvasWindow(layers)
     {
         model.document.modify([&](ImageEditorDocument& document) {
             document.isGuideSnappingEnabled = false;
             document.selectedLayerIDs.clear();
-            for (int i = layers - moved; i < layers; ++i)
+            const int first = bottom ? 0 : layers - moved;
+            for (int i = first; i < first + moved; ++i)
                 document.selectedLayerIDs.insert(document.layers[std::size_t(i)].id);
+            document.selectedLayerID = document.layers[std::size_t(first)].id;
         });
         model.tool.selectedTool = ImageEditorTool::move;
+        // Every layer covers the press: picking would take the top one.
+        model.tool.isMoveToolAutoSelectEnabled = !bottom;
     }
 };
 
@@ -42,7 +47,12 @@ void BM_WindowLayerDragTurns(benchmark::State& state)
 {
     const int moved = int(state.range(1));
     const bool actualPixels = state.range(2) != 0;
-    LayerDragWindow editor(int(state.range(0)), moved);
+    const bool bottom = state.range(3) != 0;
+    LayerDragWindow editor(int(state.range(0)), moved, bottom);
+    const auto movedAt = [&] {
+        const ImageEditorDocumentLayers& layers = editor.model.document.get().layers;
+        return (bottom ? layers.front() : layers.back()).frame.topLeft();
+    };
     if (actualPixels)
         zoomToActualPixels(editor.model);
     LayerDragWindow::longestTurnFor(500);
@@ -56,7 +66,7 @@ void BM_WindowLayerDragTurns(benchmark::State& state)
     const QPointF start =
         actualPixels ? QPointF(dragSide * 0.47, dragSide * 0.48) : QPointF(dragSide * 0.35, dragSide * 0.4);
     const QPointF travel = actualPixels ? QPointF(240, 120) : QPointF(dragSide / 4.0, dragSide / 8.0);
-    const QPointF before = editor.model.document.get().layers.back().frame.topLeft();
+    const QPointF before = movedAt();
     for (auto _ : state) {
         press.take(editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, start)
                    + LayerDragWindow::longestTurnFor(0));
@@ -69,7 +79,7 @@ void BM_WindowLayerDragTurns(benchmark::State& state)
         release.take(editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, start + travel));
         afterRelease.take(LayerDragWindow::longestTurnFor(600));
         state.PauseTiming();
-        const QPointF landed = editor.model.document.get().layers.back().frame.topLeft();
+        const QPointF landed = movedAt();
         if ((landed - before - travel).manhattanLength() > 2) {
             state.SkipWithError(QStringLiteral("the drag landed the layer at %1, %2")
                                     .arg(landed.x())
@@ -92,12 +102,14 @@ void BM_WindowLayerDragTurns(benchmark::State& state)
     report("after_release", afterRelease);
 }
 BENCHMARK(BM_WindowLayerDragTurns)
-    ->ArgNames({"layers", "moved", "actual_pixels"})
-    ->Args({4, 1, 0})
-    ->Args({4, 2, 0})
-    ->Args({10, 1, 0})
-    ->Args({10, 2, 0})
-    ->Args({4, 1, 1})
+    ->ArgNames({"layers", "moved", "actual_pixels", "bottom"})
+    ->Args({4, 1, 0, 0})
+    ->Args({4, 2, 0, 0})
+    ->Args({10, 1, 0, 0})
+    ->Args({10, 2, 0, 0})
+    ->Args({4, 1, 1, 0})
+    ->Args({10, 1, 0, 1})
+    ->Args({10, 1, 1, 1})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

@@ -4,11 +4,15 @@
 // the frame that paints it), on the release and over the turns after it
 // until the window is idle, a rotation's turn landed from its worker. A
 // 4096 × 4096 document of `layers` full-canvas layers, the top one
-// selected, the move tool's transform controls shown:
+// selected (or with `bottom` 1 the bottom one, the white background, with
+// nothing under it and every other layer over it), the move tool's
+// transform controls shown:
 // - BM_WindowTransformDragTurns: a drag of the bottom-right scale handle
-//   (`rotate` 0) or of the rotation knob (`rotate` 1), 60 steps, the whole
-//   canvas in view or, with `actual_pixels` 1, at one pixel a pixel over the
-//   handle's part of the canvas.
+//   (`rotate` 0) or of the rotation knob (`rotate` 1), `steps` steps (60,
+//   or 6 for a flick released before the layers around the dragged one are
+//   composited for its picture), the whole canvas in view or, with
+//   `actual_pixels` 1, at one pixel a pixel over the handle's part of the
+//   canvas.
 // - BM_WindowNudgeTurns: the right arrow held down, 30 repeats (each one a
 //   nudge, followed by the frame that paints it), its release and the turns
 //   after; then the undo of the last nudge and its redo, each with the turns
@@ -36,13 +40,18 @@ using TransformTurn = bench::EventLoopTurn;
 constexpr int transformSide = bench::LargeCanvasWindow::side;
 
 // The large-canvas window with the move tool in hand, its transform controls
-// shown, seen whole or at one pixel a pixel centred on `centre`.
+// shown, seen whole or at one pixel a pixel centred on `centre`, the top
+// layer selected or the bottom one.
 struct TransformWindow : bench::LargeCanvasWindow {
-    TransformWindow(int layers, bool actualPixels, QPointF centre) : LargeCanvasWindow(layers)
+    TransformWindow(int layers, bool actualPixels, QPointF centre, bool bottom = false) : LargeCanvasWindow(layers)
     {
-        model.document.modify([](ImageEditorDocument& document) {
+        model.document.modify([bottom](ImageEditorDocument& document) {
             document.isGuideSnappingEnabled = false;
             document.areTransformControlsVisible = true;
+            if (bottom) {
+                document.selectedLayerID = document.layers.front().id;
+                document.selectedLayerIDs = {document.layers.front().id};
+            }
         });
         model.tool.selectedTool = ImageEditorTool::move;
         if (actualPixels) {
@@ -69,7 +78,11 @@ struct TransformWindow : bench::LargeCanvasWindow {
         });
     }
 
-    QRectF topFrame() const { return model.document.get().layers.back().frame; }
+    QRectF selectedFrame() const
+    {
+        const ImageEditorDocumentLayers& layers = model.document.get().layers;
+        return layers[*layers.indexOf(*model.document.get().selectedLayerID)].frame;
+    }
 };
 
 void reportTransformTurn(benchmark::State& state, const char* name, const TransformTurn& turn)
@@ -82,10 +95,12 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
 {
     const bool rotates = state.range(1) != 0;
     const bool actualPixels = state.range(2) != 0;
+    const bool bottom = state.range(3) != 0;
+    const int steps = int(state.range(4));
     // At one pixel a pixel, the view shows the part of the canvas the grip
     // sits on: the top edge's middle for the knob, the corner for the handle.
     const QPointF shown = rotates ? QPointF(transformSide / 2.0, 0) : QPointF(transformSide, transformSide);
-    TransformWindow editor(int(state.range(0)), actualPixels, shown);
+    TransformWindow editor(int(state.range(0)), actualPixels, shown, bottom);
     const QPointF corner = editor.viewAt(QPointF(transformSide, transformSide));
     const QPointF knob = ImageEditorRotationHandleHitRegion::handleCenter(
         QRectF(editor.viewAt(QPointF(0, 0)), editor.viewAt(QPointF(transformSide, transformSide))));
@@ -95,7 +110,6 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
     // a pixel, what the view shows.
     const QPointF inwards = actualPixels ? QPointF(-240, -120) : (pivot - corner) / 2;
     const double turn = actualPixels ? 240 / radius : std::numbers::pi / 6;
-    constexpr int steps = 60;
     const auto stepAt = [&](int i) {
         const double t = i / double(steps);
         if (!rotates)
@@ -103,7 +117,7 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
         const double angle = -std::numbers::pi / 2 + turn * t;
         return pivot + QPointF(std::cos(angle), std::sin(angle)) * radius;
     };
-    const QRectF before = editor.topFrame();
+    const QRectF before = editor.selectedFrame();
     TransformTurn press;
     TransformTurn moves;
     TransformTurn release;
@@ -123,7 +137,7 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
             afterRelease.take(TransformWindow::longestTurnFor(50));
         afterRelease.take(TransformWindow::longestTurnFor(600));
         state.PauseTiming();
-        if (editor.topFrame() == before) {
+        if (editor.selectedFrame() == before) {
             state.SkipWithError("the drag left the layer as it was");
             return;
         }
@@ -137,18 +151,27 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
     reportTransformTurn(state, "after_release", afterRelease);
 }
 BENCHMARK(BM_WindowTransformDragTurns)
-    ->ArgNames({"layers", "rotate", "actual_pixels"})
-    ->Args({10, 0, 0})
-    ->Args({10, 1, 0})
-    ->Args({10, 0, 1})
-    ->Args({10, 1, 1})
+    ->ArgNames({"layers", "rotate", "actual_pixels", "bottom", "steps"})
+    ->Args({10, 0, 0, 0, 60})
+    ->Args({10, 1, 0, 0, 60})
+    ->Args({10, 0, 1, 0, 60})
+    ->Args({10, 1, 1, 0, 60})
+    ->Args({10, 0, 0, 1, 60})
+    ->Args({10, 1, 0, 1, 60})
+    ->Args({10, 0, 1, 1, 60})
+    ->Args({10, 1, 1, 1, 60})
+    ->Args({10, 0, 0, 0, 6})
+    ->Args({10, 1, 0, 0, 6})
+    ->Args({10, 0, 0, 1, 6})
+    ->Args({10, 1, 0, 1, 6})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
 void BM_WindowNudgeTurns(benchmark::State& state)
 {
     const bool actualPixels = state.range(1) != 0;
-    TransformWindow editor(int(state.range(0)), actualPixels, QPointF(transformSide / 2.0, transformSide / 2.0));
+    TransformWindow editor(int(state.range(0)), actualPixels, QPointF(transformSide / 2.0, transformSide / 2.0),
+                           state.range(2) != 0);
     editor.surface->setFocus();
     TransformWindow::longestTurnFor(100);
     constexpr int repeats = 30;
@@ -157,7 +180,7 @@ void BM_WindowNudgeTurns(benchmark::State& state)
     TransformTurn undo;
     TransformTurn redo;
     for (auto _ : state) {
-        const QRectF before = editor.topFrame();
+        const QRectF before = editor.selectedFrame();
         for (int i = 0; i < repeats; ++i) {
             repeat.take(editor.key(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, i > 0));
             // A frame between repeats paints the nudge.
@@ -166,9 +189,11 @@ void BM_WindowNudgeTurns(benchmark::State& state)
         release.take(editor.key(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, false)
                      + TransformWindow::longestTurnFor(600));
         state.PauseTiming();
-        if (editor.topFrame() != before.translated(repeats, 0)) {
-            state.SkipWithError(
-                QStringLiteral("the nudges moved the layer to %1").arg(editor.topFrame().x()).toStdString().c_str());
+        if (editor.selectedFrame() != before.translated(repeats, 0)) {
+            state.SkipWithError(QStringLiteral("the nudges moved the layer to %1")
+                                    .arg(editor.selectedFrame().x())
+                                    .toStdString()
+                                    .c_str());
             return;
         }
         state.ResumeTiming();
@@ -179,7 +204,7 @@ void BM_WindowNudgeTurns(benchmark::State& state)
                   + TransformWindow::longestTurnFor(600));
         (void)editor.key(QEvent::KeyRelease, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, false);
         state.PauseTiming();
-        if (editor.topFrame() != before.translated(repeats, 0)) {
+        if (editor.selectedFrame() != before.translated(repeats, 0)) {
             state.SkipWithError("the undo and redo left the layer elsewhere");
             return;
         }
@@ -195,9 +220,11 @@ void BM_WindowNudgeTurns(benchmark::State& state)
     reportTransformTurn(state, "redo", redo);
 }
 BENCHMARK(BM_WindowNudgeTurns)
-    ->ArgNames({"layers", "actual_pixels"})
-    ->Args({10, 0})
-    ->Args({10, 1})
+    ->ArgNames({"layers", "actual_pixels", "bottom"})
+    ->Args({10, 0, 0})
+    ->Args({10, 1, 0})
+    ->Args({10, 0, 1})
+    ->Args({10, 1, 1})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
