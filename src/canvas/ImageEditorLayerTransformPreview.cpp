@@ -239,9 +239,10 @@ QImage laidTransformPicture(const ImageEditorViewModel& viewModel, TransformPrev
 }
 
 // After the drag: its last picture, made again for the document it left,
-// handed to stand for that document as a finished move drag's does.
-// Nothing when the drag changed nothing or was taken back, or the
-// document's composite is there.
+// handed to stand for that document as a finished move drag's does (or,
+// before its backdrop landed, the composite it began with). Nothing when
+// the drag changed nothing or was taken back, or the document's composite
+// is there.
 std::optional<PlatformImage> settledTransformPicture(ImageEditorViewModel& viewModel, TransformPreviewCache& cache,
                                                      int level)
 {
@@ -259,6 +260,13 @@ std::optional<PlatformImage> settledTransformPicture(ImageEditorViewModel& viewM
         picture = PlatformImage(laidTransformPicture(viewModel, cache, document));
         const QRect laid = parts.level == 0 ? shownCanvasPixels(viewModel, parts.below.rect()) : QRect();
         if (!standForLayerMoveSettling(viewModel, *picture, parts.level, laid))
+            picture.reset();
+    } else if (transformed && cache.startComposite && !viewModel.cachedCurrentImage) {
+        // Released before its backdrop landed, the drag showed the composite
+        // it began with: that stands a moment longer rather than the window
+        // stop while the whole document is composited where it changed.
+        picture = cache.startComposite;
+        if (!standForLayerMoveSettling(viewModel, *picture, level, QRect()))
             picture.reset();
     }
     cache.drop();

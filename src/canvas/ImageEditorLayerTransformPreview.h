@@ -20,7 +20,8 @@ class ImageEditorViewModel;
 // The drag's last picture also stands for the document it leaves, as a
 // finished move drag's does (see layerMovePreviewImage), until that
 // document's composite, made on a worker, lands; at full size, while the
-// view shows no more than it was laid over.
+// view shows no more than it was laid over. Released before its parts
+// landed, the drag leaves the composite it began from standing so.
 [[nodiscard]] std::optional<PlatformImage> layerTransformPreviewImage(ImageEditorViewModel& viewModel, int level);
 
 } // namespace nilt

@@ -7,6 +7,8 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerRotation.h"
 #include "editor/layers/ImageEditorRotatedLayerCopy.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
@@ -16,6 +18,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QImage>
 #include <QWidget>
@@ -290,6 +294,49 @@ TEST_F(LayerTransformPreviewWindow, ASaveBeforeTheTurnLandsWritesTheTurnedLayer)
     ASSERT_TRUE(red);
     EXPECT_EQ(layers[*red].frame, landed.frame);
     EXPECT_EQ(layers[*red].image.size, landed.image.size);
+}
+
+// Released before the layers around it are composited on a worker (the
+// workers held busy), a drag leaves the composite it began with standing
+// until the document's own lands: the window's thread composites nothing.
+TEST_F(LayerTransformPreviewWindow, ADragReleasedBeforeItsBackdropLandsLeavesTheCompositeToAWorker)
+{
+    const QPointF corner = at(redStart.right(), redStart.bottom());
+    const QPointF grown = at(1024, 1024);
+    const QPointF grownOnly(950, 950);
+    const struct {
+        const char* name;
+        std::function<QPointF(double)> pointAt;
+        QPointF landsRed;
+    } cases[] = {
+        {"scale", [&](double t) { return corner + (grown - corner) * t; }, grownOnly},
+        {"rotation", [&](double t) { return knobTurnedBy(t); }, pastTheSide},
+    };
+    QThreadPool& workers = ImageEditorWorkerPools::fileReads();
+    QSemaphore held;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(showsRedAt(c.landsRed));
+        for (int i = 0; i < workers.maxThreadCount(); ++i)
+            workers.start([&held] { held.acquire(); });
+        const std::int64_t composites = wholeCanvasCompositesMadeHere();
+        pointer(QEvent::MouseButtonPress, c.pointAt(0));
+        pointer(QEvent::MouseMove, c.pointAt(0.5));
+        pointer(QEvent::MouseMove, c.pointAt(1));
+        settle();
+        pointer(QEvent::MouseButtonRelease, c.pointAt(1));
+        settle();
+        EXPECT_FALSE(showsRedAt(c.landsRed));
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+
+        held.release(workers.maxThreadCount());
+        ASSERT_TRUE(waitUntil([&] { return !isLayerTurnBeingMade(model()) && model().cachedCurrentImage; }));
+        settle();
+        EXPECT_TRUE(showsRedAt(c.landsRed));
+        model().undo();
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        settle();
+    }
 }
 
 // A layer the canvas cannot draw apart (it multiplies what lies under it) is
