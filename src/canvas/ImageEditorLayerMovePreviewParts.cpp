@@ -3,7 +3,10 @@
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "layers/ImageEditorLayerMove.h"
+#include "platform/ImageLimits.h"
 #include "platform/ParallelRows.h"
+#include "platform/PlatformImage.h"
+#include "platform/WorkingFormat.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorNormalBlendKernel.h"
 
@@ -22,6 +25,21 @@ QImage halvedTimes(QImage image, int level)
     for (int i = 0; i < level && !image.isNull() && (image.width() > 1 || image.height() > 1); ++i)
         image = ImageEditorCanvasDisplayImageCache::halved(image);
     return image;
+}
+
+// What the composite of no layer gives, halved `level` times: clear pixels,
+// of pages the system maps only once they are written. Under the bottom
+// layer nothing is composited, nor a canvas of clear pixels halved.
+QImage clearCanvasAtLevel(const ImageEditorDocument& document, int level)
+{
+    const std::optional<QSize> pixels = pixelSizeForPoints(document.canvasSize);
+    if (!(document.canvasSize.width() > 0) || !(document.canvasSize.height() > 0) || !pixels
+        || !ImageLimits::allows(pixels->width(), pixels->height()))
+        return {};
+    QSize size = *pixels;
+    for (int i = 0; i < level && (size.width() > 1 || size.height() > 1); ++i)
+        size = QSize(std::max(1, (size.width() + 1) / 2), std::max(1, (size.height() + 1) / 2));
+    return clearMovePreviewImage(size, workingFormat);
 }
 
 std::atomic<std::int64_t> movePreviewPixelsLaidCount{0};
@@ -62,7 +80,8 @@ std::optional<MovePreviewParts> makeMovePreviewParts(const ImageEditorDocument& 
     const ScopedFillLayerColors scoped(fillColors);
     MovePreviewParts parts;
     parts.level = level;
-    parts.below = halvedTimes(renderedImageLimitedTo(document, split.below).bitmap, level);
+    parts.below = split.below.empty() ? clearCanvasAtLevel(document, level)
+                                      : halvedTimes(renderedImageLimitedTo(document, split.below).bitmap, level);
     if (parts.below.isNull())
         return std::nullopt;
     if (!split.moving.empty() && !split.movingBounds.isEmpty()) {

@@ -5,9 +5,11 @@
 #include "canvas/ImageEditorLayerMovePreviewParts.h"
 
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
+#include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerMove.h"
 #include "render/ImageEditorDocumentCompositor.h"
+#include "platform/WorkingFormat.h"
 #include "support/ViewModelTestSupport.h"
 
 #include <QRegion>
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <functional>
 #include <set>
+#include <span>
 
 namespace nilt {
 namespace {
@@ -116,6 +119,26 @@ TEST(LayerMovePreview, ThePictureIsTheDocumentWithTheLayersMovedAtTheScaleAsked)
          QPoint(5, -3),
          0,
          true},
+        {"the bottom layer, nothing under it",
+         [](ImageEditorDocument& d) {
+             d.layers.clear();
+             d.layers.push_back(patternedLayer("moved", QRect(8, 4, 32, 28), 13, 220));
+             d.layers.push_back(patternedLayer("over", QRect(20, 8, 40, 32), 14, 120));
+         },
+         {"moved"},
+         QPoint(8, -4),
+         1,
+         true},
+        {"the bottom layer at full size",
+         [](ImageEditorDocument& d) {
+             d.layers.clear();
+             d.layers.push_back(patternedLayer("moved", QRect(-4, 4, 48, 40), 15, 255));
+             d.layers.push_back(patternedLayer("over", QRect(20, 8, 40, 32), 16, 120));
+         },
+         {"moved"},
+         QPoint(-6, 3),
+         0,
+         true},
         {"a blend mode that needs the layers under it",
          [](ImageEditorDocument& d) {
              ImageEditorLayer multiplied = patternedLayer("moved", QRect(8, 4, 30, 26), 7, 255);
@@ -172,6 +195,46 @@ TEST(LayerMovePreview, ThePictureIsTheDocumentWithTheLayersMovedAtTheScaleAsked)
 
         finishLayerMove(viewModel);
         EXPECT_EQ(viewModel.currentImage().bitmap, whole);
+    }
+}
+
+// Under the bottom layer lie clear pixels alone: its parts, and the
+// backdrop another gesture lays it over, composite the layers above it and
+// nothing else, at any scale.
+TEST(LayerMovePreview, TheBottomLayersPartsCompositeTheLayersAboveItAlone)
+{
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(previewCanvasWidth, previewCanvasHeight);
+    document.layers.push_back(patternedLayer("bottom", QRect(8, 4, 32, 28), 17, 220));
+    document.layers.push_back(patternedLayer("over", QRect(20, 8, 40, 32), 18, 120));
+    const QUuid bottom = document.layers[0].id;
+    const QImage above = renderedImageLimitedTo(document, {document.layers[1].id}).bitmap;
+    const std::optional<MovePreviewSplit> split = movePreviewSplit(document, {bottom});
+    ASSERT_TRUE(split);
+    const auto expectClear = [](const QImage& image, QSize size) {
+        ASSERT_EQ(image.size(), size);
+        EXPECT_EQ(image.format(), workingFormat);
+        for (int y = 0; y < image.height(); ++y)
+            EXPECT_TRUE(std::ranges::all_of(std::span(image.constScanLine(y), std::size_t(image.width()) * 4),
+                                            [](uchar c) { return c == 0; }))
+                << y;
+    };
+    for (const int level : {0, 2}) {
+        SCOPED_TRACE(level);
+        const QSize size = halvedPreviewExpectation(above, level).size();
+        std::int64_t composites = wholeCanvasCompositesMade();
+        const std::optional<MovePreviewParts> parts = makeMovePreviewParts(document, *split, level, {});
+        ASSERT_TRUE(parts);
+        EXPECT_EQ(wholeCanvasCompositesMade(), composites + 1);
+        expectClear(parts->below, size);
+        EXPECT_EQ(parts->above, halvedPreviewExpectation(above, level));
+
+        composites = wholeCanvasCompositesMade();
+        const std::optional<ImageEditorLayerBackdrop> backdrop = layerBackdrop(document, {bottom}, level, {});
+        ASSERT_TRUE(backdrop);
+        EXPECT_EQ(wholeCanvasCompositesMade(), composites + 1);
+        expectClear(backdrop->below, size);
+        EXPECT_EQ(backdrop->above, halvedPreviewExpectation(above, level));
     }
 }
 
