@@ -6,8 +6,9 @@
 // window is idle. The writes: the top layer's opacity stepped and its blend
 // mode switched between normal and multiply. A 4096 × 4096 document of
 // `layers` full-canvas layers; the navigator and the canvas at fit zoom.
-// A second benchmark: a move drag seen at full size, its release and the
-// turns after it. One frame at 60 Hz is 16.7 ms.
+// Then: a move drag seen at full size, its release and the turns after it;
+// and the navigator's histogram of the selected layer over writes. One
+// frame at 60 Hz is 16.7 ms.
 
 #include "LargeCanvasWindow.h"
 
@@ -63,6 +64,37 @@ BENCHMARK(BM_WindowFirstHoverAfterLargeWrite)
     ->ArgNames({"layers"})
     ->Arg(10)
     ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
+
+// The navigator's histogram of the selected layer (the top one) over a write
+// of that layer's opacity, and of another layer's: the write's turns and
+// those after it until idle.
+void BM_WindowSelectedLayerHistogramAfterWrite(benchmark::State& state)
+{
+    bench::LargeCanvasWindow editor(int(state.range(0)), true);
+    editor.model.readouts.selectedHistogramSource = ImageEditorHistogramSource::selectedLayer;
+    editor.longestTurnFor(900);
+    HoverTurn write;
+    HoverTurn after;
+    int round = 0;
+    for (auto _ : state) {
+        write.take(bench::LargeCanvasWindow::tracedTurn([&] {
+            editor.model.document.modify([&](ImageEditorDocument& document) {
+                ImageEditorLayer& layer = document.layers.edit(round % 2 == 0 ? document.layers.size() - 1 : 1);
+                layer.opacity = layer.opacity > 0.7 ? 0.5 : 0.8;
+            });
+        }));
+        write.take(bench::LargeCanvasWindow::tracedTurn([] { QApplication::processEvents(); }));
+        after.take(editor.longestTurnFor(700));
+        ++round;
+    }
+    reportHoverTurn(state, "write", write);
+    reportHoverTurn(state, "after", after);
+}
+BENCHMARK(BM_WindowSelectedLayerHistogramAfterWrite)
+    ->ArgNames({"layers"})
+    ->Arg(10)
+    ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
 
 void BM_WindowFullSizeDragReleaseWithNavigator(benchmark::State& state)

@@ -1,7 +1,8 @@
 // Through a whole editor window with the navigator open: right after a write
 // that leaves a large canvas's composite to a worker, the pointer's colour
 // readout, its histogram and the eyedropper read the new pixels without
-// compositing the canvas on the window's thread.
+// compositing the canvas on the window's thread; the histogram of the
+// selected layer is made on a worker.
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "editor/panels/ImageEditorHistogramComputation.h"
@@ -166,6 +167,38 @@ TEST_F(SampledAfterALargeWrite, TheLayerSourcesSampleAPartWithTheWholeImagesValu
         EXPECT_EQ(part, sampledColor(model(), SampleSize::fiveByFive, source, std::nullopt, point));
         EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites + 1);
     }
+}
+
+// The selected layer's histogram, on its own canvas the size of the
+// document's, is made on a worker after each write; until it lands the
+// navigator shows the one before, then the new layer's own.
+TEST_F(SampledAfterALargeWrite, TheSelectedLayersHistogramIsMadeOnAWorker)
+{
+    model().readouts.selectedHistogramSource = ImageEditorHistogramSource::selectedLayer;
+    ASSERT_TRUE(waitUntil([&] { return model().cachedSelectedLayerHistogramSummary.has_value(); }));
+    settle();
+    const QUuid top = *model().document.get().selectedLayerID;
+    const auto layerAlone = [&] {
+        return histogramSelectedChannelAverageText(
+            model(), ImageEditorHistogram::compute(
+                         renderedImageLimitedTo(model().document.get(), ImageEditorLayerIDs{top}).bitmap));
+    };
+    const QString before = averageLine()->text();
+    EXPECT_EQ(before, layerAlone());
+    holdWorkers();
+    const std::int64_t composites = wholeCanvasCompositesMadeHere();
+    changeTopLayer([](ImageEditorLayer& layer) {
+        layer.image = PlatformImage(gradient(QColor(10, 20, 30), QColor(60, 50, 40), 255));
+    });
+    hover(QPointF(side / 3.0, side / 5.0));
+    settle();
+    EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+    EXPECT_EQ(averageLine()->text(), before);
+    letWorkersGo();
+    ASSERT_TRUE(waitUntil([&] { return model().cachedSelectedLayerHistogramSummary.has_value(); }));
+    settle();
+    EXPECT_NE(averageLine()->text(), before);
+    EXPECT_EQ(averageLine()->text(), layerAlone());
 }
 
 } // namespace
