@@ -7,8 +7,8 @@
 // mode switched between normal and multiply. A 4096 × 4096 document of
 // `layers` full-canvas layers; the navigator and the canvas at fit zoom.
 // Then: a move drag seen at full size, its release and the turns after it;
-// and the navigator's histogram of the selected layer over writes. One
-// frame at 60 Hz is 16.7 ms.
+// the navigator's histogram of the selected layer over writes; and a magic
+// wand click right after a write. One frame at 60 Hz is 16.7 ms.
 
 #include "LargeCanvasWindow.h"
 
@@ -92,6 +92,45 @@ void BM_WindowSelectedLayerHistogramAfterWrite(benchmark::State& state)
     reportHoverTurn(state, "after", after);
 }
 BENCHMARK(BM_WindowSelectedLayerHistogramAfterWrite)
+    ->ArgNames({"layers"})
+    ->Arg(10)
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+
+// A magic wand click right after a write that left the composite to a
+// worker (the top layer's opacity stepped), contiguous and then global in
+// turn: the click's turn and the turns after it until idle, the selection
+// landed. Deselected between rounds, outside the measure.
+void BM_WindowMagicWandAfterLargeWrite(benchmark::State& state)
+{
+    bench::LargeCanvasWindow editor(int(state.range(0)), true);
+    editor.model.tool.selectedTool = ImageEditorTool::magicWand;
+    editor.longestTurnFor(900);
+    HoverTurn click;
+    HoverTurn after;
+    int round = 0;
+    for (auto _ : state) {
+        editor.model.selectionSettings.isMagicWandContiguous = round % 2 == 0;
+        editor.model.document.modify([&](ImageEditorDocument& document) {
+            ImageEditorLayer& top = document.layers.editBack();
+            top.opacity = top.opacity > 0.7 ? 0.5 : 0.8;
+            document.selection.reset();
+        });
+        QApplication::processEvents();
+        const QPointF at(hoverSide * (0.2 + 0.05 * (round % 8)), hoverSide * 0.4);
+        click.take(editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at));
+        click.take(editor.longestTurnFor(0));
+        click.take(editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at));
+        after.take(editor.longestTurnFor(900));
+        if (!editor.model.document.get().selection)
+            state.SkipWithError(
+                ("the magic wand selected nothing: " + editor.model.workspace.statusText.get().toStdString()).c_str());
+        ++round;
+    }
+    reportHoverTurn(state, "click", click);
+    reportHoverTurn(state, "after", after);
+}
+BENCHMARK(BM_WindowMagicWandAfterLargeWrite)
     ->ArgNames({"layers"})
     ->Arg(10)
     ->Iterations(4)

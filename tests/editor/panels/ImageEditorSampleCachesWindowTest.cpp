@@ -2,7 +2,7 @@
 // that leaves a large canvas's composite to a worker, the pointer's colour
 // readout, its histogram and the eyedropper read the new pixels without
 // compositing the canvas on the window's thread; the histogram of the
-// selected layer is made on a worker.
+// selected layer and the magic wand's selection are made on workers.
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "editor/panels/ImageEditorHistogramComputation.h"
@@ -11,6 +11,7 @@
 #include "panels/ImageEditorHistogramReadouts.h"
 #include "panels/ImageEditorInfoReadouts.h"
 #include "render/ImageEditorDocumentCompositor.h"
+#include "selection/ImageEditorMagicWandSelection.h"
 #include "ui/panels/navigator/ImageEditorNavigatorPanel.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
@@ -71,6 +72,11 @@ public:
     void hover(QPointF canvasPoint) const
     {
         mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at(canvasPoint.x(), canvasPoint.y()));
+    }
+    void click(QPointF canvasPoint) const
+    {
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(canvasPoint.x(), canvasPoint.y()));
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(canvasPoint.x(), canvasPoint.y()));
     }
     void changeTopLayer(const std::function<void(ImageEditorLayer&)>& change) const
     {
@@ -199,6 +205,35 @@ TEST_F(SampledAfterALargeWrite, TheSelectedLayersHistogramIsMadeOnAWorker)
     settle();
     EXPECT_NE(averageLine()->text(), before);
     EXPECT_EQ(averageLine()->text(), layerAlone());
+}
+
+// A click of the magic wand right after a large write, contiguous and not,
+// selects on a worker what the landed composite gives, in one step.
+TEST_F(SampledAfterALargeWrite, TheMagicWandSelectsOnAWorkerWhatTheCompositeGives)
+{
+    model().tool.selectedTool = ImageEditorTool::magicWand;
+    model().selectionSettings.tolerance = 0.1;
+    settle();
+    const QPointF point(side * 0.71, side * 0.43);
+    for (const bool contiguous : {true, false}) {
+        SCOPED_TRACE(contiguous);
+        model().selectionSettings.isMagicWandContiguous = contiguous;
+        model().document.modify([](ImageEditorDocument& document) { document.selection.reset(); });
+        settle();
+        const std::size_t steps = model().undoStack.size();
+        holdWorkers();
+        changeTopLayer([](ImageEditorLayer& layer) { layer.opacity = layer.opacity > 0.5 ? 0.35 : 0.8; });
+        ASSERT_FALSE(model().cachedCurrentImage.has_value());
+        const std::int64_t composites = wholeCanvasCompositesMadeHere();
+        click(point);
+        settle();
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        letWorkersGo();
+        ASSERT_TRUE(waitUntil([&] { return model().document.get().selection.has_value(); }));
+        settle();
+        EXPECT_EQ(model().undoStack.size(), steps + 1);
+        EXPECT_EQ(model().document.get().selection, magicWandSampledSelection(model(), point));
+    }
 }
 
 } // namespace
