@@ -7,14 +7,17 @@
 // mode switched between normal and multiply. A 4096 × 4096 document of
 // `layers` full-canvas layers; the navigator and the canvas at fit zoom.
 // Then: a move drag seen at full size, its release and the turns after it;
-// the navigator's histogram of the selected layer over writes; and a magic
-// wand click right after a write. One frame at 60 Hz is 16.7 ms.
+// the navigator's histogram of the selected layer over writes; a magic wand
+// click right after a write; and the Color Range sheet opened right after
+// one. One frame at 60 Hz is 16.7 ms.
 
 #include "LargeCanvasWindow.h"
 
 #include "canvas/ImageEditorZoomOperations.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QAction>
 
 #include <string>
 
@@ -131,6 +134,46 @@ void BM_WindowMagicWandAfterLargeWrite(benchmark::State& state)
     reportHoverTurn(state, "after", after);
 }
 BENCHMARK(BM_WindowMagicWandAfterLargeWrite)
+    ->ArgNames({"layers"})
+    ->Arg(10)
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+
+// Select > Color Range right after a write that left the composite to a
+// worker: the sheet's opening turn and those after it until idle, then a
+// step of its fuzziness and the turns after it. Closed between rounds,
+// outside the measure.
+void BM_WindowColorRangeSheetAfterLargeWrite(benchmark::State& state)
+{
+    bench::LargeCanvasWindow editor(int(state.range(0)), true);
+    QAction* colorRange = editor.window.findChild<QAction*>(QStringLiteral("imageEditor.action.selectColorRange"));
+    if (!colorRange) {
+        state.SkipWithError("no Color Range item");
+        return;
+    }
+    editor.longestTurnFor(900);
+    HoverTurn open;
+    HoverTurn fuzziness;
+    int round = 0;
+    for (auto _ : state) {
+        editor.model.document.modify([&](ImageEditorDocument& document) {
+            ImageEditorLayer& top = document.layers.editBack();
+            top.opacity = top.opacity > 0.7 ? 0.5 : 0.8;
+        });
+        QApplication::processEvents();
+        open.take(bench::LargeCanvasWindow::tracedTurn([&] { colorRange->trigger(); }));
+        open.take(editor.longestTurnFor(900));
+        fuzziness.take(bench::LargeCanvasWindow::tracedTurn(
+            [&] { editor.model.selectionSettings.colorRangeTolerance = 0.2 + 0.05 * (round % 4); }));
+        fuzziness.take(editor.longestTurnFor(900));
+        editor.model.selectionSettings.isColorRangeSheetPresented = false;
+        editor.longestTurnFor(300);
+        ++round;
+    }
+    reportHoverTurn(state, "open", open);
+    reportHoverTurn(state, "fuzziness", fuzziness);
+}
+BENCHMARK(BM_WindowColorRangeSheetAfterLargeWrite)
     ->ArgNames({"layers"})
     ->Arg(10)
     ->Iterations(4)

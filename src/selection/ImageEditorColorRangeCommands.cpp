@@ -133,12 +133,21 @@ void sampleColorRange(ImageEditorViewModel& viewModel, QPointF point)
 
 PlatformImage colorRangePreviewImage(ImageEditorViewModel& viewModel)
 {
-    const PlatformImage image = viewModel.currentImage();
-    const PanelColors colors = panelColors(viewModel);
+    return colorRangePreviewImage(viewModel.currentImage(), colorRangePreviewSettings(viewModel));
+}
+
+ImageEditorColorRangePreviewSettings colorRangePreviewSettings(const ImageEditorViewModel& viewModel)
+{
+    PanelColors colors = panelColors(viewModel);
     const auto& settings = viewModel.selectionSettings;
+    return {std::move(colors.include), std::move(colors.exclude), settings.colorRangeInverted.get(),
+            settings.colorRangeTolerance.get()};
+}
+
+PlatformImage colorRangePreviewImage(const PlatformImage& image, const ImageEditorColorRangePreviewSettings& settings)
+{
     const std::optional<ImageEditorSelection> selection =
-        colorRange(colors.include, colors.exclude, settings.colorRangeInverted.get(),
-                   settings.colorRangeTolerance.get(), image.size, image);
+        colorRange(settings.include, settings.exclude, settings.inverted, settings.tolerance, image.size, image);
     std::optional<PlatformImage> preview;
     if (selection && selection->rasterMask) {
         const ImageEditorSelectionMask& mask = *selection->rasterMask;

@@ -6,6 +6,7 @@
 #include <QPointF>
 
 #include <optional>
+#include <vector>
 
 namespace nilt {
 
@@ -26,6 +27,21 @@ void sampleColorRange(ImageEditorViewModel& viewModel, QPointF point);
 // The selection the panel would make, white on black at the composite's
 // size.
 [[nodiscard]] PlatformImage colorRangePreviewImage(ImageEditorViewModel& viewModel);
+// What the panel's preview is made of besides the composite, read off the
+// view model, so that a worker can make it from a copy.
+struct ImageEditorColorRangePreviewSettings {
+    std::vector<RGBAColor> include;
+    std::vector<RGBAColor> exclude;
+    bool inverted = false;
+    double tolerance = 0;
+
+    friend bool operator==(const ImageEditorColorRangePreviewSettings&,
+                           const ImageEditorColorRangePreviewSettings&) = default;
+};
+[[nodiscard]] ImageEditorColorRangePreviewSettings colorRangePreviewSettings(const ImageEditorViewModel& viewModel);
+// colorRangePreviewImage of a composite, on any thread.
+[[nodiscard]] PlatformImage colorRangePreviewImage(const PlatformImage& composite,
+                                                   const ImageEditorColorRangePreviewSettings& settings);
 // Applies the panel with the current selection mode and closes it; an
 // empty result keeps it open.
 void applyColorRangePanel(ImageEditorViewModel& viewModel);

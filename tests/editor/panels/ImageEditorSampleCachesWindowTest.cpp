@@ -2,7 +2,8 @@
 // that leaves a large canvas's composite to a worker, the pointer's colour
 // readout, its histogram and the eyedropper read the new pixels without
 // compositing the canvas on the window's thread; the histogram of the
-// selected layer and the magic wand's selection are made on workers.
+// selected layer, the magic wand's selection and the Color Range sheet's
+// previews are made on workers.
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "editor/panels/ImageEditorHistogramComputation.h"
@@ -11,11 +12,13 @@
 #include "panels/ImageEditorHistogramReadouts.h"
 #include "panels/ImageEditorInfoReadouts.h"
 #include "render/ImageEditorDocumentCompositor.h"
+#include "selection/ImageEditorColorRangeCommands.h"
 #include "selection/ImageEditorMagicWandSelection.h"
 #include "ui/panels/navigator/ImageEditorNavigatorPanel.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -234,6 +237,51 @@ TEST_F(SampledAfterALargeWrite, TheMagicWandSelectsOnAWorkerWhatTheCompositeGive
         EXPECT_EQ(model().undoStack.size(), steps + 1);
         EXPECT_EQ(model().document.get().selection, magicWandSampledSelection(model(), point));
     }
+}
+
+// The Color Range sheet over a large canvas makes its previews on a
+// worker, opened right after a write and at each change of its fuzziness:
+// the previews shown stand until the new ones land.
+TEST_F(SampledAfterALargeWrite, TheColorRangeSheetMakesItsPreviewsOnAWorker)
+{
+    const auto shownSheet = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QLatin1String("image-editor-color-range-sheet") && widget->isVisible())
+                return widget;
+        return static_cast<QWidget*>(nullptr);
+    };
+    const auto preview = [&] {
+        QWidget* box = shownSheet()->findChild<QWidget*>(QStringLiteral("image-editor-color-range-preview"));
+        return box ? box->grab().toImage() : QImage();
+    };
+    // A colour of the picture, so that a wider fuzziness takes more of it.
+    model().colors.foregroundColor = RGBAColor::fromQColor(compositeNow());
+    model().selectionSettings.tolerance = 0.05;
+    holdWorkers();
+    changeTopLayer([](ImageEditorLayer& layer) { layer.opacity = 0.7; });
+    const std::int64_t composites = wholeCanvasCompositesMadeHere();
+    menuItem("imageEditor.action.selectColorRange")->trigger();
+    ASSERT_TRUE(waitUntil([&] { return shownSheet() != nullptr; }));
+    settle();
+    EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+    const QImage blank = preview();
+    letWorkersGo();
+    ASSERT_TRUE(waitUntil([&] { return preview() != blank; }));
+    const QImage landed = preview();
+
+    holdWorkers();
+    model().selectionSettings.colorRangeTolerance = 0.6;
+    settle();
+    EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+    EXPECT_EQ(preview(), landed);
+    letWorkersGo();
+    EXPECT_TRUE(waitUntil([&] { return preview() != landed; }));
+    // Of the composite and the fuzziness now: its middle as drawn in the box.
+    const QImage shown = preview();
+    const QColor middle = colorRangePreviewImage(model()).bitmap.pixelColor(side / 2, side / 2);
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), middle);
+    model().selectionSettings.isColorRangeSheetPresented = false;
+    settle();
 }
 
 } // namespace
