@@ -5,7 +5,8 @@
 // composite made on a worker lands), and over the turns after it until the
 // window is idle. The writes: the top layer's opacity stepped and its blend
 // mode switched between normal and multiply. A 4096 × 4096 document of
-// `layers` full-canvas layers; the navigator and the canvas at fit zoom.
+// `layers` full-canvas layers; the navigator and the canvas at fit zoom. The
+// same in documents of other kinds.
 // Then: a move drag seen at full size, its release and the turns after it;
 // the navigator's histogram of the selected layer over writes; a magic wand
 // click right after a write; and the Color Range sheet opened right after
@@ -67,6 +68,58 @@ BENCHMARK(BM_WindowFirstHoverAfterLargeWrite)
     ->ArgNames({"layers"})
     ->Arg(10)
     ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
+
+// The same first hover in other documents: `kind` 1 gives the bottom layer
+// a drop shadow and 2 places it half a pixel off the grid (neither then
+// composites pixel by pixel), and 3 puts it in a group with the pointer
+// readout reading the selected layer and those below it. The writes: the
+// top layer's opacity stepped.
+void BM_WindowFirstHoverAfterLargeWriteOfKind(benchmark::State& state)
+{
+    bench::LargeCanvasWindow editor(int(state.range(0)), true);
+    editor.model.document.modify([&](ImageEditorDocument& document) {
+        ImageEditorLayer& bottom = document.layers.edit(0);
+        if (state.range(1) == 1) {
+            bottom.style.shadowEnabled = true;
+        } else if (state.range(1) == 2) {
+            bottom.frame.translate(0.5, 0.25);
+        } else {
+            ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), document.canvasSize);
+            bottom.groupID = group.id;
+            document.layers.insert(document.layers.begin(), std::move(group));
+        }
+    });
+    if (state.range(1) == 3)
+        editor.model.readouts.selectedColorSamplerSource = ImageEditorColorSamplerSource::currentAndBelow;
+    editor.longestTurnFor(900);
+    HoverTurn write;
+    HoverTurn hover;
+    HoverTurn after;
+    int round = 0;
+    for (auto _ : state) {
+        write.take(bench::LargeCanvasWindow::tracedTurn([&] {
+            editor.model.document.modify([&](ImageEditorDocument& document) {
+                ImageEditorLayer& top = document.layers.editBack();
+                top.opacity = top.opacity > 0.7 ? 0.5 : 0.8;
+            });
+        }));
+        write.take(bench::LargeCanvasWindow::tracedTurn([] { QApplication::processEvents(); }));
+        const QPointF at(hoverSide * (0.2 + 0.05 * (round % 8)), hoverSide * 0.4);
+        hover.take(editor.send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at));
+        after.take(editor.longestTurnFor(700));
+        ++round;
+    }
+    reportHoverTurn(state, "write", write);
+    reportHoverTurn(state, "first_hover", hover);
+    reportHoverTurn(state, "after", after);
+}
+BENCHMARK(BM_WindowFirstHoverAfterLargeWriteOfKind)
+    ->ArgNames({"layers", "kind"})
+    ->Args({10, 1})
+    ->Args({10, 2})
+    ->Args({10, 3})
+    ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
 
 // The navigator's histogram of the selected layer (the top one) over a write

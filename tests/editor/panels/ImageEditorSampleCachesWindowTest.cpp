@@ -178,6 +178,38 @@ TEST_F(SampledAfterALargeWrite, TheLayerSourcesSampleAPartWithTheWholeImagesValu
     }
 }
 
+// Both layers in a group, pass-through or isolated: the layer sources sample
+// a part as well, with the values of the whole layers' image.
+TEST_F(SampledAfterALargeWrite, TheLayerSourcesSampleAPartOfLayersInAGroup)
+{
+    const QPointF point(side / 3.0, side * 0.6);
+    for (const auto mode : {ImageEditorBlendMode::passThrough, ImageEditorBlendMode::multiply}) {
+        model().document.modify([&](ImageEditorDocument& document) {
+            if (!document.layers.front().isGroup()) {
+                ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), document.canvasSize);
+                for (std::size_t i = 0; i < document.layers.size(); ++i)
+                    document.layers.edit(i).groupID = group.id;
+                document.layers.insert(document.layers.begin(), std::move(group));
+            }
+            document.layers.editFront().blendMode = mode;
+            document.layers.editBack().opacity = mode == ImageEditorBlendMode::multiply ? 0.6 : 0.8;
+        });
+        settle();
+        for (const auto source :
+             {ImageEditorColorSamplerSource::selectedLayer, ImageEditorColorSamplerSource::currentAndBelow}) {
+            SCOPED_TRACE(std::to_string(int(mode)) + " " + std::to_string(int(source)));
+            invalidatePointerSampleCaches(model());
+            const std::int64_t composites = wholeCanvasCompositesMadeHere();
+            const std::optional<RGBAColor> part =
+                sampledColor(model(), SampleSize::fiveByFive, source, std::nullopt, point);
+            EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+            ASSERT_TRUE(part.has_value());
+            ASSERT_TRUE(colorSamplerSourceImage(model(), source, false).has_value());
+            EXPECT_EQ(part, sampledColor(model(), SampleSize::fiveByFive, source, std::nullopt, point));
+        }
+    }
+}
+
 // The selected layer's histogram, on its own canvas the size of the
 // document's, is made on a worker after each write; until it lands the
 // navigator shows the one before, then the new layer's own.
