@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QAction>
+#include <QPushButton>
 
 #include <string>
 
@@ -194,8 +195,9 @@ BENCHMARK(BM_WindowMagicWandAfterLargeWrite)
 
 // Select > Color Range right after a write that left the composite to a
 // worker: the sheet's opening turn and those after it until idle, then a
-// step of its fuzziness and the turns after it. Closed between rounds,
-// outside the measure.
+// step of its fuzziness and the turns after it, and its Apply right after
+// another such write. Closed and deselected between rounds, outside the
+// measure.
 void BM_WindowColorRangeSheetAfterLargeWrite(benchmark::State& state)
 {
     bench::LargeCanvasWindow editor(int(state.range(0)), true);
@@ -207,6 +209,7 @@ void BM_WindowColorRangeSheetAfterLargeWrite(benchmark::State& state)
     editor.longestTurnFor(900);
     HoverTurn open;
     HoverTurn fuzziness;
+    HoverTurn apply;
     int round = 0;
     for (auto _ : state) {
         editor.model.document.modify([&](ImageEditorDocument& document) {
@@ -219,12 +222,30 @@ void BM_WindowColorRangeSheetAfterLargeWrite(benchmark::State& state)
         fuzziness.take(bench::LargeCanvasWindow::tracedTurn(
             [&] { editor.model.selectionSettings.colorRangeTolerance = 0.2 + 0.05 * (round % 4); }));
         fuzziness.take(editor.longestTurnFor(900));
+        editor.model.document.modify([&](ImageEditorDocument& document) {
+            ImageEditorLayer& top = document.layers.editBack();
+            top.opacity = top.opacity > 0.7 ? 0.5 : 0.8;
+        });
+        QApplication::processEvents();
+        QPushButton* button = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* found = window->findChild<QPushButton*>(QStringLiteral("image-editor-color-range-apply")))
+                button = found;
+        }
+        if (!button) {
+            state.SkipWithError("no Apply button");
+            break;
+        }
+        apply.take(bench::LargeCanvasWindow::tracedTurn([&] { button->click(); }));
+        apply.take(editor.longestTurnFor(900));
         editor.model.selectionSettings.isColorRangeSheetPresented = false;
+        editor.model.document.modify([](ImageEditorDocument& document) { document.selection.reset(); });
         editor.longestTurnFor(300);
         ++round;
     }
     reportHoverTurn(state, "open", open);
     reportHoverTurn(state, "fuzziness", fuzziness);
+    reportHoverTurn(state, "apply", apply);
 }
 BENCHMARK(BM_WindowColorRangeSheetAfterLargeWrite)
     ->ArgNames({"layers"})

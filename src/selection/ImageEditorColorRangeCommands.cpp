@@ -6,8 +6,10 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
 #include "platform/L10n.h"
+#include "render/ImageEditorDocumentCompositor.h"
 #include "selection/ImageEditorSelectionOperations.h"
 
 #include <algorithm>
@@ -159,20 +161,58 @@ PlatformImage colorRangePreviewImage(const PlatformImage& image, const ImageEdit
     return preview ? *preview : PlatformImage(image.size, QImage());
 }
 
-void applyColorRangePanel(ImageEditorViewModel& viewModel)
+namespace {
+
+// The panel's range applied: an empty one keeps the panel open.
+void landColorRangePanel(ImageEditorViewModel& viewModel, const std::optional<ImageEditorSelection>& selection,
+                         double tolerance)
 {
-    const PanelColors colors = panelColors(viewModel);
-    auto& settings = viewModel.selectionSettings;
-    const std::optional<ImageEditorSelection> selection =
-        colorRange(colors.include, colors.exclude, settings.colorRangeInverted.get(),
-                   settings.colorRangeTolerance.get(), viewModel.document.get().canvasSize, viewModel.currentImage());
     if (!selection) {
         setStatus(viewModel, "imageEditor.status.selectionColorRangeEmpty");
         return;
     }
-    settings.tolerance = settings.colorRangeTolerance.get();
+    auto& settings = viewModel.selectionSettings;
+    settings.tolerance = tolerance;
     settings.isColorRangeSheetPresented = false;
     applySelection(viewModel, *selection, QStringLiteral("imageEditor.history.selectionColorRange"));
+}
+
+// From this many canvas pixels a range over the composite takes longer than
+// a frame, and more where the composite is still to make.
+bool rangesOnAWorker(const ImageEditorViewModel& viewModel)
+{
+    constexpr double pixelsRangedInAFrame = double(1 << 22);
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    return ImageEditorBackgroundWork::runsInBackground(viewModel)
+           && canvas.width() * canvas.height() > pixelsRangedInAFrame;
+}
+
+} // namespace
+
+void applyColorRangePanel(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorColorRangePreviewSettings range = colorRangePreviewSettings(viewModel);
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    if (!rangesOnAWorker(viewModel)) {
+        landColorRangePanel(
+            viewModel,
+            colorRange(range.include, range.exclude, range.inverted, range.tolerance, canvas, viewModel.currentImage()),
+            range.tolerance);
+        return;
+    }
+    if (ImageEditorBackgroundWork::refuseWhileRunning(viewModel))
+        return;
+    ImageEditorBackgroundWork::start(
+        viewModel, L10n::string(QStringLiteral("imageEditor.status.selectionColorRangeRunning")),
+        [held = viewModel.cachedCurrentImage, document = viewModel.document.get(), range] {
+            const PlatformImage image = held ? *held : renderedImage(document);
+            std::optional<ImageEditorSelection> selection =
+                colorRange(range.include, range.exclude, range.inverted, range.tolerance, document.canvasSize, image);
+            return ImageEditorBackgroundWork::Finish(
+                [selection = std::move(selection), tolerance = range.tolerance](ImageEditorViewModel& viewModel) {
+                    landColorRangePanel(viewModel, selection, tolerance);
+                });
+        });
 }
 
 void selectColorRange(ImageEditorViewModel& viewModel, std::optional<double> tolerance)

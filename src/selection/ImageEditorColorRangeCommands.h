@@ -43,7 +43,9 @@ struct ImageEditorColorRangePreviewSettings {
 [[nodiscard]] PlatformImage colorRangePreviewImage(const PlatformImage& composite,
                                                    const ImageEditorColorRangePreviewSettings& settings);
 // Applies the panel with the current selection mode and closes it; an
-// empty result keeps it open.
+// empty result keeps it open. Over a canvas larger than a frame composites,
+// where the view model runs work in the background, the range is made on a
+// worker and applied when it lands.
 void applyColorRangePanel(ImageEditorViewModel& viewModel);
 
 // The foreground colour's range, the panel left alone.

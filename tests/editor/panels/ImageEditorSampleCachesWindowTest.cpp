@@ -6,6 +6,7 @@
 // previews are made on workers.
 #include "canvas/LargeWriteWindowFixture.h"
 
+#include "document/selection/ImageEditorSelectionColorRange.h"
 #include "editor/panels/ImageEditorHistogramComputation.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
 #include "panels/ImageEditorColorSampling.h"
@@ -273,7 +274,8 @@ TEST_F(SampledAfterALargeWrite, TheMagicWandSelectsOnAWorkerWhatTheCompositeGive
 
 // The Color Range sheet over a large canvas makes its previews on a
 // worker, opened right after a write and at each change of its fuzziness:
-// the previews shown stand until the new ones land.
+// the previews shown stand until the new ones land. Its range is applied
+// from a worker as well.
 TEST_F(SampledAfterALargeWrite, TheColorRangeSheetMakesItsPreviewsOnAWorker)
 {
     const auto shownSheet = [] {
@@ -312,8 +314,23 @@ TEST_F(SampledAfterALargeWrite, TheColorRangeSheetMakesItsPreviewsOnAWorker)
     const QImage shown = preview();
     const QColor middle = colorRangePreviewImage(model()).bitmap.pixelColor(side / 2, side / 2);
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), middle);
-    model().selectionSettings.isColorRangeSheetPresented = false;
+
+    // Applied right after a write, the range is made on a worker too, and
+    // lands as the composite gives it.
+    holdWorkers();
+    changeTopLayer([](ImageEditorLayer& layer) { layer.opacity = 0.4; });
+    QWidget* apply = shownSheet()->findChild<QWidget*>(QStringLiteral("image-editor-color-range-apply"));
+    ASSERT_NE(apply, nullptr);
+    QTest::mouseClick(apply, Qt::LeftButton);
     settle();
+    EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+    letWorkersGo();
+    ASSERT_TRUE(waitUntil([&] { return model().document.get().selection.has_value(); }));
+    EXPECT_TRUE(waitUntil([&] { return shownSheet() == nullptr; }));
+    const ImageEditorColorRangePreviewSettings range = colorRangePreviewSettings(model());
+    EXPECT_EQ(model().document.get().selection,
+              colorRange(range.include, range.exclude, range.inverted, range.tolerance, QSizeF(side, side),
+                         model().currentImage()));
 }
 
 } // namespace
