@@ -10,11 +10,13 @@
 // Then: a move drag seen at full size, its release and the turns after it;
 // the navigator's histogram of the selected layer over writes; a magic wand
 // click right after a write; and the Color Range sheet opened right after
-// one. One frame at 60 Hz is 16.7 ms.
+// one; and Select > Similar and Grow right after one. One frame at 60 Hz is
+// 16.7 ms.
 
 #include "LargeCanvasWindow.h"
 
 #include "canvas/ImageEditorZoomOperations.h"
+#include "selection/ImageEditorColorRangeCommands.h"
 
 #include <benchmark/benchmark.h>
 
@@ -250,6 +252,40 @@ void BM_WindowColorRangeSheetAfterLargeWrite(benchmark::State& state)
 BENCHMARK(BM_WindowColorRangeSheetAfterLargeWrite)
     ->ArgNames({"layers"})
     ->Arg(10)
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+
+// Select > Similar (`command` 0) and Grow (1) of a small selection right
+// after a write that left the composite to a worker: the command's turn and
+// those after it until idle, the selection landed. The selection is put
+// back between rounds, outside the measure.
+void BM_WindowSimilarOrGrowAfterLargeWrite(benchmark::State& state)
+{
+    bench::LargeCanvasWindow editor(int(state.range(0)), true);
+    // As the Select menu's items do.
+    using Command = void (*)(ImageEditorViewModel&);
+    const Command command = state.range(1) == 0 ? Command([](ImageEditorViewModel& model) { selectSimilar(model); })
+                                                : Command([](ImageEditorViewModel& model) { growSelection(model); });
+    editor.longestTurnFor(900);
+    HoverTurn turn;
+    HoverTurn after;
+    for (auto _ : state) {
+        editor.model.document.modify([&](ImageEditorDocument& document) {
+            ImageEditorLayer& top = document.layers.editBack();
+            top.opacity = top.opacity > 0.7 ? 0.5 : 0.8;
+            document.selection = ImageEditorSelection::fromRect(QRectF(hoverSide * 0.4, hoverSide * 0.3, 64, 48));
+        });
+        QApplication::processEvents();
+        turn.take(bench::LargeCanvasWindow::tracedTurn([&] { command(editor.model); }));
+        after.take(editor.longestTurnFor(900));
+    }
+    reportHoverTurn(state, "command", turn);
+    reportHoverTurn(state, "after", after);
+}
+BENCHMARK(BM_WindowSimilarOrGrowAfterLargeWrite)
+    ->ArgNames({"layers", "command"})
+    ->Args({10, 0})
+    ->Args({10, 1})
     ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
 

@@ -51,6 +51,9 @@ void applyColorRangePanel(ImageEditorViewModel& viewModel);
 // The foreground colour's range, the panel left alone.
 void selectColorRange(ImageEditorViewModel& viewModel, std::optional<double> tolerance = {});
 // The colours under the selection, selected everywhere on the canvas.
+// This and Grow, over a canvas larger than a frame composites where the
+// view model runs work in the background, are made on a worker and applied
+// when they land.
 void selectSimilar(ImageEditorViewModel& viewModel, std::optional<double> tolerance = {});
 // The selection grown into neighbours of similar colour; the selection mode
 // plays no part.

@@ -2,8 +2,8 @@
 // that leaves a large canvas's composite to a worker, the pointer's colour
 // readout, its histogram and the eyedropper read the new pixels without
 // compositing the canvas on the window's thread; the histogram of the
-// selected layer, the magic wand's selection and the Color Range sheet's
-// previews are made on workers.
+// selected layer, the magic wand's selection, the Color Range sheet's
+// previews and range, Similar and Grow are made on workers.
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "document/selection/ImageEditorSelectionColorRange.h"
@@ -331,6 +331,48 @@ TEST_F(SampledAfterALargeWrite, TheColorRangeSheetMakesItsPreviewsOnAWorker)
     EXPECT_EQ(model().document.get().selection,
               colorRange(range.include, range.exclude, range.inverted, range.tolerance, QSizeF(side, side),
                          model().currentImage()));
+}
+
+// Select > Similar and Grow right after a large write range on a worker
+// what the landed composite gives.
+TEST_F(SampledAfterALargeWrite, SimilarAndGrowRangeOnAWorkerWhatTheCompositeGives)
+{
+    using Expected =
+        std::function<std::optional<ImageEditorSelection>(const ImageEditorSelection&, const PlatformImage&)>;
+    const double tolerance = 0.1;
+    const QSizeF canvas(side, side);
+    struct Case {
+        const char* name;
+        std::function<void(ImageEditorViewModel&)> command;
+        Expected expected;
+    };
+    const std::vector<Case> cases = {
+        {"similar", [](ImageEditorViewModel& model) { selectSimilar(model); },
+         [&](const ImageEditorSelection& seed, const PlatformImage& image) {
+             return colorRange(sampleColors(seed, canvas, image), {}, false, tolerance, canvas, image);
+         }},
+        {"grow", [](ImageEditorViewModel& model) { growSelection(model); },
+         [&](const ImageEditorSelection& seed, const PlatformImage& image) {
+             return grown(seed, tolerance, canvas, image);
+         }},
+    };
+    model().selectionSettings.tolerance = tolerance;
+    for (const Case& command : cases) {
+        SCOPED_TRACE(command.name);
+        const ImageEditorSelection seed = ImageEditorSelection::fromRect(QRectF(side * 0.4, side * 0.3, 40, 30));
+        model().document.modify([&](ImageEditorDocument& document) { document.selection = seed; });
+        settle();
+        holdWorkers();
+        changeTopLayer([](ImageEditorLayer& layer) { layer.opacity = layer.opacity > 0.5 ? 0.35 : 0.8; });
+        const std::int64_t composites = wholeCanvasCompositesMadeHere();
+        // As the Select menu's items do.
+        command.command(model());
+        settle();
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        letWorkersGo();
+        ASSERT_TRUE(waitUntil([&] { return model().document.get().selection != seed; }));
+        EXPECT_EQ(model().document.get().selection, command.expected(seed, model().currentImage()));
+    }
 }
 
 } // namespace
