@@ -159,9 +159,7 @@ ImageEditorHistogramSummary histogramSummary(ImageEditorViewModel& viewModel, So
         const QUuid id = *viewModel.document.get().selectedLayerID;
         if (const auto& cached = viewModel.cachedSelectedLayerHistogramSummary; cached && cached->layerID == id)
             return cached->summary;
-        // The layer alone on a clear canvas; a group stands for what it holds.
-        const PlatformImage image = renderedImageLimitedTo(viewModel.document.get(), ImageEditorLayerIDs{id});
-        ImageEditorHistogramSummary summary = ImageEditorHistogram::compute(image.bitmap);
+        ImageEditorHistogramSummary summary = selectedLayerHistogramSummary(viewModel.document.get(), id);
         viewModel.cachedSelectedLayerHistogramSummary = ImageEditorSelectedLayerHistogramCache{id, summary};
         return summary;
     }
@@ -183,6 +181,27 @@ ImageEditorHistogramSummary histogramSummary(ImageEditorViewModel& viewModel, So
 ImageEditorHistogramSummary histogramSummary(ImageEditorViewModel& viewModel)
 {
     return histogramSummary(viewModel, effectiveHistogramSource(viewModel));
+}
+
+bool histogramSummaryRendersSelectedLayer(const ImageEditorViewModel& viewModel)
+{
+    if (effectiveHistogramSource(viewModel) != Source::selectedLayer)
+        return false;
+    const auto& cached = viewModel.cachedSelectedLayerHistogramSummary;
+    return !cached || cached->layerID != *viewModel.document.get().selectedLayerID;
+}
+
+ImageEditorHistogramSummary selectedLayerHistogramSummary(const ImageEditorDocument& document, const QUuid& layerID)
+{
+    // The layer alone on a clear canvas; a group stands for what it holds.
+    const PlatformImage image = renderedImageLimitedTo(document, ImageEditorLayerIDs{layerID});
+    return ImageEditorHistogram::compute(image.bitmap);
+}
+
+void keepSelectedLayerHistogramSummary(ImageEditorViewModel& viewModel, const QUuid& layerID,
+                                       ImageEditorHistogramSummary summary)
+{
+    viewModel.cachedSelectedLayerHistogramSummary = ImageEditorSelectedLayerHistogramCache{layerID, std::move(summary)};
 }
 
 bool keepsCompositeHistogramSample(const ImageEditorViewModel& viewModel)

@@ -10,10 +10,12 @@
 #include <utility>
 
 class QImage;
+class QUuid;
 
 namespace nilt {
 
 class ImageEditorViewModel;
+struct ImageEditorDocument;
 
 // The composite always; the selected layer unless it is an adjustment or
 // filter layer; the selection when some of it lies on the canvas.
@@ -29,6 +31,19 @@ class ImageEditorViewModel;
 // document now: it reads the composite, which is not made, and no summary
 // of it is kept.
 [[nodiscard]] bool histogramSummaryComposites(const ImageEditorViewModel& viewModel);
+
+// Whether histogramSummary of the source in force would render the selected
+// layer on a canvas of its own now: that source is in force and no summary
+// of the layer is kept.
+[[nodiscard]] bool histogramSummaryRendersSelectedLayer(const ImageEditorViewModel& viewModel);
+// The selected layer's summary as histogramSummary makes it, from the
+// document alone: what a worker handed a copy of it makes.
+[[nodiscard]] ImageEditorHistogramSummary selectedLayerHistogramSummary(const ImageEditorDocument& document,
+                                                                        const QUuid& layerID);
+// Keeps `summary` (selectedLayerHistogramSummary of the current document)
+// as the summary of the layer `layerID`.
+void keepSelectedLayerHistogramSummary(ImageEditorViewModel& viewModel, const QUuid& layerID,
+                                       ImageEditorHistogramSummary summary);
 
 // Whether the composite's histogram was read in this window: a composite
 // made on a worker then comes with its histogram's sample, made there too.

@@ -6,8 +6,10 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
 #include "platform/L10n.h"
+#include "render/ImageEditorDocumentCompositor.h"
 #include "selection/ImageEditorSelectionOperations.h"
 
 #include <algorithm>
@@ -133,12 +135,21 @@ void sampleColorRange(ImageEditorViewModel& viewModel, QPointF point)
 
 PlatformImage colorRangePreviewImage(ImageEditorViewModel& viewModel)
 {
-    const PlatformImage image = viewModel.currentImage();
-    const PanelColors colors = panelColors(viewModel);
+    return colorRangePreviewImage(viewModel.currentImage(), colorRangePreviewSettings(viewModel));
+}
+
+ImageEditorColorRangePreviewSettings colorRangePreviewSettings(const ImageEditorViewModel& viewModel)
+{
+    PanelColors colors = panelColors(viewModel);
     const auto& settings = viewModel.selectionSettings;
+    return {std::move(colors.include), std::move(colors.exclude), settings.colorRangeInverted.get(),
+            settings.colorRangeTolerance.get()};
+}
+
+PlatformImage colorRangePreviewImage(const PlatformImage& image, const ImageEditorColorRangePreviewSettings& settings)
+{
     const std::optional<ImageEditorSelection> selection =
-        colorRange(colors.include, colors.exclude, settings.colorRangeInverted.get(),
-                   settings.colorRangeTolerance.get(), image.size, image);
+        colorRange(settings.include, settings.exclude, settings.inverted, settings.tolerance, image.size, image);
     std::optional<PlatformImage> preview;
     if (selection && selection->rasterMask) {
         const ImageEditorSelectionMask& mask = *selection->rasterMask;
@@ -150,20 +161,76 @@ PlatformImage colorRangePreviewImage(ImageEditorViewModel& viewModel)
     return preview ? *preview : PlatformImage(image.size, QImage());
 }
 
-void applyColorRangePanel(ImageEditorViewModel& viewModel)
+namespace {
+
+// The panel's range applied: an empty one keeps the panel open.
+void landColorRangePanel(ImageEditorViewModel& viewModel, const std::optional<ImageEditorSelection>& selection,
+                         double tolerance)
 {
-    const PanelColors colors = panelColors(viewModel);
-    auto& settings = viewModel.selectionSettings;
-    const std::optional<ImageEditorSelection> selection =
-        colorRange(colors.include, colors.exclude, settings.colorRangeInverted.get(),
-                   settings.colorRangeTolerance.get(), viewModel.document.get().canvasSize, viewModel.currentImage());
     if (!selection) {
         setStatus(viewModel, "imageEditor.status.selectionColorRangeEmpty");
         return;
     }
-    settings.tolerance = settings.colorRangeTolerance.get();
+    auto& settings = viewModel.selectionSettings;
+    settings.tolerance = tolerance;
     settings.isColorRangeSheetPresented = false;
     applySelection(viewModel, *selection, QStringLiteral("imageEditor.history.selectionColorRange"));
+}
+
+// From this many canvas pixels a range over the composite takes longer than
+// a frame, and more where the composite is still to make.
+bool rangesOnAWorker(const ImageEditorViewModel& viewModel)
+{
+    constexpr double pixelsRangedInAFrame = double(1 << 22);
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    return ImageEditorBackgroundWork::runsInBackground(viewModel)
+           && canvas.width() * canvas.height() > pixelsRangedInAFrame;
+}
+
+// `make` (of the composite, on any thread) and then `land` its outcome as
+// the command's step: here, or over a large canvas on a worker from the
+// composite held or one made there, landing unless the document changed
+// meanwhile, while the window answers with `statusKey` in the status line.
+template <typename Make, typename Land>
+void rangeThenLand(ImageEditorViewModel& viewModel, const char* statusKey, Make make, Land land)
+{
+    if (!rangesOnAWorker(viewModel)) {
+        land(viewModel, make(viewModel.currentImage()));
+        return;
+    }
+    if (ImageEditorBackgroundWork::refuseWhileRunning(viewModel))
+        return;
+    ImageEditorBackgroundWork::start(
+        viewModel, L10n::string(QString::fromLatin1(statusKey)),
+        [held = viewModel.cachedCurrentImage, document = viewModel.document.get(), make = std::move(make),
+         land = std::move(land)] {
+            auto outcome = make(held ? *held : renderedImage(document));
+            return ImageEditorBackgroundWork::Finish(
+                [outcome = std::move(outcome), land](ImageEditorViewModel& viewModel) { land(viewModel, outcome); });
+        });
+}
+
+// Similar's range: nothing sampled when the selection holds no colour.
+struct SimilarRange {
+    bool sampled = false;
+    std::optional<ImageEditorSelection> selection;
+};
+
+} // namespace
+
+void applyColorRangePanel(ImageEditorViewModel& viewModel)
+{
+    const ImageEditorColorRangePreviewSettings range = colorRangePreviewSettings(viewModel);
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    rangeThenLand(
+        viewModel, "imageEditor.status.selectionColorRangeRunning",
+        [range, canvas](const PlatformImage& image) {
+            return colorRange(range.include, range.exclude, range.inverted, range.tolerance, canvas, image);
+        },
+        [tolerance = range.tolerance](ImageEditorViewModel& viewModel,
+                                      const std::optional<ImageEditorSelection>& selection) {
+            landColorRangePanel(viewModel, selection, tolerance);
+        });
 }
 
 void selectColorRange(ImageEditorViewModel& viewModel, std::optional<double> tolerance)
@@ -180,14 +247,21 @@ void selectSimilar(ImageEditorViewModel& viewModel, std::optional<double> tolera
     const std::optional<ColorRangeSeed> seed = colorRangeSeed(viewModel, tolerance);
     if (!seed)
         return;
-    const PlatformImage image = viewModel.currentImage();
-    const std::vector<RGBAColor> samples = sampleColors(seed->current, seed->canvas, image);
-    if (samples.empty()) {
-        setStatus(viewModel, "imageEditor.status.selectionSimilarSampleEmpty");
-        return;
-    }
-    applyColorRangeSelection(viewModel, colorRange(samples, {}, false, seed->tolerance, seed->canvas, image),
-                             "imageEditor.history.selectionSimilar");
+    rangeThenLand(
+        viewModel, "imageEditor.status.selectionSimilarRunning",
+        [seed = *seed](const PlatformImage& image) {
+            const std::vector<RGBAColor> samples = sampleColors(seed.current, seed.canvas, image);
+            if (samples.empty())
+                return SimilarRange{};
+            return SimilarRange{true, colorRange(samples, {}, false, seed.tolerance, seed.canvas, image)};
+        },
+        [](ImageEditorViewModel& viewModel, const SimilarRange& range) {
+            if (!range.sampled) {
+                setStatus(viewModel, "imageEditor.status.selectionSimilarSampleEmpty");
+                return;
+            }
+            applyColorRangeSelection(viewModel, range.selection, "imageEditor.history.selectionSimilar");
+        });
 }
 
 void growSelection(ImageEditorViewModel& viewModel, std::optional<double> tolerance)
@@ -195,20 +269,23 @@ void growSelection(ImageEditorViewModel& viewModel, std::optional<double> tolera
     const std::optional<ColorRangeSeed> seed = colorRangeSeed(viewModel, tolerance);
     if (!seed)
         return;
-    const std::optional<ImageEditorSelection> result =
-        grown(seed->current, seed->tolerance, seed->canvas, viewModel.currentImage());
-    if (!result) {
-        setStatus(viewModel, "imageEditor.status.selectionSimilarSampleEmpty");
-        return;
-    }
-    if (selectionsMatch(result, seed->current, seed->canvas)) {
-        setStatus(viewModel, "imageEditor.status.selectionUnchanged");
-        return;
-    }
-    ImageEditorEdit edit(viewModel);
-    edit.document().selection = result;
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionGrow")),
-                L10n::string(QStringLiteral("imageEditor.status.selectionGrown")));
+    rangeThenLand(
+        viewModel, "imageEditor.status.selectionGrowRunning",
+        [seed = *seed](const PlatformImage& image) { return grown(seed.current, seed.tolerance, seed.canvas, image); },
+        [seed = *seed](ImageEditorViewModel& viewModel, const std::optional<ImageEditorSelection>& result) {
+            if (!result) {
+                setStatus(viewModel, "imageEditor.status.selectionSimilarSampleEmpty");
+                return;
+            }
+            if (selectionsMatch(result, seed.current, seed.canvas)) {
+                setStatus(viewModel, "imageEditor.status.selectionUnchanged");
+                return;
+            }
+            ImageEditorEdit edit(viewModel);
+            edit.document().selection = result;
+            edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionGrow")),
+                        L10n::string(QStringLiteral("imageEditor.status.selectionGrown")));
+        });
 }
 
 std::optional<QPointF> colorRangeSourcePoint(QPointF location, QSizeF boxSize, QSizeF imageSize)

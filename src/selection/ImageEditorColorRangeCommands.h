@@ -6,6 +6,7 @@
 #include <QPointF>
 
 #include <optional>
+#include <vector>
 
 namespace nilt {
 
@@ -26,13 +27,33 @@ void sampleColorRange(ImageEditorViewModel& viewModel, QPointF point);
 // The selection the panel would make, white on black at the composite's
 // size.
 [[nodiscard]] PlatformImage colorRangePreviewImage(ImageEditorViewModel& viewModel);
+// What the panel's preview is made of besides the composite, read off the
+// view model, so that a worker can make it from a copy.
+struct ImageEditorColorRangePreviewSettings {
+    std::vector<RGBAColor> include;
+    std::vector<RGBAColor> exclude;
+    bool inverted = false;
+    double tolerance = 0;
+
+    friend bool operator==(const ImageEditorColorRangePreviewSettings&,
+                           const ImageEditorColorRangePreviewSettings&) = default;
+};
+[[nodiscard]] ImageEditorColorRangePreviewSettings colorRangePreviewSettings(const ImageEditorViewModel& viewModel);
+// colorRangePreviewImage of a composite, on any thread.
+[[nodiscard]] PlatformImage colorRangePreviewImage(const PlatformImage& composite,
+                                                   const ImageEditorColorRangePreviewSettings& settings);
 // Applies the panel with the current selection mode and closes it; an
-// empty result keeps it open.
+// empty result keeps it open. Over a canvas larger than a frame composites,
+// where the view model runs work in the background, the range is made on a
+// worker and applied when it lands.
 void applyColorRangePanel(ImageEditorViewModel& viewModel);
 
 // The foreground colour's range, the panel left alone.
 void selectColorRange(ImageEditorViewModel& viewModel, std::optional<double> tolerance = {});
 // The colours under the selection, selected everywhere on the canvas.
+// This and Grow, over a canvas larger than a frame composites where the
+// view model runs work in the background, are made on a worker and applied
+// when they land.
 void selectSimilar(ImageEditorViewModel& viewModel, std::optional<double> tolerance = {});
 // The selection grown into neighbours of similar colour; the selection mode
 // plays no part.

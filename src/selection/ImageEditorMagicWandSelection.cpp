@@ -5,7 +5,9 @@
 #include "document/selection/ImageEditorSelectionCombining.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
+#include "render/ImageEditorDocumentCompositor.h"
 #include "selection/ImageEditorSelectionOperations.h"
 
 #include <algorithm>
@@ -26,6 +28,46 @@ double clampedTolerance(const ImageEditorViewModel& viewModel, std::optional<dou
 {
     const double value = tolerance.value_or(viewModel.selectionSettings.tolerance.get());
     return value < 1 ? std::max(value, 0.0) : 1.0;
+}
+
+// From this many canvas pixels a click's composite and flood take longer
+// than a frame: the wand then selects on a worker, the window answering.
+constexpr qint64 magicWandPixelsSelectedInAFrame = qint64(1) << 22;
+
+bool selectsOnAWorker(const ImageEditorViewModel& viewModel, const std::optional<PlatformImage>& sampleImage)
+{
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    return !sampleImage && ImageEditorBackgroundWork::runsInBackground(viewModel)
+           && canvas.width() * canvas.height() > double(magicWandPixelsSelectedInAFrame);
+}
+
+// The wand's selection of the document's composite, made on a worker from
+// the composite held (or, where a write left it to be made, made there) and
+// applied as the click's step when it lands, unless the document changed.
+// False when other work runs.
+bool magicWandSelectOnAWorker(ImageEditorViewModel& viewModel, QPointF point, double tolerance, bool contiguous,
+                              std::optional<ImageEditorSelectionMode> mode)
+{
+    if (ImageEditorBackgroundWork::refuseWhileRunning(viewModel))
+        return false;
+    const ImageEditorSelectionMode effective = mode.value_or(viewModel.selectionSettings.selectionMode.get());
+    std::optional<PlatformImage> held = viewModel.cachedCurrentImage;
+    return ImageEditorBackgroundWork::start(
+        viewModel, L10n::string(QStringLiteral("imageEditor.status.magicWandRunning")),
+        [document = viewModel.document.get(), held = std::move(held), point, tolerance, contiguous, effective] {
+            const PlatformImage image = held ? *held : renderedImage(document);
+            std::optional<ImageEditorSelection> selection;
+            if (const std::optional<Sampling::RGBABitmap> bitmap = Sampling::rgbaBitmap(image))
+                selection = Sampling::selection(contiguous, *bitmap, point, document.canvasSize, tolerance, image.size);
+            return ImageEditorBackgroundWork::Finish([selection = std::move(selection),
+                                                      effective](ImageEditorViewModel& viewModel) {
+                if (!selection) {
+                    setStatus(viewModel, "imageEditor.status.operationFailed");
+                    return;
+                }
+                applySelection(viewModel, *selection, QStringLiteral("imageEditor.history.magicSelection"), effective);
+            });
+        });
 }
 
 } // namespace
@@ -78,6 +120,10 @@ bool magicWandSelect(ImageEditorViewModel& viewModel, std::optional<QPointF> poi
         setStatus(viewModel, "imageEditor.status.magicWandOutsideCanvas");
         return false;
     }
+    if (selectsOnAWorker(viewModel, sampleImage))
+        return magicWandSelectOnAWorker(viewModel, *point, clampedTolerance(viewModel, tolerance),
+                                        contiguous.value_or(viewModel.selectionSettings.isMagicWandContiguous.get()),
+                                        mode);
     const std::optional<ImageEditorSelection> selection =
         magicWandSampledSelection(viewModel, *point, tolerance, contiguous, sampleImage);
     if (!selection) {

@@ -26,6 +26,9 @@ magicWandSampledSelection(ImageEditorViewModel& viewModel, QPointF point, std::o
                                                                                 std::optional<double> tolerance = {});
 
 // A magic wand click applied with `mode` (none: the options bar's mode).
+// Over a canvas larger than a frame composites, where the view model runs
+// work in the background and no sample image is given, the selection is
+// made on a worker and lands as its step later; true once it is under way.
 bool magicWandSelect(ImageEditorViewModel& viewModel, std::optional<QPointF> point,
                      std::optional<double> tolerance = {}, std::optional<bool> contiguous = {},
                      const std::optional<PlatformImage>& sampleImage = {},

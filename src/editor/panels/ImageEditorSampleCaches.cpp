@@ -94,12 +94,25 @@ const PlatformImage* heldLayerSamplerImage(const ImageEditorViewModel& viewModel
                : nullptr;
 }
 
+// Whether every layer the ids take composites in place, and every group
+// too (a group's look reaches the layers in it): then, as for the whole
+// document, the composite of a part of the canvas limited to the ids is
+// the limited composite's pixels there.
+bool sampledLayersCompositeInPlace(const ImageEditorDocument& document, const ImageEditorLayerIDs& ids)
+{
+    return std::ranges::all_of(document.layers, [&](const ImageEditorLayer& layer) {
+        if (layer.isGroup())
+            return compositesInPlace(layer);
+        return !isLayerIncluded(document, layer, ids) || compositesInPlace(layer);
+    });
+}
+
 // The layers a part of the canvas is composited from for a sample of the
 // source, where no image of it is held (a write changed it since, its
-// composite perhaps being made on a worker) and they composite pixel by
-// pixel: by the same compositor, the part then has the whole image's pixels,
-// and a hover costs the pixels it reads, not the canvas. Nothing where an
-// image is held or only a whole one tells.
+// composite perhaps being made on a worker) and they composite in place:
+// by the same compositor, the part then has the whole image's pixels, and
+// a hover costs the pixels it reads, not the canvas. Nothing where an image
+// is held or only a whole one tells.
 struct SampledPartLayers {
     std::optional<ImageEditorLayerIDs> ids;
 };
@@ -119,7 +132,7 @@ std::optional<SampledPartLayers> sampledPartLayers(const ImageEditorViewModel& v
         || heldLayerSamplerImage(viewModel, source, ignoresAdjustmentLayers))
         return std::nullopt;
     std::optional<ImageEditorLayerIDs> ids = sampledLayerIDs(document, source, ignoresAdjustmentLayers);
-    if (!ids || !compositesPixelByPixel(document, ids))
+    if (!ids || !sampledLayersCompositeInPlace(document, *ids))
         return std::nullopt;
     return SampledPartLayers{std::move(ids)};
 }

@@ -30,7 +30,7 @@ std::optional<RGBAColor> colorSamplerColor(ImageEditorViewModel& viewModel, QPoi
 
 // Whether reading a colour under the pointer now, with the readout's
 // settings, composites a whole canvas: no image of the source is held and
-// its layers do not composite pixel by pixel, so no part stands for it.
+// its layers do not composite in place, so no part stands for it.
 [[nodiscard]] bool colorSamplingCompositesWholeCanvas(const ImageEditorViewModel& viewModel);
 
 // The image `source` reads (the composite itself for the plain composite);
@@ -59,8 +59,8 @@ struct ImageEditorColorSampleSums {
 };
 
 // Reads the source's held pixels (made once per source image and document
-// state), or where none are held and the layers composite pixel by pixel,
-// the square composited alone; nothing when the source has no image.
+// state), or where none are held and the layers composite in place, the
+// square composited alone; nothing when the source has no image.
 std::optional<ImageEditorColorSampleSums> sampledColorSums(ImageEditorViewModel& viewModel,
                                                            ImageEditorColorSamplerSampleSize size,
                                                            ImageEditorColorSamplerSource source,

@@ -2,8 +2,10 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorColorRangeSampleMode.h"
+#include "editor/work/ImageEditorFileReadLanding.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "render/ImageEditorDocumentCompositor.h"
 #include "selection/ImageEditorColorRangeCommands.h"
 #include "ui/controls/ImageEditorColorWell.h"
 #include "ui/selection/ImageEditorSelectionFillPanel.h"
@@ -226,11 +228,49 @@ ImageEditorColorRangePanel::ImageEditorColorRangePanel(ImageEditorViewModel& vie
     refresh();
 }
 
+void ImageEditorColorRangePanel::refreshPreviews()
+{
+    Previewed asked{documentStamp(viewModel_), colorRangePreviewSettings(viewModel_)};
+    // The panel hears every change of the editor's state; most leave the
+    // previews as they are.
+    if (previewed_ == asked)
+        return;
+    previewed_ = asked;
+    const QSizeF canvas = viewModel_.document.get().canvasSize;
+    // A colour range reads every pixel of the composite: over a large canvas,
+    // with the composite perhaps still to make, more than a frame's time.
+    constexpr double pixelsInAFrame = double(1 << 22);
+    if (canvas.width() * canvas.height() <= pixelsInAFrame) {
+        const PlatformImage composite = viewModel_.currentImage();
+        static_cast<PreviewBox*>(sourcePreview_)->setImage(composite);
+        static_cast<PreviewBox*>(selectionPreview_)->setImage(colorRangePreviewImage(composite, asked.settings));
+        return;
+    }
+    struct Previews {
+        PlatformImage source;
+        PlatformImage selection;
+    };
+    ImageEditorColorRangePreviewSettings settings = asked.settings;
+    ImageEditorWorkerPools::readThenLand(
+        this,
+        [held = viewModel_.cachedCurrentImage, document = viewModel_.document.get(), settings = std::move(settings)] {
+            PlatformImage composite = held ? *held : renderedImage(document);
+            PlatformImage selection = colorRangePreviewImage(composite, settings);
+            return Previews{std::move(composite), std::move(selection)};
+        },
+        [this, asked = std::move(asked)](Previews previews) {
+            // Previews asked for since stand for these.
+            if (previewed_ != asked)
+                return;
+            static_cast<PreviewBox*>(sourcePreview_)->setImage(previews.source);
+            static_cast<PreviewBox*>(selectionPreview_)->setImage(previews.selection);
+        });
+}
+
 void ImageEditorColorRangePanel::refresh()
 {
     const auto& settings = viewModel_.selectionSettings;
-    static_cast<PreviewBox*>(sourcePreview_)->setImage(viewModel_.currentImage());
-    static_cast<PreviewBox*>(selectionPreview_)->setImage(colorRangePreviewImage(viewModel_));
+    refreshPreviews();
     colorWell_->setColor(settings.colorRangeColor.get());
     const auto modes = allCases<ImageEditorColorRangeSampleMode>();
     for (std::size_t i = 0; i < modeButtons_.size(); ++i)

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "editor/ImageEditorDocumentRevision.h"
+#include "selection/ImageEditorColorRangeCommands.h"
+
 #include <QWidget>
+
+#include <optional>
 
 class QCheckBox;
 class QHBoxLayout;
@@ -14,8 +19,9 @@ class ImageEditorColorWellControl;
 class ImageEditorViewModel;
 
 // The Color Range sheet: the composite to sample from, the selection it
-// would make, the include and exclude colours, fuzziness and inversion. It
-// keeps no state of its own; every control reads and writes the view model.
+// would make, the include and exclude colours, fuzziness and inversion.
+// Every control reads and writes the view model; the panel keeps only what
+// its previews were made from.
 class ImageEditorColorRangePanel : public QWidget {
 public:
     ImageEditorColorRangePanel(ImageEditorViewModel& viewModel, QWidget* parent = nullptr);
@@ -24,6 +30,10 @@ public:
     void refresh();
 
 private:
+    // The previews of the current composite and settings: made here, or on
+    // a worker where the canvas is large, the ones shown standing until then.
+    void refreshPreviews();
+
     ImageEditorViewModel& viewModel_;
     QLabel* sourcePreview_;
     QLabel* selectionPreview_;
@@ -34,6 +44,14 @@ private:
     QSlider* fuzziness_;
     QLabel* fuzzinessValue_;
     QCheckBox* invert_;
+    // What the previews shown, or those under way, are made from.
+    struct Previewed {
+        ImageEditorDocumentStamp document;
+        ImageEditorColorRangePreviewSettings settings;
+
+        friend bool operator==(const Previewed&, const Previewed&) = default;
+    };
+    std::optional<Previewed> previewed_;
 };
 
 // Makes the Color Range and Fill sheets show their panels.

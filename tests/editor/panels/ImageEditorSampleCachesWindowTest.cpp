@@ -1,19 +1,25 @@
 // Through a whole editor window with the navigator open: right after a write
 // that leaves a large canvas's composite to a worker, the pointer's colour
 // readout, its histogram and the eyedropper read the new pixels without
-// compositing the canvas on the window's thread.
+// compositing the canvas on the window's thread; the histogram of the
+// selected layer, the magic wand's selection, the Color Range sheet's
+// previews and range, Similar and Grow are made on workers.
 #include "canvas/LargeWriteWindowFixture.h"
 
+#include "document/selection/ImageEditorSelectionColorRange.h"
 #include "editor/panels/ImageEditorHistogramComputation.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
 #include "panels/ImageEditorColorSampling.h"
 #include "panels/ImageEditorHistogramReadouts.h"
 #include "panels/ImageEditorInfoReadouts.h"
 #include "render/ImageEditorDocumentCompositor.h"
+#include "selection/ImageEditorColorRangeCommands.h"
+#include "selection/ImageEditorMagicWandSelection.h"
 #include "ui/panels/navigator/ImageEditorNavigatorPanel.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -70,6 +76,11 @@ public:
     void hover(QPointF canvasPoint) const
     {
         mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at(canvasPoint.x(), canvasPoint.y()));
+    }
+    void click(QPointF canvasPoint) const
+    {
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(canvasPoint.x(), canvasPoint.y()));
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(canvasPoint.x(), canvasPoint.y()));
     }
     void changeTopLayer(const std::function<void(ImageEditorLayer&)>& change) const
     {
@@ -165,6 +176,202 @@ TEST_F(SampledAfterALargeWrite, TheLayerSourcesSampleAPartWithTheWholeImagesValu
         ASSERT_TRUE(whole.has_value());
         EXPECT_EQ(part, sampledColor(model(), SampleSize::fiveByFive, source, std::nullopt, point));
         EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites + 1);
+    }
+}
+
+// Both layers in a group, pass-through or isolated: the layer sources sample
+// a part as well, with the values of the whole layers' image.
+TEST_F(SampledAfterALargeWrite, TheLayerSourcesSampleAPartOfLayersInAGroup)
+{
+    const QPointF point(side / 3.0, side * 0.6);
+    for (const auto mode : {ImageEditorBlendMode::passThrough, ImageEditorBlendMode::multiply}) {
+        model().document.modify([&](ImageEditorDocument& document) {
+            if (!document.layers.front().isGroup()) {
+                ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), document.canvasSize);
+                for (std::size_t i = 0; i < document.layers.size(); ++i)
+                    document.layers.edit(i).groupID = group.id;
+                document.layers.insert(document.layers.begin(), std::move(group));
+            }
+            document.layers.editFront().blendMode = mode;
+            document.layers.editBack().opacity = mode == ImageEditorBlendMode::multiply ? 0.6 : 0.8;
+        });
+        settle();
+        for (const auto source :
+             {ImageEditorColorSamplerSource::selectedLayer, ImageEditorColorSamplerSource::currentAndBelow}) {
+            SCOPED_TRACE(std::to_string(int(mode)) + " " + std::to_string(int(source)));
+            invalidatePointerSampleCaches(model());
+            const std::int64_t composites = wholeCanvasCompositesMadeHere();
+            const std::optional<RGBAColor> part =
+                sampledColor(model(), SampleSize::fiveByFive, source, std::nullopt, point);
+            EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+            ASSERT_TRUE(part.has_value());
+            ASSERT_TRUE(colorSamplerSourceImage(model(), source, false).has_value());
+            EXPECT_EQ(part, sampledColor(model(), SampleSize::fiveByFive, source, std::nullopt, point));
+        }
+    }
+}
+
+// The selected layer's histogram, on its own canvas the size of the
+// document's, is made on a worker after each write; until it lands the
+// navigator shows the one before, then the new layer's own.
+TEST_F(SampledAfterALargeWrite, TheSelectedLayersHistogramIsMadeOnAWorker)
+{
+    model().readouts.selectedHistogramSource = ImageEditorHistogramSource::selectedLayer;
+    ASSERT_TRUE(waitUntil([&] { return model().cachedSelectedLayerHistogramSummary.has_value(); }));
+    settle();
+    const QUuid top = *model().document.get().selectedLayerID;
+    const auto layerAlone = [&] {
+        return histogramSelectedChannelAverageText(
+            model(), ImageEditorHistogram::compute(
+                         renderedImageLimitedTo(model().document.get(), ImageEditorLayerIDs{top}).bitmap));
+    };
+    const QString before = averageLine()->text();
+    EXPECT_EQ(before, layerAlone());
+    holdWorkers();
+    const std::int64_t composites = wholeCanvasCompositesMadeHere();
+    changeTopLayer([](ImageEditorLayer& layer) {
+        layer.image = PlatformImage(gradient(QColor(10, 20, 30), QColor(60, 50, 40), 255));
+    });
+    hover(QPointF(side / 3.0, side / 5.0));
+    settle();
+    EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+    EXPECT_EQ(averageLine()->text(), before);
+    letWorkersGo();
+    ASSERT_TRUE(waitUntil([&] { return model().cachedSelectedLayerHistogramSummary.has_value(); }));
+    settle();
+    EXPECT_NE(averageLine()->text(), before);
+    EXPECT_EQ(averageLine()->text(), layerAlone());
+}
+
+// A click of the magic wand right after a large write, contiguous and not,
+// selects on a worker what the landed composite gives, in one step.
+TEST_F(SampledAfterALargeWrite, TheMagicWandSelectsOnAWorkerWhatTheCompositeGives)
+{
+    model().tool.selectedTool = ImageEditorTool::magicWand;
+    model().selectionSettings.tolerance = 0.1;
+    settle();
+    const QPointF point(side * 0.71, side * 0.43);
+    for (const bool contiguous : {true, false}) {
+        SCOPED_TRACE(contiguous);
+        model().selectionSettings.isMagicWandContiguous = contiguous;
+        model().document.modify([](ImageEditorDocument& document) { document.selection.reset(); });
+        settle();
+        const std::size_t steps = model().undoStack.size();
+        holdWorkers();
+        changeTopLayer([](ImageEditorLayer& layer) { layer.opacity = layer.opacity > 0.5 ? 0.35 : 0.8; });
+        ASSERT_FALSE(model().cachedCurrentImage.has_value());
+        const std::int64_t composites = wholeCanvasCompositesMadeHere();
+        click(point);
+        settle();
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        letWorkersGo();
+        ASSERT_TRUE(waitUntil([&] { return model().document.get().selection.has_value(); }));
+        settle();
+        EXPECT_EQ(model().undoStack.size(), steps + 1);
+        EXPECT_EQ(model().document.get().selection, magicWandSampledSelection(model(), point));
+    }
+}
+
+// The Color Range sheet over a large canvas makes its previews on a
+// worker, opened right after a write and at each change of its fuzziness:
+// the previews shown stand until the new ones land. Its range is applied
+// from a worker as well.
+TEST_F(SampledAfterALargeWrite, TheColorRangeSheetMakesItsPreviewsOnAWorker)
+{
+    const auto shownSheet = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QLatin1String("image-editor-color-range-sheet") && widget->isVisible())
+                return widget;
+        return static_cast<QWidget*>(nullptr);
+    };
+    const auto preview = [&] {
+        QWidget* box = shownSheet()->findChild<QWidget*>(QStringLiteral("image-editor-color-range-preview"));
+        return box ? box->grab().toImage() : QImage();
+    };
+    // A colour of the picture, so that a wider fuzziness takes more of it.
+    model().colors.foregroundColor = RGBAColor::fromQColor(compositeNow());
+    model().selectionSettings.tolerance = 0.05;
+    holdWorkers();
+    changeTopLayer([](ImageEditorLayer& layer) { layer.opacity = 0.7; });
+    const std::int64_t composites = wholeCanvasCompositesMadeHere();
+    menuItem("imageEditor.action.selectColorRange")->trigger();
+    ASSERT_TRUE(waitUntil([&] { return shownSheet() != nullptr; }));
+    settle();
+    EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+    const QImage blank = preview();
+    letWorkersGo();
+    ASSERT_TRUE(waitUntil([&] { return preview() != blank; }));
+    const QImage landed = preview();
+
+    holdWorkers();
+    model().selectionSettings.colorRangeTolerance = 0.6;
+    settle();
+    EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+    EXPECT_EQ(preview(), landed);
+    letWorkersGo();
+    EXPECT_TRUE(waitUntil([&] { return preview() != landed; }));
+    // Of the composite and the fuzziness now: its middle as drawn in the box.
+    const QImage shown = preview();
+    const QColor middle = colorRangePreviewImage(model()).bitmap.pixelColor(side / 2, side / 2);
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), middle);
+
+    // Applied right after a write, the range is made on a worker too, and
+    // lands as the composite gives it.
+    holdWorkers();
+    changeTopLayer([](ImageEditorLayer& layer) { layer.opacity = 0.4; });
+    QWidget* apply = shownSheet()->findChild<QWidget*>(QStringLiteral("image-editor-color-range-apply"));
+    ASSERT_NE(apply, nullptr);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+    letWorkersGo();
+    ASSERT_TRUE(waitUntil([&] { return model().document.get().selection.has_value(); }));
+    EXPECT_TRUE(waitUntil([&] { return shownSheet() == nullptr; }));
+    const ImageEditorColorRangePreviewSettings range = colorRangePreviewSettings(model());
+    EXPECT_EQ(model().document.get().selection,
+              colorRange(range.include, range.exclude, range.inverted, range.tolerance, QSizeF(side, side),
+                         model().currentImage()));
+}
+
+// Select > Similar and Grow right after a large write range on a worker
+// what the landed composite gives.
+TEST_F(SampledAfterALargeWrite, SimilarAndGrowRangeOnAWorkerWhatTheCompositeGives)
+{
+    using Expected =
+        std::function<std::optional<ImageEditorSelection>(const ImageEditorSelection&, const PlatformImage&)>;
+    const double tolerance = 0.1;
+    const QSizeF canvas(side, side);
+    struct Case {
+        const char* name;
+        std::function<void(ImageEditorViewModel&)> command;
+        Expected expected;
+    };
+    const std::vector<Case> cases = {
+        {"similar", [](ImageEditorViewModel& model) { selectSimilar(model); },
+         [&](const ImageEditorSelection& seed, const PlatformImage& image) {
+             return colorRange(sampleColors(seed, canvas, image), {}, false, tolerance, canvas, image);
+         }},
+        {"grow", [](ImageEditorViewModel& model) { growSelection(model); },
+         [&](const ImageEditorSelection& seed, const PlatformImage& image) {
+             return grown(seed, tolerance, canvas, image);
+         }},
+    };
+    model().selectionSettings.tolerance = tolerance;
+    for (const Case& command : cases) {
+        SCOPED_TRACE(command.name);
+        const ImageEditorSelection seed = ImageEditorSelection::fromRect(QRectF(side * 0.4, side * 0.3, 40, 30));
+        model().document.modify([&](ImageEditorDocument& document) { document.selection = seed; });
+        settle();
+        holdWorkers();
+        changeTopLayer([](ImageEditorLayer& layer) { layer.opacity = layer.opacity > 0.5 ? 0.35 : 0.8; });
+        const std::int64_t composites = wholeCanvasCompositesMadeHere();
+        // As the Select menu's items do.
+        command.command(model());
+        settle();
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        letWorkersGo();
+        ASSERT_TRUE(waitUntil([&] { return model().document.get().selection != seed; }));
+        EXPECT_EQ(model().document.get().selection, command.expected(seed, model().currentImage()));
     }
 }
 

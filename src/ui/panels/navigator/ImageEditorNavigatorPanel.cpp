@@ -6,6 +6,7 @@
 #include "editor/ImageEditorReadoutTexts.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
+#include "editor/work/ImageEditorFileReadLanding.h"
 #include "layers/ImageEditorTransformInspector.h"
 #include "panels/ImageEditorColorCommands.h"
 #include "panels/ImageEditorColorSamplerOptions.h"
@@ -73,6 +74,15 @@ QLabel* swatch(const RGBAColor& color)
     auto* label = new QLabel;
     label->setPixmap(pixmap);
     return label;
+}
+
+// Whether the selected layer's own canvas takes longer than a frame to make
+// and count.
+bool rendersLayerOverAFrame(const ImageEditorViewModel& viewModel)
+{
+    constexpr double pixelsInAFrame = double(1 << 22);
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    return canvas.width() * canvas.height() > pixelsInAFrame;
 }
 
 } // namespace
@@ -165,11 +175,37 @@ void ImageEditorNavigatorPanel::refreshPointerReadout()
         infoLines_[pointerColor]->setText(pointerColorReadoutText(viewModel));
 }
 
+void ImageEditorNavigatorPanel::summarizeSelectedLayerOnAWorker()
+{
+    ImageEditorViewModel& viewModel = editorView_.viewModel();
+    const ImageEditorDocumentStamp stamp = documentStamp(viewModel);
+    if (summarizing_ == stamp)
+        return;
+    summarizing_ = stamp;
+    const QUuid layerID = *viewModel.document.get().selectedLayerID;
+    ImageEditorWorkerPools::readThenLand(
+        this,
+        [document = viewModel.document.get(), layerID] { return selectedLayerHistogramSummary(document, layerID); },
+        [this, stamp, layerID](ImageEditorHistogramSummary summary) {
+            if (summarizing_ == stamp)
+                summarizing_.reset();
+            // A summary of an earlier document is dropped: the write that
+            // replaced it asked for the new one.
+            ImageEditorViewModel& viewModel = editorView_.viewModel();
+            if (documentStamp(viewModel) != stamp)
+                return;
+            keepSelectedLayerHistogramSummary(viewModel, layerID, std::move(summary));
+            refresh();
+        });
+}
+
 void ImageEditorNavigatorPanel::refresh()
 {
     ImageEditorViewModel& viewModel = editorView_.viewModel();
     preview_->update();
-    if (!histogramSummaryComposites(viewModel) || !compositeComingFromAWorker(viewModel))
+    if (histogramSummaryRendersSelectedLayer(viewModel) && rendersLayerOverAFrame(viewModel))
+        summarizeSelectedLayerOnAWorker();
+    else if (!histogramSummaryComposites(viewModel) || !compositeComingFromAWorker(viewModel))
         shownSummary_ = histogramSummary(viewModel);
     const ImageEditorHistogramSummary& summary = shownSummary_;
     histogram_->refresh(summary);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "editor/ImageEditorDocumentRevision.h"
 #include "editor/panels/ImageEditorHistogramSummary.h"
 
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -27,12 +29,16 @@ public:
     // Reads every line again; the histogram comes from the caches. While
     // the composite is being made on a worker, what would composite it on
     // the window's thread (the histogram, a colour only a whole composite
-    // tells) shows as it did until it lands.
+    // tells) shows as it did until it lands. The selected layer's
+    // histogram over a large canvas is made on a worker too, and shows as
+    // it did until then.
     void refresh();
     // Only the line that follows the pointer, for a move to another pixel.
     void refreshPointerReadout();
 
 private:
+    void summarizeSelectedLayerOnAWorker();
+
     ImageEditorView& editorView_;
     ImageEditorNavigatorPreview* preview_;
     ImageEditorHistogramSection* histogram_;
@@ -45,6 +51,8 @@ private:
     QVBoxLayout* samplerLines_;
     QLabel* noSamplers_;
     ImageEditorHistogramSummary shownSummary_ = ImageEditorHistogramSummary::empty();
+    // The document the selected layer's summary under way is made from.
+    std::optional<ImageEditorDocumentStamp> summarizing_;
 };
 
 } // namespace nilt
