@@ -4,6 +4,7 @@
 
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "document/ImageEditorLayer.h"
+#include "document/ImageEditorTextContent.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/UserDefaults.h"
 #include "ui/app/NiltEditorWindow.h"
@@ -62,6 +63,31 @@ struct LargeCanvasWindow {
         model.document = std::move(document);
         canvas = window.workspace().editorView()->rootLayout()->canvasView();
         surface = canvas->surface();
+    }
+
+    // What a real document has over its pictures: a group composited
+    // normally, holding a band under a half-open mask, and a line of text on
+    // top. None of them reads what lies beneath it; the selection stays.
+    void addGroupAndTextAbove()
+    {
+        model.document.modify([](ImageEditorDocument& document) {
+            ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), document.canvasSize);
+            group.blendMode = ImageEditorBlendMode::normal;
+            QImage pixels(side, side / 4, workingFormat);
+            pixels.fill(QColor(40, 40, 60, 200));
+            ImageEditorLayer band = ImageEditorLayer::make(QStringLiteral("Band"), QSizeF(pixels.size()));
+            band.image = PlatformImage(pixels);
+            band.frame = QRectF(0, side * 0.6, side, side / 4.0);
+            pixels.fill(QColor(128, 128, 128, 128));
+            band.setMask(PlatformImage(std::move(pixels)));
+            band.groupID = group.id;
+            ImageEditorTextContent title;
+            title.text = QStringLiteral("Large documents");
+            title.fontSize = 320;
+            document.layers.push_back(std::move(group));
+            document.layers.push_back(std::move(band));
+            document.layers.push_back(ImageEditorLayer::text(QStringLiteral("Title"), title, side * 0.1, side * 0.1));
+        });
     }
 
     QPointF viewAt(QPointF canvasPoint) const

@@ -7,7 +7,9 @@
 // `bottom` 1, the bottom ones, the background among them, nothing under
 // them) are selected and dragged 60 steps across a quarter of the canvas, the whole
 // canvas in view (or with `actual_pixels` 1, at one pixel a pixel, across
-// part of what shows). One frame at 60 Hz is 16.7 ms: a turn longer than
+// part of what shows). With `above` 1, a group and a line of text lie over
+// the layers (none reading what lies beneath), the top `moved` full-canvas
+// layers still the ones dragged. One frame at 60 Hz is 16.7 ms: a turn longer than
 // that is a lost frame.
 
 #include "LargeCanvasWindow.h"
@@ -27,8 +29,10 @@ constexpr int dragSide = bench::LargeCanvasWindow::side;
 // The large-canvas window with the move tool in hand and the top `moved`
 // layers selected, or the bottom ones.
 struct LayerDragWindow : bench::LargeCanvasWindow {
-    LayerDragWindow(int layers, int moved, bool bottom) : LargeCanvasWindow(layers)
+    LayerDragWindow(int layers, int moved, bool bottom, bool above) : LargeCanvasWindow(layers)
     {
+        if (above)
+            addGroupAndTextAbove();
         model.document.modify([&](ImageEditorDocument& document) {
             document.isGuideSnappingEnabled = false;
             document.selectedLayerIDs.clear();
@@ -39,7 +43,7 @@ struct LayerDragWindow : bench::LargeCanvasWindow {
         });
         model.tool.selectedTool = ImageEditorTool::move;
         // Every layer covers the press: picking would take the top one.
-        model.tool.isMoveToolAutoSelectEnabled = !bottom;
+        model.tool.isMoveToolAutoSelectEnabled = !bottom && !above;
     }
 };
 
@@ -48,10 +52,10 @@ void BM_WindowLayerDragTurns(benchmark::State& state)
     const int moved = int(state.range(1));
     const bool actualPixels = state.range(2) != 0;
     const bool bottom = state.range(3) != 0;
-    LayerDragWindow editor(int(state.range(0)), moved, bottom);
+    LayerDragWindow editor(int(state.range(0)), moved, bottom, state.range(4) != 0);
     const auto movedAt = [&] {
-        const ImageEditorDocumentLayers& layers = editor.model.document.get().layers;
-        return (bottom ? layers.front() : layers.back()).frame.topLeft();
+        const ImageEditorDocument& document = editor.model.document.get();
+        return document.layers[*document.layers.indexOf(*document.selectedLayerID)].frame.topLeft();
     };
     if (actualPixels)
         zoomToActualPixels(editor.model);
@@ -102,14 +106,15 @@ void BM_WindowLayerDragTurns(benchmark::State& state)
     report("after_release", afterRelease);
 }
 BENCHMARK(BM_WindowLayerDragTurns)
-    ->ArgNames({"layers", "moved", "actual_pixels", "bottom"})
-    ->Args({4, 1, 0, 0})
-    ->Args({4, 2, 0, 0})
-    ->Args({10, 1, 0, 0})
-    ->Args({10, 2, 0, 0})
-    ->Args({4, 1, 1, 0})
-    ->Args({10, 1, 0, 1})
-    ->Args({10, 1, 1, 1})
+    ->ArgNames({"layers", "moved", "actual_pixels", "bottom", "above"})
+    ->Args({4, 1, 0, 0, 0})
+    ->Args({4, 2, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 0})
+    ->Args({10, 2, 0, 0, 0})
+    ->Args({4, 1, 1, 0, 0})
+    ->Args({10, 1, 0, 1, 0})
+    ->Args({10, 1, 1, 1, 0})
+    ->Args({10, 1, 0, 0, 1})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

@@ -6,7 +6,8 @@
 // 4096 × 4096 document of `layers` full-canvas layers, the top one
 // selected (or with `bottom` 1 the bottom one, the white background, with
 // nothing under it and every other layer over it), the move tool's
-// transform controls shown:
+// transform controls shown; with `above` 1, a group and a line of text over
+// the layers (none reading what lies beneath), the same layer transformed:
 // - BM_WindowTransformDragTurns: a drag of the bottom-right scale handle
 //   (`rotate` 0) or of the rotation knob (`rotate` 1), `steps` steps (60,
 //   or 6 for a flick released before the layers around the dragged one are
@@ -43,8 +44,11 @@ constexpr int transformSide = bench::LargeCanvasWindow::side;
 // shown, seen whole or at one pixel a pixel centred on `centre`, the top
 // layer selected or the bottom one.
 struct TransformWindow : bench::LargeCanvasWindow {
-    TransformWindow(int layers, bool actualPixels, QPointF centre, bool bottom = false) : LargeCanvasWindow(layers)
+    TransformWindow(int layers, bool actualPixels, QPointF centre, bool bottom = false, bool above = false)
+        : LargeCanvasWindow(layers)
     {
+        if (above)
+            addGroupAndTextAbove();
         model.document.modify([bottom](ImageEditorDocument& document) {
             document.isGuideSnappingEnabled = false;
             document.areTransformControlsVisible = true;
@@ -100,7 +104,7 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
     // At one pixel a pixel, the view shows the part of the canvas the grip
     // sits on: the top edge's middle for the knob, the corner for the handle.
     const QPointF shown = rotates ? QPointF(transformSide / 2.0, 0) : QPointF(transformSide, transformSide);
-    TransformWindow editor(int(state.range(0)), actualPixels, shown, bottom);
+    TransformWindow editor(int(state.range(0)), actualPixels, shown, bottom, state.range(5) != 0);
     const QPointF corner = editor.viewAt(QPointF(transformSide, transformSide));
     const QPointF knob = ImageEditorRotationHandleHitRegion::handleCenter(
         QRectF(editor.viewAt(QPointF(0, 0)), editor.viewAt(QPointF(transformSide, transformSide))));
@@ -151,19 +155,21 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
     reportTransformTurn(state, "after_release", afterRelease);
 }
 BENCHMARK(BM_WindowTransformDragTurns)
-    ->ArgNames({"layers", "rotate", "actual_pixels", "bottom", "steps"})
-    ->Args({10, 0, 0, 0, 60})
-    ->Args({10, 1, 0, 0, 60})
-    ->Args({10, 0, 1, 0, 60})
-    ->Args({10, 1, 1, 0, 60})
-    ->Args({10, 0, 0, 1, 60})
-    ->Args({10, 1, 0, 1, 60})
-    ->Args({10, 0, 1, 1, 60})
-    ->Args({10, 1, 1, 1, 60})
-    ->Args({10, 0, 0, 0, 6})
-    ->Args({10, 1, 0, 0, 6})
-    ->Args({10, 0, 0, 1, 6})
-    ->Args({10, 1, 0, 1, 6})
+    ->ArgNames({"layers", "rotate", "actual_pixels", "bottom", "steps", "above"})
+    ->Args({10, 0, 0, 0, 60, 0})
+    ->Args({10, 1, 0, 0, 60, 0})
+    ->Args({10, 0, 1, 0, 60, 0})
+    ->Args({10, 1, 1, 0, 60, 0})
+    ->Args({10, 0, 0, 1, 60, 0})
+    ->Args({10, 1, 0, 1, 60, 0})
+    ->Args({10, 0, 1, 1, 60, 0})
+    ->Args({10, 1, 1, 1, 60, 0})
+    ->Args({10, 0, 0, 0, 6, 0})
+    ->Args({10, 1, 0, 0, 6, 0})
+    ->Args({10, 0, 0, 1, 6, 0})
+    ->Args({10, 1, 0, 1, 6, 0})
+    ->Args({10, 0, 0, 0, 60, 1})
+    ->Args({10, 1, 0, 0, 60, 1})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
@@ -171,7 +177,7 @@ void BM_WindowNudgeTurns(benchmark::State& state)
 {
     const bool actualPixels = state.range(1) != 0;
     TransformWindow editor(int(state.range(0)), actualPixels, QPointF(transformSide / 2.0, transformSide / 2.0),
-                           state.range(2) != 0);
+                           state.range(2) != 0, state.range(3) != 0);
     editor.surface->setFocus();
     TransformWindow::longestTurnFor(100);
     constexpr int repeats = 30;
@@ -220,11 +226,12 @@ void BM_WindowNudgeTurns(benchmark::State& state)
     reportTransformTurn(state, "redo", redo);
 }
 BENCHMARK(BM_WindowNudgeTurns)
-    ->ArgNames({"layers", "actual_pixels", "bottom"})
-    ->Args({10, 0, 0})
-    ->Args({10, 1, 0})
-    ->Args({10, 0, 1})
-    ->Args({10, 1, 1})
+    ->ArgNames({"layers", "actual_pixels", "bottom", "above"})
+    ->Args({10, 0, 0, 0})
+    ->Args({10, 1, 0, 0})
+    ->Args({10, 0, 1, 0})
+    ->Args({10, 1, 1, 0})
+    ->Args({10, 0, 0, 1})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 

@@ -105,23 +105,92 @@ bool isPlainPixelContent(const ImageEditorLayer& layer)
 
 bool isPlainPixelLayer(const ImageEditorLayer& layer) { return !layer.groupID && isPlainPixelContent(layer); }
 
+namespace {
+
+bool takesAllOfWhatLiesBeneath(const ImageEditorLayer& layer)
+{
+    const auto full = [](double v, double fallback) { return std::isnan(v) ? fallback : std::clamp(v, 0.0, 1.0); };
+    return full(layer.blendIfUnderlyingBlack, 0) == 0 && full(layer.blendIfUnderlyingWhite, 1) == 1;
+}
+
+bool blursWhatLiesBeneath(const ImageEditorLayer& layer)
+{
+    return std::ranges::any_of(layer.smartFilters, [](const ImageEditorSmartFilter& filter) {
+        return filter.isEnabled && filter.appliesToBackdrop;
+    });
+}
+
+// Whether the layer at `index`, above the moving layers (the highest at
+// `highest`), composites as a picture of its own put "over" what lies
+// beneath it, so that the layers above, composited alone on clear pixels
+// and laid over the moving ones, give what compositing them there does. Its
+// masks, effects, fill opacity and drawing are its own pixels; its blend
+// mode, blend-if of what lies beneath, backdrop blur, an adjustment or a
+// filter layer, and clipping to a moving layer or one below read what lies
+// beneath. A group not passed through composites its content on a canvas of
+// its own, so its own blend alone reads beneath it; inside a pass-through
+// group each layer is composited straight onto what lies beneath.
+bool isLaidOverWhatLiesBeneath(const ImageEditorDocument& document, const LayerTreeIndex& tree, std::size_t index,
+                               std::size_t highest)
+{
+    const ImageEditorLayer& layer = document.layers[index];
+    const std::vector<qsizetype> groups = tree.enclosingGroupIndices(layer);
+    // A group under the moving layers around one above them (a crafted
+    // stack): its content lands under them, not over.
+    if (std::ranges::any_of(groups, [&](qsizetype g) { return std::size_t(g) <= highest; }))
+        return false;
+    if (std::ranges::any_of(groups, [&](qsizetype g) {
+            return document.layers[std::size_t(g)].blendMode != ImageEditorBlendMode::passThrough;
+        }))
+        return true;
+    if (!tree.isVisibleInHierarchy(layer))
+        return true;
+    if (layer.isGroup())
+        return layer.blendMode == ImageEditorBlendMode::normal || layer.blendMode == ImageEditorBlendMode::passThrough;
+    if (layer.isAdjustmentLayer() || layer.isFilterLayer() || layer.blendMode != ImageEditorBlendMode::normal
+        || !takesAllOfWhatLiesBeneath(layer) || blursWhatLiesBeneath(layer))
+        return false;
+    if (layer.isClippingMask) {
+        const std::optional<qsizetype> base = document.clippingBaseIndex(qsizetype(index));
+        if (base && std::size_t(*base) <= highest)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool laysApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers)
 {
     const std::vector<std::size_t> indices = document.layers.indicesOf(layers);
     if (indices.empty())
         return false;
     const auto [lowest, highest] = std::ranges::minmax(indices);
-    for (std::size_t i = lowest; i < document.layers.size(); ++i) {
+    for (std::size_t i = lowest; i <= highest; ++i) {
         const ImageEditorLayer& layer = document.layers[i];
         if (layer.groupID || layer.isGroup())
             return false;
         if (!layer.isVisible)
             continue;
-        // Composited alone on clear pixels and laid over its backdrop, the
-        // layer gives what compositing it onto that backdrop does.
+        // Drawn alone on clear pixels and laid over its backdrop, the layer
+        // gives what compositing it onto that backdrop does.
         const bool laysOver = isPlainPixelLayer(layer) && layer.blendMode == ImageEditorBlendMode::normal
-                              && layer.blendIfUnderlyingBlack == 0 && layer.blendIfUnderlyingWhite == 1;
-        if (!laysOver || (i <= highest && !layers.contains(layer.id)))
+                              && takesAllOfWhatLiesBeneath(layer);
+        if (!laysOver || !layers.contains(layer.id))
+            return false;
+    }
+    const LayerTreeIndex tree(document);
+    // A layer below in a group above (a crafted stack) would be composited
+    // with the layers above as well as under the moving ones.
+    for (std::size_t i = 0; i < lowest; ++i) {
+        const ImageEditorLayer& layer = document.layers[i];
+        if (layer.groupID && std::ranges::any_of(tree.enclosingGroupIndices(layer), [&](qsizetype g) {
+                return std::size_t(g) >= lowest;
+            }))
+            return false;
+    }
+    for (std::size_t i = highest + 1; i < document.layers.size(); ++i) {
+        if (!isLaidOverWhatLiesBeneath(document, tree, i, highest))
             return false;
     }
     return true;

@@ -47,9 +47,12 @@ namespace nilt {
 // the canvas position).
 [[nodiscard]] bool isPlainPixelLayer(const ImageEditorLayer& layer);
 // Whether `layers` may be drawn apart and laid between the composite of the
-// layers below the lowest of them and that of the layers above: from the
-// lowest up no visible layer needs what lies under it (a blend mode, a
-// group, a clipping), and none between them stays.
+// layers below the lowest of them and that of the layers above: they are
+// plain pixel layers outside groups, none between them stays, and nothing
+// visible above them reads what lies beneath it (a blend mode, an
+// adjustment, blend-if, a backdrop blur, a clipping to them or below); a
+// mask, effects, text, shapes, and groups composited normally or passed
+// through to such layers do not.
 [[nodiscard]] bool laysApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers);
 // Whether every visible layer the ids take (every one without ids) is
 // plain. Then the composite of a part of the canvas is the whole

@@ -1,0 +1,295 @@
+// A drag of a layer under layers that are not plain pixel layers: masked,
+// text and shapes, effects, groups, clipping. Where the layers above only lay
+// a picture of their own over what lies beneath, the drag's picture is laid
+// from parts, and it is the composite of the document as the drag leaves it,
+// halved as the canvas would; where one reads what lies beneath, the parts
+// cannot stand for it and the drag composites the document.
+#include "canvas/ImageEditorLayerMovePreview.h"
+#include "canvas/ImageEditorLayerMovePreviewParts.h"
+
+#include "canvas/ImageEditorCanvasDisplayImageCache.h"
+#include "document/ImageEditorTextContent.h"
+#include "document/adjustments/ImageEditorFillLayerColors.h"
+#include "editor/ImageEditorViewModel.h"
+#include "layers/ImageEditorLayerMove.h"
+#include "platform/WorkingFormat.h"
+#include "render/ImageEditorDocumentCompositor.h"
+#include "support/ViewModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+namespace nilt {
+namespace {
+
+constexpr int underCanvasWidth = 64;
+constexpr int underCanvasHeight = 48;
+
+// Colours that change every two pixels, alpha every four (with clear
+// holes), on frames and moves on that grid: what lies under the layers
+// above is even across each block the canvas halves, so halving the parts
+// before they are laid gives what halving the composite does, to rounding.
+QImage blockPattern(QSize size, int seed, int alpha)
+{
+    QImage pixels(size, workingFormat);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            pixels.setPixelColor(x, y,
+                                 QColor((x / 2 * 53 + seed) % 256, (y / 2 * 71 + seed * 3) % 256,
+                                        (x / 2 + y / 2) * 29 % 256, ((x / 4) * (y / 4) + seed) % 5 == 0 ? 0 : alpha));
+    return pixels;
+}
+
+ImageEditorLayer blockLayer(const QString& name, const QRect& frame, int seed, int alpha)
+{
+    ImageEditorLayer layer = ImageEditorLayer::make(name, QSizeF(frame.size()));
+    layer.image = PlatformImage(blockPattern(frame.size(), seed, alpha));
+    layer.frame = QRectF(frame);
+    return layer;
+}
+
+// A mask whose openness runs across the layer, pixel by pixel.
+PlatformImage rampMask(QSize size)
+{
+    QImage mask(size, workingFormat);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const int a = (x * 255 / std::max(1, size.width() - 1) + y * 7) % 256;
+            mask.setPixelColor(x, y, QColor(a, a, a, a));
+        }
+    return PlatformImage(std::move(mask));
+}
+
+ImageEditorLayer textAbove(double x, double y)
+{
+    ImageEditorTextContent content;
+    content.text = QStringLiteral("Wg");
+    content.fontSize = 30;
+    content.color = {0.1, 0.2, 0.9, 1};
+    return ImageEditorLayer::text(QStringLiteral("text"), content, x, y);
+}
+
+ImageEditorLayer ellipseAbove(const QRectF& frame)
+{
+    ImageEditorShapeContent content;
+    content.kind = ImageEditorShapeKind::ellipse;
+    content.fillColor = {0.9, 0.6, 0.1, 1};
+    return ImageEditorLayer::shape(QStringLiteral("shape"), content, frame);
+}
+
+ImageEditorLayer inGroup(ImageEditorLayer layer, const ImageEditorLayer& group)
+{
+    layer.groupID = group.id;
+    return layer;
+}
+
+int largestDifference(const QImage& a, const QImage& b)
+{
+    const QImage p = a.convertToFormat(workingFormat);
+    const QImage q = b.convertToFormat(workingFormat);
+    if (p.size() != q.size())
+        return 256;
+    int largest = 0;
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width() * 4; ++x)
+            largest = std::max(largest, std::abs(int(p.constScanLine(y)[x]) - int(q.constScanLine(y)[x])));
+    return largest;
+}
+
+QImage halvedTo(QImage image, int level)
+{
+    for (int i = 0; i < level; ++i)
+        image = ImageEditorCanvasDisplayImageCache::halved(image);
+    return image;
+}
+
+struct UnderCase {
+    const char* name;
+    // Above the moved layer, bottom first.
+    std::function<std::vector<ImageEditorLayer>()> above;
+    // Whether the layers above leave what lies beneath unread.
+    bool laysApart;
+};
+
+const QRect underFrame(0, 4, 40, 32);
+const QRect movedFrame(8, 8, 32, 28);
+const QPoint moveBy(8, -4);
+// The scale drag's last step: larger, the top left corner held.
+const QRect scaledFrame(8, 8, 44, 36);
+
+std::vector<UnderCase> underCases()
+{
+    const QSizeF canvas(underCanvasWidth, underCanvasHeight);
+    return {
+        {"a masked layer at part opacity",
+         [] {
+             ImageEditorLayer masked = blockLayer("masked", QRect(16, 4, 40, 36), 2, 200);
+             masked.setMask(rampMask(QSize(40, 36)));
+             masked.opacity = 0.7;
+             return std::vector{masked};
+         },
+         true},
+        {"a layer with a vector mask and fill opacity",
+         [] {
+             ImageEditorLayer masked = blockLayer("vector", QRect(12, 0, 44, 40), 3, 230);
+             ImageEditorShapeContent ellipse;
+             ellipse.kind = ImageEditorShapeKind::ellipse;
+             masked.vectorMask = ellipse;
+             masked.isVectorMaskEnabled = true;
+             masked.fillOpacity = 0.6;
+             return std::vector{masked};
+         },
+         true},
+        {"text and a shape between pixels",
+         [] {
+             ImageEditorLayer text = textAbove(14.5, 6.25);
+             text.opacity = 0.8;
+             return std::vector{ellipseAbove(QRectF(20.5, 10.25, 30, 22)), text};
+         },
+         true},
+        {"a drop shadow and a gradient overlay multiplied onto its own layer",
+         [] {
+             ImageEditorLayer styled = blockLayer("styled", QRect(20, 12, 24, 20), 4, 255);
+             styled.style.shadowEnabled = true;
+             styled.style.gradientOverlayEnabled = true;
+             styled.style.gradientOverlayBlendMode = ImageEditorBlendMode::multiply;
+             styled.fillOpacity = 0.5;
+             return std::vector{styled};
+         },
+         true},
+        {"a normal group, masked and at part opacity, whose content blends and adjusts",
+         [canvas] {
+             ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("group"), canvas);
+             group.blendMode = ImageEditorBlendMode::normal;
+             group.opacity = 0.8;
+             group.setMask(rampMask(canvas.toSize()));
+             ImageEditorLayer multiplied = inGroup(blockLayer("multiplied", QRect(24, 8, 32, 32), 5, 255), group);
+             multiplied.blendMode = ImageEditorBlendMode::multiply;
+             return std::vector{
+                 group, inGroup(blockLayer("inside", QRect(4, 0, 40, 28), 6, 180), group), multiplied,
+                 inGroup(ImageEditorLayer::adjustmentLayer("invert", ImageEditorAdjustment::invert, {}, canvas, 0.6),
+                         group)};
+         },
+         true},
+        {"a masked pass-through group of text and a clipped layer",
+         [canvas] {
+             ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("through"), canvas);
+             group.opacity = 0.6;
+             group.setMask(rampMask(canvas.toSize()));
+             ImageEditorLayer clipped = inGroup(blockLayer("clipped", QRect(0, 0, 64, 48), 8, 255), group);
+             clipped.isClippingMask = true;
+             return std::vector{group, inGroup(blockLayer("base", QRect(20, 16, 32, 24), 7, 255), group), clipped,
+                                inGroup(textAbove(6, 2), group)};
+         },
+         true},
+        {"a layer multiplied",
+         [] {
+             ImageEditorLayer multiplied = blockLayer("multiplied", QRect(16, 4, 40, 36), 9, 255);
+             multiplied.blendMode = ImageEditorBlendMode::multiply;
+             return std::vector{multiplied};
+         },
+         false},
+        {"an adjustment layer",
+         [canvas] {
+             return std::vector{
+                 ImageEditorLayer::adjustmentLayer("invert", ImageEditorAdjustment::invert, {}, canvas, 0.6)};
+         },
+         false},
+        {"a layer that blends only over light pixels beneath",
+         [] {
+             ImageEditorLayer blended = blockLayer("blend-if", QRect(16, 4, 40, 36), 10, 255);
+             blended.blendIfUnderlyingBlack = 0.4;
+             return std::vector{blended};
+         },
+         false},
+        {"a layer clipped to the moved one",
+         [] {
+             ImageEditorLayer clipped = blockLayer("clipped", QRect(0, 0, 64, 48), 11, 255);
+             clipped.isClippingMask = true;
+             return std::vector{clipped};
+         },
+         false},
+        {"a pass-through group holding a layer multiplied",
+         [canvas] {
+             ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("through"), canvas);
+             ImageEditorLayer multiplied = inGroup(blockLayer("multiplied", QRect(16, 4, 40, 36), 12, 255), group);
+             multiplied.blendMode = ImageEditorBlendMode::multiply;
+             return std::vector{group, multiplied};
+         },
+         false},
+        {"a group multiplied",
+         [canvas] {
+             ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("group"), canvas);
+             group.blendMode = ImageEditorBlendMode::multiply;
+             return std::vector{group, inGroup(blockLayer("inside", QRect(16, 4, 40, 36), 13, 255), group)};
+         },
+         false},
+    };
+}
+
+// The compositor's 8-bit premultiplied steps do not associate exactly: a
+// layer at part opacity (or masked) put over clear pixels and then over what
+// lies beneath, and layers put over one another before that, round apart
+// from their being put over it one by one, by a level or two.
+constexpr int associationTolerance = 2;
+
+TEST(LayerDragUnderLayers, ThePictureOfAMoveOrScaleIsTheCompositeWhereTheLayersAboveReadNothingBeneath)
+{
+    for (const UnderCase& c : underCases()) {
+        SCOPED_TRACE(c.name);
+        test::ViewModelFixture fixture{QStringLiteral("Under"), underCanvasWidth, underCanvasHeight, Qt::white};
+        ImageEditorViewModel& viewModel = fixture.model();
+        QUuid movedID;
+        viewModel.document.modify([&](ImageEditorDocument& document) {
+            document.isGuideSnappingEnabled = false;
+            document.layers.push_back(blockLayer("under", underFrame, 1, 255));
+            document.layers.push_back(blockLayer("moved", movedFrame, 14, 220));
+            movedID = document.layers.back().id;
+            for (ImageEditorLayer& layer : c.above())
+                document.layers.push_back(std::move(layer));
+            document.selectedLayerID = movedID;
+            document.selectedLayerIDs = {movedID};
+        });
+        const ImageEditorDocument start = viewModel.document.get();
+        EXPECT_EQ(laysApartFromItsBackdrop(start, {movedID}), c.laysApart);
+        const std::size_t movedIndex = *start.layers.indexOf(movedID);
+
+        ImageEditorDocument scaled = start;
+        scaled.layers.edit(movedIndex).image = PlatformImage(blockPattern(scaledFrame.size(), 14, 220));
+        scaled.layers.edit(movedIndex).frame = QRectF(scaledFrame);
+        const QImage scaledWhole = renderedImage(scaled).bitmap;
+        ImageEditorDocument moved = start;
+        moved.layers.edit(movedIndex).frame.translate(moveBy);
+        const QImage movedWhole = renderedImage(moved).bitmap;
+
+        ASSERT_TRUE(beginLayerMove(viewModel));
+        moveSelectedLayersBy(viewModel, true, std::nullopt, QSizeF(moveBy.x(), moveBy.y()));
+        for (const int level : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "level " << level);
+            const std::optional<PlatformImage> picture = layerMovePreviewImage(viewModel, level);
+            ASSERT_TRUE(picture);
+            // A whole composite comes at full size.
+            const QImage expected = c.laysApart ? halvedTo(movedWhole, level) : movedWhole;
+            EXPECT_LE(largestDifference(picture->bitmap, expected), c.laysApart ? associationTolerance : 0) << "move";
+
+            // The scale drag lays the scaled layer, drawn as it goes, over
+            // its backdrop: here drawn as the compositor draws it, so that
+            // the backdrop alone is compared.
+            const std::optional<ImageEditorLayerBackdrop> backdrop = layerBackdrop(start, {movedID}, level, {});
+            ASSERT_EQ(backdrop.has_value(), c.laysApart);
+            if (!backdrop)
+                continue;
+            const QImage middle = halvedTo(renderedImageLimitedTo(scaled, {movedID}).bitmap, level);
+            const QImage laid = laidOverLayerBackdrop(*backdrop, middle, QPoint(0, 0), std::nullopt);
+            EXPECT_LE(largestDifference(laid, halvedTo(scaledWhole, level)), associationTolerance) << "scale";
+        }
+        finishLayerMove(viewModel);
+        EXPECT_EQ(viewModel.currentImage().bitmap, movedWhole);
+    }
+}
+
+} // namespace
+} // namespace nilt

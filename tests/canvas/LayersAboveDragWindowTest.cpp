@@ -1,0 +1,172 @@
+// Through a whole editor window: a move, scale or rotation drag of a layer
+// under a group, a masked layer and text, none of which reads what lies
+// beneath it. The drag's picture is laid over the layers below and those
+// above, each composited once on a worker: the window composites nothing at
+// any step, and shows what the composite that lands after the release does.
+#include "canvas/SquaresWindowFixture.h"
+
+#include "canvas/ImageEditorCanvasDisplayGeometry.h"
+#include "canvas/ImageEditorCanvasDisplayImage.h"
+#include "canvas/ImageEditorCanvasDisplayImageCache.h"
+#include "canvas/ImageEditorRotationHandleHitRegion.h"
+#include "document/ImageEditorTextContent.h"
+#include "editor/ImageEditorViewModel.h"
+#include "render/ImageEditorDocumentCompositor.h"
+#include "ui/app/NiltEditorWindow.h"
+
+#include <QImage>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <numbers>
+
+namespace nilt {
+namespace {
+
+using test::settle;
+using test::waitUntil;
+
+constexpr double side = test::SquaresWindowFixture::canvasSide;
+const QRectF redSquare = test::SquaresWindowFixture::redStart;
+
+class LayersAboveDragWindow : public ::testing::Test, public test::SquaresWindowFixture {
+protected:
+    LayersAboveDragWindow()
+    {
+        model().document.modify([&](ImageEditorDocument& document) {
+            document.areTransformControlsVisible = true;
+            // The green goes into a group composited normally, half masked;
+            // a masked grey band and a line of text lie over everything.
+            ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("group"), document.canvasSize);
+            group.blendMode = ImageEditorBlendMode::normal;
+            group.opacity = 0.9;
+            ImageEditorLayer& green = document.layers.edit(2);
+            green.groupID = group.id;
+            QImage half(green.image.bitmap.size(), workingFormat);
+            half.fill(QColor(160, 160, 160, 160));
+            green.setMask(PlatformImage(std::move(half)));
+            document.layers.insert(document.layers.begin() + 2, std::move(group));
+
+            QImage band(QSize(int(side), 200), workingFormat);
+            band.fill(QColor(60, 60, 60, 255));
+            ImageEditorLayer masked = ImageEditorLayer::make(QStringLiteral("band"), QSizeF(band.size()));
+            masked.image = PlatformImage(band);
+            masked.frame = QRectF(0, 1300, side, 200);
+            QImage open(band.size(), workingFormat);
+            open.fill(QColor(96, 96, 96, 96));
+            masked.setMask(PlatformImage(std::move(open)));
+            document.layers.push_back(std::move(masked));
+
+            ImageEditorTextContent content;
+            content.text = QStringLiteral("Over the red");
+            content.fontSize = 120;
+            content.color = {0.1, 0.1, 0.8, 1};
+            document.layers.push_back(ImageEditorLayer::text(QStringLiteral("text"), content, 80, 1700));
+        });
+        settle();
+    }
+
+    void pointer(QEvent::Type type, QPointF viewPoint) const
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        mouse(type, button, buttons, viewPoint);
+        settle();
+    }
+
+    // The knob's place after `t` of an eighth of a turn clockwise about the
+    // red square's centre.
+    QPointF knobTurnedBy(double t) const
+    {
+        const QRectF box(at(redSquare.left(), redSquare.top()), at(redSquare.right(), redSquare.bottom()));
+        const QPointF knob = ImageEditorRotationHandleHitRegion::handleCenter(box);
+        const QPointF pivot = box.center();
+        const double angle = -std::numbers::pi / 2 + std::numbers::pi / 4 * t;
+        return pivot + QPointF(std::cos(angle), std::sin(angle)) * (pivot.y() - knob.y());
+    }
+
+    int shownLevel() const
+    {
+        return ImageEditorCanvasDisplayGeometry::reductionLevel((at(side, 0).x() - at(0, 0).x()) / side
+                                                                * surface()->devicePixelRatioF());
+    }
+
+    // The pixels of two pictures of one size that differ by more than a
+    // little in any channel.
+    static int differingPixelCount(const QImage& a, const QImage& b)
+    {
+        const QImage p = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage q = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (p.size() != q.size())
+            return -1;
+        int differing = 0;
+        for (int y = 0; y < p.height(); ++y) {
+            const auto* u = reinterpret_cast<const QRgb*>(p.constScanLine(y));
+            const auto* v = reinterpret_cast<const QRgb*>(q.constScanLine(y));
+            for (int x = 0; x < p.width(); ++x) {
+                const auto near = [](int i, int j) { return std::abs(i - j) <= 4; };
+                if (!near(qRed(u[x]), qRed(v[x])) || !near(qGreen(u[x]), qGreen(v[x]))
+                    || !near(qBlue(u[x]), qBlue(v[x])) || !near(qAlpha(u[x]), qAlpha(v[x])))
+                    ++differing;
+            }
+        }
+        return differing;
+    }
+};
+
+TEST_F(LayersAboveDragWindow, ADragUnderAGroupAMaskedLayerAndTextCompositesNothingOnTheWindowsThread)
+{
+    struct Case {
+        const char* name;
+        std::function<QPointF(double)> pointAt;
+        // Red before the drag and not half way through it, or the other way.
+        QPointF changes;
+        bool redBefore;
+        // Pixels on the turned layer's edges, smoothed apart by the picture
+        // and the turned pixels.
+        int edgePixels;
+    };
+    const QPointF pressed = at(400, 420);
+    const QPointF travel = at(1400, 1300) - pressed;
+    const QPointF corner = at(redSquare.right(), redSquare.bottom());
+    const QPointF outwards = at(1400, 1800) - corner;
+    const Case cases[] = {
+        {"move", [&](double t) { return pressed + travel * t; }, QPointF(300, 300), true, 0},
+        {"scale", [&](double t) { return corner + outwards * t; }, QPointF(1000, 1200), false, 0},
+        {"rotation", [&](double t) { return knobTurnedBy(t); }, QPointF(300, 300), true, 2'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(isRed(shownAt(surface()->grab().toImage(), c.changes)), c.redBefore);
+        const std::int64_t composites = wholeCanvasCompositesMadeHere();
+        pointer(QEvent::MouseButtonPress, c.pointAt(0));
+        pointer(QEvent::MouseMove, c.pointAt(0.5));
+        ASSERT_TRUE(waitUntil([&] { return isRed(shownAt(surface()->grab().toImage(), c.changes)) != c.redBefore; }));
+        for (int step = 1; step <= 8; ++step)
+            pointer(QEvent::MouseMove, c.pointAt(0.5 + step / 16.0));
+        const int level = shownLevel();
+        const QImage picture = canvasDisplayImage(model(), level).bitmap;
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+
+        pointer(QEvent::MouseButtonRelease, c.pointAt(1));
+        EXPECT_NE(redFrameNow(), redSquare);
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        QImage landed = model().currentImage().bitmap;
+        for (int i = 0; i < level; ++i)
+            landed = ImageEditorCanvasDisplayImageCache::halved(landed);
+        const int differing = differingPixelCount(picture, landed);
+        EXPECT_GE(differing, 0) << "the picture is not of the composite's size";
+        EXPECT_LE(differing, c.edgePixels);
+
+        model().undo();
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        settle();
+        ASSERT_EQ(redFrameNow(), redSquare);
+    }
+}
+
+} // namespace
+} // namespace nilt
