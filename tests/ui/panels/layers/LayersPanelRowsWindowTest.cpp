@@ -195,8 +195,9 @@ TEST(LayersPanelWindow, TheBarsUpAndDownReadNoListedIdsPerEditWhateverTheLayers)
 // touched and the rows it has made: the tree's shape that the rows and the
 // bar's up and down are kept by is taken again from the layers a structural
 // edit moved or wrote, and the smart filter rows look up only the layers of
-// the rows made. The same round at two sizes, both past the rows a list
-// makes, reads the same number of layers.
+// the rows made; an edit that keeps the listing keeps the rows' places. The
+// same round at two sizes, both past the rows a list makes, reads the same
+// number of layers.
 TEST(LayersPanelWindow, AnEditReadsTheLayersItTouchedAndTheRowsMadeWhateverTheLayers)
 {
     const auto layersReadPerEdit = [](int count) {
@@ -226,12 +227,17 @@ TEST(LayersPanelWindow, AnEditReadsTheLayersItTouchedAndTheRowsMadeWhateverTheLa
             [&] { f.model().undo(); },
         };
         std::vector<std::pair<std::int64_t, std::int64_t>> read;
-        for (const auto& step : steps) {
+        for (std::size_t i = 0; i < std::size(steps); ++i) {
             const std::int64_t shapes = layerRecordShapeLayersRead();
             const std::int64_t filterRows = layerSmartFilterRowsLayersRead();
-            step();
+            const std::size_t measured = f.list().measuredRowCount();
+            steps[i]();
             settle();
             read.emplace_back(layerRecordShapeLayersRead() - shapes, layerSmartFilterRowsLayersRead() - filterRows);
+            // The selections and the rename keep the listing, and with it
+            // the rows' places in the column.
+            if (i < 3)
+                EXPECT_EQ(f.list().measuredRowCount(), measured) << "step " << i << " at " << count;
         }
         return read;
     };
