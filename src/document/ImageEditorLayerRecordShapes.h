@@ -2,9 +2,11 @@
 
 #include "document/ImageEditorDocumentLayers.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace nilt {
@@ -12,12 +14,14 @@ namespace nilt {
 struct LayerRecordShapeCounts {
     static inline std::atomic<std::int64_t> taken{0};
     static inline std::atomic<std::int64_t> checks{0};
+    static inline std::atomic<std::int64_t> layersRead{0};
 };
 
-// In the process: the shapes taken of every layer, and the looks over every
-// record a kept shape was checked with.
+// In the process: the shapes taken of every layer, the looks over every
+// record a kept shape was checked with, and the layers read for a shape.
 [[nodiscard]] inline std::int64_t layerRecordShapesTaken() { return LayerRecordShapeCounts::taken.load(); }
 [[nodiscard]] inline std::int64_t layerRecordShapeChecks() { return LayerRecordShapeCounts::checks.load(); }
+[[nodiscard]] inline std::int64_t layerRecordShapeLayersRead() { return LayerRecordShapeCounts::layersRead.load(); }
 
 // What was worked out from a document state's layers can outlive the state
 // when the next one keeps what it was worked out from: `shapes` holds, for
@@ -49,6 +53,51 @@ void takeLayerShapes(std::vector<std::uint64_t>& serials, std::vector<Shape>& sh
     shapes.reserve(layers.size());
     for (const ImageEditorLayer& layer : layers)
         shapes.push_back(shapeOf(layer));
+    LayerRecordShapeCounts::layersRead += std::int64_t(layers.size());
+}
+
+// Takes the shapes again after `keepsLayerShapes` found them changed, as
+// `takeLayerShapes` would, reading only the layers between the records both
+// lists share at either end: a structural edit (a move, a group, a delete,
+// their undo) writes or moves a few records in the middle of a large stack,
+// and every record it kept at the ends is the frozen one its shape was taken
+// of.
+template <typename Shape, typename ShapeOf>
+void retakeLayerShapes(std::vector<std::uint64_t>& serials, std::vector<Shape>& shapes,
+                       const ImageEditorDocumentLayers& layers, ShapeOf shapeOf)
+{
+    if (serials.size() != shapes.size()) {
+        takeLayerShapes(serials, shapes, layers, shapeOf);
+        return;
+    }
+    ++LayerRecordShapeCounts::taken;
+    const std::size_t count = layers.size();
+    const std::size_t noted = serials.size();
+    const std::size_t shorter = std::min(count, noted);
+    std::size_t first = 0;
+    while (first < shorter && layers.record(first)->serial == serials[first])
+        ++first;
+    std::size_t last = 0;
+    while (last < shorter - first && layers.record(count - 1 - last)->serial == serials[noted - 1 - last])
+        ++last;
+    std::vector<std::uint64_t> madeSerials;
+    std::vector<Shape> made;
+    madeSerials.reserve(count - first - last);
+    made.reserve(count - first - last);
+    for (std::size_t i = first; i < count - last; ++i) {
+        layers.record(i)->freeze();
+        madeSerials.push_back(layers.record(i)->serial);
+        made.push_back(shapeOf(layers[i]));
+    }
+    LayerRecordShapeCounts::layersRead += std::int64_t(made.size());
+    const auto splice = [&](auto& kept, auto& between) {
+        const auto from = kept.begin() + std::ptrdiff_t(first);
+        kept.erase(from, kept.end() - std::ptrdiff_t(last));
+        kept.insert(kept.begin() + std::ptrdiff_t(first), std::make_move_iterator(between.begin()),
+                    std::make_move_iterator(between.end()));
+    };
+    splice(serials, madeSerials);
+    splice(shapes, made);
 }
 
 // Whether each layer of `layers` still has its shape in `shapes`

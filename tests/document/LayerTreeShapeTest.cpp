@@ -1,8 +1,10 @@
+#include "document/ImageEditorLayerRecordShapes.h"
 #include "document/layers/ImageEditorLayerTreeShape.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <numeric>
 
 namespace nilt {
 namespace {
@@ -52,6 +54,63 @@ TEST(LayerTreeShape, HoldsOverEditsThatKeepTheTreeWhetherTheRecordWasFrozenOrNot
             c.apply(layers);
             EXPECT_EQ(shape.holdsFor(layers), c.holds) << c.edit << (frozen ? ", frozen" : ", written in place");
         }
+    }
+}
+
+// A shape taken again after a structural edit is the one a new look at the
+// whole list takes, and reads only the layers between the records the edit
+// left at either end: a move, a group or a delete in the middle of a large
+// stack costs the layers it touched.
+TEST(LayerTreeShape, ARetakenShapeReadsOnlyTheLayersBetweenTheEndsTheEditKept)
+{
+    struct Case {
+        const char* edit;
+        std::function<void(ImageEditorDocumentLayers&)> apply;
+        std::int64_t read;
+    };
+    const Case cases[] = {
+        {"one step up",
+         [](ImageEditorDocumentLayers& layers) {
+             std::vector<std::size_t> order(layers.size());
+             std::iota(order.begin(), order.end(), std::size_t(0));
+             std::swap(order[4], order[5]);
+             layers.reorder(order);
+         },
+         2},
+        {"grouped",
+         [](ImageEditorDocumentLayers& layers) {
+             ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), QSizeF(4, 4));
+             layers.edit(5).groupID = group.id;
+             layers.insert(layers.begin() + 6, std::move(group));
+         },
+         2},
+        {"deleted", [](ImageEditorDocumentLayers& layers) { layers.erase(layers.begin() + 4); }, 0},
+        {"the bottom locked", [](ImageEditorDocumentLayers& layers) { layers.edit(0).isLocked = true; }, 1},
+        {"one added on top",
+         [](ImageEditorDocumentLayers& layers) {
+             layers.push_back(ImageEditorLayer::make(QStringLiteral("Top"), QSizeF(4, 4)));
+         },
+         1},
+        {"all reversed",
+         [](ImageEditorDocumentLayers& layers) {
+             std::vector<std::size_t> order(layers.size());
+             std::iota(order.rbegin(), order.rend(), std::size_t(0));
+             layers.reorder(order);
+         },
+         10},
+    };
+    for (const Case& c : cases) {
+        ImageEditorDocumentLayers layers;
+        for (int i = 0; i < 10; ++i)
+            layers.push_back(ImageEditorLayer::make(QStringLiteral("L%1").arg(i), QSizeF(4, 4)));
+        ImageEditorLayerTreeShape shape(layers);
+        c.apply(layers);
+        ASSERT_FALSE(shape.holdsFor(layers)) << c.edit;
+        const std::int64_t read = layerRecordShapeLayersRead();
+        shape.retake(layers);
+        EXPECT_EQ(layerRecordShapeLayersRead() - read, c.read) << c.edit;
+        EXPECT_EQ(shape.entries(), ImageEditorLayerTreeShape(layers).entries()) << c.edit;
+        EXPECT_TRUE(shape.holdsFor(layers)) << c.edit;
     }
 }
 

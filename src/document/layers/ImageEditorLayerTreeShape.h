@@ -33,6 +33,9 @@ public:
     {
         return keepsLayerShapes(serials_, entries_, layers, &Entry::of);
     }
+    // Becomes the shape of `layers`, reading only the layers it does not
+    // share at either end with the list this was taken of.
+    void retake(const ImageEditorDocumentLayers& layers) { retakeLayerShapes(serials_, entries_, layers, &Entry::of); }
 
     struct Entry {
         QUuid id;

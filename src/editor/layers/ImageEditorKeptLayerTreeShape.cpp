@@ -26,8 +26,12 @@ ImageEditorKeptLayerTreeShape keptLayerTreeShape(const ImageEditorViewModel& vie
 {
     KeptTreeShapeOfDocument& kept = keptPerViewModel<KeptTreeShapeOfDocument>(viewModel);
     const ImageEditorDocumentStamp stamp = documentStamp(viewModel);
-    if (!kept.shape || (kept.stamp != stamp && !kept.shape->holdsFor(viewModel.document.get().layers))) {
-        kept.shape.emplace(viewModel.document.get().layers);
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    if (!kept.shape) {
+        kept.shape.emplace(layers);
+        kept.generation = ++layerTreeShapeGenerations;
+    } else if (kept.stamp != stamp && !kept.shape->holdsFor(layers)) {
+        kept.shape->retake(layers);
         kept.generation = ++layerTreeShapeGenerations;
     }
     kept.stamp = stamp;

@@ -146,6 +146,19 @@ std::optional<ImageEditorLayerRowModel> ImageEditorLayerList::modelOf(const List
 
 void ImageEditorLayerList::measureOffsets()
 {
+    // Every refresh places the rows; a large listing's places are worked
+    // out again only when it or the heights they come from changed.
+    const bool sameListing = !measuredListing_.owner_before(listing_) && !listing_.owner_before(measuredListing_);
+    if (sameListing && measuredRowHeight_ == rowHeight_ && offsets_.size() == listed().size() + 1)
+        return;
+    measureOffsetsAgain();
+}
+
+void ImageEditorLayerList::measureOffsetsAgain()
+{
+    measuredListing_ = listing_;
+    measuredRowHeight_ = rowHeight_;
+    measuredRowCount_ += listed().size();
     const int spacing = rowsLayout_->spacing();
     offsets_.resize(listed().size() + 1);
     int y = 0;
@@ -313,7 +326,7 @@ void ImageEditorLayerList::placeRowsOnce(bool applyAll)
             }
         }
         if (measured)
-            measureOffsets();
+            measureOffsetsAgain();
     }
 
     // Blank space for the rows not made: the layout puts its spacing

@@ -46,6 +46,8 @@ public:
     // listing other than the one it showed.
     [[nodiscard]] std::size_t refreshCount() const { return refreshCount_; }
     [[nodiscard]] std::size_t listingCount() const { return listingCount_; }
+    // Listed rows whose place in the column was worked out, in all.
+    [[nodiscard]] std::size_t measuredRowCount() const { return measuredRowCount_; }
     // Scrolls the least that shows the listed layer's row whole.
     void scrollToLayer(const QUuid& layerID);
     [[nodiscard]] QLabel* emptyMessage() const { return emptyMessage_; }
@@ -66,7 +68,11 @@ private:
     // brings the rows kept in step with the document.
     void placeRows(bool applyAll);
     void placeRowsOnce(bool applyAll);
+    // Works out each listed row's place, unless the listing and the row
+    // height are the ones the places were worked out from; a smart filter
+    // block found of another height works them out again at once.
     void measureOffsets();
+    void measureOffsetsAgain();
     [[nodiscard]] std::size_t rowAt(int y) const;
 
     ImageEditorView& editorView_;
@@ -80,6 +86,11 @@ private:
     std::shared_ptr<const ImageEditorLayerPanelListing> listing_;
     // The top of each listed row in the column, and the end of the last.
     std::vector<int> offsets_;
+    // The listing and row height the offsets were worked out from: the
+    // weak pointer names the listing without keeping it, and no later one
+    // is ever taken for it.
+    std::weak_ptr<const ImageEditorLayerPanelListing> measuredListing_;
+    int measuredRowHeight_ = 0;
     int rowHeight_ = 0;
     // The height of a smart filter block by its number of filters, as made.
     std::map<std::size_t, int> smartFilterHeights_;
@@ -95,6 +106,7 @@ private:
     std::optional<QUuid> scrolledToRename_;
     std::size_t refreshCount_ = 0;
     std::size_t listingCount_ = 0;
+    std::size_t measuredRowCount_ = 0;
     ImageEditorLayerSmartFilterRowsHost* smartFilterRows_ = nullptr;
 };
 

@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 
 namespace nilt {
@@ -388,6 +389,14 @@ std::vector<QUuid> ImageEditorLayerSmartFilterRows::shownFilterIDs() const
     return ids;
 }
 
+namespace {
+
+std::atomic<std::int64_t> smartFilterHostLayersReadCount{0};
+
+} // namespace
+
+std::int64_t layerSmartFilterRowsLayersRead() { return smartFilterHostLayersReadCount.load(); }
+
 ImageEditorLayerSmartFilterRowsHost::ImageEditorLayerSmartFilterRowsHost(ImageEditorView& editorView, QWidget* column)
     : QObject(column),
       editorView_(editorView),
@@ -398,24 +407,22 @@ void ImageEditorLayerSmartFilterRowsHost::place(QVBoxLayout& rowsLayout, const s
                                                 const std::function<QWidget*(const QUuid&)>& layerRow)
 {
     const ImageEditorDocument& document = editorView_.viewModel().document.get();
-    // Most documents have few smart-filtered layers: look only those up.
-    std::map<QUuid, const ImageEditorLayer*> filtered;
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (!layer.smartFilters.empty())
-            filtered.emplace(layer.id, &layer);
-    }
+    // Only the layers whose rows are made are looked up, by id: the list
+    // places its rows on every refresh, and a large document has thousands
+    // of layers beside the few rows in view.
+    smartFilterHostLayersReadCount += std::int64_t(shownLayerIDs.size());
     const LayerTreeIndex tree(document);
     std::set<QUuid> placed;
     for (const QUuid& id : shownLayerIDs) {
-        const auto found = filtered.find(id);
-        QWidget* row = found == filtered.end() ? nullptr : layerRow(id);
+        const std::optional<std::size_t> index = document.layers.indexOf(id);
+        const ImageEditorLayer* layer = index ? &document.layers[*index] : nullptr;
+        QWidget* row = layer && !layer->smartFilters.empty() ? layerRow(id) : nullptr;
         if (!row)
             continue;
         ImageEditorLayerSmartFilterRows*& rows = rows_[id];
         if (!rows)
             rows = new ImageEditorLayerSmartFilterRows(editorView_, id, column_);
-        rows->apply(*found->second,
-                    double(tree.nestingDepth(*found->second)) * ImageEditorLayerRowPresentation::indentationPerDepth);
+        rows->apply(*layer, double(tree.nestingDepth(*layer)) * ImageEditorLayerRowPresentation::indentationPerDepth);
         const int wanted = rowsLayout.indexOf(row) + 1;
         if (rowsLayout.indexOf(rows) != wanted) {
             rowsLayout.removeWidget(rows);

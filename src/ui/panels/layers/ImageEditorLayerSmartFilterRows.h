@@ -8,6 +8,7 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -89,6 +90,10 @@ private:
     QVBoxLayout* rowsLayout_ = nullptr;
     std::vector<ImageEditorLayerSmartFilterRow*> rows_;
 };
+
+// Layers the hosts below read to place the smart filter rows, in the
+// process.
+[[nodiscard]] std::int64_t layerSmartFilterRowsLayersRead();
 
 // Kept by the layer list: after it placed its layer rows, the smart filter
 // rows of every listed layer that has smart filters go right below that

@@ -12,6 +12,7 @@
 #include "layers/ImageEditorLayerStackingOrder.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/panels/layers/ImageEditorLayerRow.h"
+#include "ui/panels/layers/ImageEditorLayerSmartFilterRows.h"
 
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -188,6 +189,59 @@ TEST(LayersPanelWindow, TheBarsUpAndDownReadNoListedIdsPerEditWhateverTheLayers)
     const std::vector<std::int64_t> few = idsReadPerEdit(20);
     EXPECT_EQ(idsReadPerEdit(400), few);
     EXPECT_EQ(few, std::vector<std::int64_t>(few.size(), 0));
+}
+
+// What the panel reads of the document after an edit is what the edit
+// touched and the rows it has made: the tree's shape that the rows and the
+// bar's up and down are kept by is taken again from the layers a structural
+// edit moved or wrote, and the smart filter rows look up only the layers of
+// the rows made; an edit that keeps the listing keeps the rows' places. The
+// same round at two sizes, both past the rows a list makes, reads the same
+// number of layers.
+TEST(LayersPanelWindow, AnEditReadsTheLayersItTouchedAndTheRowsMadeWhateverTheLayers)
+{
+    const auto layersReadPerEdit = [](int count) {
+        LayersPanelWindowPanelFixture f;
+        std::vector<QByteArray> names;
+        for (int i = 0; i < count; ++i)
+            names.push_back(QByteArray("L") + QByteArray::number(i));
+        for (const QByteArray& name : names)
+            f.stack.add(name.constData());
+        const QByteArray& middle = names[std::size_t(count / 2)];
+        f.install({QString::fromLatin1(middle)});
+        const QUuid m = f.layer(middle.constData()).id;
+        const QUuid above = f.layer(names[std::size_t(count / 2 + 1)].constData()).id;
+        const std::function<void()> steps[] = {
+            [&] { selectLayer(f.model(), above, false, false); },
+            [&] { selectLayer(f.model(), m, false, false); },
+            [&] { renameLayer(f.model(), m, QStringLiteral("Renamed")); },
+            [&] {
+                reorderLayers(
+                    f.model(), {m},
+                    ImageEditorLayerDropTarget{.layerID = above, .placement = ImageEditorLayerDropPlacement::above});
+            },
+            [&] { f.model().undo(); },
+            [&] { groupSelectedLayers(f.model()); },
+            [&] { f.model().undo(); },
+            [&] { deleteSelectedLayers(f.model()); },
+            [&] { f.model().undo(); },
+        };
+        std::vector<std::pair<std::int64_t, std::int64_t>> read;
+        for (std::size_t i = 0; i < std::size(steps); ++i) {
+            const std::int64_t shapes = layerRecordShapeLayersRead();
+            const std::int64_t filterRows = layerSmartFilterRowsLayersRead();
+            const std::size_t measured = f.list().measuredRowCount();
+            steps[i]();
+            settle();
+            read.emplace_back(layerRecordShapeLayersRead() - shapes, layerSmartFilterRowsLayersRead() - filterRows);
+            // The selections and the rename keep the listing, and with it
+            // the rows' places in the column.
+            if (i < 3)
+                EXPECT_EQ(f.list().measuredRowCount(), measured) << "step " << i << " at " << count;
+        }
+        return read;
+    };
+    EXPECT_EQ(layersReadPerEdit(800), layersReadPerEdit(200));
 }
 
 // An edit refreshes the whole window: the parts of the panel and the dock
