@@ -6,8 +6,8 @@
 // half-transparent flat colours above it); the top `moved` layers are
 // selected and dragged 60 steps across a quarter of the canvas, the whole
 // canvas in view (or with `actual_pixels` 1, at one pixel a pixel, across
-// part of what shows). One frame at 60 Hz is 16.7 ms: a turn longer than
-// that is a lost frame.
+// part of what shows); then its undo, with the turns after it. One frame at
+// 60 Hz is 16.7 ms: a turn longer than that is a lost frame.
 
 #include "LargeCanvasWindow.h"
 
@@ -50,6 +50,7 @@ void BM_WindowLayerDragTurns(benchmark::State& state)
     DragTurn moves;
     DragTurn release;
     DragTurn afterRelease;
+    DragTurn undo;
     constexpr int steps = 60;
     // Off the centre, where the transform's reference point marker takes the
     // press; at one pixel a pixel, within the part of the canvas shown.
@@ -78,8 +79,9 @@ void BM_WindowLayerDragTurns(benchmark::State& state)
                                     .c_str());
             return;
         }
-        editor.model.undo();
-        LayerDragWindow::longestTurnFor(300);
+        // The undo soon after the release, as a user takes a drag back.
+        undo.take(LayerDragWindow::tracedTurn([&] { editor.model.undo(); }));
+        undo.take(LayerDragWindow::longestTurnFor(300));
         state.ResumeTiming();
     }
     const auto report = [&](const char* name, const DragTurn& turn) {
@@ -90,6 +92,7 @@ void BM_WindowLayerDragTurns(benchmark::State& state)
     report("moves", moves);
     report("release", release);
     report("after_release", afterRelease);
+    report("undo", undo);
 }
 BENCHMARK(BM_WindowLayerDragTurns)
     ->ArgNames({"layers", "moved", "actual_pixels"})
