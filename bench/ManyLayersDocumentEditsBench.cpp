@@ -64,7 +64,7 @@ void BM_ManyLayersDocumentEdits(benchmark::State& state)
     for (const auto& [name, ms] : cpu)
         state.counters[name + "_cpu_ms"] = ms / double(state.iterations());
 }
-BENCHMARK(BM_ManyLayersDocumentEdits)->Arg(100)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManyLayersDocumentEdits)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace nilt

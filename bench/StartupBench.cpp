@@ -6,7 +6,10 @@
 // turns of the event loop until the layers panel lists the file and two
 // seconds more. It reports the longest turn after the window is first on
 // screen, in wall and in main-thread CPU time (the dock's mount, layout and
-// paint among them), and the time until the panel lists the file.
+// paint among them), and the time until the panel lists the file. Its turns
+// wait for events as the window's own loop does, so work left to the moments
+// the loop would wait runs where it would for a user; a timer wakes the loop
+// every millisecond, so a turn's wall time holds up to that much waiting.
 // NILT_BENCH_TRACE_TURNS_MS=N prints every turn over N ms of CPU with its
 // monotonic clock end, to find it in a profile.
 #include "EventLoopTurn.h"
@@ -16,6 +19,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "ui/app/NiltEditorWindow.h"
+#include "ui/inspector/ImageEditorPropertiesInspector.h"
 #include "ui/panels/layers/ImageEditorLayerList.h"
 #include "ui/panels/layers/ImageEditorLayersPanel.h"
 
@@ -25,6 +29,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QUrl>
 #include <QWindow>
@@ -32,6 +37,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -76,6 +82,28 @@ void BM_StartupToShownWindow(benchmark::State& state)
 }
 BENCHMARK(BM_StartupToShownWindow)->Unit(benchmark::kMillisecond);
 
+// Counts the window's paints: its widgets repaint in one pass on the update
+// request the window is posted.
+class StartupWindowPaints final : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+int startupInspectorPartsToMake(const nilt::NiltEditorWindow& window)
+{
+    const auto* inspector =
+        window.findChild<nilt::ImageEditorPropertiesInspector*>(QStringLiteral("image-editor-properties-inspector"));
+    return inspector ? inspector->partsToMake() : -1;
+}
+
 bool startupListsManyLayers(const nilt::NiltEditorWindow& window, int count)
 {
     const auto* panel = window.findChild<nilt::ImageEditorLayersPanel*>(QStringLiteral("image-editor-layers-panel"));
@@ -103,28 +131,43 @@ void BM_StartupWithManyLayersPSD(benchmark::State& state)
                                    : -1;
     nilt::bench::EventLoopTurn longest;
     double listedSeconds = 0;
+    int idlePartsWithAPaint = 0;
+    QTimer wake;
+    wake.start(1);
     for (auto _ : state) {
         QElapsedTimer started;
         started.start();
         auto window = std::make_unique<nilt::NiltEditorWindow>(defaults);
         window->resize(1400, 900);
+        StartupWindowPaints paints;
+        window->installEventFilter(&paints);
         window->show();
         nilt::NiltExternalDocumentOpenCoordinator::shared().open(QUrl::fromLocalFile(path));
         bool exposed = false;
+        int partsToMake = startupInspectorPartsToMake(*window);
         QElapsedTimer settling;
         while (!settling.isValid() || settling.elapsed() < 2000) {
             if (started.elapsed() > 600'000) {
                 state.SkipWithError("the file never showed");
                 break;
             }
-            const nilt::bench::EventLoopTurn turn = nilt::bench::timedTurn([] { QCoreApplication::processEvents(); });
+            const int paintsBefore = paints.count;
+            const nilt::bench::EventLoopTurn turn = nilt::bench::timedTurn(
+                [] { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::EventLoopExec); });
+            const int painted = paints.count - paintsBefore;
+            const int partsBefore = std::exchange(partsToMake, startupInspectorPartsToMake(*window));
+            const int partsMade = partsBefore > 0 && partsToMake >= 0 ? partsBefore - partsToMake : 0;
+            if (painted > 0)
+                idlePartsWithAPaint += partsMade;
             if (exposed) {
                 longest.take(turn);
                 if (traceOverMs >= 0 && turn.cpu > traceOverMs) {
                     timespec now{};
                     clock_gettime(CLOCK_MONOTONIC, &now);
-                    std::fprintf(stderr, "turn ending at monotonic %ld.%06ld s: %.2f ms cpu, %.2f ms wall\n",
-                                 long(now.tv_sec), long(now.tv_nsec / 1000), turn.cpu, turn.wall);
+                    std::fprintf(stderr,
+                                 "turn ending at monotonic %ld.%06ld s: %.2f ms cpu, %.2f ms wall, %d paint(s), %d "
+                                 "inspector part(s)\n",
+                                 long(now.tv_sec), long(now.tv_nsec / 1000), turn.cpu, turn.wall, painted, partsMade);
                 }
             }
             exposed = exposed || (window->windowHandle() && window->windowHandle()->isExposed());
@@ -143,6 +186,7 @@ void BM_StartupWithManyLayersPSD(benchmark::State& state)
     state.counters["listed_s"] = listedSeconds;
     state.counters["longest_turn_ms"] = longest.wall;
     state.counters["longest_turn_cpu_ms"] = longest.cpu;
+    state.counters["idle_parts_with_a_paint"] = idlePartsWithAPaint;
 }
 BENCHMARK(BM_StartupWithManyLayersPSD)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -2,8 +2,9 @@
 // in a real editor window, as the longest turn of the event loop (wall and
 // main-thread CPU) on the press, over the pointer moves (each followed by
 // the frame that paints it), on the release and over the turns after it
-// until the window is idle. A 4096 × 4096 document of `layers` full-canvas
-// layers, the top one selected, the move tool's transform controls shown:
+// until the window is idle, a rotation's turn landed from its worker. A
+// 4096 × 4096 document of `layers` full-canvas layers, the top one
+// selected, the move tool's transform controls shown:
 // - BM_WindowTransformDragTurns: a drag of the bottom-right scale handle
 //   (`rotate` 0) or of the rotation knob (`rotate` 1), 60 steps, the whole
 //   canvas in view or, with `actual_pixels` 1, at one pixel a pixel over the
@@ -18,6 +19,7 @@
 
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
 #include "canvas/ImageEditorZoomOperations.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 
 #include <QKeyEvent>
 
@@ -115,6 +117,10 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
             moves.take(TransformWindow::longestTurnFor(0));
         }
         release.take(editor.sendAtView(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, stepAt(steps)));
+        // A rotation's turn lands from its worker, however long it takes
+        // on a loaded machine; then the composite after it.
+        while (isLayerTurnBeingMade(editor.model))
+            afterRelease.take(TransformWindow::longestTurnFor(50));
         afterRelease.take(TransformWindow::longestTurnFor(600));
         state.PauseTiming();
         if (editor.topFrame() == before) {

@@ -7,6 +7,7 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/adjustments/ImageEditorFillLayerColorSync.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/panels/ImageEditorColorSamplerRestore.h"
 #include "editor/project/ImageEditorProjectBaselineBitmaps.h"
 #include "editor/project/ImageEditorProjectBaselineRecording.h"
@@ -189,8 +190,9 @@ void openProjectInBackground(ImageEditorViewModel& viewModel, QByteArray data,
     };
     runThenLandOnMainThread(
         viewModel,
-        [data = std::move(data), fillColors = fillLayerColors(viewModel)] {
-            Decoded decoded{decodeProject(data), std::nullopt, std::nullopt};
+        [data = std::move(data), fillColors = fillLayerColors(viewModel)]() mutable {
+            // Its only copy: the decode lets go of the text as it reads it.
+            Decoded decoded{decodeProject(std::move(data)), std::nullopt, std::nullopt};
             if (decoded.project) {
                 decoded.retained.emplace(decoded.project->document);
                 decoded.composite = ImageEditorPreparedComposite::of(decoded.project->document, fillColors);
@@ -363,6 +365,7 @@ void presentSaveProjectPanel(ImageEditorViewModel& viewModel, ImageEditorSaveCom
 bool writeProject(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorProjectDataWriter writer,
                   ImageEditorRecentDocumentRegistrar registrar, ImageEditorSaveCompletion completion)
 {
+    finishLayerTurnBeingMade(viewModel);
     const QUrl destination = standardizedFileURL(url);
     auto work = [source = projectSource(viewModel), destination, writer = writerOrDefault(std::move(writer)),
                  registrar = registrarOrDefault(std::move(registrar))]() -> ImageEditorBackgroundWork::Report {
@@ -412,6 +415,7 @@ void presentSaveProjectCopyPanel(ImageEditorViewModel& viewModel, ImageEditorSav
 bool writeProjectCopy(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorProjectDataWriter writer,
                       ImageEditorSaveCompletion completion)
 {
+    finishLayerTurnBeingMade(viewModel);
     const QUrl destination = standardizedFileURL(url);
     if (viewModel.documentLevel.currentProjectURL.get() == destination) {
         setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.projectCopySameDestination")));
@@ -489,10 +493,10 @@ void revertProject(ImageEditorViewModel& viewModel)
         runThenLandOnMainThread(
             *weak,
             [url = *url]() -> std::expected<ImageEditorDecodedProject, QString> {
-                const auto data = ImageEditorProjectFileIO::readFile(url);
+                auto data = ImageEditorProjectFileIO::readFile(url);
                 if (!data)
                     return std::unexpected(data.error());
-                return decodeProject(*data);
+                return decodeProject(std::move(*data));
             },
             [url = *url](ImageEditorViewModel* target, std::expected<ImageEditorDecodedProject, QString> project) {
                 if (target && target->documentLevel.currentProjectURL.get() == url)
@@ -508,10 +512,10 @@ bool reloadProjectFromFile(ImageEditorViewModel& viewModel, ImageEditorProjectDa
         setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.projectRevertUnavailable")));
         return false;
     }
-    const auto data = readerOrDefault(std::move(reader))(*url);
+    auto data = readerOrDefault(std::move(reader))(*url);
     if (!data)
         return landReload(viewModel, *url, std::unexpected(data.error()));
-    return landReload(viewModel, *url, decodeProject(*data));
+    return landReload(viewModel, *url, decodeProject(std::move(*data)));
 }
 
 bool revealProjectInFinder(const ImageEditorViewModel& viewModel, ImageEditorFileRevealer revealer)

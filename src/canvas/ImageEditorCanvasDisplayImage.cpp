@@ -11,7 +11,10 @@
 
 namespace nilt {
 
-PlatformImage canvasDisplayImage(ImageEditorViewModel& viewModel, int level)
+namespace {
+
+// What stands in place of the document's composite, if anything does.
+std::optional<PlatformImage> canvasDisplayImageInPlaceOfComposite(ImageEditorViewModel& viewModel, int level)
 {
     const auto& settings = viewModel.selectionSettings;
     const ImageEditorDocument& document = viewModel.document.get();
@@ -28,8 +31,24 @@ PlatformImage canvasDisplayImage(ImageEditorViewModel& viewModel, int level)
         return *channel;
     if (std::optional<PlatformImage> transformed = layerTransformPreviewImage(viewModel, level))
         return *transformed;
-    if (std::optional<PlatformImage> moving = layerMovePreviewImage(viewModel, level))
-        return *moving;
+    return layerMovePreviewImage(viewModel, level);
+}
+
+} // namespace
+
+PlatformImage canvasDisplayImage(ImageEditorViewModel& viewModel, int level)
+{
+    if (std::optional<PlatformImage> shown = canvasDisplayImageInPlaceOfComposite(viewModel, level))
+        return *shown;
+    return viewModel.currentImage();
+}
+
+std::optional<PlatformImage> canvasDisplayImageUnlessComing(ImageEditorViewModel& viewModel, int level)
+{
+    if (std::optional<PlatformImage> shown = canvasDisplayImageInPlaceOfComposite(viewModel, level))
+        return shown;
+    if (compositeComingFromAWorker(viewModel))
+        return std::nullopt;
     return viewModel.currentImage();
 }
 

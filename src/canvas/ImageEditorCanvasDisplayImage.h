@@ -2,6 +2,8 @@
 
 #include "platform/PlatformImage.h"
 
+#include <optional>
+
 namespace nilt {
 
 class ImageEditorViewModel;
@@ -15,5 +17,9 @@ class ImageEditorViewModel;
 // `level` is how many times a view that draws it small would halve it: a
 // drag's picture may come halved up to that many times.
 [[nodiscard]] PlatformImage canvasDisplayImage(ImageEditorViewModel& viewModel, int level = 0);
+// The same, but nothing where only the composite would serve at `level`
+// while it is being made on a worker: a view that can show what it drew
+// before waits for it to land rather than composite the canvas.
+[[nodiscard]] std::optional<PlatformImage> canvasDisplayImageUnlessComing(ImageEditorViewModel& viewModel, int level);
 
 } // namespace nilt

@@ -1,15 +1,16 @@
 #include "canvas/ImageEditorLayerMovePreview.h"
 
+#include "canvas/ImageEditorLayerMovePreviewParts.h"
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/panels/ImageEditorHistogramComputation.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
 #include "layers/ImageEditorLayerMove.h"
-#include "platform/ParallelRows.h"
+#include "panels/ImageEditorHistogramReadouts.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorCompositeSource.h"
-#include "render/ImageEditorNormalBlendKernel.h"
 #include "render/ImageEditorPreparedComposite.h"
 
 #include <QObject>
@@ -17,10 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <set>
@@ -29,156 +27,6 @@
 
 namespace nilt {
 namespace {
-
-// The layers a drag's picture is laid from: below the moved ones, the moved
-// ones, above them; `movingBounds` is what the moved ones cover, in canvas
-// pixels.
-struct MovePreviewSplit {
-    ImageEditorLayerIDs below;
-    ImageEditorLayerIDs moving;
-    ImageEditorLayerIDs above;
-    QRect movingBounds;
-    std::vector<std::pair<QUuid, QRectF>> movingFrames;
-    // Canvas pixels times the layers composited: small enough, the parts
-    // are made at once rather than on a worker.
-    qint64 pixelWork = 0;
-};
-
-// Nothing when the moved layers do not lay apart from their backdrop: the
-// picture then needs the whole document composited.
-std::optional<MovePreviewSplit> movePreviewSplit(const ImageEditorDocument& document, const std::set<QUuid>& moved)
-{
-    if (!laysApartFromItsBackdrop(document, moved))
-        return std::nullopt;
-    const std::size_t lowest = std::ranges::min(document.layers.indicesOf(moved));
-    const qint64 canvasPixels = qint64(document.canvasSize.width()) * qint64(document.canvasSize.height());
-    MovePreviewSplit split;
-    for (std::size_t i = 0; i < document.layers.size(); ++i) {
-        const ImageEditorLayer& layer = document.layers[i];
-        if (i < lowest) {
-            split.below.insert(layer.id);
-            split.pixelWork += canvasPixels;
-            continue;
-        }
-        if (!layer.isVisible)
-            continue;
-        if (moved.contains(layer.id)) {
-            split.moving.insert(layer.id);
-            split.movingBounds |= layer.frame.toAlignedRect();
-            split.movingFrames.emplace_back(layer.id, layer.frame);
-        } else {
-            split.above.insert(layer.id);
-        }
-        split.pixelWork += canvasPixels;
-    }
-    return split;
-}
-
-// The parts at one reduction level: `below` of the canvas's size halved
-// `level` times, `moving` placed at `movingAt` on it, `above` (when any layer
-// is) of the same size as `below`.
-struct MovePreviewParts {
-    int level = 0;
-    QImage below;
-    QImage moving;
-    QPoint movingAt;
-    QImage above;
-};
-
-QImage halvedTimes(QImage image, int level)
-{
-    for (int i = 0; i < level && !image.isNull() && (image.width() > 1 || image.height() > 1); ++i)
-        image = ImageEditorCanvasDisplayImageCache::halved(image);
-    return image;
-}
-
-// On a worker: three composites of parts of the document and their halvings.
-std::optional<MovePreviewParts> makeMovePreviewParts(const ImageEditorDocument& document, const MovePreviewSplit& split,
-                                                     int level, const ImageEditorFillLayerColors& fillColors)
-{
-    const ScopedFillLayerColors scoped(fillColors);
-    MovePreviewParts parts;
-    parts.level = level;
-    parts.below = halvedTimes(renderedImageLimitedTo(document, split.below).bitmap, level);
-    if (parts.below.isNull())
-        return std::nullopt;
-    if (!split.moving.empty() && !split.movingBounds.isEmpty()) {
-        // On the level's grid, so that its pixels halve as the canvas's do.
-        const int step = 1 << level;
-        const QRect& bounds = split.movingBounds;
-        const auto down = [step](int v) { return int(std::floor(double(v) / step)) * step; };
-        const QRect aligned(QPoint(down(bounds.left()), down(bounds.top())),
-                            QPoint(down(bounds.right() + step) - 1, down(bounds.bottom() + step) - 1));
-        parts.moving = halvedTimes(renderedRegion(document, split.moving, aligned).bitmap, level);
-        parts.movingAt = QPoint(aligned.left() / step, aligned.top() / step);
-    }
-    if (!split.above.empty())
-        parts.above = halvedTimes(renderedImageLimitedTo(document, split.above).bitmap, level);
-    return parts;
-}
-
-// Of clear pixels, with pages the system maps only once they are written:
-// a full-size picture laid where the view shows leaves most of it untouched.
-QImage clearMovePreviewImage(QSize size, QImage::Format format)
-{
-    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
-    void* const data = std::calloc(std::size_t(bytesPerLine) * std::size_t(size.height()), 1);
-    if (!data)
-        return {};
-    return QImage(static_cast<uchar*>(data), size.width(), size.height(), bytesPerLine, format, std::free, data);
-}
-
-// Where the moving part lies when laid `offset` canvas pixels from where it
-// started, rounded to the level's pixels.
-QPoint movePreviewMovingAt(const MovePreviewParts& parts, QPointF offset)
-{
-    const int step = 1 << parts.level;
-    return parts.movingAt + QPoint(int(std::lround(offset.x() / step)), int(std::lround(offset.y() / step)));
-}
-
-std::atomic<std::int64_t> movePreviewPixelsLaidCount{0};
-
-// Lays the parts over one another into `out` (of their size) within `rect`,
-// the moving one at `at`; in the screen's format when `forScreen`.
-void layMovePreviewParts(QImage& out, const MovePreviewParts& parts, QPoint at, const QRect& rect, bool forScreen)
-{
-    const QRect laid = rect.intersected(out.rect());
-    if (laid.isEmpty())
-        return;
-    movePreviewPixelsLaidCount.fetch_add(qint64(laid.width()) * laid.height(), std::memory_order_relaxed);
-    const QRect placed = QRect(at, parts.moving.size()).intersected(laid);
-    const bool hasAbove = parts.above.size() == out.size() && parts.above.format() == parts.below.format();
-    const bool hasMoving = !placed.isEmpty() && parts.moving.format() == parts.below.format();
-    uchar* const bits = out.bits();
-    const qsizetype bytesPerLine = out.bytesPerLine();
-    const qsizetype left = qsizetype(laid.left()) * 4;
-    const std::size_t rowBytes = std::size_t(laid.width()) * 4;
-    parallelRows(laid.height(), 64, [&](int first, int end) {
-        for (int y = laid.top() + first; y < laid.top() + end; ++y) {
-            uchar* row = bits + y * bytesPerLine;
-            std::memcpy(row + left, parts.below.constScanLine(y) + left, rowBytes);
-            if (hasMoving && y >= placed.top() && y <= placed.bottom())
-                ImageEditorNormalBlendKernel::blendRow(
-                    row + qsizetype(placed.left()) * 4,
-                    parts.moving.constScanLine(y - at.y()) + qsizetype(placed.left() - at.x()) * 4, placed.width(), 1);
-            if (hasAbove)
-                ImageEditorNormalBlendKernel::blendRow(row + left, parts.above.constScanLine(y) + left, laid.width(),
-                                                       1);
-            if (forScreen)
-                ImageEditorCanvasDisplayImageCache::swapRedAndBlue(row + left, row + left, laid.width());
-        }
-    });
-}
-
-// The parts laid over one another with the moving one shifted by `offset`
-// canvas pixels, rounded to the level's.
-QImage laidMovePreview(const MovePreviewParts& parts, QPointF offset)
-{
-    QImage out(parts.below.size(), parts.below.format());
-    if (!out.isNull())
-        layMovePreviewParts(out, parts, movePreviewMovingAt(parts, offset), out.rect(), false);
-    return out;
-}
 
 // Seen at full size: pictures of the canvas's size laid where the view shows
 // alone, in the screen's format (converting the whole canvas would cost what
@@ -324,6 +172,9 @@ public:
         // The first of the settlings this one carries on from: composites
         // made for any of them stand in for its own until it lands.
         quint64 since = 0;
+        // Another gesture's full-size picture: the canvas pixels it was laid
+        // over alone.
+        QRect laid;
     };
 
     // The write that ends a drag whose picture was laid from parts keeps the
@@ -334,8 +185,25 @@ public:
     {
         auto& viewModel = *static_cast<ImageEditorViewModel*>(parent());
         takeCompositeLeftStanding();
+        if (transformDragRuns(viewModel)) {
+            // Its own picture shows; it hands the last one over as it ends.
+            drop();
+            return;
+        }
         std::optional<Settling> settled;
         if (split) {
+            if (parts && !(image && movedBy(document, offset)) && !split->movingFrames.empty()) {
+                // A navigator drew the drag at an earlier offset: its picture
+                // is laid of the parts it has at the one the drag ended at.
+                const auto& [id, from] = split->movingFrames.front();
+                const std::optional<std::size_t> i = document.layers.indexOf(id);
+                if (const QPointF travelled = i ? document.layers[*i].frame.topLeft() - from.topLeft() : QPointF();
+                    i && movedBy(document, travelled)) {
+                    offset = travelled;
+                    imageLevel = parts->level;
+                    image = PlatformImage(laidMovePreview(*parts, travelled));
+                }
+            }
             const bool pictured = parts && image && movedBy(document, offset);
             const bool picturedFull = full.parts && full.offset && movedBy(document, *full.offset);
             if (finestAskedLevel == 0 ? picturedFull : pictured) {
@@ -390,14 +258,36 @@ public:
     {
         auto& viewModel = *static_cast<ImageEditorViewModel*>(parent());
         std::optional<PlatformImage> standing = std::exchange(viewModel.compositeLeftStanding, std::nullopt);
-        if (!standing || viewModel.cachedCurrentImage || !layerIDs.empty()
-            || !viewModel.liveEdit.movingLayerIDs.empty())
+        if (!standing || viewModel.cachedCurrentImage || !layerIDs.empty() || !viewModel.liveEdit.movingLayerIDs.empty()
+            || transformDragRuns(viewModel))
             return;
         const ImageEditorDocument& document = viewModel.document.get();
         drop();
         settling =
             Settling{std::move(*standing), std::nullopt, document, ImageEditorCompositeSource(document, settlingKey),
                      std::min(shownLevel, finestLevelSinceWrite.value_or(shownLevel))};
+        settle(false);
+    }
+
+    // Another gesture's last picture, at `level`, stands for the document:
+    // in place of the one standing for it, whose composite is being made.
+    void stand(PlatformImage picture, int level, QRect laid)
+    {
+        auto& viewModel = *static_cast<ImageEditorViewModel*>(parent());
+        const ImageEditorDocument& document = viewModel.document.get();
+        if (settling && !settling->full && describesSettled(document)) {
+            settling->image = std::move(picture);
+            settling->laid = laid;
+            return;
+        }
+        drop();
+        settling = Settling{std::move(picture),
+                            std::nullopt,
+                            document,
+                            ImageEditorCompositeSource(document, settlingKey),
+                            level,
+                            0,
+                            laid};
         settle(false);
     }
 
@@ -432,6 +322,12 @@ public:
 private:
     // Stands for the composite the settling picture is noted as.
     static constexpr qint64 settlingKey = 1;
+
+    // A scale or rotation drag: the transform preview draws it.
+    static bool transformDragRuns(const ImageEditorViewModel& viewModel)
+    {
+        return !viewModel.liveEdit.rotatingLayerIDs.empty() || !viewModel.liveEdit.resizingLayerIDs.empty();
+    }
 
     // Whether `document` has the moved layers `by` from where they started.
     [[nodiscard]] bool movedBy(const ImageEditorDocument& document, QPointF by) const
@@ -543,6 +439,9 @@ std::optional<PlatformImage> settledMovePreview(ImageEditorViewModel& viewModel,
 {
     if (level == 0 && settling.full)
         return fullSizeMovePreview(viewModel, *settling.full, *settling.full->offset);
+    if (!settling.laid.isEmpty() && settling.image
+        && !settling.laid.contains(shownMovePreviewPixels(viewModel, settling.image->bitmap.rect())))
+        return std::nullopt;
     return settling.image;
 }
 
@@ -555,11 +454,14 @@ void MovePreviewCache::compositeSettledDocumentSoon()
         ImageEditorPreparedComposite composite;
         // Halving 16 megapixels for the canvas takes a frame's time.
         ImageEditorCanvasDisplayImageCache::Made display;
+        // And so does sampling them for a histogram shown.
+        QImage histogramSample;
     };
+    const bool samplesHistogram = keepsCompositeHistogramSample(viewModel);
     ImageEditorWorkerPools::readThenLand(
         this,
-        [document = settling->document, fillColors, level = settling->level, latest = latestSettling,
-         landsFor]() -> std::optional<SettledComposite> {
+        [document = settling->document, fillColors, level = settling->level, latest = latestSettling, landsFor,
+         samplesHistogram]() -> std::optional<SettledComposite> {
             // During a scrub the steps queued behind a composite being made
             // are skipped but for the latest.
             if (latest->load(std::memory_order_relaxed) != landsFor)
@@ -570,7 +472,9 @@ void MovePreviewCache::compositeSettledDocumentSoon()
                 return std::nullopt;
             ImageEditorCanvasDisplayImageCache::Made display =
                 ImageEditorCanvasDisplayImageCache::made(composite->image.bitmap, level);
-            return SettledComposite{std::move(*composite), std::move(display)};
+            QImage histogramSample =
+                samplesHistogram ? ImageEditorHistogram::sampled(composite->image.bitmap) : QImage();
+            return SettledComposite{std::move(*composite), std::move(display), std::move(histogramSample)};
         },
         [this, &viewModel, landsFor](std::optional<SettledComposite> settled) {
             if (!settling || landsFor < settling->since)
@@ -584,8 +488,11 @@ void MovePreviewCache::compositeSettledDocumentSoon()
                 landedDisplay = std::move(settled->display);
             } else {
                 settling.reset();
-                if (settled && viewModel.adoptComposite(std::move(settled->composite)))
+                if (settled && viewModel.adoptComposite(std::move(settled->composite))) {
                     landedDisplay = std::move(settled->display);
+                    keepCompositeHistogramSample(viewModel, std::move(settled->histogramSample),
+                                                 viewModel.cachedCurrentImage->bitmap.cacheKey());
+                }
             }
             // The canvas draws again, the composite in place of the picture.
             ImageEditorLiveEditState& live = viewModel.liveEdit;
@@ -674,8 +581,6 @@ void appendLayerMovePreviewChanges(ImageEditorViewModel& viewModel,
         cache.full.pictures.appendChanges(changes);
 }
 
-std::int64_t layerMovePreviewPixelsLaid() { return movePreviewPixelsLaidCount.load(std::memory_order_relaxed); }
-
 std::optional<ImageEditorCanvasDisplayImageCache::Made> takeLayerMoveSettledDisplay(ImageEditorViewModel& viewModel,
                                                                                     qint64 imageKey)
 {
@@ -685,32 +590,24 @@ std::optional<ImageEditorCanvasDisplayImageCache::Made> takeLayerMoveSettledDisp
     return std::exchange(cache.landedDisplay, std::nullopt);
 }
 
-std::optional<ImageEditorLayerBackdrop> layerBackdrop(const ImageEditorDocument& document,
-                                                      const ImageEditorLayerIDs& layers, int level,
-                                                      const ImageEditorFillLayerColors& fillColors)
+bool compositeComingFromAWorker(ImageEditorViewModel& viewModel)
 {
-    std::optional<MovePreviewSplit> split = movePreviewSplit(document, layers);
-    if (!split)
-        return std::nullopt;
-    split->moving.clear();
-    std::optional<MovePreviewParts> parts = makeMovePreviewParts(document, *split, level, fillColors);
-    if (!parts)
-        return std::nullopt;
-    return ImageEditorLayerBackdrop{parts->level, std::move(parts->below), std::move(parts->above)};
+    if (viewModel.cachedCurrentImage)
+        return false;
+    // As the canvas takes it when it draws next.
+    MovePreviewCache& cache = MovePreviewCache::of(viewModel);
+    cache.takeCompositeLeftStanding();
+    return cache.settling.has_value() && viewModel.liveEdit.movingLayerIDs.empty();
 }
 
-QImage laidOverLayerBackdrop(const ImageEditorLayerBackdrop& backdrop, const QImage& middle, QPoint middleAt,
-                             std::optional<QRect> within)
+bool standForLayerMoveSettling(ImageEditorViewModel& viewModel, PlatformImage picture, int level, QRect laid)
 {
-    const MovePreviewParts parts{backdrop.level, backdrop.below, middle, middleAt, backdrop.above};
-    if (!within)
-        return laidMovePreview(parts, QPointF());
-    const bool forScreen = parts.below.format() == QImage::Format_RGBA8888_Premultiplied;
-    QImage out = clearMovePreviewImage(parts.below.size(),
-                                       forScreen ? QImage::Format_ARGB32_Premultiplied : parts.below.format());
-    if (!out.isNull())
-        layMovePreviewParts(out, parts, middleAt, *within, forScreen);
-    return out;
+    MovePreviewCache& cache = MovePreviewCache::of(viewModel);
+    cache.takeCompositeLeftStanding();
+    if (viewModel.cachedCurrentImage)
+        return false;
+    cache.stand(std::move(picture), level, laid);
+    return true;
 }
 
 QRect shownCanvasPixels(const ImageEditorViewModel& viewModel, const QRect& whole)

@@ -2,17 +2,13 @@
 
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "platform/PlatformImage.h"
-#include "render/ImageEditorLayerIDs.h"
 
-#include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace nilt {
 
 class ImageEditorViewModel;
-struct ImageEditorDocument;
-struct ImageEditorFillLayerColors;
 
 // What the canvas shows while a move drag has moved: the composite with the
 // moving layers drawn at the drag's offset from where they started, halved
@@ -46,32 +42,25 @@ struct ImageEditorFillLayerColors;
 void appendLayerMovePreviewChanges(ImageEditorViewModel& viewModel,
                                    std::vector<ImageEditorCanvasDisplayImageCache::SourceChange>& changes);
 
-// The pixels laid into pictures so far, on any thread: what moves cost, for
-// tests.
-[[nodiscard]] std::int64_t layerMovePreviewPixelsLaid();
-
 // What the canvas's display cache makes of the composite that took such a
 // drag's picture's place, made on the worker with it at the level the canvas
 // drew the picture: given once, for the image with `imageKey`.
 [[nodiscard]] std::optional<ImageEditorCanvasDisplayImageCache::Made>
 takeLayerMoveSettledDisplay(ImageEditorViewModel& viewModel, qint64 imageKey);
 
-// For another gesture's picture laid as a move drag's: the layers below and
-// above `layers` composited apart and halved `level` times (`above` null
-// when none is), nothing where a move of `layers` would composite the
-// whole document; `middle`, placed at `middleAt` on the level's pixels,
-// laid between them, where `within` says alone and in the screen's format
-// as a full-size move picture is; and the canvas pixels the view shows.
-struct ImageEditorLayerBackdrop {
-    int level = 0;
-    QImage below;
-    QImage above;
-};
-[[nodiscard]] std::optional<ImageEditorLayerBackdrop> layerBackdrop(const ImageEditorDocument& document,
-                                                                    const ImageEditorLayerIDs& layers, int level,
-                                                                    const ImageEditorFillLayerColors& fillColors);
-[[nodiscard]] QImage laidOverLayerBackdrop(const ImageEditorLayerBackdrop& backdrop, const QImage& middle,
-                                           QPoint middleAt, std::optional<QRect> within);
+// Whether the document's composite is being made on a worker with a picture
+// standing for it meanwhile (a write's that changed too much of it, a
+// drag's): a reader that can wait reads it once it lands, which writes the
+// view model, rather than composite the canvas now.
+[[nodiscard]] bool compositeComingFromAWorker(ImageEditorViewModel& viewModel);
+
+// The canvas pixels the view shows of `whole`.
 [[nodiscard]] QRect shownCanvasPixels(const ImageEditorViewModel& viewModel, const QRect& whole);
+
+// Another gesture's last picture, drawn at `level` (at full size over the
+// canvas pixels `laid` alone), stands for the document as a finished move
+// drag's does, until its composite lands; while it runs, that gesture's
+// writes leave none standing. False when the composite is there already.
+bool standForLayerMoveSettling(ImageEditorViewModel& viewModel, PlatformImage picture, int level, QRect laid);
 
 } // namespace nilt

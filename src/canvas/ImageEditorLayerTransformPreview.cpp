@@ -2,12 +2,11 @@
 
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "canvas/ImageEditorLayerMovePreview.h"
+#include "canvas/ImageEditorLayerMovePreviewParts.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
 #include "platform/RectMath.h"
-#include "render/ImageEditorCompositeSource.h"
-#include "render/ImageEditorPreparedComposite.h"
 
 #include <QObject>
 #include <QPainter>
@@ -26,8 +25,7 @@ class TransformPreviewCache;
 bool followTransformDrag(ImageEditorViewModel& viewModel, TransformPreviewCache& cache);
 
 // Per view model, alive as long as it is: the running transform drag's
-// backdrop, made from the document as the drag began, and after the drag
-// its last picture until the new composite lands.
+// backdrop, made from the document as the drag began, and its picture.
 class TransformPreviewCache : public QObject {
 public:
     explicit TransformPreviewCache(ImageEditorViewModel& viewModel) : QObject(&viewModel)
@@ -58,12 +56,10 @@ public:
         pendingLevel.reset();
         startComposite.reset();
         picture.reset();
-        settling.reset();
-        landedDisplay.reset();
     }
 
-    // Counts the drops: a backdrop or composite made for an earlier one lands
-    // for nothing.
+    // Counts the drops: a backdrop made for an earlier one lands for
+    // nothing.
     quint64 generation = 0;
     std::set<QUuid> layerIDs;
     bool rotates = false;
@@ -92,24 +88,9 @@ public:
     int pictureLevel = -1;
     QRect pictureShown;
 
-    struct Settling {
-        PlatformImage picture;
-        ImageEditorDocument document;
-        ImageEditorCompositeSource source;
-        // At full size, the canvas pixels it was laid over.
-        QRect shown;
-    };
-    std::optional<Settling> settling;
-    // The canvas's reductions of the composite that took the settling
-    // picture's place, made with it, until the canvas takes them.
-    std::optional<ImageEditorCanvasDisplayImageCache::Made> landedDisplay;
-
 private:
     PublishedSubscription subscription_;
 };
-
-// Stands for the composite the settling picture is noted as.
-constexpr qint64 transformSettlingKey = 1;
 
 // About 4 megapixels of layers composite within a frame on one core.
 constexpr qint64 transformBackdropWorkDoneAtOnce = qint64(1) << 22;
@@ -257,71 +238,30 @@ QImage laidTransformPicture(const ImageEditorViewModel& viewModel, TransformPrev
     return laidOverLayerBackdrop(backdrop, middle, placed.topLeft(), within);
 }
 
-void compositeTransformedDocumentSoon(ImageEditorViewModel& viewModel, TransformPreviewCache& cache, int level)
-{
-    const quint64 generation = cache.generation;
-    struct TransformedComposite {
-        ImageEditorPreparedComposite composite;
-        // Halving 16 megapixels for the canvas takes a frame's time.
-        ImageEditorCanvasDisplayImageCache::Made display;
-    };
-    ImageEditorWorkerPools::readThenLand(
-        &cache,
-        [document = cache.settling->document, colors = transformFillColors(viewModel),
-         level]() -> std::optional<TransformedComposite> {
-            std::optional<ImageEditorPreparedComposite> composite = ImageEditorPreparedComposite::of(document, colors);
-            if (!composite)
-                return std::nullopt;
-            ImageEditorCanvasDisplayImageCache::Made display =
-                ImageEditorCanvasDisplayImageCache::made(composite->image.bitmap, level);
-            return TransformedComposite{std::move(*composite), std::move(display)};
-        },
-        [&viewModel, &cache, generation](std::optional<TransformedComposite> landed) {
-            if (generation != cache.generation)
-                return;
-            cache.drop();
-            if (landed && viewModel.adoptComposite(std::move(landed->composite)))
-                cache.landedDisplay = std::move(landed->display);
-            // The canvas draws again, the composite in place of the picture.
-            redrawTransformPreview(viewModel);
-        });
-}
-
 // After the drag: its last picture, made again for the document it left,
-// until that document's composite lands. Nothing when the drag changed
-// nothing or was taken back; at full size, once the view shows more than
-// was laid.
+// handed to stand for that document as a finished move drag's does.
+// Nothing when the drag changed nothing or was taken back, or the
+// document's composite is there.
 std::optional<PlatformImage> settledTransformPicture(ImageEditorViewModel& viewModel, TransformPreviewCache& cache,
                                                      int level)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
-    if (cache.settling) {
-        const std::optional<std::vector<QRect>> changed =
-            cache.settling->source.changedRegions(cache.settling->document, document);
-        const QRect& laid = cache.settling->shown;
-        if (!viewModel.cachedCurrentImage && changed && changed->empty()
-            && (laid.isEmpty() || laid.contains(shownCanvasPixels(viewModel, cache.backdrop->parts.below.rect()))))
-            return cache.settling->picture;
-        cache.drop();
-        return std::nullopt;
-    }
     if (cache.layerIDs.empty())
         return std::nullopt;
+    const ImageEditorDocument& document = viewModel.document.get();
     const bool transformed = std::ranges::any_of(cache.start->layers.indicesOf(cache.layerIDs), [&](std::size_t i) {
         const ImageEditorLayer& layer = cache.start->layers[i];
         const std::optional<std::size_t> now = document.layers.indexOf(layer.id);
         return now && document.layers[*now].frame != layer.frame;
     });
-    if (!transformed || !cache.backdrop || cache.backdrop->parts.level > level || viewModel.cachedCurrentImage) {
-        cache.drop();
-        return std::nullopt;
+    std::optional<PlatformImage> picture;
+    if (transformed && cache.backdrop && cache.backdrop->parts.level <= level && !viewModel.cachedCurrentImage) {
+        const ImageEditorLayerBackdrop& parts = cache.backdrop->parts;
+        picture = PlatformImage(laidTransformPicture(viewModel, cache, document));
+        const QRect laid = parts.level == 0 ? shownCanvasPixels(viewModel, parts.below.rect()) : QRect();
+        if (!standForLayerMoveSettling(viewModel, *picture, parts.level, laid))
+            picture.reset();
     }
-    const ImageEditorLayerBackdrop& parts = cache.backdrop->parts;
-    PlatformImage picture(laidTransformPicture(viewModel, cache, document));
-    cache.settling =
-        TransformPreviewCache::Settling{picture, document, ImageEditorCompositeSource(document, transformSettlingKey),
-                                        parts.level == 0 ? shownCanvasPixels(viewModel, parts.below.rect()) : QRect()};
-    compositeTransformedDocumentSoon(viewModel, cache, parts.level);
+    cache.drop();
     return picture;
 }
 
@@ -336,7 +276,7 @@ bool followTransformDrag(ImageEditorViewModel& viewModel, TransformPreviewCache&
     if (!resizes && !rotates)
         return false;
     const std::set<QUuid>& ids = rotates ? live.rotatingLayerIDs : live.resizingLayerIDs;
-    if (cache.layerIDs != ids || cache.rotates != rotates || cache.settling) {
+    if (cache.layerIDs != ids || cache.rotates != rotates) {
         cache.drop();
         cache.layerIDs = ids;
         cache.rotates = rotates;
@@ -382,15 +322,6 @@ std::optional<PlatformImage> layerTransformPreviewImage(ImageEditorViewModel& vi
         cache.pictureShown = shown;
     }
     return cache.picture;
-}
-
-std::optional<ImageEditorCanvasDisplayImageCache::Made>
-takeLayerTransformSettledDisplay(ImageEditorViewModel& viewModel, qint64 imageKey)
-{
-    TransformPreviewCache& cache = TransformPreviewCache::of(viewModel);
-    if (!cache.landedDisplay || cache.landedDisplay->sourceKey != imageKey)
-        return std::nullopt;
-    return std::exchange(cache.landedDisplay, std::nullopt);
 }
 
 } // namespace nilt

@@ -36,7 +36,10 @@ bool isFinitePositive(double value) { return std::isfinite(value) && value > 0; 
 // nothing when either has no area or the result is unusable.
 std::optional<double> fitBase(ImageEditorViewModel& viewModel, QSizeF viewportSize)
 {
-    const QSizeF imageSize = viewModel.currentImage().size;
+    // The composite has the canvas's size: one a write left to a worker is
+    // not made here for it.
+    const QSizeF imageSize =
+        viewModel.cachedCurrentImage ? viewModel.cachedCurrentImage->size : viewModel.document.get().canvasSize;
     const double iw = imageSize.width();
     const double ih = imageSize.height();
     const double vw = viewportSize.width();

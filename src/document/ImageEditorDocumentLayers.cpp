@@ -91,7 +91,9 @@ std::atomic<std::int64_t> layerListCopyCount{0};
 
 std::int64_t ImageEditorDocumentLayers::layerListCopies() { return layerListCopyCount.load(); }
 
-ImageEditorDocumentLayers::ImageEditorDocumentLayers(const ImageEditorDocumentLayers& other) : records_(other.records_)
+ImageEditorDocumentLayers::ImageEditorDocumentLayers(const ImageEditorDocumentLayers& other)
+    : records_(other.records_),
+      identity_(other.identity())
 {
     if (!records_.empty())
         layerListCopyCount.fetch_add(1, std::memory_order_relaxed);
@@ -106,6 +108,7 @@ ImageEditorDocumentLayers::ImageEditorDocumentLayers(const ImageEditorDocumentLa
 
 ImageEditorDocumentLayers::ImageEditorDocumentLayers(ImageEditorDocumentLayers&& other) noexcept
     : records_(std::move(other.records_)),
+      identity_(other.identity_.exchange(0, std::memory_order_relaxed)),
       ids_(other.ids_.exchange(nullptr, std::memory_order_relaxed)),
       idSearches_(other.idSearches_.exchange(0, std::memory_order_relaxed)),
       written_(std::exchange(other.written_, {}))
@@ -122,6 +125,7 @@ ImageEditorDocumentLayers& ImageEditorDocumentLayers::operator=(ImageEditorDocum
 {
     if (this != &other) {
         records_ = std::move(other.records_);
+        identity_.store(other.identity_.exchange(0, std::memory_order_relaxed), std::memory_order_relaxed);
         ids_.store(other.ids_.exchange(nullptr, std::memory_order_relaxed), std::memory_order_relaxed);
         idSearches_.store(other.idSearches_.exchange(0, std::memory_order_relaxed), std::memory_order_relaxed);
         written_ = std::exchange(other.written_, {});
@@ -131,6 +135,7 @@ ImageEditorDocumentLayers& ImageEditorDocumentLayers::operator=(ImageEditorDocum
 
 void ImageEditorDocumentLayers::noteWritten(std::size_t index)
 {
+    identity_.store(0, std::memory_order_relaxed);
     const auto noted = written_.indices.begin() + std::ptrdiff_t(written_.count);
     if (std::find(written_.indices.begin(), noted, index) != noted)
         return;
@@ -145,6 +150,17 @@ std::uint64_t ImageEditorDocumentLayers::Node::nextSerial()
 {
     static std::atomic<std::uint64_t> next{1};
     return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t ImageEditorDocumentLayers::identity() const
+{
+    static std::atomic<std::uint64_t> next{1};
+    std::uint64_t identity = identity_.load(std::memory_order_relaxed);
+    if (identity != 0)
+        return identity;
+    // Readers on several threads may name the list at once: the first wins.
+    const std::uint64_t made = next.fetch_add(1, std::memory_order_relaxed);
+    return identity_.compare_exchange_strong(identity, made, std::memory_order_relaxed) ? made : identity;
 }
 
 std::shared_ptr<const ImageEditorDocumentLayers::IDTable> ImageEditorDocumentLayers::searchedTable() const

@@ -263,6 +263,13 @@ public:
 
     [[nodiscard]] std::vector<ImageEditorLayer> toVector() const { return {begin(), end()}; }
 
+    // Names what this list holds: a copy keeps the name, and every write
+    // (any call above that may change a record or move one) gives the list
+    // another, so two lists of one name hold the very same records in the
+    // same order. What was worked out from a list can be found again by it.
+    // Made when first asked for (or when the list is copied); never zero.
+    [[nodiscard]] std::uint64_t identity() const;
+
     // Lists copied while they held layers, in the process: each took a count
     // on every record, what an edit of a large document pays beyond its own.
     [[nodiscard]] static std::int64_t layerListCopies();
@@ -280,6 +287,7 @@ private:
     // A write that may move a layer.
     void forgetIDs()
     {
+        identity_.store(0, std::memory_order_relaxed);
         written_.count = 0;
         if (idSearches_.exchange(0, std::memory_order_relaxed) != 0)
             ids_.store(nullptr, std::memory_order_relaxed);
@@ -292,6 +300,8 @@ private:
     [[nodiscard]] bool holdsID(std::size_t index, const QUuid& id) const { return records_[index]->layer.id == id; }
 
     std::vector<Record> records_;
+    // Zero until asked for since the last write.
+    mutable std::atomic<std::uint64_t> identity_ = 0;
     // Readers on several threads may make the table at once: the last one
     // kept wins, each answers from its own. A table is only ever kept while
     // the count is above zero.

@@ -1,6 +1,7 @@
 #include "document/ImageEditorRetainedDocument.h"
 
 #include "document/ImageEditorRetainedBitmapWriting.h"
+#include "document/ImageEditorRetainedLayerTables.h"
 #include "document/ImageEditorRetainedMemory.h"
 #include "document/ImageEditorRetainedRegistry.h"
 #include "pixels/ImageEditorPixelEquality.h"
@@ -13,7 +14,6 @@
 #include <map>
 #include <mutex>
 #include <type_traits>
-#include <unordered_map>
 
 namespace nilt {
 namespace {
@@ -70,6 +70,7 @@ Record strippedLayerRecord(const ImageEditorLayer& layer)
 }
 
 std::atomic<std::int64_t> retainedLayerLookupCount{0};
+std::atomic<std::int64_t> retainedLayersWalkedCount{0};
 std::atomic<std::int64_t> retainedLiveLookupCount{0};
 
 // What retained pixels each live bitmap is, if any, asked at once.
@@ -103,75 +104,33 @@ std::optional<std::size_t> retainedIndexNear(std::size_t count, std::size_t* cur
 } // namespace
 
 struct ImageEditorRetainedDocument::State {
-    // One layer as the history keeps it, never written once made: every
-    // document retained from the same live record shares it. Its fields but
-    // the pixels (a frozen record), the serial of the live record it was
-    // retained from, and its pixels in the order of its fields.
-    struct Layer {
-        Record skeleton;
-        std::uint64_t source = 0;
-        RetainedPixelsList pixels;
-    };
+    using LayerList = ImageEditorRetainedLayerTables::RetainedLayerList;
     ImageEditorDocument fields; // every field but the layers and the pixels
-    std::vector<std::shared_ptr<const Layer>> layers; // bottom first
-    RetainedPixelsList documentPixels; // the masks outside the layers, in the order of their fields
+    // Bottom first; shared whole by the documents retained from one live list.
+    std::shared_ptr<const LayerList> layerList = noLayers();
+    // The masks outside the layers, in the order of their fields.
+    RetainedPixelsList documentPixels;
     // withoutPixels(), made once asked for: most steps are never asked.
     mutable std::once_flag skeletonMade;
     mutable ImageEditorDocument skeleton;
+
+    [[nodiscard]] const LayerList& layers() const { return *layerList; }
+
+private:
+    static const std::shared_ptr<const LayerList>& noLayers()
+    {
+        static const auto& none = *new std::shared_ptr<const LayerList>(std::make_shared<const LayerList>());
+        return none;
+    }
 };
 
 namespace {
 
+using ImageEditorRetainedLayerTables::RetainedLayer;
+using ImageEditorRetainedLayerTables::RetainedLayerList;
+using ImageEditorRetainedLayerTables::RetainedLayerLists;
+using ImageEditorRetainedLayerTables::RetainedLayerRecords;
 using RetainedState = std::shared_ptr<const ImageEditorRetainedDocument::State>;
-using RetainedLayer = ImageEditorRetainedDocument::State::Layer;
-
-// What each live layer record was last retained as, kept while the record
-// lives: retaining it again, from any document, shares that layer while the
-// history holds it and its skeleton in any case, so only layers new since
-// reach the registry. A record is frozen before it is kept, so it never
-// changes while the entry stands; the entry goes once the record is gone.
-class RetainedLayerRecords {
-public:
-    struct Kept {
-        Record skeleton;
-        std::weak_ptr<const RetainedLayer> retained;
-    };
-
-    static RetainedLayerRecords& shared()
-    {
-        // Never destroyed: documents may be retained during static destruction.
-        static auto& records = *new RetainedLayerRecords;
-        return records;
-    }
-
-    Kept find(const Record& live)
-    {
-        const std::lock_guard lock(mutex_);
-        const auto found = entries_.find(live.get());
-        if (found == entries_.end() || found->second.live.lock() != live)
-            return {};
-        return found->second.kept;
-    }
-
-    void keep(const Record& live, Kept kept)
-    {
-        const std::lock_guard lock(mutex_);
-        entries_.insert_or_assign(live.get(), Entry{live, std::move(kept)});
-        if (entries_.size() >= pruneAt_) {
-            std::erase_if(entries_, [](const auto& entry) { return entry.second.live.expired(); });
-            pruneAt_ = std::max<std::size_t>(1024, entries_.size() * 2);
-        }
-    }
-
-private:
-    struct Entry {
-        std::weak_ptr<const ImageEditorDocumentLayers::Node> live;
-        Kept kept;
-    };
-    std::mutex mutex_;
-    std::unordered_map<const ImageEditorDocumentLayers::Node*, Entry> entries_;
-    std::size_t pruneAt_ = 1024;
-};
 
 // The document retained last, while the history holds it: the next one,
 // made from nearly the same records, takes each unchanged layer from it by
@@ -210,11 +169,11 @@ std::vector<Record> unchangedLiveLayers(const ImageEditorRetainedDocument::State
                                         const ImageEditorDocument& current, std::vector<bool>& liveKept)
 {
     const ImageEditorDocumentLayers& layers = current.layers;
-    std::vector<Record> unchanged(state.layers.size());
+    std::vector<Record> unchanged(state.layers().size());
     liveKept.assign(layers.size(), false);
     std::size_t cursor = 0;
     for (std::size_t i = 0; i < unchanged.size(); ++i) {
-        const RetainedLayer& retained = *state.layers[i];
+        const RetainedLayer& retained = *state.layers()[i];
         std::optional<std::size_t> found = retainedIndexNear(layers.size(), &cursor, retained.source,
                                                              [&](std::size_t j) { return layers.record(j)->serial; });
         if (!found) {
@@ -223,7 +182,7 @@ std::vector<Record> unchangedLiveLayers(const ImageEditorRetainedDocument::State
             // A live record an earlier restore rebuilt from this very layer
             // is that layer too, though its serial is its own.
             if (found && layers.record(*found)->serial != retained.source
-                && RetainedLayerRecords::shared().find(layers.record(*found)).retained.lock() != state.layers[i])
+                && RetainedLayerRecords::shared().find(layers.record(*found)).retained.lock() != state.layers()[i])
                 found.reset();
         }
         if (!found)
@@ -342,13 +301,14 @@ template <typename RestoreImage>
 void restoreRetainedLayers(ImageEditorDocument& restored, const ImageEditorRetainedDocument::State& state,
                            const std::vector<Record>& unchanged, RestoreImage& restoreImage)
 {
-    restored.layers.reserve(state.layers.size());
-    for (std::size_t i = 0; i < state.layers.size(); ++i) {
+    const RetainedLayerList& layers = state.layers();
+    restored.layers.reserve(layers.size());
+    for (std::size_t i = 0; i < layers.size(); ++i) {
         if (unchanged[i]) {
             restored.layers.push_back(unchanged[i]);
             continue;
         }
-        const RetainedLayer& retained = *state.layers[i];
+        const RetainedLayer& retained = *layers[i];
         restored.layers.push_back(retained.skeleton);
         std::size_t next = 0;
         forEachLayerPixelField(
@@ -357,8 +317,11 @@ void restoreRetainedLayers(ImageEditorDocument& restored, const ImageEditorRetai
             [&](const Slot&, ImageEditorSelectionMask& mask) { restoreMaskFrom(retained.pixels[next++], mask); });
         const Record& made = restored.layers.record(i);
         made->freeze();
-        RetainedLayerRecords::shared().keep(made, {retained.skeleton, state.layers[i]});
+        RetainedLayerRecords::shared().keep(made, {retained.skeleton, layers[i]});
     }
+    // Every record given back is frozen and stands for its retained layer:
+    // retaining this list again, unwritten, is retaining these layers.
+    RetainedLayerLists::shared().keep(restored.layers.identity(), state.layerList);
     std::size_t next = 0;
     forEachDocumentPixelField(restored, [&](const Slot&, ImageEditorSelectionMask& mask) {
         restoreMaskFrom(state.documentPixels[next++], mask);
@@ -369,8 +332,8 @@ void restoreRetainedLayers(ImageEditorDocument& restored, const ImageEditorRetai
 const RetainedLayer* retainedLayerWithID(const ImageEditorRetainedDocument::State& state, const QUuid& id)
 {
     const auto found =
-        std::ranges::find_if(state.layers, [&](const auto& layer) { return layer->skeleton->layer.id == id; });
-    return found == state.layers.end() ? nullptr : found->get();
+        std::ranges::find_if(state.layers(), [&](const auto& layer) { return layer->skeleton->layer.id == id; });
+    return found == state.layers().end() ? nullptr : found->get();
 }
 
 } // namespace
@@ -393,8 +356,8 @@ const ImageEditorDocument& ImageEditorRetainedDocument::withoutPixels() const
     const State& state = this->state();
     std::call_once(state.skeletonMade, [&] {
         state.skeleton = state.fields;
-        state.skeleton.layers.reserve(state.layers.size());
-        for (const std::shared_ptr<const RetainedLayer>& layer : state.layers)
+        state.skeleton.layers.reserve(state.layers().size());
+        for (const std::shared_ptr<const RetainedLayer>& layer : state.layers())
             state.skeleton.layers.push_back(layer->skeleton);
     });
     return state.skeleton;
@@ -404,7 +367,9 @@ const ImageEditorDocument& ImageEditorRetainedDocument::withoutLayers() const { 
 
 bool ImageEditorRetainedDocument::hasTheLayersOf(const ImageEditorRetainedDocument& other) const
 {
-    return std::ranges::equal(state().layers, other.state().layers, [](const auto& a, const auto& b) {
+    if (state().layerList == other.state().layerList)
+        return true;
+    return std::ranges::equal(state().layers(), other.state().layers(), [](const auto& a, const auto& b) {
         return a == b || a->skeleton == b->skeleton || a->skeleton->layer == b->skeleton->layer;
     });
 }
@@ -412,8 +377,11 @@ bool ImageEditorRetainedDocument::hasTheLayersOf(const ImageEditorRetainedDocume
 std::size_t ImageEditorRetainedDocument::layerBytesOfItsOwn() const
 {
     const State& state = this->state();
-    std::size_t bytes = state.layers.capacity() * sizeof(state.layers[0]);
-    for (const std::shared_ptr<const RetainedLayer>& layer : state.layers) {
+    // A list shared with another retained document is neither's own.
+    if (state.layerList.use_count() > 1)
+        return 0;
+    std::size_t bytes = state.layers().capacity() * sizeof(state.layers()[0]);
+    for (const std::shared_ptr<const RetainedLayer>& layer : state.layers()) {
         if (layer.use_count() == 1)
             bytes += sizeof(RetainedLayer) + sizeof(ImageEditorDocumentLayers::Node)
                      + layer->pixels.capacity() * sizeof(layer->pixels[0]);
@@ -421,12 +389,13 @@ std::size_t ImageEditorRetainedDocument::layerBytesOfItsOwn() const
     return bytes;
 }
 
-ImageEditorRetainedDocument::ImageEditorRetainedDocument(const ImageEditorDocument& document)
+namespace {
+
+// Every layer of `layers` as the history keeps it, walking beside the
+// document retained last and taking each layer it retained unchanged.
+std::shared_ptr<const RetainedLayerList> retainedLayersOf(const ImageEditorDocumentLayers& layers)
 {
-    auto made = std::make_shared<State>();
-    State& state = *made;
-    // Copying the layers only to drop them cost two counts on every record.
-    state.fields = document.withoutLayers();
+    retainedLayersWalkedCount += std::int64_t(layers.size());
     RetainedPixelsList* into = nullptr;
     const auto retainImage = [&](const Slot& slot, const PlatformImage& image) {
         into->push_back(image.hasBitmap() ? ImageEditorRetainedRegistry::retainImage(slot, image.bitmap) : nullptr);
@@ -434,27 +403,28 @@ ImageEditorRetainedDocument::ImageEditorRetainedDocument(const ImageEditorDocume
     const auto retainMask = [&](const Slot& slot, const ImageEditorSelectionMask& mask) {
         into->push_back(mask.alpha.empty() ? nullptr : ImageEditorRetainedRegistry::retainMask(slot, mask));
     };
-    ImageEditorRetainedRegistry::settleBeforeStep();
     const RetainedState previous = LastRetained::get();
     std::size_t previousCursor = 0;
-    const auto previousSource = [&](std::size_t j) { return previous->layers[j]->source; };
-    state.layers.reserve(document.layers.size());
-    for (std::size_t i = 0; i < document.layers.size(); ++i) {
-        const Record& live = document.layers.record(i);
+    const auto previousSource = [&](std::size_t j) { return previous->layers()[j]->source; };
+    auto made = std::make_shared<RetainedLayerList>();
+    RetainedLayerList& retained = *made;
+    retained.reserve(layers.size());
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const Record& live = layers.record(i);
         if (!live->isFrozen.load(std::memory_order_relaxed))
             live->freeze();
         // A frozen record the last retained document was made from is the
         // very layer it retained.
         if (const std::optional<std::size_t> j =
-                previous ? retainedIndexNear(previous->layers.size(), &previousCursor, live->serial, previousSource)
+                previous ? retainedIndexNear(previous->layers().size(), &previousCursor, live->serial, previousSource)
                          : std::nullopt) {
-            state.layers.push_back(previous->layers[*j]);
+            retained.push_back(previous->layers()[*j]);
             continue;
         }
         ++retainedLayerLookupCount;
         RetainedLayerRecords::Kept kept = RetainedLayerRecords::shared().find(live);
-        if (std::shared_ptr<const RetainedLayer> retained = kept.retained.lock()) {
-            state.layers.push_back(std::move(retained));
+        if (std::shared_ptr<const RetainedLayer> layer = kept.retained.lock()) {
+            retained.push_back(std::move(layer));
             continue;
         }
         auto layer = std::make_shared<RetainedLayer>();
@@ -463,11 +433,31 @@ ImageEditorRetainedDocument::ImageEditorRetainedDocument(const ImageEditorDocume
         forEachLayerPixelField(live->layer, retainImage, retainMask);
         layer->skeleton = kept.skeleton ? std::move(kept.skeleton) : strippedLayerRecord(live->layer);
         RetainedLayerRecords::shared().keep(live, {layer->skeleton, layer});
-        state.layers.push_back(std::move(layer));
+        retained.push_back(std::move(layer));
     }
-    into = &state.documentPixels;
+    return made;
+}
+
+} // namespace
+
+ImageEditorRetainedDocument::ImageEditorRetainedDocument(const ImageEditorDocument& document)
+{
+    auto made = std::make_shared<State>();
+    State& state = *made;
+    // Copying the layers only to drop them cost two counts on every record.
+    state.fields = document.withoutLayers();
+    ImageEditorRetainedRegistry::settleBeforeStep();
+    // Every record of a list retained before is frozen, so a list unwritten
+    // since holds what was retained of it then.
+    const std::uint64_t listIdentity = document.layers.identity();
+    state.layerList = RetainedLayerLists::shared().find(listIdentity);
+    if (!state.layerList) {
+        state.layerList = retainedLayersOf(document.layers);
+        RetainedLayerLists::shared().keep(listIdentity, state.layerList);
+    }
+    RetainedPixelsList& into = state.documentPixels;
     forEachDocumentPixelField(state.fields, [&](const Slot& slot, ImageEditorSelectionMask& mask) {
-        retainMask(slot, mask);
+        into.push_back(mask.alpha.empty() ? nullptr : ImageEditorRetainedRegistry::retainMask(slot, mask));
         mask.alpha.clear();
     });
     state_ = std::move(made);
@@ -704,11 +694,12 @@ bool operator==(const ImageEditorRetainedDocument& a, const ImageEditorRetainedD
         });
     };
     return as.fields == bs.fields && samePixels(as.documentPixels, bs.documentPixels)
-           && std::ranges::equal(as.layers, bs.layers, [&](const auto& l, const auto& r) {
-                  return l == r
-                         || ((l->skeleton == r->skeleton || l->skeleton->layer == r->skeleton->layer)
-                             && samePixels(l->pixels, r->pixels));
-              });
+           && (as.layerList == bs.layerList
+               || std::ranges::equal(as.layers(), bs.layers(), [&](const auto& l, const auto& r) {
+                      return l == r
+                             || ((l->skeleton == r->skeleton || l->skeleton->layer == r->skeleton->layer)
+                                 && samePixels(l->pixels, r->pixels));
+                  }));
 }
 
 bool differsNotingWhere(const PlatformImage& edited, const PlatformImage& original)
@@ -738,5 +729,7 @@ bool differsNotingWhere(const PlatformImage& edited, const PlatformImage& origin
 std::int64_t retainedLayerLookups() { return retainedLayerLookupCount.load(); }
 
 std::int64_t retainedLiveLookups() { return retainedLiveLookupCount.load(); }
+
+std::int64_t retainedLayersWalked() { return retainedLayersWalkedCount.load(); }
 
 } // namespace nilt

@@ -140,4 +140,9 @@ void noteMaskChangedOnlyIn(const ImageEditorSelectionMask& changed, const ImageE
 // the live one and looks up only the layers it does not meet where expected.
 [[nodiscard]] std::int64_t retainedLayerLookups();
 
+// Layers the history walked to retain documents, in the process: a document
+// whose layer list was not written since it was last retained or given back
+// shares what was retained of it then, walking none.
+[[nodiscard]] std::int64_t retainedLayersWalked();
+
 } // namespace nilt

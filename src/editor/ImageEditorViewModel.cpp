@@ -2,6 +2,7 @@
 
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "document/layers/LayerContentImages.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/selection/ImageEditorQuickMaskOverlay.h"
 #include "editor/selection/ImageEditorSelectionEdgeGeometry.h"
 #include "pixels/ImageEditorImageProcessing.h"
@@ -344,6 +345,9 @@ QString ImageEditorViewModel::zoomPercentText() const
 
 PlatformImage ImageEditorViewModel::currentImage()
 {
+    // Made (or landed from a worker) before a turn being made lands, it
+    // shows the pixels unturned in their turned frames.
+    finishLayerTurnBeingMade(*this);
     if (!cachedCurrentImage) {
         // Fill layers show this window's colours, whichever window set them last.
         const ScopedFillLayerColors fillColors({colors.foregroundColor.get(), colors.backgroundColor.get()});

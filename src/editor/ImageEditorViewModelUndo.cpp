@@ -47,6 +47,8 @@ enum class Direction { undo, redo };
 // one pushed onto the other, with their theme states.
 void step(ImageEditorViewModel& viewModel, Direction direction)
 {
+    // A released drag undone before its turn lands is undone whole.
+    finishLayerTurnBeingMade(viewModel);
     if (cancelOpenLiveEditBeforeStacks(viewModel))
         return;
     if (viewModel.hasPendingPenPathHistory()) {
@@ -228,6 +230,7 @@ bool ImageEditorGestureStep::takeBack(ImageEditorViewModel& viewModel, bool rest
 
 bool ImageEditorViewModel::beginTransformUndoTransaction()
 {
+    finishLayerTurnBeingMade(*this);
     if (undoTransactionState.transformStep.isOpen())
         return false;
     undoTransactionState.transformStep.open(*this);

@@ -6,6 +6,7 @@
 #include "document/import/ImagePNGData.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorPasteboardImage.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "export/ImageEditorDeliveryObjects.h"
 #include "export/ImageEditorExportEncoding.h"
@@ -195,6 +196,7 @@ void presentQuickExportPNGPanel(ImageEditorViewModel& viewModel)
 
 bool exportQuickPNG(ImageEditorViewModel& viewModel, const QUrl& url, const ImageEditorExportDataWriter& writer)
 {
+    finishLayerTurnBeingMade(viewModel);
     const QUrl target = standardized(url);
     return startExport(viewModel, lastPathComponent(target),
                        [document = viewModel.document.get(),
@@ -212,6 +214,7 @@ bool exportQuickPNG(ImageEditorViewModel& viewModel, const QUrl& url, const Imag
 
 bool copyQuickExportPNG(ImageEditorViewModel& viewModel, QClipboard* clipboard)
 {
+    finishLayerTurnBeingMade(viewModel);
     const std::optional<QByteArray> data = quickExportPNGData(viewModel);
     bool placed = false;
     if (data) {
@@ -311,6 +314,7 @@ void presentPSDExportSavePanel(ImageEditorViewModel& viewModel)
 bool writeExportFromSavePanel(ImageEditorViewModel& viewModel, const ImageEditorExportSettings& settings,
                               const QUrl& url, const ImageEditorExportReplaceConfirmer& confirmReplacing)
 {
+    finishLayerTurnBeingMade(viewModel);
     const QUrl chosen = standardized(url);
     const std::vector<double> scales = exportScales(settings);
     std::vector<QUrl> targets;

@@ -244,6 +244,8 @@ bool reorderLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& sourc
 
 namespace {
 
+using SharedRowIDs = std::shared_ptr<const std::vector<QUuid>>;
+
 // The menu and the layers panel's buttons ask the same four questions each
 // time they open; the answers hold while the stack's shape, the rows and the
 // selection stay. Most edits write a layer's contents, not its place: the
@@ -251,13 +253,15 @@ namespace {
 // changed, and the basis and answers stay while it holds.
 struct StackingAnswers {
     ImageEditorDocumentStamp stamp;
-    std::vector<QUuid> rowIDs;
+    SharedRowIDs rowIDs;
     std::set<QUuid> movingIDs;
     std::optional<StackingPlanBasis> basis;
     // The generation of the tree's shape the basis was made from.
     std::uint64_t shapeGeneration = 0;
     std::map<std::pair<Direction, Extent>, bool> answers;
 };
+
+std::atomic<std::int64_t> stackingRowIDsReadCount{0};
 
 ImageEditorVisibleLayerMove::Entries stackEntriesOfShape(const ImageEditorLayerTreeShape& shape)
 {
@@ -268,10 +272,15 @@ ImageEditorVisibleLayerMove::Entries stackEntriesOfShape(const ImageEditorLayerT
     return entries;
 }
 
-} // namespace
+bool sameStackingRows(const std::vector<QUuid>& kept, const std::vector<QUuid>& asked)
+{
+    stackingRowIDsReadCount += std::int64_t(asked.size());
+    return kept == asked;
+}
 
-bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs, Direction direction,
-                           Extent extent)
+// The kept answers brought to the document as it is and to `rowIDs`, with
+// a basis for them.
+StackingAnswers& keptStackingAnswers(const ImageEditorViewModel& viewModel, SharedRowIDs rowIDs)
 {
     StackingAnswers& entry = keptPerViewModel<StackingAnswers>(viewModel);
     const ImageEditorDocument& document = viewModel.document.get();
@@ -288,22 +297,52 @@ bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, const std::vec
         }
     }
     if (entry.rowIDs != rowIDs) {
-        entry.rowIDs = rowIDs;
-        entry.basis.reset();
-        entry.answers.clear();
+        // Another list of the same rows (a search lists again on any change)
+        // keeps what holds; with the basis gone there is nothing to keep.
+        if (!entry.basis || !entry.rowIDs || !sameStackingRows(*entry.rowIDs, *rowIDs)) {
+            entry.basis.reset();
+            entry.answers.clear();
+        }
+        entry.rowIDs = std::move(rowIDs);
     }
+    if (!entry.basis) {
+        const ImageEditorKeptLayerTreeShape shape = keptLayerTreeShape(viewModel);
+        entry.basis = stackingPlanBasis(stackEntriesOfShape(*shape.shape), *entry.rowIDs);
+        entry.shapeGeneration = shape.generation;
+    }
+    return entry;
+}
+
+// Rows given as a plain list: the kept list when they are the same.
+SharedRowIDs sharedStackingRows(const ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs)
+{
+    const SharedRowIDs& kept = keptPerViewModel<StackingAnswers>(viewModel).rowIDs;
+    if (kept && sameStackingRows(*kept, rowIDs))
+        return kept;
+    return std::make_shared<const std::vector<QUuid>>(rowIDs);
+}
+
+} // namespace
+
+bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs, Direction direction,
+                           Extent extent)
+{
+    return canApplyStackingOrder(viewModel, sharedStackingRows(viewModel, rowIDs), direction, extent);
+}
+
+bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, SharedRowIDs rowIDs, Direction direction,
+                           Extent extent)
+{
+    StackingAnswers& entry = keptStackingAnswers(viewModel, std::move(rowIDs));
     const auto known = entry.answers.find({direction, extent});
     if (known != entry.answers.end())
         return known->second;
-    if (!entry.basis) {
-        const ImageEditorKeptLayerTreeShape shape = keptLayerTreeShape(viewModel);
-        entry.basis = stackingPlanBasis(stackEntriesOfShape(*shape.shape), rowIDs);
-        entry.shapeGeneration = shape.generation;
-    }
     const bool answer = plannedOrderChanges(*entry.basis, direction, extent, entry.movingIDs);
     entry.answers.emplace(std::pair{direction, extent}, answer);
     return answer;
 }
+
+std::int64_t stackingRowIDsRead() { return stackingRowIDsReadCount.load(); }
 
 std::int64_t stackingPlanBases() { return stackingPlanBasesMade.load(); }
 
@@ -327,9 +366,17 @@ void moveSelectedLayersToBottom(ImageEditorViewModel& viewModel, const std::vect
 bool canApplyStackContextAction(const ImageEditorViewModel& viewModel, const QUuid& clickedID, Action action,
                                 const std::vector<QUuid>& rowIDs)
 {
-    return plannedOrderChanges(
-        stackingPlanBasis(ImageEditorVisibleLayerMove::entries(viewModel.document.get().layers), rowIDs),
-        directionOf(action), extentOf(action), contextActionLayerIDs(viewModel, clickedID));
+    return canApplyStackContextAction(viewModel, clickedID, action, sharedStackingRows(viewModel, rowIDs));
+}
+
+bool canApplyStackContextAction(const ImageEditorViewModel& viewModel, const QUuid& clickedID, Action action,
+                                SharedRowIDs rowIDs)
+{
+    // The clicked layer moves with the selection or alone: the basis is the
+    // buttons', the plans its own.
+    const StackingAnswers& kept = keptStackingAnswers(viewModel, std::move(rowIDs));
+    return plannedOrderChanges(*kept.basis, directionOf(action), extentOf(action),
+                               contextActionLayerIDs(viewModel, clickedID));
 }
 
 bool applyStackContextAction(ImageEditorViewModel& viewModel, const QUuid& clickedID, Action action,

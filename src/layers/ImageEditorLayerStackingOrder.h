@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -45,6 +46,16 @@ bool reorderLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& sourc
 [[nodiscard]] bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs,
                                          ImageEditorVisibleLayerMove::Direction direction,
                                          ImageEditorLayerStackExtent extent);
+// The same over rows shared by the caller: while the same list comes back,
+// the kept answers hold without a look at its ids, so a panel of many rows
+// asks per document state at the cost of its selection.
+[[nodiscard]] bool canApplyStackingOrder(const ImageEditorViewModel& viewModel,
+                                         std::shared_ptr<const std::vector<QUuid>> rowIDs,
+                                         ImageEditorVisibleLayerMove::Direction direction,
+                                         ImageEditorLayerStackExtent extent);
+// Row ids the questions above and the row menu's read to tell whether the
+// rows changed, in the process.
+[[nodiscard]] std::int64_t stackingRowIDsRead();
 // Walks of the whole stack that stacking plans have started from, in the
 // process: the questions above share one while the stack's shape and the
 // rows stay. And the plans made, each a walk too: one per question while
@@ -58,6 +69,9 @@ void moveSelectedLayersToBottom(ImageEditorViewModel& viewModel, const std::vect
 [[nodiscard]] bool canApplyStackContextAction(const ImageEditorViewModel& viewModel, const QUuid& clickedID,
                                               ImageEditorLayerStackContextAction action,
                                               const std::vector<QUuid>& rowIDs);
+[[nodiscard]] bool canApplyStackContextAction(const ImageEditorViewModel& viewModel, const QUuid& clickedID,
+                                              ImageEditorLayerStackContextAction action,
+                                              std::shared_ptr<const std::vector<QUuid>> rowIDs);
 bool applyStackContextAction(ImageEditorViewModel& viewModel, const QUuid& clickedID,
                              ImageEditorLayerStackContextAction action, const std::vector<QUuid>& rowIDs);
 // The same one step or all the way, over every displayed row.

@@ -185,6 +185,37 @@ ImageEditorHistogramSummary histogramSummary(ImageEditorViewModel& viewModel)
     return histogramSummary(viewModel, effectiveHistogramSource(viewModel));
 }
 
+bool keepsCompositeHistogramSample(const ImageEditorViewModel& viewModel)
+{
+    return viewModel.findChild<QObject*>(ImageEditorCompositeHistogramSample::name, Qt::FindDirectChildrenOnly);
+}
+
+void keepCompositeHistogramSample(ImageEditorViewModel& viewModel, QImage sample, qint64 compositeKey)
+{
+    if (sample.isNull())
+        return;
+    ImageEditorCompositeHistogramSample& kept = ImageEditorCompositeHistogramSample::of(viewModel);
+    kept.sample = std::move(sample);
+    kept.compositeKey = compositeKey;
+}
+
+bool histogramSummaryComposites(const ImageEditorViewModel& viewModel)
+{
+    if (viewModel.cachedCurrentImage)
+        return false;
+    switch (effectiveHistogramSource(viewModel)) {
+    case Source::composite:
+        return !viewModel.cachedHistogramSummary;
+    case Source::selectedLayer:
+        return false;
+    case Source::selection: {
+        const auto& cached = viewModel.cachedSelectionHistogramSummary;
+        return !cached || cached->selection != *viewModel.document.get().selection;
+    }
+    }
+    return false;
+}
+
 QString histogramSelectedChannelAverageText(const ImageEditorViewModel& viewModel,
                                             const ImageEditorHistogramSummary& summary)
 {

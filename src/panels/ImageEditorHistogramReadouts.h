@@ -4,9 +4,12 @@
 #include "editor/panels/ImageEditorHistogramSummary.h"
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 #include <utility>
+
+class QImage;
 
 namespace nilt {
 
@@ -22,6 +25,18 @@ class ImageEditorViewModel;
 [[nodiscard]] ImageEditorHistogramSummary histogramSummary(ImageEditorViewModel& viewModel,
                                                            ImageEditorHistogramSource source);
 [[nodiscard]] ImageEditorHistogramSummary histogramSummary(ImageEditorViewModel& viewModel);
+// Whether histogramSummary of the source in force would composite the
+// document now: it reads the composite, which is not made, and no summary
+// of it is kept.
+[[nodiscard]] bool histogramSummaryComposites(const ImageEditorViewModel& viewModel);
+
+// Whether the composite's histogram was read in this window: a composite
+// made on a worker then comes with its histogram's sample, made there too.
+[[nodiscard]] bool keepsCompositeHistogramSample(const ImageEditorViewModel& viewModel);
+// Keeps `sample` (ImageEditorHistogram::sampled of the composite whose
+// bitmap has `compositeKey`) as the composite's: its summary then costs the
+// window's thread the sample alone.
+void keepCompositeHistogramSample(ImageEditorViewModel& viewModel, QImage sample, qint64 compositeKey);
 
 // Texts of the selected channel.
 [[nodiscard]] QString histogramSelectedChannelAverageText(const ImageEditorViewModel& viewModel,

@@ -49,23 +49,31 @@ PlatformImage documentComposite(const ImageEditorDocument& document, const IDs* 
 }
 
 std::atomic<std::int64_t> wholeCanvasCompositesCount{0};
+thread_local std::int64_t wholeCanvasCompositesHereCount = 0;
+
+void countWholeCanvasComposite()
+{
+    wholeCanvasCompositesCount.fetch_add(1, std::memory_order_relaxed);
+    ++wholeCanvasCompositesHereCount;
+}
 std::atomic<std::int64_t> inPlaceRegionPixelsCount{0};
 
 } // namespace
 
 PlatformImage renderedImage(const ImageEditorDocument& document)
 {
-    wholeCanvasCompositesCount.fetch_add(1, std::memory_order_relaxed);
+    countWholeCanvasComposite();
     return documentComposite(document, nullptr);
 }
 
 PlatformImage renderedImageLimitedTo(const ImageEditorDocument& document, const ImageEditorLayerIDs& ids)
 {
-    wholeCanvasCompositesCount.fetch_add(1, std::memory_order_relaxed);
+    countWholeCanvasComposite();
     return documentComposite(document, &ids);
 }
 
 std::int64_t wholeCanvasCompositesMade() { return wholeCanvasCompositesCount.load(std::memory_order_relaxed); }
+std::int64_t wholeCanvasCompositesMadeHere() { return wholeCanvasCompositesHereCount; }
 
 PlatformImage renderedImageLimitedTo(const ImageEditorDocument& document, const ImageEditorLayerIDs& ids,
                                      const std::optional<QUuid>& groupID)

@@ -32,6 +32,9 @@ namespace nilt {
 // The calls of the two above so far, on any thread: the whole-canvas
 // composites an interaction costs, for tests.
 [[nodiscard]] std::int64_t wholeCanvasCompositesMade();
+// The same on the calling thread alone: the window's own, whatever workers
+// make meanwhile.
+[[nodiscard]] std::int64_t wholeCanvasCompositesMadeHere();
 // The content of the group `groupID` names, composited on a canvas of its own
 // and limited to the set (its own mask, opacity and blend mode not applied);
 // the limited composite when the id names no group.

@@ -2,6 +2,7 @@
 // the document with the layers moved, composited whole and halved as the
 // canvas would.
 #include "canvas/ImageEditorLayerMovePreview.h"
+#include "canvas/ImageEditorLayerMovePreviewParts.h"
 
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "editor/ImageEditorViewModel.h"

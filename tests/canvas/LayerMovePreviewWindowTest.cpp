@@ -1,5 +1,6 @@
 // Through a whole editor window: a move drag of a layer on a canvas drawn
 // small, whose picture is laid from parts made once on a worker.
+#include "canvas/LargeWriteWindowFixture.h"
 #include "canvas/SquaresWindowFixture.h"
 
 #include "canvas/ImageEditorLayerMovePreview.h"
@@ -13,6 +14,8 @@
 #include "ui/panels/layers/ImageEditorLayerAdvancedControls.h"
 #include "ui/panels/layers/ImageEditorLayerList.h"
 #include "ui/panels/layers/ImageEditorLayersPanel.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "workspace/state/ImageEditorViewState.h"
 #include "input/ImageEditorLayerRowDropPolicy.h"
 
 #include <QApplication>
@@ -206,6 +209,71 @@ TEST_F(LayerMovePreviewWindow, AtActualPixelsStepsDrawWhatChangedAndTheReleaseLe
     EXPECT_FALSE(isRed(shownAt(landed, pastIt)));
 }
 
+// With the navigator open, its reduced picture after a full-size drag's
+// release is laid of the drag's parts at that size, or, when they have not
+// landed, the one it drew stands until the composite made on a worker
+// lands: the release composites nothing on the main thread for it.
+TEST_F(LayerMovePreviewWindow, AtActualPixelsTheNavigatorAfterTheReleaseCompositesNothing)
+{
+    view().updateState([](ImageEditorViewState& state) { state.isNavigatorDockExpanded = true; });
+    QWidget* navigator = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        navigator = window->findChild<QWidget*>(QStringLiteral("image-editor-navigator-preview"));
+        return navigator && navigator->isVisible();
+    }));
+    zoomToActualPixels(model());
+    settle();
+    QThreadPool& workers = ImageEditorWorkerPools::fileReads();
+    QSemaphore held;
+    const auto holdWorkers = [&] {
+        for (int i = 0; i < workers.maxThreadCount(); ++i)
+            workers.start([&held] { held.acquire(); });
+    };
+    const auto send = [&](QEvent::Type type, QPointF point) {
+        const QPointF where = at(point.x(), point.y());
+        const bool moves = type == QEvent::MouseMove;
+        QMouseEvent event(type, where, surface()->mapToGlobal(where), moves ? Qt::NoButton : Qt::LeftButton,
+                          moves ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(surface(), &event);
+    };
+    const QPointF pressed(700, 700);
+    for (const bool navigatorPartsLand : {true, false}) {
+        SCOPED_TRACE(navigatorPartsLand ? "the navigator's parts landed" : "the navigator's parts not landed");
+        drag(QEvent::MouseButtonPress, pressed);
+        send(QEvent::MouseMove, pressed + QPointF(100, 50));
+        ASSERT_TRUE(waitUntil([&] { return showsRedAt(QPointF(850, 780)); }));
+        if (!navigatorPartsLand)
+            holdWorkers();
+        (void)navigator->grab();
+        if (navigatorPartsLand) {
+            workers.waitForDone();
+            settle();
+            holdWorkers();
+        }
+        const std::int64_t composites = wholeCanvasCompositesMadeHere();
+        // The canvas draws the last step before the release, the navigator
+        // not: it drew the drag at an earlier offset.
+        send(QEvent::MouseMove, pressed + QPointF(190, 110));
+        (void)surface()->grab();
+        send(QEvent::MouseButtonRelease, pressed + QPointF(190, 110));
+        EXPECT_EQ(redFrameNow(), redFrame.translated(190, 110));
+        EXPECT_FALSE(model().cachedCurrentImage.has_value());
+        settle();
+        const QImage released = navigator->grab().toImage();
+        (void)surface()->grab();
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        EXPECT_FALSE(model().cachedCurrentImage.has_value());
+        EXPECT_FALSE(released.isNull());
+        held.release(workers.maxThreadCount());
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        settle();
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        model().undo();
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        settle();
+    }
+}
+
 // A drag of a large layer released before its parts land (the workers that
 // make them busy) composites nothing on the main thread either: the
 // composite it began with stands until the new one lands.
@@ -251,85 +319,7 @@ TEST_F(LayerMovePreviewWindow, ADragReleasedBeforeItsPartsLandLeavesTheComposite
 // blend mode, their undo and redo) composites nothing on the main thread:
 // the picture it replaced stands until the composite, made on a worker,
 // lands, and a later write supersedes an earlier one still being made.
-class LargeWriteWindow : public ::testing::Test, public test::SquaresWindowFixture {
-public:
-    static constexpr int side = 2400;
-
-    LargeWriteWindow()
-    {
-        ImageEditorDocument document = model().document.get();
-        document.canvasSize = QSizeF(side, side);
-        ImageEditorDocumentLayers layers;
-        layers.push_back(filledLayer("blue", side, Qt::blue));
-        layers.push_back(filledLayer("red", side, Qt::red));
-        document.layers = std::move(layers);
-        document.selectedLayerID = document.layers[1].id;
-        document.selectedLayerIDs = {document.layers[1].id};
-        model().document = std::move(document);
-        settle();
-        zoomToFitOnScreen(model());
-        settle();
-        (void)model().currentImage();
-        (void)surface()->grab();
-    }
-    ~LargeWriteWindow() override { held.release(heldThreads); }
-
-    static ImageEditorLayer filledLayer(const char* name, int size, QColor colour)
-    {
-        QImage pixels(size, size, workingFormat);
-        pixels.fill(colour);
-        ImageEditorLayer layer = ImageEditorLayer::make(QString::fromLatin1(name), QSizeF(size, size));
-        layer.image = PlatformImage(std::move(pixels));
-        return layer;
-    }
-
-    // Off the selected layer's centre marker.
-    QColor shownNow() const { return shownAt(surface()->grab().toImage(), QPointF(side / 3, side / 3)); }
-    QColor compositeNow() { return model().currentImage().bitmap.pixelColor(side / 2, side / 2); }
-
-    ImageEditorLayersPanel& panel() const
-    {
-        return *window->findChild<ImageEditorLayersPanel*>(QStringLiteral("image-editor-layers-panel"));
-    }
-    void clickEye() const
-    {
-        const QUuid top = model().document.get().layers[1].id;
-        QWidget* eye = window->findChild<QWidget*>(QStringLiteral("image-editor-layer-visibility-")
-                                                   + ImageEditorLayerRowDropPolicy::layerIDText(top));
-        ASSERT_NE(eye, nullptr);
-        panel().list()->ensureWidgetVisible(eye);
-        settle();
-        QTest::mouseClick(eye, Qt::LeftButton);
-        settle();
-    }
-    void pickMultiply() const
-    {
-        auto* controls = panel().findChild<ImageEditorLayerAdvancedControls*>();
-        ASSERT_NE(controls, nullptr);
-        if (!controls->viewport()->isVisible())
-            QTest::mouseClick(controls->header(), Qt::LeftButton);
-        settle();
-        QComboBox* picker = controls->blendModePicker();
-        const int multiply = picker->findData(QStringLiteral("multiply"));
-        ASSERT_GE(multiply, 0);
-        picker->setCurrentIndex(multiply);
-        emit picker->activated(multiply);
-        settle();
-    }
-
-    // The workers that make the composite, kept busy until let go.
-    void holdWorkers()
-    {
-        QThreadPool& workers = ImageEditorWorkerPools::fileReads();
-        heldThreads = workers.maxThreadCount();
-        for (int i = 0; i < heldThreads; ++i)
-            workers.start([this] { held.acquire(); });
-    }
-    void letWorkersGo() { held.release(std::exchange(heldThreads, 0)); }
-
-    QSemaphore held;
-    int heldThreads = 0;
-};
+class LargeWriteWindow : public ::testing::Test, public test::LargeWriteWindowFixture {};
 
 TEST_F(LargeWriteWindow, TheWriteLeavesThePictureStandingUntilItsCompositeLandsFromAWorker)
 {

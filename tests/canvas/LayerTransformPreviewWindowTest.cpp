@@ -11,12 +11,18 @@
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
 
+#include "app/ImageEditorProjectFileOperations.h"
+#include "formats/project/ImageEditorDecodedProject.h"
+
 #include <QApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 namespace nilt {
@@ -76,6 +82,46 @@ protected:
         return layers[*layers.indexOf(redID)];
     }
 
+    // An eighth of a turn of the knob in twelve steps, each writing the
+    // frame the turn gives, released without a turn of the event loop after
+    // it. Gives the layer as it began and the one the release lands, turned
+    // as the last step showed.
+    std::pair<ImageEditorLayer, ImageEditorLayer> turnedAndReleased()
+    {
+        const ImageEditorLayer start = redLayerNow();
+        historyEntries = model().document.get().history.size();
+        pointer(QEvent::MouseButtonPress, knobTurnedBy(0));
+        const ImageEditorLiveEditState& live = model().liveEdit;
+        for (int step = 1; step <= 12; ++step) {
+            pointer(QEvent::MouseMove, knobTurnedBy(step / 12.0));
+            const double degrees = live.rotatingPreviewDegrees.get().value_or(0);
+            EXPECT_EQ(redFrameNow(), rotatedPixelLayerFrame(start, degrees, live.rotatingReferencePoint.value()))
+                << step;
+        }
+        const double degrees = live.rotatingPreviewDegrees.get().value_or(0);
+        EXPECT_NEAR(degrees, 45, 2);
+        const std::optional<std::map<QUuid, ImageEditorLayer>> turned =
+            rotatedLayers({{redID, start}}, degrees, live.rotatingReferencePoint.value());
+        turnsAtRelease = rotatedPixelLayersMade();
+        const QPointF end = knobTurnedBy(1);
+        QMouseEvent release(QEvent::MouseButtonRelease, end, surface()->mapToGlobal(end), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(surface(), &release);
+        return {start, turned ? turned->at(redID) : start};
+    }
+
+    static void expectLayer(const ImageEditorLayer& layer, const ImageEditorLayer& expected)
+    {
+        EXPECT_EQ(layer.frame, expected.frame);
+        EXPECT_EQ(layer.image.size, expected.image.size);
+        EXPECT_TRUE(layer.image.bitmap == expected.image.bitmap);
+    }
+
+    // Above the upright top edge's middle: red once turned an eighth.
+    static constexpr QPointF pastTheSide{512, 256 - 60};
+    std::size_t historyEntries = 0;
+    std::int64_t turnsAtRelease = 0;
+
     // After the release, the composite that lands shows what the picture did.
     void expectLandedComposite(const std::function<void(const QImage&)>& expectShown) const
     {
@@ -122,7 +168,6 @@ TEST_F(LayerTransformPreviewWindow, AScaleHandleDragIsLaidOverPartsAndCommitsThe
 TEST_F(LayerTransformPreviewWindow, AKnobDragTurnsTheLayerOverPartsAndCommitsTheTurn)
 {
     const auto turnedBy = [&](double t) { return knobTurnedBy(t); };
-    const QPointF pastTheSide(512, 256 - 60); // above the upright top edge's middle
     const QPointF uprightCorner(300, 300);
     ASSERT_FALSE(showsRedAt(pastTheSide));
     ASSERT_TRUE(showsRedAt(uprightCorner));
@@ -142,42 +187,109 @@ TEST_F(LayerTransformPreviewWindow, AKnobDragTurnsTheLayerOverPartsAndCommitsThe
 }
 
 // The steps write the frames the turn gives (what the inspector and the box
-// read) and leave the pixels: the full-size layer is turned once, at the
-// release, into what the last step would have written.
-TEST_F(LayerTransformPreviewWindow, AKnobDragTurnsTheFullSizeLayerOnceAtTheRelease)
+// read) and leave the pixels: the full-size layer is turned once, on a
+// worker after the release, into what the last step would have written,
+// the drag's last picture standing meanwhile.
+TEST_F(LayerTransformPreviewWindow, AKnobDragsReleaseTurnsTheFullSizeLayerOnAWorker)
 {
-    const ImageEditorLayer start = redLayerNow();
     const std::size_t undoSteps = model().undoStack.size();
     const std::int64_t turnsBefore = rotatedPixelLayersMade();
-    pointer(QEvent::MouseButtonPress, knobTurnedBy(0));
-    constexpr int steps = 12;
-    for (int step = 1; step <= steps; ++step) {
-        pointer(QEvent::MouseMove, knobTurnedBy(step / double(steps)));
-        const ImageEditorLiveEditState& live = model().liveEdit;
-        ASSERT_TRUE(live.rotatingReferencePoint);
-        const double degrees = live.rotatingPreviewDegrees.get().value_or(0);
-        EXPECT_EQ(redFrameNow(), rotatedPixelLayerFrame(start, degrees, *live.rotatingReferencePoint)) << step;
-    }
-    EXPECT_EQ(rotatedPixelLayersMade(), turnsBefore);
-    const double degrees = model().liveEdit.rotatingPreviewDegrees.get().value_or(0);
-    const QPointF pivot = *model().liveEdit.rotatingReferencePoint;
-    ASSERT_NEAR(degrees, 45, 2);
-
-    pointer(QEvent::MouseButtonRelease, knobTurnedBy(1));
-    EXPECT_EQ(rotatedPixelLayersMade(), turnsBefore + 1);
+    const auto [start, landed] = turnedAndReleased();
+    EXPECT_EQ(turnsAtRelease, turnsBefore + 1) << "the steps turned no pixels, the test's own turn did";
+    // The release's own turn wrote nothing: the step stays open, the frame
+    // its last step wrote, the pixels as they began.
+    ASSERT_TRUE(isLayerTurnBeingMade(model()));
     EXPECT_EQ(model().undoStack.size(), undoSteps + 1);
-    const std::optional<std::map<QUuid, ImageEditorLayer>> expected = rotatedLayers({{redID, start}}, degrees, pivot);
-    ASSERT_TRUE(expected);
-    const ImageEditorLayer& want = expected->at(redID);
-    const ImageEditorLayer turned = redLayerNow();
-    EXPECT_EQ(turned.frame, want.frame);
-    EXPECT_EQ(turned.image.size, want.image.size);
-    EXPECT_TRUE(turned.image.bitmap == want.image.bitmap);
+    EXPECT_EQ(model().document.get().history.size(), historyEntries);
+    EXPECT_EQ(redFrameNow(), landed.frame);
+    EXPECT_TRUE(redLayerNow().image.bitmap == start.image.bitmap);
+    // Painted meanwhile, the window shows the drag's picture without waiting.
+    EXPECT_TRUE(showsRedAt(pastTheSide));
+    EXPECT_TRUE(isLayerTurnBeingMade(model()));
+
+    ASSERT_TRUE(waitUntil([&] { return !isLayerTurnBeingMade(model()); }));
+    EXPECT_EQ(rotatedPixelLayersMade(), turnsAtRelease + 1);
+    EXPECT_EQ(model().undoStack.size(), undoSteps + 1);
+    EXPECT_EQ(model().document.get().history.size(), historyEntries + 1);
+    expectLayer(redLayerNow(), landed);
+    expectLandedComposite([&](const QImage& shown) { EXPECT_TRUE(isRed(shownAt(shown, pastTheSide))); });
 
     model().undo();
     settle();
-    EXPECT_EQ(redFrameNow(), redStart);
-    EXPECT_TRUE(redLayerNow().image.bitmap == start.image.bitmap);
+    expectLayer(redLayerNow(), start);
+    model().redo();
+    settle();
+    expectLayer(redLayerNow(), landed);
+}
+
+// Whoever needs the document before the turn lands has it land at once: the
+// one undo step is the whole drag's, and what follows starts from the turn.
+TEST_F(LayerTransformPreviewWindow, WhatNeedsTheDocumentBeforeTheTurnLandsFindsItLanded)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> needs;
+        // The undo steps it adds after the drag's.
+        std::size_t adds;
+    };
+    const Case cases[] = {
+        {"the composite", [&] { EXPECT_TRUE(isRed(model().currentImage().bitmap.pixelColor(pastTheSide.toPoint()))); },
+         0},
+        {"a second edit", [&] { EXPECT_TRUE(rotateSelectedLayers(model(), 90)); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t undoSteps = model().undoStack.size();
+        const auto [start, landed] = turnedAndReleased();
+        ASSERT_TRUE(isLayerTurnBeingMade(model()));
+        c.needs();
+        EXPECT_FALSE(isLayerTurnBeingMade(model()));
+        EXPECT_EQ(model().undoStack.size(), undoSteps + 1 + c.adds);
+        for (std::size_t i = 0; i < c.adds; ++i)
+            model().undo();
+        expectLayer(redLayerNow(), landed);
+        model().undo();
+        settle();
+        expectLayer(redLayerNow(), start);
+    }
+}
+
+TEST_F(LayerTransformPreviewWindow, AnUndoBeforeTheTurnLandsTakesBackTheWholeDrag)
+{
+    const auto [start, landed] = turnedAndReleased();
+    ASSERT_TRUE(isLayerTurnBeingMade(model()));
+    model().undo();
+    EXPECT_FALSE(isLayerTurnBeingMade(model()));
+    expectLayer(redLayerNow(), start);
+    model().redo();
+    settle();
+    expectLayer(redLayerNow(), landed);
+}
+
+TEST_F(LayerTransformPreviewWindow, ASaveBeforeTheTurnLandsWritesTheTurnedLayer)
+{
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto written = std::make_shared<QByteArray>();
+    std::optional<bool> saved;
+    const auto [start, landed] = turnedAndReleased();
+    ASSERT_TRUE(isLayerTurnBeingMade(model()));
+    ASSERT_TRUE(writeProject(
+        model(), QUrl::fromLocalFile(folder.filePath(QStringLiteral("turned.niltproject"))),
+        [written](const QByteArray& data, const QUrl&) -> std::expected<void, QString> {
+            *written = data;
+            return {};
+        },
+        [](const QUrl&) {}, [&](bool done) { saved = done; }));
+    ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }));
+    ASSERT_TRUE(*saved);
+    std::expected<ImageEditorDecodedProject, QString> decoded = decodeProject(*written);
+    ASSERT_TRUE(decoded) << decoded.error().toStdString();
+    const ImageEditorDocumentLayers& layers = decoded->document.layers;
+    const std::optional<std::size_t> red = layers.indexOf(redID);
+    ASSERT_TRUE(red);
+    EXPECT_EQ(layers[*red].frame, landed.frame);
+    EXPECT_EQ(layers[*red].image.size, landed.image.size);
 }
 
 // A layer the canvas cannot draw apart (it multiplies what lies under it) is
@@ -188,7 +300,6 @@ TEST_F(LayerTransformPreviewWindow, AKnobDragOfALayerThatBlendsTurnsItsPixelsAtE
         document.layers.edit(*document.layers.indexOf(redID)).blendMode = ImageEditorBlendMode::multiply;
     });
     settle();
-    const QPointF pastTheSide(512, 256 - 60);
     pointer(QEvent::MouseButtonPress, knobTurnedBy(0));
     for (int step = 1; step <= 4; ++step)
         pointer(QEvent::MouseMove, knobTurnedBy(step / 4.0));

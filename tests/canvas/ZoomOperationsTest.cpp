@@ -2,6 +2,7 @@
 #include "canvas/ImageEditorZoomOperations.h"
 #include "platform/L10n.h"
 #include "platform/UserDefaults.h"
+#include "render/ImageEditorDocumentCompositor.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -39,6 +40,21 @@ private:
 protected:
     ImageEditorViewModel viewModel;
 };
+
+// The fitted zooms need the canvas's size alone: neither composites a
+// document whose composite a write left to a worker.
+TEST_F(ZoomFixture, TheFittedZoomsCompositeNothing)
+{
+    const QSizeF viewport(300, 200);
+    (void)viewModel.currentImage();
+    const std::optional<double> actual = actualPixelsZoom(viewModel, viewport);
+    ASSERT_TRUE(actual.has_value());
+    viewModel.invalidateRenderedImageCaches();
+    const std::int64_t composites = wholeCanvasCompositesMadeHere();
+    EXPECT_EQ(actualPixelsZoom(viewModel, viewport), actual);
+    EXPECT_EQ(fitOnScreenZoom(viewModel, viewport), 1.0);
+    EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+}
 
 TEST_F(ZoomFixture, SetterClampsIgnoresNaNAndShowsTheToolRail)
 {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -134,6 +135,66 @@ TEST(DocumentLayers, StructuralEditsMoveRecordsAndCopyNoLayer)
             got.push_back(&layer);
         EXPECT_EQ(got, c.expected) << c.edit;
     }
+}
+
+// Whatever call writes a list gives it another identity, in a copy or in
+// the list copied, and leaves the other's; copies and moves keep it. Lists
+// built alike are not one list.
+TEST(DocumentLayers, EveryWriteChangesTheIdentityThatCopiesAndMovesKeep)
+{
+    const ImageEditorDocumentLayers other = namedLayers(2);
+    const ImageEditorLayer extra = ImageEditorLayer::make(QStringLiteral("extra"), QSizeF(1, 1));
+    struct Write {
+        const char* name;
+        std::function<void(ImageEditorDocumentLayers&)> apply;
+    };
+    const Write writes[] = {
+        {"edit", [](auto& l) { l.edit(2).name = QStringLiteral("x"); }},
+        {"edit by iterator", [](auto& l) { (void)l.edit(l.begin() + 1); }},
+        {"editFront", [](auto& l) { (void)l.editFront(); }},
+        {"editBack", [](auto& l) { (void)l.editBack(); }},
+        {"editAll",
+         [](auto& l) {
+             for (ImageEditorLayer& layer : l.editAll())
+                 layer.opacity = 0.5;
+         }},
+        {"assign", [&](auto& l) { l.assign(1, extra); }},
+        {"replace", [](auto& l) { l.replace(0, l.record(4)); }},
+        {"push_back", [&](auto& l) { l.push_back(extra); }},
+        {"emplace_back", [](auto& l) { (void)l.emplace_back(); }},
+        {"pop_back", [](auto& l) { l.pop_back(); }},
+        {"insert", [&](auto& l) { l.insert(l.begin() + 2, extra); }},
+        {"insert from a list", [&](auto& l) { l.insert(l.end(), other.begin(), other.end()); }},
+        {"erase", [](auto& l) { l.erase(l.begin() + 3); }},
+        {"erase a range", [](auto& l) { l.erase(l.begin(), l.begin() + 2); }},
+        {"eraseIf", [](auto& l) { (void)l.eraseIf([](const ImageEditorLayer& x) { return x.name.endsWith('1'); }); }},
+        {"reorder",
+         [](auto& l) {
+             l.reorder({4, 3, 2, 1, 0});
+         }},
+        {"resize", [](auto& l) { l.resize(3); }},
+        {"clear", [](auto& l) { l.clear(); }},
+        {"assigned another list", [&](auto& l) { l = other; }},
+    };
+    for (const Write& w : writes) {
+        ImageEditorDocumentLayers original = namedLayers(5);
+        ImageEditorDocumentLayers copy = original; // named as it is copied
+        const std::uint64_t was = original.identity();
+        EXPECT_NE(was, 0u);
+        EXPECT_EQ(copy.identity(), was) << w.name;
+        w.apply(copy);
+        EXPECT_NE(copy.identity(), was) << w.name;
+        EXPECT_EQ(original.identity(), was) << w.name;
+
+        const ImageEditorDocumentLayers kept = original;
+        w.apply(original);
+        EXPECT_NE(original.identity(), was) << w.name << " of the list copied";
+        EXPECT_EQ(kept.identity(), was) << w.name << " of the list copied";
+        const std::uint64_t written = original.identity();
+        const ImageEditorDocumentLayers moved = std::move(original);
+        EXPECT_EQ(moved.identity(), written) << w.name;
+    }
+    EXPECT_NE(namedLayers(3).identity(), namedLayers(3).identity());
 }
 
 // The answer of a plain walk, to hold the look-up against.

@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <numeric>
 #include <span>
 #include <vector>
 
@@ -579,6 +582,68 @@ TEST(RetainedDocument, AStepThatWroteNoLayerTakesTheLayersOfTheStepBeforeAndKeep
     const ImageEditorDocument before = first.document();
     EXPECT_EQ(before.history.size(), document.history.size());
     EXPECT_EQ(before.selection, document.selection);
+}
+
+// A document whose layer list was not written since it was retained, or
+// since a retained document gave it back, is retained walking no layer;
+// after any write the list is walked again and what is retained is what was
+// written, not what the list held before.
+TEST(RetainedDocument, AnUnwrittenLayerListIsRetainedWholeAndAWrittenOneAnew)
+{
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(64, 64);
+    for (int i = 0; i < 40; ++i) {
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("layer %1").arg(i), QSizeF(1, 1));
+        layer.image = PlatformImage(solid(QColor::fromHsv(i * 9, 200, 200)).copy(0, 0, 1, 1));
+        document.layers.push_back(std::move(layer));
+    }
+    const ImageEditorLayer extra = ImageEditorLayer::make(QStringLiteral("extra"), QSizeF(1, 1));
+    struct Write {
+        const char* name;
+        std::function<void(ImageEditorDocumentLayers&)> apply;
+    };
+    const Write writes[] = {
+        {"rename", [](auto& l) { l.edit(7).name = QStringLiteral("renamed"); }},
+        {"paint", [](auto& l) { l.edit(8).image = PlatformImage(solid(Qt::red).copy(0, 0, 1, 1)); }},
+        {"assign", [&](auto& l) { l.assign(9, extra); }},
+        {"insert", [&](auto& l) { l.insert(l.begin() + 10, extra); }},
+        {"erase", [](auto& l) { l.erase(l.begin() + 11); }},
+        {"reorder",
+         [](auto& l) {
+             std::vector<std::size_t> order(l.size());
+             std::iota(order.rbegin(), order.rend(), std::size_t(0));
+             l.reorder(order);
+         }},
+        {"hide all",
+         [](auto& l) {
+             for (ImageEditorLayer& layer : l.editAll())
+                 layer.isVisible = false;
+         }},
+    };
+    const auto walkedRetaining = [](const ImageEditorDocument& d) {
+        const std::int64_t before = retainedLayersWalked();
+        auto retained = std::make_unique<ImageEditorRetainedDocument>(d);
+        return std::pair(retainedLayersWalked() - before, std::move(retained));
+    };
+    const auto [firstWalked, first] = walkedRetaining(document);
+    EXPECT_EQ(firstWalked, std::int64_t(document.layers.size()));
+    for (const Write& w : writes) {
+        // As an edit's working copy of the live document, and as the
+        // document an undo gives back.
+        ImageEditorDocument copy = document;
+        ImageEditorDocument restored = first->document(document);
+        for (ImageEditorDocument* d : {&copy, &restored}) {
+            const char* which = d == &copy ? " of a copy" : " of a restored document";
+            const auto [unwrittenWalked, unwritten] = walkedRetaining(*d);
+            EXPECT_EQ(unwrittenWalked, 0) << w.name << which;
+            EXPECT_TRUE(unwritten->document().layers == document.layers) << w.name << which;
+            w.apply(d->layers);
+            const auto [writtenWalked, written] = walkedRetaining(*d);
+            EXPECT_EQ(writtenWalked, std::int64_t(d->layers.size())) << w.name << which;
+            EXPECT_TRUE(written->document().layers == d->layers) << w.name << which;
+            EXPECT_TRUE(unwritten->document().layers == document.layers) << w.name << which;
+        }
+    }
 }
 
 } // namespace

@@ -35,12 +35,12 @@ namespace {
 
 constexpr int manyLayerCount = 1000;
 
-// A view model of 1,000 one-pixel sibling layers above the starter's two.
-std::shared_ptr<ImageEditorViewModel> manyLayersViewModel()
+// A view model of `count` one-pixel sibling layers above the starter's two.
+std::shared_ptr<ImageEditorViewModel> manyLayersViewModel(int count = manyLayerCount)
 {
     auto viewModel = test::makeViewModel(QSizeF(16, 16));
     ImageEditorDocument document = viewModel->document.get();
-    for (int i = 0; i < manyLayerCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i), QSizeF(1, 1));
         layer.image.bitmap.fill(QColor::fromHsv((i * 37) % 360, 200, 220));
         document.layers.push_back(std::move(layer));
@@ -174,6 +174,52 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
         // Each of the three restores asked the registry only about the live
         // bitmaps of the layers it replaced.
         EXPECT_LE(retainedLiveLookups() - liveLookups, std::int64_t(3 * c.touched)) << c.edit;
+    }
+}
+
+// The history walks a document's layers only to retain one it has not
+// retained unwritten: an edit walks them once (its history entry's
+// document; its step is the document the entry before retained), an undo
+// and a redo none (the document each replaces is the one the history
+// retained last, and the next edit's step is the one given back), at any
+// size of stack.
+TEST(ManyLayersEditSharing, AnEditWalksTheLayersOnceAndUndoAndRedoNone)
+{
+    for (const int count : {200, 2000}) {
+        const auto viewModel = manyLayersViewModel(count);
+        ImageEditorViewModel& model = *viewModel;
+        const auto& layers = model.document.get().layers;
+        const QUuid middle = layers[layers.size() / 2].id;
+        const QUuid next = layers[layers.size() / 2 + 1].id;
+        selectLayer(model, middle, false, false);
+        model.resetHistorySnapshots();
+        struct Case {
+            const char* edit;
+            std::function<bool()> apply;
+        };
+        const Case cases[] = {
+            {"rename", [&] { return renameLayer(model, middle, QStringLiteral("Renamed")); }},
+            {"nudge", [&] { return nudgeSelectedLayers(model, 1, 0); }},
+            {"reorder",
+             [&] {
+                 return reorderLayers(
+                     model, {middle},
+                     ImageEditorLayerDropTarget{.layerID = next, .placement = ImageEditorLayerDropPlacement::above});
+             }},
+            {"group", [&] { return groupSelectedLayers(model); }},
+            {"delete", [&] { return deleteSelectedLayers(model); }},
+        };
+        for (const Case& c : cases) {
+            selectLayer(model, middle, false, false);
+            std::int64_t walked = retainedLayersWalked();
+            ASSERT_TRUE(c.apply()) << c.edit;
+            EXPECT_EQ(retainedLayersWalked() - walked, std::int64_t(layers.size())) << c.edit << " of " << count;
+            for (const bool undoing : {true, false, true}) {
+                walked = retainedLayersWalked();
+                undoing ? model.undo() : model.redo();
+                EXPECT_EQ(retainedLayersWalked() - walked, 0) << c.edit << (undoing ? " undone" : " redone");
+            }
+        }
     }
 }
 

@@ -183,6 +183,7 @@ TEST_F(PanelViewModelTest, TheSampleSquareReadsBorderPixelsAgainAndTheCompositeW
         image.fill(qRgba(0, 0, 0, 255));
         image.setPixel(0, 0, qRgba(250, 250, 250, 255));
     });
+    (void)vm().currentImage();
     const auto sums = sampledColorSums(vm(), ImageEditorColorSamplerSampleSize::fiveByFive,
                                        ImageEditorColorSamplerSource::composite, false, {0, 0});
     ASSERT_TRUE(sums);

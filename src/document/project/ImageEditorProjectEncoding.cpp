@@ -704,10 +704,23 @@ std::optional<QJsonValue> parsedStreamedElement(QByteArrayView element)
     return array.at(0);
 }
 
-// The object with the array of `key` handed out element by element and an
-// empty array in its place; none when some piece does not parse.
-std::optional<QJsonObject> parsedStreamed(const QByteArray& text, QLatin1String key,
-                                          const std::function<void(std::size_t, const QJsonValue&)>& element)
+// Cut text of a streamed array goes back to the allocator in steps of at
+// least this much, and of a sixteenth of what is still held, so that a text
+// the allocator cannot shrink in place is copied a bounded number of times.
+constexpr qsizetype streamedTextLeastCut = 64 * 1024;
+
+// The object with the array of `key` handed out element by element, from
+// the last to the first, and an empty array in its place. Each element's
+// text and everything after it is let go once the element is handed (when
+// `text` is its only owner), so the text and what is built from it are not
+// held whole at once. None when the text cannot be cut apart or its shell
+// does not parse: `text` is then still whole. An element that does not parse
+// fails the whole text: what is left of it still holds that element and
+// everything before it, so its parse stops where the whole one's would.
+// (What is left once cut ends inside the array, so it never parses.)
+std::optional<std::expected<QJsonObject, QString>>
+parsedStreamed(QByteArray& text, QLatin1String key, const std::function<void(std::size_t, const QJsonValue&)>& element,
+               const auto& fileOffset)
 {
     const std::optional<StreamedArrayExtent> extent = streamedArrayExtent(text, key);
     if (!extent)
@@ -718,13 +731,27 @@ std::optional<QJsonObject> parsedStreamed(const QByteArray& text, QLatin1String 
     const QJsonDocument document = parsedProjectText(shell, error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
-    for (std::size_t index = 0; index < extent->elements.size(); ++index) {
+    shell.clear();
+    // A text another owner still holds would be copied to be cut.
+    const bool cuts = text.isDetached();
+    bool cut = false;
+    for (std::size_t index = extent->elements.size(); index-- > 0;) {
         const auto [begin, end] = extent->elements[index];
         const std::optional<QJsonValue> value = parsedStreamedElement(QByteArrayView(text).sliced(begin, end - begin));
-        if (!value)
+        if (!value) {
+            std::expected<QJsonObject, QString> parsed = parseObject(text, fileOffset);
+            if (!parsed || cut)
+                return parsed;
             return std::nullopt;
+        }
         element(index, *value);
+        if (cuts && text.size() - begin >= std::max(streamedTextLeastCut, text.size() / 16)) {
+            text.truncate(begin);
+            text.squeeze();
+            cut = true;
+        }
     }
+    text = QByteArray();
     return document.object();
 }
 
@@ -741,18 +768,18 @@ std::expected<QJsonObject, QString> decodeObject(QByteArray bytes, std::span<con
                                                  PayloadTable& payloads, QLatin1String streamedKey,
                                                  const std::function<void(std::size_t, const QJsonValue&)>& element)
 {
-    const PayloadSkeleton skeleton = payloadSkeleton(std::move(bytes), base64Keys, payloads);
-    if (std::optional<QJsonObject> streamed = parsedStreamed(skeleton.text, streamedKey, element))
+    PayloadSkeleton skeleton = payloadSkeleton(std::move(bytes), base64Keys, payloads);
+    const auto fileOffset = [&skeleton](qsizetype offset) { return skeleton.fileOffset(offset); };
+    if (auto streamed = parsedStreamed(skeleton.text, streamedKey, element, fileOffset))
         return std::move(*streamed);
     // Text that could not be cut apart, or that is not JSON: parsed whole,
     // for the same answer and error as decodeObject's.
-    std::expected<QJsonObject, QString> object =
-        parseObject(skeleton.text, [&skeleton](qsizetype offset) { return skeleton.fileOffset(offset); });
+    std::expected<QJsonObject, QString> object = parseObject(skeleton.text, fileOffset);
     if (!object || !object->value(streamedKey).isArray())
         return object;
     const QJsonArray array = object->take(streamedKey).toArray();
     object->insert(streamedKey, QJsonArray());
-    for (qsizetype index = 0; index < array.size(); ++index)
+    for (qsizetype index = array.size(); index-- > 0;)
         element(std::size_t(index), array.at(index));
     return object;
 }

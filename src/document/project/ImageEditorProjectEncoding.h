@@ -108,12 +108,16 @@ std::expected<QJsonObject, QString> decodeObject(QByteArray bytes, std::span<con
 
 // The same for an object with one long array member: when the value of
 // `streamedKey` is an array, its elements are parsed one at a time and each
-// handed to `element` with its index, in order, and the object holds an
-// empty array in their place, so that the whole array never stands parsed
-// at once. What this accepts and refuses, and every error, is still that of
-// decodeObject. Text that cannot be cut apart plainly (a repeated key, a key
-// written with escapes) is parsed whole and its elements handed out of the
-// tree; that may begin again at index 0 after some elements were handed.
+// handed to `element` with its index, from the last to the first, and the
+// object holds an empty array in their place, so that the whole array never
+// stands parsed at once. Handed its only copy of `bytes`, this lets go of
+// each element's text once the element is handed: the text and what the
+// caller builds from the elements are not held whole at once. What this
+// accepts and refuses, and every error, is still that of decodeObject. Text
+// that cannot be cut apart plainly (a repeated key, a key written with
+// escapes) is parsed whole and its elements handed out of the tree in the
+// same order; that may begin again at the last index after some elements
+// were handed.
 std::expected<QJsonObject, QString> decodeObject(QByteArray bytes, std::span<const QLatin1String> base64Keys,
                                                  PayloadTable& payloads, QLatin1String streamedKey,
                                                  const std::function<void(std::size_t, const QJsonValue&)>& element);

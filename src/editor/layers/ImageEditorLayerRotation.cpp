@@ -10,14 +10,19 @@
 #include "editor/layers/ImageEditorLayerTransformGestures.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "editor/layers/ImageEditorTurnedTransformBox.h"
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
 #include "render/ImageEditorDocumentCompositor.h"
 
+#include <QFutureWatcher>
+#include <QObject>
 #include <QTransform>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -59,6 +64,79 @@ std::optional<std::map<QUuid, ImageEditorLayer>> layersWithTurnedFrames(const st
         layer.frame = *frame;
     }
     return turned;
+}
+
+using LayerTurnResult = std::optional<std::map<QUuid, ImageEditorLayer>>;
+
+// Per view model, alive as long as it is: the turn a released rotation
+// waits for, made on a worker, its drag's step open until it lands.
+class LayerTurnLanding : public QObject {
+public:
+    explicit LayerTurnLanding(ImageEditorViewModel& viewModel) : QObject(&viewModel) { setObjectName(name()); }
+
+    static QString name() { return QStringLiteral("nilt.layerTurnLanding"); }
+
+    static LayerTurnLanding* find(const ImageEditorViewModel& viewModel)
+    {
+        return static_cast<LayerTurnLanding*>(viewModel.findChild<QObject*>(name(), Qt::FindDirectChildrenOnly));
+    }
+
+    static LayerTurnLanding& of(ImageEditorViewModel& viewModel)
+    {
+        if (LayerTurnLanding* landing = find(viewModel))
+            return *landing;
+        return *new LayerTurnLanding(viewModel);
+    }
+
+    // The turn being made lands for none.
+    void forget()
+    {
+        beingMade = 0;
+        if (watcher)
+            std::exchange(watcher, nullptr)->deleteLater();
+    }
+
+    quint64 tickets = 0;
+    // The ticket of the turn being made, 0 when none is; it stands for the
+    // rotation open while it is (a rotation ended otherwise drops it).
+    quint64 beingMade = 0;
+    QFutureWatcher<LayerTurnResult>* watcher = nullptr;
+};
+
+// The rotation kept as one history entry; a pivot the user placed stays on
+// its image point.
+void keepLayerRotation(ImageEditorViewModel& viewModel)
+{
+    const std::optional<QPointF> pivot = viewModel.liveEdit.rotatingReferencePoint;
+    const bool wasCustom = viewModel.liveEdit.rotatingReferenceWasCustom;
+    finishLayerRotate(viewModel);
+    if (wasCustom && pivot)
+        setTransformReferencePoint(viewModel, *pivot);
+}
+
+// Writes the turn with `ticket` into the drag's step and ends it, waiting
+// for the worker when it has not finished; a failed turn takes the drag
+// back. Nothing when that turn no longer lands (the drag was ended
+// otherwise).
+void landLayerTurn(ImageEditorViewModel& viewModel, quint64 ticket)
+{
+    LayerTurnLanding& landing = LayerTurnLanding::of(viewModel);
+    if (ticket == 0 || landing.beingMade != ticket || !landing.watcher)
+        return;
+    QFuture<LayerTurnResult> done = landing.watcher->future();
+    landing.forget();
+    if (viewModel.liveEdit.rotatingLayerIDs.empty())
+        return;
+    // Not begun yet, the turn is made here; what it threw is thrown here.
+    done.waitForFinished();
+    const LayerTurnResult turned = done.resultCount() > 0 ? done.takeResult() : std::nullopt;
+    if (!turned) {
+        setStatus(viewModel, "imageEditor.status.operationFailed");
+        (void)cancelLayerResizeOrRotate(viewModel);
+        return;
+    }
+    replaceLayers(viewModel, *turned);
+    keepLayerRotation(viewModel);
 }
 
 } // namespace
@@ -151,6 +229,10 @@ bool rotateSelectedLayers(ImageEditorViewModel& viewModel, double degrees)
 void beginLayerRotation(ImageEditorViewModel& viewModel, QPointF point)
 {
     ImageEditorLiveEditState& live = viewModel.liveEdit;
+    // A drag pressed as the last one's turn is being made starts from it;
+    // a turn whose rotation ended otherwise lands for none.
+    finishLayerTurnBeingMade(viewModel);
+    LayerTurnLanding::of(viewModel).forget();
     const ImageEditorDocument& document = viewModel.document.get();
     const std::vector<qsizetype> targets = movableTransformTargetIndices(viewModel, document.selectedLayerIDs);
     const std::optional<QRectF> bounds = targets.empty() ? std::nullopt : transformBounds(viewModel, targets);
@@ -214,19 +296,57 @@ void finishLayerRotation(ImageEditorViewModel& viewModel)
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     if (live.rotatingLayerIDs.empty())
         return;
-    const std::optional<QPointF> pivot = live.rotatingReferencePoint;
-    const bool wasCustom = live.rotatingReferenceWasCustom;
-    if (live.rotatingTurnsPixelsAtRelease && pivot) {
+    if (isLayerTurnBeingMade(viewModel)) {
+        landLayerTurn(viewModel, LayerTurnLanding::of(viewModel).beingMade);
+        return;
+    }
+    if (live.rotatingTurnsPixelsAtRelease && live.rotatingReferencePoint) {
         // The same turn the last step would have written, in the drag's step.
         const double degrees = live.rotatingPreviewDegrees.get().value_or(0);
-        if (!applyLayerRotation(viewModel, live.rotatingOriginalLayers, degrees, *pivot)) {
+        if (!applyLayerRotation(viewModel, live.rotatingOriginalLayers, degrees, *live.rotatingReferencePoint)) {
             (void)cancelLayerResizeOrRotate(viewModel);
             return;
         }
     }
-    finishLayerRotate(viewModel);
-    if (wasCustom && pivot)
-        setTransformReferencePoint(viewModel, *pivot);
+    keepLayerRotation(viewModel);
+}
+
+void releaseLayerRotation(ImageEditorViewModel& viewModel)
+{
+    ImageEditorLiveEditState& live = viewModel.liveEdit;
+    const double degrees = live.rotatingPreviewDegrees.get().value_or(0);
+    if (live.rotatingLayerIDs.empty() || !live.rotatingTurnsPixelsAtRelease || !live.rotatingReferencePoint
+        || isLayerTurnBeingMade(viewModel) || !std::isfinite(degrees)
+        || std::abs(degrees) <= ImageEditorTransformCommitPolicy::minimumRotationDegrees) {
+        finishLayerRotation(viewModel);
+        return;
+    }
+    // The drag's step stays open, its last picture standing, until the turn
+    // lands; whoever needs the document first lands it at once.
+    LayerTurnLanding& landing = LayerTurnLanding::of(viewModel);
+    const quint64 ticket = ++landing.tickets;
+    landing.beingMade = ticket;
+    auto* const watcher = new QFutureWatcher<LayerTurnResult>(&landing);
+    landing.watcher = watcher;
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+                     [&viewModel, ticket] { landLayerTurn(viewModel, ticket); });
+    watcher->setFuture(QtConcurrent::run(
+        &ImageEditorWorkerPools::documentWork(),
+        [layers = live.rotatingOriginalLayers, degrees, pivot = *live.rotatingReferencePoint]() -> LayerTurnResult {
+            return rotatedLayers(layers, degrees, pivot);
+        }));
+}
+
+bool isLayerTurnBeingMade(const ImageEditorViewModel& viewModel)
+{
+    const LayerTurnLanding* landing = LayerTurnLanding::find(viewModel);
+    return landing && landing->beingMade != 0 && !viewModel.liveEdit.rotatingLayerIDs.empty();
+}
+
+void finishLayerTurnBeingMade(ImageEditorViewModel& viewModel)
+{
+    if (isLayerTurnBeingMade(viewModel))
+        finishLayerRotation(viewModel);
 }
 
 } // namespace nilt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ImageEditorLayer.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 
 #include <QPointF>
 #include <QUuid>
@@ -27,7 +28,13 @@ void beginLayerRotation(ImageEditorViewModel& viewModel, QPointF point);
 void updateLayerRotation(ImageEditorViewModel& viewModel, QPointF point, bool snaps);
 // Keeps a rotation of more than 0.01 degree as one history entry and rolls
 // anything smaller back. A pivot the user placed stays at its image point.
+// A released drag's turn still being made lands at once.
 void finishLayerRotation(ImageEditorViewModel& viewModel);
+// The drag's release: as finishLayerRotation, but where the canvas drew the
+// turn apart, the full-size pixels are turned on a worker while the drag's
+// last picture stands, and the drag ends as the turn lands (taken back if
+// it fails).
+void releaseLayerRotation(ImageEditorViewModel& viewModel);
 
 // The swept angle from the start angle, brought into -180...180, snapped to
 // 15-degree steps (halves away from zero) with `snaps`.

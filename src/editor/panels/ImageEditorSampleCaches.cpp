@@ -48,6 +48,102 @@ bool isHeld(const ImageEditorViewModel& viewModel, const PlatformImage& image)
     return held && held->bitmap.cacheKey() == image.bitmap.cacheKey() && held->size == image.size;
 }
 
+// The pixel of `cells` along an extent that a point at `at` lies in, the
+// edges' for points off it.
+int sampledCell(double at, int cells, double extent)
+{
+    const double c = cells * (at / std::max(1.0, extent));
+    return std::clamp(c < 0 ? 0 : c >= cells ? cells - 1 : int(c), 0, cells - 1);
+}
+
+// The square `r` pixels each way round `centre`, its pixels clamped onto
+// `size`; `pixelAt` gives the bytes of a pixel there.
+template <typename PixelAt>
+ImageEditorColorSampleSums summedSquare(QPoint centre, int r, QSize size, const PixelAt& pixelAt)
+{
+    ImageEditorColorSampleSums sums;
+    for (int dy = -r; dy <= r; ++dy) {
+        const int y = std::clamp(centre.y() + dy, 0, size.height() - 1);
+        for (int dx = -r; dx <= r; ++dx) {
+            const std::uint8_t* pixel = pixelAt(std::clamp(centre.x() + dx, 0, size.width() - 1), y);
+            sums.red += pixel[0];
+            sums.green += pixel[1];
+            sums.blue += pixel[2];
+            sums.alpha += pixel[3];
+            ++sums.count;
+        }
+    }
+    return sums;
+}
+
+// The layer an image of the layers `source` reads is made for.
+std::optional<QUuid> samplerImageLayerID(const ImageEditorDocument& document, ImageEditorColorSamplerSource source)
+{
+    return source == ImageEditorColorSamplerSource::composite ? std::nullopt : document.selectedLayerID;
+}
+
+// The image of the layers `source` reads held for it, if any.
+const PlatformImage* heldLayerSamplerImage(const ImageEditorViewModel& viewModel, ImageEditorColorSamplerSource source,
+                                           bool ignoresAdjustmentLayers)
+{
+    const std::optional<QUuid> layerID = samplerImageLayerID(viewModel.document.get(), source);
+    const auto& cached = viewModel.cachedLayerColorSamplerImage;
+    return cached && cached->source == source && cached->layerID == layerID
+                   && cached->ignoresAdjustmentLayers == ignoresAdjustmentLayers
+               ? &cached->image
+               : nullptr;
+}
+
+// The layers a part of the canvas is composited from for a sample of the
+// source, where no image of it is held (a write changed it since, its
+// composite perhaps being made on a worker) and they composite pixel by
+// pixel: by the same compositor, the part then has the whole image's pixels,
+// and a hover costs the pixels it reads, not the canvas. Nothing where an
+// image is held or only a whole one tells.
+struct SampledPartLayers {
+    std::optional<ImageEditorLayerIDs> ids;
+};
+std::optional<SampledPartLayers> sampledPartLayers(const ImageEditorViewModel& viewModel,
+                                                   ImageEditorColorSamplerSource source, bool ignoresAdjustmentLayers)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const QSize canvas = document.canvasSize.toSize();
+    if (canvas.isEmpty() || QSizeF(canvas) != document.canvasSize)
+        return std::nullopt;
+    if (source == ImageEditorColorSamplerSource::composite && !ignoresAdjustmentLayers) {
+        if (viewModel.cachedCurrentImage || !compositesInPlace(document))
+            return std::nullopt;
+        return SampledPartLayers{};
+    }
+    if (!isColorSamplerSourceAvailable(document, source)
+        || heldLayerSamplerImage(viewModel, source, ignoresAdjustmentLayers))
+        return std::nullopt;
+    std::optional<ImageEditorLayerIDs> ids = sampledLayerIDs(document, source, ignoresAdjustmentLayers);
+    if (!ids || !compositesPixelByPixel(document, ids))
+        return std::nullopt;
+    return SampledPartLayers{std::move(ids)};
+}
+
+std::optional<ImageEditorColorSampleSums> sumsComposedWhereSampled(const ImageEditorViewModel& viewModel,
+                                                                   ImageEditorColorSamplerSource source,
+                                                                   bool ignoresAdjustmentLayers, int r, QPointF point)
+{
+    const std::optional<SampledPartLayers> layers = sampledPartLayers(viewModel, source, ignoresAdjustmentLayers);
+    if (!layers)
+        return std::nullopt;
+    const ImageEditorDocument& document = viewModel.document.get();
+    const QSize canvas = document.canvasSize.toSize();
+    const QPoint centre(sampledCell(point.x(), canvas.width(), canvas.width()),
+                        sampledCell(point.y(), canvas.height(), canvas.height()));
+    const QRect square = QRect(centre - QPoint(r, r), QSize(2 * r + 1, 2 * r + 1)).intersected(QRect(QPoint(), canvas));
+    const PlatformImage part = renderedRegion(document, layers->ids, square);
+    if (part.bitmap.format() != workingFormat || part.bitmap.size() != square.size())
+        return std::nullopt;
+    return summedSquare(centre, r, canvas, [&](int x, int y) {
+        return part.bitmap.constScanLine(y - square.top()) + std::size_t(x - square.left()) * 4;
+    });
+}
+
 // A sampler's colour in the image it reads: nothing off the canvas.
 std::optional<RGBAColor> colorAt(ImageEditorViewModel& viewModel, QPointF point)
 {
@@ -98,6 +194,17 @@ std::optional<RGBAColor> colorSamplerColor(ImageEditorViewModel& viewModel, QPoi
     return colorAt(viewModel, point);
 }
 
+bool colorSamplingCompositesWholeCanvas(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorColorSamplerSource source =
+        effectiveColorSamplerSource(viewModel.document.get(), viewModel.readouts.selectedColorSamplerSource.get());
+    const bool ignores = viewModel.readouts.colorSamplerIgnoresAdjustmentLayers.get();
+    const bool held = source == ImageEditorColorSamplerSource::composite && !ignores
+                          ? viewModel.cachedCurrentImage.has_value()
+                          : heldLayerSamplerImage(viewModel, source, ignores) != nullptr;
+    return !held && !sampledPartLayers(viewModel, source, ignores);
+}
+
 std::optional<PlatformImage> colorSamplerSourceImage(ImageEditorViewModel& viewModel,
                                                      ImageEditorColorSamplerSource source, bool ignoresAdjustmentLayers)
 {
@@ -106,18 +213,14 @@ std::optional<PlatformImage> colorSamplerSourceImage(ImageEditorViewModel& viewM
     const ImageEditorDocument& document = viewModel.document.get();
     if (!isColorSamplerSourceAvailable(document, source))
         return std::nullopt;
-    const std::optional<QUuid> layerID =
-        source == ImageEditorColorSamplerSource::composite ? std::nullopt : document.selectedLayerID;
-    if (const auto& cached = viewModel.cachedLayerColorSamplerImage;
-        cached && cached->source == source && cached->layerID == layerID
-        && cached->ignoresAdjustmentLayers == ignoresAdjustmentLayers)
-        return cached->image;
+    if (const PlatformImage* held = heldLayerSamplerImage(viewModel, source, ignoresAdjustmentLayers))
+        return *held;
     const std::optional<ImageEditorLayerIDs> ids = sampledLayerIDs(document, source, ignoresAdjustmentLayers);
     if (!ids)
         return std::nullopt;
     PlatformImage image = renderedImageLimitedTo(document, *ids);
-    viewModel.cachedLayerColorSamplerImage =
-        ImageEditorLayerColorSamplerImageCache{source, layerID, ignoresAdjustmentLayers, image};
+    viewModel.cachedLayerColorSamplerImage = ImageEditorLayerColorSamplerImageCache{
+        source, samplerImageLayerID(document, source), ignoresAdjustmentLayers, image};
     return image;
 }
 
@@ -145,8 +248,11 @@ std::optional<ImageEditorColorSampleSums> sampledColorSums(ImageEditorViewModel&
 {
     if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
         return std::nullopt;
-    const std::optional<PlatformImage> image = colorSamplerSourceImage(
-        viewModel, source, ignoresAdjustmentLayers.value_or(viewModel.readouts.colorSamplerIgnoresAdjustmentLayers));
+    const bool ignores = ignoresAdjustmentLayers.value_or(viewModel.readouts.colorSamplerIgnoresAdjustmentLayers);
+    const int r = sideLength(size) / 2;
+    if (std::optional<ImageEditorColorSampleSums> sums = sumsComposedWhereSampled(viewModel, source, ignores, r, point))
+        return sums;
+    const std::optional<PlatformImage> image = colorSamplerSourceImage(viewModel, source, ignores);
     if (!image)
         return std::nullopt;
     // A bitmap of the working format at the point size is read where it
@@ -162,29 +268,12 @@ std::optional<ImageEditorColorSampleSums> sampledColorSums(ImageEditorViewModel&
     const std::vector<std::uint8_t>& pixels = viewModel.cachedPointerSamplePixels;
     if (width < 1 || height < 1 || (!readsInPlace && pixels.empty()))
         return std::nullopt;
-    const auto rowAt = [&](int y) {
-        return readsInPlace ? bitmap.constScanLine(y) : pixels.data() + std::size_t(y) * std::size_t(width) * 4;
-    };
-    const auto cell = [](double at, int cells, double extent) {
-        const double c = cells * (at / std::max(1.0, extent));
-        return std::clamp(c < 0 ? 0 : c >= cells ? cells - 1 : int(c), 0, cells - 1);
-    };
-    const int px = cell(point.x(), width, image->size.width());
-    const int py = cell(point.y(), height, image->size.height());
-    const int r = sideLength(size) / 2;
-    ImageEditorColorSampleSums sums;
-    for (int dy = -r; dy <= r; ++dy) {
-        const std::uint8_t* row = rowAt(std::clamp(py + dy, 0, height - 1));
-        for (int dx = -r; dx <= r; ++dx) {
-            const std::uint8_t* pixel = row + std::size_t(std::clamp(px + dx, 0, width - 1)) * 4;
-            sums.red += pixel[0];
-            sums.green += pixel[1];
-            sums.blue += pixel[2];
-            sums.alpha += pixel[3];
-            ++sums.count;
-        }
-    }
-    return sums;
+    const QPoint centre(sampledCell(point.x(), width, image->size.width()),
+                        sampledCell(point.y(), height, image->size.height()));
+    return summedSquare(centre, r, QSize(width, height), [&](int x, int y) {
+        return (readsInPlace ? bitmap.constScanLine(y) : pixels.data() + std::size_t(y) * std::size_t(width) * 4)
+               + std::size_t(x) * 4;
+    });
 }
 
 std::optional<RGBAColor> sampledColor(ImageEditorViewModel& viewModel, ImageEditorColorSamplerSampleSize size,

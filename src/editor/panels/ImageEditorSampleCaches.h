@@ -28,6 +28,11 @@ void revalidateColorSamplerPoints(ImageEditorViewModel& viewModel);
 // nothing outside the canvas or where no colour can be read.
 std::optional<RGBAColor> colorSamplerColor(ImageEditorViewModel& viewModel, QPointF point);
 
+// Whether reading a colour under the pointer now, with the readout's
+// settings, composites a whole canvas: no image of the source is held and
+// its layers do not composite pixel by pixel, so no part stands for it.
+[[nodiscard]] bool colorSamplingCompositesWholeCanvas(const ImageEditorViewModel& viewModel);
+
 // The image `source` reads (the composite itself for the plain composite);
 // nothing when the source is not available.
 std::optional<PlatformImage> colorSamplerSourceImage(ImageEditorViewModel& viewModel,
@@ -54,7 +59,8 @@ struct ImageEditorColorSampleSums {
 };
 
 // Reads the source's held pixels (made once per source image and document
-// state); nothing when the source has no image.
+// state), or where none are held and the layers composite pixel by pixel,
+// the square composited alone; nothing when the source has no image.
 std::optional<ImageEditorColorSampleSums> sampledColorSums(ImageEditorViewModel& viewModel,
                                                            ImageEditorColorSamplerSampleSize size,
                                                            ImageEditorColorSamplerSource source,

@@ -9,6 +9,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace nilt {
 namespace {
 
@@ -300,28 +302,41 @@ std::optional<QString> layerTreeFault(const std::vector<ImageEditorLayerNesting:
                         ImageEditorLayerNesting::faultDescription(*fault, links[std::size_t(fault->index)].name));
 }
 
-// The layers of a file as its parser hands them out, each turned into its
-// record at once, so that one layer's value tree lives at a time.
+// The layers of a file as its parser hands them out, last first, each
+// turned into its record at once, so that one layer's value tree lives at a
+// time. Records are kept in the order handed until `inFileOrder`.
 struct StreamedProjectLayers {
     std::vector<ImageEditorLayerNesting::Link> links;
     std::vector<ImageEditorProjectLayer> records;
-    // The first layer that does not read, as the array's reader names it.
+    // The first layer that does not read, as the array's reader names it:
+    // the lowest index, whatever the order they come in.
     std::optional<QString> error;
+    std::size_t lastIndex = 0;
 
     void take(std::size_t index, const QJsonValue& value)
     {
-        if (index == 0)
+        if (links.empty() || index >= lastIndex) {
             *this = StreamedProjectLayers();
+            // Reserved, not grown: a grown vector holds its old and new
+            // storage at once, and untouched storage costs no memory.
+            links.reserve(index + 1);
+            records.reserve(index + 1);
+        }
+        lastIndex = index;
         links.push_back(storedLayerTreeLink(value.toObject()));
-        if (error)
-            return;
         std::expected<ImageEditorProjectLayer, QString> record = fromJson<ImageEditorProjectLayer>(value);
         if (!record) {
             error = QStringLiteral("[%1]: %2").arg(index).arg(record.error());
-            records.clear();
-            return;
+            records = {};
+        } else if (!error) {
+            records.push_back(std::move(*record));
         }
-        records.push_back(std::move(*record));
+    }
+
+    void inFileOrder()
+    {
+        std::ranges::reverse(links);
+        std::ranges::reverse(records);
     }
 };
 
@@ -339,6 +354,7 @@ std::expected<ImageEditorProjectDocument, QString> ImageEditorProjectDocument::d
     // tail it lies past the file's end); what does is that the text broke.
     if (!object)
         return std::unexpected(L10n::string(QStringLiteral("imageEditor.project.error.damaged")));
+    layers.inFileOrder();
     if (std::optional<QString> fault = layerTreeFault(layers.links))
         return std::unexpected(std::move(*fault));
     // A value of the layers that is no array stays in the object for the

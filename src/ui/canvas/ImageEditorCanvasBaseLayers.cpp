@@ -5,7 +5,6 @@
 #include "canvas/ImageEditorDeliveryObjectDrag.h"
 #include "canvas/ImageEditorDocumentGridGeometry.h"
 #include "canvas/ImageEditorLayerMovePreview.h"
-#include "canvas/ImageEditorLayerTransformPreview.h"
 #include "canvas/ImageEditorGuidesOverlayGeometry.h"
 #include "canvas/ImageEditorRulerGeometry.h"
 #include "canvas/ImageEditorSpacingGuideLabelLayout.h"
@@ -207,9 +206,6 @@ void ImageEditorCanvasDocumentImageLayer::paint(QPainter& painter, const ImageEd
         if (std::optional<ImageEditorCanvasDisplayImageCache::Made> made =
                 takeLayerMoveSettledDisplay(context.viewModel, look.imageKey))
             cache_.adopt(std::move(*made));
-        else if (std::optional<ImageEditorCanvasDisplayImageCache::Made> transformed =
-                     takeLayerTransformSettledDisplay(context.viewModel, look.imageKey))
-            cache_.adopt(std::move(*transformed));
         image = &cache_.image(full, look.level, changes);
     } else {
         cache_.clear();

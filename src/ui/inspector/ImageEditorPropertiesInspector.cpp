@@ -19,11 +19,12 @@
 
 #include <QAbstractEventDispatcher>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <iterator>
+#include <limits>
 #include <utility>
 
 namespace nilt {
@@ -55,6 +56,12 @@ constexpr const char* sectionNames[ImageEditorPropertiesInspector::sectionCount]
     "document-transform",
 };
 
+QEvent::Type inspectorPartTurnEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
 } // namespace
 
 ImageEditorPropertiesInspector::ImageEditorPropertiesInspector(ImageEditorView& view, QWidget* parent)
@@ -83,16 +90,41 @@ void ImageEditorPropertiesInspector::makePartsLater()
 {
     // A part a turn of its own, once the loop has nothing else to do: never
     // on a turn busy with other work, like an open's install or first paint.
-    const auto makeOne = [this] {
-        QTimer::singleShot(0, this, [this] {
-            if (makeNextPart())
-                makePartsLater();
-        });
+    // The loop says it is about to wait at the start of every turn, whatever
+    // is queued, so the part is asked for behind all that is, and left to a
+    // later turn when the window painted before it.
+    const auto askForPart = [this] {
+        if (QWidget* shown = window(); shown != paintWatchedWindow_) {
+            if (paintWatchedWindow_)
+                paintWatchedWindow_->removeEventFilter(this);
+            paintWatchedWindow_ = shown;
+            if (shown != this)
+                shown->installEventFilter(this);
+        }
+        windowPaintedThisTurn_ = false;
+        QCoreApplication::postEvent(this, new QEvent(inspectorPartTurnEvent()), std::numeric_limits<int>::min());
     };
     if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(thread()))
-        connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, makeOne, Qt::SingleShotConnection);
+        connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, askForPart, Qt::SingleShotConnection);
     else
-        makeOne();
+        askForPart();
+}
+
+bool ImageEditorPropertiesInspector::event(QEvent* event)
+{
+    if (event->type() != inspectorPartTurnEvent()) {
+        // An inspector without a window of its own around it is its window.
+        if (event->type() == QEvent::UpdateRequest)
+            windowPaintedThisTurn_ = true;
+        return QWidget::event(event);
+    }
+    if (partsMade_ < partCount && (windowPaintedThisTurn_ || makeNextPart())) {
+        makePartsLater();
+    } else if (paintWatchedWindow_) {
+        paintWatchedWindow_->removeEventFilter(this);
+        paintWatchedWindow_ = nullptr;
+    }
+    return true;
 }
 
 bool ImageEditorPropertiesInspector::makeNextPart()
@@ -216,6 +248,9 @@ void ImageEditorPropertiesInspector::adjustPickers(QWidget& within)
 
 bool ImageEditorPropertiesInspector::eventFilter(QObject* watched, QEvent* event)
 {
+    // The window paints all it must on the update request it is posted.
+    if (event->type() == QEvent::UpdateRequest && watched == paintWatchedWindow_)
+        windowPaintedThisTurn_ = true;
     if (event->type() == QEvent::Wheel && qobject_cast<QComboBox*>(watched)) {
         // Ignored, so the application hands the wheel on to the scroll area.
         event->ignore();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -59,6 +60,7 @@ public:
     [[nodiscard]] bool isSectionShown(Section section) const;
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -81,6 +83,10 @@ private:
     ImageEditorView& view_;
     std::array<Entry, sectionCount> entries_;
     int partsMade_ = 0;
+    // The window watched for its paints while parts are left, and whether it
+    // painted in the turn of the part asked for.
+    QPointer<QWidget> paintWatchedWindow_;
+    bool windowPaintedThisTurn_ = false;
 };
 
 } // namespace nilt

@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -165,16 +169,22 @@ TEST(ProjectEncoding, aStreamedMemberFailsWithThePathOfItsElementAndMakesNoMore)
 std::expected<QJsonObject, QString> decodedStreamingLayers(const QByteArray& text)
 {
     ImageEditorProjectEncoding::PayloadTable payloads;
+    // Last first: each index one below the one before, or the last again.
     QJsonArray handed;
-    auto object = decodeObject(text, {}, payloads, QLatin1String("layers"),
-                               [&handed](std::size_t index, const QJsonValue& value) {
-                                   if (index == 0)
+    std::size_t count = 0;
+    // Its only copy, which the decode cuts as it goes.
+    auto object = decodeObject(QByteArray(text.constData(), text.size()), {}, payloads, QLatin1String("layers"),
+                               [&](std::size_t index, const QJsonValue& value) {
+                                   if (handed.isEmpty() || index + 1 == count) {
                                        handed = QJsonArray();
-                                   EXPECT_EQ(index, std::size_t(handed.size()));
-                                   handed.append(value);
+                                       count = index + 1;
+                                   }
+                                   EXPECT_EQ(index + 1, count - std::size_t(handed.size()));
+                                   handed.prepend(value);
                                });
     if (object && object->value(QStringLiteral("layers")).isArray()) {
         EXPECT_TRUE(object->value(QStringLiteral("layers")).toArray().isEmpty());
+        EXPECT_EQ(std::size_t(handed.size()), count);
         object->insert(QStringLiteral("layers"), handed);
     }
     return object;
@@ -230,6 +240,21 @@ TEST(ProjectEncoding, aStreamedArrayReadsAndFailsAsTheWholeTextDoes)
     };
     for (const auto& [label, text] : cases)
         expectStreamedAsWhole(text, label);
+
+    // Damage to an early element, met once the text after it is let go.
+    QJsonArray longLayers;
+    for (int i = 0; i < 100; ++i)
+        longLayers.append(
+            QJsonObject{{QStringLiteral("name"), QString(1000, u'n')}, {QStringLiteral("i"), QJsonArray{i}}});
+    const QByteArray longText = encoded(QJsonObject{{QStringLiteral("layers"), longLayers}, {QStringLiteral("z"), 1}});
+    const qsizetype second = longText.indexOf("\"i\"", longText.indexOf("\"name\"") + 1010);
+    for (const qsizetype at : {second - 2, second, second + 4, second + 10}) {
+        for (const char damage : {'"', '{', '}', '[', ']', ',', ':', 'x'}) {
+            QByteArray damaged = longText;
+            damaged[at] = damage;
+            expectStreamedAsWhole(damaged, "long text, '" + std::string(1, damage) + "' at " + std::to_string(at));
+        }
+    }
 }
 
 TEST(ProjectEncoding, aStreamedArrayIsParsedAnElementAtATime)
@@ -246,6 +271,57 @@ TEST(ProjectEncoding, aStreamedArrayIsParsedAnElementAtATime)
     EXPECT_EQ(ImageEditorProjectEncoding::takeLongestTextParsed(), text.size());
     ASSERT_EQ(decodedStreamingLayers(text)->value(QStringLiteral("layers")).toArray(), layers);
     EXPECT_LT(ImageEditorProjectEncoding::takeLongestTextParsed(), 2 * element);
+}
+
+std::int64_t encodingTestHeapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return std::int64_t(info.uordblks + info.hblkhd);
+}
+
+// What a caller builds from each element (a record half the size of its
+// text, as a layer's is) grows while the text shrinks: the two never stand
+// whole at once, at any length of the array. A caller that keeps its own
+// copy of the bytes keeps the text, which is then never copied to be cut.
+TEST(ProjectEncoding, aStreamedArraysTextGoesAsItsElementsAreHanded)
+{
+    {
+        // A heap the count cannot see (another allocator's) proves nothing.
+        const std::int64_t before = encodingTestHeapBytes();
+        const auto probe = std::make_unique<char[]>(1 << 20);
+        if (encodingTestHeapBytes() - before < (1 << 20))
+            GTEST_SKIP() << "the heap's in-use count is not this allocator's";
+    }
+    for (const int count : {400, 4000}) {
+        QJsonArray layers;
+        for (int i = 0; i < count; ++i)
+            layers.append(
+                QJsonObject{{QStringLiteral("name"), QString(1000, QChar(u'a' + i % 26))}, {QStringLiteral("i"), i}});
+        QByteArray text = encoded(QJsonObject{{QStringLiteral("layers"), layers}, {QStringLiteral("b"), true}});
+        const qsizetype textBytes = text.size();
+        const std::size_t builtBytes = std::size_t(textBytes / count / 2);
+        std::vector<std::vector<char>> built;
+        built.reserve(std::size_t(count));
+        const auto decode = [&](QByteArray bytes) {
+            built.clear();
+            const std::int64_t before = encodingTestHeapBytes();
+            std::int64_t peak = before;
+            ImageEditorProjectEncoding::PayloadTable payloads;
+            const auto object = decodeObject(
+                std::move(bytes), {}, payloads, QLatin1String("layers"), [&](std::size_t, const QJsonValue& value) {
+                    EXPECT_EQ(value.toObject().value(QStringLiteral("name")).toString().size(), 1000);
+                    built.emplace_back(builtBytes, 'x');
+                    peak = std::max(peak, encodingTestHeapBytes());
+                });
+            EXPECT_TRUE(object.has_value());
+            EXPECT_EQ(built.size(), std::size_t(count));
+            return peak - before;
+        };
+        const std::string label = std::to_string(count) + " elements";
+        EXPECT_LT(decode(text), textBytes / 2 + textBytes / 8) << label;
+        // Held whole beside what is built, the text would cost half of it more.
+        EXPECT_LT(decode(std::move(text)), textBytes / 5) << label;
+    }
 }
 
 TEST(ProjectEncoding, decodingAcceptsOnlyOneWholeObject)

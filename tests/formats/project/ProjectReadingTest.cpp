@@ -197,6 +197,11 @@ TEST(ProjectReading, AFileIsParsedALayerAtATime)
     EXPECT_EQ(badOpacity.error(), fromJson<ImageEditorProjectDocument>(QJsonValue(object)).error());
     EXPECT_TRUE(badOpacity.error().startsWith(QStringLiteral("layers: [20]: opacity")))
         << badOpacity.error().toStdString();
+    // Read last first, the lowest layer that does not read is still the one named.
+    const auto twoBad = ImageEditorProjectDocument::decoded(storedWith(5, "opacity", QStringLiteral("half")));
+    ASSERT_FALSE(twoBad.has_value());
+    EXPECT_EQ(twoBad.error(), fromJson<ImageEditorProjectDocument>(QJsonValue(object)).error());
+    EXPECT_TRUE(twoBad.error().startsWith(QStringLiteral("layers: [5]: opacity"))) << twoBad.error().toStdString();
 
     const auto badTree = ImageEditorProjectDocument::decoded(
         storedWith(25, "groupID", QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()));

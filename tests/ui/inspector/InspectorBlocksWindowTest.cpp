@@ -19,6 +19,7 @@
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCheckBox>
 #include <QChildEvent>
 #include <QLineEdit>
@@ -28,7 +29,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -358,6 +361,68 @@ TEST(InspectorIdleParts, TheShapeSectionsStyleBlockIsAnIdlePartOfItsOwn)
                       ->findChild<ImageEditorShapeStyleSection*>();
     ASSERT_TRUE(style);
     EXPECT_TRUE(style->isVisible());
+}
+
+// Follows a waiting loop turn by turn (a turn starts as the loop says it is
+// about to wait): the inspector's parts made in turns in which the window
+// painted, and the most made in one turn. Every other turn starts with a
+// paint of the canvas asked for, as a dock showing and resizing the canvas
+// leaves one to the turn after its layout.
+class IdlePartTurnWatch final : public QObject {
+public:
+    IdlePartTurnWatch(const ImageEditorPropertiesInspector& inspector, QWidget& window, QWidget& canvas)
+        : inspector_(inspector),
+          partsToMake_(inspector.partsToMake())
+    {
+        window.installEventFilter(this);
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this, &canvas] {
+            endTurn();
+            if (++turns_ % 2 == 0)
+                canvas.update();
+        });
+    }
+
+    void endTurn()
+    {
+        const int made = std::exchange(partsToMake_, inspector_.partsToMake()) - partsToMake_;
+        if (painted_)
+            partsMadeInAPaintedTurn += made;
+        mostPartsInATurn = std::max(mostPartsInATurn, made);
+        painted_ = false;
+    }
+
+    int partsMadeInAPaintedTurn = 0;
+    int mostPartsInATurn = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            painted_ = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const ImageEditorPropertiesInspector& inspector_;
+    int partsToMake_;
+    int turns_ = 0;
+    bool painted_ = false;
+};
+
+// The loop says it is about to wait at the start of every turn, a paint
+// still queued or not: a part asked for then ran in the pass that painted.
+TEST(InspectorIdleParts, APartIsMadeInATurnOfItsOwnNeverInOneThatPaints)
+{
+    test::EditorViewFixture f;
+    f.open(test::EditorViewFixture::Properties::asTheyStart);
+    auto* inspector = f.find<ImageEditorPropertiesInspector>(QStringLiteral("image-editor-properties-inspector"));
+    ASSERT_TRUE(inspector);
+    ASSERT_GT(inspector->partsToMake(), 2);
+    IdlePartTurnWatch watch(*inspector, *f.surface()->window(), *f.surface());
+    ASSERT_TRUE(test::waitIdleUntil([&] { return inspector->partsToMake() == 0; }));
+    watch.endTurn();
+    EXPECT_EQ(watch.partsMadeInAPaintedTurn, 0);
+    EXPECT_EQ(watch.mostPartsInATurn, 1);
 }
 
 } // namespace

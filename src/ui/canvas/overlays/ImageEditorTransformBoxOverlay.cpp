@@ -163,7 +163,7 @@ ImageEditorTransformBoxOverlay::rotationHandle(const QRectF& screenBox, const Im
     };
     // The canvas sets the cursor for the pointer's place again once the
     // drag is released.
-    handle.onEnded = [&viewModel] { finishLayerRotation(viewModel); };
+    handle.onEnded = [&viewModel] { releaseLayerRotation(viewModel); };
     return handle;
 }
 

@@ -62,17 +62,17 @@ ImageEditorLayerActionBar::ImageEditorLayerActionBar(ImageEditorView& editorView
     add(
         u"arrow.up", "imageEditor.action.layerUp",
         [view] {
-            return canApplyStackingOrder(view->viewModel(), filteredLayerIDs(*view), VisibleMoveDirection::up,
+            return canApplyStackingOrder(view->viewModel(), layerPanelRowIDs(*view), VisibleMoveDirection::up,
                                          ImageEditorLayerStackExtent::oneStep);
         },
-        [view] { moveSelectedLayers(view->viewModel(), filteredLayerIDs(*view), VisibleMoveDirection::up); });
+        [view] { moveSelectedLayers(view->viewModel(), *layerPanelRowIDs(*view), VisibleMoveDirection::up); });
     add(
         u"arrow.down", "imageEditor.action.layerDown",
         [view] {
-            return canApplyStackingOrder(view->viewModel(), filteredLayerIDs(*view), VisibleMoveDirection::down,
+            return canApplyStackingOrder(view->viewModel(), layerPanelRowIDs(*view), VisibleMoveDirection::down,
                                          ImageEditorLayerStackExtent::oneStep);
         },
-        [view] { moveSelectedLayers(view->viewModel(), filteredLayerIDs(*view), VisibleMoveDirection::down); });
+        [view] { moveSelectedLayers(view->viewModel(), *layerPanelRowIDs(*view), VisibleMoveDirection::down); });
     add(
         u"circle.dashed", "imageEditor.action.layerMaskAdd", [model] { return canAddLayerMasks(model()); },
         [model] { addLayerMasks(model()); });

@@ -75,7 +75,11 @@ std::shared_ptr<const ImageEditorLayerPanelListing> layerPanelListing(const Imag
     return known->listing;
 }
 
-std::vector<QUuid> filteredLayerIDs(const ImageEditorView& editorView) { return layerPanelListing(editorView)->ids; }
+std::shared_ptr<const std::vector<QUuid>> layerPanelRowIDs(const ImageEditorView& editorView)
+{
+    std::shared_ptr<const ImageEditorLayerPanelListing> listing = layerPanelListing(editorView);
+    return {listing, &listing->ids};
+}
 
 std::int64_t layerPanelListingsMade() { return layerPanelListingCount.load(); }
 

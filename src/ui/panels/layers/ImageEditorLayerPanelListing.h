@@ -35,7 +35,9 @@ struct ImageEditorLayerPanelListing {
 // of the document under a search. The same listing comes back, by address,
 // while it holds.
 [[nodiscard]] std::shared_ptr<const ImageEditorLayerPanelListing> layerPanelListing(const ImageEditorView& editorView);
-[[nodiscard]] std::vector<QUuid> filteredLayerIDs(const ImageEditorView& editorView);
+// The listing's ids, shared with it rather than copied: a panel of many
+// rows asks for them on every refresh.
+[[nodiscard]] std::shared_ptr<const std::vector<QUuid>> layerPanelRowIDs(const ImageEditorView& editorView);
 // Listings made from a document in the process: each walked its whole tree.
 [[nodiscard]] std::int64_t layerPanelListingsMade();
 

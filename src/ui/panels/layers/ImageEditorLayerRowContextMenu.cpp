@@ -207,7 +207,7 @@ void populateLabelItems(const Context& c, QMenu& menu)
 
 void populateOrderItems(const Context& c, QMenu& menu)
 {
-    const std::vector<QUuid> listed = filteredLayerIDs(*c.view);
+    const std::shared_ptr<const std::vector<QUuid>> listed = layerPanelRowIDs(*c.view);
     for (const auto action : allCases<ImageEditorLayerStackContextAction>()) {
         QPointer<ImageEditorView> view = c.view;
         addLayerPanelMenuItem(
@@ -216,7 +216,7 @@ void populateOrderItems(const Context& c, QMenu& menu)
             canApplyStackContextAction(c.model(), c.id, action, listed), [view, id = c.id, action] {
                 // The listed ids of the moment of the click.
                 if (view)
-                    applyStackContextAction(view->viewModel(), id, action, filteredLayerIDs(*view));
+                    applyStackContextAction(view->viewModel(), id, action, *layerPanelRowIDs(*view));
             });
     }
 }

@@ -27,7 +27,7 @@ void ImageEditorView::selectLayerFromRowClick(const QUuid& layerID)
     const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
     const bool extends = modifiers.testFlag(Qt::ControlModifier); // Command
     if (modifiers.testFlag(Qt::ShiftModifier))
-        selectLayerRange(*viewModel_, layerID, filteredLayerIDs(*this), extends);
+        selectLayerRange(*viewModel_, layerID, *layerPanelRowIDs(*this), extends);
     else
         selectLayer(*viewModel_, layerID, false, extends);
     restoreEditorKeyboardFocus();
@@ -177,7 +177,7 @@ void ImageEditorView::performLayerDrop(const QStringList& texts, const QUuid& de
 
 std::optional<ImageEditorLayerDropTarget> ImageEditorView::layerDragTarget(const QUuid& layerID, double dy) const
 {
-    return ImageEditorLayerRowDropPolicy::dragTarget(filteredLayerIDs(*this), layerID, dy);
+    return ImageEditorLayerRowDropPolicy::dragTarget(*layerPanelRowIDs(*this), layerID, dy);
 }
 
 void ImageEditorView::updateLayerHandleDrag(const QUuid& layerID, double dy)

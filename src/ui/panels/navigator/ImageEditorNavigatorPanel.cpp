@@ -1,9 +1,11 @@
 #include "ui/panels/navigator/ImageEditorNavigatorPanel.h"
 
+#include "canvas/ImageEditorLayerMovePreview.h"
 #include "document/ImageEditorColorSamplerOptions.h"
 #include "document/ImageEditorColorSamplerPoint.h"
 #include "editor/ImageEditorReadoutTexts.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/panels/ImageEditorSampleCaches.h"
 #include "layers/ImageEditorTransformInspector.h"
 #include "panels/ImageEditorColorCommands.h"
 #include "panels/ImageEditorColorSamplerOptions.h"
@@ -158,19 +160,23 @@ ImageEditorNavigatorPanel::ImageEditorNavigatorPanel(ImageEditorView& editorView
 
 void ImageEditorNavigatorPanel::refreshPointerReadout()
 {
-    infoLines_[pointerColor]->setText(pointerColorReadoutText(editorView_.viewModel()));
+    ImageEditorViewModel& viewModel = editorView_.viewModel();
+    if (!colorSamplingCompositesWholeCanvas(viewModel) || !compositeComingFromAWorker(viewModel))
+        infoLines_[pointerColor]->setText(pointerColorReadoutText(viewModel));
 }
 
 void ImageEditorNavigatorPanel::refresh()
 {
     ImageEditorViewModel& viewModel = editorView_.viewModel();
     preview_->update();
-    const ImageEditorHistogramSummary summary = histogramSummary(viewModel);
+    if (!histogramSummaryComposites(viewModel) || !compositeComingFromAWorker(viewModel))
+        shownSummary_ = histogramSummary(viewModel);
+    const ImageEditorHistogramSummary& summary = shownSummary_;
     histogram_->refresh(summary);
     infoLines_[canvasSize]->setText(viewModel.canvasSizeText());
     infoLines_[selectionBounds]->setText(selectionBoundsText(viewModel));
     infoLines_[objectBounds]->setText(transformInfoText(viewModel));
-    infoLines_[pointerColor]->setText(pointerColorReadoutText(viewModel));
+    refreshPointerReadout();
     infoLines_[channelAverage]->setText(histogramSelectedChannelAverageText(viewModel, summary));
     infoLines_[statistics]->setText(histogramStatisticsText(viewModel, summary));
     infoLines_[pixelCount]->setText(histogramPixelCountText(summary));

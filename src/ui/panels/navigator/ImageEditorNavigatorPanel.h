@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/panels/ImageEditorHistogramSummary.h"
+
 #include <QWidget>
 
 #include <vector>
@@ -22,7 +24,10 @@ class ImageEditorNavigatorPanel : public QWidget {
 public:
     explicit ImageEditorNavigatorPanel(ImageEditorView& editorView, QWidget* parent = nullptr);
 
-    // Reads every line again; the histogram comes from the caches.
+    // Reads every line again; the histogram comes from the caches. While
+    // the composite is being made on a worker, what would composite it on
+    // the window's thread (the histogram, a colour only a whole composite
+    // tells) shows as it did until it lands.
     void refresh();
     // Only the line that follows the pointer, for a move to another pixel.
     void refreshPointerReadout();
@@ -39,6 +44,7 @@ private:
     QCheckBox* ignoresAdjustments_;
     QVBoxLayout* samplerLines_;
     QLabel* noSamplers_;
+    ImageEditorHistogramSummary shownSummary_ = ImageEditorHistogramSummary::empty();
 };
 
 } // namespace nilt

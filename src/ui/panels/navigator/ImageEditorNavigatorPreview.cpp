@@ -41,13 +41,20 @@ void ImageEditorNavigatorPreview::paintEvent(QPaintEvent*)
     const QRectF preview = ImageEditorNavigatorGeometry::previewRect(canvas, size());
     if (preview.isEmpty())
         return;
-    const PlatformImage image =
-        canvasDisplayImage(viewModel, ImageEditorCanvasDisplayGeometry::reductionLevel(
-                                          preview.width() / canvas.width() * std::max<qreal>(devicePixelRatioF(), 1)));
-    if (image.hasBitmap()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(preview, image.bitmap);
+    const qreal ratio = std::max<qreal>(devicePixelRatioF(), 1);
+    const std::optional<PlatformImage> image = canvasDisplayImageUnlessComing(
+        viewModel, ImageEditorCanvasDisplayGeometry::reductionLevel(preview.width() / canvas.width() * ratio));
+    if (image && image->hasBitmap()) {
+        shown_ = QImage((preview.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        shown_.fill(Qt::transparent);
+        QPainter scaled(&shown_);
+        scaled.setRenderHint(QPainter::SmoothPixmapTransform);
+        scaled.drawImage(QRectF(shown_.rect()), image->bitmap);
+    } else if (image) {
+        shown_ = {};
     }
+    if (!shown_.isNull())
+        painter.drawImage(preview, shown_);
     const std::optional<QRectF> viewport = ImageEditorNavigatorGeometry::viewportRect(
         canvas, viewModel.tool.canvasViewportSize.get(), viewModel.tool.zoom.get(), viewModel.tool.canvasOffset.get(),
         preview);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 namespace nilt {
@@ -22,6 +23,10 @@ private:
     void centreOn(QPointF previewPoint);
 
     ImageEditorView& editorView_;
+    // The picture drawn last, at the preview's size: drawn again while the
+    // composite is being made on a worker. A share of the composite would
+    // make its next write in place copy it.
+    QImage shown_;
 };
 
 } // namespace nilt

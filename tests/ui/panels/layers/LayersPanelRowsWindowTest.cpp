@@ -127,6 +127,69 @@ TEST(LayersPanelWindow, AnEditRefreshesTheWindowOnceAndListsItsLayersOnlyWhenThe
     EXPECT_EQ(field->text(), QStringLiteral("Bex"));
 }
 
+// The action bar's up and down ask after every edit; at many layers they
+// must cost what the selection costs, not a read of every listed id. The
+// same round at two sizes reads the same number of ids, and the buttons
+// still say what a step would do.
+TEST(LayersPanelWindow, TheBarsUpAndDownReadNoListedIdsPerEditWhateverTheLayers)
+{
+    const auto idsReadPerEdit = [](int count) {
+        LayersPanelWindowPanelFixture f;
+        std::vector<QByteArray> names;
+        for (int i = 0; i < count; ++i)
+            names.push_back(QByteArray("L") + QByteArray::number(i));
+        for (const QByteArray& name : names)
+            f.stack.add(name.constData());
+        const QByteArray& middle = names[std::size_t(count / 2)];
+        f.install({QString::fromLatin1(middle)});
+        const QUuid m = f.layer(middle.constData()).id;
+        const QUuid top = f.layer(names.back().constData()).id;
+        const QUuid bottom = f.layer("L0").id;
+        const auto* up = f.window->findChild<QWidget*>(QStringLiteral("imageEditor.action.layerUp"));
+        const auto* down = f.window->findChild<QWidget*>(QStringLiteral("imageEditor.action.layerDown"));
+        EXPECT_TRUE(up && down);
+        struct Step {
+            const char* what;
+            std::function<void()> run;
+            bool upEnabled, downEnabled;
+        };
+        const Step steps[] = {
+            {"select the top", [&] { selectLayer(f.model(), top, false, false); }, false, true},
+            {"select the bottom", [&] { selectLayer(f.model(), bottom, false, false); }, true, false},
+            {"select the middle", [&] { selectLayer(f.model(), m, false, false); }, true, true},
+            {"rename", [&] { renameLayer(f.model(), m, QStringLiteral("Renamed")); }, true, true},
+            {"undo", [&] { f.model().undo(); }, true, true},
+            {"move to the top",
+             [&] {
+                 reorderLayers(
+                     f.model(), {m},
+                     ImageEditorLayerDropTarget{.layerID = top, .placement = ImageEditorLayerDropPlacement::above});
+             },
+             false, true},
+            {"undo the move", [&] { f.model().undo(); }, true, true},
+            {"group", [&] { groupSelectedLayers(f.model()); }, true, true},
+            {"undo the group", [&] { f.model().undo(); }, true, true},
+            {"delete", [&] { deleteSelectedLayers(f.model()); }, true, true},
+            {"undo the delete", [&] { f.model().undo(); }, true, true},
+        };
+        std::vector<std::int64_t> read;
+        for (const Step& step : steps) {
+            const std::int64_t before = stackingRowIDsRead();
+            step.run();
+            settle();
+            read.push_back(stackingRowIDsRead() - before);
+            if (up && down) {
+                EXPECT_EQ(up->isEnabled(), step.upEnabled) << step.what << " at " << count;
+                EXPECT_EQ(down->isEnabled(), step.downEnabled) << step.what << " at " << count;
+            }
+        }
+        return read;
+    };
+    const std::vector<std::int64_t> few = idsReadPerEdit(20);
+    EXPECT_EQ(idsReadPerEdit(400), few);
+    EXPECT_EQ(few, std::vector<std::int64_t>(few.size(), 0));
+}
+
 // An edit refreshes the whole window: the parts of the panel and the dock
 // that it did not change (the tab strip, the search field, the section
 // headers) are not painted again, and a tab switch still repaints the strip.

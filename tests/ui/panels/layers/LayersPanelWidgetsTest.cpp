@@ -80,7 +80,7 @@ struct PanelFixture : test::EditorWindowFixture {
     QStringList listed() const
     {
         QStringList result;
-        for (const QUuid& listedID : filteredLayerIDs(view())) {
+        for (const QUuid& listedID : *layerPanelRowIDs(view())) {
             for (const ImageEditorLayer& l : layers()) {
                 if (l.id == listedID)
                     result << l.name;

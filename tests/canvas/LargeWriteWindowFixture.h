@@ -1,0 +1,107 @@
+#pragma once
+
+#include "canvas/SquaresWindowFixture.h"
+
+#include "canvas/ImageEditorZoomOperations.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorWorkerPools.h"
+#include "input/ImageEditorLayerRowDropPolicy.h"
+#include "ui/app/NiltEditorWindow.h"
+#include "ui/panels/layers/ImageEditorLayerAdvancedControls.h"
+#include "ui/panels/layers/ImageEditorLayerList.h"
+#include "ui/panels/layers/ImageEditorLayersPanel.h"
+
+#include <QComboBox>
+#include <QSemaphore>
+#include <QTest>
+#include <QThreadPool>
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace nilt::test {
+
+// A canvas large enough that a write over most of it leaves the composite
+// to a worker: a blue layer under the selected red one, both covering it,
+// drawn to fit; the workers that make the composite may be held busy.
+class LargeWriteWindowFixture : public SquaresWindowFixture {
+public:
+    static constexpr int side = 2400;
+
+    LargeWriteWindowFixture()
+    {
+        ImageEditorDocument document = model().document.get();
+        document.canvasSize = QSizeF(side, side);
+        ImageEditorDocumentLayers layers;
+        layers.push_back(filledLayer("blue", side, Qt::blue));
+        layers.push_back(filledLayer("red", side, Qt::red));
+        document.layers = std::move(layers);
+        document.selectedLayerID = document.layers[1].id;
+        document.selectedLayerIDs = {document.layers[1].id};
+        model().document = std::move(document);
+        settle();
+        zoomToFitOnScreen(model());
+        settle();
+        (void)model().currentImage();
+        (void)surface()->grab();
+    }
+    ~LargeWriteWindowFixture() { held.release(heldThreads); }
+
+    static ImageEditorLayer filledLayer(const char* name, int size, QColor colour)
+    {
+        QImage pixels(size, size, workingFormat);
+        pixels.fill(colour);
+        ImageEditorLayer layer = ImageEditorLayer::make(QString::fromLatin1(name), QSizeF(size, size));
+        layer.image = PlatformImage(std::move(pixels));
+        return layer;
+    }
+
+    // Off the selected layer's centre marker.
+    QColor shownNow() const { return shownAt(surface()->grab().toImage(), QPointF(side / 3, side / 3)); }
+    QColor compositeNow() { return model().currentImage().bitmap.pixelColor(side / 2, side / 2); }
+
+    ImageEditorLayersPanel& panel() const
+    {
+        return *window->findChild<ImageEditorLayersPanel*>(QStringLiteral("image-editor-layers-panel"));
+    }
+    void clickEye() const
+    {
+        const QUuid top = model().document.get().layers[1].id;
+        QWidget* eye = window->findChild<QWidget*>(QStringLiteral("image-editor-layer-visibility-")
+                                                   + ImageEditorLayerRowDropPolicy::layerIDText(top));
+        ASSERT_NE(eye, nullptr);
+        panel().list()->ensureWidgetVisible(eye);
+        settle();
+        QTest::mouseClick(eye, Qt::LeftButton);
+        settle();
+    }
+    void pickMultiply() const
+    {
+        auto* controls = panel().findChild<ImageEditorLayerAdvancedControls*>();
+        ASSERT_NE(controls, nullptr);
+        if (!controls->viewport()->isVisible())
+            QTest::mouseClick(controls->header(), Qt::LeftButton);
+        settle();
+        QComboBox* picker = controls->blendModePicker();
+        const int multiply = picker->findData(QStringLiteral("multiply"));
+        ASSERT_GE(multiply, 0);
+        picker->setCurrentIndex(multiply);
+        emit picker->activated(multiply);
+        settle();
+    }
+
+    // The workers that make the composite, kept busy until let go.
+    void holdWorkers()
+    {
+        QThreadPool& workers = ImageEditorWorkerPools::fileReads();
+        heldThreads = workers.maxThreadCount();
+        for (int i = 0; i < heldThreads; ++i)
+            workers.start([this] { held.acquire(); });
+    }
+    void letWorkersGo() { held.release(std::exchange(heldThreads, 0)); }
+
+    QSemaphore held;
+    int heldThreads = 0;
+};
+
+} // namespace nilt::test
