@@ -75,10 +75,13 @@ struct EverydayActionWindow : bench::LargeCanvasWindow {
     }
 
     // Times `work` and the turns after it until idle under `name`; a step of
-    // a drag is followed by one frame, as the next step comes soon.
+    // a drag is followed by one frame, as the next step comes soon. Traced,
+    // the name comes before the turns it prints.
     template <typename Work>
     void act(const std::string& name, const Work& work, int idleMs = 400)
     {
+        if (qEnvironmentVariableIsSet("NILT_BENCH_TRACE_TURNS_MS"))
+            std::fprintf(stderr, "action %s\n", name.c_str());
         ActionTurn turn = tracedTurn(work);
         turn.take(longestTurnFor(idleMs));
         longest[name].take(turn);

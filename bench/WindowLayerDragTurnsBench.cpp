@@ -7,10 +7,10 @@
 // `bottom` 1, the bottom ones, the background among them, nothing under
 // them) are selected and dragged 60 steps across a quarter of the canvas, the whole
 // canvas in view (or with `actual_pixels` 1, at one pixel a pixel, across
-// part of what shows). With `above` 1, a group and a line of text lie over
-// the layers (none reading what lies beneath), the top `moved` full-canvas
-// layers still the ones dragged. One frame at 60 Hz is 16.7 ms: a turn longer than
-// that is a lost frame.
+// part of what shows); then its undo, with the turns after it. With `above`
+// 1, a group and a line of text lie over the layers (none reading what lies
+// beneath), the top `moved` full-canvas layers still the ones dragged. One
+// frame at 60 Hz is 16.7 ms: a turn longer than that is a lost frame.
 
 #include "LargeCanvasWindow.h"
 
@@ -64,6 +64,7 @@ void BM_WindowLayerDragTurns(benchmark::State& state)
     DragTurn moves;
     DragTurn release;
     DragTurn afterRelease;
+    DragTurn undo;
     constexpr int steps = 60;
     // Off the centre, where the transform's reference point marker takes the
     // press; at one pixel a pixel, within the part of the canvas shown.
@@ -92,8 +93,9 @@ void BM_WindowLayerDragTurns(benchmark::State& state)
                                     .c_str());
             return;
         }
-        editor.model.undo();
-        LayerDragWindow::longestTurnFor(300);
+        // The undo soon after the release, as a user takes a drag back.
+        undo.take(LayerDragWindow::tracedTurn([&] { editor.model.undo(); }));
+        undo.take(LayerDragWindow::longestTurnFor(300));
         state.ResumeTiming();
     }
     const auto report = [&](const char* name, const DragTurn& turn) {
@@ -104,6 +106,7 @@ void BM_WindowLayerDragTurns(benchmark::State& state)
     report("moves", moves);
     report("release", release);
     report("after_release", afterRelease);
+    report("undo", undo);
 }
 BENCHMARK(BM_WindowLayerDragTurns)
     ->ArgNames({"layers", "moved", "actual_pixels", "bottom", "above"})

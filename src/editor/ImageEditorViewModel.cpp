@@ -97,13 +97,23 @@ namespace {
 
 // Past about 4 megapixels, compositing a change again takes the write's turn
 // well over a frame on a document of a few layers.
+constexpr qint64 pixelsCompositedInAFrame = qint64(1) << 22;
+
 bool changesManyCompositePixels(std::span<const QRect> regions)
 {
-    constexpr qint64 pixelsCompositedInAFrame = qint64(1) << 22;
     qint64 pixels = 0;
     for (const QRect& region : regions)
         pixels += qint64(region.width()) * region.height();
     return pixels > pixelsCompositedInAFrame;
+}
+
+// A change only a whole composite can tell, of a canvas of that many pixels
+// and the same size as the one composited.
+bool changesManyPixelsOfTheSameCanvas(const ImageEditorDocument& replaced, const ImageEditorDocument& current)
+{
+    const QSizeF size = current.canvasSize;
+    return size.width() == replaced.canvasSize.width() && size.height() == replaced.canvasSize.height()
+           && size.width() * size.height() > double(pixelsCompositedInAFrame);
 }
 
 } // namespace
@@ -139,10 +149,15 @@ void ImageEditorViewModel::documentDidChange(const ImageEditorDocument& replaced
     } else {
         // An edit that says nothing of its pixels: what it changed is read
         // off the layers the composite was made from.
+        // Where it cannot be told (a layer at a fractional offset, a light
+        // angle), the whole canvas changes.
         std::optional<std::vector<QRect>> regions;
-        if (cachedCurrentImage && cachedCurrentImageSource.describes(cachedCurrentImage->bitmap.cacheKey()))
+        const bool described =
+            cachedCurrentImage && cachedCurrentImageSource.describes(cachedCurrentImage->bitmap.cacheKey());
+        if (described)
             regions = cachedCurrentImageSource.changedRegions(replaced, current);
-        if (regions && changesManyCompositePixels(*regions)) {
+        if (described
+            && (regions ? changesManyCompositePixels(*regions) : changesManyPixelsOfTheSameCanvas(replaced, current))) {
             compositeLeftStanding = std::move(cachedCurrentImage);
             invalidateRenderedImageCaches();
         } else if (!regions || !recompositeRegions(std::move(*regions), !regions->empty())) {

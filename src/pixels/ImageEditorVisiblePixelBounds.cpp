@@ -1,5 +1,7 @@
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 
+#include "platform/LargeImageBuffer.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -57,6 +59,8 @@ private:
     int offset_ = 0;
 };
 
+thread_local std::int64_t visiblePixelBytesScanned = 0;
+
 } // namespace
 
 std::optional<QRect> visiblePixelBounds(const QImage& source)
@@ -65,6 +69,8 @@ std::optional<QRect> visiblePixelBounds(const QImage& source)
         return std::nullopt;
     if (!source.hasAlphaChannel())
         return source.rect();
+    if (isKnownClear(source))
+        return std::nullopt;
     QImage converted;
     std::optional<int> offset = alphaOffset(source.format());
     if (!offset) {
@@ -72,6 +78,7 @@ std::optional<QRect> visiblePixelBounds(const QImage& source)
         offset = 3;
     }
     const QImage& image = converted.isNull() ? source : converted;
+    visiblePixelBytesScanned += image.sizeInBytes();
     const VisibleAlphaRow alphas(*offset);
     const int width = image.width();
     int minX = width, maxX = -1, minY = -1, maxY = -1;
@@ -96,6 +103,8 @@ std::optional<QRect> visiblePixelBounds(const QImage& source)
         return std::nullopt;
     return QRect(QPoint(minX, minY), QPoint(maxX, maxY));
 }
+
+std::int64_t visiblePixelBytesScannedOnThisThread() { return visiblePixelBytesScanned; }
 
 std::optional<QRectF> visiblePixelBounds(const PlatformImage& image)
 {

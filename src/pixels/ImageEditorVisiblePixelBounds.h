@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QRectF>
 
+#include <cstdint>
 #include <optional>
 
 namespace nilt {
@@ -20,5 +21,9 @@ namespace nilt {
 // single pixel at column 10, row 4 is (5, 2, 0.5, 0.5). Nothing without a
 // bitmap or a visible pixel.
 [[nodiscard]] std::optional<QRectF> visiblePixelBounds(const PlatformImage& image);
+
+// The bitmap bytes the calling thread has scanned for visible pixels so
+// far, for tests that pin what a turn of the window's thread reads.
+[[nodiscard]] std::int64_t visiblePixelBytesScannedOnThisThread();
 
 } // namespace nilt

@@ -207,6 +207,35 @@ QImage mappedImage(QSize size, QImage::Format format, bool keptWhenFreed)
 #endif
 }
 
+// The cache keys of the last large cleared images made. A key names one
+// image's bytes until they are written (a write changes it, and no other
+// image ever takes it), so a key here whose image was written or let go
+// only stands unused until it is pushed out.
+struct KnownClearKeys {
+    static constexpr std::size_t count = 256;
+    std::mutex lock;
+    std::array<qint64, count> keys{};
+    std::size_t next = 0;
+
+    void note(qint64 key)
+    {
+        const std::scoped_lock held(lock);
+        keys[next] = key;
+        next = (next + 1) % count;
+    }
+    bool holds(qint64 key)
+    {
+        const std::scoped_lock held(lock);
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    }
+};
+
+KnownClearKeys& knownClearKeys()
+{
+    static KnownClearKeys keys;
+    return keys;
+}
+
 } // namespace
 
 QImage largeImage(QSize size, QImage::Format format)
@@ -241,13 +270,17 @@ QImage clearedLargeImage(QSize size, QImage::Format format)
     // Fresh anonymous memory reads as zero. Blank images are made and let go
     // by the dozen (a canvas for a moment, a mask for a stroke), so their
     // memory goes back rather than stay present, a canvas's worth, as a spare.
-    if (QImage mapped = mappedImage(size, format, false); !mapped.isNull())
+    if (QImage mapped = mappedImage(size, format, false); !mapped.isNull()) {
+        knownClearKeys().note(mapped.cacheKey());
         return mapped;
+    }
     QImage image(size, format);
     if (!image.isNull())
         image.fill(0);
     return image;
 }
+
+bool isKnownClear(const QImage& image) { return !image.isNull() && knownClearKeys().holds(image.cacheKey()); }
 
 void adviseHugePages(void* data, qsizetype size)
 {

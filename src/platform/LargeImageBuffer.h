@@ -36,6 +36,12 @@ enum class LargeBufferReuse { kept, returned };
 // plain QImage filled.
 [[nodiscard]] QImage clearedLargeImage(QSize size, QImage::Format format);
 
+// Whether `image` is known to be a large one `clearedLargeImage` made, not
+// written since: a new empty layer's 64 MB need not be read to learn that
+// it shows nothing. False says nothing either way. A written copy is a new
+// image; the others stay known.
+[[nodiscard]] bool isKnownClear(const QImage& image);
+
 // Where in its memory the next large bitmap's first byte goes, counted
 // from a page's start: one of sixteen places 256 bytes apart, in turn. Every bitmap made here starts at
 // one, as does any other large pixel buffer that ten may be read beside.

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/layers/LayerTreeIndex.h"
+#include "platform/LargeImageBuffer.h"
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include <algorithm>
@@ -102,6 +103,8 @@ bool namesRecord(const std::weak_ptr<const void>& noted, const ImageEditorDocume
     return !noted.owner_before(record) && !record.owner_before(noted);
 }
 
+thread_local std::int64_t clearLayerBytesRead = 0;
+
 // A layer of the normal mode, composited in place, whose bitmap is all
 // zeros leaves the canvas as it was wherever it lies: a new empty layer, or
 // its removal, changes nothing composited. The rows are read until one that
@@ -113,8 +116,11 @@ bool sourceLayerAddsNothing(const ImageEditorLayer& layer)
     const QImage& bitmap = layer.image.bitmap;
     if (bitmap.isNull() || bitmap.depth() != 32)
         return false;
+    if (isKnownClear(bitmap))
+        return true;
     const int width = bitmap.width();
     for (int y = 0; y < bitmap.height(); ++y) {
+        clearLayerBytesRead += bitmap.bytesPerLine();
         const auto* row = reinterpret_cast<const quint32*>(bitmap.constScanLine(y));
         quint32 any = 0;
         for (int x = 0; x < width; ++x)
@@ -126,6 +132,8 @@ bool sourceLayerAddsNothing(const ImageEditorLayer& layer)
 }
 
 } // namespace
+
+std::int64_t ImageEditorCompositeSource::clearLayerBytesReadOnThisThread() { return clearLayerBytesRead; }
 
 ImageEditorCompositeSource::ImageEditorCompositeSource(const ImageEditorDocument& document, qint64 compositeKey,
                                                        ImageEditorCompositeSource&& earlier)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,6 +44,9 @@ public:
     // nothing when only a whole composite can tell.
     [[nodiscard]] std::optional<std::vector<QRect>> changedRegions(const ImageEditorDocument& replaced,
                                                                    const ImageEditorDocument& document) const;
+    // The bitmap bytes the calling thread has read so far to learn that a
+    // layer coming or going is clear, for tests that pin a turn's reads.
+    [[nodiscard]] static std::int64_t clearLayerBytesReadOnThisThread();
 
 private:
     struct Layer {

@@ -30,6 +30,7 @@
 
 #include <functional>
 #include <set>
+#include <tuple>
 
 namespace nilt {
 namespace {
@@ -355,6 +356,45 @@ TEST_F(LargeWriteWindow, TheWriteLeavesThePictureStandingUntilItsCompositeLandsF
         settle();
         EXPECT_EQ(shownNow(), c.shows);
         EXPECT_EQ(compositeNow(), c.shows);
+    }
+}
+
+// The undo and redo of a drag of a large layer, soon after its release, move
+// it back and forth over most of the canvas: neither composites it on the
+// main thread, the picture standing until the worker's composite lands.
+TEST_F(LargeWriteWindow, TheUndoAndRedoOfALargeDragLeaveThePictureStanding)
+{
+    const QPointF pressed(side / 3.0, side / 3.0);
+    const QPointF by(side / 4.0, side / 8.0);
+    const auto drag = [&](QEvent::Type type, QPointF point) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        mouse(type, button, buttons, at(point.x(), point.y()));
+        settle();
+    };
+    drag(QEvent::MouseButtonPress, pressed);
+    for (int step = 1; step <= 4; ++step)
+        drag(QEvent::MouseMove, pressed + by * (step / 4.0));
+    drag(QEvent::MouseButtonRelease, pressed + by);
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    settle();
+    const QPointF uncovered(side / 8.0, side / 8.0);
+    ASSERT_EQ(shownAt(surface()->grab().toImage(), uncovered), QColor(Qt::blue));
+
+    for (const auto& [name, write, shows] : {std::tuple("undo", &ImageEditorViewModel::undo, QColor(Qt::red)),
+                                             std::tuple("redo", &ImageEditorViewModel::redo, QColor(Qt::blue))}) {
+        SCOPED_TRACE(name);
+        const QColor before = shownAt(surface()->grab().toImage(), uncovered);
+        holdWorkers();
+        const std::int64_t composites = wholeCanvasCompositesMade();
+        (model().*write)();
+        settle();
+        EXPECT_EQ(shownAt(surface()->grab().toImage(), uncovered), before);
+        EXPECT_EQ(wholeCanvasCompositesMade(), composites);
+        letWorkersGo();
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        settle();
+        EXPECT_EQ(shownAt(surface()->grab().toImage(), uncovered), shows);
     }
 }
 

@@ -1,6 +1,11 @@
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 
+#include "platform/LargeImageBuffer.h"
+
 #include <QImage>
+#include <QPainter>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +50,43 @@ TEST(VisiblePixelBounds, FindsPixelsAtEveryColumnOfOddAndEvenWidths)
             }
         }
     }
+}
+
+// A large cleared bitmap is known to show nothing without a read, for as
+// long as it is not written; whichever way a write comes, the written image
+// is scanned and its pixel found, while a copy left alone stays known.
+TEST(VisiblePixelBounds, AClearedLargeBitmapIsKnownClearUntilWritten)
+{
+    const QSize size(2048, 1024);
+    const std::pair<const char*, std::function<void(QImage&)>> writes[] = {
+        {"a pixel set", [](QImage& image) { image.setPixelColor(7, 900, QColor(0, 0, 0, 1)); }},
+        {"a painter", [](QImage& image) { QPainter(&image).fillRect(QRect(7, 900, 1, 1), Qt::red); }},
+        {"a scan line", [](QImage& image) { image.scanLine(900)[4 * 7 + 3] = 1; }},
+        {"its bits", [](QImage& image) { image.bits()[900 * image.bytesPerLine() + 4 * 7 + 3] = 1; }},
+    };
+    for (const auto& [name, write] : writes) {
+        const QImage cleared = clearedLargeImage(size, QImage::Format_RGBA8888_Premultiplied);
+        QImage copy = cleared;
+        const std::int64_t scanned = visiblePixelBytesScannedOnThisThread();
+        EXPECT_FALSE(visiblePixelBounds(copy)) << name;
+        EXPECT_EQ(visiblePixelBytesScannedOnThisThread(), scanned) << name;
+
+        write(copy);
+        EXPECT_EQ(visiblePixelBounds(copy), QRect(7, 900, 1, 1)) << name;
+        EXPECT_FALSE(visiblePixelBounds(cleared)) << name;
+        EXPECT_EQ(visiblePixelBytesScannedOnThisThread(), scanned + copy.sizeInBytes()) << name;
+
+        // The sole owner written in place is a new image too.
+        QImage alone = clearedLargeImage(size, QImage::Format_RGBA8888_Premultiplied);
+        write(alone);
+        EXPECT_FALSE(isKnownClear(alone)) << name;
+        EXPECT_EQ(visiblePixelBounds(alone), QRect(7, 900, 1, 1)) << name;
+    }
+    // Other bitmaps, however clear, are read.
+    QImage filled(size, QImage::Format_RGBA8888_Premultiplied);
+    filled.fill(0);
+    EXPECT_FALSE(isKnownClear(filled));
+    EXPECT_FALSE(isKnownClear(QImage()));
 }
 
 } // namespace

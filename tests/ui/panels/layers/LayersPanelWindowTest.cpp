@@ -4,11 +4,14 @@
 #include "LayersPanelWindowFixture.h"
 #include "support/EditorWindowFixture.h"
 
+#include "pixels/ImageEditorVisiblePixelBounds.h"
+#include "render/ImageEditorCompositeSource.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/panels/ImageEditorLayerPanelTabNativeLabel.h"
 #include "ui/workspace/EditorButtonSurface.h"
 
+#include <QAction>
 #include <QMimeData>
 #include <gtest/gtest.h>
 
@@ -119,6 +122,39 @@ TEST(LayersPanelWindow, ANewEmptyLayerAndItsUndoCompositeNothingAgain)
     f.click(f.part("image-editor-layer-visibility-", "Top"));
     EXPECT_EQ(f.model().currentImage().bitmap.pixelColor(1, 1), QColor(Qt::blue));
     EXPECT_EQ(composited(), std::pair(std::int64_t(0), std::int64_t(16)));
+}
+
+// On a large canvas a new empty layer comes known to be clear: neither the
+// click, its undo and redo, a duplicate of it, nor the turns after them read
+// its pixels on the window's thread to learn that it shows nothing (the
+// move tool's box and the composite's changed regions both ask).
+TEST(LayersPanelWindow, ANewEmptyLayerOnALargeCanvasIsNotReadToLearnItShowsNothing)
+{
+    LayersPanelWindowPanelFixture f;
+    filled(f.stack.add("Bottom"), Qt::blue);
+    f.model().document.modify([](ImageEditorDocument& document) { document.canvasSize = QSizeF(2048, 2048); });
+    f.install({"Bottom"});
+    f.model().tool.selectedTool = ImageEditorTool::move;
+    settle();
+    const QImage before = f.model().currentImage().bitmap;
+    const auto read = [start = std::pair(visiblePixelBytesScannedOnThisThread(),
+                                         ImageEditorCompositeSource::clearLayerBytesReadOnThisThread())] {
+        return std::pair(visiblePixelBytesScannedOnThisThread() - start.first,
+                         ImageEditorCompositeSource::clearLayerBytesReadOnThisThread() - start.second);
+    };
+
+    f.click(f.panel()->findChild<EditorButtonSurface*>(QStringLiteral("imageEditor.action.layerNew")));
+    ASSERT_EQ(f.layers().size(), 2u);
+    ASSERT_EQ(f.layers().back().image.bitmap.size(), QSize(2048, 2048));
+    f.model().undo();
+    settle();
+    f.model().redo();
+    settle();
+    f.window->findChild<QAction*>(QStringLiteral("imageEditor.action.layerDuplicate"))->trigger();
+    settle();
+    ASSERT_EQ(f.layers().size(), 3u);
+    EXPECT_EQ(f.model().currentImage().bitmap, before);
+    EXPECT_EQ(read(), std::pair(std::int64_t(0), std::int64_t(0)));
 }
 
 TEST(LayersPanelWindow, PlainShiftAndCtrlClicksSelectOneARangeAndASet)
