@@ -196,8 +196,12 @@ ImageEditorLayer assembleLayer(const ImageEditorProjectLayer& projectLayer, Deco
     layer.style = layerStyle(projectLayer.style);
     layer.kind = layerKind(projectLayer.kind);
     layer.smartFilters = projectLayer.smartFilters;
-    layer.adjustmentSettings = normalized(projectLayer.adjustmentSettings);
-    layer.filterSettings = normalized(projectLayer.filterSettings);
+    // Normalising clamps read values, which gives no zero a sign either: a
+    // layer at the defaults holds none of its own.
+    layer.adjustmentSettings =
+        decltype(layer.adjustmentSettings)::sharedUnlessDefault(normalized(projectLayer.adjustmentSettings.get()));
+    layer.filterSettings =
+        decltype(layer.filterSettings)::sharedUnlessDefault(normalized(projectLayer.filterSettings.get()));
     layer.groupID = projectLayer.groupID;
     layer.isGroupExpanded = projectLayer.isGroupExpanded;
     layer.stackLayout = projectLayer.stackLayout;

@@ -37,8 +37,8 @@ QJsonObject toJson(const ImageEditorProjectLayer& layer)
         {QStringLiteral("locksTransparentPixels"), layer.locksTransparentPixels},
         {QStringLiteral("style"), toJson(layer.style)},
         {QStringLiteral("kind"), toJson(layer.kind)},
-        {QStringLiteral("adjustmentSettings"), toJson(layer.adjustmentSettings)},
-        {QStringLiteral("filterSettings"), toJson(layer.filterSettings)},
+        {QStringLiteral("adjustmentSettings"), toJson(layer.adjustmentSettings.get())},
+        {QStringLiteral("filterSettings"), toJson(layer.filterSettings.get())},
         {QStringLiteral("isGroupExpanded"), layer.isGroupExpanded},
         {QStringLiteral("isClippingMask"), layer.isClippingMask},
     };
@@ -146,9 +146,15 @@ std::expected<ImageEditorProjectLayer, QString> fromJson<ImageEditorProjectLayer
     reader.requiredWith(QLatin1String("style"), layer.style, fromJson<ImageEditorProjectLayerStyle>);
     reader.requiredWith(QLatin1String("kind"), layer.kind, fromJson<ImageEditorProjectLayerKind>);
     reader.requiredWith(QLatin1String("smartFilters"), layer.smartFilters, smartFilters);
-    reader.requiredWith(QLatin1String("adjustmentSettings"), layer.adjustmentSettings,
+    // Most layers' settings are the defaults: those are held as nothing.
+    // Read from text, no zero has a sign, so being equal is being the same.
+    ImageEditorAdjustmentSettings adjustmentSettings;
+    reader.requiredWith(QLatin1String("adjustmentSettings"), adjustmentSettings,
                         fromJson<ImageEditorAdjustmentSettings>);
-    reader.requiredWith(QLatin1String("filterSettings"), layer.filterSettings, fromJson<ImageEditorFilterSettings>);
+    layer.adjustmentSettings = decltype(layer.adjustmentSettings)::sharedUnlessDefault(std::move(adjustmentSettings));
+    ImageEditorFilterSettings filterSettings;
+    reader.requiredWith(QLatin1String("filterSettings"), filterSettings, fromJson<ImageEditorFilterSettings>);
+    layer.filterSettings = decltype(layer.filterSettings)::sharedUnlessDefault(std::move(filterSettings));
     reader.optionalWith(QLatin1String("groupID"), layer.groupID, idFromJson);
     reader.required(QLatin1String("isGroupExpanded"), layer.isGroupExpanded);
     reader.optionalWith(QLatin1String("stackLayout"), layer.stackLayout, fromJson<ImageEditorStackLayout>);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ImageEditorLayerLabelColor.h"
+#include "document/ImageEditorSharedSection.h"
 #include "document/adjustments/ImageEditorAdjustmentSettings.h"
 #include "document/components/ImageEditorStackChildLayout.h"
 #include "document/components/ImageEditorStackLayout.h"
@@ -78,8 +79,10 @@ struct ImageEditorProjectLayer {
     ImageEditorProjectLayerStyle style;
     ImageEditorProjectLayerKind kind;
     std::vector<ImageEditorSmartFilter> smartFilters;
-    ImageEditorAdjustmentSettings adjustmentSettings;
-    ImageEditorFilterSettings filterSettings;
+    // Shared with the layer a record is made from or for, and held as
+    // nothing while at the default, as in the layer.
+    ImageEditorSharedSection<ImageEditorAdjustmentSettings> adjustmentSettings;
+    ImageEditorSharedSection<ImageEditorFilterSettings> filterSettings;
     std::optional<QUuid> groupID;
     bool isGroupExpanded = true;
     std::optional<ImageEditorStackLayout> stackLayout;

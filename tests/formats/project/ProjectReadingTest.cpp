@@ -562,5 +562,44 @@ TEST(ProjectReading, DocumentRoundTripKeepsEveryValue)
     EXPECT_EQ(got, expected) << differingKeys(toJson(*projectOf(got)), toJson(*projectOf(expected)));
 }
 
+TEST(ProjectReading, LayersAtTheDefaultSettingsShareThemAndTheOthersKeepTheirOwn)
+{
+    ImageEditorAdjustmentSettings brighter;
+    brighter.brightnessContrastBrightness = 0.25;
+    ImageEditorFilterSettings blurred;
+    blurred.gaussianBlurRadius = 3;
+    const ImageEditorDocument document = documentOf(
+        {pixelLayer(QStringLiteral("Paper"), patternedImage(4, 3)),
+         pixelLayer(QStringLiteral("Ink"), filledImage(4, 3, Qt::red)),
+         ImageEditorLayer::adjustmentLayer(QStringLiteral("Brighter"), ImageEditorAdjustment::brightnessContrast,
+                                           brighter, QSizeF(4, 3), 1),
+         ImageEditorLayer::filterLayer(QStringLiteral("Blur"), ImageEditorFilter::gaussianBlur, blurred, QSizeF(4, 3),
+                                       1)});
+    const QByteArray file = projectOf(document)->encodedData().value();
+    const auto decoded = ImageEditorProjectDocument::decoded(QByteArray(file));
+    ASSERT_TRUE(decoded.has_value()) << decoded.error().toStdString();
+    const auto opened = documentFromProject(*decoded);
+    ASSERT_TRUE(opened.has_value());
+
+    using Adjustment = const ImageEditorAdjustmentSettings&;
+    using Filter = const ImageEditorFilterSettings&;
+    const auto& records = decoded->layers;
+    EXPECT_EQ(&static_cast<Adjustment>(records[0].adjustmentSettings),
+              &static_cast<Adjustment>(records[1].adjustmentSettings));
+    EXPECT_EQ(&static_cast<Filter>(records[0].filterSettings), &static_cast<Filter>(records[2].filterSettings));
+    const ImageEditorDocumentLayers& layers = opened->layers;
+    EXPECT_EQ(&static_cast<Adjustment>(layers[0].adjustmentSettings),
+              &static_cast<Adjustment>(layers[1].adjustmentSettings));
+    EXPECT_EQ(&static_cast<Filter>(layers[0].filterSettings), &static_cast<Filter>(layers[2].filterSettings));
+    EXPECT_NE(&static_cast<Adjustment>(layers[2].adjustmentSettings),
+              &static_cast<Adjustment>(layers[0].adjustmentSettings));
+    EXPECT_NE(&static_cast<Filter>(layers[3].filterSettings), &static_cast<Filter>(layers[0].filterSettings));
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const QJsonObject reread = toJson(*makeProjectLayer(layers[i]));
+        const QJsonObject written = toJson(*makeProjectLayer(document.layers[i]));
+        EXPECT_EQ(reread, written) << differingKeys(reread, written);
+    }
+}
+
 } // namespace
 } // namespace nilt
