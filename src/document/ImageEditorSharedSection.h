@@ -38,6 +38,12 @@ public:
     {
         return value == defaultValue() ? ImageEditorSharedSection() : ImageEditorSharedSection(std::move(value));
     }
+    // `value`, held as `common` when the two are equal: for a section whose
+    // usual value is not its type's default.
+    [[nodiscard]] static ImageEditorSharedSection sharedIfEqual(T value, const ImageEditorSharedSection& common)
+    {
+        return value == common.get() ? common : ImageEditorSharedSection(std::move(value));
+    }
 
     [[nodiscard]] const T& get() const { return value_ ? *value_ : defaultValue(); }
     const T* operator->() const { return &get(); }

@@ -98,7 +98,7 @@ const QByteArray* imageBytes(const ImageEditorProjectLayer& projectLayer, const 
 {
     if (projectLayer.imageData)
         return &*projectLayer.imageData;
-    if (const auto* smartObject = projectLayer.kind.get<ImageEditorProjectLayerKind::SmartObject>()) {
+    if (const auto* smartObject = projectLayer.kind->get<ImageEditorProjectLayerKind::SmartObject>()) {
         const auto source = sources.find(smartObject->content.sourceID);
         if (source != sources.end())
             return &source->second;
@@ -193,8 +193,8 @@ ImageEditorLayer assembleLayer(const ImageEditorProjectLayer& projectLayer, Deco
     layer.locksPixels = projectLayer.locksPixels;
     layer.locksPosition = projectLayer.locksPosition;
     layer.locksTransparentPixels = projectLayer.locksTransparentPixels;
-    layer.style = layerStyle(projectLayer.style);
-    layer.kind = layerKind(projectLayer.kind);
+    layer.style = layerStyle(projectLayer.style.get());
+    layer.kind = layerKind(projectLayer.kind.get());
     layer.smartFilters = projectLayer.smartFilters;
     // Normalising clamps read values, which gives no zero a sign either: a
     // layer at the defaults holds none of its own.

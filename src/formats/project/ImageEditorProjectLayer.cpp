@@ -15,6 +15,14 @@ using ImageEditorProjectRasterData::payloadToJson;
 
 } // namespace
 
+const ImageEditorSharedSection<ImageEditorProjectLayerStyle>& defaultProjectLayerStyle()
+{
+    // Never destroyed: records may be made during static destruction.
+    static const auto& style =
+        *new ImageEditorSharedSection<ImageEditorProjectLayerStyle>(ImageEditorProjectLayerStyle::make({}));
+    return style;
+}
+
 QJsonObject toJson(const ImageEditorProjectLayer& layer)
 {
     QJsonObject object{
@@ -35,8 +43,8 @@ QJsonObject toJson(const ImageEditorProjectLayer& layer)
         {QStringLiteral("locksPixels"), layer.locksPixels},
         {QStringLiteral("locksPosition"), layer.locksPosition},
         {QStringLiteral("locksTransparentPixels"), layer.locksTransparentPixels},
-        {QStringLiteral("style"), toJson(layer.style)},
-        {QStringLiteral("kind"), toJson(layer.kind)},
+        {QStringLiteral("style"), toJson(layer.style.get())},
+        {QStringLiteral("kind"), toJson(layer.kind.get())},
         {QStringLiteral("adjustmentSettings"), toJson(layer.adjustmentSettings.get())},
         {QStringLiteral("filterSettings"), toJson(layer.filterSettings.get())},
         {QStringLiteral("isGroupExpanded"), layer.isGroupExpanded},
@@ -143,8 +151,12 @@ std::expected<ImageEditorProjectLayer, QString> fromJson<ImageEditorProjectLayer
     reader.required(QLatin1String("locksPixels"), layer.locksPixels);
     reader.required(QLatin1String("locksPosition"), layer.locksPosition);
     reader.required(QLatin1String("locksTransparentPixels"), layer.locksTransparentPixels);
-    reader.requiredWith(QLatin1String("style"), layer.style, fromJson<ImageEditorProjectLayerStyle>);
-    reader.requiredWith(QLatin1String("kind"), layer.kind, fromJson<ImageEditorProjectLayerKind>);
+    ImageEditorProjectLayerStyle style;
+    reader.requiredWith(QLatin1String("style"), style, fromJson<ImageEditorProjectLayerStyle>);
+    layer.style = decltype(layer.style)::sharedIfEqual(std::move(style), defaultProjectLayerStyle());
+    ImageEditorProjectLayerKind kind;
+    reader.requiredWith(QLatin1String("kind"), kind, fromJson<ImageEditorProjectLayerKind>);
+    layer.kind = decltype(layer.kind)::sharedUnlessDefault(std::move(kind));
     reader.requiredWith(QLatin1String("smartFilters"), layer.smartFilters, smartFilters);
     // Most layers' settings are the defaults: those are held as nothing.
     // Read from text, no zero has a sign, so being equal is being the same.

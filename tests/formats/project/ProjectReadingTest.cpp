@@ -601,5 +601,36 @@ TEST(ProjectReading, LayersAtTheDefaultSettingsShareThemAndTheOthersKeepTheirOwn
     }
 }
 
+TEST(ProjectReading, RecordsOfLayersAtTheDefaultStyleShareItAndTheirPixelKind)
+{
+    ImageEditorLayer shadowed = pixelLayer(QStringLiteral("Shadowed"), filledImage(4, 3, Qt::red));
+    shadowed.style.shadowEnabled = true;
+    const ImageEditorDocument document =
+        documentOf({pixelLayer(QStringLiteral("Paper"), patternedImage(4, 3)),
+                    pixelLayer(QStringLiteral("Ink"), filledImage(4, 3, Qt::blue)), shadowed,
+                    ImageEditorLayer::group(QStringLiteral("Group"), QSizeF(4, 3))});
+    const auto written = projectOf(document);
+    ASSERT_TRUE(written.has_value());
+    const QByteArray file = written->encodedData().value();
+    const auto read = ImageEditorProjectDocument::decoded(QByteArray(file));
+    ASSERT_TRUE(read.has_value()) << read.error().toStdString();
+
+    using Style = const ImageEditorProjectLayerStyle&;
+    using Kind = const ImageEditorProjectLayerKind&;
+    for (const auto* records : {&written->layers, &read->layers}) {
+        const auto& layers = *records;
+        EXPECT_EQ(&static_cast<Style>(layers[0].style), &static_cast<Style>(layers[1].style));
+        EXPECT_EQ(&static_cast<Style>(layers[0].style), &static_cast<Style>(layers[3].style));
+        EXPECT_NE(&static_cast<Style>(layers[2].style), &static_cast<Style>(layers[0].style));
+        EXPECT_EQ(&static_cast<Kind>(layers[0].kind), &static_cast<Kind>(layers[2].kind));
+        EXPECT_NE(&static_cast<Kind>(layers[3].kind), &static_cast<Kind>(layers[0].kind));
+    }
+    const auto opened = documentFromProject(*read);
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_TRUE(opened->layers[2].style.shadowEnabled);
+    EXPECT_TRUE(opened->layers[3].isGroup());
+    EXPECT_EQ(read->encodedData().value(), file);
+}
+
 } // namespace
 } // namespace nilt
