@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorLayerKind.h"
 #include "document/ImageEditorLayerLabelColor.h"
+#include "document/ImageEditorSharedSection.h"
 #include "document/adjustments/ImageEditorAdjustmentSettings.h"
 #include "document/components/ImageEditorStackChildLayout.h"
 #include "document/components/ImageEditorStackLayout.h"
@@ -71,8 +72,10 @@ struct ImageEditorLayer {
     ImageEditorLayerStyle style;
     ImageEditorLayerKind kind;
     std::vector<ImageEditorSmartFilter> smartFilters;
-    ImageEditorAdjustmentSettings adjustmentSettings;
-    ImageEditorFilterSettings filterSettings;
+    // Set on adjustment and filter layers alone: out of line, shared while
+    // at the default. Write them through edit().
+    ImageEditorSharedSection<ImageEditorAdjustmentSettings> adjustmentSettings;
+    ImageEditorSharedSection<ImageEditorFilterSettings> filterSettings;
     std::optional<QUuid> groupID;
     bool isGroupExpanded = true;
     std::optional<ImageEditorStackLayout> stackLayout;

@@ -74,8 +74,8 @@ ImageEditorLayerCompLayerState ImageEditorLayerCompLayerState::make(const ImageE
     state.blendMode = layer.blendMode;
     state.kind = ImageEditorProjectLayerKind::make(layer.kind);
     state.smartFilters = layer.smartFilters;
-    state.adjustmentSettings = layer.adjustmentSettings;
-    state.filterSettings = layer.filterSettings;
+    state.adjustmentSettings = layer.adjustmentSettings.get();
+    state.filterSettings = layer.filterSettings.get();
     state.hasVectorMaskSnapshot = true;
     if (layer.vectorMask)
         state.vectorMask = ImageEditorProjectShapeContent::make(*layer.vectorMask);

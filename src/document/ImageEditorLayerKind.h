@@ -6,6 +6,7 @@
 #include "document/ImageEditorTextContent.h"
 #include "document/filters/ImageEditorFilter.h"
 
+#include <memory>
 #include <variant>
 
 namespace nilt {
@@ -41,29 +42,52 @@ struct ImageEditorLayerKind {
     using Value = std::variant<Adjustment, Filter, SolidColorFill, PatternFill, GradientFill, Text, Shape, SmartObject,
                                Pixel, Group>;
 
-    Value value = Pixel{};
-
     static_assert(std::variant_size_v<Value> == 10 && std::is_same_v<std::variant_alternative_t<9, Value>, Group>);
 
     ImageEditorLayerKind() = default;
     template <typename Alternative>
     requires std::is_constructible_v<Value, Alternative&&>
     ImageEditorLayerKind(Alternative&& alternative) // NOLINT: a case converts to its kind
-        : value(std::forward<Alternative>(alternative))
+        : value_(held(Value(std::forward<Alternative>(alternative))))
     {}
 
-    [[nodiscard]] Case kindCase() const { return static_cast<Case>(value.index()); }
-    [[nodiscard]] bool isPixel() const { return std::holds_alternative<Pixel>(value); }
+    // The case and its payload. A kind is never written in place: a changed
+    // one is assigned whole.
+    [[nodiscard]] const Value& value() const { return value_ ? *value_ : pixel(); }
+
+    [[nodiscard]] Case kindCase() const { return static_cast<Case>(value().index()); }
+    [[nodiscard]] bool isPixel() const { return !value_; }
 
     // The payload when the kind is that case, else nullptr. The pointer
     // lives as long as this kind value.
     template <typename Alternative>
     [[nodiscard]] const Alternative* get() const
     {
-        return std::get_if<Alternative>(&value);
+        return std::get_if<Alternative>(&value());
     }
 
-    friend bool operator==(const ImageEditorLayerKind&, const ImageEditorLayerKind&) = default;
+    friend bool operator==(const ImageEditorLayerKind& a, const ImageEditorLayerKind& b)
+    {
+        return a.value_ == b.value_ || a.value() == b.value();
+    }
+
+private:
+    // Out of line and shared between copies, as most layers are pixel
+    // layers and every copy of a record copies its kind: a pixel layer's is
+    // nothing, the others' are never written once made.
+    static std::shared_ptr<const Value> held(Value value)
+    {
+        if (std::holds_alternative<Pixel>(value))
+            return nullptr;
+        return std::make_shared<const Value>(std::move(value));
+    }
+    static const Value& pixel()
+    {
+        static const Value& shared = *new Value(Pixel{});
+        return shared;
+    }
+
+    std::shared_ptr<const Value> value_;
 };
 
 } // namespace nilt

@@ -72,7 +72,7 @@ std::optional<ImageEditorLayer> mergedLayer(const ImageEditorViewModel& viewMode
     merged.smartFilters.clear();
     merged.kind = ImageEditorLayerKind();
     if (u.isAdjustmentLayer())
-        merged.adjustmentSettings = ImageEditorAdjustmentSettings();
+        merged.adjustmentSettings.reset();
     merged.isClippingMask = false;
     return merged;
 }

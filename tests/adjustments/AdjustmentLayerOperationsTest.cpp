@@ -78,7 +78,7 @@ TEST(NewAdjustmentLayer, TakesKindAmountNameAndNormalisedSettingsOutsideAnyGroup
     ASSERT_TRUE(added.adjustment());
     EXPECT_EQ(added.adjustment()->adjustment, ImageEditorAdjustment::levels);
     EXPECT_EQ(added.adjustment()->amount, 7);
-    EXPECT_EQ(added.adjustmentSettings.levelsGamma, 4);
+    EXPECT_EQ(added.adjustmentSettings->levelsGamma, 4);
     EXPECT_EQ(added.name, adjustmentName(ImageEditorAdjustment::levels));
     EXPECT_FALSE(added.groupID.has_value());
     EXPECT_EQ(added.frame, QRectF(0, 0, 4, 4));
@@ -104,7 +104,7 @@ TEST(AdjustmentLayerUpdate, RewritesOnlyUnlockedAdjustmentLayersWithKindNameAndS
     const ImageEditorLayer& updated = d.layer(2);
     EXPECT_EQ(updated.adjustment()->adjustment, ImageEditorAdjustment::curves);
     EXPECT_EQ(updated.adjustment()->amount, 0.6);
-    EXPECT_EQ(updated.adjustmentSettings.curvesMidtones, 0.5);
+    EXPECT_EQ(updated.adjustmentSettings->curvesMidtones, 0.5);
     EXPECT_EQ(updated.name, adjustmentName(ImageEditorAdjustment::curves));
     EXPECT_EQ(d.layer(1).image, pixels);
     EXPECT_EQ(d.undoCount(), undo + 1);

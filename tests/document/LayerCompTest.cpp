@@ -272,7 +272,7 @@ TEST(LayerCompApplication, StateWithoutSnapshotsLeavesMasksKindAndSettingsAlone)
     layer.vectorMask = ImageEditorShapeContent{};
     layer.kind = ImageEditorLayerKind::Group{};
     layer.smartFilters = {ImageEditorSmartFilter::make(QUuid::createUuid(), ImageEditorFilter::median, 1, {})};
-    layer.adjustmentSettings.levelsGamma = 1.3;
+    layer.adjustmentSettings.edit().levelsGamma = 1.3;
     ImageEditorDocument document = documentOf({layer});
     const ImageEditorDocument before = document;
     apply(compOf({minimalState(layer.id)}), document, std::nullopt);

@@ -38,7 +38,7 @@ ImageEditorLayer build(const NiltFigmaNodeImportItem& item, double s = 1,
 
 ImageEditorTextContent textOf(const ImageEditorLayer& layer)
 {
-    const auto* text = std::get_if<ImageEditorLayerKind::Text>(&layer.kind.value);
+    const auto* text = layer.kind.get<ImageEditorLayerKind::Text>();
     return text ? text->content : ImageEditorTextContent{};
 }
 
@@ -226,7 +226,7 @@ TEST(FigmaLayerBuilders, BuildsVectorPathsIntoTheirFrame)
     // Where an anchor lies on the canvas (the frames here are unscaled).
     const auto onCanvas = [](const ImageEditorLayer& layer, QPointF point) { return layer.frame.topLeft() + point; };
     ImageEditorLayer layer = build(item);
-    auto shape = std::get_if<ImageEditorLayerKind::Shape>(&layer.kind.value);
+    auto shape = layer.kind.get<ImageEditorLayerKind::Shape>();
     ASSERT_TRUE(shape);
     EXPECT_EQ(onCanvas(layer, shape->content.pathAnchors.front().point), QPointF(10, 10));
     EXPECT_EQ(onCanvas(layer, shape->content.pathAnchors.back().point), QPointF(110, 60));
@@ -239,7 +239,7 @@ TEST(FigmaLayerBuilders, BuildsVectorPathsIntoTheirFrame)
     // Arrowheads on an open path get room beyond the path's ends.
     item.strokeCap = u"ARROW_LINES"_qs;
     layer = build(item);
-    shape = std::get_if<ImageEditorLayerKind::Shape>(&layer.kind.value);
+    shape = layer.kind.get<ImageEditorLayerKind::Shape>();
     EXPECT_TRUE(layer.frame.contains(QRectF(5, 5, 110, 60)));
     EXPECT_EQ(onCanvas(layer, shape->content.pathAnchors.front().point), QPointF(10, 10));
 
@@ -247,7 +247,7 @@ TEST(FigmaLayerBuilders, BuildsVectorPathsIntoTheirFrame)
     item.strokeCap = u"ROUND"_qs;
     item.relativeTransform = NiltFigmaPlanTransform{.m11 = 0, .m12 = -1, .m21 = 1, .m22 = 0};
     layer = build(item);
-    shape = std::get_if<ImageEditorLayerKind::Shape>(&layer.kind.value);
+    shape = layer.kind.get<ImageEditorLayerKind::Shape>();
     EXPECT_EQ(onCanvas(layer, shape->content.pathAnchors.front().point), QPointF(110, 10));
     EXPECT_EQ(onCanvas(layer, shape->content.pathAnchors.back().point), QPointF(10, 60));
 
@@ -256,9 +256,8 @@ TEST(FigmaLayerBuilders, BuildsVectorPathsIntoTheirFrame)
     item.relativeTransform = NiltFigmaPlanTransform{.m12 = 1e-7};
     layer = build(item);
     EXPECT_TRUE(layer.frame.contains(stroke));
-    EXPECT_EQ(
-        onCanvas(layer, std::get_if<ImageEditorLayerKind::Shape>(&layer.kind.value)->content.pathAnchors.front().point),
-        QPointF(10, 10));
+    EXPECT_EQ(onCanvas(layer, layer.kind.get<ImageEditorLayerKind::Shape>()->content.pathAnchors.front().point),
+              QPointF(10, 10));
 
     for (const QStringList& paths :
          {QStringList{u"M0 0 L20 10"_qs, u"not a path"_qs}, QStringList{u"M0 0"_qs}, QStringList{}}) {

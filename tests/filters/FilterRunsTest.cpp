@@ -208,7 +208,7 @@ TEST_F(FilterLayer, UpdateFromThePanelAndFromGivenValues)
     ImageEditorFilterSettings wide;
     wide.gaussianBlurRadius = 5000;
     EXPECT_EQ(setFilterLayerSettings(model(), std::nullopt, wide), 3);
-    EXPECT_EQ(layer(f2).filterSettings.gaussianBlurRadius, 1000.0);
+    EXPECT_EQ(layer(f2).filterSettings->gaussianBlurRadius, 1000.0);
     EXPECT_EQ(setFilterLayerSettings(model(), std::nullopt, wide), 0); // compared normalised
     EXPECT_EQ(status(), L10n::format(QStringLiteral("imageEditor.status.layerFilterUpdatedSelected"), 3));
 

@@ -45,7 +45,7 @@ ImageEditorProjectLayerKind ImageEditorProjectLayerKind::make(const ImageEditorL
             [](const K::Pixel&) -> P { return P::Pixel{}; },
             [](const K::Group&) -> P { return P::Group{}; },
         },
-        kind.value);
+        kind.value());
 }
 
 ImageEditorLayerKind layerKind(const ImageEditorProjectLayerKind& projectKind)

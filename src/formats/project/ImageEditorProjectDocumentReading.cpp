@@ -98,7 +98,7 @@ const QByteArray* imageBytes(const ImageEditorProjectLayer& projectLayer, const 
 {
     if (projectLayer.imageData)
         return &*projectLayer.imageData;
-    if (const auto* smartObject = projectLayer.kind.get<ImageEditorProjectLayerKind::SmartObject>()) {
+    if (const auto* smartObject = projectLayer.kind->get<ImageEditorProjectLayerKind::SmartObject>()) {
         const auto source = sources.find(smartObject->content.sourceID);
         if (source != sources.end())
             return &source->second;
@@ -193,11 +193,15 @@ ImageEditorLayer assembleLayer(const ImageEditorProjectLayer& projectLayer, Deco
     layer.locksPixels = projectLayer.locksPixels;
     layer.locksPosition = projectLayer.locksPosition;
     layer.locksTransparentPixels = projectLayer.locksTransparentPixels;
-    layer.style = layerStyle(projectLayer.style);
-    layer.kind = layerKind(projectLayer.kind);
+    layer.style = layerStyle(projectLayer.style.get());
+    layer.kind = layerKind(projectLayer.kind.get());
     layer.smartFilters = projectLayer.smartFilters;
-    layer.adjustmentSettings = normalized(projectLayer.adjustmentSettings);
-    layer.filterSettings = normalized(projectLayer.filterSettings);
+    // Normalising clamps read values, which gives no zero a sign either: a
+    // layer at the defaults holds none of its own.
+    layer.adjustmentSettings =
+        decltype(layer.adjustmentSettings)::sharedUnlessDefault(normalized(projectLayer.adjustmentSettings.get()));
+    layer.filterSettings =
+        decltype(layer.filterSettings)::sharedUnlessDefault(normalized(projectLayer.filterSettings.get()));
     layer.groupID = projectLayer.groupID;
     layer.isGroupExpanded = projectLayer.isGroupExpanded;
     layer.stackLayout = projectLayer.stackLayout;

@@ -125,8 +125,9 @@ ImageEditorProjectLayer projectLayerFields(const ImageEditorLayer& layer)
     record.locksPixels = layer.locksPixels;
     record.locksPosition = layer.locksPosition;
     record.locksTransparentPixels = layer.locksTransparentPixels;
-    record.style = ImageEditorProjectLayerStyle::make(layer.style);
-    record.kind = ImageEditorProjectLayerKind::make(layer.kind);
+    record.style = decltype(record.style)::sharedIfEqual(ImageEditorProjectLayerStyle::make(layer.style),
+                                                         defaultProjectLayerStyle());
+    record.kind = decltype(record.kind)::sharedUnlessDefault(ImageEditorProjectLayerKind::make(layer.kind));
     record.smartFilters = layer.smartFilters;
     record.adjustmentSettings = layer.adjustmentSettings;
     record.filterSettings = layer.filterSettings;

@@ -15,6 +15,14 @@ using ImageEditorProjectRasterData::payloadToJson;
 
 } // namespace
 
+const ImageEditorSharedSection<ImageEditorProjectLayerStyle>& defaultProjectLayerStyle()
+{
+    // Never destroyed: records may be made during static destruction.
+    static const auto& style =
+        *new ImageEditorSharedSection<ImageEditorProjectLayerStyle>(ImageEditorProjectLayerStyle::make({}));
+    return style;
+}
+
 QJsonObject toJson(const ImageEditorProjectLayer& layer)
 {
     QJsonObject object{
@@ -35,10 +43,10 @@ QJsonObject toJson(const ImageEditorProjectLayer& layer)
         {QStringLiteral("locksPixels"), layer.locksPixels},
         {QStringLiteral("locksPosition"), layer.locksPosition},
         {QStringLiteral("locksTransparentPixels"), layer.locksTransparentPixels},
-        {QStringLiteral("style"), toJson(layer.style)},
-        {QStringLiteral("kind"), toJson(layer.kind)},
-        {QStringLiteral("adjustmentSettings"), toJson(layer.adjustmentSettings)},
-        {QStringLiteral("filterSettings"), toJson(layer.filterSettings)},
+        {QStringLiteral("style"), toJson(layer.style.get())},
+        {QStringLiteral("kind"), toJson(layer.kind.get())},
+        {QStringLiteral("adjustmentSettings"), toJson(layer.adjustmentSettings.get())},
+        {QStringLiteral("filterSettings"), toJson(layer.filterSettings.get())},
         {QStringLiteral("isGroupExpanded"), layer.isGroupExpanded},
         {QStringLiteral("isClippingMask"), layer.isClippingMask},
     };
@@ -143,12 +151,22 @@ std::expected<ImageEditorProjectLayer, QString> fromJson<ImageEditorProjectLayer
     reader.required(QLatin1String("locksPixels"), layer.locksPixels);
     reader.required(QLatin1String("locksPosition"), layer.locksPosition);
     reader.required(QLatin1String("locksTransparentPixels"), layer.locksTransparentPixels);
-    reader.requiredWith(QLatin1String("style"), layer.style, fromJson<ImageEditorProjectLayerStyle>);
-    reader.requiredWith(QLatin1String("kind"), layer.kind, fromJson<ImageEditorProjectLayerKind>);
+    ImageEditorProjectLayerStyle style;
+    reader.requiredWith(QLatin1String("style"), style, fromJson<ImageEditorProjectLayerStyle>);
+    layer.style = decltype(layer.style)::sharedIfEqual(std::move(style), defaultProjectLayerStyle());
+    ImageEditorProjectLayerKind kind;
+    reader.requiredWith(QLatin1String("kind"), kind, fromJson<ImageEditorProjectLayerKind>);
+    layer.kind = decltype(layer.kind)::sharedUnlessDefault(std::move(kind));
     reader.requiredWith(QLatin1String("smartFilters"), layer.smartFilters, smartFilters);
-    reader.requiredWith(QLatin1String("adjustmentSettings"), layer.adjustmentSettings,
+    // Most layers' settings are the defaults: those are held as nothing.
+    // Read from text, no zero has a sign, so being equal is being the same.
+    ImageEditorAdjustmentSettings adjustmentSettings;
+    reader.requiredWith(QLatin1String("adjustmentSettings"), adjustmentSettings,
                         fromJson<ImageEditorAdjustmentSettings>);
-    reader.requiredWith(QLatin1String("filterSettings"), layer.filterSettings, fromJson<ImageEditorFilterSettings>);
+    layer.adjustmentSettings = decltype(layer.adjustmentSettings)::sharedUnlessDefault(std::move(adjustmentSettings));
+    ImageEditorFilterSettings filterSettings;
+    reader.requiredWith(QLatin1String("filterSettings"), filterSettings, fromJson<ImageEditorFilterSettings>);
+    layer.filterSettings = decltype(layer.filterSettings)::sharedUnlessDefault(std::move(filterSettings));
     reader.optionalWith(QLatin1String("groupID"), layer.groupID, idFromJson);
     reader.required(QLatin1String("isGroupExpanded"), layer.isGroupExpanded);
     reader.optionalWith(QLatin1String("stackLayout"), layer.stackLayout, fromJson<ImageEditorStackLayout>);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ImageEditorLayerLabelColor.h"
+#include "document/ImageEditorSharedSection.h"
 #include "document/adjustments/ImageEditorAdjustmentSettings.h"
 #include "document/components/ImageEditorStackChildLayout.h"
 #include "document/components/ImageEditorStackLayout.h"
@@ -75,11 +76,16 @@ struct ImageEditorProjectLayer {
     bool locksPixels = false;
     bool locksPosition = false;
     bool locksTransparentPixels = false;
-    ImageEditorProjectLayerStyle style;
-    ImageEditorProjectLayerKind kind;
+    // Shared between records holding the same value, as most layers hold
+    // the editor's default style and are pixel layers: the saved baseline and
+    // the unsaved-changes check make a record of every layer.
+    ImageEditorSharedSection<ImageEditorProjectLayerStyle> style;
+    ImageEditorSharedSection<ImageEditorProjectLayerKind> kind;
     std::vector<ImageEditorSmartFilter> smartFilters;
-    ImageEditorAdjustmentSettings adjustmentSettings;
-    ImageEditorFilterSettings filterSettings;
+    // Shared with the layer a record is made from or for, and held as
+    // nothing while at the default, as in the layer.
+    ImageEditorSharedSection<ImageEditorAdjustmentSettings> adjustmentSettings;
+    ImageEditorSharedSection<ImageEditorFilterSettings> filterSettings;
     std::optional<QUuid> groupID;
     bool isGroupExpanded = true;
     std::optional<ImageEditorStackLayout> stackLayout;
@@ -103,6 +109,10 @@ struct ImageEditorProjectLayer {
     std::optional<bool> niltFigmaImageFillFiltersEnabled;
     std::optional<QUrl> niltFigmaSourceURL;
 };
+
+// The record of the editor's default style, every field held: the style of
+// most records, shared by them.
+const ImageEditorSharedSection<ImageEditorProjectLayerStyle>& defaultProjectLayerStyle();
 
 // One object keyed by the field names: required fields always, optional
 // ones when present, payloads as Base64, the frame as [[x, y], [w, h]].

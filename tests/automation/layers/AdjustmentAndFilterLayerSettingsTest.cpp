@@ -90,7 +90,7 @@ TEST_F(LayerSettingsTest, SettingsTravelBackInTheirStoredFormAndOutOfRangeValues
     const NiltJSONValue answer = ok(adjustmentTool, {{u"action"_s, u"set"_s}, {u"settings"_s, settings}});
     EXPECT_EQ(member(answer, u"updatedLayerCount"_s), NiltJSONValue(1));
     EXPECT_EQ(layer(id).adjustmentSettings, normalized(layer(id).adjustmentSettings));
-    EXPECT_LT(layer(id).adjustmentSettings.levelsGamma, 1e9);
+    EXPECT_LT(layer(id).adjustmentSettings->levelsGamma, 1e9);
     EXPECT_EQ(layer(id).adjustment()->amount, 0.5);
 }
 
@@ -175,7 +175,7 @@ TEST_F(LayerSettingsTest, FilterSettingsMayCarryOrLeaveOutTheirOptionalFields)
     settings.erase(u"highPassRadius"_s);
     settings.erase(u"highPassGainPercent"_s);
     ok(filterTool, {{u"action"_s, u"set"_s}, {u"settings"_s, settings}, {u"intensity"_s, -2}});
-    EXPECT_FALSE(layer(id).filterSettings.highPassRadius);
+    EXPECT_FALSE(layer(id).filterSettings->highPassRadius);
     EXPECT_EQ(layer(id).filter()->amount, 0);
     EXPECT_EQ(member(items(ok(filterTool, {{u"action"_s, u"get"_s}})).front(), u"filter"_s),
               NiltJSONValue(u"highPass"_s));

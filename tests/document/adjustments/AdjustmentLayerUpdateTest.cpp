@@ -107,7 +107,7 @@ TEST_F(AdjustmentLayerUpdate, SkipsLockedAndNonAdjustmentLayersAndUndoesInOneSte
     settings.exposureEV = 9; // normalised to 5 on the way in
     EXPECT_EQ(updateSelectedAdjustmentLayers(model, 0.6, settings), 1);
     EXPECT_EQ(amount(open), 0.6);
-    EXPECT_EQ(layer(open).adjustmentSettings.exposureEV, 5);
+    EXPECT_EQ(layer(open).adjustmentSettings->exposureEV, 5);
     EXPECT_EQ(amount(locked), 0.1);
     EXPECT_EQ(layer(locked).adjustmentSettings, ImageEditorAdjustmentSettings{});
     EXPECT_EQ(lastHistoryTitle(), L10n::string(QStringLiteral("imageEditor.history.layerAdjustmentUpdate")));

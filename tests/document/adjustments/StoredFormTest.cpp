@@ -121,7 +121,7 @@ TEST(AdjustmentStoredForm, ProjectLayerRecordsKeepTheSettingsAsStored)
         record.id = QUuid::createUuid();
         record.name = QStringLiteral("Adjust");
         if (c.edit)
-            c.edit(record.adjustmentSettings);
+            c.edit(record.adjustmentSettings.edit());
         const QByteArray text = QJsonDocument(toJson(record)).toJson();
         const auto read = fromJson<ImageEditorProjectLayer>(QJsonDocument::fromJson(text).object());
         ASSERT_TRUE(read) << toString(c.kind).toStdString() << ": " << read.error().toStdString();

@@ -108,7 +108,7 @@ TEST(GoldenProject, holdsOneLayerOfEachKindAndEveryDocumentKey)
     ASSERT_TRUE(project.has_value()) << project.error().toStdString();
     std::set<ImageEditorProjectLayerKind::Case> kinds;
     for (const ImageEditorProjectLayer& layer : project->layers)
-        kinds.insert(layer.kind.kindCase());
+        kinds.insert(layer.kind->kindCase());
     EXPECT_EQ(kinds.size(), 10u);
     EXPECT_EQ(ImageEditorProjectEncoding::decodeObject(goldenBytes())->size(), 38);
 }

@@ -562,5 +562,75 @@ TEST(ProjectReading, DocumentRoundTripKeepsEveryValue)
     EXPECT_EQ(got, expected) << differingKeys(toJson(*projectOf(got)), toJson(*projectOf(expected)));
 }
 
+TEST(ProjectReading, LayersAtTheDefaultSettingsShareThemAndTheOthersKeepTheirOwn)
+{
+    ImageEditorAdjustmentSettings brighter;
+    brighter.brightnessContrastBrightness = 0.25;
+    ImageEditorFilterSettings blurred;
+    blurred.gaussianBlurRadius = 3;
+    const ImageEditorDocument document = documentOf(
+        {pixelLayer(QStringLiteral("Paper"), patternedImage(4, 3)),
+         pixelLayer(QStringLiteral("Ink"), filledImage(4, 3, Qt::red)),
+         ImageEditorLayer::adjustmentLayer(QStringLiteral("Brighter"), ImageEditorAdjustment::brightnessContrast,
+                                           brighter, QSizeF(4, 3), 1),
+         ImageEditorLayer::filterLayer(QStringLiteral("Blur"), ImageEditorFilter::gaussianBlur, blurred, QSizeF(4, 3),
+                                       1)});
+    const QByteArray file = projectOf(document)->encodedData().value();
+    const auto decoded = ImageEditorProjectDocument::decoded(QByteArray(file));
+    ASSERT_TRUE(decoded.has_value()) << decoded.error().toStdString();
+    const auto opened = documentFromProject(*decoded);
+    ASSERT_TRUE(opened.has_value());
+
+    using Adjustment = const ImageEditorAdjustmentSettings&;
+    using Filter = const ImageEditorFilterSettings&;
+    const auto& records = decoded->layers;
+    EXPECT_EQ(&static_cast<Adjustment>(records[0].adjustmentSettings),
+              &static_cast<Adjustment>(records[1].adjustmentSettings));
+    EXPECT_EQ(&static_cast<Filter>(records[0].filterSettings), &static_cast<Filter>(records[2].filterSettings));
+    const ImageEditorDocumentLayers& layers = opened->layers;
+    EXPECT_EQ(&static_cast<Adjustment>(layers[0].adjustmentSettings),
+              &static_cast<Adjustment>(layers[1].adjustmentSettings));
+    EXPECT_EQ(&static_cast<Filter>(layers[0].filterSettings), &static_cast<Filter>(layers[2].filterSettings));
+    EXPECT_NE(&static_cast<Adjustment>(layers[2].adjustmentSettings),
+              &static_cast<Adjustment>(layers[0].adjustmentSettings));
+    EXPECT_NE(&static_cast<Filter>(layers[3].filterSettings), &static_cast<Filter>(layers[0].filterSettings));
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const QJsonObject reread = toJson(*makeProjectLayer(layers[i]));
+        const QJsonObject written = toJson(*makeProjectLayer(document.layers[i]));
+        EXPECT_EQ(reread, written) << differingKeys(reread, written);
+    }
+}
+
+TEST(ProjectReading, RecordsOfLayersAtTheDefaultStyleShareItAndTheirPixelKind)
+{
+    ImageEditorLayer shadowed = pixelLayer(QStringLiteral("Shadowed"), filledImage(4, 3, Qt::red));
+    shadowed.style.shadowEnabled = true;
+    const ImageEditorDocument document =
+        documentOf({pixelLayer(QStringLiteral("Paper"), patternedImage(4, 3)),
+                    pixelLayer(QStringLiteral("Ink"), filledImage(4, 3, Qt::blue)), shadowed,
+                    ImageEditorLayer::group(QStringLiteral("Group"), QSizeF(4, 3))});
+    const auto written = projectOf(document);
+    ASSERT_TRUE(written.has_value());
+    const QByteArray file = written->encodedData().value();
+    const auto read = ImageEditorProjectDocument::decoded(QByteArray(file));
+    ASSERT_TRUE(read.has_value()) << read.error().toStdString();
+
+    using Style = const ImageEditorProjectLayerStyle&;
+    using Kind = const ImageEditorProjectLayerKind&;
+    for (const auto* records : {&written->layers, &read->layers}) {
+        const auto& layers = *records;
+        EXPECT_EQ(&static_cast<Style>(layers[0].style), &static_cast<Style>(layers[1].style));
+        EXPECT_EQ(&static_cast<Style>(layers[0].style), &static_cast<Style>(layers[3].style));
+        EXPECT_NE(&static_cast<Style>(layers[2].style), &static_cast<Style>(layers[0].style));
+        EXPECT_EQ(&static_cast<Kind>(layers[0].kind), &static_cast<Kind>(layers[2].kind));
+        EXPECT_NE(&static_cast<Kind>(layers[3].kind), &static_cast<Kind>(layers[0].kind));
+    }
+    const auto opened = documentFromProject(*read);
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_TRUE(opened->layers[2].style.shadowEnabled);
+    EXPECT_TRUE(opened->layers[3].isGroup());
+    EXPECT_EQ(read->encodedData().value(), file);
+}
+
 } // namespace
 } // namespace nilt

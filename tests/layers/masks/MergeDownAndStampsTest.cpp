@@ -110,7 +110,7 @@ TEST(MergeDown, AnAdjustmentMergesIntoThePixelsBelowWithDefaultSettings)
             ImageEditorLayer::adjustmentLayer("Inv", ImageEditorAdjustment::invert, {}, QSizeF(8, 8), 1);
         adjustment.id = d.layers[2].id;
         d.layers.edit(2) = adjustment;
-        d.layers.edit(1).adjustmentSettings.levelsGamma = 0.3;
+        d.layers.edit(1).adjustmentSettings.edit().levelsGamma = 0.3;
     });
     ImageEditorDocument lowerOnly = e.vm.document.get();
     const PlatformImage expected = compositeLayer(

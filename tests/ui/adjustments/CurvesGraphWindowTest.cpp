@@ -109,14 +109,14 @@ TEST_F(CurvesGraphWindow, DraggingTheMidtonesAnchorEditsTheControlsAndUpdateBrig
     drag(midtones, QPointF(3, -plotHeight / 4));
     EXPECT_NEAR(viewModel->adjustmentControls.curvesMidtones.get(), 0.25 / 0.35, 0.03);
     // The drag touched only the pending controls.
-    EXPECT_EQ(viewModel->document.get().selectedLayer()->adjustmentSettings.curvesMidtones, 0);
+    EXPECT_EQ(viewModel->document.get().selectedLayer()->adjustmentSettings->curvesMidtones, 0);
     EXPECT_EQ(compositeGrey(), before);
     EXPECT_EQ(viewModel->undoStack.size(), undoDepth);
 
     updateAdjustmentLayer(*viewModel);
     settle();
     const ImageEditorLayer layer = *viewModel->document.get().selectedLayer();
-    EXPECT_EQ(viewModel->adjustmentControls.curvesMidtones.get(), layer.adjustmentSettings.curvesMidtones);
+    EXPECT_EQ(viewModel->adjustmentControls.curvesMidtones.get(), layer.adjustmentSettings->curvesMidtones);
     EXPECT_GT(compositeGrey(), before + 40);
     EXPECT_EQ(viewModel->undoStack.size(), undoDepth + 1);
 

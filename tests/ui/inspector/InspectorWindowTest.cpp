@@ -490,8 +490,11 @@ TEST_F(InspectorWindow, EachKindOfSelectedLayerShowsItsSections)
     EXPECT_TRUE(hasButton("imageEditor.action.pathClose"));
     ImageEditorDocument closing = viewModel->document.get();
     for (ImageEditorLayer& l : closing.layers.editAll()) {
-        if (l.id == pathLayer.id)
-            std::get<ImageEditorLayerKind::Shape>(l.kind.value).content.isPathClosed = true;
+        if (l.id == pathLayer.id) {
+            ImageEditorLayerKind::Shape shape = *l.kind.get<ImageEditorLayerKind::Shape>();
+            shape.content.isPathClosed = true;
+            l.kind = std::move(shape);
+        }
     }
     viewModel->document = std::move(closing);
     settle();

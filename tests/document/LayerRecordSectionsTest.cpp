@@ -1,0 +1,127 @@
+// A layer record holds its adjustment and filter settings and its kind's
+// payload out of line: records that leave them at the default hold none of
+// their own, copies share them (the history, the saved baseline and every
+// edit copy each record), and a write reaches only the record written.
+
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorRetainedDocument.h"
+#include "document/ImageEditorSharedSection.h"
+
+#include <gtest/gtest.h>
+
+namespace nilt {
+namespace {
+
+const ImageEditorAdjustmentSettings& adjustmentOf(const ImageEditorLayer& layer) { return layer.adjustmentSettings; }
+const ImageEditorFilterSettings& filterOf(const ImageEditorLayer& layer) { return layer.filterSettings; }
+
+ImageEditorAdjustmentSettings brighter()
+{
+    ImageEditorAdjustmentSettings settings;
+    settings.brightnessContrastBrightness = 0.25;
+    return settings;
+}
+
+ImageEditorLayer textLayer()
+{
+    ImageEditorTextContent content;
+    content.text = QStringLiteral("Title");
+    return ImageEditorLayer::textLayer(QStringLiteral("Title"), content, QSizeF(40, 12));
+}
+
+TEST(LayerRecordSections, LayersAtTheDefaultsAndCopiesOfALayerShareOneValue)
+{
+    const ImageEditorLayer a = ImageEditorLayer::make(QStringLiteral("A"), QSizeF(1, 1));
+    const ImageEditorLayer b = ImageEditorLayer::make(QStringLiteral("B"), QSizeF(1, 1));
+    EXPECT_EQ(&adjustmentOf(a), &adjustmentOf(b));
+    EXPECT_EQ(&filterOf(a), &filterOf(b));
+
+    const ImageEditorLayer adjusted = ImageEditorLayer::adjustmentLayer(
+        QStringLiteral("Brighter"), ImageEditorAdjustment::brightnessContrast, brighter(), QSizeF(1, 1), 1);
+    const ImageEditorLayer adjustedCopy = adjusted;
+    EXPECT_EQ(&adjustmentOf(adjustedCopy), &adjustmentOf(adjusted));
+    EXPECT_NE(&adjustmentOf(adjusted), &adjustmentOf(a));
+    EXPECT_EQ(adjustmentOf(adjusted), normalized(brighter()));
+
+    const ImageEditorLayer text = textLayer();
+    const ImageEditorLayer textCopy = text;
+    ASSERT_TRUE(textCopy.kind.get<ImageEditorLayerKind::Text>());
+    EXPECT_EQ(textCopy.kind.get<ImageEditorLayerKind::Text>(), text.kind.get<ImageEditorLayerKind::Text>());
+}
+
+TEST(LayerRecordSections, TheHistorysCopyOfALayerSharesItsSettingsAndKind)
+{
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(40, 12);
+    document.layers.push_back(ImageEditorLayer::adjustmentLayer(
+        QStringLiteral("Brighter"), ImageEditorAdjustment::brightnessContrast, brighter(), QSizeF(40, 12), 1));
+    document.layers.push_back(textLayer());
+    const ImageEditorRetainedDocument retained(document);
+    const ImageEditorDocument& kept = retained.withoutPixels();
+    ASSERT_EQ(kept.layers.size(), 2u);
+    EXPECT_EQ(&adjustmentOf(kept.layers[0]), &adjustmentOf(document.layers[0]));
+    EXPECT_EQ(kept.layers[1].kind.get<ImageEditorLayerKind::Text>(),
+              document.layers[1].kind.get<ImageEditorLayerKind::Text>());
+    EXPECT_EQ(retained.document(), document);
+}
+
+TEST(LayerRecordSections, AWriteCopiesASharedSectionAndLeavesTheOthersAsTheyWere)
+{
+    ImageEditorLayer original = ImageEditorLayer::adjustmentLayer(
+        QStringLiteral("Brighter"), ImageEditorAdjustment::brightnessContrast, brighter(), QSizeF(1, 1), 1);
+    ImageEditorLayer copy = original;
+    copy.adjustmentSettings.edit().brightnessContrastContrast = 0.5;
+    EXPECT_EQ(original.adjustmentSettings->brightnessContrastContrast, 0);
+    EXPECT_EQ(copy.adjustmentSettings->brightnessContrastContrast, 0.5);
+    EXPECT_NE(original, copy);
+
+    // Unshared, a section is written in place.
+    const ImageEditorAdjustmentSettings* own = &copy.adjustmentSettings.get();
+    copy.adjustmentSettings.edit().brightnessContrastContrast = 0.75;
+    EXPECT_EQ(&copy.adjustmentSettings.get(), own);
+
+    // A write to a layer at the default never reaches the default others share.
+    ImageEditorLayer plain = ImageEditorLayer::make(QStringLiteral("A"), QSizeF(1, 1));
+    plain.filterSettings.edit().gaussianBlurRadius = 3;
+    EXPECT_FALSE(ImageEditorLayer::make(QStringLiteral("B"), QSizeF(1, 1)).filterSettings->gaussianBlurRadius);
+    plain.filterSettings.reset();
+    EXPECT_EQ(plain.filterSettings, ImageEditorFilterSettings());
+
+    // Equality is of the values, however they are held.
+    ImageEditorLayer held = plain;
+    held.adjustmentSettings = ImageEditorAdjustmentSettings();
+    EXPECT_FALSE(held.adjustmentSettings.isSharedDefault());
+    EXPECT_EQ(held, plain);
+    EXPECT_TRUE(
+        decltype(held.adjustmentSettings)::sharedUnlessDefault(ImageEditorAdjustmentSettings()).isSharedDefault());
+    EXPECT_FALSE(decltype(held.adjustmentSettings)::sharedUnlessDefault(brighter()).isSharedDefault());
+}
+
+TEST(LayerRecordSections, AKindIsReplacedWholeAndReadsAsItsCase)
+{
+    ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("A"), QSizeF(1, 1));
+    EXPECT_TRUE(layer.kind.isPixel());
+    EXPECT_EQ(layer.kind.kindCase(), ImageEditorLayerKindCase::pixel);
+    EXPECT_TRUE(layer.kind.get<ImageEditorLayerKind::Pixel>());
+    EXPECT_EQ(layer.kind, ImageEditorLayerKind());
+
+    const ImageEditorLayer text = textLayer();
+    layer.kind = text.kind;
+    EXPECT_FALSE(layer.kind.isPixel());
+    EXPECT_EQ(layer.kind.kindCase(), ImageEditorLayerKindCase::text);
+    EXPECT_FALSE(layer.kind.get<ImageEditorLayerKind::Pixel>());
+    EXPECT_EQ(layer.kind, text.kind);
+
+    // Equal payloads held apart are equal kinds.
+    EXPECT_EQ(ImageEditorLayerKind(*text.kind.get<ImageEditorLayerKind::Text>()), text.kind);
+    layer.kind = ImageEditorLayerKind::Group{};
+    EXPECT_TRUE(layer.isGroup());
+    EXPECT_NE(layer.kind, text.kind);
+    layer.kind = ImageEditorLayerKind::Pixel{};
+    EXPECT_TRUE(layer.kind.isPixel());
+    EXPECT_EQ(layer.kind, ImageEditorLayerKind());
+}
+
+} // namespace
+} // namespace nilt
