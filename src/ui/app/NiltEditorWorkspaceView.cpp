@@ -156,22 +156,24 @@ void fadeIn(QWidget* widget, QWidget* workspace, NiltWorkspaceFadeCover::Picture
 // window's first grab its hidden pages, panels and menus, some 20 ms at once.
 // While the loading view shows, the main thread mostly waits on the decode:
 // they are sent then, a few widgets a turn, as the grab would send them, so
-// that the editor's picture at the end of the open finds none owed.
+// that the editor's picture at the end of the open finds none owed. Widgets
+// keep being made meanwhile (the right dock mounts a moment after the window
+// first shows, the inspector makes its parts in idle moments), so the window
+// is looked over again once the owed are sent, for as long as the loading
+// view stands, whose child the sender is.
 class NiltOwedGeometrySender final : public QObject {
 public:
-    explicit NiltOwedGeometrySender(QWidget* window) : QObject(window)
+    NiltOwedGeometrySender(QWidget* window, QObject* loadingView) : QObject(loadingView), window_(window)
     {
-        for (QWidget* widget : window->findChildren<QWidget*>()) {
-            if (owes(*widget))
-                owed_.emplace_back(widget);
-        }
-        turns_.setInterval(0);
         connect(&turns_, &QTimer::timeout, this, [this] { sendSome(); });
+        lookOver();
         turns_.start();
     }
 
 private:
     static constexpr std::size_t widgetsPerTurn = 64;
+    // Between looks at a window that owed nothing the last time.
+    static constexpr int lookAgainMs = 50;
 
     static bool owes(const QWidget& widget)
     {
@@ -197,19 +199,33 @@ private:
             widget.setAttribute(Qt::WA_UpdatesDisabled, false);
     }
 
+    void lookOver()
+    {
+        owed_.clear();
+        next_ = 0;
+        if (window_) {
+            for (QWidget* widget : window_->findChildren<QWidget*>()) {
+                if (owes(*widget))
+                    owed_.emplace_back(widget);
+            }
+        }
+        turns_.setInterval(owed_.empty() ? lookAgainMs : 0);
+    }
+
     void sendSome()
     {
+        if (next_ == owed_.size()) {
+            lookOver();
+            return;
+        }
         const std::size_t end = std::min(owed_.size(), next_ + widgetsPerTurn);
         for (; next_ < end; ++next_) {
             if (QWidget* widget = owed_[next_].data())
                 sendOwed(*widget);
         }
-        if (next_ == owed_.size()) {
-            turns_.stop();
-            deleteLater();
-        }
     }
 
+    QPointer<QWidget> window_;
     std::vector<QPointer<QWidget>> owed_;
     std::size_t next_ = 0;
     QTimer turns_;
@@ -268,7 +284,7 @@ void NiltEditorWorkspaceView::showPresentation(const std::optional<NiltDocumentL
                 picture = view->picture();
             return true;
         });
-        new NiltOwedGeometrySender(window());
+        new NiltOwedGeometrySender(window(), loadingView_);
         return;
     }
     if (!loadingView_)

@@ -2,6 +2,7 @@
 // buttons clicked with QTest.
 #include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
+#include "support/IdleLoopSupport.h"
 #include "support/SourcePaths.h"
 #include "support/UnsavedDocumentsStandIn.h"
 #include "support/ViewModelTestSupport.h"
@@ -26,6 +27,7 @@
 #include "ui/app/NiltUnsavedDocumentCloseAlert.h"
 #include "ui/app/glentorApp.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
+#include "ui/inspector/ImageEditorPropertiesInspector.h"
 #include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 
@@ -190,6 +192,45 @@ TEST_F(ShellWindowsTest, TheEditorFadesInFromTheLoadingViewDrawnOnce)
     EXPECT_GE(canvasPaints, 1);
     EXPECT_LE(canvasPaints, 2);
     EXPECT_TRUE(editor->isVisible());
+}
+
+// The widgets of `root` that are owed a move or resize event since they were
+// made or last laid out while hidden: a picture of the editor sends them all
+// first, at once.
+int shellWindowsOwedGeometry(const QWidget& root)
+{
+    int owed = 0;
+    for (const QWidget* widget : root.findChildren<QWidget*>())
+        owed += widget->testAttribute(Qt::WA_PendingMoveEvent) || widget->testAttribute(Qt::WA_PendingResizeEvent);
+    return owed;
+}
+
+// The right dock and the inspector's parts are made while the loading view
+// stands, the window turned to it as soon as it showed: the editor's
+// picture at the end of the open finds none of their widgets owed.
+TEST_F(ShellWindowsTest, WidgetsMadeBehindTheLoadingViewAreLaidOutWhileItShows)
+{
+    auto* window = new NiltEditorWindow(test::testDefaults());
+    windows.push_back(window);
+    window->show();
+    auto& opener = NiltExternalDocumentOpenCoordinator::shared();
+    opener.presentation =
+        NiltDocumentLoadingPresentation{QStringLiteral("Poster.psd"), NiltDocumentLoadingStage::reading, {}};
+    settle();
+    ASSERT_NE(window->workspace().loadingView(), nullptr);
+    auto* editor = window->findChild<ImageEditorView*>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_FALSE(editor->state().isRightDockMounted);
+    const auto inspector = [&] {
+        return window->findChild<ImageEditorPropertiesInspector*>(QStringLiteral("image-editor-properties-inspector"));
+    };
+    ASSERT_TRUE(test::waitIdleUntil([&] { return inspector() && inspector()->partsToMake() == 0; }));
+    ASSERT_TRUE(editor->state().isRightDockMounted);
+    test::waitIdleUntil([&] { return shellWindowsOwedGeometry(*editor) == 0; }, 3000);
+    EXPECT_EQ(shellWindowsOwedGeometry(*editor), 0);
+    opener.presentation = std::nullopt;
+    settle();
+    EXPECT_NE(window->workspace().editorView(), nullptr);
 }
 
 // Counts the paints a widget receives while the fade cover stands over it.
