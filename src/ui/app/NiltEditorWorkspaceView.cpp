@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QStackedLayout>
 #include <QTimer>
@@ -109,8 +110,10 @@ private:
     double opacity_ = 0;
 };
 
-// The editor's picture in two parts, a frame each: all but the canvas,
-// then the canvas, which alone takes about as long to draw as the rest.
+// The editor's picture in parts, a frame each: all but the canvas and the
+// right dock, then the dock, then the canvas. The dock first drawn, its rows
+// and symbols made, and the canvas, its large document reduced for the
+// view, each take about as long as all the rest.
 bool takeEditorPicturePart(ImageEditorView& editor, QPixmap& picture, int part)
 {
     if (part == 0) {
@@ -119,18 +122,22 @@ bool takeEditorPicturePart(ImageEditorView& editor, QPixmap& picture, int part)
         picture.setDevicePixelRatio(ratio);
         picture.fill(editor.palette().window().color());
     }
-    const QWidget* canvas = editor.rootLayout() ? editor.rootLayout()->canvasView() : nullptr;
-    const QRect canvasRect =
-        canvas && canvas->isVisible() ? QRect(canvas->mapTo(&editor, QPoint()), canvas->size()) : QRect();
-    if (canvasRect.isEmpty()) {
-        editor.render(&picture);
+    const auto areaOf = [&editor](const QWidget* widget) {
+        return widget && widget->isVisible() ? QRegion(QRect(widget->mapTo(&editor, QPoint()), widget->size()))
+                                             : QRegion();
+    };
+    const ImageEditorRootLayout* root = editor.rootLayout();
+    const QRegion canvas = root ? areaOf(root->canvasView()) : QRegion();
+    const QRegion dock = root ? areaOf(root->rightDock()) - canvas : QRegion();
+    std::vector<QRegion> parts{QRegion(editor.rect()) - canvas - dock, dock, canvas};
+    std::erase_if(parts, [](const QRegion& region) { return region.isEmpty(); });
+    if (std::size_t(part) >= parts.size())
         return true;
-    }
     // Drawn where the part lies: a region is drawn from its bounding
     // rectangle's corner on, at the offset given.
-    const QRegion region = part == 0 ? QRegion(editor.rect()) - canvasRect : QRegion(canvasRect);
+    const QRegion& region = parts[std::size_t(part)];
     editor.render(&picture, region.boundingRect().topLeft(), region);
-    return part > 0;
+    return std::size_t(part) + 1 == parts.size();
 }
 
 // The switch between editor and loading view fades the incoming view in.

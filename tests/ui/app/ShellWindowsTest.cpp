@@ -28,9 +28,11 @@
 #include "ui/app/glentorApp.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/inspector/ImageEditorPropertiesInspector.h"
+#include "ui/workspace/ImageEditorRightDockColumn.h"
 #include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -45,6 +47,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -231,6 +234,67 @@ TEST_F(ShellWindowsTest, WidgetsMadeBehindTheLoadingViewAreLaidOutWhileItShows)
     opener.presentation = std::nullopt;
     settle();
     EXPECT_NE(window->workspace().editorView(), nullptr);
+}
+
+// The turn of the loop (a turn starts as it says it is about to wait) in
+// which each watched widget was first painted while the fade cover stood.
+class ShellWindowsFadePartTurns final : public QObject {
+public:
+    explicit ShellWindowsFadePartTurns(std::vector<QWidget*> watched)
+    {
+        for (QWidget* widget : watched) {
+            widget->installEventFilter(this);
+            firstTurns[widget] = -1;
+        }
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                [this] { ++turn_; });
+    }
+
+    QPointer<QWidget> cover;
+    std::map<QObject*, int> firstTurns;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && cover && firstTurns[watched] < 0)
+            firstTurns[watched] = turn_;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int turn_ = 0;
+};
+
+// The editor's picture for the fade is taken a part a frame: the sidebar
+// and bars, the right dock, whose first drawing makes its rows and symbols,
+// and the canvas, which reduces a large document for the view, each in a
+// turn of its own.
+TEST_F(ShellWindowsTest, TheFadesPictureDrawsTheDockAndTheCanvasInTurnsOfTheirOwn)
+{
+    NiltEditorWindow* window = openWindow();
+    ImageEditorView* editor = window->workspace().editorView();
+    ASSERT_TRUE(test::waitIdleUntil([&] { return editor->rootLayout()->rightDock() != nullptr; }));
+    settle();
+    auto& opener = NiltExternalDocumentOpenCoordinator::shared();
+    opener.presentation =
+        NiltDocumentLoadingPresentation{QStringLiteral("Poster.psd"), NiltDocumentLoadingStage::reading, {}};
+    const auto cover = [&] { return window->findChild<QWidget*>(QStringLiteral("nilt.workspaceFadeCover")); };
+    ASSERT_TRUE(test::waitIdleUntil([&] { return !cover(); })) << "the loading view faded in";
+    QWidget* sidebar = editor->rootLayout()->leftSidebar();
+    QWidget* dock = editor->rootLayout()->rightDockColumn();
+    QWidget* canvas = editor->rootLayout()->canvasView()->surface();
+    ShellWindowsFadePartTurns turns({sidebar, dock, canvas});
+
+    opener.presentation = std::nullopt;
+    turns.cover = cover();
+    ASSERT_NE(turns.cover, nullptr);
+    ASSERT_TRUE(test::waitIdleUntil([&] { return turns.cover.isNull(); }));
+    const int sidebarTurn = turns.firstTurns[sidebar];
+    const int dockTurn = turns.firstTurns[dock];
+    const int canvasTurn = turns.firstTurns[canvas];
+    ASSERT_GE(sidebarTurn, 0);
+    EXPECT_GT(dockTurn, sidebarTurn);
+    EXPECT_GT(canvasTurn, dockTurn);
 }
 
 // Counts the paints a widget receives while the fade cover stands over it.
